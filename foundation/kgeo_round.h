@@ -35,3 +35,17 @@ inline std::int32_t KgeoClamp32(std::int64_t v)
         return INT32_MIN;
     return static_cast<std::int32_t>(v);
 }
+
+// Drops the fraction toward zero (where a rule says "truncated" instead of "rounded": the exact paths of
+// affine transforms, ratios), saturating like KgeoRound.
+inline std::int32_t KgeoTruncate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::trunc(v);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}
