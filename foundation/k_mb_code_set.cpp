@@ -73,9 +73,9 @@ int KGetMbCodeSet()
     return cachedCodeSet;
 }
 
-void KMbResetCodeSet()
+void KMbResetCodeSet(int codeSet)
 {
-    cachedCodeSet = 0;
+    cachedCodeSet = codeSet;
     charLengthsFilled = false;
 }
 
