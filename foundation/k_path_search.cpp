@@ -4,6 +4,7 @@
 #include "foundation/k_config.h"
 #include "foundation/k_mb_code_set.h"
 #include "foundation/k_path_name.h"
+#include "foundation/k_text_fields.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,20 +41,14 @@ int KFindDirInPathList(const char* name, const char* list, KString& out)
     out.Assign("");
     if (!name || !list)
         return 0;
-    const std::string entries(list);
-    std::size_t start = 0;
-    while (start <= entries.size()) {
-        std::size_t end = entries.find(';', start);
-        if (end == std::string::npos)
-            end = entries.size();
-        const std::string directory = entries.substr(start, end - start);
-        start = end + 1;
-        if (!directory.empty() && KFileAccessible((directory + "/" + name).c_str(), F_OK)) {
-            out.Assign(directory.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    const bool found = !KForEachField(list, ";", [&](std::string_view field) {
+        const std::string directory(field);
+        if (directory.empty() || !KFileAccessible((directory + "/" + name).c_str(), F_OK))
+            return true;
+        out.Assign(directory.c_str());
+        return false;
+    });
+    return found ? 1 : 0;
 }
 
 void KSearchPathList(const char* name, KString& result, const char* list, int mode, bool wantDirectory)
