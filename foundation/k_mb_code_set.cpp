@@ -9,6 +9,7 @@
 // The kind at pos is 1 when a two-byte step starts at pos, otherwise the mark.
 #include "foundation/k_mb_code_set.h"
 
+#include "foundation/k_config.h"
 #include "foundation/k_string.h"
 
 #include <clocale>
@@ -64,7 +65,7 @@ int KMbCodeSetFor(const char* klang)
 int KGetMbCodeSet()
 {
     if (cachedCodeSet == 0) {
-        cachedCodeSet = KMbCodeSetFor(std::getenv("KLANG"));
+        cachedCodeSet = KMbCodeSetFor(KGetConfigVar("KLANG"));
         if (cachedCodeSet == KMbCodeSetSjis)
             std::setlocale(LC_CTYPE, "");
         std::setlocale(LC_NUMERIC, "C");
@@ -72,9 +73,9 @@ int KGetMbCodeSet()
     return cachedCodeSet;
 }
 
-void KMbResetCodeSet()
+void KMbResetCodeSet(int codeSet)
 {
-    cachedCodeSet = 0;
+    cachedCodeSet = codeSet;
     charLengthsFilled = false;
 }
 
@@ -201,7 +202,7 @@ void KMbChar::Write(std::ostream& out) const
 
 int KGetSystemLanguage()
 {
-    const char* lang = std::getenv("LANG");
+    const char* lang = KGetConfigVar("LANG");
     if (!lang)
         return 0;   // no system default language to fall back on here
     for (const char* name : {"japanese", "ja", "Japan"}) {

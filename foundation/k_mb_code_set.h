@@ -28,8 +28,9 @@ enum : int {
 int KGetMbCodeSet();
 // The code set a KLANG value selects (null: unset).
 int KMbCodeSetFor(const char* klang);
-// Forgets the cached code set so that the next KGetMbCodeSet looks at KLANG again (tests).
-void KMbResetCodeSet();
+// Sets the cached code set; 0 forgets it, so that the next KGetMbCodeSet looks at KLANG again. For tests,
+// which also use it to reach the EUC code set 513 that KLANG never selects.
+void KMbResetCodeSet(int codeSet = 0);
 
 // Kind of the byte at pos, by scanning text from its start. Positions at or beyond the terminating NUL
 // are never read past: the NUL and what follows count as kind 0 (unless a lead byte just before the NUL

@@ -4,29 +4,19 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/k_mb_code_set.h"
+#include "foundation/tests/k_test_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
-// Runs a test body under a chosen KLANG, restoring the process code set afterwards.
+// Runs a test body under a chosen KLANG.
 class CodeSetScope {
 public:
-    explicit CodeSetScope(const char* klang)
-    {
-        if (klang)
-            setenv("KLANG", klang, 1);
-        else
-            unsetenv("KLANG");
-        KMbResetCodeSet();
-    }
-    ~CodeSetScope()
-    {
-        unsetenv("KLANG");
-        KMbResetCodeSet();
-    }
+    explicit CodeSetScope(const char* klang) { environment_.SetLanguage(klang); }
+
+private:
+    KTestEnvironment environment_;
 };
 
 } // namespace
