@@ -122,6 +122,48 @@ int lengthOf(int storedWithNul)
     return storedWithNul > 0 ? storedWithNul - 1 : storedWithNul;
 }
 
+// One character of a string conversion: converts the character at p into out and returns the bytes of
+// the source it used, or 0 for a bad character or when out has no room left.
+using CharacterStep = int (*)(const unsigned char* p, BoundedOutput& out);
+
+int sjisToEucStep(const unsigned char* p, BoundedOutput& out)
+{
+    if (*p < 128)
+        return out.Put(*p) ? 1 : 0;
+    if (isHalfWidthKana(*p))
+        return out.Put(142, *p) ? 1 : 0;
+    unsigned char euc[2];
+    if (p[1] == 0 || KMbSjisToEuc(p, euc) != 0 || !out.Put(euc[0], euc[1]))
+        return 0;
+    return 2;
+}
+
+int eucToSjisStep(const unsigned char* p, BoundedOutput& out)
+{
+    if (*p < 128)
+        return out.Put(*p) ? 1 : 0;
+    if (*p == 142)
+        return (p[1] != 0 && out.Put(p[1])) ? 2 : 0;
+    unsigned char sjis[2];
+    if (p[1] == 0 || KMbEucToSjis(p, sjis) != 0 || !out.Put(sjis[0], sjis[1]))
+        return 0;
+    return 2;
+}
+
+int convertString(const char* src, char* dst, int dstSize, CharacterStep step)
+{
+    if (!src || !*src)
+        return src ? finishEmpty(dst, dstSize) : -1;
+    BoundedOutput out(dst, dstSize);
+    for (const auto* p = reinterpret_cast<const unsigned char*>(src); *p;) {
+        const int used = step(p, out);
+        if (used == 0)
+            return -1;
+        p += used;
+    }
+    return out.Finish();
+}
+
 } // namespace
 
 int KMbSjisToEuc(const unsigned char* src, unsigned char* dst)
@@ -175,52 +217,12 @@ int KMbEucToJis(const unsigned char* src, unsigned char* dst)
 
 int KMbSjisToEucString(const char* src, char* dst, int dstSize)
 {
-    if (!src || !*src)
-        return src ? finishEmpty(dst, dstSize) : -1;
-    BoundedOutput out(dst, dstSize);
-    for (const auto* p = reinterpret_cast<const unsigned char*>(src); *p; ++p) {
-        bool stored;
-        if (*p < 128) {
-            stored = out.Put(*p);
-        } else if (isHalfWidthKana(*p)) {
-            stored = out.Put(142, *p);
-        } else {
-            unsigned char euc[2];
-            if (p[1] == 0 || KMbSjisToEuc(p, euc) != 0)
-                return -1;
-            stored = out.Put(euc[0], euc[1]);
-            ++p;
-        }
-        if (!stored)
-            return -1;
-    }
-    return out.Finish();
+    return convertString(src, dst, dstSize, sjisToEucStep);
 }
 
 int KMbEucToSjisString(const char* src, char* dst, int dstSize)
 {
-    if (!src || !*src)
-        return src ? finishEmpty(dst, dstSize) : -1;
-    BoundedOutput out(dst, dstSize);
-    for (const auto* p = reinterpret_cast<const unsigned char*>(src); *p; ++p) {
-        bool stored;
-        if (*p < 128) {
-            stored = out.Put(*p);
-        } else if (*p == 142) {
-            if (p[1] == 0)
-                return -1;
-            stored = out.Put(*++p);
-        } else {
-            unsigned char sjis[2];
-            if (p[1] == 0 || KMbEucToSjis(p, sjis) != 0)
-                return -1;
-            stored = out.Put(sjis[0], sjis[1]);
-            ++p;
-        }
-        if (!stored)
-            return -1;
-    }
-    return out.Finish();
+    return convertString(src, dst, dstSize, eucToSjisStep);
 }
 
 int KMbFromSjis(const char* src, char* dst, int dstSize)

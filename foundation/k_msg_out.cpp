@@ -2,6 +2,7 @@
 #include "foundation/k_msg_out.h"
 
 #include "foundation/k_config.h"
+#include "foundation/k_text_fields.h"
 #include "platform/res/res_module.h"
 
 #include <cstdio>
@@ -131,19 +132,13 @@ int KMsgOut::LoadLibraries(const char* list)
         languageCode_ = code;
     FreeLibraries();
     int result = 1;
-    const std::string entries(list);
-    std::size_t start = 0;
-    while (start <= entries.size()) {
-        std::size_t end = entries.find(':', start);
-        if (end == std::string::npos)
-            end = entries.size();
-        const std::string entry = entries.substr(start, end - start);
-        start = end + 1;
+    KForEachField(list, ":", [&](std::string_view field) {
+        const std::string entry(field);
         const std::size_t slash = entry.find('/');
         const std::string variable = entry.substr(0, slash);
         const char* value = variable.empty() ? nullptr : KGetConfigVar(variable.c_str());
         if (!value)
-            continue;
+            return true;
         libraryDirectory_ = KPathName(value, "mess");
         if (slash != std::string::npos)
             libraryDirectory_ /= entry.c_str() + slash + 1;
@@ -152,7 +147,8 @@ int KMsgOut::LoadLibraries(const char* list)
             libraries_.push_front(std::move(library));
         else
             result = 0;
-    }
+        return true;
+    });
     return result;
 }
 

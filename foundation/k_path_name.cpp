@@ -2,6 +2,8 @@
 // canonical form, absolute paths, file kinds) and the file-name check.
 #include "foundation/k_path_name.h"
 
+#include "foundation/k_text_fields.h"
+
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -169,31 +171,24 @@ void KPathName::Normalize()
     const bool absolute = isSeparator(rest[0]) || hasDrive(rest);
     KPathName result(absolute ? "/" : ".");
     int depth = 0;
-    const std::string components(rest);
-    std::size_t start = 0;
-    while (start <= components.size()) {
-        std::size_t end = components.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = components.size();
-        const std::string component = components.substr(start, end - start);
-        start = end + 1;
+    KForEachField(rest, "/\\", [&](std::string_view field) {
+        const std::string component(field);
         if (component.empty() || component == ".")
-            continue;
-        if (component == "..") {
-            if (depth > 0) {
-                result = result.DirName();
-                --depth;
-            } else if (!absolute) {
-                if (result.IsEqual("."))
-                    result = "..";
-                else
-                    result.AppendComponent("..");
-            }
-            continue;
+            return true;
+        if (component != "..") {
+            result.AppendComponent(component.c_str());
+            ++depth;
+        } else if (depth > 0) {
+            result = result.DirName();
+            --depth;
+        } else if (!absolute) {
+            if (result.IsEqual("."))
+                result = "..";
+            else
+                result.AppendComponent("..");
         }
-        result.AppendComponent(component.c_str());
-        ++depth;
-    }
+        return true;
+    });
     if (result.Length() == 0)
         result = absolute ? "/" : ".";
     Assign((prefix + textOf(result)).c_str());

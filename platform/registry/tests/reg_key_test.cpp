@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kRuntime = "Software\\KORAL\\MT-6400 Runtime\\12.0";
-
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override
@@ -161,6 +159,7 @@ TEST_F(RegistryTest, RefusesWhatTheFileCannotHold)
 
 TEST(RegistryPaths, DefaultsFollowTheEnvironment)
 {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     unsetenv("HBV_REGISTRY_MACHINE");
     unsetenv("HBV_REGISTRY_USER");
     setenv("XDG_CONFIG_HOME", "/cfg", 1);
@@ -169,4 +168,5 @@ TEST(RegistryPaths, DefaultsFollowTheEnvironment)
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(RegHiveFilePath(RegHive::CurrentUser), "/home/someone/.config/hbviewer/registry.ini");
+    setenv("HOME", home.c_str(), 1);
 }
