@@ -2,7 +2,9 @@
 // A repetition takes as many bytes as it can and gives them back one at a time, longest first, until the
 // rest of the program matches. Failures of the rest at a text position are remembered while the rest holds
 // no back-reference (its outcome then depends on nothing but the position), which keeps patterns such as
-// ".*.*.*x" polynomial instead of exponential.
+// ".*.*.*x" polynomial instead of exponential. Patterns whose back-references defeat that are held to a
+// budget of steps, as backtracking engines commonly do: a search that has not decided within it is
+// abandoned as finding nothing, rather than running for hours.
 #include "foundation/k_regexp.h"
 
 #include <cstring>
@@ -13,6 +15,8 @@ KRegexpMatchState g_lastMatch;
 
 // Bits of remembered failures: (text length + 1) x program length; larger searches go without.
 constexpr std::size_t kMaxMemoBits = std::size_t(1) << 24;
+// Steps (attempts of the rest of a program, and bytes taken by repetitions) one search may spend.
+constexpr std::uint64_t kMaxSearchSteps = 10'000'000;
 
 bool IsWordByte(unsigned char c)
 {
@@ -54,6 +58,7 @@ public:
 
     // Tries the program at one position.
     bool MatchAt(const char* lp) { return Advance(lp, m_code); }
+    bool Abandoned() const { return m_abandoned; }
 
     const KRegexpMatchState& State() const { return m_state; }
 
@@ -63,6 +68,7 @@ private:
     bool Repeat(const char* lp, const std::uint8_t* ep, std::uint8_t op);
     int ItemLength(const char* lp, std::uint8_t base, const std::uint8_t* operand) const;
     bool RestMatches(const char* lp, const std::uint8_t* rest);
+    bool Spend(std::uint64_t steps);
 
     const std::uint8_t* m_code;
     std::size_t m_codeSize;
@@ -71,6 +77,8 @@ private:
     std::vector<bool> m_failed;  // remembered failures, made on first need
     std::size_t m_textLength = 0;
     bool m_memoTried = false;
+    std::uint64_t m_steps = 0;
+    bool m_abandoned = false;    // the budget ran out: every attempt now fails
     KRegexpMatchState m_state;
 };
 
@@ -186,13 +194,16 @@ bool KRegexpMatcher::Repeat(const char* lp, const std::uint8_t* ep, std::uint8_t
     }
     const char* least = lp;
     int step = 0;
-    for (int taken = 0; extra < 0 || taken < extra; ++taken) {
+    int taken = 0;
+    for (; extra < 0 || taken < extra; ++taken) {
         const int n = ItemLength(lp, base, operand);
         if (n <= 0)
             break;   // no further occurrence, or one that takes nothing: go straight on
         step = n;
         lp += n;
     }
+    if (!Spend(lower + taken))
+        return false;
     for (;;) {
         if (RestMatches(lp, rest))
             return true;
@@ -202,8 +213,18 @@ bool KRegexpMatcher::Repeat(const char* lp, const std::uint8_t* ep, std::uint8_t
     }
 }
 
+bool KRegexpMatcher::Spend(std::uint64_t steps)
+{
+    m_steps += steps;
+    if (m_steps > kMaxSearchSteps)
+        m_abandoned = true;
+    return !m_abandoned;
+}
+
 bool KRegexpMatcher::RestMatches(const char* lp, const std::uint8_t* rest)
 {
+    if (!Spend(1))
+        return false;
     if (rest[0] == kRegexpChar && static_cast<unsigned char>(*lp) != rest[1])
         return false;
     const std::size_t offset = rest - m_code;
@@ -250,7 +271,7 @@ int KRegexpSearchFrom(const char* text, const char* from, const KRegexpProgram& 
             g_lastMatch.start = lp;
             return 1;
         }
-        if (*lp == 0)
+        if (*lp == 0 || matcher.Abandoned())
             return 0;
         ++lp;
     }

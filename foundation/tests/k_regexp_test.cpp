@@ -200,6 +200,19 @@ TEST(KRegexp, ManyRepetitionsStayPolynomial)
     EXPECT_EQ(KRegexp(pattern.c_str()).Match(text.c_str()), 0);
 }
 
+TEST(KRegexp, BacktrackingBeforeABackReferenceIsAbandonedWithinItsBudget)
+{
+    std::string pattern;
+    for (int i = 0; i < 12; ++i)
+        pattern += ".*";
+    pattern += "\\(b\\)\\1x";
+    const std::string text = std::string(40, 'a') + "bb";
+    const KRegexp re(pattern.c_str());
+    ASSERT_TRUE(re.HasProgram());
+    EXPECT_EQ(re.Match(text.c_str()), 0);
+    EXPECT_EQ(re.Match((text + "x").c_str()), 1);   // found early: the budget does not get in the way
+}
+
 // Patterns on which this dialect and POSIX basic expressions agree (no "\<", "\>", group repetition,
 // character classes, or bounds of 255).
 TEST(KRegexp, AgreesWithGlibcBasicExpressions)

@@ -31,26 +31,25 @@ std::multiset<void*> Elements(const KSet& set)
 
 TEST(KSet, RehashesOnThe423rdElement)
 {
-    std::vector<int> values(900);
+    std::vector<int> values(845);
+    for (int i = 0; i < 845; ++i)
+        values[i] = i;
     IntSet set;
-    for (int i = 0; i < 422; ++i) {
-        values[i] = i;
-        set.Add(&values[i]);
+    int added = 0;
+    auto addUpTo = [&](int count) {
+        for (; added < count; ++added)
+            set.Add(&values[added]);
+    };
+    struct Step {
+        int count;
+        std::uint32_t buckets;
+    } steps[] = {{422, 211}, {423, 422}, {844, 422}, {845, 844}};
+    for (const Step& step : steps) {
+        addUpTo(step.count);
+        EXPECT_EQ(set.BucketCount(), step.buckets) << step.count << " elements";
+        EXPECT_EQ(set.Count(), static_cast<std::uint32_t>(step.count));
     }
-    EXPECT_EQ(set.BucketCount(), 211u);
-    values[422] = 422;
-    set.Add(&values[422]);
-    EXPECT_EQ(set.BucketCount(), 422u);
-    EXPECT_EQ(set.Count(), 423u);
-    for (int i = 423; i < 844; ++i) {
-        values[i] = i;
-        set.Add(&values[i]);
-    }
-    EXPECT_EQ(set.BucketCount(), 422u);
-    values[844] = 844;
-    set.Add(&values[844]);
-    EXPECT_EQ(set.BucketCount(), 844u);
-    for (int i = 0; i <= 844; ++i)
+    for (int i = 0; i < 845; ++i)
         EXPECT_EQ(set.Find(&values[i]), &values[i]);
     EXPECT_EQ(Elements(set).size(), 845u);
 }
