@@ -86,6 +86,11 @@ TEST_F(KgeoIntersectsTest, CirclesAndArcs)
     EXPECT_EQ(KgeoIntersectsArcCircle(quarter, KgeoCircle({100, 100}, 40)), 0);
     EXPECT_EQ(KgeoIntersectsArcCircle(quarter, KgeoCircle({100, 100}, 43)), 1);
     EXPECT_EQ(KgeoIntersectsLineCircle(KgeoLine({0, 0}, {1, 1}), KgeoCircle({0, 0}, 10)), 1);
+    // Segments of zero length touch an arc or a circle rim when the point lies on it.
+    EXPECT_EQ(KgeoIntersectsLineArc(KgeoLine({71, 71}, {71, 71}), quarter), 1);
+    EXPECT_EQ(KgeoIntersectsLineArc(KgeoLine({50, 50}, {50, 50}), quarter), 0);
+    EXPECT_EQ(KgeoIntersectsLineCircle(KgeoLine({10, 0}, {10, 0}), KgeoCircle({0, 0}, 10)), 1);
+    EXPECT_EQ(KgeoIntersectsLineCircle(KgeoLine({12, 0}, {12, 0}), KgeoCircle({0, 0}, 10)), 0);
     EXPECT_EQ(KgeoIntersectsCircleLine(KgeoCircle({0, 0}, 10), KgeoLine({-20, 5}, {20, 5})), 1);
     EXPECT_EQ(KgeoIntersectsCircleLine(KgeoCircle({0, 0}, 10), KgeoLine({-20, 15}, {20, 15})), 0);
     const KgeoArc other({0, 0}, 100, kPi / 4, 3 * kPi / 4, 0);
