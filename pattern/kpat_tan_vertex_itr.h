@@ -1,0 +1,45 @@
+// The tangent vertex iterators: the walks of KpatVertexItr and KpatWideVertexItr that hand a rounded corner
+// out as the corner figure itself, a KpatTanArc (type 49) or, when its tangent arc is omitted, a
+// KpatOmitTanArc (type 50), so that element collection, the curve records of the drawing modes and the
+// region code can keep corners apart from ordinary arcs and lines.
+//
+// KpatTanVertexItr walks a polygon's records as a closed outline of lines, arcs and corner figures.
+// KpatTanWideVertexItr walks a polyline's records as an open path of wide lines, board arcs, fillets and
+// corner figures carrying the running width. A corner whose arc does not fit its legs stays sharp.
+#pragma once
+
+#include "pattern/kpat_tan_arc.h"
+#include "pattern/kpat_wide_vertex_itr.h"
+
+class KpatTanVertexItr : public KpatVertexItr {
+public:
+    explicit KpatTanVertexItr(const KpatPolygon& polygon);
+    KpatTanVertexItr(const KpatVertex* records, int count);
+
+protected:
+    bool ExpandCorner(int index, const KgeoPoint& outgoing, bool hasOutgoing) override;
+
+    KpatTanArc tanArc_;
+    KpatOmitTanArc omitTanArc_;
+};
+
+class KpatTanWideVertexItr : public KpatWideVertexItr {
+public:
+    explicit KpatTanWideVertexItr(const KgeoFigure& polyline);
+    KpatTanWideVertexItr(const KpatVertex* records, int count);
+
+protected:
+    int FirstOpen() override;
+    int NextOpen() override;
+
+private:
+    int Step(int index, bool firstStep);
+    int TakeArc(int index);
+    int TakeFillet(int index, bool firstStep);
+    int TakePoint(int index);
+    // The corner piece with the running width; false for a sharp corner.
+    bool TakeCorner(int index, const KgeoPoint& outgoing);
+
+    KpatTanArc tanArc_;
+    KpatOmitTanArc omitTanArc_;
+};
