@@ -27,6 +27,18 @@ KpatPolygon OutlinePolygon(const KpatArc& arc)
 
 }  // namespace
 
+KgeoArc KpatVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end, std::int32_t radius,
+                      std::uint16_t flags)
+{
+    KgeoArc arc;
+    arc.start = start;
+    arc.end = end;
+    arc.toCentre = toCentre;
+    arc.radius = radius;
+    arc.flags = start == end ? static_cast<std::uint16_t>(flags | KgeoArc::WholeCircle) : flags;
+    return arc;
+}
+
 KpatArc::KpatArc(const KgeoFigure& figure)
 {
     if (figure.TypeCode() == KgeoTypePatArc)
@@ -157,6 +169,13 @@ int KpatArc::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* p
     KgeoLine(pair->First(), pair->Second()).PointBeforeStart(&moved, -half);
     pair->SetFirst(moved);
     return d - half;
+}
+
+int KpatArc::IsEqual(const KgeoFigure& other) const
+{
+    if (other.TypeCode() != TypeCode())
+        return 0;
+    return EqualValues(static_cast<const KgeoArc&>(other));
 }
 
 int KpatArc::TypeCode() const

@@ -53,6 +53,7 @@ public:
     int DistanceToPoint(const KgeoPoint& p) const override;
     int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
     int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
+    int IsEqual(const KgeoFigure& other) const override;   // same type code, ends, radius, direction
     int TypeCode() const override;
 
     // Outline operations (kpat_arc_outline.cpp).
@@ -79,3 +80,9 @@ public:
 private:
     int NearestUniform(const KgeoPoint& p, KgeoPoint* nearest) const;
 };
+
+// The arc record of an outline piece exactly as given: from start to end, the start-to-centre vector and
+// the radius stored as they are (an end a rounding step off the circle stays where it is; the whole-circle
+// flag is added when the ends coincide).
+KgeoArc KpatVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end, std::int32_t radius,
+                      std::uint16_t flags);

@@ -87,20 +87,20 @@ UniformPieces UniformOf(const KgeoArc& arc, double x, std::int32_t m)
     const std::int64_t innerRadius = std::int64_t{arc.radius} - m;
     UniformPieces u;
     if (innerRadius > 0)
-        u.inner = KgeoArc(b.innerStart, b.startToCentre, b.innerEnd, KgeoClamp32(innerRadius), dir);
+        u.inner = KpatVectorArc(b.innerStart, b.startToCentre, b.innerEnd, KgeoClamp32(innerRadius), dir);
     else
-        u.inner = KgeoArc(b.innerStart, Negated(b.startToCentre), b.innerEnd, KgeoClamp32(-innerRadius), dir);
-    u.outer = KgeoArc(b.outerStart, b.startToCentre, b.outerEnd, KgeoClamp32(std::int64_t{arc.radius} + m), dir);
+        u.inner = KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.innerEnd, KgeoClamp32(-innerRadius), dir);
+    u.outer = KpatVectorArc(b.outerStart, b.startToCentre, b.outerEnd, KgeoClamp32(std::int64_t{arc.radius} + m), dir);
     if (dir == KgeoArc::Clockwise)
         u.inner.Reverse();
     else
         u.outer.Reverse();
     if (dir != 0) {
-        u.startCap = KgeoArc(b.innerStart, Negated(b.startToCentre), b.outerStart, m, KgeoArc::Clockwise);
-        u.endCap = KgeoArc(b.outerEnd, Negated(b.centreToEnd), b.innerEnd, m, KgeoArc::Clockwise);
+        u.startCap = KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.outerStart, m, KgeoArc::Clockwise);
+        u.endCap = KpatVectorArc(b.outerEnd, Negated(b.centreToEnd), b.innerEnd, m, KgeoArc::Clockwise);
     } else {
-        u.endCap = KgeoArc(b.innerEnd, b.centreToEnd, b.outerEnd, m, KgeoArc::Clockwise);
-        u.startCap = KgeoArc(b.outerStart, b.startToCentre, b.innerStart, m, KgeoArc::Clockwise);
+        u.endCap = KpatVectorArc(b.innerEnd, b.centreToEnd, b.outerEnd, m, KgeoArc::Clockwise);
+        u.startCap = KpatVectorArc(b.outerStart, b.startToCentre, b.innerStart, m, KgeoArc::Clockwise);
     }
     return u;
 }
@@ -340,11 +340,11 @@ KgeoArc UniformSide(const KpatArc& arc, bool outerSide)
     const BandCorners b(arc, x);
     const std::uint16_t dir = DirectionOf(arc);
     if (outerSide)
-        return KgeoArc(b.outerStart, b.startToCentre, b.outerEnd, RoundedUp(arc.radius + x), dir);
+        return KpatVectorArc(b.outerStart, b.startToCentre, b.outerEnd, RoundedUp(arc.radius + x), dir);
     const std::int32_t r = RoundedUp(arc.radius - x);
     if (r > 0)
-        return KgeoArc(b.innerStart, b.startToCentre, b.innerEnd, r, dir);
-    return KgeoArc(b.innerStart, Negated(b.startToCentre), b.innerEnd, -r, dir);
+        return KpatVectorArc(b.innerStart, b.startToCentre, b.innerEnd, r, dir);
+    return KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.innerEnd, -r, dir);
 }
 
 int SideArcs(const KpatArc& arc, bool outerSide, KgeoArc out[2])

@@ -9,6 +9,7 @@
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_tolerance.h"
+#include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_vertex.h"
 #include "relations/crossing/kgeo_tangent_helpers.h"
@@ -49,7 +50,7 @@ struct LineFrame {
 // A cap arc from `from` to `to` whose start-to-centre vector is given, clockwise, of the cap radius.
 KgeoArc CapArc(const KgeoPoint& from, const KgeoEVector& toCentre, const KgeoPoint& to, std::int32_t radius)
 {
-    return KgeoArc(from, toCentre, to, radius, KgeoArc::Clockwise);
+    return KpatVectorArc(from, toCentre, to, radius, KgeoArc::Clockwise);
 }
 
 KgeoEVector Negated(const KgeoEVector& v)
@@ -184,7 +185,7 @@ int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint&
     }
     KgeoEVector toCentre;
     toCentre.SetScaled(centre.x - a.x, centre.y - a.y, hw);
-    out[0].SetArc(KgeoArc(ra, toCentre, rb, radius, direction));
+    out[0].SetArc(KpatVectorArc(ra, toCentre, rb, radius, direction));
     return 3;
 }
 
