@@ -166,7 +166,7 @@ int KpatLine::CrossesLine(const KpatLine& other) const
 
 int KpatLine::CrossesBoxPlain(const KgeoBox& box) const
 {
-    const std::int32_t b = std::max<std::int64_t>(std::int64_t{RoundedHalf(width)} - KgeoGetTolerance(), 1);
+    const std::int32_t b = KgeoClamp32(std::max<std::int64_t>(std::int64_t{RoundedHalf(width)} - KgeoGetTolerance(), 1));
     KgeoBox grown(box);
     grown.Expand(b);
     if (grown.OutCode(start) & grown.OutCode(end))
@@ -193,8 +193,8 @@ int KpatLine::CrossesFigurePlain(const KgeoCircle& circle) const
 
 int KpatLine::CrossesLinePlain(const KpatLine& other) const
 {
-    const std::int32_t c = std::max<std::int64_t>(
-        ((std::int64_t{other.width} + width + 1) >> 1) - KgeoGetTolerance(), 1);
+    const std::int32_t c =
+        KgeoClamp32(std::max<std::int64_t>(((std::int64_t{other.width} + width + 1) >> 1) - KgeoGetTolerance(), 1));
     KgeoBox box(start, end);
     box.Expand(c);
     if (box.OutCode(other.start) & box.OutCode(other.end))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -108,7 +109,8 @@ bool KpatRecordStore::Insert(const KgeoFigure& owner, int index, const KpatVerte
     if (capacity <= allocated_ && !borrowed_) {
         CopySlots(records_ + index + n, records_ + index, capacity_ - index);
     } else {
-        const int slots = capacity_ > INT_MAX / 2 ? capacity : std::max({capacity, 2 * allocated_, kMinimumBlock});
+        const int doubled = static_cast<int>(std::min<std::int64_t>(2 * std::int64_t{allocated_}, INT_MAX));
+        const int slots = std::max({capacity, doubled, kMinimumBlock});
         KpatVertex* block = NewBlock(owner, slots);
         if (block == nullptr)
             return false;

@@ -116,7 +116,7 @@ int KpatWideVertexItr::TakeWideFillet(int index, bool firstStep)
         PushPiece(e, fillet_.width);
     // The record after the fillet decides the width and where the walk goes on.
     if (IsArcAt(index + 1)) {
-        width_ = 2 * fillet_.tipRadius;
+        width_ = KgeoClamp32(2 * std::int64_t{fillet_.tipRadius});
         next_ = index + 1;
     } else {
         width_ = index + 1 < end_ ? WidthWordAt(index + 1) : width_;

@@ -79,6 +79,20 @@ TEST_F(PatternTest, ArcFlanksAreTangentToConductorAndTip)
     EXPECT_TRUE(ends[3].IsNear(left.end, 1));
 }
 
+TEST_F(PatternTest, FlankRadiusOneUnitFromTheTipRadiusSaturates)
+{
+    // Half the width one unit below the tip radius: the flank circle is far larger than any coordinate.
+    const KpatFillet f = Fillet({0, 0}, {1000000, 0}, 20, 100000, 38, 1);
+    EXPECT_GT(f.ArcRadius(19), 4.0e9);
+    KgeoArc right, left;
+    f.SideArcs(&right, &left);
+    EXPECT_EQ(right.radius, 0x7fffffff);
+    EXPECT_EQ(right.start, (KgeoPoint{100000, -19}));
+    KgeoBoxRep box;
+    f.BoundingBox(&box);
+    EXPECT_LE(box.x1, box.x2);
+}
+
 TEST_F(PatternTest, FilletBoxAndFigureOperations)
 {
     KpatFillet f = Fillet({0, 0}, {100, 0}, 20, 40, 10);

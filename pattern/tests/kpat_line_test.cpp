@@ -95,6 +95,19 @@ TEST_F(PatternTest, ExtensionRangeAndBoxAndContainment)
     EXPECT_EQ(thin.DistanceToPoint({50, 12}), 10);
 }
 
+TEST_F(PatternTest, LinesAtTheCoordinateLimitsSaturate)
+{
+    const KpatLine line({INT32_MIN + 10, INT32_MIN + 10}, {INT32_MAX - 10, INT32_MAX - 10}, 0x7fffffff, 100);
+    KgeoBoxRep box;
+    EXPECT_EQ(*line.BoundingBox(&box), Box(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+    KpatVertex records[6];
+    line.OutlineVertices(records);
+    KpatVertex square[4];
+    line.ExtendedOutlineVertices(square);
+    EXPECT_EQ(line.CrossesLine(line), 1);
+    EXPECT_EQ(line.ContainsPoint({0, 0}), 1);
+}
+
 TEST_F(PatternTest, CrossingTestsUseTheLengthenedLine)
 {
     const KpatLine a({0, 0}, {100, 0}, 10, 0);
