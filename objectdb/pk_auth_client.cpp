@@ -54,7 +54,7 @@ int PkExtAuthClient::Authenticate()
         result = Acquire(offered.user, offered.password);
     }
     if (result == kPkAuthSuccess && fromMap)
-        map.Remember(m_host.c_str(), offered.user, offered.password, &m_connection);
+        map.Remember(m_host.c_str(), offered.user, offered.password, static_cast<const PkExtSocket*>(&m_connection));
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The connection to the data server: see pk_server_socket.h.
 #include "objectdb/pk_server_socket.h"
 
+#include "objectdb/pk_auth_user_map.h"
 #include "objectdb/pk_environment.h"
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_server_repl.h"
@@ -176,6 +177,7 @@ bool PkExtSocket::Shutdown(int how)
 bool PkExtSocket::Close()
 {
     auto hold = Hold();
+    PkForgetCredentialsOf(this);   // the connection ends: so does its hold on remembered passwords
     m_broken = false;
     if (m_socket < 0)
         return false;

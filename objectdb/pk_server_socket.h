@@ -45,7 +45,8 @@ public:
     bool SendData(const void* address, std::size_t size);
     bool RecvData(void* address, std::size_t size);
     bool Shutdown(int how);
-    // Forgets and closes the socket; the connection is then closed and no longer broken.
+    // Forgets and closes the socket; the connection is then closed and no longer broken, and credentials
+    // remembered for it are released (pk_auth_user_map.h).
     bool Close();
     // Takes over a socket that is already connected (tests and the fuzz target use socket pairs).
     void Adopt(int socket);

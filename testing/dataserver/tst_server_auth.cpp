@@ -93,16 +93,18 @@ bool TstServerSession::HandleExpected(const std::string& text)
 {
     const Expect expected = m_expect;
     m_expect = Expect::kCommand;
-    std::lock_guard lock(m_server.m_mutex);
     std::string reply = "-denied";
-    if (expected == Expect::kCredentials)
-        reply = CheckAccount(text);
-    else if (expected == Expect::kProcessUser && m_server.m_acceptProcessUser)
-        reply = "+success";
-    else if (expected == Expect::kAuthUser && m_server.m_accounts.count(text))
-        reply = "+success";
-    m_lastReply = reply;
-    return SendFrame(reply);
+    {
+        std::lock_guard lock(m_server.m_mutex);
+        if (expected == Expect::kCredentials)
+            reply = CheckAccount(text);
+        else if (expected == Expect::kProcessUser && m_server.m_acceptProcessUser)
+            reply = "+success";
+        else if (expected == Expect::kAuthUser && m_server.m_accounts.count(text))
+            reply = "+success";
+    }
+    FirstReply(reply);
+    return true;
 }
 
 // "user password", checked against the accounts (the server's lock is held).

@@ -215,9 +215,7 @@ void TstServerSession::Record(const std::string& text) { m_server.Record(m_conne
 bool TstServerSession::Handle(const std::string& text)
 {
     m_command = text;
-    if (m_expect != Expect::kCommand)
-        return HandleExpected(text);
-    if (text == "db-heartbeat")
+    if (text == "db-heartbeat" && m_expect == Expect::kCommand)
         return true;   // never answered
     if (std::unique_ptr<TstDataServer::Script> fault = m_server.TakeScript(text, false)) {
         switch (fault->fault) {
@@ -237,7 +235,9 @@ bool TstServerSession::Handle(const std::string& text)
     const std::vector<std::string> words = Words(text);
     const std::string& verb = words[0];
     bool keep = true;
-    if (verb == "connected") {
+    if (m_expect != Expect::kCommand) {
+        keep = HandleExpected(text);
+    } else if (verb == "connected") {
         keep = HandleConnected();
     } else if (verb == "exit") {
         FirstReply("+ok");
