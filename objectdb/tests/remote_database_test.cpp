@@ -253,7 +253,7 @@ TEST_F(RemoteTest, CallbackNoticeRefreshesTheInstance)
     EXPECT_TRUE(database->Close(false));
 }
 
-TEST_F(RemoteTest, SecondAttachSharesTheInstanceOfTheSamePath)
+TEST_F(RemoteTest, FurtherAttachesShareTheInstanceOfTheSamePath)
 {
     Build("board.pcb", 5);
     auto first = Remote();
@@ -262,6 +262,19 @@ TEST_F(RemoteTest, SecondAttachSharesTheInstanceOfTheSamePath)
     ASSERT_TRUE(second->Attach(RemotePath("board.pcb").c_str(), false, 0));
     EXPECT_EQ(first->Instance(), second->Instance());
     EXPECT_EQ(first->Instance()->RefCount(), 2);
+
+    // A writer joins readers: the server's file is opened again for writing.
+    auto writer = Remote();
+    const std::string path = File("board.pcb");
+    m_server.ClearTranscript();
+    ASSERT_TRUE(writer->Attach(RemotePath("board.pcb").c_str(), true, 0));
+    EXPECT_EQ(writer->Instance(), first->Instance());
+    EXPECT_TRUE(writer->Instance()->File()->IsWritable());
+    const std::vector<std::string> texts = Commands(1);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 4, texts.end()),
+              (std::vector<std::string>{"db-lock " + path, "db-close", "db-open " + path + " 35 438",
+                                        "db-unlock " + path + " 0"}));
+    EXPECT_TRUE(writer->Close(true));
     EXPECT_TRUE(second->Close(false));
     EXPECT_TRUE(first->Close(false));
     ExpectNothingLeft();
