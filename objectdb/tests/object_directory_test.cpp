@@ -253,7 +253,7 @@ TEST_F(ObjectTest, DestroyingASegmentFreesItsBlocksOnTheTableList)
     // A segment that owns blocks 256 and 512, as a design tool would have left it.
     const std::int32_t segmentId = builder->PlaceImage(PkSegment::kClassId, 1201, BeBytes().U32(2).U32(256).U32(512).I32(-1));
     for (std::int32_t base : {256, 512}) {
-        database.Rods().GetEntry(&database, base);
+        database.Rods().MakeEntry(&database, base);
         database.Rods().Block(base).owner = segmentId;
     }
     delete segment;
