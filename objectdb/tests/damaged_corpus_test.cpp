@@ -108,15 +108,22 @@ const Expectation kCorpus[] = {
 std::filesystem::path CorpusDir()
 {
     const char* data = std::getenv("HBV_TEST_DATA");
-    return std::filesystem::path(data ? data : "objectdb/tests") / "corpus" / "open_database";
+    // The tests run in their tests/ folder; HBV_TEST_DATA names it when they run elsewhere.
+    return std::filesystem::path(data ? data : ".") / "corpus" / "open_database";
 }
+
+class DamagedCorpus : public ::testing::Test {
+protected:
+    DamagedCorpus() : classes(PkClassTable::Create()) { TstRegisterSampleClasses(classes); }
+    ~DamagedCorpus() override { classes->Release(); }
+
+    PkClassTable* classes;
+};
 
 }  // namespace
 
-TEST(DamagedCorpus, EveryFileIsReadOrRefusedCleanly)
+TEST_F(DamagedCorpus, EveryFileIsReadOrRefusedCleanly)
 {
-    PkClassTable* classes = PkClassTable::Create();
-    TstRegisterSampleClasses(classes);
     std::set<std::string> listed;
     for (const Expectation& expected : kCorpus) {
         SCOPED_TRACE(expected.file);
@@ -146,5 +153,4 @@ TEST(DamagedCorpus, EveryFileIsReadOrRefusedCleanly)
     }
     for (const auto& entry : std::filesystem::directory_iterator(CorpusDir()))
         EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path() << " has no expectation";
-    classes->Release();
 }
