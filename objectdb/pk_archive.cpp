@@ -33,7 +33,7 @@ PkArchive::~PkArchive()
     }
 }
 
-void PkArchive::Corrupt(const std::source_location& where)
+void PkArchive::Corrupt(PkSourceLocation where)
 {
     m_database->Store()->Corrupt(kPkFaultLoadObject, PkFaultSite{m_position, m_objectId}, where);
 }

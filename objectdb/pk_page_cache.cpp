@@ -6,6 +6,9 @@
 
 PkPageCache::Page* PkPageCache::GetPage(PkFile& file, std::uint32_t number)
 {
+    // Records are small and read field by field: most look-ups ask for the page used last.
+    if (!m_pages.empty() && m_pages.back().number == number)
+        return &m_pages.back();
     if (auto found = m_index.find(number); found != m_index.end()) {
         m_pages.splice(m_pages.end(), m_pages, found->second);
         return &m_pages.back();
