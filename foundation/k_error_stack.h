@@ -1,0 +1,46 @@
+// KErrorStack: the process-wide stack of (message number, severity) pairs through which the foundation and
+// the persistent classes built on it report failures instead of throwing. It keeps the three most recent
+// entries; pushing onto a full stack drops the oldest. The viewer core reads it after a failed operation
+// and shows the texts of the numbers (KMsgOut). Unlocked: used from the UI thread only.
+#pragma once
+
+#include <cstdint>
+
+// Severities in use: 1 warning, 2 error, 3 a status number of the geometry library, 4 severe.
+enum : std::int32_t {
+    KSeverityWarning = 1,
+    KSeverityError = 2,
+    KSeverityStatus = 3,
+    KSeveritySevere = 4,
+};
+
+// Message numbers raised by the foundation itself (they have no text: they show as "Message No.%d").
+enum : std::int32_t {
+    KMsgStringNoMemory = 513,   // a string block cannot be allocated (severity 4)
+    KMsgStringBadPosition = 514,  // a search starts at a bad position (severity 2)
+    KMsgStringNoNumber = 515,   // a string holds no number (severity 2)
+    KMsgChainAlreadyLinked = 516,  // an element is appended to a chain while it belongs to one
+    KMsgChainNotMember = 517,   // an element is removed through a chain it does not belong to
+};
+
+class KErrorStack {
+public:
+    static constexpr int kSlotCount = 8;   // room reserved; only the first Capacity() slots are used
+    static constexpr int kCapacity = 3;
+
+    // Adds an entry on top; when the stack is full every entry moves down one slot first.
+    static void Push(std::int32_t number, std::int32_t severity);
+    // Empties the stack (top := -1); the slots keep their old contents.
+    static void Clear();
+    // Number and severity of the entry n places below the newest (n = 0 the newest); a position below the
+    // oldest gives the oldest; 0 when the stack is empty.
+    static std::int32_t CodeAt(int n);
+    static std::int32_t SeverityAt(int n);
+    // Index of the newest entry, -1 when empty; Top() + 1 entries are held.
+    static int Top();
+    static int Capacity() { return kCapacity; }
+};
+
+// Push (number, 2) and (number, 4) respectively; both return 0 so that callers can `return KReportError(n);`.
+int KReportError(std::int32_t number);
+int KReportSevereError(std::int32_t number);

@@ -1,0 +1,166 @@
+// Process setup: the process information, the values copied at start, host and user names.
+#include "foundation/k_process_info.h"
+
+#include "foundation/k_config.h"
+#include "foundation/k_mb_code_set.h"
+
+#include <chrono>
+#include <cstring>
+#include <new>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kUndefined = "Undefined";
+constexpr int kHostNameBufferSize = 100;
+// Seconds from 1601-01-01 (the system file time's epoch) to 1970-01-01.
+constexpr std::uint64_t kFileTimeEpochOffset = 11644473600ull;
+
+KProcessInfo* currentProcessInfo = nullptr;
+// The heap registry itself (the list of registered heaps) belongs to the heap module; the process setup
+// only creates it on request and destroys it at the end.
+bool heapRegistryExists = false;
+
+std::uint64_t currentFileTime()
+{
+    const auto sinceUnixEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnixEpoch).count() / 100;
+    return kFileTimeEpochOffset * 10000000ull + static_cast<std::uint64_t>(ticks);
+}
+
+void copyConfigVar(KString& copy, const char* name, bool undefinedWhenEmpty)
+{
+    const char* value = KGetConfigVar(name);
+    copy.Assign((undefinedWhenEmpty && (!value || !*value)) ? kUndefined : value);
+}
+
+} // namespace
+
+KProcessValues& KProcessGlobals()
+{
+    static KProcessValues values;
+    return values;
+}
+
+KProcessInfo::~KProcessInfo()
+{
+    for (int i = 0; arguments_ && i < argumentCount_; ++i)
+        delete[] arguments_[i];
+    delete[] arguments_;
+    KDestroyHeapRegistry();
+}
+
+void KProcessInfo::InitHeapRegistry(bool create, std::uint32_t* /*status: making the marker cannot fail*/)
+{
+    if (create)
+        heapRegistryExists = true;
+}
+
+bool KProcessInfo::copyArguments(int count, const char* const* arguments)
+{
+    if (count < 0 || (count > 0 && !arguments))
+        return false;
+    arguments_ = new (std::nothrow) char*[static_cast<std::size_t>(count) + 1]();
+    if (!arguments_)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const char* argument = arguments[i] ? arguments[i] : "";
+        arguments_[i] = new (std::nothrow) char[std::strlen(argument) + 1];
+        if (!arguments_[i])
+            return false;
+        std::strcpy(arguments_[i], argument);
+        argumentCount_ = i + 1;
+    }
+    return true;
+}
+
+void KProcessInfo::Setup()
+{
+    KProcessValues& values = KProcessGlobals();
+    values.startClock = std::clock();
+    values.startFileTime = currentFileTime();
+    KMbInitCharLengths();
+    copyConfigVar(values.language, "KLANG", false);
+    copyConfigVar(values.systemRoot, "KSYSROOT", false);
+    copyConfigVar(values.systemPath, "KSYSPATH", false);
+    copyConfigVar(values.localRoot, "KLOCALROOT", false);
+    copyConfigVar(values.group, "KGROUP", true);
+    copyConfigVar(values.user, "KUSER", true);
+    char host[kHostNameBufferSize] = "";
+    values.hostName.Assign((KGetHostName(host, sizeof host) == 0 && host[0]) ? host : kUndefined);
+}
+
+KProcessInfo* KInitProcess(int count, const char* const* arguments, std::uintptr_t value, std::uint32_t* status,
+                           bool withHeapRegistry)
+{
+    KEndProcess();   // one process information per process
+    std::uint32_t result = 1;
+    auto* info = new (std::nothrow) KProcessInfo;
+    if (!info)
+        result = 0;
+    if (info)
+        info->InitHeapRegistry(withHeapRegistry, &result);
+    if (info && (result & 1u) && !info->copyArguments(count, arguments))
+        result &= ~1u;
+    if (info && (result & 1u)) {
+        KProcessGlobals().callerValue = value;
+        info->Setup();
+    }
+    if (!(result & 1u)) {
+        delete info;   // also destroys the heap registry
+        info = nullptr;
+    }
+    if (status)
+        *status = (*status & ~1u) | (result & 1u);
+    currentProcessInfo = info;
+    return info;
+}
+
+KProcessInfo* KCurrentProcessInfo()
+{
+    return currentProcessInfo;
+}
+
+void KEndProcess()
+{
+    delete currentProcessInfo;
+    currentProcessInfo = nullptr;
+}
+
+void KDestroyHeapRegistry()
+{
+    heapRegistryExists = false;
+}
+
+bool KHasHeapRegistry()
+{
+    return heapRegistryExists;
+}
+
+int KGetHostName(char* buffer, int size)
+{
+    if (!buffer || size < 1)
+        return -1;
+    char name[256];
+    if (gethostname(name, sizeof name) != 0)
+        return -1;
+    name[sizeof name - 1] = '\0';
+    std::strncpy(buffer, name, static_cast<std::size_t>(size) - 1);
+    buffer[size - 1] = '\0';
+    return 0;
+}
+
+const char* KGetUserName()
+{
+    static char name[256];
+    passwd entry;
+    passwd* found = nullptr;
+    char scratch[4096];
+    if (getpwuid_r(geteuid(), &entry, scratch, sizeof scratch, &found) != 0 || !found || !found->pw_name)
+        return nullptr;
+    if (std::strlen(found->pw_name) >= sizeof name)
+        return nullptr;
+    std::strcpy(name, found->pw_name);
+    return name;
+}
