@@ -13,8 +13,7 @@ constexpr std::uint32_t kTableFlagsOffset = 8;
 
 void PkFileStore::Corrupt(std::int32_t code, PkFaultSite site, PkSourceLocation where)
 {
-    if (m_damageCode < 0)
-        m_damageCode = code;
+    MarkDamaged(code);
     PkRaise(code, site, nullptr, where);
 }
 

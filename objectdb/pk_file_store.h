@@ -86,6 +86,12 @@ public:
     bool IsBlockStart(std::uint32_t start) const;
 
     bool IsDamaged() const { return m_damageCode >= 0; }
+    // Stops all further writes (a write that failed half way must not reach the file).
+    void MarkDamaged(std::int32_t code)
+    {
+        if (m_damageCode < 0)
+            m_damageCode = code;
+    }
     // Marks the store damaged and raises the fault.
     [[noreturn]] void Corrupt(std::int32_t code, PkFaultSite site,
                               PkSourceLocation where = PkSourceLocation::Current());

@@ -137,6 +137,29 @@ TEST_F(LifeCycleTest, FlushAndCloseSayWhetherTheDataReachedTheDisk)
     EXPECT_FALSE(database.IsOpen());
 }
 
+TEST_F(LifeCycleTest, WriteFailingHalfWayLeavesTheFileAsLastFlushed)
+{
+    auto bytes = std::make_shared<TstMemoryFile::Bytes>();
+    TstMemoryDatabase database(m_classes, bytes);
+    ASSERT_TRUE(database.Open("db", PkDatabase::kCreate, 0600, false));
+    new (&database) TstLeaf(1);
+    ASSERT_TRUE(database.Flush());
+    new (&database) TstLeaf(2);
+    new (&database) PkObject;   // its class is not in the table: the store refuses to write it
+    EXPECT_FALSE(database.Flush());
+    ASSERT_NE(PkLastFault(), nullptr);
+    EXPECT_EQ(PkLastFault()->Code(), kPkFaultClassId);
+    EXPECT_TRUE(database.IsDamaged());
+    // Only what the write protocol flushed before the first record (marked as a write in progress) is on
+    // the file; nothing of the failed write follows, and the last flushed directory still reads.
+    const TstMemoryFile::Bytes atFailure = *bytes;
+    EXPECT_FALSE(database.Close());
+    EXPECT_EQ(*bytes, atFailure);
+    ASSERT_TRUE(database.Open("db", PkDatabase::kReadOnly, 0, false));
+    EXPECT_EQ(dynamic_cast<TstLeaf*>(database.ObjectOfId(0))->Value(), 1u);
+    EXPECT_EQ(database.ObjectOfId(1), nullptr);
+}
+
 TEST_F(LifeCycleTest, CloseWritesTheDirectoryAndEndsTheWrite)
 {
     auto bytes = std::make_shared<TstMemoryFile::Bytes>();
