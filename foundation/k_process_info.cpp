@@ -1,10 +1,11 @@
 // Process setup: the process information, the values copied at start, host and user names.
 #include "foundation/k_process_info.h"
 
+#include "foundation/k_clock.h"
 #include "foundation/k_config.h"
+#include "foundation/k_heap.h"
 #include "foundation/k_mb_code_set.h"
 
-#include <chrono>
 #include <cstring>
 #include <new>
 #include <pwd.h>
@@ -14,20 +15,8 @@ namespace {
 
 constexpr const char* kUndefined = "Undefined";
 constexpr int kHostNameBufferSize = 100;
-// Seconds from 1601-01-01 (the system file time's epoch) to 1970-01-01.
-constexpr std::uint64_t kFileTimeEpochOffset = 11644473600ull;
 
 KProcessInfo* currentProcessInfo = nullptr;
-// The heap registry itself (the list of registered heaps) belongs to the heap module; the process setup
-// only creates it on request and destroys it at the end.
-bool heapRegistryExists = false;
-
-std::uint64_t currentFileTime()
-{
-    const auto sinceUnixEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnixEpoch).count() / 100;
-    return kFileTimeEpochOffset * 10000000ull + static_cast<std::uint64_t>(ticks);
-}
 
 void copyConfigVar(KString& copy, const char* name, bool undefinedWhenEmpty)
 {
@@ -51,10 +40,16 @@ KProcessInfo::~KProcessInfo()
     KDestroyHeapRegistry();
 }
 
-void KProcessInfo::InitHeapRegistry(bool create, std::uint32_t* /*status: making the marker cannot fail*/)
+void KProcessInfo::InitHeapRegistry(bool create, std::uint32_t* status)
 {
-    if (create)
-        heapRegistryExists = true;
+    if (!create)
+        return;
+    std::uint32_t made = 0;
+    auto* registry = new (std::nothrow) KHeapRegistry(made);
+    if (registry && !(made & 1u))
+        delete registry;   // another registry is already current: keep that one
+    if (!registry)
+        *status &= ~1u;
 }
 
 bool KProcessInfo::copyArguments(int count, const char* const* arguments)
@@ -78,8 +73,9 @@ bool KProcessInfo::copyArguments(int count, const char* const* arguments)
 void KProcessInfo::Setup()
 {
     KProcessValues& values = KProcessGlobals();
-    values.startClock = std::clock();
-    values.startFileTime = currentFileTime();
+    KClock clock;
+    values.startClock = clock.Reset();
+    KGetSystemFileTime(values.startFileTime);
     KMbInitCharLengths();
     copyConfigVar(values.language, "KLANG", false);
     copyConfigVar(values.systemRoot, "KSYSROOT", false);
@@ -130,12 +126,7 @@ void KEndProcess()
 
 void KDestroyHeapRegistry()
 {
-    heapRegistryExists = false;
-}
-
-bool KHasHeapRegistry()
-{
-    return heapRegistryExists;
+    delete KHeapRegistry::Current();
 }
 
 int KGetHostName(char* buffer, int size)

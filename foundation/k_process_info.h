@@ -60,10 +60,9 @@ KProcessInfo* KCurrentProcessInfo();
 // Ends the process information made by KInitProcess (and with it the heap registry).
 void KEndProcess();
 
-// Destroys the process-wide heap registry; called when the process information is deleted.
+// Destroys the process-wide heap registry, and with it every heap still registered; called when the
+// process information is deleted.
 void KDestroyHeapRegistry();
-// True while the process-wide heap registry exists.
-bool KHasHeapRegistry();
 
 // The host name into buffer (cut to size - 1 bytes); 0, or -1 with the buffer untouched.
 int KGetHostName(char* buffer, int size);

@@ -1,5 +1,6 @@
 // Process setup: argument copies, the copied configuration with its "Undefined" defaults, the start
 // time, the heap registry's life, and host and user names.
+#include "foundation/k_heap.h"
 #include "foundation/k_process_info.h"
 
 #include "foundation/k_mb_code_set.h"
@@ -38,9 +39,9 @@ TEST(KProcessInfo, SetupCopiesArgumentsAndConfiguration)
     // 2020-01-01 in file time; the clock cannot be earlier.
     EXPECT_GT(values.startFileTime, 132223104000000000ull);
     EXPECT_EQ(KMbCharLength(200), 1);   // the length table follows the Japanese code set
-    EXPECT_TRUE(KHasHeapRegistry());
+    EXPECT_TRUE(KHeapRegistry::Current() != nullptr);
     KEndProcess();
-    EXPECT_FALSE(KHasHeapRegistry());
+    EXPECT_FALSE(KHeapRegistry::Current() != nullptr);
     EXPECT_EQ(KCurrentProcessInfo(), nullptr);
 }
 
@@ -50,7 +51,7 @@ TEST(KProcessInfo, RefusesBadArgumentsAndLeavesNothing)
     std::uint32_t status = 0xF1;
     EXPECT_EQ(KInitProcess(2, nullptr, 0, &status, true), nullptr);
     EXPECT_EQ(status, 0xF0u);
-    EXPECT_FALSE(KHasHeapRegistry());
+    EXPECT_FALSE(KHeapRegistry::Current() != nullptr);
     EXPECT_EQ(KCurrentProcessInfo(), nullptr);
 }
 

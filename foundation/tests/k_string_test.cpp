@@ -77,7 +77,8 @@ TEST(KString, OwnTextIsCopiedFirst)
     KString s("abcdef");
     s.Assign(s.Text() + 2);
     EXPECT_STREQ(s.Text(), "cdef");
-    s = s;
+    const KString& same = s;
+    s = same;   // self-assignment keeps the text
     EXPECT_STREQ(s.Text(), "cdef");
     s.Append(s.Text());   // must grow while reading from the old block
     EXPECT_STREQ(s.Text(), "cdefcdef");

@@ -1,0 +1,109 @@
+// Rings and chains (k_ring.h).
+#include "foundation/k_ring.h"
+
+#include "foundation/k_error_stack.h"
+
+#include <cstdio>
+
+KRing::~KRing()
+{
+    Unlink();
+}
+
+KRing* KRing::NewElement() const
+{
+    return new KRing;
+}
+
+KRing* KRing::Unlink()
+{
+    KChain* chain = m_owner;
+    if (chain == nullptr)
+        return this;
+    if (chain->m_last == this)
+        chain->m_last = m_prev != this ? m_prev : nullptr;
+    m_prev->m_next = m_next;
+    m_next->m_prev = m_prev;
+    --chain->m_count;
+    m_owner = nullptr;
+    m_prev = this;
+    m_next = this;
+    return this;
+}
+
+bool KRing::CanLink(KRing* x, const char* where) const
+{
+    if (x == nullptr)
+        return false;
+    if (x == this || m_owner == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", where, x == this ? "element linked to itself" : "element not in a chain");
+        return false;
+    }
+    return true;
+}
+
+// Links this unlinked element between two neighbours of a chain.
+void KRing::LinkBetween(KRing* before, KRing* after)
+{
+    m_owner = before->m_owner;
+    m_prev = before;
+    m_next = after;
+    before->m_next = this;
+    after->m_prev = this;
+    ++m_owner->m_count;
+}
+
+KRing* KRing::InsertNext(KRing* x)
+{
+    if (!CanLink(x, "KRing::InsertNext"))
+        return nullptr;
+    x->Unlink();
+    x->LinkBetween(this, m_next);
+    if (m_owner->m_last == this)
+        m_owner->m_last = x;
+    return x;
+}
+
+KRing* KRing::InsertPrevious(KRing* x)
+{
+    if (!CanLink(x, "KRing::InsertPrevious"))
+        return nullptr;
+    x->Unlink();
+    x->LinkBetween(m_prev, this);
+    return x;
+}
+
+KRing* KChain::Append(KRing* x)
+{
+    if (x == nullptr)
+        return nullptr;
+    if (x->m_owner != nullptr) {
+        KErrorStack::Push(KMsgChainAlreadyLinked, KSeverityError);
+        return nullptr;
+    }
+    if (m_last == nullptr) {
+        x->m_owner = this;
+        m_last = x;
+        m_count = 1;
+        return x;
+    }
+    return m_last->InsertNext(x);
+}
+
+KRing* KChain::Remove(KRing* x)
+{
+    if (x == nullptr)
+        return nullptr;
+    if (x->m_owner != this) {
+        KErrorStack::Push(KMsgChainNotMember, KSeverityError);
+        return nullptr;
+    }
+    return x->Unlink();
+}
+
+int KChain::DeleteAll()
+{
+    while (m_last != nullptr)
+        delete m_last->Unlink();
+    return 1;
+}

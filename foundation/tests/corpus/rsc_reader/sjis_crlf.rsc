@@ -1,0 +1,4 @@
+k 3 { a b c
+ d e f }
+name : •\
+table { }

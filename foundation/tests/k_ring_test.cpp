@@ -1,0 +1,152 @@
+// Rings and chains: order of appending, the anchor on unlink and insert, misuse errors, ownership.
+#include "foundation/k_ring.h"
+
+#include "foundation/k_double_ll_item.h"
+#include "foundation/k_error_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Item : KRing {
+    explicit Item(int id, int* deaths = nullptr) : id(id), deaths(deaths) {}
+    ~Item() override
+    {
+        if (deaths != nullptr)
+            ++*deaths;
+    }
+    int id;
+    int* deaths;
+};
+
+std::vector<int> Ids(const KChain& chain)
+{
+    std::vector<int> ids;
+    for (KChainIterator it(chain); it.Current() != nullptr; it.Step())
+        ids.push_back(static_cast<Item*>(it.Current())->id);
+    return ids;
+}
+
+// Both directions of the circle agree with the count.
+void ExpectConsistent(const KChain& chain)
+{
+    int n = 0;
+    for (KRing* e = chain.First(); e != nullptr && n <= chain.Count(); e = e == chain.Last() ? nullptr : e->Next()) {
+        EXPECT_EQ(e->Owner(), &chain);
+        EXPECT_EQ(e->Next()->Prev(), e);
+        ++n;
+    }
+    EXPECT_EQ(n, chain.Count());
+    if (chain.Last() != nullptr) {
+        EXPECT_EQ(chain.Last()->Next(), chain.First());
+    }
+}
+
+} // namespace
+
+TEST(KChain, IteratesInTheOrderOfAppending)
+{
+    KChain chain;
+    Item* a = new Item(1);
+    chain.Append(a);
+    chain.Append(new Item(2));
+    chain.Append(new Item(3));
+    EXPECT_EQ(chain.First(), a);
+    EXPECT_EQ(static_cast<Item*>(chain.Last())->id, 3);
+    EXPECT_EQ(Ids(chain), (std::vector<int>{1, 2, 3}));
+    ExpectConsistent(chain);
+}
+
+TEST(KChain, UnlinkMovesTheAnchor)
+{
+    KChain chain;
+    Item a(1), b(2), c(3);
+    chain.Append(&a);
+    chain.Append(&b);
+    chain.Append(&c);
+    EXPECT_EQ(c.Unlink(), &c);
+    EXPECT_EQ(chain.Last(), &b);
+    EXPECT_EQ(c.Owner(), nullptr);
+    EXPECT_EQ(c.Next(), &c);
+    a.Unlink();
+    EXPECT_EQ(Ids(chain), (std::vector<int>{2}));
+    b.Unlink();
+    EXPECT_EQ(chain.Last(), nullptr);
+    EXPECT_EQ(chain.Count(), 0);
+    EXPECT_EQ(chain.First(), nullptr);
+}
+
+TEST(KChain, InsertNextAfterLastMovesTheAnchorAndInsertPreviousDoesNot)
+{
+    KChain chain;
+    Item a(1), b(2), x(10), y(11);
+    chain.Append(&a);
+    chain.Append(&b);
+    EXPECT_EQ(b.InsertNext(&x), &x);
+    EXPECT_EQ(chain.Last(), &x);
+    EXPECT_EQ(a.InsertPrevious(&y), &y);
+    EXPECT_EQ(chain.Last(), &x);
+    EXPECT_EQ(Ids(chain), (std::vector<int>{11, 1, 2, 10}));   // before the first: the new first
+    a.InsertNext(&x);                                          // moves x within the chain
+    EXPECT_EQ(Ids(chain), (std::vector<int>{11, 1, 10, 2}));
+    EXPECT_EQ(chain.Last(), &b);                               // x left the last place to its predecessor
+    ExpectConsistent(chain);
+    EXPECT_EQ(a.InsertNext(nullptr), nullptr);
+    EXPECT_EQ(a.InsertNext(&a), nullptr);
+    Item lone(5);
+    EXPECT_EQ(lone.InsertNext(&b), nullptr);   // not in a chain
+    EXPECT_EQ(b.Owner(), &chain);
+}
+
+TEST(KChain, MisuseIsReportedAndChangesNothing)
+{
+    KChain one, other;
+    Item a(1), b(2);
+    one.Append(&a);
+    KErrorStack::Clear();
+    EXPECT_EQ(other.Append(&a), nullptr);
+    EXPECT_EQ(KErrorStack::CodeAt(0), 516);
+    EXPECT_EQ(KErrorStack::SeverityAt(0), 2);
+    EXPECT_EQ(other.Remove(&a), nullptr);
+    EXPECT_EQ(KErrorStack::CodeAt(0), 517);
+    EXPECT_EQ(other.Remove(&b), nullptr);   // an unlinked element belongs to no chain
+    EXPECT_EQ(one.Count(), 1);
+    EXPECT_EQ(other.Count(), 0);
+    EXPECT_EQ(one.Append(nullptr), nullptr);
+    EXPECT_EQ(one.Remove(nullptr), nullptr);
+    EXPECT_EQ(one.Remove(&a), &a);
+    EXPECT_EQ(one.Count(), 0);
+}
+
+TEST(KChain, OwnsItsElements)
+{
+    int deaths = 0;
+    {
+        KChain chain;
+        for (int i = 0; i < 4; ++i)
+            chain.Append(new Item(i, &deaths));
+        delete chain.First();   // deleting an element unlinks it
+        EXPECT_EQ(chain.Count(), 3);
+        ExpectConsistent(chain);
+    }
+    EXPECT_EQ(deaths, 4);
+}
+
+TEST(KDoubleLLItem, LinksAfterAndUnlinks)
+{
+    KDoubleLLItem head, a, b;
+    a.LinkAfter(&head);
+    b.LinkAfter(&head);   // the front of the list
+    EXPECT_EQ(head.next, &b);
+    EXPECT_EQ(b.next, &a);
+    EXPECT_EQ(a.prev, &b);
+    b.Unlink();
+    EXPECT_EQ(head.next, &a);
+    EXPECT_EQ(a.prev, &head);
+    EXPECT_FALSE(b.IsLinked());
+    b.Unlink();   // twice is harmless
+    a.Unlink();
+    EXPECT_EQ(head.next, nullptr);
+}
