@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -166,6 +167,27 @@ TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
     EXPECT_EQ(database.Store()->ReadWord(block.record + 8), 0xFFFFFFFFu);        // freed, no next
     EXPECT_EQ(database.Store()->ReadWord(block.record + 12), 0xFFFFFFFFu);       // never used
     EXPECT_EQ(database.Rods().FreeHead(), 1);
+}
+
+namespace {
+
+class ThrowingObject : public PkObject {
+    PK_PERSISTENT_CLASS(ThrowingObject, 30099)
+
+public:
+    ThrowingObject() { throw std::runtime_error("constructor fails"); }
+    explicit ThrowingObject(PkArchive& archive) : PkObject(archive) {}
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, FailedConstructorGivesItsIdentifierBack)
+{
+    auto builder = Build();
+    builder->Create<TstLeaf>(1);
+    EXPECT_THROW(builder->Create<ThrowingObject>(), std::runtime_error);
+    EXPECT_EQ(builder->Create<TstLeaf>(2)->GetId(), 1);
+    ASSERT_TRUE(builder->Close());
 }
 
 TEST_F(ObjectTest, ObjectsOutsideADatabaseHaveNoHandle)
