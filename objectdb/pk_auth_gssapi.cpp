@@ -87,16 +87,8 @@ bool MechanismPresent(const PkGssApi& api, gss_OID_desc oid)
     return present != 0;
 }
 
-int ExchangeEnd(const std::string& reply)
-{
-    if (reply == "-success")
-        return kPkAuthSuccess;
-    if (reply == "-retry")
-        return kPkAuthRetry;
-    if (reply == "-denied")
-        return kPkAuthDenied;
-    return kPkAuthError;
-}
+// The reply that ends the exchange: "-success", "-retry" or "-denied"; anything else is an error.
+int ExchangeEnd(const std::string& reply) { return reply.rfind('-', 0) == 0 ? PkAuthResult(reply) : kPkAuthError; }
 
 }  // namespace
 

@@ -61,37 +61,32 @@ bool PkExtRemoteFile::Close()
     return PkCmdError(m_connection, "db-close") || Fail();
 }
 
-std::int64_t PkExtRemoteFile::GetPos()
+std::int64_t PkExtRemoteFile::GetPos() { return AskNumber("db-getpos"); }
+
+bool PkExtRemoteFile::SetPos(std::int64_t position) { return SendNumber("db-setpos", position); }
+
+std::int64_t PkExtRemoteFile::GetSize() { return AskNumber("db-getsize"); }
+
+bool PkExtRemoteFile::SetSize(std::int64_t size) { return SendNumber("db-setsize", size); }
+
+// A decimal reply; a negative or missing one fails.
+std::int64_t PkExtRemoteFile::AskNumber(const char* command)
 {
-    const std::optional<std::int32_t> position = PkCmdDecimal(m_connection, "db-getpos");
-    return position ? static_cast<std::uint32_t>(*position) : (Fail(), -1);
+    const std::optional<std::int32_t> value = PkCmdDecimal(m_connection, command);
+    if (value && *value >= 0)
+        return *value;
+    Fail();
+    return -1;
 }
 
-bool PkExtRemoteFile::SetPos(std::int64_t position)
+// "verb number", answered with "+".
+bool PkExtRemoteFile::SendNumber(const char* verb, std::int64_t value)
 {
-    if (!FitsWire(position)) {
+    if (!FitsWire(value)) {
         PkSetLastError(kPkErrInvalid);
         return Fail();
     }
-    const std::optional<std::string> reply =
-        m_connection.Request(PkWords("db-setpos", static_cast<std::uint32_t>(position)));
-    return (reply && PkReplyIsPlus(*reply)) || Fail();
-}
-
-std::int64_t PkExtRemoteFile::GetSize()
-{
-    const std::optional<std::int32_t> size = PkCmdDecimal(m_connection, "db-getsize");
-    return size ? static_cast<std::uint32_t>(*size) : (Fail(), -1);
-}
-
-bool PkExtRemoteFile::SetSize(std::int64_t size)
-{
-    if (!FitsWire(size)) {
-        PkSetLastError(kPkErrInvalid);
-        return Fail();
-    }
-    const std::optional<std::string> reply =
-        m_connection.Request(PkWords("db-setsize", static_cast<std::uint32_t>(size)));
+    const std::optional<std::string> reply = m_connection.Request(PkWords(verb, static_cast<std::uint32_t>(value)));
     return (reply && PkReplyIsPlus(*reply)) || Fail();
 }
 

@@ -49,6 +49,8 @@ protected:
     bool Fail();
 
 private:
+    std::int64_t AskNumber(const char* command);
+    bool SendNumber(const char* verb, std::int64_t value);
     bool ReadBlocks(std::optional<std::int64_t> position, void* buffer, std::size_t n);
     bool WriteBlocks(std::optional<std::int64_t> position, const void* buffer, std::size_t n);
     bool WriteBlock(std::optional<std::int64_t> position, const std::uint8_t* data, std::size_t n);
