@@ -24,7 +24,12 @@ protected:
         PkGetUserName(m_user, sizeof m_user);
         m_server.AddAccount("alice", "secret");
     }
-    ~AuthTest() override { PkUserMap::Instance().SetPrompt(nullptr); }
+    ~AuthTest() override
+    {
+        PkUserMap::Instance().SetPrompt(nullptr);
+        for (const char* name : {"NTLM_USER_FILE", "OV_AUTH_TYPE", "OV_AUTH_SPN", "KAUTH_USER"})
+            ::unsetenv(name);
+    }
 
     std::unique_ptr<PkExtSockClient> Connected()
     {
@@ -161,7 +166,6 @@ TEST_F(AuthTest, NtlmTokensGoThroughGssapi)
     auto database = Remote();
     EXPECT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), false, 0)) << PkGetLastError();
     EXPECT_TRUE(database->Close(false));
-    ::unsetenv("NTLM_USER_FILE");
 }
 
 TEST_F(AuthTest, MissingPackageIsReportedAsAnAuthenticationFailure)
@@ -177,7 +181,6 @@ TEST_F(AuthTest, MissingPackageIsReportedAsAnAuthenticationFailure)
     auto database = Remote();
     EXPECT_FALSE(database->Attach(RemotePath("board.pcb").c_str(), false, 0));
     EXPECT_EQ(PkGetLastError(), kPkErrAuthentication);
-    ::unsetenv("OV_AUTH_TYPE");
     connection.reset();
     ExpectNothingLeft();
 }
@@ -198,7 +201,6 @@ TEST_F(AuthTest, IdentitySplitAndServicePrincipalName)
     EXPECT_EQ(PkMakeSpn("localhost"), "localhost@");   // the official name is the host's own
     ::setenv("OV_AUTH_SPN", "svc@example.org", 1);
     EXPECT_EQ(PkMakeSpn("localhost"), "svc@example.org");
-    ::unsetenv("OV_AUTH_SPN");
 }
 
 TEST_F(AuthTest, TokensOfOtherPackagesTravelWithTheirSize)

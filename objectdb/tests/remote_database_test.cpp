@@ -7,6 +7,7 @@
 #include "objectdb/pk_transaction.h"
 #include "objectdb/tests/remote_fixture.h"
 
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <thread>
@@ -306,5 +307,27 @@ TEST_F(RemoteTest, SaveAsMovesTheDatabaseAndSaveToLeavesACopy)
     EXPECT_EQ(RecordOf(moved, ids[0])->Value(), 1234);
     EXPECT_EQ(RecordOf(moved, ids[49])->Value(), 49);
     moved.Close();
+    ExpectNothingLeft();
+}
+
+TEST_F(RemoteTest, ServerOnThisHostIsReadThroughADirectFile)
+{
+    char host[256];
+    ASSERT_EQ(PkGetHostName(host, sizeof host), 0);
+    if (GetHostEntry(host) != htonl(INADDR_LOOPBACK))
+        GTEST_SKIP() << "this host's name does not resolve to the stand-in server's address";
+    const std::vector<std::int32_t> ids = Build("board.pcb", 30);
+    auto database = Remote();
+    database->SetFlag(PkExtDatabase::kDirectAccess, true);
+    ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), false, 0));
+    auto* instance = dynamic_cast<PkExtDatabaseInst*>(database->Instance());
+    ASSERT_TRUE(instance && instance->IsDirect());
+    EXPECT_EQ(RecordOf(*instance, ids[29])->Value(), 29);
+    EXPECT_TRUE(database->Close(false));
+    const std::vector<std::string> texts = m_server.Texts(1);
+    const std::string path = File("board.pcb");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "print 0 db-open " + path), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "print 0 db-close"), texts.end());
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("db-read", 0) == 0; }), 0);
     ExpectNothingLeft();
 }
