@@ -93,6 +93,7 @@ public:
     KpatOmitTanArc(const KpatOmitTanArc& other) = default;
     explicit KpatOmitTanArc(const KpatTanArc& corner) : KpatTanArc(corner) {}
     KpatOmitTanArc& operator=(const KpatOmitTanArc& other) = default;
+    using KpatTanArc::operator=;   // the values of any corner; the class stays
 
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // the chord's midpoint
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;      // the chord as a wide line of the width

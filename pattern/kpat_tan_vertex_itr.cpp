@@ -18,24 +18,19 @@ KpatTanVertexItr::KpatTanVertexItr(const KpatVertex* records, int count)
     First();
 }
 
-bool KpatTanVertexItr::ExpandCorner(int index, const KgeoPoint& outgoing, bool hasOutgoing)
+KgeoFigure* KpatCornerFigures::Take(const KpatTanArc& corner, bool omitted)
 {
-    if (!hasOutgoing || !CornerAt(index, previous_, outgoing, 0, &omitTanArc_))
-        return false;
-    if (RecordAt(index).Has(KpatVertexOmitted)) {
-        omitTanArc_.ChordLine(chord_);
-        line_.end = chord_.start;
-        Push(&omitTanArc_);
-        point_ = chord_.end;
-        return true;
+    if (omitted) {
+        omitTanArc = corner;
+        return &omitTanArc;
     }
-    if (!omitTanArc_.GetArc(arc_))
-        return false;
-    line_.end = arc_.start;
-    tanArc_ = omitTanArc_;
-    Push(&tanArc_);
-    point_ = arc_.end;
-    return true;
+    tanArc = corner;
+    return &tanArc;
+}
+
+KgeoFigure* KpatTanVertexItr::CornerElement(const KpatTanArc& corner, bool omitted)
+{
+    return corners_.Take(corner, omitted);
 }
 
 KpatTanWideVertexItr::KpatTanWideVertexItr(const KgeoFigure& polyline)
@@ -51,45 +46,12 @@ KpatTanWideVertexItr::KpatTanWideVertexItr(const KpatVertex* records, int count)
     First();
 }
 
-bool KpatTanWideVertexItr::TakeCorner(int index, const KgeoPoint& outgoing)
+KgeoFigure* KpatTanWideVertexItr::WideCornerElement(const KpatTanArc& corner, bool omitted)
 {
-    if (!CornerAt(index, previous_, outgoing, width_, &omitTanArc_))
-        return false;
-    if (RecordAt(index).Has(KpatVertexOmitted)) {
-        omitTanArc_.ChordLine(chord_);
-        Push(&omitTanArc_);
-        PushPiece(chord_.start, width_);
-        point_ = chord_.end;
-        return true;
-    }
-    if (!omitTanArc_.GetArc(arc_))
-        return false;
-    tanArc_ = omitTanArc_;
-    Push(&tanArc_);
-    PushPiece(arc_.start, width_);
-    point_ = arc_.end;
-    return true;
+    return corners_.Take(corner, omitted);
 }
 
-int KpatTanWideVertexItr::TakeArc(int index)
-{
-    KpatArc arc;
-    if (!RecordAt(index).GetPatArc(arc, records_))
-        return Stop();
-    const bool afterFillet = IsFilletAt(index - 1);
-    const std::int32_t pieceWidth = afterFillet && RecordAt(index - 1).width != -1 ? RecordAt(index - 1).width : width_;
-    Consume(index);
-    pieceArc_ = arc;
-    Push(&pieceArc_);
-    if (!(afterFillet && RecordAt(index - 1).ValueHalf() == 0))
-        PushPiece(arc.start, pieceWidth);
-    point_ = arc.end;
-    width_ = EndRecordWidth(index);
-    next_ = index + 3;
-    return 1;
-}
-
-int KpatTanWideVertexItr::TakeFillet(int index, bool firstStep)
+int KpatTanWideVertexItr::TakeFilletRecord(int index, bool firstStep)
 {
     if (!RecordAt(index).GetFillet(fillet_, records_))
         return Stop();
@@ -117,12 +79,12 @@ int KpatTanWideVertexItr::TakeFillet(int index, bool firstStep)
     return 1;
 }
 
-int KpatTanWideVertexItr::TakePoint(int index)
+int KpatTanWideVertexItr::TakeVertex(int index)
 {
     Consume(index);
     const std::int32_t before = width_;
     KgeoPoint outgoing;
-    if (RecordAt(index).IsRoundedCorner() && NextPoint(outgoing, index) && TakeCorner(index, outgoing)) {
+    if (RecordAt(index).IsRoundedCorner() && NextPoint(outgoing, index) && ExpandWideCorner(index, previous_, outgoing)) {
         next_ = index + 1;
         return 1;   // the running width passes through the corner
     }
@@ -136,46 +98,8 @@ int KpatTanWideVertexItr::TakePoint(int index)
 int KpatTanWideVertexItr::Step(int index, bool firstStep)
 {
     if (IsArcAt(index))
-        return TakeArc(index);
+        return TakeWideArc(index, false);
     if (IsFilletAt(index))
-        return TakeFillet(index, firstStep);
-    return TakePoint(index);
-}
-
-int KpatTanWideVertexItr::FirstOpen()
-{
-    current_ = 0;
-    if (IsArcAt(0)) {
-        if (!RecordAt(0).GetPatArc(pieceArc_, records_))
-            return Stop();
-        point_ = pieceArc_.end;
-        width_ = EndRecordWidth(0);
-        next_ = 3;
-        Push(&pieceArc_);
-        return Emit();
-    }
-    point_ = line_.start = previous_ = PointAt(0);
-    width_ = WidthWordAt(0);
-    if (end_ == 1) {
-        PushPiece(point_, width_);
-        next_ = 1;
-        return Emit();
-    }
-    if (!Step(1, true))
-        return 0;
-    return EmitMarked();
-}
-
-int KpatTanWideVertexItr::NextOpen()
-{
-    if (pending_.IsEmpty()) {
-        if (next_ >= end_) {
-            ++next_;
-            element_ = nullptr;
-            return 0;
-        }
-        if (!Step(next_, false))
-            return 0;
-    }
-    return EmitMarked();
+        return TakeFilletRecord(index, firstStep);
+    return TakeVertex(index);
 }

@@ -11,16 +11,23 @@
 #include "pattern/kpat_tan_arc.h"
 #include "pattern/kpat_wide_vertex_itr.h"
 
+// The corner figures a tangent iterator hands out, filled from the corner in hand.
+struct KpatCornerFigures {
+    KpatTanArc tanArc;
+    KpatOmitTanArc omitTanArc;
+
+    KgeoFigure* Take(const KpatTanArc& corner, bool omitted);
+};
+
 class KpatTanVertexItr : public KpatVertexItr {
 public:
     explicit KpatTanVertexItr(const KpatPolygon& polygon);
     KpatTanVertexItr(const KpatVertex* records, int count);
 
 protected:
-    bool ExpandCorner(int index, const KgeoPoint& outgoing, bool hasOutgoing) override;
+    KgeoFigure* CornerElement(const KpatTanArc& corner, bool omitted) override;
 
-    KpatTanArc tanArc_;
-    KpatOmitTanArc omitTanArc_;
+    KpatCornerFigures corners_;
 };
 
 class KpatTanWideVertexItr : public KpatWideVertexItr {
@@ -29,17 +36,12 @@ public:
     KpatTanWideVertexItr(const KpatVertex* records, int count);
 
 protected:
-    int FirstOpen() override;
-    int NextOpen() override;
+    int Step(int index, bool firstStep) override;
+    KgeoFigure* WideCornerElement(const KpatTanArc& corner, bool omitted) override;
 
 private:
-    int Step(int index, bool firstStep);
-    int TakeArc(int index);
-    int TakeFillet(int index, bool firstStep);
-    int TakePoint(int index);
-    // The corner piece with the running width; false for a sharp corner.
-    bool TakeCorner(int index, const KgeoPoint& outgoing);
+    int TakeFilletRecord(int index, bool firstStep);
+    int TakeVertex(int index);
 
-    KpatTanArc tanArc_;
-    KpatOmitTanArc omitTanArc_;
+    KpatCornerFigures corners_;
 };

@@ -182,19 +182,39 @@ bool KpatVertexItr::ExpandCorner(int index, const KgeoPoint& outgoing, bool hasO
     KpatTanArc corner;
     if (!hasOutgoing || !CornerAt(index, previous_, outgoing, 0, &corner))
         return false;
-    if (RecordAt(index).Has(KpatVertexOmitted)) {
-        corner.ChordLine(chord_);
-        line_.end = chord_.start;
-        Push(&chord_);
-        point_ = chord_.end;
-        return true;
-    }
-    if (!corner.GetArc(arc_))
+    bool omitted = false;
+    if (!CornerPiece(index, corner, &omitted))
         return false;
-    line_.end = arc_.start;
-    Push(&arc_);
-    point_ = arc_.end;
+    line_.end = omitted ? chord_.start : arc_.start;
+    point_ = omitted ? chord_.end : arc_.end;
+    Push(CornerElement(corner, omitted));
     return true;
+}
+
+bool KpatVertexItr::CornerPiece(int index, const KpatTanArc& corner, bool* omitted)
+{
+    *omitted = RecordAt(index).Has(KpatVertexOmitted);
+    if (*omitted)
+        return corner.ChordLine(chord_) != 0;
+    return corner.GetArc(arc_) != 0;
+}
+
+KgeoFigure* KpatVertexItr::CornerElement(const KpatTanArc&, bool omitted)
+{
+    return omitted ? static_cast<KgeoFigure*>(&chord_) : &arc_;
+}
+
+int KpatVertexItr::TakePoint(int index, const KgeoPoint& outgoing, bool hasOutgoing)
+{
+    Consume(index);
+    const bool rounded = RecordAt(index).IsRoundedCorner() && ExpandCorner(index, outgoing, hasOutgoing);
+    if (!rounded) {
+        line_.end = PointAt(index);
+        point_ = line_.end;
+    }
+    Push(&line_);
+    next_ = index + 1;
+    return Emit();
 }
 
 void KpatVertexItr::TakeArc(int index, bool withLine)
@@ -280,18 +300,10 @@ int KpatVertexItr::NextOpen()
         Push(&line_);
         return Emit();
     }
-    Consume(i);
-    const KgeoPoint vertex = PointAt(i);
+    // The last vertex of an open walk is never rounded.
     KgeoPoint outgoing;
-    const bool rounded = RecordAt(i).IsRoundedCorner() && i + 1 < end_ &&
-                         ExpandCorner(i, outgoing, NextPoint(outgoing, i) != 0);
-    if (!rounded) {
-        line_.end = vertex;
-        point_ = vertex;
-    }
-    Push(&line_);
-    next_ = i + 1;
-    return Emit();
+    const bool hasOutgoing = i + 1 < end_ && NextPoint(outgoing, i) != 0;
+    return TakePoint(i, outgoing, hasOutgoing);
 }
 
 // Closed walk.
@@ -361,19 +373,8 @@ int KpatVertexItr::NextClosed()
         TakeArc(i, true);
         return Emit();
     }
-    Consume(i);
-    const KgeoPoint vertex = PointAt(i);
-    bool rounded = false;
-    if (RecordAt(i).IsRoundedCorner()) {
-        KgeoPoint outgoing;
-        const bool has = i + 1 == end_ ? StartPoint(outgoing) != 0 : NextPoint(outgoing, i) != 0;
-        rounded = ExpandCorner(i, outgoing, has);
-    }
-    if (!rounded) {
-        line_.end = vertex;
-        point_ = vertex;
-    }
-    Push(&line_);
-    next_ = i + 1;
-    return Emit();
+    // The last vertex of a closed walk turns towards the first one.
+    KgeoPoint outgoing;
+    const bool hasOutgoing = i + 1 == end_ ? StartPoint(outgoing) != 0 : NextPoint(outgoing, i) != 0;
+    return TakePoint(i, outgoing, hasOutgoing);
 }

@@ -83,10 +83,17 @@ protected:
     // sharp corner (no next point, or the arc does not fit its legs).
     bool CornerAt(int index, const KgeoPoint& incoming, const KgeoPoint& outgoing, std::int32_t width,
                   KpatTanArc* corner) const;
-    // Rounded-corner rule: the line runs to the corner, its tangent start or its chord start; the corner
-    // piece (here the arc or the chord) is pushed and the current point moves past it. Answers false for a
-    // sharp corner. The tangent-arc iterators hand out the corner figures instead.
-    virtual bool ExpandCorner(int index, const KgeoPoint& outgoing, bool hasOutgoing);
+    // Rounded-corner rule: the line runs to the corner's tangent start or chord start, the corner piece is
+    // pushed and the current point moves past it. Answers false for a sharp corner.
+    bool ExpandCorner(int index, const KgeoPoint& outgoing, bool hasOutgoing);
+    // The corner's chord (omitted arc) into chord_ or its rounding arc into arc_; false without an arc.
+    bool CornerPiece(int index, const KpatTanArc& corner, bool* omitted);
+    // The element that stands for a rounded corner once arc_ or chord_ holds its geometry: here the arc or
+    // the chord; the tangent-arc iterators hand out the corner figure itself.
+    virtual KgeoFigure* CornerElement(const KpatTanArc& corner, bool omitted);
+    // Point rule: the line to the vertex, or to the corner piece of a rounded corner that has an outgoing
+    // point; the cursor moves past it and the line is handed out.
+    int TakePoint(int index, const KgeoPoint& outgoing, bool hasOutgoing);
     // Arc rule: the line to the arc's start (unless skipped), then the arc; the cursor moves past it.
     void TakeArc(int index, bool withLine);
 

@@ -38,23 +38,23 @@ bool KpatWideVertexItr::ExpandWideCorner(int index, const KgeoPoint& incoming, c
     KpatTanArc corner;
     if (!CornerAt(index, incoming, outgoing, width_, &corner))
         return false;
-    if (RecordAt(index).Has(KpatVertexOmitted)) {
-        KgeoLine chord;
-        corner.ChordLine(chord);
-        chordLine_ = KpatLine(chord, width_, 0);
-        Push(&chordLine_);
-        PushPiece(chordLine_.start, width_);
-        point_ = chordLine_.end;
-        return true;
-    }
-    KgeoArc arc;
-    if (!corner.GetArc(arc))
+    bool omitted = false;
+    if (!CornerPiece(index, corner, &omitted))
         return false;
-    pieceArc_ = KpatArc(arc, width_, width_);
-    Push(&pieceArc_);
-    PushPiece(pieceArc_.start, width_);
-    point_ = pieceArc_.end;
+    Push(WideCornerElement(corner, omitted));
+    PushPiece(omitted ? chord_.start : arc_.start, width_);
+    point_ = omitted ? chord_.end : arc_.end;
     return true;
+}
+
+KgeoFigure* KpatWideVertexItr::WideCornerElement(const KpatTanArc&, bool omitted)
+{
+    if (omitted) {
+        chordLine_ = KpatLine(chord_, width_, 0);
+        return &chordLine_;
+    }
+    pieceArc_ = KpatArc(arc_, width_, width_);
+    return &pieceArc_;
 }
 
 std::int32_t KpatWideVertexItr::EndRecordWidth(int index) const
@@ -65,7 +65,7 @@ std::int32_t KpatWideVertexItr::EndRecordWidth(int index) const
     return end != nullptr ? end->width : width_;
 }
 
-int KpatWideVertexItr::TakeWideArc(int index)
+int KpatWideVertexItr::TakeWideArc(int index, bool arcWidthAfterArc)
 {
     KpatArc arc;
     if (!RecordAt(index).GetPatArc(arc, records_))
@@ -75,7 +75,7 @@ int KpatWideVertexItr::TakeWideArc(int index)
     std::int32_t pieceWidth = width_;
     if (afterFillet && RecordAt(index - 1).width != -1)
         pieceWidth = RecordAt(index - 1).width;
-    else if (index > 0 && RecordAt(index - 1).Has(KpatVertexArcEnd) && point_ == arc.start)
+    else if (arcWidthAfterArc && index > 0 && RecordAt(index - 1).Has(KpatVertexArcEnd) && point_ == arc.start)
         pieceWidth = arc.startWidth;   // a zero-length piece between two arcs
     Consume(index);
     pieceArc_ = arc;
@@ -145,6 +145,15 @@ int KpatWideVertexItr::TakeWidePoint(int index)
     return 1;
 }
 
+int KpatWideVertexItr::Step(int index, bool firstStep)
+{
+    if (IsArcAt(index))
+        return TakeWideArc(index, true);
+    if (IsFilletAt(index))
+        return TakeWideFillet(index, firstStep);
+    return TakeWidePoint(index);
+}
+
 int KpatWideVertexItr::FirstOpen()
 {
     current_ = 0;
@@ -164,14 +173,7 @@ int KpatWideVertexItr::FirstOpen()
         next_ = 1;
         return Emit();
     }
-    int taken;
-    if (IsArcAt(1))
-        taken = TakeWideArc(1);
-    else if (IsFilletAt(1))
-        taken = TakeWideFillet(1, true);
-    else
-        taken = TakeWidePoint(1);
-    if (!taken)
+    if (!Step(1, true))
         return 0;
     return EmitMarked();
 }
@@ -184,9 +186,7 @@ int KpatWideVertexItr::NextOpen()
             element_ = nullptr;
             return 0;
         }
-        const int i = next_;
-        const int taken = IsArcAt(i) ? TakeWideArc(i) : IsFilletAt(i) ? TakeWideFillet(i, false) : TakeWidePoint(i);
-        if (!taken)
+        if (!Step(next_, false))
             return 0;
     }
     return EmitMarked();

@@ -21,6 +21,9 @@ protected:
 
     int FirstOpen() override;
     int NextOpen() override;
+    // One step of the walk at the record at index (the first step takes the record after the first one):
+    // 1 when elements were pushed, 0 when the walk ends there.
+    virtual int Step(int index, bool firstStep);
 
     // Hands out the straight piece from the current piece start to `to` with the given width (pushed last,
     // so it comes out first).
@@ -37,9 +40,19 @@ protected:
     KpatLine chordLine_;
     std::int32_t width_ = 0;
 
+    // The rounded corner at index from `incoming` to `outgoing` with the width in effect: the piece runs to
+    // its tangent start or chord start, the corner element follows and the current point moves past it.
+    // False for a sharp corner.
+    bool ExpandWideCorner(int index, const KgeoPoint& incoming, const KgeoPoint& outgoing);
+    // The element of a rounded corner once arc_ or chord_ holds its geometry: here a board arc or a wide
+    // chord with the width in effect.
+    virtual KgeoFigure* WideCornerElement(const KpatTanArc& corner, bool omitted);
+    // The arc triple at index with the piece that leads to it (none after a fillet towards the arc). The
+    // piece takes the width of a fillet record before it, else the width in effect; with arcWidthAfterArc a
+    // zero-length piece right after another arc takes this arc's start width.
+    int TakeWideArc(int index, bool arcWidthAfterArc);
+
 private:
-    int TakeWideArc(int index);
     int TakeWideFillet(int index, bool firstStep);
     int TakeWidePoint(int index);
-    bool ExpandWideCorner(int index, const KgeoPoint& incoming, const KgeoPoint& outgoing);
 };
