@@ -163,6 +163,22 @@ TEST_F(PatternTest, TaperedOutlinesCloseInEveryDirection)
     }
 }
 
+TEST_F(PatternTest, LongTaperKeepsTheNarrowWidthOutsideTheWideQuarter)
+{
+    // Half a turn counter-clockwise from (1000, 0), narrow at the start: the band of width 40 runs from the
+    // start to the quarter point (0, 1000); the taper fills the quarter next to the wide end.
+    const std::vector<KgeoArc> pieces = Outline(KpatArc(KgeoArc({0, 0}, 1000, 0.0, kPi, 0), 40, 120));
+    ASSERT_EQ(pieces.size(), 6u);
+    EXPECT_EQ(pieces[2].start, (KgeoPoint{0, 1020}));   // the outer band, cut where the outer taper meets it
+    EXPECT_EQ(pieces[2].end, (KgeoPoint{1020, 0}));
+    EXPECT_EQ(pieces[2].radius, 1020);
+    EXPECT_EQ(pieces[3].Centre(), (KgeoPoint{1000, 0}));   // the narrow cap
+    EXPECT_EQ(pieces[3].radius, 20);
+    EXPECT_EQ(pieces[4].radius, 980);
+    EXPECT_EQ(pieces[0].Centre(), (KgeoPoint{-1000, 0}));   // the wide cap
+    EXPECT_EQ(pieces[0].radius, 60);
+}
+
 TEST_F(PatternTest, DegenerateTapers)
 {
     int n = 0;
