@@ -16,7 +16,9 @@
 // Boost's own includes of its older headers, and a false alarm of the optimiser inside its rescaling.
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
