@@ -1,0 +1,51 @@
+// The one rounding rule of all figure code: every conversion of a double to a coordinate, a distance or a
+// length goes through KgeoRound, half away from zero (2.5 -> 3, -2.5 -> -3), as the design data was
+// always rounded. It is written as trunc(v + 0.5) / trunc(v - 0.5), not std::round, so that values such as
+// 0.49999999999999994 round exactly as the stored data expects (v + 0.5 is 1.0 in doubles).
+// Values outside the 32-bit range saturate at its limits and NaN gives 0: a defined answer, never undefined
+// behaviour, for hostile coordinates.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Snapping rule for computed points: a crossing point, a foot of a perpendicular, a centre or any other
+// point found in doubles is snapped to the integer grid by rounding each coordinate on its own with
+// KgeoRound. No other snapping (floor, nearest-even, towards an end point) is applied anywhere; tests that
+// need a point "on" a figure compare within the integer tolerance instead of expecting an exact hit.
+inline std::int32_t KgeoRound(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}
+
+// Saturates a 64-bit intermediate into the 32-bit coordinate range (sums and differences of coordinates
+// are formed in 64 bits; a result that does not fit is clamped rather than wrapped).
+inline std::int32_t KgeoClamp32(std::int64_t v)
+{
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+// Drops the fraction toward zero (where a rule says "truncated" instead of "rounded": the exact paths of
+// affine transforms, ratios), saturating like KgeoRound.
+inline std::int32_t KgeoTruncate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::trunc(v);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}

@@ -1,0 +1,103 @@
+// Rounding rule, integer and real point helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "foundation/kgeo_point.h"
+#include "foundation/kgeo_round.h"
+
+TEST(KgeoRound, HalfAwayFromZero)
+{
+    struct Case { double v; std::int32_t expected; };
+    const Case cases[] = {
+        {2.5, 3}, {-2.5, -3}, {2.4999, 2}, {-0.5, -1}, {0.5, 1}, {-0.4999, 0}, {0.0, 0},
+        {0.49999999999999994, 1},   // v + 0.5 is 1.0 in doubles: the rule, not std::round
+        {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {2147483647.4, INT32_MAX}, {-2147483648.6, INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), INT32_MAX},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KgeoRound(c.v), c.expected) << c.v;
+}
+
+TEST(KgeoRound, Clamp32Saturates)
+{
+    EXPECT_EQ(KgeoClamp32(std::int64_t{INT32_MAX} + 5), INT32_MAX);
+    EXPECT_EQ(KgeoClamp32(std::int64_t{INT32_MIN} - 5), INT32_MIN);
+    EXPECT_EQ(KgeoClamp32(-7), -7);
+}
+
+TEST(KgeoPoint, SetRoundedAndIsNear)
+{
+    KgeoPoint p{};
+    p.SetRounded(KgeoRealPoint(2.5, -2.5));
+    EXPECT_EQ(p, (KgeoPoint{3, -3}));
+    const double raw[2] = {-0.5, 0.49};
+    p.AssignRounded(raw);
+    EXPECT_EQ(p, (KgeoPoint{-1, 0}));
+
+    const KgeoPoint a{10, 10};
+    EXPECT_EQ(a.IsNear({11, 9}, 1), 1);
+    EXPECT_EQ(a.IsNear({12, 10}, 1), 0);
+    EXPECT_EQ((KgeoPoint{INT32_MIN, 0}).IsNear({INT32_MAX, 0}, 1), 0);   // no overflow at the limits
+}
+
+TEST(KgeoPoint, RotateAboutAndRotate)
+{
+    KgeoPoint p{10, 0};
+    p.RotateAbout(std::numbers::pi / 2, {0, 0});
+    EXPECT_EQ(p, (KgeoPoint{0, 10}));
+    KgeoPoint q{20, 10};
+    q.RotateAbout(std::numbers::pi, {10, 10});
+    EXPECT_EQ(q, (KgeoPoint{0, 10}));
+    KgeoPoint v{3, 0};
+    EXPECT_EQ(v.Rotate(std::numbers::pi / 4), 1);
+    EXPECT_EQ(v, (KgeoPoint{2, 2}));
+}
+
+TEST(KgeoPoint, VectorArithmeticSaturates)
+{
+    KgeoPoint p{5, -5};
+    p += {1, 2};
+    EXPECT_EQ(p, (KgeoPoint{6, -3}));
+    EXPECT_EQ(p - KgeoPoint({1, 1}), (KgeoPoint{5, -4}));
+    const KgeoPoint corner{INT32_MAX, INT32_MIN};
+    EXPECT_EQ(corner + KgeoPoint({1, -1}), corner);
+    const KgeoPoint left{INT32_MIN, 0};
+    EXPECT_EQ(left - KgeoPoint({INT32_MAX, 0}), left);
+}
+
+TEST(KgeoPoint, AngleClockwiseAndDistances)
+{
+    struct Case { KgeoPoint v; double angle; };
+    const Case cases[] = {
+        {{0, 5}, std::numbers::pi / 2}, {{0, -5}, -std::numbers::pi / 2}, {{0, 0}, 0.0},
+        {{-1, 0}, std::numbers::pi}, {{1, 1}, std::numbers::pi / 4},
+    };
+    for (const Case& c : cases) {
+        double out = 99.0;
+        EXPECT_DOUBLE_EQ(c.v.Angle(&out), c.angle);
+        EXPECT_DOUBLE_EQ(out, c.angle);
+    }
+    EXPECT_EQ((KgeoPoint{1, 0}).IsClockwise({0, -1}), 1);
+    EXPECT_EQ((KgeoPoint{1, 0}).IsClockwise({0, 1}), 0);
+
+    EXPECT_EQ((KgeoPoint{0, 0}).DistanceSqrt({3, 4}), 5.0L);
+    EXPECT_DOUBLE_EQ((KgeoPoint{0, 0}).DistanceToReal(KgeoRealPoint(3.0, 4.0)), 5.0);
+    EXPECT_DOUBLE_EQ(KgeoRealPoint(1.0, 1.0).DistanceTo(KgeoRealPoint(4.0, 5.0)), 5.0);
+    EXPECT_DOUBLE_EQ(KgeoRealPoint(1.0, 1.0).DistanceToPoint({4, 5}), 5.0);
+    EXPECT_EQ(KgeoRealPoint(1.0, 1.0).IsNear(KgeoRealPoint(1.5, 0.5), 0.5), 1);
+    EXPECT_EQ(KgeoRealPoint(1.0, 1.0).IsNear(KgeoRealPoint(1.6, 1.0), 0.5), 0);
+    // The extreme corners of the coordinate range are measured without overflow.
+    EXPECT_GT((KgeoPoint{INT32_MIN, INT32_MIN}).DistanceSqrt({INT32_MAX, INT32_MAX}), 6.0e9L);
+}
+
+TEST(KgeoPoint, SwapPoints)
+{
+    KgeoPoint a{1, 2}, b{3, 4};
+    KgeoSwapPoints(a, b);
+    EXPECT_EQ(a, (KgeoPoint{3, 4}));
+    EXPECT_EQ(b, (KgeoPoint{1, 2}));
+}

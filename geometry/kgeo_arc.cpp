@@ -1,0 +1,345 @@
+// The arc figure: constructors, the derived centre, angles, sweep, length, area and the radius and
+// direction changes.
+#include "geometry/kgeo_arc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/k_error_stack.h"
+#include "foundation/kgeo_angle.h"
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_cross_point.h"
+#include "geometry/kgeo_numeric.h"
+#include "geometry/kgeo_status.h"
+#include "geometry/kgeo_tolerance.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A derived centre coordinate: rounded half away from zero inside the 32-bit range, floor(v + 0.5)
+// outside it (kept as a double, so that a far centre is still represented).
+double RoundCentre(double v)
+{
+    if (v < 2147483647.0 && v > -2147483648.0)
+        return KgeoRound(v);
+    return std::floor(v + 0.5);
+}
+
+KgeoPoint RoundedPoint(double x, double y)
+{
+    return {KgeoRound(x), KgeoRound(y)};
+}
+
+}  // namespace
+
+void KgeoArc::AddWholeCircleWhenClosed()
+{
+    if (start == end)
+        flags |= WholeCircle;
+}
+
+void KgeoArc::SetCentreVector(const KgeoRealPoint& c)
+{
+    if (radius == 0)
+        return;
+    const double k = KgeoUnitScale / radius;
+    toCentre = KgeoEVector::FromComponents(KgeoRound(k * (c.x - start.x)), KgeoRound(k * (c.y - start.y)));
+}
+
+// Step 1: centre, radius and angles.
+KgeoArc::KgeoArc(const KgeoPoint& centre, std::int32_t r, double startAngle, double endAngle, std::uint16_t f)
+    : radius(r), flags(f)
+{
+    const double c1 = std::cos(startAngle), s1 = std::sin(startAngle);
+    const double c2 = std::cos(endAngle), s2 = std::sin(endAngle);
+    start = RoundedPoint(centre.x + r * c1, centre.y + r * s1);
+    toCentre = KgeoEVector::FromComponents(KgeoRound(-KgeoUnitScale * c1), KgeoRound(-KgeoUnitScale * s1));
+    end = RoundedPoint(centre.x + r * c2, centre.y + r * s2);
+    if (KgeoAngle(endAngle - startAngle).IsNotLess(2 * kPi) || end == start)
+        flags |= WholeCircle;
+}
+
+// Step 2: through three points.
+KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoPoint& pass, const KgeoPoint& e) : start(s), end(e)
+{
+    const double k = KgeoCrossProduct(start, pass, end);
+    if (KgeoIsZeroDouble(k)) {
+        if (start == end && pass != start) {
+            toCentre = KgeoEVector(pass - start);
+            radius = KgeoRound(KgeoDistance(start, pass) / 2.0);
+            flags = WholeCircle;
+            return;
+        }
+        radius = 0;
+        toCentre = KgeoEVector(KgeoPoint{0, 0});   // posts 770
+        KReportError(KgeoStatusCollinear);
+        flags = Clockwise;
+        return;
+    }
+    flags = k > 0.0 ? 0 : Clockwise;
+    KgeoRealPoint c;
+    KgeoCircumcentre(start, pass, end, &c.x, &c.y);
+    radius = KgeoRound(KgeoHypot(c.x - start.x, c.y - start.y));
+    SetCentreVector(c);
+}
+
+namespace {
+
+// The rounded-up distances of step 3 and the radius, their rounded mean.
+struct FittedRadius {
+    std::int32_t toStart, toEnd, radius;
+};
+
+FittedRadius FitRadius(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
+{
+    FittedRadius f{};
+    f.toStart = KgeoRound(KgeoDistance(centre, start));
+    f.toEnd = KgeoRound(KgeoDistance(centre, end));
+    f.radius = KgeoRound((static_cast<double>(f.toStart) + f.toEnd) / 2.0);
+    return f;
+}
+
+}  // namespace
+
+// Step 3: start, centre and end with the centre fitted onto the chord's perpendicular bisector.
+KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoPoint& centre, const KgeoPoint& e, std::uint16_t f)
+    : start(s), end(e), flags(f)
+{
+    AddWholeCircleWhenClosed();
+    const FittedRadius fit = FitRadius(start, centre, end);
+    radius = fit.radius;
+    if (KgeoIsEqual(radius, fit.toStart) && KgeoIsEqual(radius, fit.toEnd)) {
+        if (radius != 0) {
+            SetCentreVector(KgeoRealPoint(centre));
+        } else {
+            end = start;
+            toCentre = KgeoEVector::FromComponents(1073741824, 0);
+        }
+        return;
+    }
+    const double dx = static_cast<double>(end.x) - start.x;
+    const double dy = static_cast<double>(end.y) - start.y;
+    const double l2 = dx * dx + dy * dy;
+    const double k = KgeoCrossProduct(start, centre, end);
+    const KgeoRealPoint foot(start.x + (dx / 2 + k * dy / l2), start.y + (dy / 2 - k * dx / l2));
+    radius = KgeoRound(KgeoRealPoint(start).DistanceTo(foot));
+    toCentre = KgeoEVector(foot.x - start.x, foot.y - start.y);
+}
+
+// Step 4: start, two unit vectors and the radius.
+KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoEVector& tc, const KgeoEVector& toEnd, std::int32_t r,
+                 std::uint16_t f)
+    : start(s), toCentre(tc), radius(r), flags(f)
+{
+    end = RoundedPoint(start.x + r * (static_cast<double>(tc.x) + toEnd.x) / KgeoUnitScale,
+                       start.y + r * (static_cast<double>(tc.y) + toEnd.y) / KgeoUnitScale);
+    AddWholeCircleWhenClosed();
+}
+
+// Step 5: everything given.
+KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoPoint& centre, const KgeoPoint& e, std::int32_t r, std::uint16_t f)
+    : start(s), end(e), radius(r), flags(f)
+{
+    AddWholeCircleWhenClosed();
+    SetCentreVector(KgeoRealPoint(centre));
+}
+
+// Step 6: the vector given, repaired when the end lies off the circle.
+KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoEVector& tc, const KgeoPoint& e, std::int32_t r, std::uint16_t f)
+    : start(s), end(e), toCentre(tc), radius(r), flags(f)
+{
+    if (start == end) {
+        flags |= WholeCircle;
+        return;
+    }
+    const KgeoRealPoint c = RealCentre();
+    if (radius <= 0 || KgeoIsZeroDouble(c.DistanceToPoint(end) - radius))
+        return;
+    const double t = KgeoDistance(start, end);
+    double d = 2.0 * radius;
+    if (t > d) {
+        radius = KgeoRound(t / 2.0);
+        d = t;
+    }
+    double h = d * std::sqrt(std::max(0.0, 1.0 - (t / d) * (t / d)));
+    const double side = KgeoRealCrossProduct(KgeoRealPoint(start), KgeoRealPoint(end), c);
+    if (side < 0.0)
+        h = -h;
+    else if (side == 0.0)
+        h = 0.0;
+    KgeoPoint v = KgeoEVector(t, h).AsPoint();
+    v.Rotate(KgeoEVector(end - start).AsPoint().Angle());
+    toCentre = KgeoEVector::FromComponents(v.x, v.y);
+}
+
+// Step 7: as step 3, but an axis-parallel chord with the centre beyond it moves the end.
+KgeoArc::KgeoArc(std::uint16_t f, const KgeoPoint& s, const KgeoPoint& centre, const KgeoPoint& e)
+    : KgeoArc(s, centre, e, f)
+{
+    const FittedRadius fit = FitRadius(s, centre, e);
+    if (KgeoIsEqual(fit.radius, fit.toStart) && KgeoIsEqual(fit.radius, fit.toEnd))
+        return;
+    const bool beyondVertical = s.x == e.x && (centre.y < std::min(s.y, e.y) || centre.y > std::max(s.y, e.y));
+    const bool beyondHorizontal = s.y == e.y && (centre.x < std::min(s.x, e.x) || centre.x > std::max(s.x, e.x));
+    if (!beyondVertical && !beyondHorizontal)
+        return;
+    start = s;
+    end = e;
+    flags = f;
+    std::int32_t g = KgeoRound(KgeoDistance(e, s));
+    if (g == 1)
+        g = 2;
+    radius = fit.toStart;
+    const KgeoCircle aroundStart(s, g);
+    const KgeoCircle aroundCentre(centre, radius);
+    KgeoPoint crossings[2];
+    const int n = KgeoCrossPointsCircleCircle(aroundStart, aroundCentre, crossings);
+    if (n == 2)
+        end = KgeoSquaredDistance(crossings[1], e) < KgeoSquaredDistance(crossings[0], e) ? crossings[1] : crossings[0];
+    else if (n == 1)
+        end = crossings[0];
+    SetCentreVector(KgeoRealPoint(centre));
+    AddWholeCircleWhenClosed();
+}
+
+KgeoArc KgeoArc::FromCentre(const KgeoPoint& centre, const KgeoEVector& direction, const KgeoPoint& end,
+                            std::int32_t radius, std::uint16_t flags)
+{
+    const KgeoPoint start = RoundedPoint(centre.x + static_cast<double>(radius) * direction.x / KgeoUnitScale,
+                                         centre.y + static_cast<double>(radius) * direction.y / KgeoUnitScale);
+    const KgeoEVector inward = KgeoEVector::FromComponents(-direction.x, -direction.y);
+    return KgeoArc(start, inward, end, radius, flags);
+}
+
+int KgeoArc::Direction() const
+{
+    if (flags & WholeCircle)
+        return 2;
+    return flags & ~TangentMark;
+}
+
+KgeoRealPoint KgeoArc::RealCentre() const
+{
+    return {RoundCentre(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale),
+            RoundCentre(start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale)};
+}
+
+KgeoPoint KgeoArc::Centre() const
+{
+    KgeoPoint c{0, 0};
+    return c.SetRounded(RealCentre());
+}
+
+double KgeoArc::StartAngle() const
+{
+    return KgeoAtan2(-static_cast<double>(toCentre.y), -static_cast<double>(toCentre.x));
+}
+
+double KgeoArc::EndAngle() const
+{
+    const KgeoRealPoint c = RealCentre();
+    return KgeoAtan2(end.y - c.y, end.x - c.x);
+}
+
+double KgeoArc::EndCos() const
+{
+    if (radius == 0)
+        return 1.0;
+    const double cx = start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale;
+    return (end.x - cx) / radius;
+}
+
+double KgeoArc::EndSin() const
+{
+    if (radius == 0)
+        return 0.0;
+    const double cy = start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale;
+    return (end.y - cy) / radius;
+}
+
+double KgeoArc::SweepAngle() const
+{
+    if (radius == 0)
+        return 0.0;
+    if (flags & WholeCircle)
+        return 2 * kPi;
+    const KgeoRealPoint c = RealCentre();
+    const double ex = static_cast<double>(end.x) - start.x;
+    const double ey = static_cast<double>(end.y) - start.y;
+    const double chord = std::sqrt(ex * ex + ey * ey);
+    const double k = (c.x - start.x) * ey - (c.y - start.y) * ex;
+    if (k == 0.0)
+        return chord > 0.0 ? kPi : 2 * kPi;
+    const double r = radius;
+    const double phi = std::acos(std::max(-1.0, 1.0 - chord * chord / (2.0 * r * r)));
+    const double s = Direction() == 1 ? -k : k;
+    return s < 0.0 ? phi : 2 * kPi - phi;
+}
+
+int KgeoArc::Length() const
+{
+    return KgeoRound(SweepAngle() * radius);
+}
+
+double KgeoArc::Area() const
+{
+    return SweepAngle() * static_cast<double>(radius) * radius / 2.0;
+}
+
+int KgeoArc::EqualValues(const KgeoArc& o) const
+{
+    return start == o.start && end == o.end && radius == o.radius && Direction() == o.Direction() ? 1 : 0;
+}
+
+void KgeoArc::SetRadius(std::int32_t r)
+{
+    const KgeoRealPoint c = RealCentre();
+    if (r == 0) {
+        start = end = RoundedPoint(c.x, c.y);
+        radius = 0;
+        return;
+    }
+    auto moveOut = [&c, r](KgeoPoint* p) {
+        const double d = c.DistanceToPoint(*p);
+        if (d == 0.0)
+            return;
+        const double k = r / d;
+        *p = RoundedPoint(c.x + k * (p->x - c.x), c.y + k * (p->y - c.y));
+    };
+    moveOut(&start);
+    moveOut(&end);
+    radius = r;
+    SetCentreVector(c);
+}
+
+void KgeoArc::Reverse()
+{
+    const std::uint16_t toggled = (flags & Clockwise) ^ Clockwise;
+    const std::uint16_t mark = flags & TangentMark;
+    if (flags & WholeCircle) {
+        flags = toggled | WholeCircle | mark;
+        return;
+    }
+    flags = toggled | mark;
+    if (radius == 0)
+        return;
+    const KgeoRealPoint c = RealCentre();
+    std::swap(start, end);
+    SetCentreVector(c);
+}
+
+KgeoFigure* KgeoArc::Clone() const { return new KgeoArc(*this); }
+
+int KgeoArc::IsEqual(const KgeoFigure& other) const
+{
+    if (other.TypeCode() != KgeoTypeArc)
+        return 0;
+    return EqualValues(static_cast<const KgeoArc&>(other));
+}
+
+int KgeoArc::TypeCode() const { return KgeoTypeArc; }
+int KgeoArc::PointCount() const { return 2; }
+const KgeoPoint* KgeoArc::Points() const { return &start; }

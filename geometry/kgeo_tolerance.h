@@ -1,0 +1,61 @@
+// The numeric conventions of all figure code: the process-wide integer tolerance t (coordinates that differ
+// by at most t are equal, 1 at start) with its real counterpart r = t * 1e-8, tolerant comparisons, the
+// classification of angles near multiples of 45 degrees (so that such turns stay exact), and the directed
+// rounding factors of the interval arithmetic.
+// Code that needs another tolerance for one operation saves KgeoGetTolerance(), sets its own with
+// KgeoSetTolerance and restores the saved value afterwards (KgeoToleranceScope does this).
+// Integer widths: coordinates are 32-bit; differences and products of two coordinates are formed in 64 bits
+// (or __int128 for exact cross products), sums that become coordinates saturate (KgeoClamp32).
+// Unlocked process-wide state: figure code runs on the message-loop thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/kgeo_point.h"
+#include "foundation/kgeo_round.h"
+
+int KgeoGetTolerance();
+double KgeoGetToleranceFactor();
+double KgeoGetRealTolerance();
+void KgeoSetTolerance(int n);               // t = n, r = n * factor; the factor never changes
+
+int KgeoIsZero(std::int64_t n);             // -t <= n <= t
+int KgeoIsZeroDouble(double x);             // -t <= x <= t
+int KgeoIsZeroSquared(double x);            // -t*t <= x <= t*t
+int KgeoIsRealZero(double x);               // -r <= x <= r
+int KgeoIsEqual(std::int64_t a, std::int64_t b);
+int KgeoIsEqualDouble(double a, double b);
+int KgeoIsEqualWithin(double a, double b, double eps);
+int KgeoIsEqualUnit(double a, double b);    // -1 <= a - b <= 1
+int KgeoIsSamePoint(const KgeoPoint& p, const KgeoPoint& q);   // both coordinates within t
+int KgeoCompare(std::int64_t a, std::int64_t b);      // 0 within t, else 1 when a > b, -1 when a < b
+int KgeoCompareDouble(double a, double b);
+
+// Saves the tolerance, sets another one for the scope's life and restores the saved value.
+class KgeoToleranceScope {
+public:
+    explicit KgeoToleranceScope(int tolerance) : saved_(KgeoGetTolerance()) { KgeoSetTolerance(tolerance); }
+    ~KgeoToleranceScope() { KgeoSetTolerance(saved_); }
+    KgeoToleranceScope(const KgeoToleranceScope&) = delete;
+    KgeoToleranceScope& operator=(const KgeoToleranceScope&) = delete;
+
+private:
+    int saved_;
+};
+
+// 0, 90, 180 or 270 when the angle (radians) lies within 0.0001 of that multiple of a right angle after
+// reduction to one turn; else -1.
+int KgeoClassifyRightAngle(double angle);
+// 0, 45, 90, ... 315 within 0.0001 radian; else -1.
+int KgeoClassifyAngle45(double angle);
+
+// sqrt(1/2), the factor of exact 45-degree turns.
+inline constexpr double KgeoSqrtHalf = 0.7071067811865476;
+
+// Directed rounding factors for interval bounds: up = 1 + 2^-52, down = 1 - 2^-52, and their squares and
+// cubes for values that carry two or three roundings. A lower bound is multiplied by down when positive and
+// by up when negative; an upper bound the other way round.
+struct KgeoRoundingFactors {
+    double up, down, up2, down2, up3, down3;
+};
+const KgeoRoundingFactors& KgeoGetRoundingFactors();

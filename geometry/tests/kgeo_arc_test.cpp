@@ -1,0 +1,303 @@
+// The arc figure: constructors, sweep, length, the 16 cases of the bounding box, transforms and changes.
+#include <cmath>
+#include <numbers>
+
+#include "geometry/kgeo_affine.h"
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_status.h"
+#include "geometry_test_support.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr std::int32_t kUnit = 1073741824;
+
+KgeoBoxRep BoxOf(const KgeoArc& arc)
+{
+    KgeoBoxRep b;
+    return *arc.BoundingBox(&b);
+}
+
+}  // namespace
+
+using KgeoArcTest = GeometryTest;
+
+TEST_F(KgeoArcTest, FromAnglesWholeCircle)
+{
+    const KgeoArc a({0, 0}, 100, 0.0, 2 * kPi, 0);
+    EXPECT_EQ(a.IsFullCircle(), 1);
+    EXPECT_EQ(a.start, (KgeoPoint{100, 0}));
+    EXPECT_EQ(a.end, (KgeoPoint{100, 0}));
+    EXPECT_EQ(a.toCentre, KgeoEVector::FromComponents(-kUnit, 0));
+    EXPECT_DOUBLE_EQ(a.SweepAngle(), 2 * kPi);
+    EXPECT_EQ(a.Length(), 628);
+    EXPECT_EQ(BoxOf(a), Box(-100, -100, 100, 100));
+    EXPECT_EQ(KgeoArc({0, 0}, 100, 0.0, 2 * kPi - 0.0001, 0).IsFullCircle(), 1);   // within 0.01 degree
+    EXPECT_EQ(KgeoArc({0, 0}, 100, 0.0, kPi, 0).IsFullCircle(), 0);
+}
+
+TEST_F(KgeoArcTest, ThroughThreePoints)
+{
+    const KgeoArc a({0, 0}, {100, 100}, {200, 0});
+    EXPECT_EQ(a.radius, 100);
+    EXPECT_EQ(a.flags, KgeoArc::Clockwise);
+    EXPECT_EQ(a.toCentre, KgeoEVector::FromComponents(kUnit, 0));
+    EXPECT_EQ(a.Centre(), (KgeoPoint{100, 0}));
+    EXPECT_DOUBLE_EQ(a.SweepAngle(), kPi);
+    EXPECT_EQ(a.Length(), 314);
+    EXPECT_EQ(BoxOf(a), Box(0, 0, 200, 100));
+
+    const KgeoArc ccw({200, 0}, {100, 100}, {0, 0});
+    EXPECT_EQ(ccw.flags, 0);
+
+    const KgeoArc line({0, 0}, {5, 5}, {10, 10});
+    EXPECT_EQ(line.radius, 0);
+    EXPECT_EQ(line.HasCentreVector(), 0);
+    EXPECT_EQ(line.flags, KgeoArc::Clockwise);
+    EXPECT_EQ(Code(0), KgeoStatusCollinear);
+    EXPECT_EQ(Code(1), KgeoStatusNullDirection);
+
+    const KgeoArc circle({0, 0}, {20, 0}, {0, 0});   // start = end: the circle on the diameter
+    EXPECT_EQ(circle.flags, KgeoArc::WholeCircle);
+    EXPECT_EQ(circle.radius, 10);
+    EXPECT_EQ(circle.Centre(), (KgeoPoint{10, 0}));
+}
+
+TEST_F(KgeoArcTest, FromStartCentreEnd)
+{
+    const KgeoArc a({100, 0}, {0, 0}, {0, 100}, 0);
+    EXPECT_EQ(a.radius, 100);
+    EXPECT_EQ(a.Centre(), (KgeoPoint{0, 0}));
+    EXPECT_NEAR(a.SweepAngle(), kPi / 2, 1e-12);
+    EXPECT_EQ(a.Length(), 157);
+    EXPECT_EQ(BoxOf(a), Box(0, 0, 100, 100));
+
+    // A centre that is not equidistant moves onto the chord's perpendicular bisector.
+    const KgeoArc fitted({100, 0}, {10, 0}, {0, 100}, 0);
+    EXPECT_EQ(fitted.radius, 95);   // the foot (5, 5)
+    const KgeoPoint c = fitted.Centre();
+    EXPECT_EQ(c.x, c.y);   // the bisector of (100, 0)-(0, 100) is y = x
+    EXPECT_NEAR(KgeoRealPoint(c).DistanceToPoint({100, 0}), KgeoRealPoint(c).DistanceToPoint({0, 100}), 1.0);
+
+    const KgeoArc point({5, 5}, {5, 5}, {6, 5}, 0);   // radius rounds to 0 within the tolerance
+    EXPECT_EQ(point.radius, 1);
+    const KgeoArc zero({5, 5}, {5, 5}, {5, 5}, 0);
+    EXPECT_EQ(zero.radius, 0);
+    EXPECT_EQ(zero.toCentre, KgeoEVector::FromComponents(kUnit, 0));
+    EXPECT_EQ(zero.IsFullCircle(), 1);
+}
+
+TEST_F(KgeoArcTest, FromVectors)
+{
+    const KgeoArc a({100, 0}, KgeoEVector::FromComponents(-kUnit, 0), KgeoEVector::FromComponents(0, kUnit), 100, 0);
+    EXPECT_EQ(a.end, (KgeoPoint{0, 100}));
+
+    const KgeoArc given({100, 0}, KgeoPoint{0, 0}, {0, 100}, 100, 1);
+    EXPECT_EQ(given.toCentre, KgeoEVector::FromComponents(-kUnit, 0));
+    EXPECT_EQ(given.flags, 1);
+
+    // The end lies off the circle: the vector is recomputed so that both ends lie on it.
+    const KgeoArc repaired({0, 0}, KgeoEVector::FromComponents(0, kUnit), KgeoPoint{100, 0}, 100, 0);
+    const KgeoRealPoint c = repaired.RealCentre();
+    EXPECT_NEAR(c.DistanceToPoint({0, 0}), 100.0, 1.0);
+    EXPECT_NEAR(c.DistanceToPoint({100, 0}), 100.0, 1.0);
+    EXPECT_GT(c.y, 0.0);   // on the same side of the chord as the given centre
+    // A chord longer than the diameter enlarges the radius and puts the centre on the chord.
+    const KgeoArc enlarged({0, 0}, KgeoEVector::FromComponents(0, kUnit), KgeoPoint{300, 0}, 100, 0);
+    EXPECT_EQ(enlarged.radius, 150);
+    EXPECT_EQ(enlarged.Centre(), (KgeoPoint{150, 0}));
+
+    const KgeoArc fromCentre = KgeoArc::FromCentre({0, 0}, KgeoEVector::FromComponents(kUnit, 0), {0, 100}, 100, 0);
+    EXPECT_EQ(fromCentre.start, (KgeoPoint{100, 0}));
+    EXPECT_EQ(fromCentre.Centre(), (KgeoPoint{0, 0}));
+    EXPECT_NEAR(fromCentre.SweepAngle(), kPi / 2, 1e-9);
+}
+
+TEST_F(KgeoArcTest, AxisParallelChordMovesTheEnd)
+{
+    // Chord along x, centre beyond its x range and not equidistant: the end moves onto the circle about
+    // the centre, keeping its distance from the start.
+    const KgeoArc a(0, {0, 0}, {-100, 0}, {10, 0});
+    EXPECT_EQ(a.radius, 100);
+    EXPECT_EQ(a.Centre(), (KgeoPoint{-100, 0}));
+    EXPECT_NEAR(KgeoRealPoint(a.end).DistanceToPoint({0, 0}), 10.0, 1.0);
+    EXPECT_NEAR(KgeoRealPoint(a.end).DistanceToPoint({-100, 0}), 100.0, 1.0);
+    // Otherwise it is the start-centre-end constructor.
+    const KgeoArc b(0, {100, 0}, {0, 0}, {0, 100});
+    EXPECT_EQ(b.end, (KgeoPoint{0, 100}));
+    EXPECT_EQ(b.radius, 100);
+}
+
+TEST_F(KgeoArcTest, BoundingBoxQuadrantTable)
+{
+    // Every pair of start and end quadrants (NE, NW, SW, SE at 45, 135, 225, 315 degrees), both ways.
+    const double angles[4] = {kPi / 4, 3 * kPi / 4, 5 * kPi / 4, 7 * kPi / 4};
+    const std::int32_t r = 1000;
+    const std::int32_t h = 707;   // round(1000 sqrt 0.5)
+    for (int qs = 0; qs < 4; ++qs) {
+        for (int qe = 0; qe < 4; ++qe) {
+            for (int cw = 0; cw < 2; ++cw) {
+                double a1 = angles[qs];
+                double a2 = angles[qe];
+                if (qs == qe)
+                    a2 = a1 + (cw ? -0.2 : 0.2);   // the short way within the quadrant
+                const KgeoArc arc({0, 0}, r, a1, a2, static_cast<std::uint16_t>(cw));
+                // Expected: the box of the ends widened at every axis direction passed.
+                KgeoBoxRep expected;
+                expected.SetCorners(arc.start, arc.end);
+                for (int k = 0; k < 4; ++k) {
+                    const double axis = k * kPi / 2;
+                    if (qs != qe && arc.SpansAngle(axis)) {
+                        if (k == 0) expected.x2 = r;
+                        if (k == 1) expected.y2 = r;
+                        if (k == 2) expected.x1 = -r;
+                        if (k == 3) expected.y1 = -r;
+                    }
+                }
+                EXPECT_EQ(BoxOf(arc), expected) << "quadrants " << qs << "->" << qe << (cw ? " cw" : " ccw");
+            }
+        }
+    }
+    // Same quadrant the long way round passes all four directions.
+    const KgeoArc longWay({0, 0}, r, kPi / 4, kPi / 4 + 0.2, KgeoArc::Clockwise);
+    EXPECT_EQ(BoxOf(longWay), Box(-r, -r, r, r));
+    EXPECT_EQ(BoxOf(KgeoArc({0, 0}, r, kPi / 4, 3 * kPi / 4, 0)), Box(-h, h, h, r));
+}
+
+TEST_F(KgeoArcTest, SweepAndArea)
+{
+    const KgeoArc quarter({100, 0}, {0, 0}, {0, 100}, 0);
+    EXPECT_NEAR(quarter.Area(), kPi / 2 * 10000 / 2, 1e-6);
+    KgeoArc threeQuarters = quarter;
+    threeQuarters.flags = KgeoArc::Clockwise;
+    EXPECT_NEAR(threeQuarters.SweepAngle(), 3 * kPi / 2, 1e-9);
+    EXPECT_EQ(threeQuarters.Length(), 471);
+    KgeoArc zero = quarter;
+    zero.radius = 0;
+    EXPECT_EQ(zero.SweepAngle(), 0.0);
+    EXPECT_NEAR(quarter.StartAngle(), 0.0, 1e-12);
+    EXPECT_NEAR(quarter.EndAngle(), kPi / 2, 1e-12);
+    EXPECT_NEAR(quarter.EndCos(), 0.0, 1e-9);
+    EXPECT_NEAR(quarter.EndSin(), 1.0, 1e-9);
+}
+
+TEST_F(KgeoArcTest, ReverseMirrorAndScale)
+{
+    KgeoArc a({100, 0}, {0, 0}, {0, 100}, 0);
+    KgeoArc r = a;
+    r.Reverse();
+    EXPECT_EQ(r.flags, KgeoArc::Clockwise);
+    EXPECT_EQ(r.start, (KgeoPoint{0, 100}));
+    EXPECT_EQ(r.end, (KgeoPoint{100, 0}));
+    EXPECT_EQ(BoxOf(r), Box(0, 0, 100, 100));
+    EXPECT_EQ(r.Centre(), (KgeoPoint{0, 0}));
+
+    KgeoArc m = a;
+    m.MirrorX({0, 0});
+    EXPECT_EQ(m.flags, KgeoArc::Clockwise);
+    EXPECT_EQ(m.start, (KgeoPoint{-100, 0}));
+    EXPECT_EQ(m.end, (KgeoPoint{0, 100}));
+    EXPECT_EQ(m.toCentre, KgeoEVector::FromComponents(kUnit, 0));
+
+    KgeoArc y = a;
+    y.MirrorY({0, 0});
+    EXPECT_EQ(y.end, (KgeoPoint{0, -100}));
+    EXPECT_EQ(y.Centre(), (KgeoPoint{0, 0}));
+    KgeoArc p = a;
+    p.flags |= KgeoArc::TangentMark;
+    p.MirrorPoint({0, 0});
+    EXPECT_EQ(p.start, (KgeoPoint{-100, 0}));
+    EXPECT_EQ(p.Centre(), (KgeoPoint{0, 0}));
+    EXPECT_EQ(p.flags & KgeoArc::TangentMark, KgeoArc::TangentMark);
+
+    KgeoArc s = a;
+    s.Scale(-2.0, {0, 0});
+    EXPECT_EQ(s.radius, -200);
+    EXPECT_EQ(s.start, (KgeoPoint{-200, 0}));
+    EXPECT_EQ(s.Centre(), (KgeoPoint{0, 0}));   // the negative radius keeps the centre right
+
+    KgeoArc whole({0, 0}, 100, 0.0, 2 * kPi, KgeoArc::TangentMark);
+    whole.Reverse();
+    EXPECT_EQ(whole.flags, KgeoArc::Clockwise | KgeoArc::WholeCircle | KgeoArc::TangentMark);
+}
+
+TEST_F(KgeoArcTest, Rotate)
+{
+    struct Case { double angle; KgeoPoint start, end, centre; };
+    const Case cases[] = {
+        {kPi / 2, {0, 100}, {-100, 0}, {0, 0}},
+        {kPi, {-100, 0}, {0, -100}, {0, 0}},
+        {kPi / 4, {71, 71}, {-71, 71}, {0, 0}},
+        {0.3, {96, 30}, {-30, 96}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        KgeoArc a({100, 0}, {0, 0}, {0, 100}, 0);
+        EXPECT_EQ(a.Rotate(c.angle, {0, 0}), 1);
+        EXPECT_EQ(a.start, c.start) << c.angle;
+        EXPECT_EQ(a.end, c.end) << c.angle;
+        EXPECT_EQ(a.Centre(), c.centre) << c.angle;
+    }
+    KgeoArc unchanged({100, 0}, {0, 0}, {0, 100}, 0);
+    EXPECT_EQ(unchanged.Rotate(2 * kPi, {5, 5}), 0);
+    EXPECT_EQ(unchanged.start, (KgeoPoint{100, 0}));
+    KgeoArc pivot({100, 0}, {0, 0}, {0, 100}, 0);
+    pivot.Rotate(kPi / 2, {100, 100});
+    EXPECT_EQ(pivot.Centre(), (KgeoPoint{200, 0}));
+}
+
+TEST_F(KgeoArcTest, AffineTransform)
+{
+    KgeoAffine move;
+    move.Move({10, 20});
+    KgeoArc a({100, 0}, {0, 0}, {0, 100}, KgeoArc::TangentMark);
+    a.Transform(move);
+    EXPECT_EQ(a.start, (KgeoPoint{110, 20}));
+    EXPECT_EQ(a.Centre(), (KgeoPoint{10, 20}));
+    EXPECT_EQ(a.flags & KgeoArc::TangentMark, 0);   // the tangent mark is not carried over
+
+    KgeoAffine mirror;
+    mirror.MirrorX(0);
+    KgeoArc m({100, 0}, {0, 0}, {0, 100}, 0);
+    m.Transform(mirror);
+    EXPECT_EQ(m.flags, KgeoArc::Clockwise);
+    EXPECT_EQ(m.start, (KgeoPoint{-100, 0}));
+
+    KgeoAffine identity;
+    KgeoArc same({100, 0}, {0, 0}, {0, 100}, KgeoArc::TangentMark);
+    same.Transform(identity);
+    EXPECT_EQ(same.flags, KgeoArc::TangentMark);
+
+    // Ends merging under a tiny scale: a short arc stays a degenerate arc, a long one becomes a circle.
+    KgeoAffine tiny;
+    tiny.Scale(KgeoRatio(1, 1000000));
+    KgeoArc shortArc({0, 0}, 400000, 0.0, 10 * kPi / 180, 0);
+    shortArc.Transform(tiny);
+    EXPECT_EQ(shortArc.IsFullCircle(), 0);
+    KgeoArc longArc({0, 0}, 400000, 0.0, 3 * kPi / 2, 0);
+    longArc.Transform(tiny);
+    EXPECT_EQ(longArc.IsFullCircle(), 1);
+}
+
+TEST_F(KgeoArcTest, RadiusAndEquality)
+{
+    KgeoArc a({100, 0}, {0, 0}, {0, 100}, 0);
+    a.SetRadius(50);
+    EXPECT_EQ(a.start, (KgeoPoint{50, 0}));
+    EXPECT_EQ(a.end, (KgeoPoint{0, 50}));
+    EXPECT_EQ(a.Centre(), (KgeoPoint{0, 0}));
+    a.SetRadius(0);
+    EXPECT_EQ(a.start, (KgeoPoint{0, 0}));
+    EXPECT_EQ(a.end, (KgeoPoint{0, 0}));
+
+    const KgeoArc b({100, 0}, {0, 0}, {0, 100}, 0);
+    KgeoArc c = b;
+    c.flags |= KgeoArc::TangentMark;
+    EXPECT_EQ(b.IsEqual(c), 1);   // the tangent mark never enters equality
+    c.flags = KgeoArc::Clockwise;
+    EXPECT_EQ(b.IsEqual(c), 0);
+    KgeoPoint ref{};
+    EXPECT_EQ(*b.ReferencePoint(&ref), (KgeoPoint{0, 0}));
+    EXPECT_EQ(b.ContainsPoint({1, 1}), 0);   // an arc contains nothing
+    EXPECT_EQ(KgeoArcDirection(b), 0);
+    EXPECT_EQ(KgeoArcDirection(KgeoArc({0, 0}, 5, 0.0, 2 * kPi, 1)), 2);
+}
