@@ -290,3 +290,24 @@ TEST_F(ArrayTest, NestedArraysFreeTheItemsTheyDrop)
     EXPECT_EQ(records.AppendEmpty(1), 1);
     EXPECT_EQ(records.Count(), 4);
 }
+
+TEST_F(ArrayTest, PinnedReferencesAndDeletedTargets)
+{
+    auto* target = Make<KlayContainer>(1);
+    PkRodEntry* entry = target->GetRodEntry();
+    const Bytes stored = BeBytes().I32(target->GetId());
+    KlayRef pinned;
+    ReadFrom(stored, [&](PkArchive& a) { KpcbReadRefPinned(a, pinned); });
+    EXPECT_EQ(pinned.Get(), target);
+    EXPECT_NE(entry->flags & kPkEntryPinned, 0u);
+    pinned.Unpin();
+    EXPECT_EQ(entry->flags & kPkEntryPinned, 0u);
+    EXPECT_EQ(pinned.Entry(), entry);   // still names it
+
+    ReadFrom(BeBytes().I32(-1), [&](PkArchive& a) { KrulReadRef(a, pinned); });
+    EXPECT_EQ(pinned.Entry(), entry);   // -1 leaves the member as it was
+
+    delete target;
+    EXPECT_EQ(pinned.Get(), nullptr);   // never the freed object
+    EXPECT_EQ(Written([&](PkArchive& a) { KlayWriteRef(a, KlayRef()); }), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+}
