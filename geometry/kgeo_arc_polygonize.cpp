@@ -13,7 +13,7 @@ namespace {
 constexpr double kQuarterPi = 0.7853981633974483;   // the largest step
 // A step so small (or not a number) that the points would flood memory is widened: an arc gets at most
 // this many points.
-constexpr double kMaxPointsPerTurn = 1 << 20;
+constexpr double kMaxPointsPerTurn = 1 << 16;
 
 }  // namespace
 
@@ -27,6 +27,8 @@ int KgeoArcPoints(double step, double sweep, double startAngle, const KgeoRealPo
         sweep = 2 * std::numbers::pi;
     if (!(step > sweep / kMaxPointsPerTurn))
         step = sweep / kMaxPointsPerTurn;
+    // Room for every point at once: the array grows by at most 256 places at a time.
+    points.SetSize(static_cast<int>(sweep / step) + 3);
     int n = 0;
     points.ElementAt(n++) = pointAt(startAngle);
     const bool clockwise = (flags & KgeoArc::Clockwise) != 0;
@@ -41,6 +43,7 @@ int KgeoArcPoints(double step, double sweep, double startAngle, const KgeoRealPo
         }
     }
     points.ElementAt(n++) = pointAt(endAngle);
+    points.SetSize(n);
     return n;
 }
 
@@ -49,8 +52,9 @@ int KgeoArcPointsByStep(KPointArray& points, double step, double sweep, double s
 {
     if (!(step <= kQuarterPi))
         step = kQuarterPi;
+    // Even steps: a quotient that exceeds a whole number only by rounding noise counts as that number.
     if (even && step > 0.0 && sweep > 0.0)
-        step = sweep / std::ceil(sweep / step);
+        step = sweep / std::ceil(sweep / step - 1e-9);
     return KgeoArcPoints(step, sweep, startAngle, c, radius, flags, points);
 }
 

@@ -16,9 +16,9 @@ PkArchive::PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t 
     PkFileStore* store = database->Store();
     try {
         m_end = std::int64_t(imagePosition) + store->PayloadBytes(imagePosition);
-    } catch (PkException&) {
-        // Name the object whose image position is wrong, not only the position.
-        store->Corrupt(kPkFaultRodPosition, PkFaultSite{imagePosition, objectId});
+    } catch (const PkException& fault) {
+        // Name the object whose image is damaged, not only the position.
+        store->Corrupt(fault.Code(), PkFaultSite{imagePosition, objectId});
     }
 }
 
@@ -33,7 +33,7 @@ PkArchive::~PkArchive()
     }
 }
 
-void PkArchive::Corrupt(const std::source_location& where)
+void PkArchive::Corrupt(PkSourceLocation where)
 {
     m_database->Store()->Corrupt(kPkFaultLoadObject, PkFaultSite{m_position, m_objectId}, where);
 }

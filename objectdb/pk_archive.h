@@ -10,12 +10,12 @@
 //   array                 u32 count, then the items    record     its fields in order, no count or length
 #pragma once
 
+#include "objectdb/pk_exception.h"
 #include "objectdb/pk_swap.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <source_location>
 #include <type_traits>
 #include <vector>
 
@@ -68,7 +68,7 @@ public:
     // Unread bytes of the image's block (read mode).
     std::size_t Remaining() const;
     // Raises the fault of a damaged image (the store is marked damaged).
-    [[noreturn]] void Corrupt(const std::source_location& where = std::source_location::current());
+    [[noreturn]] void Corrupt(PkSourceLocation where = PkSourceLocation::Current());
 
     PkDatabase* Database() const { return m_database; }
     std::int32_t ObjectId() const { return m_objectId; }

@@ -130,8 +130,11 @@ bool PkDatabase::WriteDirectory()
         bool flushed = result.flushed && m_store->FlushCache();
         m_store->EndWrite();
         return m_store->FlushCache() && flushed;
-    } catch (const PkException&) {
-        return false;   // recorded by PkRaise; a damaged store writes nothing more
+    } catch (const PkException& fault) {
+        // Recorded by PkRaise. Images may have moved already: what was written half way must not reach
+        // the file, so the store writes nothing more.
+        m_store->MarkDamaged(fault.Code());
+        return false;
     }
 }
 

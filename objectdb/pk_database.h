@@ -60,6 +60,9 @@ public:
     // The object of an identifier, loaded on demand; null for -1 or an identifier without an object.
     PkObject* ObjectOfId(std::int32_t id);
 
+    // Loading on demand through a reference's entry: the loaded object, else the object loaded by the
+    // database its handle names; null for a deleted entry, an entry without an object, or a closed database.
+    static PkObject* ObjectOfEntry(PkRodEntry* entry);
     // The open database whose heap owns an address, or null.
     static PkDatabase* OfAddress(const void* address);
     // The first application database attached to the database that owns an address, or null.

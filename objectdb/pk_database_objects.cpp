@@ -2,6 +2,7 @@
 // identifier in bits 0-18, format version in bits 19-31) followed by the fields its class writes.
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
+#include "objectdb/pk_database_table.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_transaction.h"
@@ -134,8 +135,15 @@ PkObject* PkDatabase::FindRoot(const char* name)
 
 PkObject* PkDatabase::ObjectOfId(std::int32_t id)
 {
-    PkRodEntry* entry = Rods().GetEntry(this, id);
+    return ObjectOfEntry(Rods().GetEntry(this, id));
+}
+
+PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
+{
     if (!entry || entry->IsDeleted())
         return nullptr;
-    return entry->object ? entry->object : LoadObject(entry);
+    if (entry->object)
+        return entry->object;
+    PkDatabase* database = PkDatabaseOfIndex(static_cast<std::int32_t>(entry->handle & 0x7F));
+    return database && database->IsOpen() ? database->LoadObject(entry) : nullptr;
 }

@@ -12,8 +12,8 @@ std::optional<PkException> g_lastFault;
 PkException::PkException(std::int32_t code) : m_code(code) {}
 
 PkException::PkException(std::int32_t code, PkFaultSite site, const char* detail,
-                         const std::source_location& where)
-    : m_code(code), m_site(site), m_sourceFile(where.file_name()), m_sourceLine(where.line())
+                         PkSourceLocation where)
+    : m_code(code), m_site(site), m_sourceFile(where.file), m_sourceLine(where.line)
 {
     m_detail.AssignText(detail);
 }
@@ -55,7 +55,7 @@ const char* PkException::TextOf(std::int32_t code)
 
 const char* PkException::what() const noexcept { return TextOf(m_code); }
 
-void PkRaise(std::int32_t code, PkFaultSite site, const char* detail, const std::source_location& where)
+void PkRaise(std::int32_t code, PkFaultSite site, const char* detail, PkSourceLocation where)
 {
     PkException fault(code, site, detail, where);
     g_lastFault = fault;

@@ -9,7 +9,16 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
+
+// Where in our source a fault was found. As a default argument, Current() names the caller's place.
+struct PkSourceLocation {
+    static constexpr PkSourceLocation Current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE())
+    {
+        return PkSourceLocation{file, line};
+    }
+    const char* file;
+    unsigned line;
+};
 
 // Codes of PkException; `what` gives their texts. Codes without a text read "Unknown kpos error".
 enum : std::int32_t {
@@ -33,7 +42,7 @@ struct PkFaultSite {
 class PkException : public std::exception {
 public:
     explicit PkException(std::int32_t code);
-    PkException(std::int32_t code, PkFaultSite site, const char* detail, const std::source_location& where);
+    PkException(std::int32_t code, PkFaultSite site, const char* detail, PkSourceLocation where);
     PkException(const PkException& other);
     PkException& operator=(const PkException& other);
 
@@ -57,7 +66,7 @@ private:
 
 // Records the fault as the last one and throws it. Every structural fault of the store goes through here.
 [[noreturn]] void PkRaise(std::int32_t code, PkFaultSite site = {}, const char* detail = nullptr,
-                          const std::source_location& where = std::source_location::current());
+                          PkSourceLocation where = PkSourceLocation::Current());
 
 // The last fault raised in this process, or null; PkClearLastFault forgets it.
 const PkException* PkLastFault();

@@ -11,10 +11,9 @@ constexpr std::uint32_t kTableFlagsOffset = 8;
 
 }  // namespace
 
-void PkFileStore::Corrupt(std::int32_t code, PkFaultSite site, const std::source_location& where)
+void PkFileStore::Corrupt(std::int32_t code, PkFaultSite site, PkSourceLocation where)
 {
-    if (m_damageCode < 0)
-        m_damageCode = code;
+    MarkDamaged(code);
     PkRaise(code, site, nullptr, where);
 }
 
@@ -150,7 +149,7 @@ bool PkFileStore::FlushCache()
     return m_file.Flush() && written;
 }
 
-std::uint32_t PkFileStore::PayloadBytes(std::uint32_t payload, const std::source_location& where)
+std::uint32_t PkFileStore::PayloadBytes(std::uint32_t payload, PkSourceLocation where)
 {
     if (!IsPayloadPosition(payload))
         Corrupt(kPkFaultRodPosition, payload, where);

@@ -21,7 +21,6 @@
 #include "objectdb/pk_page_cache.h"
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 class PkFileStore {
@@ -70,7 +69,7 @@ public:
     bool FlushCache();
 
     // The payload bytes of the in-use block at a payload position, after checking the block.
-    std::uint32_t PayloadBytes(std::uint32_t payload, const std::source_location& where = std::source_location::current());
+    std::uint32_t PayloadBytes(std::uint32_t payload, PkSourceLocation where = PkSourceLocation::Current());
     // Record access inside the block area, numbers converted from and to big-endian.
     void ReadBytes(std::int64_t position, void* buffer, std::size_t n);
     void WriteBytes(std::int64_t position, const void* buffer, std::size_t n);
@@ -87,11 +86,17 @@ public:
     bool IsBlockStart(std::uint32_t start) const;
 
     bool IsDamaged() const { return m_damageCode >= 0; }
+    // Stops all further writes (a write that failed half way must not reach the file).
+    void MarkDamaged(std::int32_t code)
+    {
+        if (m_damageCode < 0)
+            m_damageCode = code;
+    }
     // Marks the store damaged and raises the fault.
     [[noreturn]] void Corrupt(std::int32_t code, PkFaultSite site,
-                              const std::source_location& where = std::source_location::current());
+                              PkSourceLocation where = PkSourceLocation::Current());
     [[noreturn]] void Corrupt(std::int32_t code, std::int64_t position,
-                              const std::source_location& where = std::source_location::current())
+                              PkSourceLocation where = PkSourceLocation::Current())
     {
         Corrupt(code, PkFaultSite{position, -1}, where);
     }

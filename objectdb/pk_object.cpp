@@ -54,7 +54,9 @@ PkObject::~PkObject()
         g_constructing = UnderConstruction{};
         return;
     }
-    g_constructing = UnderConstruction{GetDatabase(), GetId(), this, 1, nullptr};
+    // While a constructor throws, the entry reserved for the object stays known to the delete that follows.
+    PkRodEntry* reserved = g_constructing.Holds(this) ? g_constructing.entry : nullptr;
+    g_constructing = UnderConstruction{GetDatabase(), GetId(), this, 1, reserved};
 }
 
 std::int32_t PkObject::Attach(PkArchive& archive)
@@ -123,9 +125,15 @@ void PkObject::operator delete(void* block, std::size_t size)
 
 void PkObject::operator delete(void* block, PkDatabase* database) noexcept
 {
-    // The constructor threw: the reserved entry keeps no object and is never stored.
-    if (g_constructing.entry && g_constructing.memory == block)
-        g_constructing.entry->object = nullptr;
+    // The constructor threw: the reserved entry held no object yet, so its identifier goes back at once.
+    if (PkRodEntry* entry = g_constructing.database == database ? g_constructing.entry : nullptr) {
+        entry->object = nullptr;
+        try {
+            database->Rods().FreeEntry(database, entry);
+        } catch (const PkException&) {
+            // A damaged segment list: the identifier stays reserved and is never stored.
+        }
+    }
     database->Heap()->Free(block);
     g_constructing = UnderConstruction{};
 }

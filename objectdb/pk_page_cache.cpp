@@ -6,6 +6,9 @@
 
 PkPageCache::Page* PkPageCache::GetPage(PkFile& file, std::uint32_t number)
 {
+    // Records are small and read field by field: most look-ups ask for the page used last.
+    if (!m_pages.empty() && m_pages.back().number == number)
+        return &m_pages.back();
     if (auto found = m_index.find(number); found != m_index.end()) {
         m_pages.splice(m_pages.end(), m_pages, found->second);
         return &m_pages.back();
@@ -53,39 +56,38 @@ bool PkPageCache::WriteBack(PkFile& file, Page& page)
     return true;
 }
 
-std::int64_t PkPageCache::Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
+// Walks the pages of [position, position + n): copy(page, offset in the page, offset in the buffer, bytes).
+template <class Copy>
+std::int64_t PkPageCache::Transfer(PkFile& file, std::int64_t position, std::size_t n, Copy copy)
 {
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    while (n > 0) {
+    for (std::size_t done = 0; done < n;) {
         Page* page = GetPage(file, static_cast<std::uint32_t>(position / kPageBytes));
         if (!page)
             return -1;
-        const std::size_t offset = static_cast<std::size_t>(position % kPageBytes);
-        const std::size_t piece = std::min(n, kPageBytes - offset);
-        std::memcpy(out, page->data.get() + offset, piece);
-        out += piece;
+        const auto offset = static_cast<std::size_t>(position % kPageBytes);
+        const std::size_t piece = std::min(n - done, kPageBytes - offset);
+        copy(*page, offset, done, piece);
         position += std::int64_t(piece);
-        n -= piece;
+        done += piece;
     }
     return position;
+}
+
+std::int64_t PkPageCache::Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    return Transfer(file, position, n, [out](Page& page, std::size_t offset, std::size_t at, std::size_t piece) {
+        std::memcpy(out + at, page.data.get() + offset, piece);
+    });
 }
 
 std::int64_t PkPageCache::Write(PkFile& file, std::int64_t position, const void* buffer, std::size_t n)
 {
     const auto* in = static_cast<const std::uint8_t*>(buffer);
-    while (n > 0) {
-        Page* page = GetPage(file, static_cast<std::uint32_t>(position / kPageBytes));
-        if (!page)
-            return -1;
-        const std::size_t offset = static_cast<std::size_t>(position % kPageBytes);
-        const std::size_t piece = std::min(n, kPageBytes - offset);
-        std::memcpy(page->data.get() + offset, in, piece);
-        page->dirty = true;
-        in += piece;
-        position += std::int64_t(piece);
-        n -= piece;
-    }
-    return position;
+    return Transfer(file, position, n, [in](Page& page, std::size_t offset, std::size_t at, std::size_t piece) {
+        std::memcpy(page.data.get() + offset, in + at, piece);
+        page.dirty = true;
+    });
 }
 
 bool PkPageCache::FlushAll(PkFile& file)

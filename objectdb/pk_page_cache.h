@@ -46,6 +46,8 @@ private:
     using PageList = std::list<Page>;
 
     Page* GetPage(PkFile& file, std::uint32_t number);
+    template <class Copy>
+    std::int64_t Transfer(PkFile& file, std::int64_t position, std::size_t n, Copy copy);
     bool Load(PkFile& file, Page& page);
     bool WriteBack(PkFile& file, Page& page);
 

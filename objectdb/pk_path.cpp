@@ -87,11 +87,10 @@ void PkExtPathMake::Regulate()
         servName.AssignText(host.c_str());
 }
 
+bool PkLocatorEnabledBy(const char* value) { return !value || std::strcmp(value, "true") == 0; }
+
 bool PkLocatorEnabled()
 {
-    static const bool enabled = [] {
-        const char* value = std::getenv("K_NOLOCATOR");
-        return !value || std::strcmp(value, "true") == 0;
-    }();
+    static const bool enabled = PkLocatorEnabledBy(std::getenv("K_NOLOCATOR"));
     return enabled;
 }

@@ -27,5 +27,7 @@ int GetPathType(const char* path);
 bool MyPathIsUNC(const char* path);
 // The long form of header + tail: every existing component resolved, the missing rest kept as written.
 PkString ToRealName(const char* header, const char* tail);
-// Whether the data server's locator resolves path names (K_NOLOCATOR unset or "true"); read once.
+// Whether the data server's locator resolves path names: K_NOLOCATOR unset or exactly "true". Read once.
 bool PkLocatorEnabled();
+// The same rule for a given value (null: unset).
+bool PkLocatorEnabledBy(const char* value);

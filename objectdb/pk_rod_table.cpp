@@ -53,14 +53,26 @@ void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
 
 PkRodEntry* PkRodTable::GetEntry(PkDatabase* database, std::int32_t id)
 {
+    if (id < 0 || id >= kIdLimit || PageOf(id) >= static_cast<int>(m_pages.size()))
+        return nullptr;
+    PkRodBlock& block = m_pages[PageOf(id)]->blocks[BlockOf(id)];
+    if (!block.entries) {
+        if (!PkHasRecord(block.record))
+            return nullptr;
+        LoadBlock(database, PageOf(id), BlockOf(id));
+    }
+    return &block.entries[EntryOf(id)];
+}
+
+PkRodEntry* PkRodTable::MakeEntry(PkDatabase* database, std::int32_t id)
+{
     if (id < 0 || id >= kIdLimit)
         return nullptr;
-    const int page = PageOf(id);
-    const int block = BlockOf(id);
-    EnsurePage(page);
-    if (!m_pages[page]->blocks[block].entries)
-        LoadBlock(database, page, block);
-    return &m_pages[page]->blocks[block].entries[EntryOf(id)];
+    EnsurePage(PageOf(id));
+    PkRodBlock& block = m_pages[PageOf(id)]->blocks[BlockOf(id)];
+    if (!block.entries)
+        LoadBlock(database, PageOf(id), BlockOf(id));
+    return &block.entries[EntryOf(id)];
 }
 
 PkRodEntry* PkRodTable::NewEntry(PkDatabase* database)
@@ -70,7 +82,7 @@ PkRodEntry* PkRodTable::NewEntry(PkDatabase* database)
     if (m_freeHead == -1) {
         if (m_nextId >= kIdLimit)
             PkRaise(kPkFaultRodTable, PkFaultSite{-1, m_nextId}, "no object identifiers are left");
-        entry = GetEntry(database, m_nextId++);
+        entry = MakeEntry(database, m_nextId++);
     } else {
         entry = GetEntry(database, m_freeHead);
         // A free-list member must be a free entry; a loop or a stray link shows up here as a used one.

@@ -77,9 +77,13 @@ public:
     static int BlockOf(std::int32_t id) { return (id >> 8) & 511; }
     static int EntryOf(std::int32_t id) { return id & 255; }
 
-    // The entry of an identifier, made (with its page and block) on first use; null for an identifier
-    // outside 0 to 0x1FFFFFE. Reading the block record may raise PkException on a damaged file.
+    // The entry of an identifier; its block's entries are made (and its record read) on first use. Null
+    // for an identifier outside 0 to 0x1FFFFFE, or in a block that has neither a record in the file nor
+    // entries in memory: no object was ever stored there, and a damaged reference must not make the store
+    // build tables for it. Reading the block record may raise PkException on a damaged file.
     PkRodEntry* GetEntry(PkDatabase* database, std::int32_t id);
+    // The same, making the page and the block when they do not exist yet (new identifiers).
+    PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
     // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
     // last-freed first.
     PkRodEntry* NewEntry(PkDatabase* database);

@@ -29,6 +29,8 @@ void DesignDbBuilder::AddRoot(const char* name, std::int32_t id)
 std::int32_t DesignDbBuilder::PlaceImage(std::int32_t classId, std::int32_t version,
                                          const std::vector<std::uint8_t>& fields)
 {
+    if (!IsOpen())
+        return -1;
     PkRodEntry* entry = m_database.Rods().NewEntry(&m_database);
     std::vector<std::uint8_t> image(4 + fields.size());
     PkWriteBe32(image.data(), (static_cast<std::uint32_t>(classId) & 0x7FFFF) | (static_cast<std::uint32_t>(version) << 19));

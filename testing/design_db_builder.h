@@ -43,7 +43,8 @@ public:
     void AddRoot(const char* name, const PkObject* object);
     void AddRoot(const char* name, std::int32_t id);
     // Stores an image of a class and version: the object word, then `fields` as they are. Returns the new
-    // object's identifier. The image is in the file at once; the directory records it at the next write.
+    // object's identifier (-1 when the database is not open). The image is in the file at once; the
+    // directory records it at the next write.
     std::int32_t PlaceImage(std::int32_t classId, std::int32_t version, const std::vector<std::uint8_t>& fields);
     // The version written into the object words of the objects stored from now on.
     void SetWriteVersion(std::int32_t version) { m_writeVersion = version; }

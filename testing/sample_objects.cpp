@@ -68,15 +68,7 @@ void TstRecord::SetWeight(double weight)
     m_weight = weight;
 }
 
-PkObject* TstRecord::Link() const
-{
-    if (!m_link || m_link->IsDeleted())
-        return nullptr;
-    if (m_link->object)
-        return m_link->object;
-    PkDatabase* database = GetDatabase();
-    return database ? database->LoadObject(m_link) : nullptr;
-}
+PkObject* TstRecord::Link() const { return PkDatabase::ObjectOfEntry(m_link); }
 
 std::int32_t TstRecord::LinkId() const { return m_link && !m_link->IsDeleted() ? m_link->Id() : -1; }
 

@@ -2,7 +2,10 @@
 #include "objectdb/pk_environment.h"
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_exception.h"
+#include "objectdb/pk_runtime_registry.h"
 #include "objectdb/pk_swap.h"
+#include "platform/registry/reg_key.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,25 @@ TEST(Environment, GetenvPrefersTheEnvironmentAndCountsEmptyAsSet)
     EXPECT_STREQ(value, "");
     ::unsetenv("HBV_PK_TEST_VALUE");
     EXPECT_EQ(PkGetenv("HBV_PK_TEST_VALUE"), nullptr);
+}
+
+TEST(Environment, GetenvFallsBackToTheRuntimeKeyOfTheMachineHive)
+{
+    TstTempDir dir;
+    ::setenv("HBV_REGISTRY_MACHINE", dir.File("machine.ini").c_str(), 1);
+    ASSERT_TRUE(RegSetValue(RegHive::LocalMachine, kPkRuntimeRegistryKey, "HBV_PK_REG", RegValue::String("hive")));
+    ASSERT_TRUE(RegSetValue(RegHive::LocalMachine, kPkRuntimeRegistryKey, "HBV_PK_NUMBER", RegValue::Dword(42)));
+    ASSERT_TRUE(RegSetValue(RegHive::LocalMachine, kPkRuntimeRegistryKey, "HBV_PK_LONG",
+                            RegValue::String(std::string(1024, 'x'))));
+    ::unsetenv("HBV_PK_REG");
+    ASSERT_NE(PkGetenv("HBV_PK_REG"), nullptr);
+    EXPECT_STREQ(PkGetenv("HBV_PK_REG"), "hive");
+    EXPECT_STREQ(PkGetenv("HBV_PK_NUMBER"), "42");
+    EXPECT_EQ(PkGetenv("HBV_PK_LONG"), nullptr);   // longer than the original's 1024-byte buffer
+    ::setenv("HBV_PK_REG", "environment", 1);
+    EXPECT_STREQ(PkGetenv("HBV_PK_REG"), "environment");
+    ::unsetenv("HBV_PK_REG");
+    ::unsetenv("HBV_REGISTRY_MACHINE");
 }
 
 TEST(Environment, PortFromTheServiceOrOverride)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -168,6 +169,27 @@ TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
     EXPECT_EQ(database.Rods().FreeHead(), 1);
 }
 
+namespace {
+
+class ThrowingObject : public PkObject {
+    PK_PERSISTENT_CLASS(ThrowingObject, 30099)
+
+public:
+    ThrowingObject() { throw std::runtime_error("constructor fails"); }
+    explicit ThrowingObject(PkArchive& archive) : PkObject(archive) {}
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, FailedConstructorGivesItsIdentifierBack)
+{
+    auto builder = Build();
+    builder->Create<TstLeaf>(1);
+    EXPECT_THROW(builder->Create<ThrowingObject>(), std::runtime_error);
+    EXPECT_EQ(builder->Create<TstLeaf>(2)->GetId(), 1);
+    ASSERT_TRUE(builder->Close());
+}
+
 TEST_F(ObjectTest, ObjectsOutsideADatabaseHaveNoHandle)
 {
     auto* loose = new TstLeaf(3);
@@ -253,7 +275,7 @@ TEST_F(ObjectTest, DestroyingASegmentFreesItsBlocksOnTheTableList)
     // A segment that owns blocks 256 and 512, as a design tool would have left it.
     const std::int32_t segmentId = builder->PlaceImage(PkSegment::kClassId, 1201, BeBytes().U32(2).U32(256).U32(512).I32(-1));
     for (std::int32_t base : {256, 512}) {
-        database.Rods().GetEntry(&database, base);
+        database.Rods().MakeEntry(&database, base);
         database.Rods().Block(base).owner = segmentId;
     }
     delete segment;
