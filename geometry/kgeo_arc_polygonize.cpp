@@ -28,7 +28,7 @@ int KgeoArcPoints(double step, double sweep, double startAngle, const KgeoRealPo
     if (!(step > sweep / kMaxPointsPerTurn))
         step = sweep / kMaxPointsPerTurn;
     // Room for every point at once: the array grows by at most 256 places at a time.
-    points.SetSize(static_cast<int>(sweep / step) + 3);
+    points.SetSize((step > 0.0 && sweep > 0.0 ? static_cast<int>(sweep / step) : 0) + 3);
     int n = 0;
     points.ElementAt(n++) = pointAt(startAngle);
     const bool clockwise = (flags & KgeoArc::Clockwise) != 0;
