@@ -12,6 +12,7 @@
 #include "model/layout/klay_ref.h"
 #include "model/layout/klay_status_stamp.h"
 #include "model/layout/klay_string_tbl.h"
+#include "objectdb/pk_database.h"
 #include "objectdb/pk_database_inst.h"
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_transaction.h"
@@ -57,7 +58,7 @@ PkObject* KlayDatabase::CachedRoot(int number)
 {
     if (!MayAccessRoots())
         return nullptr;
-    return KlayEntryObject(RootEntry(number));
+    return PkDatabase::ObjectOfEntry(RootEntry(number));
 }
 
 PkObject* KlayDatabase::Root(int number)
@@ -66,7 +67,7 @@ PkObject* KlayDatabase::Root(int number)
         return nullptr;
     if (!m_roots[number])
         m_roots[number] = KlayFindRootEntry(Instance(), number);
-    return KlayEntryObject(m_roots[number]);
+    return PkDatabase::ObjectOfEntry(m_roots[number]);
 }
 
 KlayDBStatus* KlayDatabase::GetRoot1() { return dynamic_cast<KlayDBStatus*>(Root(KlayRootStatus)); }

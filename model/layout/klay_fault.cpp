@@ -5,7 +5,7 @@
 #include "objectdb/pk_exception.h"
 #include "objectdb/pk_object.h"
 
-void KlayDataFault(const PkObject* object, const std::source_location& where)
+void KlayDataFault(const PkObject* object, PkSourceLocation where)
 {
     PkDatabase* database = object ? object->GetDatabase() : nullptr;
     const PkFaultSite site{-1, object ? object->GetId() : -1};

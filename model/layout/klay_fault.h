@@ -4,9 +4,8 @@
 // damaged image. Load constructors refuse through PkArchive::Corrupt instead. Never assert on stored data.
 #pragma once
 
-#include <source_location>
+#include "objectdb/pk_exception.h"
 
 class PkObject;
 
-[[noreturn]] void KlayDataFault(const PkObject* object,
-                                const std::source_location& where = std::source_location::current());
+[[noreturn]] void KlayDataFault(const PkObject* object, PkSourceLocation where = PkSourceLocation::Current());

@@ -23,7 +23,7 @@ std::int32_t KlayRef::Id() const
 
 PkObject* KlayRef::Get() const
 {
-    return KlayEntryObject(m_entry);
+    return PkDatabase::ObjectOfEntry(m_entry);
 }
 
 void KlayRef::Assign(const PkObject* object)
@@ -51,16 +51,6 @@ void KlayRef::Unpin() const
         return;
     if (PkDatabase* database = DatabaseOfEntry(m_entry))
         database->Rods().UnpinObject(database, m_entry);
-}
-
-PkObject* KlayEntryObject(PkRodEntry* entry)
-{
-    if (!entry || entry->IsDeleted())
-        return nullptr;
-    if (entry->object)
-        return entry->object;
-    PkDatabase* database = DatabaseOfEntry(entry);
-    return database && database->IsOpen() ? database->LoadObject(entry) : nullptr;
 }
 
 PkRodEntry* KlayReadEntry(PkArchive& archive)

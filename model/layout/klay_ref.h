@@ -55,8 +55,6 @@ T* KlayRef::GetAs() const
     return dynamic_cast<T*>(Get());
 }
 
-// The object of a directory entry, loaded on demand; null for null, a deleted entry or no object.
-PkObject* KlayEntryObject(PkRodEntry* entry);
 // The entry of a stored reference: null for -1, else the entry of the identifier in the archive's database.
 // An identifier that names no object of the directory refuses the image.
 PkRodEntry* KlayReadEntry(PkArchive& archive);

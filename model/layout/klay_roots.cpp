@@ -23,5 +23,5 @@ PkRodEntry* KlayFindRootEntry(PkDatabase* database, int number)
 
 PkObject* KlayFindRootObject(PkDatabase* database, int number)
 {
-    return KlayEntryObject(KlayFindRootEntry(database, number));
+    return PkDatabase::ObjectOfEntry(KlayFindRootEntry(database, number));
 }

@@ -3,6 +3,7 @@
 
 #include "model/layout/klay_ref.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_database.h"
 #include "objectdb/pk_rod_table.h"
 
 bool KlayWordArray::SetSize(std::int32_t n)
@@ -66,7 +67,7 @@ KlayWordArray& KlayWordArray::CopyFrom(const KlayWordArray& other)
 
 PkObject* KlayWordArray::ObjectAt(std::int32_t i) const
 {
-    return KlayEntryObject(EntryAt(i));
+    return PkDatabase::ObjectOfEntry(EntryAt(i));
 }
 
 void KparaWriteWordArray(PkArchive& archive, const KlayWordArray& array)
