@@ -41,22 +41,24 @@ KlayHeader* LayoutDbBuilder::AddHeader(std::int32_t kind, std::int32_t version, 
     return header;
 }
 
-KlayStringTbl* LayoutDbBuilder::AddUserNames(const std::vector<std::string>& names)
+template <class Table>
+Table* LayoutDbBuilder::AddTable(int root, const std::vector<std::string>& names)
 {
-    auto* table = m_base.Create<KlayStringTbl>();
+    auto* table = m_base.Create<Table>();
     for (const std::string& name : names)
         table->FindOrAdd(name.c_str());
-    m_base.AddRoot(KlayRootName(KlayRootUserNames).c_str(), table);
+    m_base.AddRoot(KlayRootName(root).c_str(), table);
     return table;
+}
+
+KlayStringTbl* LayoutDbBuilder::AddUserNames(const std::vector<std::string>& names)
+{
+    return AddTable<KlayStringTbl>(KlayRootUserNames, names);
 }
 
 KlayUserNameTbl* LayoutDbBuilder::AddUserPropNames(const std::vector<std::string>& names)
 {
-    auto* table = m_base.Create<KlayUserNameTbl>();
-    for (const std::string& name : names)
-        table->FindOrAdd(name.c_str());
-    m_base.AddRoot(KlayRootName(KlayRootUserPropNames).c_str(), table);
-    return table;
+    return AddTable<KlayUserNameTbl>(KlayRootUserPropNames, names);
 }
 
 KlayDBStatus* LayoutDbBuilder::AddStatus(bool stamped)

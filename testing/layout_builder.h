@@ -72,6 +72,9 @@ public:
     bool Close() { return m_base.Close(); }
 
 private:
+    template <class Table>
+    Table* AddTable(int root, const std::vector<std::string>& names);
+
     DesignDbBuilder m_base;
 };
 

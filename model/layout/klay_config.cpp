@@ -6,19 +6,7 @@
 
 namespace {
 
-KlayListHead* ManagerHead(PkObject* owner)
-{
-    auto* manager = dynamic_cast<KlayConfigMgr*>(owner);
-    return manager ? &manager->Head() : nullptr;
-}
-
-KlayListLinks* ConfigLinks(PkObject* element)
-{
-    auto* config = dynamic_cast<KlayConfig*>(element);
-    return config ? &config->Links() : nullptr;
-}
-
-const KlayListKind kConfigList{&ManagerHead, &ConfigLinks};
+const KlayListKind kConfigList{&KlayHeadOf<KlayConfigMgr>, &KlayLinksOf<KlayConfig>};
 
 }  // namespace
 

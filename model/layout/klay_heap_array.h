@@ -8,17 +8,19 @@
 // by 256 items beyond the request. Growth keeps the items (the heap's reallocation copies bytes, so T must
 // be relocatable by a byte copy: every item type here is) and may zero the new room.
 //
-// This template only manages storage; the typed arrays construct and destroy their items. A heap that
-// cannot grow leaves the array as it was and the operation answers false; readers of stored arrays turn
-// that into a refused image.
+// Resize constructs added items with T() (zero for numbers) and destroys dropped ones; the readers of stored
+// arrays size an array to its stored count with it before they read the items. A heap that cannot grow
+// leaves the array as it was and the operation answers false; readers turn that into a refused image.
 #pragma once
 
+#include "objectdb/pk_archive.h"
 #include "objectdb/pk_mem_heap.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 // The capacity that a request for `wanted` items gives an array of capacity `capacity` (below `wanted`).
 inline std::int64_t KlayGrowCapacity(std::int64_t capacity, std::int64_t wanted)
@@ -32,6 +34,7 @@ public:
     static constexpr std::int32_t kMaxCapacity = 0x7FFFFFFF;
 
     KlayHeapArray() = default;
+    ~KlayHeapArray() { Free(); }
     KlayHeapArray(const KlayHeapArray&) = delete;
     KlayHeapArray& operator=(const KlayHeapArray&) = delete;
 
@@ -45,7 +48,7 @@ public:
 
     // Room for n items by the growth rule; nothing when the capacity is already n or more. With zeroFill the
     // bytes of the new items are set to 0. False when the heap cannot grow the block.
-    bool Reserve(std::int64_t n, bool zeroFill)
+    bool Reserve(std::int64_t n, bool zeroFill = false)
     {
         if (n <= m_capacity)
             return true;
@@ -65,6 +68,32 @@ public:
             std::memset(static_cast<void*>(m_items + m_capacity), 0, std::size_t(newCapacity - m_capacity) * sizeof(T));
         m_capacity = static_cast<std::int32_t>(newCapacity);
         return true;
+    }
+    // Count := n: items T() from the count up to n - 1, or the items from n on destroyed. False for a negative
+    // n or when the heap has no room.
+    bool Resize(std::int32_t n, bool zeroFill = false)
+    {
+        if (n < 0 || !Reserve(n, zeroFill))
+            return false;
+        for (std::int32_t i = m_count; i < n; ++i)
+            new (&m_items[i]) T();
+        for (std::int32_t i = n; i < m_count; ++i)
+            m_items[i].~T();
+        m_count = n;
+        return true;
+    }
+    // Reserves count + n + 1 items (one more than it fills) and appends n items T().
+    bool AppendDefault(std::int32_t n, bool zeroFill = false)
+    {
+        if (n < 0 || !Reserve(std::int64_t(m_count) + n + 1, zeroFill))
+            return false;
+        return Resize(m_count + n, zeroFill);
+    }
+    // Destroys every item and gives the storage back.
+    void Free()
+    {
+        Resize(0);
+        ReleaseStorage();
     }
     // Gives the block back to its heap and empties the three fields; the items must be destroyed first.
     void ReleaseStorage()
@@ -87,3 +116,23 @@ protected:
     std::int32_t m_count = 0;      // items in use, never above the capacity
     T* m_items = nullptr;
 };
+
+// The stored form shared by the arrays: u32 count n, then n items. ReadSized reads the count, refusing one
+// that the rest of the image cannot hold at minBytes an item, sizes the array to it and reads each item.
+template <class Array, class ReadOne>
+void KlayReadSized(PkArchive& archive, Array& array, std::size_t minBytes, ReadOne readOne)
+{
+    const std::uint32_t count = archive.ReadCount(minBytes);
+    if (!array.Resize(static_cast<std::int32_t>(count)))
+        archive.Corrupt();
+    for (std::int32_t i = 0; i < array.Count(); ++i)
+        readOne(array[i]);
+}
+
+template <class Array, class WriteOne>
+void KlayWriteEach(PkArchive& archive, const Array& array, WriteOne writeOne)
+{
+    archive.WriteBe<std::int32_t>(array.Count());
+    for (std::int32_t i = 0; i < array.Count(); ++i)
+        writeOne(array[i]);
+}

@@ -15,11 +15,11 @@
 
 #include "model/layout/klay_chain_guard.h"
 #include "model/layout/klay_ref.h"
+#include "objectdb/pk_object.h"
 
 #include <cstdint>
 
 class PkArchive;
-class PkObject;
 
 struct KlayListHead {
     KlayRef last;
@@ -36,6 +36,20 @@ struct KlayListKind {
     KlayListHead* (*head)(PkObject* owner);
     KlayListLinks* (*links)(PkObject* element);
 };
+
+// The usual accessors: the owner's Head() and the element's Links(), for objects of those classes.
+template <class Owner>
+KlayListHead* KlayHeadOf(PkObject* owner)
+{
+    auto* typed = dynamic_cast<Owner*>(owner);
+    return typed ? &typed->Head() : nullptr;
+}
+template <class Element>
+KlayListLinks* KlayLinksOf(PkObject* element)
+{
+    auto* typed = dynamic_cast<Element*>(element);
+    return typed ? &typed->Links() : nullptr;
+}
 
 // Readers and writers of the stored forms. A stored -1 leaves a reference as it was (constructors start
 // them null).

@@ -16,19 +16,13 @@ class PkArchive;
 
 class KlayStringArray : public KlayHeapArray<KlayString> {
 public:
-    KlayStringArray() = default;
-    ~KlayStringArray() { Free(); }
-
-    // Reserves count + n + 1 items and appends n null strings; 1, or 0 when the heap has no room.
-    int AppendEmpty(std::int32_t n);
-    // Count := n: new null strings up to n, or the strings from n on destroyed (texts freed).
-    bool Resize(std::int32_t n);
+    // Reserves count + n + 1 items and appends n null strings; 1, or 0 when the heap has no room. (Resize
+    // adds null strings or destroys the strings beyond n, freeing their texts; Free destroys them all.)
+    int AppendEmpty(std::int32_t n) { return AppendDefault(n) ? 1 : 0; }
     // Inserts a copy of the source at index (index = count appends); 0 for an index outside 0 to count.
     int InsertAt(std::int32_t index, const KlayString& source);
     // Makes this array a copy of another one (a distinct array).
     KlayStringArray& CopyFrom(const KlayStringArray& other);
-    // Destroys every string and returns the storage.
-    void Free();
 };
 
 void KparaWriteStringArray(PkArchive& archive, const KlayStringArray& array);

@@ -3,13 +3,6 @@
 
 #include <new>
 
-KlayStringVector::~KlayStringVector()
-{
-    for (std::int32_t i = 0; i < m_count; ++i)
-        m_items[i].~KlayString();
-    ReleaseStorage();
-}
-
 KlayString* KlayStringVector::Reserve(std::int32_t index)
 {
     index = std::max(index, 0);

@@ -9,9 +9,6 @@
 
 class KlayStringVector : private KlayHeapArray<KlayString> {
 public:
-    KlayStringVector() = default;
-    ~KlayStringVector();
-
     // The item at index (a negative index counts as 0), made when missing; null when the heap has no room.
     KlayString* Reserve(std::int32_t index);
 

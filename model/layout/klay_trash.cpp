@@ -6,19 +6,7 @@
 
 namespace {
 
-KlayListHead* ManagerHead(PkObject* owner)
-{
-    auto* manager = dynamic_cast<KlayTrashMngr*>(owner);
-    return manager ? &manager->Head() : nullptr;
-}
-
-KlayListLinks* EntryLinks(PkObject* element)
-{
-    auto* entry = dynamic_cast<KlayTrash*>(element);
-    return entry ? &entry->Links() : nullptr;
-}
-
-const KlayListKind kTrashList{&ManagerHead, &EntryLinks};
+const KlayListKind kTrashList{&KlayHeadOf<KlayTrashMngr>, &KlayLinksOf<KlayTrash>};
 
 }  // namespace
 

@@ -6,28 +6,6 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_rod_table.h"
 
-bool KlayWordArray::SetSize(std::int32_t n)
-{
-    if (n < 0)
-        return false;
-    if (!Reserve(n))
-        return false;
-    for (std::int32_t i = m_count; i < n; ++i)
-        m_items[i] = 0;
-    m_count = n;
-    return true;
-}
-
-int KlayWordArray::AppendNull(std::int32_t n)
-{
-    if (n < 0 || !Reserve(std::int64_t(m_count) + n + 1))
-        return 0;
-    for (std::int32_t i = 0; i < n; ++i)
-        m_items[m_count + i] = 0;
-    m_count += n;
-    return 1;
-}
-
 KlayWord* KlayWordArray::ElementAt(std::int32_t index)
 {
     if (index < 0)
@@ -45,11 +23,6 @@ int KlayWordArray::InsertAt(std::int32_t index, KlayWord value)
     m_items[index] = value;
     ++m_count;
     return 1;
-}
-
-void KlayWordArray::Free()
-{
-    ReleaseStorage();
 }
 
 KlayWordArray& KlayWordArray::CopyFrom(const KlayWordArray& other)
@@ -72,36 +45,26 @@ PkObject* KlayWordArray::ObjectAt(std::int32_t i) const
 
 void KparaWriteWordArray(PkArchive& archive, const KlayWordArray& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i)
-        archive.WriteBe<std::int32_t>(array.ValueAt(i));
+    KlayWriteEach(archive, array, [&](KlayWord item) { archive.WriteBe<std::uint32_t>(static_cast<std::uint32_t>(item)); });
 }
 
 void KparaReadWordArray(PkArchive& archive, KlayWordArray& array)
 {
-    const std::uint32_t count = archive.ReadCount(4);
-    if (!array.SetSize(static_cast<std::int32_t>(count)))
-        archive.Corrupt();
-    for (std::uint32_t i = 0; i < count; ++i)
-        array.SetValueAt(static_cast<std::int32_t>(i), archive.ReadBe<std::int32_t>());
+    KlayReadSized(archive, array, 4, [&](KlayWord& item) { item = KlayWordArray::FromValue(archive.ReadBe<std::int32_t>()); });
 }
 
 void KrulWriteRefArray(PkArchive& archive, const KlayWordArray& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i) {
-        const PkRodEntry* entry = array.EntryAt(i);
+    KlayWriteEach(archive, array, [&](KlayWord item) {
+        const auto* entry = reinterpret_cast<const PkRodEntry*>(item);
         archive.WriteBe<std::int32_t>(entry ? entry->Id() : -1);
-    }
+    });
 }
 
 void KrulReadRefArray(PkArchive& archive, KlayWordArray& array)
 {
-    const std::uint32_t count = archive.ReadCount(4);
-    if (!array.SetSize(static_cast<std::int32_t>(count)))
-        archive.Corrupt();
-    for (std::uint32_t i = 0; i < count; ++i) {
+    KlayReadSized(archive, array, 4, [&](KlayWord& item) {
         if (PkRodEntry* entry = KlayReadEntry(archive))
-            array.SetEntryAt(static_cast<std::int32_t>(i), entry);
-    }
+            item = KlayWordArray::FromEntry(entry);
+    });
 }

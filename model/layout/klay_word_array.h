@@ -23,24 +23,20 @@ using KlayWord = std::uintptr_t;
 
 class KlayWordArray : public KlayHeapArray<KlayWord> {
 public:
-    KlayWordArray() = default;
-    ~KlayWordArray() { Free(); }
-
     // Room for n items (growth rule, new items 0); the count is kept. False when the heap has no room.
     bool Reserve(std::int64_t n) { return KlayHeapArray<KlayWord>::Reserve(n, true); }
     // Count := n; items from the old count up to n - 1 become 0. A smaller n only lowers the count.
-    bool SetSize(std::int32_t n);
+    bool Resize(std::int32_t n) { return KlayHeapArray<KlayWord>::Resize(n, true); }
+    bool SetSize(std::int32_t n) { return Resize(n); }
     // Reserves count + n + 1 items and appends n zero items; 1, or 0 when the heap has no room.
-    int AppendNull(std::int32_t n);
+    int AppendNull(std::int32_t n) { return AppendDefault(n, true) ? 1 : 0; }
     // The address of the item at index, appending zero items up to it; null for a negative index or when
     // the heap has no room.
     KlayWord* ElementAt(std::int32_t index);
     // Moves the items from index up by one and stores the value there; index = count appends. 1, or 0 for an
     // index below 0 or above the count (nothing changes).
     int InsertAt(std::int32_t index, KlayWord value);
-    // Count 0, block returned to its heap, capacity 0.
-    void Free();
-    // Count 0, storage kept.
+    // Count 0, storage kept (Free, of every member array, also returns the storage).
     void RemoveAll() { m_count = 0; }
     // Makes this array a copy of another one (a distinct array); storage this array had is reused.
     KlayWordArray& CopyFrom(const KlayWordArray& other);

@@ -3,25 +3,7 @@
 
 #include "objectdb/pk_archive.h"
 
-#include <new>
-
-bool KparaBoxArray::Resize(std::int32_t n)
-{
-    if (n < 0 || !Reserve(n, false))
-        return false;
-    for (std::int32_t i = m_count; i < n; ++i)
-        new (&m_items[i]) KgeoBox();
-    for (std::int32_t i = n; i < m_count; ++i)
-        m_items[i].~KgeoBox();
-    m_count = n;
-    return true;
-}
-
-void KparaBoxArray::Free()
-{
-    Resize(0);
-    ReleaseStorage();
-}
+#include <algorithm>
 
 void KparaWriteBox(PkArchive& archive, const KgeoBox& box)
 {
@@ -42,16 +24,10 @@ void KparaReadBox(PkArchive& archive, KgeoBox& box)
 
 void KparaWriteBoxArray(PkArchive& archive, const KparaBoxArray& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i)
-        KparaWriteBox(archive, array[i]);
+    KlayWriteEach(archive, array, [&](const KgeoBox& box) { KparaWriteBox(archive, box); });
 }
 
 void KparaReadBoxArray(PkArchive& archive, KparaBoxArray& array)
 {
-    const std::uint32_t count = archive.ReadCount(16);
-    if (!array.Resize(static_cast<std::int32_t>(count)))
-        archive.Corrupt();
-    for (std::int32_t i = 0; i < array.Count(); ++i)
-        KparaReadBox(archive, array[i]);
+    KlayReadSized(archive, array, 16, [&](KgeoBox& box) { KparaReadBox(archive, box); });
 }

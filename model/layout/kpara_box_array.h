@@ -15,15 +15,7 @@
 
 class PkArchive;
 
-class KparaBoxArray : public KlayHeapArray<KgeoBox> {
-public:
-    KparaBoxArray() = default;
-    ~KparaBoxArray() { Free(); }
-
-    // Count := n: default boxes added, or the boxes from n on destroyed.
-    bool Resize(std::int32_t n);
-    void Free();
-};
+using KparaBoxArray = KlayHeapArray<KgeoBox>;
 
 void KparaWriteBox(PkArchive& archive, const KgeoBox& box);
 void KparaReadBox(PkArchive& archive, KgeoBox& box);

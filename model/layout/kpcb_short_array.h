@@ -6,13 +6,13 @@
 // the rest of the image cannot hold refuses the image.
 #pragma once
 
-#include "model/layout/krul_record_arrays.h"
+#include "model/layout/klay_heap_array.h"
 
 #include <cstdint>
 
 class PkArchive;
 
-class KpcbShortArray : public KrulRecordArray<std::int16_t> {
+class KpcbShortArray : public KlayHeapArray<std::int16_t> {
 public:
     bool SetSize(std::int32_t n) { return Resize(n); }
     void Read(PkArchive& archive);

@@ -3,38 +3,6 @@
 
 #include "objectdb/pk_archive.h"
 
-namespace {
-
-// Reads a stored count of records of at least `minBytes` bytes each and sizes the array to it.
-template <class Array>
-std::int32_t ReadSized(PkArchive& archive, Array& array, std::size_t minBytes)
-{
-    const std::uint32_t count = archive.ReadCount(minBytes);
-    if (!array.Resize(static_cast<std::int32_t>(count)))
-        archive.Corrupt();
-    return static_cast<std::int32_t>(count);
-}
-
-}  // namespace
-
-bool KrulStringPairArray::Resize(std::int32_t n)
-{
-    if (n < 0 || !Reserve(n, false))
-        return false;
-    for (std::int32_t i = m_count; i < n; ++i)
-        new (&m_items[i]) KrulStringPair();
-    for (std::int32_t i = n; i < m_count; ++i)
-        m_items[i].~KrulStringPair();
-    m_count = n;
-    return true;
-}
-
-void KrulStringPairArray::Free()
-{
-    Resize(0);
-    ReleaseStorage();
-}
-
 KrulPairArray& KrulPairArray::CopyFrom(const KrulPairArray& other)
 {
     if (&other == this)
@@ -76,48 +44,38 @@ void KrulWriteRec8(PkArchive& archive, const KrulRec8& record)
 
 void KrulReadShortPairArray(PkArchive& archive, KrulShortPairArray& array)
 {
-    const std::int32_t count = ReadSized(archive, array, 4);
-    for (std::int32_t i = 0; i < count; ++i)
-        KrulReadShortPair(archive, array[i]);
+    KlayReadSized(archive, array, 4, [&](KrulShortPair& record) { KrulReadShortPair(archive, record); });
 }
 
 void KrulWriteShortPairArray(PkArchive& archive, const KrulShortPairArray& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i)
-        KrulWriteShortPair(archive, array[i]);
+    KlayWriteEach(archive, array, [&](const KrulShortPair& record) { KrulWriteShortPair(archive, record); });
 }
 
 void KrulReadRec8Array(PkArchive& archive, KrulRec8Array& array)
 {
-    const std::int32_t count = ReadSized(archive, array, 8);
-    for (std::int32_t i = 0; i < count; ++i)
-        KrulReadRec8(archive, array[i]);
+    KlayReadSized(archive, array, 8, [&](KrulRec8& record) { KrulReadRec8(archive, record); });
 }
 
 void KrulWriteRec8Array(PkArchive& archive, const KrulRec8Array& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i)
-        KrulWriteRec8(archive, array[i]);
+    KlayWriteEach(archive, array, [&](const KrulRec8& record) { KrulWriteRec8(archive, record); });
 }
 
 void KrulReadStringPairArray(PkArchive& archive, KrulStringPairArray& array)
 {
-    const std::int32_t count = ReadSized(archive, array, 4);
-    for (std::int32_t i = 0; i < count; ++i) {
-        KparaReadString(archive, array[i].first);
-        KparaReadString(archive, array[i].second);
-    }
+    KlayReadSized(archive, array, 4, [&](KrulStringPair& pair) {
+        KparaReadString(archive, pair.first);
+        KparaReadString(archive, pair.second);
+    });
 }
 
 void KrulWriteStringPairArray(PkArchive& archive, const KrulStringPairArray& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i) {
-        KparaWriteString(archive, array[i].first);
-        KparaWriteString(archive, array[i].second);
-    }
+    KlayWriteEach(archive, array, [&](const KrulStringPair& pair) {
+        KparaWriteString(archive, pair.first);
+        KparaWriteString(archive, pair.second);
+    });
 }
 
 void KparaReadPairArray(PkArchive& archive, KrulPairArray& array)
@@ -132,7 +90,5 @@ void KparaReadPairArray(PkArchive& archive, KrulPairArray& array)
 
 void KparaWritePairArray(PkArchive& archive, const KrulPairArray& array)
 {
-    archive.WriteBe<std::int32_t>(array.Count());
-    for (std::int32_t i = 0; i < array.Count(); ++i)
-        archive.WriteBe<std::uint64_t>(array[i]);
+    KlayWriteEach(archive, array, [&](std::uint64_t item) { archive.WriteBe<std::uint64_t>(item); });
 }

@@ -9,14 +9,14 @@
 //
 // The arrays grow by the rule of every member array (klay_heap_array.h). Records that an array adds are
 // cleared (all fields 0, or two null strings). A stored count that the rest of the image cannot hold refuses
-// the image. The manufacturing library's KmrlShortPairArray and KmrlRec8Array are these arrays.
+// the image. The manufacturing library's KmrlShortPairArray and KmrlRec8Array (and their Resize) are
+// these arrays.
 #pragma once
 
 #include "model/layout/klay_heap_array.h"
 #include "model/layout/klay_string.h"
 
 #include <cstdint>
-#include <new>
 
 class PkArchive;
 
@@ -44,53 +44,18 @@ struct KrulStringPair {
     KlayString second;
 };
 
-// An array of plain records whose added records are cleared.
-template <class T>
-class KrulRecordArray : public KlayHeapArray<T> {
-public:
-    ~KrulRecordArray() { Free(); }
-
-    // Count := n, growing by the rule when the capacity is below n; added records cleared. False when the
-    // heap has no room.
-    bool Resize(std::int32_t n)
-    {
-        if (n < 0 || !this->Reserve(n, false))
-            return false;
-        for (std::int32_t i = this->m_count; i < n; ++i)
-            new (&this->m_items[i]) T();
-        this->m_count = n;
-        return true;
-    }
-    // Room for count + n + 1 records; n cleared records appended.
-    bool AppendCleared(std::int32_t n)
-    {
-        if (n < 0 || !this->Reserve(std::int64_t(this->m_count) + n + 1, false))
-            return false;
-        return Resize(this->m_count + n);
-    }
-    void Free() { this->ReleaseStorage(); }
-};
-
-using KrulShortPairArray = KrulRecordArray<KrulShortPair>;
-using KrulRec8Array = KrulRecordArray<KrulRec8>;
-using KrulWordPairArray = KrulRecordArray<KrulWordPair>;
-
-class KrulStringPairArray : public KlayHeapArray<KrulStringPair> {
-public:
-    ~KrulStringPairArray() { Free(); }
-    // Count := n: new pairs hold two null strings, pairs beyond n are destroyed (texts freed).
-    bool Resize(std::int32_t n);
-    void Free();
-};
+// The record arrays: the shared operations of the member arrays (Resize, AppendDefault, which the rule
+// classes call AppendCleared, and Free) on records that start cleared.
+using KrulShortPairArray = KlayHeapArray<KrulShortPair>;
+using KrulRec8Array = KlayHeapArray<KrulRec8>;
+using KrulWordPairArray = KlayHeapArray<KrulWordPair>;
+using KrulStringPairArray = KlayHeapArray<KrulStringPair>;
 
 // The array of opaque 8-byte items (pairs of 32-bit integers or 64-bit values).
 class KrulPairArray : public KlayHeapArray<std::uint64_t> {
 public:
-    ~KrulPairArray() { Free(); }
     // The growth rule; new items left as the heap gives them, or zeroed.
-    bool Reserve(std::int64_t n) { return KlayHeapArray<std::uint64_t>::Reserve(n, false); }
-    bool ReserveZeroed(std::int64_t n) { return KlayHeapArray<std::uint64_t>::Reserve(n, true); }
-    void Free() { ReleaseStorage(); }
+    bool ReserveZeroed(std::int64_t n) { return Reserve(n, true); }
     // Makes this array a copy of another one (a distinct array).
     KrulPairArray& CopyFrom(const KrulPairArray& other);
     void SetCount(std::int32_t n) { SetCountRaw(n); }

@@ -197,7 +197,7 @@ TEST_F(ArrayTest, RecordArraysClearWhatTheyAdd)
     ASSERT_TRUE(recs.Resize(2));
     recs[1] = KrulRec8{5, 6, 7};
     ASSERT_TRUE(recs.Resize(1));
-    ASSERT_TRUE(recs.AppendCleared(2));
+    ASSERT_TRUE(recs.AppendDefault(2));
     EXPECT_EQ(recs.Count(), 3);
     EXPECT_EQ(recs[1].value, 0);
     EXPECT_GE(recs.Capacity(), 4);   // count + n + 1
@@ -279,15 +279,15 @@ TEST_F(ArrayTest, BoxesAreSortedWhenRead)
 TEST_F(ArrayTest, NestedArraysFreeTheItemsTheyDrop)
 {
     KparaRecArray records;
-    ASSERT_TRUE(records.SetSize(3));
+    ASSERT_TRUE(records.Resize(3));
     for (std::int32_t i = 0; i < 3; ++i)
         ASSERT_NE(records[i].ElementAt(4), nullptr);
-    ASSERT_TRUE(records.SetSize(1));   // items 1 and 2 give their storage back (the sanitizer sees a leak)
+    ASSERT_TRUE(records.Resize(1));   // items 1 and 2 give their storage back (the sanitizer sees a leak)
     EXPECT_EQ(records[0].Count(), 5);
-    ASSERT_TRUE(records.SetSize(3));
+    ASSERT_TRUE(records.Resize(3));
     EXPECT_EQ(records[2].Count(), 0);
     EXPECT_EQ(records[2].Items(), nullptr);
-    EXPECT_EQ(records.AppendEmpty(1), 1);
+    EXPECT_EQ(records.AppendDefault(1), true);
     EXPECT_EQ(records.Count(), 4);
 }
 
