@@ -2,6 +2,7 @@
 // protocol is in klay_database_open.cpp. See klay_database.h.
 #include "model/layout/klay_database.h"
 
+#include "foundation/k_config.h"
 #include "foundation/k_error_stack.h"
 #include "foundation/k_process_info.h"
 #include "model/layout/klay_access_mode.h"
@@ -15,6 +16,7 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_inst.h"
 #include "objectdb/pk_error.h"
+#include "objectdb/pk_remote_database_inst.h"
 #include "objectdb/pk_transaction.h"
 
 #include <cstdio>
@@ -107,6 +109,17 @@ std::int32_t KlayDatabase::CurrentUserIndex()
 {
     auto* users = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(Instance(), KlayRootUserNames));
     return users ? users->FindOrAdd(UserName() ? UserName() : "") : 0;
+}
+
+const char* KlayDatabase::GetClusterPath() const
+{
+    const auto* remote = IsLocal() ? nullptr : dynamic_cast<const PkExtDatabaseInst*>(Instance());
+    if (!remote)
+        return nullptr;
+    const char* cluster = KGetConfigVar("K_CLUSTER");
+    if (cluster && KStrCaseCmp(cluster, "on") == 0 && !remote->HostFile().empty())
+        return remote->HostFile().c_str();
+    return remote->HostName().c_str();
 }
 
 std::int32_t KlayMessageOfStoreError(std::int32_t code)

@@ -77,6 +77,10 @@ public:
     // The 1-based index of the process's user in KR3, added when missing.
     std::int32_t CurrentUserIndex();
 
+    // Null for a local instance or without one; otherwise the data server's host name, or, when K_CLUSTER
+    // is "on", the host file name the server reported for the path when it has one.
+    const char* GetClusterPath() const;
+
     const char* UserName() const { return m_userName.Text(); }
     bool IsOpened() const { return m_openFlag == 1; }
     // 1 opened for reading, 2 for writing, 0 closed.
