@@ -118,8 +118,8 @@ int KgeoCircle::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
     KgeoPoint crossings[2];
     if (KgeoCrossPointsCircleLine(*this, KgeoLine(centre, p), crossings) == 1) {
         *nearest = crossings[0];
-        const int d = KgeoRound(static_cast<double>(CentreDistance(p))) - radius;
-        return d < 1 ? 0 : d;
+        const std::int64_t d = std::int64_t{KgeoRound(static_cast<double>(CentreDistance(p)))} - radius;
+        return d < 1 ? 0 : KgeoClamp32(d);
     }
     *nearest = p;
     return 0;

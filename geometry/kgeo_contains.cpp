@@ -79,30 +79,31 @@ int KgeoCircleContainsArc(const KgeoCircle& circle, const KgeoArc& arc)
     return 0;
 }
 
-int KgeoCircleContainsOblong(const KgeoCircle& circle, const KgeoOblong& oblong)
+namespace {
+
+// An oblong lies in a container when the four corners of its covering rectangle do (the container's
+// ContainsPolyline) and both end circles of radius width / 2 pass the container's circle test.
+template <typename CircleTest>
+int OblongInside(const KgeoFigure& container, const KgeoOblong& oblong, CircleTest endCircleInside)
 {
     KgeoPoint corners[4];
     oblong.WideOutline(oblong.width, corners);
-    if (!circle.ContainsPolyline(corners, 4))
+    if (!container.ContainsPolyline(corners, 4))
         return 0;
     const std::int32_t r = oblong.width / 2;
-    return KgeoCircleContainsCircle(circle, KgeoCircle(oblong.start, r)) &&
-                   KgeoCircleContainsCircle(circle, KgeoCircle(oblong.end, r))
-               ? 1
-               : 0;
+    return endCircleInside(KgeoCircle(oblong.start, r)) && endCircleInside(KgeoCircle(oblong.end, r)) ? 1 : 0;
+}
+
+}  // namespace
+
+int KgeoCircleContainsOblong(const KgeoCircle& circle, const KgeoOblong& oblong)
+{
+    return OblongInside(circle, oblong, [&](const KgeoCircle& end) { return KgeoCircleContainsCircle(circle, end); });
 }
 
 int KgeoBoxContainsOblong(const KgeoBox& box, const KgeoOblong& oblong)
 {
-    KgeoPoint corners[4];
-    oblong.WideOutline(oblong.width, corners);
-    if (!box.ContainsPolyline(corners, 4))
-        return 0;
-    const std::int32_t r = oblong.width / 2;
-    return KgeoContainsBoundingBoxCorners(box, KgeoCircle(oblong.start, r)) &&
-                   KgeoContainsBoundingBoxCorners(box, KgeoCircle(oblong.end, r))
-               ? 1
-               : 0;
+    return OblongInside(box, oblong, [&](const KgeoCircle& end) { return KgeoContainsBoundingBoxCorners(box, end); });
 }
 
 namespace {

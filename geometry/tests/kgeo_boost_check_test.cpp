@@ -13,12 +13,16 @@
 // outline), so the distance of two areas is the smaller of the two directions, as Boost's area distance.
 #include <gtest/gtest.h>
 
-#define BOOST_ALLOW_DEPRECATED_HEADERS   // Boost's own includes of its older headers
+// Boost's own includes of its older headers, and a false alarm of the optimiser inside its rescaling.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
 
 #include <cmath>
 #include <numbers>

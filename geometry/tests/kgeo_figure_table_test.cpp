@@ -62,12 +62,6 @@ std::vector<Kind> Kinds()
     };
 }
 
-KgeoBoxRep BoxOf(const KgeoFigure& f)
-{
-    KgeoBoxRep b;
-    return *f.BoundingBox(&b);
-}
-
 }  // namespace
 
 using KgeoFigureTableTest = GeometryTest;

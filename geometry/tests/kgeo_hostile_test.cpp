@@ -52,6 +52,11 @@ std::vector<std::unique_ptr<KgeoFigure>> ExtremeFigures()
     figures.push_back(std::make_unique<KgeoSurface>(KgeoPolyPoints(kExtremes, 4)));
     figures.push_back(std::make_unique<KgeoOblong>(KgeoPoint{kMin, 0}, KgeoPoint{kMax, 0}, kMax));
     figures.push_back(std::make_unique<KgeoOblong>(KgeoPoint{7, 7}, KgeoPoint{7, 7}, 0));
+    figures.push_back(std::make_unique<KgeoOblong>(KgeoPoint{0, 0}, KgeoPoint{10, 0}, kMin));   // negative width
+    figures.push_back(std::make_unique<KgeoCircle>(KgeoPoint{0, 0}, kMin));                    // negative radius
+    auto mirrored = std::make_unique<KgeoArc>(KgeoPoint{kMax, 0}, KgeoPoint{0, 0}, KgeoPoint{0, kMax}, 0);
+    mirrored->Scale(-1.0, {0, 0});                                                              // negative radius
+    figures.push_back(std::move(mirrored));
     figures.push_back(std::make_unique<KgeoRectangle>(KgeoPoint{kMax, kMax}, kMax, kMax, 0.3));
     figures.push_back(std::make_unique<KgeoOval>(KgeoPoint{kMin, kMin}, kMax, kMax, kPi / 4));
     figures.push_back(std::make_unique<KgeoOval>(KgeoPoint{0, 0}, 0, 0, 0.0));
