@@ -45,12 +45,10 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
     // KlayPropOwner and KlayIDObject are abstract bases answering with the store's generic descriptor.
     table->Register(PkTypedClass<PkObject>::Get());
     table->Register(PkTypedClass<PkObject>::Get());
-    // The table passes each of its references on to its chained tables, so a chained table takes as many
-    // as the table holds now (Chain keeps one of them). The two tables live for the process: a reference
-    // too many is harmless, one too few would free them under the static pointers.
+    // The shape and dimension tables live for the process (their static pointers keep one reference each);
+    // chaining hands one more over.
     for (PkClassTable* chained : {KlayShapeClassTable(), KlayDimensionClassTable()}) {
-        for (std::int32_t i = 0; i < table->RefCount(); ++i)
-            chained->AddRef();
+        chained->AddRef();
         table->Chain(chained);
     }
     return 1;
