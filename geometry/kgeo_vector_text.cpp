@@ -1,0 +1,339 @@
+// The vector text: its string, the layout of its box from the glyph advances of its font, the placement
+// of its first line and its outline polygon, through which containment and distances are answered.
+#include "geometry/kgeo_vector_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/k_config.h"
+#include "foundation/k_mb_convert.h"
+#include "foundation/k_string.h"
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_font_table.h"
+#include "geometry/kgeo_polygon.h"
+
+namespace {
+
+constexpr std::uint8_t kMirrorX = 1;
+constexpr std::uint8_t kMirrorY = 2;
+constexpr std::uint8_t kFrameMargin1 = 1;
+constexpr std::uint8_t kFrameMargin12 = 2;
+constexpr int kTextRefBaseUnread = -1;
+
+int g_textRefBase = kTextRefBaseUnread;   // KSYS_TEXT_REF_BASE is "on": read once per process
+
+bool textRefBaseIsOn()
+{
+    if (g_textRefBase == kTextRefBaseUnread) {
+        const char* value = KGetConfigVar("KSYS_TEXT_REF_BASE");
+        g_textRefBase = (value && KStrCaseCmp(value, "on") == 0) ? 1 : 0;
+    }
+    return g_textRefBase == 1;
+}
+
+// A Japanese wide font (or the device's default) is the only one whose strings are converted.
+bool convertsWideFont(std::uint16_t number)
+{
+    const int category = number % 1000;
+    return number == 0 || (category >= 100 && category <= 199);
+}
+
+KgeoPoint rotated(KgeoPoint v, double angle)
+{
+    v.Rotate(angle);
+    return v;
+}
+
+}  // namespace
+
+void KgeoResetTextRefBaseCache()
+{
+    g_textRefBase = kTextRefBaseUnread;
+}
+
+KgeoVectorText::KgeoVectorText(const KgeoPoint& origin, const char* string, std::int32_t characterWidth,
+                               std::int32_t characterHeight, std::int32_t spacing, std::int32_t penWidth,
+                               std::uint8_t alignment, std::uint8_t reverse, std::int32_t lineGap,
+                               std::uint8_t frameFlags, std::int32_t margin1, std::int32_t margin2,
+                               std::uint16_t fontNumber, std::uint16_t wideFontNumber)
+    : KgeoText(origin, characterWidth, characterHeight, spacing, penWidth, alignment, reverse, lineGap, frameFlags,
+               margin1, margin2),
+      fontNumber(fontNumber), wideFontNumber(wideFontNumber)
+{
+    m_string = DupString(string, nullptr);
+}
+
+KgeoVectorText::KgeoVectorText(const KgeoText& other) : KgeoText(other)
+{
+    if (const auto* text = dynamic_cast<const KgeoVectorText*>(&other)) {
+        m_string = DupString(text->m_string, nullptr);
+        fontNumber = text->fontNumber;
+        wideFontNumber = text->wideFontNumber;
+    }
+}
+
+KgeoVectorText::KgeoVectorText(const KgeoVectorText& other) : KgeoVectorText(static_cast<const KgeoText&>(other)) {}
+
+KgeoVectorText& KgeoVectorText::operator=(const KgeoVectorText& other)
+{
+    if (this != &other) {
+        CopyTextFields(other);
+        m_string = DupString(other.m_string, m_string);
+        fontNumber = other.fontNumber;
+        wideFontNumber = other.wideFontNumber;
+    }
+    return *this;
+}
+
+KgeoVectorText::~KgeoVectorText()
+{
+    FreeString();
+}
+
+char* KgeoVectorText::DupString(const char* source, char* oldBlock) const
+{
+    if (!source || !*source) {
+        if (oldBlock)
+            Free(oldBlock);
+        return nullptr;
+    }
+    const std::size_t size = std::strlen(source) + 1;
+    char* block = static_cast<char*>(oldBlock ? Realloc(oldBlock, size) : Alloc(size));
+    if (!block)
+        return oldBlock;   // out of memory: the old string stays
+    std::memmove(block, source, size);
+    return block;
+}
+
+int KgeoVectorText::SetString(const char* text)
+{
+    m_string = DupString(text, m_string);
+    return 1;
+}
+
+void KgeoVectorText::FreeString()
+{
+    if (m_string)
+        Free(m_string);
+    m_string = nullptr;
+}
+
+int KgeoVectorText::ConvertString(Converter converter)
+{
+    if (!m_string || !convertsWideFont(wideFontNumber))
+        return StringLength();
+    const int size = 2 * StringLength() + 1;
+    char* buffer = static_cast<char*>(Alloc(static_cast<std::size_t>(size)));
+    if (!buffer)
+        return StringLength();
+    if (converter(m_string, buffer, size) >= 0)
+        m_string = DupString(buffer, m_string);
+    Free(buffer);
+    return StringLength();
+}
+
+int KgeoVectorText::ToEuc() { return ConvertString(KMbSjisToEucString); }
+int KgeoVectorText::ToSjis() { return ConvertString(KMbEucToSjisString); }
+
+int KgeoVectorText::StringLength() const
+{
+    return m_string ? static_cast<int>(std::strlen(m_string)) : 0;
+}
+
+int KgeoVectorText::LineStats(int* lines, int* longest) const
+{
+    *lines = 0;
+    *longest = 0;
+    if (!m_string)
+        return 0;
+    int length = 0;
+    *lines = 1;
+    for (const char* p = m_string; *p; ++p) {
+        if (*p == '\n') {
+            ++*lines;
+            length = 0;
+        } else {
+            *longest = std::max(*longest, ++length);
+        }
+    }
+    return 1;
+}
+
+int KgeoVectorText::LineCount() const
+{
+    int lines = 0, longest = 0;
+    LineStats(&lines, &longest);
+    return lines;
+}
+
+int KgeoVectorText::MaxLineChars() const
+{
+    int lines = 0, longest = 0;
+    LineStats(&lines, &longest);
+    return longest;
+}
+
+std::int32_t KgeoVectorText::Height() const
+{
+    return KgeoClamp32(std::int64_t(LineCount()) * (std::int64_t(characterHeight) + lineGap) - lineGap);
+}
+
+int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
+{
+    KgeoFont* font = KgeoFontTable::Instance().Font(fontNumber);
+    const std::int32_t fixed = font ? font->FixedAdvance() : 0;
+    const bool advances = font && fixed > 0 && (font->FormatFlags() & KgeoVectorFontData::kPackedFlag);
+    std::int64_t line = 0, widest = 0;
+    for (const char* p = m_string; p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\n') {
+            widest = std::max(widest, line);
+            line = 0;
+        } else if (c & 0x80) {
+            if (p[1])
+                ++p;   // the trail byte, whatever it is
+            line += spacing + 2 * std::int64_t(characterWidth);
+        } else {
+            int advance = 0;
+            if (advances)
+                font->PackedGlyph(c, &advance);
+            line += spacing + (advance < 1 ? characterWidth : std::int64_t(advance) * characterWidth / fixed);
+        }
+    }
+    *width = KgeoClamp32(std::max(widest, line) - spacing);
+    *height = Height();   // -lineGap without a string
+    return m_string ? 1 : 0;
+}
+
+std::int32_t KgeoVectorText::Width() const
+{
+    if (!m_string)
+        return 0;
+    std::int32_t width = 0, height = 0;
+    Extent(&width, &height);
+    return width;
+}
+
+KgeoPoint* KgeoVectorText::BoxOrigin(KgeoPoint* out) const
+{
+    std::int32_t w = 0, h = 0;
+    Extent(&w, &h);
+    const KgeoPoint corner = AlignedOrigin(w, h);
+    if (angle == 0 && mirrorFlags == 0) {
+        *out = corner;
+        return out;
+    }
+    KgeoPoint v = corner - origin;
+    if (mirrorFlags & kMirrorX)
+        v.x = -v.x;
+    if (mirrorFlags & kMirrorY)
+        v.y = -v.y;
+    if (angle != 0)
+        v.Rotate(angle);
+    *out = origin + v;
+    return out;
+}
+
+KgeoPoint KgeoVectorText::AlignmentOffset() const
+{
+    std::int32_t w = 0, h = 0;
+    Extent(&w, &h);
+    KgeoPoint v = AlignedOrigin(w, h) - origin;
+    switch (alignment & 0x0c) {
+    case 0: v.y = h - characterHeight; break;
+    case 4: v.y = h / 2 - characterHeight; break;
+    case 8: v.y = -characterHeight; break;
+    default: break;
+    }
+    if (mirrorFlags & kMirrorX)
+        v.x = -v.x;
+    if (mirrorFlags & kMirrorY)
+        v.y = -v.y;
+    return origin + rotated(v, angle);
+}
+
+int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
+{
+    std::int32_t w = 0, h = 0;
+    if (!Extent(&w, &h))
+        return 0;
+    KgeoPoint c = AlignedOrigin(w, h);
+    std::int32_t grow = 0, extra = 0;   // grow the lower-left corner by grow, the size by extra
+    if (frameFlags & (kFrameMargin1 | kFrameMargin12)) {
+        grow = (frameFlags & kFrameMargin12) ? margin1 + margin2 : margin1;
+        extra = 2 * grow;
+    } else {
+        grow = (penWidth + 1) >> 1;   // an odd pen grows the lower-left side one unit more
+        extra = penWidth;
+    }
+    if (grow != 0) {
+        c = c - KgeoPoint{grow, grow};
+        w += extra;
+        h += extra;
+    }
+    if (textRefBaseIsOn()) {
+        KgeoFont* font = KgeoFontTable::Instance().Font(fontNumber);
+        if (font && (font->FormatFlags() & KgeoVectorFontData::kBaselineFlag) && font->HeaderMetric24() != 0) {
+            const std::int32_t below = KgeoClamp32(std::int64_t(font->HeaderMetric28()) * characterHeight
+                                                   / font->HeaderMetric24());
+            c.y -= below;
+            h += below;
+        }
+    }
+    const KgeoBox box(c, KgeoPoint{KgeoClamp32(std::int64_t(c.x) + w), KgeoClamp32(std::int64_t(c.y) + h)});
+    *polygon = KgeoPolygon(box);
+    if (mirrorFlags & kMirrorY)
+        polygon->MirrorY(origin);
+    if (mirrorFlags & kMirrorX)
+        polygon->MirrorX(origin);
+    if (angle != 0)
+        polygon->Rotate(angle, origin);
+    return 1;
+}
+
+KgeoBoxRep* KgeoVectorText::BoundingBox(KgeoBoxRep* out) const
+{
+    KgeoPolygon outline;
+    if (!OutlinePolygon(&outline)) {
+        out->SetCorners(origin, origin);
+        return out;
+    }
+    return outline.BoundingBox(out);
+}
+
+int KgeoVectorText::ContainsPolyline(const KgeoPoint* points, int count) const
+{
+    KgeoPolygon outline;
+    return OutlinePolygon(&outline) ? outline.ContainsPolyline(points, count) : 0;
+}
+
+int KgeoVectorText::ContainsPoint(const KgeoPoint& p) const
+{
+    KgeoPolygon outline;
+    return OutlinePolygon(&outline) ? outline.ContainsPoint(p) : 0;
+}
+
+int KgeoVectorText::DistanceToPolyline(const KgeoPoint* points, int count) const
+{
+    KgeoBoxRep pair;
+    return NearestToPolyline(points, count, &pair);
+}
+
+int KgeoVectorText::DistanceToPoint(const KgeoPoint& p) const
+{
+    KgeoPoint nearest;
+    return NearestToPoint(p, &nearest);
+}
+
+int KgeoVectorText::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
+{
+    KgeoPolygon outline;
+    return OutlinePolygon(&outline) ? outline.NearestToPolyline(points, count, pair) : KgeoNoDistance;
+}
+
+int KgeoVectorText::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
+{
+    KgeoPolygon outline;
+    return OutlinePolygon(&outline) ? outline.NearestToPoint(p, nearest) : KgeoNoDistance;
+}
