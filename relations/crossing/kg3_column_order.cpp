@@ -1,9 +1,9 @@
 // Exact curve order on probe lines. All probe work is on scaled values that are integers: a probe at
-// c + k/S (S = 2 or 4) has the scaled abscissa Xs = S c + k, a segment's scaled ordinate there is the
+// c + k/S (S = 2, 4 or 8) has the scaled abscissa Xs = S c + k, a segment's scaled ordinate there is the
 // fraction N / Dx, and an arc's is S cy + s sqrt(R) with R = (S r)^2 - (Xs - S cx)^2 (circle equations
-// hold 2 cx, 2 cy and 2 r as integers). When the first probe cannot separate two curves, probes at 1/4 and
-// 3/4 of a unit follow: two different lines share one point and two different circles (or a circle and a
-// line) two, so three equal probes mean one line or one circle.
+// hold 2 cx, 2 cy and 2 r as integers). When the half-unit probe cannot separate two curves, probes at 1/4
+// and 3/8 of a unit follow: two different lines share one point and two different circles (or a circle
+// and a line) two, so three equal probes mean one line or one circle.
 #include "relations/crossing/kg3_column_order.h"
 
 #include <utility>
@@ -19,11 +19,11 @@ struct Probe {
     int scale;
 };
 
-// The probes of an axis class at coordinate c, nearest first: 1/2, 1/4, 3/4 of a unit out.
+// The probes of an axis class at coordinate c: 1/2 of a unit out, then 1/4 and 3/8, nearer the point.
 Probe probeOf(int directionClass, std::int32_t c, int step)
 {
     static constexpr int kNumerators[3] = {1, 1, 3};
-    static constexpr int kScales[3] = {2, 4, 4};
+    static constexpr int kScales[3] = {2, 4, 8};
     const int outward = (directionClass == 1 || directionClass == 3) ? 1 : -1;
     const int axis = (directionClass == 3 || directionClass == 7) ? 1 : 0;
     const int scale = kScales[step];
@@ -154,15 +154,16 @@ int turnOrder(const Kg3Curve& a, bool flipA, const Kg3Curve& b, bool flipB)
     return -Kg3Sign(ax * by - ay * bx);
 }
 
-// The full order of two curves of one axis class: the half-unit probe, then for segments their turn and
-// for anything with an arc the two further probes.
+// The full order of two curves of one axis class: the half-unit probe; when the two cross exactly there,
+// their order before that crossing (which rounds away from the point, ties going up): for segments the
+// reverse of their turn, for anything with an arc the probes at 1/4 and 3/8 of a unit.
 int orderInClass(int directionClass, std::int32_t c, const Oriented& a, const Oriented& b, bool flipA, bool flipB)
 {
     const int first = orderOnProbe(directionClass, c, 0, a, b);
     if (first != 0)
         return first;
     if (!isArc(*a.curve) && !isArc(*b.curve))
-        return turnOrder(*a.curve, flipA, *b.curve, flipB);
+        return -turnOrder(*a.curve, flipA, *b.curve, flipB);
     for (int step = 1; step < 3; ++step) {
         const int next = orderOnProbe(directionClass, c, step, a, b);
         if (next != 0)

@@ -114,13 +114,24 @@ TEST(Kg3ColumnOrder, AtColumnIgnoresTravelDirection)
     EXPECT_EQ(Kg3CompareCurvesAtColumn(0, upper, upperCw), 0);
 }
 
-TEST(Kg3ColumnOrder, ExactTieOnTheProbeIsBrokenBeyondIt)
+TEST(Kg3ColumnOrder, CrossingOnTheProbeTakesTheOrderBeforeIt)
 {
-    // Both lines pass through (0.5, 0.5): equal on the probe of column 0, apart just beyond it.
+    // Both lines pass through (0.5, 0.5): equal on the probe of column 0. Their crossing rounds to x = 1,
+    // where the sweep cuts both, so the strip right of the column sees the order before the crossing.
     const Kg3Segment flat({0, 0}, {2, 2}), steep({0, -1}, {2, 5});
     EXPECT_EQ(Kg3CompareOnProbe(0, 1, flat, steep), 0);
-    EXPECT_EQ(Kg3CompareCurvesAtColumn(0, flat, steep), -1);
-    EXPECT_EQ(Kg3CompareCurvesAtColumn(0, steep, flat), 1);
+    EXPECT_EQ(Kg3CompareCurvesAtColumn(0, flat, steep), 1);
+    EXPECT_EQ(Kg3CompareCurvesAtColumn(0, steep, flat), -1);
+    // The top of the circle of radius 2.5 about (0.5, -2) is (0.5, 0.5): the arc lies above the line y = x
+    // before it and below after.
+    Kg3Arc top;
+    top.start = {-1, 0};
+    top.end = {2, 0};
+    top.ccw = 0;
+    ASSERT_TRUE(top.circle.Set(0.5, -2, 2.5));
+    EXPECT_EQ(Kg3CompareOnProbe(0, 1, flat, top), 0);
+    EXPECT_EQ(Kg3CompareCurvesAtColumn(0, flat, top), -1);
+    EXPECT_EQ(Kg3CompareCurvesAtColumn(0, top, flat), 1);
 }
 
 TEST(Kg3ColumnOrder, NearTiesBeyondDoublePrecision)
