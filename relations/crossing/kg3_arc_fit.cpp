@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_circle_equation.h"
 
 namespace {
@@ -61,9 +62,9 @@ int searchCentre(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b, int
     const int gy = (b.x > a.x || (b.x == a.x && c.y - a.y < 1)) ? -1 : 1;
     int hit = 0;
     for (int i = -1; i <= 1; ++i) {
-        const std::int32_t x = c.x + i * gx;
+        const std::int32_t x = KgeoClamp32(static_cast<std::int64_t>(c.x) + i * gx);
         for (int j = -1; j <= 1; ++j) {
-            const std::int32_t y = c.y + j * gy;
+            const std::int32_t y = KgeoClamp32(static_cast<std::int64_t>(c.y) + j * gy);
             if (Kg3CircleFits(x, y, r, a, b)) {
                 *found = {x, y};
                 hit = 1;
@@ -169,8 +170,8 @@ KgeoPoint Kg3CentreNear(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint&
     *inRange = found > 0 && t < span ? 1 : 0;
     if (!*inRange)
         t = t < (span + kTwoPi) / 2 ? span : 0;
-    return {static_cast<std::int32_t>(a.x + std::floor(r * std::cos(lo + t) + 0.5)),
-            static_cast<std::int32_t>(a.y + std::floor(r * std::sin(lo + t) + 0.5))};
+    return {KgeoClamp32(a.x + static_cast<std::int64_t>(std::floor(r * std::cos(lo + t) + 0.5))),
+            KgeoClamp32(a.y + static_cast<std::int64_t>(std::floor(r * std::sin(lo + t) + 0.5)))};
 }
 
 int Kg3SplitAtQuadrants(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b, int r, Kg3Arc out[kKg3MaxFittedArcs])
@@ -179,7 +180,7 @@ int Kg3SplitAtQuadrants(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint&
     Kg3SplitArcAtQuadrants(a, c, b, r, &q, &n);
     const auto quadrantPoint = [&](int k) {
         const KgeoPoint& axis = kQuadrantAxes[(q + k) % 4];
-        return KgeoPoint{c.x + r * axis.x, c.y + r * axis.y};
+        return c + KgeoPoint{r * axis.x, r * axis.y};
     };
     KgeoPoint points[4] = {a};
     int count = 1;

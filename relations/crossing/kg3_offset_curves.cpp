@@ -13,8 +13,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-KgeoPoint plus(const KgeoPoint& a, const KgeoPoint& v) { return {a.x + v.x, a.y + v.y}; }
-KgeoPoint minus(const KgeoPoint& a, const KgeoPoint& v) { return {a.x - v.x, a.y - v.y}; }
+// Saturating at the 32-bit limits, as all point arithmetic of the geometry.
+KgeoPoint plus(const KgeoPoint& a, const KgeoPoint& v) { return a + v; }
+KgeoPoint minus(const KgeoPoint& a, const KgeoPoint& v) { return a - v; }
 
 bool onCircle(const KgeoPoint& v, int d)
 {
