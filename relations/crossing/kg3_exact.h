@@ -36,3 +36,10 @@ struct Kg3IntCircle {
 KgeoBigInt Kg3BigFrom128(Kg3Int128 v);
 // The value as an outward-rounded interval (values beyond 2^53 round once, then widen).
 KgeoInterval Kg3IntervalFrom128(Kg3Int128 v);
+
+class Kg3Segment;
+
+// The crossing of two segments in a point inside both, rounded to the nearest integer point (ties up):
+// the point Kg3CrossPointSegmentSegment gives, found with 128-bit integers alone. 1 with the point, 0 for
+// parallel segments or a crossing that rounds onto an end point or leaves either segment's box.
+int Kg3SegmentCrossing128(const Kg3Segment& a, const Kg3Segment& b, KgeoPoint* out);

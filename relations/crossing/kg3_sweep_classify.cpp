@@ -39,6 +39,7 @@ bool Kg3SweepStatus::IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper
 
 void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
 {
+    ClearChanged();
     const int t = threshold_;
     std::vector<Kg3SweepEdge*> kept;
     int left = 0;
@@ -147,6 +148,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
 
 void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 {
+    ClearChanged();
     int left = 0;
     for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
         Kg3SweepEdge* e = leftOrder_[i];
@@ -171,9 +173,10 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 
 void Kg3SweepStatus::ClearColumn()
 {
-    for (Kg3SweepEdge* a = active_.Head(); a; a = a->next)
-        a->flags &= ~Kg3SweepEdge::kChanged;
+    ClearChanged();
     leftOrder_.clear();
+    endingSlots_.clear();
+    starting_.clear();
     vertical_.clear();
     points_.clear();
     forced_.clear();

@@ -16,6 +16,7 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kRunsRight = 1u << 30;  // P.x < Q.x
     static constexpr std::uint32_t kRunsDown = 1u << 29;   // Q.y < P.y
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
+    static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;

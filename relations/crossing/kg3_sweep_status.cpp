@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "relations/crossing/kg3_column_order.h"
+#include "relations/crossing/kg3_exact.h"
+
 namespace {
 
 bool boxesMeet(const Kg3SweepEdge& a, const Kg3SweepEdge& b)
@@ -20,6 +23,18 @@ bool inBox(const Kg3SweepEdge& e, const KgeoPoint& p)
 bool isEndOf(const Kg3SweepEdge& e, const KgeoPoint& p) { return p == e.P || p == e.Q; }
 
 bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+
+// Two segments cross in a point inside both only when each line has the other segment's ends strictly on
+// its two sides; a meeting at an end point is never a crossing of the curves. Most pairs are so settled by
+// four exact orientation tests, without computing a crossing point.
+bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
+{
+    if (a.IsKind(Kg3Curve::kArcKind) || b.IsKind(Kg3Curve::kArcKind))
+        return false;
+    if (Kg3Sign(Kg3Cross(a.start, a.end, b.start)) * Kg3Sign(Kg3Cross(a.start, a.end, b.end)) >= 0)
+        return true;
+    return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
+}
 
 }  // namespace
 
@@ -41,42 +56,130 @@ double Kg3CurveYAt(const Kg3Curve& c, double x)
 void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*>& columnEdges)
 {
     x_ = x;
-    leftOrder_.clear();
-    vertical_.clear();
-    points_.clear();
-    forced_.clear();
-    for (Kg3SweepEdge* e = active_.Head(); e; e = e->next)
-        leftOrder_.push_back(e);
+    // One pass: the left order, and the edges ending here leave the active list (their neighbours become
+    // new to each other).
     for (Kg3SweepEdge* e = active_.Head(); e;) {
         Kg3SweepEdge* next = e->next;
         if (EndsHere(*e)) {
+            endingSlots_.push_back(leftOrder_.size());
             if (e->prev)
-                e->prev->flags |= Kg3SweepEdge::kChanged;
+                MarkChanged(e->prev);
             if (e->next)
-                e->next->flags |= Kg3SweepEdge::kChanged;
-            active_.Remove(e);
+                MarkChanged(e->next);
+            RemoveActive(e);
         }
+        leftOrder_.push_back(e);
         e = next;
     }
     for (Kg3SweepEdge* e : columnEdges) {
-        if (e->IsDegenerate()) {
+        if (e->IsDegenerate())
             pool_->Free(e);
-        } else if (e->IsVertical()) {
+        else if (e->IsVertical())
             vertical_.push_back(e);
-        } else {
-            e->flags |= Kg3SweepEdge::kChanged;
-            InsertActive(e);
-        }
+        else
+            pending_.push_back(e);
+    }
+    // Edges passing through the cell of a column point are cut there first, so that the active list
+    // holds only edges that keep their order across the column when the new ones are placed.
+    CollectColumnPoints();
+    SplitPassing();
+    InsertPending();
+}
+
+// The edges starting here, by left y: each is placed by its exact order, starting from the last placed.
+void Kg3SweepStatus::InsertPending()
+{
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+    Kg3SweepEdge* hint = nullptr;
+    for (Kg3SweepEdge* e : pending_) {
+        InsertActive(e, hint);
+        MarkChanged(e);
+        starting_.push_back(e);
+        hint = e;
+    }
+    pending_.clear();
+}
+
+void Kg3SweepStatus::RemoveActive(Kg3SweepEdge* e)
+{
+    active_.Remove(e);
+    e->flags &= ~Kg3SweepEdge::kActive;
+}
+
+void Kg3SweepStatus::ClearChanged()
+{
+    for (Kg3SweepEdge* e : changed_)
+        e->flags &= ~Kg3SweepEdge::kChanged;
+    changed_.clear();
+}
+
+void Kg3SweepStatus::MarkChanged(Kg3SweepEdge* e)
+{
+    if (!(e->flags & Kg3SweepEdge::kChanged)) {
+        e->flags |= Kg3SweepEdge::kChanged;
+        changed_.push_back(e);
     }
 }
 
-// Before the first active edge that lies above the new one; at the top when there is none.
-void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e)
+// A cheap answer to "does e lie below a just right of the column": -1 below, 1 above, 0 when the doubles
+// cannot tell (then the exact order decides). The margin covers the rounding of a line's y and the
+// cancellation in an arc's square root near its extreme.
+int Kg3SweepStatus::RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const
 {
-    Kg3SweepEdge* above = active_.Head();
-    while (above && Kg3EdgeCompare(*above, *e, threshold_, x_) != -1)
-        above = above->next;
+    const double aY = Kg3CurveYAt(*a.curve, x_ + 0.5);
+    double margin = 1e-3 + 1e-9 * (std::fabs(aY) + std::fabs(eY));
+    for (const Kg3SweepEdge* k : {&a, &e}) {
+        if (k->IsArc())
+            margin += 1e-6 * static_cast<const Kg3Arc*>(k->curve)->circle.Radius();
+    }
+    if (eY < aY - margin)
+        return -1;
+    if (eY > aY + margin)
+        return 1;
+    return 0;
+}
+
+// Whether e lies below a just right of the column; *tie is set when the two curves coincide there and the
+// order came from the coincidence rules.
+bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const
+{
+    const int rough = RoughOrder(a, e, eY);
+    if (rough != 0)
+        return rough < 0;
+    const int order = Kg3CompareCurvesAtColumn(x_, *e.curve, *a.curve);
+    if (order != 0)
+        return order < 0;
+    *tie = true;
+    return Kg3EdgeCompare(a, e, threshold_, x_) == -1;
+}
+
+// The new edge goes before the first active edge, from the bottom, that lies above it. The walk starts
+// at a hint (an edge inserted just before, or the old neighbour) and moves down or up from there; the
+// rules for coincident edges are not an order of the whole list, so a walk that meets them starts over
+// from the bottom.
+void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
+{
+    const double eY = Kg3CurveYAt(*e->curve, x_ + 0.5);
+    bool tie = false;
+    Kg3SweepEdge* above = nullptr;
+    if (hint && Below(*e, *hint, eY, &tie)) {
+        above = hint;
+        while (above->prev && Below(*e, *above->prev, eY, &tie))
+            above = above->prev;
+    } else {
+        above = hint ? hint->next : active_.Head();
+        while (above && !Below(*e, *above, eY, &tie))
+            above = above->next;
+    }
+    if (tie && hint) {
+        bool ignored = false;
+        above = active_.Head();
+        while (above && !Below(*e, *above, eY, &ignored))
+            above = above->next;
+    }
     active_.InsertBefore(above, e);
+    e->flags |= Kg3SweepEdge::kActive;
 }
 
 // ---- crossings ------------------------------------------------------------------------------------
@@ -84,10 +187,13 @@ void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e)
 // The crossings of the two source curves that lie inside both pieces, at or right of the column.
 int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]) const
 {
-    if (a.curve == b.curve || !boxesMeet(a, b))
+    if (a.curve == b.curve || !boxesMeet(a, b) || segmentsApart(*a.curve, *b.curve))
         return 0;
     KgeoPoint found[2];
-    const int n = Kg3CrossPoints(*a.curve, *b.curve, &found[0], &found[1]);
+    const bool segments = !a.IsArc() && !b.IsArc();
+    const int n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(*a.curve),
+                                                   static_cast<const Kg3Segment&>(*b.curve), &found[0])
+                           : Kg3CrossPoints(*a.curve, *b.curve, &found[0], &found[1]);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
@@ -102,7 +208,7 @@ int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, Kg
 void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue)
 {
     Kg3SweepEdge* right = pool_->Copy(*e);
-    right->flags &= ~Kg3SweepEdge::kChanged;
+    right->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
     if (e->RunsRight()) {
         right->SetEnds(p, e->Q);
         e->SetEnds(e->P, p);
@@ -120,30 +226,42 @@ void Kg3SweepStatus::AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint
     points_.push_back(p);
 }
 
-// Neighbours that are new to each other: a crossing right of the column cuts both edges at the nearest
-// one (the pieces beyond are tested again when they start); crossings on the column are kept for the
-// cuts at column points.
+// Neighbours that are new to each other are tested for crossings.
 void Kg3SweepStatus::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 {
-    for (Kg3SweepEdge* a = active_.Head(); a && a->next; a = a->next) {
-        Kg3SweepEdge* b = a->next;
-        const bool fresh = StartsHere(*a) || StartsHere(*b) || ((a->flags & b->flags) & Kg3SweepEdge::kChanged);
-        if (!fresh)
+    const auto fresh = [this](const Kg3SweepEdge& a, const Kg3SweepEdge& b) {
+        return StartsHere(a) || StartsHere(b) || ((a.flags & b.flags) & Kg3SweepEdge::kChanged);
+    };
+    // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
+    // its upper one.
+    for (std::size_t i = 0; i < changed_.size(); ++i) {
+        Kg3SweepEdge* e = changed_[i];
+        if (!(e->flags & Kg3SweepEdge::kActive) || !(e->flags & Kg3SweepEdge::kChanged))
             continue;
-        KgeoPoint found[2];
-        const int n = CrossingsOf(*a, *b, found);
-        const KgeoPoint* nearest = nullptr;
-        for (int i = 0; i < n; ++i) {
-            if (found[i].x == x_)
-                AddForced(a, b, found[i]);
-            else if (!nearest || found[i].x < nearest->x)
-                nearest = &found[i];
-        }
-        if (nearest) {
-            const KgeoPoint p = *nearest;
-            CutAt(a, p, requeue);
-            CutAt(b, p, requeue);
-        }
+        if (e->next && fresh(*e, *e->next))
+            TestPair(e, e->next, requeue);
+        if (e->prev && !(e->prev->flags & Kg3SweepEdge::kChanged) && fresh(*e->prev, *e))
+            TestPair(e->prev, e, requeue);
+    }
+}
+
+// A crossing right of the column cuts both edges at the nearest one (the pieces beyond are tested again
+// when they start); crossings on the column are kept for the cuts at column points.
+void Kg3SweepStatus::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue)
+{
+    KgeoPoint found[2];
+    const int n = CrossingsOf(*a, *b, found);
+    const KgeoPoint* nearest = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (found[i].x == x_)
+            AddForced(a, b, found[i]);
+        else if (!nearest || found[i].x < nearest->x)
+            nearest = &found[i];
+    }
+    if (nearest) {
+        const KgeoPoint p = *nearest;
+        CutAt(a, p, requeue);
+        CutAt(b, p, requeue);
     }
 }
 
@@ -175,19 +293,15 @@ double Kg3SweepStatus::ColumnY(const Kg3SweepEdge& e) const
 void Kg3SweepStatus::WalkBundles()
 {
     const auto testOnColumn = [this](Kg3SweepEdge* e, Kg3SweepEdge* q) { TestOnColumn(e, q); };
-    for (Kg3SweepEdge* e = active_.Head(); e; e = e->next) {
-        if (!StartsHere(*e))
-            continue;
+    for (Kg3SweepEdge* e : starting_) {
         const double y = e->Left().y;
         for (Kg3SweepEdge* q = e->prev; q && ColumnY(*q) > y - 1; q = q->prev)
             testOnColumn(e, q);
         for (Kg3SweepEdge* q = e->next; q && ColumnY(*q) < y + 1; q = q->next)
             testOnColumn(e, q);
     }
-    for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
+    for (const std::size_t i : endingSlots_) {
         Kg3SweepEdge* e = leftOrder_[i];
-        if (!EndsHere(*e))
-            continue;
         const double y = e->Right().y;
         for (std::size_t j = i; j-- > 0 && ColumnY(*leftOrder_[j]) > y - 1;)
             testOnColumn(e, leftOrder_[j]);
@@ -200,29 +314,24 @@ void Kg3SweepStatus::WalkBundles()
 // ending here against the edges that start here or found new neighbours.
 void Kg3SweepStatus::TestColumnCrossings()
 {
-    std::vector<Kg3SweepEdge*> fresh;
-    for (Kg3SweepEdge* a = active_.Head(); a; a = a->next) {
-        if (StartsHere(*a) || (a->flags & Kg3SweepEdge::kChanged))
-            fresh.push_back(a);
-    }
     for (std::size_t i = 0; i < vertical_.size(); ++i) {
         Kg3SweepEdge* v = vertical_[i];
         for (Kg3SweepEdge* a = active_.Head(); a; a = a->next) {
             if (boxesMeet(*v, *a))
                 TestOnColumn(v, a);
         }
-        for (Kg3SweepEdge* e : leftOrder_) {
-            if (EndsHere(*e) && boxesMeet(*v, *e))
-                TestOnColumn(v, e);
+        for (const std::size_t slot : endingSlots_) {
+            if (boxesMeet(*v, *leftOrder_[slot]))
+                TestOnColumn(v, leftOrder_[slot]);
         }
         for (std::size_t j = i + 1; j < vertical_.size(); ++j)
             TestOnColumn(v, vertical_[j]);
     }
-    for (Kg3SweepEdge* e : leftOrder_) {
-        if (!EndsHere(*e))
-            continue;
-        for (Kg3SweepEdge* a : fresh)
-            TestOnColumn(e, a);
+    for (const std::size_t slot : endingSlots_) {
+        for (Kg3SweepEdge* a : changed_) {
+            if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
+                TestOnColumn(leftOrder_[slot], a);
+        }
     }
 }
 
@@ -233,9 +342,7 @@ void Kg3SweepStatus::TestColumnCrossings()
 // vertical ones are cut at the column points they meet.
 void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 {
-    CollectColumnPoints();
     for (;;) {
-        SplitPassing();
         const std::size_t known = points_.size();
         TestNeighbours(requeue);
         WalkBundles();
@@ -243,8 +350,9 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
         SortPoints();
         if (points_.size() == known)
             break;
-        for (Kg3SweepEdge* a = active_.Head(); a; a = a->next)
-            a->flags &= ~Kg3SweepEdge::kChanged;
+        ClearChanged();
+        SplitPassing();
+        InsertPending();
     }
     SplitTouching();
 }
@@ -263,27 +371,28 @@ void Kg3SweepStatus::CollectColumnPoints()
         points_.push_back(v->P);
         points_.push_back(v->Q);
     }
-    for (const Kg3SweepEdge* a = active_.Head(); a; a = a->next) {
-        if (StartsHere(*a))
-            points_.push_back(a->Left());
-    }
-    for (const Kg3SweepEdge* e : leftOrder_) {
-        if (EndsHere(*e))
-            points_.push_back(e->Right());
-    }
+    for (const Kg3SweepEdge* a : pending_)
+        points_.push_back(a->Left());
+    for (const std::size_t slot : endingSlots_)
+        points_.push_back(leftOrder_[slot]->Right());
     SortPoints();
 }
 
 // Column points whose unit cell the edge's source curve passes through, other than its own ends.
 void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const
 {
-    const double a = Kg3CurveYAt(*e.curve, x_ - 0.5), b = Kg3CurveYAt(*e.curve, x_ + 0.5);
-    const double lo = std::min(a, b) - 1, hi = std::max(a, b) + 1;
-    auto it = std::lower_bound(points_.begin(), points_.end(), lo,
-                               [](const KgeoPoint& p, double y) { return p.y < y; });
-    for (; it != points_.end() && it->y <= hi; ++it) {
-        if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
-            out->push_back(*it);
+    // Only column points within a unit of the piece's own y range can lie in its cells.
+    const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
+    auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
+                               [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
+    if (it != points_.end() && it->y <= yHigh) {
+        const double a = Kg3CurveYAt(*e.curve, x_ - 0.5), b = Kg3CurveYAt(*e.curve, x_ + 0.5);
+        const double lo = std::min(a, b) - 1, hi = std::max(a, b) + 1;
+        for (; it != points_.end() && it->y <= yHigh; ++it) {
+            if (it->y >= lo && it->y <= hi && !isEndOf(e, *it) && e.HasInteriorPoint(*it)
+                && e.curve->PointRelation(*it, 0))
+                out->push_back(*it);
+        }
     }
     for (const auto& [edge, p] : forced_) {
         if (edge == &e && !isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
@@ -302,32 +411,25 @@ void Kg3SweepStatus::SplitPassing()
         if (scratch_.empty())
             continue;
         SplitEdge(e, &scratch_, slot);
-        // Now starting here: back into the active list by the exact order.
+        endingSlots_.push_back(slot);
+        // Now starting here: it goes back into the active list with the new edges.
         if (e->prev)
-            e->prev->flags |= Kg3SweepEdge::kChanged;
+            MarkChanged(e->prev);
         if (e->next)
-            e->next->flags |= Kg3SweepEdge::kChanged;
-        active_.Remove(e);
-        e->flags |= Kg3SweepEdge::kChanged;
-        InsertActive(e);
+            MarkChanged(e->next);
+        RemoveActive(e);
+        pending_.push_back(e);
     }
 }
 
 void Kg3SweepStatus::SplitTouching()
 {
-    std::vector<Kg3SweepEdge*> starting;
-    for (Kg3SweepEdge* a = active_.Head(); a; a = a->next) {
-        if (StartsHere(*a))
-            starting.push_back(a);
-    }
-    for (Kg3SweepEdge* a : starting) {
+    for (Kg3SweepEdge* a : starting_) {
         scratch_.clear();
         HotPixelsOf(*a, &scratch_);
         SplitEdge(a, &scratch_, leftOrder_.size());
     }
-    for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
-        if (!EndsHere(*leftOrder_[slot]))
-            continue;
+    for (const std::size_t slot : endingSlots_) {
         scratch_.clear();
         HotPixelsOf(*leftOrder_[slot], &scratch_);
         SplitEdge(leftOrder_[slot], &scratch_, slot);
@@ -372,7 +474,7 @@ void Kg3SweepStatus::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, 
             piece = e;   // the edge itself: the active right part, or an ending edge's left part
         } else {
             piece = pool_->Copy(original);
-            piece->flags &= ~Kg3SweepEdge::kChanged;
+            piece->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
         }
         setPiece(piece, chain[i], chain[i + 1]);
         if (leftPiece && passing)

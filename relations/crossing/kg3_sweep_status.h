@@ -1,13 +1,15 @@
 // The sweep status: the state of the vertical sweep line at one column and the three steps of a column.
 //
-//   BeginColumn    the active edges seen just left of the column are noted (the left order), those that
-//                  end on the column leave the active list, the column's new edges go in by their exact
-//                  order just right of it (vertical ones go to the vertical list);
+//   BeginColumn    the active edges seen just left of the column are noted (the left order) and those that
+//                  end on the column leave the active list; edges passing through the unit cell of a
+//                  column point (a "hot pixel": an end point on the column) are cut there; then the edges
+//                  starting here, the cut ones among them, go in by their exact order just right of the
+//                  column (vertical ones go to the vertical list);
 //   ProcessColumn  neighbours whose adjacency is new are tested for crossings: a crossing right of the
 //                  column cuts both edges there and queues the right-hand parts; a crossing on the column
-//                  becomes a column point. Then every non-vertical edge is cut at each column point whose
-//                  unit cell its source curve passes through (the points are "hot pixels"), and vertical
-//                  edges at every column point inside them, so that edges meet only at their ends;
+//                  becomes a column point (and the hot pixels are looked at again). Last, edges starting or
+//                  ending here and vertical edges are cut at the column points they meet, so that edges
+//                  meet only at their ends;
 //   Classify       the ending edges are walked bottom to top with the winding number below them and kept
 //                  when they separate winding numbers on the two sides of the threshold; vertical pieces
 //                  are kept where the windings left and right of the column differ across the threshold;
@@ -15,7 +17,8 @@
 //                  smallest and largest winding numbers met.)
 //
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
-// top, and no two of them cross left of it.
+// top, and no two of them cross left of it. Per column, the work outside the walks of the left order is
+// bounded by the edges that start, end or change neighbours there.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +47,18 @@ public:
     void WindingRange(int* lo, int* hi);
 
     bool IsIdle() const { return active_.IsEmpty(); }
+    int ActiveCount() const { return active_.Count(); }
 
 private:
     // Crossings and cuts.
-    void InsertActive(Kg3SweepEdge* e);
+    void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);
+    void InsertPending();
+    void RemoveActive(Kg3SweepEdge* e);
+    void MarkChanged(Kg3SweepEdge* e);
+    void ClearChanged();
+    void TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue);
+    int RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const;
+    bool Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const;
     void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
     int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]) const;
@@ -78,6 +89,10 @@ private:
     int threshold_ = 0;
     Kg3EdgeList active_;                               // spans the column, bottom to top
     std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column
+    std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
+    std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
+    std::vector<Kg3SweepEdge*> pending_;               // edges starting here, not yet placed
+    std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
     std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
     std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge

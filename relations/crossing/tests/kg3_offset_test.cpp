@@ -244,8 +244,9 @@ TEST(Kg3Offset, UndecidedLoopsFollowTheOption)
     for (int keep : {0, 1}) {
         o.SetKeepUndecided(keep);
         R r(Kg3OffsetLoopPositive(o, *flat));
-        if (r)
+        if (r) {
             EXPECT_TRUE(r->undecided.IsEmpty());
+        }
     }
 }
 

@@ -46,8 +46,9 @@ TEST(Kg3RegionBoolean, Table)
         EXPECT_EQ(CountsOf(result.get()), c.counts) << c.name << "\n" << Describe(result.get());
         EXPECT_NEAR(RegionArea(result.get()), c.area, 1 + std::fabs(c.area) * 1e-3) << c.name;
         EXPECT_TRUE(AllLoopsClosed(result.get())) << c.name;
-        if (c.counts == ListCounts{0, 0, 0})
+        if (c.counts == ListCounts{0, 0, 0}) {
             EXPECT_EQ(result, nullptr) << c.name;
+        }
     }
 }
 
