@@ -82,7 +82,7 @@ double Kg3SweepStatus::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) co
         return e.Right().y;
     if (!leftSide && StartsHere(e))
         return e.Left().y;
-    return Kg3CurveYAt(*e.curve, x_);
+    return e.YAt(x_);
 }
 
 // Vertical pieces run between neighbouring column points. For each such gap the winding numbers just left
@@ -177,6 +177,7 @@ void Kg3SweepStatus::ClearColumn()
     leftOrder_.clear();
     endingSlots_.clear();
     starting_.clear();
+    endHints_.clear();
     vertical_.clear();
     points_.clear();
     forced_.clear();

@@ -2,16 +2,44 @@
 // and the order of two edges in the active list.
 #include "relations/crossing/kg3_sweep_edge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "relations/crossing/kg3_column_order.h"
+
+// The y of a source curve at abscissa x (clamped to the curve's x range), as a double.
+double Kg3CurveYAt(const Kg3Curve& c, double x)
+{
+    const double x0 = c.start.x, y0 = c.start.y, x1 = c.end.x, y1 = c.end.y;
+    x = std::clamp(x, std::min(x0, x1), std::max(x0, x1));
+    if (!c.IsKind(Kg3Curve::kArcKind))
+        return x0 == x1 ? y0 : y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+    const auto& arc = static_cast<const Kg3Arc&>(c);
+    const double cx = arc.circle.CentreX(), cy = arc.circle.CentreY(), r = arc.circle.Radius();
+    const double root = std::sqrt(std::max(0.0, r * r - (x - cx) * (x - cx)));
+    return (y0 + y1 > 2 * cy) ? cy + root : cy - root;
+}
 
 void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
 {
     curve = source;
     number = loopNumber;
-    flags = sign ? kNegative : 0;
+    flags = (sign ? kNegative : 0) | (source->IsKind(Kg3Curve::kArcKind) ? kArc : 0);
+    lineX = source->start.x;
+    lineY = source->start.y;
+    xLow = std::min(source->start.x, source->end.x);
+    xHigh = std::max(source->start.x, source->end.x);
+    const double dx = static_cast<double>(source->end.x) - source->start.x;
+    slope = dx != 0 ? (static_cast<double>(source->end.y) - source->start.y) / dx : 0;
     SetEnds(source->start, source->end);
+}
+
+double Kg3SweepEdge::YAt(double x) const
+{
+    if (IsArc())
+        return Kg3CurveYAt(*curve, x);
+    x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
+    return lineY + (x - lineX) * slope;
 }
 
 void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)

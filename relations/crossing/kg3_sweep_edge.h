@@ -17,12 +17,16 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kRunsDown = 1u << 29;   // Q.y < P.y
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
     static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
+    static constexpr std::uint32_t kArc = 8;               // the curve is an arc
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
     KgeoPoint P{0, 0};
     KgeoPoint Q{0, 0};
     int number = 0;            // the loop's index in the queue, or a running curve number when re-fed
+    // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
+    double slope = 0;
+    std::int32_t lineX = 0, lineY = 0, xLow = 0, xHigh = 0;
     Kg3SweepEdge* prev = nullptr;
     Kg3SweepEdge* next = nullptr;
 
@@ -38,7 +42,10 @@ struct Kg3SweepEdge {
     std::int32_t Ymax() const { return (flags & kRunsDown) ? P.y : Q.y; }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
-    bool IsArc() const { return curve->IsKind(Kg3Curve::kArcKind) != 0; }
+    bool IsArc() const { return (flags & kArc) != 0; }
+    // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
+    // finding candidates for the exact tests only.
+    double YAt(double x) const;
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
     int Contribution() const { return RunsRight() ? -1 : 1; }
 
@@ -52,6 +59,10 @@ struct Kg3SweepEdge {
     // The whole source curve reversed (for turning-order comparisons only; the caller deletes it).
     Kg3Curve* ReversedCurve() const;
 };
+
+// The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
+// candidates for the exact tests and to place edges between column points.
+double Kg3CurveYAt(const Kg3Curve& c, double x);
 
 // Both segments, or both arcs of one radius.
 bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b);

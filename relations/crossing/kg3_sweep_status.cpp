@@ -38,19 +38,6 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
 
 }  // namespace
 
-// The y of a source curve at abscissa x (clamped to the curve's x range), as a double.
-double Kg3CurveYAt(const Kg3Curve& c, double x)
-{
-    const double x0 = c.start.x, y0 = c.start.y, x1 = c.end.x, y1 = c.end.y;
-    x = std::clamp(x, std::min(x0, x1), std::max(x0, x1));
-    if (!c.IsKind(Kg3Curve::kArcKind))
-        return x0 == x1 ? y0 : y0 + (x - x0) * (y1 - y0) / (x1 - x0);
-    const auto& arc = static_cast<const Kg3Arc&>(c);
-    const double cx = arc.circle.CentreX(), cy = arc.circle.CentreY(), r = arc.circle.Radius();
-    const double root = std::sqrt(std::max(0.0, r * r - (x - cx) * (x - cx)));
-    return (y0 + y1 > 2 * cy) ? cy + root : cy - root;
-}
-
 // ---- beginning a column ---------------------------------------------------------------------------
 
 void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*>& columnEdges)
@@ -66,6 +53,8 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
                 MarkChanged(e->prev);
             if (e->next)
                 MarkChanged(e->next);
+            if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
+                endHints_.emplace_back(e->Right(), near);
             RemoveActive(e);
         }
         leftOrder_.push_back(e);
@@ -86,13 +75,25 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     InsertPending();
 }
 
-// The edges starting here, by left y: each is placed by its exact order, starting from the last placed.
+// The edges starting here, by left y: each is placed by its exact order, the search starting next to an
+// edge that ended at its start point, or else at the edge placed last.
 void Kg3SweepStatus::InsertPending()
 {
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+    std::sort(endHints_.begin(), endHints_.end(),
+              [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     Kg3SweepEdge* hint = nullptr;
     for (Kg3SweepEdge* e : pending_) {
+        const KgeoPoint p = e->Left();
+        auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
+                                   [](const auto& h, const KgeoPoint& q) { return h.first.y < q.y; });
+        for (; it != endHints_.end() && it->first.y == p.y; ++it) {
+            if (it->first == p && (it->second->flags & Kg3SweepEdge::kActive)) {
+                hint = it->second;
+                break;
+            }
+        }
         InsertActive(e, hint);
         MarkChanged(e);
         starting_.push_back(e);
@@ -127,7 +128,7 @@ void Kg3SweepStatus::MarkChanged(Kg3SweepEdge* e)
 // cancellation in an arc's square root near its extreme.
 int Kg3SweepStatus::RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const
 {
-    const double aY = Kg3CurveYAt(*a.curve, x_ + 0.5);
+    const double aY = a.YAt(x_ + 0.5);
     double margin = 1e-3 + 1e-9 * (std::fabs(aY) + std::fabs(eY));
     for (const Kg3SweepEdge* k : {&a, &e}) {
         if (k->IsArc())
@@ -160,7 +161,7 @@ bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double 
 // from the bottom.
 void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
 {
-    const double eY = Kg3CurveYAt(*e->curve, x_ + 0.5);
+    const double eY = e->YAt(x_ + 0.5);
     bool tie = false;
     Kg3SweepEdge* above = nullptr;
     if (hint && Below(*e, *hint, eY, &tie)) {
@@ -282,7 +283,7 @@ double Kg3SweepStatus::ColumnY(const Kg3SweepEdge& e) const
         return e.Left().y;
     if (EndsHere(e))
         return e.Right().y;
-    return Kg3CurveYAt(*e.curve, x_);
+    return e.YAt(x_);
 }
 
 // An edge that starts on the column is placed by its order half a unit to the right; on the way from its
@@ -386,7 +387,7 @@ void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* 
     auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
                                [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
     if (it != points_.end() && it->y <= yHigh) {
-        const double a = Kg3CurveYAt(*e.curve, x_ - 0.5), b = Kg3CurveYAt(*e.curve, x_ + 0.5);
+        const double a = e.YAt(x_ - 0.5), b = e.YAt(x_ + 0.5);
         const double lo = std::min(a, b) - 1, hi = std::max(a, b) + 1;
         for (; it != points_.end() && it->y <= yHigh; ++it) {
             if (it->y >= lo && it->y <= hi && !isEndOf(e, *it) && e.HasInteriorPoint(*it)

@@ -27,10 +27,6 @@
 
 #include "relations/crossing/kg3_sweep_edge.h"
 
-// The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
-// candidates for the exact tests and to place edges between column points.
-double Kg3CurveYAt(const Kg3Curve& c, double x);
-
 class Kg3SweepStatus {
 public:
     explicit Kg3SweepStatus(Kg3EdgePool* pool) : pool_(pool) {}
@@ -92,6 +88,7 @@ private:
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
     std::vector<Kg3SweepEdge*> pending_;               // edges starting here, not yet placed
+    std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints_;   // where an edge ended, and its neighbour
     std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
     std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
     std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
