@@ -44,7 +44,7 @@ function(hbv_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HBV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 function(hbv_fuzzers prefix)

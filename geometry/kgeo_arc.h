@@ -19,7 +19,9 @@
 class KgeoBox;
 class KgeoCircle;
 class KgeoLine;
-class KPointArray;
+template <typename T>
+class KArray;
+using KPointArray = KArray<KgeoPoint>;   // foundation/k_arrays.h
 
 class KgeoArc : public KgeoFigure {
 public:

@@ -125,7 +125,7 @@ int KgeoBox::Length() const
 int KgeoBox::ContainsPolyline(const KgeoPoint* points, int count) const
 {
     for (int i = count - 1; i >= 0; --i) {
-        if (!ContainsPoint(points[i]))
+        if (!KgeoBox::ContainsPoint(points[i]))
             return 0;
     }
     return 1;
@@ -159,14 +159,14 @@ int KgeoBox::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 {
     *nearest = {std::clamp(p.x, std::min(x1, x2), std::max(x1, x2)),
                 std::clamp(p.y, std::min(y1, y2), std::max(y1, y2))};
-    return DistanceToPoint(p);
+    return KgeoBox::DistanceToPoint(p);
 }
 
 int KgeoBox::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
 {
     if (!points || count < 1)
         return KgeoNoDistance;
-    if (ContainsPoint(points[0])) {
+    if (KgeoBox::ContainsPoint(points[0])) {
         pair->SetFirst(points[0]);
         pair->SetSecond(points[0]);
         return 0;

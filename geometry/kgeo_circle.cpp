@@ -73,7 +73,7 @@ int KgeoCircle::Length() const
 int KgeoCircle::ContainsPolyline(const KgeoPoint* points, int count) const
 {
     for (int i = count - 1; i >= 0; --i) {
-        if (!ContainsPoint(points[i]))
+        if (!KgeoCircle::ContainsPoint(points[i]))   // the disc's own test, also under a donut
             return 0;
     }
     return 1;
@@ -101,15 +101,15 @@ int KgeoCircle::DistanceToPolyline(const KgeoPoint* points, int count) const
         if (segment.ProjectsInside(centre)) {
             KgeoPoint foot{0, 0};
             KgeoLineEqu(segment.start, segment.end).Foot(&foot, centre);
-            d = DistanceToPoint(foot);
+            d = KgeoCircle::DistanceToPoint(foot);
         } else {
-            d = DistanceToPoint(points[i - 1]);
+            d = KgeoCircle::DistanceToPoint(points[i - 1]);
         }
         if (d == 0)
             return 0;
         best = d < best ? d : best;
     }
-    const int last = DistanceToPoint(points[count - 1]);
+    const int last = KgeoCircle::DistanceToPoint(points[count - 1]);
     return last < best ? last : best;
 }
 
@@ -118,8 +118,8 @@ int KgeoCircle::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
     KgeoPoint crossings[2];
     if (KgeoCrossPointsCircleLine(*this, KgeoLine(centre, p), crossings) == 1) {
         *nearest = crossings[0];
-        const int d = KgeoRound(static_cast<double>(CentreDistance(p))) - radius;
-        return d < 1 ? 0 : d;
+        const std::int64_t d = std::int64_t{KgeoRound(static_cast<double>(CentreDistance(p)))} - radius;
+        return d < 1 ? 0 : KgeoClamp32(d);
     }
     *nearest = p;
     return 0;
@@ -129,7 +129,7 @@ int KgeoCircle::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep
 {
     if (!points || count < 1)
         return KgeoNoDistance;
-    if (ContainsPoint(points[0])) {
+    if (KgeoCircle::ContainsPoint(points[0])) {
         pair->SetFirst(points[0]);
         pair->SetSecond(points[0]);
         return 0;
@@ -137,7 +137,7 @@ int KgeoCircle::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep
     double best = DBL_MAX;
     auto offerPoint = [&](const KgeoPoint& p) {
         KgeoPoint n{0, 0};
-        const int d = NearestToPoint(p, &n);
+        const int d = KgeoCircle::NearestToPoint(p, &n);
         if (d < best) {
             best = d;
             pair->SetFirst(n);
@@ -159,7 +159,7 @@ int KgeoCircle::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep
                 KgeoPoint foot{0, 0};
                 segment.Foot(&foot, centre);
                 KgeoPoint n{0, 0};
-                NearestToPoint(foot, &n);
+                KgeoCircle::NearestToPoint(foot, &n);
                 pair->SetFirst(n);
                 pair->SetSecond(foot);
             }

@@ -40,7 +40,7 @@ int KgeoDot::DistanceToPoint(const KgeoPoint& p) const
 int KgeoDot::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 {
     *nearest = position;
-    return DistanceToPoint(p);
+    return KgeoDot::DistanceToPoint(p);
 }
 
 int KgeoDot::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const

@@ -42,8 +42,11 @@ int KgeoIntersectsLineBox(const KgeoLine& line, const KgeoBox& box)
     return line.DistanceToPoint({box.x1, box.y1}) == 0 || line.DistanceToPoint({box.x2, box.y2}) == 0 ? 1 : 0;
 }
 
+// A segment of zero length touches the arc when the point lies on it (its rounded distance is 0).
 int KgeoIntersectsLineArc(const KgeoLine& line, const KgeoArc& arc)
 {
+    if (line.start == line.end)
+        return arc.DistanceToPoint(line.start) == 0 ? 1 : 0;
     const std::int64_t a = line.DistanceToPoint(arc.start);
     if (a == 0)
         return 1;
@@ -109,10 +112,13 @@ int KgeoIntersectsCircleArc(const KgeoCircle& circle, const KgeoArc& arc)
     return KgeoCrossPointsCircleArc(circle, arc, crossings) > 0 ? 1 : 0;
 }
 
+// A segment of zero length touches the circle when the point lies in the disc or on its rim.
 int KgeoIntersectsLineCircle(const KgeoLine& line, const KgeoCircle& circle)
 {
     if (circle.ContainsPoint(line.start) || circle.ContainsPoint(line.end))
         return 1;
+    if (line.start == line.end)
+        return circle.KgeoCircle::DistanceToPoint(line.start) == 0 ? 1 : 0;
     KgeoPoint crossings[2];
     return KgeoCrossPointsLineCircle(line, circle, crossings) > 0 ? 1 : 0;
 }

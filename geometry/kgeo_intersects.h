@@ -72,3 +72,26 @@ int KgeoIntersectsCircleOblong(const KgeoCircle& circle, const KgeoOblong& oblon
 int KgeoIntersectsPolylinePolygon(const KgeoPolyline& polyline, const KgeoPolygon& polygon);
 int KgeoIntersectsPolylineOblong(const KgeoPolyline& polyline, const KgeoOblong& oblong);
 int KgeoIntersectsPolygonOblong(const KgeoPolygon& polygon, const KgeoOblong& oblong);
+
+// Texts: a text figure (type code 7) counts as its outline polygon (KgeoVectorText::OutlinePolygon); a text
+// without one (no string, or a plain KgeoText) touches nothing.
+class KgeoText;
+
+int KgeoIntersectsArcText(const KgeoArc& arc, const KgeoText& text);
+int KgeoIntersectsBoxText(const KgeoBox& box, const KgeoText& text);
+int KgeoIntersectsCircleText(const KgeoCircle& circle, const KgeoText& text);
+int KgeoIntersectsLineText(const KgeoLine& line, const KgeoText& text);
+int KgeoIntersectsPolylineText(const KgeoPolyline& polyline, const KgeoText& text);
+int KgeoIntersectsPolygonText(const KgeoPolygon& polygon, const KgeoText& text);
+int KgeoIntersectsOblongText(const KgeoOblong& oblong, const KgeoText& text);
+int KgeoIntersectsTextText(const KgeoText& text1, const KgeoText& text2);
+int KgeoIntersectsTextPolygon(const KgeoText& text, const KgeoPolygon& polygon);
+int KgeoIntersectsTextLine(const KgeoText& text, const KgeoLine& line);
+int KgeoIntersectsTextBox(const KgeoText& text, const KgeoBox& box);
+int KgeoIntersectsTextOblong(const KgeoText& text, const KgeoOblong& oblong);
+int KgeoIntersectsTextArc(const KgeoText& text, const KgeoArc& arc);
+int KgeoIntersectsTextCircle(const KgeoText& text, const KgeoCircle& circle);
+int KgeoIntersectsTextPolyline(const KgeoText& text, const KgeoPolyline& polyline);
+
+// The outline polygon of a text figure; 0 (outline untouched) for a text without one.
+int KgeoTextOutline(const KgeoText& text, KgeoPolygon* outline);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "foundation/k_config.h"
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_line_equ.h"
@@ -229,4 +230,40 @@ int KgeoLine::CrossPoint(const KgeoLine& other, KgeoPoint* out, int unbounded) c
     }
     *out = KgeoLineEqu(start, end).RoundedPointAt(s);
     return 1;
+}
+
+namespace {
+
+// The precision switch of the horizontal and vertical tests: -1 unread, 0 exact, 1 within the tolerance.
+int g_linePrecision = -1;
+
+bool CompareWithinTolerance()
+{
+    if (g_linePrecision < 0) {
+        const char* value = KGetConfigVar("KHB_LINE_HORV_PRECISION");
+        g_linePrecision = value && *value ? 1 : 0;
+    }
+    return g_linePrecision == 1;
+}
+
+bool SameCoordinate(std::int32_t a, std::int32_t b)
+{
+    return CompareWithinTolerance() ? KgeoCompare(a, b) == 0 : a == b;
+}
+
+}  // namespace
+
+void KgeoForgetLinePrecisionSwitch()
+{
+    g_linePrecision = -1;
+}
+
+int KgeoLine::IsHorizontalOrVertical() const
+{
+    return SameCoordinate(start.x, end.x) || SameCoordinate(start.y, end.y) ? 1 : 0;
+}
+
+int KgeoLine::IsHorizontal() const
+{
+    return SameCoordinate(start.y, end.y) ? 1 : 0;
 }

@@ -76,3 +76,7 @@ public:
 
 // Adds v.x to x1 and x2 and v.y to y1; y2 stays (the cursor drawing of the graphics device).
 void KgeoMoveHorizontalSpan(KgeoLine* line, const KgeoPoint& v);
+
+// Forgets the precision switch of the horizontal and vertical tests, so that the next test reads
+// KHB_LINE_HORV_PRECISION again (for tests that change the variable).
+void KgeoForgetLinePrecisionSwitch();

@@ -6,6 +6,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
+#include "geometry/kgeo_interval.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_status.h"
@@ -160,6 +161,27 @@ int KgeoLineEqu::IntersectParams(const KgeoLineEqu& o, double* s, double* u) con
 int KgeoLineEqu::IntersectParam(const KgeoLineEqu& record, double* s) const
 {
     return IntersectParams(record, s, nullptr);
+}
+
+int KgeoLineEqu::IntersectRealParams(const KgeoLineEqu& o, KgeoInterval* s, KgeoInterval* u) const
+{
+    // Direction components are integers below 2^33: exact as doubles; every product rounds once.
+    auto exact = [](double v) { return KgeoExactInterval(v); };
+    const KgeoInterval det = KgeoIntervalDifference(
+        KgeoIntervalProduct(exact(static_cast<double>(dy)), exact(static_cast<double>(o.dx))),
+        KgeoIntervalProduct(exact(static_cast<double>(dx)), exact(static_cast<double>(o.dy))));
+    if (det.HoldsZero())
+        return 0;
+    const KgeoInterval qx = exact(static_cast<double>(o.x0) - x0);
+    const KgeoInterval qy = exact(static_cast<double>(o.y0) - y0);
+    const KgeoInterval inverse = det.Reciprocal();
+    const KgeoInterval ns = KgeoIntervalDifference(KgeoIntervalProduct(qy, exact(static_cast<double>(o.dx))),
+                                                   KgeoIntervalProduct(qx, exact(static_cast<double>(o.dy))));
+    const KgeoInterval nu = KgeoIntervalDifference(KgeoIntervalProduct(qy, exact(static_cast<double>(dx))),
+                                                   KgeoIntervalProduct(qx, exact(static_cast<double>(dy))));
+    *s = KgeoIntervalProduct(ns, inverse);
+    *u = KgeoIntervalProduct(nu, inverse);
+    return 1;
 }
 
 int KgeoLineEqu::Intersect(const KgeoLineEqu& o, int* classThis, int* classOther) const

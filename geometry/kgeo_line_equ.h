@@ -13,6 +13,7 @@
 class KgeoArc;
 class KgeoCircle;
 class KgeoLine;
+struct KgeoInterval;
 
 class KgeoLineEqu {
 public:
@@ -46,8 +47,11 @@ public:
     // [-t/2, t/2] (parallel).
     int IntersectParams(const KgeoLineEqu& other, double* s, double* u) const;
     int IntersectParam(const KgeoLineEqu& record, double* s) const;
-    // Crossing of two segments: classThis and classOther are KgeoClassifyParameters of the exact crossing
-    // parameters (8 before the start, 1 at the start, 4 inside, 2 at the end, 16 beyond). Parallel lines
+    // The same parameters as intervals rounded outwards; 0 when the determinant's interval holds 0.
+    int IntersectRealParams(const KgeoLineEqu& other, KgeoInterval* s, KgeoInterval* u) const;
+    // Crossing of two segments: classThis and classOther are KgeoClassifyParameters of the crossing
+    // parameters, decided exactly from 128-bit products (8 before the start, 1 at the start, 4 inside, 2 at
+    // the end, 16 beyond); exact where intervals would have to give up near parallel lines. Parallel lines
     // answer LineContains of the other's base point with both classes 0. A zero direction posts 778 (this
     // line with severity 3, the other with severity 2) and answers 0.
     int Intersect(const KgeoLineEqu& other, int* classThis, int* classOther) const;

@@ -27,7 +27,7 @@ struct BestPair {
 void OfferNearest(BestPair* best, const KgeoLine& line, const KgeoPoint& p, bool lineIsThis)
 {
     KgeoPoint nearest{0, 0};
-    const int d = line.NearestToPoint(p, &nearest);
+    const int d = line.KgeoLine::NearestToPoint(p, &nearest);   // the segment's, also for an oblong
     if (lineIsThis)
         best->Offer(d, nearest, p);
     else

@@ -82,7 +82,7 @@ int KgeoOblong::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
         return 0;
     }
     KgeoLine(*nearest, p).PointBeforeStart(nearest, -h);
-    return d - h;
+    return KgeoClamp32(std::int64_t{d} - h);
 }
 
 int KgeoOblong::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
@@ -98,7 +98,7 @@ int KgeoOblong::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep
     KgeoPoint moved{0, 0};
     KgeoLine(pair->First(), pair->Second()).PointBeforeStart(&moved, -h);
     pair->SetFirst(moved);
-    return d - h;
+    return KgeoClamp32(std::int64_t{d} - h);
 }
 
 int KgeoOblong::DistanceToPolyline(const KgeoPoint* points, int count) const

@@ -32,7 +32,6 @@ public:
     const KgeoPoint* PointAt(int index) const { return points_ + index; }
     void Release();                                           // frees the array; the count stays
     int EqualPoints(const KgeoPolyPoints& other) const;       // equal counts, every point within t
-    int Count() const { return count_; }
 
 protected:
     // Replaces the array by a copy of `count` points; false (and nothing changed) without memory.

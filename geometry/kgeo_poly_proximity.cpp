@@ -23,7 +23,7 @@ int KgeoPolygon::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
     const int n = PointCount();
     if (n < 1)
         return KgeoNoDistance;
-    if (ContainsPoint(p)) {
+    if (KgeoPolygon::ContainsPoint(p)) {
         *nearest = p;
         return 0;
     }
@@ -45,7 +45,7 @@ int KgeoPolygon::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRe
     const int n = PointCount();
     if (n < 1 || !points || count < 1)
         return KgeoNoDistance;
-    if (ContainsPoint(points[0])) {
+    if (KgeoPolygon::ContainsPoint(points[0])) {
         pair->SetFirst(points[0]);
         pair->SetSecond(points[0]);
         return 0;

@@ -117,15 +117,17 @@ int KgeoVectorFontData::Load(const char* path)
         m_encoding = static_cast<int>(m_flags & kEncodingBits);
         m_flags &= ~kEncodingBits;
     }
-    // Sizes from the file are trusted only as far as the file reaches.
+    // Sizes from the file are trusted only as far as the file reaches; a negative size is an empty part.
+    m_directorySize = std::max(0, m_directorySize);
+    m_strokeSize = std::max(0, m_strokeSize);
     const long available = std::max(0L, m_fileSize - kDirectoryOffset);
-    const long directoryBytes = std::clamp<long>(m_directorySize, 0, available);
+    const long directoryBytes = std::min<long>(m_directorySize, available);
     m_directory.resize(static_cast<std::size_t>(directoryBytes));
     if (std::fseek(m_file, kDirectoryOffset, SEEK_SET) != 0
         || std::fread(m_directory.data(), 1, m_directory.size(), m_file) != m_directory.size())
         m_directory.clear();
     if (m_inMemory) {
-        const long strokeBytes = std::clamp<long>(m_strokeSize, 0, std::max(0L, m_fileSize - StrokeBase()));
+        const long strokeBytes = std::min<long>(m_strokeSize, std::max(0L, m_fileSize - StrokeBase()));
         m_strokes.resize(static_cast<std::size_t>(strokeBytes));
         if (std::fseek(m_file, StrokeBase(), SEEK_SET) != 0
             || std::fread(m_strokes.data(), 1, m_strokes.size(), m_file) != m_strokes.size())
@@ -200,7 +202,7 @@ int KgeoVectorFontData::CopyStrokes(std::uint32_t offset, std::uint32_t length, 
     // The run must lie inside the stroke data and inside what the file holds.
     const long start = static_cast<long>(offset);
     const long end = start + static_cast<long>(length);
-    if (start < StrokeBase() || end > StrokeBase() + std::max(0, m_strokeSize))
+    if (start < StrokeBase() || end > StrokeBase() + m_strokeSize)
         return 0;
     if (m_inMemory) {
         if (end - StrokeBase() > static_cast<long>(m_strokes.size()))
@@ -231,7 +233,7 @@ int KgeoVectorFontData::Glyph(int code, unsigned char* buffer)
             return -1;
         if (Kind() != kTwoByteKind)
             return 0;
-        if (index < 0 || index >= std::max(0, m_directorySize) / 4)
+        if (index < 0 || index >= m_directorySize / 4)
             return -1;
         entryIndex = static_cast<std::size_t>(index);
     }

@@ -78,8 +78,8 @@ protected:
     std::FILE* m_file = nullptr;
     long m_fileSize = 0;
     std::uint32_t m_flags = 0;
-    std::int32_t m_directorySize = 0;    // as the header says
-    std::int32_t m_strokeSize = 0;       // as the header says
+    std::int32_t m_directorySize = 0;    // as the header says (a negative size read as 0)
+    std::int32_t m_strokeSize = 0;       // as the header says (a negative size read as 0)
     int m_encoding = 1;
     std::int32_t m_designWidth = 0;
     std::int32_t m_designHeight = 0;

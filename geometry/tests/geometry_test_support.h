@@ -26,6 +26,13 @@ inline KgeoBoxRep Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
     return KgeoBoxRep{x1, y1, x2, y2};
 }
 
+template <typename Figure>
+KgeoBoxRep BoxOf(const Figure& figure)
+{
+    KgeoBoxRep b;
+    return *figure.BoundingBox(&b);
+}
+
 // Empties the error stack and restores the tolerance 1 around every test.
 class GeometryTest : public ::testing::Test {
 protected:

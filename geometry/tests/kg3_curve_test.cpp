@@ -82,7 +82,7 @@ TEST(Kg3SegmentTest, PointRelationCases)
     }
 }
 
-// Reference for the unit-cell test of a segment, in GMP: the spec of the exact stage on doubled values.
+// Reference for the unit-cell test of a segment, in GMP: the exact stage worked on doubled values.
 int ReferenceSegmentRelation(const KgeoPoint& p, const Kg3Segment& s)
 {
     if (!s.HasInteriorPoint(KgeoRealPoint(p)))

@@ -12,12 +12,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr std::int32_t kUnit = 1073741824;
 
-KgeoBoxRep BoxOf(const KgeoArc& arc)
-{
-    KgeoBoxRep b;
-    return *arc.BoundingBox(&b);
-}
-
 }  // namespace
 
 using KgeoArcTest = GeometryTest;

@@ -280,6 +280,14 @@ TEST_F(KgeoFontTest, DamagedDirectoryEntries)
     KgeoVectorFontData data(liar.c_str(), 1, 1);
     unsigned char buffer[KgeoVectorFontData::kGlyphBufferSize];
     EXPECT_EQ(data.Glyph('A', buffer), 0);
+    // Negative sizes (found by fuzzing: the stroke data once reached back before the file's start).
+    bytes[32] = '\x80';
+    bytes[36] = '\x7f';
+    const std::string negative = dir.Write("negative.vec", bytes);
+    for (int inMemory = 0; inMemory <= 1; ++inMemory) {
+        KgeoVectorFontData broken(negative.c_str(), inMemory, 1);
+        EXPECT_EQ(broken.Glyph('A', buffer), 0);
+    }
 }
 
 // ---- outline fonts ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/kgeo_evector.h"
+#include "geometry/kgeo_interval.h"
 #include "geometry/kgeo_line_equ.h"
 #include "geometry/kgeo_status.h"
 #include "geometry_test_support.h"
@@ -72,6 +73,12 @@ TEST_F(KgeoLineEquTest, SegmentIntersectionClasses)
         EXPECT_EQ(ca, c.classA) << c.b1;
         EXPECT_EQ(cb, c.classB) << c.b1;
     }
+    KgeoInterval s, u;
+    ASSERT_EQ(KgeoLineEqu({0, 0}, {10, 0}).IntersectRealParams(KgeoLineEqu({5, -5}, {5, 15}), &s, &u), 1);
+    EXPECT_TRUE(s.lo < 0.5 && 0.5 < s.hi);
+    EXPECT_TRUE(u.lo < 0.25 && 0.25 < u.hi);
+    EXPECT_EQ(KgeoClassifyParameters(s.lo, s.hi), 4);
+    EXPECT_EQ(KgeoLineEqu({0, 0}, {10, 0}).IntersectRealParams(KgeoLineEqu({0, 5}, {10, 5}), &s, &u), 0);
     EXPECT_EQ(KgeoClassifyParameters(-0.5, -0.1), 8);
     EXPECT_EQ(KgeoClassifyParameters(1.1, 1.2), 16);
     EXPECT_EQ(KgeoClassifyParameters(-0.1, 0.1), 1);

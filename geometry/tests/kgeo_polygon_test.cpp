@@ -31,7 +31,7 @@ TEST_F(KgeoPolygonTest, PointListStorage)
     EXPECT_EQ(list.Insert({5, 5}, 1), 0);
     EXPECT_EQ(Code(), KgeoStatusBadInsertIndex);
     EXPECT_EQ(list.Insert({5, 5}, 0), 1);
-    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.PointCount(), 1);
     EXPECT_EQ(list.Append({7, 7}), 1);
     EXPECT_EQ(list.Insert({6, 6}, 1), 1);
     EXPECT_EQ(*list.PointAt(1), (KgeoPoint{6, 6}));
@@ -45,7 +45,7 @@ TEST_F(KgeoPolygonTest, PointListStorage)
     EXPECT_EQ(small.EqualPoints(list), 1);
     KgeoPolyPoints big(kSquare, 4);
     big = list;                         // reuses its array
-    EXPECT_EQ(big.Count(), 3);
+    EXPECT_EQ(big.PointCount(), 3);
     EXPECT_EQ(big.IsEqual(list), 1);
     big.Release();
     EXPECT_EQ(big.PointCount(), 0);
@@ -58,7 +58,7 @@ TEST_F(KgeoPolygonTest, PointListStorage)
     EXPECT_EQ(refusing.Append({2, 2}), -1);
     EXPECT_EQ(Code(), KgeoStatusNoMemory);
     EXPECT_EQ(Severity(), 4);
-    EXPECT_EQ(refusing.Count(), 1);      // unchanged
+    EXPECT_EQ(refusing.PointCount(), 1);      // unchanged
     RefusingList::refuse = false;
 }
 

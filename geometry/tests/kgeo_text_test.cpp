@@ -304,8 +304,10 @@ TEST_F(KgeoTextFontTest, ExtentFollowsPackedAdvances)
     font.packed = true;
     font.designWidth = 16;
     font.glyphs = {{'A', font_maker::ParseStrokes("0,0 8,16 16,0"), 8}, {'B', {}, 0}};
-    dir.Write("ksys/font/eng/kafont0.vec", font_maker::MakeVectorFont(font));
-    KgeoVectorText t({0, 0}, "AB", 10, 20, 2, 0, 0, 0, 5, 0, 0, 0, 3, 0);
+    // Fonts stay open for the life of the process: each test uses a number of its own.
+    dir.Write("ksys/font/user/advances.vec", font_maker::MakeVectorFont(font));
+    ASSERT_EQ(KgeoFontTable::Instance().Register("/font/user/advances.vec", 1078), 1);
+    KgeoVectorText t({0, 0}, "AB", 10, 20, 2, 0, 0, 0, 5, 0, 0, 0, 1078, 0);
     std::int32_t w = 0, h = 0;
     t.Extent(&w, &h);
     EXPECT_EQ(w, (2 + 8 * 10 / 16) + (2 + 10) - 2);   // 'A' advances 8 of 16; 'B' has no advance
@@ -319,14 +321,15 @@ TEST_F(KgeoTextFontTest, ReferenceBaseExtendsTheOutlineBelowTheText)
     font_maker::VectorFont font = font_maker::DemoStrokeFont();
     font.baseline = true;
     font.baselineOffset = 4;
-    dir.Write("ksys/font/eng/sysfont.vec", font_maker::MakeVectorFont(font));
-    KgeoVectorText t({0, 0}, "A", 10, 20, 2, 0, 0, 0, 5, 0, 0, 0, 5, 0);
+    dir.Write("ksys/font/user/refbase.vec", font_maker::MakeVectorFont(font));
+    ASSERT_EQ(KgeoFontTable::Instance().Register("/font/user/refbase.vec", 1077), 1);
+    KgeoVectorText t({0, 0}, "A", 10, 20, 2, 0, 0, 0, 5, 0, 0, 0, 1077, 0);
     EXPECT_EQ(Outline(t), (KgeoBoxRep{0, 0, 10, 20}));
     KgeoResetTextRefBaseCache();
     setenv("KSYS_TEXT_REF_BASE", "On", 1);
     KResetConfigVarCache();
     EXPECT_EQ(Outline(t), (KgeoBoxRep{0, -5, 10, 20}));   // 4 * 20 / 16
-    t.fontNumber = 6;                                       // a font without the baseline flag
+    t.fontNumber = 1078 + 1;                                // not in the table
     EXPECT_EQ(Outline(t), (KgeoBoxRep{0, 0, 10, 20}));
 }
 

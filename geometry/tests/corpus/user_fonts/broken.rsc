@@ -1,0 +1,1 @@
+UserFontDefinition 2 { 1001 "font" 1002 }

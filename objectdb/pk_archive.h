@@ -1,0 +1,87 @@
+// PkArchive: the stream of one object's stored image. Load constructors read their fields from it and Write
+// operations append to it, every number big-endian (see the field table below). A read stream is bounded by
+// the image's block: reading past it is a damaged image and raises PkException, so a class that reads a
+// count from the file can check it against Remaining before it allocates or loops. A write stream collects
+// the image in memory and puts it into one block of the file store at Flush.
+//
+//   field                 stored form
+//   integer 1/2/4 bytes   its bytes, big-endian       text       u16 length counting the zero (0: null), bytes
+//   double                IEEE 754 binary64, big-end.  reference  u32 object identifier, -1 for none
+//   array                 u32 count, then the items    record     its fields in order, no count or length
+#pragma once
+
+#include "objectdb/pk_exception.h"
+#include "objectdb/pk_swap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+class PkDatabase;
+
+class PkArchive {
+public:
+    static constexpr int kReadMode = 0;
+    static constexpr int kWriteMode = 1;
+    static constexpr std::uint32_t kNoImage = 0xFFFFFFFF;
+
+    // Mode 1 writes (a new image when `imagePosition` is kNoImage); any other mode reads from the image at
+    // `imagePosition`, whose block is checked first.
+    PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t imagePosition, int mode);
+    virtual ~PkArchive();
+    PkArchive(const PkArchive&) = delete;
+    PkArchive& operator=(const PkArchive&) = delete;
+
+    // Reads n bytes of the image; past its block it raises PkException (Illegal Load Object).
+    virtual bool Read(void* buffer, std::size_t n);
+    // Appends n bytes to the image; always true.
+    virtual bool Write(const void* buffer, std::size_t n);
+    // Puts the buffered bytes into the image's block (moved when it no longer fits); false on failure.
+    bool Flush();
+
+    // Reads count items of size bytes and converts them from big-endian.
+    bool ReadSwapped(void* buffer, std::size_t size, std::size_t count);
+    // Converts count items to big-endian in place, writes them, converts them back.
+    bool WriteSwapped(void* buffer, std::size_t size, std::size_t count);
+
+    template <class T>
+    T ReadBe()
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        T value{};
+        ReadSwapped(&value, sizeof value, 1);
+        return value;
+    }
+    template <class T>
+    void WriteBe(T value)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        WriteSwapped(&value, sizeof value, 1);
+    }
+    // Reads a u32 count of items that take at least `itemBytes` bytes each; a count the rest of the image
+    // cannot hold is a damaged image.
+    std::uint32_t ReadCount(std::size_t itemBytes);
+    // Reads a stored object reference: -1 or an identifier below 0x1FFFFFF; anything else is damaged.
+    std::int32_t ReadObjectId();
+    // Unread bytes of the image's block (read mode).
+    std::size_t Remaining() const;
+    // Raises the fault of a damaged image (the store is marked damaged).
+    [[noreturn]] void Corrupt(PkSourceLocation where = PkSourceLocation::Current());
+
+    PkDatabase* Database() const { return m_database; }
+    std::int32_t ObjectId() const { return m_objectId; }
+    std::uint32_t ImagePosition() const { return m_imagePosition; }
+    std::int64_t Position() const { return m_position; }
+    bool IsWriting() const { return m_writing; }
+
+private:
+    PkDatabase* m_database;
+    std::int32_t m_objectId;
+    std::uint32_t m_imagePosition;
+    std::int64_t m_position;
+    std::int64_t m_end = 0;           // end of the image's block payload (read mode)
+    bool m_writing;
+    std::vector<std::uint8_t> m_buffer;   // write mode: the image so far
+};

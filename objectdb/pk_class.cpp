@@ -1,0 +1,85 @@
+// Class descriptors and the class table: see pk_class.h.
+#include "objectdb/pk_class.h"
+
+#include "objectdb/pk_segment.h"
+
+#include <algorithm>
+
+std::int32_t PkClass::Release()
+{
+    const std::int32_t count = --m_refCount;
+    if (count == 0)
+        delete this;
+    return count;
+}
+
+PkClassTable* PkClassTable::Create()
+{
+    auto* table = new PkClassTable;
+    table->AddRef();
+    table->Register(PkTypedClass<PkSegment>::Get());
+    return table;
+}
+
+PkClassTable::~PkClassTable()
+{
+    for (auto& bucket : m_buckets) {
+        for (PkClass* descriptor : bucket)
+            descriptor->Release();
+    }
+}
+
+bool PkClassTable::Register(PkClass* descriptor)
+{
+    auto& bucket = m_buckets[static_cast<std::uint32_t>(descriptor->ClassId()) % kBucketCount];
+    for (PkClass*& entered : bucket) {
+        if (entered->ClassId() != descriptor->ClassId())
+            continue;
+        if (entered != descriptor) {
+            descriptor->AddRef();
+            entered->Release();
+            entered = descriptor;
+        }
+        return true;
+    }
+    descriptor->AddRef();
+    bucket.push_back(descriptor);
+    ++m_count;
+    return true;
+}
+
+PkClass* PkClassTable::Find(std::int32_t classId) const
+{
+    for (PkClass* descriptor : m_buckets[static_cast<std::uint32_t>(classId) % kBucketCount]) {
+        if (descriptor->ClassId() == classId)
+            return descriptor;
+    }
+    return nullptr;
+}
+
+std::int32_t PkClassTable::AddRef()
+{
+    for (PkClassTable* table : m_chained)
+        table->AddRef();
+    return m_refCount++;
+}
+
+std::int32_t PkClassTable::Release()
+{
+    const std::vector<PkClassTable*> chained = m_chained;
+    const std::int32_t count = --m_refCount;
+    if (count == 0)
+        delete this;
+    for (PkClassTable* table : chained)
+        table->Release();
+    return count;
+}
+
+void PkClassTable::Chain(PkClassTable* table)
+{
+    if (std::find(m_chained.begin(), m_chained.end(), table) != m_chained.end()) {
+        table->Release();
+        return;
+    }
+    m_chained.push_back(table);
+}

@@ -1,0 +1,105 @@
+// Class descriptors and the class table. A stored image names its class only by a class identifier;
+// PkClass turns the identifier back into a class (a factory that loads an object from an archive, an
+// in-place constructor for reloads, and a writer). Each persistent class X has one descriptor,
+// PkTypedClass<X>, made on first use; the class table that every database loads through maps identifiers
+// to descriptors. The persistent-class pattern is shown on PkSegment (pk_segment.h).
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+class PkArchive;
+class PkObject;
+
+using PkFactory = PkObject* (*)(PkArchive& archive);
+using PkInPlaceConstructor = PkObject* (*)(void* memory, PkArchive& archive);
+using PkWriter = void (*)(PkObject* object, PkArchive& archive);
+
+class PkClass {
+public:
+    PkClass(std::int32_t classId, PkFactory factory, PkInPlaceConstructor inPlace, PkWriter writer)
+        : m_classId(classId), m_factory(factory), m_inPlace(inPlace), m_writer(writer) {}
+    virtual ~PkClass() = default;
+    PkClass(const PkClass&) = delete;
+    PkClass& operator=(const PkClass&) = delete;
+
+    std::int32_t ClassId() const { return m_classId; }
+    PkObject* NewFromStream(PkArchive& archive) const { return m_factory(archive); }
+    PkObject* ConstructInPlace(void* memory, PkArchive& archive) const { return m_inPlace(memory, archive); }
+    void WriteObject(PkObject* object, PkArchive& archive) const { m_writer(object, archive); }
+
+    // References held by class tables; at zero the descriptor is deleted (the next GetClass makes another).
+    std::int32_t AddRef() { return m_refCount++; }
+    std::int32_t Release();
+    std::int32_t RefCount() const { return m_refCount; }
+
+private:
+    std::int32_t m_classId;
+    PkFactory m_factory;
+    PkInPlaceConstructor m_inPlace;
+    PkWriter m_writer;
+    std::int32_t m_refCount = 0;
+};
+
+// The factory of class X: allocates the object in the heap of the archive's database and runs X's load
+// constructor there; null when the archive has no database. A constructor that throws frees the memory.
+template <class X>
+PkObject* PkNewFromStream(PkArchive& archive);
+// X's load constructor on memory that is already there (a reload in place); null memory gives null.
+template <class X>
+PkObject* PkConstructInPlace(void* memory, PkArchive& archive)
+{
+    return memory ? ::new (memory) X(archive) : nullptr;
+}
+
+template <class X>
+class PkTypedClass final : public PkClass {
+public:
+    static PkTypedClass* Get()
+    {
+        if (!s_instance)
+            s_instance = new PkTypedClass;
+        return s_instance;
+    }
+    ~PkTypedClass() override { s_instance = nullptr; }
+
+private:
+    PkTypedClass() : PkClass(X::kClassId, &PkNewFromStream<X>, &PkConstructInPlace<X>, &WriteThrough) {}
+    static void WriteThrough(PkObject* object, PkArchive& archive);
+
+    static inline PkTypedClass* s_instance = nullptr;
+};
+
+// The table of descriptors by identifier (4091 buckets). A table can chain other tables so that they live
+// as long as it does; a look-up never follows the chain.
+class PkClassTable {
+public:
+    static constexpr std::uint32_t kBucketCount = 4091;
+
+    // A new table holding one reference, with PkSegment already registered.
+    static PkClassTable* Create();
+
+    // Enters a descriptor (taking a reference); one of the same identifier is replaced and released.
+    bool Register(PkClass* descriptor);
+    PkClass* Find(std::int32_t classId) const;
+    std::size_t Count() const { return m_count; }
+
+    // Reference counting, passed on to every chained table; at zero the table releases its descriptors and
+    // deletes itself.
+    std::int32_t AddRef();
+    std::int32_t Release();
+    std::int32_t RefCount() const { return m_refCount; }
+    // Chains `table` (whose reference the caller hands over) behind this one; already chained, it loses that
+    // reference instead.
+    void Chain(PkClassTable* table);
+
+private:
+    PkClassTable() : m_buckets(kBucketCount) {}
+    ~PkClassTable();
+
+    std::vector<std::vector<PkClass*>> m_buckets;
+    std::size_t m_count = 0;
+    std::int32_t m_refCount = 0;
+    std::vector<PkClassTable*> m_chained;
+};

@@ -1,0 +1,138 @@
+// The local database instance: see pk_database_inst.h.
+#include "objectdb/pk_database_inst.h"
+
+#include "objectdb/pk_database_table.h"
+#include "objectdb/pk_error.h"
+#include "objectdb/pk_ext_database.h"
+#include "objectdb/pk_local_file.h"
+#include "objectdb/pk_path.h"
+#include "objectdb/pk_side_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+PkDatabaseInst::PkDatabaseInst(PkClassTable* classes) : PkDatabase(classes) {}
+
+PkDatabaseInst::~PkDatabaseInst()
+{
+    if (IsOpen())
+        Close();
+}
+
+bool PkDatabaseInst::Save(bool) { return false; }
+
+bool PkDatabaseInst::SaveAs(const char*, bool) { return false; }
+
+bool PkDatabaseInst::SaveTo(const char*, bool) { return false; }
+
+void PkDatabaseInst::Refresh(bool) {}
+
+bool PkDatabaseInst::GetKeepFlag() { return false; }
+
+void PkDatabaseInst::SetKeepFlag(bool) {}
+
+bool PkDatabaseInst::TxnStep(PkTxnStep) { return true; }
+
+bool PkDatabaseInst::IsSamePath(const char* path)
+{
+    const PkExtPathMake parsed(path);
+    return std::strcmp(parsed.pathName.Text(), m_path.Text()) == 0;
+}
+
+bool PkDatabaseInst::Open(const char* path, bool write, int)
+{
+    if (write) {
+        PkSetLastError(kPkErrPermission);
+        return false;
+    }
+    const PkExtPathMake parsed(path);
+    const char* local = parsed.pathName.Text();
+    if (::access(local, F_OK) != 0) {
+        PkSetLastError(kPkErrNotFound);
+        return false;
+    }
+    if (!PkIsPathFree(local, false)) {
+        PkSetLastError(kPkErrBusy);
+        return false;
+    }
+    if (!PkDatabase::Open(local, kReadOnly, 0666, false)) {
+        PkSetLastError(kPkErrNotDatabase);
+        return false;
+    }
+    m_name.AssignText(path);
+    m_path.AssignText(local);
+    m_realPath.AssignText(local);
+    CreateLockFile();
+    return true;
+}
+
+bool PkDatabaseInst::Close()
+{
+    const bool closed = PkDatabase::Close();
+    RemoveLockFile();
+    SetFlag(kLockFile, false);
+    return closed;
+}
+
+bool PkDatabaseInst::CreateLockFile()
+{
+    if (!HasFlag(kLockFile))
+        return false;
+    PkLocalFile lock;
+    if (!lock.Open(PkLockFileName(m_path.Text()).c_str(), kPkOpenCreateNew, 0666))
+        return false;
+    return lock.Close();
+}
+
+bool PkDatabaseInst::RemoveLockFile()
+{
+    if (!HasFlag(kLockFile))
+        return false;
+    return ::unlink(PkLockFileName(m_path.Text()).c_str()) == 0;
+}
+
+bool PkDatabaseInst::CanShare(bool write) { return !write; }
+
+void PkDatabaseInst::Release(PkExtDatabase* user)
+{
+    if (m_refCount == 1) {
+        delete this;
+    } else {
+        --m_refCount;
+        DetachUser(user);
+    }
+    user->ClearInstance();
+}
+
+void PkDatabaseInst::AttachUser(PkExtDatabase* user) { m_users.push_back(user); }
+
+void PkDatabaseInst::DetachUser(PkExtDatabase* user)
+{
+    const auto found = std::find(m_users.begin(), m_users.end(), user);
+    if (found != m_users.end())
+        m_users.erase(found);
+}
+
+bool PkDatabaseInst::AllUsersReadOnly() const
+{
+    return std::none_of(m_users.begin(), m_users.end(),
+                        [](const PkExtDatabase* user) { return user->IsWritable(); });
+}
+
+PkDatabaseInst* PkFindInstance(const char* path)
+{
+    for (PkDatabase* database : PkGetDatabaseTable().slots) {
+        auto* instance = dynamic_cast<PkDatabaseInst*>(database);
+        if (instance && instance->IsSamePath(path))
+            return instance;
+    }
+    return nullptr;
+}
+
+PkExtDatabase* PkIsOpenPath(const char* path)
+{
+    PkDatabaseInst* instance = PkFindInstance(path);
+    return instance ? instance->GetFirstUser() : nullptr;
+}

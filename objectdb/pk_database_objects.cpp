@@ -1,0 +1,149 @@
+// Loading and storing objects through their directory entries. An object image is its object word (class
+// identifier in bits 0-18, format version in bits 19-31) followed by the fields its class writes.
+#include "objectdb/pk_archive.h"
+#include "objectdb/pk_database.h"
+#include "objectdb/pk_database_table.h"
+#include "objectdb/pk_object.h"
+#include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_transaction.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kClassIdMask = 0x7FFFF;
+constexpr int kVersionShift = 19;
+
+}  // namespace
+
+PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
+{
+    if (entry->position == kPkPositionReserved || entry->position == kPkPositionNeverUsed)
+        return nullptr;
+    if (entry->position == 0 || entry->position == 1)
+        m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});
+    if (entry->IsFree())
+        return nullptr;   // the identifier was freed: a dangling reference names no object
+    PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
+    const auto word = archive.ReadBe<std::uint32_t>();
+    entry->SetVersion(static_cast<std::int32_t>(word >> kVersionShift));
+    const PkClass* descriptor = m_classes ? m_classes->Find(static_cast<std::int32_t>(word & kClassIdMask)) : nullptr;
+    if (!descriptor)
+        m_store->Corrupt(kPkFaultClassId, PkFaultSite{entry->ImagePosition(), entry->Id()});
+    PkObject* object = nullptr;
+    try {
+        object = descriptor->NewFromStream(archive);
+    } catch (const std::exception&) {
+        object = nullptr;
+    }
+    if (!object)
+        m_store->Corrupt(kPkFaultLoadObject, PkFaultSite{entry->ImagePosition(), entry->Id()});
+    if (object->Flags() & PkObject::kAfterReadFlag)
+        object->AfterRead();
+    entry->object = object;
+    return object;
+}
+
+void PkDatabase::StoreObject(PkRodEntry* entry)
+{
+    entry->flags &= ~kPkEntryModified;
+    if (entry->position == 0 || entry->position == 1)
+        m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});
+    const std::uint32_t old = entry->HasImage() ? entry->ImagePosition() : PkArchive::kNoImage;
+    PkArchive archive(this, entry->Id(), old, PkArchive::kWriteMode);
+    const std::int32_t version = PkGetWriteVersion();
+    entry->SetVersion(version);
+    const std::int32_t classId = entry->object->GetClassId();
+    archive.WriteBe<std::uint32_t>((static_cast<std::uint32_t>(classId) & kClassIdMask) |
+                                   (static_cast<std::uint32_t>(version) << kVersionShift));
+    const PkClass* descriptor = m_classes ? m_classes->Find(classId) : nullptr;
+    if (!descriptor)
+        PkRaise(kPkFaultClassId, PkFaultSite{-1, entry->Id()}, "the class of the object is not registered");
+    descriptor->WriteObject(entry->object, archive);
+    archive.Flush();
+    entry->position = archive.ImagePosition() << 1;
+}
+
+void PkDatabase::ReleaseEntry(PkRodEntry* entry)
+{
+    if (!entry->HasImage() || (entry->flags & kPkEntryKept))
+        return;
+    if (entry->IsDeleted()) {
+        entry->object = nullptr;
+        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted);
+    } else if (PkObject* object = entry->object) {
+        object->ReleaseMembers();
+        m_heap->Free(object);
+        entry->object = nullptr;
+    }
+    entry->flags &= ~kPkEntryModified;
+}
+
+void PkDatabase::ReloadEntry(PkRodEntry* entry)
+{
+    if (entry->flags & kPkEntryKept)
+        return;
+    if (entry->IsDeleted()) {
+        entry->object = nullptr;
+        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted);
+        return;
+    }
+    PkObject* object = entry->object;
+    if (!object || !entry->HasImage())
+        return;
+    PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
+    const auto word = archive.ReadBe<std::uint32_t>();
+    entry->SetVersion(static_cast<std::int32_t>(word >> kVersionShift));
+    const auto classId = static_cast<std::int32_t>(word & kClassIdMask);
+    const PkClass* descriptor = m_classes ? m_classes->Find(classId) : nullptr;
+    object->ReleaseMembers();
+    entry->flags &= ~kPkEntryModified;
+    if (classId != object->GetClassId() || !descriptor) {
+        m_heap->Free(object);
+        entry->object = nullptr;
+        return;
+    }
+    try {
+        descriptor->ConstructInPlace(object, archive);
+    } catch (const std::exception&) {
+        m_heap->Free(object);
+        entry->object = nullptr;
+        m_store->Corrupt(kPkFaultLoadObject, PkFaultSite{entry->ImagePosition(), entry->Id()});
+    }
+    if (object->Flags() & PkObject::kAfterReadFlag)
+        m_directory->QueueAfterRead(object);
+}
+
+PkObject* PkDatabase::FindRoot(const char* name)
+{
+    const std::int32_t id = m_directory->Roots().Find(name);
+    if (id == -1)
+        return nullptr;
+    PkRodEntry* entry = Rods().GetEntry(this, id);
+    if (!entry)
+        return nullptr;
+    if (PkTxnCheckMode() == kPkCheckNone && PkTxnIsChecking()) {
+        // The original ended the process here; the caller gets the fault instead.
+        const std::int32_t classId = entry->LiveObject() ? entry->LiveObject()->GetClassId() : 0;
+        const std::string text = "Called outside the transaction : load-constructor (" + std::to_string(classId) + ")";
+        PkRaise(kPkFaultOutsideTransaction, PkFaultSite{-1, id}, text.c_str());
+    }
+    if (entry->IsDeleted())
+        return nullptr;
+    return entry->object ? entry->object : LoadObject(entry);
+}
+
+PkObject* PkDatabase::ObjectOfId(std::int32_t id)
+{
+    return ObjectOfEntry(Rods().GetEntry(this, id));
+}
+
+PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
+{
+    if (!entry || entry->IsDeleted())
+        return nullptr;
+    if (entry->object)
+        return entry->object;
+    PkDatabase* database = PkDatabaseOfIndex(static_cast<std::int32_t>(entry->handle & 0x7F));
+    return database && database->IsOpen() ? database->LoadObject(entry) : nullptr;
+}

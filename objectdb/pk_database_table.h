@@ -1,0 +1,27 @@
+// The process-wide table of open databases: 127 slots that object handles index (a database's index is its
+// slot plus one), the running program's name, and the connect time-out sent to the data server. Unguarded:
+// only the thread that uses the databases touches it.
+#pragma once
+
+#include "objectdb/pk_string.h"
+
+#include <cstdint>
+
+class PkDatabase;
+
+struct PkDatabaseTable {
+    static constexpr std::int32_t kSlotCount = 127;
+
+    PkDatabase* slots[kSlotCount] = {};
+    PkString processName{PkMemHeap::GetProcHeap()};
+    std::int32_t timeOut = -1;
+};
+
+// The table, made on first use.
+PkDatabaseTable& PkGetDatabaseTable();
+// Puts a database into the first free slot; its index, or 0 when all slots are taken.
+std::int32_t PkTakeDatabaseId(PkDatabaseTable& table, PkDatabase* database);
+// Clears the slot of an index; raises PkException 2 for an index outside 1-127 or an empty slot.
+void PkReleaseDatabaseId(PkDatabaseTable& table, std::int32_t index);
+// The open database of an index, or null.
+PkDatabase* PkDatabaseOfIndex(std::int32_t index);

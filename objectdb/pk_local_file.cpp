@@ -1,0 +1,259 @@
+// Local database files through the POSIX file calls: see pk_local_file.h.
+#include "objectdb/pk_local_file.h"
+
+#include "objectdb/pk_error.h"
+#include "objectdb/pk_swap.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x008FC390;
+constexpr std::uint32_t kOldMagic = 0x008FC38F;
+constexpr std::size_t kPreReadPiece = 1048576;
+
+int PosixFlags(std::uint32_t flags)
+{
+    int result = (flags & kPkOpenReadWrite) ? O_RDWR : O_RDONLY;
+    if (flags & kPkOpenCreate)
+        result |= O_CREAT;
+    if (flags & kPkOpenTruncate)
+        result |= O_TRUNC;
+    if (flags & kPkOpenExclusive)
+        result |= O_EXCL;
+    return result | O_CLOEXEC;
+}
+
+// KPOS_DREAD, read once per process: pre-read every read-only file so the system caches it.
+bool PreReadWanted()
+{
+    static const bool wanted = std::getenv("KPOS_DREAD") != nullptr;
+    return wanted;
+}
+
+}  // namespace
+
+PkLocalFile::~PkLocalFile() { Close(); }
+
+bool PkLocalFile::Open(const char* name, std::uint32_t flags, std::uint32_t)
+{
+    Close();
+    const int fd = ::open(name, PosixFlags(flags), 0600);
+    if (fd < 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    m_fd = fd;
+    m_flags = flags;
+    m_open = true;
+    m_name = name;
+    if (!(flags & kPkOpenReadWrite) && PreReadWanted())
+        PreRead();
+    return true;
+}
+
+void PkLocalFile::PreRead()
+{
+    std::vector<char> piece(kPreReadPiece);
+    while (::read(m_fd, piece.data(), piece.size()) > 0) {
+    }
+    ::lseek(m_fd, 0, SEEK_SET);
+}
+
+bool PkLocalFile::Close()
+{
+    if (!m_open)
+        return false;
+    const bool closed = ::close(m_fd) == 0;
+    if (!closed)
+        PkSystemError(&m_lastError);
+    m_fd = -1;
+    m_open = false;
+    m_flags = 0;
+    return closed;
+}
+
+std::int64_t PkLocalFile::GetPos()
+{
+    return m_open ? ::lseek(m_fd, 0, SEEK_CUR) : -1;
+}
+
+bool PkLocalFile::SetPos(std::int64_t position)
+{
+    if (!m_open || ::lseek(m_fd, position, SEEK_SET) < 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return true;
+}
+
+bool PkLocalFile::ReadAll(void* buffer, std::size_t n)
+{
+    auto* at = static_cast<char*>(buffer);
+    while (n > 0) {
+        const ssize_t got = ::read(m_fd, at, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                PkSystemError(&m_lastError);
+            return false;
+        }
+        at += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool PkLocalFile::WriteAll(const void* buffer, std::size_t n)
+{
+    auto* at = static_cast<const char*>(buffer);
+    while (n > 0) {
+        const ssize_t put = ::write(m_fd, at, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            PkSystemError(&m_lastError);
+            return false;
+        }
+        at += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool PkLocalFile::Read(std::int64_t position, void* buffer, std::size_t n)
+{
+    return SetPos(position) && ReadAll(buffer, n);
+}
+
+bool PkLocalFile::Read(void* buffer, std::size_t n) { return m_open && ReadAll(buffer, n); }
+
+bool PkLocalFile::Write(std::int64_t position, const void* buffer, std::size_t n)
+{
+    return SetPos(position) && WriteAll(buffer, n);
+}
+
+bool PkLocalFile::Write(const void* buffer, std::size_t n) { return m_open && WriteAll(buffer, n); }
+
+bool PkLocalFile::Flush()
+{
+    if (!m_open)
+        return false;
+    if (::fsync(m_fd) != 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return true;
+}
+
+std::int64_t PkLocalFile::GetSize()
+{
+    if (!m_open)
+        return -1;
+    struct stat status;
+    if (::fstat(m_fd, &status) != 0) {
+        PkSystemError(&m_lastError);
+        return -1;
+    }
+    return status.st_size;
+}
+
+bool PkLocalFile::SetSize(std::int64_t size)
+{
+    if (!m_open || ::ftruncate(m_fd, size) != 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return true;
+}
+
+int PkLocalFile::Access(const char* path, int mode) { return ::access(path, mode); }
+
+int PkLocalFile::Chmod(const char* path, unsigned mode) { return ::chmod(path, mode); }
+
+bool PkLocalFile::Unlink(const char* path)
+{
+    if (::unlink(path) != 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return true;
+}
+
+bool PkLocalFile::Rename(const char* source, const char* target)
+{
+    const bool wasOpen = m_open;
+    const std::uint32_t flags = m_flags;
+    if (wasOpen)
+        Close();
+    if (::rename(source, target) != 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return wasOpen ? Open(target, flags, 0) : true;
+}
+
+bool PkLocalFile::Replace(const char* target)
+{
+    const std::uint32_t flags = m_flags;
+    Close();
+    return Open(target, flags, 0);
+}
+
+bool PkLocalFile::Copy(const char* source, const char* target, bool overwrite)
+{
+    const bool wasOpen = m_open;
+    std::uint32_t flags = m_flags;
+    if (wasOpen)
+        Close();
+    const bool copied = PkFile::Copy_File(source, target, overwrite);
+    if (!copied)
+        PkSystemError(&m_lastError);
+    if (!wasOpen)
+        return copied;
+    if (flags & kPkOpenCreate)
+        flags = kPkOpenReadWrite;
+    return Open(source, flags, 0) && copied;
+}
+
+bool PkLocalFile::BkupCopy(const char* source, const char* target, bool overwrite)
+{
+    PkStatRecord status;
+    if (Stat(source, &status) != 0) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return Copy(source, target, overwrite);
+}
+
+bool PkLocalFile::BkupCopy2(const char* source, const char* target, bool overwrite)
+{
+    if (!PkFile::Copy_File(source, target, overwrite)) {
+        PkSystemError(&m_lastError);
+        return false;
+    }
+    return true;
+}
+
+bool PkLocalFile::IsDB(const char* name)
+{
+    const bool opened = !m_open;
+    if (opened && !Open(name, kPkOpenProbe, 0))
+        return false;
+    std::uint8_t word[4];
+    const bool read = Read(0, word, sizeof word);
+    const std::uint32_t magic = read ? PkReadBe32(word) : 0;
+    const bool isDb = magic == kMagic || magic == kOldMagic;
+    if (!isDb)
+        m_lastError = kPkErrNotDatabase;
+    if (opened)
+        Close();
+    return isDb;
+}

@@ -1,0 +1,56 @@
+// PkLocalFile: a database file on a local or network disk through the POSIX file calls, and the file
+// services the store needs beside it (access, status, rename, copy, the database probe IsDB). Opens share
+// the file with other readers and writers; new files are readable and writable by their owner only.
+#pragma once
+
+#include "objectdb/pk_environment.h"
+#include "objectdb/pk_file.h"
+
+#include <string>
+
+class PkLocalFile final : public PkFile {
+public:
+    PkLocalFile() = default;
+    ~PkLocalFile() override;
+    PkLocalFile(const PkLocalFile&) = delete;
+    PkLocalFile& operator=(const PkLocalFile&) = delete;
+
+    bool Open(const char* name, std::uint32_t flags, std::uint32_t mask) override;
+    bool Close() override;
+    std::int64_t GetPos() override;
+    bool SetPos(std::int64_t position) override;
+    bool Read(std::int64_t position, void* buffer, std::size_t n) override;
+    bool Read(void* buffer, std::size_t n) override;
+    bool Write(std::int64_t position, const void* buffer, std::size_t n) override;
+    bool Write(const void* buffer, std::size_t n) override;
+    // Syncs the file to the disk.
+    bool Flush() override;
+    std::int64_t GetSize() override;
+    bool SetSize(std::int64_t size) override;
+
+    std::int32_t RefCnt() const { return 1; }
+    static int Access(const char* path, int mode);
+    static int Stat(const char* path, PkStatRecord* status) { return PkStat(path, status); }
+    static int Chmod(const char* path, unsigned mode);
+    bool Unlink(const char* path);
+    // Moves the file; an open file is closed first and reopened under the new name.
+    bool Rename(const char* source, const char* target);
+    // Closes this file and opens `target` with the remembered flags.
+    bool Replace(const char* target);
+    // Copies `source` to `target`; an open file is closed for the copy and reopened.
+    bool Copy(const char* source, const char* target, bool overwrite);
+    bool BkupCopy(const char* source, const char* target, bool overwrite);
+    bool BkupCopy2(const char* source, const char* target, bool overwrite);
+    // True when `name` starts with a database magic word; else the file's last error is 8.
+    bool IsDB(const char* name);
+    // Syncs a file opened for direct access.
+    bool PkFsync() { return Flush(); }
+
+private:
+    bool ReadAll(void* buffer, std::size_t n);
+    bool WriteAll(const void* buffer, std::size_t n);
+    void PreRead();
+
+    int m_fd = -1;
+    std::string m_name;   // the name of the last open
+};

@@ -1,0 +1,180 @@
+// Segments, the segment set and the page pool: see pk_page_pool.h.
+#include "objectdb/pk_page_pool.h"
+
+#include "objectdb/pk_asan.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+PkMemPagePool* PkMemPagePool::s_pool = nullptr;
+
+namespace {
+
+constexpr std::uint32_t kPagesPerInfoPage = 256;
+constexpr std::uint32_t kMinSegmentPages = 128;
+
+std::uintptr_t AddressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+}  // namespace
+
+bool PkMemPageSegm::CreatePages(std::uint32_t pages)
+{
+    const std::uint32_t infoPages = (pages + kPagesPerInfoPage - 1) / kPagesPerInfoPage;
+    const std::uint32_t dataPages = infoPages * kPagesPerInfoPage;
+    if (dataPages == 0 || dataPages > kPkMaxRunPages)
+        return false;
+    void* data = std::aligned_alloc(kPkPageSize, std::size_t(dataPages) * kPkPageSize);
+    if (!data)
+        return false;
+    auto* infos = new (std::nothrow) PkPageInfo[dataPages]();
+    if (!infos) {
+        std::free(data);
+        return false;
+    }
+    m_pageCount = dataPages;
+    m_firstPage = static_cast<std::byte*>(data);
+    m_infos = infos;
+    m_infos[0].address = m_firstPage;
+    m_infos[0].SetRunLength(dataPages);
+    PkPoison(m_firstPage, std::size_t(dataPages) * kPkPageSize);
+    return true;
+}
+
+PkPageInfo* PkMemPageSegm::BreakOutPages(PkPageInfo* top, std::uint32_t pages)
+{
+    if (pages == 0 || top->IsInUse())
+        return nullptr;
+    const std::uint32_t length = top->RunLength();
+    if (pages > length)
+        return nullptr;
+    if (pages == length) {
+        top->SetInUse(true);
+        top->owner = nullptr;
+        top->next = nullptr;
+        return top;
+    }
+    top->SetRunLength(length - pages);
+    PkPageInfo* run = top + (length - pages);
+    run->address = top->address + std::size_t(length - pages) * kPkPageSize;
+    run->flags = 0;
+    run->SetInUse(true);
+    run->SetRunLength(pages);
+    run->owner = nullptr;
+    run->next = nullptr;
+    return run;
+}
+
+PkPageInfo* PkMemPageSegm::InfoOf(const void* address)
+{
+    const std::uintptr_t a = AddressOf(address);
+    const std::uintptr_t first = AddressOf(m_firstPage);
+    if (a < first || a - first >= std::uintptr_t(m_pageCount) * kPkPageSize)
+        return nullptr;
+    return &m_infos[(a - first) >> kPkPageShift];
+}
+
+void PkMemPageSegm::Destroy()
+{
+    PkUnpoison(m_firstPage, std::size_t(m_pageCount) * kPkPageSize);
+    std::free(m_firstPage);
+    delete[] m_infos;
+    m_firstPage = nullptr;
+    m_infos = nullptr;
+    m_pageCount = 0;
+}
+
+PkPageInfo* PkMemPageSegmSet::Find(const void* address)
+{
+    for (PkMemPageSegm* segment : m_segments) {
+        if (PkPageInfo* info = segment->InfoOf(address))
+            return info;
+    }
+    return nullptr;
+}
+
+void PkMemPageSegmSet::Clear()
+{
+    for (PkMemPageSegm* segment : m_segments) {
+        segment->Destroy();
+        delete segment;
+    }
+    m_segments.clear();
+}
+
+PkMemPagePool* PkMemPagePool::Acquire()
+{
+    if (!s_pool)
+        s_pool = new PkMemPagePool;
+    s_pool->AddRef();
+    return s_pool;
+}
+
+std::int32_t PkMemPagePool::Release()
+{
+    const std::int32_t count = --m_refCount;
+    if (count == 0) {
+        if (s_pool == this)
+            s_pool = nullptr;
+        delete this;
+    }
+    return count;
+}
+
+PkPageInfo* PkMemPagePool::AllocPages(std::uint32_t pages)
+{
+    if (pages == 0 || pages > kPkMaxRunPages)
+        return nullptr;
+    // First fit over the free runs: a longer run gives up its last pages and stays listed.
+    for (PkPageInfo** link = &m_freeRuns; *link; link = &(*link)->next) {
+        PkPageInfo* run = *link;
+        if (run->RunLength() > pages)
+            return PkMemPageSegm::BreakOutPages(run, pages);
+        if (run->RunLength() == pages) {
+            *link = run->next;
+            run->next = nullptr;
+            run->SetInUse(true);
+            return run;
+        }
+    }
+    if (m_current) {
+        if (PkPageInfo* run = m_current->AllocPages(pages))
+            return run;
+        PkPageInfo* top = m_current->TopRun();
+        if (!top->IsInUse() && top->RunLength() > 0) {
+            top->next = m_freeRuns;
+            m_freeRuns = top;
+        }
+    }
+    if (!CreateSegment(pages))
+        return nullptr;
+    return m_current->AllocPages(pages);
+}
+
+void PkMemPagePool::FreePages(PkPageInfo* run)
+{
+    const std::uint32_t length = run->RunLength();
+    for (std::uint32_t i = 0; i < length; ++i) {
+        run[i].SetInUse(false);
+        run[i].owner = nullptr;
+    }
+    PkPoison(run->address, std::size_t(length) * kPkPageSize);
+    if (!m_current || run != m_current->TopRun()) {
+        run->next = m_freeRuns;
+        m_freeRuns = run;
+    }
+}
+
+bool PkMemPagePool::CreateSegment(std::uint32_t pages)
+{
+    auto* segment = new (std::nothrow) PkMemPageSegm;
+    if (!segment)
+        return false;
+    if (!segment->CreatePages(pages < kMinSegmentPages ? kMinSegmentPages : pages)) {
+        delete segment;
+        return false;
+    }
+    m_segments.Insert(segment);
+    m_current = segment;
+    return true;
+}

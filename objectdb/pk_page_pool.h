@@ -1,0 +1,94 @@
+// The process-wide pool of 4 KB pages behind every database heap. Pages are carved out of large segments
+// (one runtime allocation each); each page has an information record, so that any address inside a segment
+// leads to its page, the run of pages it belongs to, the page heap that owns the run and the size class of
+// its blocks. Free runs are kept on one list and never merged; only the top run of the current segment
+// (the run at its first page, from whose end new runs are broken out) shrinks and regrows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+inline constexpr std::size_t kPkPageSize = 4096;
+inline constexpr int kPkPageShift = 12;
+// Run lengths are 16-bit fields; segments never exceed this many pages, so no run needs more.
+inline constexpr std::uint32_t kPkMaxRunPages = 255 * 256;
+
+struct PkAllocRecord;
+
+// Information record of one page. On the first page of a run it also carries the run's address and length.
+struct PkPageInfo {
+    std::byte* address = nullptr;
+    std::uint32_t flags = 0;   // bit 0 in use; bits 1-15 size class (0: run of whole pages); bits 16-31 run length
+    PkAllocRecord* owner = nullptr;   // allocation record of the run holding this page; null when free
+    PkPageInfo* next = nullptr;       // next free run on the pool's free-run list
+
+    bool IsInUse() const { return (flags & 1u) != 0; }
+    std::uint32_t SizeClass() const { return (flags >> 1) & 0x7FFFu; }
+    std::uint32_t RunLength() const { return flags >> 16; }
+    void SetInUse(bool inUse) { flags = inUse ? (flags | 1u) : (flags & ~1u); }
+    void SetSizeClass(std::uint32_t sizeClass) { flags = (flags & ~0xFFFEu) | ((sizeClass & 0x7FFFu) << 1); }
+    void SetRunLength(std::uint32_t pages) { flags = (flags & 0xFFFFu) | (pages << 16); }
+};
+
+// One segment: its data pages and their information records.
+class PkMemPageSegm {
+public:
+    // Allocates room for at least `pages` pages: a multiple of 256 pages (the original kept one 4 KB page
+    // of 16-byte records per 256 data pages). The first record becomes one free run covering them all.
+    bool CreatePages(std::uint32_t pages);
+    // Breaks `pages` pages out of the segment's top run.
+    PkPageInfo* AllocPages(std::uint32_t pages) { return BreakOutPages(TopRun(), pages); }
+    static PkPageInfo* BreakOutPages(PkPageInfo* top, std::uint32_t pages);
+    void Destroy();
+
+    PkPageInfo* TopRun() { return m_infos; }
+    PkPageInfo* InfoOf(const void* address);   // null when the address is not in this segment's pages
+    std::uint32_t PageCount() const { return m_pageCount; }
+
+private:
+    std::uint32_t m_pageCount = 0;
+    PkPageInfo* m_infos = nullptr;
+    std::byte* m_firstPage = nullptr;
+};
+
+// The segments in creation order.
+class PkMemPageSegmSet {
+public:
+    void Insert(PkMemPageSegm* segment) { m_segments.push_back(segment); }
+    PkPageInfo* Find(const void* address);
+    void Clear();
+    std::size_t Count() const { return m_segments.size(); }
+
+private:
+    std::vector<PkMemPageSegm*> m_segments;
+};
+
+class PkMemPagePool {
+public:
+    // The pool exists while a page heap holds a reference; Acquire creates it on first use.
+    static PkMemPagePool* Acquire();
+    static PkMemPagePool* Current() { return s_pool; }
+    std::int32_t AddRef() { return m_refCount++; }
+    // Drops a reference; at zero every segment is freed and the pool deletes itself.
+    std::int32_t Release();
+
+    // A run of `pages` pages, first fit over the free runs, then the current segment, then a new segment.
+    PkPageInfo* AllocPages(std::uint32_t pages);
+    void FreePages(PkPageInfo* run);
+    PkPageInfo* FindPageInfo(const void* address) { return m_segments.Find(address); }
+    bool CreateSegment(std::uint32_t pages);
+
+    std::size_t SegmentCount() const { return m_segments.Count(); }
+    PkMemPageSegm* CurrentSegment() const { return m_current; }
+
+private:
+    PkMemPagePool() = default;
+    ~PkMemPagePool() { m_segments.Clear(); }
+
+    static PkMemPagePool* s_pool;
+    PkMemPageSegmSet m_segments;
+    PkPageInfo* m_freeRuns = nullptr;
+    PkMemPageSegm* m_current = nullptr;
+    std::int32_t m_refCount = 0;
+};

@@ -1,0 +1,100 @@
+// PkExtDatabaseInst: the instance of a database that a data server holds. It connects to the server of the
+// path (version handshake, authentication), registers the database, opens the server's file through a
+// remote file (a direct file when the server runs on this host and direct access is allowed) and then uses
+// the ordinary file store and directory on it. It takes part in transactions with the server's
+// transaction commands, keeps a heartbeat thread on its connection, reports written block records and asks
+// which blocks changed, and can save the database under another path.
+//
+// States: constructed -> connected and registered -> open (store open, heartbeat running) -> closed
+// (store closed, unregistered, connection ended, heartbeat joined). A failing open passes through none of
+// the later states: it leaves no registration, connection or thread behind. A lost connection (a reply not
+// arriving within the time limit, an early close, a malformed frame) fails the step with last error 1001.
+#pragma once
+
+#include "objectdb/pk_auth_client.h"
+#include "objectdb/pk_database_inst.h"
+#include "objectdb/pk_remote_file.h"
+#include "objectdb/pk_server_heartbeat.h"
+#include "objectdb/pk_server_socket.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class PkExtDatabaseInst final : public PkDatabaseInst {
+public:
+    // `directAccess`: a server on this host may be reached through a direct file.
+    PkExtDatabaseInst(PkClassTable* classes, bool directAccess);
+    ~PkExtDatabaseInst() override;
+
+    // Checks the server's disk limit when asked; nothing more to do while no working copy exists.
+    bool Save(bool checkDiskLimit) override;
+    // Copies the database to `target` (possibly on another server) and goes on there.
+    bool SaveAs(const char* target, bool overwrite) override;
+    // Copies the database to `target`; it stays where it is.
+    bool SaveTo(const char* target, bool overwrite) override;
+    // Rereads the header and the directory after a change on the server.
+    void Refresh(bool localOnly) override;
+    bool IsSamePath(const char* path) override;
+    // Last errors: 3 not found, 5 busy, 7 a path that no command may carry, 15 disk limit, 1001 no server
+    // (or the server was lost), 1002 authentication refused, 1005 server too old; else the server's own.
+    bool Open(const char* path, bool write, int openMode) override;
+    bool Close() override;
+    bool GetKeepFlag() override { return (m_extFlags & kKeep) != 0; }
+    void SetKeepFlag(bool keep) override { m_extFlags = keep ? (m_extFlags | kKeep) : (m_extFlags & ~kKeep); }
+    bool CanShare(bool write) override;
+    bool CreateLockFile() override;
+    bool RemoveLockFile() override;
+    bool TxnStep(PkTxnStep step) override;
+    void ListUpdate(int page, int block) override;
+    bool GetUpdateList(int page, std::uint8_t changed[PkRodPage::kBlockCount]) override;
+
+    const std::string& HostName() const { return m_hostName; }
+    const std::string& HostFile() const { return m_hostFile; }
+    std::uint32_t ServerAddress() const { return m_serverAddress; }
+    PkExtSockClient& Connection() { return m_connection; }
+    bool IsHeartbeatRunning() const { return m_heartbeat.IsRunning(); }
+    bool IsDirect() const { return dynamic_cast<PkExtDirectFile*>(m_file.get()) != nullptr; }
+
+protected:
+    std::unique_ptr<PkFile> CreateFile() override { return nullptr; }   // the slot is made once
+    void DeleteFile() override {}                                        // the connection keeps its file
+
+private:
+    enum ExtFlag : std::uint32_t { kKeep = 1u << 1, kDirectAllowed = 1u << 4 };
+    struct Connected {
+        std::unique_ptr<PkExtRemoteFile> file;
+        std::unique_ptr<PkExtAuthClient> auth;
+        std::uint32_t address = 0;
+    };
+
+    // The connect sequence on a connection: greeting, version, file object, authentication, time-out and
+    // program name. Null file with the last error set on failure (the connection then closed).
+    Connected ConnectTo(const std::string& host, PkExtSockClient& connection) const;
+    bool ConnectAndRegister(const char* path);
+    // Unregisters, ends the connection and joins the heartbeat; sets `code` as last error when not 0.
+    void Disconnect(std::int32_t code);
+    bool Abandon(std::int32_t code)
+    {
+        Disconnect(code);
+        return false;
+    }
+    bool IsLost() const { return !m_connection.IsConnected() || m_connection.IsBroken(); }
+    // The disk-limit answer as a last error: 0 when accepted.
+    static std::int32_t DiskLimitError(PkExtSockClient& connection, const std::string& path);
+    // Whether a path is in use on the server: `flagBit` of its flag word, or a lock or save (and, when
+    // asked, backup) file beside it. Nullopt when the server was lost.
+    static std::optional<bool> IsBusy(PkExtSockClient& connection, const std::string& path, int flagBit, bool backup);
+    // SaveAs (moveThere) and SaveTo.
+    bool CopyTo(const std::string& target, bool overwrite, bool moveThere);
+
+    std::string m_hostName;
+    std::string m_hostFile;
+    std::uint32_t m_serverAddress = 0;
+    PkExtSockClient m_connection;
+    std::unique_ptr<PkExtAuthClient> m_auth;
+    std::unique_ptr<PkExtRemoteFile> m_file;   // the current file; the store reads through m_slot
+    PkExtFileSlot* m_slot;
+    PkExtHeartbeat m_heartbeat;
+    std::uint32_t m_extFlags;
+};

@@ -1,0 +1,129 @@
+// The rod table: the directory entry of every object identifier of a database. An identifier (25 bits,
+// below 0x1FFFFFF) splits into page (>> 17), block ((>> 8) & 511) and entry (& 255); a block's 256 entries
+// are made, and its record read, only when one of its identifiers is first used. Entries never move once
+// made: references keep pointers to them. Free identifiers form lists through the entries' position words
+// (the table's list, or a segment's for blocks a PkSegment owns); pins are counted in a table of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class PkDatabase;
+class PkObject;
+
+enum : std::uint32_t {
+    kPkEntryModified = 1u << 0,
+    kPkEntryDeleted = 1u << 1,
+    kPkEntryPinned = 1u << 2,
+    kPkEntryKept = 1u << 3,
+    kPkEntryVersionShift = 4,
+    kPkEntryVersionMask = 0x1FFFu << kPkEntryVersionShift,
+};
+
+// Position words.
+inline constexpr std::uint32_t kPkPositionNeverUsed = 0xFFFFFFFF;   // free, no next
+inline constexpr std::uint32_t kPkPositionReserved = 0xFFFFFFFE;    // new object, not stored yet
+
+struct PkRodEntry {
+    // Bit 0 set: free, and >> 1 is the next free identifier (0x7FFFFFFF none); clear: >> 1 is the payload
+    // position of the stored image. See kPkPositionNeverUsed and kPkPositionReserved.
+    std::uint32_t position = kPkPositionNeverUsed;
+    std::uint32_t handle = 0;
+    PkObject* object = nullptr;   // the loaded object; after a deletion, still set (never followed) until the write
+    std::uint32_t flags = 0;
+
+    bool IsFree() const { return (position & 1u) != 0; }
+    bool HasImage() const { return !IsFree() && position != kPkPositionReserved; }
+    std::uint32_t ImagePosition() const { return position >> 1; }
+    bool IsDeleted() const { return (flags & kPkEntryDeleted) != 0; }
+    // The loaded object, or null when it is not loaded or was deleted.
+    PkObject* LiveObject() const { return IsDeleted() ? nullptr : object; }
+    std::int32_t Id() const { return static_cast<std::int32_t>(handle >> 7); }
+    std::int32_t Version() const { return static_cast<std::int32_t>((flags & kPkEntryVersionMask) >> kPkEntryVersionShift); }
+    void SetVersion(std::int32_t version)
+    {
+        flags = (flags & ~kPkEntryVersionMask) | ((std::uint32_t(version) << kPkEntryVersionShift) & kPkEntryVersionMask);
+    }
+};
+
+inline constexpr std::uint32_t kPkNoRecord = 0xFFFFFFFF;
+inline constexpr std::uint32_t kPkNoRecordReread = 0x7FFFFFFF;
+inline bool PkHasRecord(std::uint32_t position) { return position != kPkNoRecord && position != kPkNoRecordReread; }
+
+struct PkRodBlock {
+    std::int32_t owner = -1;            // identifier of the PkSegment that owns the block, -1 none
+    std::uint32_t record = kPkNoRecord;  // payload position of the block record
+    std::unique_ptr<PkRodEntry[]> entries;
+    bool changed = false;                // the record must be rewritten although no entry was stored
+};
+
+struct PkRodPage {
+    static constexpr int kBlockCount = 512;
+    std::uint32_t record = kPkNoRecord;
+    bool dirty = true;                   // the page record must be rewritten
+    std::array<PkRodBlock, kBlockCount> blocks;
+};
+
+class PkRodTable {
+public:
+    static constexpr std::int32_t kIdLimit = 0x1FFFFFF;
+    static constexpr int kMaxPages = 256;
+    static constexpr int kEntriesPerBlock = 256;
+
+    static int PageOf(std::int32_t id) { return id >> 17; }
+    static int BlockOf(std::int32_t id) { return (id >> 8) & 511; }
+    static int EntryOf(std::int32_t id) { return id & 255; }
+
+    // The entry of an identifier; its block's entries are made (and its record read) on first use. Null
+    // for an identifier outside 0 to 0x1FFFFFE, or in a block that has neither a record in the file nor
+    // entries in memory: no object was ever stored there, and a damaged reference must not make the store
+    // build tables for it. Reading the block record may raise PkException on a damaged file.
+    PkRodEntry* GetEntry(PkDatabase* database, std::int32_t id);
+    // The same, making the page and the block when they do not exist yet (new identifiers).
+    PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
+    // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
+    // last-freed first.
+    PkRodEntry* NewEntry(PkDatabase* database);
+    // Releases the image and the identifier of a deleted entry (a pinned one keeps its identifier).
+    void FreeEntry(PkDatabase* database, PkRodEntry* entry);
+    void PinObject(PkDatabase* database, PkRodEntry* entry);
+    void UnpinObject(PkDatabase* database, PkRodEntry* entry);
+    // Returns a segment's block to the table: no owner, all 256 identifiers on the table's free list.
+    void ReleaseBlock(PkDatabase* database, std::int32_t blockBase);
+    // Makes the next write rewrite the record of the block of an identifier.
+    void MarkBlockChanged(std::int32_t id);
+
+    // State, for the directory's reader and writer.
+    std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }
+    PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
+    // Makes the entries of a block (reading its record when it has one).
+    void LoadBlock(PkDatabase* database, int page, int block);
+    // Makes pages up to and including `page`.
+    void EnsurePage(int page);
+    std::int32_t NextId() const { return m_nextId; }
+    std::int32_t FreeHead() const { return m_freeHead; }
+    void SetCounters(std::int32_t nextId, std::int32_t freeHead) { m_nextId = nextId; m_freeHead = freeHead; }
+    std::map<std::int32_t, std::int32_t>& Pins() { return m_pins; }
+    std::uint32_t Record() const { return m_record; }
+    void SetRecord(std::uint32_t record) { m_record = record; }
+    bool IsDirty() const { return m_dirty; }
+    void SetDirty(bool dirty) { m_dirty = dirty; }
+    std::int32_t PinCount(std::int32_t id) const;
+
+private:
+    void LinkFree(PkDatabase* database, PkRodEntry* entry, std::int32_t owner);
+
+    std::uint32_t m_record = kPkNoRecord;
+    bool m_dirty = true;
+    std::vector<std::unique_ptr<PkRodPage>> m_pages;
+    std::int32_t m_nextId = 0;
+    std::int32_t m_freeHead = -1;
+    std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order
+};
+
+// On-disk form of a position word: rotated right by one bit (bit 31 is the free flag).
+inline std::uint32_t PkRotateToDisk(std::uint32_t word) { return (word >> 1) | (word << 31); }
+inline std::uint32_t PkRotateFromDisk(std::uint32_t word) { return (word << 1) | (word >> 31); }

@@ -1,0 +1,189 @@
+// Archive streams and the class registry: field encodings, image blocks, bounded reads, and the
+// registration, replacement and chaining of class descriptors.
+#include "objectdb/klay_store_string.h"
+#include "objectdb/pk_archive.h"
+#include "objectdb/pk_class.h"
+#include "objectdb/pk_segment.h"
+#include "objectdb/pk_database.h"
+#include "testing/memory_file.h"
+#include "testing/sample_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    ArchiveTest()
+        : m_classes(PkClassTable::Create()),
+          m_bytes(std::make_shared<TstMemoryFile::Bytes>()),
+          m_database(m_classes, m_bytes)
+    {
+        m_database.Open("db", PkDatabase::kCreate, 0600, false);
+    }
+    ~ArchiveTest() override
+    {
+        m_database.Close();
+        m_classes->Release();
+    }
+
+    // Writes through a write archive and returns the image bytes.
+    template <class Fill>
+    Bytes Image(Fill fill)
+    {
+        PkArchive archive(&m_database, 0, PkArchive::kNoImage, PkArchive::kWriteMode);
+        fill(archive);
+        archive.Flush();
+        return Stored(archive.ImagePosition(), static_cast<std::size_t>(archive.Position() - archive.ImagePosition()));
+    }
+    Bytes Stored(std::uint32_t position, std::size_t n)
+    {
+        Bytes bytes(n);
+        m_database.Store()->ReadBytes(position, bytes.data(), n);
+        return bytes;
+    }
+
+    PkClassTable* m_classes;
+    std::shared_ptr<TstMemoryFile::Bytes> m_bytes;
+    TstMemoryDatabase m_database;
+};
+
+}  // namespace
+
+TEST_F(ArchiveTest, FieldEncodingsAreBigEndian)
+{
+    const Bytes image = Image([](PkArchive& archive) {
+        archive.WriteBe<std::int16_t>(-2);
+        archive.WriteBe<std::uint32_t>(0x01020304);
+        archive.WriteBe<double>(1.0);
+        archive.WriteBe<std::int32_t>(-1);   // a null reference
+    });
+    EXPECT_EQ(image, (Bytes{0xFF, 0xFE, 1, 2, 3, 4, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(ArchiveTest, StoreStringsCountTheirZeroAndEmptyIsLengthZero)
+{
+    PkString abc("abc", m_database.Heap());
+    PkString empty(m_database.Heap());
+    const Bytes image = Image([&](PkArchive& archive) {
+        KlayWriteStoreString(archive, abc);
+        KlayWriteStoreString(archive, empty);
+    });
+    EXPECT_EQ(image, (Bytes{0x00, 0x04, 'a', 'b', 'c', 0x00, 0x00, 0x00}));
+
+    PkArchive written(&m_database, 0, PkArchive::kNoImage, PkArchive::kWriteMode);
+    KlayWriteStoreString(written, abc);
+    KlayWriteStoreString(written, empty);
+    written.Flush();
+    PkArchive back(&m_database, 0, written.ImagePosition(), PkArchive::kReadMode);
+    PkString first, second("x", nullptr);
+    KlayReadStoreString(back, first);
+    KlayReadStoreString(back, second);
+    EXPECT_STREQ(first.Text(), "abc");
+    EXPECT_EQ(first.Heap(), m_database.Heap());
+    EXPECT_TRUE(second.IsShared());
+}
+
+TEST_F(ArchiveTest, GrownImageMovesAndFreesItsOldBlock)
+{
+    PkArchive first(&m_database, 0, PkArchive::kNoImage, PkArchive::kWriteMode);
+    first.WriteBe<std::uint32_t>(1);
+    first.Flush();
+    const std::uint32_t old = first.ImagePosition();
+    m_database.Store()->AllocBytes(8);   // something after it, so it cannot grow in place
+    PkArchive second(&m_database, 0, old, PkArchive::kWriteMode);
+    for (int i = 0; i < 20; ++i)
+        second.WriteBe<std::uint32_t>(i);
+    second.Flush();
+    EXPECT_NE(second.ImagePosition(), old);
+    EXPECT_EQ(m_database.Store()->ReadWord(old - 4) & PkFileStore::kInUse, 0u);
+    PkArchive small(&m_database, 0, second.ImagePosition(), PkArchive::kWriteMode);
+    small.WriteBe<std::uint32_t>(7);
+    small.Flush();
+    EXPECT_EQ(small.ImagePosition(), second.ImagePosition());   // fits the old block: stays
+}
+
+TEST_F(ArchiveTest, DestroyedArchiveStillStoresItsBytes)
+{
+    const std::uint32_t end = m_database.Store()->AreaEnd();
+    {
+        PkArchive archive(&m_database, 0, PkArchive::kNoImage, PkArchive::kWriteMode);
+        archive.WriteBe<std::uint32_t>(0xCAFEBABE);
+    }
+    EXPECT_EQ(m_database.Store()->ReadWord(end + 4), 0xCAFEBABEu);
+}
+
+TEST_F(ArchiveTest, ReadsStopAtTheEndOfTheImageBlock)
+{
+    PkArchive written(&m_database, 3, PkArchive::kNoImage, PkArchive::kWriteMode);
+    written.WriteBe<std::uint32_t>(1000000);   // a count far beyond the image
+    written.Flush();
+    PkArchive count(&m_database, 3, written.ImagePosition(), PkArchive::kReadMode);
+    EXPECT_EQ(count.Remaining(), 24u);   // a 32-byte block
+    try {
+        count.ReadCount(4);
+        FAIL();
+    } catch (const PkException& fault) {
+        EXPECT_EQ(fault.Code(), kPkFaultLoadObject);
+        EXPECT_EQ(fault.Site().objectId, 3);
+    }
+    EXPECT_TRUE(m_database.IsDamaged());
+}
+
+TEST_F(ArchiveTest, SegmentImageIsCountBlocksAndHead)
+{
+    auto* segment = new (&m_database) PkSegment;
+    ASSERT_NE(segment, nullptr);
+    m_database.StoreObject(segment->GetRodEntry());
+    const PkRodEntry* entry = segment->GetRodEntry();
+    EXPECT_EQ(Stored(entry->ImagePosition(), 12), (Bytes{0, 0, 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(m_database.Store()->PayloadBytes(entry->ImagePosition()), 24u);
+}
+
+TEST(ClassTable, NewTableKnowsOnlyTheSegment)
+{
+    PkClassTable* table = PkClassTable::Create();
+    EXPECT_EQ(table->Count(), 1u);
+    ASSERT_NE(table->Find(1), nullptr);
+    EXPECT_EQ(table->Find(1), PkTypedClass<PkSegment>::Get());
+    EXPECT_EQ(table->Find(0), nullptr);
+    EXPECT_EQ(table->Find(30001), nullptr);
+    table->Release();
+}
+
+TEST(ClassTable, RegisteringTwiceKeepsOneNodeAndReplacementReleases)
+{
+    PkClassTable* table = PkClassTable::Create();
+    PkClass* record = PkTypedClass<TstRecord>::Get();
+    table->Register(record);
+    table->Register(record);
+    EXPECT_EQ(table->Count(), 2u);
+    EXPECT_EQ(record->RefCount(), 1);
+    auto* other = new PkClass(TstRecord::kClassId, nullptr, nullptr, nullptr);
+    other->AddRef();   // held by this test too
+    table->Register(other);
+    EXPECT_EQ(table->Find(TstRecord::kClassId), other);
+    EXPECT_EQ(table->Count(), 2u);
+    EXPECT_EQ(other->RefCount(), 2);
+    table->Release();   // releases `other` to 1 and the segment descriptor to 0
+    EXPECT_EQ(other->Release(), 0);
+}
+
+TEST(ClassTable, ChainedTableLivesWhileReferenced)
+{
+    PkClassTable* main = PkClassTable::Create();
+    PkClassTable* shapes = PkClassTable::Create();
+    shapes->AddRef();        // held by its family as well
+    main->Chain(shapes);     // hands one reference over
+    main->AddRef();          // a database opens
+    EXPECT_EQ(shapes->RefCount(), 3);
+    main->Release();
+    main->Release();         // main goes; shapes keeps the family's reference
+    EXPECT_EQ(shapes->RefCount(), 1);
+    EXPECT_NE(shapes->Find(1), nullptr);
+    shapes->Release();
+}

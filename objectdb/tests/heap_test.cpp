@@ -1,0 +1,180 @@
+// The store's heaps: size classes, class pages, whole-page runs, reuse of freed blocks and runs, Clear,
+// segments, and the address look-up that finds a block's heap.
+#include "objectdb/pk_fast_heap.h"
+#include "objectdb/pk_mem_heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct HeapRelease {
+    void operator()(PkFastHeap* heap) const { heap->Release(); }
+};
+using HeapPtr = std::unique_ptr<PkFastHeap, HeapRelease>;
+
+HeapPtr NewHeap() { return HeapPtr(static_cast<PkFastHeap*>(PkMemHeap::New())); }
+
+PkPageInfo* InfoOf(PkFastHeap& heap, const void* block) { return heap.FindPageInfo(block); }
+
+const std::byte* PageStart(PkFastHeap& heap, const void* block)
+{
+    const auto* at = static_cast<const std::byte*>(block);
+    const PkPageInfo* info = InfoOf(heap, block);
+    return info->address ? info->address : at - (reinterpret_cast<std::uintptr_t>(at) % kPkPageSize);
+}
+
+}  // namespace
+
+TEST(FastHeap, RequestsTakeTheirSizeClassOrWholePages)
+{
+    struct Case {
+        std::size_t bytes;
+        std::uint32_t sizeClass;
+        std::uint32_t pages;   // run length for class 0
+    };
+    const Case cases[] = {{1, 1, 0}, {8, 1, 0}, {9, 2, 0}, {33, 4, 0}, {2048, 9, 0}, {2049, 0, 1}, {8193, 0, 3}};
+    HeapPtr heap = NewHeap();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        void* block = heap->Alloc(c.bytes);
+        ASSERT_NE(block, nullptr);
+        const PkPageInfo* info = InfoOf(*heap, block);
+        EXPECT_EQ(info->SizeClass(), c.sizeClass);
+        if (c.sizeClass == 0) {
+            EXPECT_EQ(info->RunLength(), c.pages);
+        }
+        std::memset(block, 0xAB, c.bytes);   // the whole request is usable
+    }
+    EXPECT_EQ(heap->Alloc(0), nullptr);
+}
+
+TEST(FastHeap, EightByteBlocksFillOneClassPageThenTakeAnother)
+{
+    HeapPtr heap = NewHeap();
+    void* first = heap->Alloc(8);
+    const PkPageInfo* firstPage = InfoOf(*heap, first);
+    for (int i = 1; i < 512; ++i)
+        ASSERT_EQ(InfoOf(*heap, heap->Alloc(8)), firstPage) << i;
+    EXPECT_NE(InfoOf(*heap, heap->Alloc(8)), firstPage);
+}
+
+TEST(FastHeap, FreedBlockIsTheNextOfItsClass)
+{
+    HeapPtr heap = NewHeap();
+    void* a = heap->Alloc(64);
+    heap->Alloc(64);
+    heap->Free(a);
+    EXPECT_EQ(heap->Alloc(33), a);
+    void* b = heap->Alloc(64);
+    heap->Free(b);
+    EXPECT_NE(heap->Alloc(32), b);   // 32 bytes is another class
+    EXPECT_EQ(heap->Alloc(64), b);
+}
+
+TEST(FastHeap, ReallocNeverShrinksAndCopiesTheOldClassSize)
+{
+    HeapPtr heap = NewHeap();
+    auto* block = static_cast<std::uint8_t*>(heap->Alloc(32));
+    for (int i = 0; i < 32; ++i)
+        block[i] = static_cast<std::uint8_t>(i);
+    EXPECT_EQ(heap->Realloc(block, 20), block);
+    auto* grown = static_cast<std::uint8_t*>(heap->Realloc(block, 40));
+    ASSERT_NE(grown, block);
+    EXPECT_EQ(InfoOf(*heap, grown)->SizeClass(), 4u);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(grown[i], i);
+    EXPECT_EQ(heap->Alloc(32), block);   // the old block was freed
+    void* fresh = heap->Realloc(nullptr, 16);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(InfoOf(*heap, fresh)->SizeClass(), 2u);
+}
+
+TEST(FastHeap, ReallocOfARunGrowsOnlyPastItsPages)
+{
+    HeapPtr heap = NewHeap();
+    void* run = heap->Alloc(5000);
+    EXPECT_EQ(heap->Realloc(run, 8192), run);
+    void* grown = heap->Realloc(run, 8193);
+    EXPECT_NE(grown, run);
+    EXPECT_EQ(InfoOf(*heap, grown)->RunLength(), 3u);
+    EXPECT_EQ(heap->Realloc(grown, 0), nullptr);
+}
+
+TEST(FastHeap, ClearStartsEveryClassOnAFreshPage)
+{
+    HeapPtr heap = NewHeap();
+    for (int c = 1; c < PkFastHeap::kClassCount; ++c)
+        heap->Alloc(PkFastHeap::ClassSize(c) / 2 + 1);
+    EXPECT_TRUE(heap->Clear());
+    for (int c = 1; c < PkFastHeap::kClassCount; ++c) {
+        void* block = heap->Alloc(PkFastHeap::ClassSize(c));
+        EXPECT_EQ(static_cast<const std::byte*>(block), PageStart(*heap, block)) << c;
+    }
+}
+
+TEST(FastHeap, AddressLookupFindsTheOwningHeap)
+{
+    HeapPtr heap = NewHeap();
+    HeapPtr other = NewHeap();
+    void* small = heap->Alloc(100);
+    void* large = heap->Alloc(3 * 4096);
+    int onStack = 0;
+    EXPECT_EQ(PkMemHeap::Of(small), heap.get());
+    EXPECT_EQ(PkMemHeap::Of(static_cast<char*>(large) + 2 * 4096 + 7), heap.get());
+    EXPECT_EQ(PkMemHeap::Of(&onStack), PkMemHeap::GetProcHeap());
+    other->Free(small);   // another heap's block: ignored
+    EXPECT_NE(heap->Alloc(100), small);
+    heap->Free(&onStack);   // outside the pool: ignored
+    heap->Free(small);
+    EXPECT_EQ(heap->Alloc(100), small);
+}
+
+TEST(PagePool, LargeRequestMakesASegmentOfMultiplesOf256Pages)
+{
+    HeapPtr heap = NewHeap();
+    PkMemPagePool* pool = PkMemPagePool::Current();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->SegmentCount(), 0u) << "another heap is alive: the pool is not fresh";
+    heap->Alloc(8);
+    ASSERT_EQ(pool->SegmentCount(), 1u);
+    EXPECT_EQ(pool->CurrentSegment()->PageCount(), 256u);
+    ASSERT_NE(heap->Alloc(300 * 4096), nullptr);
+    EXPECT_EQ(pool->SegmentCount(), 2u);
+    EXPECT_EQ(pool->CurrentSegment()->PageCount(), 512u);
+}
+
+TEST(PagePool, FreedRunIsReusedFromItsEndAndNeverMerged)
+{
+    HeapPtr heap = NewHeap();
+    auto* a = static_cast<std::byte*>(heap->Alloc(4 * 4096));
+    auto* b = static_cast<std::byte*>(heap->Alloc(4 * 4096));
+    heap->Alloc(4096);   // keeps b from being the last run of the segment top
+    heap->Free(a);
+    heap->Free(b);
+    // b was freed last and lies first on the free-run list: a 2-page request takes its last two pages.
+    EXPECT_EQ(static_cast<std::byte*>(heap->Alloc(2 * 4096)), b + 2 * 4096);
+    // a and b are neighbours but stay two runs: 8 pages come from elsewhere.
+    ASSERT_EQ(b + 4 * 4096, a);
+    EXPECT_NE(static_cast<std::byte*>(heap->Alloc(8 * 4096)), b);
+}
+
+TEST(PagePool, RunsLongerThanARunLengthCanDescribeAreRefused)
+{
+    HeapPtr heap = NewHeap();
+    EXPECT_EQ(heap->Alloc(std::size_t(kPkMaxRunPages + 1) * kPkPageSize), nullptr);
+}
+
+TEST(ProcHeap, IsTheRuntimeAllocatorAndOutlivesItsUsers)
+{
+    PkMemHeap* heap = PkMemHeap::GetProcHeap();
+    EXPECT_EQ(heap, PkProcHeap::Instance());
+    EXPECT_FALSE(heap->Clear());
+    const std::int32_t before = heap->AddRef();
+    EXPECT_EQ(heap->Release(), before);
+    void* block = heap->Alloc(10);
+    block = heap->Realloc(block, 100);
+    heap->Free(block);
+}

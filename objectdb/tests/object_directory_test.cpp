@@ -1,0 +1,308 @@
+// Persistent objects and the directory: identifiers and their reuse, deletion and pins, loading on demand,
+// roots, segments, versions, AfterRead, and what a database written by the builder gives back.
+#include "objectdb/pk_archive.h"
+#include "objectdb/pk_database.h"
+#include "objectdb/pk_database_table.h"
+#include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_segment.h"
+#include "objectdb/pk_transaction.h"
+#include "testing/be_bytes.h"
+#include "testing/design_db_builder.h"
+#include "testing/sample_objects.h"
+#include "testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class ObjectTest : public ::testing::Test {
+protected:
+    ObjectTest() : m_classes(PkClassTable::Create()) { TstRegisterSampleClasses(m_classes); }
+    ~ObjectTest() override { m_classes->Release(); }
+
+    std::string Path() const { return m_dir.File("board.pcb"); }
+    std::unique_ptr<DesignDbBuilder> Build() { return std::make_unique<DesignDbBuilder>(Path(), m_classes); }
+    std::unique_ptr<PkDatabase> Reopen(int mode = PkDatabase::kReadWrite)
+    {
+        auto database = std::make_unique<PkDatabase>(m_classes);
+        EXPECT_TRUE(database->Open(Path().c_str(), mode, 0600, false));
+        return database;
+    }
+    static TstRecord* RecordOf(PkDatabase& database, std::int32_t id)
+    {
+        return dynamic_cast<TstRecord*>(database.ObjectOfId(id));
+    }
+
+    TstTempDir m_dir;
+    PkClassTable* m_classes;
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, BuilderDatabaseGivesBackEveryObjectRootAndString)
+{
+    {
+        auto builder = Build();
+        ASSERT_TRUE(builder->IsOpen());
+        TstRecord* net = builder->Create<TstRecord>(7, "net-1");
+        TstRecord* pad = builder->Create<TstRecord>(-3, "");
+        ASSERT_TRUE(net && pad);
+        pad->SetLink(net);
+        pad->SetWeight(2.5);
+        ASSERT_TRUE(net->SetItems({1, 2, 0xFFFFFFFF}));
+        builder->AddRoot("KR0", net);
+        builder->AddRoot("KR1", pad);
+        builder->AddRoot("KR2", nullptr);
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen(PkDatabase::kReadOnly);
+    auto* net = dynamic_cast<TstRecord*>(database->FindRoot("KR0"));
+    auto* pad = dynamic_cast<TstRecord*>(database->FindRoot("KR1"));
+    ASSERT_TRUE(net && pad);
+    EXPECT_EQ(net->Value(), 7);
+    EXPECT_STREQ(net->Name(), "net-1");
+    EXPECT_EQ(net->Items(), (std::vector<std::uint32_t>{1, 2, 0xFFFFFFFF}));
+    EXPECT_EQ(pad->Value(), -3);
+    EXPECT_STREQ(pad->Name(), "");
+    EXPECT_EQ(pad->Weight(), 2.5);
+    EXPECT_EQ(pad->Link(), net);
+    EXPECT_EQ(net->GetVersion(), 1201);
+    EXPECT_EQ(database->FindRoot("KR2"), nullptr);   // a root whose identifier is -1
+    EXPECT_EQ(database->FindRoot("KR3"), nullptr);   // not a root
+    EXPECT_EQ(database->FindRoot("kr0"), nullptr);   // names are case-sensitive
+    EXPECT_EQ(PkDatabase::OfAddress(net), database.get());
+    EXPECT_EQ(PkMemHeap::Of(net->Name()), database->Heap());
+    EXPECT_TRUE(database->Close());
+}
+
+TEST_F(ObjectTest, IdentifiersCountUpAndTheLastFreedIsReusedFirst)
+{
+    auto builder = Build();
+    std::vector<TstLeaf*> leaves;
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        leaves.push_back(builder->Create<TstLeaf>(i));
+        EXPECT_EQ(leaves.back()->GetId(), static_cast<std::int32_t>(i));
+        EXPECT_EQ(leaves.back()->DatabaseIndex(), builder->Database().Index());
+    }
+    ASSERT_TRUE(builder->Flush());
+    delete leaves[5];
+    delete leaves[2];
+    ASSERT_TRUE(builder->Flush());   // the deleted entries are freed now, in identifier order: 2, then 5
+    EXPECT_EQ(builder->Create<TstLeaf>(50)->GetId(), 5);
+    EXPECT_EQ(builder->Create<TstLeaf>(51)->GetId(), 2);
+    EXPECT_EQ(builder->Create<TstLeaf>(52)->GetId(), 8);
+    ASSERT_TRUE(builder->Close());
+    auto database = Reopen();
+    EXPECT_EQ(dynamic_cast<TstLeaf*>(database->ObjectOfId(5))->Value(), 50u);
+    EXPECT_EQ(database->Rods().NextId(), 9);
+}
+
+TEST_F(ObjectTest, PinnedDeletedObjectKeepsItsIdentifierUntilTheLastUnpin)
+{
+    auto builder = Build();
+    PkDatabase& database = builder->Database();
+    TstLeaf* leaf = builder->Create<TstLeaf>(1);
+    builder->Create<TstLeaf>(2);
+    ASSERT_TRUE(builder->Flush());
+    PkRodEntry* entry = leaf->GetRodEntry();
+    const std::uint32_t image = entry->ImagePosition();
+    database.Rods().PinObject(&database, entry);
+    database.Rods().PinObject(&database, entry);
+    delete leaf;
+    ASSERT_TRUE(builder->Flush());
+    EXPECT_EQ(database.Store()->ReadWord(image - 4) & PkFileStore::kInUse, 0u);   // image freed
+    EXPECT_EQ(entry->position, kPkPositionNeverUsed);
+    EXPECT_TRUE(entry->IsDeleted());
+    EXPECT_EQ(database.Rods().FreeHead(), -1);
+    database.Rods().UnpinObject(&database, entry);
+    EXPECT_EQ(database.Rods().FreeHead(), -1);
+    database.Rods().UnpinObject(&database, entry);
+    EXPECT_EQ(database.Rods().FreeHead(), 0);
+    EXPECT_FALSE(entry->flags & (kPkEntryPinned | kPkEntryDeleted));
+    EXPECT_EQ(builder->Create<TstLeaf>(3)->GetId(), 0);
+}
+
+TEST_F(ObjectTest, PinsAreStoredWithTheTable)
+{
+    {
+        auto builder = Build();
+        TstLeaf* leaf = builder->Create<TstLeaf>(1);
+        PkDatabase& database = builder->Database();
+        database.Rods().PinObject(&database, leaf->GetRodEntry());
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen();
+    EXPECT_EQ(database->Rods().PinCount(0), 1);
+    EXPECT_TRUE(database->Rods().GetEntry(database.get(), 0)->flags & kPkEntryPinned);
+}
+
+TEST_F(ObjectTest, AnObjectThatWritesNothingHasAFourByteImage)
+{
+    PkClassTable* classes = m_classes;
+    classes->Register(PkTypedClass<PkObject>::Get());
+    auto builder = Build();
+    PkObject* bare = builder->Create<PkObject>();
+    ASSERT_TRUE(builder->Flush());
+    const PkRodEntry* entry = bare->GetRodEntry();
+    EXPECT_EQ(builder->Database().Store()->PayloadBytes(entry->ImagePosition()), 24u);   // a 32-byte block
+    EXPECT_EQ(builder->Database().Store()->ReadWord(entry->ImagePosition()), 1201u << 19);
+}
+
+TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
+{
+    auto builder = Build();
+    PkDatabase& database = builder->Database();
+    builder->Create<TstLeaf>(1);
+    TstLeaf* second = builder->Create<TstLeaf>(2);
+    ASSERT_TRUE(builder->Flush());
+    delete second;
+    ASSERT_TRUE(builder->Flush());
+    const PkRodBlock& block = database.Rods().Block(0);
+    const std::uint32_t first = database.Rods().GetEntry(&database, 0)->position;
+    EXPECT_EQ(database.Store()->ReadWord(block.record), 0xFFFFFFFFu);            // no owner
+    EXPECT_EQ(database.Store()->ReadWord(block.record + 4), first >> 1);         // in use: bit 31 clear
+    EXPECT_EQ(database.Store()->ReadWord(block.record + 8), 0xFFFFFFFFu);        // freed, no next
+    EXPECT_EQ(database.Store()->ReadWord(block.record + 12), 0xFFFFFFFFu);       // never used
+    EXPECT_EQ(database.Rods().FreeHead(), 1);
+}
+
+namespace {
+
+class ThrowingObject : public PkObject {
+    PK_PERSISTENT_CLASS(ThrowingObject, 30099)
+
+public:
+    ThrowingObject() { throw std::runtime_error("constructor fails"); }
+    explicit ThrowingObject(PkArchive& archive) : PkObject(archive) {}
+};
+
+}  // namespace
+
+TEST_F(ObjectTest, FailedConstructorGivesItsIdentifierBack)
+{
+    auto builder = Build();
+    builder->Create<TstLeaf>(1);
+    EXPECT_THROW(builder->Create<ThrowingObject>(), std::runtime_error);
+    EXPECT_EQ(builder->Create<TstLeaf>(2)->GetId(), 1);
+    ASSERT_TRUE(builder->Close());
+}
+
+TEST_F(ObjectTest, ObjectsOutsideADatabaseHaveNoHandle)
+{
+    auto* loose = new TstLeaf(3);
+    EXPECT_EQ(loose->Handle(), PkObject::kNoHandle);
+    EXPECT_EQ(loose->GetId(), -1);
+    EXPECT_EQ(loose->GetRodEntry(), nullptr);
+    EXPECT_EQ(loose->GetVersion(), 0);
+    loose->SetModified();
+    delete loose;   // process allocator
+}
+
+TEST_F(ObjectTest, RawImagesOfOlderVersionsLoadWithTheirVersion)
+{
+    std::int32_t old = -1;
+    {
+        auto builder = Build();
+        old = builder->PlaceImage(TstRecord::kClassId, 900,
+                                  BeBytes().I32(42).F64(0.5).Text("old").I32(-1).U32(0));
+        builder->AddRoot("KR0", old);
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen();
+    TstRecord* record = RecordOf(*database, old);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetVersion(), 900);
+    EXPECT_EQ(record->Value(), 42);
+    EXPECT_STREQ(record->Name(), "old");
+    PkSetWriteVersion(1201);
+    record->SetValue(43);
+    ASSERT_TRUE(database->Flush());
+    EXPECT_EQ(record->GetVersion(), 1201);
+    PkSetWriteVersion(0);
+}
+
+TEST_F(ObjectTest, AfterReadRunsOnceAfterEachLoad)
+{
+    {
+        auto builder = Build();
+        builder->AddRoot("KR0", builder->Create<TstRecord>(1, "a"));
+        ASSERT_TRUE(builder->Close());
+    }
+    TstRecord::SetWantAfterRead(true);
+    auto database = Reopen(PkDatabase::kReadOnly);
+    auto* record = dynamic_cast<TstRecord*>(database->FindRoot("KR0"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->AfterReads(), 1);
+    EXPECT_EQ(database->FindRoot("KR0"), record);
+    EXPECT_EQ(record->AfterReads(), 1);
+    PkTxnHoldOn();   // a selective reread: loaded objects are rebuilt in place
+    database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+    PkTxnHoldOff();
+    EXPECT_EQ(database->Rods().GetEntry(database.get(), record->GetId())->object, record);
+    EXPECT_EQ(record->AfterReads(), 1);   // the rebuilt object counts from zero again
+    EXPECT_STREQ(record->Name(), "a");
+    TstRecord::SetWantAfterRead(false);
+}
+
+TEST_F(ObjectTest, FullRereadDropsStoredObjectsAndKeepsNewOnes)
+{
+    std::int32_t stored = -1;
+    {
+        auto builder = Build();
+        stored = builder->Create<TstRecord>(1, "stored")->GetId();
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen();
+    TstRecord* loaded = RecordOf(*database, stored);
+    ASSERT_NE(loaded, nullptr);
+    auto* fresh = new (database.get()) TstRecord(2, "new");
+    ASSERT_NE(fresh, nullptr);
+    database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+    EXPECT_EQ(database->Rods().GetEntry(database.get(), stored)->object, nullptr);
+    EXPECT_EQ(fresh->GetRodEntry()->object, fresh);
+    EXPECT_EQ(RecordOf(*database, stored)->Value(), 1);   // loads again on access
+}
+
+TEST_F(ObjectTest, DestroyingASegmentFreesItsBlocksOnTheTableList)
+{
+    auto builder = Build();
+    PkDatabase& database = builder->Database();
+    auto* segment = builder->Create<PkSegment>();
+    ASSERT_TRUE(builder->Flush());
+    // A segment that owns blocks 256 and 512, as a design tool would have left it.
+    const std::int32_t segmentId = builder->PlaceImage(PkSegment::kClassId, 1201, BeBytes().U32(2).U32(256).U32(512).I32(-1));
+    for (std::int32_t base : {256, 512}) {
+        database.Rods().MakeEntry(&database, base);
+        database.Rods().Block(base).owner = segmentId;
+    }
+    delete segment;
+    auto* owner = dynamic_cast<PkSegment*>(database.ObjectOfId(segmentId));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->BlockCount(), 2u);
+    delete owner;
+    EXPECT_EQ(database.Rods().FreeHead(), 512);
+    std::int32_t id = database.Rods().FreeHead();
+    int linked = 0;
+    while (id != -1 && linked < 1000) {
+        const PkRodEntry* entry = database.Rods().GetEntry(&database, id);
+        ASSERT_TRUE(entry->IsFree());
+        id = entry->position == kPkPositionNeverUsed ? -1 : static_cast<std::int32_t>(entry->position >> 1);
+        ++linked;
+    }
+    EXPECT_EQ(linked, 512);
+    EXPECT_EQ(database.Rods().Block(256).owner, -1);
+    ASSERT_TRUE(builder->Flush());
+    EXPECT_EQ(database.Store()->Check(), "");
+}
+
+TEST_F(ObjectTest, ClosedDatabaseAnswersNothing)
+{
+    auto builder = Build();
+    TstLeaf* leaf = builder->Create<TstLeaf>(1);
+    const std::uint32_t handle = leaf->Handle();
+    ASSERT_TRUE(builder->Close());
+    EXPECT_EQ(PkDatabaseOfIndex(static_cast<std::int32_t>(handle & 0x7F)), nullptr);
+}

@@ -1,0 +1,68 @@
+// The page cache: least-recently-used recycling at its limit, write-back of dirty pages, whole-page writes.
+#include "objectdb/pk_page_cache.h"
+#include "testing/memory_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::shared_ptr<TstMemoryFile::Bytes> PagesOf(int count)
+{
+    auto bytes = std::make_shared<TstMemoryFile::Bytes>(PkPageCache::kPageBytes * count);
+    for (int page = 0; page < count; ++page)
+        (*bytes)[PkPageCache::kPageBytes * page] = static_cast<std::uint8_t>(page + 1);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(PageCache, RecyclesTheLeastRecentlyUsedPage)
+{
+    auto bytes = PagesOf(5);
+    TstMemoryFile file(bytes);
+    ASSERT_TRUE(file.Open("f", kPkOpenExisting, 0));
+    PkPageCache cache(3);
+    cache.SetFileSize(std::int64_t(bytes->size()));
+    std::uint8_t byte;
+    for (int page : {0, 1, 2, 0, 3}) {
+        ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0);
+        EXPECT_EQ(byte, page + 1);
+    }
+    EXPECT_EQ(cache.PagesByUse(), (std::vector<std::uint32_t>{2, 0, 3}));
+    cache.Read(file, 4 * 8192, &byte, 1);
+    EXPECT_EQ(cache.PagesByUse(), (std::vector<std::uint32_t>{0, 3, 4}));
+}
+
+TEST(PageCache, DirtyPageIsWrittenWholeWhenRecycled)
+{
+    auto bytes = std::make_shared<TstMemoryFile::Bytes>();
+    TstMemoryFile file(bytes);
+    ASSERT_TRUE(file.Open("f", kPkOpenCreateReplace, 0));
+    PkPageCache cache(1);
+    const std::uint8_t mark = 0x5A;
+    EXPECT_EQ(cache.Write(file, 10, &mark, 1), 11);
+    EXPECT_TRUE(bytes->empty());
+    std::uint8_t byte = 1;
+    cache.Read(file, 8192 * 2, &byte, 1);   // recycles page 0
+    EXPECT_EQ(byte, 0);                     // past the end of the file: zeros
+    ASSERT_EQ(bytes->size(), 8192u);
+    EXPECT_EQ((*bytes)[10], mark);
+    EXPECT_EQ(cache.FileSize(), 8192);
+}
+
+TEST(PageCache, ReadSpanningPagesAndFailedReads)
+{
+    auto bytes = PagesOf(2);
+    TstMemoryFile file(bytes);
+    ASSERT_TRUE(file.Open("f", kPkOpenReadOnlyShared, 0));
+    PkPageCache cache;
+    cache.SetFileSize(std::int64_t(bytes->size()));
+    std::uint8_t span[2];
+    EXPECT_EQ(cache.Read(file, 8191, span, 2), 8193);
+    EXPECT_EQ(span[1], 2);
+    file.FailReadsAfter(0);
+    cache.Clear();
+    EXPECT_EQ(cache.Read(file, 0, span, 1), -1);
+}

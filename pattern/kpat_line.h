@@ -1,0 +1,82 @@
+// KpatLine (type code 22): the straight conductor segment of a board, a line from P1 to P2 drawn with a
+// round pen of `width`, whose two ends can be pushed outwards or pulled inwards by an end extension in
+// percent of the half width. The drawing modes turn it into outline records (round caps, square ends, joins
+// with the next segment of a path), the proximity and crossing code treat it as an oblong of its width.
+//
+// Terms: d = P2 - P1, L = |d|, n the unit left normal (-d.y, d.x) / L (left and right looking from P1 to
+// P2), hw = width / 2 as a real. The outline operations move each end by k = extension / 100 * hw along
+// the line (outwards for a positive extension); the crossing tests by round(width * extension / 100).
+// Every coordinate result is rounded half away from zero; cap radii are trunc(hw + 0.5).
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/kgeo_line.h"
+
+class KgeoBox;
+class KgeoCircle;
+struct KpatVertex;
+
+class KpatLine : public KgeoLine {
+public:
+    std::int32_t width = 0;       // pen width; 0 is a hairline
+    std::int32_t extension = 0;   // end extension in percent, -100..100 through SetExtension
+
+    KpatLine() = default;
+    KpatLine(const KgeoPoint& p1, const KgeoPoint& p2, std::int32_t w, std::int32_t ext)
+        : KgeoLine(p1, p2), width(w), extension(ext) {}
+    KpatLine(const KgeoLine& line, std::int32_t w, std::int32_t ext) : KgeoLine(line), width(w), extension(ext) {}
+
+    // 1 and stored when -100 <= percent <= 100; 0 and no change otherwise.
+    int SetExtension(std::int32_t percent);
+    KpatLine& Assign(const KpatLine& other);
+
+    // Figure operations.
+    void Transform(const KgeoAffine& t) override;             // ends mapped, width scaled by the ratio
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;  // ends' box grown by (width + 1) >> 1
+    KgeoFigure* Clone() const override;
+    int ContainsPolyline(const KgeoPoint* points, int count) const override;
+    int ContainsPoint(const KgeoPoint& p) const override;     // within (width + 1) >> 1 of P1-P2
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
+    int TypeCode() const override;
+
+    // Round caps as arc triples: records 0-2 the start cap, 3-5 the end cap.
+    void OutlineVertices(KpatVertex out[6]) const;
+    void RoundCapOutline1(KpatVertex out[3]) const;   // the start cap alone
+    void RoundCapOutline2(KpatVertex out[3]) const;   // the end cap alone
+    // The corners of a square end beyond P2 (both P2 for a point or a hairline).
+    void EndCorners(KgeoPoint* left, KgeoPoint* right) const;
+    // The four corners of the square-ended outline as point records: right at P1', left at P1', left at
+    // P2', right at P2'. 1, or 0 for a point or a hairline (records as the degenerate rules give).
+    int ExtendedOutlineVertices(KpatVertex out[4]) const;
+    // The outline records of both sides at P2 where the path turns towards `next`: the inner side one
+    // point, the outer side one point or a round arc triple (room for three records per side).
+    int JoinOutline(const KgeoPoint& next, KpatVertex left[3], int* leftCount, KpatVertex right[3],
+                    int* rightCount) const;
+    // Both mitre points at P2 towards next; 0 when the path folds back on itself.
+    int MitreJoinPoints(const KgeoPoint& next, KgeoPoint* left, KgeoPoint* right) const;
+    // The right-side outline point at P2 towards next: 1 with one point, or 0 with the two corners of a
+    // cut mitre (or of a square end where the path folds back).
+    int RightMitrePoints(const KgeoPoint& next, KgeoPoint* first, KgeoPoint* second) const;
+    void SideLine1(KgeoLine& out) const;   // the left side line
+    void SideLine2(KgeoLine& out) const;   // the right side line
+    // 0 when, at the corner P2 towards next, the far corner of each segment's band lies at least half the
+    // width from the other segment's centre line; 1 otherwise.
+    int PointBeyondEnds(const KgeoPoint& next) const;
+
+    // Crossing tests (1 when the wide line crosses or touches within the integer tolerance).
+    int CrossesBox(const KgeoBox& box) const;
+    int CrossesFigure(const KgeoCircle& circle) const;
+    int CrossesLine(const KpatLine& other) const;
+
+private:
+    double HalfWidth() const { return width / 2.0; }
+    std::int32_t CapRadius() const;
+    KpatLine Extended() const;   // the line with its ends moved by the crossing tests' extension
+    int CrossesBoxPlain(const KgeoBox& box) const;
+    int CrossesFigurePlain(const KgeoCircle& circle) const;
+    int CrossesLinePlain(const KpatLine& other) const;
+};

@@ -1,0 +1,131 @@
+// KpatPolyline (type code 25): the open, wide board polyline, a run of vertex records holding points,
+// arcs with start and end widths, rounded corners and fillets: the figure of every printed track and line
+// of a board. The layout model's line primitives inherit it; the drawing modes, the proximity and crossing
+// code and the viewer core build and query it.
+//
+// Width rule of the records: a point record's width is the width of the straight piece that starts at it;
+// a rounded corner's fourth word is its radius, so the width passes through it unchanged; an arc triple
+// carries its own start and end widths; a fillet record keeps the fillet's width in its fourth word.
+// Flags: bits 0-3 the line style (patterned lines 1-3 with the dash lengths), bits 4-7 the end style
+// (1: square ends), bits 8-15 carried along. Record slots as KpatRecordStore describes; index arguments
+// count records, not vertices.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/k_arrays.h"
+#include "geometry/kgeo_figure.h"
+#include "pattern/kpat_record_store.h"
+#include "pattern/kpat_vertex.h"
+
+class KgeoArc;
+class KgeoOval;
+class KpatArc;
+class KpatFillet;
+class KpatLine;
+
+class KpatPolyline : public KgeoFigure {
+public:
+    // Kinds of records as VertexKind reports them.
+    enum : int {
+        KindNone = 0,
+        KindPoint = 1,
+        KindAux = 3,
+        KindFillet = 4,
+        KindRounded = 5,
+        KindOmitted = 6,
+        KindArcCentre = 7,
+        KindArcStart = 8,
+        KindArcEnd = 9,
+        KindAuxSub1 = 10,
+        KindAuxSub2 = 12,
+        KindFilletOption = 13,
+    };
+
+    std::uint16_t flags = 0;
+    std::int32_t dash1 = 0;
+    std::int32_t dash2 = 0;
+    std::int32_t dash3 = 0;
+
+    KpatPolyline() = default;
+    explicit KpatPolyline(int capacity);                         // capacity empty slots
+    KpatPolyline(const KgeoPoint* points, int count);            // point records of width 0
+    // A copy of the records with partial arc triples at both ends cut back to points.
+    KpatPolyline(const KpatVertex* records, int count);
+    // The same copy written into the caller's block *buffer, which becomes the record array (posts 772
+    // for a null buffer); the caller takes it back (DetachRecords) before the polyline is destroyed.
+    KpatPolyline(const KpatVertex* records, int count, KpatVertex** buffer);
+    KpatPolyline(const KpatPolyline& other);
+    // The polyline rebuilt from a list of element figures (RebuildFromElements).
+    explicit KpatPolyline(const KObjArray<KgeoFigure>& elements);
+    KpatPolyline& operator=(const KpatPolyline& other) { return Assign(other); }
+    ~KpatPolyline() override;
+
+    // Figure operations.
+    KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // centre of the bounding box
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;     // union of the wide elements' boxes
+    KgeoFigure* Clone() const override;
+    int IsEqual(const KgeoFigure& other) const override;         // same capacity, every slot word by word
+    int TypeCode() const override;
+    // Reverses the direction of the polyline (the extra operation after the figure interface).
+    virtual int Reverse();
+
+    // Records.
+    int VertexCount() const { return store_.Count(); }
+    int Capacity() const { return store_.Capacity(); }
+    KpatVertex* Records() { return store_.Data(); }
+    const KpatVertex* Records() const { return store_.Data(); }
+    KpatVertexSpan UsedRecords() const { return store_.Used(); }
+    int VertexKind(int index) const;
+    KgeoPoint VertexPoint(int index) const;                      // (0x7fffffff, 0x7fffffff) when none
+    KgeoPoint FirstPoint() const;
+    KgeoPoint LineStartPoint() const;                            // behind a leading fillet
+    KgeoPoint LastRecordPoint() const;
+    // The width in effect at a record; for -1 the largest width.
+    int WidthAt(int index) const;
+
+    // Editing. Insertions answer 1, or 0 after posting 772 without memory (the polyline unchanged).
+    int InsertVertex(const KpatVertex& record, int index);
+    int InsertPoint(const KgeoPoint& p, int index);
+    int InsertArc(const KgeoArc& arc, int index);
+    int InsertPatArc(const KpatArc& arc, int index);
+    int InsertFillet(const KpatFillet& fillet, int index);
+    // Appends at VertexCount: that index, or -1.
+    int AppendVertex(const KpatVertex& record);
+    int AppendPoint(const KgeoPoint& p);
+    int AppendArc(const KgeoArc& arc);
+    int AppendPatArc(const KpatArc& arc);
+    int InsertFigure(const KpatPolyline& other, int pos);
+    int SetVertexPoint(const KgeoPoint& p, int index);
+    int SetWidth(std::int32_t width, int index);                 // index -1: the whole polyline
+    int Compact(int keepWidths);                                 // removes the fillet records; 0
+    int Shrink();
+    int Clear();
+    void FreeVertices();                                         // releases the array (capacity 0)
+    KpatVertex* DetachRecords();                                 // hands the array to the caller
+    KpatPolyline& Assign(const KpatPolyline& other);
+    int SetFromLine(const KpatLine& line);
+    int SetFromFigure(const KgeoOval& oval);
+    void SetFlagNibble0(int style);
+    void SetFlagNibble1(int style);
+    void SetDashPattern(std::int32_t d1, std::int32_t d2, std::int32_t d3);
+
+    // Element lists (kpat_polyline_elements.cpp): new element figures appended to the list (1, or 0 at
+    // an element of an unexpected type), and the records rebuilt from such a list.
+    int CollectElements(KObjArray<KgeoFigure>& list) const;
+    int RebuildFromElements(const KObjArray<KgeoFigure>& list);
+
+private:
+    int Insert(const KpatVertex* records, int n, int index);
+    int SetAllWidths(std::int32_t width);
+    void CopyTrimmed(const KpatVertex* records, int count, KpatVertex* out, int* written) const;
+
+    KpatRecordStore store_;
+};
+
+// The width in effect at a record of a polyline's records, or for index -1 the largest width (the last
+// record left out when lastExcluded is 1). A bad index posts 770 and answers 0.
+int KpatVertexWidthAt(int index, int count, const KpatVertex* records, int lastExcluded);
+
+// 1 when the height of the triangle a, b, c over its longest side exceeds one database unit.
+int KpatPointsNotCollinear(KgeoPoint a, KgeoPoint b, KgeoPoint c);

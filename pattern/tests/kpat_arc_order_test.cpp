@@ -1,0 +1,67 @@
+// The order of two points along an arc and the range records of curve lists.
+#include <cstdlib>
+#include <numbers>
+
+#include "geometry/kg3_curve_list.h"
+#include "pattern/tests/pattern_test_support.h"
+#include "relations/crossing/kpat_arc_order.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+KgeoPoint OnCircle(double degrees)
+{
+    return {KgeoRound(1000 * std::cos(degrees * kDegree)), KgeoRound(1000 * std::sin(degrees * kDegree))};
+}
+
+TEST_F(PatternTest, PointsComeInTheOrderTheArcPassesThem)
+{
+    struct Case {
+        const char* name;
+        double from, to;
+        std::uint16_t flags;
+        double p, q;
+        bool swapped;
+    };
+    const Case cases[] = {
+        {"in order", 0, 90, 0, 30, 60, false},
+        {"reversed", 0, 90, 0, 60, 30, true},
+        {"the start first", 0, 90, 0, 45, 0, true},
+        {"across the angle seam", 170, 200, 0, 175, -170, false},
+        {"across the seam, reversed", 170, 200, 0, -170, 175, true},
+        {"clockwise", 90, 0, KgeoArc::Clockwise, 60, 30, false},
+        {"clockwise, reversed", 90, 0, KgeoArc::Clockwise, 30, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KgeoArc arc({0, 0}, 1000, c.from * kDegree, c.to * kDegree, c.flags);
+        KgeoPoint p = OnCircle(c.p), q = OnCircle(c.q);
+        KpatArcStrokePoints(arc, p, q);
+        EXPECT_EQ(p, c.swapped ? OnCircle(c.q) : OnCircle(c.p));
+    }
+}
+
+TEST_F(PatternTest, RangeRecordsOfCurvesSortByTheirSecondWord)
+{
+    Kg3CurveList list;
+    Kg3Segment vertical({5, 40}, {5, 10}), slanted({30, 0}, {-20, 25});
+    list.Append(&vertical);
+    list.Append(&slanted);
+    KpatSegmentRange records[2];
+    ASSERT_EQ(KpatBoxOfSegments(records, list, 1), 2);
+    EXPECT_EQ(records[0].primaryLow, 5);
+    EXPECT_EQ(records[0].primaryHigh, 5);   // a vertical segment has no x extent
+    EXPECT_EQ(records[0].secondaryLow, 10);
+    EXPECT_EQ(records[0].secondaryHigh, 40);
+    EXPECT_EQ(records[0].curve, &vertical);
+    KpatBoxOfSegments(records, list, 0);
+    EXPECT_EQ(records[1].primaryLow, 0);
+    EXPECT_EQ(records[1].primaryHigh, 25);
+    EXPECT_EQ(records[1].secondaryLow, -20);
+    std::qsort(records, 2, sizeof(KpatSegmentRange), KpatCompareSecondInt);
+    EXPECT_EQ(records[0].curve, &slanted);
+    EXPECT_EQ(KpatCompareSecondInt(&records[0], &records[0]), 0);
+}
+
+}  // namespace
