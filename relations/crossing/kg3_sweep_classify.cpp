@@ -41,34 +41,32 @@ void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
 {
     ClearChanged();
     const int t = threshold_;
+    std::sort(endingSlots_.begin(), endingSlots_.end());
+    endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
     std::vector<Kg3SweepEdge*> kept;
-    int left = 0;
-    for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
-        Kg3SweepEdge* e = leftOrder_[i];
+    for (std::size_t k = 0; k < endingSlots_.size(); ++k) {
+        const std::size_t slot = endingSlots_[k];
+        Kg3SweepEdge* e = leftOrder_[slot];
+        const int left = windBelow_[slot];   // the winding number just below e, left of the column
         const int c = e->Contribution();
-        if (!EndsHere(*e)) {
-            left += c;
-            continue;
-        }
-        Kg3SweepEdge* upper = i + 1 < leftOrder_.size() ? leftOrder_[i + 1] : nullptr;
-        if (upper && EndsHere(*upper) && IsSlitPair(*e, *upper)) {
+        const bool upperEnds = k + 1 < endingSlots_.size() && endingSlots_[k + 1] == slot + 1;
+        if (upperEnds && IsSlitPair(*e, *leftOrder_[slot + 1])) {
             // A zero-width slit: kept when it would bound the set one step further in or out.
             const bool keep = t != 0 && (t > 0 ? IsBoundary(left, c, t + 1) || IsBoundary(left, c, t - 2)
                                                : IsBoundary(left, c, t - 1) || IsBoundary(left, c, t + 2));
-            for (Kg3SweepEdge* s : {e, upper}) {
+            for (Kg3SweepEdge* s : {e, leftOrder_[slot + 1]}) {
                 if (keep)
                     kept.push_back(s);
                 else
                     pool_->Free(s);
             }
-            ++i;
+            ++k;
             continue;
         }
         if (IsBoundary(left, c, t))
             kept.push_back(e);
         else
             pool_->Free(e);
-        left += c;
     }
     ClassifyVerticals(&kept);
     for (Kg3SweepEdge* e : kept)
@@ -85,10 +83,25 @@ double Kg3SweepStatus::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) co
     return e.YAt(x_);
 }
 
+// The number of left-order slots whose edge meets the column below y (their places on the column rise
+// along the left order).
+std::size_t Kg3SweepStatus::SlotsBelow(double y) const
+{
+    std::size_t lo = 0, hi = leftOrder_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (PositionOnColumn(*leftOrder_[mid], true) < y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // Vertical pieces run between neighbouring column points. For each such gap the winding numbers just left
-// and just right of the column decide: across the threshold, one piece running up (left < right) or down
-// is output; equal and next to the set, or beyond every other edge, up and down pieces are a slit and
-// are output together.
+// and just right of the column decide (right = left + pieces up - pieces down): across the threshold, one
+// piece running up (left < right) or down is output; equal and next to the set, or beyond every other
+// edge, up and down pieces are a slit and are output together.
 void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
 {
     if (vertical_.empty())
@@ -97,17 +110,8 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
     std::sort(vertical_.begin(), vertical_.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
         return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
     });
-    std::vector<double> leftPos, rightPos;
-    std::vector<int> leftSum{0}, rightSum{0};
-    for (const Kg3SweepEdge* e : leftOrder_) {
-        leftPos.push_back(PositionOnColumn(*e, true));
-        leftSum.push_back(leftSum.back() + e->Contribution());
-    }
-    for (const Kg3SweepEdge* a = active_.Head(); a; a = a->next) {
-        rightPos.push_back(PositionOnColumn(*a, false));
-        rightSum.push_back(rightSum.back() + a->Contribution());
-    }
-    std::size_t li = 0, ri = 0;
+    const std::size_t n = leftOrder_.size();
+    const int total = n == 0 ? 0 : windBelow_[n - 1] + leftOrder_[n - 1]->Contribution();
     for (std::size_t first = 0; first < vertical_.size();) {
         std::size_t end = first;
         int ups = 0;
@@ -118,12 +122,10 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         }
         const int downs = static_cast<int>(end - first) - ups;
         const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
-        while (li < leftPos.size() && leftPos[li] < mid)
-            ++li;
-        while (ri < rightPos.size() && rightPos[ri] < mid)
-            ++ri;
-        const int wl = leftSum[li], wr = rightSum[ri];
-        const bool beyondAll = (li == 0 && ri == 0) || (li == leftPos.size() && ri == rightPos.size());
+        const std::size_t below = SlotsBelow(mid);
+        const int wl = below < n ? windBelow_[below] : total;
+        const int wr = wl + ups - downs;
+        const bool beyondAll = below == 0 || below == n;
         Kg3SweepEdge* chosen = nullptr;
         bool keepAll = false;
         if (inside(wl, t) != inside(wr, t)) {
@@ -132,7 +134,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
                 if (runsUp(*vertical_[k]) == wantUp)
                     chosen = vertical_[k];
             }
-        } else if (t != 0 && wl == wr && ups == downs && ups > 0 && (slitWinding(wl, t) || beyondAll)) {
+        } else if (t != 0 && ups == downs && ups > 0 && (slitWinding(wl, t) || beyondAll)) {
             keepAll = true;
         }
         for (std::size_t k = first; k < end; ++k) {
@@ -175,6 +177,7 @@ void Kg3SweepStatus::ClearColumn()
 {
     ClearChanged();
     leftOrder_.clear();
+    windBelow_.clear();
     endingSlots_.clear();
     starting_.clear();
     endHints_.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "relations/crossing/kg3_column_order.h"
 #include "relations/crossing/kg3_exact.h"
@@ -43,23 +44,6 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
 void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*>& columnEdges)
 {
     x_ = x;
-    // One pass: the left order, and the edges ending here leave the active list (their neighbours become
-    // new to each other).
-    for (Kg3SweepEdge* e = active_.Head(); e;) {
-        Kg3SweepEdge* next = e->next;
-        if (EndsHere(*e)) {
-            endingSlots_.push_back(leftOrder_.size());
-            if (e->prev)
-                MarkChanged(e->prev);
-            if (e->next)
-                MarkChanged(e->next);
-            if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
-                endHints_.emplace_back(e->Right(), near);
-            RemoveActive(e);
-        }
-        leftOrder_.push_back(e);
-        e = next;
-    }
     for (Kg3SweepEdge* e : columnEdges) {
         if (e->IsDegenerate())
             pool_->Free(e);
@@ -68,11 +52,61 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         else
             pending_.push_back(e);
     }
-    // Edges passing through the cell of a column point are cut there first, so that the active list
-    // holds only edges that keep their order across the column when the new ones are placed.
+    // The column points are known before the active list is walked: the ends of vertical and starting
+    // edges, and the right ends of the edges ending here (kept by right x in a heap).
+    while (!ends_.empty() && ends_.front().first <= x) {
+        const auto [endX, e] = ends_.front();
+        std::pop_heap(ends_.begin(), ends_.end(), std::greater<>());
+        ends_.pop_back();
+        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e))
+            points_.push_back(e->Right());
+    }
     CollectColumnPoints();
-    SplitPassing();
+    // One walk of the active list: the left order with the winding number below each edge; the edges
+    // ending here leave the list (their neighbours become new to each other); edges passing through the
+    // cell of a column point are cut there and placed again with the new edges, so that the list holds only
+    // edges that keep their order across the column when the new ones are placed.
+    int wind = 0;
+    for (Kg3SweepEdge* e = active_.Head(); e;) {
+        Kg3SweepEdge* next = e->next;
+        const std::size_t slot = leftOrder_.size();
+        leftOrder_.push_back(e);
+        windBelow_.push_back(wind);
+        wind += e->Contribution();
+        if (EndsHere(*e)) {
+            if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
+                endHints_.emplace_back(e->Right(), near);
+            Retire(e, slot);
+        } else {
+            CutPassing(e, slot);
+        }
+        e = next;
+    }
     InsertPending();
+}
+
+// An edge that ends on the column (the one in the slot) leaves the active list.
+void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
+{
+    endingSlots_.push_back(slot);
+    if (e->prev)
+        MarkChanged(e->prev);
+    if (e->next)
+        MarkChanged(e->next);
+    RemoveActive(e);
+}
+
+// A passing edge through the cell of a column point is cut there: its left piece takes the slot and ends
+// here, the edge itself (now starting here) waits to be placed again.
+void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
+{
+    scratch_.clear();
+    HotPixelsOf(*e, &scratch_);
+    if (scratch_.empty())
+        return;
+    SplitEdge(e, &scratch_, slot);
+    Retire(e, slot);
+    pending_.push_back(e);
 }
 
 // The edges starting here, by left y: each is placed by its exact order, the search starting next to an
@@ -181,6 +215,13 @@ void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
     }
     active_.InsertBefore(above, e);
     e->flags |= Kg3SweepEdge::kActive;
+    AddEnd(e);
+}
+
+void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
+{
+    ends_.emplace_back(e->Right().x, e);
+    std::push_heap(ends_.begin(), ends_.end(), std::greater<>());
 }
 
 // ---- crossings ------------------------------------------------------------------------------------
@@ -218,6 +259,8 @@ void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3S
         e->SetEnds(p, e->Q);
     }
     requeue->push_back(right);
+    if (e->flags & Kg3SweepEdge::kActive)
+        AddEnd(e);   // it ends earlier now
 }
 
 void Kg3SweepStatus::AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
@@ -374,8 +417,6 @@ void Kg3SweepStatus::CollectColumnPoints()
     }
     for (const Kg3SweepEdge* a : pending_)
         points_.push_back(a->Left());
-    for (const std::size_t slot : endingSlots_)
-        points_.push_back(leftOrder_[slot]->Right());
     SortPoints();
 }
 
@@ -405,21 +446,8 @@ void Kg3SweepStatus::SplitPassing()
 {
     for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
         Kg3SweepEdge* e = leftOrder_[slot];
-        if (EndsHere(*e) || StartsHere(*e))
-            continue;
-        scratch_.clear();
-        HotPixelsOf(*e, &scratch_);
-        if (scratch_.empty())
-            continue;
-        SplitEdge(e, &scratch_, slot);
-        endingSlots_.push_back(slot);
-        // Now starting here: it goes back into the active list with the new edges.
-        if (e->prev)
-            MarkChanged(e->prev);
-        if (e->next)
-            MarkChanged(e->next);
-        RemoveActive(e);
-        pending_.push_back(e);
+        if (!EndsHere(*e) && !StartsHere(*e))
+            CutPassing(e, slot);
     }
 }
 

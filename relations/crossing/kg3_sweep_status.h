@@ -49,6 +49,9 @@ private:
     // Crossings and cuts.
     void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);
     void InsertPending();
+    void AddEnd(Kg3SweepEdge* e);
+    void Retire(Kg3SweepEdge* e, std::size_t slot);
+    void CutPassing(Kg3SweepEdge* e, std::size_t slot);
     void RemoveActive(Kg3SweepEdge* e);
     void MarkChanged(Kg3SweepEdge* e);
     void ClearChanged();
@@ -78,6 +81,7 @@ private:
     bool IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper) const;
     void ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept);
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
+    std::size_t SlotsBelow(double y) const;
     void ClearColumn();
 
     Kg3EdgePool* pool_;
@@ -85,7 +89,9 @@ private:
     int threshold_ = 0;
     Kg3EdgeList active_;                               // spans the column, bottom to top
     std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column
+    std::vector<int> windBelow_;                       // per slot: the winding number just below it
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
+    std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
     std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
     std::vector<Kg3SweepEdge*> pending_;               // edges starting here, not yet placed
     std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints_;   // where an edge ended, and its neighbour
