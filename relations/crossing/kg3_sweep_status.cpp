@@ -360,16 +360,22 @@ void Kg3SweepStatus::TestColumnCrossings()
 {
     for (std::size_t i = 0; i < vertical_.size(); ++i) {
         Kg3SweepEdge* v = vertical_[i];
-        for (Kg3SweepEdge* a = active_.Head(); a; a = a->next) {
-            if (boxesMeet(*v, *a))
-                TestOnColumn(v, a);
-        }
-        for (const std::size_t slot : endingSlots_) {
+        // An edge crossing the vertical meets the column within its y range: the left order is searched
+        // by the edges' places on the column, the starting edges are few.
+        const double top = static_cast<double>(v->Ymax()) + 1;
+        for (std::size_t slot = SlotsBelow(static_cast<double>(v->Ymin()) - 1);
+             slot < leftOrder_.size() && PositionOnColumn(*leftOrder_[slot], true) <= top; ++slot) {
             if (boxesMeet(*v, *leftOrder_[slot]))
                 TestOnColumn(v, leftOrder_[slot]);
         }
-        for (std::size_t j = i + 1; j < vertical_.size(); ++j)
-            TestOnColumn(v, vertical_[j]);
+        for (Kg3SweepEdge* a : starting_) {
+            if (boxesMeet(*v, *a))
+                TestOnColumn(v, a);
+        }
+        for (std::size_t j = i + 1; j < vertical_.size(); ++j) {
+            if (v->IsArc() || vertical_[j]->IsArc())   // two vertical segments on one column never cross
+                TestOnColumn(v, vertical_[j]);
+        }
     }
     for (const std::size_t slot : endingSlots_) {
         for (Kg3SweepEdge* a : changed_) {
@@ -423,16 +429,17 @@ void Kg3SweepStatus::CollectColumnPoints()
 // Column points whose unit cell the edge's source curve passes through, other than its own ends.
 void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const
 {
-    // Only column points within a unit of the piece's own y range can lie in its cells.
+    // Only column points within a unit of the piece's own y range, and of the curve's y range over the
+    // column's strip, can lie in its cells.
     const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
     auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
                                [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
     if (it != points_.end() && it->y <= yHigh) {
         const double a = e.YAt(x_ - 0.5), b = e.YAt(x_ + 0.5);
-        const double lo = std::min(a, b) - 1, hi = std::max(a, b) + 1;
-        for (; it != points_.end() && it->y <= yHigh; ++it) {
-            if (it->y >= lo && it->y <= hi && !isEndOf(e, *it) && e.HasInteriorPoint(*it)
-                && e.curve->PointRelation(*it, 0))
+        const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
+        it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
+        for (; it != points_.end() && it->y <= hi; ++it) {
+            if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
                 out->push_back(*it);
         }
     }
