@@ -8,7 +8,10 @@ Kg3Sweep::Kg3Sweep(const Kg3Region& region)
 {
 }
 
-void Kg3Sweep::Run()
+// Every column in turn: begin, process (cuts right of the column go back into the queue), then the
+// last step of the column.
+template <class LastStep>
+void Kg3Sweep::Sweep(LastStep lastStep)
 {
     std::vector<Kg3SweepEdge*> column, requeue;
     while (!queue_.IsEmpty()) {
@@ -17,27 +20,24 @@ void Kg3Sweep::Run()
         status_.BeginColumn(x, column);
         requeue.clear();
         status_.ProcessColumn(&requeue);
-        Kg3EdgeList boundary;
-        status_.Classify(&boundary);
+        lastStep();
         for (Kg3SweepEdge* e : requeue)
             queue_.Insert(e);
-        collector_.AddEdges(&boundary);
     }
+}
+
+void Kg3Sweep::Run()
+{
+    Sweep([this] {
+        Kg3EdgeList boundary;
+        status_.Classify(&boundary);
+        collector_.AddEdges(&boundary);
+    });
 }
 
 void Kg3Sweep::RunWindingRange(int* lo, int* hi)
 {
-    std::vector<Kg3SweepEdge*> column, requeue;
-    while (!queue_.IsEmpty()) {
-        column.clear();
-        const std::int32_t x = queue_.PopColumn(&column);
-        status_.BeginColumn(x, column);
-        requeue.clear();
-        status_.ProcessColumn(&requeue);
-        status_.WindingRange(lo, hi);
-        for (Kg3SweepEdge* e : requeue)
-            queue_.Insert(e);
-    }
+    Sweep([this, lo, hi] { status_.WindingRange(lo, hi); });
 }
 
 Kg3Region* Kg3Sweep::ExtractRegion(int traceMode)

@@ -37,6 +37,9 @@ public:
     int LostLoops() const { return collector_.LostLoops(); }
 
 private:
+    template <class LastStep>
+    void Sweep(LastStep lastStep);
+
     Kg3EdgePool pool_;
     Kg3EventQueue queue_;
     Kg3SweepStatus status_;

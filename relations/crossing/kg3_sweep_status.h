@@ -42,9 +42,6 @@ public:
     // Lowers lo / raises hi to the winding numbers met on this column; frees the ending edges.
     void WindingRange(int* lo, int* hi);
 
-    bool IsIdle() const { return active_.IsEmpty(); }
-    int ActiveCount() const { return active_.Count(); }
-
 private:
     // Crossings and cuts.
     void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);

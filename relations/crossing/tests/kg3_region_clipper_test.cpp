@@ -141,6 +141,55 @@ void CompareMembership(const Kg3Region* ours, const ClipperLib::Paths& theirs, c
     EXPECT_GT(compared, 0);
 }
 
+// A copy of a region's positive and negative loops, prepared for the sweep.
+R CopyOf(const Kg3Region& source)
+{
+    R copy(new Kg3Region);
+    for (const Kg3LoopList* list : {&source.positive, &source.negative}) {
+        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
+            auto* loop = new Kg3CurveList;
+            for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next())
+                loop->Append(it.Curve()->Clone());
+            (list == &source.positive ? copy->positive : copy->negative).Append(loop);
+        }
+    }
+    copy->Prepare();
+    return copy;
+}
+
+// Union, intersection and difference of two resolved sets (winding 1 inside each) as the callers form
+// them: merged, the second inverted for the difference, resolved at threshold 1 or 2. Clipper gets the
+// same sets as polygons (da, db) with the non-zero rule.
+void CompareBooleans(const Kg3Region& ua, const Kg3Region& ub, const Paths& da, const Paths& db, double tolerance,
+                     std::int32_t range, std::mt19937& rng)
+{
+    Paths edges = da;
+    edges.insert(edges.end(), db.begin(), db.end());
+    struct Op {
+        const char* name;
+        ClipperLib::ClipType type;
+        int threshold;
+        bool invertB;
+    };
+    for (const Op& op : {Op{"union", ClipperLib::ctUnion, 1, false}, Op{"intersection", ClipperLib::ctIntersection, 2, false},
+                         Op{"difference", ClipperLib::ctDifference, 1, true}}) {
+        R merged = CopyOf(ua);
+        R second = CopyOf(ub);
+        if (op.invertB)
+            second->Invert();
+        merged->Merge(second.get());
+        R ours(Kg3RegionByWinding(op.threshold, 0, *merged, 0));
+        ASSERT_TRUE(AllLoopsClosed(ours.get())) << op.name;
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(ToClipper(da), ClipperLib::ptSubject, true);
+        clipper.AddPaths(ToClipper(db), ClipperLib::ptClip, true);
+        ClipperLib::Paths theirs;
+        clipper.Execute(op.type, theirs, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        EXPECT_NEAR(RegionArea(ours.get()), ClipperArea(theirs), tolerance) << op.name << "\n" << Describe(ours.get());
+        CompareMembership(ours.get(), theirs, edges, range, rng, op.name);
+    }
+}
+
 class Kg3RegionClipper : public ::testing::TestWithParam<int> {};
 
 // Union by winding of random loops (self-crossing, any orientation): the engine's {w >= 1} is Clipper's
@@ -191,41 +240,7 @@ TEST_P(Kg3RegionClipper, StarSetsBooleans)
     ASSERT_TRUE(ua && ub);
     Paths edges = a;
     edges.insert(edges.end(), b.begin(), b.end());
-    const double tolerance = Perimeter(edges) + 1;
-    struct Op {
-        const char* name;
-        ClipperLib::ClipType type;
-        int threshold;
-        bool invertB;
-    };
-    for (const Op& op : {Op{"union", ClipperLib::ctUnion, 1, false}, Op{"intersection", ClipperLib::ctIntersection, 2, false},
-                         Op{"difference", ClipperLib::ctDifference, 1, true}}) {
-        // Copies of the two resolved sets merged into one region.
-        R merged(new Kg3Region);
-        for (const Kg3Region* source : {ua.get(), ub.get()}) {
-            R copy(new Kg3Region);
-            for (const Kg3LoopList* list : {&source->positive, &source->negative}) {
-                for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
-                    auto* loop = new Kg3CurveList;
-                    for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next())
-                        loop->Append(it.Curve()->Clone());
-                    (list == &source->positive ? copy->positive : copy->negative).Append(loop);
-                }
-            }
-            if (source == ub.get() && op.invertB)
-                copy->Invert();
-            merged->Merge(copy.get());
-        }
-        R ours(Kg3RegionByWinding(op.threshold, 0, *merged, 0));
-        ASSERT_TRUE(AllLoopsClosed(ours.get())) << op.name;
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(ToClipper(a), ClipperLib::ptSubject, true);
-        clipper.AddPaths(ToClipper(b), ClipperLib::ptClip, true);
-        ClipperLib::Paths theirs;
-        clipper.Execute(op.type, theirs, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        EXPECT_NEAR(RegionArea(ours.get()), ClipperArea(theirs), tolerance) << op.name << "\n" << Describe(ours.get());
-        CompareMembership(ours.get(), theirs, edges, range, rng, op.name);
-    }
+    CompareBooleans(*ua, *ub, a, b, Perimeter(edges) + 1, range, rng);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Kg3RegionClipper, ::testing::Range(0, 60));
@@ -406,41 +421,7 @@ TEST_P(Kg3RegionClipperArcs, PadSetsBooleans)
     };
     R ua = resolved(a), ub = resolved(b);
     ASSERT_TRUE(ua && ub);
-    const double tolerance = (1 + kChordError) * Perimeter(edges) + 1;
-    struct Op {
-        const char* name;
-        ClipperLib::ClipType type;
-        int threshold;
-        bool invertB;
-    };
-    for (const Op& op : {Op{"union", ClipperLib::ctUnion, 1, false}, Op{"intersection", ClipperLib::ctIntersection, 2, false},
-                         Op{"difference", ClipperLib::ctDifference, 1, true}}) {
-        R merged(new Kg3Region);
-        for (const Kg3Region* source : {ua.get(), ub.get()}) {
-            R copy(new Kg3Region);
-            for (const Kg3LoopList* list : {&source->positive, &source->negative}) {
-                for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
-                    auto* loop = new Kg3CurveList;
-                    for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next())
-                        loop->Append(it.Curve()->Clone());
-                    (list == &source->positive ? copy->positive : copy->negative).Append(loop);
-                }
-            }
-            if (source == ub.get() && op.invertB)
-                copy->Invert();
-            copy->Prepare();
-            merged->Merge(copy.get());
-        }
-        R ours(Kg3RegionByWinding(op.threshold, 0, *merged, 0));
-        ASSERT_TRUE(AllLoopsClosed(ours.get())) << op.name;
-        ClipperLib::Clipper clipper;
-        clipper.AddPaths(ToClipper(da), ClipperLib::ptSubject, true);
-        clipper.AddPaths(ToClipper(db), ClipperLib::ptClip, true);
-        ClipperLib::Paths theirs;
-        clipper.Execute(op.type, theirs, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        EXPECT_NEAR(RegionArea(ours.get()), ClipperArea(theirs), tolerance) << op.name << "\n" << Describe(ours.get());
-        CompareMembership(ours.get(), theirs, edges, range, rng, op.name);
-    }
+    CompareBooleans(*ua, *ub, da, db, (1 + kChordError) * Perimeter(edges) + 1, range, rng);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Kg3RegionClipperArcs, ::testing::Range(0, 40));
