@@ -40,10 +40,11 @@ void checkClosed(const Kg3Region* r)
     }
 }
 
-// The geometry computes circle extents in 32 bits: a circle must lie inside the coordinate range.
+// The geometry computes circle extents in 32 bits: a circle, grown by the largest offset below, must
+// lie inside the coordinate range.
 bool insideRange(const Kg3Arc& arc)
 {
-    const double limit = 2147483647.0;
+    const double limit = 1073741824.0;
     const double r = arc.circle.Radius();
     return std::fabs(arc.circle.CentreX()) + r < limit && std::fabs(arc.circle.CentreY()) + r < limit;
 }
