@@ -82,4 +82,8 @@ void PkClassTable::Chain(PkClassTable* table)
         return;
     }
     m_chained.push_back(table);
+    // Every reference this table holds is passed on when it is released, so the chained table needs one
+    // for each: the handed-over reference stands for the first, the others are taken here.
+    for (std::int32_t i = 1; i < m_refCount; ++i)
+        table->AddRef();
 }

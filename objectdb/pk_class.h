@@ -90,8 +90,9 @@ public:
     std::int32_t AddRef();
     std::int32_t Release();
     std::int32_t RefCount() const { return m_refCount; }
-    // Chains `table` (whose reference the caller hands over) behind this one; already chained, it loses that
-    // reference instead.
+    // Chains `table` (whose reference the caller hands over) behind this one and gives it one reference for
+    // each further reference this table holds, so releasing this table never frees it early; already
+    // chained, it loses the handed-over reference instead.
     void Chain(PkClassTable* table);
 
 private:

@@ -187,3 +187,18 @@ TEST(ClassTable, ChainedTableLivesWhileReferenced)
     EXPECT_NE(shapes->Find(1), nullptr);
     shapes->Release();
 }
+
+TEST(ClassTable, ChainingIntoAHeldTableTakesAReferencePerHolder)
+{
+    PkClassTable* main = PkClassTable::Create();
+    main->AddRef();          // two databases already hold the table
+    PkClassTable* shapes = PkClassTable::Create();
+    shapes->AddRef();        // held by its family as well
+    main->Chain(shapes);     // hands one reference over
+    EXPECT_EQ(shapes->RefCount(), 3);
+    main->Release();
+    main->Release();         // main goes; shapes keeps the family's reference
+    ASSERT_EQ(shapes->RefCount(), 1);
+    EXPECT_NE(shapes->Find(1), nullptr);
+    shapes->Release();
+}

@@ -1,0 +1,150 @@
+// The layout database: construction, root accessors and the mapping of store errors. The open and close
+// protocol is in klay_database_open.cpp. See klay_database.h.
+#include "model/layout/klay_database.h"
+
+#include "foundation/k_config.h"
+#include "foundation/k_error_stack.h"
+#include "foundation/k_process_info.h"
+#include "model/layout/klay_access_mode.h"
+#include "model/layout/klay_db_status.h"
+#include "model/layout/klay_header.h"
+#include "model/layout/klay_messages.h"
+#include "model/layout/klay_open_rules.h"
+#include "model/layout/klay_ref.h"
+#include "model/layout/klay_status_stamp.h"
+#include "model/layout/klay_string_tbl.h"
+#include "objectdb/pk_database.h"
+#include "objectdb/pk_database_inst.h"
+#include "objectdb/pk_error.h"
+#include "objectdb/pk_remote_database_inst.h"
+#include "objectdb/pk_transaction.h"
+
+#include <cstdio>
+
+KlayDatabase::KlayDatabase(PkClassTable* classes, bool local)
+    : PkExtDatabase(classes, local), m_userName(KGetUserName())
+{
+    KlayDataAccessMode();
+}
+
+KlayDatabase::~KlayDatabase() = default;
+
+void KlayDatabase::ClearInstance()
+{
+    PkExtDatabase::ClearInstance();
+    for (PkRodEntry*& root : m_roots)
+        root = nullptr;
+}
+
+PkDatabase* KlayDatabase::StoreDatabase() const
+{
+    return Instance();
+}
+
+bool KlayDatabase::MayAccessRoots() const
+{
+    if (!PkTxnIsChecking() || PkTxnGetState() != kPkTxnNone)
+        return true;
+    // The original ended the process here; the caller gets a refusal instead.
+    std::fputs("Called outside the transaction : load-constructor (rootObject)\n", stderr);
+    KReportError(KlayMsgInvalidCondition);
+    return false;
+}
+
+PkRodEntry* KlayDatabase::RootEntry(int number) const
+{
+    return number >= 0 && number < KlayRootCount ? m_roots[number] : nullptr;
+}
+
+PkObject* KlayDatabase::CachedRoot(int number)
+{
+    if (!MayAccessRoots())
+        return nullptr;
+    return PkDatabase::ObjectOfEntry(RootEntry(number));
+}
+
+PkObject* KlayDatabase::Root(int number)
+{
+    if (number < 0 || number >= KlayRootCount || !MayAccessRoots())
+        return nullptr;
+    if (!m_roots[number])
+        m_roots[number] = KlayFindRootEntry(Instance(), number);
+    return PkDatabase::ObjectOfEntry(m_roots[number]);
+}
+
+KlayDBStatus* KlayDatabase::GetRoot1() { return dynamic_cast<KlayDBStatus*>(Root(KlayRootStatus)); }
+KlayStringTbl* KlayDatabase::GetUserNameTable() { return dynamic_cast<KlayStringTbl*>(Root(KlayRootUserPropNames)); }
+KlayStringTbl* KlayDatabase::GetCachedRoot3() { return dynamic_cast<KlayStringTbl*>(CachedRoot(KlayRootUserNames)); }
+PkObject* KlayDatabase::GetRoot4() { return Root(KlayRootPadNames); }
+PkObject* KlayDatabase::GetPartRoot() { return Root(KlayRootParts); }
+PkObject* KlayDatabase::GetPackageRoot() { return Root(KlayRootPackages); }
+PkObject* KlayDatabase::GetLibraryRoot() { return Root(KlayRootLibrary); }
+PkObject* KlayDatabase::GetCachedRoot11() { return CachedRoot(KlayRootLibrary); }
+PkObject* KlayDatabase::GetRoot13() { return Root(KlayRootTechnology); }
+PkObject* KlayDatabase::GetCachedRoot13() { return CachedRoot(KlayRootTechnology); }
+PkObject* KlayDatabase::GetRoot14() { return Root(KlayRootBoard); }
+PkObject* KlayDatabase::GetCachedRoot14() { return CachedRoot(KlayRootBoard); }
+PkObject* KlayDatabase::GetRuleRoot() { return Root(KlayRootRules); }
+PkObject* KlayDatabase::GetRoot17() { return Root(KlayRootParams); }
+PkObject* KlayDatabase::GetCachedRoot17() { return CachedRoot(KlayRootParams); }
+KlayHeader* KlayDatabase::GetHeader() { return dynamic_cast<KlayHeader*>(Root(KlayRootHeader)); }
+
+std::int32_t KlayDatabase::GetKind()
+{
+    const KlayHeader* header = GetHeader();
+    return header ? header->GetKind() : 0;
+}
+
+std::int32_t KlayDatabase::GetFormatVersion()
+{
+    return KlayFormatVersionOfKind(GetKind());
+}
+
+std::int32_t KlayDatabase::CurrentTime()
+{
+    return KlayCurrentTime();
+}
+
+std::int32_t KlayDatabase::CurrentUserIndex()
+{
+    auto* users = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(Instance(), KlayRootUserNames));
+    return users ? users->FindOrAdd(UserName() ? UserName() : "") : 0;
+}
+
+const char* KlayDatabase::GetClusterPath() const
+{
+    const auto* remote = IsLocal() ? nullptr : dynamic_cast<const PkExtDatabaseInst*>(Instance());
+    if (!remote)
+        return nullptr;
+    const char* cluster = KGetConfigVar("K_CLUSTER");
+    if (cluster && KStrCaseCmp(cluster, "on") == 0 && !remote->HostFile().empty())
+        return remote->HostFile().c_str();
+    return remote->HostName().c_str();
+}
+
+std::int32_t KlayMessageOfStoreError(std::int32_t code)
+{
+    switch (code) {
+    case kPkErrSystem: return KlayMsgSystemError;
+    case kPkErrNotFound: return KlayMsgDatabaseNotFound;
+    case kPkErrExists: return KlayMsgDatabaseExists;
+    case kPkErrBusy:
+    case kPkErrInUse: return KlayMsgDatabaseBusy;
+    case kPkErrPermission: return KlayMsgPermissionDenied;
+    case kPkErrNotDatabase: return KlayMsgNotDatabase;
+    case kPkErrTooManyFiles:
+    case 1003: return KlayMsgDatabaseNotOpened;
+    case kPkErrDiskFull: return KlayMsgDiskFull;
+    case kPkErrDiskLimit: return KlayMsgDiskLimit;
+    case kPkErrConnectionRefused: return KlayMsgServerRefused;
+    case kPkErrAuthentication: return KlayMsgAuthentication;
+    case kPkErrServerTooOld: return KlayMsgServerTooOld;
+    case 1006: return KlayMsgTooManyFiles;
+    default: return KlayMsgInvalidCondition;
+    }
+}
+
+void KlayReportDatabaseError()
+{
+    KReportError(KlayMessageOfStoreError(PkGetLastError()));
+}

@@ -1,0 +1,96 @@
+// Damaged layout databases: a database written by the builder is walked whole, then opened again with
+// bytes of the file changed one at a time; every variant must open and walk cleanly or be refused (a
+// message, or PkException from the walk), never crash or hang.
+#include "layout_test_support.h"
+
+#include "model/layout/klay_config.h"
+#include "model/layout/klay_database.h"
+#include "model/layout/klay_open_rules.h"
+#include "model/layout/klay_trash.h"
+#include "model/layout/klay_txn.h"
+#include "testing/layout_walker.h"
+#include "testing/temp_dir.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class DamagedDatabaseTest : public ::testing::Test {
+protected:
+    DamagedDatabaseTest() : m_classes(PkClassTable::Create()) { TstRegisterLayoutClasses(m_classes); }
+    ~DamagedDatabaseTest() override { m_classes->Release(); }
+
+    // A board with every core structure: trash, configurations, a dictionary of named objects with
+    // properties, text tables and the status record.
+    std::string Build()
+    {
+        const std::string path = m_dir.File("full.pcb");
+        LayoutDbBuilder b(path, m_classes);
+        b.AddUserNames({"u"});
+        b.AddUserPropNames({"p1", "p2"});
+        b.AddHeader(KlayKindBoard);
+        b.AddStatus(true);
+        auto* trash = b.Base().Create<KlayTrashMngr>();
+        b.Base().AddRoot("KR0", trash);
+        auto* dropped = b.Base().Create<KlayTrash>();
+        dropped->Props().SetText(-1, "gone", false);
+        trash->Append(dropped);
+        auto* holding = b.Base().Create<KlayTrash>();
+        holding->Trashed().Assign(b.Base().Create<KlayContainer>(3));
+        trash->Append(holding);
+        auto* configs = b.Base().Create<KlayConfigMgr>();
+        b.Base().AddRoot("KR5", configs);
+        for (int i = 0; i < 3; ++i)
+            configs->Append(b.Base().Create<KlayConfig>());
+        KlayDictionary* dictionary = b.AddDictionary(3, KlayRootLibrary);
+        for (const char* name : {"N1", "N2", "N3", "N4"})
+            b.AddNamed(dictionary, name)->SetProp(-2, name, false);
+        EXPECT_TRUE(b.Close());
+        return path;
+    }
+    // Opens the file as a board (through the library open, which keeps no lock file) and walks it; the number of objects visited, -1 when the open was refused,
+    // -2 when the walk met damaged data.
+    int OpenAndWalk(const std::string& path)
+    {
+        KlayDatabase database(m_classes);
+        if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
+            return -1;
+        KlayTxnBeginRead();
+        int visited = -2;
+        try {
+            visited = TstWalkLayoutRoots(database);
+        } catch (const PkException&) {
+        }
+        KlayTxnEnd();
+        database.LibraryClose(false, 0);
+        return visited;
+    }
+
+    TstTempDir m_dir;
+    PkClassTable* m_classes;
+};
+
+}  // namespace
+
+TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
+{
+    const std::string path = Build();
+    EXPECT_GE(OpenAndWalk(path), 20);   // trash 3, configurations 4, dictionary 5, tables, header, status
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    KlaySetVersionAutoAccept(true);
+    int refused = 0;
+    // Every 23rd byte (each open costs the store a fresh heap, so not every byte): the steps fall on every
+    // position within the 4-byte fields.
+    for (std::size_t at = 0; at < original.size(); at += 23) {
+        std::vector<char> bytes = original;
+        bytes[at] = static_cast<char>(bytes[at] ^ (at % 2 ? 0xFF : 0x01));
+        const std::string damaged = m_dir.File("damaged.pcb");
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        refused += OpenAndWalk(damaged) < 0 ? 1 : 0;
+    }
+    KlaySetVersionAutoAccept(false);
+    KErrorStack::Clear();
+    EXPECT_GT(refused, 0);
+}
