@@ -1,0 +1,89 @@
+// The event queue: one sort of the initial edges, a heap of re-queued parts.
+#include "relations/crossing/kg3_event_queue.h"
+
+#include <algorithm>
+
+#include "relations/crossing/kg3_region.h"
+
+namespace {
+
+bool leftBefore(const Kg3SweepEdge* a, const Kg3SweepEdge* b)
+{
+    const KgeoPoint& la = a->Left();
+    const KgeoPoint& lb = b->Left();
+    return la.x != lb.x ? la.x < lb.x : la.y < lb.y;
+}
+
+}  // namespace
+
+Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool)
+{
+    int loopNumber = 0;
+    for (const Kg3LoopList* list : {&positive, &negative}) {
+        const int sign = list == &negative ? 1 : 0;
+        for (const Kg3LoopNode* node = list->Head(); node; node = node->next, ++loopNumber) {
+            for (Kg3CurveIterator it = node->loop->Begin(); !it.AtEnd(); it.Next()) {
+                const Kg3Curve* curve = it.Curve();
+                if (curve->start == curve->end)
+                    continue;
+                Kg3SweepEdge* e = pool->Allocate();
+                e->Set(curve, sign, loopNumber);
+                sorted_.push_back(e);
+                columns_.push_back(curve->start.x);
+                columns_.push_back(curve->end.x);
+            }
+        }
+    }
+    std::stable_sort(sorted_.begin(), sorted_.end(), leftBefore);
+    std::sort(columns_.begin(), columns_.end());
+    columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
+}
+
+bool Kg3EventQueue::Later(const Queued& a, const Queued& b)
+{
+    if (a.x != b.x)
+        return a.x > b.x;
+    if (a.y != b.y)
+        return a.y > b.y;
+    return a.order > b.order;
+}
+
+bool Kg3EventQueue::IsEmpty() const
+{
+    return nextColumn_ == columns_.size() && heap_.empty();
+}
+
+std::int32_t Kg3EventQueue::NextX() const
+{
+    if (nextColumn_ == columns_.size())
+        return heap_.front().x;
+    if (heap_.empty())
+        return columns_[nextColumn_];
+    return std::min(columns_[nextColumn_], heap_.front().x);
+}
+
+std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
+{
+    const std::int32_t x = NextX();
+    if (nextColumn_ < columns_.size() && columns_[nextColumn_] == x)
+        ++nextColumn_;
+    std::size_t firstNew = out->size();
+    while (!heap_.empty() && heap_.front().x == x) {
+        std::pop_heap(heap_.begin(), heap_.end(), Later);
+        out->push_back(heap_.back().edge);
+        heap_.pop_back();
+    }
+    const std::size_t queued = out->size() - firstNew;
+    while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->Left().x == x)
+        out->push_back(sorted_[nextSorted_++]);
+    // Both runs are sorted by left y; re-queued parts go first among equal left y.
+    std::inplace_merge(out->begin() + firstNew, out->begin() + firstNew + queued, out->end(),
+                       [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+    return x;
+}
+
+void Kg3EventQueue::Insert(Kg3SweepEdge* e)
+{
+    heap_.push_back({e->Left().x, e->Left().y, -(++insertions_), e});
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+}

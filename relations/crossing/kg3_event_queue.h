@@ -1,0 +1,41 @@
+// The sweep's event queue: the columns (x coordinates where something happens) in increasing order, each
+// with the edges that start there sorted by their left y. It is built once from the region's loops with
+// one sort (a column at every curve end point) and grows only by the right-hand parts of cut edges, which
+// go into a heap; a column's edges are the sorted entries and the heap entries of its x, merged by y.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "relations/crossing/kg3_sweep_edge.h"
+
+class Kg3LoopList;
+
+class Kg3EventQueue {
+public:
+    // Edges for every curve of the positive loops (sign 0) and then the negative loops (sign 1), the loops
+    // numbered from 0; curves whose start equals their end are skipped.
+    Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool);
+
+    bool IsEmpty() const;
+    std::int32_t NextX() const;   // the next column (the queue must not be empty)
+    // Removes the next column and appends its edges to out, by ascending left y (an edge queued later
+    // comes before an earlier one of equal left y). Answers the column's x.
+    std::int32_t PopColumn(std::vector<Kg3SweepEdge*>* out);
+    void Insert(Kg3SweepEdge* e);   // a right-hand part, queued at its left x
+
+private:
+    struct Queued {
+        std::int32_t x, y;
+        std::int64_t order;        // later insertions get smaller values: they sort first on equal y
+        Kg3SweepEdge* edge;
+    };
+    static bool Later(const Queued& a, const Queued& b);
+
+    std::vector<Kg3SweepEdge*> sorted_;       // the initial edges by left x, left y
+    std::size_t nextSorted_ = 0;
+    std::vector<std::int32_t> columns_;       // every curve end x, ascending, unique
+    std::size_t nextColumn_ = 0;
+    std::vector<Queued> heap_;                // min-heap of the re-queued parts
+    std::int64_t insertions_ = 0;
+};

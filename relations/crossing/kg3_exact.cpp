@@ -1,0 +1,75 @@
+// Conversions of 128-bit exact values into big integers and outward-rounded intervals.
+#include "relations/crossing/kg3_exact.h"
+
+#include <algorithm>
+
+#include "geometry/kg3_curve.h"
+
+KgeoBigInt Kg3BigFrom128(Kg3Int128 v)
+{
+    KgeoBigInt big;
+    big.sign = v < 0 ? 0 : 1;
+    unsigned __int128 magnitude = v < 0 ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
+    for (int i = 0; i < KgeoBigInt::kLimbCount && magnitude != 0; ++i) {
+        big.limbs[i] = static_cast<std::int32_t>(magnitude & KgeoBigInt::kLimbMask);
+        magnitude >>= KgeoBigInt::kLimbBits;
+    }
+    big.Normalize();
+    return big;
+}
+
+KgeoInterval Kg3IntervalFrom128(Kg3Int128 v)
+{
+    const double d = static_cast<double>(v);
+    if (static_cast<Kg3Int128>(d) == v)
+        return KgeoExactInterval(d);
+    return KgeoMakeInterval(d);
+}
+
+namespace {
+
+// floor(n / d) for d > 0.
+Kg3Int128 floorDivide(Kg3Int128 n, Kg3Int128 d)
+{
+    Kg3Int128 q = n / d;
+    if (n % d != 0 && n < 0)
+        --q;
+    return q;
+}
+
+bool insideSegment(const Kg3Segment& s, const KgeoPoint& p)
+{
+    const bool inBox = std::min(s.start.x, s.end.x) <= p.x && p.x <= std::max(s.start.x, s.end.x)
+                       && std::min(s.start.y, s.end.y) <= p.y && p.y <= std::max(s.start.y, s.end.y);
+    return inBox && !(p == s.start) && !(p == s.end);
+}
+
+}  // namespace
+
+int Kg3SegmentCrossing128(const Kg3Segment& a, const Kg3Segment& b, KgeoPoint* out)
+{
+    if (a.start == b.start && a.end == b.end)
+        return 0;
+    const Kg3Int128 d1x = static_cast<Kg3Int128>(a.end.x) - a.start.x, d1y = static_cast<Kg3Int128>(a.end.y) - a.start.y;
+    const Kg3Int128 d2x = static_cast<Kg3Int128>(b.end.x) - b.start.x, d2y = static_cast<Kg3Int128>(b.end.y) - b.start.y;
+    Kg3Int128 det = d1x * d2y - d1y * d2x;
+    if (det == 0)
+        return 0;
+    const Kg3Int128 c1 = static_cast<Kg3Int128>(a.start.x) * a.end.y - static_cast<Kg3Int128>(a.end.x) * a.start.y;
+    const Kg3Int128 c2 = static_cast<Kg3Int128>(b.start.x) * b.end.y - static_cast<Kg3Int128>(b.end.x) * b.start.y;
+    Kg3Int128 xn = d1x * c2 - d2x * c1, yn = d1y * c2 - d2y * c1;
+    if (det < 0) {
+        det = -det;
+        xn = -xn;
+        yn = -yn;
+    }
+    // Nearest integer, ties up: floor(v + 1/2) = floor((2n + det) / 2det).
+    const Kg3Int128 x = floorDivide(2 * xn + det, 2 * det), y = floorDivide(2 * yn + det, 2 * det);
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+        return 0;
+    const KgeoPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    if (!insideSegment(a, p) || !insideSegment(b, p))
+        return 0;
+    *out = p;
+    return 1;
+}

@@ -1,0 +1,187 @@
+// The sweep status, second half: classifying the edges of a column by the winding numbers beside them,
+// the vertical pieces on the column, and the winding-range walk.
+//
+// Winding numbers: an edge running towards smaller x adds +1 to the points above it, one running towards
+// larger x adds -1. Walking the left order (the edges as seen just left of the column) bottom to top gives
+// the winding number below each ending edge; the edge lies on the boundary of the set {w >= t} (t > 0) or
+// {w <= t} (t < 0) when the numbers below and above it fall on different sides of t.
+#include <algorithm>
+
+#include "relations/crossing/kg3_sweep_status.h"
+
+namespace {
+
+bool inside(int w, int t)
+{
+    return t > 0 ? w >= t : (t < 0 ? w <= t : false);
+}
+
+// A slit (a pair of coincident opposite pieces) is kept where it touches the set: at winding t or one
+// step outside it.
+bool slitWinding(int w, int t)
+{
+    return t > 0 ? (w == t || w == t - 1) : (t < 0 ? (w == t || w == t + 1) : false);
+}
+
+bool runsUp(const Kg3SweepEdge& v) { return v.P.y < v.Q.y; }
+
+}  // namespace
+
+bool Kg3SweepStatus::IsBoundary(int below, int contribution, int t) const
+{
+    return inside(below, t) != inside(below + contribution, t);
+}
+
+bool Kg3SweepStatus::IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper) const
+{
+    return e.IsReverseOf(upper) && Kg3SameCurveShape(e, upper) && (e.number == upper.number || e.Sign() != upper.Sign());
+}
+
+void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
+{
+    ClearChanged();
+    const int t = threshold_;
+    std::sort(endingSlots_.begin(), endingSlots_.end());
+    endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
+    std::vector<Kg3SweepEdge*> kept;
+    for (std::size_t k = 0; k < endingSlots_.size(); ++k) {
+        const std::size_t slot = endingSlots_[k];
+        Kg3SweepEdge* e = leftOrder_[slot];
+        const int left = windBelow_[slot];   // the winding number just below e, left of the column
+        const int c = e->Contribution();
+        const bool upperEnds = k + 1 < endingSlots_.size() && endingSlots_[k + 1] == slot + 1;
+        if (upperEnds && IsSlitPair(*e, *leftOrder_[slot + 1])) {
+            // A zero-width slit: kept when it would bound the set one step further in or out.
+            const bool keep = t != 0 && (t > 0 ? IsBoundary(left, c, t + 1) || IsBoundary(left, c, t - 2)
+                                               : IsBoundary(left, c, t - 1) || IsBoundary(left, c, t + 2));
+            for (Kg3SweepEdge* s : {e, leftOrder_[slot + 1]}) {
+                if (keep)
+                    kept.push_back(s);
+                else
+                    pool_->Free(s);
+            }
+            ++k;
+            continue;
+        }
+        if (IsBoundary(left, c, t))
+            kept.push_back(e);
+        else
+            pool_->Free(e);
+    }
+    ClassifyVerticals(&kept);
+    for (Kg3SweepEdge* e : kept)
+        boundary->PushBack(e);
+    ClearColumn();
+}
+
+double Kg3SweepStatus::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const
+{
+    if (leftSide && EndsHere(e))
+        return e.Right().y;
+    if (!leftSide && StartsHere(e))
+        return e.Left().y;
+    return e.YAt(x_);
+}
+
+// The number of left-order slots whose edge meets the column below y (their places on the column rise
+// along the left order).
+std::size_t Kg3SweepStatus::SlotsBelow(double y) const
+{
+    std::size_t lo = 0, hi = leftOrder_.size();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (PositionOnColumn(*leftOrder_[mid], true) < y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Vertical pieces run between neighbouring column points. For each such gap the winding numbers just left
+// and just right of the column decide (right = left + pieces up - pieces down): across the threshold, one
+// piece running up (left < right) or down is output; equal and next to the set, or beyond every other
+// edge, up and down pieces are a slit and are output together.
+void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
+{
+    if (vertical_.empty())
+        return;
+    const int t = threshold_;
+    std::sort(vertical_.begin(), vertical_.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
+        return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
+    });
+    const std::size_t n = leftOrder_.size();
+    const int total = n == 0 ? 0 : windBelow_[n - 1] + leftOrder_[n - 1]->Contribution();
+    for (std::size_t first = 0; first < vertical_.size();) {
+        std::size_t end = first;
+        int ups = 0;
+        while (end < vertical_.size() && vertical_[end]->Ymin() == vertical_[first]->Ymin()
+               && vertical_[end]->Ymax() == vertical_[first]->Ymax()) {
+            ups += runsUp(*vertical_[end]) ? 1 : 0;
+            ++end;
+        }
+        const int downs = static_cast<int>(end - first) - ups;
+        const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
+        const std::size_t below = SlotsBelow(mid);
+        const int wl = below < n ? windBelow_[below] : total;
+        const int wr = wl + ups - downs;
+        const bool beyondAll = below == 0 || below == n;
+        Kg3SweepEdge* chosen = nullptr;
+        bool keepAll = false;
+        if (inside(wl, t) != inside(wr, t)) {
+            const bool wantUp = wl < wr;
+            for (std::size_t k = first; k < end && !chosen; ++k) {
+                if (runsUp(*vertical_[k]) == wantUp)
+                    chosen = vertical_[k];
+            }
+        } else if (t != 0 && ups == downs && ups > 0 && (slitWinding(wl, t) || beyondAll)) {
+            keepAll = true;
+        }
+        for (std::size_t k = first; k < end; ++k) {
+            if (keepAll || vertical_[k] == chosen)
+                kept->push_back(vertical_[k]);
+            else
+                pool_->Free(vertical_[k]);
+        }
+        first = end;
+    }
+    vertical_.clear();
+}
+
+void Kg3SweepStatus::WindingRange(int* lo, int* hi)
+{
+    ClearChanged();
+    int left = 0;
+    for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
+        Kg3SweepEdge* e = leftOrder_[i];
+        Kg3SweepEdge* upper = i + 1 < leftOrder_.size() ? leftOrder_[i + 1] : nullptr;
+        if (EndsHere(*e) && upper && EndsHere(*upper) && e->IsReverseOf(*upper) && Kg3SameCurveShape(*e, *upper)) {
+            pool_->Free(e);
+            pool_->Free(upper);
+            ++i;
+            continue;
+        }
+        left += e->Contribution();
+        *lo = std::min(*lo, left);
+        *hi = std::max(*hi, left);
+        if (EndsHere(*e))
+            pool_->Free(e);
+    }
+    for (Kg3SweepEdge* v : vertical_)
+        pool_->Free(v);
+    vertical_.clear();
+    ClearColumn();
+}
+
+void Kg3SweepStatus::ClearColumn()
+{
+    ClearChanged();
+    leftOrder_.clear();
+    windBelow_.clear();
+    endingSlots_.clear();
+    starting_.clear();
+    endHints_.clear();
+    vertical_.clear();
+    points_.clear();
+    forced_.clear();
+}

@@ -1,0 +1,224 @@
+// Sweep edges: setting from a curve, the inside and reverse tests, output curves, the edge list, the pool
+// and the order of two edges in the active list.
+#include "relations/crossing/kg3_sweep_edge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "relations/crossing/kg3_column_order.h"
+
+// The y of a source curve at abscissa x (clamped to the curve's x range), as a double.
+double Kg3CurveYAt(const Kg3Curve& c, double x)
+{
+    const double x0 = c.start.x, y0 = c.start.y, x1 = c.end.x, y1 = c.end.y;
+    x = std::clamp(x, std::min(x0, x1), std::max(x0, x1));
+    if (!c.IsKind(Kg3Curve::kArcKind))
+        return x0 == x1 ? y0 : y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+    const auto& arc = static_cast<const Kg3Arc&>(c);
+    const double cx = arc.circle.CentreX(), cy = arc.circle.CentreY(), r = arc.circle.Radius();
+    const double root = std::sqrt(std::max(0.0, r * r - (x - cx) * (x - cx)));
+    return (y0 + y1 > 2 * cy) ? cy + root : cy - root;
+}
+
+void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
+{
+    curve = source;
+    number = loopNumber;
+    flags = (sign ? kNegative : 0) | (source->IsKind(Kg3Curve::kArcKind) ? kArc : 0);
+    lineX = source->start.x;
+    lineY = source->start.y;
+    xLow = std::min(source->start.x, source->end.x);
+    xHigh = std::max(source->start.x, source->end.x);
+    const double dx = static_cast<double>(source->end.x) - source->start.x;
+    slope = dx != 0 ? (static_cast<double>(source->end.y) - source->start.y) / dx : 0;
+    SetEnds(source->start, source->end);
+}
+
+double Kg3SweepEdge::YAt(double x) const
+{
+    if (IsArc())
+        return Kg3CurveYAt(*curve, x);
+    x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
+    return lineY + (x - lineX) * slope;
+}
+
+void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)
+{
+    P = p;
+    Q = q;
+    flags &= ~(kRunsRight | kRunsDown);
+    if (P.x < Q.x)
+        flags |= kRunsRight;
+    if (Q.y < P.y)
+        flags |= kRunsDown;
+}
+
+bool Kg3SweepEdge::HasInteriorPoint(const KgeoPoint& p) const
+{
+    const std::int32_t lx = Left().x, rx = Right().x;
+    const bool xInside = lx < p.x && p.x < rx;
+    const bool yInside = Ymin() < p.y && p.y < Ymax();
+    if (P.y == Q.y)
+        return xInside;
+    if (P.x == Q.x)
+        return yInside;
+    return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
+}
+
+bool Kg3SweepEdge::IsReverseOf(const Kg3SweepEdge& other) const
+{
+    if (!(P == other.Q) || !(Q == other.P))
+        return false;
+    const bool arc = IsArc();
+    if (arc != other.IsArc())
+        return false;
+    if (!arc)
+        return true;
+    return static_cast<const Kg3Arc*>(curve)->ccw != static_cast<const Kg3Arc*>(other.curve)->ccw;
+}
+
+bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b)
+{
+    const bool arc = a.IsArc();
+    if (arc != b.IsArc())
+        return false;
+    if (!arc)
+        return true;
+    return static_cast<const Kg3Arc*>(a.curve)->circle.F == static_cast<const Kg3Arc*>(b.curve)->circle.F;
+}
+
+Kg3Curve* Kg3SweepEdge::MakeCurve() const
+{
+    Kg3Curve* out;
+    if (IsArc()) {
+        const auto* source = static_cast<const Kg3Arc*>(curve);
+        auto* arc = new Kg3Arc;
+        const KgeoPoint centre{static_cast<std::int32_t>(std::trunc(source->circle.CentreX())),
+                               static_cast<std::int32_t>(std::trunc(source->circle.CentreY()))};
+        arc->Set(P, centre, Q, static_cast<int>(std::trunc(source->circle.Radius())), source->ccw);
+        out = arc;
+    } else {
+        out = new Kg3Segment(P, Q);
+    }
+    out->tag = curve->tag;
+    std::uint32_t markers = 0;
+    if (P == curve->start)
+        markers |= curve->EndFlags() & 1;
+    if (Q == curve->end)
+        markers |= curve->EndFlags() & 2;
+    out->SetEndFlags(markers);
+    return out;
+}
+
+Kg3Curve* Kg3SweepEdge::ReversedCurve() const
+{
+    if (!curve)
+        return new Kg3Segment(P, Q);
+    Kg3Curve* reversed = curve->Clone();
+    reversed->Reverse();
+    return reversed;
+}
+
+// ---- edge list ------------------------------------------------------------------------------------
+
+void Kg3EdgeList::InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e)
+{
+    e->prev = pos;
+    e->next = pos ? pos->next : head_;
+    if (e->next)
+        e->next->prev = e;
+    else
+        tail_ = e;
+    if (pos)
+        pos->next = e;
+    else
+        head_ = e;
+    ++count_;
+}
+
+void Kg3EdgeList::InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e)
+{
+    InsertAfter(pos ? pos->prev : tail_, e);
+}
+
+void Kg3EdgeList::Remove(Kg3SweepEdge* e)
+{
+    if (e->prev)
+        e->prev->next = e->next;
+    else
+        head_ = e->next;
+    if (e->next)
+        e->next->prev = e->prev;
+    else
+        tail_ = e->prev;
+    e->prev = e->next = nullptr;
+    --count_;
+}
+
+void Kg3EdgeList::TakeAll(Kg3EdgeList* other)
+{
+    if (other == this || other->IsEmpty())
+        return;
+    other->head_->prev = tail_;
+    if (tail_)
+        tail_->next = other->head_;
+    else
+        head_ = other->head_;
+    tail_ = other->tail_;
+    count_ += other->count_;
+    other->Reset();
+}
+
+// ---- pool -----------------------------------------------------------------------------------------
+
+Kg3SweepEdge* Kg3EdgePool::Allocate()
+{
+    Kg3SweepEdge* e;
+    if (freeList_) {
+        e = freeList_;
+        freeList_ = e->next;
+    } else {
+        if (usedInBlock_ == kItemsPerBlock) {
+            blocks_.emplace_back(new Kg3SweepEdge[kItemsPerBlock]);
+            usedInBlock_ = 0;
+        }
+        e = &blocks_.back()[usedInBlock_++];
+    }
+    *e = Kg3SweepEdge();
+    return e;
+}
+
+Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
+{
+    Kg3SweepEdge* e = Allocate();
+    *e = source;
+    e->prev = e->next = nullptr;
+    return e;
+}
+
+void Kg3EdgePool::Free(Kg3SweepEdge* e)
+{
+    e->curve = nullptr;
+    e->next = freeList_;
+    freeList_ = e;
+}
+
+// ---- order in the active list ----------------------------------------------------------------------
+
+int Kg3EdgeCompare(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold, std::int32_t x)
+{
+    const int order = Kg3CompareCurvesAtColumn(x, *n.curve, *e.curve);
+    if (order != 0)
+        return order;
+    const bool sameDirection = n.RunsRight() == e.RunsRight();
+    const bool sameSign = n.Sign() == e.Sign();
+    const bool nRunsLeft = !n.RunsRight();
+    const auto above = [](bool condition) { return condition ? 1 : -1; };
+    if (sameDirection)
+        return sameSign ? 0 : above(nRunsLeft ? n.Sign() == 0 : n.Sign() == 1);
+    if (!sameSign)
+        return above(nRunsLeft ? threshold < 0 : threshold >= 0);
+    if (n.number == e.number)
+        return above(nRunsLeft ? n.Sign() == 1 : n.Sign() == 0);
+    return above(nRunsLeft ? n.Sign() == 0 : n.Sign() == 1);
+}

@@ -1,0 +1,109 @@
+// Sweep edges: the pieces of region curves that the sweep moves, cuts and classifies. An edge keeps a
+// pointer to the curve it was cut from and its own two integer end points P (start, in the curve's
+// direction) and Q; cutting moves P or Q and never the curve, so every order decision is taken on the
+// exact source curves while the output follows the cut points. Edges come from a pool that the engine
+// frees wholesale, and sit in at most one intrusive list at a time (the links are the edge's own).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "geometry/kg3_arc.h"
+
+struct Kg3SweepEdge {
+    static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
+    static constexpr std::uint32_t kRunsRight = 1u << 30;  // P.x < Q.x
+    static constexpr std::uint32_t kRunsDown = 1u << 29;   // Q.y < P.y
+    static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
+    static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
+    static constexpr std::uint32_t kArc = 8;               // the curve is an arc
+
+    const Kg3Curve* curve = nullptr;
+    std::uint32_t flags = 0;
+    KgeoPoint P{0, 0};
+    KgeoPoint Q{0, 0};
+    int number = 0;            // the loop's index in the queue, or a running curve number when re-fed
+    // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
+    double slope = 0;
+    std::int32_t lineX = 0, lineY = 0, xLow = 0, xHigh = 0;
+    Kg3SweepEdge* prev = nullptr;
+    Kg3SweepEdge* next = nullptr;
+
+    // P, Q from the curve, the flags from them and the sign; the change bit clear.
+    void Set(const Kg3Curve* source, int sign, int loopNumber);
+    void SetEnds(const KgeoPoint& p, const KgeoPoint& q);   // keeps the sign, recomputes the direction bits
+
+    bool RunsRight() const { return (flags & kRunsRight) != 0; }
+    int Sign() const { return (flags & kNegative) ? 1 : 0; }
+    const KgeoPoint& Left() const { return RunsRight() ? P : Q; }
+    const KgeoPoint& Right() const { return RunsRight() ? Q : P; }
+    std::int32_t Ymin() const { return (flags & kRunsDown) ? Q.y : P.y; }
+    std::int32_t Ymax() const { return (flags & kRunsDown) ? P.y : Q.y; }
+    bool IsVertical() const { return P.x == Q.x; }
+    bool IsDegenerate() const { return P == Q; }
+    bool IsArc() const { return (flags & kArc) != 0; }
+    // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
+    // finding candidates for the exact tests only.
+    double YAt(double x) const;
+    // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
+    int Contribution() const { return RunsRight() ? -1 : 1; }
+
+    // The box test of "p lies inside the edge" (paired with the curve's exact cell test).
+    bool HasInteriorPoint(const KgeoPoint& p) const;
+    // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
+    bool IsReverseOf(const Kg3SweepEdge& other) const;
+    // The output curve from P to Q (an arc keeps its source circle and direction), with the source's
+    // serial and those of its end markers that lie at P and Q.
+    Kg3Curve* MakeCurve() const;
+    // The whole source curve reversed (for turning-order comparisons only; the caller deletes it).
+    Kg3Curve* ReversedCurve() const;
+};
+
+// The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
+// candidates for the exact tests and to place edges between column points.
+double Kg3CurveYAt(const Kg3Curve& c, double x);
+
+// Both segments, or both arcs of one radius.
+bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b);
+
+// A doubly linked list threaded through the edges' own links.
+class Kg3EdgeList {
+public:
+    Kg3SweepEdge* Head() const { return head_; }
+    Kg3SweepEdge* Tail() const { return tail_; }
+    bool IsEmpty() const { return head_ == nullptr; }
+    int Count() const { return count_; }
+    void PushBack(Kg3SweepEdge* e) { InsertAfter(tail_, e); }
+    void InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e);    // pos null: at the head
+    void InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e);   // pos null: at the tail
+    void Remove(Kg3SweepEdge* e);
+    void TakeAll(Kg3EdgeList* other);                        // other's edges to the tail, in order
+    void Reset() { head_ = tail_ = nullptr; count_ = 0; }    // forgets the edges (they stay in the pool)
+
+private:
+    Kg3SweepEdge* head_ = nullptr;
+    Kg3SweepEdge* tail_ = nullptr;
+    int count_ = 0;
+};
+
+// Fixed-size items carved from blocks: allocation pops the free list or takes the next item of the
+// current block; freeing pushes the item on the free list; blocks go only with the pool.
+class Kg3EdgePool {
+public:
+    static constexpr int kItemsPerBlock = 146;
+
+    Kg3SweepEdge* Allocate();
+    Kg3SweepEdge* Copy(const Kg3SweepEdge& e);   // a copy outside any list
+    void Free(Kg3SweepEdge* e);
+
+private:
+    std::vector<std::unique_ptr<Kg3SweepEdge[]>> blocks_;
+    Kg3SweepEdge* freeList_ = nullptr;
+    int usedInBlock_ = kItemsPerBlock;
+};
+
+// Order of edge n against edge e just right of the column x: -1 when n lies below e, 1 when above; curves
+// that coincide there are ordered by direction, sign, the threshold t and the loop number, 0 only for
+// the same direction and sign.
+int Kg3EdgeCompare(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold, std::int32_t x);

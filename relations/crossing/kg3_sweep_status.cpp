@@ -1,0 +1,551 @@
+// The sweep status, first half: beginning a column, crossing tests and the cuts at crossings and column
+// points. Classification is in kg3_sweep_classify.cpp.
+#include "relations/crossing/kg3_sweep_status.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "relations/crossing/kg3_column_order.h"
+#include "relations/crossing/kg3_exact.h"
+
+namespace {
+
+bool boxesMeet(const Kg3SweepEdge& a, const Kg3SweepEdge& b)
+{
+    return a.Left().x <= b.Right().x && b.Left().x <= a.Right().x && a.Ymin() <= b.Ymax() && b.Ymin() <= a.Ymax();
+}
+
+bool inBox(const Kg3SweepEdge& e, const KgeoPoint& p)
+{
+    return e.Left().x <= p.x && p.x <= e.Right().x && e.Ymin() <= p.y && p.y <= e.Ymax();
+}
+
+bool isEndOf(const Kg3SweepEdge& e, const KgeoPoint& p) { return p == e.P || p == e.Q; }
+
+bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+
+// Two segments cross in a point inside both only when each line has the other segment's ends strictly on
+// its two sides; a meeting at an end point is never a crossing of the curves. Most pairs are so settled by
+// four exact orientation tests, without computing a crossing point.
+bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
+{
+    if (a.IsKind(Kg3Curve::kArcKind) || b.IsKind(Kg3Curve::kArcKind))
+        return false;
+    if (Kg3Sign(Kg3Cross(a.start, a.end, b.start)) * Kg3Sign(Kg3Cross(a.start, a.end, b.end)) >= 0)
+        return true;
+    return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
+}
+
+}  // namespace
+
+// ---- beginning a column ---------------------------------------------------------------------------
+
+void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*>& columnEdges)
+{
+    x_ = x;
+    for (Kg3SweepEdge* e : columnEdges) {
+        if (e->IsDegenerate())
+            pool_->Free(e);
+        else if (e->IsVertical())
+            vertical_.push_back(e);
+        else
+            pending_.push_back(e);
+    }
+    // The column points are known before the active list is walked: the ends of vertical and starting
+    // edges, and the right ends of the edges ending here (kept by right x in a heap).
+    while (!ends_.empty() && ends_.front().first <= x) {
+        const auto [endX, e] = ends_.front();
+        std::pop_heap(ends_.begin(), ends_.end(), std::greater<>());
+        ends_.pop_back();
+        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e))
+            points_.push_back(e->Right());
+    }
+    CollectColumnPoints();
+    // One walk of the active list: the left order with the winding number below each edge; the edges
+    // ending here leave the list (their neighbours become new to each other); edges passing through the
+    // cell of a column point are cut there and placed again with the new edges, so that the list holds only
+    // edges that keep their order across the column when the new ones are placed.
+    int wind = 0;
+    for (Kg3SweepEdge* e = active_.Head(); e;) {
+        Kg3SweepEdge* next = e->next;
+        const std::size_t slot = leftOrder_.size();
+        leftOrder_.push_back(e);
+        windBelow_.push_back(wind);
+        wind += e->Contribution();
+        if (EndsHere(*e)) {
+            if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
+                endHints_.emplace_back(e->Right(), near);
+            Retire(e, slot);
+        } else {
+            CutPassing(e, slot);
+        }
+        e = next;
+    }
+    InsertPending();
+}
+
+// An edge that ends on the column (the one in the slot) leaves the active list.
+void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
+{
+    endingSlots_.push_back(slot);
+    if (e->prev)
+        MarkChanged(e->prev);
+    if (e->next)
+        MarkChanged(e->next);
+    RemoveActive(e);
+}
+
+// A passing edge through the cell of a column point is cut there: its left piece takes the slot and ends
+// here, the edge itself (now starting here) waits to be placed again.
+void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
+{
+    scratch_.clear();
+    HotPixelsOf(*e, &scratch_);
+    if (scratch_.empty())
+        return;
+    SplitEdge(e, &scratch_, slot);
+    Retire(e, slot);
+    pending_.push_back(e);
+}
+
+// The edges starting here, by left y: each is placed by its exact order, the search starting next to an
+// edge that ended at its start point, or else at the edge placed last.
+void Kg3SweepStatus::InsertPending()
+{
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+    std::sort(endHints_.begin(), endHints_.end(),
+              [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
+    Kg3SweepEdge* hint = nullptr;
+    for (Kg3SweepEdge* e : pending_) {
+        const KgeoPoint p = e->Left();
+        auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
+                                   [](const auto& h, const KgeoPoint& q) { return h.first.y < q.y; });
+        for (; it != endHints_.end() && it->first.y == p.y; ++it) {
+            if (it->first == p && (it->second->flags & Kg3SweepEdge::kActive)) {
+                hint = it->second;
+                break;
+            }
+        }
+        InsertActive(e, hint);
+        MarkChanged(e);
+        starting_.push_back(e);
+        hint = e;
+    }
+    pending_.clear();
+}
+
+void Kg3SweepStatus::RemoveActive(Kg3SweepEdge* e)
+{
+    active_.Remove(e);
+    e->flags &= ~Kg3SweepEdge::kActive;
+}
+
+void Kg3SweepStatus::ClearChanged()
+{
+    for (Kg3SweepEdge* e : changed_)
+        e->flags &= ~Kg3SweepEdge::kChanged;
+    changed_.clear();
+}
+
+void Kg3SweepStatus::MarkChanged(Kg3SweepEdge* e)
+{
+    if (!(e->flags & Kg3SweepEdge::kChanged)) {
+        e->flags |= Kg3SweepEdge::kChanged;
+        changed_.push_back(e);
+    }
+}
+
+// A cheap answer to "does e lie below a just right of the column": -1 below, 1 above, 0 when the doubles
+// cannot tell (then the exact order decides). The margin covers the rounding of a line's y and the
+// cancellation in an arc's square root near its extreme.
+int Kg3SweepStatus::RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const
+{
+    const double aY = a.YAt(x_ + 0.5);
+    double margin = 1e-3 + 1e-9 * (std::fabs(aY) + std::fabs(eY));
+    for (const Kg3SweepEdge* k : {&a, &e}) {
+        if (k->IsArc())
+            margin += 1e-6 * static_cast<const Kg3Arc*>(k->curve)->circle.Radius();
+    }
+    if (eY < aY - margin)
+        return -1;
+    if (eY > aY + margin)
+        return 1;
+    return 0;
+}
+
+// Whether e lies below a just right of the column; *tie is set when the two curves coincide there and the
+// order came from the coincidence rules.
+bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const
+{
+    const int rough = RoughOrder(a, e, eY);
+    if (rough != 0)
+        return rough < 0;
+    const int order = Kg3CompareCurvesAtColumn(x_, *e.curve, *a.curve);
+    if (order != 0)
+        return order < 0;
+    *tie = true;
+    return Kg3EdgeCompare(a, e, threshold_, x_) == -1;
+}
+
+// The new edge goes before the first active edge, from the bottom, that lies above it. The walk starts
+// at a hint (an edge inserted just before, or the old neighbour) and moves down or up from there; the
+// rules for coincident edges are not an order of the whole list, so a walk that meets them starts over
+// from the bottom.
+void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
+{
+    const double eY = e->YAt(x_ + 0.5);
+    bool tie = false;
+    Kg3SweepEdge* above = nullptr;
+    if (hint && Below(*e, *hint, eY, &tie)) {
+        above = hint;
+        while (above->prev && Below(*e, *above->prev, eY, &tie))
+            above = above->prev;
+    } else {
+        above = hint ? hint->next : active_.Head();
+        while (above && !Below(*e, *above, eY, &tie))
+            above = above->next;
+    }
+    if (tie && hint) {
+        bool ignored = false;
+        above = active_.Head();
+        while (above && !Below(*e, *above, eY, &ignored))
+            above = above->next;
+    }
+    active_.InsertBefore(above, e);
+    e->flags |= Kg3SweepEdge::kActive;
+    AddEnd(e);
+}
+
+void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
+{
+    ends_.emplace_back(e->Right().x, e);
+    std::push_heap(ends_.begin(), ends_.end(), std::greater<>());
+}
+
+// ---- crossings ------------------------------------------------------------------------------------
+
+// The crossings of the two source curves that lie inside both pieces, at or right of the column.
+int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]) const
+{
+    if (a.curve == b.curve || !boxesMeet(a, b) || segmentsApart(*a.curve, *b.curve))
+        return 0;
+    KgeoPoint found[2];
+    const bool segments = !a.IsArc() && !b.IsArc();
+    const int n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(*a.curve),
+                                                   static_cast<const Kg3Segment&>(*b.curve), &found[0])
+                           : Kg3CrossPoints(*a.curve, *b.curve, &found[0], &found[1]);
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const KgeoPoint& p = found[i];
+        if (p.x < x_ || !inBox(a, p) || !inBox(b, p) || isEndOf(a, p) || isEndOf(b, p))
+            continue;
+        if (a.HasInteriorPoint(p) && b.HasInteriorPoint(p))
+            out[kept++] = p;
+    }
+    return kept;
+}
+
+void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue)
+{
+    Kg3SweepEdge* right = pool_->Copy(*e);
+    right->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
+    if (e->RunsRight()) {
+        right->SetEnds(p, e->Q);
+        e->SetEnds(e->P, p);
+    } else {
+        right->SetEnds(e->P, p);
+        e->SetEnds(p, e->Q);
+    }
+    requeue->push_back(right);
+    if (e->flags & Kg3SweepEdge::kActive)
+        AddEnd(e);   // it ends earlier now
+}
+
+void Kg3SweepStatus::AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
+{
+    forced_.emplace_back(a, p);
+    forced_.emplace_back(b, p);
+    points_.push_back(p);
+}
+
+// Neighbours that are new to each other are tested for crossings.
+void Kg3SweepStatus::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
+{
+    const auto fresh = [this](const Kg3SweepEdge& a, const Kg3SweepEdge& b) {
+        return StartsHere(a) || StartsHere(b) || ((a.flags & b.flags) & Kg3SweepEdge::kChanged);
+    };
+    // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
+    // its upper one.
+    for (std::size_t i = 0; i < changed_.size(); ++i) {
+        Kg3SweepEdge* e = changed_[i];
+        if (!(e->flags & Kg3SweepEdge::kActive) || !(e->flags & Kg3SweepEdge::kChanged))
+            continue;
+        if (e->next && fresh(*e, *e->next))
+            TestPair(e, e->next, requeue);
+        if (e->prev && !(e->prev->flags & Kg3SweepEdge::kChanged) && fresh(*e->prev, *e))
+            TestPair(e->prev, e, requeue);
+    }
+}
+
+// A crossing right of the column cuts both edges at the nearest one (the pieces beyond are tested again
+// when they start); crossings on the column are kept for the cuts at column points.
+void Kg3SweepStatus::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue)
+{
+    KgeoPoint found[2];
+    const int n = CrossingsOf(*a, *b, found);
+    const KgeoPoint* nearest = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (found[i].x == x_)
+            AddForced(a, b, found[i]);
+        else if (!nearest || found[i].x < nearest->x)
+            nearest = &found[i];
+    }
+    if (nearest) {
+        const KgeoPoint p = *nearest;
+        CutAt(a, p, requeue);
+        CutAt(b, p, requeue);
+    }
+}
+
+void Kg3SweepStatus::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
+{
+    KgeoPoint found[2];
+    const int n = CrossingsOf(*a, *b, found);
+    for (int i = 0; i < n; ++i) {
+        if (found[i].x == x_)
+            AddForced(a, b, found[i]);
+    }
+}
+
+// Where an edge meets the column: its end point there, else its source curve's y at the column.
+double Kg3SweepStatus::ColumnY(const Kg3SweepEdge& e) const
+{
+    if (StartsHere(e))
+        return e.Left().y;
+    if (EndsHere(e))
+        return e.Right().y;
+    return e.YAt(x_);
+}
+
+// An edge that starts on the column is placed by its order half a unit to the right; on the way from its
+// start point there it may cross a whole bundle of edges inside the column's strip, of which only the
+// nearest is its neighbour. Likewise for an edge that ends on the column, seen from the left. Each is
+// tested outwards, neighbour after neighbour, while the neighbour meets the column on the far side of
+// the edge's point (or within a unit of it); crossings found on the column become column points.
+void Kg3SweepStatus::WalkBundles()
+{
+    const auto testOnColumn = [this](Kg3SweepEdge* e, Kg3SweepEdge* q) { TestOnColumn(e, q); };
+    for (Kg3SweepEdge* e : starting_) {
+        const double y = e->Left().y;
+        for (Kg3SweepEdge* q = e->prev; q && ColumnY(*q) > y - 1; q = q->prev)
+            testOnColumn(e, q);
+        for (Kg3SweepEdge* q = e->next; q && ColumnY(*q) < y + 1; q = q->next)
+            testOnColumn(e, q);
+    }
+    for (const std::size_t i : endingSlots_) {
+        Kg3SweepEdge* e = leftOrder_[i];
+        const double y = e->Right().y;
+        for (std::size_t j = i; j-- > 0 && ColumnY(*leftOrder_[j]) > y - 1;)
+            testOnColumn(e, leftOrder_[j]);
+        for (std::size_t j = i + 1; j < leftOrder_.size() && ColumnY(*leftOrder_[j]) < y + 1; ++j)
+            testOnColumn(e, leftOrder_[j]);
+    }
+}
+
+// Crossings on the column that no neighbour test sees: vertical edges against everything, and edges
+// ending here against the edges that start here or found new neighbours.
+void Kg3SweepStatus::TestColumnCrossings()
+{
+    for (std::size_t i = 0; i < vertical_.size(); ++i) {
+        Kg3SweepEdge* v = vertical_[i];
+        // An edge crossing the vertical meets the column within its y range: the left order is searched
+        // by the edges' places on the column, the starting edges are few.
+        const double top = static_cast<double>(v->Ymax()) + 1;
+        for (std::size_t slot = SlotsBelow(static_cast<double>(v->Ymin()) - 1);
+             slot < leftOrder_.size() && PositionOnColumn(*leftOrder_[slot], true) <= top; ++slot) {
+            if (boxesMeet(*v, *leftOrder_[slot]))
+                TestOnColumn(v, leftOrder_[slot]);
+        }
+        for (Kg3SweepEdge* a : starting_) {
+            if (boxesMeet(*v, *a))
+                TestOnColumn(v, a);
+        }
+        for (std::size_t j = i + 1; j < vertical_.size(); ++j) {
+            if (v->IsArc() || vertical_[j]->IsArc())   // two vertical segments on one column never cross
+                TestOnColumn(v, vertical_[j]);
+        }
+    }
+    for (const std::size_t slot : endingSlots_) {
+        for (Kg3SweepEdge* a : changed_) {
+            if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
+                TestOnColumn(leftOrder_[slot], a);
+        }
+    }
+}
+
+// Rounds until no new column point appears: edges passing through the cell of a column point are cut
+// there and take their place among the edges starting here by the exact order (an edge may have crossed
+// a neighbour inside the cell unseen, when coincident edges kept the two apart); then new neighbours are
+// tested, which may add crossing points on the column. Last, the edges starting or ending here and the
+// vertical ones are cut at the column points they meet.
+void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
+{
+    for (;;) {
+        const std::size_t known = points_.size();
+        TestNeighbours(requeue);
+        WalkBundles();
+        TestColumnCrossings();
+        SortPoints();
+        if (points_.size() == known)
+            break;
+        ClearChanged();
+        SplitPassing();
+        InsertPending();
+    }
+    SplitTouching();
+}
+
+// ---- cuts at column points ------------------------------------------------------------------------
+
+void Kg3SweepStatus::SortPoints()
+{
+    std::sort(points_.begin(), points_.end(), byY);
+    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+}
+
+void Kg3SweepStatus::CollectColumnPoints()
+{
+    for (const Kg3SweepEdge* v : vertical_) {
+        points_.push_back(v->P);
+        points_.push_back(v->Q);
+    }
+    for (const Kg3SweepEdge* a : pending_)
+        points_.push_back(a->Left());
+    SortPoints();
+}
+
+// Column points whose unit cell the edge's source curve passes through, other than its own ends.
+void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const
+{
+    // Only column points within a unit of the piece's own y range, and of the curve's y range over the
+    // column's strip, can lie in its cells.
+    const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
+    auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
+                               [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
+    if (it != points_.end() && it->y <= yHigh) {
+        const double a = e.YAt(x_ - 0.5), b = e.YAt(x_ + 0.5);
+        const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
+        it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
+        for (; it != points_.end() && it->y <= hi; ++it) {
+            if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
+                out->push_back(*it);
+        }
+    }
+    for (const auto& [edge, p] : forced_) {
+        if (edge == &e && !isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
+            out->push_back(p);
+    }
+}
+
+void Kg3SweepStatus::SplitPassing()
+{
+    for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
+        Kg3SweepEdge* e = leftOrder_[slot];
+        if (!EndsHere(*e) && !StartsHere(*e))
+            CutPassing(e, slot);
+    }
+}
+
+void Kg3SweepStatus::SplitTouching()
+{
+    for (Kg3SweepEdge* a : starting_) {
+        scratch_.clear();
+        HotPixelsOf(*a, &scratch_);
+        SplitEdge(a, &scratch_, leftOrder_.size());
+    }
+    for (const std::size_t slot : endingSlots_) {
+        scratch_.clear();
+        HotPixelsOf(*leftOrder_[slot], &scratch_);
+        SplitEdge(leftOrder_[slot], &scratch_, slot);
+    }
+    for (std::size_t i = 0; i < vertical_.size(); ++i)
+        SplitVertical(vertical_[i]);
+}
+
+// Cuts a non-vertical edge at its points on the column. Pieces between two column points are vertical;
+// the piece left of the column takes the edge's place in the left order (slot), the piece right of it
+// stays active as the edge itself.
+void Kg3SweepStatus::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot)
+{
+    if (points->empty())
+        return;
+    const Kg3SweepEdge original = *e;
+    const bool runsRight = original.RunsRight();
+    const bool rising = original.Right().y >= original.Left().y;
+    std::sort(points->begin(), points->end(), byY);
+    points->erase(std::unique(points->begin(), points->end()), points->end());
+    if (!rising)
+        std::reverse(points->begin(), points->end());
+    // The chain from the left end through the points to the right end, in left-to-right order.
+    std::vector<KgeoPoint> chain;
+    chain.reserve(points->size() + 2);
+    chain.push_back(original.Left());
+    chain.insert(chain.end(), points->begin(), points->end());
+    chain.push_back(original.Right());
+    const auto setPiece = [runsRight](Kg3SweepEdge* t, const KgeoPoint& a, const KgeoPoint& b) {
+        if (runsRight)
+            t->SetEnds(a, b);
+        else
+            t->SetEnds(b, a);
+    };
+    const std::size_t last = chain.size() - 2;   // index of the last piece
+    const bool passing = original.Left().x < x_ && original.Right().x > x_;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const bool leftPiece = i == 0 && original.Left().x < x_;
+        const bool rightPiece = i == last && original.Right().x > x_;
+        Kg3SweepEdge* piece;
+        if (rightPiece || (leftPiece && !passing)) {
+            piece = e;   // the edge itself: the active right part, or an ending edge's left part
+        } else {
+            piece = pool_->Copy(original);
+            piece->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
+        }
+        setPiece(piece, chain[i], chain[i + 1]);
+        if (leftPiece && passing)
+            leftOrder_[leftSlot] = piece;
+        else if (!leftPiece && !rightPiece)
+            vertical_.push_back(piece);
+    }
+}
+
+void Kg3SweepStatus::SplitVertical(Kg3SweepEdge* v)
+{
+    const bool up = v->P.y < v->Q.y;
+    const std::int32_t lo = v->Ymin(), hi = v->Ymax();
+    auto first = std::upper_bound(points_.begin(), points_.end(), lo,
+                                  [](std::int32_t y, const KgeoPoint& p) { return y < p.y; });
+    auto end = std::lower_bound(points_.begin(), points_.end(), hi,
+                                [](const KgeoPoint& p, std::int32_t y) { return p.y < y; });
+    if (first >= end)
+        return;
+    std::vector<KgeoPoint> inner(first, end);
+    if (!up)
+        std::reverse(inner.begin(), inner.end());
+    const Kg3SweepEdge original = *v;
+    KgeoPoint from = original.P;
+    for (const KgeoPoint& p : inner) {
+        if (from == original.P) {
+            v->SetEnds(from, p);
+        } else {
+            Kg3SweepEdge* piece = pool_->Copy(original);
+            piece->SetEnds(from, p);
+            vertical_.push_back(piece);
+        }
+        from = p;
+    }
+    Kg3SweepEdge* lastPiece = pool_->Copy(original);
+    lastPiece->SetEnds(from, original.Q);
+    vertical_.push_back(lastPiece);
+}

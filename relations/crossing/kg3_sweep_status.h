@@ -1,0 +1,100 @@
+// The sweep status: the state of the vertical sweep line at one column and the three steps of a column.
+//
+//   BeginColumn    the active edges seen just left of the column are noted (the left order) and those that
+//                  end on the column leave the active list; edges passing through the unit cell of a
+//                  column point (a "hot pixel": an end point on the column) are cut there; then the edges
+//                  starting here, the cut ones among them, go in by their exact order just right of the
+//                  column (vertical ones go to the vertical list);
+//   ProcessColumn  neighbours whose adjacency is new are tested for crossings: a crossing right of the
+//                  column cuts both edges there and queues the right-hand parts; a crossing on the column
+//                  becomes a column point (and the hot pixels are looked at again). Last, edges starting or
+//                  ending here and vertical edges are cut at the column points they meet, so that edges
+//                  meet only at their ends;
+//   Classify       the ending edges are walked bottom to top with the winding number below them and kept
+//                  when they separate winding numbers on the two sides of the threshold; vertical pieces
+//                  are kept where the windings left and right of the column differ across the threshold;
+//                  zero-width slits next to the set are kept as pairs. (WindingRange instead records the
+//                  smallest and largest winding numbers met.)
+//
+// Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
+// top, and no two of them cross left of it. Per column, the work outside the walks of the left order is
+// bounded by the edges that start, end or change neighbours there.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "relations/crossing/kg3_sweep_edge.h"
+
+class Kg3SweepStatus {
+public:
+    explicit Kg3SweepStatus(Kg3EdgePool* pool) : pool_(pool) {}
+
+    void SetThreshold(int t) { threshold_ = t; }
+    int Threshold() const { return threshold_; }
+
+    void BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*>& columnEdges);
+    // Appends the right-hand parts of edges cut right of the column to requeue.
+    void ProcessColumn(std::vector<Kg3SweepEdge*>* requeue);
+    // Moves the boundary edges of the column into boundary and frees the others.
+    void Classify(Kg3EdgeList* boundary);
+    // Lowers lo / raises hi to the winding numbers met on this column; frees the ending edges.
+    void WindingRange(int* lo, int* hi);
+
+private:
+    // Crossings and cuts.
+    void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);
+    void InsertPending();
+    void AddEnd(Kg3SweepEdge* e);
+    void Retire(Kg3SweepEdge* e, std::size_t slot);
+    void CutPassing(Kg3SweepEdge* e, std::size_t slot);
+    void RemoveActive(Kg3SweepEdge* e);
+    void MarkChanged(Kg3SweepEdge* e);
+    void ClearChanged();
+    void TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue);
+    int RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const;
+    bool Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const;
+    void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
+    void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
+    int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]) const;
+    void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
+    void AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
+    double ColumnY(const Kg3SweepEdge& e) const;
+    void WalkBundles();
+    void TestColumnCrossings();
+    void CollectColumnPoints();
+    void SortPoints();
+    void SplitPassing();
+    void SplitTouching();
+    void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
+    void SplitVertical(Kg3SweepEdge* v);
+    void HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const;
+    bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x_; }
+    bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x_; }
+
+    // Classification.
+    bool IsBoundary(int below, int contribution, int t) const;
+    bool IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper) const;
+    void ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept);
+    double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
+    std::size_t SlotsBelow(double y) const;
+    void ClearColumn();
+
+    Kg3EdgePool* pool_;
+    std::int32_t x_ = 0;
+    int threshold_ = 0;
+    Kg3EdgeList active_;                               // spans the column, bottom to top
+    std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column
+    std::vector<int> windBelow_;                       // per slot: the winding number just below it
+    std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
+    std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
+    std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
+    std::vector<Kg3SweepEdge*> pending_;               // edges starting here, not yet placed
+    std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints_;   // where an edge ended, and its neighbour
+    std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
+    std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
+    std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
+    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge
+    std::vector<KgeoPoint> scratch_;
+};

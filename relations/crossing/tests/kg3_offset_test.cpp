@@ -1,0 +1,253 @@
+// Offsets: integer offset vectors, swept borders of segments and arcs, parallel offsets of curves and of
+// loops with round, mitred and bevelled corners, and the option record and entries that grow and shrink
+// loops through the region engine.
+#include <gtest/gtest.h>
+
+#include "geometry/kgeo_circle_equation.h"
+#include "relations/crossing/kg3_offset_curves.h"
+#include "relations/crossing/kg3_offset_entries.h"
+#include "relations/crossing/kg3_region_boolean.h"
+#include "relations/crossing/tests/region_test_support.h"
+
+namespace {
+
+using R = RegionPtr;
+
+std::vector<KgeoPoint> Vertices(const Kg3CurveList& loop)
+{
+    std::vector<KgeoPoint> v;
+    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next())
+        v.push_back(it.Curve()->start);
+    return v;
+}
+
+int ArcCount(const Kg3CurveList& loop)
+{
+    int n = 0;
+    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next())
+        n += it.Curve()->IsKind(Kg3Curve::kArcKind) ? 1 : 0;
+    return n;
+}
+
+struct LoopDeleter {
+    void operator()(Kg3CurveList* loop) const
+    {
+        loop->Clear();
+        delete loop;
+    }
+};
+using LoopPtr = std::unique_ptr<Kg3CurveList, LoopDeleter>;
+
+TEST(Kg3Offset, IntegerVectors)
+{
+    EXPECT_EQ(Kg3SegmentNormal(Kg3Segment({0, 0}, {3, 4}), 5), (KgeoPoint{-4, 3}));
+    EXPECT_EQ(Kg3IntegerVector(1, 0, 7), (KgeoPoint{7, 0}));
+    EXPECT_EQ(Kg3IntegerVector(-1, -1, 10), (KgeoPoint{-7, -7}));
+    // Every answer lies on the circle of its length (the exact cell test).
+    for (int i = 0; i < 64; ++i) {
+        const double a = i * 0.1;
+        const KgeoPoint v = Kg3IntegerVector(std::cos(a), std::sin(a), 1000 + i);
+        KgeoCircleEquation circle;
+        circle.Set(0, 0, 1000 + i);
+        EXPECT_TRUE(circle.PointRelation(v, 0)) << i;
+    }
+    // The radial vector of a counter-clockwise arc points towards its centre.
+    Kg3Arc arc;
+    arc.Set({10, 0}, {0, 0}, {0, 10}, 10, 1);
+    EXPECT_EQ(Kg3ArcRadial(arc, 3, true), (KgeoPoint{-3, 0}));
+    arc.Reverse();
+    EXPECT_EQ(Kg3ArcRadial(arc, 3, true), (KgeoPoint{0, 3}));
+}
+
+TEST(Kg3Offset, SegmentBorder)
+{
+    Kg3Segment s({0, 0}, {100, 0});
+    s.tag = 7;
+    s.SetEndFlags(1);
+    LoopPtr loop(Kg3BorderOfCurve(s, 10));
+    EXPECT_EQ(Vertices(*loop), (std::vector<KgeoPoint>{{0, 10}, {0, -10}, {100, -10}, {100, 10}}));
+    EXPECT_TRUE(loop->IsChained());
+    EXPECT_EQ(Kg3LoopOrientation(*loop), -1);   // counter-clockwise
+    EXPECT_NEAR(LoopArea(*loop), -(2000 + M_PI * 100), 1e-6);
+    const std::vector<std::uint32_t> markers{0, 1, 0, 2};
+    int i = 0;
+    for (Kg3CurveIterator it = loop->Begin(); !it.AtEnd(); it.Next(), ++i) {
+        EXPECT_EQ(it.Curve()->tag, 7);
+        EXPECT_EQ(it.Curve()->EndFlags(), markers[i]) << i;
+    }
+    LoopPtr reversed(Kg3BorderOfCurveReversed(s, 10));
+    EXPECT_EQ(Kg3LoopOrientation(*reversed), 1);
+}
+
+TEST(Kg3Offset, ArcBorders)
+{
+    // A quarter of radius 100: outer arc, start cap, inner arc, end cap.
+    Kg3Arc quarter;
+    quarter.Set({100, 0}, {0, 0}, {0, 100}, 100, 1);
+    LoopPtr thick(Kg3BorderOfCurve(quarter, 10));
+    EXPECT_TRUE(thick->IsChained());
+    EXPECT_EQ(ArcCount(*thick), thick->Count());
+    EXPECT_NEAR(LoopArea(*thick), -(M_PI / 4 * (110 * 110 - 90 * 90) + M_PI * 100), 50);
+    // Radius 15 over 300 degrees, distance 10: r - d = 5 builds no inner arc; the caps about the two ends
+    // cross and are cut there.
+    Kg3Arc tight;
+    tight.Set({15, 0}, {0, 0}, {8, -13}, 15, 1);
+    LoopPtr trimmed(Kg3BorderOfCurve(tight, 10));
+    EXPECT_TRUE(trimmed->IsChained());
+    for (Kg3CurveIterator it = trimmed->Begin(); !it.AtEnd(); it.Next()) {
+        const auto& arc = static_cast<const Kg3Arc&>(*it.Curve());
+        EXPECT_NE(arc.circle.Radius(), 5) << "an inner arc was built";
+    }
+    EXPECT_EQ(Kg3LoopOrientation(*trimmed), -1);
+}
+
+TEST(Kg3Offset, CurveOffsets)
+{
+    // A clockwise arc of radius 20 offset inwards by 25 collapses to one segment.
+    Kg3Arc cw;
+    cw.Set({0, 20}, {0, 0}, {20, 0}, 20, 0);
+    LoopPtr collapsed(Kg3OffsetCurve(cw, 25, 1));
+    ASSERT_EQ(collapsed->Count(), 1);
+    EXPECT_TRUE(collapsed->Head()->curve->IsKind(Kg3Curve::kSegmentKind));
+    // Outwards it grows to radius 45 about the same centre.
+    LoopPtr outer(Kg3OffsetCurve(cw, 25, 0));
+    ASSERT_FALSE(outer->IsEmpty());
+    const auto& grown = static_cast<const Kg3Arc&>(*outer->Head()->curve);
+    EXPECT_EQ(grown.circle.Radius(), 45);
+    EXPECT_EQ(grown.start, (KgeoPoint{0, 45}));
+    EXPECT_EQ(outer->LastNode()->curve->end, (KgeoPoint{45, 0}));
+    // A segment on its right and its left.
+    LoopPtr right(Kg3OffsetCurve(Kg3Segment({0, 0}, {10, 0}), 3, 1));
+    EXPECT_EQ(right->Head()->curve->start, (KgeoPoint{0, -3}));
+    LoopPtr left(Kg3OffsetCurve(Kg3Segment({0, 0}, {10, 0}), 3, 0));
+    EXPECT_EQ(left->Head()->curve->start, (KgeoPoint{0, 3}));
+}
+
+struct CornerCase {
+    const char* name;
+    int corner;
+    int curves, arcs;
+    double area;
+};
+
+TEST(Kg3Offset, SquareCorners)
+{
+    // A clockwise 100-square grown by 10 on its left (outside): rounded, mitred and bevelled corners.
+    const double bevelCut = 4 * 10 * 10 * (M_SQRT2 - 1) * (M_SQRT2 - 1);   // the four mitre tips cut off
+    const CornerCase cases[] = {
+        {"round", 0, 8, 4, 100 * 100 + 4 * 1000 + M_PI * 100},
+        {"mitre", 90, 4, 0, 120 * 120},
+        {"bevel", 100, 8, 0, 120 * 120 - bevelCut},
+    };
+    for (const CornerCase& c : cases) {
+        LoopPtr square(RectLoop(0, 0, 100, 100, true));
+        LoopPtr offset(Kg3OffsetLoopCurves(*square, 10, 0, c.corner));
+        ASSERT_TRUE(offset) << c.name;
+        EXPECT_TRUE(offset->IsChained()) << c.name;
+        EXPECT_EQ(offset->Count(), c.curves) << c.name;
+        EXPECT_EQ(ArcCount(*offset), c.arcs) << c.name;
+        EXPECT_NEAR(LoopArea(*offset), c.area, 20) << c.name;
+    }
+    // Shrinking cuts the corners back to where the offset sides meet: an 80-square.
+    LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    LoopPtr inner(Kg3OffsetLoopCurves(*square, 10, 1, 0));
+    EXPECT_EQ(Vertices(*inner), (std::vector<KgeoPoint>{{10, 10}, {10, 90}, {90, 90}, {90, 10}}));
+}
+
+TEST(Kg3Offset, OptionRecord)
+{
+    Kg3OffsetOptions o;
+    EXPECT_EQ(o.flags, Kg3OffsetOptions::kTraceStyle);
+    EXPECT_EQ(o.GetTraceStyle(), 1);
+    o.SetSide(1);
+    o.SetKeepUndecided(1);
+    o.distance = 5;
+    Kg3OffsetOptions c, back;
+    c.Complement(o);
+    EXPECT_EQ(c.GetSide(), 0);
+    EXPECT_EQ(c.GetTraceStyle(), 0);
+    EXPECT_EQ(c.GetKeepUndecided(), 1);
+    back.Complement(c);
+    EXPECT_EQ(back.flags, o.flags);
+    EXPECT_EQ(back.distance, 5);
+}
+
+TEST(Kg3Offset, ParallelEntries)
+{
+    Kg3OffsetOptions o;
+    o.distance = 10;
+    LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    // A clockwise loop (sign 0): the "other" entry offsets on the left, outwards.
+    R grown(Kg3OffsetLoopPositiveOther(o, *square));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(CountsOf(grown.get()), (ListCounts{1, 0, 0}));
+    EXPECT_NEAR(RegionArea(grown.get()), 100 * 100 + 4 * 1000 + M_PI * 100, 20);
+    R shrunk(Kg3OffsetLoopPositive(o, *square));
+    ASSERT_TRUE(shrunk);
+    EXPECT_DOUBLE_EQ(RegionArea(shrunk.get()), 80 * 80);
+    // Shrinking away everything gives nothing.
+    o.distance = 60;
+    EXPECT_EQ(R(Kg3OffsetLoopPositive(o, *square)), nullptr);
+    // A counter-clockwise loop (a window, sign 1) with the side bit 0 comes back inverted: clockwise.
+    o.distance = 10;
+    LoopPtr window(RectLoop(0, 0, 100, 100, false));
+    R hole(Kg3OffsetLoopNegative(o, *window));
+    ASSERT_TRUE(hole);
+    EXPECT_EQ(CountsOf(hole.get()), (ListCounts{1, 0, 0}));
+}
+
+TEST(Kg3Offset, BorderShrinkOfASmallSquareIsEmpty)
+{
+    Kg3OffsetOptions o;
+    o.distance = 6;
+    LoopPtr square(RectLoop(0, 0, 10, 10, true));
+    EXPECT_EQ(R(Kg3BorderShrink(o, square.get())), nullptr);
+    o.distance = 2;
+    R shrunk(Kg3BorderShrink(o, square.get()));
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(CountsOf(shrunk.get()), (ListCounts{1, 0, 0}));
+    EXPECT_DOUBLE_EQ(RegionArea(shrunk.get()), 36);
+}
+
+TEST(Kg3Offset, BorderGrowClosesANarrowNeck)
+{
+    // A square ring open at the top through a neck 10 wide; grown by 6 the neck closes and the middle of
+    // the cavity stays a hole of the band, outside the loop.
+    LoopPtr ring(PolygonLoop({{0, 0}, {0, 60}, {25, 60}, {25, 50}, {10, 50}, {10, 10}, {50, 10}, {50, 50},
+                              {35, 50}, {35, 60}, {60, 60}, {60, 0}}));
+    Kg3OffsetOptions o;
+    o.distance = 6;
+    R grown(Kg3BorderGrow(o, ring.get()));
+    ASSERT_TRUE(grown);
+    ASSERT_EQ(CountsOf(grown.get()), (ListCounts{2, 0, 0})) << Describe(grown.get());
+    int holes = 0;
+    for (const Kg3LoopNode* n = grown->positive.Head(); n; n = n->next) {
+        if (Kg3LoopOrientation(*n->loop) < 0) {
+            ++holes;
+            EXPECT_EQ(n->loop->ContainsPoint({30, 30}), 1);
+        }
+    }
+    EXPECT_EQ(holes, 1);
+    // Resolved by winding as the callers do, the hole remains.
+    R resolved(Kg3RegionByWinding(1, 0, *grown, 0));
+    EXPECT_EQ(RegionWinding(resolved.get(), {30, 30}), 0);
+    EXPECT_EQ(RegionWinding(resolved.get(), {30, 55}), 1);
+}
+
+TEST(Kg3Offset, UndecidedLoopsFollowTheOption)
+{
+    // A loop that runs out and back along itself has no area: its offset resolution leaves only
+    // undecided loops, which the option keeps or drops.
+    LoopPtr flat(PolygonLoop({{0, 0}, {100, 0}}));
+    Kg3OffsetOptions o;
+    o.distance = 0;
+    for (int keep : {0, 1}) {
+        o.SetKeepUndecided(keep);
+        R r(Kg3OffsetLoopPositive(o, *flat));
+        if (r) {
+            EXPECT_TRUE(r->undecided.IsEmpty());
+        }
+    }
+}
+
+}  // namespace

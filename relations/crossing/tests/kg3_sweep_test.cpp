@@ -1,0 +1,213 @@
+// The sweep and the loop tracer: shared sides and slits, vertical sides inside and on the boundary,
+// T-junctions, arcs crossing twice on one column, degenerate curves, the trace and coincident modes, and
+// a boundary run that cannot be closed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "relations/crossing/kg3_region_boolean.h"
+#include "relations/crossing/tests/region_test_support.h"
+
+namespace {
+
+using R = RegionPtr;
+
+// Every curve of a result as (start, end), for looking up particular boundary pieces.
+std::vector<std::pair<KgeoPoint, KgeoPoint>> CurvesOf(const Kg3Region* r)
+{
+    std::vector<std::pair<KgeoPoint, KgeoPoint>> out;
+    for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
+        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
+            for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next())
+                out.emplace_back(it.Curve()->start, it.Curve()->end);
+        }
+    }
+    return out;
+}
+
+bool HasCurve(const Kg3Region* r, KgeoPoint a, KgeoPoint b)
+{
+    const auto curves = CurvesOf(r);
+    return std::find(curves.begin(), curves.end(), std::make_pair(a, b)) != curves.end();
+}
+
+bool HasVertex(const Kg3Region* r, KgeoPoint p)
+{
+    for (const auto& [a, b] : CurvesOf(r)) {
+        if (a == p || b == p)
+            return true;
+    }
+    return false;
+}
+
+Kg3Region* Traced(const Kg3Region& region, int threshold, int traceMode, int coincidentMode)
+{
+    return Kg3RegionByWinding(threshold, traceMode, region, coincidentMode);
+}
+
+TEST(Kg3Sweep, SharedSideIsKeptAsASlit)
+{
+    for (const bool vertical : {true, false}) {
+        R region = vertical ? MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(10, 0, 20, 10, true)})
+                            : MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(0, 10, 10, 20, true)});
+        const KgeoPoint a = vertical ? KgeoPoint{10, 0} : KgeoPoint{0, 10};
+        const KgeoPoint b = vertical ? KgeoPoint{10, 10} : KgeoPoint{10, 10};
+        ListCounts counts[2];
+        for (const int mode : {0, 1}) {
+            R u(Traced(*region, 1, mode, 0));
+            ASSERT_TRUE(u);
+            EXPECT_DOUBLE_EQ(RegionArea(u.get()), 200) << vertical << mode;
+            EXPECT_TRUE(HasCurve(u.get(), a, b) && HasCurve(u.get(), b, a)) << vertical << mode << "\n" << Describe(u.get());
+            counts[mode] = CountsOf(u.get());
+        }
+        // One turning rule walks the two squares apart, the other walks the slit into one loop.
+        EXPECT_NE(counts[0], counts[1]) << vertical;
+    }
+}
+
+TEST(Kg3Sweep, InwardSlitsAreKept)
+{
+    const std::vector<KgeoPoint> slits[] = {
+        {{0, 0}, {0, 10}, {5, 10}, {5, 5}, {5, 10}, {10, 10}, {10, 0}},     // vertical slit from the top
+        {{0, 0}, {0, 10}, {10, 10}, {10, 6}, {4, 6}, {10, 6}, {10, 0}},     // horizontal slit from the side
+    };
+    const std::pair<KgeoPoint, KgeoPoint> pieces[] = {{{5, 10}, {5, 5}}, {{10, 6}, {4, 6}}};
+    for (int i = 0; i < 2; ++i) {
+        R region = MakeRegion({PolygonLoop(slits[i])});
+        R u(Kg3RegionUnion(*region, 1, 0));
+        ASSERT_TRUE(u) << i;
+        EXPECT_DOUBLE_EQ(RegionArea(u.get()), 100) << i;
+        const auto [a, b] = pieces[i];
+        EXPECT_TRUE(HasCurve(u.get(), a, b) && HasCurve(u.get(), b, a)) << i << "\n" << Describe(u.get());
+    }
+}
+
+TEST(Kg3Sweep, VerticalSidesInsideAndOnTheBoundary)
+{
+    // The left side of the second square runs from (5, -5) to (5, 5): the part inside the first square
+    // is not output, the part below it is, clipped at (5, 0).
+    R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(5, -5, 15, 5, true)});
+    R u(Kg3RegionUnion(*region, 1, 0));
+    ASSERT_TRUE(u);
+    EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
+    EXPECT_TRUE(HasCurve(u.get(), {5, -5}, {5, 0})) << Describe(u.get());
+    EXPECT_FALSE(HasVertex(u.get(), {5, 5}));
+    EXPECT_DOUBLE_EQ(RegionArea(u.get()), 175);
+}
+
+TEST(Kg3Sweep, TouchingPointIsCutOnBothEdges)
+{
+    // A triangle whose corner touches the square's top side: the side is cut at the touching point.
+    R region = MakeRegion({RectLoop(0, 0, 10, 10, true), PolygonLoop({{5, 10}, {2, 20}, {8, 20}})});
+    R u(Kg3RegionUnion(*region, 1, 0));
+    ASSERT_TRUE(u);
+    EXPECT_DOUBLE_EQ(RegionArea(u.get()), 130);
+    EXPECT_TRUE(HasCurve(u.get(), {0, 10}, {5, 10}) || HasCurve(u.get(), {5, 10}, {0, 10})) << Describe(u.get());
+    // A segment end lying inside another segment on the same column.
+    R t = MakeRegion({RectLoop(0, 0, 10, 10, true), PolygonLoop({{10, 5}, {20, 15}, {20, -5}})});
+    R v(Kg3RegionUnion(*t, 1, 0));
+    EXPECT_DOUBLE_EQ(RegionArea(v.get()), 200);
+    EXPECT_TRUE(HasCurve(v.get(), {10, 10}, {10, 5}) || HasCurve(v.get(), {10, 5}, {10, 10})) << Describe(v.get());
+}
+
+TEST(Kg3Sweep, ArcsCrossingTwiceOnOneColumn)
+{
+    // Circles of radius 1000 about (-500, 0) and (500, 0) cross at (0, 866.03) and (0, -866.03).
+    R region = MakeRegion({CircleLoop({-500, 0}, 1000, true), CircleLoop({500, 0}, 1000, true)});
+    const double lens = 2 * 1000000 * std::acos(0.5) - 500 * std::sqrt(3000000.0);
+    R u(Kg3RegionUnion(*region, 1, 0));
+    ASSERT_TRUE(u);
+    EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
+    EXPECT_NEAR(RegionArea(u.get()), 2 * M_PI * 1000000 - lens, 100);
+    EXPECT_TRUE(HasVertex(u.get(), {0, 866}) && HasVertex(u.get(), {0, -866})) << Describe(u.get());
+    R i(Kg3RegionIntersection(*region, 1, 0));
+    EXPECT_EQ(CountsOf(i.get()), (ListCounts{1, 0, 0}));
+    EXPECT_NEAR(RegionArea(i.get()), lens, 100);
+}
+
+TEST(Kg3Sweep, DegenerateCurvesAddNothing)
+{
+    R region = MakeRegion({PolygonLoop({{0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 0}})});
+    R u(Kg3RegionUnion(*region, 1, 0));
+    EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
+    EXPECT_EQ(u->positive.Head()->loop->Count(), 4);
+}
+
+TEST(Kg3Sweep, CornerTouchTraceModes)
+{
+    // Two squares touching at (10, 10): at the shared corner two edges arrive and two leave.
+    R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(10, 10, 20, 20, true)});
+    // Mode 0 passes straight through the corner into one loop of eight sides, mode 1 turns back into
+    // each square.
+    R through(Traced(*region, 1, 0, 0));
+    R apart(Traced(*region, 1, 1, 0));
+    EXPECT_EQ(CountsOf(through.get()), (ListCounts{1, 0, 0}));
+    EXPECT_EQ(through->positive.Head()->loop->Count(), 8);
+    EXPECT_EQ(CountsOf(apart.get()), (ListCounts{2, 0, 0}));
+    EXPECT_DOUBLE_EQ(RegionArea(through.get()), 200);
+}
+
+TEST(Kg3Sweep, CoincidentModeWalksIntoSlits)
+{
+    // With coincident mode 1 the tracer takes the edge straight back at once.
+    R region = MakeRegion({PolygonLoop({{0, 0}, {0, 10}, {5, 10}, {5, 5}, {5, 10}, {10, 10}, {10, 0}})});
+    for (const int coincident : {0, 1}) {
+        R u(Traced(*region, 1, 1, coincident));
+        ASSERT_TRUE(u);
+        EXPECT_TRUE(AllLoopsClosed(u.get()));
+        EXPECT_DOUBLE_EQ(RegionArea(u.get()), 100);
+    }
+}
+
+TEST(Kg3Sweep, UnclosedRunIsDroppedAndTheRestSurvives)
+{
+    // A closed square and an open chain fed straight to the collector (as a re-traced piece would be).
+    R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(20, 0, 30, 10, true)});
+    Kg3CurveList* open = new Kg3CurveList;
+    open->Append(new Kg3Segment({40, 0}, {40, 10}));
+    open->Append(new Kg3Segment({40, 10}, {50, 10}));
+    region->positive.Append(open);
+    Kg3Sweep sweep(*MakeRegion({}));
+    Kg3EdgeList edges;
+    int counter = 0;
+    Kg3AddLoopEdges(region->positive, 0, &counter, &edges, sweep.Pool());
+    sweep.Collector()->AddEdges(&edges);
+    R traced(sweep.ExtractRegion(0));
+    ASSERT_TRUE(traced);
+    EXPECT_EQ(CountsOf(traced.get()), (ListCounts{2, 0, 0}));
+    EXPECT_EQ(sweep.LostLoops(), 1);
+    EXPECT_EQ(sweep.Collector()->Count(), 0);
+}
+
+TEST(Kg3Sweep, OutputArcPiecesKeepTheirCircle)
+{
+    // A clockwise circle of radius 100 with both end markers on its arcs, cut by a square's side.
+    R region(new Kg3Region);
+    Kg3CurveList* circle = CircleLoop({0, 0}, 100, true);
+    circle->Head()->curve->SetEndFlags(3);
+    circle->Head()->curve->tag = 42;
+    region->positive.Append(circle);
+    region->positive.Append(RectLoop(50, -200, 300, 200, true));
+    region->Prepare();
+    R u(Kg3RegionUnion(*region, 1, 0));
+    ASSERT_TRUE(u);
+    int arcs = 0, marked = 0;
+    for (Kg3CurveIterator it = u->positive.Head()->loop->Begin(); !it.AtEnd(); it.Next()) {
+        if (!it.Curve()->IsKind(Kg3Curve::kArcKind))
+            continue;
+        ++arcs;
+        const auto& arc = static_cast<const Kg3Arc&>(*it.Curve());
+        EXPECT_EQ(arc.circle.Radius(), 100);
+        EXPECT_EQ(arc.ccw, 0);
+        EXPECT_EQ(arc.tag, 42);
+        if (arc.EndFlags() != 0) {
+            ++marked;
+            // Only the ends that are the source circle's own start (100, 0) keep their markers; that
+            // point lies inside the square, so no marker may survive.
+        }
+    }
+    EXPECT_GT(arcs, 0);
+    EXPECT_EQ(marked, 0);
+}
+
+}  // namespace
