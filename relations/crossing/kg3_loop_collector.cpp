@@ -60,6 +60,7 @@ void Kg3LoopCollector::Build()
         slotCurves_.push_back(curves[i]);
     }
     used_.assign(slotEdges_.size(), 0);
+    returning_.assign(slotEdges_.size(), 0);
     firstFree_ = 0;
     built_ = true;
 }
@@ -91,7 +92,18 @@ int Kg3LoopCollector::ChooseStart()
     if (first < 0)
         return -1;
     firstFree_ = static_cast<std::size_t>(first);
-    std::vector<char> remembered(used_.size(), 0);
+    const int start = StartFrom(first);
+    for (const int i : passedOver_)
+        returning_[i] = 0;
+    passedOver_.clear();
+    return start;
+}
+
+// The search of ChooseStart from the first free slot. The returning edges it passes over are marked in
+// returning_ and listed in passedOver_, so that the marks are cleared in time proportional to their number
+// and not to the whole array, once per traced loop.
+int Kg3LoopCollector::StartFrom(int first)
+{
     int returning = -1;
     for (int candidate = first; candidate >= 0;) {
         const Kg3SweepEdge& s = *slotEdges_[candidate];
@@ -103,11 +115,14 @@ int Kg3LoopCollector::ChooseStart()
         }
         if (back < 0)
             return candidate;
-        remembered[back] = 1;
+        if (!returning_[back]) {
+            returning_[back] = 1;
+            passedOver_.push_back(back);
+        }
         returning = back;
         int next = -1;
         for (std::size_t i = candidate + 1; i < used_.size() && next < 0; ++i) {
-            if (!used_[i] && !remembered[i])
+            if (!used_[i] && !returning_[i])
                 next = static_cast<int>(i);
         }
         candidate = next;
@@ -206,6 +221,7 @@ void Kg3LoopCollector::Release()
     slotEdges_.clear();
     slotCurves_.clear();
     used_.clear();
+    returning_.clear();
     while (Kg3SweepEdge* e = edges_.Head()) {
         edges_.Remove(e);
         pool_->Free(e);

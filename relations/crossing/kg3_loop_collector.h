@@ -31,6 +31,7 @@ public:
 private:
     void Build();
     int ChooseStart();
+    int StartFrom(int first);
     int NextEdge(int current, int traceMode) const;
     int FirstFree(std::size_t from) const;
     std::pair<std::size_t, std::size_t> Leaving(const KgeoPoint& p) const;   // slots starting at p
@@ -46,5 +47,7 @@ private:
     std::vector<Kg3SweepEdge*> slotEdges_;
     std::vector<Kg3Curve*> slotCurves_;
     std::vector<char> used_;
+    std::vector<char> returning_;     // slots passed over by the start search; all clear between searches
+    std::vector<int> passedOver_;     // the slots marked in returning_
     std::size_t firstFree_ = 0;
 };
