@@ -100,6 +100,8 @@ void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 // here, the edge itself (now starting here) waits to be placed again.
 void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 {
+    if (!NearColumnPoints(*e))
+        return;
     scratch_.clear();
     HotPixelsOf(*e, &scratch_);
     if (scratch_.empty())
@@ -424,6 +426,15 @@ void Kg3SweepStatus::CollectColumnPoints()
     for (const Kg3SweepEdge* a : pending_)
         points_.push_back(a->Left());
     SortPoints();
+}
+
+// Whether any column point lies within a unit of the piece's y range: the first filter of HotPixelsOf,
+// which most edges of a column fail. The crossings on the column noted for an edge lie in its box and are
+// column points as well, so they pass it too.
+bool Kg3SweepStatus::NearColumnPoints(const Kg3SweepEdge& e) const
+{
+    return !points_.empty() && points_.front().y <= static_cast<std::int64_t>(e.Ymax()) + 1
+           && points_.back().y >= static_cast<std::int64_t>(e.Ymin()) - 1;
 }
 
 // Column points whose unit cell the edge's source curve passes through, other than its own ends.

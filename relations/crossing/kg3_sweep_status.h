@@ -69,6 +69,7 @@ private:
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
+    bool NearColumnPoints(const Kg3SweepEdge& e) const;
     void HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const;
     bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x_; }
     bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x_; }
