@@ -176,8 +176,8 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 void Kg3SweepStatus::ClearColumn()
 {
     ClearChanged();
-    leftOrder_.clear();
     windBelow_.clear();
+    CarryLeftOrder();
     endingSlots_.clear();
     starting_.clear();
     endHints_.clear();

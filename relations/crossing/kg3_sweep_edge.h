@@ -27,6 +27,7 @@ struct Kg3SweepEdge {
     // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
     double slope = 0;
     std::int32_t lineX = 0, lineY = 0, xLow = 0, xHigh = 0;
+    std::uint32_t slot = 0;    // the sweep's left-order index, kept while the edge is active past a column
     Kg3SweepEdge* prev = nullptr;
     Kg3SweepEdge* next = nullptr;
 

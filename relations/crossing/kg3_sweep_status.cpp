@@ -3,6 +3,8 @@
 #include "relations/crossing/kg3_sweep_status.h"
 
 #include <algorithm>
+#include <cassert>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -62,33 +64,133 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
             points_.push_back(e->Right());
     }
     CollectColumnPoints();
-    // One walk of the active list: the left order with the winding number below each edge; the edges
-    // ending here leave the list (their neighbours become new to each other); edges passing through the
-    // cell of a column point are cut there and placed again with the new edges, so that the list holds only
-    // edges that keep their order across the column when the new ones are placed.
+    // One walk of the left order (the active list, kept as an array between columns so that the walk
+    // reads consecutive memory): the winding number below each edge; the edges ending here leave the list
+    // (their neighbours become new to each other); edges passing through the cell of a column point are cut
+    // there and placed again with the new edges, so that the list holds only edges that keep their order
+    // across the column when the new ones are placed.
+    assert(LeftOrderIsActiveList());
+    const std::size_t count = leftOrder_.size();
+    windBelow_.resize(count);
     int wind = 0;
-    for (Kg3SweepEdge* e = active_.Head(); e;) {
-        Kg3SweepEdge* next = e->next;
-        const std::size_t slot = leftOrder_.size();
-        leftOrder_.push_back(e);
-        windBelow_.push_back(wind);
-        wind += e->Contribution();
-        if (EndsHere(*e)) {
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        windBelow_[slot] = wind;
+        wind += slotKeys_[slot].contribution;
+    }
+    // The keys are read by value: the cuts below write the keys of the slots they retire.
+    const Kg3YBand near = NearColumnPoints();
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const Kg3SlotKey key = slotKeys_[slot];
+        if (key.rightX == x) {
+            Kg3SweepEdge* e = leftOrder_[slot];
             if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
                 endHints_.emplace_back(e->Right(), near);
             Retire(e, slot);
-        } else {
-            CutPassing(e, slot);
+        } else if (near.Meets(key)) {
+            CutPassing(leftOrder_[slot], slot);
         }
-        e = next;
     }
     InsertPending();
+}
+
+Kg3SlotKey Kg3SweepStatus::KeyOf(const Kg3SweepEdge& e)
+{
+    return {e.Right().x, e.Ymin(), e.Ymax(), e.Contribution()};
+}
+
+namespace {
+
+// Replaces the items [first, last) of v by those of middle.
+template <class T>
+void splice(std::vector<T>* v, std::size_t first, std::size_t last, const std::vector<T>& middle)
+{
+    const std::size_t oldCount = last - first;
+    if (middle.size() > oldCount)
+        v->insert(v->begin() + static_cast<std::ptrdiff_t>(last), middle.size() - oldCount, T{});
+    else if (middle.size() < oldCount)
+        v->erase(v->begin() + static_cast<std::ptrdiff_t>(first + middle.size()), v->begin() + static_cast<std::ptrdiff_t>(last));
+    std::copy(middle.begin(), middle.end(), v->begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+}  // namespace
+
+// The left order of the next column: the edges of the left order that are still active, in their order,
+// each followed by the run of edges placed on this column right above it in the active list (found from
+// the lower neighbour of each run's first edge: an edge still active from the left order starts left of
+// the column, one placed here starts on it). Only the slots from the first to the last that ends here or
+// takes a run are rebuilt; the slots above move when the count changes, and only moved edges have their
+// slot written.
+void Kg3SweepStatus::CarryLeftOrder()
+{
+    std::sort(endingSlots_.begin(), endingSlots_.end());
+    runs_.clear();
+    for (Kg3SweepEdge* e : starting_) {
+        Kg3SweepEdge* below = e->prev;
+        if (!below || !StartsHere(*below))
+            runs_.emplace_back(below ? static_cast<std::int64_t>(below->slot) : -1, e);
+    }
+    if (endingSlots_.empty() && runs_.empty())
+        return;
+    std::sort(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t first = leftOrder_.size(), last = 0;
+    if (!endingSlots_.empty()) {
+        first = endingSlots_.front();
+        last = endingSlots_.back() + 1;
+    }
+    if (!runs_.empty()) {
+        first = std::min(first, static_cast<std::size_t>(runs_.front().first + 1));
+        last = std::max(last, static_cast<std::size_t>(runs_.back().first + 1));
+    }
+    nextOrder_.clear();
+    nextKeys_.clear();
+    std::size_t from = first;   // the first slot not yet looked at
+    auto ending = endingSlots_.begin();
+    const auto copySurvivors = [&](std::size_t end) {
+        for (; from < end; ++from) {
+            if (ending != endingSlots_.end() && *ending == from) {
+                while (ending != endingSlots_.end() && *ending == from)
+                    ++ending;
+                continue;
+            }
+            nextOrder_.push_back(leftOrder_[from]);
+            nextKeys_.push_back(slotKeys_[from]);
+        }
+    };
+    for (const auto& [anchor, run] : runs_) {
+        copySurvivors(static_cast<std::size_t>(anchor + 1));
+        for (Kg3SweepEdge* e = run; e && StartsHere(*e); e = e->next) {
+            nextOrder_.push_back(e);
+            nextKeys_.push_back(KeyOf(*e));
+        }
+    }
+    copySurvivors(last);
+    const bool moved = nextOrder_.size() != last - first;
+    splice(&leftOrder_, first, last, nextOrder_);
+    splice(&slotKeys_, first, last, nextKeys_);
+    const std::size_t end = moved ? leftOrder_.size() : first + nextOrder_.size();
+    for (std::size_t i = first; i < end; ++i)
+        leftOrder_[i]->slot = static_cast<std::uint32_t>(i);
+}
+
+bool Kg3SweepStatus::LeftOrderIsActiveList() const
+{
+    std::size_t slot = 0;
+    for (const Kg3SweepEdge* e = active_.Head(); e; e = e->next, ++slot) {
+        if (slot >= leftOrder_.size() || leftOrder_[slot] != e || e->slot != slot)
+            return false;
+        const Kg3SlotKey key = KeyOf(*e), kept = slotKeys_[slot];
+        if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
+            || key.contribution != kept.contribution)
+            return false;
+    }
+    return slot == leftOrder_.size();
 }
 
 // An edge that ends on the column (the one in the slot) leaves the active list.
 void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 {
     endingSlots_.push_back(slot);
+    slotKeys_[slot].rightX = x_;   // the slot's edge, or the left piece that replaces it, ends here
     if (e->prev)
         MarkChanged(e->prev);
     if (e->next)
@@ -100,8 +202,6 @@ void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 // here, the edge itself (now starting here) waits to be placed again.
 void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 {
-    if (!NearColumnPoints(*e))
-        return;
     scratch_.clear();
     HotPixelsOf(*e, &scratch_);
     if (scratch_.empty())
@@ -261,8 +361,11 @@ void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3S
         e->SetEnds(p, e->Q);
     }
     requeue->push_back(right);
-    if (e->flags & Kg3SweepEdge::kActive)
+    if (e->flags & Kg3SweepEdge::kActive) {
         AddEnd(e);   // it ends earlier now
+        if (!StartsHere(*e))
+            slotKeys_[e->slot] = KeyOf(*e);
+    }
 }
 
 void Kg3SweepStatus::AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
@@ -428,13 +531,11 @@ void Kg3SweepStatus::CollectColumnPoints()
     SortPoints();
 }
 
-// Whether any column point lies within a unit of the piece's y range: the first filter of HotPixelsOf,
-// which most edges of a column fail. The crossings on the column noted for an edge lie in its box and are
-// column points as well, so they pass it too.
-bool Kg3SweepStatus::NearColumnPoints(const Kg3SweepEdge& e) const
+Kg3YBand Kg3SweepStatus::NearColumnPoints() const
 {
-    return !points_.empty() && points_.front().y <= static_cast<std::int64_t>(e.Ymax()) + 1
-           && points_.back().y >= static_cast<std::int64_t>(e.Ymin()) - 1;
+    if (points_.empty())
+        return {INT64_MAX, INT64_MIN};
+    return {static_cast<std::int64_t>(points_.front().y) - 1, static_cast<std::int64_t>(points_.back().y) + 1};
 }
 
 // Column points whose unit cell the edge's source curve passes through, other than its own ends.
@@ -462,10 +563,11 @@ void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* 
 
 void Kg3SweepStatus::SplitPassing()
 {
+    const Kg3YBand near = NearColumnPoints();
     for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
-        Kg3SweepEdge* e = leftOrder_[slot];
-        if (!EndsHere(*e) && !StartsHere(*e))
-            CutPassing(e, slot);
+        // The left order holds no edge that starts here; its passing edges are the slots not ending here.
+        if (slotKeys_[slot].rightX != x_ && near.Meets(slotKeys_[slot]))
+            CutPassing(leftOrder_[slot], slot);
     }
 }
 

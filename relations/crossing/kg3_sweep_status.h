@@ -17,8 +17,10 @@
 //                  smallest and largest winding numbers met.)
 //
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
-// top, and no two of them cross left of it. Per column, the work outside the walks of the left order is
-// bounded by the edges that start, end or change neighbours there.
+// top, and no two of them cross left of it; the left order array holds the same edges in the same order,
+// each edge's slot field is its index there and each slot key matches its edge (LeftOrderIsActiveList).
+// Per column, the work outside the walks of the left order (which read only the array and the keys) is
+// bounded by the edges that start, end or change neighbours there, and by the edges whose slot moves.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,18 @@
 #include <vector>
 
 #include "relations/crossing/kg3_sweep_edge.h"
+
+// What the walks of the left order read of an edge, kept beside it so that they read consecutive memory:
+// the x of its right end, the y range of the piece and its share of the winding number.
+struct Kg3SlotKey {
+    std::int32_t rightX, yMin, yMax, contribution;
+};
+
+// A range of y values, empty when low > high.
+struct Kg3YBand {
+    std::int64_t low, high;
+    bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
+};
 
 class Kg3SweepStatus {
 public:
@@ -69,7 +83,10 @@ private:
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
-    bool NearColumnPoints(const Kg3SweepEdge& e) const;
+    // The band within a unit of the column points' y range: a piece whose y range misses it has no
+    // hot pixel (the first filter of HotPixelsOf, which most edges of a column fail). The crossings on the
+    // column noted for an edge lie in its box and are column points as well, so they are inside it too.
+    Kg3YBand NearColumnPoints() const;
     void HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const;
     bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x_; }
     bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x_; }
@@ -81,12 +98,20 @@ private:
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
     std::size_t SlotsBelow(double y) const;
     void ClearColumn();
+    void CarryLeftOrder();
+    bool LeftOrderIsActiveList() const;
+    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
 
     Kg3EdgePool* pool_;
     std::int32_t x_ = 0;
     int threshold_ = 0;
     Kg3EdgeList active_;                               // spans the column, bottom to top
-    std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column
+    std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column;
+                                                       // between columns, the active list itself
+    std::vector<Kg3SlotKey> slotKeys_;                 // per slot of the left order: its edge's key
+    std::vector<Kg3SweepEdge*> nextOrder_;             // the next column's left order while it is built
+    std::vector<Kg3SlotKey> nextKeys_;
+    std::vector<std::pair<std::int64_t, Kg3SweepEdge*>> runs_;   // edges placed here: lower neighbour's slot
     std::vector<int> windBelow_;                       // per slot: the winding number just below it
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
