@@ -72,21 +72,23 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     assert(LeftOrderIsActiveList());
     const std::size_t count = leftOrder_.size();
     windBelow_.resize(count);
+    const Kg3YBand band = NearColumnPoints();
+    // Nothing below resizes the keys or the winding numbers, so the walk keeps their addresses.
+    const Kg3SlotKey* keys = slotKeys_.data();
+    int* windBelow = windBelow_.data();
     int wind = 0;
     for (std::size_t slot = 0; slot < count; ++slot) {
-        windBelow_[slot] = wind;
-        wind += slotKeys_[slot].contribution;
-    }
-    // The keys are read by value: the cuts below write the keys of the slots they retire.
-    const Kg3YBand near = NearColumnPoints();
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const Kg3SlotKey key = slotKeys_[slot];
+        const Kg3SlotKey key = keys[slot];   // a copy: retiring the slot writes its key
+        windBelow[slot] = wind;
+        wind += key.contribution;
+        if (__builtin_expect(key.rightX != x && !band.Meets(key), 1))
+            continue;
         if (key.rightX == x) {
             Kg3SweepEdge* e = leftOrder_[slot];
             if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
                 endHints_.emplace_back(e->Right(), near);
             Retire(e, slot);
-        } else if (near.Meets(key)) {
+        } else {
             CutPassing(leftOrder_[slot], slot);
         }
     }
