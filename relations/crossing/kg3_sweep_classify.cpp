@@ -184,4 +184,5 @@ void Kg3SweepStatus::ClearColumn()
     vertical_.clear();
     points_.clear();
     forced_.clear();
+    pairCrossings_.clear();
 }

@@ -330,16 +330,36 @@ void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
 
 // ---- crossings ------------------------------------------------------------------------------------
 
-// The crossings of the two source curves that lie inside both pieces, at or right of the column.
-int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]) const
+// The crossings of the two source curves, whatever pieces of them meet. One column tests the same two
+// curves again and again (the pieces of edges cut on the column against their neighbours' pieces), so
+// the answers are kept for the column; past kMaxColumnPairs pairs they are computed afresh.
+int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
 {
-    if (a.curve == b.curve || !boxesMeet(a, b) || segmentsApart(*a.curve, *b.curve))
+    for (const Kg3PairCrossings& known : pairCrossings_) {
+        if (known.a == &a && known.b == &b) {
+            found[0] = known.points[0];
+            found[1] = known.points[1];
+            return known.count;
+        }
+    }
+    const bool segments = !a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind);
+    int n = 0;
+    if (!segmentsApart(a, b)) {
+        n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
+                     : Kg3CrossPoints(a, b, &found[0], &found[1]);
+    }
+    if (pairCrossings_.size() < kMaxColumnPairs)
+        pairCrossings_.push_back({&a, &b, n, {found[0], found[1]}});
+    return n;
+}
+
+// The crossings of the two source curves that lie inside both pieces, at or right of the column.
+int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2])
+{
+    if (a.curve == b.curve || !boxesMeet(a, b))
         return 0;
     KgeoPoint found[2];
-    const bool segments = !a.IsArc() && !b.IsArc();
-    const int n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(*a.curve),
-                                                   static_cast<const Kg3Segment&>(*b.curve), &found[0])
-                           : Kg3CrossPoints(*a.curve, *b.curve, &found[0], &found[1]);
+    const int n = SourceCrossings(*a.curve, *b.curve, found);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];

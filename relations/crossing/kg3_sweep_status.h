@@ -41,8 +41,18 @@ struct Kg3YBand {
     bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
 };
 
+// The crossings of two source curves (in the order asked), as Kg3CrossPoints counts and places them.
+struct Kg3PairCrossings {
+    const Kg3Curve* a;
+    const Kg3Curve* b;
+    int count;
+    KgeoPoint points[2];
+};
+
 class Kg3SweepStatus {
 public:
+    static constexpr std::size_t kMaxColumnPairs = 32;   // pairs whose crossings a column keeps
+
     explicit Kg3SweepStatus(Kg3EdgePool* pool) : pool_(pool) {}
 
     void SetThreshold(int t) { threshold_ = t; }
@@ -71,7 +81,8 @@ private:
     bool Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const;
     void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
-    int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]) const;
+    int SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
+    int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
     void AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
     double ColumnY(const Kg3SweepEdge& e) const;
@@ -123,4 +134,5 @@ private:
     std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge
     std::vector<KgeoPoint> scratch_;
+    std::vector<Kg3PairCrossings> pairCrossings_;       // source pairs tested on this column
 };
