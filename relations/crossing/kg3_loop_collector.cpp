@@ -136,19 +136,19 @@ int Kg3LoopCollector::NextEdge(int current, int traceMode) const
     const Kg3SweepEdge& cur = *slotEdges_[current];
     const KgeoPoint e = cur.Q;
     const auto [lo, hi] = Leaving(e);
-    std::vector<int> candidates;
+    int candidateCount = 0, firstCandidate = -1;
     for (std::size_t i = lo; i < hi; ++i) {
-        if (!used_[i])
-            candidates.push_back(static_cast<int>(i));
+        if (!used_[i] && candidateCount++ == 0)
+            firstCandidate = static_cast<int>(i);
     }
-    if (candidates.empty())
-        return -1;
-    if (candidates.size() == 1)
-        return candidates[0];
+    if (candidateCount <= 1)
+        return firstCandidate;
     const std::unique_ptr<Kg3Curve> reversed(slotCurves_[current]->Clone());
     reversed->Reverse();
     int firstScanned = -1, choice = -1, fallback = -1;
-    for (int c : candidates) {
+    for (int c = firstCandidate; c < static_cast<int>(hi); ++c) {
+        if (used_[c])
+            continue;
         if (slotEdges_[c]->IsReverseOf(cur)) {
             if (coincident_)
                 return c;
@@ -172,7 +172,7 @@ int Kg3LoopCollector::NextEdge(int current, int traceMode) const
         return choice;
     if (fallback >= 0)
         return fallback;
-    return firstScanned >= 0 ? firstScanned : candidates[0];
+    return firstScanned >= 0 ? firstScanned : firstCandidate;
 }
 
 Kg3CurveList* Kg3LoopCollector::NextLoop(int traceMode)

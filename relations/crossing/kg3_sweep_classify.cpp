@@ -43,7 +43,8 @@ void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
     const int t = threshold_;
     std::sort(endingSlots_.begin(), endingSlots_.end());
     endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
-    std::vector<Kg3SweepEdge*> kept;
+    std::vector<Kg3SweepEdge*>& kept = kept_;
+    kept.clear();
     for (std::size_t k = 0; k < endingSlots_.size(); ++k) {
         const std::size_t slot = endingSlots_[k];
         Kg3SweepEdge* e = leftOrder_[slot];

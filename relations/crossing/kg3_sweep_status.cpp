@@ -27,6 +27,24 @@ bool isEndOf(const Kg3SweepEdge& e, const KgeoPoint& p) { return p == e.P || p =
 
 bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
 
+// A stable sort by left y. A column's few edges are sorted by insertion, without the buffer that
+// std::stable_sort allocates on every call.
+void sortStablyByLeftY(std::vector<Kg3SweepEdge*>* edges)
+{
+    const auto before = [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; };
+    if (edges->size() > 16) {
+        std::stable_sort(edges->begin(), edges->end(), before);
+        return;
+    }
+    for (std::size_t i = 1; i < edges->size(); ++i) {
+        Kg3SweepEdge* e = (*edges)[i];
+        std::size_t j = i;
+        for (; j > 0 && before(e, (*edges)[j - 1]); --j)
+            (*edges)[j] = (*edges)[j - 1];
+        (*edges)[j] = e;
+    }
+}
+
 // Two segments cross in a point inside both only when each line has the other segment's ends strictly on
 // its two sides; a meeting at an end point is never a crossing of the curves. Most pairs are so settled by
 // four exact orientation tests, without computing a crossing point.
@@ -217,8 +235,7 @@ void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 // edge that ended at its start point, or else at the edge placed last.
 void Kg3SweepStatus::InsertPending()
 {
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+    sortStablyByLeftY(&pending_);
     std::sort(endHints_.begin(), endHints_.end(),
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     Kg3SweepEdge* hint = nullptr;

@@ -134,5 +134,6 @@ private:
     std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge
     std::vector<KgeoPoint> scratch_;
+    std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
     std::vector<Kg3PairCrossings> pairCrossings_;       // source pairs tested on this column
 };
