@@ -7,6 +7,7 @@
 #include <numbers>
 #include <ostream>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kg3_curve_list.h"
 #include "geometry/kgeo_big_int.h"
 #include "geometry/kgeo_interval.h"
@@ -194,7 +195,10 @@ int Kg3SplitArcAtQuadrants(const KgeoPoint& s, const KgeoPoint& centre, const Kg
     if (n == 0 && cs % 2 == 1) {
         // Start and end in one open quadrant: the arc is either inside it or runs the whole way round.
         const bool rightOfCentre = s.x > centre.x || e.x > centre.x;
-        const KgeoPoint probe{rightOfCentre ? centre.x - radius : centre.x + radius, centre.y};
+        // Past the 32-bit range the probe saturates: it stays on the far side of the centre at its height,
+        // which is all the order below needs.
+        const std::int64_t probeX = static_cast<std::int64_t>(centre.x) + (rightOfCentre ? -radius : radius);
+        const KgeoPoint probe{KgeoClamp32(probeX), centre.y};
         Kg3Arc whole;
         whole.Set(probe, centre, probe, radius, 1);
         if (whole.CompareAlong(s, e) >= 0)
@@ -214,7 +218,10 @@ int Kg3Arc::SplitMonotone(Kg3Arc* pieces[kMaxMonotonePieces]) const
     KgeoPoint from = start;
     for (int k = 0; k <= n; ++k) {
         const KgeoPoint& axis = kQuadrantEnds[(qs + k) % 4];
-        const KgeoPoint to = k < n ? KgeoPoint{c.x + r * axis.x, c.y + r * axis.y} : end;
+        // A quadrant point of a circle that reaches past the 32-bit range saturates there.
+        const KgeoPoint to = k < n ? KgeoPoint{KgeoClamp32(static_cast<std::int64_t>(c.x) + std::int64_t{r} * axis.x),
+                                               KgeoClamp32(static_cast<std::int64_t>(c.y) + std::int64_t{r} * axis.y)}
+                                   : end;
         Kg3Arc* piece = new Kg3Arc;
         piece->start = from;
         piece->end = to;

@@ -211,6 +211,41 @@ TEST(Kg3ArcTest, MonotoneSplitPieceCounts)
     }
 }
 
+// Circles reaching past the 32-bit range: the quadrant points there saturate (they overflowed before),
+// and the pieces still run chained from the arc's start to its end.
+TEST(Kg3ArcTest, MonotoneSplitSaturatesAtTheCoordinateRange)
+{
+    constexpr std::int32_t kTop = INT32_MAX - 1000, kRight = INT32_MAX - 100;
+    struct Row {
+        KgeoPoint start, centre, end;
+        int radius;
+        std::vector<KgeoPoint> boundaries;   // the ends of all pieces but the last
+    } const rows[] = {
+        {{2000, kTop}, {0, kTop}, {-2000, kTop}, 2000, {{0, INT32_MAX}}},        // over the top
+        {{-2000, -kTop}, {0, -kTop}, {2000, -kTop}, 2000, {{0, INT32_MIN}}},     // under the bottom
+        // The whole way round from the second quadrant back into it (the probe deciding this saturates too).
+        {{kRight - 800, 600}, {kRight, 0}, {kRight - 600, 800}, 1000,
+         {{kRight - 1000, 0}, {kRight, -1000}, {INT32_MAX, 0}, {kRight, 1000}}},
+        {{kRight - 600, 800}, {kRight, 0}, {kRight - 800, 600}, 1000, {}},     // inside that quadrant
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        Kg3Arc arc;
+        arc.Set(r.start, r.centre, r.end, r.radius, 1);
+        Kg3CurveList list;
+        arc.SplitMonotoneInto(&list);
+        ASSERT_EQ(list.Count(), static_cast<int>(r.boundaries.size()) + 1) << i;
+        EXPECT_EQ(list.Head()->curve->start, r.start) << i;
+        std::size_t k = 0;
+        for (Kg3CurveNode* node = list.Head(); node->next; node = node->next, ++k) {
+            EXPECT_EQ(node->curve->end, r.boundaries[k]) << i << " " << k;
+            EXPECT_EQ(node->next->curve->start, r.boundaries[k]) << i << " " << k;
+        }
+        EXPECT_EQ(list.LastNode()->curve->end, r.end) << i;
+        list.Clear();
+    }
+}
+
 TEST(Kg3ArcTest, QuadrantsAndSplitCount)
 {
     int quadrant = 0, first = 0, count = 0;
