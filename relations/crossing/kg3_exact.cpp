@@ -26,6 +26,16 @@ KgeoInterval Kg3IntervalFrom128(Kg3Int128 v)
     return KgeoMakeInterval(d);
 }
 
+bool Kg3CircleMeetsBox(const KgeoCircleEquation& circle, const Kg3DoubledBox& box)
+{
+    const Kg3IntCircle c(circle);   // the doubled centre is (-D, -E), the doubled radius F
+    const std::int64_t cx = -c.D, cy = -c.E;
+    const Kg3Int128 nearX = std::clamp(cx, box.x0, box.x1) - cx, nearY = std::clamp(cy, box.y0, box.y1) - cy;
+    const Kg3Int128 farX = std::max(cx - box.x0, box.x1 - cx), farY = std::max(cy - box.y0, box.y1 - cy);
+    const Kg3Int128 r2 = static_cast<Kg3Int128>(c.F) * c.F;
+    return nearX * nearX + nearY * nearY <= r2 && r2 <= farX * farX + farY * farY;
+}
+
 namespace {
 
 // floor(n / d) for d > 0.

@@ -33,6 +33,15 @@ struct Kg3IntCircle {
     bool operator==(const Kg3IntCircle&) const = default;
 };
 
+// A box in doubled coordinates (all integers, so that half-unit bounds are exact), bounds included.
+struct Kg3DoubledBox {
+    std::int64_t x0, x1, y0, y1;
+};
+
+// Whether the circle line (not the disc) passes through the box, exactly: the box's nearest point lies
+// inside or on the circle and its farthest corner outside or on it. For doubled values below 2^35.
+bool Kg3CircleMeetsBox(const KgeoCircleEquation& circle, const Kg3DoubledBox& box);
+
 KgeoBigInt Kg3BigFrom128(Kg3Int128 v);
 // The value as an outward-rounded interval (values beyond 2^53 round once, then widen).
 KgeoInterval Kg3IntervalFrom128(Kg3Int128 v);

@@ -370,10 +370,28 @@ int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPo
     return n;
 }
 
+// Whether a crossing of two source arcs can lie inside both pieces, at or right of the column: both
+// circles must pass near that common box. Crossings of two circles are rounded from the exact ones (at
+// most half a unit off in each coordinate) or not given at all, so the box grown by one unit holds a
+// point of each circle near any such crossing. (A segment's crossings with a circle may come from a
+// floating band solution when they cannot be rounded exactly, so those pairs are not filtered.)
+bool Kg3SweepStatus::ArcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b) const
+{
+    constexpr std::int64_t kSlack = 2 * 1;   // doubled
+    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x_, a.Left().x, b.Left().x})) - kSlack,
+                         2 * static_cast<std::int64_t>(std::min(a.Right().x, b.Right().x)) + kSlack,
+                         2 * static_cast<std::int64_t>(std::max(a.Ymin(), b.Ymin())) - kSlack,
+                         2 * static_cast<std::int64_t>(std::min(a.Ymax(), b.Ymax())) + kSlack};
+    return box.x0 <= box.x1 && box.y0 <= box.y1 && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*a.curve).circle, box)
+           && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*b.curve).circle, box);
+}
+
 // The crossings of the two source curves that lie inside both pieces, at or right of the column.
 int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2])
 {
     if (a.curve == b.curve || !boxesMeet(a, b))
+        return 0;
+    if (a.IsArc() && b.IsArc() && !ArcsMayCrossHere(a, b))
         return 0;
     KgeoPoint found[2];
     const int n = SourceCrossings(*a.curve, *b.curve, found);

@@ -82,6 +82,7 @@ private:
     void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
     int SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
+    bool ArcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b) const;
     int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
     void AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);

@@ -33,4 +33,33 @@ TEST(Kg3Exact, SegmentCrossingMatchesTheGeometryLibrary)
     EXPECT_EQ(p.y, 1);
 }
 
+// The circle about (0, 0) of radius 10 against boxes touching it from outside and from inside, at a side
+// and at a corner, exactly on and half a unit off; and a circle of half-unit centre and radius.
+TEST(Kg3Exact, CircleMeetsBox)
+{
+    KgeoCircleEquation circle;
+    ASSERT_EQ(circle.Set(0, 0, 10), 1);
+    KgeoCircleEquation half;
+    ASSERT_EQ(half.Set(0.5, -0.5, 2.5), 1);
+    const struct {
+        const KgeoCircleEquation& circle;
+        Kg3DoubledBox box;
+        bool meets;
+    } rows[] = {
+        {circle, {20, 24, -2, 2}, true},      // touches the side x = 10 from outside
+        {circle, {21, 24, -2, 2}, false},     // half a unit beyond it
+        {circle, {12, 14, 16, 18}, true},     // nearest corner (6, 8) on the circle
+        {circle, {13, 14, 16, 18}, false},
+        {circle, {-12, 12, -16, 16}, true},   // inside the disc, farthest corners (6, 8) on the circle
+        {circle, {-11, 12, -16, 16}, true},
+        {circle, {-11, 11, -16, 16}, false},  // wholly inside the disc
+        {circle, {-40, 40, -40, 40}, true},   // around the whole circle
+        {half, {-4, 6, -7, 5}, true},         // around it: centre (1, -1), radius 5 doubled
+        {half, {6, 8, -2, 0}, true},          // touches x = 3 at (3, -0.5)
+        {half, {7, 8, -2, 0}, false},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(Kg3CircleMeetsBox(rows[i].circle, rows[i].box), rows[i].meets) << i;
+}
+
 }  // namespace
