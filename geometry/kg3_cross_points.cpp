@@ -278,7 +278,11 @@ int Kg3LineCircleCrossCount(const Kg3Segment& segment, const KgeoCircleEquation&
     return Kg3LineCircleCountExact(lc);
 }
 
-int Kg3CrossPointsSegmentArc(const Kg3Segment& segment, const Kg3Arc& arc, KgeoPoint* first, KgeoPoint* second)
+namespace {
+
+// The rounded crossings of the segment's line with the arc's circle before the span tests, the one
+// farther along the segment first.
+int lineCircleCandidates(const Kg3Segment& segment, const Kg3Arc& arc, KgeoPoint crossings[2])
 {
     const int count = Kg3LineCircleCrossCount(segment, arc.circle);
     if (count == 0)
@@ -286,30 +290,68 @@ int Kg3CrossPointsSegmentArc(const Kg3Segment& segment, const Kg3Arc& arc, KgeoP
     const LineCircle lc(segment, arc.circle);
     LineCircleParts parts;
     Kg3LineCircleCrossIntervals(lc, &parts);
-    KgeoPoint crossings[2];
     int n = count;
     if (!roundLineCircleCrossings(lc, parts, count, crossings))
         n = Kg3LineCircleSolveBand(segment, lc, crossings);   // Kg3LineCircleCrossFloat
     if (n == 2 && crossings[0] == crossings[1])
         n = 1;
+    return n;
+}
+
+bool inSpan(const Kg3Curve& c, const KgeoRealPoint& p)
+{
+    if (c.IsKind(Kg3Curve::kArcKind))
+        return static_cast<const Kg3Arc&>(c).InSpan(p) != 0;
+    return static_cast<const Kg3Segment&>(c).HasInteriorPoint(p);
+}
+
+}  // namespace
+
+int Kg3CrossPointsSegmentArc(const Kg3Segment& segment, const Kg3Arc& arc, KgeoPoint* first, KgeoPoint* second)
+{
+    KgeoPoint crossings[2];
+    const int n = lineCircleCandidates(segment, arc, crossings);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
-        const KgeoRealPoint real(crossings[i]);
-        if (arc.InSpan(real) && segment.HasInteriorPoint(real))
+        if (Kg3InBothSpans(segment, arc, crossings[i]))
             *(kept++ == 0 ? first : second) = crossings[i];
     }
     return kept;
 }
 
-int Kg3CrossPoints(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint* p1, KgeoPoint* p2)
+int Kg3CrossCandidates(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint* p1, KgeoPoint* p2)
 {
     const bool aArc = a.IsKind(Kg3Curve::kArcKind);
     const bool bArc = b.IsKind(Kg3Curve::kArcKind);
-    if (aArc && bArc)
-        return Kg3CrossPointsArcArc(static_cast<const Kg3Arc&>(a), static_cast<const Kg3Arc&>(b), p1, p2);
-    if (aArc)
-        return Kg3CrossPointsSegmentArc(static_cast<const Kg3Segment&>(b), static_cast<const Kg3Arc&>(a), p1, p2);
-    if (bArc)
-        return Kg3CrossPointsSegmentArc(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Arc&>(b), p1, p2);
+    if (aArc && bArc) {
+        const int n = static_cast<const Kg3Arc&>(a).circle.CrossPoints(static_cast<const Kg3Arc&>(b).circle, p1, p2);
+        return n < 0 ? 0 : n;
+    }
+    if (aArc || bArc) {
+        KgeoPoint crossings[2];
+        const int n = aArc ? lineCircleCandidates(static_cast<const Kg3Segment&>(b), static_cast<const Kg3Arc&>(a), crossings)
+                           : lineCircleCandidates(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Arc&>(b), crossings);
+        for (int i = 0; i < n; ++i)
+            *(i == 0 ? p1 : p2) = crossings[i];
+        return n;
+    }
     return Kg3CrossPointSegmentSegment(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), p1);
+}
+
+bool Kg3InBothSpans(const Kg3Curve& a, const Kg3Curve& b, const KgeoPoint& p)
+{
+    const KgeoRealPoint real(p);
+    return inSpan(a, real) && inSpan(b, real);
+}
+
+int Kg3CrossPoints(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint* p1, KgeoPoint* p2)
+{
+    KgeoPoint candidates[2];
+    const int n = Kg3CrossCandidates(a, b, &candidates[0], &candidates[1]);
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        if (Kg3InBothSpans(a, b, candidates[i]))
+            *(kept++ == 0 ? p1 : p2) = candidates[i];
+    }
+    return kept;
 }

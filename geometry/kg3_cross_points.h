@@ -17,5 +17,12 @@
 int Kg3CrossPointSegmentSegment(const Kg3Segment& first, const Kg3Segment& second, KgeoPoint* point);
 // The crossings inside the arc's span and inside the segment, the one farther along the segment first.
 int Kg3CrossPointsSegmentArc(const Kg3Segment& segment, const Kg3Arc& arc, KgeoPoint* first, KgeoPoint* second);
+// The crossing points Kg3CrossPoints starts from, before its span tests: of two circles, of a segment's
+// line and a circle, or of two segments (already inside both); the count 0 to 2. Kg3CrossPoints keeps
+// those that pass Kg3InBothSpans, in this order, so that callers with cheaper tests of their own can run
+// them first.
+int Kg3CrossCandidates(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint* p1, KgeoPoint* p2);
+// Inside each curve: within an arc's angular span (not an end point), inside a segment (HasInteriorPoint).
+bool Kg3InBothSpans(const Kg3Curve& a, const Kg3Curve& b, const KgeoPoint& p);
 // The number of crossings of the segment's infinite line with a circle: 0, 1 (tangent) or 2, exact.
 int Kg3LineCircleCrossCount(const Kg3Segment& segment, const KgeoCircleEquation& circle);

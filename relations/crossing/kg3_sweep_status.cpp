@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "geometry/kg3_cross_points.h"
 #include "relations/crossing/kg3_column_order.h"
 #include "relations/crossing/kg3_exact.h"
 
@@ -347,9 +348,10 @@ void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
 
 // ---- crossings ------------------------------------------------------------------------------------
 
-// The crossings of the two source curves, whatever pieces of them meet. One column tests the same two
-// curves again and again (the pieces of edges cut on the column against their neighbours' pieces), so
-// the answers are kept for the column; past kMaxColumnPairs pairs they are computed afresh.
+// The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
+// the span tests, which CrossingsOf runs after its cheaper tests). One column tests the same two curves
+// again and again (the pieces of edges cut on the column against their neighbours' pieces), so the
+// answers are kept for the column; past kMaxColumnPairs pairs they are computed afresh.
 int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
 {
     for (const Kg3PairCrossings& known : pairCrossings_) {
@@ -363,7 +365,7 @@ int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPo
     int n = 0;
     if (!segmentsApart(a, b)) {
         n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
-                     : Kg3CrossPoints(a, b, &found[0], &found[1]);
+                     : Kg3CrossCandidates(a, b, &found[0], &found[1]);
     }
     if (pairCrossings_.size() < kMaxColumnPairs)
         pairCrossings_.push_back({&a, &b, n, {found[0], found[1]}});
@@ -400,6 +402,8 @@ int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, Kg
         const KgeoPoint& p = found[i];
         if (p.x < x_ || !inBox(a, p) || !inBox(b, p) || isEndOf(a, p) || isEndOf(b, p))
             continue;
+        if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
+            continue;   // the span tests of Kg3CrossPoints
         if (a.HasInteriorPoint(p) && b.HasInteriorPoint(p))
             out[kept++] = p;
     }

@@ -41,7 +41,8 @@ struct Kg3YBand {
     bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
 };
 
-// The crossings of two source curves (in the order asked), as Kg3CrossPoints counts and places them.
+// The crossings of two source curves (in the order asked): for two segments the crossing inside both,
+// for pairs with an arc the candidates of Kg3CrossPoints before its span tests.
 struct Kg3PairCrossings {
     const Kg3Curve* a;
     const Kg3Curve* b;
