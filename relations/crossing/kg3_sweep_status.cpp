@@ -395,7 +395,7 @@ int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, Kg
         return 0;
     if (a.IsArc() && b.IsArc() && !ArcsMayCrossHere(a, b))
         return 0;
-    KgeoPoint found[2];
+    KgeoPoint found[2] = {};   // copied into the column's answers whatever the count
     const int n = SourceCrossings(*a.curve, *b.curve, found);
     int kept = 0;
     for (int i = 0; i < n; ++i) {

@@ -122,7 +122,7 @@ private:
     std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column;
                                                        // between columns, the active list itself
     std::vector<Kg3SlotKey> slotKeys_;                 // per slot of the left order: its edge's key
-    std::vector<Kg3SweepEdge*> nextOrder_;             // the next column's left order while it is built
+    std::vector<Kg3SweepEdge*> nextOrder_;             // CarryLeftOrder's rebuilt slots, and their keys
     std::vector<Kg3SlotKey> nextKeys_;
     std::vector<std::pair<std::int64_t, Kg3SweepEdge*>> runs_;   // edges placed here: lower neighbour's slot
     std::vector<int> windBelow_;                       // per slot: the winding number just below it
@@ -137,5 +137,5 @@ private:
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge
     std::vector<KgeoPoint> scratch_;
     std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
-    std::vector<Kg3PairCrossings> pairCrossings_;       // source pairs tested on this column
+    std::vector<Kg3PairCrossings> pairCrossings_;      // source pairs tested on this column
 };
