@@ -103,20 +103,20 @@ std::vector<int> TstContainerRoots(std::int32_t kind)
     }
 }
 
-bool TstWriteLayoutDatabase(const std::string& path, PkClassTable* classes, const LayoutDbSpec& spec)
+bool TstWriteLayoutDatabase(const std::string& path, PkClassTable* classes, const LayoutDbPlan& plan)
 {
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
         return false;
-    builder.AddUserNames(spec.users);
-    builder.AddUserPropNames(spec.userPropNames);
-    builder.AddHeader(spec.kind, spec.version, spec.precision);
+    builder.AddUserNames(plan.users);
+    builder.AddUserPropNames(plan.userPropNames);
+    builder.AddHeader(plan.kind, plan.version, plan.precision);
     builder.AddStatus(true);
-    for (int root : TstContainerRoots(spec.kind))
+    for (int root : TstContainerRoots(plan.kind))
         builder.AddContainer(root, root * 100);
     KlayDictionary* dictionary = builder.AddDictionary(7, KlayRootLibrary);
     std::int32_t value = 0;
-    for (const std::string& name : spec.names)
+    for (const std::string& name : plan.names)
         builder.AddNamed(dictionary, name.c_str())->SetValueProp(31, ++value);
     return builder.Close();
 }

@@ -78,7 +78,7 @@ private:
     DesignDbBuilder m_base;
 };
 
-struct LayoutDbSpec {
+struct LayoutDbPlan {
     std::int32_t kind = KlayKindBoard;
     std::int32_t version = KlayFormatVersion;
     std::uint8_t precision = 0;
@@ -89,6 +89,6 @@ struct LayoutDbSpec {
 
 // The roots that hold family containers in a database of a kind (stand-ins for the family roots).
 std::vector<int> TstContainerRoots(std::int32_t kind);
-// Writes a small database of the spec's kind: header, stamped status, user names, user property names, a
+// Writes a small database of the plan's kind: header, stamped status, user names, user property names, a
 // container at each family root, and at KR11 a dictionary of named objects, each with a property.
-bool TstWriteLayoutDatabase(const std::string& path, PkClassTable* classes, const LayoutDbSpec& spec);
+bool TstWriteLayoutDatabase(const std::string& path, PkClassTable* classes, const LayoutDbPlan& plan);

@@ -69,19 +69,19 @@ protected:
         m_classes->Release();
     }
 
-    std::string Write(const LayoutDbSpec& spec, const char* name = "design.pcb")
+    std::string Write(const LayoutDbPlan& plan, const char* name = "design.pcb")
     {
         const std::string path = m_dir.File(name);
-        EXPECT_TRUE(TstWriteLayoutDatabase(path, m_classes, spec));
+        EXPECT_TRUE(TstWriteLayoutDatabase(path, m_classes, plan));
         return path;
     }
-    static LayoutDbSpec Spec(std::int32_t kind, std::int32_t version = KlayFormatVersion, std::uint8_t precision = 0)
+    static LayoutDbPlan Plan(std::int32_t kind, std::int32_t version = KlayFormatVersion, std::uint8_t precision = 0)
     {
-        LayoutDbSpec spec;
-        spec.kind = kind;
-        spec.version = version;
-        spec.precision = precision;
-        return spec;
+        LayoutDbPlan plan;
+        plan.kind = kind;
+        plan.version = version;
+        plan.precision = precision;
+        return plan;
     }
     // Opens as the viewer does: a library through LibraryOpen, boards and panels through Open.
     static int OpenAs(KlayDatabase& database, const std::string& path, std::int32_t kind, bool precisionCheck = true)
@@ -104,7 +104,7 @@ protected:
 TEST_F(DatabaseTest, EveryKindOpensFindsItsRootsAndCloses)
 {
     for (const std::int32_t kind : {KlayKindBoard, KlayKindPanel, KlayKindFootprintLibrary}) {
-        const std::string path = Write(Spec(kind), ("kind" + std::to_string(kind)).c_str());
+        const std::string path = Write(Plan(kind), ("kind" + std::to_string(kind)).c_str());
         KlayDatabase database(m_classes);
         ASSERT_EQ(OpenAs(database, path, kind), 1) << kind;
         EXPECT_TRUE(database.IsOpened());
@@ -144,7 +144,7 @@ TEST_F(DatabaseTest, EveryKindOpensFindsItsRootsAndCloses)
 
 TEST_F(DatabaseTest, ReadOnlyCloseLeavesTheStatusAsItWas)
 {
-    const std::string path = Write(Spec(KlayKindBoard));
+    const std::string path = Write(Plan(KlayKindBoard));
     std::int32_t modified = 0;
     for (int pass = 0; pass < 2; ++pass) {
         KlayDatabase database(m_classes);
@@ -161,21 +161,21 @@ TEST_F(DatabaseTest, RefusedHeadersGiveTheirMessages)
 {
     const struct {
         const char* what;
-        LayoutDbSpec spec;
+        LayoutDbPlan plan;
         std::int32_t openKind;
         std::int32_t message;
     } cases[] = {
-        {"board opened as a panel", Spec(KlayKindBoard), KlayKindPanel, KlayMsgIllegalType},
-        {"panel opened as a board", Spec(KlayKindPanel), KlayKindBoard, KlayMsgIllegalType},
-        {"library opened as a board", Spec(KlayKindFootprintLibrary), KlayKindBoard, KlayMsgIllegalType},
-        {"newer version", Spec(KlayKindBoard, 1202), KlayKindBoard, KlayMsgIllegalVersion},
-        {"older version, not accepted", Spec(KlayKindBoard, 1100), KlayKindBoard, KlayMsgIllegalVersion},
-        {"high precision in a normal process", Spec(KlayKindBoard, 1201, 1), KlayKindBoard, KlayMsgPrecision},
-        {"kind outside 0-9", Spec(12), 12, KlayMsgIllegalVersion},
+        {"board opened as a panel", Plan(KlayKindBoard), KlayKindPanel, KlayMsgIllegalType},
+        {"panel opened as a board", Plan(KlayKindPanel), KlayKindBoard, KlayMsgIllegalType},
+        {"library opened as a board", Plan(KlayKindFootprintLibrary), KlayKindBoard, KlayMsgIllegalType},
+        {"newer version", Plan(KlayKindBoard, 1202), KlayKindBoard, KlayMsgIllegalVersion},
+        {"older version, not accepted", Plan(KlayKindBoard, 1100), KlayKindBoard, KlayMsgIllegalVersion},
+        {"high precision in a normal process", Plan(KlayKindBoard, 1201, 1), KlayKindBoard, KlayMsgPrecision},
+        {"kind outside 0-9", Plan(12), 12, KlayMsgIllegalVersion},
     };
-    const std::string other = Write(Spec(KlayKindPanel), "other.pnl");
+    const std::string other = Write(Plan(KlayKindPanel), "other.pnl");
     for (const auto& c : cases) {
-        const std::string path = Write(c.spec);
+        const std::string path = Write(c.plan);
         KErrorStack::Clear();
         KlayDatabase database(m_classes);
         EXPECT_EQ(OpenAs(database, path, c.openKind), 0) << c.what;
@@ -191,20 +191,20 @@ TEST_F(DatabaseTest, RefusedHeadersGiveTheirMessages)
 TEST_F(DatabaseTest, OlderVersionsAndExemptKindsThatOpen)
 {
     KlayDatabase database(m_classes);
-    const auto opens = [&](const LayoutDbSpec& spec, bool precisionCheck) {
-        const std::string path = Write(spec);
-        const int opened = OpenAs(database, path, spec.kind, precisionCheck);
+    const auto opens = [&](const LayoutDbPlan& plan, bool precisionCheck) {
+        const std::string path = Write(plan);
+        const int opened = OpenAs(database, path, plan.kind, precisionCheck);
         if (opened)
             database.Close(false, 0);
         return opened;
     };
-    EXPECT_EQ(opens(Spec(3, 1201, 1), true), 1);   // kinds 3 and 5 skip the precision check
-    EXPECT_EQ(opens(Spec(5, 1201, 1), true), 1);
-    EXPECT_EQ(opens(Spec(KlayKindBoard, 1201, 1), false), 1);
+    EXPECT_EQ(opens(Plan(3, 1201, 1), true), 1);   // kinds 3 and 5 skip the precision check
+    EXPECT_EQ(opens(Plan(5, 1201, 1), true), 1);
+    EXPECT_EQ(opens(Plan(KlayKindBoard, 1201, 1), false), 1);
     EXPECT_EQ(KlayGetPrecision(), 0);
 
     KlaySetVersionAutoAccept(true);
-    const std::string path = Write(Spec(KlayKindBoard, 1100));
+    const std::string path = Write(Plan(KlayKindBoard, 1100));
     ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
     EXPECT_EQ(database.GetHeader()->GetVersion(), 1201);   // raised in memory
     database.Close(false, 0);
@@ -214,10 +214,10 @@ TEST_F(DatabaseTest, HighPrecisionProcessOpensOnlyHighPrecisionDatabases)
 {
     ScopedEnv high("KUE_HIGH_PRECISION", "ON");
     KlayDatabase database(m_classes);
-    ASSERT_EQ(database.Open(Write(Spec(KlayKindBoard, 1201, 1)).c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(Write(Plan(KlayKindBoard, 1201, 1)).c_str(), KlayKindBoard, true, true, true), 1);
     EXPECT_EQ(KlayGetPrecision(), 1);
     database.Close(false, 0);
-    EXPECT_EQ(database.Open(Write(Spec(KlayKindBoard, 1201, 0)).c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard, 1201, 0)).c_str(), KlayKindBoard, true, true, true), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgPrecision);
 }
 
@@ -226,7 +226,7 @@ TEST_F(DatabaseTest, VersionUpNeedsItsModeTheSwitchAndAConfirmation)
     static int answer = 0;
     static int asked = 0;
     KlaySetVersionUpCallback([] { ++asked; return answer; });
-    const std::string path = Write(Spec(KlayKindBoard, 1100));
+    const std::string path = Write(Plan(KlayKindBoard, 1100));
     KlayDatabase database(m_classes);
     {
         ScopedEnv mode("KMTDB_VERSIONUP", "auto");
@@ -248,8 +248,8 @@ TEST_F(DatabaseTest, VersionUpNeedsItsModeTheSwitchAndAConfirmation)
 TEST_F(DatabaseTest, MessagesComeOutInTheLanguageChosen)
 {
     KlayDatabase database(m_classes);
-    EXPECT_EQ(database.Open(Write(Spec(KlayKindBoard)).c_str(), KlayKindPanel, true, true, true), 0);
-    database.Open(Write(Spec(KlayKindBoard, 1201, 1), "fine.pcb").c_str(), KlayKindBoard, true, true, true);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard)).c_str(), KlayKindPanel, true, true, true), 0);
+    database.Open(Write(Plan(KlayKindBoard, 1201, 1), "fine.pcb").c_str(), KlayKindBoard, true, true, true);
     const struct {
         const char* klang;
         const char* module;
@@ -274,7 +274,7 @@ TEST_F(DatabaseTest, MessagesComeOutInTheLanguageChosen)
 
 TEST_F(DatabaseTest, OpenAndCloseRefusals)
 {
-    const std::string path = Write(Spec(KlayKindBoard));
+    const std::string path = Write(Plan(KlayKindBoard));
     KlayDatabase database(m_classes);
     EXPECT_EQ(database.Close(false, 0), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNoOpenedDatabase);
@@ -294,7 +294,7 @@ TEST_F(DatabaseTest, OpenAndCloseRefusals)
     KlayDatabase second(m_classes);
     EXPECT_EQ(second.Open(path.c_str(), KlayKindBoard, true, true, true), 0);   // open in the process
     EXPECT_EQ(KErrorStack::Top(), -1);
-    EXPECT_EQ(database.Open(Write(Spec(KlayKindBoard), "two.pcb").c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard), "two.pcb").c_str(), KlayKindBoard, true, true, true), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgInvalidCondition);
     EXPECT_EQ(database.CloseWithoutSave(), 1);
 }
@@ -341,17 +341,17 @@ TEST_F(DatabaseTest, DamagedPropdefsFailsTheOpen)
     std::ofstream(m_dir.File("project/kue/info/propdefs.rsc")) << "2\n0001a\n";
     ScopedEnv project("MT6_PROJECT_ROOT", m_dir.File("project").c_str());
     KlayDatabase database(m_classes);
-    EXPECT_EQ(database.Open(Write(Spec(KlayKindBoard)).c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard)).c_str(), KlayKindBoard, true, true, true), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgInternalError);
     std::ofstream(m_dir.File("project/kue/info/propdefs.rsc")) << "2\n0001first\n0002second\n";
-    ASSERT_EQ(database.Open(Write(Spec(KlayKindBoard), "b.pcb").c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(Write(Plan(KlayKindBoard), "b.pcb").c_str(), KlayKindBoard, true, true, true), 1);
     EXPECT_EQ(KlayBuiltinPropId("second"), 2);
     database.Close(false, 0);
 }
 
 TEST_F(DatabaseTest, RootsNeedATransactionWhileALibraryIsOpen)
 {
-    const std::string library = Write(Spec(KlayKindFootprintLibrary), "lib.ftp");
+    const std::string library = Write(Plan(KlayKindFootprintLibrary), "lib.ftp");
     KlayDatabase database(m_classes);
     ASSERT_EQ(database.LibraryOpen(library.c_str(), KlayKindFootprintLibrary, true, true, true), 1);
     EXPECT_EQ(database.GetHeader(), nullptr);
@@ -359,7 +359,7 @@ TEST_F(DatabaseTest, RootsNeedATransactionWhileALibraryIsOpen)
     KlayTxnBeginRead();
     EXPECT_NE(database.GetHeader(), nullptr);
     KlayDatabase other(m_classes);
-    EXPECT_EQ(other.LibraryOpen(Write(Spec(KlayKindFootprintLibrary), "lib2.ftp").c_str(), KlayKindFootprintLibrary,
+    EXPECT_EQ(other.LibraryOpen(Write(Plan(KlayKindFootprintLibrary), "lib2.ftp").c_str(), KlayKindFootprintLibrary,
                                 true, true, true),
               0);   // not inside a transaction
     KlayTxnEnd();

@@ -41,7 +41,7 @@ protected:
     std::string Board()
     {
         const std::string path = m_dir.File("board.pcb");
-        EXPECT_TRUE(TstWriteLayoutDatabase(path, m_classes, LayoutDbSpec()));
+        EXPECT_TRUE(TstWriteLayoutDatabase(path, m_classes, LayoutDbPlan()));
         return path;
     }
     // A layout database that reaches its files through the data server's commands.
