@@ -107,6 +107,13 @@ TEST_F(AuthTest, UserNameExchangeAnswersEachServerReply)
         std::replace(expected.begin(), expected.end(), std::string("<me>"), std::string(m_user));
         EXPECT_EQ(Exchange(number), expected);
     }
+    // The credentials frame is wiped from the message buffer once it is answered.
+    m_server.AddAccount("bob", "long-passphrase");
+    auto connection = Connected();
+    EXPECT_EQ(PkExtAuthClient_wu(*connection, "localhost").Acquire("bob", "long-passphrase"), kPkAuthSuccess);
+    const std::string buffer(reinterpret_cast<const char*>(connection->Buffer()), PkExtSocket::kBufferBytes);
+    EXPECT_EQ(buffer.find("phrase"), std::string::npos);
+
     EXPECT_EQ(PkAuthResult("+success"), kPkAuthSuccess);
     EXPECT_EQ(PkAuthResult("-retry"), kPkAuthRetry);
     EXPECT_EQ(PkAuthResult("success"), kPkAuthError);   // the first character is the sign, whatever it is
