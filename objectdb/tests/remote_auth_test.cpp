@@ -168,6 +168,11 @@ TEST_F(AuthTest, NtlmTokensGoThroughGssapi)
     EXPECT_EQ(Exchange(number), (std::vector<std::string>{"authentication acquire", "+ok", "+ok", "+ok"}));
     EXPECT_EQ(client.Acquire("TESTDOM\\alice", "wrong"), kPkAuthDenied);
     EXPECT_EQ(client.Acquire(nullptr, nullptr), kPkAuthSuccess);   // the process's own credentials
+    ::setenv("OV_AUTH_TYPE", "ntlm", 1);                              // the name's case does not matter
+    PkExtAuthClient_ww lower(*connection, "localhost");
+    EXPECT_EQ(lower.Package(), "NTLM");
+    EXPECT_EQ(lower.Acquire("TESTDOM\\alice", "secret"), kPkAuthSuccess);
+    ::unsetenv("OV_AUTH_TYPE");
 
     Build("board.pcb", 3);
     auto database = Remote();
