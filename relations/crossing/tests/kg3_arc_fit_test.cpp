@@ -38,6 +38,18 @@ TEST(Kg3ArcFit, EndOneUnitOffMovesRadiusOrCentreByOne)
     EXPECT_TRUE(arcs[0].circle.PointRelation({0, 1002}, 0));
 }
 
+TEST(Kg3ArcFit, LargestRadiusFromABoardFile)
+{
+    // A radius of 2^31 - 1 read from a board record: the search for a neighbouring radius must not step
+    // past the int range. The fitted arcs still chain from start to end.
+    const KgeoPoint s{INT32_MAX, 0}, e{0, INT32_MAX - 2};
+    Kg3Arc arcs[kKg3MaxFittedArcs];
+    const int n = Kg3FitArc(s, {0, 0}, e, INT32_MAX, 1, arcs);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(arcs[0].start, s);
+    EXPECT_EQ(arcs[n - 1].end, e);
+}
+
 TEST(Kg3ArcFit, RadiusForLongChord)
 {
     // A half circle whose chord (201) exceeds the diameter (200).
