@@ -196,6 +196,34 @@ TEST(Kg3Offset, ParallelEntries)
     EXPECT_EQ(CountsOf(hole.get()), (ListCounts{1, 0, 0}));
 }
 
+TEST(Kg3Offset, DistancesPastTheCoordinateRangeAreRefused)
+{
+    // Grown by 2 * 10^9 a 100-square still fits the 32-bit range and comes out exact up to the rounded
+    // corner arcs; a distance that would carry it past the range gives nothing rather than a shape
+    // squashed against the limit. The same for a square next to the edge of the range.
+    LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    LoopPtr corner(RectLoop(INT32_MAX - 190, INT32_MAX - 190, INT32_MAX - 100, INT32_MAX - 100, true));
+    Kg3OffsetOptions o;
+    o.distance = 2000000000;
+    const double d = o.distance, want = 100.0 * 100 + 400 * d + M_PI * d * d;
+    R parallel(Kg3OffsetLoopPositiveOther(o, *square));
+    R border(Kg3BorderGrow(o, square.get()));
+    EXPECT_NEAR(RegionArea(parallel.get()) / want, 1, 1e-6);
+    EXPECT_NEAR(RegionArea(border.get()) / want, 1, 1e-6);
+    for (const int distance : {INT32_MAX, INT32_MIN}) {
+        o.distance = distance;
+        EXPECT_EQ(R(Kg3OffsetLoopPositiveOther(o, *square)), nullptr) << distance;
+        EXPECT_EQ(R(Kg3BorderGrow(o, square.get())), nullptr) << distance;
+        EXPECT_EQ(R(Kg3BorderShrink(o, square.get())), nullptr) << distance;
+    }
+    o.distance = 200;
+    EXPECT_EQ(R(Kg3OffsetLoopPositiveOther(o, *corner)), nullptr);
+    EXPECT_EQ(R(Kg3BorderGrow(o, corner.get())), nullptr);
+    o.distance = 50;
+    EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositiveOther(o, *corner)).get()), 190 * 190 - (4 - M_PI) * 2500, 20);
+    EXPECT_NEAR(RegionArea(R(Kg3BorderGrow(o, corner.get())).get()), 190 * 190 - (4 - M_PI) * 2500, 20);
+}
+
 TEST(Kg3Offset, BorderShrinkOfASmallSquareIsEmpty)
 {
     Kg3OffsetOptions o;
