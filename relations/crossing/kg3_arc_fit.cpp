@@ -59,8 +59,9 @@ double reduced(double a)
 // centre, and in it the first fitting y.
 int searchCentre(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b, int r, KgeoPoint* found)
 {
-    const int gx = b.y - a.y >= 1 ? 1 : (b.y < a.y ? -1 : (c.x - a.x >= 1 ? 1 : -1));
-    const int gy = (b.x > a.x || (b.x == a.x && c.y - a.y < 1)) ? -1 : 1;
+    // Differences of 32-bit coordinates need 33 bits.
+    const int gx = std::int64_t{b.y} - a.y >= 1 ? 1 : (b.y < a.y ? -1 : (std::int64_t{c.x} - a.x >= 1 ? 1 : -1));
+    const int gy = (b.x > a.x || (b.x == a.x && std::int64_t{c.y} - a.y < 1)) ? -1 : 1;
     int hit = 0;
     for (int i = -1; i <= 1; ++i) {
         const std::int32_t x = KgeoClamp32(static_cast<std::int64_t>(c.x) + i * gx);
