@@ -264,17 +264,15 @@ TEST(Kg3Offset, BorderGrowClosesANarrowNeck)
 
 TEST(Kg3Offset, UndecidedLoopsFollowTheOption)
 {
-    // A loop that runs out and back along itself has no area: its offset resolution leaves only
-    // undecided loops, which the option keeps or drops.
-    LoopPtr flat(PolygonLoop({{0, 0}, {100, 0}}));
+    // A loop that runs up and back down along itself has no area: its offset by 0 resolves to one
+    // undecided loop (a slit), which the option keeps, in the list of the entry, or drops.
+    LoopPtr flat(PolygonLoop({{30, 0}, {30, 10}}));
     Kg3OffsetOptions o;
     o.distance = 0;
     for (int keep : {0, 1}) {
         o.SetKeepUndecided(keep);
         R r(Kg3OffsetLoopPositive(o, *flat));
-        if (r) {
-            EXPECT_TRUE(r->undecided.IsEmpty());
-        }
+        EXPECT_EQ(CountsOf(r.get()), (ListCounts{keep, 0, 0})) << keep;
     }
 }
 
