@@ -224,6 +224,29 @@ TEST(Kg3Offset, DistancesPastTheCoordinateRangeAreRefused)
     EXPECT_NEAR(RegionArea(R(Kg3BorderGrow(o, corner.get())).get()), 190 * 190 - (4 - M_PI) * 2500, 20);
 }
 
+TEST(Kg3Offset, NearlyStraightArcOnACircleNearTheIntLimit)
+{
+    // The bottom side of a 1000-square is an arc about (500, -2147000000): its offset arcs have radii past
+    // the int range, which the fit takes as a guide only. Grown and shrunk like a square.
+    LoopPtr loop(new Kg3CurveList);
+    auto* arc = new Kg3Arc;
+    ASSERT_EQ(arc->SetByCentre({1000, 0}, {500, -2147000000}, {0, 0}, 1), 0);
+    loop->Append(new Kg3Segment({0, 0}, {0, 1000}));
+    loop->Append(new Kg3Segment({0, 1000}, {1000, 1000}));
+    loop->Append(new Kg3Segment({1000, 1000}, {1000, 0}));
+    loop->Append(arc);
+    Kg3OffsetOptions o;
+    for (const int d : {10, 200000000}) {
+        o.distance = d;
+        const double grown = 1e6 + 4000.0 * d + M_PI * double(d) * d;
+        EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositiveOther(o, *loop)).get()) / grown, 1, 1e-6) << d;
+        EXPECT_NEAR(RegionArea(R(Kg3BorderGrow(o, loop.get())).get()) / grown, 1, 1e-6) << d;
+    }
+    o.distance = 10;
+    EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositive(o, *loop)).get()), 980 * 980, 2);
+    EXPECT_NEAR(RegionArea(R(Kg3BorderShrink(o, loop.get())).get()), 980 * 980, 2);
+}
+
 TEST(Kg3Offset, BorderShrinkOfASmallSquareIsEmpty)
 {
     Kg3OffsetOptions o;
