@@ -56,13 +56,12 @@ bool liesOn(const KgeoPoint& p, const Kg3Curve& c)
 
 KgeoPoint Kg3ArcCentre(const Kg3Arc& arc)
 {
-    return {static_cast<std::int32_t>(std::trunc(arc.circle.CentreX())),
-            static_cast<std::int32_t>(std::trunc(arc.circle.CentreY()))};
+    return {KgeoTruncate(arc.circle.CentreX()), KgeoTruncate(arc.circle.CentreY())};
 }
 
 int Kg3ArcRadius(const Kg3Arc& arc)
 {
-    return static_cast<int>(std::trunc(arc.circle.Radius()));
+    return KgeoTruncate(arc.circle.Radius());
 }
 
 KgeoPoint Kg3IntegerVector(double dx, double dy, int d)
@@ -191,7 +190,7 @@ void trimmedCaps(const Kg3Arc& arc, int d, const KgeoPoint& p, const KgeoPoint& 
     } else if (liesOn(sIn, *endCap)) {
         endCap->start = sIn;
     } else if (!(sIn == eIn)) {
-        inner = Kg3FitArcList(sIn, Kg3ArcCentre(arc), eIn, Kg3ArcRadius(arc) - d, 0);
+        inner = Kg3FitArcList(sIn, Kg3ArcCentre(arc), eIn, offsetRadius(Kg3ArcRadius(arc), -std::int64_t{d}), 0);
         Kg3SetPieceMarks(inner, arc.tag, arc.EndFlags());
     }
     if (startCap) {
@@ -307,7 +306,7 @@ Kg3CurveList* innerArcOffset(const Kg3Arc& arc, int d)
         return Kg3FitArcList(s2, c, e2, offsetRadius(r, -std::int64_t{d}), 0);
     if (sweep > kPi)
         return collapsedCorner(arc, d, p, q);
-    if (std::abs(s2.x - e2.x) > 1 || std::abs(s2.y - e2.y) > 1)
+    if (std::abs(std::int64_t{s2.x} - e2.x) > 1 || std::abs(std::int64_t{s2.y} - e2.y) > 1)
         return single(newSegment(s2, e2));
     return single(newSegment(c, c));
 }

@@ -3,6 +3,9 @@
 // loops through the region engine.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "geometry/kgeo_circle_equation.h"
 #include "relations/crossing/kg3_offset_curves.h"
 #include "relations/crossing/kg3_offset_entries.h"
@@ -245,6 +248,44 @@ TEST(Kg3Offset, NearlyStraightArcOnACircleNearTheIntLimit)
     o.distance = 10;
     EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositive(o, *loop)).get()), 980 * 980, 2);
     EXPECT_NEAR(RegionArea(R(Kg3BorderShrink(o, loop.get())).get()), 980 * 980, 2);
+}
+
+TEST(Kg3Offset, RandomLoopsAcrossTheWholeCoordinateRange)
+{
+    // Self-crossing loops of segments and arcs with vertices anywhere in the 32-bit range, offset by small
+    // and large distances with round, mitred and bevelled corners: differences of such coordinates need
+    // 33 bits and offset radii may pass the int limit. Every entry gives closed loops.
+    for (int seed = 0; seed < 60; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<std::int32_t> coordinate(-2100000000, 2100000000);
+        std::uniform_int_distribution<std::int32_t> bulge(0, 100000000);
+        const int n = 3 + seed % 6;
+        std::vector<KgeoPoint> points;
+        for (int i = 0; i < n; ++i)
+            points.push_back({coordinate(rng), coordinate(rng)});
+        LoopPtr loop(new Kg3CurveList);
+        for (int i = 0; i < n; ++i) {
+            const KgeoPoint a = points[i], b = points[(i + 1) % n];
+            if (rng() % 3 == 0) {
+                auto arc = std::make_unique<Kg3Arc>();
+                const KgeoPoint c{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) / 2 + bulge(rng)),
+                                  static_cast<std::int32_t>((std::int64_t{a.y} + b.y) / 2)};
+                if (arc->SetByCentre(a, c, b, static_cast<int>(rng() % 2)) == 0) {
+                    loop->Append(arc.release());
+                    continue;
+                }
+            }
+            loop->Append(new Kg3Segment(a, b));
+        }
+        Kg3OffsetOptions o;
+        o.distance = std::array{1, 1000, 40000000, -1000}[seed % 4];
+        o.corner = std::array{0, 90, 100}[seed % 3];
+        o.SetSide(seed % 5 == 0);
+        const R results[] = {R(Kg3OffsetLoopPositive(o, *loop)), R(Kg3OffsetLoopNegativeOther(o, *loop)),
+                             R(Kg3BorderGrow(o, loop.get())), R(Kg3BorderShrink(o, loop.get()))};
+        for (const R& r : results)
+            EXPECT_TRUE(AllLoopsClosed(r.get())) << seed;
+    }
 }
 
 TEST(Kg3Offset, BorderShrinkOfASmallSquareIsEmpty)
