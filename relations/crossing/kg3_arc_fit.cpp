@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_arc_fit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -58,8 +59,9 @@ double reduced(double a)
 // centre, and in it the first fitting y.
 int searchCentre(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b, int r, KgeoPoint* found)
 {
-    const int gx = b.y - a.y >= 1 ? 1 : (b.y < a.y ? -1 : (c.x - a.x >= 1 ? 1 : -1));
-    const int gy = (b.x > a.x || (b.x == a.x && c.y - a.y < 1)) ? -1 : 1;
+    // Differences of 32-bit coordinates need 33 bits.
+    const int gx = std::int64_t{b.y} - a.y >= 1 ? 1 : (b.y < a.y ? -1 : (std::int64_t{c.x} - a.x >= 1 ? 1 : -1));
+    const int gy = (b.x > a.x || (b.x == a.x && std::int64_t{c.y} - a.y < 1)) ? -1 : 1;
     int hit = 0;
     for (int i = -1; i <= 1; ++i) {
         const std::int32_t x = KgeoClamp32(static_cast<std::int64_t>(c.x) + i * gx);
@@ -93,10 +95,11 @@ int Kg3ArcWithCentre(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b,
         out->Set(a, c, b, r, 1);
         return 1;
     }
-    for (const int radius : {r, r + 1, r - 1}) {
+    // In 64 bits: a radius read from a board file may be the largest int, and r + 1 is then no radius.
+    for (const std::int64_t radius : {std::int64_t{r}, std::int64_t{r} + 1, std::int64_t{r} - 1}) {
         KgeoPoint centre;
-        if (radius >= 1 && searchCentre(a, c, b, radius, &centre)) {
-            out->Set(a, centre, b, radius, 1);
+        if (radius >= 1 && radius <= INT32_MAX && searchCentre(a, c, b, static_cast<int>(radius), &centre)) {
+            out->Set(a, centre, b, static_cast<int>(radius), 1);
             return 1;
         }
     }

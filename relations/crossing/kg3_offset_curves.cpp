@@ -3,9 +3,11 @@
 #include "relations/crossing/kg3_offset_curves.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_circle_equation.h"
 #include "relations/crossing/kg3_arc_fit.h"
 
@@ -16,6 +18,11 @@ constexpr double kPi = std::numbers::pi;
 // Saturating at the 32-bit limits, as all point arithmetic of the geometry.
 KgeoPoint plus(const KgeoPoint& a, const KgeoPoint& v) { return a + v; }
 KgeoPoint minus(const KgeoPoint& a, const KgeoPoint& v) { return a - v; }
+
+// The radius of an offset arc, r + d. A nearly straight arc can lie on a circle whose radius is close to
+// the int limit; the sum then saturates there. The fitters take the radius as a guide only and put the
+// end points exactly on the circle they find.
+int offsetRadius(int r, std::int64_t d) { return KgeoClamp32(std::int64_t{r} + d); }
 
 bool onCircle(const KgeoPoint& v, int d)
 {
@@ -49,13 +56,12 @@ bool liesOn(const KgeoPoint& p, const Kg3Curve& c)
 
 KgeoPoint Kg3ArcCentre(const Kg3Arc& arc)
 {
-    return {static_cast<std::int32_t>(std::trunc(arc.circle.CentreX())),
-            static_cast<std::int32_t>(std::trunc(arc.circle.CentreY()))};
+    return {KgeoTruncate(arc.circle.CentreX()), KgeoTruncate(arc.circle.CentreY())};
 }
 
 int Kg3ArcRadius(const Kg3Arc& arc)
 {
-    return static_cast<int>(std::trunc(arc.circle.Radius()));
+    return KgeoTruncate(arc.circle.Radius());
 }
 
 KgeoPoint Kg3IntegerVector(double dx, double dy, int d)
@@ -184,7 +190,7 @@ void trimmedCaps(const Kg3Arc& arc, int d, const KgeoPoint& p, const KgeoPoint& 
     } else if (liesOn(sIn, *endCap)) {
         endCap->start = sIn;
     } else if (!(sIn == eIn)) {
-        inner = Kg3FitArcList(sIn, Kg3ArcCentre(arc), eIn, Kg3ArcRadius(arc) - d, 0);
+        inner = Kg3FitArcList(sIn, Kg3ArcCentre(arc), eIn, offsetRadius(Kg3ArcRadius(arc), -std::int64_t{d}), 0);
         Kg3SetPieceMarks(inner, arc.tag, arc.EndFlags());
     }
     if (startCap) {
@@ -208,15 +214,15 @@ Kg3CurveList* arcBorder(const Kg3Arc& source, int d)
     const KgeoPoint c = Kg3ArcCentre(arc);
     const KgeoPoint p = Kg3ArcRadial(arc, d, true);
     const KgeoPoint q = Kg3ArcRadial(arc, d, false);
-    auto* loop = Kg3FitArcList(plus(arc.end, q), c, plus(arc.start, p), r + d, 1);
+    auto* loop = Kg3FitArcList(plus(arc.end, q), c, plus(arc.start, p), offsetRadius(r, d), 1);
     Kg3SetPieceMarks(loop, arc.tag, Kg3SwapEndFlags(arc));
-    if (r - d >= 6) {
+    if (std::int64_t{r} - d >= 6) {
         Kg3Arc* startCap = Kg3CapArc(arc.start, p, d);
         startCap->tag = arc.tag;
         loop->Append(startCap);
         const KgeoPoint sIn = minus(arc.start, p), eIn = minus(arc.end, q);
         if (!(sIn == eIn && arc.SweepAngle() < kPi)) {
-            Kg3CurveList* inner = Kg3FitArcList(sIn, c, eIn, r - d, 0);
+            Kg3CurveList* inner = Kg3FitArcList(sIn, c, eIn, offsetRadius(r, -std::int64_t{d}), 0);
             Kg3SetPieceMarks(inner, arc.tag, arc.EndFlags());
             appendAll(loop, inner);
         }
@@ -297,10 +303,10 @@ Kg3CurveList* innerArcOffset(const Kg3Arc& arc, int d)
     if (s2 == e2 && sweep < kPi)
         return single(newSegment(s2, s2));
     if (!(s2 == c) && !(e2 == c))
-        return Kg3FitArcList(s2, c, e2, r - d, 0);
+        return Kg3FitArcList(s2, c, e2, offsetRadius(r, -std::int64_t{d}), 0);
     if (sweep > kPi)
         return collapsedCorner(arc, d, p, q);
-    if (std::abs(s2.x - e2.x) > 1 || std::abs(s2.y - e2.y) > 1)
+    if (std::abs(std::int64_t{s2.x} - e2.x) > 1 || std::abs(std::int64_t{s2.y} - e2.y) > 1)
         return single(newSegment(s2, e2));
     return single(newSegment(c, c));
 }
@@ -315,7 +321,7 @@ Kg3CurveList* offsetRight(const Kg3Curve& curve, int d)
     const auto& arc = static_cast<const Kg3Arc&>(curve);
     if (arc.ccw) {   // the right side is outside: ArcRadial points inwards for a counter-clockwise arc
         const KgeoPoint p = Kg3ArcRadial(arc, d, true), q = Kg3ArcRadial(arc, d, false);
-        return Kg3FitArcList(minus(arc.start, p), Kg3ArcCentre(arc), minus(arc.end, q), Kg3ArcRadius(arc) + d, 1);
+        return Kg3FitArcList(minus(arc.start, p), Kg3ArcCentre(arc), minus(arc.end, q), offsetRadius(Kg3ArcRadius(arc), d), 1);
     }
     return innerArcOffset(arc, d);
 }

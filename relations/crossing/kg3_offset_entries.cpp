@@ -2,6 +2,10 @@
 // by winding, with the undecided loops kept or dropped by the options.
 #include "relations/crossing/kg3_offset_entries.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "relations/crossing/kg3_offset_curves.h"
@@ -27,6 +31,39 @@ Kg3Region* nullWhenEmpty(Kg3Region* r)
     return r;
 }
 
+// Coordinates are 32-bit database units. An offset reaching past that range cannot be represented: its
+// points would saturate at the limit and the shape would come out wrong without notice. So the entries
+// refuse a distance that carries the loop's extent (the end points of its monotone pieces), widened by a
+// few units for the rounding of normals and fitted arcs, outside the range.
+bool offsetFits(const Kg3CurveList& loop, int distance, const char* where)
+{
+    constexpr std::int64_t kRoundingSlack = 4;
+    std::int64_t low = INT32_MAX, high = INT32_MIN;
+    const auto take = [&](const Kg3Curve& c) {
+        for (const KgeoPoint& p : {c.start, c.end}) {
+            low = std::min<std::int64_t>({low, p.x, p.y});
+            high = std::max<std::int64_t>({high, p.x, p.y});
+        }
+    };
+    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
+        const Kg3Curve& c = *it.Curve();
+        if (!c.IsKind(Kg3Curve::kArcKind)) {
+            take(c);
+            continue;
+        }
+        Kg3CurveList pieces;
+        static_cast<const Kg3Arc&>(c).SplitMonotoneInto(&pieces);
+        for (Kg3CurveIterator p = pieces.Begin(); !p.AtEnd(); p.Next())
+            take(*p.Curve());
+        pieces.Clear();
+    }
+    const std::int64_t reach = std::abs(std::int64_t{distance}) + kRoundingSlack;
+    if (low - reach >= INT32_MIN && high + reach <= INT32_MAX)
+        return true;
+    std::fprintf(stderr, "%s: distance %d carries the loop past the 32-bit coordinate range\n", where, distance);
+    return false;
+}
+
 void deleteNode(Kg3LoopNode* node)
 {
     node->loop->Clear();
@@ -38,6 +75,8 @@ void deleteNode(Kg3LoopNode* node)
 
 Kg3Region* Kg3OffsetLoop(const Kg3OffsetOptions& options, const Kg3CurveList& loop, int a, int b)
 {
+    if (!offsetFits(loop, options.distance, "Kg3OffsetLoop"))
+        return nullptr;
     Kg3CurveList* offset = Kg3OffsetLoopCurves(loop, options.distance, a == b ? 0 : 1, options.corner);
     if (!offset)
         return nullptr;
@@ -75,6 +114,8 @@ Kg3Region* Kg3OffsetLoopNegativeOther(const Kg3OffsetOptions& options, const Kg3
 
 Kg3Region* Kg3BorderRegion(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
 {
+    if (!offsetFits(loop, options.distance, "Kg3BorderRegion"))
+        return nullptr;
     const int side = options.GetSide();
     const std::unique_ptr<Kg3Region> temporary(new Kg3Region);
     for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {

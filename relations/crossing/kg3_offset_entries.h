@@ -5,7 +5,8 @@
 //     a clockwise, 1 for a counter-clockwise loop; side selector b: the offset goes left when a = b).
 //   Swept-border entries: the loop grown or shrunk by the union of the swept borders of its curves.
 // The loop passed in stays the caller's; the border entries split its arcs into monotone pieces. Each
-// entry answers a new region or null when nothing results.
+// entry answers a new region or null when nothing results. A distance that would carry the loop past the
+// 32-bit coordinate range is refused with a warning (null): such a shape cannot be represented.
 #pragma once
 
 #include "relations/crossing/kg3_region.h"

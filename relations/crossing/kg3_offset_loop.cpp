@@ -140,8 +140,8 @@ Kg3Curve* mitreOrBevel(Pieces* P, Pieces* N, double sweep, int d, int corner)
     Kg3Curve* n = N->front();
     const double pLength = std::hypot(double(p->end.x) - p->start.x, double(p->end.y) - p->start.y);
     const double nLength = std::hypot(double(n->end.x) - n->start.x, double(n->end.y) - n->start.y);
-    const double pux = (p->end.x - p->start.x) / pLength, puy = (p->end.y - p->start.y) / pLength;
-    const double nux = (n->end.x - n->start.x) / nLength, nuy = (n->end.y - n->start.y) / nLength;
+    const double pux = (double(p->end.x) - p->start.x) / pLength, puy = (double(p->end.y) - p->start.y) / pLength;
+    const double nux = (double(n->end.x) - n->start.x) / nLength, nuy = (double(n->end.y) - n->start.y) / nLength;
     if (sweep * 180 / kPi > 180.5 - corner) {
         const double length = d * std::tan(sweep / 4);
         p->end = along(p->end, pux, puy, length);

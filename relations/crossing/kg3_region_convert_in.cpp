@@ -1,7 +1,9 @@
 // Conversion into the region engine: outline elements into curves with serials and rounded-corner markers,
 // polygons into loops, outlines with windows and figure lists into regions.
 #include <cmath>
+#include <cstdint>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_line.h"
 #include "pattern/kpat_tan_arc.h"
@@ -67,7 +69,7 @@ int tangentArcToCurves(int serial, const KpatTanArc& corner, Kg3CurveList* loop,
     const int turn = arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark);
     if (offset != 0 && turn == (side ? 0 : 1)) {
         KpatTanArc enlarged(corner);
-        enlarged.radius += offset;
+        enlarged.radius = KgeoClamp32(std::int64_t{enlarged.radius} + offset);   // the radius comes from a file
         KgeoArc bigger;
         if (enlarged.IsValid() && enlarged.GetArc(bigger))
             arc = bigger;

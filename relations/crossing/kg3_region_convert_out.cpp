@@ -1,9 +1,11 @@
 // Conversion out of the region engine: loops into figures (the pieces the engine cut from one element
 // joined again, rounded corners back as tangent arcs) and regions into outlines with windows.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <ostream>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_tolerance.h"
@@ -91,10 +93,10 @@ KgeoFigure* cornerFigure(const Kg3Arc& arc, int offset, int side)
     const KgeoArc plain = plainArc(arc);
     auto* corner = new KpatTanArc(plain, 0);
     if (corner->radius != 0) {
-        int r = Kg3ArcRadius(arc);
+        std::int64_t r = Kg3ArcRadius(arc);
         if (offset != 0 && ((side && arc.ccw) || (!side && !arc.ccw)))
             r -= offset;
-        corner->radius = r;
+        corner->radius = KgeoClamp32(r);
         if (KgeoCompare(corner->radius, 0) == 1)
             return corner;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/kgeo_round.h"
 #include "relations/crossing/kg3_column_order.h"
 
 // The y of a source curve at abscissa x (clamped to the curve's x range), as a double.
@@ -93,9 +94,8 @@ Kg3Curve* Kg3SweepEdge::MakeCurve() const
     if (IsArc()) {
         const auto* source = static_cast<const Kg3Arc*>(curve);
         auto* arc = new Kg3Arc;
-        const KgeoPoint centre{static_cast<std::int32_t>(std::trunc(source->circle.CentreX())),
-                               static_cast<std::int32_t>(std::trunc(source->circle.CentreY()))};
-        arc->Set(P, centre, Q, static_cast<int>(std::trunc(source->circle.Radius())), source->ccw);
+        const KgeoPoint centre{KgeoTruncate(source->circle.CentreX()), KgeoTruncate(source->circle.CentreY())};
+        arc->Set(P, centre, Q, KgeoTruncate(source->circle.Radius()), source->ccw);
         out = arc;
     } else {
         out = new Kg3Segment(P, Q);

@@ -38,6 +38,31 @@ TEST(Kg3ArcFit, EndOneUnitOffMovesRadiusOrCentreByOne)
     EXPECT_TRUE(arcs[0].circle.PointRelation({0, 1002}, 0));
 }
 
+TEST(Kg3ArcFit, ExtremeValuesFromABoardFile)
+{
+    // A radius of 2^31 - 1, or end points at opposite corners of the coordinate range, read from a board
+    // record: the searches must not step past the int range, and the fitted arcs still chain from start
+    // to end.
+    struct Case {
+        KgeoPoint s, c, e;
+        int r;
+    };
+    const Case cases[] = {
+        {{INT32_MAX, 0}, {0, 0}, {0, INT32_MAX - 2}, INT32_MAX},
+        {{INT32_MIN, INT32_MIN}, {0, 0}, {100, 0}, 50},
+        {{100, 0}, {50, 0}, {INT32_MIN, INT32_MIN}, -5},
+    };
+    for (const Case& k : cases) {
+        for (const int ccw : {0, 1}) {
+            Kg3Arc arcs[kKg3MaxFittedArcs];
+            const int n = Kg3FitArc(k.s, k.c, k.e, k.r, ccw, arcs);
+            ASSERT_GE(n, 1);
+            EXPECT_EQ(arcs[0].start, ccw ? k.s : k.e) << k.r;
+            EXPECT_EQ(arcs[n - 1].end, ccw ? k.e : k.s) << k.r;
+        }
+    }
+}
+
 TEST(Kg3ArcFit, RadiusForLongChord)
 {
     // A half circle whose chord (201) exceeds the diameter (200).

@@ -3,6 +3,9 @@
 // loops through the region engine.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "geometry/kgeo_circle_equation.h"
 #include "relations/crossing/kg3_offset_curves.h"
 #include "relations/crossing/kg3_offset_entries.h"
@@ -196,6 +199,95 @@ TEST(Kg3Offset, ParallelEntries)
     EXPECT_EQ(CountsOf(hole.get()), (ListCounts{1, 0, 0}));
 }
 
+TEST(Kg3Offset, DistancesPastTheCoordinateRangeAreRefused)
+{
+    // Grown by 2 * 10^9 a 100-square still fits the 32-bit range and comes out exact up to the rounded
+    // corner arcs; a distance that would carry it past the range gives nothing rather than a shape
+    // squashed against the limit. The same for a square next to the edge of the range.
+    LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    LoopPtr corner(RectLoop(INT32_MAX - 190, INT32_MAX - 190, INT32_MAX - 100, INT32_MAX - 100, true));
+    Kg3OffsetOptions o;
+    o.distance = 2000000000;
+    const double d = o.distance, want = 100.0 * 100 + 400 * d + M_PI * d * d;
+    R parallel(Kg3OffsetLoopPositiveOther(o, *square));
+    R border(Kg3BorderGrow(o, square.get()));
+    EXPECT_NEAR(RegionArea(parallel.get()) / want, 1, 1e-6);
+    EXPECT_NEAR(RegionArea(border.get()) / want, 1, 1e-6);
+    for (const int distance : {INT32_MAX, INT32_MIN}) {
+        o.distance = distance;
+        EXPECT_EQ(R(Kg3OffsetLoopPositiveOther(o, *square)), nullptr) << distance;
+        EXPECT_EQ(R(Kg3BorderGrow(o, square.get())), nullptr) << distance;
+        EXPECT_EQ(R(Kg3BorderShrink(o, square.get())), nullptr) << distance;
+    }
+    o.distance = 200;
+    EXPECT_EQ(R(Kg3OffsetLoopPositiveOther(o, *corner)), nullptr);
+    EXPECT_EQ(R(Kg3BorderGrow(o, corner.get())), nullptr);
+    o.distance = 50;
+    EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositiveOther(o, *corner)).get()), 190 * 190 - (4 - M_PI) * 2500, 20);
+    EXPECT_NEAR(RegionArea(R(Kg3BorderGrow(o, corner.get())).get()), 190 * 190 - (4 - M_PI) * 2500, 20);
+}
+
+TEST(Kg3Offset, NearlyStraightArcOnACircleNearTheIntLimit)
+{
+    // The bottom side of a 1000-square is an arc about (500, -2147000000): its offset arcs have radii past
+    // the int range, which the fit takes as a guide only. Grown and shrunk like a square.
+    LoopPtr loop(new Kg3CurveList);
+    auto* arc = new Kg3Arc;
+    ASSERT_EQ(arc->SetByCentre({1000, 0}, {500, -2147000000}, {0, 0}, 1), 0);
+    loop->Append(new Kg3Segment({0, 0}, {0, 1000}));
+    loop->Append(new Kg3Segment({0, 1000}, {1000, 1000}));
+    loop->Append(new Kg3Segment({1000, 1000}, {1000, 0}));
+    loop->Append(arc);
+    Kg3OffsetOptions o;
+    for (const int d : {10, 200000000}) {
+        o.distance = d;
+        const double grown = 1e6 + 4000.0 * d + M_PI * double(d) * d;
+        EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositiveOther(o, *loop)).get()) / grown, 1, 1e-6) << d;
+        EXPECT_NEAR(RegionArea(R(Kg3BorderGrow(o, loop.get())).get()) / grown, 1, 1e-6) << d;
+    }
+    o.distance = 10;
+    EXPECT_NEAR(RegionArea(R(Kg3OffsetLoopPositive(o, *loop)).get()), 980 * 980, 2);
+    EXPECT_NEAR(RegionArea(R(Kg3BorderShrink(o, loop.get())).get()), 980 * 980, 2);
+}
+
+TEST(Kg3Offset, RandomLoopsAcrossTheWholeCoordinateRange)
+{
+    // Self-crossing loops of segments and arcs with vertices anywhere in the 32-bit range, offset by small
+    // and large distances with round, mitred and bevelled corners: differences of such coordinates need
+    // 33 bits and offset radii may pass the int limit. Every entry gives closed loops.
+    for (int seed = 0; seed < 60; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<std::int32_t> coordinate(-2100000000, 2100000000);
+        std::uniform_int_distribution<std::int32_t> bulge(0, 100000000);
+        const int n = 3 + seed % 6;
+        std::vector<KgeoPoint> points;
+        for (int i = 0; i < n; ++i)
+            points.push_back({coordinate(rng), coordinate(rng)});
+        LoopPtr loop(new Kg3CurveList);
+        for (int i = 0; i < n; ++i) {
+            const KgeoPoint a = points[i], b = points[(i + 1) % n];
+            if (rng() % 3 == 0) {
+                auto arc = std::make_unique<Kg3Arc>();
+                const KgeoPoint c{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) / 2 + bulge(rng)),
+                                  static_cast<std::int32_t>((std::int64_t{a.y} + b.y) / 2)};
+                if (arc->SetByCentre(a, c, b, static_cast<int>(rng() % 2)) == 0) {
+                    loop->Append(arc.release());
+                    continue;
+                }
+            }
+            loop->Append(new Kg3Segment(a, b));
+        }
+        Kg3OffsetOptions o;
+        o.distance = std::array{1, 1000, 40000000, -1000}[seed % 4];
+        o.corner = std::array{0, 90, 100}[seed % 3];
+        o.SetSide(seed % 5 == 0);
+        const R results[] = {R(Kg3OffsetLoopPositive(o, *loop)), R(Kg3OffsetLoopNegativeOther(o, *loop)),
+                             R(Kg3BorderGrow(o, loop.get())), R(Kg3BorderShrink(o, loop.get()))};
+        for (const R& r : results)
+            EXPECT_TRUE(AllLoopsClosed(r.get())) << seed;
+    }
+}
+
 TEST(Kg3Offset, BorderShrinkOfASmallSquareIsEmpty)
 {
     Kg3OffsetOptions o;
@@ -236,17 +328,15 @@ TEST(Kg3Offset, BorderGrowClosesANarrowNeck)
 
 TEST(Kg3Offset, UndecidedLoopsFollowTheOption)
 {
-    // A loop that runs out and back along itself has no area: its offset resolution leaves only
-    // undecided loops, which the option keeps or drops.
-    LoopPtr flat(PolygonLoop({{0, 0}, {100, 0}}));
+    // A loop that runs up and back down along itself has no area: its offset by 0 resolves to one
+    // undecided loop (a slit), which the option keeps, in the list of the entry, or drops.
+    LoopPtr flat(PolygonLoop({{30, 0}, {30, 10}}));
     Kg3OffsetOptions o;
     o.distance = 0;
     for (int keep : {0, 1}) {
         o.SetKeepUndecided(keep);
         R r(Kg3OffsetLoopPositive(o, *flat));
-        if (r) {
-            EXPECT_TRUE(r->undecided.IsEmpty());
-        }
+        EXPECT_EQ(CountsOf(r.get()), (ListCounts{keep, 0, 0})) << keep;
     }
 }
 

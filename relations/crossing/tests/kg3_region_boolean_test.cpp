@@ -88,6 +88,10 @@ TEST(Kg3RegionBoolean, FoldedLoopIsUndecided)
     // A loop that runs out and back along itself: zero area either way.
     R region = MakeRegion({PolygonLoop({{0, 0}, {10, 0}, {10, 10}, {10, 0}})});
     EXPECT_EQ(Kg3LoopOrientation(*region->positive.Head()->loop), 0);
+    // Resolved, a vertical slit standing free beside a square comes back as an undecided loop.
+    R slit = MakeRegion({RectLoop(0, 0, 10, 10, true), PolygonLoop({{30, 0}, {30, 10}, {30, 0}})});
+    R traced(Kg3RegionUnion(*slit, 1, 0));
+    EXPECT_EQ(CountsOf(traced.get()), (ListCounts{1, 0, 1}));
     // A square with an antenna: the square resolves, the antenna is dropped.
     R antenna = MakeRegion({PolygonLoop({{0, 0}, {0, 10}, {10, 10}, {20, 10}, {10, 10}, {10, 0}})});
     R result(Kg3RegionUnion(*antenna, 1, 0));

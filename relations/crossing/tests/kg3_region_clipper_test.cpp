@@ -197,7 +197,8 @@ class Kg3RegionClipper : public ::testing::TestWithParam<int> {};
 TEST_P(Kg3RegionClipper, SelfCrossingLoopsUnionByWinding)
 {
     std::mt19937 rng(GetParam());
-    const std::int32_t range = GetParam() % 3 == 0 ? 60 : 100000;
+    const std::int32_t ranges[3] = {60, 100000, INT32_MAX};
+    const std::int32_t range = ranges[GetParam() % 3];
     std::uniform_int_distribution<int> coordinate(0, range);
     std::uniform_int_distribution<int> loops(1, 4), vertices(3, 9);
     Paths paths;
@@ -224,7 +225,8 @@ TEST_P(Kg3RegionClipper, SelfCrossingLoopsUnionByWinding)
 TEST_P(Kg3RegionClipper, StarSetsBooleans)
 {
     std::mt19937 rng(1000 + GetParam());
-    const std::int32_t range = GetParam() % 3 == 0 ? 200 : 1000000;
+    const std::int32_t ranges[3] = {200, 1000000, INT32_MAX};
+    const std::int32_t range = ranges[GetParam() % 3];
     Paths a, b;
     for (int i = 0; i < 3; ++i) {
         a.push_back(StarPolygon(rng, range, range / 4));

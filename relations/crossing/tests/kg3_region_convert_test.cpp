@@ -250,3 +250,22 @@ TEST_F(Kg3RegionConvert, SurfacesWithWindowsAndThinPieces)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kg3RegionConvert, CornerRadiusAtTheIntLimitWithAnOffset)
+{
+    // A nearly straight corner rounded with the largest radius a record can hold, enlarged (into the
+    // engine) or reduced (out of it) by an offset: the radius saturates instead of wrapping.
+    const KpatPolygon p = Polygon({{-2000000000, 0}, {0, 1}, {2000000000, 0}, {0, -2000000000}}, {1}, INT32_MAX);
+    for (const int side : {0, 1}) {
+        for (const int offset : {10, -10}) {
+            LoopPtr loop(Kg3LoopFromPolygon(p, offset, side));
+            ASSERT_TRUE(loop->IsChained()) << side << offset;
+            Figures figures;
+            EXPECT_GE(Kg3LoopToFigures(*loop, &figures, offset, side, nullptr), 3) << side << offset;
+        }
+    }
+}
+
+}  // namespace
