@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class PkDatabase;
@@ -68,7 +69,8 @@ public:
 
 private:
     void ReadRodTable(PkDatabase* database, std::uint32_t record, ReadMode mode, bool localOnly);
-    void ReadPage(PkDatabase* database, int page, std::uint32_t record);
+    // `seen` collects the page and block record positions of the table: a position named twice is damage.
+    void ReadPage(PkDatabase* database, int page, std::uint32_t record, std::unordered_set<std::uint32_t>& seen);
     void RereadBlocks(PkDatabase* database, int page, ReadMode mode, bool localOnly);
     void RereadBlock(PkDatabase* database, int page, int block, ReadMode mode, bool localOnly);
     static void DropObject(PkDatabase* database, PkRodEntry& entry);

@@ -68,10 +68,13 @@ void PkDirectory::ReadRodTable(PkDatabase* database, std::uint32_t record, ReadM
     m_rods->SetCounters(nextId, freeHead);
     m_rods->SetRecord(record);
     auto& table = m_rods->Pages();
+    // Each page and block has a record of its own; shared records would let a small file make the tables
+    // of every block it can name (up to 2^25 entries) from one block record.
+    std::unordered_set<std::uint32_t> seen;
     for (std::uint32_t page = 0; page < pageCount; ++page) {
         const bool known = page < table.size();
         m_rods->EnsurePage(static_cast<int>(page));
-        ReadPage(database, static_cast<int>(page), pages[page]);
+        ReadPage(database, static_cast<int>(page), pages[page], seen);
         if (mode != kFirstRead && known)
             RereadBlocks(database, static_cast<int>(page), mode, localOnly);
     }
@@ -83,7 +86,8 @@ void PkDirectory::ReadRodTable(PkDatabase* database, std::uint32_t record, ReadM
 }
 
 // Takes a page record's block positions; a reread turns "none" into 0x7FFFFFFF as the original did.
-void PkDirectory::ReadPage(PkDatabase* database, int page, std::uint32_t record)
+void PkDirectory::ReadPage(PkDatabase* database, int page, std::uint32_t record,
+                           std::unordered_set<std::uint32_t>& seen)
 {
     PkFileStore& store = *database->Store();
     PkRodPage& rodPage = *m_rods->Pages()[page];
@@ -91,6 +95,8 @@ void PkDirectory::ReadPage(PkDatabase* database, int page, std::uint32_t record)
     rodPage.dirty = false;
     std::uint32_t positions[PkRodPage::kBlockCount];
     if (CheckRecord(store, record, kPageRecordBytes, kPkFaultRodTable)) {
+        if (!seen.insert(record).second)
+            store.Corrupt(kPkFaultRodPosition, PkFaultSite{record, page << 17});
         store.ReadWords(record, positions, PkRodPage::kBlockCount);
     } else {
         for (std::uint32_t& position : positions)
@@ -98,7 +104,8 @@ void PkDirectory::ReadPage(PkDatabase* database, int page, std::uint32_t record)
     }
     for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
         // Only the form is checked here; the block itself is checked when its record is read.
-        if (PkHasRecord(positions[block]) && !store.IsPayloadPosition(positions[block]))
+        if (PkHasRecord(positions[block]) &&
+            (!store.IsPayloadPosition(positions[block]) || !seen.insert(positions[block]).second))
             store.Corrupt(kPkFaultRodPosition, PkFaultSite{record + 4 * block, (page << 17) | (block << 8)});
         rodPage.blocks[block].record = positions[block];
     }

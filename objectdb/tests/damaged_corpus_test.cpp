@@ -92,6 +92,8 @@ const Expectation kCorpus[] = {
     {"damaged-pin-count", false, kIllegalRodTable, false, kIllegalRodTable},
     {"damaged-page-record-position", false, kIllegalPosition, false, kIllegalPosition},
     {"damaged-block-record-position", false, kIllegalPosition, false, kIllegalPosition},
+    {"damaged-shared-block-record", false, kIllegalPosition, false, kIllegalPosition},   // 512 blocks, one record
+    {"damaged-shared-page-record", false, kIllegalPosition, false, kIllegalPosition},    // 256 pages, one record
     {"damaged-block-owner", false, kIllegalRodTable, false, kIllegalRodTable},
     {"damaged-root-count", false, kIllegalRodTable, false, kIllegalRodTable},
     {"damaged-name-length", false, kIllegalRodTable, false, kIllegalRodTable},
