@@ -98,6 +98,16 @@ TEST_F(PatternTest, PolygonOutlinesBecomeNumberedCurves)
     EXPECT_EQ(TaggedCurves(loop, 3), 5);
     EXPECT_EQ(loop.IsChained(), 1);
 
+    // A rounded apex whose arc passes the top is cut there: two lines, two arc pieces, the closing edge.
+    const KgeoPoint apex[] = {{-1000, 0}, {0, 1000}, {1000, 0}};
+    KpatPolygon roof(apex, 3);
+    roof.Records()[1].SetTangentArc(1);
+    roof.Records()[1].width = 300;
+    Kg3CurveList top;
+    EXPECT_EQ(KpatTangentElements(roof, top, 0, 2), 5);
+    EXPECT_EQ(top.IsChained(), 1);
+    top.Clear();
+
     // A whole circle is cut into its four monotone quarters, appended behind what the list holds.
     ASSERT_EQ(KpatTangentElements(KpatPolygon(KgeoCircle({0, 0}, 100)), loop, 0, 1), 4);
     EXPECT_EQ(loop.Count(), 9);

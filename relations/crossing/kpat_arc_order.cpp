@@ -9,6 +9,7 @@
 #include "geometry/kg3_curve_list.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_line.h"
+#include "pattern/kpat_tan_arc.h"
 #include "pattern/kpat_tan_vertex_itr.h"
 #include "relations/crossing/kg3_region_convert.h"
 
@@ -71,7 +72,12 @@ int KpatTangentElements(const KpatPolygon& polygon, Kg3CurveList& list, int, int
         }
         atFirst = false;
         Kg3CurveList run;
-        Kg3FigureToCurvesPlain(number, element, &run, kMonotonePieces);
+        KgeoArc corner;
+        // A rounded corner's arc is cut into monotone pieces like any other arc.
+        if (element.TypeCode() == KgeoTypePatTanArc && static_cast<const KpatTanArc&>(element).GetArc(corner))
+            Kg3FigureToCurvesPlain(number, corner, &run, kMonotonePieces);
+        else
+            Kg3FigureToCurvesPlain(number, element, &run, kMonotonePieces);
         appended += run.Count();
         list.TakeAll(&run);
     }
