@@ -7,6 +7,7 @@
 #include "objectdb/pk_server_commands.h"
 #include "objectdb/pk_server_socket.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -77,7 +78,10 @@ int PkExtAuthClient_wu::Acquire(const char* user, const char* password)
     if (!m_connection.Request("unixpasswd"))
         return kPkAuthError;
     std::string credentials = PkWords(user, password ? password : "");
+    auto hold = m_connection.Hold();
     const std::optional<std::string> reply = m_connection.Request(credentials);
+    // The frame went out of the message buffer and the short reply came into it: wipe what is left.
+    ::explicit_bzero(m_connection.TextArea(), std::min(credentials.size() + 2, kPkFrameTextBytes));
     ::explicit_bzero(credentials.data(), credentials.size());
     return reply ? PkAuthResult(*reply) : kPkAuthError;
 }

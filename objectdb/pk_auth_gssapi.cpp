@@ -55,10 +55,11 @@ gss_OID_desc g_hostService{10, const_cast<char*>("\x2a\x86\x48\x86\xf7\x12\x01\x
 
 gss_OID_desc OidOf(const GssPackage& package) { return {package.oidBytes, const_cast<char*>(package.oid)}; }
 
+// Package names are compared without regard to case, as the platform's security interface does.
 const GssPackage* FindPackage(const std::string& name)
 {
     for (const GssPackage& package : kPackages) {
-        if (name == package.name)
+        if (::strcasecmp(name.c_str(), package.name) == 0)
             return &package;
     }
     return nullptr;
@@ -271,6 +272,8 @@ PkExtAuthClient_ww::PkExtAuthClient_ww(PkExtSockClient& connection, std::string 
     m_package = chosen && *chosen ? chosen : "NTLM";
     const PkGssApi* api = PkSecHandle::Instance().Api();
     const GssPackage* package = FindPackage(m_package);
+    if (package)
+        m_package = package->name;   // "ntlm" is NTLM, with NTLM's token framing
     if (api && package && MechanismPresent(*api, OidOf(*package)))
         m_maxToken = package->maxToken;
 }

@@ -146,13 +146,13 @@ bool PkExtRemoteFile::WriteBlocks(std::optional<std::int64_t> position, const vo
     return written || Fail();
 }
 
-// "db-write", its reply, the block (sent in every case, so that the stream stays in step), a second reply.
+// "db-write", its reply, the block (sent in every case, also after a refused or malformed reply, so that
+// the stream stays in step: the server awaits the block whatever it answered), a second reply. On a lost
+// connection the block is not sent and the write fails at once.
 bool PkExtRemoteFile::WriteBlock(std::optional<std::int64_t> position, const std::uint8_t* data, std::size_t n)
 {
     auto hold = m_connection.Hold();
     const std::optional<std::string> first = m_connection.Request(PositionCommand("db-write", position));
-    if (!first)
-        return false;
     std::uint8_t* block = m_connection.Buffer();
     std::memcpy(block, data, n);
     std::memset(block + n, 0, kBlock - n);
@@ -161,7 +161,7 @@ bool PkExtRemoteFile::WriteBlock(std::optional<std::int64_t> position, const std
         PkSetLastError(kPkErrConnectionRefused);
         return false;
     }
-    return PkReplyIsPlus(*first) && PkReplyIsPlus(*second);
+    return first && PkReplyIsPlus(*first) && PkReplyIsPlus(*second);
 }
 
 bool PkExtRemoteFile::CopyContents(PkFile& target)

@@ -38,8 +38,9 @@ bool HandleRecordNotice(PkExtSockClient& connection, const std::string& notice)
     std::memcpy(g_replyRecord, block, kPkReplyRecordBytes);
     if (auto hook = download ? g_hooks.onDl : g_hooks.onTo)
         hook(g_hooks.argument);
-    // The text from the block's fifth byte to its first zero, bounded by the room of the text area.
-    const std::size_t text = strnlen(connection.TextArea(), kPkFrameTextBytes - 2);
+    // The text from the block's fifth byte to its first zero, or to the block's end: bytes beyond the
+    // received block are left over from earlier messages and never go back.
+    const std::size_t text = strnlen(connection.TextArea(), PkExtSocket::kBlockBytes - kPkFrameLengthBytes);
     return connection.SendMessInBuffer(text) >= 0;
 }
 

@@ -95,9 +95,10 @@ bool PkExtSocket::Transport(bool sending, std::uint8_t* data, std::size_t size)
             m_broken = true;
             return false;
         }
-        const ssize_t n = sending ? ::send(m_socket, data + moved, size - moved, MSG_NOSIGNAL)
-                                  : ::recv(m_socket, data + moved, size - moved, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        // Never blocking: a peer that stops reading (or sending) must not hold a call past the deadline.
+        const ssize_t n = sending ? ::send(m_socket, data + moved, size - moved, MSG_NOSIGNAL | MSG_DONTWAIT)
+                                  : ::recv(m_socket, data + moved, size - moved, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0) {
             m_broken = true;   // the peer closed the connection, or it failed

@@ -70,7 +70,7 @@ protected:
 
     std::recursive_mutex m_mutex;
     int m_socket = -1;
-    bool m_broken = false;
+    std::atomic<bool> m_broken{false};   // also read without the lock (IsBroken)
     std::atomic<std::int64_t> m_lastTraffic{0};   // steady-clock ticks
     std::array<std::uint8_t, kBufferBytes> m_buffer{};
 };

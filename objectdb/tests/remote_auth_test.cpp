@@ -107,6 +107,13 @@ TEST_F(AuthTest, UserNameExchangeAnswersEachServerReply)
         std::replace(expected.begin(), expected.end(), std::string("<me>"), std::string(m_user));
         EXPECT_EQ(Exchange(number), expected);
     }
+    // The credentials frame is wiped from the message buffer once it is answered.
+    m_server.AddAccount("bob", "long-passphrase");
+    auto connection = Connected();
+    EXPECT_EQ(PkExtAuthClient_wu(*connection, "localhost").Acquire("bob", "long-passphrase"), kPkAuthSuccess);
+    const std::string buffer(reinterpret_cast<const char*>(connection->Buffer()), PkExtSocket::kBufferBytes);
+    EXPECT_EQ(buffer.find("phrase"), std::string::npos);
+
     EXPECT_EQ(PkAuthResult("+success"), kPkAuthSuccess);
     EXPECT_EQ(PkAuthResult("-retry"), kPkAuthRetry);
     EXPECT_EQ(PkAuthResult("success"), kPkAuthError);   // the first character is the sign, whatever it is
@@ -161,6 +168,11 @@ TEST_F(AuthTest, NtlmTokensGoThroughGssapi)
     EXPECT_EQ(Exchange(number), (std::vector<std::string>{"authentication acquire", "+ok", "+ok", "+ok"}));
     EXPECT_EQ(client.Acquire("TESTDOM\\alice", "wrong"), kPkAuthDenied);
     EXPECT_EQ(client.Acquire(nullptr, nullptr), kPkAuthSuccess);   // the process's own credentials
+    ::setenv("OV_AUTH_TYPE", "ntlm", 1);                              // the name's case does not matter
+    PkExtAuthClient_ww lower(*connection, "localhost");
+    EXPECT_EQ(lower.Package(), "NTLM");
+    EXPECT_EQ(lower.Acquire("TESTDOM\\alice", "secret"), kPkAuthSuccess);
+    ::unsetenv("OV_AUTH_TYPE");
 
     Build("board.pcb", 3);
     auto database = Remote();

@@ -2,6 +2,8 @@
 // which refused (and whether the stream is still in step), the time limit, the reading of reply texts,
 // which commands may be sent, the greeting with its client record, and the kind-of-host query.
 #include "objectdb/pk_environment.h"
+#include "objectdb/pk_remote_file.h"
+#include "objectdb/pk_server_commands.h"
 #include "objectdb/pk_server_reply.h"
 #include "objectdb/tests/remote_fixture.h"
 
@@ -106,6 +108,50 @@ TEST_F(FramingTest, StalledOrClosedPeerEndsTheWaitAndBreaksTheConnection)
     ::close(pair[1]);
     EXPECT_EQ(closed.RecvMess(), std::nullopt);
     EXPECT_TRUE(closed.IsBroken());
+}
+
+TEST_F(FramingTest, WriteSendsItsBlockEvenAfterAMalformedFirstReply)
+{
+    // The server has answered "db-write" (malformed: no line end), awaits the block, then answers again;
+    // the last frame answers the "exit" of the file's end.
+    Serve(Frame(3, "+ok") + Frame(5, "+ok\r\n") + Frame(5, "+ok\r\n"));
+    {
+        PkExtRemoteFile file(m_client);
+        const std::vector<std::uint8_t> block(8192, 0xAB);
+        EXPECT_FALSE(file.Write(0, block.data(), block.size()));
+        EXPECT_FALSE(m_client.IsBroken());
+    }
+    std::string sent(16 + 8192 + 10, '\0');
+    ASSERT_EQ(::recv(m_server, sent.data(), sent.size(), MSG_WAITALL), ssize_t(sent.size()));
+    EXPECT_EQ(sent.substr(0, 16), std::string("\0\0\0\x0c" "db-write 0\r\n", 16));
+    EXPECT_EQ(sent.substr(16, 8192), std::string(8192, '\xAB'));
+    EXPECT_EQ(sent.substr(16 + 8192), std::string("\0\0\0\x06" "exit\r\n", 10));   // in step
+}
+
+TEST_F(FramingTest, PeerThatStopsReadingEndsASendWithinTheTimeLimit)
+{
+    PkSetServerReplyTimeLimit(200ms);
+    const std::vector<std::uint8_t> data(8 << 20, 0x55);   // far more than the socket buffers hold
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_client.SendData(data.data(), data.size()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_TRUE(m_client.IsBroken());
+}
+
+TEST_F(FramingTest, RecordNoticeAcknowledgesNoMoreThanItsBlock)
+{
+    const std::string stale(kPkFrameTextBytes - 2, 'S');
+    Serve(Frame(kPkFrameTextBytes, stale + "\r\n"));   // fills the whole message buffer
+    ASSERT_TRUE(m_client.RecvMess());
+    Serve(Frame(5, "+to\r\n") + std::string(8192, 'B') + Frame(5, "+ok\r\n"));   // a block without a zero
+    EXPECT_TRUE(PkHandleServerReplies(m_client, nullptr));
+    std::string sent(9 + 4 + 8188 + 2, '\0');
+    ASSERT_EQ(::recv(m_server, sent.data(), sent.size(), MSG_WAITALL), ssize_t(sent.size()));
+    EXPECT_EQ(sent.substr(0, 9), std::string("\0\0\0\x05" "+to\r\n", 9));
+    EXPECT_EQ(sent.substr(9, 4), std::string("\0\0\x1f\xfe", 4));   // 8190: the block's text and CR LF
+    EXPECT_EQ(sent.substr(13), std::string(8188, 'B') + "\r\n");
+    char more;
+    EXPECT_EQ(::recv(m_server, &more, 1, MSG_DONTWAIT), -1);
 }
 
 TEST(ServerReplyTest, RepliesReadAsNumbersAndVersions)
