@@ -40,9 +40,10 @@ KgeoPoint Rounded(double x, double y)
     return {KgeoRound(x), KgeoRound(y)};
 }
 
+// The opposite vector; a component of -2^31 (a vector read from damaged records) saturates.
 KgeoEVector Negated(const KgeoEVector& v)
 {
-    return KgeoEVector::FromComponents(-v.x, -v.y);
+    return KgeoEVector::FromComponents(KgeoClamp32(-std::int64_t{v.x}), KgeoClamp32(-std::int64_t{v.y}));
 }
 
 KgeoArc Reversed(KgeoArc arc)
@@ -344,7 +345,7 @@ KgeoArc UniformSide(const KpatArc& arc, bool outerSide)
     const std::int32_t r = RoundedUp(arc.radius - x);
     if (r > 0)
         return KpatVectorArc(b.innerStart, b.startToCentre, b.innerEnd, r, dir);
-    return KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.innerEnd, -r, dir);
+    return KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.innerEnd, KgeoClamp32(-std::int64_t{r}), dir);
 }
 
 int SideArcs(const KpatArc& arc, bool outerSide, KgeoArc out[2])

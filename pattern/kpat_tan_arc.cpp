@@ -71,7 +71,9 @@ int KpatCornerChord(const KgeoPoint& previous, const KgeoPoint& corner, const Kg
                     std::int32_t radius, KgeoLine& out)
 {
     const double d = TangentLengthOf(KgeoSweepAngle(previous, corner, next), radius);
-    const KgeoEVector u(previous - corner), v(next - corner);
+    // Directions from differences taken in reals: legs longer than the 32-bit range keep their direction.
+    const KgeoEVector u(static_cast<double>(previous.x) - corner.x, static_cast<double>(previous.y) - corner.y);
+    const KgeoEVector v(static_cast<double>(next.x) - corner.x, static_cast<double>(next.y) - corner.y);
     out = KgeoLine(Rounded(corner.x + d * u.x / KgeoUnitScale, corner.y + d * u.y / KgeoUnitScale),
                    Rounded(corner.x + d * v.x / KgeoUnitScale, corner.y + d * v.y / KgeoUnitScale));
     return 1;

@@ -1,6 +1,8 @@
 // Bounding box, corner tangent arcs and first point of a closed outline of vertex records.
 #include "pattern/kpat_vertex_bounds.h"
 
+#include <cstdlib>
+
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_tolerance.h"
@@ -35,7 +37,7 @@ struct GrowingBox {
             seeded = true;
             return;
         }
-        const std::int64_t reach = 2 * std::int64_t{arc.radius};
+        const std::int64_t reach = 2 * std::llabs(std::int64_t{arc.radius});   // damaged records: r < 0
         auto deepInside = [this, reach](const KgeoPoint& p) {
             return p.x - reach >= box.x1 && p.x + reach <= box.x2 && p.y - reach >= box.y1 && p.y + reach <= box.y2;
         };

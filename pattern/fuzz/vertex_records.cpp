@@ -1,6 +1,7 @@
 // Fuzz target of the vertex-record codec and the walks over record lists: the input is a stored vertex
 // array (16 bytes per record, a ragged tail dropped), read back and walked by every iterator, open and
-// closed, and handed to the polygon and polyline operations that read records. A walk must end within a
+// closed, and handed to the polygon and polyline operations that read records; the arcs and fillets read
+// from the records are turned into their outlines and flanks. A walk must end within a
 // few steps per record; one that does not is reported as a crash.
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,35 @@ void Exhaust(KpatVertexItr& it, std::size_t records)
     }
 }
 
+// The outline pieces that the drawing modes build from a wide arc read from the records.
+void BuildArcOutlines(const KpatArc& arc)
+{
+    KpatVertex outline[KpatArc::kMaxOutlineRecords];
+    arc.OutlineVertices(outline);
+    arc.TaperedOutlineVertices(outline);
+    arc.StartCapVertices(outline);
+    arc.EndCapVertices(outline);
+    KgeoBoxRep box;
+    arc.BoundingBox(&box);
+    arc.IsEndCovered(arc.start, 1);
+}
+
+// The flanks and box of a fillet read from the records, in both flank styles.
+void BuildFilletFlanks(KpatFillet fillet)
+{
+    for (int option = 0; option <= 1; ++option) {
+        fillet.option = option;
+        KgeoLine right, left;
+        fillet.SideLines(&right, &left);
+        KgeoArc rightArc, leftArc;
+        fillet.SideArcs(&rightArc, &leftArc);
+        KgeoPoint touch[4];
+        fillet.ArcTangentPoints(touch);
+        KgeoBoxRep box;
+        fillet.BoundingBox(&box);
+    }
+}
+
 void ReadEveryRecord(const std::vector<KpatVertex>& records)
 {
     for (const KpatVertex& r : records) {
@@ -38,10 +68,12 @@ void ReadEveryRecord(const std::vector<KpatVertex>& records)
         KgeoLine chord;
         KpatFillet fillet;
         r.GetArc(arc, records);
-        r.GetPatArc(wide, records);
+        if (r.GetPatArc(wide, records))
+            BuildArcOutlines(wide);
         r.GetTangentArc(arc, records);
         r.GetOmitTanArcLine(chord, records);
-        r.GetFillet(fillet, records);
+        if (r.GetFillet(fillet, records))
+            BuildFilletFlanks(fillet);
     }
 }
 

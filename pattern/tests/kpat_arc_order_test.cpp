@@ -1,8 +1,11 @@
-// The order of two points along an arc and the range records of curve lists.
+// The order of two points along an arc, polygon outlines as numbered curves and the range records of curve
+// lists.
 #include <cstdlib>
 #include <numbers>
 
 #include "geometry/kg3_curve_list.h"
+#include "geometry/kgeo_circle.h"
+#include "pattern/kpat_polygon.h"
 #include "pattern/tests/pattern_test_support.h"
 #include "relations/crossing/kpat_arc_order.h"
 
@@ -62,6 +65,53 @@ TEST_F(PatternTest, RangeRecordsOfCurvesSortByTheirSecondWord)
     std::qsort(records, 2, sizeof(KpatSegmentRange), KpatCompareSecondInt);
     EXPECT_EQ(records[0].curve, &slanted);
     EXPECT_EQ(KpatCompareSecondInt(&records[0], &records[0]), 0);
+}
+
+// Every curve of the list carries the number; answers how many there are.
+int TaggedCurves(const Kg3CurveList& list, int number)
+{
+    int n = 0;
+    for (Kg3CurveIterator it = list.Begin(); !it.AtEnd(); it.Next(), ++n)
+        EXPECT_EQ(it.Curve()->tag, number);
+    return n;
+}
+
+TEST_F(PatternTest, PolygonOutlinesBecomeNumberedCurves)
+{
+    // A single line comes back along itself, so that it closes.
+    const KgeoPoint ends[] = {{0, 0}, {500, 200}};
+    Kg3CurveList line;
+    ASSERT_EQ(KpatTangentElements(KpatPolygon(ends, 2), line, 0, 7), 2);
+    EXPECT_EQ(TaggedCurves(line, 7), 2);
+    EXPECT_EQ(line.LastNode()->curve->start, (KgeoPoint{500, 200}));
+    EXPECT_EQ(line.LastNode()->curve->end, (KgeoPoint{0, 0}));
+    EXPECT_EQ(line.IsChained(), 1);
+    line.Clear();
+
+    // A square with one rounded corner: four lines and the corner's quarter arc.
+    const KgeoPoint square[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    KpatPolygon rounded(square, 4);
+    rounded.Records()[2].SetTangentArc(1);
+    rounded.Records()[2].width = 100;
+    Kg3CurveList loop;
+    ASSERT_EQ(KpatTangentElements(rounded, loop, 0, 3), 5);
+    EXPECT_EQ(TaggedCurves(loop, 3), 5);
+    EXPECT_EQ(loop.IsChained(), 1);
+
+    // A rounded apex whose arc passes the top is cut there: two lines, two arc pieces, the closing edge.
+    const KgeoPoint apex[] = {{-1000, 0}, {0, 1000}, {1000, 0}};
+    KpatPolygon roof(apex, 3);
+    roof.Records()[1].SetTangentArc(1);
+    roof.Records()[1].width = 300;
+    Kg3CurveList top;
+    EXPECT_EQ(KpatTangentElements(roof, top, 0, 2), 5);
+    EXPECT_EQ(top.IsChained(), 1);
+    top.Clear();
+
+    // A whole circle is cut into its four monotone quarters, appended behind what the list holds.
+    ASSERT_EQ(KpatTangentElements(KpatPolygon(KgeoCircle({0, 0}, 100)), loop, 0, 1), 4);
+    EXPECT_EQ(loop.Count(), 9);
+    loop.Clear();
 }
 
 }  // namespace

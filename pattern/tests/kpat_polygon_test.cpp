@@ -6,6 +6,7 @@
 #include "geometry/kgeo_circle.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
+#include "pattern/kpat_vertex_bounds.h"
 #include "pattern/tests/pattern_test_support.h"
 
 namespace {
@@ -156,6 +157,27 @@ TEST_F(PatternTest, BorrowedBlockIsHandedBackAndNeverFreed)
     grown.AppendPoint({3, 3});   // moves into a block of its own; the borrowed one stays the caller's
     EXPECT_NE(grown.Records(), block.data());
     EXPECT_EQ(block[1], Point(2, 2));
+}
+
+TEST_F(PatternTest, OutlineBoxHoldsAnArcOfNegativeRadius)
+{
+    // A damaged triple whose radius is negative: its centre lies opposite the stored vector, and the box of
+    // the outline must still hold the whole arc.
+    KpatVertex records[4];
+    records[0].SetPoint({0, 0});
+    records[1] = {0x00010000, 0, 1 << 30, -1000};
+    records[2] = {0x00030000, 0, 0, 0};
+    records[3] = {0x00050000, 0, -2000, 0};
+    KgeoArc arc;
+    ASSERT_EQ(records[1].GetArc(arc, records), 1);
+    KgeoBoxRep arcBox, outline;
+    arc.BoundingBox(&arcBox);
+    KpatVertexBoundingBox(outline, records, 4);
+    EXPECT_LE(outline.x1, arcBox.x1);
+    EXPECT_LE(outline.y1, arcBox.y1);
+    EXPECT_GE(outline.x2, arcBox.x2);
+    EXPECT_GE(outline.y2, arcBox.y2);
+    EXPECT_LT(arcBox.y1, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Tangent arcs of rounded corners: the rounding arc, its centre, validity, the chord, the corner of an arc,
 // the corner repair, transforms and the equality of the two corner classes.
+#include <cmath>
+
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_status.h"
 #include "pattern/kpat_tan_arc.h"
@@ -29,6 +32,18 @@ TEST_F(PatternTest, RightAngleCornerRoundsAboutItsInnerCentre)
     // Walked the other way round the corner turns counter-clockwise.
     ASSERT_EQ(KpatTanArc({0, 0}, 100, {0, 1000}, {1000, 0}, 0).GetArc(arc), 1);
     EXPECT_EQ(arc.flags, KgeoArc::TangentMark);
+}
+
+TEST_F(PatternTest, ChordOfACornerWithLegsLongerThanTheCoordinateRange)
+{
+    // Both legs are longer than 2^31 in x: the chord ends still lie on the legs, d = 1000 from the corner.
+    const KgeoPoint corner{2000000000, 0}, previous{-2000000000, -1000000000}, next{2000000000, 2000000000};
+    KgeoLine chord;
+    ASSERT_EQ(KpatCornerChord(previous, corner, next, 1000, chord), 1);
+    const double d = KpatTanArc(corner, 1000, previous, next, 0).TangentLength();
+    const double len = std::hypot(4e9, 1e9);
+    EXPECT_TRUE(chord.start.IsNear({KgeoRound(2e9 - d * 4e9 / len), KgeoRound(-d * 1e9 / len)}, 1)) << chord.start;
+    EXPECT_TRUE(chord.end.IsNear({2000000000, KgeoRound(d)}, 1)) << chord.end;
 }
 
 TEST_F(PatternTest, CornersThatCannotBeRounded)

@@ -1,4 +1,5 @@
-// Arc order of two points and the range records of curve lists.
+// Arc order of two points, the outline of a polygon as numbered region curves and the range records of
+// curve lists.
 #include "relations/crossing/kpat_arc_order.h"
 
 #include <algorithm>
@@ -7,6 +8,10 @@
 #include "foundation/kgeo_angle.h"
 #include "geometry/kg3_curve_list.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_line.h"
+#include "pattern/kpat_tan_arc.h"
+#include "pattern/kpat_tan_vertex_itr.h"
+#include "relations/crossing/kg3_region_convert.h"
 
 void KpatArcStrokePoints(const KgeoArc& arc, KgeoPoint& p, KgeoPoint& q)
 {
@@ -51,4 +56,36 @@ int KpatCompareSecondInt(const void* a, const void* b)
     const std::int32_t x = static_cast<const KpatSegmentRange*>(a)->primaryHigh;
     const std::int32_t y = static_cast<const KpatSegmentRange*>(b)->primaryHigh;
     return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int KpatTangentElements(const KpatPolygon& polygon, Kg3CurveList& list, int, int number)
+{
+    constexpr int kMonotonePieces = 1;
+    int appended = 0;
+    bool atFirst = true, firstIsLine = false;
+    KgeoLine first;
+    for (KpatTanVertexItr it(polygon); it.IsValid() && it.Current() != nullptr; it.Next()) {
+        const KgeoFigure& element = *it.Current();
+        if (atFirst && element.TypeCode() == KgeoTypeLine) {
+            firstIsLine = true;
+            first = static_cast<const KgeoLine&>(element);
+        }
+        atFirst = false;
+        Kg3CurveList run;
+        KgeoArc corner;
+        // A rounded corner's arc is cut into monotone pieces like any other arc.
+        if (element.TypeCode() == KgeoTypePatTanArc && static_cast<const KpatTanArc&>(element).GetArc(corner))
+            Kg3FigureToCurvesPlain(number, corner, &run, kMonotonePieces);
+        else
+            Kg3FigureToCurvesPlain(number, element, &run, kMonotonePieces);
+        appended += run.Count();
+        list.TakeAll(&run);
+    }
+    if (appended == 1 && firstIsLine) {
+        Kg3CurveList back;
+        Kg3FigureToCurvesPlain(number, KgeoLine(first.end, first.start), &back, kMonotonePieces);
+        appended += back.Count();
+        list.TakeAll(&back);
+    }
+    return appended;
 }

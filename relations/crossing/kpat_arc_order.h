@@ -10,10 +10,16 @@
 class KgeoArc;
 class Kg3Curve;
 class Kg3CurveList;
+class KpatPolygon;
 
 // Swaps p and q when q comes first as the arc is followed from its start in its own direction. Angles are
 // compared within 0.01 degree; a point at the start angle always comes first.
 void KpatArcStrokePoints(const KgeoArc& arc, KgeoPoint& p, KgeoPoint& q);
+
+// The polygon's outline, rounded corners as their tangent arcs and arcs as monotone pieces, appended to the
+// list as region curves tagged `number`; answers the curves appended. An outline that gives a single
+// segment gets that segment back in the other direction as well, so that it closes. `ignored` is unused.
+int KpatTangentElements(const KpatPolygon& polygon, Kg3CurveList& list, int ignored, int number);
 
 // The ranges of one curve: the primary range (x for axis 1, y for axis 0) and the secondary range, each
 // from the smaller to the larger end coordinate, and the curve. Arcs are expected as monotone pieces.
