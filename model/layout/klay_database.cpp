@@ -24,7 +24,7 @@
 KlayDatabase::KlayDatabase(PkClassTable* classes, bool local)
     : PkExtDatabase(classes, local), m_userName(KGetUserName())
 {
-    KlayDataAccessMode();
+    KlayReadAccessMode();
 }
 
 KlayDatabase::~KlayDatabase() = default;

@@ -121,7 +121,7 @@ bool KlayDatabase::CheckHeader(std::int32_t kind, bool precisionCheck, std::int3
     auto* header = dynamic_cast<KlayHeader*>(KlayFindRootObject(Instance(), KlayRootHeader));
     if (!header || header->GetKind() != kind)
         return KReportError(KlayMsgIllegalType);
-    if (!KlayCheckVersion(*header, KlayFormatVersionOfKind(kind)))
+    if (!CheckVersion(*header, KlayFormatVersionOfKind(kind)))
         return KReportError(KlayMsgIllegalVersion);
     if (!IsPrecisionExempt(kind) && !KlayCheckPrecision(header->GetPrecision(), precisionCheck, precision))
         return KReportError(KlayMsgPrecision);
