@@ -13,7 +13,8 @@
 //
 // Root accessors refuse (20017, with a note on the error stream) to run outside a transaction while
 // libraries are open; a cached accessor never looks a root up again, the others look a missing root up by
-// name on every call. Root objects load on first access; a damaged image raises PkException.
+// name on every call. Root objects load on first access; a damaged image, or a root object of another class
+// than its root holds, raises PkException.
 #pragma once
 
 #include "foundation/k_string.h"

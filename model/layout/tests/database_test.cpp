@@ -335,6 +335,25 @@ TEST_F(DatabaseTest, DamagedOrStrangeHeadersAreRefused)
     }
 }
 
+TEST_F(DatabaseTest, RootOfAnotherClassIsDamagedData)
+{
+    const std::string path = m_dir.File("roots.pcb");
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddHeader(KlayKindBoard);
+        b.AddContainer(KlayRootUserPropNames, 2);
+        b.AddContainer(KlayRootUserNames, 3);
+        ASSERT_TRUE(b.Close());
+    }
+    KlayDatabase database(m_classes);
+    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+    EXPECT_THROW(database.GetUserNameTable(), PkException);
+    EXPECT_THROW(database.GetCachedRoot3(), PkException);
+    EXPECT_THROW(database.CurrentUserIndex(), PkException);
+    EXPECT_TRUE(database.Instance()->IsDamaged());
+    EXPECT_EQ(database.CloseWithoutSave(), 1);
+}
+
 TEST_F(DatabaseTest, DamagedPropdefsFailsTheOpen)
 {
     std::filesystem::create_directories(m_dir.File("project/kue/info"));
