@@ -268,6 +268,12 @@ TEST_F(DatabaseTest, MessagesComeOutInTheLanguageChosen)
         ResSetCurrentModule(module);
         EXPECT_STREQ(KProcessMsgOut().Text(KErrorStack::CodeAt(1)), l.illegalType) << l.klang;
         EXPECT_STREQ(KProcessMsgOut().Text(KErrorStack::CodeAt(0)), "Message No.20028") << l.klang;
+        // Every other refusal of the open and close has its own text in the language.
+        for (const std::int32_t message : {KlayMsgIllegalVersion, KlayMsgIllegalPath, KlayMsgInvalidCondition,
+                                           KlayMsgNoOpenedDatabase, KlayMsgDatabaseNotFound, KlayMsgPermissionDenied,
+                                           KlayMsgNotDatabase, KlayMsgInternalError})
+            EXPECT_STRNE(KProcessMsgOut().Text(message), ("Message No." + std::to_string(message)).c_str())
+                << l.klang << " " << message;
     }
     ResSetCurrentModule(nullptr);
 }
