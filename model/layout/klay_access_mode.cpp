@@ -58,7 +58,7 @@ int KlayAccessModeOfFile(const char* path)
     return mode;
 }
 
-int KlayDataAccessMode()
+int KlayReadAccessMode()
 {
     static const int mode = [] {
         for (const std::string& path : {Candidate("HOME", {"mt6400", "ue", "dbconfig.rsc"}),

@@ -11,6 +11,6 @@
 #pragma once
 
 // The mode, read on the first call.
-int KlayDataAccessMode();
+int KlayReadAccessMode();
 // The mode a dbconfig file gives (1 when it does not open).
 int KlayAccessModeOfFile(const char* path);

@@ -24,7 +24,7 @@
 KlayDatabase::KlayDatabase(PkClassTable* classes, bool local)
     : PkExtDatabase(classes, local), m_userName(KGetUserName())
 {
-    KlayDataAccessMode();
+    KlayReadAccessMode();
 }
 
 KlayDatabase::~KlayDatabase() = default;
@@ -72,9 +72,9 @@ PkObject* KlayDatabase::Root(int number)
     return PkDatabase::ObjectOfEntry(m_roots[number]);
 }
 
-KlayDBStatus* KlayDatabase::GetRoot1() { return dynamic_cast<KlayDBStatus*>(Root(KlayRootStatus)); }
-KlayStringTbl* KlayDatabase::GetUserNameTable() { return dynamic_cast<KlayStringTbl*>(Root(KlayRootUserPropNames)); }
-KlayStringTbl* KlayDatabase::GetCachedRoot3() { return dynamic_cast<KlayStringTbl*>(CachedRoot(KlayRootUserNames)); }
+KlayDBStatus* KlayDatabase::GetRoot1() { return KlayRootAs<KlayDBStatus>(Root(KlayRootStatus)); }
+KlayStringTbl* KlayDatabase::GetUserNameTable() { return KlayRootAs<KlayStringTbl>(Root(KlayRootUserPropNames)); }
+KlayStringTbl* KlayDatabase::GetCachedRoot3() { return KlayRootAs<KlayStringTbl>(CachedRoot(KlayRootUserNames)); }
 PkObject* KlayDatabase::GetRoot4() { return Root(KlayRootPadNames); }
 PkObject* KlayDatabase::GetPartRoot() { return Root(KlayRootParts); }
 PkObject* KlayDatabase::GetPackageRoot() { return Root(KlayRootPackages); }
@@ -107,7 +107,7 @@ std::int32_t KlayDatabase::CurrentTime()
 
 std::int32_t KlayDatabase::CurrentUserIndex()
 {
-    auto* users = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(Instance(), KlayRootUserNames));
+    auto* users = KlayFindRootAs<KlayStringTbl>(Instance(), KlayRootUserNames);
     return users ? users->FindOrAdd(UserName() ? UserName() : "") : 0;
 }
 

@@ -13,7 +13,8 @@
 //
 // Root accessors refuse (20017, with a note on the error stream) to run outside a transaction while
 // libraries are open; a cached accessor never looks a root up again, the others look a missing root up by
-// name on every call. Root objects load on first access; a damaged image raises PkException.
+// name on every call. Root objects load on first access; a damaged image, or a root object of another class
+// than its root holds, raises PkException.
 #pragma once
 
 #include "foundation/k_string.h"
@@ -48,6 +49,10 @@ public:
     void ClearInstance() override;
     // 1201 for a header of kind 0 to 9 (kind 0 without header), else 0.
     virtual std::int32_t GetFormatVersion();
+    // Accepts the header's version against the expected one: equal, older and accepted by the version rules
+    // of klay_open_rules.h (the header's version is raised, marking it modified), or refused (false) when
+    // newer or when no rule accepts the older one.
+    static bool CheckVersion(KlayHeader& header, std::int32_t expected);
 
     // Root accessors (numbers: klay_roots.h).
     KlayDBStatus* GetRoot1();

@@ -4,7 +4,8 @@
 // (the store's error mapped); check the header (kind 9021, version 9022, precision 20028), load the
 // property names, cache the root entries, set the write version 1201 and the process precision. A failure
 // after the attach closes and releases the instance again. A damaged header or root table refuses the open
-// as a damaged database (9007).
+// as a damaged database (9007); a damaged status record fails a writing close the same way, the close's
+// own transaction aborted.
 #include "model/layout/klay_database.h"
 
 #include "foundation/k_error_stack.h"
@@ -120,7 +121,7 @@ bool KlayDatabase::CheckHeader(std::int32_t kind, bool precisionCheck, std::int3
     auto* header = dynamic_cast<KlayHeader*>(KlayFindRootObject(Instance(), KlayRootHeader));
     if (!header || header->GetKind() != kind)
         return KReportError(KlayMsgIllegalType);
-    if (!KlayCheckVersion(*header, KlayFormatVersionOfKind(kind)))
+    if (!CheckVersion(*header, KlayFormatVersionOfKind(kind)))
         return KReportError(KlayMsgIllegalVersion);
     if (!IsPrecisionExempt(kind) && !KlayCheckPrecision(header->GetPrecision(), precisionCheck, precision))
         return KReportError(KlayMsgPrecision);
@@ -169,8 +170,14 @@ int KlayDatabase::LibraryClose(bool save, std::int32_t time)
 
 bool KlayDatabase::StampStatus(std::int32_t time)
 {
-    KlayDBStatus* status = GetRoot1();
-    return !status || status->Stamp().TouchAt(time) != 0;
+    try {
+        KlayDBStatus* status = GetRoot1();
+        return !status || status->Stamp().TouchAt(time) != 0;
+    } catch (const PkException&) {
+        PkSetLastError(kPkErrNotDatabase);   // a damaged status record or user name table
+        KlayReportDatabaseError();
+        return false;
+    }
 }
 
 int KlayDatabase::CloseCommon(bool save, std::int32_t time)

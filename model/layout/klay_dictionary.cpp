@@ -84,7 +84,7 @@ std::uint32_t KlayDictionary::Hash(const char* name)
 
 KlayObject* KlayDictionary::Head(std::uint32_t bucket) const
 {
-    return dynamic_cast<KlayObject*>(PkDatabase::ObjectOfEntry(m_buckets[bucket]));
+    return KlayExpectClass<KlayObject>(PkDatabase::ObjectOfEntry(m_buckets[bucket]), this);
 }
 
 KlayObject* KlayDictionary::Follow(KlayObject* object, KlayChainGuard& guard)

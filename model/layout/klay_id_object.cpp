@@ -3,6 +3,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_prop_object.h"
 #include "objectdb/klay_store_string.h"
@@ -50,7 +51,7 @@ void KlayIDObject::ReleaseMembers()
 
 KlayPropObject* KlayIDObject::PropertyObject() const
 {
-    return m_propObject.GetAs<KlayPropObject>();
+    return KlayExpectClass<KlayPropObject>(m_propObject.Get(), this);
 }
 
 void KlayIDObject::SetPropertyObject(KlayPropObject* object)
@@ -75,7 +76,7 @@ void KlayIDObject::SetDictNext(KlayObject* next)
 
 KlayObject* KlayIDObject::GetDictNext()
 {
-    return m_dictNext.GetAs<KlayObject>();
+    return KlayExpectClass<KlayObject>(m_dictNext.Get(), this);
 }
 
 int KlayIDObject::Rename(const char* name)

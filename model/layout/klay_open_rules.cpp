@@ -1,8 +1,10 @@
-// Open rules of layout databases: see klay_open_rules.h.
+// Open rules of layout databases: see klay_open_rules.h. The version check of the open
+// (KlayDatabase::CheckVersion) is here with the version rules it applies.
 #include "model/layout/klay_open_rules.h"
 
 #include "foundation/k_config.h"
 #include "foundation/k_string.h"
+#include "model/layout/klay_database.h"
 #include "model/layout/klay_header.h"
 
 namespace {
@@ -52,7 +54,7 @@ void KlaySetVersionUpCallback(int (*callback)())
     g_confirm = callback;
 }
 
-bool KlayCheckVersion(KlayHeader& header, std::int32_t expected)
+bool KlayDatabase::CheckVersion(KlayHeader& header, std::int32_t expected)
 {
     const std::int32_t stored = header.GetVersion();
     if (stored > expected)

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class KlayHeader;
-
 // 1201 for database kinds 0 to 9, else 0.
 std::int32_t KlayFormatVersionOfKind(std::int32_t kind);
 
@@ -21,9 +19,6 @@ void KlaySetVersionUpConfirmed(bool on);
 // The confirmation callback (none by default): non-zero allows the upgrade.
 void KlaySetVersionUpCallback(int (*callback)());
 
-// Accepts the header's version against the expected one: equal, older and accepted (the header's version
-// is raised, marking it modified), or refused (false) when newer or when no rule accepts the older one.
-bool KlayCheckVersion(KlayHeader& header, std::int32_t expected);
 // Without check: accepted, precision 0. Otherwise a stored flag of 1 is accepted only when
 // KUE_HIGH_PRECISION is "on" (precision 1), a flag of 0 only when it is not (precision 0).
 bool KlayCheckPrecision(std::uint8_t storedFlag, bool check, std::int32_t* precision);

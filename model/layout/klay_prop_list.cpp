@@ -114,7 +114,7 @@ const char* KlayPropEntry::GetName() const
         return KlayBuiltinPropName(m_id);
     if (m_id == 0)
         return nullptr;
-    auto* names = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(Database(), KlayRootUserPropNames));
+    auto* names = KlayFindRootAs<KlayStringTbl>(Database(), KlayRootUserPropNames);
     return names ? names->GetText(-m_id) : nullptr;
 }
 

@@ -193,7 +193,7 @@ int KlayPropNameId(PkDatabase* database, const char* text)
 {
     if (const int id = KlayBuiltinPropId(text))
         return id;
-    auto* table = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(database, KlayRootUserPropNames));
+    auto* table = KlayFindRootAs<KlayStringTbl>(database, KlayRootUserPropNames);
     const int index = table ? table->FindOrAdd(text) : 0;
     return index > 0 && index <= kMaxUserIndex ? -index : 0;
 }

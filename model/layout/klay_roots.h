@@ -3,6 +3,8 @@
 // builder writes) without the open protocol of KlayDatabase.
 #pragma once
 
+#include "model/layout/klay_fault.h"
+
 #include <string>
 
 class PkDatabase;
@@ -32,3 +34,15 @@ std::string KlayRootName(int number);
 PkRodEntry* KlayFindRootEntry(PkDatabase* database, int number);
 // The root's object, loaded on demand; null when there is none.
 PkObject* KlayFindRootObject(PkDatabase* database, int number);
+// A root object as the class that the root holds (the table above): null when there is none; a root object
+// of another class is damaged data.
+template <class T>
+T* KlayRootAs(PkObject* root)
+{
+    return KlayExpectClass<T>(root, root);
+}
+template <class T>
+T* KlayFindRootAs(PkDatabase* database, int number)
+{
+    return KlayRootAs<T>(KlayFindRootObject(database, number));
+}

@@ -20,7 +20,7 @@ std::int32_t KlayCurrentTime()
 
 std::int32_t KlayCurrentUserIndex(const PkObject* object)
 {
-    auto* users = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(object->GetDatabase(), KlayRootUserNames));
+    auto* users = KlayFindRootAs<KlayStringTbl>(object->GetDatabase(), KlayRootUserNames);
     if (!users)
         return 0;
     const KlayDatabase* database = KlayDatabaseOf(object);

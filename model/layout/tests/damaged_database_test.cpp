@@ -1,6 +1,7 @@
 // Damaged layout databases: a database written by the builder is walked whole, then opened again with
-// bytes of the file changed one at a time; every variant must open and walk cleanly or be refused (a
-// message, or PkException from the walk), never crash or hang.
+// bytes of the file changed one at a time, or cut short; every variant must open and walk cleanly or be
+// refused (a message, or PkException from the walk), never crash or hang, and a cut file never walks less
+// than the whole.
 #include "layout_test_support.h"
 
 #include "model/layout/klay_config.h"
@@ -67,6 +68,12 @@ protected:
         return visited;
     }
 
+    static std::vector<char> Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     TstTempDir m_dir;
     PkClassTable* m_classes;
 };
@@ -77,8 +84,7 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
 {
     const std::string path = Build();
     EXPECT_GE(OpenAndWalk(path), 20);   // trash 3, configurations 4, dictionary 5, tables, header, status
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> original{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<char> original = Bytes(path);
     KlaySetVersionAutoAccept(true);
     int refused = 0;
     // Every 23rd byte (each open costs the store a fresh heap, so not every byte): the steps fall on every
@@ -91,6 +97,25 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
         refused += OpenAndWalk(damaged) < 0 ? 1 : 0;
     }
     KlaySetVersionAutoAccept(false);
+    KErrorStack::Clear();
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(DamagedDatabaseTest, FileCutShortIsRefusedOrWalksWhole)
+{
+    const std::string path = Build();
+    const int whole = OpenAndWalk(path);
+    const std::vector<char> original = Bytes(path);
+    int refused = 0;
+    // Every 37th length: the cuts fall inside every structure of the file and in the unused tail of its
+    // last page, which holds nothing the walk needs.
+    for (std::size_t length = 0; length < original.size(); length += 37) {
+        const std::string cut = m_dir.File("cut.pcb");
+        std::ofstream(cut, std::ios::binary | std::ios::trunc).write(original.data(), std::streamsize(length));
+        const int visited = OpenAndWalk(cut);
+        EXPECT_TRUE(visited < 0 || visited == whole) << length << ": " << visited;
+        refused += visited < 0 ? 1 : 0;
+    }
     KErrorStack::Clear();
     EXPECT_GT(refused, 0);
 }

@@ -268,6 +268,12 @@ TEST_F(DatabaseTest, MessagesComeOutInTheLanguageChosen)
         ResSetCurrentModule(module);
         EXPECT_STREQ(KProcessMsgOut().Text(KErrorStack::CodeAt(1)), l.illegalType) << l.klang;
         EXPECT_STREQ(KProcessMsgOut().Text(KErrorStack::CodeAt(0)), "Message No.20028") << l.klang;
+        // Every other refusal of the open and close has its own text in the language.
+        for (const std::int32_t message : {KlayMsgIllegalVersion, KlayMsgIllegalPath, KlayMsgInvalidCondition,
+                                           KlayMsgNoOpenedDatabase, KlayMsgDatabaseNotFound, KlayMsgPermissionDenied,
+                                           KlayMsgNotDatabase, KlayMsgInternalError})
+            EXPECT_STRNE(KProcessMsgOut().Text(message), ("Message No." + std::to_string(message)).c_str())
+                << l.klang << " " << message;
     }
     ResSetCurrentModule(nullptr);
 }
@@ -333,6 +339,25 @@ TEST_F(DatabaseTest, DamagedOrStrangeHeadersAreRefused)
         EXPECT_EQ(KErrorStack::CodeAt(0), c.message) << c.what;
         EXPECT_EQ(PkIsOpenPath(c.path.c_str()), nullptr) << c.what;
     }
+}
+
+TEST_F(DatabaseTest, RootOfAnotherClassIsDamagedData)
+{
+    const std::string path = m_dir.File("roots.pcb");
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddHeader(KlayKindBoard);
+        b.AddContainer(KlayRootUserPropNames, 2);
+        b.AddContainer(KlayRootUserNames, 3);
+        ASSERT_TRUE(b.Close());
+    }
+    KlayDatabase database(m_classes);
+    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+    EXPECT_THROW(database.GetUserNameTable(), PkException);
+    EXPECT_THROW(database.GetCachedRoot3(), PkException);
+    EXPECT_THROW(database.CurrentUserIndex(), PkException);
+    EXPECT_TRUE(database.Instance()->IsDamaged());
+    EXPECT_EQ(database.CloseWithoutSave(), 1);
 }
 
 TEST_F(DatabaseTest, DamagedPropdefsFailsTheOpen)

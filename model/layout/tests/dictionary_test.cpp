@@ -1,7 +1,9 @@
 // Name dictionaries: the sign-extending hash, finding the newest of a name, removal, the stored form,
-// iteration order, renaming, and chains that loop or tables without buckets in stored data.
+// iteration order, renaming, and chains that loop, tables without buckets or references to objects of
+// another class in stored data.
 #include "layout_test_support.h"
 
+#include "model/layout/klay_container.h"
 #include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_messages.h"
 #include "objectdb/pk_rod_table.h"
@@ -139,4 +141,33 @@ TEST_F(DictionaryTest, StoredTableWithoutBucketsOrBeyondItsImageIsRefused)
     EXPECT_TRUE(Refuses(BeBytes().U32(0).U32(0), [](PkArchive& a) { KlayDictionary d(a); }));
     EXPECT_TRUE(Refuses(BeBytes().U32(100000).U32(0).I32(-1), [](PkArchive& a) { KlayDictionary d(a); }));
     EXPECT_TRUE(Refuses(BeBytes().U32(1).U32(1).I32(777), [](PkArchive& a) { KlayDictionary d(a); }));
+}
+
+TEST_F(DictionaryTest, StoredReferenceToAnotherClassIsDamagedData)
+{
+    // Each case in a database of its own, which the refusal leaves damaged; its reference names a container.
+    const auto refuses = [&](const std::function<Bytes(std::int32_t)>& image, const std::function<void(PkArchive&)>& use) {
+        TstMemoryDatabase scratch(m_classes, std::make_shared<TstMemoryFile::Bytes>());
+        scratch.Open("scratch", PkDatabase::kCreate, 0600, false);
+        const std::int32_t other = (new (&scratch) KlayContainer(1))->GetId();
+        bool refused = false;
+        ReadFrom(image(other), [&](PkArchive& a) {
+            try {
+                use(a);
+            } catch (const PkException&) {
+                refused = true;
+            }
+        }, &scratch);
+        return refused && scratch.IsDamaged();
+    };
+    // A named object "a": property object, a stamp never touched, the name, its successor, no dictionary.
+    const auto named = [](std::int32_t propertyObject, std::int32_t successor) {
+        return BeBytes().I32(propertyObject).U32(0).I32(-1).I32(-1).U16(2).Raw({'a', 0}).I32(successor).I32(-1);
+    };
+    EXPECT_TRUE(refuses([&](std::int32_t other) { return named(-1, other); },
+                        [](PkArchive& a) { TstNamedObject(a).GetDictNext(); }));
+    EXPECT_TRUE(refuses([&](std::int32_t other) { return named(other, -1); },
+                        [](PkArchive& a) { TstNamedObject(a).GetPropList(); }));
+    EXPECT_TRUE(refuses([](std::int32_t other) { return Bytes(BeBytes().U32(1).U32(1).I32(other)); },
+                        [](PkArchive& a) { KlayDictionary(a).Find("a"); }));
 }

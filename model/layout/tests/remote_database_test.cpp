@@ -7,8 +7,11 @@
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_db_status.h"
 #include "model/layout/klay_header.h"
+#include "model/layout/klay_messages.h"
+#include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_string_tbl.h"
+#include "model/layout/klay_txn.h"
 #include "objectdb/pk_server_settings.h"
 #include "testing/dataserver/tst_data_server.h"
 #include "testing/temp_dir.h"
@@ -59,25 +62,56 @@ protected:
 
 }  // namespace
 
-TEST_F(RemoteLayoutTest, WritingCloseStampsTheStatus)
+TEST_F(RemoteLayoutTest, WritingCloseStampsTheStatusOfEveryKind)
 {
-    const std::string path = Board();
-    {
-        auto database = Remote();
-        ASSERT_EQ(database->Open(("localhost:" + path).c_str(), KlayKindBoard, false, true, true), 1)
-            << KErrorStack::CodeAt(0);
-        EXPECT_EQ(database->AccessMode(), 2);
-        EXPECT_EQ(database->Close(true, 4242), 1);
+    for (const std::int32_t kind : {KlayKindBoard, KlayKindPanel, KlayKindFootprintLibrary}) {
+        LayoutDbPlan plan;
+        plan.kind = kind;
+        const std::string path = m_dir.File("kind" + std::to_string(kind));
+        ASSERT_TRUE(TstWriteLayoutDatabase(path, m_classes, plan));
+        const std::string remotePath = "localhost:" + path;
+        {
+            auto database = Remote();
+            const bool library = kind == KlayKindFootprintLibrary;
+            ASSERT_EQ(library ? database->LibraryOpen(remotePath.c_str(), kind, false, true, true)
+                              : database->Open(remotePath.c_str(), kind, false, true, true),
+                      1)
+                << kind << " " << KErrorStack::CodeAt(0);
+            EXPECT_EQ(database->AccessMode(), 2);
+            EXPECT_EQ(library ? database->LibraryClose(true, 4242) : database->Close(true, 4242), 1) << kind;
+        }
+        ASSERT_TRUE(m_server.WaitUntilIdle(5s));
+        PkDatabase reopened(m_classes);
+        ASSERT_TRUE(reopened.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+        auto* status = dynamic_cast<KlayDBStatus*>(KlayFindRootObject(&reopened, KlayRootStatus));
+        auto* users = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(&reopened, KlayRootUserNames));
+        ASSERT_TRUE(status && users) << kind;
+        EXPECT_EQ(status->Stamp().Modified(), 4242) << kind;
+        EXPECT_STREQ(users->GetText(status->Stamp().Modifier()), KGetUserName());
+        EXPECT_NE(status->Stamp().Created(), 4242);   // the creation stays as the builder made it
     }
-    ASSERT_TRUE(m_server.WaitUntilIdle(5s));
-    PkDatabase reopened(m_classes);
-    ASSERT_TRUE(reopened.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
-    auto* status = dynamic_cast<KlayDBStatus*>(KlayFindRootObject(&reopened, KlayRootStatus));
-    auto* users = dynamic_cast<KlayStringTbl*>(KlayFindRootObject(&reopened, KlayRootUserNames));
-    ASSERT_TRUE(status && users);
-    EXPECT_EQ(status->Stamp().Modified(), 4242);
-    EXPECT_STREQ(users->GetText(status->Stamp().Modifier()), KGetUserName());
-    EXPECT_NE(status->Stamp().Created(), 4242);   // the creation stays as the builder made it
+}
+
+// A status record that cannot be loaded fails the writing close as a damaged database; the transaction the
+// close began is aborted and the database stays open for a close without saving.
+TEST_F(RemoteLayoutTest, DamagedStatusFailsTheWritingCloseAndEndsItsTransaction)
+{
+    const std::string path = m_dir.File("damaged.pcb");
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddUserNames({"u"});
+        b.AddHeader(KlayKindBoard);
+        b.Base().AddRoot("KR1", b.Base().PlaceImage(KlayClassDictionary, KlayFormatVersion, BeBytes().U32(0).U32(0)));
+        ASSERT_TRUE(b.Close());
+    }
+    auto database = Remote();
+    ASSERT_EQ(database->Open(("localhost:" + path).c_str(), KlayKindBoard, false, true, true), 1);
+    EXPECT_EQ(database->Close(true, 0), 0);
+    EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotDatabase);
+    EXPECT_EQ(KlayTxnState(), 0);
+    EXPECT_TRUE(database->IsOpened());
+    EXPECT_EQ(database->CloseWithoutSave(), 1);
+    EXPECT_EQ(KlayTxnState(), 0);
 }
 
 TEST_F(RemoteLayoutTest, ClusterPathNamesTheServerOrTheHostFile)
