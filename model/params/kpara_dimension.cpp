@@ -1,0 +1,87 @@
+// The dimension parameters: see kpara_dimension.h.
+#include "model/params/kpara_dimension.h"
+
+#include "foundation/k_error_stack.h"
+#include "model/params/kpara_messages.h"
+#include "objectdb/pk_archive.h"
+#include "pattern/kpat_dim_settings.h"
+
+KparaDimension::KparaDimension(PkArchive& archive) : KparaParaBase(archive)
+{
+    m_values.arrowLength = archive.ReadBe<std::int32_t>();
+    m_values.arrowAngle = archive.ReadBe<double>();
+    m_values.dotSize = archive.ReadBe<std::int32_t>();
+    m_values.textFrameMargin = archive.ReadBe<std::int32_t>();
+    m_values.extensionOffset1 = archive.ReadBe<std::int32_t>();
+    m_values.extensionOffset2 = archive.ReadBe<std::int32_t>();
+    m_values.lineWidth = archive.ReadBe<std::int32_t>();
+    const auto flags = archive.ReadBe<std::uint32_t>();
+    m_values.textFrame = (flags & kTextFrameBit) != 0;
+    m_values.frameOnlyWithTolerance = (flags & kToleranceOnlyBit) != 0;
+    m_values.textOutline = archive.ReadBe<std::int32_t>();
+    m_values.plotSwitch = archive.ReadBe<std::int32_t>();
+}
+
+std::uint32_t KparaDimension::FlagWord(std::int32_t version) const
+{
+    if (version == kFrameOnlyVersion)
+        return m_values.textFrame && !m_values.frameOnlyWithTolerance ? kTextFrameBit : 0;
+    return (m_values.textFrame ? kTextFrameBit : 0) | (m_values.frameOnlyWithTolerance ? kToleranceOnlyBit : 0);
+}
+
+void KparaDimension::Write(PkArchive& archive)
+{
+    KparaParaBase::Write(archive);
+    archive.WriteBe<std::int32_t>(m_values.arrowLength);
+    archive.WriteBe<double>(m_values.arrowAngle);
+    archive.WriteBe<std::int32_t>(m_values.dotSize);
+    archive.WriteBe<std::int32_t>(m_values.textFrameMargin);
+    archive.WriteBe<std::int32_t>(m_values.extensionOffset1);
+    archive.WriteBe<std::int32_t>(m_values.extensionOffset2);
+    archive.WriteBe<std::int32_t>(m_values.lineWidth);
+    archive.WriteBe<std::uint32_t>(FlagWord(GetVersion()));
+    archive.WriteBe<std::int32_t>(m_values.textOutline);
+    archive.WriteBe<std::int32_t>(m_values.plotSwitch);
+}
+
+void KparaDimension::CheckDowngrade(const PkDowngradeReport& report, std::int32_t version)
+{
+    if (version == kFrameOnlyVersion && m_values.frameOnlyWithTolerance && report)
+        report(KparaMsgDimFrameDowngrade, KSeverityError);
+}
+
+int KparaDimension::CopyFrom(KparaParaBase* other)
+{
+    auto* source = dynamic_cast<KparaDimension*>(other);
+    if (!source || source->GetParamKind() != GetParamKind())
+        return 0;
+    SetValues(source->m_values);
+    return 1;
+}
+
+void KparaDimension::SetValues(const KparaDimValues& values)
+{
+    SetModified();
+    m_values = values;
+}
+
+KpatDimSettings& KparaDimension::GetValues(KpatDimSettings& settings) const
+{
+    settings.arrowAngle = m_values.arrowAngle;
+    settings.arrowLength = m_values.arrowLength;
+    settings.dotSize = m_values.dotSize;
+    settings.textFrameMargin = m_values.textFrameMargin;
+    settings.extensionOffset1 = m_values.extensionOffset1;
+    settings.extensionOffset2 = m_values.extensionOffset2;
+    settings.lineWidth = m_values.lineWidth;
+    settings.textFrame = m_values.textFrame ? 1 : 0;
+    settings.frameOnlyWithTolerance = m_values.frameOnlyWithTolerance ? 1 : 0;
+    settings.textOutline = m_values.textOutline;
+    settings.mode = m_values.plotSwitch == 1 ? 1 : 0;
+    return settings;
+}
+
+void KparaDimension::GetDefaults() const
+{
+    GetValues(KpatProcessDimSettings());
+}
