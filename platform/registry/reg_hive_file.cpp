@@ -77,6 +77,14 @@ bool RegHiveFile::NamesEqual(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string RegHiveFile::FoldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = lowerAscii(c);
+    return folded;
+}
+
 bool RegHiveFile::IsAtOrBelow(std::string_view path, std::string_view key)
 {
     if (key.empty())
