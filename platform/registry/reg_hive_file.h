@@ -52,7 +52,7 @@ public:
     static std::string FormatValueLine(std::string_view name, const RegValue& value);
 
 private:
-    Line parseLine(std::string_view raw, const std::string& currentKey, const std::string& fileName, int number);
+    Line parseLine(std::string_view raw, const std::string& currentKey);
 
     std::vector<Line> lines_;
     bool damaged_ = false;

@@ -93,7 +93,11 @@ TEST_F(RegistryTest, DamagedLinesAreSkippedAndStopRewrites)
                              "Bad = dword:0x100000000\n"
                              "Worse = binary:00\n";
     writeMachine(text);
+    testing::internal::CaptureStderr();
     const auto key = RegKey::Open(RegHive::LocalMachine, "Software\\KORAL");
+    // One report per reading, however many lines are damaged.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "registry: " + machine_ + ":1: line not understood (4 such lines); the file will not be rewritten\n");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->ValueNames(), (std::vector<std::string>{"Good"}));
     EXPECT_FALSE(RegSetValue(RegHive::LocalMachine, "Software\\KORAL", "New", RegValue::String("x")));
