@@ -74,15 +74,16 @@ int KgeoOutlineFontData::Load(const char* path)
     }
     const KString first(path, ".vf1");
     const KString second(path, ".vf2");
-    m_flags = kOutlineKind;
-    m_designWidth = m_designHeight = kDesignSize;
-    m_baseline = 0;
-    m_directorySize = kIndexEntries;
     if (!OpenIndexFile(first.Text(), &m_first) || !OpenIndexFile(second.Text(), &m_second)) {
+        // A font that does not load stays of kind 0, so that no caller takes it for an outline font.
         CloseIndexFile(&m_first);
         CloseIndexFile(&m_second);
         return -1;
     }
+    m_flags = kOutlineKind;
+    m_designWidth = m_designHeight = kDesignSize;
+    m_baseline = 0;
+    m_directorySize = kIndexEntries;
     return static_cast<int>(kOutlineKind);
 }
 

@@ -26,7 +26,7 @@ public:
     KgeoOutlineFontData(const char* path, int inMemory, int encoding);
     ~KgeoOutlineFontData() override;
 
-    int Load(const char* path) override;    // 3, or -1 when a file is missing or short
+    int Load(const char* path) override;    // 3, or -1 (kind 0) when a file is missing or short
     void Close() override;
     // The contour words into buffer (kGlyphBufferSize bytes); answers the number of words before the
     // terminating 0, or 0 when there is no glyph.

@@ -251,14 +251,17 @@ TEST(Kg3CrossPointsTest, SegmentArcAgreesWithGmp)
     EXPECT_GT(crossings, 5000);
 }
 
-TEST(Kg3CrossPointsTest, CirclesAgreeWithGmp)
+// Random circle pairs, near-tangent ones among them, with centres within +-centreRange and radii up to
+// radiusRange, checked against the GMP reference.
+void CheckCirclesAgainstGmp(std::uint64_t seed, std::int32_t centreRange, std::int32_t radiusRange, int count)
 {
-    std::mt19937_64 random(61293);
-    std::uniform_int_distribution<std::int32_t> centre(-(1 << 28), 1 << 28), radius(1, 1 << 27), jitter(-2, 2);
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<std::int32_t> centre(-centreRange, centreRange), radius(1, radiusRange),
+        jitter(-2, 2);
     std::uniform_int_distribution<int> half(0, 1);
     std::uniform_real_distribution<double> angle(0, 6.283185307179586);
     int tangents = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double cx = centre(random) + 0.5 * half(random), cy = centre(random) + 0.5 * half(random);
         const double r1 = radius(random) + 0.5 * half(random);
         const double r2 = (i % 4 == 0) ? r1 : radius(random) + 0.5 * half(random);
@@ -276,6 +279,18 @@ TEST(Kg3CrossPointsTest, CirclesAgreeWithGmp)
         ASSERT_EQ(CrossCircles(c1, c2), expected) << i;
     }
     EXPECT_GT(tangents, 0);
+}
+
+TEST(Kg3CrossPointsTest, CirclesAgreeWithGmp)
+{
+    CheckCirclesAgainstGmp(61293, 1 << 28, 1 << 27, 20000);
+}
+
+// Circles that reach the edge of the 32-bit board coordinates: the exact stages stay inside the big
+// integer's 208 bits.
+TEST(Kg3CrossPointsTest, CirclesAtTheCoordinateRangeAgreeWithGmp)
+{
+    CheckCirclesAgainstGmp(7741, 1 << 29, 1 << 29, 4000);
 }
 
 }  // namespace

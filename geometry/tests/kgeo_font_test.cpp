@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -352,6 +353,7 @@ TEST_F(KgeoOutlineFontTest, DamagedOutlineFiles)
         dir.Write("kanji.vf1", vf1.substr(0, length));
         KgeoOutlineFontData data(base.c_str(), 0, 1);
         EXPECT_EQ(data.Load(base.c_str()), length < 17674 ? -1 : 3) << length;
+        EXPECT_EQ(data.Kind(), length < 17674 ? 0u : 3u) << length;
         EXPECT_EQ(data.Glyph(0x3021, buffer), length == vf1.size() - 2 ? 4 : 0) << length;   // the end is cut
     }
     // An index entry past the end of the file, and a negative one.
@@ -365,11 +367,21 @@ TEST_F(KgeoOutlineFontTest, DamagedOutlineFiles)
     dir.Write("kanji.vf1", bad);
     KgeoOutlineFontData negative(base.c_str(), 0, 1);
     EXPECT_EQ(negative.Glyph(0x3021, buffer), 0);
-    // A stream without end marks fills at most the glyph buffer.
+    // A stream without end marks fills the glyph buffer, keeping its last word for the terminating 0.
     std::string endless = vf1.substr(0, 17674) + std::string(20000, '\x11');
+    endless[at] = endless[at + 1] = endless[at + 2] = endless[at + 3] = '\x00';
     dir.Write("kanji.vf1", endless);
     KgeoOutlineFontData longest(base.c_str(), 0, 1);
+    const int limit = KgeoVectorFontData::kGlyphBufferSize / 4 - 1;
+    ASSERT_EQ(longest.Glyph(0x3021, buffer), limit);
+    EXPECT_EQ(Words(buffer, limit).back(), 0u);
     EXPECT_EQ(longest.Glyph(0x2122, buffer), 0);   // entry -1 is absent
+    // A missing second file: the font loads as no font (kind 0) and yields no glyphs.
+    dir.Write("kanji.vf1", vf1);
+    std::remove((base + ".vf2").c_str());
+    KgeoFont half(base.c_str(), 0, 1);
+    EXPECT_EQ(half.Kind(), 0u);
+    EXPECT_EQ(half.Glyph(0x3021), 0);
 }
 
 // The Shift-JIS and EUC-JP paths of the glyph index agree with iconv's mapping of the same characters:
