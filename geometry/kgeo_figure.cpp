@@ -87,7 +87,7 @@ void KgeoMirrorLineAffine(KgeoAffine* out, const KgeoPoint& a, const KgeoPoint& 
     KgeoPoint crossing{0, 0};
     if (line.IntersectionPoint(xAxis, &crossing)) {
         const double theta = KgeoEVector(b - a).AsPoint().Angle();
-        out->MoveX(-crossing.x);
+        out->MoveX(KgeoClamp32(-std::int64_t{crossing.x}));   // a crossing at INT32_MIN must not overflow
         out->Rotate(-theta);
         out->MirrorYReal(0.0);
         out->Rotate(theta);

@@ -25,7 +25,8 @@ int AnySegment(const KgeoPolyline& polyline, Test test)
 }
 
 // Any edge of the closed outline, walked from the last point to point 0 and on; an edge whose end is the
-// same point as its start is skipped and its start kept.
+// same point as its start is skipped and its start kept. A polygon whose points all coincide has no edge
+// left: it is tested as the zero-length segment at its point, so that it touches what covers that point.
 template <typename Test>
 int AnyEdge(const KgeoPolygon& polygon, Test test)
 {
@@ -34,14 +35,16 @@ int AnyEdge(const KgeoPolygon& polygon, Test test)
     if (n < 1)
         return 0;
     KgeoPoint from = v[n - 1];
+    bool tested = false;
     for (int i = 0; i < n; ++i) {
         if (KgeoIsSamePoint(from, v[i]))
             continue;
         if (test(KgeoLine(from, v[i])))
             return 1;
+        tested = true;
         from = v[i];
     }
-    return 0;
+    return tested ? 0 : test(KgeoLine(v[0], v[0]));
 }
 
 // The polygon's edges against the other figure, then the polygon's containment of a point of it.

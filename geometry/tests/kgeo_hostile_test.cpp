@@ -100,7 +100,7 @@ TEST_F(KgeoHostileTest, TransformsAtTheLimits)
     KgeoAffine turned;
     turned.Rotate(0.7);
     turned.Scale(KgeoRatio(kMax, 1));
-    for (const auto& make : {0, 1, 2, 3, 4, 5, 6, 7}) {
+    for (const auto& make : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
         for (auto& f : ExtremeFigures()) {
             switch (make) {
             case 0: f->Rotate(1.0, {kMin, kMax}); break;
@@ -110,6 +110,7 @@ TEST_F(KgeoHostileTest, TransformsAtTheLimits)
             case 4: f->Move({kMax, kMax}); break;
             case 5: f->MirrorLine({kMin, kMin}, {kMax, kMax - 1}); break;
             case 6: f->Transform(big); break;
+            case 7: f->MirrorLine({kMin, 0}, {kMin, 10}); break;   // crosses the x axis at INT32_MIN
             default: f->Transform(turned);
             }
             KgeoBoxRep box;

@@ -121,6 +121,16 @@ TEST_F(KgeoIntersectsTest, PolylinesPolygonsAndOblongs)
     EXPECT_EQ(KgeoIntersectsArcPolygon(KgeoArc({300, 0}, {200, 0}, {100, 0}, 0), square), 1);
     EXPECT_EQ(KgeoIntersectsPolygonArc(square, KgeoArc({300, 0}, {250, 0}, {200, 0}, 0)), 0);
     EXPECT_EQ(KgeoIntersectsPolygonPolygon(KgeoPolygon(), square), 0);
+    // A polygon whose points coincide is its point: it touches what covers the point, in either order.
+    const KgeoPoint dotPts[] = {{50, 50}, {50, 50}};
+    const KgeoPolygon dot(dotPts, 2);
+    const KgeoPolygon lone(dotPts, 1);
+    EXPECT_EQ(KgeoIntersectsPolygonPolygon(lone, square), 1);
+    EXPECT_EQ(KgeoIntersectsPolygonPolygon(square, lone), 1);
+    EXPECT_EQ(KgeoIntersectsPolygonCircle(dot, KgeoCircle({40, 40}, 20)), 1);
+    EXPECT_EQ(KgeoIntersectsPolygonLine(dot, KgeoLine({0, 0}, {100, 100})), 1);
+    EXPECT_EQ(KgeoIntersectsPolygonBox(dot, KgeoBox(0, 0, 100, 100)), 1);
+    EXPECT_EQ(KgeoIntersectsPolygonCircle(dot, KgeoCircle({150, 150}, 20)), 0);
 
     const KgeoPoint zigPts[] = {{-10, 50}, {50, 50}, {50, 150}};
     const KgeoPolyline zig(zigPts, 3);

@@ -57,11 +57,11 @@ bool parseValue(std::string_view data, RegValue& out)
     return false;
 }
 
-// The single place where damage in a hive file is reported.
-void reportDamage(const std::string& fileName, int lineNumber)
+// The single place where damage in a hive file is reported: once per reading, at its first damaged line.
+void reportDamage(const std::string& fileName, int firstLine, int damagedLines)
 {
-    std::fprintf(stderr, "registry: %s:%d: line not understood; the file will not be rewritten\n",
-                 fileName.c_str(), lineNumber);
+    std::fprintf(stderr, "registry: %s:%d: line not understood (%d such lines); the file will not be rewritten\n",
+                 fileName.c_str(), firstLine, damagedLines);
 }
 
 } // namespace
@@ -75,6 +75,14 @@ bool RegHiveFile::NamesEqual(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+std::string RegHiveFile::FoldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = lowerAscii(c);
+    return folded;
 }
 
 bool RegHiveFile::IsAtOrBelow(std::string_view path, std::string_view key)
@@ -128,8 +136,7 @@ std::string RegHiveFile::FormatValueLine(std::string_view name, const RegValue& 
     return line;
 }
 
-RegHiveFile::Line RegHiveFile::parseLine(std::string_view raw, const std::string& currentKey,
-                                         const std::string& fileName, int number)
+RegHiveFile::Line RegHiveFile::parseLine(std::string_view raw, const std::string& currentKey)
 {
     Line line;
     line.raw = std::string(raw);
@@ -156,8 +163,6 @@ RegHiveFile::Line RegHiveFile::parseLine(std::string_view raw, const std::string
         }
     }
     line.type = LineType::Damaged;
-    damaged_ = true;
-    reportDamage(fileName, number);
     return line;
 }
 
@@ -166,9 +171,10 @@ RegHiveFile::Line RegHiveFile::parseLine(std::string_view raw, const std::string
 void RegHiveFile::Parse(std::string_view text, const std::string& fileName)
 {
     lines_.clear();
-    damaged_ = false;
     std::string currentKey;
     int number = 0;
+    int firstDamaged = 0;
+    int damagedLines = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
@@ -176,11 +182,16 @@ void RegHiveFile::Parse(std::string_view text, const std::string& fileName)
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
         ++number;
-        Line line = parseLine(raw, currentKey, fileName, number);
+        Line line = parseLine(raw, currentKey);
         if (line.type == LineType::Key)
             currentKey = line.keyPath;
+        if (line.type == LineType::Damaged && damagedLines++ == 0)
+            firstDamaged = number;
         lines_.push_back(std::move(line));
     }
+    damaged_ = damagedLines > 0;
+    if (damaged_)
+        reportDamage(fileName, firstDamaged, damagedLines);
 }
 
 std::string RegHiveFile::Serialize() const

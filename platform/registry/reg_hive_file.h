@@ -45,12 +45,14 @@ public:
     static std::string CanonicalKeyPath(std::string_view path);
     // ASCII case-insensitive equality of names and paths.
     static bool NamesEqual(std::string_view a, std::string_view b);
+    // The ASCII lower-case form of a name, equal for two names exactly when NamesEqual holds.
+    static std::string FoldedName(std::string_view name);
     // True when path is key or lies below it.
     static bool IsAtOrBelow(std::string_view path, std::string_view key);
     static std::string FormatValueLine(std::string_view name, const RegValue& value);
 
 private:
-    Line parseLine(std::string_view raw, const std::string& currentKey, const std::string& fileName, int number);
+    Line parseLine(std::string_view raw, const std::string& currentKey);
 
     std::vector<Line> lines_;
     bool damaged_ = false;

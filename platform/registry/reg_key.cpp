@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -164,10 +166,14 @@ std::optional<RegKey> RegKey::Open(RegHive hive, std::string_view path)
     RegKey key;
     key.path_ = RegHiveFile::CanonicalKeyPath(path);
     bool exists = key.path_.empty();
+    // Names are matched through their folded forms in hash tables, so that a large hive opens in time
+    // proportional to its size; a later definition of a value wins and takes the later place.
+    std::unordered_map<std::string, std::size_t> lastDefinition;
+    std::unordered_set<std::string> knownSubKeys;
     for (const RegHiveFile::Line& line : file.Lines()) {
         if (line.type == RegHiveFile::LineType::Value && RegHiveFile::NamesEqual(line.keyPath, key.path_)) {
-            std::erase_if(key.values_, [&](const auto& v) { return RegHiveFile::NamesEqual(v.first, line.name); });
-            key.values_.emplace_back(line.name, line.value);   // a later definition wins
+            lastDefinition[RegHiveFile::FoldedName(line.name)] = key.values_.size();
+            key.values_.emplace_back(line.name, line.value);
         }
         if (line.type != RegHiveFile::LineType::Key || !RegHiveFile::IsAtOrBelow(line.keyPath, key.path_))
             continue;
@@ -176,11 +182,15 @@ std::optional<RegKey> RegKey::Open(RegHive hive, std::string_view path)
         if (line.keyPath.size() <= skip)
             continue;
         const std::string child = line.keyPath.substr(skip, line.keyPath.find('\\', skip) - skip);
-        const bool known = std::any_of(key.subKeys_.begin(), key.subKeys_.end(),
-                                       [&](const std::string& k) { return RegHiveFile::NamesEqual(k, child); });
-        if (!known)
+        if (knownSubKeys.insert(RegHiveFile::FoldedName(child)).second)
             key.subKeys_.push_back(child);
     }
+    std::vector<std::pair<std::string, RegValue>> kept;
+    for (std::size_t i = 0; i < key.values_.size(); ++i) {
+        if (lastDefinition[RegHiveFile::FoldedName(key.values_[i].first)] == i)
+            kept.push_back(std::move(key.values_[i]));
+    }
+    key.values_ = std::move(kept);
     if (!exists)
         return std::nullopt;
     return key;

@@ -93,7 +93,11 @@ TEST_F(RegistryTest, DamagedLinesAreSkippedAndStopRewrites)
                              "Bad = dword:0x100000000\n"
                              "Worse = binary:00\n";
     writeMachine(text);
+    testing::internal::CaptureStderr();
     const auto key = RegKey::Open(RegHive::LocalMachine, "Software\\KORAL");
+    // One report per reading, however many lines are damaged.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "registry: " + machine_ + ":1: line not understood (4 such lines); the file will not be rewritten\n");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->ValueNames(), (std::vector<std::string>{"Good"}));
     EXPECT_FALSE(RegSetValue(RegHive::LocalMachine, "Software\\KORAL", "New", RegValue::String("x")));
@@ -169,4 +173,25 @@ TEST(RegistryPaths, DefaultsFollowTheEnvironment)
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(RegHiveFilePath(RegHive::CurrentUser), "/home/someone/.config/hbviewer/registry.ini");
     setenv("HOME", home.c_str(), 1);
+}
+
+// A hive within the size limit with many values in one key and many sections below it opens without
+// comparing every name with every other (which took hours at this size).
+TEST_F(RegistryTest, LargeHivesOpenWhole)
+{
+    constexpr int kCount = 100000;
+    std::string text = "[K]\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "V" + std::to_string(i) + " = sz:" + std::to_string(i) + "\n";
+    text += "v7 = sz:last\n";
+    for (int i = 0; i < kCount; ++i)
+        text += "[K\\S" + std::to_string(i) + "\\Deeper]\n[k\\s" + std::to_string(i) + "]\n";
+    writeMachine(text);
+    const auto key = RegKey::Open(RegHive::LocalMachine, "K");
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->ValueNames().size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(key->ValueNames().back(), "v7");
+    EXPECT_EQ(key->QueryValue("V7"), RegValue::String("last"));
+    EXPECT_EQ(key->SubKeyNames().size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(key->SubKeyNames()[1], "S1");
 }
