@@ -207,21 +207,15 @@ TEST_F(ParamsTest, GetValuesFillsTheSettingsInFieldOrder)
     KparaDimValues v = SampleValues();
     v.frameOnlyWithTolerance = true;
     dim->SetValues(v);
-    KpatDimSettings expected;
-    expected.arrowAngle = 0.5;
-    expected.arrowLength = 120000;
-    expected.dotSize = 3;
-    expected.textFrameMargin = 4;
-    expected.extensionOffset1 = 5;
-    expected.extensionOffset2 = -6;
-    expected.lineWidth = 7;
-    expected.textFrame = 1;
-    expected.frameOnlyWithTolerance = 1;
-    expected.textOutline = 9;
-    expected.mode = 1;
     KpatDimSettings settings;
     EXPECT_EQ(&dim->GetValues(settings), &settings);
-    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(settings.arrowAngle, 0.5);
+    EXPECT_EQ(std::vector<std::int32_t>({settings.arrowLength, settings.dotSize, settings.textFrameMargin,
+                                         settings.extensionOffset1, settings.extensionOffset2, settings.lineWidth,
+                                         settings.textFrame, settings.frameOnlyWithTolerance, settings.textOutline,
+                                         settings.mode}),
+              std::vector<std::int32_t>({120000, 3, 4, 5, -6, 7, 1, 1, 9, 1}));
+    const KpatDimSettings expected = settings;
 
     // Only a plot switch of exactly 1 counts.
     for (const auto& [plotSwitch, mode] : std::vector<std::pair<std::int32_t, std::int16_t>>{
