@@ -9,6 +9,7 @@
 #include "objectdb/pk_rod_table.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,14 @@ KlayObject* KlayDictionary::Head(std::uint32_t bucket) const
     return KlayExpectClass<KlayObject>(PkDatabase::ObjectOfEntry(m_buckets[bucket]), this);
 }
 
+KlayObject* KlayDictionary::Start(std::uint32_t bucket, KlayChainGuard& guard) const
+{
+    KlayObject* head = Head(bucket);
+    if (head)
+        guard.Repeats(head->GetRodEntry());
+    return head;
+}
+
 KlayObject* KlayDictionary::Follow(KlayObject* object, KlayChainGuard& guard)
 {
     KlayObject* next = object->GetDictNext();
@@ -100,7 +109,7 @@ KlayObject* KlayDictionary::Find(const char* name)
     if (!name || m_bucketCount == 0)
         return nullptr;
     KlayChainGuard guard;
-    for (KlayObject* object = Head(BucketOf(name)); object; object = Follow(object, guard)) {
+    for (KlayObject* object = Start(BucketOf(name), guard); object; object = Follow(object, guard)) {
         if (SameKey(object->GetDictName(), name))
             return object;
     }
@@ -127,7 +136,8 @@ KlayObject* KlayDictionary::Remove(KlayObject* object)
         return nullptr;
     const char* key = object->GetDictName();
     const std::uint32_t bucket = BucketOf(key ? key : "");
-    KlayObject* head = Head(bucket);
+    KlayChainGuard guard;
+    KlayObject* head = Start(bucket, guard);
     if (!head)
         return nullptr;
     if (head == object) {
@@ -135,7 +145,6 @@ KlayObject* KlayDictionary::Remove(KlayObject* object)
         SetModified();
         m_buckets[bucket] = next ? next->GetRodEntry() : nullptr;
     } else {
-        KlayChainGuard guard;
         KlayObject* before = head;
         KlayObject* next = nullptr;
         while ((next = Follow(before, guard)) && next != object)
@@ -149,15 +158,18 @@ KlayObject* KlayDictionary::Remove(KlayObject* object)
     return object;
 }
 
+// Each chain is walked whole before any of its objects is deleted, so that a chain that loops is refused
+// before the walk could come back to an object already freed.
 int KlayDictionary::DeleteAll()
 {
+    std::vector<KlayObject*> chain;
     for (std::uint32_t bucket = 0; bucket < m_bucketCount; ++bucket) {
+        chain.clear();
         KlayChainGuard guard;
-        for (KlayObject* object = Head(bucket); object;) {
-            KlayObject* next = Follow(object, guard);
+        for (KlayObject* object = Start(bucket, guard); object; object = Follow(object, guard))
+            chain.push_back(object);
+        for (KlayObject* object : chain)
             delete object;
-            object = next;
-        }
         m_buckets[bucket] = nullptr;
     }
     m_entryCount = 0;

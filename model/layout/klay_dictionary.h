@@ -57,6 +57,9 @@ public:
 private:
     std::uint32_t BucketOf(const char* name) const { return Hash(name) % m_bucketCount; }
     KlayObject* Head(std::uint32_t bucket) const;
+    // The first object of a bucket's chain, recorded by the guard so that a chain coming back to it is
+    // caught at once.
+    KlayObject* Start(std::uint32_t bucket, KlayChainGuard& guard) const;
     // The successor of an object in its chain, refusing a chain that comes back on itself.
     KlayObject* Follow(KlayObject* object, KlayChainGuard& guard);
 

@@ -136,6 +136,16 @@ TEST_F(DictionaryTest, ChainThatLoopsIsDamagedData)
         PkException);
 }
 
+TEST_F(DictionaryTest, DeleteAllRefusesALoopingChainBeforeFreeingAnyOfIt)
+{
+    auto* dictionary = Make<KlayDictionary>(5);
+    TstNamedObject* a = Insert(dictionary, "a");
+    a->SetDictNext(a);   // a chain that names its own head as successor
+    EXPECT_THROW(dictionary->DeleteAll(), PkException);
+    EXPECT_TRUE(m_database.IsDamaged());
+    EXPECT_FALSE(a->GetRodEntry()->IsDeleted());
+}
+
 TEST_F(DictionaryTest, StoredTableWithoutBucketsOrBeyondItsImageIsRefused)
 {
     EXPECT_TRUE(Refuses(BeBytes().U32(0).U32(0), [](PkArchive& a) { KlayDictionary d(a); }));
