@@ -21,14 +21,6 @@ protected:
         dictionary->Insert(named);
         return named;
     }
-    static std::vector<std::string> Walk(KlayDictionary* dictionary)
-    {
-        std::vector<std::string> names;
-        KlayDictIter it(dictionary);
-        for (KlayObject* object = it.Begin(); object; object = it.Next())
-            names.emplace_back(object->GetDictName());
-        return names;
-    }
 };
 
 }  // namespace
@@ -66,7 +58,7 @@ TEST_F(DictionaryTest, RemovingAnObjectOfNoChainChangesNothing)
     EXPECT_EQ(dictionary->Remove(stray), nullptr);
     EXPECT_EQ(dictionary->Remove(elsewhere), nullptr);
     EXPECT_EQ(dictionary->EntryCount(), 1);
-    EXPECT_EQ(Walk(dictionary), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(TstDictionaryNames(dictionary), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(DictionaryTest, EmptyDictionaryStoresItsBucketsAsMinusOne)
@@ -85,7 +77,7 @@ TEST_F(DictionaryTest, IterationGoesBucketByBucketAlongEachChain)
     KlayDictIter it(dictionary);
     ASSERT_NE(it.Begin(), nullptr);
     EXPECT_EQ(it.Bucket(), 0u);
-    EXPECT_EQ(Walk(dictionary), (std::vector<std::string>{"d", "f", "a"}));
+    EXPECT_EQ(TstDictionaryNames(dictionary), (std::vector<std::string>{"d", "f", "a"}));
     while (it.Next()) {
     }
     EXPECT_EQ(it.Bucket(), 5u);
@@ -114,7 +106,7 @@ TEST_F(DictionaryTest, DeleteAllDeletesEveryObject)
         entries.push_back(Insert(dictionary, name)->GetRodEntry());
     EXPECT_EQ(dictionary->DeleteAll(), 1);
     EXPECT_EQ(dictionary->EntryCount(), 0);
-    EXPECT_EQ(Walk(dictionary), std::vector<std::string>{});
+    EXPECT_EQ(TstDictionaryNames(dictionary), std::vector<std::string>{});
     for (PkRodEntry* entry : entries)
         EXPECT_TRUE(entry->IsDeleted());
 }

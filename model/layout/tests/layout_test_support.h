@@ -3,6 +3,8 @@
 #pragma once
 
 #include "foundation/k_error_stack.h"
+#include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_object.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_class.h"
 #include "objectdb/pk_exception.h"
@@ -14,9 +16,20 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The names of a dictionary's objects in iteration order.
+inline std::vector<std::string> TstDictionaryNames(KlayDictionary* dictionary)
+{
+    std::vector<std::string> names;
+    KlayDictIter it(dictionary);
+    for (KlayObject* object = it.Begin(); object; object = it.Next())
+        names.emplace_back(object->GetDictName());
+    return names;
+}
 
 class LayoutMemoryTest : public ::testing::Test {
 protected:

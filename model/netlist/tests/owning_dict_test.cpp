@@ -40,14 +40,6 @@ protected:
         }
         return entries;
     }
-    static std::vector<std::string> Walk(KlayDictionary* dictionary)
-    {
-        std::vector<std::string> names;
-        KlayDictIter it(dictionary);
-        for (KlayObject* object = it.Begin(); object; object = it.Next())
-            names.emplace_back(object->GetDictName());
-        return names;
-    }
 
     TstTempDir m_dir;
 };
@@ -81,7 +73,7 @@ TYPED_TEST(OwningDictTest, StoredDictionaryLoadsWithItsClassAndChains)
     ASSERT_NE(dictionary, nullptr);
     EXPECT_EQ(dictionary->BucketCount(), 5u);
     EXPECT_EQ(dictionary->EntryCount(), 3);
-    EXPECT_EQ(this->Walk(dictionary), (std::vector<std::string>{"d", "f", "a"}));
+    EXPECT_EQ(TstDictionaryNames(dictionary), (std::vector<std::string>{"d", "f", "a"}));
     ASSERT_NE(dictionary->Find("a"), nullptr);
     EXPECT_EQ(dictionary->Find("a")->GetDictName(), std::string("a"));
     EXPECT_TRUE(db.Close());
