@@ -13,7 +13,7 @@
 #include "pattern/kpat_tan_arc.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kpat_vertex_bounds.h"
-#include "relations/crossing/kgeo_tangent_helpers.h"
+#include "pattern/kgeo_tangent_helpers.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "geometry/kgeo_cross_point.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_vertex.h"
-#include "relations/crossing/kgeo_tangent_helpers.h"
+#include "pattern/kgeo_tangent_helpers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_vertex.h"
-#include "relations/crossing/kgeo_tangent_helpers.h"
+#include "pattern/kgeo_tangent_helpers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
-#include "relations/crossing/kgeo_tangent_helpers.h"
+#include "pattern/kgeo_tangent_helpers.h"
 
 namespace {
 

@@ -1,12 +1,41 @@
 // Sample persistent classes: see sample_objects.h.
 #include "testing/sample_objects.h"
 
-#include "objectdb/klay_store_string.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_rod_table.h"
 
 #include <cstring>
+
+namespace {
+
+// The record's name: u16 length counting the terminating zero (0 for an empty text), then the bytes. The
+// layout model stores its texts the same way; the store's own test class keeps a copy of the form so that the
+// store's tests need nothing above the store.
+void WriteName(PkArchive& archive, const PkString& name)
+{
+    const std::size_t length = std::strlen(name.Text());
+    archive.WriteBe<std::uint16_t>(static_cast<std::uint16_t>(length == 0 ? 0 : length + 1));
+    if (length > 0)
+        archive.Write(name.Text(), length + 1);
+}
+
+void ReadName(PkArchive& archive, PkString& name)
+{
+    name.SetHeap(archive.Database()->Heap());
+    const auto length = archive.ReadBe<std::uint16_t>();
+    if (length == 0)
+        return name.Clear();
+    if (length > archive.Remaining() || !name.Resize(length))
+        archive.Corrupt();
+    archive.Read(name.MutableText(), length);
+    if (name.Text()[length - 1] != '\0') {
+        name.Clear();
+        archive.Corrupt();
+    }
+}
+
+}   // namespace
 
 TstRecord::TstRecord(std::int32_t value, const char* name) : m_value(value)
 {
@@ -17,7 +46,7 @@ TstRecord::TstRecord(PkArchive& archive) : PkObject(archive)
 {
     m_value = archive.ReadBe<std::int32_t>();
     m_weight = archive.ReadBe<double>();
-    KlayReadStoreString(archive, m_name);
+    ReadName(archive, m_name);
     const std::int32_t link = archive.ReadObjectId();
     if (link != -1)
         m_link = archive.Database()->Rods().GetEntry(archive.Database(), link);
@@ -40,7 +69,7 @@ void TstRecord::Write(PkArchive& archive)
     PkObject::Write(archive);
     archive.WriteBe<std::int32_t>(m_value);
     archive.WriteBe<double>(m_weight);
-    KlayWriteStoreString(archive, m_name);
+    WriteName(archive, m_name);
     archive.WriteBe<std::int32_t>(LinkId());
     archive.WriteBe<std::uint32_t>(m_itemCount);
     for (std::uint32_t i = 0; i < m_itemCount; ++i)

@@ -1,7 +1,7 @@
 // The database header: see klay_header.h.
 #include "model/layout/klay_header.h"
 
-#include "objectdb/klay_store_string.h"
+#include "model/layout/klay_store_string.h"
 #include "objectdb/pk_archive.h"
 
 KlayHeader::KlayHeader(std::int32_t kind, std::int32_t version, std::uint8_t precision, const char* name)

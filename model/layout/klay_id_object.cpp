@@ -6,7 +6,7 @@
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_prop_object.h"
-#include "objectdb/klay_store_string.h"
+#include "model/layout/klay_store_string.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_exception.h"
 

@@ -1,5 +1,5 @@
 // KlayString: the string member of persistent classes (a text that may be null) and the two text forms
-// written by the layout, netlist and parameter classes beside the store's own (objectdb/klay_store_string.h):
+// written by the layout, netlist and parameter classes beside the store's own (model/layout/klay_store_string.h):
 //
 //   string member   u16 L = text length + 1 (0 for a null member); L bytes: the text and its zero
 //                   "" is 00 01 00, a null member 00 00, "abcde" 00 06 'a'..'e' 00

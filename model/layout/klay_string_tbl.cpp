@@ -3,7 +3,7 @@
 
 #include "foundation/k_mb_code_set.h"
 #include "foundation/k_mb_convert.h"
-#include "objectdb/klay_store_string.h"
+#include "model/layout/klay_store_string.h"
 #include "objectdb/pk_archive.h"
 
 #include <cstring>

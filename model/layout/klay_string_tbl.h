@@ -2,7 +2,7 @@
 // KR3) and, as KlayUserNameTbl (10020), of user property names (KR2); KlayPropNameTbl (10019) has the same
 // form. Indices are 1-based. Stored fields after the object header:
 //
-//   u32 count N; N store strings (objectdb/klay_store_string.h); u32 Shift-JIS flag
+//   u32 count N; N store strings (model/layout/klay_store_string.h); u32 Shift-JIS flag
 //
 // In memory the texts lie in pages of 1024 store strings in the database's heap; the page table grows by 16
 // pages. With the Shift-JIS flag set and a process code set that is double-byte but not Shift-JIS (EUC),

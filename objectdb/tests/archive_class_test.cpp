@@ -1,6 +1,5 @@
 // Archive streams and the class registry: field encodings, image blocks, bounded reads, and the
 // registration, replacement and chaining of class descriptors.
-#include "objectdb/klay_store_string.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_class.h"
 #include "objectdb/pk_segment.h"
@@ -63,29 +62,6 @@ TEST_F(ArchiveTest, FieldEncodingsAreBigEndian)
         archive.WriteBe<std::int32_t>(-1);   // a null reference
     });
     EXPECT_EQ(image, (Bytes{0xFF, 0xFE, 1, 2, 3, 4, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
-}
-
-TEST_F(ArchiveTest, StoreStringsCountTheirZeroAndEmptyIsLengthZero)
-{
-    PkString abc("abc", m_database.Heap());
-    PkString empty(m_database.Heap());
-    const Bytes image = Image([&](PkArchive& archive) {
-        KlayWriteStoreString(archive, abc);
-        KlayWriteStoreString(archive, empty);
-    });
-    EXPECT_EQ(image, (Bytes{0x00, 0x04, 'a', 'b', 'c', 0x00, 0x00, 0x00}));
-
-    PkArchive written(&m_database, 0, PkArchive::kNoImage, PkArchive::kWriteMode);
-    KlayWriteStoreString(written, abc);
-    KlayWriteStoreString(written, empty);
-    written.Flush();
-    PkArchive back(&m_database, 0, written.ImagePosition(), PkArchive::kReadMode);
-    PkString first, second("x", nullptr);
-    KlayReadStoreString(back, first);
-    KlayReadStoreString(back, second);
-    EXPECT_STREQ(first.Text(), "abc");
-    EXPECT_EQ(first.Heap(), m_database.Heap());
-    EXPECT_TRUE(second.IsShared());
 }
 
 TEST_F(ArchiveTest, GrownImageMovesAndFreesItsOldBlock)

@@ -9,7 +9,7 @@
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_polygon.h"
 #include "pattern/tests/pattern_test_support.h"
-#include "relations/crossing/kgeo_tangent_helpers.h"
+#include "pattern/kgeo_tangent_helpers.h"
 
 namespace {
 

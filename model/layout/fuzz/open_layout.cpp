@@ -9,8 +9,8 @@
 #include "model/layout/klay_txn.h"
 #include "objectdb/pk_class.h"
 #include "objectdb/pk_exception.h"
-#include "testing/layout_builder.h"
-#include "testing/layout_walker.h"
+#include "testing/layout/layout_builder.h"
+#include "testing/layout/layout_walker.h"
 #include "testing/temp_dir.h"
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_trash.h"
 #include "model/layout/klay_txn.h"
-#include "testing/layout_walker.h"
+#include "testing/layout/layout_walker.h"
 #include "testing/temp_dir.h"
 
 #include <fstream>

@@ -9,7 +9,7 @@
 #include "objectdb/pk_class.h"
 #include "objectdb/pk_exception.h"
 #include "testing/be_bytes.h"
-#include "testing/layout_builder.h"
+#include "testing/layout/layout_builder.h"
 #include "testing/memory_file.h"
 
 #include <gtest/gtest.h>

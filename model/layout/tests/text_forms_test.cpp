@@ -8,7 +8,7 @@
 #include "model/layout/klay_prop_list.h"
 #include "model/layout/klay_string.h"
 #include "model/layout/klay_string_tbl.h"
-#include "objectdb/klay_store_string.h"
+#include "model/layout/klay_store_string.h"
 
 #include <cstring>
 #include <string>
@@ -109,6 +109,23 @@ TEST_F(TextFormTest, TextsAndCountsTheImageCannotBackAreRefused)
     for (const auto& c : cases)
         EXPECT_TRUE(Refuses(c.bytes, c.read)) << c.what;
     EXPECT_EQ(props.First(), nullptr);   // a refused list keeps no half-read entries
+}
+
+TEST_F(TextFormTest, StoreStringsReadBackOnTheDatabaseHeap)
+{
+    PkString abc("abc", m_database.Heap());
+    PkString empty(m_database.Heap());
+    PkArchive written(&m_database, 0, PkArchive::kNoImage, PkArchive::kWriteMode);
+    KlayWriteStoreString(written, abc);
+    KlayWriteStoreString(written, empty);
+    written.Flush();
+    PkArchive back(&m_database, 0, written.ImagePosition(), PkArchive::kReadMode);
+    PkString first, second("x", nullptr);
+    KlayReadStoreString(back, first);
+    KlayReadStoreString(back, second);
+    EXPECT_STREQ(first.Text(), "abc");
+    EXPECT_EQ(first.Heap(), m_database.Heap());
+    EXPECT_TRUE(second.IsShared());   // an empty text reads back as the shared empty text
 }
 
 TEST_F(TextFormTest, EmptyPropertyListIsTwoZeroBytes)

@@ -1,5 +1,5 @@
 // Stored PkString members: see klay_store_string.h.
-#include "objectdb/klay_store_string.h"
+#include "model/layout/klay_store_string.h"
 
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"

@@ -1,5 +1,5 @@
 // Walking the roots of a layout database: see layout_walker.h.
-#include "testing/layout_walker.h"
+#include "testing/layout/layout_walker.h"
 
 #include "model/layout/klay_config.h"
 #include "model/layout/klay_database.h"

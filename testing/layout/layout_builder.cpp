@@ -1,5 +1,5 @@
 // The layout database builder: see layout_builder.h.
-#include "testing/layout_builder.h"
+#include "testing/layout/layout_builder.h"
 
 #include "model/layout/klay_container.h"
 #include "model/layout/klay_db_status.h"

@@ -1,5 +1,7 @@
 // The order of two points along an arc, polygon outlines as numbered curves and the range records of curve
 // lists.
+#include "drawmodes/kpat_arc_order.h"
+
 #include <cstdlib>
 #include <numbers>
 
@@ -7,7 +9,6 @@
 #include "geometry/kgeo_circle.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/tests/pattern_test_support.h"
-#include "relations/crossing/kpat_arc_order.h"
 
 namespace {
 

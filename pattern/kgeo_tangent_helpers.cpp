@@ -1,7 +1,7 @@
 // Angles, sideways points, tangent crossings, the arc span test and the tangent-arc constructions of the
 // outline code. Everything is computed in doubles and rounded half away from zero only where an integer
 // point or arc is built.
-#include "relations/crossing/kgeo_tangent_helpers.h"
+#include "pattern/kgeo_tangent_helpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Arc order of two points, the outline of a polygon as numbered region curves and the range records of
 // curve lists.
-#include "relations/crossing/kpat_arc_order.h"
+#include "drawmodes/kpat_arc_order.h"
 
 #include <algorithm>
 #include <utility>
