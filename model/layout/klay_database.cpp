@@ -72,21 +72,21 @@ PkObject* KlayDatabase::Root(int number)
     return PkDatabase::ObjectOfEntry(m_roots[number]);
 }
 
-KlayDBStatus* KlayDatabase::GetRoot1() { return KlayRootAs<KlayDBStatus>(Root(KlayRootStatus)); }
+KlayDBStatus* KlayDatabase::GetStatusRoot() { return KlayRootAs<KlayDBStatus>(Root(KlayRootStatus)); }
 KlayStringTbl* KlayDatabase::GetUserNameTable() { return KlayRootAs<KlayStringTbl>(Root(KlayRootUserPropNames)); }
-KlayStringTbl* KlayDatabase::GetCachedRoot3() { return KlayRootAs<KlayStringTbl>(CachedRoot(KlayRootUserNames)); }
-PkObject* KlayDatabase::GetRoot4() { return Root(KlayRootPadNames); }
+KlayStringTbl* KlayDatabase::GetCachedUserNames() { return KlayRootAs<KlayStringTbl>(CachedRoot(KlayRootUserNames)); }
+PkObject* KlayDatabase::GetPadNameRoot() { return Root(KlayRootPadNames); }
 PkObject* KlayDatabase::GetPartRoot() { return Root(KlayRootParts); }
 PkObject* KlayDatabase::GetPackageRoot() { return Root(KlayRootPackages); }
 PkObject* KlayDatabase::GetLibraryRoot() { return Root(KlayRootLibrary); }
-PkObject* KlayDatabase::GetCachedRoot11() { return CachedRoot(KlayRootLibrary); }
-PkObject* KlayDatabase::GetRoot13() { return Root(KlayRootTechnology); }
-PkObject* KlayDatabase::GetCachedRoot13() { return CachedRoot(KlayRootTechnology); }
-PkObject* KlayDatabase::GetRoot14() { return Root(KlayRootBoard); }
-PkObject* KlayDatabase::GetCachedRoot14() { return CachedRoot(KlayRootBoard); }
+PkObject* KlayDatabase::GetCachedLibraryRoot() { return CachedRoot(KlayRootLibrary); }
+PkObject* KlayDatabase::GetTechnologyRoot() { return Root(KlayRootTechnology); }
+PkObject* KlayDatabase::GetCachedTechnologyRoot() { return CachedRoot(KlayRootTechnology); }
+PkObject* KlayDatabase::GetBoardRoot() { return Root(KlayRootBoard); }
+PkObject* KlayDatabase::GetCachedBoardRoot() { return CachedRoot(KlayRootBoard); }
 PkObject* KlayDatabase::GetRuleRoot() { return Root(KlayRootRules); }
-PkObject* KlayDatabase::GetRoot17() { return Root(KlayRootParams); }
-PkObject* KlayDatabase::GetCachedRoot17() { return CachedRoot(KlayRootParams); }
+PkObject* KlayDatabase::GetParamRoot() { return Root(KlayRootParams); }
+PkObject* KlayDatabase::GetCachedParamRoot() { return CachedRoot(KlayRootParams); }
 KlayHeader* KlayDatabase::GetHeader() { return dynamic_cast<KlayHeader*>(Root(KlayRootHeader)); }
 
 std::int32_t KlayDatabase::GetKind()

@@ -55,21 +55,21 @@ public:
     static bool CheckVersion(KlayHeader& header, std::int32_t expected);
 
     // Root accessors (numbers: klay_roots.h).
-    KlayDBStatus* GetRoot1();
+    KlayDBStatus* GetStatusRoot();
     KlayStringTbl* GetUserNameTable();   // KR2, the user property names
-    KlayStringTbl* GetCachedRoot3();     // KR3, the user login names
-    PkObject* GetRoot4();
+    KlayStringTbl* GetCachedUserNames();   // KR3, the user login names
+    PkObject* GetPadNameRoot();
     PkObject* GetPartRoot();
     PkObject* GetPackageRoot();
     PkObject* GetLibraryRoot();
-    PkObject* GetCachedRoot11();
-    PkObject* GetRoot13();
-    PkObject* GetCachedRoot13();
-    PkObject* GetRoot14();
-    PkObject* GetCachedRoot14();
+    PkObject* GetCachedLibraryRoot();
+    PkObject* GetTechnologyRoot();
+    PkObject* GetCachedTechnologyRoot();
+    PkObject* GetBoardRoot();
+    PkObject* GetCachedBoardRoot();
     PkObject* GetRuleRoot();
-    PkObject* GetRoot17();
-    PkObject* GetCachedRoot17();
+    PkObject* GetParamRoot();
+    PkObject* GetCachedParamRoot();
     KlayHeader* GetHeader();
     // Any root: cached (never looked up again) or looked up by name when its cached entry is null.
     PkObject* CachedRoot(int number);

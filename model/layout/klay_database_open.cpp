@@ -171,7 +171,7 @@ int KlayDatabase::LibraryClose(bool save, std::int32_t time)
 bool KlayDatabase::StampStatus(std::int32_t time)
 {
     try {
-        KlayDBStatus* status = GetRoot1();
+        KlayDBStatus* status = GetStatusRoot();
         return !status || status->Stamp().TouchAt(time) != 0;
     } catch (const PkException&) {
         PkSetLastError(kPkErrNotDatabase);   // a damaged status record or user name table

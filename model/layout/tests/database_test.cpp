@@ -124,9 +124,9 @@ TEST_F(DatabaseTest, EveryKindOpensFindsItsRootsAndCloses)
         }
         EXPECT_EQ(database.RootEntry(5), nullptr);
         EXPECT_EQ(database.Root(5), nullptr);
-        ASSERT_NE(database.GetRoot1(), nullptr);
-        EXPECT_NE(database.GetRoot1()->Stamp().Created(), -1);
-        EXPECT_STREQ(database.GetCachedRoot3()->GetText(1), "builder");
+        ASSERT_NE(database.GetStatusRoot(), nullptr);
+        EXPECT_NE(database.GetStatusRoot()->Stamp().Created(), -1);
+        EXPECT_STREQ(database.GetCachedUserNames()->GetText(1), "builder");
         EXPECT_STREQ(database.GetUserNameTable()->GetText(1), "userProp");
         auto* names = dynamic_cast<KlayDictionary*>(database.GetLibraryRoot());
         ASSERT_NE(names, nullptr);
@@ -150,9 +150,9 @@ TEST_F(DatabaseTest, ReadOnlyCloseLeavesTheStatusAsItWas)
         KlayDatabase database(m_classes);
         ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
         if (pass == 0)
-            modified = database.GetRoot1()->Stamp().Modified();
+            modified = database.GetStatusRoot()->Stamp().Modified();
         else
-            EXPECT_EQ(database.GetRoot1()->Stamp().Modified(), modified);
+            EXPECT_EQ(database.GetStatusRoot()->Stamp().Modified(), modified);
         EXPECT_EQ(database.Close(true, 1000), 1);
     }
 }
@@ -354,7 +354,7 @@ TEST_F(DatabaseTest, RootOfAnotherClassIsDamagedData)
     KlayDatabase database(m_classes);
     ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
     EXPECT_THROW(database.GetUserNameTable(), PkException);
-    EXPECT_THROW(database.GetCachedRoot3(), PkException);
+    EXPECT_THROW(database.GetCachedUserNames(), PkException);
     EXPECT_THROW(database.CurrentUserIndex(), PkException);
     EXPECT_TRUE(database.Instance()->IsDamaged());
     EXPECT_EQ(database.CloseWithoutSave(), 1);
