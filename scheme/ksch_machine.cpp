@@ -1,0 +1,528 @@
+// The run loop, the hooks and the runtime error report (ksch_machine.h).
+//
+// The loop keeps the program counter and the value-stack pointers of the current activation in locals
+// and writes them back (SAVE) before anything that can collect, call out or change the activation, and
+// reads them again (LOAD) afterwards. Operands are read inline; constants, locals and globals are reached
+// by index. Every call and jump counts a step: with a step limit set, a run that makes more stops with
+// "Step limit exceeded", so no program can loop for ever.
+#include "scheme/ksch_machine.h"
+
+#include "scheme/ksch_host.h"
+#include "scheme/ksch_opcodes.h"
+#include "scheme/ksch_printer.h"
+#include "scheme/ksch_runtime.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::uint64_t g_lastSteps = 0;
+
+void Fail(KschStatus* status, const char* message)
+{
+    KschSetError(message, &status->flags);
+}
+
+void FailWith(KschStatus* status, const char* message, KschWord offending)
+{
+    KschSetError(message, &status->flags);
+    g_ksch.offendingValue = offending;
+    status->flags |= kKschStatusWrongValue;
+}
+
+inline unsigned Operand(const std::uint8_t* at)
+{
+    return unsigned(at[0]) << 8 | at[1];
+}
+
+// A copy of the proper list l whose last cdr is t; the copy under construction is a root meanwhile.
+KschWord SpliceCopy(KschWord l, KschWord t)
+{
+    if (KschIsNil(t))
+        return l;
+    if (KschIsNil(l))
+        return t;
+    KschWord& partial = g_ksch.splicePartial;
+    partial = KschAllocPairOf(KschCar(l), kKschNil);
+    KschWord last = partial;
+    for (KschWord rest = KschCdr(l); KschIsPair(rest) && !KschIsFalse(last); rest = KschCdr(rest)) {
+        const KschWord pair = KschAllocPairOf(KschCar(rest), kKschNil);
+        if (KschIsFalse(pair))
+            last = pair;
+        else {
+            KschCellOf(last)->second = pair;
+            last = pair;
+        }
+    }
+    const KschWord copy = KschIsFalse(last) ? kKschFalse : partial;
+    if (!KschIsFalse(last))
+        KschCellOf(last)->second = t;
+    partial = kKschUnspecified;
+    return copy;
+}
+
+void RestoreSavedChain()
+{
+    KschCell* cell = KschCellOf(KschRootPop());
+    g_ksch.current = reinterpret_cast<KschActivation*>(cell->second);
+    cell->second = 0;
+}
+
+} // namespace
+
+void KschShowMessageBox(const char* text)
+{
+    if (g_ksch.messageBoxFn != nullptr) {
+        g_ksch.messageBoxFn(text);
+        return;
+    }
+    std::cerr << text;
+    if (text[0] != '\0' && text[std::char_traits<char>::length(text) - 1] != '\n')
+        std::cerr << '\n';
+    std::cerr.flush();
+}
+
+void KschRunHooks(KschStatus* status)
+{
+    for (;;) {
+        if (!(status->flags & kKschStatusOk) || (status->flags & kKschStatusHalted))
+            return;
+        KschActivation* a = g_ksch.current;
+        if (a == nullptr || a->hooks == nullptr)
+            return;
+        KschHook* hook = a->hooks;
+        if (!(status->flags & kKschStatusApply)) {
+            hook->callback(status, hook);
+            if (!(status->flags & kKschStatusOk))
+                return;
+            if (!(status->flags & kKschStatusApply)) {
+                a->hooks = hook->next;
+                g_ksch.machineAlloc->Free(hook);
+                continue;
+            }
+        }
+        status->flags &= ~kKschStatusApply;
+        KschApplyCallee(status, hook->slot, hook->count, false);
+        if (KschTakeOutOfMemory())
+            Fail(status, "Out of memory");
+        if (g_ksch.current != a)
+            return;   // a procedure runs now; its return brings the loop back here
+    }
+}
+
+void KschApply(KschStatus* status, KschWord* slot, int n)
+{
+    while ((status->flags & kKschStatusOk) && !(status->flags & kKschStatusHalted)
+           && (status->flags & kKschStatusApply)) {
+        status->flags &= ~kKschStatusApply;
+        KschActivation* a = g_ksch.current;
+        KschApplyCallee(status, slot, n, false);
+        if (!(status->flags & kKschStatusApply) || g_ksch.current != a || a->hooks == nullptr)
+            break;
+        slot = a->hooks->slot;
+        n = a->hooks->count;
+    }
+    if (g_ksch.current != nullptr && g_ksch.current->hooks != nullptr)
+        KschRunHooks(status);
+}
+
+std::uint64_t KschLastRunSteps()
+{
+    return g_lastSteps;
+}
+
+void KschReportRuntimeError(KschStatus* status)
+{
+    const std::uint32_t flags = status->flags;
+    std::string text = "ERROR: ";
+    if (flags & kKschStatusWhere)
+        text += std::string(g_ksch.where) + ": ";
+    bool kindLine = true;
+    if (flags & kKschStatusArgCount)
+        text += "Wrong number of arguments in procedure call\n";
+    else if (flags & kKschStatusOpenFailed)
+        text += "Could not open file\n";
+    else if ((flags & kKschStatusBadArgument) && (flags & kKschStatusArgNumber))
+        text += "Bad argument " + std::to_string(g_ksch.badArgument) + " in procedure call\n";
+    else if (flags & kKschStatusBadArgument)
+        text += "Bad argument in procedure call\n";
+    else
+        kindLine = false;
+    if (flags & kKschStatusMessage)
+        text += std::string(kindLine ? "       " : "") + g_ksch.message + "\n";
+    else if (!kindLine)
+        text += "Unspecified runtime error\n";
+    if (flags & kKschStatusWrongValue) {
+        std::ostringstream value;
+        const int display = kKschPrintDisplay;
+        KschPrint(g_ksch.offendingValue, value, &display);
+        text += "  >>>> " + value.str() + "\n";
+    }
+    KschReportText(text.c_str());
+    g_ksch.offendingValue = kKschUnspecified;
+}
+
+std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* result, std::uint32_t* flagsOut,
+                      const KschEnvStack* captured)
+{
+    status->flags &= ~std::uint32_t(0x7FFFF);
+    if (g_ksch.stackCheck)
+        status->flags &= ~kKschStatusSkipCheck;
+    status->flags |= kKschStatusOk;
+    status->exitValue = 0;
+    *result = kKschUnspecified;
+
+    bool saved = false;
+    if (g_ksch.current != nullptr) {   // a run from inside a primitive: the running chain waits
+        g_ksch.callee = *templateSlot;
+        if (!KschSaveChain()) {
+            KschTakeOutOfMemory();
+            Fail(status, "Out of memory");
+            *flagsOut = status->flags;
+            return 0;
+        }
+        *templateSlot = g_ksch.callee;
+        saved = true;
+    }
+    KschProcedure p;
+    KschProcedureFromTemplate(p, *templateSlot);
+    if (captured != nullptr)
+        p.captured = *captured;
+    g_ksch.current = KschNewActivation(p, nullptr);
+    if (g_ksch.current == nullptr) {
+        KschTakeOutOfMemory();
+        Fail(status, "Out of memory");
+    }
+
+    const std::uint64_t stepLimit = g_ksch.stepLimit != 0 ? g_ksch.stepLimit : ~std::uint64_t(0);
+    std::uint64_t steps = 0;
+    KschActivation* a = g_ksch.current;
+    const std::uint8_t* pc = a != nullptr ? a->pc : nullptr;
+    KschWord* top = a != nullptr ? a->values.top : nullptr;
+    KschWord* limit = a != nullptr ? a->values.limit : nullptr;
+#define SAVE() (a->pc = pc, a->values.top = top)
+#define LOAD() (a = g_ksch.current, pc = a->pc, top = a->values.top, limit = a->values.limit)
+#define PUSH(w)                                                                                     \
+    do {                                                                                            \
+        const KschWord pushed_ = (w);                                                               \
+        if (top == limit) {                                                                         \
+            SAVE();                                                                                 \
+            if (!a->values.Grow(1)) {                                                               \
+                Fail(status, "Out of memory");                                                      \
+                goto stop;                                                                          \
+            }                                                                                       \
+            LOAD();                                                                                 \
+        }                                                                                           \
+        *++top = pushed_;                                                                           \
+    } while (0)
+#define ALLOCATED()                                                                                 \
+    do {                                                                                            \
+        if (KschTakeOutOfMemory()) {                                                                \
+            Fail(status, "Out of memory");                                                          \
+            goto stop;                                                                              \
+        }                                                                                           \
+    } while (0)
+
+    while (a != nullptr) {
+        const int opcode = *pc;
+        switch (opcode) {
+        case kOpHalt:
+            ++pc;
+            status->flags |= kKschStatusHalted;
+            status->exitValue = 0;
+            goto stop;
+        case kOpReturn:
+            ++pc;
+            SAVE();
+            if (a->parent == nullptr) {   // the bottom activation: its value is the run's result
+                status->flags |= kKschStatusHalted;
+                goto stop;
+            }
+            KschReturn(1);
+            ALLOCATED();
+            if (g_ksch.current->hooks != nullptr)
+                KschRunHooks(status);
+            if (!(status->flags & kKschStatusOk))
+                goto stop;
+            LOAD();
+            break;
+        case kOpPop:
+            ++pc;
+            --top;
+            break;
+        case kOpConstant:
+            PUSH(a->constants[Operand(pc + 1)]);
+            pc += 3;
+            break;
+        case kOpClosure: {
+            const KschWord t = a->constants[Operand(pc + 1)];
+            pc += 3;
+            SAVE();
+            const KschWord procedure = KschMakeProcedure(t, &a->env);
+            ALLOCATED();
+            PUSH(procedure);
+            break;
+        }
+        case kOpUnspecified:
+            ++pc;
+            PUSH(kKschUnspecified);
+            break;
+        case kOpTrue:
+            ++pc;
+            PUSH(kKschTrue);
+            break;
+        case kOpFalse:
+            ++pc;
+            PUSH(kKschFalse);
+            break;
+        case kOpNil:
+            ++pc;
+            PUSH(kKschNil);
+            break;
+        case kOpDefinedP: {
+            const KschWord symbol = a->constants[Operand(pc + 1)];
+            pc += 3;
+            PUSH(KschIsUnbound(KschSymbolCell(symbol)->first) ? kKschFalse : kKschTrue);
+            break;
+        }
+        case kOpLocal:
+            PUSH(a->env.entries[a->env.current - int(Operand(pc + 1))].values[Operand(pc + 3)]);
+            pc += 5;
+            break;
+        case kOpSetLocal:
+            a->env.entries[a->env.current - int(Operand(pc + 1))].values[Operand(pc + 3)] = *top;
+            *top = kKschUnspecified;
+            pc += 5;
+            break;
+        case kOpPopLocal:
+            a->env.entries[a->env.current - int(Operand(pc + 1))].values[Operand(pc + 3)] = *top--;
+            pc += 5;
+            break;
+        case kOpLocal0:
+            PUSH(a->env.currentValues[Operand(pc + 1)]);
+            pc += 3;
+            break;
+        case kOpSetLocal0:
+            a->env.currentValues[Operand(pc + 1)] = *top;
+            *top = kKschUnspecified;
+            pc += 3;
+            break;
+        case kOpPopLocal0:
+            a->env.currentValues[Operand(pc + 1)] = *top--;
+            pc += 3;
+            break;
+        case kOpGlobal: {
+            const KschWord symbol = a->constants[Operand(pc + 1)];
+            pc += 3;
+            const KschWord value = KschSymbolCell(symbol)->first;
+            if (KschIsUnbound(value)) {
+                FailWith(status, "Unbound symbol", symbol);
+                goto stop;
+            }
+            PUSH(value);
+            break;
+        }
+        case kOpSetGlobal:
+        case kOpPopGlobal:
+        case kOpDefine:
+        case kOpPopDefine: {
+            const KschWord symbol = a->constants[Operand(pc + 1)];
+            pc += 3;
+            KschCell* cell = KschSymbolCell(symbol);
+            if ((opcode == kOpSetGlobal || opcode == kOpPopGlobal) && KschIsUnbound(cell->first)) {
+                FailWith(status, "Unbound symbol", symbol);
+                goto stop;
+            }
+            cell->first = *top;
+            if (opcode == kOpSetGlobal || opcode == kOpDefine)
+                *top = kKschUnspecified;
+            else
+                --top;
+            break;
+        }
+        case kOpPushFrame: {
+            const int n = int(Operand(pc + 1));
+            pc += 3;
+            if (!a->env.PushFrame(n)) {
+                KschTakeOutOfMemory();
+                Fail(status, "Out of memory");
+                goto stop;
+            }
+            for (int i = 0; i < n; ++i)
+                a->env.currentValues[i] = kKschUnspecified;
+            break;
+        }
+        case kOpPopFrame:
+            ++pc;
+            a->env.PopFrame();
+            break;
+        case kOpSwapFrames:
+            ++pc;
+            a->env.SwapFrames();
+            break;
+        case kOpSplice: {
+            ++pc;
+            std::uint32_t listStatus = 1;
+            if (KschListLength(top[-1], &listStatus) < 0) {
+                FailWith(status, "Non-list in unquote-splicing", top[-1]);
+                goto stop;
+            }
+            SAVE();
+            const KschWord copy = SpliceCopy(top[-1], top[0]);
+            ALLOCATED();
+            *--top = copy;
+            break;
+        }
+        case kOpListToVector: {
+            ++pc;
+            std::uint32_t listStatus = 1;
+            const int count = KschListLength(*top, &listStatus);
+            if (count < 0) {
+                FailWith(status, "Non-list in unquote-splicing", *top);
+                goto stop;
+            }
+            SAVE();
+            const KschWord vector = KschMakeVector(std::uint32_t(count));
+            ALLOCATED();
+            KschWord list = *top;
+            for (int i = 0; i < count; ++i, list = KschCdr(list))
+                KschVectorItems(vector)[i] = KschCar(list);
+            *top = vector;
+            break;
+        }
+        case kOpCons: {
+            const int n = int(Operand(pc + 1));
+            pc += 3;
+            SAVE();
+            for (int i = 0; i < n; ++i) {
+                const KschWord pair = KschAllocPairOf(top[-1], top[0]);
+                ALLOCATED();
+                *--top = pair;
+                a->values.top = top;
+            }
+            break;
+        }
+        case kOpVector: {
+            const int n = int(Operand(pc + 1));
+            pc += 3;
+            SAVE();
+            const KschWord vector = KschMakeVector(std::uint32_t(n));
+            ALLOCATED();
+            for (int i = 0; i < n; ++i)
+                KschVectorItems(vector)[i] = top[1 - n + i];
+            top -= n;
+            PUSH(vector);
+            break;
+        }
+        case kOpCall:
+        case kOpTailCall: {
+            const int n = int(Operand(pc + 1));
+            pc += 3;
+            if (++steps > stepLimit) {
+                Fail(status, "Step limit exceeded");
+                goto stop;
+            }
+            g_ksch.callee = *top--;
+            SAVE();
+            KschApplyCallee(status, &g_ksch.callee, n, opcode == kOpTailCall);
+            if (KschTakeOutOfMemory() && (status->flags & kKschStatusOk))
+                Fail(status, "Out of memory");
+            if (!(status->flags & kKschStatusOk))
+                goto stop;
+            if (g_ksch.current->hooks != nullptr) {
+                KschRunHooks(status);
+                if (!(status->flags & kKschStatusOk))
+                    goto stop;
+            }
+            LOAD();
+            break;
+        }
+        case kOpJump:
+            if (++steps > stepLimit) {
+                Fail(status, "Step limit exceeded");
+                goto stop;
+            }
+            pc = a->code + Operand(pc + 1);
+            break;
+        case kOpJumpFalsePop:
+            pc = KschIsFalse(*top--) ? a->code + Operand(pc + 1) : pc + 3;
+            break;
+        case kOpJumpFalseKeep:
+            if (KschIsFalse(*top)) {
+                pc = a->code + Operand(pc + 1);
+            } else {
+                --top;
+                pc += 3;
+            }
+            break;
+        case kOpJumpTruePop:
+            pc = !KschIsFalse(*top--) ? a->code + Operand(pc + 1) : pc + 3;
+            break;
+        case kOpJumpTrueKeep:
+            if (!KschIsFalse(*top)) {
+                pc = a->code + Operand(pc + 1);
+            } else {
+                --top;
+                pc += 3;
+            }
+            break;
+        case kOpJumpFalseDrop:
+            if (KschIsFalse(*top)) {
+                --top;
+                pc = a->code + Operand(pc + 1);
+            } else {
+                pc += 3;
+            }
+            break;
+        case kOpCaseEq:
+        case kOpCaseEqv: {
+            std::uint32_t memberStatus = 1;
+            const KschWord found = opcode == kOpCaseEq ? KschMemberEq(top[-1], top[0], &memberStatus)
+                                                       : KschMemberEqv(top[-1], top[0], &memberStatus);
+            if (!KschIsFalse(found)) {
+                top -= 2;
+                pc += 3;
+            } else {
+                --top;
+                pc = a->code + Operand(pc + 1);
+            }
+            break;
+        }
+        default:
+            ++pc;
+            Fail(status, "INTERNAL ERROR IN INTERPRETER - Bad opcode");
+            goto stop;
+        }
+    }
+stop:
+    if (a != nullptr && g_ksch.current == a)
+        SAVE();
+#undef SAVE
+#undef LOAD
+#undef PUSH
+#undef ALLOCATED
+    g_lastSteps = steps;
+
+    KschActivation* last = g_ksch.current;
+    if (status->flags & kKschStatusUnspecified) {
+        *result = kKschUnspecified;
+    } else if ((status->flags & kKschStatusOk) && last != nullptr && last->values.Depth() != 1) {
+        if (g_ksch.stackCheck)
+            KschShowMessageBox("INTERNAL ERROR IN INTERPRETER - Bad stack");
+        Fail(status, "INTERNAL ERROR IN INTERPRETER - Bad stack");
+    }
+    if ((status->flags & kKschStatusOk) && !(status->flags & kKschStatusUnspecified))
+        *result = last->values.Pop();
+    else if (!(status->flags & kKschStatusOk))
+        KschReportRuntimeError(status);
+
+    KschReleaseChain(g_ksch.current);
+    g_ksch.current = nullptr;
+    if (saved)
+        RestoreSavedChain();
+    *flagsOut = status->flags;
+    return status->exitValue;
+}

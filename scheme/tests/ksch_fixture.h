@@ -1,0 +1,67 @@
+// The runtime fixture of the Scheme tests: a fresh runtime per test with the test primitives, the error
+// stream and the primitives' output captured, and evaluation helpers.
+#pragma once
+
+#include "scheme/ksch_heap.h"
+#include "scheme/ksch_host.h"
+#include "scheme/ksch_runtime.h"
+#include "scheme/tests/support/ksch_test_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+class KschTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartRuntime(KschRuntimeOptions()); }
+    void TearDown() override
+    {
+        if (g_ksch.up) {
+            EXPECT_STREQ(KschCheckHeap(), "");
+        }
+        KschShutdownRuntime();
+        KschSetTestOutput(nullptr);
+    }
+
+    void StartRuntime(KschRuntimeOptions options)
+    {
+        KschShutdownRuntime();
+        options.errorStream = &errors;
+        ASSERT_EQ(KschInitRuntime(options), 1);
+        ASSERT_EQ(KschRegisterTestPrimitives(), 1);
+        KschSetTestOutput(&output);
+    }
+
+    // The value of a text in the write form, or "<status N>" when evaluation did not succeed.
+    std::string Eval(const std::string& text, std::uint32_t* statusOut = nullptr)
+    {
+        char buffer[4096];
+        std::uint32_t status = 0;
+        KschEvalString(text.c_str(), buffer, sizeof buffer, &status);
+        if (statusOut != nullptr)
+            *statusOut = status;
+        if (!(status & kKschEvalOk))
+            return "<status " + std::to_string(status) + ">";
+        return buffer;
+    }
+
+    // Evaluates each text in turn; the value of the last.
+    std::string EvalAll(std::initializer_list<std::string> texts)
+    {
+        std::string last;
+        for (const std::string& text : texts)
+            last = Eval(text);
+        return last;
+    }
+
+    std::string TakeErrors()
+    {
+        std::string text = errors.str();
+        errors.str("");
+        return text;
+    }
+
+    std::ostringstream errors;
+    std::ostringstream output;
+};
