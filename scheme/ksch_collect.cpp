@@ -28,6 +28,7 @@ std::size_t g_markCapacity = 0;
 std::size_t g_markTop = 0;
 bool g_markOverflow = false;
 bool g_draining = false;
+std::uint64_t g_collections = 0;
 
 void Queue(KschCell* cell)
 {
@@ -347,9 +348,15 @@ void KschCollect()
     if (g_ksch.collectorBusy)
         return;
     g_ksch.collectorBusy = 1;
+    ++g_collections;
     MarkRoots();
     DestroyLibraries(SweepPages());
     g_ksch.collectorBusy = 0;
+}
+
+std::uint64_t KschCollectionCount()
+{
+    return g_collections;
 }
 
 void KschFinalizeAll()

@@ -74,6 +74,8 @@ void KschHeap::AdjustThreshold()
 
 KschCell* KschHeap::Allocate(std::size_t bytes)
 {
+    if (m_stress && g_ksch.collectorEnabled && !g_ksch.collectorBusy)
+        KschCollect();
     if (m_freeCount == 0) {
         if (g_ksch.collectorEnabled && !g_ksch.collectorBusy && m_totalCells > m_threshold) {
             KschCollect();

@@ -46,7 +46,7 @@ public:
     // The pair fast path: the free-list head when the free count is positive.
     KschCell* AllocateCell()
     {
-        if (m_freeCount > 0) {
+        if (m_freeCount > 0 && !m_stress) {
             KschCell* cell = m_freeList;
             m_freeList = reinterpret_cast<KschCell*>(cell->second);
             --m_freeCount;
@@ -75,6 +75,7 @@ public:
     float GrowthFactor() const { return m_growthFactor; }
     void SetThreshold(std::uint32_t t) { m_threshold = t; }
     void SetGrowthFactor(float f) { m_growthFactor = f; }
+    void SetStress(bool on) { m_stress = on; }
     KschCell* FreeList() const { return m_freeList; }
     KschCell* ReserveChain() const { return m_reserve; }
     void SetReserveChain(KschCell* chain) { m_reserve = chain; }
@@ -96,6 +97,7 @@ private:
     std::uint32_t m_threshold;
     float m_growthFactor;
     std::size_t m_pageBudget;
+    bool m_stress = false;   // collect at every allocation (set from the runtime options)
     std::size_t m_pagesInUse = 0;
 };
 
@@ -109,6 +111,8 @@ std::uint32_t KschNextThreshold(std::uint32_t threshold, float factor, std::uint
 // ---- Collector (ksch_collect.cpp) --------------------------------------------------------------------
 
 void KschCollect();
+// Collections run since the runtime started.
+std::uint64_t KschCollectionCount();
 void KschMarkSlot(KschWord w);
 void KschMarkObject(KschCell* cell);
 // Finalises every object of the heap as if unreachable (runtime shutdown).

@@ -24,6 +24,8 @@ bool CreateAllocators(const KschRuntimeOptions& options)
     g_ksch.machineAlloc = new (std::nothrow) KschBudgetHeap(status, options.machineBudget);
     g_ksch.compilerAlloc = new (std::nothrow) KschBudgetHeap(status, options.compilerBudget);
     g_ksch.heap = new (std::nothrow) KschHeap(status, options.threshold, options.growthFactor, options.heapPageBudget);
+    if (g_ksch.heap != nullptr)
+        g_ksch.heap->SetStress(options.collectAtEveryAllocation != 0);
     return g_ksch.payloadAlloc && g_ksch.machineAlloc && g_ksch.compilerAlloc && g_ksch.heap;
 }
 

@@ -25,6 +25,7 @@ struct KschRuntimeOptions {
     std::uint32_t threshold = 20000;     // collect only when the heap holds more cells than this
     float growthFactor = 2.0f;           // threshold after a collection: factor x cells in use (see heap)
     int collectorEnabled = 1;
+    int collectAtEveryAllocation = 0;    // stress testing: every allocation collects first
     std::size_t heapPageBudget = 65536;  // pages of 512 cells (512 MB); 0: no limit
     std::size_t payloadBudget = std::size_t(256) << 20;   // bytes; 0: no limit
     std::size_t machineBudget = std::size_t(256) << 20;
