@@ -75,6 +75,10 @@ int KschValueStack::Grow(int n)
 
 int KschValueStack::Reset(int n)
 {
+    if (base != nullptr && limit - base + 1 >= n) {   // the common case: room enough
+        top = base - 1;
+        return 1;
+    }
     const int capacity = base != nullptr ? int(limit - base + 1) : 0;
     if (capacity < n || base == nullptr) {
         if (base != nullptr)
@@ -115,7 +119,7 @@ void KschValueStack::Free()
 int KschEnvStack::PushFrame(int n)
 {
     const int index = current + 1;
-    if (!EnsureEntries(*this, std::max(index + 1, depthLimit))) {
+    if (index >= capacity && !EnsureEntries(*this, std::max(index + 1, depthLimit))) {
         KschNoteOutOfMemory();
         return 0;
     }
@@ -145,7 +149,8 @@ void KschEnvStack::SwapFrames()
 
 int KschEnvStack::AssignFrom(const KschEnvStack& other, int n)
 {
-    if (!EnsureEntries(*this, std::max(n, other.current + 1))) {
+    const int needed = std::max(n, other.current + 1);
+    if (needed > capacity && !EnsureEntries(*this, needed)) {
         KschNoteOutOfMemory();
         return 0;
     }

@@ -65,14 +65,6 @@ void CallHostFunction(KschStatus* status, const KschPrimitiveDef& def, int n, co
     CheckHostStack(status, expected, stackMessage);
 }
 
-void CallPrimitive(KschStatus* status, KschWord callee, int n)
-{
-    const KschPrimitiveDef& def = KschPrimitiveAt(std::uint32_t(KschCellOf(callee)->second));
-    CallHostFunction(status, def, n, "INTERNAL ERROR - Bad stack on primitive call");
-    if (!(status->flags & kOk))
-        SetWhere(status, def.name);
-}
-
 struct CallContext {
     const char* name = nullptr;
     int firstArgument = -1;
@@ -227,6 +219,17 @@ void CallContinuation(KschStatus* status, KschWord* slot, int n)
 
 } // namespace
 
+void KschCallPrimitive(KschStatus* status, KschWord callee, int n)
+{
+    const KschPrimitiveDef& def = KschPrimitiveAt(std::uint32_t(KschCellOf(callee)->second));
+    if (!g_ksch.stackCheck && CountAccepted(def, n))
+        def.function(status, n);   // the common case, without the depth bookkeeping
+    else
+        CallHostFunction(status, def, n, "INTERNAL ERROR - Bad stack on primitive call");
+    if (!(status->flags & kOk))
+        SetWhere(status, def.name);
+}
+
 int KschCheckProcedureArgs(KschStatus* status, int n, int required, int rest)
 {
     if (rest && n >= required) {
@@ -294,7 +297,7 @@ void KschApplyCallee(KschStatus* status, KschWord* slot, int n, bool tail)
         }
     }
     if (kind == kKschPrimitive)
-        CallPrimitive(status, callee, n);
+        KschCallPrimitive(status, callee, n);
     else if (kind == kKschLibraryProc)
         CallLibrary(status, callee, n);
     else

@@ -124,19 +124,16 @@ int KschRegisterPrimitives(const KschPrimitiveDef* defs, int count)
         if (symbol == nullptr)
             return 0;
         Table().push_back(defs[i]);
+        g_ksch.primitives = Table().data();
         symbol->first = primitive;
     }
     return 1;
 }
 
-const KschPrimitiveDef& KschPrimitiveAt(std::uint32_t index)
-{
-    return Table()[index];
-}
-
 void KschClearPrimitives()
 {
     Table().clear();
+    g_ksch.primitives = nullptr;
 }
 
 // ---- Tests -------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "scheme/ksch_machine.h"
 #include "scheme/ksch_object.h"
+#include "scheme/ksch_runtime.h"
 
 #include <cstdint>
 
@@ -20,7 +21,11 @@
 // Adds definitions to the primitive table and binds each name's global to its primitive; the table keeps
 // the pointer (defs must outlive the runtime). 0 when memory runs out.
 int KschRegisterPrimitives(const KschPrimitiveDef* defs, int count);
-const KschPrimitiveDef& KschPrimitiveAt(std::uint32_t index);
+inline const KschPrimitiveDef& KschPrimitiveAt(std::uint32_t index) { return g_ksch.primitives[index]; }
+// Calls the primitive cell callee with the top n words as its arguments: the argument count is checked,
+// the stack depth afterwards too when the stack check is on, and a failure records the primitive's name
+// as the where text.
+void KschCallPrimitive(KschStatus* status, KschWord callee, int n);
 // The name and the stack index of the first argument of the library procedure being called (null and
 // -1 outside a library call).
 const char* KschCallContextName();

@@ -203,6 +203,55 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
     const std::uint8_t* pc = a != nullptr ? a->pc : nullptr;
     KschWord* top = a != nullptr ? a->values.top : nullptr;
     KschWord* limit = a != nullptr ? a->values.limit : nullptr;
+    // Threaded dispatch: each instruction jumps straight to the next one's code.
+    static const void* const kDispatch[kKschOpcodeCount] = {
+        &&op_Halt,
+        &&op_Return,
+        &&op_Pop,
+        &&op_Constant,
+        &&op_Closure,
+        &&op_Unspecified,
+        &&op_True,
+        &&op_False,
+        &&op_Nil,
+        &&op_DefinedP,
+        &&op_Local,
+        &&op_SetLocal,
+        &&op_PopLocal,
+        &&op_Local0,
+        &&op_SetLocal0,
+        &&op_PopLocal0,
+        &&op_Global,
+        &&op_SetGlobal,
+        &&op_PopGlobal,
+        &&op_Define,
+        &&op_PopDefine,
+        &&op_PushFrame,
+        &&op_PopFrame,
+        &&op_SwapFrames,
+        &&op_Splice,
+        &&op_ListToVector,
+        &&op_Cons,
+        &&op_Vector,
+        &&op_Call,
+        &&op_TailCall,
+        &&op_Jump,
+        &&op_JumpFalsePop,
+        &&op_JumpFalseKeep,
+        &&op_JumpTruePop,
+        &&op_JumpTrueKeep,
+        &&op_JumpFalseDrop,
+        &&op_CaseEq,
+        &&op_CaseEqv,
+    };
+    int opcode = 0;
+#define DISPATCH()                                                                                  \
+    do {                                                                                            \
+        opcode = *pc;                                                                               \
+        if (opcode >= kKschOpcodeCount)                                                             \
+            goto bad_opcode;                                                                        \
+        goto* kDispatch[opcode];                                                                    \
+    } while (0)
 #define SAVE() (a->pc = pc, a->values.top = top)
 #define LOAD() (a = g_ksch.current, pc = a->pc, top = a->values.top, limit = a->values.limit)
 #define PUSH(w)                                                                                     \
@@ -226,15 +275,16 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
         }                                                                                           \
     } while (0)
 
-    while (a != nullptr) {
-        const int opcode = *pc;
-        switch (opcode) {
-        case kOpHalt:
+    if (a == nullptr)
+        goto stop;
+    DISPATCH();
+    {
+    op_Halt:
             ++pc;
             status->flags |= kKschStatusHalted;
             status->exitValue = 0;
             goto stop;
-        case kOpReturn:
+    op_Return:
             ++pc;
             SAVE();
             if (a->parent == nullptr) {   // the bottom activation: its value is the run's result
@@ -248,73 +298,73 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
             if (!(status->flags & kKschStatusOk))
                 goto stop;
             LOAD();
-            break;
-        case kOpPop:
+            DISPATCH();
+    op_Pop:
             ++pc;
             --top;
-            break;
-        case kOpConstant:
+            DISPATCH();
+    op_Constant:
             PUSH(a->constants[Operand(pc + 1)]);
             pc += 3;
-            break;
-        case kOpClosure: {
+            DISPATCH();
+    op_Closure: {
             const KschWord t = a->constants[Operand(pc + 1)];
             pc += 3;
             SAVE();
             const KschWord procedure = KschMakeProcedure(t, &a->env);
             ALLOCATED();
             PUSH(procedure);
-            break;
+            DISPATCH();
         }
-        case kOpUnspecified:
+    op_Unspecified:
             ++pc;
             PUSH(kKschUnspecified);
-            break;
-        case kOpTrue:
+            DISPATCH();
+    op_True:
             ++pc;
             PUSH(kKschTrue);
-            break;
-        case kOpFalse:
+            DISPATCH();
+    op_False:
             ++pc;
             PUSH(kKschFalse);
-            break;
-        case kOpNil:
+            DISPATCH();
+    op_Nil:
             ++pc;
             PUSH(kKschNil);
-            break;
-        case kOpDefinedP: {
+            DISPATCH();
+    op_DefinedP: {
             const KschWord symbol = a->constants[Operand(pc + 1)];
             pc += 3;
             PUSH(KschIsUnbound(KschSymbolCell(symbol)->first) ? kKschFalse : kKschTrue);
-            break;
+            DISPATCH();
         }
-        case kOpLocal:
+    op_Local:
             PUSH(a->env.entries[a->env.current - int(Operand(pc + 1))].values[Operand(pc + 3)]);
             pc += 5;
-            break;
-        case kOpSetLocal:
+            DISPATCH();
+    op_SetLocal:
             a->env.entries[a->env.current - int(Operand(pc + 1))].values[Operand(pc + 3)] = *top;
             *top = kKschUnspecified;
             pc += 5;
-            break;
-        case kOpPopLocal:
+            DISPATCH();
+    op_PopLocal:
             a->env.entries[a->env.current - int(Operand(pc + 1))].values[Operand(pc + 3)] = *top--;
             pc += 5;
-            break;
-        case kOpLocal0:
+            DISPATCH();
+    op_Local0:
             PUSH(a->env.currentValues[Operand(pc + 1)]);
             pc += 3;
-            break;
-        case kOpSetLocal0:
+            DISPATCH();
+    op_SetLocal0:
             a->env.currentValues[Operand(pc + 1)] = *top;
             *top = kKschUnspecified;
             pc += 3;
-            break;
-        case kOpPopLocal0:
+            DISPATCH();
+    op_PopLocal0:
             a->env.currentValues[Operand(pc + 1)] = *top--;
             pc += 3;
-            break;
-        case kOpGlobal: {
+            DISPATCH();
+    op_Global: {
             const KschWord symbol = a->constants[Operand(pc + 1)];
             pc += 3;
             const KschWord value = KschSymbolCell(symbol)->first;
@@ -323,12 +373,12 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
                 goto stop;
             }
             PUSH(value);
-            break;
+            DISPATCH();
         }
-        case kOpSetGlobal:
-        case kOpPopGlobal:
-        case kOpDefine:
-        case kOpPopDefine: {
+    op_SetGlobal:
+    op_PopGlobal:
+    op_Define:
+    op_PopDefine: {
             const KschWord symbol = a->constants[Operand(pc + 1)];
             pc += 3;
             KschCell* cell = KschSymbolCell(symbol);
@@ -341,9 +391,9 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
                 *top = kKschUnspecified;
             else
                 --top;
-            break;
+            DISPATCH();
         }
-        case kOpPushFrame: {
+    op_PushFrame: {
             const int n = int(Operand(pc + 1));
             pc += 3;
             if (!a->env.PushFrame(n)) {
@@ -353,17 +403,17 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
             }
             for (int i = 0; i < n; ++i)
                 a->env.currentValues[i] = kKschUnspecified;
-            break;
+            DISPATCH();
         }
-        case kOpPopFrame:
+    op_PopFrame:
             ++pc;
             a->env.PopFrame();
-            break;
-        case kOpSwapFrames:
+            DISPATCH();
+    op_SwapFrames:
             ++pc;
             a->env.SwapFrames();
-            break;
-        case kOpSplice: {
+            DISPATCH();
+    op_Splice: {
             ++pc;
             std::uint32_t listStatus = 1;
             if (KschListLength(top[-1], &listStatus) < 0) {
@@ -374,9 +424,9 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
             const KschWord copy = SpliceCopy(top[-1], top[0]);
             ALLOCATED();
             *--top = copy;
-            break;
+            DISPATCH();
         }
-        case kOpListToVector: {
+    op_ListToVector: {
             ++pc;
             std::uint32_t listStatus = 1;
             const int count = KschListLength(*top, &listStatus);
@@ -391,9 +441,9 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
             for (int i = 0; i < count; ++i, list = KschCdr(list))
                 KschVectorItems(vector)[i] = KschCar(list);
             *top = vector;
-            break;
+            DISPATCH();
         }
-        case kOpCons: {
+    op_Cons: {
             const int n = int(Operand(pc + 1));
             pc += 3;
             SAVE();
@@ -403,9 +453,9 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
                 *--top = pair;
                 a->values.top = top;
             }
-            break;
+            DISPATCH();
         }
-        case kOpVector: {
+    op_Vector: {
             const int n = int(Operand(pc + 1));
             pc += 3;
             SAVE();
@@ -415,19 +465,25 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
                 KschVectorItems(vector)[i] = top[1 - n + i];
             top -= n;
             PUSH(vector);
-            break;
+            DISPATCH();
         }
-        case kOpCall:
-        case kOpTailCall: {
+    op_Call:
+    op_TailCall: {
             const int n = int(Operand(pc + 1));
             pc += 3;
             if (++steps > stepLimit) {
                 Fail(status, "Step limit exceeded");
                 goto stop;
             }
-            g_ksch.callee = *top--;
+            const KschWord callee = *top--;
             SAVE();
-            KschApplyCallee(status, &g_ksch.callee, n, opcode == kOpTailCall);
+            if (KschIsCellWord(callee) && KschCellOf(callee)->first == kKschPrimitive
+                && (opcode == kOpCall || a->parent == nullptr)) {
+                KschCallPrimitive(status, callee, n);
+            } else {
+                g_ksch.callee = callee;
+                KschApplyCallee(status, &g_ksch.callee, n, opcode == kOpTailCall);
+            }
             if (KschTakeOutOfMemory() && (status->flags & kKschStatusOk))
                 Fail(status, "Out of memory");
             if (!(status->flags & kKschStatusOk))
@@ -438,47 +494,47 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
                     goto stop;
             }
             LOAD();
-            break;
+            DISPATCH();
         }
-        case kOpJump:
+    op_Jump:
             if (++steps > stepLimit) {
                 Fail(status, "Step limit exceeded");
                 goto stop;
             }
             pc = a->code + Operand(pc + 1);
-            break;
-        case kOpJumpFalsePop:
+            DISPATCH();
+    op_JumpFalsePop:
             pc = KschIsFalse(*top--) ? a->code + Operand(pc + 1) : pc + 3;
-            break;
-        case kOpJumpFalseKeep:
+            DISPATCH();
+    op_JumpFalseKeep:
             if (KschIsFalse(*top)) {
                 pc = a->code + Operand(pc + 1);
             } else {
                 --top;
                 pc += 3;
             }
-            break;
-        case kOpJumpTruePop:
+            DISPATCH();
+    op_JumpTruePop:
             pc = !KschIsFalse(*top--) ? a->code + Operand(pc + 1) : pc + 3;
-            break;
-        case kOpJumpTrueKeep:
+            DISPATCH();
+    op_JumpTrueKeep:
             if (!KschIsFalse(*top)) {
                 pc = a->code + Operand(pc + 1);
             } else {
                 --top;
                 pc += 3;
             }
-            break;
-        case kOpJumpFalseDrop:
+            DISPATCH();
+    op_JumpFalseDrop:
             if (KschIsFalse(*top)) {
                 --top;
                 pc = a->code + Operand(pc + 1);
             } else {
                 pc += 3;
             }
-            break;
-        case kOpCaseEq:
-        case kOpCaseEqv: {
+            DISPATCH();
+    op_CaseEq:
+    op_CaseEqv: {
             std::uint32_t memberStatus = 1;
             const KschWord found = opcode == kOpCaseEq ? KschMemberEq(top[-1], top[0], &memberStatus)
                                                        : KschMemberEqv(top[-1], top[0], &memberStatus);
@@ -489,13 +545,12 @@ std::uint32_t KschRun(KschStatus* status, KschWord* templateSlot, KschWord* resu
                 --top;
                 pc = a->code + Operand(pc + 1);
             }
-            break;
+            DISPATCH();
         }
-        default:
-            ++pc;
-            Fail(status, "INTERNAL ERROR IN INTERPRETER - Bad opcode");
-            goto stop;
-        }
+    bad_opcode:
+        ++pc;
+        Fail(status, "INTERNAL ERROR IN INTERPRETER - Bad opcode");
+        goto stop;
     }
 stop:
     if (a != nullptr && g_ksch.current == a)
@@ -504,6 +559,7 @@ stop:
 #undef LOAD
 #undef PUSH
 #undef ALLOCATED
+#undef DISPATCH
     g_lastSteps = steps;
 
     KschActivation* last = g_ksch.current;

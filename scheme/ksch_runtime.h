@@ -57,6 +57,7 @@ struct KschGlobals {
     int rootSlotCount = 0;
     KschSymbolTable* symbols = nullptr;
     KschActivation* current = nullptr;
+    const KschPrimitiveDef* primitives = nullptr;   // the primitive table (ksch_host.cpp owns it)
     KschTextBuffer textBuffer;
     std::ostream* errorStream = nullptr;
     int stackCheck = 0;
