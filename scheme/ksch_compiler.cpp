@@ -108,35 +108,16 @@ void FreeRecord(KschCompiler& c)
     c.code = KschCodeBuffer();
 }
 
-// The template of a finished compilation: header, code and constants (the template itself last) in one
-// payload; the held inner templates leave the root stack, reachable now through the constants.
+// The template of a finished compilation; the held inner templates leave the root stack, reachable now
+// through the constants.
 KschWord FinishTemplate(KschCompiler& c)
 {
-    const std::size_t codeOffset = Align8(sizeof(KschTemplate));
-    const std::size_t constantOffset = codeOffset + Align8(c.code.length);
-    const std::size_t total = constantOffset + std::size_t(c.constants.count + 1) * sizeof(KschWord);
-    KschCell* cell = g_ksch.heap->Allocate(total);
-    if (cell == nullptr) {
+    const KschWord word = KschMakeTemplate(c.code.storage, c.code.length, c.constants.words, c.constants.count,
+                                           c.code.maxDepth, c.maxDepth, c.formals, c.rest);
+    if (KschIsFalse(word)) {
         OutOfMemory(c);
         return kKschFalse;
     }
-    auto* payload = reinterpret_cast<std::uint8_t*>(cell->second);
-    auto* t = reinterpret_cast<KschTemplate*>(payload);
-    t->code = c.code.length > 0 ? payload + codeOffset : nullptr;
-    t->codeLength = std::uint32_t(c.code.length);
-    t->constants = reinterpret_cast<KschWord*>(payload + constantOffset);
-    t->constantCount = std::uint32_t(c.constants.count + 1);
-    t->maxStack = std::uint32_t(c.code.maxDepth);
-    t->maxEnv = std::uint32_t(c.maxDepth);
-    t->required = std::uint32_t(c.formals);
-    t->rest = std::uint32_t(c.rest);
-    if (c.code.length > 0)
-        std::memcpy(payload + codeOffset, c.code.storage, c.code.length);
-    for (int i = 0; i < c.constants.count; ++i)
-        t->constants[i] = c.constants.words[i];
-    const KschWord word = KschWordOf(cell);
-    t->constants[c.constants.count] = word;
-    cell->first = kKschTemplate;
     g_ksch.rootStack.top -= c.heldTemplates;
     c.heldTemplates = 0;
     return word;
@@ -387,6 +368,35 @@ bool CompileFormals(KschCompiler& inner, KschWord formals, KschWord e, bool name
 }
 
 } // namespace
+
+KschWord KschMakeTemplate(const std::uint8_t* code, std::size_t codeLength, const KschWord* constants, int count,
+                          int maxStack, int maxEnv, int required, int rest)
+{
+    const std::size_t codeOffset = Align8(sizeof(KschTemplate));
+    const std::size_t constantOffset = codeOffset + Align8(codeLength);
+    const std::size_t total = constantOffset + std::size_t(count + 1) * sizeof(KschWord);
+    KschCell* cell = g_ksch.heap->Allocate(total);
+    if (cell == nullptr)
+        return kKschFalse;
+    auto* payload = reinterpret_cast<std::uint8_t*>(cell->second);
+    auto* t = reinterpret_cast<KschTemplate*>(payload);
+    t->code = codeLength > 0 ? payload + codeOffset : nullptr;
+    t->codeLength = std::uint32_t(codeLength);
+    t->constants = reinterpret_cast<KschWord*>(payload + constantOffset);
+    t->constantCount = std::uint32_t(count + 1);
+    t->maxStack = std::uint32_t(maxStack);
+    t->maxEnv = std::uint32_t(maxEnv);
+    t->required = std::uint32_t(required);
+    t->rest = std::uint32_t(rest);
+    if (codeLength > 0)
+        std::memcpy(payload + codeOffset, code, codeLength);
+    for (int i = 0; i < count; ++i)
+        t->constants[i] = constants[i];
+    const KschWord word = KschWordOf(cell);
+    t->constants[count] = word;
+    cell->first = kKschTemplate;
+    return word;
+}
 
 // ---- Errors ------------------------------------------------------------------------------------------
 

@@ -69,6 +69,10 @@ struct KschCompiler {
 KschWord KschCompile(KschWord datum, std::uint32_t* flagsOut);
 
 void KschCompileExpression(KschCompiler& c, KschWord e, int ctx);
+// A template cell of code and constants (which the caller keeps reachable); the template itself is added
+// as the last constant. False when memory runs out.
+KschWord KschMakeTemplate(const std::uint8_t* code, std::size_t codeLength, const KschWord* constants, int count,
+                          int maxStack, int maxEnv, int required, int rest);
 void KschCompileError(KschCompiler& c, const char* text, KschWord e);
 void KschCompileWarning(const char* text, KschWord e);
 

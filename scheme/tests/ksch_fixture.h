@@ -3,6 +3,9 @@
 #pragma once
 
 #include "scheme/ksch_heap.h"
+#include "scheme/ksch_port.h"
+#include "scheme/ksch_printer.h"
+#include "scheme/ksch_reader.h"
 #include "scheme/ksch_host.h"
 #include "scheme/ksch_runtime.h"
 #include "scheme/tests/support/ksch_test_primitives.h"
@@ -55,6 +58,11 @@ protected:
         return last;
     }
 
+    // A datum read from text, kept on the root stack until the test ends.
+    KschWord Datum(const std::string& text);
+    // The write form of a value.
+    static std::string Written(KschWord value, int flags = 0);
+
     std::string TakeErrors()
     {
         std::string text = errors.str();
@@ -65,3 +73,25 @@ protected:
     std::ostringstream errors;
     std::ostringstream output;
 };
+
+inline KschWord KschTest::Datum(const std::string& text)
+{
+    std::istringstream input(text);
+    const KschWord port = KschMakeInPort(nullptr);
+    KschRootPush(port);
+    KschAttachStream(KschInPortOf(port), &input, kKschCinStream);
+    std::uint32_t status = 0;
+    const KschWord datum = KschRead(port, &status);
+    KschInPortOf(port)->stream = nullptr;
+    KschRootPop();
+    EXPECT_TRUE(status & kKschReadOk) << text;
+    KschRootPush(datum);
+    return datum;
+}
+
+inline std::string KschTest::Written(KschWord value, int flags)
+{
+    std::ostringstream out;
+    KschPrint(value, out, &flags);
+    return out.str();
+}
