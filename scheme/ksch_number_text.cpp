@@ -43,7 +43,9 @@ void KschFormatReal(double x, char letter, int precision, std::string& out)
     if (x < 0)
         x = -x;
     int e = int(std::floor(std::log(x) / std::log(10.0)));
-    const double m = x * std::pow(10.0, -e);
+    // One rounding only: powers of ten up to 10^22 are exact, so divide by them rather than multiply by
+    // the inexact reciprocal.
+    const double m = e >= 0 ? x / std::pow(10.0, e) : x * std::pow(10.0, -e);
     const double g = std::floor(m);
     double f = m - g;
     if (g >= 10)
