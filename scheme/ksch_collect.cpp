@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kMarkStackMax = std::size_t(1) << 20;   // entries
+constexpr std::size_t kMarkStackMax = std::size_t(1) << 16;   // entries (512 KB); beyond, rescans
 
 KschCell** g_markStack = nullptr;
 std::size_t g_markCapacity = 0;

@@ -446,7 +446,12 @@ void KschCompileDo(KschCompiler& c, KschWord e, int n, int ctx)
     const KschWord termination = KschListRef(e, 2);
     if (c.Ok() && LengthOf(termination) < 1)
         KschCompileError(c, "Bad do termination clause", e);
-    KschCompileExpression(c, c.Ok() ? KschCar(termination) : kKschFalse, kKschCtxValue);
+    if (!c.Ok()) {
+        if (count > 0)
+            KschCloseScope(c);
+        return;
+    }
+    KschCompileExpression(c, KschCar(termination), kKschCtxValue);
     const std::size_t exit = KschEmitJump(c, kOpJumpTruePop);
     const KschWord body = KschCdr(KschCdr(KschCdr(e)));
     if (!KschIsNil(body))
@@ -468,9 +473,9 @@ void KschCompileDo(KschCompiler& c, KschWord e, int n, int ctx)
     KschEmit1(c, kOpJump, std::int64_t(loop));
     KschPatchJump(c, exit);
     const KschWord results = KschCdr(termination);
-    if (c.Ok() && KschIsNil(results))
+    if (KschIsNil(results))
         KschFinishUnspecified(c, ctx);
-    else if (c.Ok())
+    else
         KschCompileSequence(c, results, e, ctx);
     if (count > 0) {
         KschEmit(c, kOpPopFrame);
