@@ -43,6 +43,7 @@ std::uint32_t KschEvalString(const char* text, char* buffer, int bufferSize, std
     const KschWord port = KschMakeInPort(nullptr);
     if (KschIsFalse(port) || !KschRootPush(port)) {
         KschTakeOutOfMemory();
+        KschReportText("ERROR: Out of memory\n");
         *status |= kKschEvalReadError;
     } else {
         KschAttachStream(KschInPortOf(port), &input, kKschCinStream);
@@ -56,8 +57,11 @@ std::uint32_t KschEvalString(const char* text, char* buffer, int bufferSize, std
             *status |= kKschEvalNoInput;
         else if (code = KschCompile(datum, &compileFlags); !(compileFlags & 1u))
             *status |= kKschEvalCompileError;
-        else if (!KschRootPush(code))
+        else if (!KschRootPush(code)) {
+            KschTakeOutOfMemory();
+            KschReportText("ERROR: Out of memory\n");
             *status |= kKschEvalRunError;
+        }
         if (!(*status & 0xFFFFu)) {
             KschStatus machine{0, 0};
             KschWord result = kKschUnspecified;
