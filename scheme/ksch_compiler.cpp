@@ -405,10 +405,8 @@ namespace {
 void WriteReport(const char* kind, const char* text, KschWord e)
 {
     std::ostream& out = KschErrorStream();
-    const int display = kKschPrintDisplay;
-    out << kind << text << "\n" << "  While compiling: ";
-    KschPrint(e, out, &display);
-    out << "\n";
+    out << kind << text << "\n"
+        << "  While compiling: " << KschPrintBounded(e, kKschPrintDisplay, kKschReportValueMax) << "\n";
     out.flush();
 }
 

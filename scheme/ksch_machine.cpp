@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -156,10 +155,7 @@ void KschReportRuntimeError(KschStatus* status)
     else if (!kindLine)
         text += "Unspecified runtime error\n";
     if (flags & kKschStatusWrongValue) {
-        std::ostringstream value;
-        const int display = kKschPrintDisplay;
-        KschPrint(g_ksch.offendingValue, value, &display);
-        text += "  >>>> " + value.str() + "\n";
+        text += "  >>>> " + KschPrintBounded(g_ksch.offendingValue, kKschPrintDisplay, kKschReportValueMax) + "\n";
     }
     KschReportText(text.c_str());
     g_ksch.offendingValue = kKschUnspecified;

@@ -135,6 +135,29 @@ void PrintAtom(KschWord v, std::ostream& out, int flags)
     // the unbound marker prints as nothing
 }
 
+// Collects at most `limit` bytes; further bytes fail the stream.
+class BoundedText : public std::streambuf {
+public:
+    BoundedText(std::string& text, std::size_t limit) : text_(text), limit_(limit) {}
+    bool Cut() const { return cut_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (text_.size() >= limit_) {
+            cut_ = true;
+            return traits_type::eof();
+        }
+        text_ += char(c);
+        return c;
+    }
+
+private:
+    std::string& text_;
+    std::size_t limit_;
+    bool cut_ = false;
+};
+
 struct Pending {
     enum Kind { Value, ListTail, VectorItem, Close } kind;
     KschWord word;
@@ -328,4 +351,15 @@ void KschPrint(KschWord value, std::ostream& out, const int* flagsWord)
             break;
         }
     }
+}
+
+std::string KschPrintBounded(KschWord value, int flags, std::size_t limit)
+{
+    std::string text;
+    BoundedText buffer(text, limit);
+    std::ostream out(&buffer);
+    KschPrint(value, out, &flags);
+    if (buffer.Cut())
+        text += "...";
+    return text;
 }

@@ -24,7 +24,9 @@
 
 #include "scheme/ksch_object.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <string>
 
 enum : int {
     kKschPrintDisplay = 0x2,
@@ -33,6 +35,10 @@ enum : int {
 };
 
 void KschPrint(KschWord value, std::ostream& out, const int* flags);
+// The printed form in at most `limit` bytes, cut with "..." when longer: error reports print offending
+// values this way, since a value made at run time can be circular or shared into an enormous tree.
+std::string KschPrintBounded(KschWord value, int flags, std::size_t limit);
+inline constexpr std::size_t kKschReportValueMax = 4096;
 void KschPrintChar(KschWord c, std::ostream& out, int flags);
 // Heap objects other than pairs, vectors, strings and numbers.
 void KschPrintObject(KschWord object, std::ostream& out, int flags);

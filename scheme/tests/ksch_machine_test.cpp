@@ -249,3 +249,16 @@ TEST_F(KschMachine, HooksApplyProceduresForPrimitives)
     EXPECT_EQ(Eval("(define (f l) (map car l))"), "#[unspecified]");   // map in tail position
     EXPECT_EQ(Eval("(f '((1) (2)))"), "(1 2)");
 }
+
+TEST_F(KschMachine, ReportsCutEnormousValues)
+{
+    std::uint32_t status = 0;
+    Eval("(let ((v (make-vector 2 0))) (vector-set! v 0 v) (car v))", &status);
+    EXPECT_EQ(status, kKschEvalRunError);
+    const std::string report = TakeErrors();
+    const std::size_t value = report.find("  >>>> #(#(#(");
+    ASSERT_NE(value, std::string::npos) << report;
+    const std::size_t end = report.find("...\n", value);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(end - value - 7, kKschReportValueMax);
+}
