@@ -42,9 +42,14 @@ KschWord KschMakeInteger(std::int32_t n)
     return KschMakeLong32(n);
 }
 
+KschCell* KschAllocPair()
+{
+    return g_ksch.heap->AllocateCell();
+}
+
 KschWord KschAllocPairOf(KschWord car, KschWord cdr)
 {
-    KschCell* cell = g_ksch.heap->AllocateCell();
+    KschCell* cell = KschAllocPair();
     if (cell == nullptr)
         return kKschFalse;
     cell->first = car;

@@ -232,7 +232,10 @@ inline unsigned char KschCharSecond(KschWord c) { return (c >> 16) & 0xFF; }
 
 // A small integer, or a two-digit long integer beyond the small range.
 KschWord KschMakeInteger(std::int32_t n);
-// A pair cell (car and cdr stored here; both must be reachable by the collector during the call).
+// A cell for a pair, taken straight from the free list when it has cells, else from the heap's general
+// allocation (which may collect); null when memory runs out. The caller stores car and cdr.
+KschCell* KschAllocPair();
+// A pair of car and cdr (both must be reachable by the collector during the call).
 KschWord KschAllocPairOf(KschWord car, KschWord cdr);
 // A string of length bytes copied from text (null: empty); header 0x1E when hasDoubleByte.
 KschWord KschMakeString(const char* text, int hasDoubleByte);

@@ -39,6 +39,39 @@ TEST_F(KschHeapTest, CollectionsHappenOnlyPastTheThresholdAndWhenEnabled)
     EXPECT_GE(g_ksch.heap->Threshold(), 2048u);
 }
 
+TEST_F(KschHeapTest, ReplenishDrawsFromTheReserveChainFirst)
+{
+    static KschCell reserve[3];
+    for (int i = 0; i < 3; ++i)
+        reserve[i] = KschCell{kKschFree, reinterpret_cast<KschWord>(i < 2 ? &reserve[i + 1] : nullptr)};
+    KschHeap& heap = *g_ksch.heap;
+    heap.SetReserveChain(reserve);
+    const std::uint32_t total = heap.TotalCells();
+    const std::uint32_t free = heap.FreeCount();
+    EXPECT_EQ(heap.RefillFreeCells(2), 2);
+    EXPECT_EQ(heap.TotalCells(), total + 2);
+    EXPECT_EQ(heap.FreeCount(), free + 2);
+    heap.Replenish();   // one reserve cell is fewer than a page: a page follows
+    EXPECT_EQ(heap.TotalCells(), total + 3 + kKschPageCells);
+    EXPECT_EQ(heap.ReserveChain(), nullptr);
+    while (heap.FreeCount() > 0)   // the static cells must leave the heap before it is checked
+        KschAllocPairOf(kKschNil, kKschNil);
+    StartRuntime(KschRuntimeOptions());
+}
+
+TEST_F(KschHeapTest, SymbolsHashIntoTheirBuckets)
+{
+    const struct {
+        const char* name;
+        int bucket;
+    } cases[] = {{"abc", 62}, {"car", 79}, {"a", 99}, {"quasiquote", 1}, {"unquote-splicing", 146}, {"\x82\xa0", 166}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KschSymbolBucket(c.name), c.bucket) << c.name;
+    EXPECT_EQ(KschIntern("abc"), KschIntern("abc"));
+    EXPECT_NE(KschIntern("abc"), KschIntern("ABC"));
+    EXPECT_TRUE(KschIsUnbound(KschIntern("fresh-name")->first));
+}
+
 TEST_F(KschHeapTest, UnreferencedSymbolsAreReclaimedDefinedOnesSurvive)
 {
     Eval("(define kept 1)");
