@@ -132,42 +132,62 @@ bool PushArgumentFrame(KschStatus* status, KschActivation* a, int slots)
     return true;
 }
 
-void CallClosure(KschStatus* status, KschWord* slot, int n)
+// A new activation for p under parent, with the top `slots` words of `from` moved into its argument
+// frame; null after a failure (reported in the status).
+KschActivation* EnterClosure(KschStatus* status, const KschProcedure& p, KschActivation* parent, KschValueStack& from,
+                             int slots)
+{
+    KschActivation* a = KschNewActivation(p, parent);
+    if (a == nullptr) {
+        KschSetError("Out of memory", &status->flags);
+        Fail(status, 0);
+        return nullptr;
+    }
+    if (!PushArgumentFrame(status, a, slots)) {
+        KschRecycleActivation(a);
+        return nullptr;
+    }
+    if (slots > 0)
+        MoveArguments(from, a, slots);
+    return a;
+}
+
+// Checks the arguments of the procedure in *slot; the count of its parameter slots, or -1 after an error.
+int ClosureSlots(KschStatus* status, KschWord* slot, int n)
 {
     const auto* p = reinterpret_cast<const KschProcedure*>(KschCellOf(*slot)->second);
     const int slots = KschCheckProcedureArgs(status, n, int(p->header.required), int(p->header.rest));
     if (!(status->flags & kOk)) {
         SetOffending(status, *slot);
-        return;
+        return -1;
     }
-    p = reinterpret_cast<const KschProcedure*>(KschCellOf(*slot)->second);   // the same record
+    return slots;
+}
+
+const KschProcedure& ProcedureOf(KschWord w)
+{
+    return *reinterpret_cast<const KschProcedure*>(KschCellOf(w)->second);
+}
+
+void CallClosure(KschStatus* status, KschWord* slot, int n)
+{
+    const int slots = ClosureSlots(status, slot, n);
+    if (slots < 0)
+        return;
     KschActivation* caller = g_ksch.current;
-    KschActivation* a = KschNewActivation(*p, caller);
-    if (a == nullptr) {
-        KschSetError("Out of memory", &status->flags);
-        Fail(status, 0);
-        return;
-    }
-    if (!PushArgumentFrame(status, a, slots)) {
-        KschRecycleActivation(a);
-        return;
-    }
-    if (slots > 0)
-        MoveArguments(caller->values, a, slots);
-    g_ksch.current = a;
+    if (KschActivation* a = EnterClosure(status, ProcedureOf(*slot), caller, caller->values, slots))
+        g_ksch.current = a;
 }
 
 void TailCallClosure(KschStatus* status, KschWord* slot, int n)
 {
-    const auto* p = reinterpret_cast<const KschProcedure*>(KschCellOf(*slot)->second);
-    const int slots = KschCheckProcedureArgs(status, n, int(p->header.required), int(p->header.rest));
-    if (!(status->flags & kOk)) {
-        SetOffending(status, *slot);
+    const int slots = ClosureSlots(status, slot, n);
+    if (slots < 0)
         return;
-    }
+    const KschProcedure& p = ProcedureOf(*slot);
     KschActivation* old = g_ksch.current;
-    if (p->number == old->procedureNumber) {   // a self tail call runs on in the same record
-        old->env.current = p->captured.current;
+    if (p.number == old->procedureNumber) {   // a self tail call runs on in the same record
+        old->env.current = p.captured.current;
         old->env.currentValues = old->env.current >= 0 ? old->env.entries[old->env.current].values : nullptr;
         if (!PushArgumentFrame(status, old, slots))
             return;
@@ -177,18 +197,9 @@ void TailCallClosure(KschStatus* status, KschWord* slot, int n)
         old->pc = old->code;
         return;
     }
-    KschActivation* a = KschNewActivation(*p, old->parent);
-    if (a == nullptr) {
-        KschSetError("Out of memory", &status->flags);
-        Fail(status, 0);
+    KschActivation* a = EnterClosure(status, p, old->parent, old->values, slots);
+    if (a == nullptr)
         return;
-    }
-    if (!PushArgumentFrame(status, a, slots)) {
-        KschRecycleActivation(a);
-        return;
-    }
-    if (slots > 0)
-        MoveArguments(old->values, a, slots);
     g_ksch.current = a;
     if (--old->refCount == 0)   // its chain reference passed to the new record
         KschRecycleActivation(old);

@@ -16,18 +16,6 @@
 
 namespace {
 
-bool IsProperList(KschWord list)
-{
-    std::uint32_t status = 1;
-    return KschListLength(list, &status) >= 0;
-}
-
-int LengthOf(KschWord list)
-{
-    std::uint32_t status = 1;
-    return KschListLength(list, &status);
-}
-
 struct ExitJumps {
     bool used = false;
     std::size_t j2 = 0;
@@ -74,7 +62,7 @@ bool AllImmediate(KschWord list)
 void CondClause(KschCompiler& c, KschWord clause, KschWord e, int ctx, const ExitJumps& exits)
 {
     const KschWord test = KschCar(clause);
-    const int length = LengthOf(clause);
+    const int length = KschLengthOf(clause);
     if (length == 1) {
         KschCompileExpression(c, test, kKschCtxValue);
         const std::size_t next = KschEmitJump(c, ctx == kKschCtxEffect ? kOpJumpFalsePop : kOpJumpFalseDrop);
@@ -144,7 +132,7 @@ void KschCompileCond(KschCompiler& c, KschWord e, int n, int ctx)
         const KschWord clause = KschCar(clauses);
         if (!KschIsPair(clause) && !KschIsNil(clause)) {
             KschCompileError(c, "Bad cond clause", e);
-        } else if (!IsProperList(clause)) {
+        } else if (!(KschLengthOf(clause) >= 0)) {
             KschCompileError(c, "Bad cond clause", e);
         } else if (KschIsNil(clause)) {
             KschCompileError(c, "Empty cond clause", e);
@@ -178,7 +166,7 @@ void KschCompileCase(KschCompiler& c, KschWord e, int n, int ctx)
     bool sawElse = false;
     for (KschWord clauses = KschCdr(KschCdr(e)); KschIsPair(clauses) && c.Ok(); clauses = KschCdr(clauses)) {
         const KschWord clause = KschCar(clauses);
-        if (LengthOf(clause) < 2) {
+        if (KschLengthOf(clause) < 2) {
             KschCompileError(c, "Bad case clause", e);
             return;
         }
@@ -193,7 +181,7 @@ void KschCompileCase(KschCompiler& c, KschWord e, int n, int ctx)
             Leave(c, exits);
             sawElse = true;
         } else {
-            if (!IsProperList(data)) {
+            if (!(KschLengthOf(data) >= 0)) {
                 KschCompileError(c, "Bad case test list", e);
                 return;
             }
@@ -284,7 +272,7 @@ struct Binding {
 // A binding (name value): true with its parts, else the error is reported.
 bool ParseBinding(KschCompiler& c, KschWord binding, KschWord e, Binding& out)
 {
-    if (LengthOf(binding) != 2) {
+    if (KschLengthOf(binding) != 2) {
         KschCompileError(c, "Bad let binding expression", e);
         return false;
     }
@@ -304,7 +292,7 @@ bool AddName(KschCompiler& c, KschWord name, KschWord e, const char* duplicate)
 // (valuesPushed: pop them into the new frame instead of compiling them).
 void LetBindings(KschCompiler& c, KschWord bindings, KschWord body, KschWord e, int ctx, int kind, bool valuesPushed)
 {
-    const int count = LengthOf(bindings);
+    const int count = KschLengthOf(bindings);
     if (count < 0) {
         KschCompileError(c, "Bad binding list", e);
         return;
@@ -359,7 +347,7 @@ void NamedLet(KschCompiler& c, KschWord e, int n, int ctx)
     const KschWord body = KschCdr(KschCdr(KschCdr(e)));
     if (!KschCheckVariable(c, name, e))
         return;
-    if (LengthOf(bindings) < 0) {
+    if (KschLengthOf(bindings) < 0) {
         KschCompileError(c, "Bad binding list", e);
         return;
     }
@@ -417,7 +405,7 @@ void KschCompileDo(KschCompiler& c, KschWord e, int n, int ctx)
         return;
     }
     const KschWord specs = KschListRef(e, 1);
-    const int count = LengthOf(specs);
+    const int count = KschLengthOf(specs);
     if (count < 0) {
         KschCompileError(c, "Bad do iteration list", e);
         return;
@@ -429,7 +417,7 @@ void KschCompileDo(KschCompiler& c, KschWord e, int n, int ctx)
         int index = 0;
         for (KschWord s = specs; KschIsPair(s) && c.Ok(); s = KschCdr(s), ++index) {
             const KschWord spec = KschCar(s);
-            const int length = LengthOf(spec);
+            const int length = KschLengthOf(spec);
             if (length != 2 && length != 3) {
                 KschCompileError(c, "Bad do iteration expression", e);
                 break;
@@ -444,7 +432,7 @@ void KschCompileDo(KschCompiler& c, KschWord e, int n, int ctx)
     }
     const std::size_t loop = c.code.length;
     const KschWord termination = KschListRef(e, 2);
-    if (c.Ok() && LengthOf(termination) < 1)
+    if (c.Ok() && KschLengthOf(termination) < 1)
         KschCompileError(c, "Bad do termination clause", e);
     if (!c.Ok()) {
         if (count > 0)
@@ -459,7 +447,7 @@ void KschCompileDo(KschCompiler& c, KschWord e, int n, int ctx)
     int index = 0;
     for (KschWord s = specs; KschIsPair(s) && c.Ok(); s = KschCdr(s), ++index) {
         const KschWord spec = KschCar(s);
-        if (LengthOf(spec) == 3)
+        if (KschLengthOf(spec) == 3)
             KschCompileExpression(c, KschListRef(spec, 2), kKschCtxValue);
         else
             KschEmit1(c, kOpLocal0, index);

@@ -14,12 +14,6 @@ namespace {
 void CompileQuasi(KschCompiler& c, KschWord x, int level);
 void BuildList(KschCompiler& c, KschWord x, int level);
 
-int LengthOf(KschWord list)
-{
-    std::uint32_t status = 1;
-    return KschListLength(list, &status);
-}
-
 bool IsQuasiKeyword(KschWord w)
 {
     return KschIsNamed(w, "quasiquote") || KschIsNamed(w, "unquote") || KschIsNamed(w, "unquote-splicing");
@@ -39,7 +33,7 @@ bool IsElementPosition(KschWord p, bool first)
 
 bool CheckTwo(KschCompiler& c, KschWord x, const char* text)
 {
-    if (LengthOf(x) == 2)
+    if (KschLengthOf(x) == 2)
         return true;
     KschCompileError(c, text, x);
     return false;

@@ -569,6 +569,12 @@ bool KschCheckVariable(KschCompiler& c, KschWord symbol, KschWord e)
     return false;
 }
 
+int KschLengthOf(KschWord list)
+{
+    std::uint32_t status = 1;
+    return KschListLength(list, &status);
+}
+
 KschWord KschListRef(KschWord list, int k)
 {
     for (; k > 0; --k)
@@ -594,8 +600,7 @@ void KschCompileExpression(KschCompiler& c, KschWord e, int ctx)
     } else if (!KschIsPair(e)) {
         CompileConstant(c, e, ctx);
     } else {
-        std::uint32_t status = 1;
-        const int length = KschListLength(e, &status);
+        const int length = KschLengthOf(e);
         if (length < 0)
             KschCompileError(c, "Improper list is not a valid expression", e);
         else if (!CompileSpecialForm(c, e, length, ctx))

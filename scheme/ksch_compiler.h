@@ -128,3 +128,5 @@ void KschCompileQuasiquote(KschCompiler& c, KschWord e, int n, int ctx);
 
 // The k-th element of a list (0: the first).
 KschWord KschListRef(KschWord list, int k);
+// Pairs of a proper list, or -1.
+int KschLengthOf(KschWord list);

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class KschTest : public ::testing::Test {
 protected:
@@ -94,4 +97,21 @@ inline std::string KschTest::Written(KschWord value, int flags)
     std::ostringstream out;
     KschPrint(value, out, &flags);
     return out.str();
+}
+
+// The output lines of a shell command (the outside oracles: python3, scm).
+inline std::vector<std::string> KschCommandLines(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::vector<std::string> lines;
+    std::string line;
+    for (int c; pipe && (c = std::fgetc(pipe.get())) != EOF;) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += char(c);
+        }
+    }
+    return lines;
 }

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -36,18 +35,7 @@ std::vector<std::string> PythonLines(const std::string& program, const std::stri
     EXPECT_GE(fd, 0);
     close(fd);
     std::ofstream(inputPath) << input;
-    const std::string command = "python3 -c '" + program + "' " + inputPath;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::vector<std::string> lines;
-    std::string line;
-    for (int c; pipe && (c = std::fgetc(pipe.get())) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += char(c);
-        }
-    }
+    const std::vector<std::string> lines = KschCommandLines("python3 -c '" + program + "' " + inputPath);
     std::remove(inputPath);
     return lines;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -228,17 +227,7 @@ std::vector<std::string> ScmWrites(const std::vector<std::string>& data)
         for (const std::string& datum : data)
             script << "(write '" << datum << ")(newline)\n";
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("scm -f " + std::string(path) + " 2>&1").c_str(), "r"), pclose);
-    std::vector<std::string> lines;
-    std::string line;
-    for (int c; pipe && (c = std::fgetc(pipe.get())) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += char(c);
-        }
-    }
+    const std::vector<std::string> lines = KschCommandLines("scm -f " + std::string(path) + " 2>&1");
     std::remove(path);
     return lines;
 }
