@@ -19,6 +19,10 @@ class KtkFont;
 class KtkPeer;
 class KtkWidgetBase;
 
+// Passed by a derived class to its base's constructor so that only the most derived constructor makes the
+// object's peer (the platform chooses the peer by the finished object's kind).
+struct KtkDeferPeer {};
+
 class KtkObjectBase : public KtkEventHandler, public KtkElement {
 public:
     KtkObjectBase();
