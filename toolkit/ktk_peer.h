@@ -46,7 +46,7 @@ public:
     virtual void AdjustSize(KgeoPoint&) {}
     virtual void WarpPointer(const KgeoPoint&) {}
     // Moves the window under the new parent's window (null: out of any parent).
-    virtual int SetParent(KtkWidgetBase*) { return 0; }
+    virtual int SetParent(KtkObjectBase*) { return 0; }
     virtual int SetText(const char*) { return 0; }
     virtual void SetToolTip(const char*) {}
     virtual void CopyText(const char*) {}
