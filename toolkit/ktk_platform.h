@@ -26,6 +26,16 @@ class KtkTextPeer;
 class KtkWidgetBase;
 class KtkWindowPeer;
 
+// What a text peer is made with (the values its window is created from).
+struct KtkTextPeerArgs {
+    const char* text = nullptr;   // the initial text (null: empty)
+    int width = 0;                // text field: width in characters
+    int editable = 1;
+    int visible = 1;              // text field: 0 for a password field
+    int horizontalBar = 0;        // multi-line field: scroll bars
+    int verticalBar = 0;
+};
+
 // Default colours the platform supplies (the session's seven defaults).
 enum class KtkSystemColor { WindowText, ButtonFace, ButtonHighlight, ButtonShadow, Dark, Bright, Window };
 
@@ -39,7 +49,7 @@ public:
     virtual KtkPanelPeer* MakePanelPeer(KtkObjectBase*) { return nullptr; }
     virtual KtkTablePeer* MakeTablePeer(KtkObjectBase*) { return nullptr; }
     virtual KtkListPeer* MakeListPeer(KtkObjectBase*) { return nullptr; }
-    virtual KtkTextPeer* MakeTextPeer(KtkObjectBase*, const char* /*text*/) { return nullptr; }
+    virtual KtkTextPeer* MakeTextPeer(KtkObjectBase*, const KtkTextPeerArgs&) { return nullptr; }
     virtual KtkBarPeer* MakeBarPeer(KtkObjectBase*) { return nullptr; }
     virtual KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) { return nullptr; }
     virtual KtkButtonPeer* MakeButtonPeer(KtkObjectBase*, const char* /*label*/) { return nullptr; }
