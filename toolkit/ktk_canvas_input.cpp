@@ -101,5 +101,16 @@ int KtkCanvasInput::HandleWheel(const KgeoPoint& position, int delta, int modifi
             break;
         }
     }
-    return event.result;
+    return 1;
+}
+
+void KtkCanvasInput::HandlePaint(const KgeoBox& update, const KgeoBox& client)
+{
+    areaBox_ = client;
+    visibleBox_ = KgeoBox(update.x1 - 1, update.y1 - 1, update.x2 + 1, update.y2 + 1);
+    KtkEvent event(KtkEv::Expose);
+    event.target = canvas_;
+    event.area = visibleBox_;
+    event.targetBox = areaBox_;
+    dispatch(&event);
 }

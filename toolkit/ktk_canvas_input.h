@@ -1,4 +1,5 @@
-// KtkCanvasInput: the key and wheel input of one canvas window, merged the way the canvas asks for. While
+// KtkCanvasInput: the paint, key and wheel input of one canvas window. A paint exposes the update
+// rectangle grown by one pixel on every side (lines drawn on its edge are repainted whole). While
 // the board redraws, key repeats and wheel notches pile up in the window's queue; with key merging on
 // (KtkGraphics::StoreModePair) queued repeats of the key just sent are taken out and sent as one more key
 // event whose value says how many repeats it stands for (at most the canvas's limit; with limit 0 the
@@ -8,6 +9,7 @@
 #pragma once
 
 #include "foundation/kgeo_point.h"
+#include "geometry/kgeo_box.h"
 #include "toolkit/ktk_key.h"
 
 class KtkGraphics;
@@ -42,9 +44,14 @@ public:
     int SendKeyPress(const KtkKey& key, int modifiers, KtkInputQueue& queue);
     // A character message: a lead byte waits for its second byte; each repeat becomes a key press.
     void HandleChar(int code, int repeat, int modifiers, KtkInputQueue& queue);
-    // Sends a wheel event (kind 33, result preset 0); when consumed, swallows queued notches of the same
-    // direction. Answers the result word.
+    // Sends a wheel event (kind 33, result preset 0); when consumed (a non-zero result), swallows queued
+    // notches of the same direction and answers 1; else answers 0.
     int HandleWheel(const KgeoPoint& position, int delta, int modifiers, KtkInputQueue& queue);
+    // Sends the expose event of a paint: area = the update rectangle grown by one pixel, targetBox = the
+    // client area. Both boxes are kept for the canvas's GetVisibleBox and area box.
+    void HandlePaint(const KgeoBox& update, const KgeoBox& client);
+    const KgeoBox& GetVisibleBox() const { return visibleBox_; }
+    const KgeoBox& GetAreaBox() const { return areaBox_; }
 
     void SetLastPosition(const KgeoPoint& p) { lastPosition_ = p; }
     int GetPendingLeadByte() const { return pendingLeadByte_; }
@@ -54,4 +61,6 @@ private:
     int repeatCount_ = 0;
     KgeoPoint lastPosition_{0, 0};
     int pendingLeadByte_ = 0;
+    KgeoBox visibleBox_;
+    KgeoBox areaBox_;
 };
