@@ -76,8 +76,11 @@ KtkTimer::~KtkTimer() { Stop(); }
 
 void KtkTimer::Stop()
 {
-    if (id_ != 0)
+    if (id_ != 0) {
         KtkGetPlatform()->StopTimer(id_);
+        if (KtkSession* session = KtkGetSession())
+            session->forgetTimerId(id_);
+    }
     id_ = 0;
     stopped_ = 1;
 }
@@ -87,10 +90,14 @@ void KtkTimer::Fire()
     KtkEvent event(KtkEv::Timer);
     event.target = this;
     event.value = id_;
-    if (id_ != 0)
+    KtkSession* session = KtkGetSession();
+    if (id_ != 0) {
         KtkGetPlatform()->StopTimer(id_);
+        if (session)
+            session->forgetTimerId(id_);
+    }
     id_ = 0;
-    if (KtkSession* session = KtkGetSession()) {
+    if (session) {
         session->GetDispatcher()->Dispatch(&event);
         session->releaseFiredTimer(this);     // deletes this timer: nothing may follow
     }
@@ -218,6 +225,7 @@ int KtkSession::AddTimer(int seconds, int microseconds)
         return 0;
     }
     timers_.AppendChild(timer);
+    timerById_[static_cast<std::size_t>(id)] = timer;
     return id;
 }
 
@@ -237,12 +245,13 @@ void KtkSession::releaseFiredTimer(KtkTimer* timer)
 
 KtkTimer* KtkSession::FindTimer(int id)
 {
-    for (KtkElement* e = timers_.GetFirstChild(); e; e = e->GetNext()) {
-        auto* timer = static_cast<KtkTimer*>(e);
-        if (timer->GetId() == id)
-            return timer;
-    }
-    return nullptr;
+    return id > 0 && id < kTimerIds ? timerById_[static_cast<std::size_t>(id)] : nullptr;
+}
+
+void KtkSession::forgetTimerId(int id)
+{
+    if (id > 0 && id < kTimerIds)
+        timerById_[static_cast<std::size_t>(id)] = nullptr;
 }
 
 KtkColor* KtkSession::GetDefaultColor(const char* name)

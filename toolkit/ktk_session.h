@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class KtkFont;
 class KtkObjectBase;
@@ -110,6 +111,10 @@ public:
 private:
     friend class KtkTimer;
     void releaseFiredTimer(KtkTimer* timer);
+    // The timer that holds an identifier, kept beside the chain so that finding a free identifier is quick.
+    void forgetTimerId(int id);
+
+    static constexpr int kTimerIds = 0x10000;
 
     KString name_;
     KtkElement topLevels_;      // children: the top-level windows
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<KtkFont> defaultFont_;
     std::unique_ptr<KtkPalette> palette_;
     KtkElement timers_;         // children: the timers
+    std::vector<KtkTimer*> timerById_ = std::vector<KtkTimer*>(kTimerIds, nullptr);
     KtkElement* cursor_ = nullptr;
     KtkEventDispatcher dispatcher_;
     KtkColor defaultForeground_, defaultBackground_, defaultTopShadow_, defaultBottomShadow_, defaultFocus_,
