@@ -313,14 +313,16 @@ int KtkMultiLineField::Find(const char* text, int forward, int matchCase)
     return 0;
 }
 
-int KtkMultiLineField::insertFileText(const char* path)
+namespace {
+
+// The whole text of a file; false (nothing read) when the path is empty or the file cannot be opened.
+bool readFileText(const char* path, std::string& text)
 {
     if (!path || !*path)
-        return 0;
+        return false;
     std::FILE* file = std::fopen(path, "r");
     if (!file)
-        return 0;
-    std::string text;
+        return false;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         const long size = std::ftell(file);
         if (size > 0)
@@ -332,24 +334,30 @@ int KtkMultiLineField::insertFileText(const char* path)
     while ((n = std::fread(block, 1, sizeof block, file)) > 0)
         text.append(block, n);
     std::fclose(file);
-    ReplaceSelection(text.c_str());
-    return 1;
+    return true;
 }
+
+}  // namespace
 
 int KtkMultiLineField::LoadFile(const char* path)
 {
-    if (!path || !*path)
-        return 0;
+    std::string text;
+    if (!readFileText(path, text))
+        return 0;     // the field keeps its text
     Clear();
-    const int result = insertFileText(path);
+    ReplaceSelection(text.c_str());
     CaretToStart();
-    return result;
+    return 1;
 }
 
 int KtkMultiLineField::InsertFile(const char* path)
 {
+    std::string text;
+    if (!readFileText(path, text))
+        return 0;
     CollapseSelection();
-    return insertFileText(path);
+    ReplaceSelection(text.c_str());
+    return 1;
 }
 
 int KtkMultiLineField::SaveFile(const char* path, int start, int end)

@@ -139,8 +139,6 @@ public:
     const KgeoPoint& GetSize() const { return size_; }
 
 private:
-    int insertFileText(const char* path);
-
     KgeoPoint size_{0, 0};
 };
 
