@@ -317,8 +317,12 @@ public:
     KtkWindowPeer* MakeWindowPeer(KtkObjectBase*) override
     {
         auto* peer = makes(new FakeWindowPeer(log, "window"));
-        if (peer)
-            peer->onShow = onWindowShow;
+        if (peer) {
+            peer->onShow = [this] {
+                if (onWindowShow)
+                    onWindowShow();
+            };
+        }
         return peer;
     }
     KtkPanelPeer* MakePanelPeer(KtkObjectBase*) override { return makes(new FakePanelPeer(log, "panel")); }
