@@ -124,10 +124,10 @@ void KtkStrokeMesh::FromStroke(KtkStrokeMesh& out, int count, const int* xs, con
 {
     out = KtkStrokeMesh();
     out.code = 0;
-    const auto [minX, maxX] = std::minmax_element(xs, xs + count);
-    const auto [minY, maxY] = std::minmax_element(ys, ys + count);
-    float rangeX = static_cast<float>(static_cast<std::int64_t>(*maxX) - *minX);
-    float rangeY = static_cast<float>(static_cast<std::int64_t>(*maxY) - *minY);
+    const std::int64_t minX = *std::min_element(xs, xs + count);
+    const std::int64_t minY = *std::min_element(ys, ys + count);
+    float rangeX = static_cast<float>(*std::max_element(xs, xs + count) - minX);
+    float rangeY = static_cast<float>(*std::max_element(ys, ys + count) - minY);
     if (rangeX == 0)
         rangeX = 1;
     if (rangeY == 0)
@@ -138,8 +138,8 @@ void KtkStrokeMesh::FromStroke(KtkStrokeMesh& out, int count, const int* xs, con
     else if (ratio > 3.0f)
         rangeX = rangeY;
     auto cellOf = [&](int i) {
-        const float fx = static_cast<float>(static_cast<std::int64_t>(xs[i]) - *minX) * 22 / rangeX + 1.5f;
-        const float fy = static_cast<float>(static_cast<std::int64_t>(ys[i]) - *minY) * 22 / rangeY + 1.5f;
+        const float fx = static_cast<float>(xs[i] - minX) * 22 / rangeX + 1.5f;
+        const float fy = static_cast<float>(ys[i] - minY) * 22 / rangeY + 1.5f;
         return KtkStrokeCell{static_cast<int>(fx), static_cast<int>(fy)};
     };
     KtkStrokeCell previous = cellOf(0);
