@@ -232,82 +232,80 @@ int KtkMenu::IndexOf(const char* name) const
     return -1;
 }
 
+namespace {
+
+// What a look-up answers: the item's value, or the answer for "no such item".
+template <class Get, class Value>
+Value answerOf(const KtkMenuItem* item, Get get, Value none)
+{
+    return item ? get(item) : none;
+}
+
+}  // namespace
+
 int KtkMenu::GetItemKind(const char* name) const
 {
-    KtkMenuItem* item = FindItem(name);
-    return item ? item->GetKind() : KtkItemNone;
+    return answerOf(FindItem(name), [](const KtkMenuItem* i) { return i->GetKind(); }, int(KtkItemNone));
 }
 
 int KtkMenu::GetItemKind(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->GetKind() : KtkItemNone;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->GetKind(); }, int(KtkItemNone));
 }
 
 const char* KtkMenu::GetItemLabel(const char* name) const
 {
-    KtkMenuItem* item = FindItem(name);
-    return item ? item->GetLabel() : nullptr;
+    return answerOf(FindItem(name), [](const KtkMenuItem* i) { return i->GetLabel(); }, (const char*)nullptr);
 }
 
 const char* KtkMenu::GetItemLabel(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->GetLabel() : nullptr;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->GetLabel(); }, (const char*)nullptr);
 }
 
 const char* KtkMenu::GetItemName(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->GetName() : nullptr;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->GetName(); }, (const char*)nullptr);
 }
 
 KtkMenu* KtkMenu::GetItemSubmenu(const char* name) const
 {
-    KtkMenuItem* item = FindItem(name);
-    return item ? item->GetSubmenu() : nullptr;
+    return answerOf(FindItem(name), [](const KtkMenuItem* i) { return i->GetSubmenu(); }, (KtkMenu*)nullptr);
 }
 
 KtkMenu* KtkMenu::GetItemSubmenu(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->GetSubmenu() : nullptr;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->GetSubmenu(); }, (KtkMenu*)nullptr);
 }
 
 KtkBitmap* KtkMenu::GetItemBitmap(const char* name) const
 {
-    KtkMenuItem* item = FindItem(name);
-    return item ? item->GetBitmap() : nullptr;
+    return answerOf(FindItem(name), [](const KtkMenuItem* i) { return i->GetBitmap(); }, (KtkBitmap*)nullptr);
 }
 
 KtkBitmap* KtkMenu::GetItemBitmap(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->GetBitmap() : nullptr;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->GetBitmap(); }, (KtkBitmap*)nullptr);
 }
 
 int KtkMenu::IsItemEnabled(const char* name) const
 {
-    KtkMenuItem* item = FindItem(name);
-    return item ? item->IsEnabled() : 0;
+    return answerOf(FindItem(name), [](const KtkMenuItem* i) { return i->IsEnabled(); }, 0);
 }
 
 int KtkMenu::IsItemEnabled(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->IsEnabled() : 0;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->IsEnabled(); }, 0);
 }
 
 int KtkMenu::IsItemChecked(const char* name) const
 {
-    KtkMenuItem* item = FindItem(name);
-    return item ? item->IsChecked() : 0;
+    return answerOf(FindItem(name), [](const KtkMenuItem* i) { return i->IsChecked(); }, 0);
 }
 
 int KtkMenu::IsItemChecked(int index) const
 {
-    KtkMenuItem* item = ItemAt(index);
-    return item ? item->IsChecked() : 0;
+    return answerOf(ItemAt(index), [](const KtkMenuItem* i) { return i->IsChecked(); }, 0);
 }
 
 int KtkMenu::GetCheckedRadioIndex() const

@@ -105,14 +105,19 @@ void KtkOneOfPanel::leavePage(KtkObjectBase* page)
         SelectPage(next->AsObject());
 }
 
+void KtkOneOfPanel::forgetPage(KtkObjectBase* page)
+{
+    leavePage(page);
+    RemoveSizeRecord(page);
+    MarkLayoutDirty();
+}
+
 int KtkOneOfPanel::Remove(KtkObjectBase* child)
 {
     KtkObjectBase* page = child ? pageContaining(child) : nullptr;
     if (!page)
         return 0;
-    leavePage(page);
-    RemoveSizeRecord(page);
-    MarkLayoutDirty();
+    forgetPage(page);
     page->Unlink();
     return 1;
 }
@@ -122,9 +127,7 @@ int KtkOneOfPanel::RemoveDescendant(KtkElement* e)
     KtkObjectBase* page = e ? pageContaining(e) : nullptr;
     if (!page)
         return 0;
-    leavePage(page);
-    RemoveSizeRecord(page);
-    MarkLayoutDirty();
+    forgetPage(page);
     return KtkPanelBase::RemoveDescendant(page);
 }
 
@@ -149,7 +152,7 @@ void KtkOneOfPanel::SelectPage(KtkObjectBase* page)
         panelPeer()->ShowPage(page);
 }
 
-void KtkOneOfPanel::SelectPrevious()
+void KtkOneOfPanel::selectNeighbour(bool forward)
 {
     if (!currentPage_)
         return;
@@ -157,24 +160,17 @@ void KtkOneOfPanel::SelectPrevious()
     KtkElement* start = currentPage_->GetParent() == this ? currentPage_ : currentPage_->GetParent();
     KtkElement* e = start;
     do {
-        e = e->GetPrevious() ? e->GetPrevious() : GetLastChild();
+        if (forward)
+            e = e->GetNext() ? e->GetNext() : GetFirstChild();
+        else
+            e = e->GetPrevious() ? e->GetPrevious() : GetLastChild();
     } while (e != start && isFrame(e));
     if (e != start)
         SelectPage(e->AsObject());
 }
 
-void KtkOneOfPanel::SelectNext()
-{
-    if (!currentPage_)
-        return;
-    KtkElement* start = currentPage_->GetParent() == this ? currentPage_ : currentPage_->GetParent();
-    KtkElement* e = start;
-    do {
-        e = e->GetNext() ? e->GetNext() : GetFirstChild();
-    } while (e != start && isFrame(e));
-    if (e != start)
-        SelectPage(e->AsObject());
-}
+void KtkOneOfPanel::SelectPrevious() { selectNeighbour(false); }
+void KtkOneOfPanel::SelectNext() { selectNeighbour(true); }
 
 int KtkOneOfPanel::IndexOf(const KtkObjectBase* child) const { return IndexOfChild(child); }
 
@@ -290,9 +286,7 @@ int KtkTagBox::RemoveDescendant(KtkElement* e)
     KtkObjectBase* page = e ? pageContaining(e) : nullptr;
     if (!page)
         return 0;
-    leavePage(page);
-    RemoveSizeRecord(page);
-    MarkLayoutDirty();
+    forgetPage(page);
     const int inside = Contains(page);
     page->Unlink();
     if (panelPeer())

@@ -40,8 +40,12 @@ protected:
     KtkObjectBase* pageContaining(const KtkElement* e) const;
     // Moves the current page on when page is current (next, wrapping; none when it is the only page).
     void leavePage(KtkObjectBase* page);
+    // The page leaves the panel's bookkeeping: the current page moves on, its record goes, sizes are stale.
+    void forgetPage(KtkObjectBase* page);
     // The docking step of Add: a dockable page makes this panel its dock site.
     void takeDockable(KtkPanelBase* child);
+    // Selects the next (or previous) page, wrapping around and passing floating frames.
+    void selectNeighbour(bool forward);
     // The one-of preferred size: the largest page plus the margin on each side.
     KgeoPoint largestPage();
 
