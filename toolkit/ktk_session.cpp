@@ -53,14 +53,20 @@ KtkSession* KtkGetSession() { return theSession; }
 KtkSeparateInfo* KtkGetSeparateInfo() { return nullptr; }
 int KtkGetTooltipDelay() { return tooltipDelay; }
 
-int KtkNextTimerId()
+int KtkNextFreeId(int& counter, bool (*inUse)(int id, void* data), void* data)
 {
     for (int tries = 0; tries < kLastTimerId; ++tries) {
-        timerCounter = timerCounter == kLastTimerId ? 1 : timerCounter + 1;
-        if (!theSession || !theSession->FindTimer(timerCounter))
-            return timerCounter;
+        counter = counter >= kLastTimerId || counter < 0 ? 1 : counter + 1;
+        if (!inUse(counter, data))
+            return counter;
     }
     return 0;
+}
+
+int KtkNextTimerId()
+{
+    return KtkNextFreeId(
+        timerCounter, [](int id, void*) { return theSession && theSession->FindTimer(id) != nullptr; }, nullptr);
 }
 
 KtkTimer::KtkTimer(int milliseconds)

@@ -136,6 +136,10 @@ KtkSeparateInfo* KtkGetSeparateInfo();
 int KtkGetTooltipDelay();
 // The next free timer identifier (2, 3, ... 0xFFFF, 1, 2, ...), or 0 when all 65535 are in use.
 int KtkNextTimerId();
+// The 16-bit identifier allocation that timers and the binding's command identifiers share: counter moves
+// on (0xFFFF wraps to 1) until an identifier that inUse refuses; 0, the counter back where it was, when
+// every one of the 65535 identifiers is in use.
+int KtkNextFreeId(int& counter, bool (*inUse)(int id, void* data), void* data);
 
 // System sizes in pixels, written by the platform binding at start and read by the peers and the canvas.
 extern int KtkBorderWidth, KtkBorderHeight, KtkDialogFrameWidth, KtkDialogFrameHeight, KtkFrameWidth,

@@ -10,6 +10,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -211,6 +213,36 @@ KString KtkSpinField::FormatValue(int value) const
     else
         std::snprintf(text, sizeof text, "%d", static_cast<int>(product));
     return KString(text);
+}
+
+KtkSpinParse KtkSpinField::ParseText(const char* text, KString& shown)
+{
+    if (format_ != KtkSpinInteger && format_ != KtkSpinReal)
+        return KtkSpinParse::Ignored;
+    const std::string t = text ? text : "";
+    const bool integer = format_ == KtkSpinInteger;
+    char* end = nullptr;
+    double number;
+    if (integer) {
+        const long n = std::strtol(t.c_str(), &end, 10);
+        if ((t.size() > 1 && t[0] == '0') || (t.size() > 2 && t.compare(0, 2, "-0") == 0)) {
+            shown.Assign("");
+            shown += static_cast<std::int32_t>(n);
+            return KtkSpinParse::Rewritten;
+        }
+        number = static_cast<double>(n);
+    } else {
+        number = std::strtod(t.c_str(), &end);
+    }
+    const double q = number / step_;
+    const bool inRange = std::iscntrl(static_cast<unsigned char>(*end)) && q >= minimum_ && q <= maximum_;
+    const bool partial = t == "-" || (!integer && t == ".");
+    if ((!inRange && !partial) || (t == "-" && minimum_ >= 0))
+        return KtkSpinParse::Restored;
+    shown.Assign(t.c_str());
+    if (!partial)
+        value_ = static_cast<int>(q >= 0 ? q + 0.5 : q - 0.5);
+    return KtkSpinParse::Accepted;
 }
 
 // ---- KtkMultiLineField ----

@@ -55,6 +55,14 @@ private:
 // Spin field formats.
 enum : int { KtkSpinInteger = 2, KtkSpinReal = 3, KtkSpinReadOnly = 5 };
 
+// What the parse of a typed spin-field text decided.
+enum class KtkSpinParse {
+    Accepted,      // the text stands (the value follows it unless the text is a lone sign or point)
+    Rewritten,     // the text had leading zeros: the window shows the shown text instead and parses again
+    Restored,      // not a number in range: the window shows the last accepted text again
+    Ignored,       // a read-only field: nothing changes
+};
+
 class KtkSpinField : public KtkTextWidget {
 public:
     KtkSpinField(int minimum, int maximum, int columns);
@@ -74,6 +82,10 @@ public:
     void ClampValue();
     // The shown number: value * step with "%g" when the step has a fraction, else "%d" of the product.
     KString FormatValue(int value) const;
+    // Parses the text typed into the field (its peer calls this on every change and on Enter): a number
+    // divided by the step must lie in the range; the value becomes it, rounded half away from zero.
+    // `shown` is the last accepted text, which the peer puts back on Restored and Rewritten.
+    KtkSpinParse ParseText(const char* text, KString& shown);
     int GetMinimum() const { return minimum_; }
     int GetMaximum() const { return maximum_; }
     int GetColumns() const { return columns_; }

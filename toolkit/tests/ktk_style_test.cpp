@@ -224,6 +224,11 @@ TEST_F(KtkStyleTest, ButtonActionFilesSwitchBothFlagsToActOnPress)
     EXPECT_EQ(KtkGetButtonActionOnPress(), 0);
     Place("project/ksys/info/button_action.rsc", "# comment\n\nTIMINGOFBUTTONACTION: down\ntimingOfButtonAction: Up\n");
     SetVar("MT6_PROJECT_ROOT", env.Directory() + "/project");
+    const std::string home = Place("mt6400/sys/button_action.rsc", "timingOfButtonAction: Up\n");
+    KtkStyleDatabase first;
+    first.Load();
+    EXPECT_EQ(KtkGetButtonActionOnPress(), 0);     // the file in $HOME comes first
+    std::filesystem::remove(home);
     KtkStyleDatabase second;
     second.Load();
     EXPECT_EQ(KtkGetButtonActionOnPress(), 1);     // a later line cannot switch it back

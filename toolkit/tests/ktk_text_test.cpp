@@ -99,6 +99,36 @@ TEST_F(KtkTextTest, SpinFieldsClampAndShowValueTimesStep)
     delete spin;
 }
 
+TEST_F(KtkTextTest, TypedSpinTextIsParsedBackIntoTheValue)
+{
+    KtkSpinField spin(0, 10, 3);
+    spin.SetFormat(KtkSpinInteger);
+    KString shown("0");
+    EXPECT_EQ(spin.ParseText("007", shown), KtkSpinParse::Rewritten);
+    EXPECT_STREQ(shown.Text(), "7");
+    EXPECT_EQ(spin.ParseText("7", shown), KtkSpinParse::Accepted);
+    EXPECT_EQ(spin.GetValue(), 7);
+    EXPECT_EQ(spin.ParseText("1", shown), KtkSpinParse::Accepted);
+    EXPECT_EQ(spin.ParseText("12", shown), KtkSpinParse::Restored);     // above the maximum
+    EXPECT_STREQ(shown.Text(), "1");
+    EXPECT_EQ(spin.ParseText("3x", shown), KtkSpinParse::Restored);
+    EXPECT_EQ(spin.ParseText("-", shown), KtkSpinParse::Restored);      // no negative values here
+    spin.SetRange(-10, 10);
+    EXPECT_EQ(spin.ParseText("-", shown), KtkSpinParse::Accepted);      // the value stays until a digit follows
+    EXPECT_EQ(spin.GetValue(), 1);
+    EXPECT_STREQ(shown.Text(), "-");
+
+    KtkSpinField real(0, 100, 3);
+    real.SetStep(0.5);
+    EXPECT_EQ(real.ParseText("2.4", shown), KtkSpinParse::Accepted);
+    EXPECT_EQ(real.GetValue(), 5);                                     // 4.8 rounded half away
+    EXPECT_STREQ(shown.Text(), "2.4");
+    EXPECT_EQ(real.ParseText(".", shown), KtkSpinParse::Accepted);
+    EXPECT_EQ(real.GetValue(), 5);
+    real.SetFormat(KtkSpinReadOnly);
+    EXPECT_EQ(real.ParseText("9", shown), KtkSpinParse::Ignored);
+}
+
 TEST_F(KtkTextTest, MultiLineCaretMovesAndSearch)
 {
     KtkMultiLineField* field = KtkCreateMultiLineField("first\nsecond\nthird", nullptr, 1, 0, 1);
