@@ -137,3 +137,5 @@ int KtkPalette::FindColor(const KtkColor& color)
 }
 
 unsigned KtkPalette::IndexToColor(int index) { return KtkGetPlatform()->PaletteIndexToColor(index); }
+
+KtkPlatform* KtkPalette::GetPlatformPalette() const { return KtkGetPlatform(); }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class KtkPlatform;
+
 // Rounds half away from zero: 2.5 gives 3, -2.5 gives -3.
 int KtkRoundHalfAway(float x);
 
@@ -54,4 +56,6 @@ public:
     virtual int FindRGB(int r, int g, int b);
     virtual int FindColor(const KtkColor& color);
     unsigned IndexToColor(int index);
+    // The platform behind every palette (the installed platform session).
+    KtkPlatform* GetPlatformPalette() const;
 };
