@@ -125,5 +125,6 @@ enum : std::uint32_t {
 };
 
 // Reads one expression of text, compiles and runs it, and prints the value in the write form into buffer
-// (NUL-terminated; null buffer: the value is discarded). Returns the run's exit value.
+// (NUL-terminated; null buffer: the value is discarded). Returns the run's exit value. Before
+// KschInitRuntime it refuses as while a collection runs (0x40).
 std::uint32_t KschEvalString(const char* text, char* buffer, int bufferSize, std::uint32_t* status);

@@ -157,6 +157,29 @@ TEST_F(KschMachine, BadFinalStackFailsWithTheStackCheckOn)
     shown.clear();
 }
 
+TEST_F(KschMachine, StackCheckOfPrimitivesShowsAndGoesOn)
+{
+    static std::string shown;
+    KschRuntimeOptions options;
+    options.stackCheck = 1;
+    options.messageBoxFn = [](const char* text) { shown += std::string(text) + "|"; };
+    StartRuntime(options);
+    static const KschPrimitiveDef two[] = {{"two", [](KschStatus*, int) {
+                                                KschPushInteger(1);
+                                                KschPushInteger(2);
+                                            },
+                                            0, 0}};
+    ASSERT_EQ(KschRegisterPrimitives(two, 1), 1);
+    EXPECT_EQ(Eval("(list 1 (map car '((1) (2))))"), "(1 (1 2))");   // map skips one check on purpose
+    EXPECT_EQ(shown, "");
+    std::uint32_t status = 0;
+    Eval("(two)", &status);
+    EXPECT_EQ(shown, "INTERNAL ERROR - Bad stack on primitive call|INTERNAL ERROR IN INTERPRETER - Bad stack|");
+    EXPECT_EQ(status, kKschEvalRunError);
+    shown.clear();
+    TakeErrors();
+}
+
 TEST_F(KschMachine, ErrorReportsNameTheCallAndTheValue)
 {
     struct Case {
