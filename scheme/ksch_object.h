@@ -71,7 +71,7 @@ enum : std::uint32_t {
     kKschHandle = 0x6FE,        // payload: KschHandleRecord
     kKschOutPort = 0x7FE,
     kKschPrimitive = 0x8FE,     // second word: index into the primitive table
-    kKschLibrary = 0x9FE,       // payload: KschHostObject* (a library object)
+    kKschLibrary = 0x9FE,       // payload: KschHostObject* made with new; the collector deletes it
     kKschConnection = 0xAFE,
     kKschProcedure = 0xBFE,     // payload: KschProcedure
     kKschHostObj = 0xCFE,       // payload: KschHostObject*
