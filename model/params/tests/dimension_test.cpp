@@ -1,5 +1,6 @@
-// Dimension parameters and the dimension command parameter: the stored form byte for byte (flag word in both layouts and the downgrade report),
-// reading the flag word, a database round trip, refused short images, copying, and the settings record.
+// Dimension parameters and the dimension command parameter: the stored form byte for byte (flag word in
+// both layouts and the downgrade report), reading the flag word, a database round trip, refused short
+// images, copying, and the settings record.
 #include "params_test_support.h"
 
 #include "model/params/kpara_dim_parameter.h"
