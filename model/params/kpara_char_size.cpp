@@ -41,12 +41,9 @@ void KparaCharSizeTable::SetSize(std::int32_t n)
 
 int KparaCharSizeTable::CopyFrom(KparaParaBase* other)
 {
-    auto* source = dynamic_cast<KparaCharSizeTable*>(other);
-    if (!source || source->GetParamKind() != GetParamKind())
-        return 0;
-    SetModified();
-    if (source == this)
-        return 1;
+    auto* source = KparaCopySource(this, other);
+    if (!source || source == this)
+        return source ? 1 : 0;
     if (Count() < source->Count())
         AppendNew(source->Count());
     for (std::int32_t i = 0; i < source->Count(); ++i) {

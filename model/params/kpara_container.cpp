@@ -7,22 +7,6 @@
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_exception.h"
 
-namespace {
-
-// The object of a tool reference as a T; null for a null reference, an object of another class or one
-// whose image cannot be loaded (the store is then marked damaged).
-template <class T>
-T* LoadTool(const KlayRef& ref)
-{
-    try {
-        return ref.GetAs<T>();
-    } catch (const PkException&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
 KparaParaBase* KparaListIter::Typed(PkObject* element)
 {
     return KlayExpectClass<KparaParaBase>(element, m_root);
@@ -59,9 +43,9 @@ void KparaContainer::Write(PkArchive& archive)
 
 int KparaContainer::CollectParams(KparaParamRecord& record)
 {
-    record.firstTool = LoadTool<PkObject>(m_tools[kFirstTool]);
-    record.layTools = LoadTool<KparaLayTools>(m_tools[kLayTools]);
-    record.thirdTool = LoadTool<PkObject>(m_tools[kThirdTool]);
+    record.firstTool = KparaLoadOrNull<PkObject>(m_tools[kFirstTool]);
+    record.layTools = KparaLoadOrNull<KparaLayTools>(m_tools[kLayTools]);
+    record.thirdTool = KparaLoadOrNull<PkObject>(m_tools[kThirdTool]);
     record.byKind[0] = nullptr;
     KparaListIter it(this);
     for (KparaParaBase* param = it.First(); param; param = it.Next()) {

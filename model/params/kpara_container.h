@@ -20,11 +20,25 @@
 #include "model/layout/klay_ref.h"
 #include "model/params/kpara_class_ids.h"
 #include "model/params/kpara_para_base.h"
+#include "objectdb/pk_exception.h"
 
 #include <array>
 #include <cstdint>
 
 class KparaLayTools;
+
+// The object of a stored reference as a T: null for a null reference, an object of another class, or one
+// whose image cannot be loaded (the store is then marked damaged and writes nothing). The reads of the
+// viewer go on without such an object, as without a missing one.
+template <class T>
+T* KparaLoadOrNull(const KlayRef& ref)
+{
+    try {
+        return ref.GetAs<T>();
+    } catch (const PkException&) {
+        return nullptr;
+    }
+}
 
 // What CollectParams hands out: the three tool objects (null when a reference is null or its object
 // cannot be loaded) and the parameter object of each kind (null when the list has none).

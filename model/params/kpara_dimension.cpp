@@ -43,8 +43,8 @@ void KparaDimension::CheckDowngrade(const PkDowngradeReport& report, std::int32_
 
 int KparaDimension::CopyFrom(KparaParaBase* other)
 {
-    auto* source = dynamic_cast<KparaDimension*>(other);
-    if (!source || source->GetParamKind() != GetParamKind())
+    auto* source = KparaSameKind(this, other);
+    if (!source)
         return 0;
     SetValues(source->m_values);
     return 1;

@@ -33,19 +33,13 @@ struct KparaLayout {
     constexpr std::string_view View() const { return {text, N - 1}; }
 };
 
+// The members of a layout, with the accessors both kinds of flat class share.
 template <KparaLayout L>
-class KparaFlatObject : public PkObject {
+class KparaFlatFields {
 public:
     static constexpr std::string_view kLayout = L.View();
     static constexpr KparaFieldCounts kCounts = KparaCountFields(kLayout);
     using Bank = KparaFieldBank<kCounts>;
-
-    KparaFlatObject() = default;
-    explicit KparaFlatObject(PkArchive& archive) : PkObject(archive) { KparaReadFields(archive, Fields()); }
-
-    void Write(PkArchive& archive) override { KparaWriteFields(archive, Fields()); }
-    // Texts and arrays; references stay.
-    void ReleaseMembers() override { KparaReleaseFields(Fields()); }
 
     Bank& Values() { return m_values; }
     const Bank& Values() const { return m_values; }
@@ -53,6 +47,17 @@ public:
 
 private:
     Bank m_values;
+};
+
+template <KparaLayout L>
+class KparaFlatObject : public PkObject, public KparaFlatFields<L> {
+public:
+    KparaFlatObject() = default;
+    explicit KparaFlatObject(PkArchive& archive) : PkObject(archive) { KparaReadFields(archive, this->Fields()); }
+
+    void Write(PkArchive& archive) override { KparaWriteFields(archive, this->Fields()); }
+    // Texts and arrays; references stay.
+    void ReleaseMembers() override { KparaReleaseFields(this->Fields()); }
 };
 
 // A flat record that owns the objects of its references: deleting it deletes them, loading each on
@@ -73,45 +78,33 @@ public:
 
 // Keep: the member kinds that CopyFrom leaves as they are (kpara_fields.h).
 template <KparaLayout L, std::int32_t Kind, std::uint32_t Keep = KparaKeepNone>
-class KparaFlatParam : public KparaParaBase {
+class KparaFlatParam : public KparaParaBase, public KparaFlatFields<L> {
 public:
-    static constexpr std::string_view kLayout = L.View();
-    static constexpr KparaFieldCounts kCounts = KparaCountFields(kLayout);
-    using Bank = KparaFieldBank<kCounts>;
-
     KparaFlatParam() = default;
-    explicit KparaFlatParam(PkArchive& archive) : KparaParaBase(archive) { KparaReadFields(archive, Fields()); }
+    explicit KparaFlatParam(PkArchive& archive) : KparaParaBase(archive) { KparaReadFields(archive, this->Fields()); }
 
     void Write(PkArchive& archive) override
     {
         KparaParaBase::Write(archive);
-        KparaWriteFields(archive, Fields());
+        KparaWriteFields(archive, this->Fields());
     }
     void ReleaseMembers() override
     {
         KparaParaBase::ReleaseMembers();
-        KparaReleaseFields(Fields());
+        KparaReleaseFields(this->Fields());
     }
     std::int32_t GetParamKind() const override { return Kind; }
     // Copies the members (not the base part) of an object of the same kind and marks this one modified; 0
     // and nothing changed for another kind.
     int CopyFrom(KparaParaBase* other) override
     {
-        auto* source = dynamic_cast<KparaFlatParam*>(other);
-        if (!source || source->GetParamKind() != Kind)
+        auto* source = KparaCopySource(this, other);
+        if (!source)
             return 0;
-        SetModified();
         if (source != this)
-            KparaCopyFields(Fields(), source->Fields(), Keep);
+            KparaCopyFields(this->Fields(), source->Fields(), Keep);
         return 1;
     }
-
-    Bank& Values() { return m_values; }
-    const Bank& Values() const { return m_values; }
-    KparaFieldView Fields() { return m_values.View(kLayout); }
-
-private:
-    Bank m_values;
 };
 
 #define KPARA_FLAT_OBJECT(X, id, layout)                  \

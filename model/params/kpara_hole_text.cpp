@@ -52,8 +52,8 @@ void KparaHoleText::CopyValues(KparaHoleText& other)
 
 int KparaHoleTextTable::CopyFrom(KparaParaBase* other)
 {
-    auto* source = dynamic_cast<KparaHoleTextTable*>(other);
-    if (!source || source->GetParamKind() != GetParamKind())
+    auto* source = KparaSameKind(this, other);
+    if (!source)
         return 0;
     if (source == this)
         return 1;

@@ -51,20 +51,14 @@ KparaTypedEntry* KparaLayParam::GetEntry(std::int32_t index)
         KReportError(KlayMsgBadArgument);
         return nullptr;
     }
-    if (KparaTypedEntry* entry = m_entries.At(index))
-        return entry;
-    SetModified();
-    return m_entries.Obtain(index);
+    return m_entries.ObtainFor(*this, index);
 }
 
 int KparaLayParam::CopyFrom(KparaParaBase* other)
 {
-    auto* source = dynamic_cast<KparaLayParam*>(other);
-    if (!source || source->GetParamKind() != GetParamKind())
-        return 0;
-    SetModified();
-    if (source == this)
-        return 1;
+    auto* source = KparaCopySource(this, other);
+    if (!source || source == this)
+        return source ? 1 : 0;
     m_words.CopyFrom(source->m_words);
     m_pairs.CopyFrom(source->m_pairs);
     m_texts.CopyFrom(source->m_texts);

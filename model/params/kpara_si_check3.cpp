@@ -62,10 +62,9 @@ void KparaSICheck3::ReleaseMembers()
 
 int KparaSICheck3::CopyFrom(KparaParaBase* other)
 {
-    auto* source = dynamic_cast<KparaSICheck3*>(other);
-    if (!source || source->GetParamKind() != GetParamKind())
+    auto* source = KparaCopySource(this, other);
+    if (!source)
         return 0;
-    SetModified();
     if (source != this) {
         m_checks.CopyFrom(source->m_checks);
         m_pairs.CopyFrom(source->m_pairs);

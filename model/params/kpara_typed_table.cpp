@@ -2,6 +2,7 @@
 #include "model/params/kpara_typed_table.h"
 
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_object.h"
 
 #include <new>
 
@@ -25,6 +26,16 @@ KparaTypedEntry* KparaTypedTable::Obtain(std::int32_t index, bool* created)
             *created = true;
     }
     return m_entries[index];
+}
+
+KparaTypedEntry* KparaTypedTable::ObtainFor(PkObject& owner, std::int32_t index)
+{
+    if (KparaTypedEntry* entry = At(index))
+        return entry;
+    if (index < 0)
+        return nullptr;
+    owner.SetModified();
+    return Obtain(index);
 }
 
 void KparaTypedTable::FreeEntry(KparaTypedEntry* entry)

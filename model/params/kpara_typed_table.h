@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class PkArchive;
+class PkObject;
 
 enum class KparaEntryKind : std::uint8_t { Words, Texts, Pairs };
 using KparaEntryKindOf = KparaEntryKind (*)(std::int32_t index);
@@ -47,6 +48,9 @@ public:
     // The entry of an index, growing the table with absent entries up to it and making an empty entry when
     // it is absent (`created` tells which); null for a negative index or when the heap has no room.
     KparaTypedEntry* Obtain(std::int32_t index, bool* created = nullptr);
+    // The entry of an index as Obtain makes it, the owner marked modified when the table changes (a
+    // present entry is only handed out).
+    KparaTypedEntry* ObtainFor(PkObject& owner, std::int32_t index);
     // Count := n; added entries are absent, entries from n on are freed.
     bool SetCount(std::int32_t n);
     // Makes the entry of an index (made when absent) a copy of another entry of the same kind.

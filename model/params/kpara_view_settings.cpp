@@ -6,28 +6,11 @@
 #include "model/params/kpara_tool_holders.h"
 #include "model/params/kpara_wir2_cmpr.h"
 #include "model/params/kpara_wir_cmpr.h"
-#include "objectdb/pk_exception.h"
-
-namespace {
-
-// The object of a reference as a T; null for none, another class or an image that cannot be loaded (the
-// store is then marked damaged).
-template <class T>
-T* Follow(const KlayRef& ref)
-{
-    try {
-        return ref.GetAs<T>();
-    } catch (const PkException&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 int KparaWireBondFlag(const KparaLayTools* tools)
 {
-    const auto* holder = tools ? Follow<KparaLayWire>(tools->Reference(0)) : nullptr;
-    const PkObject* wiring = holder ? Follow<PkObject>(holder->Values().refs[KparaLayWireWiringRef]) : nullptr;
+    const auto* holder = tools ? KparaLoadOrNull<KparaLayWire>(tools->Reference(0)) : nullptr;
+    const PkObject* wiring = holder ? KparaLoadOrNull<PkObject>(holder->Values().refs[KparaLayWireWiringRef]) : nullptr;
     if (const auto* first = dynamic_cast<const Kpara_WIR_CmPr*>(wiring))
         return first->GetFlag20();
     if (const auto* second = dynamic_cast<const Kpara_WIR2_CmPr*>(wiring))

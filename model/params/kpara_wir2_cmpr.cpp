@@ -214,8 +214,5 @@ KparaTypedEntry* Kpara_WIR2_CmPr::GetEntry(std::int32_t index)
         KReportError(KlayMsgBadArgument);
         return nullptr;
     }
-    if (KparaTypedEntry* entry = m_entries.At(index))
-        return entry;
-    SetModified();
-    return m_entries.Obtain(index);
+    return m_entries.ObtainFor(*this, index);
 }

@@ -72,10 +72,5 @@ int Kpara_WIR_CmPr::GetFlag20() const
 
 KparaTypedEntry* Kpara_WIR_CmPr::GetEntryArray(std::int32_t item)
 {
-    if (KparaTypedEntry* entry = m_entries.At(item))
-        return entry;
-    if (item < 0)
-        return nullptr;
-    SetModified();
-    return m_entries.Obtain(item);
+    return m_entries.ObtainFor(*this, item);
 }
