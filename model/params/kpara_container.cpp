@@ -22,14 +22,11 @@ KparaContainer::KparaContainer(PkArchive& archive) : KlayContainer(archive)
 
 KparaContainer::~KparaContainer()
 {
-    KparaOwnerDeletion running(this);
-    for (const Tool tool : {kFirstTool, kLayTools, kThirdTool})
-        DeleteTool(tool);
-    try {
+    KparaDeleting(this, [this] {
+        for (const Tool tool : {kFirstTool, kLayTools, kThirdTool})
+            DeleteTool(tool);
         DeleteAllParams();
-    } catch (const PkException&) {
-        // A damaged list keeps its elements; the store is marked damaged and writes nothing.
-    }
+    });
 }
 
 void KparaContainer::Write(PkArchive& archive)

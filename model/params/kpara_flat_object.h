@@ -68,11 +68,12 @@ public:
     using KparaFlatObject<L>::KparaFlatObject;
     ~KparaOwningObject() override
     {
-        KparaOwnerDeletion running(this);
-        auto& refs = this->Values().refs;
-        const std::int32_t n = static_cast<std::int32_t>(refs.size());
-        for (std::int32_t k = 0; k < n; ++k)
-            KparaDeleteTarget(refs[(FirstDeleted + k) % n]);
+        KparaDeleting(this, [this] {
+            auto& refs = this->Values().refs;
+            const std::int32_t n = static_cast<std::int32_t>(refs.size());
+            for (std::int32_t k = 0; k < n; ++k)
+                KparaDeleteTarget(refs[(FirstDeleted + k) % n]);
+        });
     }
 };
 

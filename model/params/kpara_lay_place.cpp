@@ -19,22 +19,23 @@ KparaLayPlace::KparaLayPlace(PkArchive& archive) : PkObject(archive)
 
 KparaLayPlace::~KparaLayPlace()
 {
-    KparaOwnerDeletion running(this);
-    for (const KlayRef& ref : refs)
-        KparaDeleteTarget(ref);
-    KparaDeleteTarget(single);
-    for (std::int32_t i = 0; i < refLists.Count(); ++i) {
-        if (refLists[i].Count() == 0)
-            continue;
+    KparaDeleting(this, [this] {
+        for (const KlayRef& ref : refs)
+            KparaDeleteTarget(ref);
+        KparaDeleteTarget(single);
+        for (std::int32_t i = 0; i < refLists.Count(); ++i) {
+            if (refLists[i].Count() == 0)
+                continue;
+            SetModified();
+            KparaDeleteTargets(refLists[i]);
+            refLists[i].RemoveAll();
+        }
         SetModified();
-        KparaDeleteTargets(refLists[i]);
-        refLists[i].RemoveAll();
-    }
-    SetModified();
-    for (KlayWordArray& array : refArrays) {
-        KparaDeleteTargets(array);
-        array.RemoveAll();
-    }
+        for (KlayWordArray& array : refArrays) {
+            KparaDeleteTargets(array);
+            array.RemoveAll();
+        }
+    });
 }
 
 void KparaLayPlace::Write(PkArchive& archive)

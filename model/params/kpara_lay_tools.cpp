@@ -69,9 +69,10 @@ KparaLayTools::KparaLayTools(PkArchive& archive) : PkObject(archive)
 
 KparaLayTools::~KparaLayTools()
 {
-    KparaOwnerDeletion running(this);
-    for (const int k : {1, 0, 2})
-        KparaDeleteTarget(m_refs[static_cast<std::size_t>(k)]);
+    KparaDeleting(this, [this] {
+        for (const int k : {1, 0, 2})
+            KparaDeleteTarget(m_refs[static_cast<std::size_t>(k)]);
+    });
 }
 
 // Objects below 803 swap the meaning of bit 6 of the first byte flag into option-table item 4 and fill

@@ -33,9 +33,10 @@ KparaLayerRefs::KparaLayerRefs(PkArchive& archive) : PkObject(archive)
 
 KparaLayerRefs::~KparaLayerRefs()
 {
-    KparaOwnerDeletion running(this);
-    SetModified();
-    KparaDeleteTargets(m_bitmaps);
+    KparaDeleting(this, [this] {
+        SetModified();
+        KparaDeleteTargets(m_bitmaps);
+    });
 }
 
 void KparaLayerRefs::Write(PkArchive& archive)

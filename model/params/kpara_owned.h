@@ -8,6 +8,7 @@
 
 #include "model/layout/klay_ref.h"
 #include "model/layout/klay_word_array.h"
+#include "objectdb/pk_exception.h"
 
 class PkObject;
 struct PkRodEntry;
@@ -23,6 +24,20 @@ public:
 private:
     const PkObject* m_owner;
 };
+
+// Runs the deletion steps of an owner's destructor with its deletion marked as running. A PkException (a
+// damaged image, or a change refused outside a transaction while transactions are checked) ends the steps
+// and leaves what remains: the store reports it, and nothing is thrown out of the destructor.
+template <class Steps>
+void KparaDeleting(const PkObject* owner, Steps steps) noexcept
+{
+    KparaOwnerDeletion running(owner);
+    try {
+        steps();
+    } catch (const PkException&) {
+        // Recorded by the store.
+    }
+}
 
 // Deletes the object of a directory entry, loading it first; nothing for null, for an entry whose object
 // cannot be loaded (a damaged image marks the store damaged) and for an object whose deletion is running.

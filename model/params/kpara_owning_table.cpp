@@ -11,7 +11,7 @@ KparaOwningTable::KparaOwningTable(PkArchive& archive) : KparaParaBase(archive)
 
 KparaOwningTable::~KparaOwningTable()
 {
-    DeleteEntries();
+    KparaDeleting(this, [this] { DeleteEntries(); });
 }
 
 void KparaOwningTable::Write(PkArchive& archive)

@@ -51,7 +51,7 @@ KparaPlaceParam::KparaPlaceParam(PkArchive& archive) : PkObject(archive)
 
 KparaPlaceParam::~KparaPlaceParam()
 {
-    ClearInfoLists();   // before the slots go: the info lists name the objects to delete
+    KparaDeleting(this, [this] { ClearInfoLists(); });   // before the slots go: they name the objects to delete
     FreeSlots();
 }
 

@@ -100,6 +100,10 @@ TEST_F(FlatRecordsTest, EveryClassHasItsListedSizeAndReadsBackByteForByte)
         EXPECT_EQ(loaded->GetClassId(), classes[k].classId);
         EXPECT_EQ(WrittenOf(loaded), images[k].bytes);
         EXPECT_FALSE(IsModified(loaded));
+        if (auto* wire = dynamic_cast<KparaLayWire*>(loaded)) {
+            for (const KlayRef& ref : wire->Values().refs)
+                EXPECT_TRUE(ref.IsNull());   // stored -1 twenty-two times
+        }
     }
 }
 

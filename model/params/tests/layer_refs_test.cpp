@@ -5,6 +5,7 @@
 #include "model/params/kpara_bitmap.h"
 #include "model/params/kpara_layer_refs.h"
 #include "model/params/kpara_list_params.h"
+#include "objectdb/pk_transaction.h"
 
 namespace {
 
@@ -157,4 +158,16 @@ TEST_F(LayerRefsTest, StoredSetsAndTablesReadBackByteForByte)
     EXPECT_EQ(loaded->SetAt(1), nullptr);
     EXPECT_EQ(loaded->SetAt(0)->BitmapAt(3), nullptr);
     EXPECT_EQ(loaded->SetAt(0)->BitmapAt(0)->Value(), 1);
+}
+
+TEST_F(LayerRefsTest, ADeletionThatTheStoreRefusesStopsInsideTheDestructor)
+{
+    // With transactions checked, a change outside a transaction raises PkException: the destructors stop
+    // deleting what they own instead of letting the exception out.
+    KparaLayerRefsTbl* table = Table({"A"});
+    const std::vector<PkRodEntry*> objects = Objects(table);
+    PkTxnSetChecking(true);
+    delete table;
+    PkTxnSetChecking(false);
+    EXPECT_FALSE(objects[0]->IsDeleted());
 }

@@ -19,6 +19,7 @@
 #include "testing/layout/layout_builder.h"
 #include "testing/layout/param_walker.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,12 +231,16 @@ TEST_F(ParamRootTest, TheViewerReadsTheDemoDesignWithoutChangingIt)
         EXPECT_GT(TstWalkParamRoot(database), 70);
         PkDatabase& store = *root->GetDatabase();
         std::vector<std::int32_t> marked;
+        std::set<std::int32_t> classes;
         for (std::int32_t id = 0; id < store.Rods().NextId(); ++id) {
             const PkRodEntry* entry = store.Rods().GetEntry(&store, id);
             if (entry && entry->object && (entry->flags & kPkEntryModified))
                 marked.push_back(entry->object->GetClassId());
+            if (entry && entry->object && entry->object->GetClassId() > 17000)
+                classes.insert(entry->object->GetClassId());
         }
         EXPECT_EQ(marked, version == 802 ? std::vector<std::int32_t>{KparaClassLayTools} : std::vector<std::int32_t>{});
+        EXPECT_EQ(classes.size(), 74u);   // an object of every parameter class
         database.CloseWithoutSave();
     }
 }
