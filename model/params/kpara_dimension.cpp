@@ -31,7 +31,8 @@ void KparaDimension::Write(PkArchive& archive)
     archive.WriteBe<std::int32_t>(m_values.extensionOffset1);
     archive.WriteBe<std::int32_t>(m_values.extensionOffset2);
     archive.WriteBe<std::int32_t>(m_values.lineWidth);
-    archive.WriteBe<std::uint32_t>(KparaFlagPairWord(m_values.textFrame, m_values.frameOnlyWithTolerance, GetVersion()));
+    const bool frame = m_values.textFrame;
+    archive.WriteBe<std::uint32_t>(KparaFlagPairWord(frame, m_values.frameOnlyWithTolerance, GetVersion()));
     archive.WriteBe<std::int32_t>(m_values.textOutline);
     archive.WriteBe<std::int32_t>(m_values.plotSwitch);
 }

@@ -30,7 +30,9 @@ KparaLayTools::KparaLayTools(PkArchive& archive) : PkObject(archive)
         m_attrs.reset();
 
     const std::uint16_t stored = archive.ReadBe<std::uint16_t>();
-    if (std::size_t(stored) * 4 > archive.Remaining() || !m_displays.Resize(std::max<std::int32_t>(stored, kMinDisplaySets)))
+    if (std::size_t(stored) * 4 > archive.Remaining())   // a stored set takes 4 bytes at least
+        archive.Corrupt();
+    if (!m_displays.Resize(std::max<std::int32_t>(stored, kMinDisplaySets)))
         archive.Corrupt();
     for (std::int32_t i = 0; i < stored; ++i)
         KparaReadLayerDisps(archive, m_displays[i]);

@@ -81,7 +81,8 @@ void KparaPlaceParam::Write(PkArchive& archive)
         if (!slot)
             continue;
         if (i == kInfoSlot)
-            KlayWriteEach(archive, slot->infoLists, [&](const KlayWordArray& list) { KrulWriteRefArray(archive, list); });
+            KlayWriteEach(archive, slot->infoLists,
+                          [&](const KlayWordArray& list) { KrulWriteRefArray(archive, list); });
         else
             KparaWriteStringArray(archive, slot->texts);
     }
@@ -168,7 +169,8 @@ int KparaPlaceParam::SetInfoCount(std::int32_t list, std::int32_t count)
         PkDatabase* database = GetDatabase();
         while (references.Count() < count) {
             const auto* info = database ? new (database) KparaPCInfoParam() : nullptr;
-            if (!references.InsertAt(references.Count(), KlayWordArray::FromEntry(info ? info->GetRodEntry() : nullptr)))
+            const KlayWord item = KlayWordArray::FromEntry(info ? info->GetRodEntry() : nullptr);
+            if (!references.InsertAt(references.Count(), item))
                 break;
         }
     } else {

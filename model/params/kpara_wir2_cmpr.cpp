@@ -88,7 +88,8 @@ KparaEntryKind Kpara_WIR2_CmPr::KindOf(std::int32_t index)
 {
     if (index == kRealEntry)
         return KparaEntryKind::Pairs;
-    if (index == kUntypedEntry || index >= kEntryCount || std::ranges::find(kTextEntries, index) != std::end(kTextEntries))
+    const bool listed = std::ranges::find(kTextEntries, index) != std::end(kTextEntries);
+    if (index == kUntypedEntry || index >= kEntryCount || listed)
         return KparaEntryKind::Texts;
     return KparaEntryKind::Words;
 }

@@ -20,7 +20,8 @@ void Kpara_WIR_CmPr::Upgrade()
         return;   // a heap without room: the store reports it on the next write
     const std::int32_t version = GetVersion();
     auto clear = [&](std::int32_t item, std::uint32_t bits) {
-        m_values.SetValueAt(item, static_cast<std::int32_t>(static_cast<std::uint32_t>(m_values.ValueAt(item)) & ~bits));
+        const auto word = static_cast<std::uint32_t>(m_values.ValueAt(item));
+        m_values.SetValueAt(item, static_cast<std::int32_t>(word & ~bits));
     };
     if (version < 1000) {
         clear(106, 0xFF8);   // bits 3 to 11

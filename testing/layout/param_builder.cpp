@@ -129,15 +129,15 @@ KparaLayWire* AddWiring(DesignDbBuilder& b, std::int32_t version)
 {
     auto* wire = b.Create<KparaLayWire>();
     auto& refs = wire->Values().refs;
-    int seed = 0;
+    int s = 0;
     const PkObject* commands[] = {
-        TstNewFlat<Kpara_WT_Comm>(b, ++seed),  TstNewFlat<Kpara_IL_CmPr>(b, ++seed),  TstNewFlat<Kpara_IS_CmPr>(b, ++seed),
-        TstNewFlat<Kpara_WM_CmPr>(b, ++seed),  TstNewFlat<Kpara_HG_CmPr>(b, ++seed),  TstNewFlat<Kpara_OP_CmPr>(b, ++seed),
-        TstNewFlat<Kpara_MV_CmPr>(b, ++seed),  TstNewFlat<Kpara_ER_CmPr>(b, ++seed),  TstNewFlat<Kpara_RQ_CmPr>(b, ++seed),
-        TstNewFlat<Kpara_DC_CmPr>(b, ++seed),  TstNewFlat<Kpara_EV_CmPr>(b, ++seed),  TstNewFlat<Kpara_WA_CmPr>(b, ++seed),
-        TstNewFlat<Kpara_AT_CmPr>(b, ++seed),  TstNewFlat<Kpara_FO_CmPr>(b, ++seed),  TstNewFlat<Kpara_AR_CmPr>(b, ++seed),
-        TstNewFlat<Kpara_SIC_CmPr>(b, ++seed), TstNewFlat<Kpara_LC_CmPr>(b, ++seed),  TstNewFlat<Kpara_IB_CmPr>(b, ++seed),
-        TstNewFlat<Kpara_PR_CmPr>(b, ++seed),  TstNewFlat<Kpara_CP_CmPr>(b, ++seed)};
+        TstNewFlat<Kpara_WT_Comm>(b, ++s),  TstNewFlat<Kpara_IL_CmPr>(b, ++s),  TstNewFlat<Kpara_IS_CmPr>(b, ++s),
+        TstNewFlat<Kpara_WM_CmPr>(b, ++s),  TstNewFlat<Kpara_HG_CmPr>(b, ++s),  TstNewFlat<Kpara_OP_CmPr>(b, ++s),
+        TstNewFlat<Kpara_MV_CmPr>(b, ++s),  TstNewFlat<Kpara_ER_CmPr>(b, ++s),  TstNewFlat<Kpara_RQ_CmPr>(b, ++s),
+        TstNewFlat<Kpara_DC_CmPr>(b, ++s),  TstNewFlat<Kpara_EV_CmPr>(b, ++s),  TstNewFlat<Kpara_WA_CmPr>(b, ++s),
+        TstNewFlat<Kpara_AT_CmPr>(b, ++s),  TstNewFlat<Kpara_FO_CmPr>(b, ++s),  TstNewFlat<Kpara_AR_CmPr>(b, ++s),
+        TstNewFlat<Kpara_SIC_CmPr>(b, ++s), TstNewFlat<Kpara_LC_CmPr>(b, ++s),  TstNewFlat<Kpara_IB_CmPr>(b, ++s),
+        TstNewFlat<Kpara_PR_CmPr>(b, ++s),  TstNewFlat<Kpara_CP_CmPr>(b, ++s)};
     for (std::size_t k = 0; k < std::size(commands); ++k)
         refs[k].Assign(commands[k]);
     refs[KparaLayWireWiringRef].SetEntry(
@@ -217,7 +217,8 @@ void SetLayers(KparaBitmap* bitmap, std::int32_t layers)
     words.Resize((layers + 31) / 32);
     for (std::int32_t layer = 0; layer < layers; ++layer) {
         const std::int32_t w = layer / 32;
-        words.SetValueAt(w, static_cast<std::int32_t>(static_cast<std::uint32_t>(words.ValueAt(w)) | (1u << (layer % 32))));
+        const auto word = static_cast<std::uint32_t>(words.ValueAt(w)) | (1u << (layer % 32));
+        words.SetValueAt(w, static_cast<std::int32_t>(word));
     }
 }
 

@@ -114,8 +114,10 @@ TstFlatValues TstSampleFlatValues(std::string_view layout, int seed)
         v.bytes.push_back(static_cast<std::uint8_t>(0x80 + seed + k));
     for (std::int32_t k = 0; k < c.reals; ++k)
         v.reals.push_back(seed + k / 8.0);
-    for (std::int32_t k = 0; k < c.texts; ++k)
-        v.texts.push_back(k % 3 == 2 ? TstText() : TstText("t" + std::to_string(seed) + std::string(std::size_t(k % 3), 'x')));
+    for (std::int32_t k = 0; k < c.texts; ++k) {
+        const std::string text = "t" + std::to_string(seed) + std::string(std::size_t(k % 3), 'x');
+        v.texts.push_back(k % 3 == 2 ? TstText() : TstText(text));   // every third text null
+    }
     for (std::int32_t k = 0; k < c.wordLists; ++k)
         v.wordLists.push_back({seed, -k, 0x7FFFFFFF});
     for (std::int32_t k = 0; k < c.textLists; ++k)

@@ -253,7 +253,8 @@ TEST(KpatDimSettingsTest, DefaultsOfANewRecordAndOfTheProcessRecord)
 TEST_F(ParamsTest, DimensionCommandParameterWritesItsFlagPairInBothLayouts)
 {
     const auto image = [](std::uint32_t word) {
-        return BeBytes().I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).U32(word).I32(7).I32(8).Raw({9, 10, 11, 12}).F64(0.75);
+        return BeBytes().I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).U32(word).I32(7).I32(8).Raw({9, 10, 11, 12})
+            .F64(0.75);
     };
     const struct {
         std::uint32_t stored;

@@ -117,7 +117,8 @@ TEST_F(FlatRecordsTest, NewRecordsHoldZerosNullTextsAndEmptyLists)
         Bytes written = WrittenOf(made);
         if (c.paraBase) {
             const std::int32_t self = made->GetId();
-            EXPECT_EQ(Bytes(written.begin(), written.begin() + 14), BeBytes().U16(0).I32(-1).I32(self).I32(self).Bytes());
+            EXPECT_EQ(Bytes(written.begin(), written.begin() + 14),
+                      BeBytes().U16(0).I32(-1).I32(self).I32(self).Bytes());
             written.erase(written.begin(), written.begin() + 14);
         }
         EXPECT_EQ(written, TstFlatImage(c.layout, {}));

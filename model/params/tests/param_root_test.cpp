@@ -105,7 +105,8 @@ TEST_F(ParamRootTest, StoredFormAfterTheContainerPart)
     EXPECT_EQ(record.firstTool, nullptr);
     EXPECT_EQ(record.layTools, Loaded<KparaLayTools>(ids[2]));
     EXPECT_EQ(record.byKind[KparaKindWirNetEdt], Loaded<KparaWirNetEdt>(ids[1]));
-    EXPECT_EQ(WrittenOf(Make<KparaContainer>()), BeBytes().I32(0).I32(-1).I32(0).I32(0).I32(-1).I32(-1).I32(-1).Bytes());
+    EXPECT_EQ(WrittenOf(Make<KparaContainer>()),
+              BeBytes().I32(0).I32(-1).I32(0).I32(0).I32(-1).I32(-1).I32(-1).Bytes());
 }
 
 TEST_F(ParamRootTest, CollectParamsFillsTheSlotsByKindTheLaterOneWinning)

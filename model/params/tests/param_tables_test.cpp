@@ -54,9 +54,10 @@ TEST_F(ParamTablesTest, LayoutParameterEntriesReadAndWriteByTheirIndexKind)
                                                  {KparaClassLayParam, 1201, LayParamImage(three)},
                                                  {KparaClassLayParam, 1201, LayParamImage(all)},
                                                  {KparaClassLayParam, 1201, LayParamImage(TstTypedTable(115))}});
+    const Bytes written[] = {LayParamImage({}), LayParamImage(three), LayParamImage(all)};
     for (std::size_t k = 0; k < 3; ++k) {
         auto* table = Loaded<KparaLayParam>(ids[k]);
-        EXPECT_EQ(WrittenOf(table), k == 0 ? LayParamImage({}) : k == 1 ? LayParamImage(three) : LayParamImage(all)) << k;
+        EXPECT_EQ(WrittenOf(table), written[k]) << k;
         EXPECT_FALSE(IsModified(table));
     }
     auto* table = Loaded<KparaLayParam>(ids[1]);
@@ -199,8 +200,8 @@ TEST_F(ParamTablesTest, StringListsOfTheSICheckAndFlexibleArtworkParameters)
     EXPECT_EQ(strings.Capacity(), 0);
     const Bytes written = WrittenOf(check);
     const Bytes listed = BeBytes().U32(3).Raw({0, 2, 'a', 0}).U16(0).Raw({0, 3, 'b', 'c', 0}).Bytes();
-    EXPECT_EQ(Bytes(written.begin() + 14 + 20 + 2 + 24, written.begin() + 14 + 20 + 2 + 24 + Bytes::difference_type(listed.size())),
-              listed);
+    const auto at = written.begin() + 14 + 20 + 2 + 24;   // base part, 5 integers, a null text, 6 integers
+    EXPECT_EQ(Bytes(at, at + Bytes::difference_type(listed.size())), listed);
     KlayStringArray back;
     check->GetStringList(back);
     ASSERT_EQ(back.Count(), 3);
@@ -223,7 +224,8 @@ TEST_F(ParamTablesTest, StringListsOfTheSICheckAndFlexibleArtworkParameters)
     const Bytes copied = WrittenOf(copy);
     const Bytes original = WrittenOf(art);
     ASSERT_EQ(copied.size(), original.size());
-    EXPECT_EQ(Bytes(copied.begin() + 14, copied.end()), Bytes(original.begin() + 14, original.end()));   // not the links
+    // Everything but the base part (the links differ).
+    EXPECT_EQ(Bytes(copied.begin() + 14, copied.end()), Bytes(original.begin() + 14, original.end()));
     EXPECT_EQ(copy->CopyFrom(MakeObject<KparaSICheck2>()), 0);
 }
 

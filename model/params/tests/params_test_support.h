@@ -75,7 +75,8 @@ protected:
     {
         m_reopened.reset();
         m_reopened = std::make_unique<PkDatabase>(m_classes);
-        EXPECT_TRUE(m_reopened->Open(Path().c_str(), writable ? PkDatabase::kReadWrite : PkDatabase::kReadOnly, 0600, false));
+        const auto mode = writable ? PkDatabase::kReadWrite : PkDatabase::kReadOnly;
+        EXPECT_TRUE(m_reopened->Open(Path().c_str(), mode, 0600, false));
         return *m_reopened;
     }
     // Writes the images into a new file and reopens it for writing; the images' identifiers, in order.

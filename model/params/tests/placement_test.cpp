@@ -72,7 +72,8 @@ TEST_F(PlacementTest, InfoListsGrowAndShrinkTheirComponentInfoObjects)
     const std::vector<std::int32_t> ids =
         Place({{KparaClassPlaceParam, 1201, TstPlaceParamBytes(withInfo, 1201)},
                {KparaClassPlaceParam, 1201, TstPlaceParamBytes(TstPlaceParamImage{}, 1201)},
-               {KparaClassPCInfoParam, 1201, TstFlatImage(KparaPCInfoParam::kLayout, TstSampleFlatValues("i t 4i h 2b", 1))}});
+               {KparaClassPCInfoParam, 1201,
+                TstFlatImage(KparaPCInfoParam::kLayout, TstSampleFlatValues(KparaPCInfoParam::kLayout, 1))}});
     auto* placement = Loaded<KparaPlaceParam>(ids[0]);
     EXPECT_EQ(WrittenOf(placement), TstPlaceParamBytes(withInfo, 1201));
     ASSERT_EQ(placement->GetInfoListCount(), 2);

@@ -69,9 +69,11 @@ void ApplyDefaults(std::vector<Default> rows, std::int32_t version, std::vector<
         auto& word = ints[std::size_t(d.index)];
         switch (d.what) {
         case 'i': word = static_cast<std::int32_t>(d.value); break;
-        case 'b':
-            word = static_cast<std::int32_t>((static_cast<std::uint32_t>(word) & ~d.clear) | static_cast<std::uint32_t>(d.value));
+        case 'b': {
+            const auto bits = (static_cast<std::uint32_t>(word) & ~d.clear) | static_cast<std::uint32_t>(d.value);
+            word = static_cast<std::int32_t>(bits);
             break;
+        }
         case 'r': reals[std::size_t(d.index)] = d.real; break;
         case 't':
             if (texts.size() <= std::size_t(d.index))
