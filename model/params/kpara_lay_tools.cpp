@@ -145,12 +145,15 @@ void KparaLayTools::Write(PkArchive& archive)
         archive.WriteBe<std::int16_t>(value);
 }
 
+// The store lets a released object go without its destructor (or loads it again in place), so every block
+// goes back here: the records' arrays and the display-set array itself.
 void KparaLayTools::ReleaseMembers()
 {
     if (m_attrs)
         m_attrs->ReleaseArrays();
     for (std::int32_t i = 0; i < m_displays.Count(); ++i)
         m_displays[i].ReleaseArrays();
+    m_displays.Free();
     m_options.Free();
     m_pairs.Free();
     m_texts.Free();

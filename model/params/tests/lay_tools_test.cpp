@@ -162,6 +162,11 @@ TEST_F(LayToolsTest, TheViewerReadsAnswerAndMarkNothing)
     EXPECT_EQ(tools->GridSet(0)->Owner(), tools);
     EXPECT_FALSE(IsModified(tools));
     EXPECT_FALSE(IsModified(plain));
+
+    // Released, the object holds no storage of the database any more.
+    tools->ReleaseMembers();
+    EXPECT_EQ(tools->DisplaySetCount(), 0);
+    EXPECT_EQ(tools->Options().Capacity(), 0);
 }
 
 TEST_F(LayToolsTest, DisplaySetsCopyAndResizeTheirGroups)
