@@ -1,5 +1,5 @@
 // The flat parameter records (command, placement-command, CAM, selection and holder classes, and the flat
-// objects of a root's list): the stored size of each class as its specification lists it, every class
+// objects of a root's list): the stored size of each class, summed from its member listing, every class
 // read and written back byte for byte, the fields whose byte form is easy to get wrong, copying, releasing,
 // the deletion of owned references (also through a loop of a damaged file) and refused images.
 #include "params_test_support.h"

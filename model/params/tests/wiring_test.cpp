@@ -34,7 +34,7 @@ std::vector<Default> Range(std::int32_t below, std::int32_t first, std::int32_t 
     return rows;
 }
 
-// The second wiring parameters' defaults by version, as their specification lists them.
+// The second wiring parameters' defaults by version, written out as data from the format's table.
 std::vector<Default> Wir2Defaults()
 {
     std::vector<Default> d = {
