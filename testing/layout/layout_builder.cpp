@@ -7,6 +7,7 @@
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_string_tbl.h"
+#include "model/mrl/kmrl_register.h"
 #include "model/params/kpara_register.h"
 #include "objectdb/pk_archive.h"
 
@@ -31,6 +32,7 @@ void TstRegisterLayoutClasses(PkClassTable* table)
     KlayRegisterCoreClasses(table);
     KlayRegisterLayoutClasses(table);
     KparaRegisterClasses(table);
+    KmrlRegisterClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 
