@@ -17,7 +17,8 @@ bool KmrlEntryList::OpenGap(std::int32_t index, std::int32_t k)
 {
     if (index < 0 || index > m_count || k < 0 || !ReserveExact(std::int64_t(m_count) + k))
         return false;
-    std::memmove(m_items + index + k, m_items + index, std::size_t(m_count - index) * sizeof(PkRodEntry*));
+    if (index < m_count)
+        std::memmove(m_items + index + k, m_items + index, std::size_t(m_count - index) * sizeof(PkRodEntry*));
     return true;
 }
 

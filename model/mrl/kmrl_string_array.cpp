@@ -23,8 +23,9 @@ bool KmrlStringArray::OpenGap(std::int32_t index)
     if (index < 0 || index > m_count || !GrowTo(std::int64_t(m_count) + 1, false))
         return false;
     // A string member is moved by copying its bytes: its text block and heap stay what they were.
-    std::memmove(static_cast<void*>(m_items + index + 1), static_cast<const void*>(m_items + index),
-                 std::size_t(m_count - index) * sizeof(KlayString));
+    if (index < m_count)
+        std::memmove(static_cast<void*>(m_items + index + 1), static_cast<const void*>(m_items + index),
+                     std::size_t(m_count - index) * sizeof(KlayString));
     new (&m_items[index]) KlayString();
     ++m_count;
     return true;
