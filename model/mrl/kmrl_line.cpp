@@ -50,7 +50,12 @@ KmrlLineIter::KmrlLineIter(KmrlLine* line) : m_line(line), m_walk(line, KmrlProc
 
 void KmrlLineIter::Step()
 {
-    m_current = Typed(m_walk.Next());
+    PkObject* next = m_walk.Next();
+    // A sound ring never gives the same element twice in a row; a damaged one may, also after the caller
+    // took the current element out and deleted it.
+    if (next && next == m_current)
+        KlayDataFault(m_line);
+    m_current = Typed(next);
 }
 
 KmrlProcess* KmrlLineIter::Typed(PkObject* process)
