@@ -38,9 +38,9 @@ private:
 
 // Walks a library's entries from the first to the last:
 //   for (KmrlLibIter it(library); it.More(); it.Step()) use(it.Current());
-// The current entry may be taken out of the list and deleted once Step has moved past it. A list of a damaged file
-// that loops without reaching its last entry, or leads to an object that is no entry, is damaged data
-// (PkException).
+// The current entry may be taken out of the list and deleted once Step has moved past it. A list of a
+// damaged file that loops without reaching its last entry, or leads to an object that is no entry, is
+// damaged data (PkException).
 class KmrlLibIter {
 public:
     explicit KmrlLibIter(KmrlLib* library);
