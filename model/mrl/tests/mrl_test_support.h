@@ -83,6 +83,15 @@ protected:
         Db().Store()->ReadBytes(archive.ImagePosition(), bytes.data(), bytes.size());
         return bytes;
     }
+    // Runs `read` on an archive over the given bytes.
+    void ReadFrom(const Bytes& bytes, const std::function<void(PkArchive&)>& read)
+    {
+        PkArchive writer(&Db(), 0, PkArchive::kNoImage, PkArchive::kWriteMode);
+        writer.Write(bytes.data(), bytes.size());
+        writer.Flush();
+        PkArchive reader(&Db(), 0, writer.ImagePosition(), PkArchive::kReadMode);
+        read(reader);
+    }
     // Whether loading the image refuses it as damaged: a PkException, and the database marked damaged.
     bool Refuses(std::int32_t classId, const Bytes& bytes)
     {
