@@ -14,30 +14,11 @@
 #include "model/mrl/kmrl_tool.h"
 #include "model/mrl/kmrl_tool_tables.h"
 
-void TstAppendMrlText(BeBytes& b, const TstMrlText& text)
-{
-    if (!text) {
-        b.U16(0);
-        return;
-    }
-    b.U16(static_cast<std::uint16_t>(text->size() + 1));
-    for (const char c : *text)
-        b.U8(static_cast<std::uint8_t>(c));
-    b.U8(0);
-}
-
-void TstAppendMrlIds(BeBytes& b, const std::vector<std::int32_t>& ids)
-{
-    b.U32(static_cast<std::uint32_t>(ids.size()));
-    for (const std::int32_t id : ids)
-        b.I32(id);
-}
-
-void TstAppendMrlEntry(BeBytes& b, const TstMrlLinks& links, const TstMrlText& name, std::int16_t kind,
+void TstAppendMrlEntry(BeBytes& b, const TstMrlLinks& links, const TstText& name, std::int16_t kind,
                        std::uint8_t flagA, std::uint8_t flagB, std::int32_t number)
 {
     b.I32(links.owner).I32(links.previous).I32(links.next);
-    TstAppendMrlText(b, name);
+    TstAppendText(b, name);
     b.U16(static_cast<std::uint16_t>(kind)).U8(flagA).U8(flagB).I32(number);
 }
 
@@ -56,7 +37,7 @@ std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t numbe
     return b.I32(entry).I32(line);
 }
 
-std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstMrlText& name, std::int32_t last,
+std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstText& name, std::int32_t last,
                                           std::int32_t count)
 {
     BeBytes b;
@@ -64,17 +45,17 @@ std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstMrl
     return b.I32(last).I32(count);
 }
 
-std::vector<std::uint8_t> TstMrlProcessBytes(const TstMrlLinks& links, std::int16_t number, const TstMrlText& name,
+std::vector<std::uint8_t> TstMrlProcessBytes(const TstMrlLinks& links, std::int16_t number, const TstText& name,
                                              const std::vector<std::int32_t>& machineSpecs)
 {
     BeBytes b;
     b.I32(links.owner).I32(links.previous).I32(links.next).U16(static_cast<std::uint16_t>(number));
-    TstAppendMrlText(b, name);
-    TstAppendMrlIds(b, machineSpecs);
+    TstAppendText(b, name);
+    TstAppendWords(b, machineSpecs);
     return b;
 }
 
-std::vector<std::uint8_t> TstMrlPanelSpecBytes(const TstMrlLinks& links, const TstMrlText& name, std::int32_t boardSpec,
+std::vector<std::uint8_t> TstMrlPanelSpecBytes(const TstMrlLinks& links, const TstText& name, std::int32_t boardSpec,
                                                std::int32_t designRule, const std::vector<std::int32_t>& values)
 {
     BeBytes b;
@@ -138,15 +119,15 @@ std::vector<KmrlLibPrim*> AddBaseEntries(DesignDbBuilder& b, std::int32_t versio
     BeBytes table;
     TstAppendMrlEntry(table, {}, "TABLE", 3);
     table.U16(1).U8(0).U8(0);
-    TstAppendMrlText(table, "");
-    TstAppendMrlText(table, std::nullopt);
+    TstAppendText(table, "");
+    TstAppendText(table, std::nullopt);
     BeBytes machine;
     TstAppendMrlEntry(machine, {}, "MACHINE", 2);
     machine.U16(0).U8(0).U8(0).U32(0).U16(7).U32(0).U16(8);
     BeBytes format;
     TstAppendMrlEntry(format, {}, "FORMAT", 4);
     format.U16(1).U8(0).U8(0);
-    TstAppendMrlText(format, "base");
+    TstAppendText(format, "base");
     return {Placed<KmrlLibPrim>(b, KmrlClassLibPrim, version, prim),
             Placed<KmrlLibPrim>(b, KmrlClassToolTable, version, table),
             Placed<KmrlLibPrim>(b, KmrlClassMachineSpec, version, machine),
@@ -189,7 +170,7 @@ KmrlContainer* TstAddDemoMrlRoot(DesignDbBuilder& b, std::int32_t version)
 
     BeBytes aperture;
     aperture.U16(0).U16(1);
-    TstAppendMrlText(aperture, "BASE");
+    TstAppendText(aperture, "BASE");
     const std::vector<std::int32_t> owned = {library->GetId(), b.PlaceImage(KmrlClassAptr, version, aperture),
                                              b.Create<KmrlTool>("SPARE")->GetId(), -1, -1};
     auto* root = Placed<KmrlContainer>(

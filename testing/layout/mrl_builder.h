@@ -16,6 +16,7 @@
 
 #include "testing/be_bytes.h"
 #include "testing/design_db_builder.h"
+#include "testing/layout/param_images.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,29 +29,24 @@ class KmrlContainer;
 // library by the model; the layout model leaves KR16 unread.
 inline constexpr int TstMrlRoot = 16;
 
-// A string member: std::nullopt for none (00 00), "" for the empty text (00 01 00).
-using TstMrlText = std::optional<std::string>;
-
 struct TstMrlLinks {
     std::int32_t owner = -1, previous = -1, next = -1;
 };
 
-// Parts of images.
-void TstAppendMrlText(BeBytes& b, const TstMrlText& text);
-void TstAppendMrlIds(BeBytes& b, const std::vector<std::int32_t>& ids);
-// The entry part of a library entry: links, name, kind, flags a and b, number.
-void TstAppendMrlEntry(BeBytes& b, const TstMrlLinks& links, const TstMrlText& name, std::int16_t kind,
+// Parts of images (strings and identifier lists as the parameter images append them: TstAppendText,
+// TstAppendWords). The entry part of a library entry: links, name, kind, flags a and b, number.
+void TstAppendMrlEntry(BeBytes& b, const TstMrlLinks& links, const TstText& name, std::int16_t kind,
                        std::uint8_t flagA = 0, std::uint8_t flagB = 0, std::int32_t number = 0);
 
 // Images of the classes that are only loaded.
 std::vector<std::uint8_t> TstMrlLibBytes(std::int32_t last, std::int32_t count);
 std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number, const std::vector<std::int32_t>& owned,
                                           std::int32_t entry, std::int32_t line);
-std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstMrlText& name, std::int32_t last,
+std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstText& name, std::int32_t last,
                                           std::int32_t count);
-std::vector<std::uint8_t> TstMrlProcessBytes(const TstMrlLinks& links, std::int16_t number, const TstMrlText& name,
+std::vector<std::uint8_t> TstMrlProcessBytes(const TstMrlLinks& links, std::int16_t number, const TstText& name,
                                              const std::vector<std::int32_t>& machineSpecs);
-std::vector<std::uint8_t> TstMrlPanelSpecBytes(const TstMrlLinks& links, const TstMrlText& name, std::int32_t boardSpec,
+std::vector<std::uint8_t> TstMrlPanelSpecBytes(const TstMrlLinks& links, const TstText& name, std::int32_t boardSpec,
                                                std::int32_t designRule, const std::vector<std::int32_t>& values);
 
 // Adds the demo root; objects made here are stored at the builder's next Flush or Close. Null when the

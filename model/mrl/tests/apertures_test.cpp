@@ -9,11 +9,11 @@ namespace {
 class AperturesTest : public MrlTest {};
 
 // The aperture part of an image: type, number, name.
-BeBytes AptrPart(std::int16_t type, std::int16_t number, const TstMrlText& name)
+BeBytes AptrPart(std::int16_t type, std::int16_t number, const TstText& name)
 {
     BeBytes b;
     b.U16(static_cast<std::uint16_t>(type)).U16(static_cast<std::uint16_t>(number));
-    TstAppendMrlText(b, name);
+    TstAppendText(b, name);
     return b;
 }
 
@@ -64,13 +64,7 @@ TEST_F(AperturesTest, EveryClassReadsBackByteForByteAtEveryVersion)
         {KmrlClassPolygonRoundAptr, AptrPart(20, 1, "p").I32(2)},
     };
     for (const auto& row : rows) {
-        for (const std::int32_t version : kMrlVersions) {
-            SCOPED_TRACE(std::to_string(row.classId) + " " + std::to_string(version));
-            auto* loaded = Load<KmrlAptr>(row.classId, row.bytes, version);
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(loaded->GetClassId(), row.classId);
-            EXPECT_EQ(WrittenOf(loaded), row.bytes);
-        }
+        ExpectReadsBack(row.classId, row.bytes);
     }
 }
 

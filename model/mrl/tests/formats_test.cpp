@@ -87,15 +87,8 @@ TEST_F(FormatsTest, FormatsWrittenAndReadBackAreEqualAtEveryVersion)
         {KmrlClassPhotoFormat, Filled<KmrlPhotoFormat>("P")},
         {KmrlClassDrillFormat, Filled<KmrlDrillFormat>("D")},
     };
-    for (const auto& row : rows) {
-        const Bytes written = WrittenOf(row.made);
-        for (const std::int32_t version : kMrlVersions) {
-            SCOPED_TRACE(std::to_string(row.classId) + " " + std::to_string(version));
-            PkObject* loaded = Load<PkObject>(row.classId, written, version);
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(WrittenOf(loaded), written);
-        }
-    }
+    for (const auto& row : rows)
+        ExpectReadsBack(row.classId, WrittenOf(row.made));
     auto* photo = Load<KmrlPhotoFormat>(KmrlClassPhotoFormat, WrittenOf(rows[0].made));
     EXPECT_STREQ(photo->SeqNumber().Prefix().Text(), "Q");
     EXPECT_EQ(photo->Coords().Option5(), -5);
@@ -111,7 +104,7 @@ TEST_F(FormatsTest, FormatsWrittenAndReadBackAreEqualAtEveryVersion)
     BeBytes base;
     TstAppendMrlEntry(base, {}, "B", 4, 1, 2, 3);
     base.U16(9).U8(1).U8(2);
-    TstAppendMrlText(base, std::nullopt);
+    TstAppendText(base, std::nullopt);
     EXPECT_EQ(WrittenOf(Load<KmrlFormat>(KmrlClassFormat, base, 800)), base.Bytes());
 
     // The template list's count is bounded by the image.

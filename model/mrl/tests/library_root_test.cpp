@@ -86,14 +86,8 @@ TEST_F(LibraryRootTest, ClassesThatAreOnlyLoadedReadBackByteForByteAtEveryVersio
          TstMrlPanelSpecBytes({}, "P", tool, -1, {1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x7FFFFFFF})},
     };
     for (const auto& row : rows) {
-        for (const std::int32_t version : kMrlVersions) {
-            SCOPED_TRACE(std::string(row.name) + " " + std::to_string(version));
-            PkObject* loaded = Load<PkObject>(row.classId, row.bytes, version);
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(loaded->GetClassId(), row.classId);
-            EXPECT_EQ(WrittenOf(loaded), row.bytes);
-            EXPECT_FALSE(IsModified(loaded));
-        }
+        SCOPED_TRACE(row.name);
+        ExpectReadsBack(row.classId, row.bytes);
     }
     // Each loaded process pins the tool once for each of its two items; releasing drops them.
     PkObject* named = Db().ObjectOfId(tool);

@@ -35,9 +35,9 @@ BeBytes MachinePart(std::int16_t kind, std::vector<std::int32_t> list1, std::vec
     BeBytes b;
     TstAppendMrlEntry(b, {}, "M", 2);
     b.U16(static_cast<std::uint16_t>(kind)).U8(0).U8(0);
-    TstAppendMrlIds(b, list1);
+    TstAppendWords(b, list1);
     b.U16(0);
-    TstAppendMrlIds(b, list2);
+    TstAppendWords(b, list2);
     return b.U16(0);
 }
 
@@ -57,12 +57,7 @@ TEST_F(MachinesTest, StoredFormsOfNewAndStoredSpecifications)
         {KmrlClassDrillMachineSpec, MachinePart(1, {tool, tool}, {}).U16(5).U8(1).U8(2)},
     };
     for (const auto& row : rows) {
-        for (const std::int32_t version : kMrlVersions) {
-            SCOPED_TRACE(std::to_string(row.classId) + " " + std::to_string(version));
-            PkObject* loaded = Load<PkObject>(row.classId, row.bytes, version);
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(WrittenOf(loaded), row.bytes);
-        }
+        ExpectReadsBack(row.classId, row.bytes);
     }
     // A count that the image cannot hold is refused before anything is allocated for it.
     BeBytes huge;

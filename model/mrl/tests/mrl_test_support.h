@@ -68,6 +68,19 @@ protected:
         EXPECT_NE(object, nullptr) << classId;
         return object;
     }
+    // Loads the image at every version of kMrlVersions: each loads as its class, unmarked, and writes the
+    // same bytes back.
+    void ExpectReadsBack(std::int32_t classId, const Bytes& bytes)
+    {
+        for (const std::int32_t version : kMrlVersions) {
+            SCOPED_TRACE(std::to_string(classId) + " at " + std::to_string(version));
+            PkObject* loaded = Load<PkObject>(classId, bytes, version);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->GetClassId(), classId);
+            EXPECT_EQ(WrittenOf(loaded), bytes);
+            EXPECT_FALSE(IsModified(loaded));
+        }
+    }
     // The identifier that the next object or image of the first database gets.
     std::int32_t NextId() { return Db().Rods().NextId(); }
     Bytes WrittenOf(PkObject* object)

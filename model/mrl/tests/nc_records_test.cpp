@@ -107,8 +107,8 @@ TEST_F(NcRecordsTest, SettersMarkTheOwnerAndCopiesLeaveTheFlags)
 
     // Stored records with flags set: a copy takes everything but the flags.
     BeBytes numbers;
-    TstAppendMrlText(numbers, "P");
-    TstAppendMrlText(numbers, "0V");
+    TstAppendText(numbers, "P");
+    TstAppendText(numbers, "0V");
     numbers.U16(2).U16(3).U16(400).U8(0xAA).U8(0xBB).I32(-1);
     KmrlSeqNumber source;
     ReadFrom(numbers, [&](PkArchive& archive) { KmrlReadSeqNumber(archive, source); });
@@ -116,8 +116,8 @@ TEST_F(NcRecordsTest, SettersMarkTheOwnerAndCopiesLeaveTheFlags)
     EXPECT_EQ(format->SeqNumber().CopyFrom(source), 1);
     EXPECT_TRUE(IsModified(format));
     BeBytes copied;
-    TstAppendMrlText(copied, "P");
-    TstAppendMrlText(copied, "0V");
+    TstAppendText(copied, "P");
+    TstAppendText(copied, "0V");
     copied.U16(2).U16(3).U16(400).U8(0).U8(0).I32(-1);
     EXPECT_EQ(Written([&](PkArchive& archive) { KmrlWriteSeqNumber(archive, format->SeqNumber()); }), copied.Bytes());
 }
@@ -128,12 +128,12 @@ TEST_F(NcRecordsTest, ACodeTableReadsExactlyTheStoredCodes)
     ASSERT_EQ(table.ExtraCodes().Count(), KmrlCodeTable::kNewExtraCodes);
     BeBytes stored;
     for (int k = 0; k < 5; ++k)
-        TstAppendMrlText(stored, "c" + std::to_string(k));
+        TstAppendText(stored, "c" + std::to_string(k));
     stored.U32(2);
-    TstAppendMrlText(stored, "x");
-    TstAppendMrlText(stored, std::nullopt);
+    TstAppendText(stored, "x");
+    TstAppendText(stored, std::nullopt);
     for (int k = 5; k < KmrlCodeCount; ++k)
-        TstAppendMrlText(stored, k == 9 ? TstMrlText() : TstMrlText("c" + std::to_string(k)));
+        TstAppendText(stored, k == 9 ? TstText() : TstText("c" + std::to_string(k)));
     ReadFrom(stored, [&](PkArchive& archive) { KmrlReadCodeTable(archive, table); });
     ASSERT_EQ(table.ExtraCodes().Count(), 2);
     EXPECT_EQ(table.ExtraCodes()[1].Text(), nullptr);

@@ -16,8 +16,8 @@ BeBytes NewTablePart(std::int16_t tableKind)
     BeBytes b;
     TstAppendMrlEntry(b, {}, "T", 3);
     b.U16(static_cast<std::uint16_t>(tableKind)).U8(0).U8(0);
-    TstAppendMrlText(b, "");
-    TstAppendMrlText(b, "");
+    TstAppendText(b, "");
+    TstAppendText(b, "");
     return b;
 }
 
@@ -34,8 +34,8 @@ TEST_F(ToolTablesTest, StoredFormsOfNewAndStoredObjects)
     BeBytes base;
     TstAppendMrlEntry(base, {-1, tool, tool}, std::nullopt, 3, 1, 2, 3);
     base.U16(5).U8(6).U8(7);
-    TstAppendMrlText(base, "a");
-    TstAppendMrlText(base, std::nullopt);
+    TstAppendText(base, "a");
+    TstAppendText(base, std::nullopt);
     const struct {
         std::int32_t classId;
         Bytes bytes;
@@ -47,12 +47,7 @@ TEST_F(ToolTablesTest, StoredFormsOfNewAndStoredObjects)
         {KmrlClassDrillToolTable, BeBytes().Raw(base).U32(3).I32(tool).I32(-1).I32(tool).U8(1).U8(2)},
     };
     for (const auto& row : rows) {
-        for (const std::int32_t version : kMrlVersions) {
-            SCOPED_TRACE(std::to_string(row.classId) + " " + std::to_string(version));
-            PkObject* loaded = Load<PkObject>(row.classId, row.bytes, version);
-            ASSERT_NE(loaded, nullptr);
-            EXPECT_EQ(WrittenOf(loaded), row.bytes);
-        }
+        ExpectReadsBack(row.classId, row.bytes);
     }
     EXPECT_TRUE(Refuses(KmrlClassDrillToolTable, BeBytes().Raw(base).U32(0x40000000).Bytes()));
     EXPECT_TRUE(Refuses(KmrlClassDrillToolTable, BeBytes().Raw(base).U32(1).I32(0x123456).U8(1).U8(2).Bytes()));
