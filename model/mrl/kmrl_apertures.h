@@ -33,7 +33,10 @@ struct KmrlSizeValues {
     std::int32_t size = Default;
 
     auto Members() { return std::tie(size); }
-    void CopyChecked(const KmrlSizeValues& from) { KmrlCopyChecked(size, from.size, from.size >= Least, KmrlMsgBadSize); }
+    void CopyChecked(const KmrlSizeValues& from)
+    {
+        KmrlCopyChecked(size, from.size, from.size >= Least, KmrlMsgBadSize);
+    }
 };
 
 using KmrlDiameterValues = KmrlSizeValues<100000, 0>;     // round flash, stream round and square

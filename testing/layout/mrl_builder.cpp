@@ -27,8 +27,8 @@ std::vector<std::uint8_t> TstMrlLibBytes(std::int32_t last, std::int32_t count)
     return BeBytes().I32(last).I32(count);
 }
 
-std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number, const std::vector<std::int32_t>& owned,
-                                          std::int32_t entry, std::int32_t line)
+std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number,
+                                          const std::vector<std::int32_t>& owned, std::int32_t entry, std::int32_t line)
 {
     BeBytes b;
     b.I32(value).I32(number);
@@ -101,8 +101,9 @@ KmrlLine* AddLine(DesignDbBuilder& b, std::int32_t version, KmrlMachineSpec* fir
     int number = 0;
     for (KmrlMachineSpec* spec : {first, second}) {
         ++number;
+        const std::string name = "STEP" + std::to_string(number);
         auto* process = Placed<KmrlProcess>(b, KmrlClassProcess, version,
-                                            TstMrlProcessBytes({}, std::int16_t(number), "STEP" + std::to_string(number), {}));
+                                            TstMrlProcessBytes({}, std::int16_t(number), name, {}));
         if (!process)
             continue;
         process->MachineSpecs().InsertPinned(0, spec->GetRodEntry());

@@ -40,8 +40,8 @@ void TstAppendMrlEntry(BeBytes& b, const TstMrlLinks& links, const TstText& name
 
 // Images of the classes that are only loaded.
 std::vector<std::uint8_t> TstMrlLibBytes(std::int32_t last, std::int32_t count);
-std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number, const std::vector<std::int32_t>& owned,
-                                          std::int32_t entry, std::int32_t line);
+std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number,
+                                          const std::vector<std::int32_t>& owned, std::int32_t entry, std::int32_t line);
 std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstText& name, std::int32_t last,
                                           std::int32_t count);
 std::vector<std::uint8_t> TstMrlProcessBytes(const TstMrlLinks& links, std::int16_t number, const TstText& name,
@@ -51,4 +51,5 @@ std::vector<std::uint8_t> TstMrlPanelSpecBytes(const TstMrlLinks& links, const T
 
 // Adds the demo root; objects made here are stored at the builder's next Flush or Close. Null when the
 // builder's database is not open.
-KmrlContainer* TstAddDemoMrlRoot(DesignDbBuilder& builder, std::int32_t imageVersion = DesignDbBuilder::kCurrentVersion);
+KmrlContainer* TstAddDemoMrlRoot(DesignDbBuilder& builder,
+                                 std::int32_t imageVersion = DesignDbBuilder::kCurrentVersion);

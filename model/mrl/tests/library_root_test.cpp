@@ -65,7 +65,7 @@ TEST(KmrlRegisterTest, EveryClassOnceInTheFamilyBlockAlsoWhenRegisteredTwice)
     table->Release();
 }
 
-TEST_F(LibraryRootTest, ClassesThatAreOnlyLoadedReadBackByteForByteAtEveryVersion)
+TEST_F(LibraryRootTest, TheRootTheLibraryAndAnEntryReadBackByteForByteAtEveryVersion)
 {
     const std::int32_t tool = Make<KmrlTool>("T")->GetId();
     BeBytes entry;
@@ -80,22 +80,11 @@ TEST_F(LibraryRootTest, ClassesThatAreOnlyLoadedReadBackByteForByteAtEveryVersio
         {"root", KmrlClassContainer,
          BeBytes().I32(7).I32(-9).I32(tool).I32(-1).I32(tool).I32(-1).I32(-1).I32(tool).I32(-1)},
         {"entry", KmrlClassLibPrim, entry},
-        {"line", KmrlClassLine, TstMrlLineBytes({tool, -1, tool}, std::nullopt, tool, 2)},
-        {"process", KmrlClassProcess, TstMrlProcessBytes({-1, tool, tool}, -3, "", {tool, -1, tool})},
-        {"panel specification", KmrlClassPanelSpec,
-         TstMrlPanelSpecBytes({}, "P", tool, -1, {1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x7FFFFFFF})},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ExpectReadsBack(row.classId, row.bytes);
     }
-    // Each loaded process pins the tool once for each of its two items; releasing drops them.
-    PkObject* named = Db().ObjectOfId(tool);
-    EXPECT_EQ(PinsOf(named), 2 * 3);
-    auto* process = Load<KmrlProcess>(KmrlClassProcess, rows[5].bytes);
-    EXPECT_EQ(PinsOf(named), 2 * 4);
-    process->ReleaseMembers();
-    EXPECT_EQ(PinsOf(named), 2 * 3);
 }
 
 TEST_F(LibraryRootTest, TheListIsCircularAndWalksFromFirstToLast)

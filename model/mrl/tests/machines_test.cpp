@@ -55,10 +55,22 @@ TEST_F(MachinesTest, StoredFormsOfNewAndStoredSpecifications)
         {KmrlClassMachineSpec, MachinePart(7, {tool}, {-1, tool})},
         {KmrlClassPhotoMachineSpec, MachinePart(0, {}, {tool}).U16(5).U16(250)},
         {KmrlClassDrillMachineSpec, MachinePart(1, {tool, tool}, {}).U16(5).U8(1).U8(2)},
+        {KmrlClassLine, TstMrlLineBytes({tool, -1, tool}, std::nullopt, tool, 2)},
+        {KmrlClassProcess, TstMrlProcessBytes({-1, tool, tool}, -3, "", {tool, -1, tool})},
+        {KmrlClassPanelSpec,
+         TstMrlPanelSpecBytes({}, "P", tool, -1, {1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x7FFFFFFF})},
     };
     for (const auto& row : rows) {
         ExpectReadsBack(row.classId, row.bytes);
     }
+    // Each loaded process pins the tool once for each of its two items; releasing drops the pins.
+    PkObject* named = Db().ObjectOfId(tool);
+    const std::int32_t pins = PinsOf(named);
+    auto* process = Load<KmrlProcess>(KmrlClassProcess, rows[4].bytes);
+    EXPECT_EQ(PinsOf(named), pins + 2);
+    process->ReleaseMembers();
+    EXPECT_EQ(PinsOf(named), pins);
+
     // A count that the image cannot hold is refused before anything is allocated for it.
     BeBytes huge;
     TstAppendMrlEntry(huge, {}, "M", 2);
@@ -168,7 +180,8 @@ TEST_F(MachinesTest, AProcessLeavesItsLineAndDeletesItsSpecifications)
     const std::int32_t first = NextId();
     const std::int32_t version = DesignDbBuilder::kCurrentVersion;
     Builder().PlaceImage(KmrlClassLine, version, TstMrlLineBytes({}, "L", first + 1, 1));
-    Builder().PlaceImage(KmrlClassProcess, version, TstMrlProcessBytes({first, first + 1, first + 1}, 1, "p", {first + 2, -1}));
+    Builder().PlaceImage(KmrlClassProcess, version,
+                         TstMrlProcessBytes({first, first + 1, first + 1}, 1, "p", {first + 2, -1}));
     Builder().PlaceImage(KmrlClassPhotoMachineSpec, version, MachinePart(0, {}, {}).U16(0).U16(0));
     auto* line = dynamic_cast<KmrlLine*>(Db().ObjectOfId(first));
     auto* process = dynamic_cast<KmrlProcess*>(Db().ObjectOfId(first + 1));

@@ -25,9 +25,11 @@ BeBytes NewTablePart(std::int16_t tableKind)
 
 TEST_F(ToolTablesTest, StoredFormsOfNewAndStoredObjects)
 {
-    EXPECT_EQ(WrittenOf(Make<KmrlTool>("D1")), BeBytes().U16(3).Raw({'D', '1', 0}).I32(100000).U16(0xFFFF).U16(0).U16(0).U16(0).Bytes());
+    EXPECT_EQ(WrittenOf(Make<KmrlTool>("D1")),
+              BeBytes().U16(3).Raw({'D', '1', 0}).I32(100000).U16(0xFFFF).U16(0).U16(0).U16(0).Bytes());
     EXPECT_EQ(WrittenOf(Make<KmrlPhotoToolTable>("T")),
-              NewTablePart(0).I32(0).Raw({0x3A, 0x83, 0x12, 0x6F}).U16(0).U16(0).U32(0).U32(0).U32(0).U8(0).U8(0).Bytes());
+              NewTablePart(0).I32(0).Raw({0x3A, 0x83, 0x12, 0x6F}).U16(0).U16(0).U32(0).U32(0).U32(0).U8(0).U8(0)
+                  .Bytes());
     EXPECT_EQ(WrittenOf(Make<KmrlDrillToolTable>("T")), NewTablePart(1).U32(0).U8(0).U8(0).Bytes());
 
     const std::int32_t tool = Make<KmrlTool>("x")->GetId();
@@ -43,7 +45,8 @@ TEST_F(ToolTablesTest, StoredFormsOfNewAndStoredObjects)
         {KmrlClassTool, BeBytes().U16(0).I32(-3).U16(1).U16(2).U16(3).U16(4)},
         {KmrlClassToolTable, base},
         {KmrlClassPhotoToolTable,
-         BeBytes().Raw(base).I32(9).Raw({0x3F, 0xC0, 0, 0}).U16(1).U16(2).U32(2).I32(tool).I32(-1).U32(0).U32(1).I32(tool).U8(8).U8(9)},
+         BeBytes().Raw(base).I32(9).Raw({0x3F, 0xC0, 0, 0}).U16(1).U16(2).U32(2).I32(tool).I32(-1).U32(0).U32(1)
+             .I32(tool).U8(8).U8(9)},
         {KmrlClassDrillToolTable, BeBytes().Raw(base).U32(3).I32(tool).I32(-1).I32(tool).U8(1).U8(2)},
     };
     for (const auto& row : rows) {
@@ -97,8 +100,10 @@ TEST_F(ToolTablesTest, DeletingDependantsDeletesWhatTheListsName)
 {
     auto* photo = Make<KmrlPhotoToolTable>("P");
     std::vector<PkRodEntry*> named;
-    for (KmrlAptr* aperture : std::initializer_list<KmrlAptr*>{Make<KmrlFlashRoundAptr>("a"), Make<KmrlFlashSquareAptr>("b")})
-        photo->AddFlashAperture(aperture), named.push_back(aperture->GetRodEntry());
+    for (KmrlAptr* aperture : {static_cast<KmrlAptr*>(Make<KmrlFlashRoundAptr>("a")), Make<KmrlFlashSquareAptr>("b")}) {
+        photo->AddFlashAperture(aperture);
+        named.push_back(aperture->GetRodEntry());
+    }
     named.push_back(Make<KmrlStreamRoundAptr>("c")->GetRodEntry());
     photo->Stream().InsertAt(0, named.back());
     photo->Flash().InsertAt(1, photo->GetRodEntry());   // a damaged list that names its own table
