@@ -28,7 +28,8 @@ std::vector<std::uint8_t> TstMrlLibBytes(std::int32_t last, std::int32_t count)
 }
 
 std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number,
-                                          const std::vector<std::int32_t>& owned, std::int32_t entry, std::int32_t line)
+                                          const std::vector<std::int32_t>& owned, std::int32_t entry,
+                                          std::int32_t line)
 {
     BeBytes b;
     b.I32(value).I32(number);

@@ -41,7 +41,8 @@ void TstAppendMrlEntry(BeBytes& b, const TstMrlLinks& links, const TstText& name
 // Images of the classes that are only loaded.
 std::vector<std::uint8_t> TstMrlLibBytes(std::int32_t last, std::int32_t count);
 std::vector<std::uint8_t> TstMrlRootBytes(std::int32_t value, std::int32_t number,
-                                          const std::vector<std::int32_t>& owned, std::int32_t entry, std::int32_t line);
+                                          const std::vector<std::int32_t>& owned, std::int32_t entry,
+                                          std::int32_t line);
 std::vector<std::uint8_t> TstMrlLineBytes(const TstMrlLinks& links, const TstText& name, std::int32_t last,
                                           std::int32_t count);
 std::vector<std::uint8_t> TstMrlProcessBytes(const TstMrlLinks& links, std::int16_t number, const TstText& name,

@@ -100,7 +100,8 @@ TEST_F(ToolTablesTest, DeletingDependantsDeletesWhatTheListsName)
 {
     auto* photo = Make<KmrlPhotoToolTable>("P");
     std::vector<PkRodEntry*> named;
-    for (KmrlAptr* aperture : {static_cast<KmrlAptr*>(Make<KmrlFlashRoundAptr>("a")), Make<KmrlFlashSquareAptr>("b")}) {
+    KmrlAptr* const flash[] = {Make<KmrlFlashRoundAptr>("a"), Make<KmrlFlashSquareAptr>("b")};
+    for (KmrlAptr* aperture : flash) {
         photo->AddFlashAperture(aperture);
         named.push_back(aperture->GetRodEntry());
     }
