@@ -36,10 +36,26 @@ FT_Library Library()
     return library.Get();
 }
 
+// fontconfig, initialised on first use and finished at exit so that its configuration is released.
+class FontConfig {
+public:
+    FontConfig() : ready_(FcInit() == FcTrue) {}
+    ~FontConfig()
+    {
+        if (ready_)
+            FcFini();
+    }
+    bool IsReady() const { return ready_; }
+
+private:
+    bool ready_;
+};
+
 // The file and face index fontconfig chooses for the spec; false when it finds none.
 bool MatchFont(const GdiFontSpec& spec, std::string& path, int& index)
 {
-    if (FcInit() == FcFalse)
+    static FontConfig config;
+    if (!config.IsReady())
         return false;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
