@@ -233,7 +233,7 @@ void KgrXWindow::PolygonHatch(const KgeoPoint* points, int count)
         ring.resize(static_cast<std::size_t>(KgrSimplifyOutline(ring.data(), static_cast<int>(ring.size()))));
         if (!ring.empty()) {
             const KgeoPoint first = ring[0];
-            ring.push_back({first.x + 1, first.y + 1});
+            ring.push_back({KgeoClamp32(std::int64_t{first.x} + 1), KgeoClamp32(std::int64_t{first.y} + 1)});
             ring.push_back(first);
             HatchScan(rings, c, s);
         }

@@ -27,8 +27,10 @@ struct KgrTestWindow {
         table.SetColorRGB(kPlane1, 0, 65535, 0);
         table.SetColorRGB(kPlane2, 65535, 65535, 0);
         context.AddDevice(&window);
-        window.Resize(0, 0, height - 1, width - 1);
-        window.SetWorldBox(KgeoBox(0, 0, width - 1, height - 1));
+        // The canvas rectangle's right and bottom are its width and height; the world box is the window box,
+        // so world (x, y) lands on pixel (x, height - y).
+        window.Resize(0, 0, height, width);
+        window.SetWorldBox(KgeoBox(0, 0, width, height));
     }
     ~KgrTestWindow() { context.RemoveDevice(&window); }
 

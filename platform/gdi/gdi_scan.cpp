@@ -124,16 +124,22 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink&
             active_.push_back(order_[next]);
             ++next;
         }
-        // Insertion sort: the order changes little from one row to the next.
-        for (std::size_t i = 1; i < active_.size(); ++i) {
+        // Insertion sort: the order changes little from one row to the next. A polygon whose edges cross
+        // each other everywhere (many moves) is sorted afresh instead, so a row costs O(n log n) at worst.
+        std::size_t moves = 0;
+        const std::size_t moveLimit = 8 * active_.size() + 64;
+        for (std::size_t i = 1; i < active_.size() && moves <= moveLimit; ++i) {
             Edge* e = active_[i];
             std::size_t j = i;
             while (j > 0 && active_[j - 1]->xCeil > e->xCeil) {
                 active_[j] = active_[j - 1];
                 --j;
+                ++moves;
             }
             active_[j] = e;
         }
+        if (moves > moveLimit)
+            std::sort(active_.begin(), active_.end(), [](const Edge* a, const Edge* b) { return a->xCeil < b->xCeil; });
         int winding = 0;
         std::int64_t start = 0;
         for (Edge* e : active_) {
