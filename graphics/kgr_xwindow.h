@@ -266,4 +266,8 @@ private:
     // Scratch point lists of the routines (grown as needed, never shrunk).
     std::vector<GdiPoint> gdiPoints_;
     std::vector<KgeoPoint> mapped_, outline_, arcPoints_, rightStack_, work_, work2_;
+    std::vector<KgeoPoint> wide_;      // the outline a wide routine fills
+    std::vector<KgeoPoint> inner_;     // a wide arc's inner side
+    mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
+    std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
 };

@@ -151,17 +151,20 @@ void KgrXWindow::DrawCircleRecord(const KgrCircle& circle)
 
 void KgrXWindow::DrawLineRecord(const KgrLine& line)
 {
-    std::vector<KgeoPoint> points = {{line.x1, line.y1}, {line.x2, line.y2}};
+    KgeoPoint ends[2] = {{line.x1, line.y1}, {line.x2, line.y2}};
     const KgeoBox& visible = GetVisibleBox();
     const KgeoBox clip = Widened(visible, std::int64_t{visible.x2} - visible.x1);
     BeginBatch();
-    if (TransformDepth() <= 1 && !Encloses(clip, BoxOf(points.data(), 2))) {
+    if (TransformDepth() <= 1 && !Encloses(clip, BoxOf(ends, 2))) {
+        std::vector<KgeoPoint> points(ends, ends + 2);
         if (ClipWidePolyline(points) < 2) {
             EndBatch();
             return;
         }
+        ends[0] = points[0];
+        ends[1] = points[1];
     }
-    const KgeoPoint a = MapPoint(points[0]), b = MapPoint(points[1]);
+    const KgeoPoint a = MapPoint(ends[0]), b = MapPoint(ends[1]);
     const int width = GetLineWidth();
     if (LineStyle() != 0) {
         const KgeoPoint both[2] = {a, b};

@@ -39,12 +39,11 @@ KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, doub
 void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                           std::vector<KgeoPoint>& out) const
 {
-    std::vector<KgeoPoint> points;
     const KgrArc arc(centre, r, from, to);
-    ArcRecordToPointsUnique(arc, points);
-    points.front() = from;
-    points.back() = to;
-    out.insert(out.end(), points.begin(), points.end());
+    ArcRecordToPointsUnique(arc, walk_);
+    walk_.front() = from;
+    walk_.back() = to;
+    out.insert(out.end(), walk_.begin(), walk_.end());
 }
 
 void KgrXWindow::FillOutline(std::vector<KgeoPoint>& outline)
@@ -59,7 +58,7 @@ void KgrXWindow::Dot(const KgeoPoint& p, int h)
         BackPixel(p.x, p.y);
         return;
     }
-    std::vector<KgeoPoint> outline;
+    std::vector<KgeoPoint>& outline = wide_;
     if (style == 1) {
         CircleToPoints(KgeoCircle(p, h), outline);
     } else {
@@ -90,7 +89,8 @@ void KgrXWindow::WideLineFlat(const KgeoPoint& a, const KgeoPoint& b, int h)
         BackPixel(a.x, a.y);
         return;
     }
-    std::vector<KgeoPoint> outline(4);
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.resize(4);
     KgrButtRectangle(a, b, outline.data(), h);
     FillOutline(outline);
 }
@@ -101,7 +101,8 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
         BackLine(a.x, a.y, b.x, b.y);
         return;
     }
-    std::vector<KgeoPoint> outline;
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.clear();
     if (a == b) {
         CircleToPoints(KgeoCircle(a, h), outline);
         FillOutline(outline);
@@ -124,7 +125,8 @@ void KgrXWindow::WideLineSquare(const KgeoPoint& a, const KgeoPoint& b, int h)
         BackLine(a.x, a.y, b.x, b.y);
         return;
     }
-    std::vector<KgeoPoint> outline(4);
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.resize(4);
     if (a == b) {
         outline = {{a.x - h, a.y - h}, {a.x + h, a.y - h}, {a.x + h, a.y + h}, {a.x - h, a.y + h}};
     } else {
@@ -144,7 +146,8 @@ void KgrXWindow::DashPiece(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoi
         BackLine(from.x, from.y, to.x, to.y);
         return;
     }
-    std::vector<KgeoPoint> outline(4);
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.resize(4);
     switch (WideLineMode()) {
     case 1: {
         const KgeoPoint far = Along(from, s, t, length);
@@ -171,7 +174,8 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     outerArc.endY = innerArc.endY = ey;
     outerArc.radius = KgeoClamp32(std::int64_t{r} + h);
     innerArc.radius = KgeoClamp32(std::int64_t{r} - h);
-    std::vector<KgeoPoint> outline, inner;
+    std::vector<KgeoPoint>& outline = wide_;
+    std::vector<KgeoPoint>& inner = inner_;
     ArcRecordToPointsUnique(outerArc, outline);
     if (innerArc.radius <= 0) {
         outline.push_back(c);   // thinner than its width: a sector through the centre
@@ -191,10 +195,10 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
         return KgeoPoint{KgeoClamp32(p.x + std::int64_t{KgeoRound(-dy * f)}), KgeoClamp32(p.y + std::int64_t{KgeoRound(dx * f)})};
     };
     auto capWithoutEnds = [&](const KgeoPoint& centre, const KgeoPoint& from, const KgeoPoint& to) {
-        std::vector<KgeoPoint> cap;
-        RoundArc(centre, h, from, to, cap);
-        if (cap.size() > 2)
-            outline.insert(outline.end(), cap.begin() + 1, cap.end() - 1);
+        joinArc_.clear();
+        RoundArc(centre, h, from, to, joinArc_);
+        if (joinArc_.size() > 2)
+            outline.insert(outline.end(), joinArc_.begin() + 1, joinArc_.end() - 1);
     };
     if (style == 1) {
         const KgeoPoint endCentre{KgeoRound(c.x + r * ex), KgeoRound(c.y + r * ey)};
@@ -261,9 +265,9 @@ void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
         }
     } else if (c <= -1) {
         if (style == 1) {
-            std::vector<KgeoPoint> arc;
-            RoundArc(p, h, out.left, in.left, arc);
-            outline_.insert(outline_.end(), arc.rbegin(), arc.rend());
+            joinArc_.clear();
+            RoundArc(p, h, out.left, in.left, joinArc_);
+            outline_.insert(outline_.end(), joinArc_.rbegin(), joinArc_.rend());
         } else {
             outline_.push_back(in.left);
             outline_.push_back(out.left);
@@ -318,8 +322,6 @@ void KgrXWindow::WidePolyline(const KgeoPoint* points, int count, int h)
         rightStack_.push_back(e.right);
     }
     outline_.insert(outline_.end(), rightStack_.rbegin(), rightStack_.rend());
-    std::vector<KgeoPoint> outline;
-    outline.swap(outline_);
-    FillOutline(outline);
-    outline_.swap(outline);
+    wide_.swap(outline_);
+    FillOutline(wide_);
 }

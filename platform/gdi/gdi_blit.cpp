@@ -3,6 +3,7 @@
 // paths with the same result.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/gdi_dc.h"
@@ -99,27 +100,60 @@ void GdiDC::BitBlt(int x, int y, int width, int height, const GdiSurface& source
     const bool mono = surface_->IsMono();
     const std::uint32_t mask = mono ? 1u : 0xFFFFFFu;
     const int w = area.right - area.left;
-    // Source pixels in the destination's form, copied first so that a blit within one surface reads the
-    // pixels as they were before it.
-    std::vector<std::uint32_t> rows(static_cast<std::size_t>(w) * (area.bottom - area.top));
-    for (int py = area.top; py < area.bottom; ++py) {
-        const int syRow = static_cast<int>(py + shiftY);
-        std::uint32_t* out = rows.data() + static_cast<std::size_t>(py - area.top) * w;
-        for (int i = 0; i < w; ++i) {
-            const int sxCol = static_cast<int>(area.left + i + shiftX);
-            if (source.IsMono()) {
-                const std::uint8_t bit = source.Row1(syRow)[sxCol];
-                out[i] = mono ? bit : (bit ? bkColour_ : textColour_);
-            } else {
-                const std::uint32_t c = source.Row32(syRow)[sxCol];
-                out[i] = mono ? (c == bkColour_ ? 1u : 0u) : c;
+    // Source pixels in the destination's form. A blit within one surface reads from a copy taken first, so
+    // that it sees the pixels as they were before it.
+    std::unique_ptr<GdiSurface> staged;
+    const GdiSurface* from = &source;
+    std::int64_t fromX = shiftX, fromY = shiftY;
+    if (&source == surface_) {
+        staged = GdiSurface::Create(w, area.bottom - area.top, source.BitsPerPixel());
+        if (!staged)
+            return;
+        for (int py = area.top; py < area.bottom; ++py) {
+            for (int i = 0; i < w; ++i) {
+                const int sxCol = static_cast<int>(area.left + i + shiftX);
+                const int syRow = static_cast<int>(py + shiftY);
+                if (source.IsMono())
+                    staged->Row1(py - area.top)[i] = source.Row1(syRow)[sxCol];
+                else
+                    staged->Row32(py - area.top)[i] = source.Row32(syRow)[sxCol];
             }
         }
+        from = staged.get();
+        fromX = -area.left;
+        fromY = -area.top;
     }
+    const std::uint32_t fore = textColour_ & 0xFFFFFF, back = bkColour_ & 0xFFFFFF;
+    std::vector<std::uint32_t>& s = blitRow_;
+    s.resize(static_cast<std::size_t>(w));
     for (int py = area.top; py < area.bottom; ++py) {
-        const std::uint32_t* s = rows.data() + static_cast<std::size_t>(py - area.top) * w;
-        if (!mono && rop == kGdiSrcCopy) {
-            std::memcpy(surface_->Row32(py) + area.left, s, sizeof(std::uint32_t) * static_cast<std::size_t>(w));
+        const int syRow = static_cast<int>(py + fromY);
+        const int sx0 = static_cast<int>(area.left + fromX);
+        if (from->IsMono()) {
+            const std::uint8_t* bits = from->Row1(syRow) + sx0;
+            if (!mono && rop == kGdiSrcCopy) {
+                std::uint32_t* d = surface_->Row32(py) + area.left;
+                for (int i = 0; i < w; ++i)
+                    d[i] = bits[i] ? back : fore;
+                continue;
+            }
+            for (int i = 0; i < w; ++i)
+                s[static_cast<std::size_t>(i)] = mono ? bits[i] : (bits[i] ? back : fore);
+        } else {
+            const std::uint32_t* colours = from->Row32(syRow) + sx0;
+            if (!mono && rop == kGdiSrcCopy) {
+                std::memcpy(surface_->Row32(py) + area.left, colours, sizeof(std::uint32_t) * static_cast<std::size_t>(w));
+                continue;
+            }
+            for (int i = 0; i < w; ++i)
+                s[static_cast<std::size_t>(i)] = mono ? (colours[i] == back ? 1u : 0u) : colours[i];
+        }
+        if (!mono && (rop == kGdiSrcAnd || rop == kGdiSrcPaint || rop == kGdiSrcInvert)) {
+            std::uint32_t* d = surface_->Row32(py) + area.left;
+            for (int i = 0; i < w; ++i) {
+                const std::uint32_t v = s[static_cast<std::size_t>(i)];
+                d[i] = rop == kGdiSrcAnd ? (d[i] & v) : rop == kGdiSrcPaint ? (d[i] | v) : ((d[i] ^ v) & 0xFFFFFF);
+            }
             continue;
         }
         for (int i = 0; i < w; ++i) {
@@ -133,10 +167,10 @@ void GdiDC::BitBlt(int x, int y, int width, int height, const GdiSurface& source
             }
             if (mono) {
                 std::uint8_t& d = surface_->Row1(py)[px];
-                d = static_cast<std::uint8_t>(Rop3(rop, p, s[i], d, mask));
+                d = static_cast<std::uint8_t>(Rop3(rop, p, s[static_cast<std::size_t>(i)], d, mask));
             } else {
                 std::uint32_t& d = surface_->Row32(py)[px];
-                d = Rop3(rop, p, s[i], d, mask);
+                d = Rop3(rop, p, s[static_cast<std::size_t>(i)], d, mask);
             }
         }
     }

@@ -144,6 +144,27 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     std::int64_t q = static_cast<std::int64_t>(n / twoMajor);
     std::int64_t r = static_cast<std::int64_t>(n % twoMajor);
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
+    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
+        // The common case: a solid pen copied into a colour surface, written directly.
+        const std::uint32_t colour = pen_->Colour();
+        for (std::int64_t i = iLo; i < iHi; ++i) {
+            const std::int64_t minor = minor0 + minorSign * q;
+            if (minor >= minorLo && minor < minorHi) {
+                const std::int64_t major = major0 + majorSign * i;
+                const int px = static_cast<int>(xMajor ? major : minor);
+                const int py = static_cast<int>(xMajor ? minor : major);
+                surface_->Row32(py)[px] = colour;
+            } else if ((minorSign > 0 && minor >= minorHi) || (minorSign < 0 && minor < minorLo)) {
+                break;
+            }
+            r += 2 * minorSpan;
+            if (r >= twoMajor) {
+                r -= twoMajor;
+                ++q;
+            }
+        }
+        return;
+    }
     Painter ink(*this, pen_->Colour());
     Painter back(*this, bkColour_);
     for (std::int64_t i = iLo; i < iHi; ++i) {
@@ -213,9 +234,18 @@ void GdiDC::Polygon(const GdiPoint* points, int count)
     if (pen_ == nullptr)
         return;
     // The closed outline: every edge, the closing one included, without its last pixel.
-    std::vector<GdiPoint> ring(points, points + count);
-    ring.push_back(points[0]);
-    Polyline(ring.data(), static_cast<int>(ring.size()));
+    if (pen_->Style() == GdiPenStyle::Geometric) {
+        std::vector<GdiPoint> ring(points, points + count);
+        ring.push_back(points[0]);
+        Polyline(ring.data(), static_cast<int>(ring.size()));
+        return;
+    }
+    int dotPhase = 0;
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        Segment(a.x, a.y, b.x, b.y, dotPhase);
+    }
 }
 
 void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
@@ -225,9 +255,7 @@ void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
     Painter fill = Painter::ForBrush(*this);
     if (fill.IsEmpty())
         return;
-    scanner_.Clear();
-    scanner_.AddRing(points, count);
-    scanner_.Scan(rule, EffectiveClip(), fill);
+    scanner_.ScanRing(points, count, rule, EffectiveClip(), fill);
 }
 
 void GdiDC::EllipseOutline(int left, int top, int right, int bottom)

@@ -113,4 +113,5 @@ private:
 
     GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once
     std::vector<std::int64_t> spanLeft_, spanRight_;
+    std::vector<std::uint32_t> blitRow_;   // one row of blit source in the destination's form
 };

@@ -9,13 +9,6 @@ namespace {
 constexpr std::int64_t kSub = std::int64_t{1} << kGdiSubShift;
 
 // Floor and ceiling of a / b for b > 0.
-std::int64_t FloorDiv(__int128 a, __int128 b)
-{
-    __int128 q = a / b;
-    if (a % b != 0 && a < 0)
-        --q;
-    return static_cast<std::int64_t>(q);
-}
 
 std::int64_t CeilDiv(__int128 a, __int128 b)
 {
@@ -23,6 +16,22 @@ std::int64_t CeilDiv(__int128 a, __int128 b)
     if (a % b != 0 && a > 0)
         ++q;
     return static_cast<std::int64_t>(q);
+}
+
+std::int64_t FloorDiv64(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if (a % b != 0 && a < 0)
+        --q;
+    return q;
+}
+
+std::int64_t CeilDiv64(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if (a % b != 0 && a > 0)
+        ++q;
+    return q;
 }
 
 }  // namespace
@@ -54,6 +63,11 @@ void GdiPolygonScanner::AddEdge(const GdiSubPoint& a, const GdiSubPoint& b)
 {
     if (a.y == b.y)
         return;   // horizontal edges cross no row
+    edges_.push_back(MakeEdge(a, b));
+}
+
+GdiPolygonScanner::Edge GdiPolygonScanner::MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b)
+{
     Edge e{};
     const bool down = a.y < b.y;
     const GdiSubPoint& top = down ? a : b;
@@ -65,21 +79,29 @@ void GdiPolygonScanner::AddEdge(const GdiSubPoint& a, const GdiSubPoint& b)
     e.dx = bottom.x - top.x;
     e.dy = bottom.y - top.y;
     e.winding = down ? 1 : -1;
-    edges_.push_back(e);
+    return e;
 }
 
 // Rows are scanned at sub-pixel height row * kSub; an edge covers the rows with yTop <= row * kSub < yBottom.
 void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
 {
+    const std::int64_t step = e.dx * kSub;
+    const std::int64_t dd = e.dy * kSub;
+    e.stepQuot = FloorDiv64(step, dd);
+    e.stepRem = step - e.stepQuot * dd;
+    const std::int64_t along = std::int64_t{row} * kSub - e.y0;
+    constexpr std::int64_t kSmall = std::int64_t{1} << 30;   // products of two such terms fit in 64 bits
+    if (e.x0 > -kSmall && e.x0 < kSmall && e.dy < kSmall && along < kSmall && e.dx > -kSmall && e.dx < kSmall) {
+        const std::int64_t n = e.x0 * e.dy + along * e.dx;
+        e.xCeil = CeilDiv64(n, dd);
+        e.xRem = e.xCeil * dd - n;
+        return;
+    }
     const __int128 d = static_cast<__int128>(e.dy) * kSub;
     const __int128 n = static_cast<__int128>(e.x0) * e.dy +
                        static_cast<__int128>(std::int64_t{row} * kSub - e.y0) * e.dx;
     e.xCeil = CeilDiv(n, d);
     e.xRem = static_cast<std::int64_t>(static_cast<__int128>(e.xCeil) * d - n);
-    const std::int64_t step = e.dx * kSub;
-    const std::int64_t dd = e.dy * kSub;
-    e.stepQuot = FloorDiv(step, dd);
-    e.stepRem = step - e.stepQuot * dd;
 }
 
 void GdiPolygonScanner::StepEdge(Edge& e)
@@ -164,6 +186,84 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink&
         }
         active_.resize(kept);
         ++y;
+    }
+}
+
+// The two sides of a y-monotone ring, walked down together: side A forwards from the top vertex, side B
+// backwards. Every row between the top and the bottom meets one edge of each side, so the row's span runs
+// between the two crossings (in either order: a side may pass the other where the ring crosses itself,
+// and the span between them is inside by both fill rules).
+void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip,
+                                 GdiSpanSink& sink)
+{
+    if (count < 3 || clip.IsEmpty())
+        return;
+    // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
+    int turns = 0, first = 0, last = 0, top = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        const int dir = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+        if (dir != 0) {
+            if (last != 0 && dir != last)
+                ++turns;
+            if (first == 0)
+                first = dir;
+            last = dir;
+        }
+        if (a.y < points[top].y)
+            top = i;
+        if (a.y > points[bottom].y)
+            bottom = i;
+    }
+    if (last != 0 && first != last)
+        ++turns;
+    if (turns != 2 || points[top].y == points[bottom].y) {
+        Clear();
+        AddRing(points, count);
+        Scan(rule, clip, sink);
+        return;
+    }
+    auto sub = [](const GdiPoint& p) { return GdiSubPoint{std::int64_t{p.x} * kSub, std::int64_t{p.y} * kSub}; };
+    struct Side {
+        int at;      // the vertex the current edge starts from
+        int step;    // +1 forwards, -1 backwards
+        Edge edge{};
+        bool live = false;
+    };
+    Side sides[2] = {{top, 1}, {top, -1}};
+    const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
+    const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{points[bottom].y} - 1, std::int64_t{clip.bottom} - 1);
+    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+        std::int64_t x[2];
+        for (Side& side : sides) {
+            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
+            // ring has one within a round of the ring.
+            for (int guard = 0; (!side.live || side.edge.lastRow < y) && guard <= count; ++guard) {
+                const int next = (side.at + side.step + count) % count;
+                const GdiPoint& a = points[side.at];
+                const GdiPoint& b = points[next];
+                side.at = next;
+                if (b.y <= a.y || std::int64_t{b.y} <= y)
+                    continue;   // horizontal, or above the row
+                side.edge = MakeEdge(sub(a), sub(b));
+                side.edge.lastRow = b.y - 1;
+                StartEdgeAt(side.edge, static_cast<int>(y));
+                side.live = true;
+            }
+        }
+        x[0] = sides[0].edge.xCeil;
+        x[1] = sides[1].edge.xCeil;
+        const std::int64_t x0 = std::max<std::int64_t>(std::min(x[0], x[1]), clip.left);
+        const std::int64_t x1 = std::min<std::int64_t>(std::max(x[0], x[1]), clip.right);
+        if (x0 < x1)
+            sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        for (Side& side : sides) {
+            if (side.edge.lastRow > y)
+                StepEdge(side.edge);
+            else
+                side.live = false;
+        }
     }
 }
 

@@ -43,6 +43,10 @@ public:
     void AddSubRing(const GdiSubPoint* points, int count);  // sub-pixel points
     // Emits the spans of the rings added since the last Clear, cut to the clip rectangle.
     void Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink);
+    // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
+    // outlines of wide lines, circles and boxes are) takes a walk down its two sides; any other goes
+    // through Clear, AddRing and Scan. Both give the same spans.
+    void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink);
 
 private:
     struct Edge {
@@ -60,6 +64,7 @@ private:
     };
 
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
+    static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static void StartEdgeAt(Edge& e, int row);
     static void StepEdge(Edge& e);
 
