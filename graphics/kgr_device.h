@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "geometry/kgeo_affine.h"
+#include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_polyline.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_transform_stack.h"
 #include "graphics/kgr_arc_points.h"
@@ -42,8 +44,6 @@ class KgeoArc;
 class KgeoCircle;
 class KgeoFigure;
 class KgeoLine;
-class KgeoPolygon;
-class KgeoPolyline;
 class KgeoSurface;
 class KgrContext;
 class KgrCursor;
@@ -285,8 +285,13 @@ public:
     // drops repeated points.
     int ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
     int ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
+    // Board polylines and polygons with arcs as plain point lists (kgr_flatten.cpp): drawn at once (draw 1:
+    // a polyline, or a polygon with the fill pattern; the answer is null) or returned in world units.
+    std::unique_ptr<KgeoPolyline> FlattenPatternPolyline(const KgeoFigure& polyline, int draw);
+    std::unique_ptr<KgeoPolygon> FlattenPatternPolygon(const KpatPolygon& polygon, int draw);
 
 protected:
+    void WalkWorldArc(const KgeoArc& arc, std::vector<KgeoPoint>& out);
     // Called by SetWindowBox before the window box changes: the window device releases its buffers.
     virtual void WindowBoxChanging() {}
     int& PaintingFlag() { return painting_; }

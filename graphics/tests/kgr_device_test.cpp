@@ -2,6 +2,7 @@
 // computation and the mappings, and figure operations as seen by the recording device.
 #include <gtest/gtest.h>
 
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_polyline.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_color_table.h"
@@ -9,6 +10,7 @@
 #include "graphics/kgr_grid.h"
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_xwindow.h"
+#include "pattern/kpat_polygon.h"
 
 namespace {
 
@@ -244,6 +246,33 @@ TEST(KgrDeviceGrids, DotGridDrawsPixelsAndMajorMarkers)
                         "SetColor 0\n");
     EXPECT_EQ(context.NewGridSet(), 1);
     context.RemoveDevice(&d);
+}
+
+}  // namespace
+
+namespace {
+
+// Board polygons with arcs become plain point lists: a large arc in view is walked, a small one is its chord.
+TEST(KgrDeviceFigures, PatternPolygonsFlattenTheirArcs)
+{
+    KgrRecordingDevice d;
+    d.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    d.SetWorldBox(KgeoBox(-100, -100, 300, 300));   // two world units a pixel
+    KpatPolygon polygon;
+    polygon.AppendPoint({0, 0});
+    polygon.AppendVertex(KgeoArc({100, 0}, {150, 50}, {200, 0}));
+    polygon.AppendPoint({200, -100});
+    const std::unique_ptr<KgeoPolygon> flat = d.FlattenPatternPolygon(polygon, 0);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_GT(flat->PointCount(), 10);   // the arc of radius 50 (25 pixels) is walked
+    EXPECT_EQ(*flat->PointAt(0), *flat->PointAt(flat->PointCount() - 1));
+    d.SetWorldBox(KgeoBox(-100000, -100000, 100000, 100000));   // the arc is now below two pixels
+    const std::unique_ptr<KgeoPolygon> chord = d.FlattenPatternPolygon(polygon, 0);
+    EXPECT_EQ(chord->PointCount(), 5);   // (0,0), the chord (100,0)-(200,0), (200,-100) and the closing (0,0)
+    d.Clear();
+    EXPECT_EQ(d.FlattenPatternPolygon(polygon, 1), nullptr);
+    EXPECT_EQ(d.Calls().size(), 1u);
+    EXPECT_EQ(d.Calls()[0].rfind("DrawPolygon ", 0), 0u);
 }
 
 }  // namespace
