@@ -182,8 +182,10 @@ public:
 
     int SetWindowBox(const KgeoBox& box);
     const KgeoBox& GetVisibleBox() const { return visibleBox_; }
-    const KgeoBox& GetWorldBox() const { return worldBox_; }
-    const KgeoBox& GetWindowBox() const { return windowBox_; }
+    // The world box asked for and the device's own extent in pixels. (The visible box, the world region
+    // the window really shows, is GetVisibleBox.)
+    const KgeoBox& WorldBox() const { return worldBox_; }
+    const KgeoBox& WindowBox() const { return windowBox_; }
     int GetLineWidth() const { return lineWidthMode_ == 1 ? deviceLineWidth_ : lineWidth_; }
     int LineWidthAttribute() const { return lineWidth_; }
     int GetDashPitch() const;

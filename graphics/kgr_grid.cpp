@@ -35,7 +35,7 @@ void KgrAreaGrid::Draw(KgrDevice* device, const KgrXWinColor* colours)
     if (pitch_.x <= 0 || pitch_.y <= 0)
         return;   // no lattice: a pitch must be positive
     KgeoBox visible;
-    device->InverseTransformBox(&visible, device->GetWindowBox());
+    device->InverseTransformBox(&visible, device->WindowBox());
     if (!box_.Overlaps(visible))
         return;
     const KgeoBox c = box_ & visible;

@@ -1,6 +1,7 @@
 // The recording device: drawing calls as lines of text.
 #include "graphics/kgr_recording_device.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "geometry/kgeo_arc.h"
@@ -165,7 +166,8 @@ void KgrRecordingDevice::DrawPolyPointsRecord(const KgeoPoint* p, int n) { Add("
 
 void KgrRecordingDevice::DrawPolylineRecord(const KgeoPoint* p, int n)
 {
-    Add("DrawPolylineRecord", std::to_string(n) + " " + Pts(p, n < 0 ? -n : n));
+    const std::int64_t count = n < 0 ? -std::int64_t{n} : n;
+    Add("DrawPolylineRecord", std::to_string(n) + " " + Pts(p, static_cast<int>(std::min<std::int64_t>(count, INT32_MAX))));
 }
 
 void KgrRecordingDevice::DrawPolygonRecord(const KgeoPoint* p, int n) { Add("DrawPolygonRecord", Pts(p, n)); }

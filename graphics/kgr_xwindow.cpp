@@ -67,7 +67,7 @@ void KgrXWindow::SetMonochrome(int flag, int value)
 
 int KgrXWindow::Pan(int dx, int dy)
 {
-    const KgeoBox& w = GetWorldBox();
+    const KgeoBox& w = WorldBox();
     const KgeoBox moved(KgeoBoxRep{KgeoClamp32(std::int64_t{w.x1} + dx), KgeoClamp32(std::int64_t{w.y1} + dy),
                                    KgeoClamp32(std::int64_t{w.x2} + dx), KgeoClamp32(std::int64_t{w.y2} + dy)});
     return SetWorldBox(moved);
@@ -284,7 +284,7 @@ void KgrXWindow::ClearPlaneBox(const KgeoBoxRep& box, int plane)
 {
     if (plane < 0 || plane > 6)
         return;
-    const KgeoBoxRep& window = GetWindowBox().Rep();
+    const KgeoBoxRep& window = WindowBox().Rep();
     if (std::abs(box.x1 - window.x1) <= 1 && std::abs(box.y1 - window.y1) <= 1 && std::abs(box.x2 - window.x2) <= 1 &&
         std::abs(box.y2 - window.y2) <= 1) {
         planes_[static_cast<std::size_t>(plane + 1)].reset();
@@ -330,7 +330,7 @@ void KgrXWindow::ClearWorldBox(const KgeoBox& box)
 
 void KgrXWindow::ClearAll()
 {
-    ClearBox(GetWindowBox().Rep());
+    ClearBox(WindowBox().Rep());
     backingStore_ = 0;
 }
 
@@ -358,7 +358,7 @@ void KgrXWindow::EraseWorldBox(const KgeoBox& box)
 
 void KgrXWindow::EraseAll()
 {
-    EraseBox(GetWindowBox().Rep());
+    EraseBox(WindowBox().Rep());
 }
 
 void KgrXWindow::RefreshWorldBox(const KgeoBox& box)
@@ -370,7 +370,7 @@ void KgrXWindow::RefreshWorldBox(const KgeoBox& box)
 
 void KgrXWindow::RefreshAll()
 {
-    RefreshBox(GetWindowBox().Rep());
+    RefreshBox(WindowBox().Rep());
 }
 
 // ---- Markers ----

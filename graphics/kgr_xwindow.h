@@ -46,10 +46,10 @@ public:
     KgrDevice* GetDevice() { return this; }
     void SetMonochrome(int flag, int value);
     int Pan(int dx, int dy);
-    int GetWorldLeft() const { return GetWorldBox().x1; }
-    int GetWorldRight() const { return GetWorldBox().x2; }
-    int GetWorldTop() const { return GetWorldBox().y2; }
-    int GetWorldBottom() const { return GetWorldBox().y1; }
+    int GetWorldLeft() const { return WorldBox().x1; }
+    int GetWorldRight() const { return WorldBox().x2; }
+    int GetWorldTop() const { return WorldBox().y2; }
+    int GetWorldBottom() const { return WorldBox().y1; }
 
     // ---- Device operations ----
     int IsWindow() const override { return 1; }

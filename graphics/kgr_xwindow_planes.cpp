@@ -46,7 +46,7 @@ bool KgrXWindow::IsBuffered() const
 
 std::unique_ptr<GdiSurface> KgrXWindow::NewPlane() const
 {
-    auto plane = GdiSurface::Create(BufferWidth(GetWindowBox()), BufferHeight(GetWindowBox()), 1);
+    auto plane = GdiSurface::Create(BufferWidth(WindowBox()), BufferHeight(WindowBox()), 1);
     if (plane)
         plane->Fill(kGdiWhite);
     return plane;
@@ -65,7 +65,7 @@ void KgrXWindow::SetClipBox(int x, int y, int width, int height)
 {
     hasClip_ = 1;
     clip_ = {x, y, KgeoClamp32(std::int64_t{x} + width), KgeoClamp32(std::int64_t{y} + height)};
-    const KgeoBox& w = GetWindowBox();
+    const KgeoBox& w = WindowBox();
     smallClip_ = width < (std::int64_t{w.x2} - w.x1) / 2 || height < (std::int64_t{w.y2} - w.y1) / 2 ? 1 : 0;
 }
 
@@ -111,7 +111,7 @@ GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
         SelectDrawingColours(window);
         return window;
     }
-    const int w = BufferWidth(GetWindowBox()), h = BufferHeight(GetWindowBox());
+    const int w = BufferWidth(WindowBox()), h = BufferHeight(WindowBox());
     if (!composite_)
         composite_ = GdiSurface::Create(w, h, 32);
     if (!second_)
@@ -266,7 +266,7 @@ int KgrXWindow::RestoreArea(const KgeoBox* worldBox)
 {
     if (backingStore_ == 0)
         return 0;
-    KgeoBox area = GetWindowBox();
+    KgeoBox area = WindowBox();
     if (worldBox != nullptr)
         TransformBox(&area, *worldBox);
     accumulatorB_ = {area.x2, area.y2, area.x1, area.y1, 1};
@@ -365,7 +365,7 @@ void KgrXWindow::PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count
     maskDC.SetTextColor(kGdiBlack);
     maskDC.SetBkColor(kGdiWhite);
     paint(maskDC);
-    const KgeoBox& w = GetWindowBox();
+    const KgeoBox& w = WindowBox();
     const int left = std::max(box.left, 1), top = std::max(box.top, 1);
     const int right = static_cast<int>(std::min<std::int64_t>(box.right, w.x2)) - 1;
     const int bottom = static_cast<int>(std::min<std::int64_t>(box.bottom, w.y2)) - 1;
@@ -395,7 +395,7 @@ void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
         y2 = std::max(y2, points[i].y);
         gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
     }
-    const KgeoBox& w = GetWindowBox();
+    const KgeoBox& w = WindowBox();
     GdiDC* dc = BeginDraw();
     AddDirtyPoint(x1, y1);
     AddDirtyPoint(x2, y2);

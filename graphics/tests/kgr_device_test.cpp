@@ -176,14 +176,14 @@ TEST_F(KgrViewTest, BoxesWithoutAreaAreRefusedAndChangeNothing)
 {
     window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
     window_.SetWorldBox(KgeoBox(0, 0, 1000, 1000));
-    const KgeoBox world = window_.GetWorldBox();
+    const KgeoBox world = window_.WorldBox();
     KgeoPoint before, after;
     window_.TransformPoint(&before, {300, 300});
     const KgeoBox refused[] = {KgeoBox(5, 5, 5, 900), KgeoBox(5, 5, 900, 5), KgeoBox(0, 0, 0, 0),
                                KgeoBox(INT32_MIN, 0, INT32_MAX, 1)};
     for (const KgeoBox& box : refused) {
         EXPECT_EQ(window_.SetWorldBox(box), -3);
-        EXPECT_EQ(window_.GetWorldBox(), world);
+        EXPECT_EQ(window_.WorldBox(), world);
         window_.TransformPoint(&after, {300, 300});
         EXPECT_EQ(after, before);
     }
@@ -197,7 +197,7 @@ TEST_F(KgrViewTest, ZoomLimitsAreReportedButApplied)
     context.AddDevice(&window_);
     window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
     EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 50, 50)), -1);   // below a thousandth of the view box
-    EXPECT_EQ(window_.GetWorldBox(), KgeoBox(0, 0, 50, 50));
+    EXPECT_EQ(window_.WorldBox(), KgeoBox(0, 0, 50, 50));
     EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 200000, 200000)), -2);
     EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 1000, 1000)), 0);
     EXPECT_EQ(window_.CoordinateShift(), 2);   // 100000 halved twice is at most 32767

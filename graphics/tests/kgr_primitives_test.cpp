@@ -158,3 +158,25 @@ TEST_F(KgrPrimitivesTest, HugeListsAndLimitCoordinates)
 }
 
 }  // namespace
+
+namespace {
+
+// Issue 22: a wide polyline's outline is not bounded by a fixed list: 20,000 vertices with round joins
+// give an outline of far more than 16,384 points, all of it filled.
+TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
+{
+    std::vector<KgeoPoint> zigzag;
+    for (int i = 0; i < 20000; ++i)
+        zigzag.push_back({i % 2 ? 12 : 3, 2 + (i * 12) / 20000});
+    w_.SetFillPattern(1);
+    w_.SetLineWidthMode(0);
+    w_.SetLineWidth(3);
+    w_.SetWideLineMode(1);
+    w_.SetAuxLineMode(1);
+    w_.DrawPolyline(zigzag.data(), static_cast<int>(zigzag.size()));
+    EXPECT_EQ(t_.At(7, 8), kGdiWhite);   // between the turns: the last vertices' part is drawn too
+    EXPECT_EQ(t_.At(7, 13), kGdiWhite);
+    EXPECT_EQ(t_.At(7, 15), kGdiBlack);
+}
+
+}  // namespace

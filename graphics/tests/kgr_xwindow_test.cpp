@@ -35,7 +35,7 @@ TEST(KgrXWindowPlanes, PlaneTwoThenPlaneOneOnTopOfTheComposite)
     EXPECT_EQ(t.At(18, 2), kYellowRgb);
     // Clearing a plane with the window's own box deletes its bitmap.
     ASSERT_NE(w.PlaneBitmap(2), nullptr);
-    w.ClearPlaneBox(w.GetWindowBox().Rep(), 1);
+    w.ClearPlaneBox(w.WindowBox().Rep(), 1);
     EXPECT_EQ(w.PlaneBitmap(2), nullptr);
 }
 

@@ -178,8 +178,9 @@ TEST_F(GdiDrawTest, XorTwiceRestoresAndClipCutsEverything)
     dc_.EllipseOutline(0, 0, 16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            if (x < 4 || x >= 8 || y < 4 || y >= 8)
+            if (x < 4 || x >= 8 || y < 4 || y >= 8) {
                 EXPECT_EQ(surface_->Pixel(x, y), kGdiBlack) << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(surface_->Pixel(5, 5), kGdiWhite);   // the diagonal inside the clip
