@@ -294,6 +294,9 @@ public:
 
 protected:
     void WalkWorldArc(const KgeoArc& arc, std::vector<KgeoPoint>& out);
+    void ApplyFlip(bool acrossX);
+    // Maps a figure's (or a list's) points into figurePoints_, consecutive duplicates dropped: the count.
+    int MapIntoFigurePoints(const KgeoPoint* points, int count);
     // Called by SetWindowBox before the window box changes: the window device releases its buffers.
     virtual void WindowBoxChanging() {}
     int& PaintingFlag() { return painting_; }

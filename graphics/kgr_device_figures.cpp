@@ -25,23 +25,25 @@ private:
 
 }  // namespace
 
+int KgrDevice::MapIntoFigurePoints(const KgeoPoint* points, int count)
+{
+    count = std::max(count, 0);
+    if (figurePoints_.size() < static_cast<std::size_t>(count) + 2)
+        figurePoints_.resize(static_cast<std::size_t>(count) + 2);
+    return MapPointsDedup(figurePoints_.data(), points, count);
+}
+
 void KgrDevice::DrawFigurePoints(const KgeoFigure& figure)
 {
     Batch batch(this);
-    const int count = std::max(figure.PointCount(), 0);
-    if (figurePoints_.size() < static_cast<std::size_t>(count) + 2)
-        figurePoints_.resize(static_cast<std::size_t>(count) + 2);
-    const int m = MapPointsDedup(figurePoints_.data(), figure.Points(), count);
+    const int m = MapIntoFigurePoints(figure.Points(), figure.PointCount());
     DrawPoints(figurePoints_.data(), m);
 }
 
 void KgrDevice::DrawFigurePolyline(const KgeoFigure& figure)
 {
     Batch batch(this);
-    const int count = std::max(figure.PointCount(), 0);
-    if (figurePoints_.size() < static_cast<std::size_t>(count) + 2)
-        figurePoints_.resize(static_cast<std::size_t>(count) + 2);
-    int m = MapPointsDedup(figurePoints_.data(), figure.Points(), count);
+    const int m = MapIntoFigurePoints(figure.Points(), figure.PointCount());
     if (m == 1)
         figurePoints_[1] = figurePoints_[0];   // all points coincide: a line of two equal points
     DrawPolyline(figurePoints_.data(), std::max(m, 2));
@@ -50,20 +52,14 @@ void KgrDevice::DrawFigurePolyline(const KgeoFigure& figure)
 void KgrDevice::DrawFigurePolygon(const KgeoFigure& figure)
 {
     Batch batch(this);
-    const int count = std::max(figure.PointCount(), 0);
-    if (figurePoints_.size() < static_cast<std::size_t>(count) + 2)
-        figurePoints_.resize(static_cast<std::size_t>(count) + 2);
-    const int m = MapPointsDedup(figurePoints_.data(), figure.Points(), count);
+    const int m = MapIntoFigurePoints(figure.Points(), figure.PointCount());
     DrawPolygon(figurePoints_.data(), m);
 }
 
 void KgrDevice::DrawWorldPolyline(const KgeoPoint* points, int count)
 {
     Batch batch(this);
-    count = std::max(count, 0);
-    if (figurePoints_.size() < static_cast<std::size_t>(count) + 2)
-        figurePoints_.resize(static_cast<std::size_t>(count) + 2);
-    const int m = MapPointsDedup(figurePoints_.data(), points, count);
+    const int m = MapIntoFigurePoints(points, count);
     DrawPolyline(figurePoints_.data(), m);
 }
 

@@ -242,12 +242,15 @@ void KgrDevice::ApplyFlips()
 
 // A mirror in device space about the window's centre line, composed after the top transform; a flip entry
 // already on top of the view transform is replaced rather than stacked.
-void KgrDevice::ApplyFlipX()
+void KgrDevice::ApplyFlip(bool acrossX)
 {
     KgeoPoint centre;
     windowBox_.ReferencePoint(&centre);
     KgeoAffine m;
-    m.MirrorX(centre.x);
+    if (acrossX)
+        m.MirrorX(centre.x);
+    else
+        m.MirrorY(centre.y);
     KgeoAffine top, n;
     TopTransform(&top);
     KgeoComposeAffine(&n, m, top);
@@ -256,18 +259,14 @@ void KgrDevice::ApplyFlipX()
     PushTransform(n);
 }
 
+void KgrDevice::ApplyFlipX()
+{
+    ApplyFlip(true);
+}
+
 void KgrDevice::ApplyFlipY()
 {
-    KgeoPoint centre;
-    windowBox_.ReferencePoint(&centre);
-    KgeoAffine m;
-    m.MirrorY(centre.y);
-    KgeoAffine top, n;
-    TopTransform(&top);
-    KgeoComposeAffine(&n, m, top);
-    if (TransformDepth() > 1)
-        PopTransform(&top);
-    PushTransform(n);
+    ApplyFlip(false);
 }
 
 KgeoPoint KgrDevice::MinimumWorldSize() const

@@ -62,8 +62,7 @@ std::unique_ptr<KgeoPolyline> KgrDevice::FlattenPatternPolyline(const KgeoFigure
     if (!draw)
         return std::make_unique<KgeoPolyline>(points.data(), static_cast<int>(points.size()));
     BeginBatch();
-    figurePoints_.resize(points.size() + 2);
-    const int m = MapPointsDedup(figurePoints_.data(), points.data(), static_cast<int>(points.size()));
+    const int m = MapIntoFigurePoints(points.data(), static_cast<int>(points.size()));
     if (m == 1)
         figurePoints_[1] = figurePoints_[0];
     if (m > 0)
@@ -105,8 +104,7 @@ std::unique_ptr<KgeoPolygon> KgrDevice::FlattenPatternPolygon(const KpatPolygon&
     if (!draw)
         return std::make_unique<KgeoPolygon>(points.data(), static_cast<int>(points.size()));
     BeginBatch();
-    figurePoints_.resize(points.size() + 2);
-    const int m = MapPointsDedup(figurePoints_.data(), points.data(), static_cast<int>(points.size()));
+    const int m = MapIntoFigurePoints(points.data(), static_cast<int>(points.size()));
     DrawPolygon(figurePoints_.data(), m);
     EndBatch();
     return nullptr;

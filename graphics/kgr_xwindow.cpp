@@ -321,11 +321,17 @@ int KgrXWindow::RefreshBox(const KgeoBoxRep& box)
     return 1;
 }
 
+// A world box mapped through the top transform (not clamped), for the world forms of clear, erase and refresh.
+static KgeoBoxRep DeviceBoxOf(const KgrDevice& device, const KgeoBox& box)
+{
+    KgeoBoxRep out;
+    KgeoAffine top;
+    return *KgeoTransformBox(&out, *device.TopTransform(&top), box.Rep());
+}
+
 void KgrXWindow::ClearWorldBox(const KgeoBox& box)
 {
-    KgeoBoxRep device;
-    KgeoAffine top;
-    ClearBox(*KgeoTransformBox(&device, *TopTransform(&top), box.Rep()));
+    ClearBox(DeviceBoxOf(*this, box));
 }
 
 void KgrXWindow::ClearAll()
@@ -336,9 +342,7 @@ void KgrXWindow::ClearAll()
 
 void KgrXWindow::ClearWorldPlaneBox(int plane, const KgeoBox& box)
 {
-    KgeoBoxRep device;
-    KgeoAffine top;
-    ClearPlaneBox(*KgeoTransformBox(&device, *TopTransform(&top), box.Rep()), plane);
+    ClearPlaneBox(DeviceBoxOf(*this, box), plane);
 }
 
 void KgrXWindow::DeletePlane(int plane)
@@ -351,9 +355,7 @@ void KgrXWindow::DeletePlane(int plane)
 
 void KgrXWindow::EraseWorldBox(const KgeoBox& box)
 {
-    KgeoBoxRep device;
-    KgeoAffine top;
-    EraseBox(*KgeoTransformBox(&device, *TopTransform(&top), box.Rep()));
+    EraseBox(DeviceBoxOf(*this, box));
 }
 
 void KgrXWindow::EraseAll()
@@ -363,9 +365,7 @@ void KgrXWindow::EraseAll()
 
 void KgrXWindow::RefreshWorldBox(const KgeoBox& box)
 {
-    KgeoBoxRep device;
-    KgeoAffine top;
-    RefreshBox(*KgeoTransformBox(&device, *TopTransform(&top), box.Rep()));
+    RefreshBox(DeviceBoxOf(*this, box));
 }
 
 void KgrXWindow::RefreshAll()

@@ -143,19 +143,15 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     const __int128 n = static_cast<__int128>(2) * iLo * minorSpan + steps - 1;
     std::int64_t q = static_cast<std::int64_t>(n / twoMajor);
     std::int64_t r = static_cast<std::int64_t>(n % twoMajor);
-    const bool dotted = pen_->Style() == GdiPenStyle::Dot;
-    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
-        // The common case: a solid pen copied into a colour surface, written directly.
-        const std::uint32_t colour = pen_->Colour();
+    // Calls plot(x, y, i) for every step inside the clip.
+    auto walk = [&](auto&& plot) {
         for (std::int64_t i = iLo; i < iHi; ++i) {
             const std::int64_t minor = minor0 + minorSign * q;
             if (minor >= minorLo && minor < minorHi) {
                 const std::int64_t major = major0 + majorSign * i;
-                const int px = static_cast<int>(xMajor ? major : minor);
-                const int py = static_cast<int>(xMajor ? minor : major);
-                surface_->Row32(py)[px] = colour;
+                plot(static_cast<int>(xMajor ? major : minor), static_cast<int>(xMajor ? minor : major), i);
             } else if ((minorSign > 0 && minor >= minorHi) || (minorSign < 0 && minor < minorLo)) {
-                break;
+                break;   // the line has left the clip for good
             }
             r += 2 * minorSpan;
             if (r >= twoMajor) {
@@ -163,29 +159,22 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
                 ++q;
             }
         }
+    };
+    const bool dotted = pen_->Style() == GdiPenStyle::Dot;
+    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
+        // The common case: a solid pen copied into a colour surface, written directly.
+        const std::uint32_t colour = pen_->Colour();
+        walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
         return;
     }
     Painter ink(*this, pen_->Colour());
     Painter back(*this, bkColour_);
-    for (std::int64_t i = iLo; i < iHi; ++i) {
-        const std::int64_t minor = minor0 + minorSign * q;
-        if (minor >= minorLo && minor < minorHi) {
-            const std::int64_t major = major0 + majorSign * i;
-            const int px = static_cast<int>(xMajor ? major : minor);
-            const int py = static_cast<int>(xMajor ? minor : major);
-            if (!dotted || ((phase + i) & 1) == 0)
-                ink.Pixel(px, py);
-            else if (bkMode_ == GdiBkMode::Opaque)
-                back.Pixel(px, py);
-        } else if ((minorSign > 0 && minor >= minorHi) || (minorSign < 0 && minor < minorLo)) {
-            break;   // the line has left the clip for good
-        }
-        r += 2 * minorSpan;
-        if (r >= twoMajor) {
-            r -= twoMajor;
-            ++q;
-        }
-    }
+    walk([&](int px, int py, std::int64_t i) {
+        if (!dotted || ((phase + i) & 1) == 0)
+            ink.Pixel(px, py);
+        else if (bkMode_ == GdiBkMode::Opaque)
+            back.Pixel(px, py);
+    });
 }
 
 void GdiDC::Rectangle(int left, int top, int right, int bottom)
