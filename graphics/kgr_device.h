@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/kgeo_affine.h"
@@ -300,6 +301,8 @@ protected:
     // Called by SetWindowBox before the window box changes: the window device releases its buffers.
     virtual void WindowBoxChanging() {}
     int& PaintingFlag() { return painting_; }
+    // Sets the effective fill pattern for the moment, without the stack rules or checks; the old one.
+    int ExchangeFillPattern(int pattern) { return std::exchange(fillPattern_, pattern); }
     // Scratch for the figure operations' mapped points; it only grows.
     std::vector<KgeoPoint> figurePoints_;
 

@@ -255,28 +255,33 @@ void KgrXWindow::EndPaint()
 
 // ---- Clearing, erasing, refreshing ----
 
-int KgrXWindow::ClearBox(const KgeoBoxRep& box)
+// Fills the box in colour 0 on the composite (plane selector 0), with a pen and brush made for the call.
+void KgrXWindow::FillInColourZero(const KgeoBoxRep& box)
 {
-    BeginBatch();
     const GdiPen* pen = currentPen_;
     const GdiBrush* brush = currentBrush_;
     const GdiPen zeroPen = GdiPen::Solid(RgbOf(0));
     const GdiBrush zeroBrush = GdiBrush::Solid(RgbOf(0));
     currentPen_ = &zeroPen;
     currentBrush_ = &zeroBrush;
+    const int selector = std::exchange(planeSelector_, 0);
+    FillRectangle(box);
+    planeSelector_ = selector;
+    currentPen_ = pen;
+    currentBrush_ = brush;
+}
+
+int KgrXWindow::ClearBox(const KgeoBoxRep& box)
+{
+    BeginBatch();
     const KgrXWinColor* table = Colours();
     if (table != nullptr) {
         for (int k = 0; k < table->PlaneCount(); ++k)
             ClearPlaneBox(box, k);
     }
-    const int selector = std::exchange(planeSelector_, 0);
-    const int pattern = FillPattern();
-    KgrDevice::SetFillPattern(1);
-    FillRectangle(box);
-    KgrDevice::SetFillPattern(pattern);
-    planeSelector_ = selector;
-    currentPen_ = pen;
-    currentBrush_ = brush;
+    const int pattern = ExchangeFillPattern(1);   // solid for the moment, the attribute stack untouched
+    FillInColourZero(box);
+    ExchangeFillPattern(pattern);
     return EndBatch();
 }
 
@@ -302,17 +307,7 @@ void KgrXWindow::ClearPlaneBox(const KgeoBoxRep& box, int plane)
 
 void KgrXWindow::EraseBox(const KgeoBoxRep& box)
 {
-    const GdiPen* pen = currentPen_;
-    const GdiBrush* brush = currentBrush_;
-    const GdiPen zeroPen = GdiPen::Solid(RgbOf(0));
-    const GdiBrush zeroBrush = GdiBrush::Solid(RgbOf(0));
-    currentPen_ = &zeroPen;
-    currentBrush_ = &zeroBrush;
-    const int selector = std::exchange(planeSelector_, 0);
-    FillRectangle(box);
-    planeSelector_ = selector;
-    currentPen_ = pen;
-    currentBrush_ = brush;
+    FillInColourZero(box);
 }
 
 int KgrXWindow::RefreshBox(const KgeoBoxRep& box)

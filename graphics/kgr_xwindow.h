@@ -222,6 +222,7 @@ private:
     void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
+    void FillInColourZero(const KgeoBoxRep& box);
 
     KgrCanvas* canvas_;
     int penBrushReady_ = 0;
