@@ -6,6 +6,8 @@
 
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_cursor.h"
+#include "graphics/kgr_image.h"
+#include "platform/gdi/gdi_font.h"
 #include "graphics/kgr_xwindow_shared.h"
 #include "graphics/tests/kgr_test_window.h"
 
@@ -208,6 +210,80 @@ TEST(KgrXWindowCursors, RemovingTheCurrentCursorActivatesTheNextOne)
     EXPECT_EQ(t.window.SelectCursor(5), 0);
     KgrCursor refused;
     EXPECT_EQ(t.window.AddCursor(&refused), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An image that selects an 8 x 8 checkerboard as the window's pattern bitmap (a user fill pattern).
+class CheckerImage : public KgrImage {
+public:
+    CheckerImage() : bits_(GdiSurface::Create(8, 8, 1))
+    {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits_->SetPixel(x, y, (x + y) % 2 ? kGdiWhite : kGdiBlack);
+    }
+    void SelectAsPattern(KgrXWindow* window) override { window->SetPatternBitmap(bits_.get()); }
+
+private:
+    std::unique_ptr<GdiSurface> bits_;
+};
+
+TEST(KgrXWindowPatterns, UserPatternPaintsItsZeroBitsInTheColourThroughTheMask)
+{
+    KgrTestWindow t(16, 16, 2);   // buffered: the pattern goes through the mask into the composite
+    ASSERT_NE(t.context.AddImage(std::make_unique<CheckerImage>()), 0xFFFF);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.SetPatternOutline(0);
+    ASSERT_EQ(w.SetFillPattern(7), 1);
+    w.FillRectangle({2, 2, 10, 10});
+    EXPECT_EQ(t.At(4, 4), kRedRgb);      // an even square: a 0 bit
+    EXPECT_EQ(t.At(5, 4), kGdiBlack);    // an odd one: left as it was
+    EXPECT_EQ(t.At(12, 4), kGdiBlack);   // outside the box
+    EXPECT_EQ(w.SetFillPattern(8), 0);   // no image there
+}
+
+TEST(KgrXWindowPlanes, RestoreAreaRepaintsFromTheBuffersWithoutThePlane)
+{
+    KgrTestWindow t(16, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetBackingStore(1);
+    w.SetColor(kRed);
+    w.SetFillPattern(1);
+    w.FillRectangle({0, 0, 8, 8});
+    w.SetColor(kPlane1);
+    w.FillRectangle({4, 4, 12, 12});
+    EXPECT_EQ(t.At(5, 5), kGreenRgb);
+    w.DeletePlane(0);   // plane 1 goes; the window is repainted from the composite
+    EXPECT_EQ(t.At(5, 5), kRedRgb);
+    EXPECT_EQ(t.At(10, 10), kGdiBlack);
+    w.ClearAll();
+    EXPECT_EQ(w.RestoreArea(nullptr), 0);   // clearing turned backing store off
+}
+
+TEST(KgrXWindowText, TextAtItsBaselineAndExclusiveOrTextErasesItself)
+{
+    auto font = GdiFont::Create({"DejaVu Sans", 10, false, false, GdiCharset::SingleByte});
+    ASSERT_NE(font, nullptr);
+    KgrTestWindow t(48, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.BackText(font.get(), 2, 12, "Ab", 2);
+    int lowest = -1;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (t.At(x, y) == kRedRgb)
+                lowest = std::max(lowest, y);
+    EXPECT_EQ(lowest, 11);   // glyphs stand on the baseline at y 12
+    const std::string before = ArtOfCanvas(t.canvas);
+    w.SetXorMode(1);
+    w.BackText(font.get(), 20, 12, "Ab", 2);
+    EXPECT_NE(ArtOfCanvas(t.canvas), before);
+    w.BackText(font.get(), 20, 12, "Ab", 2);
+    EXPECT_EQ(ArtOfCanvas(t.canvas), before);
 }
 
 }  // namespace
