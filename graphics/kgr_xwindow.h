@@ -16,7 +16,7 @@
 // device drawing into a KgrCanvas, and the canvas-side operations (Resize, DeviceToWorld, GetDevice,
 // SetMonochrome, Pan and the world-box getters) are members that the UI canvas calls.
 //
-// Routines drawn per attribute (Parts of one table each): wide lines, arcs, dash pieces, dots and wide
+// Routines chosen by an attribute: wide lines, arcs, dash pieces, dots and wide
 // polylines by end style (flat, round, square); joins by join style (bevel, round, miter); polygon fills by
 // fill pattern (outline, solid, hatch, cross-hatch; user patterns fill solid with the pattern brush); dash
 // sequences by line style.

@@ -96,16 +96,18 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
         GeometricPolyline(points, count);
         return;
     }
+    const GdiRect clip = EffectiveClip();
     int dotPhase = 0;
     for (int i = 1; i < count; ++i)
-        Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, dotPhase);
+        Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, clip, dotPhase);
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
 // coordinate of step i is the nearest integer to i * minor / major, a tie staying on the side of the start.
 // Only the steps whose major coordinate lies inside the clip are visited, so a segment far outside costs
 // nothing, and no segment costs more than the clip's width or height.
-void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, int& dotPhase)
+void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip,
+                    int& dotPhase)
 {
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
@@ -113,10 +115,7 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     const std::int64_t steps = xMajor ? adx : ady;
     const int phase = dotPhase;
     dotPhase = static_cast<int>((dotPhase + steps) & 1);
-    if (steps == 0)
-        return;
-    const GdiRect clip = EffectiveClip();
-    if (clip.IsEmpty())
+    if (steps == 0 || clip.IsEmpty())
         return;
     const std::int64_t major0 = xMajor ? x0 : y0;
     const std::int64_t minor0 = xMajor ? y0 : x0;
@@ -140,9 +139,13 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     const std::int64_t twoMajor = 2 * steps;
     // minor offset of step i = floor((2 i minorSpan + steps - 1) / (2 steps)), kept as quotient q and
     // remainder r.
-    const __int128 n = static_cast<__int128>(2) * iLo * minorSpan + steps - 1;
-    std::int64_t q = static_cast<std::int64_t>(n / twoMajor);
-    std::int64_t r = static_cast<std::int64_t>(n % twoMajor);
+    std::int64_t q = 0;
+    std::int64_t r = steps - 1;   // step 0: offset 0
+    if (iLo > 0) {                // entering the clip part-way: the state of step iLo, in 128 bits
+        const __int128 n = static_cast<__int128>(2) * iLo * minorSpan + steps - 1;
+        q = static_cast<std::int64_t>(n / twoMajor);
+        r = static_cast<std::int64_t>(n % twoMajor);
+    }
     // Calls plot(x, y, i) for every step inside the clip.
     auto walk = [&](auto&& plot) {
         for (std::int64_t i = iLo; i < iHi; ++i) {
@@ -229,11 +232,12 @@ void GdiDC::Polygon(const GdiPoint* points, int count)
         Polyline(ring.data(), static_cast<int>(ring.size()));
         return;
     }
+    const GdiRect clip = EffectiveClip();
     int dotPhase = 0;
     for (int i = 0; i < count; ++i) {
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-        Segment(a.x, a.y, b.x, b.y, dotPhase);
+        Segment(a.x, a.y, b.x, b.y, clip, dotPhase);
     }
 }
 
