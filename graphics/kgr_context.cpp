@@ -15,10 +15,18 @@ KgrPenBrush* KgrPenBrushSet::Find(std::uint16_t colourIndex)
 
 KgrPenBrush* KgrPenBrushSet::Add(std::uint16_t colourIndex, GdiColor rgb)
 {
-    auto entry = std::make_unique<KgrPenBrush>(KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)});
-    KgrPenBrush* p = entry.get();
-    entries_[colourIndex] = std::move(entry);
-    return p;
+    std::unique_ptr<KgrPenBrush>& entry = entries_[colourIndex];
+    if (entry == nullptr)
+        entry = std::make_unique<KgrPenBrush>(KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)});
+    else
+        *entry = KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)};
+    return entry.get();
+}
+
+void KgrPenBrushSet::Recolour(const KgrXWinColor& table)
+{
+    for (auto& [index, entry] : entries_)
+        Add(index, table.GetColor(index) & 0xFFFFFF);
 }
 
 KgrContext::KgrContext() = default;
@@ -62,8 +70,8 @@ int KgrContext::SetColorTable(KgrXWinColor* table, int owned)
         delete colourTable_;
     colourTable_ = table;
     colourTableOwned_ = owned;
-    penBrushes_.Clear();   // pens of the old table's colours would be wrong now
     table->Realize();
+    penBrushes_.Recolour(*table);   // in place: windows keep pointers to the pens they selected
     return 1;
 }
 

@@ -26,11 +26,14 @@ struct KgrPenBrush {
     GdiBrush brush;
 };
 
+// Entries keep their address for the life of the set (a window device points at the pen and brush it
+// selected); adding a colour index again, or a new colour table, changes the entry in place.
 class KgrPenBrushSet {
 public:
     KgrPenBrush* Find(std::uint16_t colourIndex);
-    KgrPenBrush* Add(std::uint16_t colourIndex, GdiColor rgb);   // replaces an existing entry
-    void Clear() { entries_.clear(); }
+    KgrPenBrush* Add(std::uint16_t colourIndex, GdiColor rgb);
+    // Every entry takes its index's colour in the table.
+    void Recolour(const KgrXWinColor& table);
 
 private:
     std::unordered_map<std::uint16_t, std::unique_ptr<KgrPenBrush>> entries_;

@@ -287,3 +287,22 @@ TEST(KgrXWindowText, TextAtItsBaselineAndExclusiveOrTextErasesItself)
 }
 
 }  // namespace
+
+namespace {
+
+// A new colour table recolours the pens in place: the window's selected pen stays valid and takes the
+// new colour.
+TEST(KgrXWindowColours, ANewColourTableRecoloursTheSelectedPen)
+{
+    KgrTestWindow t(16, 16, 0);
+    t.window.SetColor(kRed);
+    KgrXWinColor other("other", 6, 0);
+    t.context.SetColorTable(&other);
+    other.SetColorRGB(kRed, 0, 0, 65535);
+    t.context.SetColorTable(&other);
+    t.window.DrawThinLine({0, 0}, {4, 0});
+    EXPECT_EQ(t.At(1, 0), GdiRgb(0, 0, 255));
+    t.context.SetColorTable(&t.table);
+}
+
+}  // namespace
