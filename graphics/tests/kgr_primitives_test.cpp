@@ -180,3 +180,39 @@ TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KgrPrimitivesTest, StyleFourIsAThreePixelPenWithTheFirstDash)
+{
+    w_.SetLineStyle(4);   // the dash table's first pattern: 10 on, 3 off
+    w_.SetLineWidth(9);   // the width does not matter to style 4
+    w_.DrawLine({0, 12}, {15, 12});
+    const std::string art = ArtOfCanvas(t_.canvas);   // device row 12, one pixel either side
+    EXPECT_EQ(art.substr(17 * 11, 17 * 3), Rows({
+                                              "##########...##.",
+                                              "##########...##.",
+                                              "##########...##.",
+                                          }));
+}
+
+TEST_F(KgrPrimitivesTest, HatchedRingLeavesItsHoleEmpty)
+{
+    w_.SetFillPattern(3);   // cross-hatch: lines at 0 and 90 degrees
+    w_.SetDashPitchMode(0);
+    w_.SetDashPitch(2);
+    w_.SetPatternOutline(0);
+    KgrPolygonSet set;
+    const KgeoPoint outer[4] = {{0, 0}, {15, 0}, {15, 15}, {0, 15}};
+    const KgeoPoint hole[4] = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};
+    set.AddRing(outer, 4);
+    set.AddRing(hole, 4);
+    w_.FillPolygons(set);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x)
+            EXPECT_EQ(t_.At(x, y), kGdiBlack) << x << "," << y;
+    EXPECT_EQ(t_.At(2, 2), kGdiWhite);
+    EXPECT_EQ(t_.At(12, 12), kGdiWhite);
+}
+
+}  // namespace
