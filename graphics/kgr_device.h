@@ -220,6 +220,7 @@ public:
     int FillPattern() const { return fillPattern_; }
     int SavedFillPattern() const { return savedFillPattern_; }
     int PatternOutline() const { return patternOutline_; }
+    int SavedPatternOutline() const { return savedPatternOutline_; }
     void SetPatternOutline(int flag);
     int TextAngle() const { return textAngle_; }
     int CharAngle() const { return charAngle_; }

@@ -37,6 +37,7 @@ void KgrXWindow::FillPolygons(const KgrPolygonSet& set)
     for (int i = 0; i < set.RingCount(); ++i)
         rings.emplace_back(set.Points(i), set.Points(i) + set.PointCount(i));
     const int outlineFlag = PatternOutline();
+    const int savedOutlineFlag = SavedPatternOutline();   // under the fill override only this one changes
     if ((effective == 1 || effective > 6) && outlineFlag == 1) {
         for (const auto& ring : rings)
             ClosedThinPolyline(ring.data(), static_cast<int>(ring.size()));
@@ -46,7 +47,7 @@ void KgrXWindow::FillPolygons(const KgrPolygonSet& set)
         SetPaintRegion(1);
     PolygonSetFill(effective, rings);
     SetPaintRegion(0);
-    SetPatternOutline(outlineFlag);
+    SetPatternOutline(savedOutlineFlag);
     EndBatch();
 }
 
