@@ -295,7 +295,8 @@ public:
     std::unique_ptr<KgeoPolygon> FlattenPatternPolygon(const KpatPolygon& polygon, int draw);
 
 protected:
-    void WalkWorldArc(const KgeoArc& arc, std::vector<KgeoPoint>& out);
+    template <typename Reversed>
+    void AppendArcElement(const KgeoArc& arc, bool visible, Reversed reversed, std::vector<KgeoPoint>& points);
     void ApplyFlip(bool acrossX);
     // Maps a figure's (or a list's) points into figurePoints_, consecutive duplicates dropped: the count.
     int MapIntoFigurePoints(const KgeoPoint* points, int count);

@@ -23,18 +23,31 @@ double SquaredGap(const KgeoPoint& a, const KgeoPoint& b)
 
 }  // namespace
 
-// The points of an arc element walked in world units (the radius mapped for the step count).
-void KgrDevice::WalkWorldArc(const KgeoArc& arc, std::vector<KgeoPoint>& out)
+// Appends an arc element: walked in world units (the radius mapped for the step count) when it is larger
+// than two pixels and visible, else its chord. The walk runs counter-clockwise; `reversed` decides from
+// the walk whether it is appended backwards.
+template <typename Reversed>
+void KgrDevice::AppendArcElement(const KgeoArc& arc, bool visible, Reversed reversed, std::vector<KgeoPoint>& points)
 {
+    if (arc.radius <= worldLengths_[0] || !visible) {
+        points.push_back(arc.start);
+        points.push_back(arc.end);
+        return;
+    }
+    std::vector<KgeoPoint> walk;
     const int radiusInWorld = radiusInWorld_;
     radiusInWorld_ = 1;
-    ArcRecordToPointsUnique(KgrArc(arc, 1, coordinateShift_), out);
+    ArcRecordToPointsUnique(KgrArc(arc, 1, coordinateShift_), walk);
     radiusInWorld_ = radiusInWorld;
+    if (reversed(walk))
+        points.insert(points.end(), walk.rbegin(), walk.rend());
+    else
+        points.insert(points.end(), walk.begin(), walk.end());
 }
 
 std::unique_ptr<KgeoPolyline> KgrDevice::FlattenPatternPolyline(const KgeoFigure& polyline, int draw)
 {
-    std::vector<KgeoPoint> points, walk;
+    std::vector<KgeoPoint> points;
     for (KpatVertexItr it(polyline); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
@@ -47,16 +60,12 @@ std::unique_ptr<KgeoPolyline> KgrDevice::FlattenPatternPolyline(const KgeoFigure
             const auto* arc = static_cast<const KgeoArc*>(element);
             KgeoBoxRep box;
             arc->BoundingBox(&box);
-            if (arc->radius > worldLengths_[0] && KgeoBox(box).Overlaps(visibleBox_)) {
-                WalkWorldArc(*arc, walk);
-                if (SquaredGap(walk.back(), arc->start) < SquaredGap(walk.front(), arc->start))
-                    points.insert(points.end(), walk.rbegin(), walk.rend());
-                else
-                    points.insert(points.end(), walk.begin(), walk.end());
-            } else {
-                points.push_back(arc->start);
-                points.push_back(arc->end);
-            }
+            // Backwards when the walk ends nearer to the arc's start than it begins.
+            AppendArcElement(*arc, KgeoBox(box).Overlaps(visibleBox_) != 0,
+                             [arc](const std::vector<KgeoPoint>& walk) {
+                                 return SquaredGap(walk.back(), arc->start) < SquaredGap(walk.front(), arc->start);
+                             },
+                             points);
         }
     }
     if (!draw)
@@ -73,7 +82,7 @@ std::unique_ptr<KgeoPolyline> KgrDevice::FlattenPatternPolyline(const KgeoFigure
 
 std::unique_ptr<KgeoPolygon> KgrDevice::FlattenPatternPolygon(const KpatPolygon& polygon, int draw)
 {
-    std::vector<KgeoPoint> points, walk;
+    std::vector<KgeoPoint> points;
     for (KpatVertexItr it(polygon); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
@@ -86,17 +95,10 @@ std::unique_ptr<KgeoPolygon> KgrDevice::FlattenPatternPolygon(const KpatPolygon&
             const auto* arc = static_cast<const KgeoArc*>(element);
             KgeoBoxRep box;
             arc->BoundingBox(&box);
-            const bool visible = TransformDepth() > 1 || KgeoBox(box).Overlaps(visibleBox_);
-            if (arc->radius > worldLengths_[0] && visible) {
-                WalkWorldArc(*arc, walk);
-                if (arc->flags & KgeoArc::Clockwise)
-                    points.insert(points.end(), walk.rbegin(), walk.rend());
-                else
-                    points.insert(points.end(), walk.begin(), walk.end());
-            } else {
-                points.push_back(arc->start);
-                points.push_back(arc->end);
-            }
+            // Backwards for a clockwise arc; a deeper transform stack skips the visibility test.
+            AppendArcElement(*arc, TransformDepth() > 1 || KgeoBox(box).Overlaps(visibleBox_),
+                             [arc](const std::vector<KgeoPoint>&) { return (arc->flags & KgeoArc::Clockwise) != 0; },
+                             points);
         }
     }
     if (!points.empty() && !(points.back() == points.front()))
