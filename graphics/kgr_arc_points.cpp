@@ -47,9 +47,18 @@ int Computed(long long n, KgrCosSin* rotation)
     return steps;
 }
 
+// The offset rounded half away from zero (as KgeoRound), added to the centre and saturated. Offsets of
+// device arcs are small, so the common case rounds inline; others take KgeoRound's checked path.
+std::int32_t RoundOffset(double v)
+{
+    if (v > -1e9 && v < 1e9)
+        return static_cast<std::int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+    return KgeoRound(v);
+}
+
 KgeoPoint Add(const KgeoPoint& c, double x, double y)
 {
-    return {KgeoClamp32(std::int64_t{c.x} + KgeoRound(x)), KgeoClamp32(std::int64_t{c.y} + KgeoRound(y))};
+    return {KgeoClamp32(std::int64_t{c.x} + RoundOffset(x)), KgeoClamp32(std::int64_t{c.y} + RoundOffset(y))};
 }
 
 // The closed list of a circle: half the points walked, the other half their mirror images.

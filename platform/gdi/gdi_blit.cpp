@@ -137,6 +137,17 @@ void GdiDC::BitBlt(int x, int y, int width, int height, const GdiSurface& source
                     d[i] = bits[i] ? back : fore;
                 continue;
             }
+            if (!mono && (rop == kGdiSrcAnd || rop == kGdiSrcPaint)) {   // how planes are composited
+                std::uint32_t* d = surface_->Row32(py) + area.left;
+                if (rop == kGdiSrcAnd) {
+                    for (int i = 0; i < w; ++i)
+                        d[i] &= bits[i] ? back : fore;
+                } else {
+                    for (int i = 0; i < w; ++i)
+                        d[i] |= bits[i] ? back : fore;
+                }
+                continue;
+            }
             for (int i = 0; i < w; ++i)
                 s[static_cast<std::size_t>(i)] = mono ? bits[i] : (bits[i] ? back : fore);
         } else {

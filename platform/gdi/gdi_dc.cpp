@@ -164,6 +164,27 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         }
     };
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
+    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left && x0 < clip.right &&
+        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top &&
+        y1 < clip.bottom) {
+        // Wholly inside the clip (the short edges of most outlines): no clip test per pixel.
+        const std::uint32_t colour = pen_->Colour();
+        std::uint32_t* const origin = surface_->Row32(0);
+        const std::int64_t stride = surface_->Width();
+        std::int64_t x = x0, y = y0;
+        std::int64_t& major = xMajor ? x : y;
+        std::int64_t& minor = xMajor ? y : x;
+        for (std::int64_t i = 0; i < steps; ++i) {
+            origin[y * stride + x] = colour;
+            major += majorSign;
+            r += 2 * minorSpan;
+            if (r >= twoMajor) {
+                r -= twoMajor;
+                minor += minorSign;
+            }
+        }
+        return;
+    }
     if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
         // The common case: a solid pen copied into a colour surface, written directly.
         const std::uint32_t colour = pen_->Colour();
