@@ -4,6 +4,8 @@
 #include "model/layout/klay_config.h"
 #include "model/layout/klay_db_status.h"
 #include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_geo_pat_shapes.h"
+#include "model/layout/klay_geo_shapes.h"
 #include "model/layout/klay_header.h"
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
@@ -45,6 +47,12 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
     // KlayPropOwner and KlayIDObject are abstract bases answering with the store's generic descriptor.
     table->Register(PkTypedClass<PkObject>::Get());
     table->Register(PkTypedClass<PkObject>::Get());
+    PkClassTable* shapes = KlayShapeClassTable();
+    for (KlayGeoClass* shape : {KlayGeoDonut::Descriptor(), KlayGeoCircle::Descriptor(),
+                           KlayGeoOblong::Descriptor(), KlayGeoOval::Descriptor(), KlayGeoText::Descriptor(),
+                           KlayGeoPolyline::Descriptor()})
+        shapes->Register(shape);
+    KlayRegisterPatShapes(shapes);
     // The shape and dimension tables live for the process (their static pointers keep one reference each);
     // chaining hands one more over.
     for (PkClassTable* chained : {KlayShapeClassTable(), KlayDimensionClassTable()}) {
