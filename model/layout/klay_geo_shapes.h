@@ -23,6 +23,7 @@
 #pragma once
 
 #include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_dot.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_vector_text.h"
@@ -36,8 +37,10 @@
 
 #include <new>
 
-// How a figure class is stored in a shape, copied and released. Specialised per figure; Copy is the
-// figure's assignment (which allocates through the target's hooks) unless a specialisation says more.
+// How a figure class is stored in a shape or a primitive, copied and released. Specialised per figure; Read
+// takes the owner's format version (records of polylines and surfaces change form at 704). KlayCopyFigure
+// is the figure's assignment (which allocates through the target's hooks) unless a specialisation says
+// more.
 template <class Figure>
 struct KlayShapeRecord;
 
@@ -58,37 +61,43 @@ inline void KlayCopyFigure<KgeoVectorText>(KgeoVectorText& to, const KgeoVectorT
 template <>
 struct KlayShapeRecord<KgeoCircle> {
     static void Write(PkArchive& a, const KgeoCircle& f) { KlayWriteCircle(a, f); }
-    static void Read(PkArchive& a, KgeoCircle& f) { KlayReadCircle(a, f); }
+    static void Read(PkArchive& a, KgeoCircle& f, int) { KlayReadCircle(a, f); }
     static void Release(KgeoCircle&) {}
+};
+template <>
+struct KlayShapeRecord<KgeoDot> {
+    static void Write(PkArchive& a, const KgeoDot& f) { KlayWriteDot(a, f); }
+    static void Read(PkArchive& a, KgeoDot& f, int) { KlayReadDot(a, f); }
+    static void Release(KgeoDot&) {}
 };
 template <>
 struct KlayShapeRecord<KgeoDonut> {
     static void Write(PkArchive& a, const KgeoDonut& f) { KlayWriteDonut(a, f); }
-    static void Read(PkArchive& a, KgeoDonut& f) { KlayReadDonut(a, f); }
+    static void Read(PkArchive& a, KgeoDonut& f, int) { KlayReadDonut(a, f); }
     static void Release(KgeoDonut&) {}
 };
 template <>
 struct KlayShapeRecord<KgeoOblong> {
     static void Write(PkArchive& a, const KgeoOblong& f) { KlayWriteOblong(a, f); }
-    static void Read(PkArchive& a, KgeoOblong& f) { KlayReadOblong(a, f); }
+    static void Read(PkArchive& a, KgeoOblong& f, int) { KlayReadOblong(a, f); }
     static void Release(KgeoOblong&) {}
 };
 template <>
 struct KlayShapeRecord<KgeoOval> {
     static void Write(PkArchive& a, const KgeoOval& f) { KlayWriteOval(a, f); }
-    static void Read(PkArchive& a, KgeoOval& f) { KlayReadOval(a, f); }
+    static void Read(PkArchive& a, KgeoOval& f, int) { KlayReadOval(a, f); }
     static void Release(KgeoOval&) {}
 };
 template <>
 struct KlayShapeRecord<KgeoVectorText> {
     static void Write(PkArchive& a, const KgeoVectorText& f) { KlayWriteText(a, f); }
-    static void Read(PkArchive& a, KgeoVectorText& f) { KlayReadText(a, f); }
+    static void Read(PkArchive& a, KgeoVectorText& f, int) { KlayReadText(a, f); }
     static void Release(KgeoVectorText& f) { f.FreeString(); }
 };
 template <>
 struct KlayShapeRecord<KpatPolyline> {
     static void Write(PkArchive& a, const KpatPolyline& f) { KlayWritePolyline(a, f); }
-    static void Read(PkArchive& a, KpatPolyline& f) { KlayReadPolylineOf(a, f, KlayShapeReadVersion); }
+    static void Read(PkArchive& a, KpatPolyline& f, int version) { KlayReadPolylineOf(a, f, version); }
     static void Release(KpatPolyline& f) { f.FreeVertices(); }
 };
 
@@ -103,7 +112,7 @@ public:
     explicit KlayGeoShape(PkArchive& archive) : KlayGeometry(archive)
     {
         try {
-            KlayShapeRecord<Figure>::Read(archive, *this);
+            KlayShapeRecord<Figure>::Read(archive, *this, KlayShapeReadVersion);
         } catch (...) {
             KlayShapeRecord<Figure>::Release(*this);
             throw;
