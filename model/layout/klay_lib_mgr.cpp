@@ -103,12 +103,17 @@ bool KlayNumberedMgr::Reserve(std::int32_t n)
 
 bool KlayNumberedMgr::SetAt(std::int32_t number, const PkObject* object)
 {
+    return SetEntryAt(number, object ? object->GetRodEntry() : nullptr);
+}
+
+bool KlayNumberedMgr::SetEntryAt(std::int32_t number, PkRodEntry* entry)
+{
     if (number < 1 || !Reserve(number - 1))
         return false;
     SetModified();
     for (std::int32_t i = m_count; i < number - 1; ++i)
         Slot(i) = nullptr;
-    Slot(number - 1) = object ? object->GetRodEntry() : nullptr;
+    Slot(number - 1) = entry;
     if (number > m_count)
         m_count = number;
     return true;

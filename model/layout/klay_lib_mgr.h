@@ -48,6 +48,7 @@ public:
     bool Reserve(std::int32_t n);
     // Lists an object at a number (the count grows to it); false for number 0 or without room.
     bool SetAt(std::int32_t number, const PkObject* object);
+    bool SetEntryAt(std::int32_t number, PkRodEntry* entry);
     KlayRef& Second() { return m_second; }
 
 protected:
