@@ -103,6 +103,31 @@ KlayGeometry* KlayGeoList::AddOval(const KgeoOval& oval, std::int32_t* index)
     return AddNew<KlayGeoOval>(oval, index);
 }
 
+KlayGeometry* KlayGeoList::AddSurface(const KpatSurface& surface, std::int32_t* index)
+{
+    return AddNew<KlayGeoSurface>(surface, index);
+}
+
+KlayGeometry* KlayGeoList::AddSqHole(const KpatSquareHole& hole, std::int32_t* index)
+{
+    return AddNew<KlayGeoSqHole>(hole, index);
+}
+
+KlayGeometry* KlayGeoList::AddRdLand(const KpatThrmRndLand& land, std::int32_t* index)
+{
+    return AddNew<KlayGeoRdLand>(land, index);
+}
+
+KlayGeometry* KlayGeoList::AddSqLand(const KpatThrmSqrLand& land, std::int32_t* index)
+{
+    return AddNew<KlayGeoSqLand>(land, index);
+}
+
+KlayGeometry* KlayGeoList::AddRect(const KpatRectangle& rectangle, std::int32_t* index)
+{
+    return AddNew<KlayGeoRect>(rectangle, index);
+}
+
 KlayGeometry* KlayGeoList::AddFigureCopy(const KlayGeometry& shape, std::int32_t* index)
 {
     const KgeoFigure& figure = *shape.GetFigure();
@@ -113,9 +138,12 @@ KlayGeometry* KlayGeoList::AddFigureCopy(const KlayGeometry& shape, std::int32_t
     case KgeoTypeOblong: return AddOblong(static_cast<const KgeoOblong&>(figure), index);
     case KgeoTypeOval: return AddOval(static_cast<const KgeoOval&>(figure), index);
     case KgeoTypePatPolyline: return AddPolyline(static_cast<const KpatPolyline&>(figure), index);
+    case KgeoTypePatSurface: return AddSurface(static_cast<const KpatSurface&>(figure), index);
+    case KgeoTypePatRectangle: return AddRect(static_cast<const KpatRectangle&>(figure), index);
+    case KgeoTypePatSquareHole: return AddSqHole(static_cast<const KpatSquareHole&>(figure), index);
+    case KgeoTypePatThrmRndLand: return AddRdLand(static_cast<const KpatThrmRndLand&>(figure), index);
+    case KgeoTypePatThrmSqrLand: return AddSqLand(static_cast<const KpatThrmSqrLand&>(figure), index);
     default:
-        if (KlayGeometry* copy = KlayAddPatShapeCopy(*this, figure, index))
-            return copy;
         KgeoPostError(KlayMsgShapeNotCopied);
         return nullptr;
     }

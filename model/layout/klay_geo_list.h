@@ -24,6 +24,11 @@ class KgeoOval;
 class KgeoVectorText;
 class KlayGeometry;
 class KpatPolyline;
+class KpatRectangle;
+class KpatSquareHole;
+class KpatSurface;
+class KpatThrmRndLand;
+class KpatThrmSqrLand;
 class PkArchive;
 
 class KlayGeoList : public KlayWordArray {
@@ -53,6 +58,11 @@ public:
     KlayGeometry* AddDonut(const KgeoDonut& donut, std::int32_t* index = nullptr);
     KlayGeometry* AddOblong(const KgeoOblong& oblong, std::int32_t* index = nullptr);
     KlayGeometry* AddOval(const KgeoOval& oval, std::int32_t* index = nullptr);
+    KlayGeometry* AddSurface(const KpatSurface& surface, std::int32_t* index = nullptr);
+    KlayGeometry* AddSqHole(const KpatSquareHole& hole, std::int32_t* index = nullptr);
+    KlayGeometry* AddRdLand(const KpatThrmRndLand& land, std::int32_t* index = nullptr);
+    KlayGeometry* AddSqLand(const KpatThrmSqrLand& land, std::int32_t* index = nullptr);
+    KlayGeometry* AddRect(const KpatRectangle& rectangle, std::int32_t* index = nullptr);
     // A copy of a shape chosen by its figure's type code; null after posting 20611 for a kind no shape
     // class takes.
     KlayGeometry* AddFigureCopy(const KlayGeometry& shape, std::int32_t* index = nullptr);

@@ -5,7 +5,7 @@
 #include "geometry/kgeo_figure.h"
 #include "geometry/kgeo_status.h"
 #include "model/layout/klay_figure_tests.h"
-#include "model/layout/klay_geo_shapes.h"
+#include "model/layout/klay_geo_pat_shapes.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_register.h"
 #include "objectdb/pk_archive.h"
@@ -180,6 +180,16 @@ KlayGeometry* KlayGeoOwner::SetPolyline(const KpatPolyline& figure)
         return nullptr;
     }
     m_shape = new (PkMemHeap::Of(this)) KlayGeoPolyline(figure);
+    return m_shape;
+}
+
+KlayGeometry* KlayGeoOwner::SetSurface(const KpatSurface& figure)
+{
+    if (m_shape) {
+        KgeoPostError(KlayMsgShapeAlreadySet);
+        return nullptr;
+    }
+    m_shape = new (PkMemHeap::Of(this)) KlayGeoSurface(figure);
     return m_shape;
 }
 

@@ -27,6 +27,7 @@
 class KgeoAffine;
 class KgeoFigure;
 class KpatPolyline;
+class KpatSurface;
 class PkArchive;
 class PkMemHeap;
 
@@ -127,6 +128,7 @@ public:
     int RemoveShape();
     // Sets a new shape in the heap that owns this owner: null after posting 20613 when one is set.
     KlayGeometry* SetPolyline(const KpatPolyline& figure);
+    KlayGeometry* SetSurface(const KpatSurface& figure);
     KlayGeometry* SetCopy(const KlayGeometry& shape);
     // Takes a shape (the owner deletes it).
     void Adopt(KlayGeometry* shape);

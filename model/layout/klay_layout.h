@@ -42,7 +42,18 @@ class KlayPadstkRefer;
 class KlaySLine;
 class KlaySymbol;
 class KlayText;
+class KlayMeshPlane;
+class KlayRdLand;
+class KlayRuleArea;
+class KlaySqHole;
+class KlaySqLand;
+class KlaySurface;
+class KpatMeshPlane;
 class KpatPolyline;
+class KpatSquareHole;
+class KpatSurface;
+class KpatThrmRndLand;
+class KpatThrmSqrLand;
 
 class KlayLayout : public KlayObject {
     PK_PERSISTENT_CLASS(KlayLayout, KlayClassLayout)
@@ -101,6 +112,13 @@ public:
     KlayPadstkRefer* AddPadstkReferCopy(KlayPrimOwner* owner, const KlayPadstkRefer& source);
     KlayPadstkInst* AddPadstkInst(KlayPrimOwner* owner, const KlayPadstkInst& source);
     KlayBasePoint* AddBasePoint(KlayPrimOwner* owner, const KgeoDot& dot);
+    // Surfaces and mesh planes are made from a copy whose outline and windows hold only the records in use.
+    KlaySurface* AddSurface(KlayPrimOwner* owner, const KpatSurface& surface);
+    KlayRuleArea* AddRuleArea(KlayPrimOwner* owner, const KpatSurface& surface);
+    KlayMeshPlane* AddMeshPlane(KlayPrimOwner* owner, const KpatMeshPlane& plane);
+    KlaySqHole* AddSqHole(KlayPrimOwner* owner, const KpatSquareHole& hole);
+    KlayRdLand* AddRdLand(KlayPrimOwner* owner, const KpatThrmRndLand& land);
+    KlaySqLand* AddSqLand(KlayPrimOwner* owner, const KpatThrmSqrLand& land);
 
 private:
     KlayListHead m_head;

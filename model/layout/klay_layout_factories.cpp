@@ -9,11 +9,16 @@
 #include "model/layout/klay_hie_port.h"
 #include "model/layout/klay_hole.h"
 #include "model/layout/klay_junction.h"
+#include "model/layout/klay_lands.h"
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_line.h"
+#include "model/layout/klay_mesh_plane.h"
 #include "model/layout/klay_ob_hole.h"
 #include "model/layout/klay_pad_refer.h"
 #include "model/layout/klay_padstk_inst.h"
+#include "model/layout/klay_rule_area.h"
+#include "model/layout/klay_sq_hole.h"
+#include "model/layout/klay_surface.h"
 #include "model/layout/klay_text.h"
 
 namespace {
@@ -31,6 +36,14 @@ auto WithConvertedText(const KgeoVectorText& text, bool convert, Make make)
     if (codeSet == KMbCodeSetEuc)
         copy.ToSjis();
     return make(copy);
+}
+
+// Shrinks the record arrays of an outline and of every window to the records in use.
+void ShrinkOutlines(KpatSurface& surface)
+{
+    surface.Shrink();
+    for (KpatWindow* window = surface.FirstWindow(); window; window = surface.NextWindow(window))
+        window->Shrink();
 }
 
 }  // namespace
@@ -133,4 +146,38 @@ KlayPadstkInst* KlayLayout::AddPadstkInst(KlayPrimOwner* owner, const KlayPadstk
 KlayBasePoint* KlayLayout::AddBasePoint(KlayPrimOwner* owner, const KgeoDot& dot)
 {
     return Add<KlayBasePoint>(owner, dot);
+}
+
+KlaySurface* KlayLayout::AddSurface(KlayPrimOwner* owner, const KpatSurface& surface)
+{
+    KpatSurface shrunk(surface);
+    ShrinkOutlines(shrunk);
+    return Add<KlaySurface>(owner, shrunk);
+}
+
+KlayRuleArea* KlayLayout::AddRuleArea(KlayPrimOwner* owner, const KpatSurface& surface)
+{
+    return Add<KlayRuleArea>(owner, surface);
+}
+
+KlayMeshPlane* KlayLayout::AddMeshPlane(KlayPrimOwner* owner, const KpatMeshPlane& plane)
+{
+    KpatMeshPlane shrunk(plane);
+    ShrinkOutlines(shrunk);
+    return Add<KlayMeshPlane>(owner, shrunk);
+}
+
+KlaySqHole* KlayLayout::AddSqHole(KlayPrimOwner* owner, const KpatSquareHole& hole)
+{
+    return Add<KlaySqHole>(owner, hole);
+}
+
+KlayRdLand* KlayLayout::AddRdLand(KlayPrimOwner* owner, const KpatThrmRndLand& land)
+{
+    return Add<KlayRdLand>(owner, land);
+}
+
+KlaySqLand* KlayLayout::AddSqLand(KlayPrimOwner* owner, const KpatThrmSqrLand& land)
+{
+    return Add<KlaySqLand>(owner, land);
 }

@@ -15,8 +15,10 @@
 #include "model/layout/klay_hie_port.h"
 #include "model/layout/klay_hole.h"
 #include "model/layout/klay_junction.h"
+#include "model/layout/klay_lands.h"
 #include "model/layout/klay_lib_configs.h"
 #include "model/layout/klay_lib_mgr.h"
+#include "model/layout/klay_mesh_plane.h"
 #include "model/layout/klay_line.h"
 #include "model/layout/klay_null_prim.h"
 #include "model/layout/klay_ob_hole.h"
@@ -25,13 +27,14 @@
 #include "model/layout/klay_padstk.h"
 #include "model/layout/klay_padstk_grp.h"
 #include "model/layout/klay_padstk_inst.h"
-#include "model/layout/klay_pat_prims.h"
+#include "model/layout/klay_rule_area.h"
+#include "model/layout/klay_sq_hole.h"
+#include "model/layout/klay_surface.h"
 #include "model/layout/klay_text.h"
 #include "model/layout/klay_toeprint.h"
 #include "model/layout/klay_db_status.h"
 #include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_geo_pat_shapes.h"
-#include "model/layout/klay_geo_shapes.h"
 #include "model/layout/klay_header.h"
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
@@ -88,14 +91,14 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
     KlayRegisterEach<KlayFootConfig, KlayPadConfig, KlayPadstkConfig, KlayFootContainer, KlayFootNameTbl, KlayToeprint,
                      KlayHeelprint, KlayLayer, KlayNullPrim, KlayFootPad, KlayFootPadstkPos, KlayPadRefer,
                      KlayPadstkRefer, KlayBasePoint, KlayHole, KlayCircle, KlayHiePort, KlayJunction, KlayDonut,
-                     KlayObHole, KlaySymbol, KlayText, KlayLine, KlaySLine, KlayPadInst, KlayPadstkInst>(table);
-    KlayRegisterPatPrimitives(table);
+                     KlayObHole, KlaySymbol, KlayText, KlayLine, KlaySLine, KlaySurface, KlayRuleArea,
+                     KlayMeshPlane, KlayRdLand, KlaySqLand, KlaySqHole, KlayPadInst, KlayPadstkInst>(table);
     PkClassTable* shapes = KlayShapeClassTable();
-    for (KlayGeoClass* shape : {KlayGeoDonut::Descriptor(), KlayGeoCircle::Descriptor(),
-                           KlayGeoOblong::Descriptor(), KlayGeoOval::Descriptor(), KlayGeoText::Descriptor(),
-                           KlayGeoPolyline::Descriptor()})
+    for (KlayGeoClass* shape : {KlayGeoSqLand::Descriptor(), KlayGeoRdLand::Descriptor(), KlayGeoDonut::Descriptor(),
+                                KlayGeoCircle::Descriptor(), KlayGeoOblong::Descriptor(), KlayGeoOval::Descriptor(),
+                                KlayGeoRect::Descriptor(), KlayGeoText::Descriptor(), KlayGeoPolyline::Descriptor(),
+                                KlayGeoSurface::Descriptor(), KlayGeoSqHole::Descriptor()})
         shapes->Register(shape);
-    KlayRegisterPatShapes(shapes);
     // The shape and dimension tables live for the process (their static pointers keep one reference each);
     // chaining hands one more over.
     for (PkClassTable* chained : {KlayShapeClassTable(), KlayDimensionClassTable()}) {

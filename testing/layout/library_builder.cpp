@@ -16,7 +16,7 @@
 #include "model/layout/klay_footprint.h"
 #include "model/layout/klay_footprint_mgr.h"
 #include "model/layout/klay_geo_list.h"
-#include "model/layout/klay_geo_shapes.h"
+#include "model/layout/klay_geo_pat_shapes.h"
 #include "model/layout/klay_lib_mgr.h"
 #include "model/layout/klay_line.h"
 #include "model/layout/klay_pad_temp.h"
@@ -106,6 +106,20 @@ void TstAddEveryShapeKind(KlayGeoList& list)
     list.AddDonut(KgeoDonut({0, 0}, 6000, 3000));
     list.AddOblong(KgeoOblong({-2000, 0}, {2000, 0}, 1500));
     list.AddOval(KgeoOval({0, 0}, 8000, 3000, 0.5));
+    KpatSurface surface(KgeoBox(-4000, -4000, 4000, 4000));
+    surface.AddNewWindow(KgeoBox(-1000, -1000, 1000, 1000));
+    list.AddSurface(surface);
+    list.AddSqHole(KpatSquareHole({0, 0}, KgeoEVector(0x40000000, 0), 3000, 2000, 200));
+    KpatThrmRndLand round;
+    round.centre = {0, 0};
+    round.radius = 5000;
+    round.inner = 3000;
+    round.spokeWidth = 800;
+    list.AddRdLand(round);
+    list.AddSqLand(KpatThrmSqrLand(round));
+    KpatRectangle rectangle(KgeoRectangle({0, 0}, 6000, 4000, 0.0));
+    rectangle.penWidth = 200;
+    list.AddRect(rectangle);
 }
 
 bool TstWriteFootprintLibrary(const std::string& path, PkClassTable* classes)

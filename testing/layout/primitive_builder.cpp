@@ -16,15 +16,20 @@
 #include "model/layout/klay_hie_port.h"
 #include "model/layout/klay_hole.h"
 #include "model/layout/klay_junction.h"
+#include "model/layout/klay_lands.h"
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_lib_mgr.h"
 #include "model/layout/klay_line.h"
+#include "model/layout/klay_mesh_plane.h"
 #include "model/layout/klay_null_prim.h"
 #include "model/layout/klay_ob_hole.h"
 #include "model/layout/klay_pad_refer.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
 #include "model/layout/klay_padstk_inst.h"
+#include "model/layout/klay_rule_area.h"
+#include "model/layout/klay_sq_hole.h"
+#include "model/layout/klay_surface.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_text.h"
 #include "model/layout/klay_toeprint.h"
@@ -72,6 +77,56 @@ void RewriteAsVersion(LayoutDbBuilder& builder, PkObject& object, std::int32_t v
     image.insert(image.end(), fields.begin(), fields.end());
     store->WriteBytes(position, image.data(), image.size());
     entry->SetVersion(version);
+}
+
+// A grid of 4 x 2 holes with every other hole set, and a name.
+KpatMeshGrid SampleGrid(std::uint8_t* bitmap)
+{
+    KpatMeshGrid grid;
+    grid.origin = {0, 0};
+    grid.pitch = 1000;
+    grid.diameter = 400;
+    grid.clearance = 100;
+    grid.bitmap = bitmap;
+    grid.bitmapSize = grid.bitmapBlockSize = 2;
+    grid.bytesPerRow = 1;
+    grid.holeShape = KpatMeshRound;
+    grid.arrangement = KpatMeshFourPoints;
+    grid.rotationCentre = {0, 0};
+    return grid;
+}
+
+// Surfaces with a window, a rule area with entries, a mesh plane with a pattern, a square hole and lands.
+void AddPatternPrimitives(KlayLayout& layout, KlayPrimOwner* layer, std::vector<KlayLayoutPrim*>& made)
+{
+    KpatSurface surface(KgeoBox(20000, 20000, 40000, 40000));
+    surface.AddNewWindow(KgeoBox(25000, 25000, 30000, 30000));
+    KlaySurface* plain = layout.AddSurface(layer, surface);
+    plain->SetFlagBit4(true);
+    made.push_back(plain);
+    KlayRuleArea* area = layout.AddRuleArea(layer, surface);
+    area->Text(0).AssignText("rule");
+    area->GrowEntries(2);
+    area->EntryAt(0).key1 = 3;
+    area->EntryAt(1).text.AssignText("entry");
+    area->value2 = 9;
+    made.push_back(area);
+    std::uint8_t bitmap[2] = {0xA0, 0x50};
+    KpatMeshPlane plane(surface, SampleGrid(bitmap));
+    KpatMeshPattern pattern;
+    pattern.grid = SampleGrid(bitmap);
+    pattern.grid.name = const_cast<char*>("second");
+    plane.AddPattern(pattern);
+    pattern.grid = KpatMeshGrid();   // the arrays were borrowed
+    made.push_back(layout.AddMeshPlane(layer, plane));
+    made.push_back(layout.AddSqHole(layer, KpatSquareHole({50000, 0}, KgeoEVector(0, 0x40000000), 3000, 2000, 0)));
+    KpatThrmRndLand land;
+    land.centre = {60000, 0};
+    land.radius = 3000;
+    land.inner = 2000;
+    land.spokeWidth = 500;
+    made.push_back(layout.AddRdLand(layer, land));
+    made.push_back(layout.AddSqLand(layer, KpatThrmSqrLand(land)));
 }
 
 }  // namespace
@@ -146,6 +201,7 @@ std::vector<KlayLayoutPrim*> TstAddEveryPrimitive(TstBoardLayout& board, TstLibr
     made.push_back(layout->AddHiePort(layer, KgeoCircle({12000, 0}, 300)));
     made.push_back(layout->AddJunction(layer, KgeoCircle({13000, 0}, 300)));
     static_cast<KlayJunction*>(made.back())->SetName("J1");
+    AddPatternPrimitives(*layout, layer, made);
     return made;
 }
 

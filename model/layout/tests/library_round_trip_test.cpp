@@ -63,6 +63,6 @@ TEST_F(LibraryRoundTripTest, EveryPrimitiveClassRoundTripsByteExact)
     ASSERT_TRUE(TstWriteEveryPrimitiveBoard(path, m_classes));
     const std::set<std::int32_t> classes = ReloadAndCompare(path, KlayKindBoard);
     for (std::int32_t id : {12012, 12045, 12048, 12049, 12050, 12051, 12053, 12055, 12056, 12057, 12058, 12059, 12060,
-                            12061, 12062, 12063, 12073, 12074, 12075})
+                            12061, 12062, 12063, 12064, 12066, 12068, 12070, 12071, 12072, 12073, 12074, 12075})
         EXPECT_TRUE(classes.count(id)) << "no object of class " << id;
 }
