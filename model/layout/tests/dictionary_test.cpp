@@ -31,7 +31,19 @@ TEST_F(DictionaryTest, HashSignExtendsBytes)
     EXPECT_EQ(KlayDictionary::Hash("a"), 97u);
     EXPECT_EQ(KlayDictionary::Hash("ab"), 1650u);
     EXPECT_EQ(KlayDictionary::Hash("\xA0"), 0x0FFFFF50u);   // -96 folded, not 160
-    EXPECT_EQ(KlayDictionary::Hash("abcdefghij"), KlayDictionary::Hash("abcdefghij"));
+    // Longer names fold their top nibble back in: values worked out by hand from the shift-and-fold rule.
+    const struct {
+        const char* name;
+        std::uint32_t hash;
+    } cases[] = {
+        {"abc", 26499},
+        {"SOP8", 361528},
+        {"abcdefghij", 0x0ABAA66A},
+        {"VIA{B}X", 0x0AD8FA78},
+        {"\xA0\xA1", 0x0FFFF451},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KlayDictionary::Hash(c.name), c.hash) << c.name;
 }
 
 TEST_F(DictionaryTest, FindGivesTheNewestOfAName)
