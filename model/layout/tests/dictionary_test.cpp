@@ -3,6 +3,8 @@
 // another class in stored data.
 #include "layout_test_support.h"
 
+#include "model/layout/klay_check.h"
+
 #include "model/layout/klay_container.h"
 #include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_messages.h"
@@ -59,6 +61,7 @@ TEST_F(DictionaryTest, FindGivesTheNewestOfAName)
     EXPECT_EQ(dictionary->Remove(newer), newer);
     EXPECT_EQ(dictionary->Find("R1"), older);
     EXPECT_EQ(dictionary->EntryCount(), 2);
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
 }
 
 TEST_F(DictionaryTest, RemovingAnObjectOfNoChainChangesNothing)
@@ -71,6 +74,7 @@ TEST_F(DictionaryTest, RemovingAnObjectOfNoChainChangesNothing)
     EXPECT_EQ(dictionary->Remove(elsewhere), nullptr);
     EXPECT_EQ(dictionary->EntryCount(), 1);
     EXPECT_EQ(TstDictionaryNames(dictionary), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
 }
 
 TEST_F(DictionaryTest, EmptyDictionaryStoresItsBucketsAsMinusOne)
@@ -108,6 +112,20 @@ TEST_F(DictionaryTest, RenameKeepsNamesUnique)
     EXPECT_EQ(dictionary->Find("U7"), r1);
     EXPECT_EQ(dictionary->Find("R1"), nullptr);
     EXPECT_EQ(dictionary->EntryCount(), 2);
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
+}
+
+TEST_F(DictionaryTest, CheckerFindsObjectsInTheWrongBucketAndWrongCounts)
+{
+    auto* dictionary = Make<KlayDictionary>(5);
+    TstNamedObject* a = Insert(dictionary, "a");   // bucket 2
+    Insert(dictionary, "d");                       // bucket 0
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
+    a->Rename("b");   // keeps the dictionary sound: removed and inserted again under its new name
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
+    auto* stray = Make<TstNamedObject>("c", nullptr);   // bucket 4, linked behind "d" by hand
+    dictionary->Find("d")->SetDictNext(stray);
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "an object of bucket 0 hashes elsewhere");
 }
 
 TEST_F(DictionaryTest, DeleteAllDeletesEveryObject)
@@ -121,6 +139,7 @@ TEST_F(DictionaryTest, DeleteAllDeletesEveryObject)
     EXPECT_EQ(TstDictionaryNames(dictionary), std::vector<std::string>{});
     for (PkRodEntry* entry : entries)
         EXPECT_TRUE(entry->IsDeleted());
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
 }
 
 TEST_F(DictionaryTest, ChainThatLoopsIsDamagedData)
