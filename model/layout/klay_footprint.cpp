@@ -328,7 +328,12 @@ const KlayListKind& KlayLayer::ListKind()
 
 KlayLayer::KlayLayer(PkArchive& archive) : KlayPrimOwner(archive)
 {
-    KpcbReadListLinks(m_links, archive);
+    try {
+        KpcbReadListLinks(m_links, archive);
+    } catch (...) {
+        ForgetList();
+        throw;
+    }
 }
 
 void KlayLayer::Write(PkArchive& archive)

@@ -5,9 +5,14 @@
 
 KlayHeelprint::KlayHeelprint(PkArchive& archive) : KlayLayout(archive)
 {
-    KrulReadRef(archive, link);
-    for (std::int32_t& value : values)
-        value = archive.ReadBe<std::int32_t>();
+    try {
+        KrulReadRef(archive, link);
+        for (std::int32_t& value : values)
+            value = archive.ReadBe<std::int32_t>();
+    } catch (...) {
+        ForgetList();
+        throw;
+    }
 }
 
 void KlayHeelprint::Write(PkArchive& archive)

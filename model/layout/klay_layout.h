@@ -120,6 +120,12 @@ public:
     KlayRdLand* AddRdLand(KlayPrimOwner* owner, const KpatThrmRndLand& land);
     KlaySqLand* AddSqLand(KlayPrimOwner* owner, const KpatThrmSqrLand& land);
 
+protected:
+    // For the load constructors of subclasses that fail after this part was read: the base destructor then
+    // finds an empty list and deletes nothing (the primitives belong to the database, not to the failed
+    // copy being thrown away).
+    void ForgetList() { m_head = KlayListHead(); }
+
 private:
     KlayListHead m_head;
 };

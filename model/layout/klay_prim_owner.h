@@ -37,6 +37,11 @@ public:
     // The owner that receives duplicates of this owner's primitives (through the technology layer).
     KlayPrimOwner* DuplicateTarget() const;
 
+protected:
+    // For the load constructors of subclasses that fail after this part was read: the destructor then
+    // deletes no primitive of the database.
+    void ForgetList() { m_head = KlayListHead(); }
+
 private:
     KlayListHead m_head;
     KlayRef m_techLayer;

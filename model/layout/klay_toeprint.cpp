@@ -47,6 +47,17 @@ KlayToeprint::KlayToeprint(const char* name)
 
 KlayToeprint::KlayToeprint(PkArchive& archive) : KlayLayout(archive)
 {
+    try {
+        ReadFields(archive);
+    } catch (...) {
+        FreePairs();
+        ForgetList();
+        throw;
+    }
+}
+
+void KlayToeprint::ReadFields(PkArchive& archive)
+{
     RequestAfterRead();
     KparaReadString(archive, m_name);
     value1 = archive.ReadBe<std::int32_t>();
@@ -59,12 +70,7 @@ KlayToeprint::KlayToeprint(PkArchive& archive) : KlayLayout(archive)
         if (!m_pairs)
             archive.Corrupt();
         m_pairs->Init(this);
-        try {
-            m_pairs->Read(archive);
-        } catch (...) {
-            FreePairs();
-            throw;
-        }
+        m_pairs->Read(archive);
     }
     value2 = version >= kValue2Version ? archive.ReadBe<std::int32_t>() : kOldValue2;
 }

@@ -58,6 +58,7 @@ public:
 private:
     // The reference points of the two flagged elements; false when either is missing.
     bool FlaggedPoints(KgeoPoint* first, KgeoPoint* second) const;
+    void ReadFields(PkArchive& archive);
     void FreePairs();
 
     KlayString m_name;
