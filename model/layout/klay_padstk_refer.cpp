@@ -386,19 +386,20 @@ int KlayPadstkRefer::FullBoundingBox(KgeoBoxRep* out) const
     return 1;
 }
 
-int KlayPadstkRefer::IsInside(const KgeoFigure& figure, int optional) const
+template <class HoleTest, class ListTest>
+int KlayPadstkRefer::EveryPlacedShape(int optional, HoleTest holeTest, ListTest listTest) const
 {
     const KlayPadMgr* pads = PadManager();
     KlayGeometry* hole = nullptr;
     GetHoleShape(&hole);
     const std::unique_ptr<KlayGeometry> holeHolder(hole);
-    if (hole && !hole->IsInside(figure))
+    if (hole && !holeTest(*hole))
         return 0;
     for (std::int32_t layer = m_firstLayer; layer <= m_lastLayer; ++layer) {
         KlayGeoList* list = nullptr;
         GetLayerPadShapes(pads, layer, &list);
         const ListHolder holder(list);
-        if (list && !list->IsInside(figure))
+        if (list && !listTest(*list))
             return 0;
     }
     if (!optional)
@@ -409,39 +410,24 @@ int KlayPadstkRefer::IsInside(const KgeoFigure& figure, int optional) const
         KlayGeoList* list = nullptr;
         GetOptPadShapes(pads, key, &list);
         const ListHolder holder(list);
-        if (list && !list->IsInside(figure))
+        if (list && !listTest(*list))
             return 0;
     }
     return 1;
 }
 
+int KlayPadstkRefer::IsInside(const KgeoFigure& figure, int optional) const
+{
+    return EveryPlacedShape(
+        optional, [&](const KlayGeometry& hole) { return hole.IsInside(figure) != 0; },
+        [&](const KlayGeoList& list) { return list.IsInside(figure) != 0; });
+}
+
 int KlayPadstkRefer::ContainsPointOnAllLayers(const KgeoPoint& point, int optional) const
 {
-    const KlayPadMgr* pads = PadManager();
-    KlayGeometry* hole = nullptr;
-    GetHoleShape(&hole);
-    const std::unique_ptr<KlayGeometry> holeHolder(hole);
-    if (hole && !hole->ContainsPoint(point))
-        return 0;
-    for (std::int32_t layer = m_firstLayer; layer <= m_lastLayer; ++layer) {
-        KlayGeoList* list = nullptr;
-        GetLayerPadShapes(pads, layer, &list);
-        const ListHolder holder(list);
-        if (list && !list->ContainsPoint(point))
-            return 0;
-    }
-    if (!optional)
-        return 1;
-    std::vector<std::int16_t> keys;
-    ListOptPadKeys(keys);
-    for (std::int16_t key : keys) {
-        KlayGeoList* list = nullptr;
-        GetOptPadShapes(pads, key, &list);
-        const ListHolder holder(list);
-        if (list && !list->ContainsPoint(point))
-            return 0;
-    }
-    return 1;
+    return EveryPlacedShape(
+        optional, [&](const KlayGeometry& hole) { return hole.ContainsPoint(point) != 0; },
+        [&](const KlayGeoList& list) { return list.ContainsPoint(point) != 0; });
 }
 
 int KlayPadstkRefer::GetHoleAttribute2(std::uint16_t* out) const

@@ -107,6 +107,10 @@ protected:
     const KlayPadMgr* PadManager() const;
     // The shapes of a pad template, cloned into a new list, placed; null for no template or no shapes.
     KlayGeoList* PlacedShapesOf(const KlayPadTemp* pad) const;
+    // 1 when the placed hole passes the hole test and every placed list of the layers (and, with
+    // `optional`, of the optional pads) passes the list test; the lists are deleted as they go.
+    template <class HoleTest, class ListTest>
+    int EveryPlacedShape(int optional, HoleTest holeTest, ListTest listTest) const;
 
 private:
     KlayRef m_padstack;
