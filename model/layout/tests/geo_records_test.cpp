@@ -10,10 +10,15 @@
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_vector_text.h"
 #include "model/layout/klay_geo_records.h"
+#include "model/layout/klay_pat_records.h"
 #include "model/layout/klay_poly_records.h"
 #include "model/layout/klay_vertex_packing.h"
+#include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
+#include "pattern/kpat_rectangle.h"
+#include "pattern/kpat_square_hole.h"
+#include "pattern/kpat_thrm_rnd_land.h"
 
 #include <cstdlib>
 #include <random>
@@ -256,4 +261,96 @@ TEST_F(GeoRecordTest, OldPlainRecordsReadAndCountsBeyondTheImageAreRefused)
                         [&](PkArchive& a) { KlayReadPolygon(a, polygon); }));
     EXPECT_TRUE(Refuses(BeBytes().I32(0).U32(2).U16(0).U32(0x68000002).U32(1),
                         [&](PkArchive& a) { KlayReadPolygon(a, polygon); }));
+}
+
+// The records of the pattern figures, with random values: read back and written again byte for byte.
+TEST_F(GeoRecordTest, RandomRoundTripsOfThePatternRecords)
+{
+    std::mt19937 random(16);
+    auto value = [&](int bits = 20) { return std::int32_t(random() % (1u << bits)) - (1 << (bits - 1)); };
+    auto box = [&] {
+        const std::int32_t x = value();
+        const std::int32_t y = value();
+        return KgeoBox(x, y, x + 1 + value(10) + 512, y + 1 + value(10) + 512);
+    };
+    for (int round = 0; round < SweepCases(20); ++round) {
+        KpatRectangle rectangle(KgeoRectangle({value(), value()}, value(), value(), double(value()) / 997));
+        rectangle.penWidth = value();
+        rectangle.paintWidth = value();
+        rectangle.paintDirection = {value(31), value(31)};
+        KpatSquareHole hole({value(), value()}, KgeoEVector(value(31), value(31)), value(), value(), value());
+        KpatThrmRndLand land;
+        land.centre = {value(), value()};
+        land.radius = value();
+        land.inner = value();
+        land.spokeAngle = std::int16_t(random() % 8);
+        land.spokeCount = std::int16_t(random() % 9);
+        land.spokeWidth = value();
+        KpatSurface surface(box());
+        surface.paintWidth = value();
+        surface.paintWord = value();
+        for (int w = int(random() % 3); w > 0; --w)
+            surface.AddNewWindow(box());
+        surface.flags = 0x4010;
+        std::uint8_t bitmap[3] = {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())};
+        KpatMeshGrid grid;
+        grid.origin = {value(), value()};
+        grid.pitch = 100 + value(8) + 128;
+        grid.bitmap = bitmap;
+        grid.bitmapSize = grid.bitmapBlockSize = 3;
+        grid.bytesPerRow = 1;
+        grid.holeShape = KpatMeshDia;
+        grid.arrangement = KpatMeshFivePoints;
+        grid.rotationCentre = {value(), value()};
+        grid.meshAngle = double(value()) / 1000;
+        grid.name = const_cast<char*>(round % 2 ? "grid" : nullptr);
+        KpatMeshPlane plane(surface, grid);
+        KpatMeshPattern pattern;
+        pattern.grid = grid;
+        plane.AddPattern(pattern);
+        pattern.grid = KpatMeshGrid();   // the arrays were borrowed
+
+        const Bytes bytes = Written([&](PkArchive& a) {
+            KlayWriteBoardRect(a, rectangle);
+            KlayWriteSquareHole(a, hole);
+            KlayWriteThermalLand(a, land);
+            KlayWriteSurface(a, surface);
+            KlayWriteMeshPlane(a, plane);
+        });
+        EXPECT_EQ(Written([&](PkArchive& a) { KlayWriteBoardRect(a, rectangle); }).size(), 44u);
+        KpatRectangle rectangleBack;
+        KpatSquareHole holeBack;
+        KpatThrmRndLand landBack;
+        KpatSurface surfaceBack;
+        KpatMeshPlane planeBack;
+        ReadFrom(bytes, [&](PkArchive& a) {
+            KlayReadBoardRect(a, rectangleBack);
+            KlayReadSquareHole(a, holeBack);
+            KlayReadThermalLand(a, landBack);
+            KlayReadSurface(a, surfaceBack);
+            KlayReadMeshPlane(a, planeBack);
+        });
+        EXPECT_EQ(surfaceBack.WindowCount(), surface.WindowCount());
+        EXPECT_EQ(surfaceBack.flags, 0x4010);
+        EXPECT_EQ(planeBack.PatternCount(), 1);
+        EXPECT_EQ(landBack.spokeCount, land.spokeCount);
+        EXPECT_EQ(Written([&](PkArchive& a) {
+                      KlayWriteBoardRect(a, rectangleBack);
+                      KlayWriteSquareHole(a, holeBack);
+                      KlayWriteThermalLand(a, landBack);
+                      KlayWriteSurface(a, surfaceBack);
+                      KlayWriteMeshPlane(a, planeBack);
+                  }),
+                  bytes);
+    }
+}
+
+TEST_F(GeoRecordTest, MeshPlanesWithoutRotationCentreTakeTheirReferencePoint)
+{
+    KpatMeshPlane plane(KpatSurface(KgeoBox(0, 0, 1000, 2000)), KpatMeshGrid());
+    KpatMeshPlane back;
+    ReadFrom(Written([&](PkArchive& a) { KlayWriteMeshPlane(a, plane); }), [&](PkArchive& a) { KlayReadMeshPlane(a, back); });
+    EXPECT_EQ(back.grid.rotationCentre, (KgeoPoint{500, 1000}));
+    EXPECT_TRUE(Refuses(BeBytes().I32(0).U32(0).U16(0).I32(0).I32(0).I32(0).I32(0).U32(0x7FFFFFFF),
+                        [&](PkArchive& a) { KpatSurface s; KlayReadSurface(a, s); }));
 }
