@@ -137,6 +137,8 @@ public:
     static const KlayListKind& OwnerList();
 
 protected:
+    static constexpr std::size_t kFixedBytes = 32;   // flags to the six references
+
     // The angle of a placement kept in [0, 360): the floating remainder of a division by 360, plus 360
     // when negative.
     static float ReduceAngle(double degrees);
