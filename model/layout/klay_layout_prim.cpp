@@ -7,6 +7,7 @@
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_prim_owner.h"
+#include "model/layout/klay_tech_layers.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database_inst.h"
 #include "objectdb/pk_swap.h"
@@ -189,6 +190,19 @@ int KlayLayoutPrim::OwnerStateFlag1() const
 {
     const KlayLayout* layout = Layout();
     return layout ? layout->StateFlag1() : 0;
+}
+
+KlayPrimOwner* KlayLayoutPrim::DuplicateTargetOfOwner()
+{
+    SetModified();
+    const KlayPrimOwner* owner = Owner();
+    return owner ? owner->DuplicateTarget() : nullptr;
+}
+
+KlayPrimOwner* KlayLayoutPrim::DuplicateTargetOfHoles()
+{
+    SetModified();
+    return KlayHoleDuplicateTarget(this);
 }
 
 KlayLayout* KlayLayoutPrim::Layout() const

@@ -127,6 +127,10 @@ public:
     // Marks modified; no owner, owner previous and next the primitive itself.
     void ResetOwnerLinks();
     int OwnerStateFlag1() const;
+    // Mark modified and answer the primitive owner that receives a noun reference to this primitive: the
+    // one the primitive's own owner names, and for holes the one the technology names.
+    KlayPrimOwner* DuplicateTargetOfOwner();
+    KlayPrimOwner* DuplicateTargetOfHoles();
     KlayLayout* Layout() const;
     KlayPrimOwner* Owner() const;
     KlayListLinks& LayoutLinks() { return m_layoutLinks; }

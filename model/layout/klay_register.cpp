@@ -68,7 +68,7 @@ void KlayRegisterEach(PkClassTable* table)
 
 }  // namespace
 
-PkClassTable* KlayShapeClassTable()
+PkClassTable* KlayGeoClassTable()
 {
     // The process keeps one reference for the life of the program; each chaining table takes another.
     static PkClassTable* const table = PkClassTable::Create();
@@ -93,7 +93,7 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
                      KlayPadstkRefer, KlayBasePoint, KlayHole, KlayCircle, KlayHiePort, KlayJunction, KlayDonut,
                      KlayObHole, KlaySymbol, KlayText, KlayLine, KlaySLine, KlaySurface, KlayRuleArea,
                      KlayMeshPlane, KlayRdLand, KlaySqLand, KlaySqHole, KlayPadInst, KlayPadstkInst>(table);
-    PkClassTable* shapes = KlayShapeClassTable();
+    PkClassTable* shapes = KlayGeoClassTable();
     for (KlayGeoClass* shape : {KlayGeoSqLand::Descriptor(), KlayGeoRdLand::Descriptor(), KlayGeoDonut::Descriptor(),
                                 KlayGeoCircle::Descriptor(), KlayGeoOblong::Descriptor(), KlayGeoOval::Descriptor(),
                                 KlayGeoRect::Descriptor(), KlayGeoText::Descriptor(), KlayGeoPolyline::Descriptor(),
@@ -101,7 +101,7 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
         shapes->Register(shape);
     // The shape and dimension tables live for the process (their static pointers keep one reference each);
     // chaining hands one more over.
-    for (PkClassTable* chained : {KlayShapeClassTable(), KlayDimensionClassTable()}) {
+    for (PkClassTable* chained : {KlayGeoClassTable(), KlayDimensionClassTable()}) {
         chained->AddRef();
         table->Chain(chained);
     }
