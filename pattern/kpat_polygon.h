@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/kgeo_figure.h"
 #include "pattern/kpat_record_store.h"
@@ -51,14 +52,43 @@ public:
     ~KpatPolygon() override;
 
     // Figure operations.
+    // Transforms (kpat_polygon_transform.cpp): 0 when there are no records. Rotations by other angles than
+    // multiples of 90 degrees, affine transforms that turn by such an angle or scale, and every scaling
+    // by a factor other than 1 repair the tangent arcs afterwards (KpatTangentArcRepairEnabled switches
+    // the first two off). Mirrors clear OrientationKnown except MirrorPoint.
+    int Rotate(double angle, const KgeoPoint& centre) override;
+    void Transform(const KgeoAffine& t) override;
+    int Move(const KgeoPoint& offset) override;
+    int MirrorPoint(const KgeoPoint& c) override;
+    int MirrorX(const KgeoPoint& c) override;
+    int MirrorY(const KgeoPoint& c) override;
+    int MirrorLine(const KgeoPoint& a, const KgeoPoint& b) override;
+    int Scale(double factor, const KgeoPoint& centre) override;
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // centre of the bounding box
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;     // KpatVertexBoundingBox of the records
     KgeoFigure* Clone() const override;
+    // Measures (kpat_polygon_measures.cpp). Distances measure the pen outline when penWidth > 0 (the
+    // outline grown by half the pen width); containment ignores the pen.
+    double Area() const override;                               // |SignedArea|
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
+    int ContainsPoint(const KgeoPoint& p) const override;
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
+    // Nearest points (relations/crossing/kpat_outline_nearest.cpp): 0 and the point itself when the
+    // polygon contains it, else the nearest point of the (pen) outline.
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
     int IsEqual(const KgeoFigure& other) const override;
     int TypeCode() const override;
     // Appends an arc as a record triple: the index of its first record, or -1.
     virtual int AppendVertex(const KgeoArc& arc);
+    // Cleans the outline by a mask of repairs (kpat_polygon_repair.cpp): 0x01 duplicate points, 0x02 also
+    // collinear points, 0x04 tangent-arc check and vertex repair, 0x08 tangent-arc repair, 0x0100 strict
+    // collinear pass, 0x8000 a rounded first corner moved away from the start. Repairs remembered in the
+    // flags are skipped. 1, or 0 when there are no records or a pass leaves none.
+    virtual int Repair(int mask);
+    // Turns arcs marked as tangent arcs back into rounded corners where their neighbours allow it.
+    virtual int RestoreRoundedCorners();
 
     // Records.
     int VertexCount() const { return store_.Count(); }
@@ -100,6 +130,36 @@ public:
     int IsSinglePoint() const;
     int FirstPoint(KgeoPoint& out) const;
     int LastPoint(KgeoPoint& out) const;
+
+    // Measures.
+    double SignedArea() const;                                   // positive counter-clockwise
+    // Signed area below 0; for any polygon but a window also at 0.
+    int IsClockwise() const;
+    int TangentArcAt(int index, KgeoArc& out) const;             // the rounded corner's tangent arc
+    // The arc of the triple an arc record belongs to, or a rounded corner's tangent arc: 1, else 0.
+    int ArcAt(KgeoArc& out, int index) const;
+    int RotatedCrossings(int elements, const KgeoPoint& p) const;
+    int DistanceToArc(const KgeoArc& arc) const;
+    // The nearest point of the (pen) outline to a point, and the nearest pair between it and a polyline:
+    // the distance, 0x7fffffff when the outline has no segment or arc (the output then untouched).
+    int NearestOutlinePoint(const KgeoPoint& p, KgeoPoint* nearest) const;
+    int NearestOutlinePair(const KgeoPoint* points, int count, KgeoBoxRep* pair) const;
+
+    // Record clean-ups (kpat_polygon_repair.cpp).
+    // Clears the rounding of the point record at index (-1: of every record that is not an arc record);
+    // an arc record posts 770 and answers 0.
+    int NormalizeVertices(int index);
+    // Replaces arcs that are not whole circles by their chords: clockwise ones with a radius below
+    // clockwiseLimit, counter-clockwise ones below counterClockwiseLimit; then Shrink.
+    int FlattenSmallArcs(int clockwiseLimit, int counterClockwiseLimit);
+
+    // Tangent-arc repair passes (relations/crossing/kpat_tangent_arc_repair.cpp).
+    // Shrinks the radius of every rounded corner that does not fit its edges; 0 next to an edge of length 0.
+    void RepairTangentArcs();
+    // Appends the index of every record that cannot be drawn; 1 when none was found.
+    int CheckTangentArcs(std::vector<std::int32_t>& list) const;
+    // Repairs the records the check reported: arcs become segments, corners are clamped.
+    int RepairVertices(const std::vector<std::int32_t>& list);
 
 private:
     int Insert(const KpatVertex* records, int n, int index);
