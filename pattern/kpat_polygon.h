@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/k_arrays.h"
 #include "geometry/kgeo_figure.h"
 #include "pattern/kpat_record_store.h"
 #include "pattern/kpat_vertex.h"
@@ -20,6 +21,9 @@ class KgeoArc;
 class KgeoBox;
 class KgeoCircle;
 class KgeoPolyPoints;
+class KpatPolyline;
+class KpatTanArc;
+struct KpatCrossPoint;
 
 class KpatPolygon : public KgeoFigure {
 public:
@@ -48,6 +52,8 @@ public:
     explicit KpatPolygon(const KgeoCircle& circle);              // one whole-circle arc triple, clockwise
     KpatPolygon(const KpatPolygon& other);                       // every slot, flags and pen width
     KpatPolygon(const KpatPolygon& other, KpatVertex** buffer);
+    // The outline described by a list of elements (SetFromElements).
+    explicit KpatPolygon(const KObjArray<KgeoFigure>& elements);
     KpatPolygon& operator=(const KpatPolygon& other) { return Assign(other); }
     ~KpatPolygon() override;
 
@@ -144,6 +150,10 @@ public:
     // the distance, 0x7fffffff when the outline has no segment or arc (the output then untouched).
     int NearestOutlinePoint(const KgeoPoint& p, KgeoPoint* nearest) const;
     int NearestOutlinePair(const KgeoPoint* points, int count, KgeoBoxRep* pair) const;
+    // The crossings of this outline with another (self 1: with itself), appended to out (null: counted);
+    // see relations/crossing/kpat_outline_cross.h.
+    int OutlineCrossPoints(const KpatPolygon& other, int offsetA, int offsetB, std::vector<KpatCrossPoint>* out,
+                           int self) const;
 
     // Record clean-ups (kpat_polygon_repair.cpp).
     // Clears the rounding of the point record at index (-1: of every record that is not an arc record);
@@ -153,6 +163,31 @@ public:
     // clockwiseLimit, counter-clockwise ones below counterClockwiseLimit; then Shrink.
     int FlattenSmallArcs(int clockwiseLimit, int counterClockwiseLimit);
 
+    // The inset outline for the crossing tests (relations/crossing/kpat_inset_outline.h) appended to out:
+    // a copy of the outline (a surface's repaired when its duplicate, collinear and orientation repairs are
+    // not all done), made clockwise. 1, or 0 (nothing written) for no records or a repair leaving fewer
+    // than three.
+    int InsetOutline(std::vector<KpatVertex>& out) const;
+
+    // Element lists (kpat_polygon_elements.cpp).
+    // Appends a new copy of every element of the tangent-arc walk (lines, arcs, KpatTanArc, KpatOmitTanArc);
+    // 0 at an element of another kind (the copies made so far stay).
+    int CollectElements(KObjArray<KgeoFigure>& list) const;
+    // Replaces the records by the outline of a list of such elements: arcs as triples, lines by their
+    // start points (unless the previous element already ends there), tangent arcs as rounded corners. 0
+    // (770 posted) at an element of another kind.
+    int SetFromElements(const KObjArray<KgeoFigure>& list);
+    // The rounded corner at index as a tangent-arc description from its neighbouring vertices; 1, or 0
+    // when the index or the record does not qualify.
+    int WideSegmentAt(KpatTanArc& out, int index) const;
+    // The outline (of the pen outline with a pen width) as a closed polyline of width 0: its first point
+    // appended at its end, a rounded first corner entered at the start of its tangent arc. 1.
+    int ToPolyline(KpatPolyline& out) const;
+    // The outline with its corners and pen resolved for filling: rounded corners as tangent arcs, convex
+    // sharp corners rounded by half the pen width, arcs as board arcs of the pen width. 1, or 0 for no
+    // records.
+    int ResolveTangentArcs(KpatPolygon& out) const;
+
     // Tangent-arc repair passes (relations/crossing/kpat_tangent_arc_repair.cpp).
     // Shrinks the radius of every rounded corner that does not fit its edges; 0 next to an edge of length 0.
     void RepairTangentArcs();
@@ -161,11 +196,18 @@ public:
     // Repairs the records the check reported: arcs become segments, corners are clamped.
     int RepairVertices(const std::vector<std::int32_t>& list);
 
+protected:
+    // Makes the caller's array the records without copying (the reference views); never freed here.
+    void BorrowRecords(KpatVertex* records, int count) { store_.Borrow(*this, records, count); }
+
 private:
     int Insert(const KpatVertex* records, int n, int index);
 
     KpatRecordStore store_;
 };
+
+// 1 when the directions from a to b and from a to c differ by pi within 0.001.
+int KpatIsStraightAngle(const KgeoPoint& a, const KgeoPoint& b, const KgeoPoint& c);
 
 // The record slots of a board polyline-like figure (type code 25) or polygon (26 to 28, 43) that are in
 // use; none for other figures.

@@ -139,6 +139,10 @@ public:
     int CollectElements(KObjArray<KgeoFigure>& list) const;
     int RebuildFromElements(const KObjArray<KgeoFigure>& list);
 
+protected:
+    // Makes the caller's array the records without copying (the reference views); never freed here.
+    void BorrowRecords(KpatVertex* records, int count) { store_.Borrow(*this, records, count); }
+
 private:
     int Insert(const KpatVertex* records, int n, int index);
     int SetAllWidths(std::int32_t width);
