@@ -19,6 +19,7 @@
 #include "pattern/kpat_vertex.h"
 
 class KgeoArc;
+class KgeoBox;
 class KgeoOval;
 class KpatArc;
 class KpatFillet;
@@ -133,6 +134,11 @@ public:
     void SetFlagNibble0(int style);
     void SetFlagNibble1(int style);
     void SetDashPattern(std::int32_t d1, std::int32_t d2, std::int32_t d3);
+
+    // The pieces of the polyline inside an axis-parallel box, appended to the list as new polylines that
+    // keep the widths of their records (a tapered arc cut by the box takes its smaller width) (the plot
+    // output's clipping; kpat_polyline_clip.cpp).
+    void ClipToBox(const KgeoBox& box, KObjArray<KgeoFigure>& list) const;
 
     // Element lists (kpat_polyline_elements.cpp): new element figures appended to the list (1, or 0 at
     // an element of an unexpected type), and the records rebuilt from such a list.

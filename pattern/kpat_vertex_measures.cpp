@@ -138,7 +138,14 @@ int KpatVertexRayCrossings(const KpatVertex* records, int count, const KgeoPoint
     return crossings;
 }
 
-int KpatVertexContainsPointAtDepth(const KpatVertex* records, int count, const KgeoPoint& p, int depth)
+namespace {
+
+// The ray count with its retry; onOutline is the answer for a point on the outline (1 for containment,
+// 0 for strict containment).
+int ContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p, int depth, int onOutline);
+int RotatedCrossings(const KpatVertex* records, int count, int elements, const KgeoPoint& p, int depth, int onOutline);
+
+int ContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p, int depth, int onOutline)
 {
     int crossings = 0;
     int elements = 0;
@@ -152,7 +159,7 @@ int KpatVertexContainsPointAtDepth(const KpatVertex* records, int count, const K
         if (arc != nullptr)
             centre = arc->RealCentre();
         if ((line != nullptr && OnLine(*line, p)) || (arc != nullptr && OnArc(*arc, centre, p)))
-            return 1;
+            return onOutline;
         if (ambiguous)
             continue;
         KgeoPoint start;
@@ -169,15 +176,10 @@ int KpatVertexContainsPointAtDepth(const KpatVertex* records, int count, const K
         return 0;
     if (!ambiguous)
         return crossings & 1;
-    return KpatVertexRotatedCrossings(records, count, elements, p, depth) & 1;
+    return RotatedCrossings(records, count, elements, p, depth, onOutline) & 1;
 }
 
-int KpatVertexContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p)
-{
-    return KpatVertexContainsPointAtDepth(records, count, p, 0);
-}
-
-int KpatVertexRotatedCrossings(const KpatVertex* records, int count, int elements, const KgeoPoint& p, int depth)
+int RotatedCrossings(const KpatVertex* records, int count, int elements, const KgeoPoint& p, int depth, int onOutline)
 {
     // The directions from p to the element starts, in ascending order.
     std::vector<double> angles;
@@ -217,8 +219,30 @@ int KpatVertexRotatedCrossings(const KpatVertex* records, int count, int element
     }
     KpatRotateVertices(copy.data(), count, turn, p, KpatArcWidthsDropped, nullptr);
     if (oneDegree && depth < kMaxRetryDepth)
-        return KpatVertexContainsPointAtDepth(copy.data(), count, p, depth + 1);
+        return ContainsPoint(copy.data(), count, p, depth + 1, onOutline);
     return KpatVertexRayCrossings(copy.data(), count, p);
+}
+
+}  // namespace
+
+int KpatVertexContainsPointAtDepth(const KpatVertex* records, int count, const KgeoPoint& p, int depth)
+{
+    return ContainsPoint(records, count, p, depth, 1);
+}
+
+int KpatVertexContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p)
+{
+    return ContainsPoint(records, count, p, 0, 1);
+}
+
+int KpatVertexStrictlyContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p)
+{
+    return ContainsPoint(records, count, p, 0, 0);
+}
+
+int KpatVertexRotatedCrossings(const KpatVertex* records, int count, int elements, const KgeoPoint& p, int depth)
+{
+    return RotatedCrossings(records, count, elements, p, depth, 1);
 }
 
 int KpatVertexDistanceToSinglePoint(const KpatVertex* records, int count, const KgeoPoint& p)

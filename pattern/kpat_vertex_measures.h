@@ -22,6 +22,8 @@ double KpatVertexSignedArea(const KpatVertex* records, int count);
 
 // 1 when the point lies inside or on the outline; 0 with fewer than two elements.
 int KpatVertexContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p);
+// 1 when the point lies inside and not on the outline (within the integer tolerance).
+int KpatVertexStrictlyContainsPoint(const KpatVertex* records, int count, const KgeoPoint& p);
 // The same with a retry depth (0 on entry): a turned copy whose ray still meets a vertex is retried up to
 // depth 3.
 int KpatVertexContainsPointAtDepth(const KpatVertex* records, int count, const KgeoPoint& p, int depth);

@@ -15,6 +15,7 @@
 #include "foundation/k_arrays.h"
 #include "geometry/kgeo_figure.h"
 #include "pattern/kpat_polygon.h"
+#include "pattern/kpat_surface.h"
 #include "relations/crossing/kg3_region.h"
 
 // Curves with a serial and end markers.
@@ -42,7 +43,11 @@ int Kg3PolygonIsClockwise(const KpatPolygon& polygon, bool window);
 // negative with 0), turned to run clockwise (counter-clockwise); the windows the other way into the other
 // list.
 Kg3Region* Kg3RegionFromPolygon(const KpatPolygon& outline, std::span<const KpatPolygon* const> windows, int sign);
-// A new region from a figure list: board polygons as outlines; other figures are ignored.
+// A new region from a board surface (or mesh plane): its outline and windows as Kg3RegionFromPolygon takes
+// them.
+Kg3Region* Kg3RegionFromSurface(const KpatSurface& surface, int sign);
+// A new region from a figure list: board polygons as outlines, board surfaces and mesh planes with their
+// windows; other figures are ignored.
 Kg3Region* Kg3RegionFromFigures(const KObjArray<KgeoFigure>& figures, int sign);
 
 // The loop as figures appended to the emptied array (the engine's pieces of one element joined again);
@@ -65,3 +70,8 @@ std::unique_ptr<Kg3SurfacePiece> Kg3RegionToSurface(const Kg3Region& piece, int 
 int Kg3RegionToSurfaces(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, int sign, int offset,
                         int side);
 int Kg3RegionExtract(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, int sign);
+// A piece as a board surface: its outline, and one window per window polygon allocated through it.
+std::unique_ptr<KpatSurface> Kg3SurfaceFromPiece(const Kg3SurfacePiece& piece);
+// The region's pieces as board surfaces (as Kg3RegionToSurfaces selects them); answers how many.
+int Kg3RegionToPatSurfaces(Kg3Region* region, std::vector<std::unique_ptr<KpatSurface>>* out, int sign, int offset,
+                           int side);

@@ -202,12 +202,23 @@ Kg3Region* Kg3RegionFromPolygon(const KpatPolygon& outline, std::span<const Kpat
     return region;
 }
 
+Kg3Region* Kg3RegionFromSurface(const KpatSurface& surface, int sign)
+{
+    std::vector<const KpatPolygon*> windows;
+    for (const KpatWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w))
+        windows.push_back(w);
+    return Kg3RegionFromPolygon(surface, windows, sign);
+}
+
 Kg3Region* Kg3RegionFromFigures(const KObjArray<KgeoFigure>& figures, int sign)
 {
     auto* region = new Kg3Region;
     for (int i = 0; i < figures.Count(); ++i) {
         const KgeoFigure* figure = figures.Items()[i];
-        if (figure && figure->TypeCode() == KgeoTypePatPolygon)
+        if (figure && (figure->TypeCode() == KgeoTypePatSurface || figure->TypeCode() == KgeoTypePatMeshPlane)) {
+            std::unique_ptr<Kg3Region> surface(Kg3RegionFromSurface(static_cast<const KpatSurface&>(*figure), sign));
+            region->Merge(surface.get());
+        } else if (figure && figure->TypeCode() == KgeoTypePatPolygon)
             (sign ? region->positive : region->negative)
                 .Append(orientedLoop(static_cast<const KpatPolygon&>(*figure), false, sign != 0));
     }

@@ -22,22 +22,53 @@ struct LoopDeleter {
 
 }  // namespace
 
-std::unique_ptr<KpatPolygon> KpatPolygonPenOutline(const KpatPolygon& polygon)
+namespace {
+
+// The region of the polygon's outline grown or shrunk by d (swept borders), cut into pieces.
+std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& polygon, int d, bool grow)
 {
-    if (polygon.penWidth <= 0 || polygon.VertexCount() == 0)
-        return nullptr;
+    std::vector<std::unique_ptr<Kg3SurfacePiece>> pieces;
+    if (polygon.VertexCount() == 0 || d <= 0)
+        return pieces;
     KpatPolygon clockwise(polygon.Records(), polygon.VertexCount());
     if (!clockwise.IsClockwise())
         clockwise.Reverse();
     Kg3RegionCurveCounter() = 0;
     std::unique_ptr<Kg3CurveList, LoopDeleter> loop(Kg3LoopFromPolygonPlain(clockwise));
     Kg3OffsetOptions options;
-    options.distance = static_cast<int>((static_cast<long long>(polygon.penWidth) + 1) >> 1);
-    std::unique_ptr<Kg3Region> grown(Kg3BorderGrow(options, loop.get()));
-    if (grown == nullptr)
+    options.distance = d;
+    std::unique_ptr<Kg3Region> region(grow ? Kg3BorderGrow(options, loop.get()) : Kg3BorderShrink(options, loop.get()));
+    if (region != nullptr)
+        Kg3RegionExtract(region.get(), &pieces, 1);
+    return pieces;
+}
+
+int PenHalf(std::int32_t penWidth)
+{
+    return static_cast<int>((static_cast<long long>(penWidth) + 1) >> 1);
+}
+
+}  // namespace
+
+std::unique_ptr<KpatPolygon> KpatPolygonPenOutline(const KpatPolygon& polygon)
+{
+    if (polygon.penWidth <= 0)
         return nullptr;
-    std::vector<std::unique_ptr<Kg3SurfacePiece>> pieces;
-    if (Kg3RegionExtract(grown.get(), &pieces, 1) == 0 || pieces.front()->outline == nullptr)
+    std::vector<std::unique_ptr<Kg3SurfacePiece>> pieces = OffsetPieces(polygon, PenHalf(polygon.penWidth), true);
+    if (pieces.empty() || pieces.front()->outline == nullptr)
         return nullptr;
     return std::move(pieces.front()->outline);
+}
+
+double KpatOffsetArea(const KpatPolygon& polygon, int distance, bool grow)
+{
+    if (distance == 0)
+        return polygon.Area();
+    double area = 0.0;
+    for (const std::unique_ptr<Kg3SurfacePiece>& piece : OffsetPieces(polygon, distance, grow)) {
+        area += piece->outline->Area();
+        for (const std::unique_ptr<KpatPolygon>& window : piece->windows)
+            area -= window->Area();
+    }
+    return area;
 }
