@@ -89,16 +89,18 @@ int KpatPolygon::SetFromElements(const KObjArray<KgeoFigure>& list)
             if (prevType == KgeoTypeArc)
                 skip = KgeoIsSamePoint(static_cast<const KgeoArc*>(previous)->end, line.start) != 0;
             if (IsTangentArc(previous)) {
+                // The line leaves the corner along its outgoing leg: it starts at the tangent point.
                 const auto* corner = static_cast<const KpatTanArc*>(previous);
-                skip = KpatIsStraightAngle(corner->Next(), corner->Corner(), line.end) != 0;
+                skip = KpatIsStraightAngle(line.start, corner->Corner(), line.end) != 0;
             }
             if (!skip && AppendPoint(line.start) < 0)
                 return 0;
         } else if (IsTangentArc(e)) {
             const auto& corner = static_cast<const KpatTanArc&>(*e);
             if (previous != nullptr && previous->TypeCode() == KgeoTypeLine) {
+                // A line along the incoming leg ends at the tangent point, which the corner stands for.
                 const auto* line = static_cast<const KgeoLine*>(previous);
-                if (!KpatIsStraightAngle(corner.Previous(), line->start, corner.Corner()) && AppendPoint(line->end) < 0)
+                if (!KpatIsStraightAngle(line->end, line->start, corner.Corner()) && AppendPoint(line->end) < 0)
                     return 0;
             } else if (IsTangentArc(previous)) {
                 const auto* before = static_cast<const KpatTanArc*>(previous);

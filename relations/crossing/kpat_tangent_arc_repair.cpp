@@ -245,20 +245,22 @@ int KpatPolygon::RepairVertices(const std::vector<std::int32_t>& list)
         if (current >= outline.Count())
             break;
         const KpatVertex r = outline.At(current);
-        KgeoArc arc;
-        if (r.IsArcCentre() && r.GetArc(arc, outline.Span())) {
+        if (r.IsArcCentre() && current + 2 < outline.Count()) {
+            // The triple's own start and end records: a reported arc may have no radius or direction.
+            const KgeoPoint start{outline.At(current + 1).x, outline.At(current + 1).y};
+            const KgeoPoint end{outline.At(current + 2).x, outline.At(current + 2).y};
             if (list[next] == at) {
                 RemoveVertex(current);
-                InsertPoint(arc.end, current);
-                if (arc.start != arc.end) {
-                    InsertPoint(arc.start, current);
+                InsertPoint(end, current);
+                if (start != end) {
+                    InsertPoint(start, current);
                     offset -= 1;
                 } else {
                     offset -= 2;
                 }
                 ++next;
             }
-            p = arc.end;
+            p = end;
             at += 3;
             continue;
         }
