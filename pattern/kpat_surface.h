@@ -11,8 +11,9 @@
 //
 // Window storage: the surface owns the windows of its chain. A window is built in a block from this
 // surface's Alloc (NewWindow) and linked with AddWindow; its vertex records come from the same allocator.
-// A class that places the surface in another heap (overriding Alloc, Realloc, Free) must call Clear in
-// its own destructor: C++ runs this class's destructor with this class's hooks.
+// A class that places the surface in another heap (overriding Alloc, Realloc, Free) fills the outline and
+// adds the windows after construction and calls Clear in its own destructor: C++ runs this class's
+// constructors and destructor with this class's hooks.
 #pragma once
 
 #include <cstdint>

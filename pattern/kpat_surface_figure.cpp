@@ -95,10 +95,9 @@ int MirrorOriented(KpatSurface& surface, Mirror mirror)
     const bool outlineKnown = (surface.flags & KpatPolygon::OrientationKnown) != 0;
     if (!mirror(static_cast<KpatPolygon&>(surface)))
         return 0;
-    if (outlineKnown || !surface.IsClockwise()) {
+    if (outlineKnown || !surface.IsClockwise())
         surface.Reverse();
-        surface.flags |= KpatPolygon::OrientationKnown;
-    }
+    surface.flags |= KpatPolygon::OrientationKnown;
     for (KpatWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w)) {
         const bool known = (w->flags & KpatPolygon::OrientationKnown) != 0;
         mirror(static_cast<KpatPolygon&>(*w));
