@@ -171,7 +171,12 @@ int KpatRectangle::ToSurface(KpatSurface& out) const
 {
     if (!HasExtent())
         return 0;
-    out.Assign(KpatSurface(KgeoBox(centre, width, height)));
+    // The inner rectangle: drawn with the pen it covers exactly the rectangle (the full box drawn with the
+    // pen would reach half a pen width beyond it).
+    const std::int64_t hw = (std::int64_t{width} - penWidth + 1) >> 1;
+    const std::int64_t hh = (std::int64_t{height} - penWidth + 1) >> 1;
+    out.Assign(KpatSurface(KgeoBox(KgeoClamp32(centre.x - hw), KgeoClamp32(centre.y - hh), KgeoClamp32(centre.x + hw),
+                                   KgeoClamp32(centre.y + hh))));
     out.Rotate(angle, centre);
     out.penWidth = penWidth;
     out.paintWidth = paintWidth;

@@ -55,8 +55,9 @@ public:
     // The rectangle of a surface outline of four plain points whose diagonals are equal and share their
     // midpoint; 0 (unchanged) for any other surface.
     int SetFromPolygon(const KpatSurface& surface);
-    // The equivalent surface (box turned by the angle, pen, painting width and absolute painting angle);
-    // 0 when width or height is 0.
+    // The equivalent surface: the inner rectangle turned by the angle, with the pen (so that drawn with it
+    // the surface covers the rectangle), the painting width and the absolute painting angle; 0 when width
+    // or height is 0.
     int ToSurface(KpatSurface& out) const;
     // The corners of the inner rectangle, turned with the rectangle.
     void InnerCorners(KgeoPoint out[4]) const;

@@ -490,8 +490,6 @@ public:
         } else if (a.isArc && b.isArc) {
             if (!useNear) {
                 n = KpatCrossArcsExact(a.arc, b.arc, p);
-                const KgeoPoint meet = k == 0 && l == e_.size() - 1 ? a.arc.start : b.arc.start;
-                n = Without(p, n, [&](const KgeoPoint& q) { return adjacent && q == meet; });
             } else {
                 n = KpatCompareArcArcClearance(a.arc, b.arc, p);
                 n = Without(p, n, [&](const KgeoPoint& q) { return q == a.arc.start || q == b.arc.start; });
@@ -500,6 +498,12 @@ public:
             const KgeoArc& arc = a.isArc ? a.arc : b.arc;
             const KgeoLine& line = a.isArc ? b.line : a.line;
             n = useNear ? CrossApart(arc, line, p, a.isArc) : KpatCrossArcSegmentExact(arc, line, p);
+        }
+        // Neighbours meet at a vertex of the outline (L's start; K's start for the last and the first
+        // element), which is not a crossing.
+        if (adjacent) {
+            const KgeoPoint meet = k == 0 && l == e_.size() - 1 ? a.Start() : b.Start();
+            n = Without(p, n, [&](const KgeoPoint& q) { return q == meet; });
         }
         for (int i = 0; i < n; ++i)
             records_.push_back({p[i].x, p[i].y, static_cast<std::int32_t>(k), static_cast<std::int32_t>(l)});

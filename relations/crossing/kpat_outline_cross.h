@@ -7,7 +7,7 @@
 // Self mode tests every pair of elements K < L once. With a non-negative offset every pair uses the exact
 // crossings (the region engine's curves); with a negative offset (the scan fill) neighbouring elements
 // use the exact crossings and the others the near ones, which never report the start point of an
-// element, so that a vertex met by two consecutive elements is not a crossing. Two-outline mode tests
+// element; the vertex where two neighbouring elements meet is never a crossing. Two-outline mode tests
 // every element of A against every element of B with KpatCrossElements and adds the offsets to the
 // numbers. The records are appended in the order found; the array grows as needed.
 #pragma once
