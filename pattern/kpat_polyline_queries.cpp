@@ -63,7 +63,8 @@ std::int32_t Half(std::int32_t width)
     return width / 2;
 }
 
-// The distance of one element: the three questions share the dispatch and differ in the leaf calls.
+// The distance of one element: the three questions share the dispatch and differ in the leaf calls. The
+// leaves measure the centre line (the plain line's and arc's own operations, not the wide figures').
 template <typename Leaves>
 double ElementDistance(const KgeoFigure& e, WideBody& body, Leaves& leaves)
 {
@@ -105,8 +106,8 @@ int WideDistance(const KpatPolyline& polyline, Leaves leaves)
 struct PointLeaves {
     const KgeoPoint& p;
     double Box(const KgeoBox& box) const { return box.DistanceToPoint(p); }
-    int Segment(const KgeoLine& line) const { return line.DistanceToPoint(p); }
-    int CentreArc(const KgeoArc& arc) const { return arc.DistanceToPoint(p); }
+    int Segment(const KgeoLine& line) const { return line.KgeoLine::DistanceToPoint(p); }
+    int CentreArc(const KgeoArc& arc) const { return arc.KgeoArc::DistanceToPoint(p); }
     double TaperedArc(const KpatArc& arc, WideBody&) const { return arc.DistanceToPoint(p); }
     double Polygon(const KpatPolygon& outline) const { return outline.DistanceToPoint(p); }
 };
@@ -115,8 +116,8 @@ struct PolylineLeaves {
     const KgeoPoint* points;
     int count;
     double Box(const KgeoBox& box) const { return box.DistanceToPolyline(points, count); }
-    int Segment(const KgeoLine& line) const { return line.DistanceToPolyline(points, count); }
-    int CentreArc(const KgeoArc& arc) const { return arc.DistanceToPolyline(points, count); }
+    int Segment(const KgeoLine& line) const { return line.KgeoLine::DistanceToPolyline(points, count); }
+    int CentreArc(const KgeoArc& arc) const { return arc.KgeoArc::DistanceToPolyline(points, count); }
     double TaperedArc(const KpatArc& arc, WideBody&) const { return arc.DistanceToPolyline(points, count); }
     double Polygon(const KpatPolygon& outline) const { return outline.DistanceToPolyline(points, count); }
 };

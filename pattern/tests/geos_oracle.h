@@ -115,11 +115,17 @@ public:
         return d;
     }
     bool Covers(const GEOSGeometry* a, const GEOSGeometry* b) const { return GEOSCovers_r(handle_, a, b) == 1; }
+    // The area of the symmetric difference; rings that touch themselves after rounding are made valid
+    // first (GEOS refuses to overlay an invalid ring).
     double DifferenceArea(const GEOSGeometry* a, const GEOSGeometry* b) const
     {
-        GEOSGeometry* d = GEOSSymDifference_r(handle_, a, b);
+        GEOSGeometry* va = GEOSMakeValid_r(handle_, a);
+        GEOSGeometry* vb = GEOSMakeValid_r(handle_, b);
+        GEOSGeometry* d = va != nullptr && vb != nullptr ? GEOSSymDifference_r(handle_, va, vb) : nullptr;
         const double area = d != nullptr ? Area(d) : 1e300;   // no difference could be formed: fails
         GEOSGeom_destroy_r(handle_, d);
+        GEOSGeom_destroy_r(handle_, va);
+        GEOSGeom_destroy_r(handle_, vb);
         return area;
     }
     // The distance from a point to the boundary of a geometry.

@@ -123,11 +123,11 @@ TEST_F(PatternTest, DistancesInsideOutsideAndWithAPen)
 }
 
 // A random star-shaped polygon about the origin whose edges are lines or outward arcs.
-std::vector<KpatVertex> RandomPolygon(std::mt19937& rng)
+std::vector<KpatVertex> RandomPolygon(std::mt19937& rng, double arcShare = 0.4)
 {
     std::uniform_int_distribution<int> vertices(3, 12);
     std::uniform_real_distribution<double> radius(2000.0, 10000.0);
-    std::bernoulli_distribution arcEdge(0.4);
+    std::bernoulli_distribution arcEdge(arcShare);
     const int n = vertices(rng);
     std::vector<KgeoPoint> corners;
     for (int i = 0; i < n; ++i) {
@@ -194,6 +194,35 @@ TEST_F(PatternTest, AreaContainmentAndDistanceAgreeWithGeos)
             geos.Destroy(point);
         }
         geos.Destroy(g);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatternTest, InsetOutlinesAgreeWithGeosNegativeBuffers)
+{
+    const geos_oracle::Geos geos;
+    std::mt19937 rng(99);
+    for (int c = 0; c < OracleCases(40); ++c) {
+        const std::vector<KpatVertex> records = RandomPolygon(rng, c % 2 == 0 ? 0.0 : 0.4);
+        const KpatPolygon polygon = PolygonOf(records);
+        std::vector<KpatVertex> inset;
+        ASSERT_EQ(polygon.InsetOutline(inset), 1);
+        const std::vector<geos_oracle::RealPoint> ring = geos_oracle::OutlineRing(records.data(), static_cast<int>(records.size()));
+        const std::vector<geos_oracle::RealPoint> insetRing = geos_oracle::OutlineRing(inset.data(), static_cast<int>(inset.size()));
+        GEOSGeometry* outline = geos.Polygon(ring);
+        GEOSGeometry* shrunk = geos.BufferOf(outline, -2.0);
+        GEOSGeometry* ours = geos.Polygon(insetRing);
+        ASSERT_NE(ours, nullptr);
+        // Every inset point is rounded to the grid and arcs are densified: half a unit per unit of perimeter.
+        const double slack = 0.5 * geos_oracle::Perimeter(ring);
+        EXPECT_NEAR(geos.Area(ours), geos.Area(shrunk), slack) << c << (c % 2 == 0 ? " straight" : " arcs");
+        EXPECT_LE(geos.DifferenceArea(ours, shrunk), slack) << c;
+        geos.Destroy(outline);
+        geos.Destroy(shrunk);
+        geos.Destroy(ours);
     }
 }
 

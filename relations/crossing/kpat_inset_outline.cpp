@@ -55,6 +55,25 @@ private:
         return PointOf(r_[static_cast<std::size_t>(i + 2)]);
     }
 
+    // The next vertex point after record i that differs from `from`, across the outline's start (a
+    // repeated point gives no direction); the start tangent of an arc that begins at `from`.
+    KgeoPoint NextDistinctPoint(int i, const KgeoPoint& from) const
+    {
+        int j = i + 1;
+        for (int steps = 0; steps <= count_; ++steps) {
+            if (j >= count_)
+                j = 0;
+            const KpatVertex& r = r_[static_cast<std::size_t>(j)];
+            KgeoArc arc;
+            if (r.IsArcCentre() && r.GetArc(arc, r_))
+                return arc.start != from ? arc.start : arc.StartTangentPoint(100);
+            if (r.IsPoint() && PointOf(r) != from)
+                return PointOf(r);
+            j += r.IsArcCentre() ? 3 : 1;
+        }
+        return from;
+    }
+
     // The inset corner point of a sharp corner t between g and v (K != 0).
     KgeoPoint InsetCorner(const KgeoPoint& g, const KgeoPoint& t, const KgeoPoint& v) const
     {
@@ -92,6 +111,7 @@ private:
     void SharpCorner(const KgeoPoint& g, const KgeoPoint& t, const KgeoPoint& v);
     void RoundedCorner(const KpatVertex& record, const KgeoPoint& g, const KgeoPoint& t, const KgeoPoint& v);
     void Arc(int i, const KgeoPoint& g, const KgeoPoint& v);
+    void PenlessArc(const KgeoArc& arc, std::int32_t inset, const KgeoPoint& g, const KgeoPoint& v);
     // The joining arc about `about` from a to b: clockwise, radius h then h - p.
     void JoiningArc(const KgeoPoint& a, const KgeoPoint& about, const KgeoPoint& b, std::uint16_t flags, bool shrink)
     {
@@ -102,6 +122,7 @@ private:
     }
 
     KpatVertexSpan r_;
+    int count_ = 0;   // records of the outline (r_ holds one more, the closing point)
     std::int32_t p_;
     std::int32_t h_;
     std::int32_t pen_;
@@ -150,6 +171,56 @@ void InsetWriter::RoundedCorner(const KpatVertex& record, const KgeoPoint& g, co
     out_.push_back(kept);
 }
 
+namespace {
+
+// Where the line through a and b, moved by d to its right, meets the circle about c of radius r: the
+// crossing nearer to `near`; false when they do not meet (or the line has no length).
+bool InsetLineMeetsCircle(const KgeoPoint& a, const KgeoPoint& b, double d, const KgeoRealPoint& c, double r,
+                          const KgeoRealPoint& near, KgeoRealPoint* out)
+{
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0)
+        return false;
+    const double ux = dx / length, uy = dy / length;
+    const KgeoRealPoint base(a.x + d * uy, a.y - d * ux);   // the right-hand normal is (uy, -ux)
+    // base + t u on the circle: t^2 + 2 t (u . (base - c)) + |base - c|^2 - r^2 = 0.
+    const double fx = base.x - c.x, fy = base.y - c.y;
+    const double half = ux * fx + uy * fy;
+    const double disc = half * half - (fx * fx + fy * fy - r * r);
+    if (disc < 0.0)
+        return false;
+    const double root = std::sqrt(disc);
+    const KgeoRealPoint p1(base.x + (-half - root) * ux, base.y + (-half - root) * uy);
+    const KgeoRealPoint p2(base.x + (-half + root) * ux, base.y + (-half + root) * uy);
+    *out = KgeoRealDistance(p1, near) <= KgeoRealDistance(p2, near) ? p1 : p2;
+    return true;
+}
+
+}  // namespace
+
+// Without a pen the arc moves inwards by p as it is (radius R - p for a clockwise arc of the clockwise
+// outline, R + p for a counter-clockwise one, the centre kept), and its ends move to where it meets the
+// neighbouring edges moved inwards by p; where an edge does not reach it, the end moves radially.
+void InsetWriter::PenlessArc(const KgeoArc& arc, std::int32_t inset, const KgeoPoint& g, const KgeoPoint& v)
+{
+    const KgeoRealPoint c = arc.RealCentre();
+    const auto radial = [&](const KgeoPoint& q) {
+        const double d = c.DistanceToPoint(q);
+        return d == 0.0 ? KgeoRealPoint(q) : KgeoRealPoint(c.x + (q.x - c.x) * inset / d, c.y + (q.y - c.y) * inset / d);
+    };
+    KgeoRealPoint start = radial(arc.start), end = radial(arc.end);
+    KgeoRealPoint met;
+    if (InsetLineMeetsCircle(g, arc.start, p_, c, inset, start, &met))
+        start = met;
+    if (InsetLineMeetsCircle(arc.end, v, p_, c, inset, end, &met))
+        end = met;
+    KgeoEVector toCentre;
+    toCentre.SetScaled(c.x - start.x, c.y - start.y, inset);
+    const auto flags = static_cast<std::uint16_t>(arc.flags & ~KgeoArc::TangentMark);
+    WriteArc(KpatVectorArc(Rounded(start), toCentre, Rounded(end), inset, flags));
+}
+
 void InsetWriter::Arc(int i, const KgeoPoint& g, const KgeoPoint& v)
 {
     KpatArc a;
@@ -164,10 +235,13 @@ void InsetWriter::Arc(int i, const KgeoPoint& g, const KgeoPoint& v)
         WriteArc(out);
         return;
     }
-    // The arc and the straight sides next to it widened by the pen (2p without one); the inner outline arc
-    // O of the widened arc is cut where the inner side lines of the neighbours meet it.
-    const bool penless = pen_ == 0;
-    const std::int32_t w = penless ? 2 * p_ : pen_;
+    if (pen_ == 0) {
+        PenlessArc(a, inset, g, v);
+        return;
+    }
+    // The arc and the straight sides next to it widened by the pen; the inner outline arc O of the widened
+    // arc is cut where the inner side lines of the neighbours meet it.
+    const std::int32_t w = pen_;
     a.startWidth = a.endWidth = w;
     const auto innerOf = [&](const KpatArc& wide) {
         KgeoArc sides[2];
@@ -201,45 +275,50 @@ void InsetWriter::Arc(int i, const KgeoPoint& g, const KgeoPoint& v)
     outgoing.SideLine2(l2);
     const int n2 = o.CrossLine(l2, x);
     if ((n2 == 1 && !a.InSpan(x[0])) || n2 == 2) {
-        o.SetEnd(n2 == 1 ? x[0] : nearer(x, l2.end, !penless));
+        o.SetEnd(n2 == 1 ? x[0] : nearer(x, l2.end, true));
         a.SetEnd(onCentreCircle(o.end));
     }
-    if (!penless && incoming.start != a.start && !KgeoIsSamePoint(incoming.end, a.start))
+    if (incoming.start != a.start && !KgeoIsSamePoint(incoming.end, a.start))
         JoiningArc(incoming.end, o.start, a.start, KgeoArc::Clockwise, true);
-    if (penless) {
-        WritePatArc(KpatArc(o, 0, 0));
-    } else {
-        KgeoArc out = a;
-        out.SetRadius(inset);
-        WriteArc(out);
-    }
+    KgeoArc out = a;
+    out.SetRadius(inset);
+    WriteArc(out);
     if (n2 == 0) {
         KgeoLine moved(a.end, v);
         if (moved.Offset(p_, 1))
             WritePoint(moved.start, false, 0);
-    } else if (!penless && !KgeoIsSamePoint(outgoing.start, a.end)) {
+    } else if (!KgeoIsSamePoint(outgoing.start, a.end)) {
         JoiningArc(a.end, o.end, outgoing.start, KgeoArc::Clockwise, true);
     }
 }
 
 void InsetWriter::Run(int count)
 {
+    count_ = count;
+    // g: the previous vertex; before: a point behind it that gives the incoming direction when a vertex
+    // repeats g (the point before it, or a point on an arc's end tangent).
     KgeoPoint g = PointOf(r_[static_cast<std::size_t>(count - 1)]);
+    KgeoPoint before = g;
     for (int i = 0; i < count;) {
         const KpatVertex& r = r_[static_cast<std::size_t>(i)];
-        if (r.IsArcCentre() && i + 3 < static_cast<int>(r_.size())) {
-            const KgeoPoint v = NextPoint(i + 2);
-            Arc(i, g, v);
-            g = PointOf(r_[static_cast<std::size_t>(i + 2)]);
+        KgeoArc arc;
+        if (r.IsArcCentre() && i + 3 < static_cast<int>(r_.size()) && r.GetArc(arc, r_)) {
+            const KgeoPoint v = NextDistinctPoint(i + 2, arc.end);
+            Arc(i, g != arc.start ? g : before, v);
+            before = arc.EndTangentPoint(100);
+            g = arc.end;
             i += 3;
             continue;
         }
         const KgeoPoint t = PointOf(r);
-        const KgeoPoint v = NextPoint(i);
+        const KgeoPoint v = NextDistinctPoint(i, t);
+        const KgeoPoint incoming = g != t ? g : before;
         if (r.IsRoundedCorner())
-            RoundedCorner(r, g, t, v);
+            RoundedCorner(r, incoming, t, v);
         else if (r.IsPoint())
-            SharpCorner(g, t, v);
+            SharpCorner(incoming, t, v);
+        if (t != g)
+            before = g;
         g = t;
         ++i;
     }

@@ -501,10 +501,8 @@ public:
         }
         // Neighbours meet at a vertex of the outline (L's start; K's start for the last and the first
         // element), which is not a crossing.
-        if (adjacent) {
-            const KgeoPoint meet = k == 0 && l == e_.size() - 1 ? a.Start() : b.Start();
-            n = Without(p, n, [&](const KgeoPoint& q) { return q == meet; });
-        }
+        const bool follows = l == k + 1, wraps = k == 0 && l == e_.size() - 1;
+        n = Without(p, n, [&](const KgeoPoint& q) { return (follows && q == b.Start()) || (wraps && q == a.Start()); });
         for (int i = 0; i < n; ++i)
             records_.push_back({p[i].x, p[i].y, static_cast<std::int32_t>(k), static_cast<std::int32_t>(l)});
     }
