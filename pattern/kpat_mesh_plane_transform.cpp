@@ -147,7 +147,7 @@ void KpatMeshPattern::MirrorY(const KgeoPoint& p)
         KpatMeshGrid& g = r->grid;
         if (g.HasRotationCentre())
             g.rotationCentre.y = KgeoClamp32(2 * std::int64_t{p.y} - g.rotationCentre.y);
-        if (g.bytesPerRow != 0 && g.bitmap != nullptr) {
+        if (g.RowCount() > 0 && g.bitmap != nullptr) {
             std::uint8_t* old = g.bitmap;
             MirrorRows(g, p, [&](std::uint32_t size) { return static_cast<std::uint8_t*>(KpatMeshAlloc(size, r->owner)); });
             if (g.bitmap != old)
@@ -333,7 +333,7 @@ int KpatMeshPlane::MirrorY(const KgeoPoint& p)
         clipBox.MirrorY(p);
     if (grid.HasRotationCentre())
         grid.rotationCentre.y = KgeoClamp32(2 * std::int64_t{p.y} - grid.rotationCentre.y);
-    if (grid.bytesPerRow != 0 && grid.bitmap != nullptr) {
+    if (grid.RowCount() > 0 && grid.bitmap != nullptr) {
         std::uint8_t* old = grid.bitmap;
         MirrorRows(grid, p, [&](std::uint32_t size) { return static_cast<std::uint8_t*>(KpatMeshAlloc(size, this)); });
         if (grid.bitmap != old)

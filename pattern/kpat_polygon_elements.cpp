@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 KgeoFigure* CopyOfElement(const KgeoFigure& e)
 {

@@ -37,6 +37,18 @@ double KpatThrmSqrLand::SpokeMeetRadius(double* half) const
 
 namespace {
 
+// The axis-parallel square of side 2 r about c (sizes past the coordinate range saturate).
+KgeoBox SquareOf(const KgeoPoint& c, std::int32_t r)
+{
+    return KgeoBox(c, KgeoClamp32(2 * std::int64_t{r}), KgeoClamp32(2 * std::int64_t{r}));
+}
+
+// a - b, saturating.
+std::int32_t Less(std::int32_t a, std::int32_t b)
+{
+    return KgeoClamp32(std::int64_t{a} - b);
+}
+
 // Where the segment from t outwards leaves the square (the crossing that lies on the segment).
 bool ExitPoint(const KgeoBox& square, const KgeoLine& segment, KgeoPoint* out)
 {
@@ -89,8 +101,8 @@ int KpatThrmSqrLand::CopperPieces(Pieces& pieces) const
     const int n = spokeCount;
     if (n <= 0)
         return 0;
-    const KgeoBox outer(centre, 2 * radius, 2 * radius);
-    const KgeoBox innerSquare(centre, 2 * inner, 2 * inner);
+    const KgeoBox outer = SquareOf(centre, radius);
+    const KgeoBox innerSquare = SquareOf(centre, inner);
     if (n == 1)
         return SingleSpokePiece(pieces, outer, innerSquare);
     double half = 0.0;
@@ -121,15 +133,15 @@ int KpatThrmSqrLand::SingleSpokePiece(Pieces& pieces, const KgeoBox& o, const Kg
         if (2.0 * radius < c)
             return 1;
         const std::int32_t k = KgeoRound(c);
-        points = {{i.x2 - k, i.y2}, {i.x1, i.y2}, {i.x1, i.y1}, {i.x2, i.y1}, {i.x2, i.y2 - k},
-                  {o.x2, o.y2 - k}, {o.x2, o.y1}, {o.x1, o.y1}, {o.x1, o.y2}, {o.x2 - k, o.y2}};
+        points = {{Less(i.x2, k), i.y2}, {i.x1, i.y2}, {i.x1, i.y1}, {i.x2, i.y1}, {i.x2, Less(i.y2, k)},
+                  {o.x2, Less(o.y2, k)}, {o.x2, o.y1}, {o.x1, o.y1}, {o.x1, o.y2}, {Less(o.x2, k), o.y2}};
     } else {
         if (radius < spokeWidth / 2.0)
             return 1;
         const std::int32_t v = KgeoRound(spokeWidth / 2.0);
         const std::int32_t cy = centre.y;
-        points = {{i.x2, cy + v}, {i.x2, i.y2}, {i.x1, i.y2}, {i.x1, i.y1}, {i.x2, i.y1}, {i.x2, cy - v},
-                  {o.x2, cy - v}, {o.x2, o.y1}, {o.x1, o.y1}, {o.x1, o.y2}, {o.x2, o.y2}, {o.x2, cy + v}};
+        points = {{i.x2, Less(cy, -v)}, {i.x2, i.y2}, {i.x1, i.y2}, {i.x1, i.y1}, {i.x2, i.y1}, {i.x2, Less(cy, v)},
+                  {o.x2, Less(cy, v)}, {o.x2, o.y1}, {o.x1, o.y1}, {o.x1, o.y2}, {o.x2, o.y2}, {o.x2, Less(cy, -v)}};
     }
     pieces[0] = std::make_unique<KpatPolygon>(points.data(), static_cast<int>(points.size()));
     if (turn != 0)
@@ -144,7 +156,7 @@ int KpatThrmSqrLand::SpokePolygons(Spokes& spokes) const
 
 std::unique_ptr<KgeoFigure> KpatThrmSqrLand::Ring() const
 {
-    auto ring = std::make_unique<KpatSurface>(KgeoBox(centre, 2 * radius, 2 * radius));
-    ring->AddNewWindow(KgeoBox(centre, 2 * inner, 2 * inner));
+    auto ring = std::make_unique<KpatSurface>(SquareOf(centre, radius));
+    ring->AddNewWindow(SquareOf(centre, inner));
     return ring;
 }
