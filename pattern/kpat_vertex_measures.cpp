@@ -69,13 +69,22 @@ double ArcSweepEnd(const KgeoArc& arc, const KgeoRealPoint& c, double* startAngl
     return b;
 }
 
+// The point lies on the element within the tolerance. A point outside the segment's box grown by the
+// tolerance, or off the arc's circle by more, is rejected before the distance is measured.
 bool OnLine(const KgeoLine& line, const KgeoPoint& p)
 {
+    const std::int64_t t = KgeoGetTolerance();
+    if (p.x < std::min(line.start.x, line.end.x) - t || p.x > std::max(line.start.x, line.end.x) + t ||
+        p.y < std::min(line.start.y, line.end.y) - t || p.y > std::max(line.start.y, line.end.y) + t)
+        return false;
     return line.start != line.end && line.DistanceToPoint(p) <= KgeoGetTolerance();
 }
 
 bool OnArc(const KgeoArc& arc, const KgeoRealPoint& centre, const KgeoPoint& p)
 {
+    const double off = std::fabs(KgeoHypot(p.x - centre.x, p.y - centre.y) - std::fabs(static_cast<double>(arc.radius)));
+    if (off > KgeoGetTolerance() + 1.0)
+        return false;
     return arc.DistanceAbout(p, centre) <= KgeoGetTolerance();
 }
 

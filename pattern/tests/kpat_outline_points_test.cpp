@@ -142,3 +142,31 @@ TEST_F(PatternTest, ElementListsAndThePolylineForm)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PatternTest, AnElementCrossedMoreThan64TimesIsCutAtEveryCrossing)
+{
+    // Regression (issue 19): the crossings of one element were collected into 64 places. A long bottom
+    // edge is crossed by a zigzag 99 times.
+    std::vector<KgeoPoint> comb = {{0, 0}, {10000, 0}};
+    for (int i = 1; i < 100; ++i)
+        comb.push_back({10000 - i * 100, i % 2 == 1 ? 100 : -100});
+    comb.push_back({0, 200});
+    const KpatPolygon polygon(comb.data(), static_cast<int>(comb.size()));
+    std::vector<KpatCrossPoint> crossings;
+    const int n = polygon.OutlineCrossPoints(polygon, -1, -1, &crossings, 1);
+    ASSERT_GT(n, 64);
+    std::vector<KpatEdge> edges(static_cast<std::size_t>(2 * n));
+    KpatSplitPolygonAtChains(polygon, edges.data(), crossings.data(), n);
+    int cutEdges = 0;
+    for (const KpatEdge& e : edges)
+        cutEdges += e.endKey == 0 ? 1 : 0;
+    EXPECT_EQ(cutEdges, n);   // the bottom edge ends a piece at every one of its crossings
+    KObjArray<KgeoFigure> loops;
+    KpatCollectChainPolygons(edges.data(), 2 * n, loops);
+    EXPECT_GT(loops.Count(), 1);
+    loops.DeleteAll();
+}
+
+}  // namespace

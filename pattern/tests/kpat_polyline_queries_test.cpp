@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_status.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_polyline.h"
@@ -169,6 +170,29 @@ TEST_F(PatternTest, ClippingAtABox)
     }
     EXPECT_TRUE(foundArcPiece);
     list.DeleteAll();
+}
+
+}  // namespace
+
+namespace {
+
+// A polyline whose heap runs dry once it is built.
+class DryPolyline : public KpatPolyline {
+public:
+    void* Alloc(std::size_t size) const override { return dry ? nullptr : KpatPolyline::Alloc(size); }
+    bool dry = false;
+};
+
+TEST_F(PatternTest, CompactWithoutMemoryKeepsThePolyline)
+{
+    DryPolyline line;
+    line.AppendVertex(Point(0, 0, 10));
+    line.AppendVertex(FilletRecord(0, 300, 2000, 10));
+    line.AppendVertex(Point(1000, 0, 10));
+    line.dry = true;
+    line.Compact(1);
+    EXPECT_EQ(Code(), KgeoStatusNoMemory);
+    EXPECT_EQ(line.VertexCount(), 3);
 }
 
 }  // namespace

@@ -136,6 +136,12 @@ TEST_F(KpatOutlineRelations, FilletOutlines)
         EXPECT_EQ(outline.ContainsPoint({3000, 0}), 1);
         EXPECT_EQ(outline.ContainsPoint({3000, 2000}), 0);
     }
+    // A polygon made with room for fewer records grows to take the whole outline.
+    KpatFillet arcs = f;
+    arcs.option = 1;
+    KpatPolygon room(6);
+    KpatFilletOutline(arcs, room);
+    EXPECT_EQ(room.VertexCount(), 12);
     // Kind 2 cuts the tip when the end caps do not meet: the cut adds its points between the caps.
     KpatFillet cut = f;
     cut.option = 2;
