@@ -65,6 +65,19 @@ void MirrorShape(KpatMeshGrid& grid, const KgeoPoint& p, bool mirrorX)
         grid.shapeRecords[i] = shape.Records()[i];
 }
 
+// The grid's positions and lengths scaled about (0, 0).
+void ScaleGridFields(KpatMeshGrid& grid, double factor)
+{
+    const KgeoPoint zero{0, 0};
+    if (grid.HasOrigin())
+        KgeoScalePoints(&grid.origin, 1, factor, zero);
+    if (grid.HasRotationCentre())
+        KgeoScalePoints(&grid.rotationCentre, 1, factor, zero);
+    grid.pitch = KgeoRound(grid.pitch * factor);
+    grid.diameter = KgeoRound(grid.diameter * factor);
+    grid.clearance = KgeoRound(grid.clearance * factor);
+}
+
 void NegateAngles(KpatMeshGrid& grid)
 {
     if (grid.arrangeAngle != 0.0)
@@ -164,17 +177,8 @@ void KpatMeshPattern::MirrorY(const KgeoPoint& p)
 
 void KpatMeshPattern::ScaleGrid(double factor)
 {
-    for (KpatMeshPattern* r = this; r != nullptr; r = r->next) {
-        KpatMeshGrid& g = r->grid;
-        const KgeoPoint zero{0, 0};
-        if (g.HasOrigin())
-            KgeoScalePoints(&g.origin, 1, factor, zero);
-        if (g.HasRotationCentre())
-            KgeoScalePoints(&g.rotationCentre, 1, factor, zero);
-        g.pitch = KgeoRound(g.pitch * factor);
-        g.diameter = KgeoRound(g.diameter * factor);
-        g.clearance = KgeoRound(g.clearance * factor);
-    }
+    for (KpatMeshPattern* r = this; r != nullptr; r = r->next)
+        ScaleGridFields(r->grid, factor);
 }
 
 int KpatMeshPlane::Rotate(double angle, const KgeoPoint& p)
@@ -261,16 +265,9 @@ void KpatMeshPlane::Transform(const KgeoAffine& t)
 
 void KpatMeshPlane::ScaleGrid(double factor)
 {
-    const KgeoPoint zero{0, 0};
-    if (grid.HasOrigin())
-        KgeoScalePoints(&grid.origin, 1, factor, zero);
-    if (grid.HasRotationCentre())
-        KgeoScalePoints(&grid.rotationCentre, 1, factor, zero);
-    grid.pitch = KgeoRound(grid.pitch * factor);
-    grid.diameter = KgeoRound(grid.diameter * factor);
-    grid.clearance = KgeoRound(grid.clearance * factor);
+    ScaleGridFields(grid, factor);
     if (clipBox.x2 != KpatMeshUnset)
-        clipBox.Scale(factor, zero);
+        clipBox.Scale(factor, {0, 0});
     if (patterns != nullptr)
         patterns->ScaleGrid(factor);
 }

@@ -259,44 +259,44 @@ int KpatVertexDistanceToSinglePoint(const KpatVertex* records, int count, const 
     return KpatVertexDistanceToPoint(records, count, &p, 1);
 }
 
-int KpatVertexDistanceToPoint(const KpatVertex* records, int count, const KgeoPoint* points, int n)
+namespace {
+
+// The smallest distance of the outline's elements of non-zero length, 0 as soon as one touches; 0 when
+// `inside` holds. measure(element) gives one element's distance.
+template <typename Measure>
+int OutlineDistance(const KpatVertex* records, int count, const KgeoPoint& inside, Measure measure)
 {
-    if (n <= 0)
-        return KgeoNoDistance;
-    if (KpatVertexContainsPoint(records, count, points[0]))
+    if (KpatVertexContainsPoint(records, count, inside))
         return 0;
     int best = KgeoNoDistance;
-    for (KpatVertexItr it(records, count, 1); it.IsValid(); it.Next()) {
+    for (KpatVertexItr it(records, count, 1); it.IsValid() && best > 0; it.Next()) {
         const KgeoFigure* e = it.Current();
-        if (e == nullptr || !HasLength(e))
-            continue;
-        const int d = n == 1 ? e->DistanceToPoint(points[0]) : e->DistanceToPolyline(points, n);
-        best = std::min(best, d);
-        if (best == 0)
-            break;
+        if (e != nullptr && HasLength(e))
+            best = std::min(best, measure(*e));
     }
     return best;
 }
 
+}  // namespace
+
+int KpatVertexDistanceToPoint(const KpatVertex* records, int count, const KgeoPoint* points, int n)
+{
+    if (n <= 0)
+        return KgeoNoDistance;
+    return OutlineDistance(records, count, points[0], [&](const KgeoFigure& e) {
+        return n == 1 ? e.DistanceToPoint(points[0]) : e.DistanceToPolyline(points, n);
+    });
+}
+
 int KpatVertexDistanceToArc(const KpatVertex* records, int count, const KgeoArc& arc)
 {
-    if (KpatVertexContainsPoint(records, count, arc.start))
-        return 0;
-    int best = KgeoNoDistance;
-    for (KpatVertexItr it(records, count, 1); it.IsValid(); it.Next()) {
-        const KgeoFigure* e = it.Current();
-        if (e == nullptr || !HasLength(e))
-            continue;
-        int d = KgeoNoDistance;
-        if (const KgeoLine* line = AsLine(e))
-            d = arc.DistanceToLine(*line);
-        else if (const KgeoArc* other = AsArc(e))
-            d = arc.DistanceToArc(*other);
-        best = std::min(best, d);
-        if (best == 0)
-            break;
-    }
-    return best;
+    return OutlineDistance(records, count, arc.start, [&](const KgeoFigure& e) {
+        if (const KgeoLine* line = AsLine(&e))
+            return arc.DistanceToLine(*line);
+        if (const KgeoArc* other = AsArc(&e))
+            return arc.DistanceToArc(*other);
+        return KgeoNoDistance;
+    });
 }
 
 int KpatPenReducedDistance(int distance, int penWidth)

@@ -63,12 +63,32 @@ TEST_F(PatternTest, PolylineWidths)
     EXPECT_EQ(KpatPolyline().MinWidth(), 0);
 }
 
+// Compares the wide body with GEOS's buffer of its centre line at random points (those within 1.5 units of
+// the buffer's boundary are left out): containment exactly, distances within a unit.
+void ExpectBodyMatchesBuffer(const geos_oracle::Geos& geos, const KpatPolyline& line, GEOSGeometry* buffer,
+                             std::mt19937& rng, int c)
+{
+    std::uniform_int_distribution<int> coordinate(-5000, 5000);
+    for (int k = 0; k < 60; ++k) {
+        const KgeoPoint p{coordinate(rng), coordinate(rng)};
+        const double toBoundary = geos.BoundaryDistance(buffer, p.x, p.y);
+        if (toBoundary < 1.5)
+            continue;
+        GEOSGeometry* point = geos.Point(p.x, p.y);
+        const bool inside = geos.Covers(buffer, point);
+        EXPECT_EQ(line.ContainsPoint(p), inside ? 1 : 0) << c << " " << p;
+        EXPECT_NEAR(line.DistanceToPoint(p), inside ? 0.0 : toBoundary, 1.0) << c << " " << p;
+        geos.Destroy(point);
+    }
+}
+
 TEST_F(PatternTest, WideBodiesAgreeWithGeosBuffers)
 {
     const geos_oracle::Geos geos;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> coordinate(-5000, 5000);
     std::uniform_int_distribution<int> width(2, 800);
+    // Round ends on random four-point lines.
     for (int c = 0; c < OracleCases(30); ++c) {
         std::vector<KgeoPoint> points;
         std::vector<geos_oracle::RealPoint> centre;
@@ -78,40 +98,17 @@ TEST_F(PatternTest, WideBodiesAgreeWithGeosBuffers)
         }
         // Widths are even so that the half width of the body is exact.
         const std::int32_t w = 2 * (width(rng) / 2);
-        const KpatPolyline line = Wide(points, w);
         GEOSGeometry* buffer = geos.Buffer(centre, w / 2.0);
-        for (int k = 0; k < 60; ++k) {
-            const KgeoPoint p{coordinate(rng), coordinate(rng)};
-            const double toBoundary = geos.BoundaryDistance(buffer, p.x, p.y);
-            if (toBoundary < 1.5)
-                continue;
-            GEOSGeometry* point = geos.Point(p.x, p.y);
-            const bool inside = geos.Covers(buffer, point);
-            EXPECT_EQ(line.ContainsPoint(p), inside ? 1 : 0) << c << " " << p;
-            EXPECT_NEAR(line.DistanceToPoint(p), inside ? 0.0 : toBoundary, 1.0) << c << " " << p;
-            geos.Destroy(point);
-        }
+        ExpectBodyMatchesBuffer(geos, Wide(points, w), buffer, rng, c);
         geos.Destroy(buffer);
     }
     // Square ends on axis-parallel segments against GEOS's square caps.
     for (int c = 0; c < OracleCases(30); ++c) {
         const KgeoPoint a{coordinate(rng), coordinate(rng)};
-        const bool horizontal = c % 2 == 0;
-        const KgeoPoint b = horizontal ? KgeoPoint{coordinate(rng), a.y} : KgeoPoint{a.x, coordinate(rng)};
+        const KgeoPoint b = c % 2 == 0 ? KgeoPoint{coordinate(rng), a.y} : KgeoPoint{a.x, coordinate(rng)};
         const std::int32_t w = 2 * (width(rng) / 2);
-        const KpatPolyline line = Wide({a, b}, w, 1);
         GEOSGeometry* buffer = geos.Buffer({{double(a.x), double(a.y)}, {double(b.x), double(b.y)}}, w / 2.0, true);
-        for (int k = 0; k < 60; ++k) {
-            const KgeoPoint p{coordinate(rng), coordinate(rng)};
-            const double toBoundary = geos.BoundaryDistance(buffer, p.x, p.y);
-            if (toBoundary < 1.5)
-                continue;
-            GEOSGeometry* point = geos.Point(p.x, p.y);
-            const bool inside = geos.Covers(buffer, point);
-            EXPECT_EQ(line.ContainsPoint(p), inside ? 1 : 0) << c << " " << p;
-            EXPECT_NEAR(line.DistanceToPoint(p), inside ? 0.0 : toBoundary, 1.0) << c << " " << p;
-            geos.Destroy(point);
-        }
+        ExpectBodyMatchesBuffer(geos, Wide({a, b}, w, 1), buffer, rng, c);
         geos.Destroy(buffer);
     }
 }
