@@ -11,19 +11,6 @@
 
 namespace {
 
-// A loop owns its curves here (the list itself frees only its nodes).
-struct LoopDeleter {
-    void operator()(Kg3CurveList* loop) const
-    {
-        loop->Clear();
-        delete loop;
-    }
-};
-
-}  // namespace
-
-namespace {
-
 // The region of the polygon's outline grown or shrunk by d (swept borders), cut into pieces.
 std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& polygon, int d, bool grow)
 {
@@ -34,12 +21,12 @@ std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& po
     if (!clockwise.IsClockwise())
         clockwise.Reverse();
     Kg3RegionCurveCounter() = 0;
-    std::unique_ptr<Kg3CurveList, LoopDeleter> loop(Kg3LoopFromPolygonPlain(clockwise));
+    const Kg3LoopPtr loop = Kg3LoopFromPolygonPlain(clockwise);
     Kg3OffsetOptions options;
     options.distance = d;
-    std::unique_ptr<Kg3Region> region(grow ? Kg3BorderGrow(options, loop.get()) : Kg3BorderShrink(options, loop.get()));
+    const std::unique_ptr<Kg3Region> region = grow ? Kg3BorderGrow(options, loop.get()) : Kg3BorderShrink(options, loop.get());
     if (region != nullptr)
-        Kg3RegionExtract(region.get(), &pieces, 1);
+        Kg3RegionExtract(region.get(), &pieces, Kg3LoopSign::kPositive);
     return pieces;
 }
 

@@ -19,23 +19,15 @@ protected:
     void SetUp() override { Kg3RegionCurveCounter() = 0; }
 };
 
-int Count(const Kg3LoopList& list)
-{
-    int n = 0;
-    for (const Kg3LoopNode* node = list.Head(); node != nullptr; node = node->next)
-        ++n;
-    return n;
-}
-
 TEST_F(KpatSurfaceConvert, OutlineAndWindowsGoIntoTheListsByTheSign)
 {
     KpatSurface surface(KgeoBox(0, 0, 1000, 1000));
     surface.AddNewWindow(KgeoBox(100, 100, 300, 300));
     surface.AddNewWindow(KgeoBox(500, 500, 700, 700));
     for (const int sign : {1, 0}) {
-        const RegionPtr region(Kg3RegionFromSurface(surface, sign));
-        EXPECT_EQ(Count(sign ? region->positive : region->negative), 1) << sign;
-        EXPECT_EQ(Count(sign ? region->negative : region->positive), 2) << sign;
+        const RegionPtr region = Kg3RegionFromSurface(surface, sign ? Kg3LoopSign::kPositive : Kg3LoopSign::kNegative);
+        EXPECT_EQ((sign ? region->positive : region->negative).Count(), 1) << sign;
+        EXPECT_EQ((sign ? region->negative : region->positive).Count(), 2) << sign;
     }
 }
 
@@ -46,9 +38,9 @@ TEST_F(KpatSurfaceConvert, FigureListsTakeSurfacesAndMeshPlanes)
     surface->AddNewWindow(KgeoBox(100, 100, 300, 300));
     figures.Add(surface);
     figures.Add(new KpatMeshPlane(KpatSurface(KgeoBox(2000, 0, 3000, 1000)), KpatMeshGrid()));
-    const RegionPtr region(Kg3RegionFromFigures(figures, 1));
-    EXPECT_EQ(Count(region->positive), 2);
-    EXPECT_EQ(Count(region->negative), 1);
+    const RegionPtr region = Kg3RegionFromFigures(figures, Kg3LoopSign::kPositive);
+    EXPECT_EQ(region->positive.Count(), 2);
+    EXPECT_EQ(region->negative.Count(), 1);
     figures.DeleteAll();
 }
 
@@ -59,12 +51,12 @@ TEST_F(KpatSurfaceConvert, UnionComesBackAsSurfacesWithWindows)
     a->AddNewWindow(KgeoBox(100, 100, 300, 300));
     figures.Add(a);
     figures.Add(new KpatSurface(KgeoBox(900, 0, 2000, 1000)));
-    RegionPtr region(Kg3RegionFromFigures(figures, 1));
+    RegionPtr region = Kg3RegionFromFigures(figures, Kg3LoopSign::kPositive);
     region->Prepare();
-    RegionPtr united(Kg3RegionUnion(*region, 1, 0));
+    RegionPtr united = Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse);
     ASSERT_NE(united, nullptr);
     std::vector<std::unique_ptr<KpatSurface>> surfaces;
-    ASSERT_EQ(Kg3RegionToPatSurfaces(united.get(), &surfaces, 1, 0, 0), 1);
+    ASSERT_EQ(Kg3RegionToPatSurfaces(united.get(), &surfaces, Kg3LoopSign::kPositive, 0, Kg3OffsetSide::kLeft), 1);
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_EQ(surfaces[0]->WindowCount(), 1);
     EXPECT_NEAR(surfaces[0]->Area(), 2000.0 * 1000 - 200.0 * 200, 1.0);
