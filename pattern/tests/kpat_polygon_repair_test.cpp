@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/k_arrays.h"
+#include "geometry/kgeo_status.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polygon_repair.h"
 #include "pattern/kpat_polyline.h"
@@ -187,6 +188,27 @@ TEST_F(PatternTest, PolylineCornersAreClampedInsideOnly)
     zero.RepairTangentArcs();
     EXPECT_FALSE(zero.Records()[2].IsRoundedCorner());
     EXPECT_EQ(zero.Records()[2].width, 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PatternTest, SmallArcsFlattenAndRoundingsClear)
+{
+    std::vector<KpatVertex> records = {Point(0, 0), Corner(1000, 0, 50)};
+    AppendArc(records, KgeoArc({1000, 500}, 500, -kPi / 2, kPi / 2, 0));             // counter-clockwise, radius 500
+    AppendArc(records, KgeoArc({0, 1500}, 500, 0.0, kPi, KgeoArc::Clockwise));       // clockwise, radius 500
+    KpatPolygon p(records.data(), static_cast<int>(records.size()));
+    EXPECT_EQ(p.NormalizeVertices(2), 0);   // an arc record
+    EXPECT_EQ(Code(), KgeoStatusNullDirection);
+    EXPECT_EQ(p.NormalizeVertices(1), 1);
+    EXPECT_FALSE(p.Records()[1].IsRoundedCorner());
+    // Only the counter-clockwise arc lies below its limit.
+    EXPECT_EQ(p.FlattenSmallArcs(100, 600), 7);
+    EXPECT_FALSE(p.Records()[2].IsArcRecord());
+    EXPECT_EQ(p.VertexPoint(3), (KgeoPoint{1000, 1000}));
+    EXPECT_TRUE(p.Records()[4].IsArcCentre());
 }
 
 }  // namespace
