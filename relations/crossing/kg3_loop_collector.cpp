@@ -53,16 +53,62 @@ void Kg3LoopCollector::Build()
         slotEdges_.push_back(edges[i]);
         slotCurves_.push_back(curves[i]);
     }
-    used_.assign(slotEdges_.size(), 0);
-    returning_.assign(slotEdges_.size(), 0);
-    firstFree_ = 0;
+    const std::size_t n = slotEdges_.size();
+    used_.assign(n, 0);
+    nextFree_.resize(n + 1);
+    std::iota(nextFree_.begin(), nextFree_.end(), 0);
+    nextOpen_ = nextFree_;
+    waitingOn_.assign(n, -1);
+    nextWaiting_.assign(n, -1);
+    returning_.assign(n, 0);
     built_ = true;
 }
 
-int Kg3LoopCollector::FirstFree(std::size_t from) const
+// Free slots are found through forests in which a slot that is out points further up the array (path
+// halving keeps the chains short), so that the walks over used slots cost nearly nothing however many
+// loops the collector traces: nextFree_ skips the used slots, nextOpen_ also the slots known to sit on a
+// slit.
+namespace {
+
+// The first slot at or after from that is in the forest's set, -1 when none (the last entry stands past
+// the end of the array).
+int firstIn(std::vector<std::size_t>* forest, std::size_t from)
 {
-    for (std::size_t i = from; i < used_.size(); ++i) {
-        if (!used_[i])
+    std::vector<std::size_t>& f = *forest;
+    std::size_t i = from;
+    while (f[i] != i) {
+        f[i] = f[f[i]];
+        i = f[i];
+    }
+    return i + 1 < f.size() ? static_cast<int>(i) : -1;
+}
+
+}  // namespace
+
+int Kg3LoopCollector::FirstFree(std::size_t from)
+{
+    return firstIn(&nextFree_, from);
+}
+
+// A used slot leaves both forests; the slots whose slit it closed are looked at again.
+void Kg3LoopCollector::MarkUsed(int slot)
+{
+    used_[slot] = 1;
+    nextFree_[slot] = nextOpen_[slot] = static_cast<std::size_t>(slot) + 1;
+    for (int c = waitingOn_[slot]; c >= 0; c = nextWaiting_[c]) {
+        if (!used_[c])
+            recheck_.push(c);
+    }
+    waitingOn_[slot] = -1;
+}
+
+// The free slot other than the candidate that leads straight back from its end to its start, or -1.
+int Kg3LoopCollector::ReturningEdge(int candidate) const
+{
+    const Kg3SweepEdge& s = *slotEdges_[candidate];
+    const auto [lo, hi] = Leaving(s.Q);
+    for (std::size_t i = lo; i < hi; ++i) {
+        if (!used_[i] && static_cast<int>(i) != candidate && slotEdges_[i]->Q == s.P)
             return static_cast<int>(i);
     }
     return -1;
@@ -79,13 +125,37 @@ std::pair<std::size_t, std::size_t> Kg3LoopCollector::Leaving(const KgeoPoint& p
 }
 
 // The first free slot whose edge does not sit on a slit (an edge from its end leads straight back to its
-// start); the returning edges of slits are passed over.
+// start); the returning edges of slits are passed over (they sit on the same slit).
+//
+// A slot found on a slit stays on it while its returning edge is free: it leaves nextOpen_ and waits on
+// that edge; when the edge is used, the slot is looked at again (recheck_, smallest slot first). So the
+// first open slot and the first slot to recheck are the only candidates, and each slot is examined again
+// only after its slit closed, instead of every slit being walked past at every start.
 int Kg3LoopCollector::ChooseStart()
 {
-    const int first = FirstFree(firstFree_);
+    for (;;) {
+        while (!recheck_.empty() && used_[recheck_.top()])
+            recheck_.pop();
+        const int open = firstIn(&nextOpen_, 0);
+        const int again = recheck_.empty() ? -1 : recheck_.top();
+        if (open < 0 && again < 0)
+            break;
+        int candidate = open;
+        if (again >= 0 && (open < 0 || again < open)) {
+            candidate = again;
+            recheck_.pop();
+        }
+        const int back = ReturningEdge(candidate);
+        if (back < 0)
+            return candidate;
+        nextOpen_[candidate] = static_cast<std::size_t>(candidate) + 1;
+        nextWaiting_[candidate] = waitingOn_[back];
+        waitingOn_[back] = candidate;
+    }
+    // Every free slot sits on a slit: the walk from the first free slot picks among their returning edges.
+    const int first = FirstFree(0);
     if (first < 0)
         return -1;
-    firstFree_ = static_cast<std::size_t>(first);
     const int start = StartFrom(first);
     for (const int i : passedOver_)
         returning_[i] = 0;
@@ -114,11 +184,9 @@ int Kg3LoopCollector::StartFrom(int first)
             passedOver_.push_back(back);
         }
         returning = back;
-        int next = -1;
-        for (std::size_t i = candidate + 1; i < used_.size() && next < 0; ++i) {
-            if (!used_[i] && !returning_[i])
-                next = static_cast<int>(i);
-        }
+        int next = FirstFree(static_cast<std::size_t>(candidate) + 1);
+        while (next >= 0 && returning_[next])
+            next = FirstFree(static_cast<std::size_t>(next) + 1);
         candidate = next;
     }
     return returning >= 0 && !used_[returning] ? returning : first;
@@ -193,10 +261,10 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
                 break;
             }
             loop->Append(slotCurves_[next]);
-            used_[next] = 1;
+            MarkUsed(next);
             current = next;
         }
-        used_[start] = 1;
+        MarkUsed(start);
         if (closed)
             return loop;
         // a run that cannot be closed: dropped (with its curves), the other loops go on
@@ -215,6 +283,11 @@ void Kg3LoopCollector::Release()
     slotEdges_.clear();
     slotCurves_.clear();
     used_.clear();
+    nextFree_.clear();
+    nextOpen_.clear();
+    waitingOn_.clear();
+    nextWaiting_.clear();
+    recheck_ = {};
     returning_.clear();
     while (Kg3SweepEdge* e = edges_.Head()) {
         edges_.Remove(e);

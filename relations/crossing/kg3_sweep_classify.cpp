@@ -185,5 +185,5 @@ void Kg3SweepStatus::ClearColumn()
     vertical_.clear();
     points_.clear();
     forced_.clear();
-    pairCrossings_.clear();
+    ++columnStamp_;   // forgets the crossings kept for this column
 }

@@ -58,6 +58,33 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
     return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
 }
 
+// Two axis-parallel source segments, the commonest pair of grid-aligned input, settled without the exact
+// arithmetic of the general case and with the same answer: parallel ones never cross; perpendicular ones
+// cross properly exactly when the corner point lies strictly inside both, and that point is an integer.
+// -1 when the pair is not of this kind.
+int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
+{
+    if (a.IsArc() || b.IsArc())
+        return -1;
+    const Kg3Curve& s = *a.curve;
+    const Kg3Curve& t = *b.curve;
+    const bool sVertical = s.start.x == s.end.x, sHorizontal = s.start.y == s.end.y;
+    const bool tVertical = t.start.x == t.end.x, tHorizontal = t.start.y == t.end.y;
+    if (!(sVertical || sHorizontal) || !(tVertical || tHorizontal) || (sVertical && sHorizontal) || (tVertical && tHorizontal))
+        return -1;
+    if (sVertical == tVertical)
+        return 0;
+    const Kg3Curve& v = sVertical ? s : t;
+    const Kg3Curve& h = sVertical ? t : s;
+    const KgeoPoint p{v.start.x, h.start.y};
+    const bool insideV = std::min(v.start.y, v.end.y) < p.y && p.y < std::max(v.start.y, v.end.y);
+    const bool insideH = std::min(h.start.x, h.end.x) < p.x && p.x < std::max(h.start.x, h.end.x);
+    if (!insideV || !insideH)
+        return 0;
+    *out = p;
+    return 1;
+}
+
 }  // namespace
 
 // ---- beginning a column ---------------------------------------------------------------------------
@@ -96,11 +123,12 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     const Kg3SlotKey* keys = slotKeys_.data();
     int* windBelow = windBelow_.data();
     int wind = 0;
+    PointCursor cursor;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const Kg3SlotKey key = keys[slot];   // a copy: retiring the slot writes its key
         windBelow[slot] = wind;
         wind += key.contribution;
-        if (__builtin_expect(key.rightX != x && !band.Meets(key), 1))
+        if (__builtin_expect(key.rightX != x && (!band.Meets(key) || !cursor.AnyNear(points_, key)), 1))
             continue;
         if (key.rightX == x) {
             Kg3SweepEdge* e = leftOrder_[slot];
@@ -244,11 +272,19 @@ void Kg3SweepStatus::InsertPending()
         const KgeoPoint p = e->Left();
         auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
                                    [](const auto& h, const KgeoPoint& q) { return h.first.y < q.y; });
+        bool atEnd = false;
         for (; it != endHints_.end() && it->first.y == p.y; ++it) {
             if (it->first == p && (it->second->flags & Kg3SweepEdge::kActive)) {
                 hint = it->second;
+                atEnd = true;
                 break;
             }
+        }
+        if (!atEnd && (!hint || !(hint->Left() == p))) {
+            // The edge placed last starts at or below p; an edge of the left order may be nearer.
+            Kg3SweepEdge* near = ActiveNear(p.y);
+            if (near && (!hint || std::fabs(PositionOnColumn(*near, false) - p.y) < p.y - hint->Left().y))
+                hint = near;
         }
         InsertActive(e, hint);
         MarkChanged(e);
@@ -256,6 +292,25 @@ void Kg3SweepStatus::InsertPending()
         hint = e;
     }
     pending_.clear();
+}
+
+// An active edge of the left order that meets the column near y, for the walk of InsertActive to start
+// from: found by bisection over the places of the left order on the column (they rise with the slot), then
+// the nearest slot whose edge is still active (the slots of edges that ended or were cut here are not).
+// Null when no edge of the left order is active.
+Kg3SweepEdge* Kg3SweepStatus::ActiveNear(double y) const
+{
+    const std::size_t n = leftOrder_.size();
+    const std::size_t at = SlotsBelow(y);
+    for (std::size_t d = 0; d < n; ++d) {
+        if (at + d < n && (leftOrder_[at + d]->flags & Kg3SweepEdge::kActive))
+            return leftOrder_[at + d];
+        if (d < at && (leftOrder_[at - d - 1]->flags & Kg3SweepEdge::kActive))
+            return leftOrder_[at - d - 1];
+        if (at + d >= n && d >= at)
+            break;
+    }
+    return nullptr;
 }
 
 void Kg3SweepStatus::RemoveActive(Kg3SweepEdge* e)
@@ -297,42 +352,51 @@ int Kg3SweepStatus::RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, dou
     return 0;
 }
 
-// Whether e lies below a just right of the column; *tie is set when the two curves coincide there and the
-// order came from the coincidence rules.
-bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const
+// Whether e lies below a just right of the column; *tie is set to a when the two curves coincide there and
+// the order came from the coincidence rules.
+bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, Kg3SweepEdge* a, double eY, Kg3SweepEdge** tie) const
 {
-    const int rough = RoughOrder(a, e, eY);
+    const int rough = RoughOrder(*a, e, eY);
     if (rough != 0)
         return rough < 0;
-    const int order = Kg3CompareCurvesAtColumn(x_, *e.curve, *a.curve);
+    const int order = Kg3CompareCurvesAtColumn(x_, *e.curve, *a->curve);
     if (order != 0)
         return order < 0;
-    *tie = true;
-    return Kg3EdgeCompare(a, e, threshold_, x_) == -1;
+    *tie = a;
+    return Kg3EdgeCompare(*a, e, threshold_, x_) == -1;
+}
+
+bool Kg3SweepStatus::Coincide(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY) const
+{
+    return RoughOrder(a, e, eY) == 0 && Kg3CompareCurvesAtColumn(x_, *e.curve, *a.curve) == 0;
 }
 
 // The new edge goes before the first active edge, from the bottom, that lies above it. The walk starts
-// at a hint (an edge inserted just before, or the old neighbour) and moves down or up from there; the
-// rules for coincident edges are not an order of the whole list, so a walk that meets them starts over
-// from the bottom.
+// at a hint (an edge placed just before, an old neighbour, or one found near its start) and moves down or
+// up from there. The rules for coincident edges are not an order of the whole list: a walk that meets them
+// starts over from the bottom of the run of edges that coincide with the new one (they lie together, and
+// every edge below them lies below the new edge too), as a walk from the bottom of the list would.
 void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
 {
     const double eY = e->YAt(x_ + 0.5);
-    bool tie = false;
+    Kg3SweepEdge* tie = nullptr;
     Kg3SweepEdge* above = nullptr;
-    if (hint && Below(*e, *hint, eY, &tie)) {
+    if (hint && Below(*e, hint, eY, &tie)) {
         above = hint;
-        while (above->prev && Below(*e, *above->prev, eY, &tie))
+        while (above->prev && Below(*e, above->prev, eY, &tie))
             above = above->prev;
     } else {
         above = hint ? hint->next : active_.Head();
-        while (above && !Below(*e, *above, eY, &tie))
+        while (above && !Below(*e, above, eY, &tie))
             above = above->next;
     }
-    if (tie && hint) {
-        bool ignored = false;
-        above = active_.Head();
-        while (above && !Below(*e, *above, eY, &ignored))
+    if (tie) {
+        Kg3SweepEdge* bottom = tie;
+        while (bottom->prev && Coincide(*e, *bottom->prev, eY))
+            bottom = bottom->prev;
+        Kg3SweepEdge* ignored = nullptr;
+        above = bottom;
+        while (above && !Below(*e, above, eY, &ignored))
             above = above->next;
     }
     active_.InsertBefore(above, e);
@@ -351,15 +415,16 @@ void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
 // The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
 // the span tests, which CrossingsOf runs after its cheaper tests). One column tests the same two curves
 // again and again (the pieces of edges cut on the column against their neighbours' pieces), so the
-// answers are kept for the column; past kMaxColumnPairs pairs they are computed afresh.
+// answers are kept for the column in a small table indexed by the pair; an entry of an earlier column (an
+// older stamp) or of another pair in its place is computed afresh.
 int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
 {
-    for (const Kg3PairCrossings& known : pairCrossings_) {
-        if (known.a == &a && known.b == &b) {
-            found[0] = known.points[0];
-            found[1] = known.points[1];
-            return known.count;
-        }
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&a) * 31 + reinterpret_cast<std::uintptr_t>(&b);
+    Kg3PairCrossings& known = pairCrossings_[(key >> 4) % kPairTableSize];
+    if (known.stamp == columnStamp_ && known.a == &a && known.b == &b) {
+        found[0] = known.points[0];
+        found[1] = known.points[1];
+        return known.count;
     }
     const bool segments = !a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind);
     int n = 0;
@@ -367,8 +432,7 @@ int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPo
         n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
                      : Kg3CrossCandidates(a, b, &found[0], &found[1]);
     }
-    if (pairCrossings_.size() < kMaxColumnPairs)
-        pairCrossings_.push_back({&a, &b, n, {found[0], found[1]}});
+    known = {&a, &b, columnStamp_, n, {found[0], found[1]}};
     return n;
 }
 
@@ -396,7 +460,11 @@ int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, Kg
     if (a.IsArc() && b.IsArc() && !ArcsMayCrossHere(a, b))
         return 0;
     KgeoPoint found[2] = {};   // copied into the column's answers whatever the count
-    const int n = SourceCrossings(*a.curve, *b.curve, found);
+    int n = 0;
+    if (const int axis = axisParallelCrossing(a, b, &found[0]); axis >= 0)
+        n = axis;
+    else
+        n = SourceCrossings(*a.curve, *b.curve, found);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
@@ -543,12 +611,51 @@ void Kg3SweepStatus::TestColumnCrossings()
                 TestOnColumn(v, vertical_[j]);
         }
     }
+    TestEndingAgainstChanged();
+}
+
+// A crossing that an ending edge e and an active edge a can add to the column is a crossing of their source
+// curves rounded onto the column: the true crossing lies within half a unit of it, so both curves pass
+// within the strip of half a unit around the column at the crossing's y, give or take half a unit. Each
+// edge is so reduced to its y band over the strip (over its left half for an ending edge), and only pairs
+// whose bands meet are tested: sorted by band, the pairs are found by a sweep over y instead of testing
+// every ending edge against every changed one.
+void Kg3SweepStatus::TestEndingAgainstChanged()
+{
+    if (endingSlots_.empty())
+        return;
+    bands_.clear();
+    for (Kg3SweepEdge* a : changed_) {
+        if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
+            bands_.push_back(StripBand(a, x_ - 0.5, x_ + 0.5));
+    }
+    if (bands_.empty())
+        return;
+    std::sort(bands_.begin(), bands_.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
+    double widest = 0;
+    for (const EdgeBand& b : bands_)
+        widest = std::max(widest, b.high - b.low);
     for (const std::size_t slot : endingSlots_) {
-        for (Kg3SweepEdge* a : changed_) {
-            if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
-                TestOnColumn(leftOrder_[slot], a);
+        Kg3SweepEdge* e = leftOrder_[slot];
+        const EdgeBand eb = StripBand(e, x_ - 0.5, x_);
+        auto it = std::lower_bound(bands_.begin(), bands_.end(), eb.low - widest,
+                                   [](const EdgeBand& b, double y) { return b.low < y; });
+        for (; it != bands_.end() && it->low <= eb.high; ++it) {
+            if (it->high >= eb.low)
+                TestOnColumn(e, it->edge);
         }
     }
+}
+
+// The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
+// margin for the rounding of the doubles (larger for an arc, whose root loses digits near its extreme).
+Kg3SweepStatus::EdgeBand Kg3SweepStatus::StripBand(Kg3SweepEdge* e, double x0, double x1)
+{
+    const double a = e->YAt(x0), b = e->YAt(x1);
+    double margin = 1;
+    if (e->IsArc())
+        margin += 1e-6 * static_cast<const Kg3Arc*>(e->curve)->circle.Radius();
+    return {std::min(a, b) - margin, std::max(a, b) + margin, e};
 }
 
 // Rounds until no new column point appears: edges passing through the cell of a column point are cut
@@ -563,13 +670,16 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
         TestNeighbours(requeue);
         WalkBundles();
         TestColumnCrossings();
+        const Kg3YBand added = BandOf(known);
         SortPoints();
         if (points_.size() == known)
             break;
         ClearChanged();
-        SplitPassing();
+        SortForced();
+        SplitPassing(added);
         InsertPending();
     }
+    SortForced();
     SplitTouching();
 }
 
@@ -599,6 +709,39 @@ Kg3YBand Kg3SweepStatus::NearColumnPoints() const
     return {static_cast<std::int64_t>(points_.front().y) - 1, static_cast<std::int64_t>(points_.back().y) + 1};
 }
 
+// The slots of the left order come by their places on the column, so the pieces' y ranges mostly rise from
+// one slot to the next: the cursor moves from where it stood, and jumps by bisection only when the range
+// is far off (a steep piece).
+bool Kg3SweepStatus::PointCursor::AnyNear(const std::vector<KgeoPoint>& points, const Kg3SlotKey& key)
+{
+    constexpr std::size_t kWalk = 8;
+    const std::int64_t low = std::int64_t{key.yMin} - 1, high = std::int64_t{key.yMax} + 1;
+    const auto below = [low](const KgeoPoint& p) { return p.y < low; };
+    std::size_t steps = 0;
+    while (at > 0 && !below(points[at - 1]) && ++steps < kWalk)
+        --at;
+    while (at < points.size() && below(points[at]) && ++steps < kWalk)
+        ++at;
+    if (steps >= kWalk)
+        at = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), below) - points.begin());
+    return at < points.size() && points[at].y <= high;
+}
+
+Kg3YBand Kg3SweepStatus::BandOf(std::size_t first) const
+{
+    Kg3YBand band{INT64_MAX, INT64_MIN};
+    for (std::size_t i = first; i < points_.size(); ++i) {
+        band.low = std::min<std::int64_t>(band.low, points_[i].y - std::int64_t{1});
+        band.high = std::max<std::int64_t>(band.high, points_[i].y + std::int64_t{1});
+    }
+    return band;
+}
+
+void Kg3SweepStatus::SortForced()
+{
+    std::sort(forced_.begin(), forced_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 // Column points whose unit cell the edge's source curve passes through, other than its own ends.
 void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const
 {
@@ -616,18 +759,23 @@ void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* 
                 out->push_back(*it);
         }
     }
-    for (const auto& [edge, p] : forced_) {
-        if (edge == &e && !isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
+    const auto byEdge = [](const std::pair<Kg3SweepEdge*, KgeoPoint>& f, const Kg3SweepEdge* edge) { return f.first < edge; };
+    for (auto f = std::lower_bound(forced_.begin(), forced_.end(), &e, byEdge); f != forced_.end() && f->first == &e; ++f) {
+        const KgeoPoint& p = f->second;
+        if (!isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
             out->push_back(p);
     }
 }
 
-void Kg3SweepStatus::SplitPassing()
+// Edges passing through the cells of the points added in the last round (those of the earlier points were
+// cut before): the band of the new points is the first filter.
+void Kg3SweepStatus::SplitPassing(const Kg3YBand& near)
 {
-    const Kg3YBand near = NearColumnPoints();
+    PointCursor cursor;
     for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
         // The left order holds no edge that starts here; its passing edges are the slots not ending here.
-        if (slotKeys_[slot].rightX != x_ && near.Meets(slotKeys_[slot]))
+        const Kg3SlotKey& key = slotKeys_[slot];
+        if (key.rightX != x_ && near.Meets(key) && cursor.AnyNear(points_, key))
             CutPassing(leftOrder_[slot], slot);
     }
 }

@@ -41,18 +41,20 @@ struct Kg3YBand {
     bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
 };
 
-// The crossings of two source curves (in the order asked): for two segments the crossing inside both,
-// for pairs with an arc the candidates of Kg3CrossPoints before its span tests.
+// The crossings of two source curves (in the order asked) found on the column of the stamp: for two
+// segments the crossing inside both, for pairs with an arc the candidates of Kg3CrossPoints before its span
+// tests.
 struct Kg3PairCrossings {
-    const Kg3Curve* a;
-    const Kg3Curve* b;
-    int count;
+    const Kg3Curve* a = nullptr;
+    const Kg3Curve* b = nullptr;
+    std::uint64_t stamp = 0;
+    int count = 0;
     KgeoPoint points[2];
 };
 
 class Kg3SweepStatus {
 public:
-    static constexpr std::size_t kMaxColumnPairs = 32;   // pairs whose crossings a column keeps
+    static constexpr std::size_t kPairTableSize = 64;   // the crossings a column keeps, by pair
 
     explicit Kg3SweepStatus(Kg3EdgePool* pool) : pool_(pool) {}
 
@@ -71,6 +73,7 @@ private:
     // Crossings and cuts.
     void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);
     void InsertPending();
+    Kg3SweepEdge* ActiveNear(double y) const;
     void AddEnd(Kg3SweepEdge* e);
     void Retire(Kg3SweepEdge* e, std::size_t slot);
     void CutPassing(Kg3SweepEdge* e, std::size_t slot);
@@ -79,7 +82,8 @@ private:
     void ClearChanged();
     void TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue);
     int RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const;
-    bool Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const;
+    bool Below(const Kg3SweepEdge& e, Kg3SweepEdge* a, double eY, Kg3SweepEdge** tie) const;
+    bool Coincide(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY) const;
     void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
     int SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
@@ -90,9 +94,22 @@ private:
     double ColumnY(const Kg3SweepEdge& e) const;
     void WalkBundles();
     void TestColumnCrossings();
+    void TestEndingAgainstChanged();
+    struct EdgeBand {
+        double low, high;
+        Kg3SweepEdge* edge;
+    };
+    static EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
     void CollectColumnPoints();
     void SortPoints();
-    void SplitPassing();
+    void SplitPassing(const Kg3YBand& near);
+    Kg3YBand BandOf(std::size_t first) const;   // the points from the index on, within a unit
+    void SortForced();                          // by edge, for HotPixelsOf's look-ups
+    // Whether a column point lies within a unit of a piece's y range, for the walks of the left order.
+    struct PointCursor {
+        std::size_t at = 0;   // the first point at or above the last range's bottom
+        bool AnyNear(const std::vector<KgeoPoint>& points, const Kg3SlotKey& key);
+    };
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
@@ -134,8 +151,11 @@ private:
     std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
     std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
     std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
-    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge
+    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge (sorted
+                                                                // by edge before the cuts read them)
     std::vector<KgeoPoint> scratch_;
     std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
-    std::vector<Kg3PairCrossings> pairCrossings_;      // source pairs tested on this column
+    Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
+    std::uint64_t columnStamp_ = 1;                    // counts the columns
+    std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
 };
