@@ -23,35 +23,51 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
     edges_.TakeAll(list);
 }
 
-// Sorted by start point (y, then x) and around one start point by the turning order of the output curves.
+// Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
+// first by start point and direction class with plain integer keys (the list order breaking ties, so the
+// sort is stable), then each run of edges that leave one point in one class by the exact order of their
+// curves.
 void Kg3LoopCollector::Build()
 {
+    struct Key {
+        std::int32_t y, x;
+        int cls;
+        std::uint32_t index;
+        bool operator<(const Key& o) const
+        {
+            return y != o.y ? y < o.y : x != o.x ? x < o.x : cls != o.cls ? cls < o.cls : index < o.index;
+        }
+    };
     std::vector<Kg3SweepEdge*> edges;
     std::vector<Kg3Curve*> curves;
+    std::vector<Key> keys;
     for (Kg3SweepEdge* e = edges_.Head(); e; e = e->next) {
+        Kg3Curve* c = e->MakeCurve();
+        keys.push_back({e->P.y, e->P.x, Kg3CurveClass(e->P.x, e->P.y, *c), static_cast<std::uint32_t>(edges.size())});
         edges.push_back(e);
-        curves.push_back(e->MakeCurve());
+        curves.push_back(c);
     }
-    std::vector<int> classes(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i)
-        classes[i] = Kg3CurveClass(edges[i]->P.x, edges[i]->P.y, *curves[i]);
-    std::vector<std::size_t> order(edges.size());
-    std::iota(order.begin(), order.end(), 0);
-    // A stable merge sort: it never leaves the array, whatever the comparisons of degenerate curves say.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const KgeoPoint& pa = edges[a]->P;
-        const KgeoPoint& pb = edges[b]->P;
-        if (!(pa == pb))
-            return pointBefore(pa, pb);
-        if (classes[a] != classes[b])
-            return classes[a] < classes[b];
-        return Kg3CompareCurvesAtPoint(pa.x, pa.y, *curves[a], *curves[b]) < 0;
-    });
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t first = 0; first < keys.size();) {
+        std::size_t end = first + 1;
+        while (end < keys.size() && keys[end].y == keys[first].y && keys[end].x == keys[first].x && keys[end].cls == keys[first].cls)
+            ++end;
+        if (end - first > 1) {
+            // A stable merge sort: it never leaves the range, whatever the comparisons of degenerate curves say.
+            std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(end),
+                             [&](const Key& a, const Key& b) {
+                                 return Kg3CompareCurvesAtPoint(a.x, a.y, *curves[a.index], *curves[b.index]) < 0;
+                             });
+        }
+        first = end;
+    }
     slotEdges_.clear();
     slotCurves_.clear();
-    for (std::size_t i : order) {
-        slotEdges_.push_back(edges[i]);
-        slotCurves_.push_back(curves[i]);
+    slotStarts_.clear();
+    for (const Key& k : keys) {
+        slotEdges_.push_back(edges[k.index]);
+        slotCurves_.push_back(curves[k.index]);
+        slotStarts_.push_back(edges[k.index]->P);
     }
     const std::size_t n = slotEdges_.size();
     used_.assign(n, 0);
@@ -60,7 +76,6 @@ void Kg3LoopCollector::Build()
     nextOpen_ = nextFree_;
     waitingOn_.assign(n, -1);
     nextWaiting_.assign(n, -1);
-    returning_.assign(n, 0);
     built_ = true;
 }
 
@@ -116,12 +131,11 @@ int Kg3LoopCollector::ReturningEdge(int candidate) const
 
 std::pair<std::size_t, std::size_t> Kg3LoopCollector::Leaving(const KgeoPoint& p) const
 {
-    const auto lo = std::lower_bound(slotEdges_.begin(), slotEdges_.end(), p,
-                                     [](const Kg3SweepEdge* e, const KgeoPoint& q) { return pointBefore(e->P, q); });
+    const auto lo = std::lower_bound(slotStarts_.begin(), slotStarts_.end(), p, pointBefore);
     auto hi = lo;
-    while (hi != slotEdges_.end() && (*hi)->P == p)
+    while (hi != slotStarts_.end() && *hi == p)
         ++hi;
-    return {static_cast<std::size_t>(lo - slotEdges_.begin()), static_cast<std::size_t>(hi - slotEdges_.begin())};
+    return {static_cast<std::size_t>(lo - slotStarts_.begin()), static_cast<std::size_t>(hi - slotStarts_.begin())};
 }
 
 // The first free slot whose edge does not sit on a slit (an edge from its end leads straight back to its
@@ -152,44 +166,15 @@ int Kg3LoopCollector::ChooseStart()
         nextWaiting_[candidate] = waitingOn_[back];
         waitingOn_[back] = candidate;
     }
-    // Every free slot sits on a slit: the walk from the first free slot picks among their returning edges.
+    // Every free slot sits on a slit: the candidates have run out. When the only slots left are one slit
+    // (the first free slot and its returning edge), the returning edge is taken, else the first free slot.
     const int first = FirstFree(0);
     if (first < 0)
         return -1;
-    const int start = StartFrom(first);
-    for (const int i : passedOver_)
-        returning_[i] = 0;
-    passedOver_.clear();
-    return start;
-}
-
-// The search of ChooseStart from the first free slot. The returning edges it passes over are marked in
-// returning_ and listed in passedOver_, so that the marks are cleared in time proportional to their number
-// and not to the whole array, once per traced loop.
-int Kg3LoopCollector::StartFrom(int first)
-{
-    int returning = -1;
-    for (int candidate = first; candidate >= 0;) {
-        const Kg3SweepEdge& s = *slotEdges_[candidate];
-        const auto [lo, hi] = Leaving(s.Q);
-        int back = -1;
-        for (std::size_t i = lo; i < hi && back < 0; ++i) {
-            if (!used_[i] && static_cast<int>(i) != candidate && slotEdges_[i]->Q == s.P)
-                back = static_cast<int>(i);
-        }
-        if (back < 0)
-            return candidate;
-        if (!returning_[back]) {
-            returning_[back] = 1;
-            passedOver_.push_back(back);
-        }
-        returning = back;
-        int next = FirstFree(static_cast<std::size_t>(candidate) + 1);
-        while (next >= 0 && returning_[next])
-            next = FirstFree(static_cast<std::size_t>(next) + 1);
-        candidate = next;
-    }
-    return returning >= 0 && !used_[returning] ? returning : first;
+    const int back = ReturningEdge(first);
+    if (back >= 0 && FirstFree(static_cast<std::size_t>(first) + 1) == back && FirstFree(static_cast<std::size_t>(back) + 1) < 0)
+        return back;
+    return first;
 }
 
 // The slot that continues the loop from the end of the current edge, -1 at a dead end.
@@ -282,13 +267,13 @@ void Kg3LoopCollector::Release()
     }
     slotEdges_.clear();
     slotCurves_.clear();
+    slotStarts_.clear();
     used_.clear();
     nextFree_.clear();
     nextOpen_.clear();
     waitingOn_.clear();
     nextWaiting_.clear();
     recheck_ = {};
-    returning_.clear();
     while (Kg3SweepEdge* e = edges_.Head()) {
         edges_.Remove(e);
         pool_->Free(e);

@@ -41,7 +41,6 @@ public:
 private:
     void Build();
     int ChooseStart();
-    int StartFrom(int first);
     int NextEdge(int current, Kg3TraceMode traceMode) const;
     int FirstFree(std::size_t from);
     void MarkUsed(int slot);
@@ -58,6 +57,7 @@ private:
     // The tracing array: per slot the edge, its output curve and whether it is used up.
     std::vector<Kg3SweepEdge*> slotEdges_;
     std::vector<Kg3Curve*> slotCurves_;
+    std::vector<KgeoPoint> slotStarts_;   // the edges' start points, for the bisections
     std::vector<char> used_;
     // Per slot (and one past the end): a slot at or after it that may be free (nextFree_), or free and not
     // on a known slit (nextOpen_).
@@ -67,6 +67,4 @@ private:
     std::vector<int> waitingOn_;
     std::vector<int> nextWaiting_;
     std::priority_queue<int, std::vector<int>, std::greater<int>> recheck_;   // whose slit has closed
-    std::vector<char> returning_;     // slots passed over by the start search; all clear between searches
-    std::vector<int> passedOver_;     // the slots marked in returning_
 };

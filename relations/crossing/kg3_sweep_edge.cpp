@@ -193,6 +193,7 @@ Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
     Kg3SweepEdge* e = Allocate();
     *e = source;
     e->prev = e->next = nullptr;
+    e->flags &= ~Kg3SweepEdge::kSteepListed;
     return e;
 }
 

@@ -5,6 +5,7 @@
 // frees wholesale, and sit in at most one intrusive list at a time (the links are the edge's own).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
     static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
     static constexpr std::uint32_t kArc = 8;               // the curve is an arc
+    static constexpr std::uint32_t kSteepListed = 16;      // in the sweep's list of steep edges (not copied)
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
@@ -44,6 +46,8 @@ struct Kg3SweepEdge {
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     bool IsArc() const { return (flags & kArc) != 0; }
+    // A segment at most 45 degrees steep: over a unit of x its y moves by at most a unit.
+    bool IsFlat() const { return !IsArc() && std::fabs(slope) <= 1; }
     // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
     // finding candidates for the exact tests only.
     double YAt(double x) const;

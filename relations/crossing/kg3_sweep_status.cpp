@@ -100,46 +100,87 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         else
             pending_.push_back(e);
     }
-    // The column points are known before the active list is walked: the ends of vertical and starting
+    // The column points are known before the left order is looked at: the ends of vertical and starting
     // edges, and the right ends of the edges ending here (kept by right x in a heap).
+    actions_.clear();
     while (!ends_.empty() && ends_.front().first <= x) {
         const auto [endX, e] = ends_.front();
         std::pop_heap(ends_.begin(), ends_.end(), std::greater<>());
         ends_.pop_back();
-        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e))
+        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e)) {
             points_.push_back(e->Right());
+            actions_.push_back(e->slot);
+        }
     }
     CollectColumnPoints();
-    // One walk of the left order (the active list, kept as an array between columns so that the walk
-    // reads consecutive memory): the winding number below each edge; the edges ending here leave the list
-    // (their neighbours become new to each other); edges passing through the cell of a column point are cut
-    // there and placed again with the new edges, so that the list holds only edges that keep their order
-    // across the column when the new ones are placed.
     assert(LeftOrderIsActiveList());
+    // The winding number below each slot of the left order (the active list, kept as an array between
+    // columns), then, in slot order, the slots to act on: the edges ending here leave the list (their
+    // neighbours become new to each other); edges passing through the cell of a column point are cut there
+    // and placed again with the new edges, so that the list holds only edges that keep their order across
+    // the column when the new ones are placed.
     const std::size_t count = leftOrder_.size();
     windBelow_.resize(count);
-    const Kg3YBand band = NearColumnPoints();
-    // Nothing below resizes the keys or the winding numbers, so the walk keeps their addresses.
-    const Kg3SlotKey* keys = slotKeys_.data();
-    int* windBelow = windBelow_.data();
     int wind = 0;
-    PointCursor cursor;
     for (std::size_t slot = 0; slot < count; ++slot) {
-        const Kg3SlotKey key = keys[slot];   // a copy: retiring the slot writes its key
-        windBelow[slot] = wind;
-        wind += key.contribution;
-        if (__builtin_expect(key.rightX != x && (!band.Meets(key) || !cursor.AnyNear(points_, key)), 1))
-            continue;
-        if (key.rightX == x) {
-            Kg3SweepEdge* e = leftOrder_[slot];
+        windBelow_[slot] = wind;
+        wind += slotKeys_[slot].contribution;
+    }
+    AddPassingNear(points_);
+    std::sort(actions_.begin(), actions_.end());
+    actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
+    for (const std::size_t slot : actions_) {
+        Kg3SweepEdge* e = leftOrder_[slot];
+        if (slotKeys_[slot].rightX == x) {
             if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
                 endHints_.emplace_back(e->Right(), near);
             Retire(e, slot);
         } else {
-            CutPassing(leftOrder_[slot], slot);
+            CutPassing(e, slot);
         }
     }
     InsertPending();
+}
+
+// The slots of passing edges that may pass through the cell of one of the points (sorted by y): a flat
+// edge meets the column within a unit and a half of such a point, so for each point the left order is
+// searched by place (the places rise with the slot, and each slot is looked at once); the steep edges and
+// the arcs, few in board shapes, are looked at one by one.
+void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
+{
+    if (points.empty())
+        return;
+    constexpr double kReach = 2;   // a unit and a half, and the rounding of the doubles
+    const std::size_t n = leftOrder_.size();
+    std::size_t from = 0;
+    for (const KgeoPoint& p : points) {
+        const double y = p.y;
+        std::size_t slot = std::max(from, SlotsBelow(y - kReach));
+        for (; slot < n && PositionOnColumn(*leftOrder_[slot], true) <= y + kReach; ++slot) {
+            if (slotKeys_[slot].rightX != x_ && leftOrder_[slot]->IsFlat())
+                actions_.push_back(slot);
+        }
+        from = slot;
+    }
+    const Kg3YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
+    PointCursor cursor;
+    for (const Kg3SweepEdge* e : steep_) {
+        const std::size_t slot = e->slot;
+        if (slot < n && leftOrder_[slot] == e && slotKeys_[slot].rightX != x_ && band.Meets(slotKeys_[slot])
+            && cursor.AnyNear(points, slotKeys_[slot]))
+            actions_.push_back(slot);
+    }
+}
+
+// Forgets the steep edges that left the active list (before any of them is freed).
+void Kg3SweepStatus::DropInactiveSteep()
+{
+    std::erase_if(steep_, [](Kg3SweepEdge* e) {
+        if (e->flags & Kg3SweepEdge::kActive)
+            return false;
+        e->flags &= ~Kg3SweepEdge::kSteepListed;
+        return true;
+    });
 }
 
 Kg3SlotKey Kg3SweepStatus::KeyOf(const Kg3SweepEdge& e)
@@ -401,6 +442,10 @@ void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
     }
     active_.InsertBefore(above, e);
     e->flags |= Kg3SweepEdge::kActive;
+    if (!e->IsFlat() && !(e->flags & Kg3SweepEdge::kSteepListed)) {
+        e->flags |= Kg3SweepEdge::kSteepListed;
+        steep_.push_back(e);
+    }
     AddEnd(e);
 }
 
@@ -670,13 +715,15 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
         TestNeighbours(requeue);
         WalkBundles();
         TestColumnCrossings();
-        const Kg3YBand added = BandOf(known);
+        added_.assign(points_.begin() + static_cast<std::ptrdiff_t>(known), points_.end());
         SortPoints();
         if (points_.size() == known)
             break;
         ClearChanged();
         SortForced();
-        SplitPassing(added);
+        std::sort(added_.begin(), added_.end(), byY);
+        added_.erase(std::unique(added_.begin(), added_.end()), added_.end());
+        SplitPassing(added_);
         InsertPending();
     }
     SortForced();
@@ -702,13 +749,6 @@ void Kg3SweepStatus::CollectColumnPoints()
     SortPoints();
 }
 
-Kg3YBand Kg3SweepStatus::NearColumnPoints() const
-{
-    if (points_.empty())
-        return {INT64_MAX, INT64_MIN};
-    return {static_cast<std::int64_t>(points_.front().y) - 1, static_cast<std::int64_t>(points_.back().y) + 1};
-}
-
 // The slots of the left order come by their places on the column, so the pieces' y ranges mostly rise from
 // one slot to the next: the cursor moves from where it stood, and jumps by bisection only when the range
 // is far off (a steep piece).
@@ -725,16 +765,6 @@ bool Kg3SweepStatus::PointCursor::AnyNear(const std::vector<KgeoPoint>& points, 
     if (steps >= kWalk)
         at = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), below) - points.begin());
     return at < points.size() && points[at].y <= high;
-}
-
-Kg3YBand Kg3SweepStatus::BandOf(std::size_t first) const
-{
-    Kg3YBand band{INT64_MAX, INT64_MIN};
-    for (std::size_t i = first; i < points_.size(); ++i) {
-        band.low = std::min<std::int64_t>(band.low, points_[i].y - std::int64_t{1});
-        band.high = std::max<std::int64_t>(band.high, points_[i].y + std::int64_t{1});
-    }
-    return band;
 }
 
 void Kg3SweepStatus::SortForced()
@@ -768,16 +798,15 @@ void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* 
 }
 
 // Edges passing through the cells of the points added in the last round (those of the earlier points were
-// cut before): the band of the new points is the first filter.
-void Kg3SweepStatus::SplitPassing(const Kg3YBand& near)
+// cut before).
+void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added)
 {
-    PointCursor cursor;
-    for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
-        // The left order holds no edge that starts here; its passing edges are the slots not ending here.
-        const Kg3SlotKey& key = slotKeys_[slot];
-        if (key.rightX != x_ && near.Meets(key) && cursor.AnyNear(points_, key))
-            CutPassing(leftOrder_[slot], slot);
-    }
+    actions_.clear();
+    AddPassingNear(added);
+    std::sort(actions_.begin(), actions_.end());
+    actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
+    for (const std::size_t slot : actions_)
+        CutPassing(leftOrder_[slot], slot);
 }
 
 void Kg3SweepStatus::SplitTouching()

@@ -102,8 +102,9 @@ private:
     static EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
     void CollectColumnPoints();
     void SortPoints();
-    void SplitPassing(const Kg3YBand& near);
-    Kg3YBand BandOf(std::size_t first) const;   // the points from the index on, within a unit
+    void SplitPassing(const std::vector<KgeoPoint>& added);
+    void AddPassingNear(const std::vector<KgeoPoint>& points);
+    void DropInactiveSteep();
     void SortForced();                          // by edge, for HotPixelsOf's look-ups
     // Whether a column point lies within a unit of a piece's y range, for the walks of the left order.
     struct PointCursor {
@@ -113,10 +114,6 @@ private:
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
-    // The band within a unit of the column points' y range: a piece whose y range misses it has no
-    // hot pixel (the first filter of HotPixelsOf, which most edges of a column fail). The crossings on the
-    // column noted for an edge lie in its box and are column points as well, so they are inside it too.
-    Kg3YBand NearColumnPoints() const;
     void HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const;
     bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x_; }
     bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x_; }
@@ -158,4 +155,7 @@ private:
     Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
     std::uint64_t columnStamp_ = 1;                    // counts the columns
     std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
+    std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
+    std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
+    std::vector<Kg3SweepEdge*> steep_;                 // active edges that are not flat (kSteepListed)
 };
