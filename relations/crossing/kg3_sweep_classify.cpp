@@ -113,7 +113,6 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
     });
     const std::size_t n = leftOrder_.size();
-    const int total = n == 0 ? 0 : windBelow_[n - 1] + leftOrder_[n - 1]->Contribution();
     for (std::size_t first = 0; first < vertical_.size();) {
         std::size_t end = first;
         int ups = 0;
@@ -125,7 +124,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         const int downs = static_cast<int>(end - first) - ups;
         const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
         const std::size_t below = SlotsBelow(mid);
-        const int wl = below < n ? windBelow_[below] : total;
+        const int wl = WindBelowSlot(below);
         const int wr = wl + ups - downs;
         const bool beyondAll = below == 0 || below == n;
         Kg3SweepEdge* chosen = nullptr;
@@ -179,7 +178,6 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 void Kg3SweepStatus::ClearColumn()
 {
     ClearChanged();
-    windBelow_.clear();
     CarryLeftOrder();
     endingSlots_.clear();
     starting_.clear();

@@ -46,8 +46,9 @@ struct Kg3SweepEdge {
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     bool IsArc() const { return (flags & kArc) != 0; }
-    // A segment at most 45 degrees steep: over a unit of x its y moves by at most a unit.
-    bool IsFlat() const { return !IsArc() && std::fabs(slope) <= 1; }
+    // An arc, or a segment whose y moves by more than kSteepSlope units over a unit of x.
+    static constexpr double kSteepSlope = 64;
+    bool IsSteep() const { return IsArc() || std::fabs(slope) > kSteepSlope; }
     // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
     // finding candidates for the exact tests only.
     double YAt(double x) const;

@@ -114,18 +114,10 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     }
     CollectColumnPoints();
     assert(LeftOrderIsActiveList());
-    // The winding number below each slot of the left order (the active list, kept as an array between
-    // columns), then, in slot order, the slots to act on: the edges ending here leave the list (their
-    // neighbours become new to each other); edges passing through the cell of a column point are cut there
-    // and placed again with the new edges, so that the list holds only edges that keep their order across
-    // the column when the new ones are placed.
-    const std::size_t count = leftOrder_.size();
-    windBelow_.resize(count);
-    int wind = 0;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        windBelow_[slot] = wind;
-        wind += slotKeys_[slot].contribution;
-    }
+    // In slot order of the left order (the active list, kept as an array between columns), the slots to act
+    // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
+    // through the cell of a column point are cut there and placed again with the new edges, so that the
+    // list holds only edges that keep their order across the column when the new ones are placed.
     AddPassingNear(points_);
     std::sort(actions_.begin(), actions_.end());
     actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
@@ -142,22 +134,22 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     InsertPending();
 }
 
-// The slots of passing edges that may pass through the cell of one of the points (sorted by y): a flat
-// edge meets the column within a unit and a half of such a point, so for each point the left order is
-// searched by place (the places rise with the slot, and each slot is looked at once); the steep edges and
-// the arcs, few in board shapes, are looked at one by one.
+// The slots of passing edges that may pass through the cell of one of the points (sorted by y): a segment
+// of slope s meets the column within 1 + |s| / 2 of such a point, so for each point the left order is
+// searched by place for segments up to the steep slope (the places rise with the slot, and each slot is
+// looked at once); the steep segments and the arcs, few in board shapes, are looked at one by one.
 void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
 {
     if (points.empty())
         return;
-    constexpr double kReach = 2;   // a unit and a half, and the rounding of the doubles
+    constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
     const std::size_t n = leftOrder_.size();
     std::size_t from = 0;
     for (const KgeoPoint& p : points) {
         const double y = p.y;
         std::size_t slot = std::max(from, SlotsBelow(y - kReach));
         for (; slot < n && PositionOnColumn(*leftOrder_[slot], true) <= y + kReach; ++slot) {
-            if (slotKeys_[slot].rightX != x_ && leftOrder_[slot]->IsFlat())
+            if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteep())
                 actions_.push_back(slot);
         }
         from = slot;
@@ -255,8 +247,24 @@ void Kg3SweepStatus::CarryLeftOrder()
     }
     copySurvivors(last);
     const bool moved = nextOrder_.size() != last - first;
+    // The winding numbers below the rebuilt slots follow from the one below the first of them; above the
+    // rebuilt slots they change only when the rebuilt ones add up differently (seldom: edges mostly start
+    // and end in pairs that cancel).
+    const int base = WindBelowSlot(first);
+    const int oldAbove = WindBelowSlot(last);
+    nextWinds_.clear();
+    int wind = base;
+    for (const Kg3SlotKey& key : nextKeys_) {
+        nextWinds_.push_back(wind);
+        wind += key.contribution;
+    }
     splice(&leftOrder_, first, last, nextOrder_);
     splice(&slotKeys_, first, last, nextKeys_);
+    splice(&windBelow_, first, last, nextWinds_);
+    if (const int delta = wind - oldAbove; delta != 0) {
+        for (std::size_t i = first + nextWinds_.size(); i < windBelow_.size(); ++i)
+            windBelow_[i] += delta;
+    }
     const std::size_t end = moved ? leftOrder_.size() : first + nextOrder_.size();
     for (std::size_t i = first; i < end; ++i)
         leftOrder_[i]->slot = static_cast<std::uint32_t>(i);
@@ -265,15 +273,24 @@ void Kg3SweepStatus::CarryLeftOrder()
 bool Kg3SweepStatus::LeftOrderIsActiveList() const
 {
     std::size_t slot = 0;
+    int wind = 0;
     for (const Kg3SweepEdge* e = active_.Head(); e; e = e->next, ++slot) {
-        if (slot >= leftOrder_.size() || leftOrder_[slot] != e || e->slot != slot)
+        if (slot >= leftOrder_.size() || leftOrder_[slot] != e || e->slot != slot || windBelow_[slot] != wind)
             return false;
         const Kg3SlotKey key = KeyOf(*e), kept = slotKeys_[slot];
         if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
             || key.contribution != kept.contribution)
             return false;
+        wind += key.contribution;
     }
-    return slot == leftOrder_.size();
+    return slot == leftOrder_.size() && windBelow_.size() == leftOrder_.size();
+}
+
+int Kg3SweepStatus::WindBelowSlot(std::size_t slot) const
+{
+    if (slot < windBelow_.size())
+        return windBelow_[slot];
+    return windBelow_.empty() ? 0 : windBelow_.back() + slotKeys_.back().contribution;
 }
 
 // An edge that ends on the column (the one in the slot) leaves the active list.
@@ -442,7 +459,7 @@ void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
     }
     active_.InsertBefore(above, e);
     e->flags |= Kg3SweepEdge::kActive;
-    if (!e->IsFlat() && !(e->flags & Kg3SweepEdge::kSteepListed)) {
+    if (e->IsSteep() && !(e->flags & Kg3SweepEdge::kSteepListed)) {
         e->flags |= Kg3SweepEdge::kSteepListed;
         steep_.push_back(e);
     }

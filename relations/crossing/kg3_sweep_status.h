@@ -127,6 +127,7 @@ private:
     void ClearColumn();
     void CarryLeftOrder();
     bool LeftOrderIsActiveList() const;
+    int WindBelowSlot(std::size_t slot) const;   // the winding number below the slot (above all: the total)
     static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
 
     Kg3EdgePool* pool_;
@@ -139,7 +140,9 @@ private:
     std::vector<Kg3SweepEdge*> nextOrder_;             // CarryLeftOrder's rebuilt slots, and their keys
     std::vector<Kg3SlotKey> nextKeys_;
     std::vector<std::pair<std::int64_t, Kg3SweepEdge*>> runs_;   // edges placed here: lower neighbour's slot
-    std::vector<int> windBelow_;                       // per slot: the winding number just below it
+    std::vector<int> windBelow_;                       // per slot: the winding number just below it (kept
+                                                       // between columns with the left order)
+    std::vector<int> nextWinds_;                       // CarryLeftOrder's rebuilt winding numbers
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
     std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
@@ -157,5 +160,5 @@ private:
     std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
     std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
     std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
-    std::vector<Kg3SweepEdge*> steep_;                 // active edges that are not flat (kSteepListed)
+    std::vector<Kg3SweepEdge*> steep_;                 // active steep edges and arcs (kSteepListed)
 };
