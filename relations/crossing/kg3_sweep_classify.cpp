@@ -183,7 +183,6 @@ void Kg3SweepStatus::ClearColumn()
     starting_.clear();
     endHints_.clear();
     vertical_.clear();
-    points_.clear();
-    forced_.clear();
+    hot_.Clear();
     ++columnStamp_;   // forgets the crossings kept for this column
 }

@@ -108,7 +108,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         std::pop_heap(ends_.begin(), ends_.end(), std::greater<>());
         ends_.pop_back();
         if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e)) {
-            points_.push_back(e->Right());
+            hot_.Add(e->Right());
             actions_.push_back(e->slot);
         }
     }
@@ -118,7 +118,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
     // through the cell of a column point are cut there and placed again with the new edges, so that the
     // list holds only edges that keep their order across the column when the new ones are placed.
-    AddPassingNear(points_);
+    AddPassingNear(hot_.Points());
     std::sort(actions_.begin(), actions_.end());
     actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
     for (const std::size_t slot : actions_) {
@@ -155,11 +155,11 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
         from = slot;
     }
     const Kg3YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
-    PointCursor cursor;
+    Kg3HotPixels::Cursor cursor;
     for (const Kg3SweepEdge* e : steep_) {
         const std::size_t slot = e->slot;
         if (slot < n && leftOrder_[slot] == e && slotKeys_[slot].rightX != x_ && band.Meets(slotKeys_[slot])
-            && cursor.AnyNear(points, slotKeys_[slot]))
+            && cursor.AnyNear(points, slotKeys_[slot].yMin, slotKeys_[slot].yMax))
             actions_.push_back(slot);
     }
 }
@@ -310,7 +310,7 @@ void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 {
     scratch_.clear();
-    HotPixelsOf(*e, &scratch_);
+    hot_.CellsOf(*e, x_, &scratch_);
     if (scratch_.empty())
         return;
     SplitEdge(e, &scratch_, slot);
@@ -559,13 +559,6 @@ void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3S
     }
 }
 
-void Kg3SweepStatus::AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
-{
-    forced_.emplace_back(a, p);
-    forced_.emplace_back(b, p);
-    points_.push_back(p);
-}
-
 // Neighbours that are new to each other are tested for crossings.
 void Kg3SweepStatus::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 {
@@ -594,7 +587,7 @@ void Kg3SweepStatus::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3S
     const KgeoPoint* nearest = nullptr;
     for (int i = 0; i < n; ++i) {
         if (found[i].x == x_)
-            AddForced(a, b, found[i]);
+            hot_.AddCrossing(a, b, found[i]);
         else if (!nearest || found[i].x < nearest->x)
             nearest = &found[i];
     }
@@ -611,7 +604,7 @@ void Kg3SweepStatus::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
     const int n = CrossingsOf(*a, *b, found);
     for (int i = 0; i < n; ++i) {
         if (found[i].x == x_)
-            AddForced(a, b, found[i]);
+            hot_.AddCrossing(a, b, found[i]);
     }
 }
 
@@ -728,90 +721,32 @@ Kg3SweepStatus::EdgeBand Kg3SweepStatus::StripBand(Kg3SweepEdge* e, double x0, d
 void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 {
     for (;;) {
-        const std::size_t known = points_.size();
+        const std::size_t known = hot_.Count();
         TestNeighbours(requeue);
         WalkBundles();
         TestColumnCrossings();
-        added_.assign(points_.begin() + static_cast<std::ptrdiff_t>(known), points_.end());
-        SortPoints();
-        if (points_.size() == known)
+        hot_.AddedSince(known, &added_);
+        hot_.Settle();
+        if (hot_.Count() == known)
             break;
         ClearChanged();
-        SortForced();
-        std::sort(added_.begin(), added_.end(), byY);
-        added_.erase(std::unique(added_.begin(), added_.end()), added_.end());
         SplitPassing(added_);
         InsertPending();
     }
-    SortForced();
     SplitTouching();
 }
 
 // ---- cuts at column points ------------------------------------------------------------------------
 
-void Kg3SweepStatus::SortPoints()
-{
-    std::sort(points_.begin(), points_.end(), byY);
-    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
-}
-
 void Kg3SweepStatus::CollectColumnPoints()
 {
     for (const Kg3SweepEdge* v : vertical_) {
-        points_.push_back(v->P);
-        points_.push_back(v->Q);
+        hot_.Add(v->P);
+        hot_.Add(v->Q);
     }
     for (const Kg3SweepEdge* a : pending_)
-        points_.push_back(a->Left());
-    SortPoints();
-}
-
-// The slots of the left order come by their places on the column, so the pieces' y ranges mostly rise from
-// one slot to the next: the cursor moves from where it stood, and jumps by bisection only when the range
-// is far off (a steep piece).
-bool Kg3SweepStatus::PointCursor::AnyNear(const std::vector<KgeoPoint>& points, const Kg3SlotKey& key)
-{
-    constexpr std::size_t kWalk = 8;
-    const std::int64_t low = std::int64_t{key.yMin} - 1, high = std::int64_t{key.yMax} + 1;
-    const auto below = [low](const KgeoPoint& p) { return p.y < low; };
-    std::size_t steps = 0;
-    while (at > 0 && !below(points[at - 1]) && ++steps < kWalk)
-        --at;
-    while (at < points.size() && below(points[at]) && ++steps < kWalk)
-        ++at;
-    if (steps >= kWalk)
-        at = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), below) - points.begin());
-    return at < points.size() && points[at].y <= high;
-}
-
-void Kg3SweepStatus::SortForced()
-{
-    std::sort(forced_.begin(), forced_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-// Column points whose unit cell the edge's source curve passes through, other than its own ends.
-void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const
-{
-    // Only column points within a unit of the piece's own y range, and of the curve's y range over the
-    // column's strip, can lie in its cells.
-    const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
-    auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
-                               [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
-    if (it != points_.end() && it->y <= yHigh) {
-        const double a = e.YAt(x_ - 0.5), b = e.YAt(x_ + 0.5);
-        const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
-        it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
-        for (; it != points_.end() && it->y <= hi; ++it) {
-            if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
-                out->push_back(*it);
-        }
-    }
-    const auto byEdge = [](const std::pair<Kg3SweepEdge*, KgeoPoint>& f, const Kg3SweepEdge* edge) { return f.first < edge; };
-    for (auto f = std::lower_bound(forced_.begin(), forced_.end(), &e, byEdge); f != forced_.end() && f->first == &e; ++f) {
-        const KgeoPoint& p = f->second;
-        if (!isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
-            out->push_back(p);
-    }
+        hot_.Add(a->Left());
+    hot_.Settle();
 }
 
 // Edges passing through the cells of the points added in the last round (those of the earlier points were
@@ -830,12 +765,12 @@ void Kg3SweepStatus::SplitTouching()
 {
     for (Kg3SweepEdge* a : starting_) {
         scratch_.clear();
-        HotPixelsOf(*a, &scratch_);
+        hot_.CellsOf(*a, x_, &scratch_);
         SplitEdge(a, &scratch_, leftOrder_.size());
     }
     for (const std::size_t slot : endingSlots_) {
         scratch_.clear();
-        HotPixelsOf(*leftOrder_[slot], &scratch_);
+        hot_.CellsOf(*leftOrder_[slot], x_, &scratch_);
         SplitEdge(leftOrder_[slot], &scratch_, slot);
     }
     for (std::size_t i = 0; i < vertical_.size(); ++i)
@@ -892,11 +827,8 @@ void Kg3SweepStatus::SplitVertical(Kg3SweepEdge* v)
 {
     const bool up = v->P.y < v->Q.y;
     const std::int32_t lo = v->Ymin(), hi = v->Ymax();
-    auto first = std::upper_bound(points_.begin(), points_.end(), lo,
-                                  [](std::int32_t y, const KgeoPoint& p) { return y < p.y; });
-    auto end = std::lower_bound(points_.begin(), points_.end(), hi,
-                                [](const KgeoPoint& p, std::int32_t y) { return p.y < y; });
-    if (first >= end)
+    const auto [first, end] = hot_.StrictlyBetween(lo, hi);
+    if (first == end)
         return;
     std::vector<KgeoPoint> inner(first, end);
     if (!up)

@@ -16,17 +16,22 @@
 //                  zero-width slits next to the set are kept as pairs. (WindingRange instead records the
 //                  smallest and largest winding numbers met.)
 //
+// The cuts at column points (snap rounding) take their points from Kg3HotPixels.
+//
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
 // top, and no two of them cross left of it; the left order array holds the same edges in the same order,
-// each edge's slot field is its index there and each slot key matches its edge (LeftOrderIsActiveList).
-// Per column, the work outside the walks of the left order (which read only the array and the keys) is
-// bounded by the edges that start, end or change neighbours there, and by the edges whose slot moves.
+// each edge's slot field is its index there, each slot key matches its edge and the winding number below
+// each slot is kept beside it (LeftOrderIsActiveList). Per column, the work is bounded by the edges that
+// start, end, are cut or change neighbours there (found through the heap of right ends and by bisection of
+// the left order near the column points), apart from the shift of the slots above the changed ones and the
+// steep edges and arcs, which are looked at one by one.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "relations/crossing/kg3_hot_pixels.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 // What the walks of the left order read of an edge, kept beside it so that they read consecutive memory:
@@ -90,7 +95,6 @@ private:
     bool ArcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b) const;
     int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
-    void AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
     double ColumnY(const Kg3SweepEdge& e) const;
     void WalkBundles();
     void TestColumnCrossings();
@@ -101,20 +105,12 @@ private:
     };
     static EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
     void CollectColumnPoints();
-    void SortPoints();
     void SplitPassing(const std::vector<KgeoPoint>& added);
     void AddPassingNear(const std::vector<KgeoPoint>& points);
     void DropInactiveSteep();
-    void SortForced();                          // by edge, for HotPixelsOf's look-ups
-    // Whether a column point lies within a unit of a piece's y range, for the walks of the left order.
-    struct PointCursor {
-        std::size_t at = 0;   // the first point at or above the last range's bottom
-        bool AnyNear(const std::vector<KgeoPoint>& points, const Kg3SlotKey& key);
-    };
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
-    void HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const;
     bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x_; }
     bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x_; }
 
@@ -150,9 +146,7 @@ private:
     std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints_;   // where an edge ended, and its neighbour
     std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
     std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
-    std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
-    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge (sorted
-                                                                // by edge before the cuts read them)
+    Kg3HotPixels hot_;                                 // the column points and their cells
     std::vector<KgeoPoint> scratch_;
     std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
     Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
