@@ -113,6 +113,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         }
     }
     CollectColumnPoints();
+    ListSteepFromHere();
     assert(LeftOrderIsActiveList());
     // In slot order of the left order (the active list, kept as an array between columns), the slots to act
     // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
@@ -149,7 +150,7 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
         const double y = p.y;
         std::size_t slot = std::max(from, SlotsBelow(y - kReach));
         for (; slot < n && PositionOnColumn(*leftOrder_[slot], true) <= y + kReach; ++slot) {
-            if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteep())
+            if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteepAt(x_))
                 actions_.push_back(slot);
         }
         from = slot;
@@ -164,11 +165,40 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     }
 }
 
-// Forgets the steep edges that left the active list (before any of them is freed).
+// An active edge goes to the steep list while it is steep at the column, or waits for the column where it
+// becomes so (an arc nearing its vertical tangent).
+void Kg3SweepStatus::ListIfSteep(Kg3SweepEdge* e)
+{
+    if (e->flags & Kg3SweepEdge::kSteepListed)
+        return;
+    if (e->IsSteepAt(x_)) {
+        e->flags |= Kg3SweepEdge::kSteepListed;
+        steep_.push_back(e);
+    } else if (e->steepLow > x_ && e->steepLow <= e->steepHigh) {
+        steepLater_.push_back({e->steepLow, e->id, e});
+        std::push_heap(steepLater_.begin(), steepLater_.end(), std::greater<>());
+    }
+}
+
+// The waiting edges that become steep at this column join the list; an entry whose record was freed and
+// reused since (another id) or that left the active list is dropped.
+void Kg3SweepStatus::ListSteepFromHere()
+{
+    while (!steepLater_.empty() && steepLater_.front().x <= x_) {
+        const SteepLater next = steepLater_.front();
+        std::pop_heap(steepLater_.begin(), steepLater_.end(), std::greater<>());
+        steepLater_.pop_back();
+        if (next.edge->id == next.id && (next.edge->flags & Kg3SweepEdge::kActive))
+            ListIfSteep(next.edge);
+    }
+}
+
+// Forgets the steep edges that left the active list (before any of them is freed) or that are steep no
+// more from the next column on.
 void Kg3SweepStatus::DropInactiveSteep()
 {
-    std::erase_if(steep_, [](Kg3SweepEdge* e) {
-        if (e->flags & Kg3SweepEdge::kActive)
+    std::erase_if(steep_, [this](Kg3SweepEdge* e) {
+        if ((e->flags & Kg3SweepEdge::kActive) && e->steepHigh >= x_ + 1)
             return false;
         e->flags &= ~Kg3SweepEdge::kSteepListed;
         return true;
@@ -459,10 +489,7 @@ void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
     }
     active_.InsertBefore(above, e);
     e->flags |= Kg3SweepEdge::kActive;
-    if (e->IsSteep() && !(e->flags & Kg3SweepEdge::kSteepListed)) {
-        e->flags |= Kg3SweepEdge::kSteepListed;
-        steep_.push_back(e);
-    }
+    ListIfSteep(e);
     AddEnd(e);
 }
 

@@ -108,6 +108,14 @@ private:
     void SplitPassing(const std::vector<KgeoPoint>& added);
     void AddPassingNear(const std::vector<KgeoPoint>& points);
     void DropInactiveSteep();
+    void ListIfSteep(Kg3SweepEdge* e);
+    void ListSteepFromHere();
+    struct SteepLater {
+        double x;
+        std::uint32_t id;
+        Kg3SweepEdge* edge;
+        bool operator>(const SteepLater& o) const { return x > o.x; }
+    };
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
@@ -154,5 +162,6 @@ private:
     std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
     std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
     std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
-    std::vector<Kg3SweepEdge*> steep_;                 // active steep edges and arcs (kSteepListed)
+    std::vector<Kg3SweepEdge*> steep_;                 // active edges steep at the column (kSteepListed)
+    std::vector<SteepLater> steepLater_;               // min-heap: active edges steep from a later column
 };
