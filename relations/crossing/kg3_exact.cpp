@@ -73,25 +73,18 @@ Kg3Int128 roundedQuotient(Kg3Int128 n, Kg3Int128 d)
     return floorDivide(2 * n + d, 2 * d);
 }
 
-// The line of segment s at the abscissa x (s not vertical), rounded as Kg3SegmentCrossing128 rounds.
-Kg3Int128 roundedYAt(const Kg3Segment& s, std::int64_t x)
+// The other coordinate of the line of segment s where its x (givenX) or its y has the value, rounded as
+// Kg3SegmentCrossing128 rounds; s must not be parallel to that axis' line.
+Kg3Int128 roundedAcross(const Kg3Segment& s, std::int64_t value, bool givenX)
 {
-    Kg3Int128 dx = static_cast<Kg3Int128>(s.end.x) - s.start.x, dy = static_cast<Kg3Int128>(s.end.y) - s.start.y;
-    if (dx < 0) {
-        dx = -dx;
-        dy = -dy;
+    const auto along = [givenX](const KgeoPoint& p) { return Kg3Int128{givenX ? p.x : p.y}; };
+    const auto across = [givenX](const KgeoPoint& p) { return Kg3Int128{givenX ? p.y : p.x}; };
+    Kg3Int128 d = along(s.end) - along(s.start), e = across(s.end) - across(s.start);
+    if (d < 0) {
+        d = -d;
+        e = -e;
     }
-    return roundedQuotient(static_cast<Kg3Int128>(s.start.y) * dx + (x - s.start.x) * dy, dx);
-}
-
-Kg3Int128 roundedXAt(const Kg3Segment& s, std::int64_t y)
-{
-    Kg3Int128 dx = static_cast<Kg3Int128>(s.end.x) - s.start.x, dy = static_cast<Kg3Int128>(s.end.y) - s.start.y;
-    if (dy < 0) {
-        dx = -dx;
-        dy = -dy;
-    }
-    return roundedQuotient(static_cast<Kg3Int128>(s.start.x) * dy + (y - s.start.y) * dx, dy);
+    return roundedQuotient(across(s.start) * d + (value - along(s.start)) * e, d);
 }
 
 // The crossing point of two non-parallel lines when one of them is axis-parallel: exactly the point of the
@@ -102,12 +95,12 @@ bool axisCrossing(const Kg3Segment& a, const Kg3Segment& b, Kg3Int128* x, Kg3Int
     for (const auto& [s, t] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         if (s->start.x == s->end.x) {
             *x = s->start.x;
-            *y = t->start.y == t->end.y ? Kg3Int128{t->start.y} : roundedYAt(*t, s->start.x);
+            *y = t->start.y == t->end.y ? Kg3Int128{t->start.y} : roundedAcross(*t, s->start.x, true);
             return true;
         }
         if (s->start.y == s->end.y) {
             *y = s->start.y;
-            *x = t->start.x == t->end.x ? Kg3Int128{t->start.x} : roundedXAt(*t, s->start.y);
+            *x = t->start.x == t->end.x ? Kg3Int128{t->start.x} : roundedAcross(*t, s->start.y, false);
             return true;
         }
     }
