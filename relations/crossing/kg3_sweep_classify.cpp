@@ -85,6 +85,16 @@ double Kg3SweepStatus::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) co
     return e.YAt(x_);
 }
 
+// Where the slot's edge meets the column, seen from the left: a horizontal piece's y is in its key, so the
+// bisections over the left order seldom read the edges themselves.
+double Kg3SweepStatus::SlotPosition(std::size_t slot) const
+{
+    const Kg3SlotKey& key = slotKeys_[slot];
+    if (key.yMin == key.yMax)
+        return key.yMin;
+    return PositionOnColumn(*leftOrder_[slot], true);
+}
+
 // The number of left-order slots whose edge meets the column below y (their places on the column rise
 // along the left order).
 std::size_t Kg3SweepStatus::SlotsBelow(double y) const
@@ -92,7 +102,7 @@ std::size_t Kg3SweepStatus::SlotsBelow(double y) const
     std::size_t lo = 0, hi = leftOrder_.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (PositionOnColumn(*leftOrder_[mid], true) < y)
+        if (SlotPosition(mid) < y)
             lo = mid + 1;
         else
             hi = mid;

@@ -149,7 +149,7 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     for (const KgeoPoint& p : points) {
         const double y = p.y;
         std::size_t slot = std::max(from, SlotsBelow(y - kReach));
-        for (; slot < n && PositionOnColumn(*leftOrder_[slot], true) <= y + kReach; ++slot) {
+        for (; slot < n && SlotPosition(slot) <= y + kReach; ++slot) {
             if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteepAt(x_))
                 actions_.push_back(slot);
         }
@@ -680,7 +680,7 @@ void Kg3SweepStatus::TestColumnCrossings()
         // by the edges' places on the column, the starting edges are few.
         const double top = static_cast<double>(v->Ymax()) + 1;
         for (std::size_t slot = SlotsBelow(static_cast<double>(v->Ymin()) - 1);
-             slot < leftOrder_.size() && PositionOnColumn(*leftOrder_[slot], true) <= top; ++slot) {
+             slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot) {
             if (boxesMeet(*v, *leftOrder_[slot]))
                 TestOnColumn(v, leftOrder_[slot]);
         }

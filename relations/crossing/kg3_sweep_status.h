@@ -127,6 +127,7 @@ private:
     bool IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper) const;
     void ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept);
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
+    double SlotPosition(std::size_t slot) const;
     std::size_t SlotsBelow(double y) const;
     void ClearColumn();
     void CarryLeftOrder();
