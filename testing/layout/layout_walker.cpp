@@ -10,6 +10,7 @@
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
+#include "testing/layout/param_walker.h"
 
 #include <cstring>
 
@@ -85,5 +86,5 @@ int TstWalkLayoutRoots(KlayDatabase& database)
         visited += WalkObject(database.Root(n));
     }
     database.GetKind();
-    return visited;
+    return visited + TstWalkParamRoot(database);
 }
