@@ -40,7 +40,7 @@ bool Kg3SweepStatus::IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper
 void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
 {
     ClearChanged();
-    DropInactiveSteep();
+    steep_.DropPassed(x_);
     const int t = threshold_;
     std::sort(endingSlots_.begin(), endingSlots_.end());
     endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
@@ -162,7 +162,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
 void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 {
     ClearChanged();
-    DropInactiveSteep();
+    steep_.DropPassed(x_);
     int left = 0;
     for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
         Kg3SweepEdge* e = leftOrder_[i];

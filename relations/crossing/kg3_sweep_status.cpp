@@ -113,7 +113,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         }
     }
     CollectColumnPoints();
-    ListSteepFromHere();
+    steep_.ListFromHere(x);
     assert(LeftOrderIsActiveList());
     // In slot order of the left order (the active list, kept as an array between columns), the slots to act
     // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
@@ -157,52 +157,12 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     }
     const Kg3YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
     Kg3HotPixels::Cursor cursor;
-    for (const Kg3SweepEdge* e : steep_) {
+    for (const Kg3SweepEdge* e : steep_.Edges()) {
         const std::size_t slot = e->slot;
         if (slot < n && leftOrder_[slot] == e && slotKeys_[slot].rightX != x_ && band.Meets(slotKeys_[slot])
             && cursor.AnyNear(points, slotKeys_[slot].yMin, slotKeys_[slot].yMax))
             actions_.push_back(slot);
     }
-}
-
-// An active edge goes to the steep list while it is steep at the column, or waits for the column where it
-// becomes so (an arc nearing its vertical tangent).
-void Kg3SweepStatus::ListIfSteep(Kg3SweepEdge* e)
-{
-    if (e->flags & Kg3SweepEdge::kSteepListed)
-        return;
-    if (e->IsSteepAt(x_)) {
-        e->flags |= Kg3SweepEdge::kSteepListed;
-        steep_.push_back(e);
-    } else if (e->steepLow > x_ && e->steepLow <= e->steepHigh) {
-        steepLater_.push_back({e->steepLow, e->id, e});
-        std::push_heap(steepLater_.begin(), steepLater_.end(), std::greater<>());
-    }
-}
-
-// The waiting edges that become steep at this column join the list; an entry whose record was freed and
-// reused since (another id) or that left the active list is dropped.
-void Kg3SweepStatus::ListSteepFromHere()
-{
-    while (!steepLater_.empty() && steepLater_.front().x <= x_) {
-        const SteepLater next = steepLater_.front();
-        std::pop_heap(steepLater_.begin(), steepLater_.end(), std::greater<>());
-        steepLater_.pop_back();
-        if (next.edge->id == next.id && (next.edge->flags & Kg3SweepEdge::kActive))
-            ListIfSteep(next.edge);
-    }
-}
-
-// Forgets the steep edges that left the active list (before any of them is freed) or that are steep no
-// more from the next column on.
-void Kg3SweepStatus::DropInactiveSteep()
-{
-    std::erase_if(steep_, [this](Kg3SweepEdge* e) {
-        if ((e->flags & Kg3SweepEdge::kActive) && e->steepHigh >= x_ + 1)
-            return false;
-        e->flags &= ~Kg3SweepEdge::kSteepListed;
-        return true;
-    });
 }
 
 Kg3SlotKey Kg3SweepStatus::KeyOf(const Kg3SweepEdge& e)
@@ -489,7 +449,7 @@ void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
     }
     active_.InsertBefore(above, e);
     e->flags |= Kg3SweepEdge::kActive;
-    ListIfSteep(e);
+    steep_.List(e, x_);
     AddEnd(e);
 }
 

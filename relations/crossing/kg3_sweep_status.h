@@ -16,7 +16,8 @@
 //                  zero-width slits next to the set are kept as pairs. (WindingRange instead records the
 //                  smallest and largest winding numbers met.)
 //
-// The cuts at column points (snap rounding) take their points from Kg3HotPixels.
+// The cuts at column points (snap rounding) take their points from Kg3HotPixels; the edges too steep to be
+// found by their place on the column are listed by Kg3SteepEdges.
 //
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
 // top, and no two of them cross left of it; the left order array holds the same edges in the same order,
@@ -24,7 +25,7 @@
 // each slot is kept beside it (LeftOrderIsActiveList). Per column, the work is bounded by the edges that
 // start, end, are cut or change neighbours there (found through the heap of right ends and by bisection of
 // the left order near the column points), apart from the shift of the slots above the changed ones and the
-// steep edges and arcs, which are looked at one by one.
+// edges steep at the column (Kg3SteepEdges), which are looked at one by one.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "relations/crossing/kg3_hot_pixels.h"
+#include "relations/crossing/kg3_steep_edges.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 // What the walks of the left order read of an edge, kept beside it so that they read consecutive memory:
@@ -107,15 +109,6 @@ private:
     void CollectColumnPoints();
     void SplitPassing(const std::vector<KgeoPoint>& added);
     void AddPassingNear(const std::vector<KgeoPoint>& points);
-    void DropInactiveSteep();
-    void ListIfSteep(Kg3SweepEdge* e);
-    void ListSteepFromHere();
-    struct SteepLater {
-        double x;
-        std::uint32_t id;
-        Kg3SweepEdge* edge;
-        bool operator>(const SteepLater& o) const { return x > o.x; }
-    };
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
@@ -163,6 +156,5 @@ private:
     std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
     std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
     std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
-    std::vector<Kg3SweepEdge*> steep_;                 // active edges steep at the column (kSteepListed)
-    std::vector<SteepLater> steepLater_;               // min-heap: active edges steep from a later column
+    Kg3SteepEdges steep_;                              // active edges steep at the column
 };
