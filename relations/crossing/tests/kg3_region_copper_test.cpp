@@ -77,14 +77,15 @@ TEST_P(Kg3RegionCopper, UnionAgreesWithClipper)
     EXPECT_EQ(RegionArea(ours.get()), hbv_testing::ClipperArea(theirs)) << c.name;
     for (const Kg3CurveList& loop : ours->undecided)
         EXPECT_TRUE(IsSlit(loop)) << c.name;
-    // Points on the half grid are off every edge (edges and crossings lie on the grid of whole units).
+    // Every edge lies on a line x = 50 a, y = 50 b or x -+ y = 50 c (the copper's step is 50 units and its
+    // edges run along the axes and the diagonals through step points), so points at 13 and 1 units past a
+    // step point are off every edge.
     std::mt19937 rng(c.board.seed);
-    const std::int32_t width = static_cast<std::int32_t>(c.board.width * c.board.step);
-    const std::int32_t height = static_cast<std::int32_t>(c.board.height * c.board.step);
-    std::uniform_int_distribution<std::int32_t> x(0, c.board.swapXY ? height : width), y(0, c.board.swapXY ? width : height);
+    const std::int64_t width = c.board.width, height = c.board.height;
+    std::uniform_int_distribution<std::int64_t> x(0, (c.board.swapXY ? height : width) - 1), y(0, (c.board.swapXY ? width : height) - 1);
     int inside = 0;
     for (int i = 0; i < 2000; ++i) {
-        const KgeoPoint p{x(rng) | 1, y(rng) | 1};   // odd units: off the grid of the copper's steps
+        const KgeoPoint p{static_cast<std::int32_t>(x(rng) * c.board.step + 13), static_cast<std::int32_t>(y(rng) * c.board.step + 1)};
         const bool ourAnswer = RegionWinding(ours.get(), p) > 0;
         ASSERT_EQ(ourAnswer, hbv_testing::ClipperContains(theirs, p)) << c.name << " at " << p;
         inside += ourAnswer ? 1 : 0;
