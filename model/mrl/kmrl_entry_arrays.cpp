@@ -1,12 +1,22 @@
 // Arrays of references: see kmrl_entry_arrays.h.
 #include "model/mrl/kmrl_entry_arrays.h"
 
+#include "foundation/k_error_stack.h"
 #include "model/layout/klay_ref.h"
+#include "model/mrl/kmrl_messages.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_rod_table.h"
 
 #include <cstring>
+
+bool KmrlIsListIndex(std::int16_t index, std::int32_t count)
+{
+    if (index >= 1 && index <= count)
+        return true;
+    KReportError(KmrlMsgBadListIndex);
+    return false;
+}
 
 PkObject* KmrlEntryList::ObjectAt(std::int32_t index) const
 {

@@ -75,6 +75,10 @@ public:
     void Free();
 };
 
+// Whether an index that counts from 1 (as the family's removal operations take them) names an item of a list
+// of `count` items; an index of 0, below 0 or above the count is reported (21218).
+bool KmrlIsListIndex(std::int16_t index, std::int32_t count);
+
 // Appends the stored items to the array: room for them is made at once, then each identifier becomes an
 // item (-1 a null one).
 void KmrlReadPtrArray(PkArchive& archive, KmrlPtrArray& array);

@@ -1,7 +1,6 @@
 // The machine part of photo and drill machine specifications: see kmrl_machine_spec.h.
 #include "model/mrl/kmrl_machine_spec.h"
 
-#include "foundation/k_error_stack.h"
 #include "model/mrl/kmrl_members.h"
 #include "model/mrl/kmrl_messages.h"
 #include "objectdb/pk_rod_table.h"
@@ -36,10 +35,8 @@ PkObject* KmrlMachineSpec::CloneInto(const PkObject*) const
 
 PkObject* KmrlMachineSpec::RemoveFrom(KmrlRefArray& list, std::int16_t index)
 {
-    if (index < 1 || index > list.Count()) {
-        KReportError(KmrlMsgBadListIndex);
+    if (!KmrlIsListIndex(index, list.Count()))
         return nullptr;
-    }
     SetModified();
     const PkRodEntry* entry = list.EntryAt(index - 1);
     PkObject* object = entry && !entry->IsDeleted() ? list.ObjectAt(index - 1) : nullptr;

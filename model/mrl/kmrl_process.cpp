@@ -1,7 +1,6 @@
 // Processes of production lines: see kmrl_process.h.
 #include "model/mrl/kmrl_process.h"
 
-#include "foundation/k_error_stack.h"
 #include "model/layout/klay_fault.h"
 #include "model/mrl/kmrl_line.h"
 #include "model/mrl/kmrl_lib_object.h"
@@ -51,10 +50,8 @@ KmrlProcess* KmrlProcess::Unlink()
 
 PkObject* KmrlProcess::RemoveMachineSpec(std::int16_t index)
 {
-    if (index < 1 || index > m_machineSpecs.Count()) {
-        KReportError(KmrlMsgBadListIndex);
+    if (!KmrlIsListIndex(index, m_machineSpecs.Count()))
         return nullptr;
-    }
     PkObject* spec = m_machineSpecs.ObjectAt(index - 1);
     m_machineSpecs.RemoveAt(index - 1);
     SetModified();

@@ -1,7 +1,6 @@
 // The tool-table part of photo and drill tool tables: see kmrl_tool_tables.h.
 #include "model/mrl/kmrl_tool_tables.h"
 
-#include "foundation/k_error_stack.h"
 #include "model/mrl/kmrl_members.h"
 #include "model/mrl/kmrl_messages.h"
 
@@ -37,10 +36,8 @@ PkObject* KmrlToolTable::CloneInto(const PkObject*) const
 
 PkObject* KmrlToolTable::RemoveItem(KmrlPtrArray& list, std::int16_t index)
 {
-    if (index < 1 || index > list.Count()) {
-        KReportError(KmrlMsgBadListIndex);
+    if (!KmrlIsListIndex(index, list.Count()))
         return nullptr;
-    }
     PkObject* object = list.ObjectAt(index - 1);
     list.RemoveAt(index - 1);
     SetModified();
