@@ -19,5 +19,5 @@ int KlayRegisterCoreClasses(PkClassTable* table);
 int KlayRegisterLayoutClasses(PkClassTable* table);
 
 // The process-wide tables of padstack shapes and dimension figures, made on first use.
-PkClassTable* KlayShapeClassTable();
+PkClassTable* KlayGeoClassTable();
 PkClassTable* KlayDimensionClassTable();
