@@ -45,6 +45,11 @@ const KlayPointPairEntry& KlayPointPairTable::Entry(std::int32_t i) const
     return *reinterpret_cast<const KlayPointPairEntry*>(m_entries[i]);
 }
 
+KlayPointPairEntry& KlayPointPairTable::Entry(std::int32_t i)
+{
+    return *reinterpret_cast<KlayPointPairEntry*>(m_entries[i]);
+}
+
 void KlayPointPairTable::Init(PkObject* owner)
 {
     m_value16 = 0;

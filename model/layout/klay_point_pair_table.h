@@ -46,6 +46,7 @@ public:
 
     std::int32_t Count() const { return m_entries.Count(); }
     const KlayPointPairEntry& Entry(std::int32_t i) const;
+    KlayPointPairEntry& Entry(std::int32_t i);
     std::int16_t Value16() const { return m_value16; }
     std::int32_t Value32() const { return m_value32; }
 
