@@ -173,7 +173,7 @@ int KpcbComp::RemoveFromGroup(KpcbCGroup* group)
 bool KpcbComp::AppendTerm(const KpcbCompTerm* terminal)
 {
     SetModified();
-    return m_terms.InsertAt(m_terms.Count(), KlayWordArray::FromEntry(terminal->GetRodEntry())) == 1;
+    return m_terms.InsertAt(m_terms.Count(), KlayWordArray::FromEntry(terminal ? terminal->GetRodEntry() : nullptr)) == 1;
 }
 
 void KpcbComp::SetFootprints(const PkObject* first, const PkObject* second)

@@ -7,7 +7,9 @@
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_string_tbl.h"
+#include "model/netlist/kpcb_container.h"
 #include "model/params/kpara_register.h"
+#include "model/rules/krul_container.h"
 #include "objectdb/pk_archive.h"
 
 TstNamedObject::TstNamedObject(const char* name, KlayDictionary* dictionary) : KlayIDObject(name)
@@ -29,8 +31,11 @@ void TstNamedObject::Write(PkArchive& archive)
 void TstRegisterLayoutClasses(PkClassTable* table)
 {
     KlayRegisterCoreClasses(table);
+    KpcbRegisterClasses(table);
     KlayRegisterLayoutClasses(table);
     KparaRegisterClasses(table);
+    KrulRegisterClasses(table);
+    KpnlRegisterClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 

@@ -22,6 +22,7 @@
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
+#include "testing/layout/netlist_walker.h"
 #include "testing/layout/param_walker.h"
 
 #include <cstring>
@@ -217,5 +218,5 @@ int TstWalkLayoutRoots(KlayDatabase& database)
         visited += WalkObject(database.Root(n));
     }
     database.GetKind();
-    return visited + TstWalkParamRoot(database);
+    return visited + TstWalkParamRoot(database) + static_cast<int>(TstWalkLogicalBoard(database).Objects());
 }

@@ -10,6 +10,7 @@
 //   b.Close();
 #pragma once
 
+#include "testing/layout/layout_images.h"
 #include "testing/layout/library_builder.h"
 
 #include <cstdint>
@@ -32,6 +33,10 @@ TstBoardLayout TstAddBoardLayout(LayoutDbBuilder& builder, int layers);
 std::vector<KlayLayoutPrim*> TstAddEveryPrimitive(TstBoardLayout& board, TstLibraryBuilder& library);
 // A board database (kind 0) with a library and one primitive of every class.
 bool TstWriteEveryPrimitiveBoard(const std::string& path, PkClassTable* classes);
+
+// Rewrites the stored image of an object (already flushed, not changed after) as an older version wrote
+// it; the fields must fit the image's block.
+void TstRewriteAsVersion(LayoutDbBuilder& builder, PkObject& object, std::int32_t version, const TstBytes& fields);
 
 // Raw images of older versions, placed in the builder's database; each answers the new object's id.
 // A line as version 703 stored it (plain polyline records), in no list.
