@@ -195,6 +195,12 @@ PkObject* KlayListIter::First()
     return Visit(KlayListFirst(m_owner, m_kind));
 }
 
+PkObject* KlayListIter::Restart(PkObject* owner)
+{
+    m_owner = owner;
+    return First();
+}
+
 PkObject* KlayListIter::Next()
 {
     if (!m_current)

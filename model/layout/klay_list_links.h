@@ -89,6 +89,8 @@ public:
     // The element after the current one; null after the anchor.
     PkObject* Next();
     PkObject* Current() const { return m_current; }
+    // Walks another owner's list from its first element.
+    PkObject* Restart(PkObject* owner);
 
 private:
     PkObject* Visit(PkObject* element);
