@@ -14,7 +14,7 @@ class KtechContainer : public KlayContainer {
     PK_PERSISTENT_CLASS(KtechContainer, KtechClassContainer)
 
 public:
-    KtechContainer() = default;
+    explicit KtechContainer(std::int32_t value = 0) : KlayContainer(value) {}
     explicit KtechContainer(PkArchive& archive);
 
     void Write(PkArchive& archive) override;
