@@ -28,6 +28,9 @@ public:
 
     // A terminal with its own pad data.
     KpartPartTerm(std::int32_t padNameNumber, std::int32_t secondValue);
+    // A terminal that takes its pad data from the pin at its place (flags bit 0), bound when its part first
+    // looks it up.
+    KpartPartTerm() : m_flags(FromPin) {}
     explicit KpartPartTerm(PkArchive& archive);
     ~KpartPartTerm() override;
 
