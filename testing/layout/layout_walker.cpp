@@ -22,6 +22,7 @@
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
+#include "testing/layout/family_walker.h"
 #include "testing/layout/netlist_walker.h"
 #include "testing/layout/param_walker.h"
 
@@ -103,6 +104,7 @@ void WalkPrimitive(KlayLayoutPrim* primitive)
         figure->TypeCode();
     WalkProps(primitive->GetPropList());
     WalkPlacement(primitive);
+    TstWalkMark(primitive);
 }
 
 std::int64_t WalkOwner(KlayPrimOwner* owner)
@@ -178,6 +180,8 @@ int WalkObject(PkObject* object)
 {
     if (!object)
         return 0;
+    if (const int visited = TstWalkFamilyRoot(object))
+        return visited;
     if (auto* library = dynamic_cast<KlayFootContainer*>(object))
         return WalkLibrary(library);
     if (auto* layout = dynamic_cast<KlayLayout*>(object))

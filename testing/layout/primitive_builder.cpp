@@ -61,7 +61,6 @@ BeBytes OldPolyline(const std::vector<std::int32_t>& xy, std::int32_t width)
     return bytes;
 }
 
-
 // A grid of 4 x 2 holes with every other hole set, and a name.
 KpatMeshGrid SampleGrid(std::uint8_t* bitmap)
 {
@@ -114,6 +113,8 @@ void AddPatternPrimitives(KlayLayout& layout, KlayPrimOwner* layer, std::vector<
 
 }  // namespace
 
+// Rewrites the stored image of an object (already flushed, not changed after) as an older version wrote
+// it; the fields must fit the image's block.
 void TstRewriteAsVersion(LayoutDbBuilder& builder, PkObject& object, std::int32_t version, const TstBytes& fields)
 {
     builder.Flush();
