@@ -7,6 +7,8 @@
 #include "model/layout/klay_heap_object.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_toeprint.h"
+#include "model/layout/kpart_part.h"
+#include "model/layout/kpart_part_term.h"
 #include "model/netlist/kpcb_comp.h"
 #include "model/netlist/kpcb_net.h"
 #include "objectdb/pk_archive.h"
@@ -211,8 +213,9 @@ const char* KpcbCompTerm::GetPadName() const
         const KlayToeprint* pad = footprint->GetPadAt(index);
         return pad ? pad->Name() : nullptr;
     }
-    (void)index;   // PART-BRANCH: pad names from the part once layout3 lands
-    return nullptr;
+    auto* part = KlayExpectClass<KpartPart>(comp->Part(), comp);
+    KpartPartTerm* term = part ? part->GetTermAt(index) : nullptr;
+    return term ? term->PadName() : nullptr;
 }
 
 bool KpcbCompTerm::FlaggedPoints(KgeoPoint* first, KgeoPoint* second) const

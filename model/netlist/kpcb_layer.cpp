@@ -1,6 +1,7 @@
 // Layers of the logical board: see kpcb_layer.h.
 #include "model/netlist/kpcb_layer.h"
 
+#include "model/layout/ktech_layer.h"
 #include "objectdb/pk_archive.h"
 
 KpcbLayer::KpcbLayer(PkArchive& archive) : KlayPrimOwner(archive)
@@ -15,7 +16,12 @@ KpcbLayer::KpcbLayer(PkArchive& archive) : KlayPrimOwner(archive)
 
 KpcbLayer::~KpcbLayer()
 {
-    // TECH-BACKREF: the layer-stack layer's back reference is cleared here once the technology lands.
+    try {
+        if (auto* stackLayer = dynamic_cast<KtechLayer*>(TechLayer().Get()))
+            stackLayer->SetLayoutLayer(nullptr);
+    } catch (const PkException&) {
+        // A stack layer that cannot be loaded keeps no back reference to clear.
+    }
 }
 
 void KpcbLayer::Write(PkArchive& archive)
