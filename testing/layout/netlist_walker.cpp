@@ -1,18 +1,30 @@
 // Walking the logical board: see netlist_walker.h.
 #include "testing/layout/netlist_walker.h"
 
+#include "model/layout/klay_board_assy.h"
 #include "model/layout/klay_database.h"
+#include "model/layout/klay_header.h"
 #include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_list_links.h"
+#include "model/layout/klay_prim_owner.h"
+#include "model/layout/ktech_container.h"
+#include "model/layout/ktech_layer.h"
+#include "model/layout/ktech_tech.h"
 #include "model/netlist/kpcb_board.h"
 #include "model/netlist/kpcb_comp.h"
 #include "model/netlist/kpcb_comp_term.h"
 #include "model/netlist/kpcb_container.h"
+#include "model/netlist/kpcb_layer_map.h"
 #include "model/netlist/kpcb_net.h"
+#include "model/netlist/kpcb_sub_board.h"
 #include "model/netlist/kpcb_subnet.h"
 #include "model/rules/krul_comp_map.h"
 #include "model/rules/krul_container.h"
 #include "testing/layout/layout_walker.h"
+
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,4 +116,77 @@ TstNetlistWalk TstWalkLogicalBoard(KlayDatabase& database)
         if (auto* net = dynamic_cast<KpcbNet*>(object))
             walker.Net(net);
     return counts;
+}
+
+namespace {
+
+// The board assemblies of a design: the primitives of the layout layer of its BASSY layer.
+std::vector<KlayBoardAssy*> Assemblies(KlayDatabase& database)
+{
+    std::vector<KlayBoardAssy*> found;
+    KtechTech* tech = KtechFirstTechnology(database.GetHeader());
+    KtechLayer* layer = tech ? tech->GetListItem(KtechPurposeBassy) : nullptr;
+    auto* owner = layer ? dynamic_cast<KlayPrimOwner*>(layer->GetLayoutLayer()) : nullptr;
+    if (!owner)
+        return found;
+    KlayPrimOwnerIter it(owner);
+    for (KlayLayoutPrim* primitive = it.First(); primitive; primitive = it.Next())
+        if (auto* assembly = dynamic_cast<KlayBoardAssy*>(primitive))
+            found.push_back(assembly);
+    return found;
+}
+
+void AddWalk(TstNetlistWalk& sum, const TstNetlistWalk& walk)
+{
+    sum.comps += walk.comps;
+    sum.terms += walk.terms;
+    sum.padNames += walk.padNames;
+    sum.wires += walk.wires;
+    sum.compMapEntries += walk.compMapEntries;
+    sum.destinations += walk.destinations;
+    sum.nets += walk.nets;
+    sum.netTerms += walk.netTerms;
+    sum.subnets += walk.subnets;
+    sum.primRefs += walk.primRefs;
+    sum.linkedPrims += walk.linkedPrims;
+    sum.boardPrims += walk.boardPrims;
+}
+
+}  // namespace
+
+TstPanelWalk TstWalkPanel(KlayDatabase& panel, const std::string& folder)
+{
+    TstPanelWalk walk;
+    std::map<std::string, std::unique_ptr<KlayDatabase>> opened;
+    for (KlayBoardAssy* assembly : Assemblies(panel)) {
+        ++walk.assemblies;
+        auto* subBoard = dynamic_cast<KpcbSubBoard*>(assembly->GetLinkedObject());
+        const char* relative = subBoard ? subBoard->RelativePath() : nullptr;
+        if (!relative) {
+            walk.refusedPaths += subBoard ? 1 : 0;
+            continue;
+        }
+        const std::string path = folder + "/" + relative;
+        auto& database = opened[path];
+        if (!database) {
+            database = std::make_unique<KlayDatabase>(panel.Classes());
+            if (!database->Open(path.c_str(), KlayKindBoard, true, true, true)) {
+                database.reset();
+                continue;
+            }
+            ++walk.opened;
+            AddWalk(walk.boards, TstWalkLogicalBoard(*database));
+        }
+        KtechTech* stack = KtechFirstTechnology(database->GetHeader());
+        for (bool flipped : {false, true}) {
+            for (KpcbListIter it(subBoard->LayerMap(flipped)); it.Current(); it.Next()) {
+                ++walk.connectors;
+                walk.selected += it.Current()->FindStackLayer(stack) ? 1 : 0;
+            }
+        }
+    }
+    for (auto& [path, database] : opened)
+        if (database)
+            database->Close(false, 0);
+    return walk;
 }

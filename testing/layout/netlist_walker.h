@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class KlayDatabase;
 
@@ -31,3 +32,20 @@ struct TstNetlistWalk {
 };
 
 TstNetlistWalk TstWalkLogicalBoard(KlayDatabase& database);
+
+// TstWalkPanel: what the viewer core does with the sub-boards of an open panel or board: the board
+// assemblies on the board-assembly layer (BASSY) of the first technology → each one's sub-board record →
+// its relative path, refused before any file is opened when it is not a safe relative path
+// (KpcbSubBoard::RelativePath) → the design beside the placing one, opened once however many assemblies
+// place it, its logical board walked → each connector of the record's layer maps selecting a layer of the
+// placed board's stack. `folder` is the folder of the placing design.
+struct TstPanelWalk {
+    std::int64_t assemblies = 0;
+    std::int64_t refusedPaths = 0;   // sub-board records whose path was refused
+    std::int64_t opened = 0;         // distinct designs opened
+    std::int64_t connectors = 0;
+    std::int64_t selected = 0;       // connectors that selected a layer of the placed board
+    TstNetlistWalk boards;           // the sum over the opened designs
+};
+
+TstPanelWalk TstWalkPanel(KlayDatabase& panel, const std::string& folder);
