@@ -11,7 +11,8 @@
 #include "model/params/kpara_owned.h"
 #include "objectdb/pk_archive.h"
 
-#include <cstring>
+#include <algorithm>
+#include <functional>
 
 KpcbComp::KpcbComp(const char* name)
 {
@@ -117,16 +118,14 @@ void KpcbComp::ReleaseMembers()
     m_terms.Free();
     owned15.Free();
     kept18.Free();
+    m_termIndex.Free();
 }
 
 KpcbCompTerm* KpcbComp::GetTermAt(std::int32_t index) const
 {
     if (index < 0 || index >= m_terms.Count())
         return nullptr;
-    auto* terminal = KlayExpectClass<KpcbCompTerm>(m_terms.ObjectAt(index), this);
-    if (terminal)
-        terminal->NoteIndex(index);
-    return terminal;
+    return KlayExpectClass<KpcbCompTerm>(m_terms.ObjectAt(index), this);
 }
 
 KpcbCompTerm* KpcbComp::FindTermByPadName(const char* text) const
@@ -142,10 +141,37 @@ KpcbCompTerm* KpcbComp::FindTermByPadName(const char* text) const
 std::int32_t KpcbComp::IndexOfTerm(const KpcbCompTerm* terminal) const
 {
     const PkRodEntry* entry = terminal->GetRodEntry();
+    const auto find = [&]() -> std::int32_t {
+        const KpcbTermIndex* begin = m_termIndex.Items();
+        const KpcbTermIndex* end = begin + m_termIndex.Count();
+        const KpcbTermIndex* found = std::lower_bound(
+            begin, end, entry, [](const KpcbTermIndex& item, const PkRodEntry* key) { return std::less<>()(item.entry, key); });
+        return found != end && found->entry == entry ? found->index : -1;
+    };
+    if (entry && m_termIndex.Count() == m_terms.Count()) {
+        const std::int32_t i = find();
+        if (i >= 0 && m_terms.EntryAt(i) == entry)
+            return i;
+    }
+    if (entry && IndexTerms())
+        return find();
     for (std::int32_t i = 0; i < m_terms.Count(); ++i)
         if (m_terms.EntryAt(i) == entry)
             return i;
     return -1;
+}
+
+bool KpcbComp::IndexTerms() const
+{
+    if (!m_termIndex.Resize(m_terms.Count()))
+        return false;
+    for (std::int32_t i = 0; i < m_terms.Count(); ++i)
+        m_termIndex[i] = KpcbTermIndex{m_terms.EntryAt(i), i};
+    std::sort(m_termIndex.Items(), m_termIndex.Items() + m_termIndex.Count(),
+              [](const KpcbTermIndex& a, const KpcbTermIndex& b) {
+                  return a.entry != b.entry ? std::less<>()(a.entry, b.entry) : a.index < b.index;
+              });
+    return true;
 }
 
 KlayFootprint* KpcbComp::PadFootprint() const

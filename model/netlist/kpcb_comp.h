@@ -41,6 +41,13 @@ class KlayFootprint;
 class KpcbCGroup;
 class KpcbCompTerm;
 
+// An entry of a component's index of its terminals (not stored): a terminal's directory entry and its
+// first index in the terminal array.
+struct KpcbTermIndex {
+    const PkRodEntry* entry = nullptr;
+    std::int32_t index = 0;
+};
+
 class KpcbComp : public KlayLayout {
     PK_PERSISTENT_CLASS(KpcbComp, KpcbClassComp)
 
@@ -68,15 +75,15 @@ public:
     int StateFlag2() const override { return (m_flags & FlagTest0) && !(m_flags & FlagBit8) ? 1 : 0; }
 
     std::int32_t TermCount() const { return m_terms.Count(); }
-    // The terminal at an index, loaded on demand; null for an index outside the array or a null item. A
-    // terminal reached here learns its index, so later index look-ups of it take no search.
+    // The terminal at an index, loaded on demand; null for an index outside the array or a null item.
     KpcbCompTerm* GetTermAt(std::int32_t index) const;
     // The first terminal, in index order, whose pad name equals the text byte for byte (an empty text
     // matches an empty or missing pad name); null items are passed over; null when none matches.
     KpcbCompTerm* FindTermByPadName(const char* text) const;
-    // The first index of the terminal in the array; -1 when it is not there.
+    // The first index of the terminal in the array; -1 when it is not there. A binary search in an index of
+    // the array's entries, made on the first search after the array changed, so asking every terminal of
+    // a component costs n log n, not n squared.
     std::int32_t IndexOfTerm(const KpcbCompTerm* terminal) const;
-    PkRodEntry* TermEntryAt(std::int32_t index) const { return m_terms.EntryAt(index); }
     // The footprint that names the pads: the second one when flag bit 1 is set, else the first; null when
     // that reference is null.
     KlayFootprint* PadFootprint() const;
@@ -114,6 +121,8 @@ public:
 private:
     void ReadMembers(PkArchive& archive);
     void DeleteOwned();
+    // Makes the index of the terminal array (sorted by entry, then index); false when the heap has no room.
+    bool IndexTerms() const;
 
     KlayListLinks m_links;
     KlayPropList m_props;
@@ -126,4 +135,5 @@ private:
     KlayWordArray m_terms;
     KgeoPoint m_points[4]{};   // the origin, then three kept points
     float m_angle = 0.0f;
+    mutable KlayHeapArray<KpcbTermIndex> m_termIndex;   // not stored
 };

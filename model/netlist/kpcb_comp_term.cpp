@@ -196,11 +196,8 @@ int KpcbCompTerm::StateFlag2() const
 std::int32_t KpcbCompTerm::GetIndex() const
 {
     const KpcbComp* comp = Comp();
-    if (!comp)
-        return 0;
-    if (m_index < 0 || m_index >= comp->TermCount() || comp->TermEntryAt(m_index) != GetRodEntry())
-        m_index = comp->IndexOfTerm(this);
-    return m_index < 0 ? 0 : m_index;
+    const std::int32_t index = comp ? comp->IndexOfTerm(this) : -1;
+    return index < 0 ? 0 : index;
 }
 
 const char* KpcbCompTerm::GetPadName() const

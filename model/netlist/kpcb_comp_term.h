@@ -54,7 +54,7 @@ public:
     // The component, loaded on demand; null when the reference is null.
     KpcbComp* Comp() const;
     // The first index of this terminal in its component's terminal array; 0 when it is not there (or has
-    // no component). The index is remembered, so asking every terminal of a component costs linear time.
+    // no component).
     std::int32_t GetIndex() const;
     // The pad name: the name of the pad at the terminal's index in the component's chosen footprint, else
     // the name of the part's terminal at that index; null without a component, without footprint and part,
@@ -83,9 +83,6 @@ public:
     KlayListLinks& Links() { return m_links; }
     PkObject* Net() const { return m_links.owner.Get(); }
 
-    // The component tells a terminal it reaches by index where it stands.
-    void NoteIndex(std::int32_t index) const { m_index = index; }
-
     // Kept and written back unchanged.
     KlayWordArray kept3;
     std::uint16_t value4 = 0;
@@ -104,5 +101,4 @@ private:
     KlayListLinks m_links;
     KlayRef m_comp;
     KlayPointPairTable* m_table = nullptr;   // in the database heap
-    mutable std::int32_t m_index = -1;        // not stored: the remembered index, -1 until known
 };
