@@ -6,15 +6,10 @@
 #include "model/netlist/kpcb_net.h"
 #include "objectdb/pk_archive.h"
 
-KpcbBus::KpcbBus(const char* name)
-{
-    m_props.SetOwner(this);
-    m_name.AssignText(name);
-}
+KpcbBus::KpcbBus(const char* name) : KpcbNamed(name) {}
 
-KpcbBus::KpcbBus(PkArchive& archive) : KlayObject(archive)
+KpcbBus::KpcbBus(PkArchive& archive) : KpcbNamed(archive)
 {
-    m_props.SetOwner(this);
     KpcbReadListHead(m_nets, archive);
     KrulReadRef(archive, m_dictNext.next);
     m_props.Read(archive);
@@ -24,7 +19,6 @@ KpcbBus::KpcbBus(PkArchive& archive) : KlayObject(archive)
 KpcbBus::~KpcbBus()
 {
     KpcbDetachAll(this, NetList());
-    m_props.Release();
 }
 
 void KpcbBus::Write(PkArchive& archive)
@@ -34,13 +28,6 @@ void KpcbBus::Write(PkArchive& archive)
     KlayWriteRef(archive, m_dictNext.next);
     m_props.Write(archive);
     KparaWriteString(archive, m_name);
-}
-
-void KpcbBus::ReleaseMembers()
-{
-    KlayObject::ReleaseMembers();
-    m_props.Release();
-    m_name.Clear();
 }
 
 KpcbNet* KpcbBus::GetFirstNet() const

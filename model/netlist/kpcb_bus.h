@@ -10,14 +10,12 @@
 #pragma once
 
 #include "model/layout/klay_list_links.h"
-#include "model/layout/klay_object.h"
-#include "model/layout/klay_string.h"
 #include "model/netlist/kpcb_class_ids.h"
-#include "model/netlist/kpcb_dict_link.h"
+#include "model/netlist/kpcb_named.h"
 
 class KpcbNet;
 
-class KpcbBus : public KlayObject {
+class KpcbBus : public KpcbNamed<KlayObject> {
     PK_PERSISTENT_CLASS(KpcbBus, KpcbClassBus)
 
 public:
@@ -26,12 +24,6 @@ public:
     ~KpcbBus() override;
 
     void Write(PkArchive& archive) override;
-    void ReleaseMembers() override;
-    KlayPropList* GetPropList() override { return &m_props; }
-    KlayPropList* GetMutablePropList() override { return &m_props; }
-    void SetDictNext(KlayObject* next) override { m_dictNext.Set(this, next); }
-    KlayObject* GetDictNext() override { return m_dictNext.Get(this); }
-    const char* GetDictName() override { return m_name.Text(); }
 
     // The first net of the list, loaded on demand; null for an empty list.
     KpcbNet* GetFirstNet() const;
@@ -43,7 +35,4 @@ public:
 
 private:
     KlayListHead m_nets;
-    KpcbDictLink m_dictNext;
-    KlayPropList m_props;
-    KlayString m_name;
 };

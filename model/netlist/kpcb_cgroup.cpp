@@ -6,15 +6,10 @@
 #include "model/netlist/kpcb_lists.h"
 #include "objectdb/pk_archive.h"
 
-KpcbCGroup::KpcbCGroup(const char* name)
-{
-    m_props.SetOwner(this);
-    m_name.AssignText(name);
-}
+KpcbCGroup::KpcbCGroup(const char* name) : KpcbNamed(name) {}
 
-KpcbCGroup::KpcbCGroup(PkArchive& archive) : KlayLayout(archive)
+KpcbCGroup::KpcbCGroup(PkArchive& archive) : KpcbNamed(archive)
 {
-    m_props.SetOwner(this);
     try {
         KpcbReadListHead(m_comps, archive);
         m_props.Read(archive);
@@ -22,7 +17,6 @@ KpcbCGroup::KpcbCGroup(PkArchive& archive) : KlayLayout(archive)
         value4 = archive.ReadBe<std::int32_t>();
         KparaReadString(archive, m_name);
     } catch (...) {
-        m_props.Release();
         ForgetList();
         throw;
     }
@@ -31,7 +25,6 @@ KpcbCGroup::KpcbCGroup(PkArchive& archive) : KlayLayout(archive)
 KpcbCGroup::~KpcbCGroup()
 {
     KpcbDetachAll(this, CompList());
-    m_props.Release();
 }
 
 void KpcbCGroup::Write(PkArchive& archive)
@@ -42,13 +35,6 @@ void KpcbCGroup::Write(PkArchive& archive)
     KlayWriteRef(archive, m_dictNext.next);
     archive.WriteBe<std::int32_t>(value4);
     KparaWriteString(archive, m_name);
-}
-
-void KpcbCGroup::ReleaseMembers()
-{
-    KlayLayout::ReleaseMembers();
-    m_props.Release();
-    m_name.Clear();
 }
 
 KpcbComp* KpcbCGroup::GetCompListHead() const

@@ -13,13 +13,12 @@
 #pragma once
 
 #include "model/layout/klay_layout.h"
-#include "model/layout/klay_string.h"
 #include "model/netlist/kpcb_class_ids.h"
-#include "model/netlist/kpcb_dict_link.h"
+#include "model/netlist/kpcb_named.h"
 
 class KpcbComp;
 
-class KpcbCGroup : public KlayLayout {
+class KpcbCGroup : public KpcbNamed<KlayLayout> {
     PK_PERSISTENT_CLASS(KpcbCGroup, KpcbClassCGroup)
 
 public:
@@ -28,12 +27,6 @@ public:
     ~KpcbCGroup() override;
 
     void Write(PkArchive& archive) override;
-    void ReleaseMembers() override;
-    KlayPropList* GetPropList() override { return &m_props; }
-    KlayPropList* GetMutablePropList() override { return &m_props; }
-    void SetDictNext(KlayObject* next) override { m_dictNext.Set(this, next); }
-    KlayObject* GetDictNext() override { return m_dictNext.Get(this); }
-    const char* GetDictName() override { return m_name.Text(); }
     std::int32_t LayoutKind() const override { return KpcbKindCGroup; }
 
     // The first component of the list, loaded on demand; null for an empty list.
@@ -48,7 +41,4 @@ public:
 
 private:
     KlayListHead m_comps;
-    KlayPropList m_props;
-    KpcbDictLink m_dictNext;
-    KlayString m_name;
 };

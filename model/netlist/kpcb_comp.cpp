@@ -14,20 +14,16 @@
 #include <algorithm>
 #include <functional>
 
-KpcbComp::KpcbComp(const char* name)
+KpcbComp::KpcbComp(const char* name) : KpcbNamed(name)
 {
-    m_props.SetOwner(this);
-    m_name.AssignText(name);
     KpcbResetElementLinks(this, KpcbCGroup::CompList());
 }
 
-KpcbComp::KpcbComp(PkArchive& archive) : KlayLayout(archive)
+KpcbComp::KpcbComp(PkArchive& archive) : KpcbNamed(archive)
 {
-    m_props.SetOwner(this);
     try {
         ReadMembers(archive);
     } catch (...) {
-        m_props.Release();
         ForgetList();
         throw;
     }
@@ -63,8 +59,6 @@ KpcbComp::~KpcbComp()
 {
     kept18.RemoveAll();
     KparaDeleting(this, [this] { DeleteOwned(); });
-    // The stored destructor leaves the property entries behind; they belong to no other object.
-    m_props.Release();
 }
 
 void KpcbComp::DeleteOwned()
@@ -110,9 +104,7 @@ void KpcbComp::Write(PkArchive& archive)
 
 void KpcbComp::ReleaseMembers()
 {
-    KlayLayout::ReleaseMembers();
-    m_props.Release();
-    m_name.Clear();
+    KpcbNamed::ReleaseMembers();
     m_secondName.Clear();
     third.Clear();
     m_terms.Free();

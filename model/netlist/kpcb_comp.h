@@ -35,7 +35,7 @@
 #include "model/layout/klay_string.h"
 #include "model/layout/klay_word_array.h"
 #include "model/netlist/kpcb_class_ids.h"
-#include "model/netlist/kpcb_dict_link.h"
+#include "model/netlist/kpcb_named.h"
 
 class KlayFootprint;
 class KpcbCGroup;
@@ -48,7 +48,7 @@ struct KpcbTermIndex {
     std::int32_t index = 0;
 };
 
-class KpcbComp : public KlayLayout {
+class KpcbComp : public KpcbNamed<KlayLayout> {
     PK_PERSISTENT_CLASS(KpcbComp, KpcbClassComp)
 
 public:
@@ -60,11 +60,6 @@ public:
 
     void Write(PkArchive& archive) override;
     void ReleaseMembers() override;
-    KlayPropList* GetPropList() override { return &m_props; }
-    KlayPropList* GetMutablePropList() override { return &m_props; }
-    void SetDictNext(KlayObject* next) override { m_dictNext.Set(this, next); }
-    KlayObject* GetDictNext() override { return m_dictNext.Get(this); }
-    const char* GetDictName() override { return m_name.Text(); }
 
     // The placement answers of a layout: kind 205, the angle (degrees) and origin of the placement, and
     // the two flag tests (TestFlag0: bit 0; TestFlag0Not8: bit 0 set and bit 8 clear).
@@ -96,7 +91,6 @@ public:
     int RemoveFromGroup(KpcbCGroup* group);
     KlayListLinks& Links() { return m_links; }
 
-    const char* Name() const { return m_name.Text(); }
     const char* SecondName() const { return m_secondName.Text(); }
     std::uint16_t Flags() const { return m_flags; }
 
@@ -125,9 +119,6 @@ private:
     bool IndexTerms() const;
 
     KlayListLinks m_links;
-    KlayPropList m_props;
-    KpcbDictLink m_dictNext;
-    KlayString m_name;
     KlayString m_secondName;
     std::uint16_t m_flags = 0;
     KlayRef m_footprints[2];

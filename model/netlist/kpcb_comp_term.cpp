@@ -59,7 +59,7 @@ KpcbCompTerm::KpcbCompTerm(PkArchive& archive) : KlayLayout(archive)
     try {
         ReadMembers(archive);
     } catch (...) {
-        FreeTable();
+        KlayPointPairTable::Delete(m_table);
         ForgetList();
         throw;
     }
@@ -80,13 +80,8 @@ void KpcbCompTerm::ReadMembers(PkArchive& archive)
     if (version < kTableVersion)
         return;
     value7 = archive.ReadBe<std::uint16_t>();
-    if (archive.ReadBe<std::uint32_t>() != 0) {
-        m_table = KlayHeapNew<KlayPointPairTable>(PkMemHeap::Of(this));
-        if (!m_table)
-            archive.Corrupt();
-        m_table->Init(this);
-        m_table->Read(archive);
-    }
+    if (archive.ReadBe<std::uint32_t>() != 0)
+        m_table = KlayPointPairTable::ReadNew(archive, this);
     if (version >= kValue10Version)
         value10 = archive.ReadBe<std::int32_t>();
 }
@@ -101,16 +96,7 @@ KpcbCompTerm::~KpcbCompTerm()
     }
     SetModified();
     kept3.RemoveAll();
-    FreeTable();
-}
-
-void KpcbCompTerm::FreeTable()
-{
-    if (!m_table)
-        return;
-    m_table->Free();
-    KlayHeapDelete(m_table);
-    m_table = nullptr;
+    KlayPointPairTable::Delete(m_table);
 }
 
 void KpcbCompTerm::Write(PkArchive& archive)
@@ -133,7 +119,7 @@ void KpcbCompTerm::ReleaseMembers()
 {
     KlayLayout::ReleaseMembers();
     kept3.Free();
-    FreeTable();
+    KlayPointPairTable::Delete(m_table);
 }
 
 void KpcbCompTerm::AfterRead()
@@ -215,18 +201,6 @@ const char* KpcbCompTerm::GetPadName() const
     return term ? term->PadName() : nullptr;
 }
 
-bool KpcbCompTerm::FlaggedPoints(KgeoPoint* first, KgeoPoint* second) const
-{
-    auto* layout = const_cast<KpcbCompTerm*>(this);
-    const KlayLayoutPrim* with40 = KpcbFindFirstFlag40(layout);
-    const KlayLayoutPrim* with80 = KlayFirstFlag80Element(layout);
-    if (!with40 || !with80)
-        return false;
-    with40->ReferencePoint(first);
-    with80->ReferencePoint(second);
-    return true;
-}
-
 std::int32_t KpcbCompTerm::GetTableCount() const
 {
     return m_table ? (m_table->Count() & 0xFFFF) : 0;
@@ -241,7 +215,7 @@ std::int32_t KpcbCompTerm::GetValueAt(std::int32_t index) const
         return KReportError(KlayMsgBadArgument);
     KgeoPoint first;
     KgeoPoint second;
-    if (!FlaggedPoints(&first, &second))
+    if (!KlayFlaggedPoints(this, &first, &second))
         return KReportError(KlayMsgNotSettingData);
     return m_table->Entry(i).kind;
 }
@@ -255,7 +229,7 @@ int KpcbCompTerm::GetPointPair(KgeoPoint* first, KgeoPoint* second, std::int32_t
         return KReportError(KlayMsgBadArgument);
     KgeoPoint from40;
     KgeoPoint from80;
-    if (!FlaggedPoints(&from40, &from80))
+    if (!KlayFlaggedPoints(this, &from40, &from80))
         return KReportError(KlayMsgNotSettingData);
     const KlayPointPairEntry& entry = m_table->Entry(i);
     *first = KgeoPoint{entry.x1, entry.y1} + from40;

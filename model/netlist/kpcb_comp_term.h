@@ -92,11 +92,8 @@ public:
 
 private:
     void ReadMembers(PkArchive& archive);
-    // The reference points of the two flagged primitives; false when either is missing.
-    bool FlaggedPoints(KgeoPoint* first, KgeoPoint* second) const;
     int SetWirePoint(std::int32_t index, const KgeoPoint& point, bool second);
     void ConvertAttachPoints();
-    void FreeTable();
 
     KlayListLinks m_links;
     KlayRef m_comp;

@@ -8,33 +8,25 @@
 #include "model/netlist/kpcb_subnet.h"
 #include "objectdb/pk_archive.h"
 
-KpcbNet::KpcbNet(const char* name)
+KpcbNet::KpcbNet(const char* name) : KpcbNamed(name)
 {
-    m_props.SetOwner(this);
-    m_name.AssignText(name);
     KpcbResetElementLinks(this, KpcbBus::NetList());
 }
 
-KpcbNet::KpcbNet(PkArchive& archive) : KlayObject(archive)
+KpcbNet::KpcbNet(PkArchive& archive) : KpcbNamed(archive)
 {
-    m_props.SetOwner(this);
-    try {
-        KpcbReadListLinks(m_links, archive);
-        KpcbReadListHead(m_terms, archive);
-        KpcbReadListHead(m_subnets, archive);
-        m_props.Read(archive);
-        KrulReadRef(archive, m_dictNext.next);
-        KparaReadString(archive, m_name);
-        KrulReadRef(archive, kept7);
-        value8 = archive.ReadBe<std::int32_t>();
-        shorts9.Read(archive);
-        attributes = archive.ReadBe<std::uint16_t>();
-        member11 = archive.ReadBe<std::int16_t>();
-        value12 = archive.ReadBe<std::uint16_t>();
-    } catch (...) {
-        m_props.Release();
-        throw;
-    }
+    KpcbReadListLinks(m_links, archive);
+    KpcbReadListHead(m_terms, archive);
+    KpcbReadListHead(m_subnets, archive);
+    m_props.Read(archive);
+    KrulReadRef(archive, m_dictNext.next);
+    KparaReadString(archive, m_name);
+    KrulReadRef(archive, kept7);
+    value8 = archive.ReadBe<std::int32_t>();
+    shorts9.Read(archive);
+    attributes = archive.ReadBe<std::uint16_t>();
+    member11 = archive.ReadBe<std::int16_t>();
+    value12 = archive.ReadBe<std::uint16_t>();
 }
 
 KpcbNet::~KpcbNet()
@@ -48,7 +40,6 @@ KpcbNet::~KpcbNet()
     }
     KpcbDetachAll(this, TermList());
     KpcbDetachAll(this, SubnetList());
-    m_props.Release();
 }
 
 void KpcbNet::Write(PkArchive& archive)
@@ -70,9 +61,7 @@ void KpcbNet::Write(PkArchive& archive)
 
 void KpcbNet::ReleaseMembers()
 {
-    KlayObject::ReleaseMembers();
-    m_props.Release();
-    m_name.Clear();
+    KpcbNamed::ReleaseMembers();
     shorts9.Free();
 }
 

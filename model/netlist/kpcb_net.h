@@ -26,12 +26,12 @@
 #include "model/layout/klay_string.h"
 #include "model/layout/kpcb_short_array.h"
 #include "model/netlist/kpcb_class_ids.h"
-#include "model/netlist/kpcb_dict_link.h"
+#include "model/netlist/kpcb_named.h"
 
 class KpcbCompTerm;
 class KpcbSubnet;
 
-class KpcbNet : public KlayObject {
+class KpcbNet : public KpcbNamed<KlayObject> {
     PK_PERSISTENT_CLASS(KpcbNet, KpcbClassNet)
 
 public:
@@ -41,11 +41,6 @@ public:
 
     void Write(PkArchive& archive) override;
     void ReleaseMembers() override;
-    KlayPropList* GetPropList() override { return &m_props; }
-    KlayPropList* GetMutablePropList() override { return &m_props; }
-    void SetDictNext(KlayObject* next) override { m_dictNext.Set(this, next); }
-    KlayObject* GetDictNext() override { return m_dictNext.Get(this); }
-    const char* GetDictName() override { return m_name.Text(); }
 
     // The first terminal (subnet) of the net's lists, loaded on demand; null for an empty list.
     KpcbCompTerm* GetTermListHead() const;
@@ -53,7 +48,6 @@ public:
     std::int32_t TermCount() const { return m_terms.count; }
     std::int32_t SubnetCount() const { return m_subnets.count; }
     std::int16_t GetMember11() const { return member11; }
-    const char* Name() const { return m_name.Text(); }
 
     // Appends a terminal (subnet), detached first; false when the list refuses it (9012 or 20004).
     bool AppendTerm(KpcbCompTerm* terminal);
@@ -78,7 +72,4 @@ private:
     KlayListLinks m_links;
     KlayListHead m_terms;
     KlayListHead m_subnets;
-    KlayPropList m_props;
-    KpcbDictLink m_dictNext;
-    KlayString m_name;
 };

@@ -134,21 +134,11 @@ int KrulCompMap::DeleteAllSecond()
     return result;
 }
 
-KrulCompMapComp::KrulCompMapComp(const char* name)
-{
-    m_props.SetOwner(this);
-    m_name.AssignText(name);
-}
+KrulCompMapComp::KrulCompMapComp(const char* name) : KpcbNamed(name) {}
 
-KrulCompMapComp::KrulCompMapComp(PkArchive& archive) : KrulMapper(archive)
+KrulCompMapComp::KrulCompMapComp(PkArchive& archive) : KpcbNamed(archive)
 {
-    m_props.SetOwner(this);
-    try {
-        ReadMembers(archive);
-    } catch (...) {
-        m_props.Release();
-        throw;
-    }
+    ReadMembers(archive);
 }
 
 void KrulCompMapComp::ReadMembers(PkArchive& archive)
@@ -173,7 +163,6 @@ KrulCompMapComp::~KrulCompMapComp()
         KparaDeleteTargets(g);
         g.RemoveAll();
     });
-    m_props.Release();
 }
 
 void KrulCompMapComp::Write(PkArchive& archive)
@@ -192,9 +181,7 @@ void KrulCompMapComp::Write(PkArchive& archive)
 
 void KrulCompMapComp::ReleaseMembers()
 {
-    KrulMapper::ReleaseMembers();
-    m_props.Release();
-    m_name.Clear();
+    KpcbNamed::ReleaseMembers();
     f.Free();
     g.Free();
 }

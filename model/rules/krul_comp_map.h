@@ -17,7 +17,7 @@
 #include "model/layout/klay_prop_owner.h"
 #include "model/layout/klay_ref.h"
 #include "model/layout/klay_word_array.h"
-#include "model/netlist/kpcb_dict_link.h"
+#include "model/netlist/kpcb_named.h"
 #include "model/rules/krul_mapper.h"
 
 class KlayDictionary;
@@ -61,7 +61,7 @@ private:
     KlayRef m_dictionary;
 };
 
-class KrulCompMapComp : public KrulMapper {
+class KrulCompMapComp : public KpcbNamed<KrulMapper> {
     PK_PERSISTENT_CLASS(KrulCompMapComp, KrulClassCompMapComp)
 
 public:
@@ -72,11 +72,6 @@ public:
 
     void Write(PkArchive& archive) override;
     void ReleaseMembers() override;
-    KlayPropList* GetPropList() override { return &m_props; }
-    KlayPropList* GetMutablePropList() override { return &m_props; }
-    void SetDictNext(KlayObject* next) override { m_dictNext.Set(this, next); }
-    KlayObject* GetDictNext() override { return m_dictNext.Get(this); }
-    const char* GetDictName() override { return m_name.Text(); }
 
     KlayWordArray f;
     KlayWordArray g;
@@ -85,8 +80,4 @@ public:
 
 private:
     void ReadMembers(PkArchive& archive);
-
-    KpcbDictLink m_dictNext;
-    KlayPropList m_props;
-    KlayString m_name;
 };
