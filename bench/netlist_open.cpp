@@ -11,10 +11,12 @@
 // (10^4 components, 10^5 terminals, 3 x 10^4 nets and the primitive references at 10^6). Ours opens it and
 // walks the logical board as the viewer core will (netlist_walker.h); the peer reads the file with plain
 // read() calls. Counters: objects_per_s, peak_mb and the pair's ratio.
+#include "bench/bench_files.h"
 #include "bench/bench_pair.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_footprint.h"
 #include "model/layout/klay_txn.h"
+#include "model/netlist/kpcb_board.h"
 #include "model/netlist/kpcb_comp.h"
 #include "model/netlist/kpcb_comp_term.h"
 #include "model/netlist/kpcb_container.h"
@@ -28,9 +30,6 @@
 #include "testing/temp_dir.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <map>
 #include <stdexcept>
@@ -53,13 +52,6 @@ TstTempDir& Directory()
 {
     static TstTempDir directory;
     return directory;
-}
-
-double PeakMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // A board with one component of `pins` terminals, each on a net of its own.
@@ -148,29 +140,18 @@ TstNetlistWalk OpenAndWalk(const std::string& path)
     return walk;
 }
 
-std::int64_t ReadWhole(const std::string& path)
-{
-    static std::vector<char> piece(1 << 20);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::int64_t bytes = 0;
-    for (ssize_t got; (got = ::read(fd, piece.data(), piece.size())) > 0;)
-        bytes += got;
-    ::close(fd);
-    return bytes;
-}
-
 void BM_OpenAndWalkLogicalBoard(benchmark::State& state)
 {
     const std::int64_t count = state.range(0);
     const std::string& path = GeneratedBoard(count);
     TstNetlistWalk walk;
     bench::RunAlternating(
-        state, [&] { walk = OpenAndWalk(path); }, [&] { benchmark::DoNotOptimize(ReadWhole(path)); });
+        state, [&] { walk = OpenAndWalk(path); }, [&] { benchmark::DoNotOptimize(bench::ReadWhole(path)); });
     if (walk.boardPrims != count || walk.terms != count / 10 || walk.linkedPrims != walk.primRefs)
         state.SkipWithError("the logical board is not whole");
     const double ours = state.counters["ours_ms"];
     state.counters["objects_per_s"] = ours > 0 ? double(walk.Objects()) / (ours / 1e3) : 0.0;
-    state.counters["peak_mb"] = PeakMb();
+    state.counters["peak_mb"] = bench::PeakMb();
 }
 
 BENCHMARK(BM_PadNamesOfOneComponent)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
