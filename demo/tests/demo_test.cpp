@@ -89,6 +89,8 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
     EXPECT_EQ(walk.primRefs, walk.linkedPrims);
     EXPECT_EQ(walk.primRefs, 11 + 7 + 4);   // pads, tracks, vias
     EXPECT_GE(walk.boardPrims, 3 + 7 + 4);
+    EXPECT_EQ(walk.layers, 4);
+    EXPECT_EQ(walk.layerPrims, walk.boardPrims + 20);   // the board's and the terminals' pads
     EXPECT_GT(TstWalkLayoutRoots(database), 0);
     KlayTxnEnd();
     EXPECT_EQ(database.Close(false, 0), 1);

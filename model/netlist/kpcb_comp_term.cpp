@@ -48,6 +48,13 @@ void KeepingModifiedMark(PkObject* object, Step step)
 
 }  // namespace
 
+KgeoPoint* KpcbOffsetPoint(KgeoPoint* out, std::int32_t x, std::int32_t y, const KlayLayoutPrim* element)
+{
+    element->ReferencePoint(out);
+    *out = *out + KgeoPoint{x, y};
+    return out;
+}
+
 KpcbCompTerm::KpcbCompTerm(const KpcbComp* comp)
 {
     m_comp.Assign(comp);
@@ -227,13 +234,14 @@ int KpcbCompTerm::GetPointPair(KgeoPoint* first, KgeoPoint* second, std::int32_t
         return KReportError(KlayMsgNotSettingData);
     if (i >= GetTableCount())
         return KReportError(KlayMsgBadArgument);
-    KgeoPoint from40;
-    KgeoPoint from80;
-    if (!KlayFlaggedPoints(this, &from40, &from80))
+    auto* layout = const_cast<KpcbCompTerm*>(this);
+    const KlayLayoutPrim* with40 = KpcbFindFirstFlag40(layout);
+    const KlayLayoutPrim* with80 = KlayFirstFlag80Element(layout);
+    if (!with40 || !with80)
         return KReportError(KlayMsgNotSettingData);
     const KlayPointPairEntry& entry = m_table->Entry(i);
-    *first = KgeoPoint{entry.x1, entry.y1} + from40;
-    *second = KgeoPoint{entry.x2, entry.y2} + from80;
+    KpcbOffsetPoint(first, entry.x1, entry.y1, with40);
+    KpcbOffsetPoint(second, entry.x2, entry.y2, with80);
     return 1;
 }
 

@@ -29,6 +29,9 @@
 
 class KpcbComp;
 
+// out = (x, y) plus the reference point of the element's figure; returns out.
+KgeoPoint* KpcbOffsetPoint(KgeoPoint* out, std::int32_t x, std::int32_t y, const KlayLayoutPrim* element);
+
 class KpcbCompTerm : public KlayLayout {
     PK_PERSISTENT_CLASS(KpcbCompTerm, KpcbClassCompTerm)
 

@@ -98,6 +98,25 @@ private:
 
 }  // namespace
 
+namespace {
+
+void WalkLayers(KlayDatabase& database, TstNetlistWalk& counts)
+{
+    KtechTech* tech = KtechFirstTechnology(database.GetHeader());
+    for (std::int32_t i = 0; tech && i < tech->List(KtechCondList).Count(); ++i) {
+        KtechLayer* layer = tech->LayerAt(KtechCondList, i);
+        auto* owner = layer ? dynamic_cast<KlayPrimOwner*>(layer->GetLayoutLayer()) : nullptr;
+        if (!owner)
+            continue;
+        ++counts.layers;
+        KlayPrimOwnerIter it(owner);
+        for (KlayLayoutPrim* primitive = it.First(); primitive; primitive = it.Next())
+            ++counts.layerPrims;
+    }
+}
+
+}  // namespace
+
 TstNetlistWalk TstWalkLogicalBoard(KlayDatabase& database)
 {
     TstNetlistWalk counts;
@@ -115,6 +134,7 @@ TstNetlistWalk TstWalkLogicalBoard(KlayDatabase& database)
     for (KlayObject* object = board->StartBoardNets(it).Current(); object; object = it.Next())
         if (auto* net = dynamic_cast<KpcbNet*>(object))
             walker.Net(net);
+    WalkLayers(database, counts);
     return counts;
 }
 
@@ -150,6 +170,8 @@ void AddWalk(TstNetlistWalk& sum, const TstNetlistWalk& walk)
     sum.primRefs += walk.primRefs;
     sum.linkedPrims += walk.linkedPrims;
     sum.boardPrims += walk.boardPrims;
+    sum.layers += walk.layers;
+    sum.layerPrims += walk.layerPrims;
 }
 
 }  // namespace

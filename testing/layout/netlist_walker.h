@@ -3,7 +3,8 @@
 // each component's placement and terminals by index → each terminal's pad name, net, bonding wires and
 // primitives, and the component's entry in the rule root's component map (KR15) under its second name
 // with the "destination" property; the net dictionary → each net's terminals and subnets → primitive
-// references → primitives, each checked to name its primitive reference back. Used by the layout walker
+// references → primitives, each checked to name its primitive reference back; the conductive layers of the
+// first technology (KR13) → their layout layers → the primitives on them. Used by the layout walker
 // (layout_walker.h), so the layout fuzz target and the damaged-database tests reach the logical board,
 // by the demo test and by the benchmark. Damaged data must end in a PkException, never a crash or a
 // hang.
@@ -27,6 +28,8 @@ struct TstNetlistWalk {
     std::int64_t primRefs = 0;
     std::int64_t linkedPrims = 0;    // primitives that name their primitive reference back, of the right net
     std::int64_t boardPrims = 0;     // primitives of the board's own list
+    std::int64_t layers = 0;         // conductive layers with a layout layer
+    std::int64_t layerPrims = 0;     // primitives on those layout layers
 
     std::int64_t Objects() const { return comps + terms + nets + subnets + primRefs + boardPrims; }
 };

@@ -165,7 +165,9 @@ TEST_F(RulesTest, ComponentMapByVersionAndLookUp)
                                 .I32(5).I32(6).I32(7).I32(8);
     const auto ids = Place({{KrulClassCompMap, 814, BeBytes().U32(0).U32(0).I32(-1)},
                             {KrulClassCompMapComp, 814, entryHead},
-                            {KrulClassMapper, 1201, mapper}});
+                            {KrulClassMapper, 1201, mapper},
+                            {KrulClassCompMap, 815, BeBytes().U16(1).U16(31).U8(2).U8(0).I32(9).U32(0).U32(0).I32(-1)},
+                            {KrulClassCompMapComp, 815, BeBytes().Raw(entryHead).I32(-5)}});
     auto* map = Object<KrulCompMap>(ids[0]);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetPropList()->Count(), 0);
@@ -179,6 +181,11 @@ TEST_F(RulesTest, ComponentMapByVersionAndLookUp)
     EXPECT_EQ(TstImageOf(*entry), static_cast<const Bytes&>(BeBytes().Raw(entryHead).I32(0)));
     auto* plain = Object<KrulMapper>(ids[2]);
     EXPECT_EQ(TstImageOf(*plain), mapper);
+    auto* map815 = Object<KrulCompMap>(ids[3]);
+    ASSERT_NE(map815, nullptr);
+    ASSERT_NE(map815->FindPropById(31), nullptr);
+    EXPECT_EQ(map815->FindPropById(31)->Value(), 9);
+    EXPECT_EQ(Object<KrulCompMapComp>(ids[4])->i[4], -5);
 
     auto* made = Make<KrulCompMap>();
     auto* dictionary = Make<KlayDictionary>(5u);
