@@ -120,6 +120,8 @@ public:
     std::uint8_t Layer() const { return m_layer; }
     // The four attribute fields, set together (kept, not read here).
     void SetAttributes(std::uint8_t a1, std::uint16_t a2, std::uint8_t a3, std::uint8_t a4);
+    // Attribute 2, the 16-bit field the viewer reads as the primitive's pen number. (A primitive reaches its
+    // net through its linked object, GetLinkedObject, in the classes that have one.)
     std::uint16_t Attribute2() const { return m_attribute2; }
 
     PkObject* UnlinkFromLayout();
