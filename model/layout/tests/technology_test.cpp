@@ -1,7 +1,7 @@
 // The technology and layer stack: the 4-layer fixture read back through the layout database as the viewer
 // reads it (lists, names, kinds, numbers, layout layers, associations, the layer map), the layer operations
 // by class, the map look-up, the access the layout side takes from the stack, and damaged images.
-#include "layout_test_support.h"
+#include "family_test_support.h"
 
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_prim_owner.h"
@@ -14,8 +14,8 @@
 #include "model/layout/ktech_non_cond_layer.h"
 #include "model/layout/ktech_sub_layer.h"
 #include "model/layout/ktech_tech.h"
+#include "testing/layout/layout_images.h"
 #include "testing/layout/tech_builder.h"
-#include "testing/temp_dir.h"
 
 namespace {
 
@@ -247,4 +247,27 @@ TEST_F(TechnologyTest, TechnologyRoundTripsAndDamagedImagesAreRefused)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(Refuses(c.bytes, c.read)) << c.what;
+
+    // Every class: its image read whole, and refused with its first reference or count poisoned (objects
+    // without references, for the scratch database of each case names none).
+    auto* plainCond = Make<KtechCondLayer>(std::int16_t(2));
+    plainCond->AddAssoc(nullptr, 3);
+    const struct {
+        PkObject* object;
+        std::function<void(PkArchive&)> read;
+        std::size_t at;
+    } objects[] = {
+        {Make<KtechContainer>(), TstReadAs<KtechContainer>(), 4},
+        {Make<KtechTech>(), TstReadAs<KtechTech>(), 0},
+        {Make<KtechFootLayer>("F", 1), TstReadAs<KtechFootLayer>(), 0},
+        {Make<KtechNonCondLayer>("N", 1), TstReadAs<KtechNonCondLayer>(), 0},
+        {plainCond, TstReadAs<KtechCondLayer>(), 0},
+        {Make<KtechSubLayer>(std::int16_t(1)), TstReadAs<KtechSubLayer>(), 0},
+        {Make<KtechLayerMap>(), TstReadAs<KtechLayerMap>(), 0},
+    };
+    for (const auto& c : objects) {
+        const Bytes image = TstImageOf(*c.object);
+        EXPECT_FALSE(Refuses(image, c.read)) << c.object->GetClassId();
+        EXPECT_TRUE(Refuses(TstPoisoned(image, c.at), c.read)) << c.object->GetClassId();
+    }
 }
