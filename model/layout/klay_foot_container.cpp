@@ -72,8 +72,10 @@ void KlayFootContainer::ReadSettings(PkArchive& archive, std::int32_t version)
         m_records.SetEntryAt(0, reinterpret_cast<PkRodEntry*>(record));
         m_usage.SetValueAt(0, 1);
     }
-    if (!storedCounts)
+    if (!storedCounts) {
+        const KlayNestedLoad nested(this);
         m_usage.SetValueAt(0, FootprintCount());
+    }
 }
 
 bool KlayFootContainer::ReadSlot(PkArchive& archive, std::int32_t index)

@@ -120,9 +120,7 @@ int KlayFootPad::IsInside(const KgeoFigure& figure, int) const
 
 KlayLayoutPrim* KlayFootPad::CreateNounReferIn(KlayLayout* target)
 {
-    SetModified();
-    const KlayPrimOwner* source = Owner();
-    KlayPrimOwner* owner = source ? source->DuplicateTarget() : nullptr;
+    KlayPrimOwner* owner = DuplicateTargetOfOwner();
     if (m_padNumber == 0) {
         KgeoPostError(KlayMsgNoPadNumber);
         return nullptr;

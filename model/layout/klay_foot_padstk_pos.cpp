@@ -8,7 +8,6 @@
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_padstk.h"
 #include "model/layout/klay_padstk_refer.h"
-#include "model/layout/klay_tech_layers.h"
 #include "objectdb/pk_archive.h"
 
 namespace {
@@ -108,8 +107,7 @@ int KlayFootPadstkPos::IsInside(const KgeoFigure& figure, int) const
 
 KlayLayoutPrim* KlayFootPadstkPos::CreateNounReferIn(KlayLayout* target)
 {
-    SetModified();
-    KlayPrimOwner* owner = KlayHoleDuplicateTarget(this);
+    KlayPrimOwner* owner = DuplicateTargetOfHoles();
     const KlayPadstkPair* chosen = nullptr;
     for (std::int32_t i = 0; i < m_pairs.Count() && !chosen; ++i)
         if (m_pairs[i].key != 0 && m_pairs[i].number != 0)

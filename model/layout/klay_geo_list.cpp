@@ -23,16 +23,6 @@ KlayGeoList::~KlayGeoList()
     DeleteAll();
 }
 
-bool KlayGeoList::ResizeSlots(std::uint16_t n)
-{
-    if (!Reserve(n))
-        return false;
-    for (std::int32_t i = Count(); i < n; ++i)
-        m_items[i] = 0;
-    SetCountRaw(n);
-    return true;
-}
-
 std::int32_t KlayGeoList::Add(KlayGeometry* shape)
 {
     const std::int32_t count = ItemCount();
@@ -249,7 +239,7 @@ void KlayGeoList::Write(PkArchive& archive) const
 void KlayGeoList::Read(PkArchive& archive)
 {
     const std::uint32_t count = archive.ReadCount(4);   // every slot takes at least its class id
-    if (count > std::uint32_t(kMaxItems) || !ResizeSlots(static_cast<std::uint16_t>(count)))
+    if (count > std::uint32_t(kMaxItems) || !Resize(static_cast<std::uint16_t>(count)))
         archive.Corrupt();
     for (std::int32_t i = 0; i < Count(); ++i)
         m_items[i] = reinterpret_cast<KlayWord>(KlayReadGeometry(archive));

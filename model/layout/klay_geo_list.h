@@ -44,7 +44,7 @@ public:
     KlayGeometry* ShapeAt(std::int32_t i) const { return reinterpret_cast<KlayGeometry*>((*this)[i]); }
 
     // Reserves n slots and makes the count n; new slots are null, dropped slots are only no longer counted.
-    bool ResizeSlots(std::uint16_t n);
+    bool Resize(std::uint16_t n) { return KlayWordArray::Resize(n); }
     // Puts the shape into the first null slot below the count, else appends it; the slot index, or -1 when
     // the list is full or the heap has no room (the shape is not taken).
     std::int32_t Add(KlayGeometry* shape);

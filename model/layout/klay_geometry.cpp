@@ -88,7 +88,7 @@ KlayGeometry* KlayReadGeometry(PkArchive& archive)
     if (classId == KlayClassGeometry)
         return nullptr;
     // Every descriptor of the shape table is a shape class; any other identifier is damage.
-    const auto* descriptor = dynamic_cast<const KlayGeoClass*>(KlayShapeClassTable()->Find(classId));
+    const auto* descriptor = dynamic_cast<const KlayGeoClass*>(KlayGeoClassTable()->Find(classId));
     if (!descriptor)
         archive.Corrupt();
     KlayGeometry* shape = descriptor->NewShape(archive);

@@ -7,8 +7,10 @@
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_prim_owner.h"
+#include "model/layout/klay_tech_layers.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database_inst.h"
+#include "objectdb/pk_swap.h"
 
 #include <cmath>
 
@@ -49,14 +51,19 @@ KlayLayoutPrim::KlayLayoutPrim()
 KlayLayoutPrim::KlayLayoutPrim(PkArchive& archive) : KlayObject(archive)
 {
     m_props.SetOwner(this);
-    m_flags = archive.ReadBe<std::uint16_t>();
-    m_layer = archive.ReadBe<std::uint8_t>();
-    m_attribute1 = archive.ReadBe<std::uint8_t>();
-    m_attribute2 = archive.ReadBe<std::uint16_t>();
-    m_attribute3 = archive.ReadBe<std::uint8_t>();
-    m_attribute4 = archive.ReadBe<std::uint8_t>();
-    KpcbReadListLinks(m_layoutLinks, archive);
-    KpcbReadListLinks(m_ownerLinks, archive);
+    // The fixed fields in one read: every primitive of a board passes here.
+    std::uint8_t fixed[kFixedBytes];
+    archive.Read(fixed, sizeof fixed);
+    m_flags = PkReadBe16(fixed);
+    m_layer = fixed[2];
+    m_attribute1 = fixed[3];
+    m_attribute2 = PkReadBe16(fixed + 4);
+    m_attribute3 = fixed[6];
+    m_attribute4 = fixed[7];
+    KlayRef* links[] = {&m_layoutLinks.owner, &m_layoutLinks.previous, &m_layoutLinks.next,
+                        &m_ownerLinks.owner,  &m_ownerLinks.previous,  &m_ownerLinks.next};
+    for (int i = 0; i < 6; ++i)
+        links[i]->SetEntry(KlayEntryOfStoredId(archive, static_cast<std::int32_t>(PkReadBe32(fixed + 8 + 4 * i))));
     m_props.Read(archive);
 }
 
@@ -183,6 +190,19 @@ int KlayLayoutPrim::OwnerStateFlag1() const
 {
     const KlayLayout* layout = Layout();
     return layout ? layout->StateFlag1() : 0;
+}
+
+KlayPrimOwner* KlayLayoutPrim::DuplicateTargetOfOwner()
+{
+    SetModified();
+    const KlayPrimOwner* owner = Owner();
+    return owner ? owner->DuplicateTarget() : nullptr;
+}
+
+KlayPrimOwner* KlayLayoutPrim::DuplicateTargetOfHoles()
+{
+    SetModified();
+    return KlayHoleDuplicateTarget(this);
 }
 
 KlayLayout* KlayLayoutPrim::Layout() const

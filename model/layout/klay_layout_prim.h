@@ -120,6 +120,8 @@ public:
     std::uint8_t Layer() const { return m_layer; }
     // The four attribute fields, set together (kept, not read here).
     void SetAttributes(std::uint8_t a1, std::uint16_t a2, std::uint8_t a3, std::uint8_t a4);
+    // Attribute 2, the 16-bit field the viewer reads as the primitive's pen number. (A primitive reaches its
+    // net through its linked object, GetLinkedObject, in the classes that have one.)
     std::uint16_t Attribute2() const { return m_attribute2; }
 
     PkObject* UnlinkFromLayout();
@@ -127,6 +129,10 @@ public:
     // Marks modified; no owner, owner previous and next the primitive itself.
     void ResetOwnerLinks();
     int OwnerStateFlag1() const;
+    // Mark modified and answer the primitive owner that receives a noun reference to this primitive: the
+    // one the primitive's own owner names, and for holes the one the technology names.
+    KlayPrimOwner* DuplicateTargetOfOwner();
+    KlayPrimOwner* DuplicateTargetOfHoles();
     KlayLayout* Layout() const;
     KlayPrimOwner* Owner() const;
     KlayListLinks& LayoutLinks() { return m_layoutLinks; }
@@ -137,6 +143,8 @@ public:
     static const KlayListKind& OwnerList();
 
 protected:
+    static constexpr std::size_t kFixedBytes = 32;   // flags to the six references
+
     // The angle of a placement kept in [0, 360): the floating remainder of a division by 360, plus 360
     // when negative.
     static float ReduceAngle(double degrees);

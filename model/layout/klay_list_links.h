@@ -97,6 +97,7 @@ private:
 
     PkObject* m_owner;
     const KlayListKind& m_kind;
+    const KlayListHead* m_head = nullptr;   // the owner's, found by First (an owner keeps its head in place)
     PkObject* m_current = nullptr;
     KlayChainGuard m_guard;
 };

@@ -80,6 +80,7 @@ KlayPadstkRefer::KlayPadstkRefer(PkArchive& archive) : KlayPlacementPrim(archive
     if (maskCount == 0)
         return;
     // The mask covers every optional pad the padstack has now; words it lacks enable their pads.
+    const KlayNestedLoad nested(this);
     const KlayPadstk* padstack = Padstack();
     const std::int32_t needed = padstack ? (padstack->OptPadCount() - 1) / 32 + 1 : maskCount;
     if (needed > maskCount)

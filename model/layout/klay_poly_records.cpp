@@ -6,6 +6,7 @@
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -38,32 +39,24 @@ std::vector<KpatVertex> ReadPlain(PkArchive& archive, std::uint16_t count)
     if (std::size_t(count) * KpatVertex::kStoredSize > archive.Remaining())
         archive.Corrupt();
     std::vector<KpatVertex> records(count);
-    for (KpatVertex& r : records) {
-        r.header = archive.ReadBe<std::int32_t>();
-        r.x = archive.ReadBe<std::int32_t>();
-        r.y = archive.ReadBe<std::int32_t>();
-        r.width = archive.ReadBe<std::int32_t>();
-    }
+    if (count > 0)   // four big-endian words per record, in one read
+        archive.ReadSwapped(records.data(), sizeof(std::int32_t), std::size_t(count) * 4);
     return records;
 }
 
-// Appends every record at the end of the slots, so the capacity becomes the number of records.
-template <class Figure, class Insert>
-void Fill(PkArchive& archive, Figure& figure, const std::vector<KpatVertex>& records, Insert insert)
+// Gives an empty figure exactly the records read, as its slots: staged in a figure of the process heap and
+// assigned in one block through the figure's own hooks (not grown record by record). The caller sets the
+// figure's other fields afterwards, since the assignment copies them too.
+template <class Figure>
+void Fill(PkArchive& archive, Figure& figure, const std::vector<KpatVertex>& records)
 {
-    for (const KpatVertex& r : records)
-        if (!insert(figure, r))
-            archive.Corrupt();
-}
-
-bool InsertIntoPolyline(KpatPolyline& p, const KpatVertex& r)
-{
-    return p.InsertVertex(r, p.Capacity()) != 0;
-}
-
-bool InsertIntoPolygon(KpatPolygon& p, const KpatVertex& r)
-{
-    return p.InsertRecord(r, p.Capacity()) != 0;
+    if (records.empty())
+        return;
+    Figure staging(static_cast<int>(records.size()));
+    std::copy(records.begin(), records.end(), staging.Records());
+    figure.Assign(staging);
+    if (figure.Capacity() != staging.Capacity())
+        archive.Corrupt();
 }
 
 }  // namespace
@@ -82,25 +75,27 @@ int KlayWritePolyline(PkArchive& archive, const KpatPolyline& polyline)
 
 int KlayReadPolyline(PkArchive& archive, KpatPolyline& polyline)
 {
-    polyline.dash1 = archive.ReadBe<std::int32_t>();
-    polyline.dash2 = archive.ReadBe<std::int32_t>();
-    polyline.dash3 = archive.ReadBe<std::int32_t>();
+    std::int32_t dashes[3];
+    archive.ReadSwapped(dashes, sizeof(std::int32_t), 3);
     const std::uint32_t wordCount = archive.ReadBe<std::uint32_t>();
-    polyline.flags = archive.ReadBe<std::uint16_t>();
+    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
     if (std::size_t(wordCount) * 4 > archive.Remaining())
         archive.Corrupt();
-    Fill(archive, polyline, ReadPacked(archive, wordCount, KlayPackMode::Path), InsertIntoPolyline);
+    Fill(archive, polyline, ReadPacked(archive, wordCount, KlayPackMode::Path));
+    polyline.SetDashPattern(dashes[0], dashes[1], dashes[2]);
+    polyline.flags = flags;
     return 1;
 }
 
 int KlayReadPolylineOld(PkArchive& archive, KpatPolyline& polyline)
 {
-    polyline.dash1 = archive.ReadBe<std::int32_t>();
-    polyline.dash2 = archive.ReadBe<std::int32_t>();
-    polyline.dash3 = archive.ReadBe<std::int32_t>();
+    std::int32_t dashes[3];
+    archive.ReadSwapped(dashes, sizeof(std::int32_t), 3);
     const std::uint16_t count = archive.ReadBe<std::uint16_t>();
-    polyline.flags = archive.ReadBe<std::uint16_t>();
-    Fill(archive, polyline, ReadPlain(archive, count), InsertIntoPolyline);
+    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
+    Fill(archive, polyline, ReadPlain(archive, count));
+    polyline.SetDashPattern(dashes[0], dashes[1], dashes[2]);
+    polyline.flags = flags;
     return 1;
 }
 
@@ -117,22 +112,24 @@ int KlayWritePolygon(PkArchive& archive, const KpatPolygon& polygon)
 
 int KlayReadPolygon(PkArchive& archive, KpatPolygon& polygon)
 {
-    polygon.penWidth = archive.ReadBe<std::int32_t>();
+    const std::int32_t penWidth = archive.ReadBe<std::int32_t>();
     const std::uint32_t wordCount = archive.ReadBe<std::uint32_t>();
     const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
     if (std::size_t(wordCount) * 4 > archive.Remaining())
         archive.Corrupt();
-    Fill(archive, polygon, ReadPacked(archive, wordCount, KlayPackMode::Outline), InsertIntoPolygon);
-    polygon.flags = flags;   // after the records: inserting clears the repair flags
+    Fill(archive, polygon, ReadPacked(archive, wordCount, KlayPackMode::Outline));
+    polygon.penWidth = penWidth;
+    polygon.flags = flags;
     return 1;
 }
 
 int KlayReadPolygonOld(PkArchive& archive, KpatPolygon& polygon)
 {
-    polygon.penWidth = archive.ReadBe<std::int32_t>();
+    const std::int32_t penWidth = archive.ReadBe<std::int32_t>();
     const std::uint16_t count = archive.ReadBe<std::uint16_t>();
     const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
-    Fill(archive, polygon, ReadPlain(archive, count), InsertIntoPolygon);
+    Fill(archive, polygon, ReadPlain(archive, count));
+    polygon.penWidth = penWidth;
     polygon.flags = flags;
     return 1;
 }

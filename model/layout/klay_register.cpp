@@ -77,7 +77,7 @@ void KlayRegisterEach(PkClassTable* table)
 
 }  // namespace
 
-PkClassTable* KlayShapeClassTable()
+PkClassTable* KlayGeoClassTable()
 {
     // The process keeps one reference for the life of the program; each chaining table takes another.
     static PkClassTable* const table = PkClassTable::Create();
@@ -98,7 +98,7 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
                      KlaySymbol, KlayText, KlayLine, KlaySurface, KlayBoardAssy, KlayRuleArea, KlayArea,
                      KlayMeshPlane, KlayDimLeader, KlayRdLand, KlaySqLand, KlaySqHole, KlaySLine, KlayPadInst,
                      KlayPadstkInst>(table);
-    PkClassTable* shapes = KlayShapeClassTable();
+    PkClassTable* shapes = KlayGeoClassTable();
     for (KlayGeoClass* shape : {KlayGeoSqLand::Descriptor(), KlayGeoRdLand::Descriptor(), KlayGeoDonut::Descriptor(),
                                 KlayGeoCircle::Descriptor(), KlayGeoOblong::Descriptor(), KlayGeoOval::Descriptor(),
                                 KlayGeoRect::Descriptor(), KlayGeoText::Descriptor(), KlayGeoPolyline::Descriptor(),
@@ -107,7 +107,7 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
     KlayRegisterDimFigures(KlayDimFigureClasses());
     // The shape and dimension tables live for the process (their static pointers keep one reference each);
     // chaining hands one more over.
-    for (PkClassTable* chained : {KlayShapeClassTable(), KlayDimFigureClasses()}) {
+    for (PkClassTable* chained : {KlayGeoClassTable(), KlayDimFigureClasses()}) {
         chained->AddRef();
         table->Chain(chained);
     }

@@ -20,4 +20,4 @@ int KlayRegisterLayoutClasses(PkClassTable* table);
 
 // The process-wide table of padstack shapes, made on first use (the dimension figures' table is
 // KlayDimFigureClasses, klay_dim_figures.h).
-PkClassTable* KlayShapeClassTable();
+PkClassTable* KlayGeoClassTable();

@@ -2,6 +2,7 @@
 #include "model/layout/klay_toeprint.h"
 
 #include "foundation/k_error_stack.h"
+#include "model/layout/klay_fault.h"
 #include "model/layout/klay_geo_records.h"
 #include "model/layout/klay_heap_object.h"
 #include "model/layout/klay_messages.h"
@@ -111,6 +112,7 @@ void KlayToeprint::ReleaseMembers()
 
 void KlayToeprint::AfterRead()
 {
+    const KlayNestedLoad nested(this);
     KgeoPoint first;
     KgeoPoint second;
     if (GetVersion() < kPairTableVersion && FlaggedPoints(&first, &second))

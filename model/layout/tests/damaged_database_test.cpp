@@ -9,6 +9,7 @@
 #include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_trash.h"
 #include "model/layout/klay_txn.h"
+#include "model/layout/klay_class_ids.h"
 #include "objectdb/pk_rod_table.h"
 #include "testing/layout/families_board.h"
 #include "testing/layout/layout_walker.h"
@@ -181,4 +182,30 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfTheFamiliesAndMarksEndsInAWalkOrAR
     // A changed count of an identifier list of the part and package libraries may leave a shorter list,
     // whose objects the walk then does not reach: sound data with fewer objects, not a damaged image.
     EXPECT_GT(ChangeEachByte(path, 31, false), 0);
+}
+
+// A padstack reference whose padstack is itself: loading its mask would load it again without end. The load
+// is refused as damaged data (the database marked damaged), never a stack overflow.
+TEST_F(DamagedDatabaseTest, ReferenceCycleThroughNestedLoadsIsRefused)
+{
+    const std::string path = m_dir.File("cycle.pcb");
+    std::int32_t id = -1;
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddHeader(KlayKindBoard);
+        id = b.Database().Rods().NextId();
+        BeBytes image;
+        image.U16(0).U8(0).U8(0).U16(0).U8(0).U8(0);
+        for (int i = 0; i < 6; ++i)
+            image.I32(-1);
+        image.U16(0).I32(0).I32(0).I32(-1).I32(id).U16(0).U16(1).U32(0).U16(0).U16(0).U32(0).U32(1);
+        EXPECT_EQ(b.Base().PlaceImage(KlayClassPadstkRefer, 1201, image), id);
+        b.Base().AddRoot("KR0", id);
+        EXPECT_TRUE(b.Close());
+    }
+    PkDatabase database(m_classes);
+    ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+    EXPECT_THROW(database.ObjectOfId(id), PkException);
+    EXPECT_TRUE(database.IsDamaged());
+    database.Close();
 }

@@ -216,28 +216,51 @@ TEST_F(GeoRecordTest, RandomRoundTripsOfEveryRecordKind)
         KgeoBox box(value(), value(), value(), value());
         KgeoDonut donut({value(), value()}, value(), value());
         KgeoOblong oblong({value(), value()}, {value(), value()}, value());
+        KgeoDot dot({value(), value()});
+        KgeoCircle circle({value(), value()}, value());
+        KgeoVectorText text;
+        const std::string label(std::size_t(random() % 6), char('A' + random() % 26));
+        text.SetString(label.c_str());
+        text.characterWidth = value();
+        text.angle = double(value()) / 1000;
+        text.alignment = std::uint8_t(random());
+        text.reserved[2] = std::uint8_t(random());
+        text.margin2 = value();
+        text.wideFontNumber = std::uint16_t(random());
         KgeoBox boxBack;
         KgeoDonut donutBack;
         KgeoOblong oblongBack;
-        const Bytes plain = Written([&](PkArchive& a) {
-            KlayWriteBox(a, box);
-            KlayWriteDonut(a, donut);
-            KlayWriteOblong(a, oblong);
-        });
+        KgeoDot dotBack;
+        KgeoCircle circleBack;
+        KgeoVectorText textBack;
+        auto writeAll = [&](const KgeoBox& b, const KgeoDonut& d, const KgeoOblong& o, const KgeoDot& p,
+                            const KgeoCircle& c, const KgeoVectorText& t) {
+            return Written([&](PkArchive& a) {
+                KlayWriteBox(a, b);
+                KlayWriteDonut(a, d);
+                KlayWriteOblong(a, o);
+                KlayWriteDot(a, p);
+                KlayWriteCircle(a, c);
+                KlayWriteText(a, t);
+            });
+        };
+        const Bytes plain = writeAll(box, donut, oblong, dot, circle, text);
         ReadFrom(plain, [&](PkArchive& a) {
             KlayReadBox(a, boxBack);
             KlayReadDonut(a, donutBack);
             KlayReadOblong(a, oblongBack);
+            KlayReadDot(a, dotBack);
+            KlayReadCircle(a, circleBack);
+            KlayReadText(a, textBack);
         });
         EXPECT_EQ(boxBack.Rep().x2, box.Rep().x2);
         EXPECT_EQ(donutBack.inner, donut.inner);
         EXPECT_EQ(oblongBack.end, oblong.end);
-        EXPECT_EQ(Written([&](PkArchive& a) {
-                      KlayWriteBox(a, boxBack);
-                      KlayWriteDonut(a, donutBack);
-                      KlayWriteOblong(a, oblongBack);
-                  }),
-                  plain);
+        EXPECT_EQ(dotBack.position, dot.position);
+        EXPECT_EQ(circleBack.radius, circle.radius);
+        EXPECT_EQ(textBack.String() ? std::string(textBack.String()) : std::string(), label);
+        EXPECT_EQ(textBack.reserved[2], text.reserved[2]);
+        EXPECT_EQ(writeAll(boxBack, donutBack, oblongBack, dotBack, circleBack, textBack), plain);
     }
 }
 

@@ -170,7 +170,7 @@ TEST_F(GeoShapeTest, ListSlotsAreReusedAndFreeSlotsStored)
     for (int r = 1; r <= 5; ++r)
         five->AddCircle(KgeoCircle({0, 0}, r));
     KlayGeometry* fourth = five->ShapeAt(3);
-    five->ResizeSlots(3);
+    five->Resize(3);
     EXPECT_EQ(five->ItemCount(), 3);
     EXPECT_EQ(Written([&](PkArchive& a) { five->Write(a); }).size(), 4 + 3 * 20u);
     delete fourth;   // no longer counted, not deleted with the list

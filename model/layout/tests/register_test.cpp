@@ -33,23 +33,23 @@ TEST(RegisterTest, CoreIdentifiersMapToTheirClasses)
 TEST(RegisterTest, ShapeAndDimensionTablesOutliveEveryTableTheyAreChainedTo)
 {
     for (int round = 0; round < 2; ++round) {
-        const std::int32_t shapes = KlayShapeClassTable()->RefCount();
+        const std::int32_t shapes = KlayGeoClassTable()->RefCount();
         const std::int32_t dimensions = KlayDimFigureClasses()->RefCount();
         PkClassTable* table = PkClassTable::Create();
         table->AddRef();   // a database holding the table already
         KlayRegisterLayoutClasses(table);
         KlayRegisterLayoutClasses(table);
         // One reference for each of the two the chaining table holds; registering again adds none.
-        EXPECT_EQ(KlayShapeClassTable()->RefCount(), shapes + 2);
+        EXPECT_EQ(KlayGeoClassTable()->RefCount(), shapes + 2);
         EXPECT_EQ(KlayDimFigureClasses()->RefCount(), dimensions + 2);
         EXPECT_EQ(table->Find(PkObject::kClassId), PkTypedClass<PkObject>::Get());
         EXPECT_EQ(table->Find(KlayClassGeoSurface), nullptr);   // a look-up does not follow the chain
-        EXPECT_NE(KlayShapeClassTable()->Find(KlayClassGeoSurface), nullptr);
+        EXPECT_NE(KlayGeoClassTable()->Find(KlayClassGeoSurface), nullptr);
         EXPECT_EQ(table->Find(KlayClassText), PkTypedClass<KlayText>::Get());
         EXPECT_EQ(table->Find(KlayClassLayoutPrim), nullptr);
         table->Release();
         table->Release();
-        EXPECT_EQ(KlayShapeClassTable()->RefCount(), shapes);
+        EXPECT_EQ(KlayGeoClassTable()->RefCount(), shapes);
         EXPECT_EQ(KlayDimFigureClasses()->RefCount(), dimensions);
         EXPECT_GE(shapes, 1);
     }
