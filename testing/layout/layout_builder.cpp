@@ -11,6 +11,7 @@
 #include "model/layout/kpart_container.h"
 #include "model/layout/kpkg_container.h"
 #include "model/layout/ktech_container.h"
+#include "model/params/kpara_register.h"
 #include "objectdb/pk_archive.h"
 
 TstNamedObject::TstNamedObject(const char* name, KlayDictionary* dictionary) : KlayIDObject(name)
@@ -36,6 +37,7 @@ void TstRegisterLayoutClasses(PkClassTable* table)
     KpkgRegisterClasses(table);
     KtechRegisterClasses(table);
     KlayRegisterLayoutClasses(table);
+    KparaRegisterClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 

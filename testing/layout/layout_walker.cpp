@@ -23,6 +23,7 @@
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
 #include "testing/layout/family_walker.h"
+#include "testing/layout/param_walker.h"
 
 #include <cstring>
 
@@ -220,5 +221,5 @@ int TstWalkLayoutRoots(KlayDatabase& database)
         visited += WalkObject(database.Root(n));
     }
     database.GetKind();
-    return visited;
+    return visited + TstWalkParamRoot(database);
 }
