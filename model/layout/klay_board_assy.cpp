@@ -129,7 +129,11 @@ int KlayBoardAssy::MirrorLine(const KgeoPoint& a, const KgeoPoint& b)
 {
     if (!MirrorWith([&](KgeoDot& dot) { return dot.MirrorLine(a, b); }, m_angle + 180.0, &m_origin))
         return 0;
-    return KpatSurface::MirrorLine(a, b);
+    // The outline's own transform: the figure's generic mirror would come back through this class's.
+    KgeoAffine mirror;
+    KgeoMirrorLineAffine(&mirror, a, b);
+    KpatSurface::Transform(mirror);
+    return 1;
 }
 
 void KlayBoardAssy::Transform(const KgeoAffine& affine)

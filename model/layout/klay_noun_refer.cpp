@@ -147,6 +147,5 @@ int KlayNounRefer::Detach()
 KlayLayoutPrim* KlayCreateNounReferTo(KlayLayoutPrim& primitive, KlayLayout* target)
 {
     primitive.SetModified();
-    const KlayPrimOwner* owner = primitive.Owner();
-    return target->AddNounRefer(owner ? owner->DuplicateTarget() : nullptr, &primitive);
+    return target->AddNounRefer(primitive.DuplicateTargetOfOwner(), &primitive);
 }

@@ -72,5 +72,5 @@ private:
 
 // What a primitive that may be referred to does in CreateNounReferIn: marks it modified and adds a noun
 // reference to it in the target layout, appended to the primitive owner that receives duplicates of its own
-// owner (KlayPrimOwner::DuplicateTarget).
+// owner (KlayLayoutPrim::DuplicateTargetOfOwner).
 KlayLayoutPrim* KlayCreateNounReferTo(KlayLayoutPrim& primitive, KlayLayout* target);

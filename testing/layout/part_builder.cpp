@@ -68,6 +68,7 @@ TstPartLibrary TstAddPartLibrary(LayoutDbBuilder& builder)
     gates->records[0].lists.head.AppendDefault(1);
     p.gateDef = base.Create<KpartGateDef>(p.function);
     p.gateDef->Terminals().AppendNull(1);
+    p.function->Owned().Append(p.gateDef);
 
     p.pinAssign = AddNamed(builder, p.root->Dictionary(KpartPinAssignDict), base.Create<KpartPinAssign>("RES2"));
     p.pinAssign->AddFunction(p.function);
