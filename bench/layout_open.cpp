@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -28,42 +27,10 @@
 
 namespace {
 
-PkClassTable* Classes()
-{
-    static PkClassTable* table = [] {
-        PkClassTable* made = PkClassTable::Create();
-        TstRegisterLayoutClasses(made);
-        return made;
-    }();
-    return table;
-}
-
-TstTempDir& Directory()
-{
-    static TstTempDir directory;
-    return directory;
-}
-
-// The board of `count` primitives, generated on first use.
-const std::string& BoardOf(std::int64_t count)
-{
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(count); found != made.end())
-        return found->second;
-    const std::string path = Directory().File("board-" + std::to_string(count) + ".pcb");
-    TstBoardPlan plan;
-    plan.seed = 42;
-    plan.primitives = count;
-    plan.layers = 6;
-    if (!TstGenerateBoard(path, Classes(), plan))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(count, path).first->second;
-}
-
 // Opens the board and loads every primitive of its layout; the number loaded.
 std::int64_t OpenAndLoadPrimitives(const std::string& path)
 {
-    KlayDatabase database(Classes());
+    KlayDatabase database(bench::DesignClasses());
     if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
@@ -79,7 +46,7 @@ std::int64_t OpenAndLoadPrimitives(const std::string& path)
 void BM_OpenBoardAndLoadPrimitives(benchmark::State& state)
 {
     const std::int64_t count = state.range(0);
-    const std::string& path = BoardOf(count);
+    const std::string& path = bench::GeneratedBoard(count, false);
     std::int64_t loaded = 0;
     bench::RunAlternating(
         state, [&] { loaded = OpenAndLoadPrimitives(path); }, [&] { benchmark::DoNotOptimize(bench::ReadWhole(path)); });

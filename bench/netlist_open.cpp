@@ -38,30 +38,14 @@
 
 namespace {
 
-PkClassTable* Classes()
-{
-    static PkClassTable* table = [] {
-        PkClassTable* made = PkClassTable::Create();
-        TstRegisterLayoutClasses(made);
-        return made;
-    }();
-    return table;
-}
-
-TstTempDir& Directory()
-{
-    static TstTempDir directory;
-    return directory;
-}
-
 // A board with one component of `pins` terminals, each on a net of its own.
 const std::string& ComponentBoard(std::int64_t pins)
 {
     static std::map<std::int64_t, std::string> made;
     if (auto found = made.find(pins); found != made.end())
         return found->second;
-    const std::string path = Directory().File("component-" + std::to_string(pins) + ".pcb");
-    LayoutDbBuilder builder(path, Classes());
+    const std::string path = bench::Folder().File("component-" + std::to_string(pins) + ".pcb");
+    LayoutDbBuilder builder(path, bench::DesignClasses());
     builder.AddUserNames({"bench"});
     builder.AddHeader(KlayKindBoard);
     builder.AddStatus(false);
@@ -82,7 +66,7 @@ const std::string& ComponentBoard(std::int64_t pins)
 // name. The number of terminals that answered.
 std::int64_t VisitTerminals(const std::string& path, bool padNames)
 {
-    KlayDatabase database(Classes());
+    KlayDatabase database(bench::DesignClasses());
     if (!database.Open(path.c_str(), KlayKindBoard, true, true, true))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
@@ -111,26 +95,9 @@ void BM_PadNamesOfOneComponent(benchmark::State& state)
     state.counters["ns_per_pin"] = state.counters["ours_ms"] * 1e6 / double(pins);
 }
 
-// The generated board of `count` primitives with its logical board, made on first use.
-const std::string& GeneratedBoard(std::int64_t count)
-{
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(count); found != made.end())
-        return found->second;
-    const std::string path = Directory().File("logical-" + std::to_string(count) + ".pcb");
-    TstBoardPlan plan;
-    plan.seed = 42;
-    plan.primitives = count;
-    plan.layers = 6;
-    plan.logicalBoard = true;
-    if (!TstGenerateBoard(path, Classes(), plan))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(count, path).first->second;
-}
-
 TstNetlistWalk OpenAndWalk(const std::string& path)
 {
-    KlayDatabase database(Classes());
+    KlayDatabase database(bench::DesignClasses());
     if (!database.Open(path.c_str(), KlayKindBoard, true, true, true))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
@@ -143,7 +110,7 @@ TstNetlistWalk OpenAndWalk(const std::string& path)
 void BM_OpenAndWalkLogicalBoard(benchmark::State& state)
 {
     const std::int64_t count = state.range(0);
-    const std::string& path = GeneratedBoard(count);
+    const std::string& path = bench::GeneratedBoard(count, true);
     TstNetlistWalk walk;
     bench::RunAlternating(
         state, [&] { walk = OpenAndWalk(path); }, [&] { benchmark::DoNotOptimize(bench::ReadWhole(path)); });
