@@ -206,3 +206,32 @@ TEST_F(StoredFormTest, EveryClassRewritesAsStored)
     EXPECT_TRUE(boardTerm->text.IsNull());
     EXPECT_EQ(TstImageOf(*boardTerm), static_cast<const Bytes&>(BeBytes().U16(0).I32(-1)));
 }
+
+TEST_F(StoredFormTest, CountsBeyondTheImageAreRefused)
+{
+    // Each image claims more items than it holds: the load is refused and the database marked damaged.
+    const Bytes termHead = BeBytes().I32(-1).I32(0).I32(-1).I32(-1).I32(-1).I32(-1).U32(0).U16(4).I32(5).I32(6);
+    const struct {
+        const char* what;
+        std::int32_t classId;
+        std::int32_t version;
+        Bytes image;
+    } cases[] = {
+        {"terminal array of a board", KpcbClassBoard, 1201,
+         BeBytes().I32(-1).I32(0).I32(-1).I32(0).I32(-1).I32(0).U16(0).I32(0).I32(-1).I32(-1).I32(-1).I32(-1)
+             .I32(-1).I32(-1).U32(0x10000000)},
+        {"16-bit array of a net", KpcbClassNet, 1201,
+         BeBytes().I32(-1).I32(-1).I32(-1).I32(-1).I32(0).I32(-1).I32(0).U16(0).I32(-1).U16(0).I32(-1).I32(0)
+             .U32(0x7FFFFFFF)},
+        {"wire table of a terminal", KpcbClassCompTerm, 1201, BeBytes().Raw(termHead).U16(0).U32(1).U16(0).I32(0).U32(60000)},
+        {"name of a sub-board", KpcbClassSubBoard, 1201, BeBytes().I32(-1).I32(-1).I32(-1).U16(4000)},
+        {"gate arrays", KpcbClassGate, 1201, BeBytes().U16(0).U16(0).U16(0).U16(0).U32(1000)},
+        {"a reference past the directory", KpcbClassContainer, 1201, BeBytes().I32(0).I32(0x100000)},
+    };
+    for (const auto& c : cases) {
+        std::int32_t id = -1;
+        Build([&](LayoutDbBuilder& b) { id = b.Base().PlaceImage(c.classId, c.version, c.image); });
+        EXPECT_THROW(m_open->ObjectOfId(id), PkException) << c.what;
+        EXPECT_TRUE(m_open->IsDamaged()) << c.what;
+    }
+}
