@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_region.h"
 
 Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool)
@@ -24,24 +25,28 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
             ++loopNumber;
         }
     }
-    // By left point, the order of the loops kept among equal ones: sorted as plain keys, then laid out.
-    struct Key {
-        std::int32_t x, y;
-        std::uint32_t index;
-        bool operator<(const Key& o) const { return x != o.x ? x < o.x : y != o.y ? y < o.y : index < o.index; }
-    };
-    std::vector<Key> keys;
+    // By left point, the order of the loops kept among equal ones (the sort is stable).
+    std::vector<Kg3SortKey> keys, scratch;
     keys.reserve(sorted_.size());
     for (std::size_t i = 0; i < sorted_.size(); ++i)
-        keys.push_back({sorted_[i]->Left().x, sorted_[i]->Left().y, static_cast<std::uint32_t>(i)});
-    std::sort(keys.begin(), keys.end());
+        keys.push_back({Kg3PointKey(sorted_[i]->Left().x, sorted_[i]->Left().y), static_cast<std::uint32_t>(i)});
+    Kg3RadixSort(&keys, &scratch);
     std::vector<Kg3SweepEdge*> edges;
     edges.reserve(sorted_.size());
-    for (const Key& k : keys)
+    for (const Kg3SortKey& k : keys)
         edges.push_back(sorted_[k.index]);
     sorted_.swap(edges);
-    std::sort(columns_.begin(), columns_.end());
-    columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
+    // Every curve end's x, once each.
+    keys.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        keys.push_back({Kg3PointKey(columns_[i], 0), static_cast<std::uint32_t>(i)});
+    Kg3RadixSort(&keys, &scratch);
+    std::vector<std::int32_t> ends;
+    ends.swap(columns_);
+    for (const Kg3SortKey& k : keys) {
+        if (columns_.empty() || columns_.back() != ends[k.index])
+            columns_.push_back(ends[k.index]);
+    }
 }
 
 bool Kg3EventQueue::Later(const Queued& a, const Queued& b)

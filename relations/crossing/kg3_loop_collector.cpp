@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "relations/crossing/kg3_column_order.h"
+#include "relations/crossing/kg3_radix_sort.h"
 
 namespace {
 
@@ -29,34 +30,36 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
 // curves.
 void Kg3LoopCollector::Build()
 {
-    struct Key {
-        std::int32_t y, x;
-        int cls;
-        std::uint32_t index;
-        bool operator<(const Key& o) const
-        {
-            return y != o.y ? y < o.y : x != o.x ? x < o.x : cls != o.cls ? cls < o.cls : index < o.index;
-        }
-    };
     std::vector<Kg3SweepEdge*> edges;
     std::vector<Kg3Curve*> curves;
-    std::vector<Key> keys;
+    std::vector<Kg3SortKey> keys, scratch;
     for (Kg3SweepEdge* e = edges_.Head(); e; e = e->next) {
         Kg3Curve* c = e->MakeCurve();
-        keys.push_back({e->P.y, e->P.x, Kg3CurveClass(e->P.x, e->P.y, *c), static_cast<std::uint32_t>(edges.size())});
+        keys.push_back({static_cast<std::uint64_t>(Kg3CurveClass(e->P.x, e->P.y, *c)), static_cast<std::uint32_t>(edges.size())});
         edges.push_back(e);
         curves.push_back(c);
     }
-    std::sort(keys.begin(), keys.end());
+    // By class, then (stably) by start point.
+    Kg3RadixSort(&keys, &scratch);
+    std::vector<int> classes(keys.size());
+    for (Kg3SortKey& k : keys) {
+        classes[k.index] = static_cast<int>(k.key);
+        k.key = Kg3PointKey(edges[k.index]->P.y, edges[k.index]->P.x);
+    }
+    Kg3RadixSort(&keys, &scratch);
+    const auto sameRun = [&](const Kg3SortKey& a, const Kg3SortKey& b) {
+        return a.key == b.key && classes[a.index] == classes[b.index];
+    };
     for (std::size_t first = 0; first < keys.size();) {
         std::size_t end = first + 1;
-        while (end < keys.size() && keys[end].y == keys[first].y && keys[end].x == keys[first].x && keys[end].cls == keys[first].cls)
+        while (end < keys.size() && sameRun(keys[end], keys[first]))
             ++end;
         if (end - first > 1) {
             // A stable merge sort: it never leaves the range, whatever the comparisons of degenerate curves say.
+            const KgeoPoint p = edges[keys[first].index]->P;
             std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(end),
-                             [&](const Key& a, const Key& b) {
-                                 return Kg3CompareCurvesAtPoint(a.x, a.y, *curves[a.index], *curves[b.index]) < 0;
+                             [&](const Kg3SortKey& a, const Kg3SortKey& b) {
+                                 return Kg3CompareCurvesAtPoint(p.x, p.y, *curves[a.index], *curves[b.index]) < 0;
                              });
         }
         first = end;
@@ -64,7 +67,7 @@ void Kg3LoopCollector::Build()
     slotEdges_.clear();
     slotCurves_.clear();
     slotStarts_.clear();
-    for (const Key& k : keys) {
+    for (const Kg3SortKey& k : keys) {
         slotEdges_.push_back(edges[k.index]);
         slotCurves_.push_back(curves[k.index]);
         slotStarts_.push_back(edges[k.index]->P);

@@ -135,8 +135,38 @@ KgeoInterval Kg3LoopArea(const Kg3CurveList& loop)
     return sum;
 }
 
+namespace {
+
+// The sign of a loop of segments, 0 when the loop holds an arc or when its exact area lies too close to
+// zero for the shortcut. The doubled area is an exact sum of integer products; the interval of
+// Kg3LoopArea holds the area, and its roundings (a relative 2^-51 or so per operation) keep its width
+// below (curves + 1) 2^-49 times the sum of the terms' sizes. An exact area beyond 2^-40 times that sum
+// therefore leaves zero outside the interval too, and both answer alike.
+int segmentLoopSign(const Kg3CurveList& loop)
+{
+    Kg3Int128 doubled = 0;
+    double size = 0;
+    double count = 0;
+    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
+        const Kg3Curve& c = *it.Curve();
+        if (c.IsKind(Kg3Curve::kArcKind))
+            return 0;
+        const std::int64_t dx = std::int64_t{c.end.x} - c.start.x, ys = std::int64_t{c.start.y} + c.end.y;
+        doubled += static_cast<Kg3Int128>(dx) * ys;
+        size += std::fabs(static_cast<double>(dx) * static_cast<double>(ys));
+        ++count;
+    }
+    if (std::fabs(static_cast<double>(doubled)) * 0x1p40 <= (count + 1) * size)
+        return 0;
+    return doubled > 0 ? 1 : -1;
+}
+
+}  // namespace
+
 int Kg3LoopOrientation(const Kg3CurveList& loop)
 {
+    if (const int sign = segmentLoopSign(loop); sign != 0)
+        return sign;
     const KgeoInterval area = Kg3LoopArea(loop);
     if (area.lo > 0)
         return 1;

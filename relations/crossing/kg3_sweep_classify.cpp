@@ -96,10 +96,29 @@ double Kg3SweepStatus::SlotPosition(std::size_t slot) const
 }
 
 // The number of left-order slots whose edge meets the column below y (their places on the column rise
-// along the left order).
-std::size_t Kg3SweepStatus::SlotsBelow(double y) const
+// along the left order). The search gallops out from the slot `near` (the answer of the last query of a
+// walk whose queries mostly rise), then bisects the bracket found: a few steps when the answer is close.
+std::size_t Kg3SweepStatus::SlotsBelow(double y, std::size_t near) const
 {
-    std::size_t lo = 0, hi = leftOrder_.size();
+    const std::size_t n = leftOrder_.size();
+    near = std::min(near, n);
+    std::size_t lo = 0, hi = n;   // the answer lies in [lo, hi]
+    std::size_t step = 1;
+    if (near < n && SlotPosition(near) < y) {
+        lo = near + 1;
+        while (lo + step - 1 < n && SlotPosition(lo + step - 1) < y) {
+            lo += step;
+            step *= 2;
+        }
+        hi = std::min(n, lo + step - 1);
+    } else {
+        hi = near;
+        while (hi >= step && !(SlotPosition(hi - step) < y)) {
+            hi -= step;
+            step *= 2;
+        }
+        lo = hi >= step ? hi - step + 1 : 0;
+    }
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         if (SlotPosition(mid) < y)
@@ -123,6 +142,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
     });
     const std::size_t n = leftOrder_.size();
+    std::size_t below = n / 2;
     for (std::size_t first = 0; first < vertical_.size();) {
         std::size_t end = first;
         int ups = 0;
@@ -133,7 +153,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         }
         const int downs = static_cast<int>(end - first) - ups;
         const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
-        const std::size_t below = SlotsBelow(mid);
+        below = SlotsBelow(mid, below);
         const int wl = WindBelowSlot(below);
         const int wr = wl + ups - downs;
         const bool beyondAll = below == 0 || below == n;

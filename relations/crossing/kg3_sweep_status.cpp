@@ -148,7 +148,7 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     std::size_t from = 0;
     for (const KgeoPoint& p : points) {
         const double y = p.y;
-        std::size_t slot = std::max(from, SlotsBelow(y - kReach));
+        std::size_t slot = std::max(from, SlotsBelow(y - kReach, from));
         for (; slot < n && SlotPosition(slot) <= y + kReach; ++slot) {
             if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteepAt(x_))
                 actions_.push_back(slot);
@@ -170,31 +170,21 @@ Kg3SlotKey Kg3SweepStatus::KeyOf(const Kg3SweepEdge& e)
     return {e.Right().x, e.Ymin(), e.Ymax(), e.Contribution()};
 }
 
-namespace {
-
-// Replaces the items [first, last) of v by those of middle.
-template <class T>
-void splice(std::vector<T>* v, std::size_t first, std::size_t last, const std::vector<T>& middle)
-{
-    const std::size_t oldCount = last - first;
-    if (middle.size() > oldCount)
-        v->insert(v->begin() + static_cast<std::ptrdiff_t>(last), middle.size() - oldCount, T{});
-    else if (middle.size() < oldCount)
-        v->erase(v->begin() + static_cast<std::ptrdiff_t>(first + middle.size()), v->begin() + static_cast<std::ptrdiff_t>(last));
-    std::copy(middle.begin(), middle.end(), v->begin() + static_cast<std::ptrdiff_t>(first));
-}
-
-}  // namespace
-
 // The left order of the next column: the edges of the left order that are still active, in their order,
 // each followed by the run of edges placed on this column right above it in the active list (found from
 // the lower neighbour of each run's first edge: an edge still active from the left order starts left of
-// the column, one placed here starts on it). Only the slots from the first to the last that ends here or
-// takes a run are rebuilt; the slots above move when the count changes, and only moved edges have their
-// slot written.
+// the column, one placed here starts on it).
+//
+// The slots are moved in place: between two changes (a slot that ends here, a run placed above a slot) the
+// surviving slots move as one block by the count of slots added and removed below them, and their winding
+// numbers change by the contributions added and removed below them. Blocks that neither move nor change
+// their winding number are not touched, so a column whose changes cancel out locally (an edge cut at a
+// column point takes its old place again) costs only its changes; only moved edges have their slot
+// written.
 void Kg3SweepStatus::CarryLeftOrder()
 {
     std::sort(endingSlots_.begin(), endingSlots_.end());
+    endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
     runs_.clear();
     for (Kg3SweepEdge* e : starting_) {
         Kg3SweepEdge* below = e->prev;
@@ -204,60 +194,91 @@ void Kg3SweepStatus::CarryLeftOrder()
     if (endingSlots_.empty() && runs_.empty())
         return;
     std::sort(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::size_t first = leftOrder_.size(), last = 0;
-    if (!endingSlots_.empty()) {
-        first = endingSlots_.front();
-        last = endingSlots_.back() + 1;
-    }
-    if (!runs_.empty()) {
-        first = std::min(first, static_cast<std::size_t>(runs_.front().first + 1));
-        last = std::max(last, static_cast<std::size_t>(runs_.back().first + 1));
-    }
-    nextOrder_.clear();
-    nextKeys_.clear();
-    std::size_t from = first;   // the first slot not yet looked at
-    auto ending = endingSlots_.begin();
-    const auto copySurvivors = [&](std::size_t end) {
-        for (; from < end; ++from) {
-            if (ending != endingSlots_.end() && *ending == from) {
-                while (ending != endingSlots_.end() && *ending == from)
-                    ++ending;
-                continue;
-            }
-            nextOrder_.push_back(leftOrder_[from]);
-            nextKeys_.push_back(slotKeys_[from]);
-        }
+    // The blocks of survivors and the places of the new edges, in slot order.
+    blocks_.clear();
+    placed_.clear();
+    const std::size_t n = leftOrder_.size();
+    std::ptrdiff_t shift = 0;   // new slot minus old slot, for the survivors from `from` on
+    int wind = 0;               // the change of their winding numbers
+    std::size_t from = 0;
+    const auto addBlock = [&](std::size_t end) {
+        if (from < end && (shift != 0 || wind != 0))
+            blocks_.push_back({from, end, shift, wind});
     };
-    for (const auto& [anchor, run] : runs_) {
-        copySurvivors(static_cast<std::size_t>(anchor + 1));
-        for (Kg3SweepEdge* e = run; e && StartsHere(*e); e = e->next) {
-            nextOrder_.push_back(e);
-            nextKeys_.push_back(KeyOf(*e));
+    auto ending = endingSlots_.begin();
+    auto run = runs_.begin();
+    while (ending != endingSlots_.end() || run != runs_.end()) {
+        const std::size_t removal = ending != endingSlots_.end() ? *ending : n + 1;
+        const std::size_t insertion = run != runs_.end() ? static_cast<std::size_t>(run->first + 1) : n + 1;
+        if (insertion <= removal) {   // the run goes in before the slot `insertion`
+            addBlock(insertion);
+            from = insertion;
+            for (Kg3SweepEdge* e = run->second; e && StartsHere(*e); e = e->next) {
+                placed_.emplace_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(insertion) + shift), e);
+                ++shift;
+                wind += e->Contribution();
+            }
+            ++run;
+        } else {
+            addBlock(removal);
+            from = removal + 1;
+            --shift;
+            wind -= slotKeys_[removal].contribution;
+            ++ending;
         }
     }
-    copySurvivors(last);
-    const bool moved = nextOrder_.size() != last - first;
-    // The winding numbers below the rebuilt slots follow from the one below the first of them; above the
-    // rebuilt slots they change only when the rebuilt ones add up differently (seldom: edges mostly start
-    // and end in pairs that cancel).
-    const int base = WindBelowSlot(first);
-    const int oldAbove = WindBelowSlot(last);
-    nextWinds_.clear();
-    int wind = base;
-    for (const Kg3SlotKey& key : nextKeys_) {
-        nextWinds_.push_back(wind);
-        wind += key.contribution;
+    addBlock(n);
+    const std::size_t newSize = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n) + shift);
+    if (newSize > n) {
+        leftOrder_.resize(newSize);
+        slotKeys_.resize(newSize);
+        windBelow_.resize(newSize);
     }
-    splice(&leftOrder_, first, last, nextOrder_);
-    splice(&slotKeys_, first, last, nextKeys_);
-    splice(&windBelow_, first, last, nextWinds_);
-    if (const int delta = wind - oldAbove; delta != 0) {
-        for (std::size_t i = first + nextWinds_.size(); i < windBelow_.size(); ++i)
-            windBelow_[i] += delta;
+    // Blocks moving down go first, from the bottom, then those moving up, from the top: no block lands
+    // on the old slots of one not yet moved (the new slots keep the old order).
+    for (const SlotBlock& block : blocks_) {
+        if (block.shift <= 0)
+            MoveBlock(block);
     }
-    const std::size_t end = moved ? leftOrder_.size() : first + nextOrder_.size();
-    for (std::size_t i = first; i < end; ++i)
-        leftOrder_[i]->slot = static_cast<std::uint32_t>(i);
+    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+        if (it->shift > 0)
+            MoveBlock(*it);
+    }
+    for (const auto& [slot, e] : placed_) {
+        leftOrder_[slot] = e;
+        slotKeys_[slot] = KeyOf(*e);
+        windBelow_[slot] = slot == 0 ? 0 : windBelow_[slot - 1] + slotKeys_[slot - 1].contribution;
+        e->slot = static_cast<std::uint32_t>(slot);
+    }
+    if (newSize < n) {
+        leftOrder_.resize(newSize);
+        slotKeys_.resize(newSize);
+        windBelow_.resize(newSize);
+    }
+}
+
+void Kg3SweepStatus::MoveBlock(const SlotBlock& block)
+{
+    const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(block.from) + block.shift);
+    const std::size_t count = block.end - block.from;
+    if (block.shift < 0) {
+        std::copy(at(leftOrder_, block.from), at(leftOrder_, block.end), at(leftOrder_, to));
+        std::copy(at(slotKeys_, block.from), at(slotKeys_, block.end), at(slotKeys_, to));
+        std::copy(at(windBelow_, block.from), at(windBelow_, block.end), at(windBelow_, to));
+    } else if (block.shift > 0) {
+        std::copy_backward(at(leftOrder_, block.from), at(leftOrder_, block.end), at(leftOrder_, to + count));
+        std::copy_backward(at(slotKeys_, block.from), at(slotKeys_, block.end), at(slotKeys_, to + count));
+        std::copy_backward(at(windBelow_, block.from), at(windBelow_, block.end), at(windBelow_, to + count));
+    }
+    if (block.wind != 0) {
+        for (std::size_t i = to; i < to + count; ++i)
+            windBelow_[i] += block.wind;
+    }
+    if (block.shift != 0) {
+        for (std::size_t i = to; i < to + count; ++i)
+            leftOrder_[i]->slot = static_cast<std::uint32_t>(i);
+    }
 }
 
 bool Kg3SweepStatus::LeftOrderIsActiveList() const
@@ -316,6 +337,7 @@ void Kg3SweepStatus::InsertPending()
     std::sort(endHints_.begin(), endHints_.end(),
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     Kg3SweepEdge* hint = nullptr;
+    std::size_t nearSlot = leftOrder_.size() / 2;
     for (Kg3SweepEdge* e : pending_) {
         const KgeoPoint p = e->Left();
         auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
@@ -330,7 +352,7 @@ void Kg3SweepStatus::InsertPending()
         }
         if (!atEnd && (!hint || !(hint->Left() == p))) {
             // The edge placed last starts at or below p; an edge of the left order may be nearer.
-            Kg3SweepEdge* near = ActiveNear(p.y);
+            Kg3SweepEdge* near = ActiveNear(p.y, &nearSlot);
             if (near && (!hint || std::fabs(PositionOnColumn(*near, false) - p.y) < p.y - hint->Left().y))
                 hint = near;
         }
@@ -343,13 +365,14 @@ void Kg3SweepStatus::InsertPending()
 }
 
 // An active edge of the left order that meets the column near y, for the walk of InsertActive to start
-// from: found by bisection over the places of the left order on the column (they rise with the slot), then
-// the nearest slot whose edge is still active (the slots of edges that ended or were cut here are not).
-// Null when no edge of the left order is active.
-Kg3SweepEdge* Kg3SweepStatus::ActiveNear(double y) const
+// from: found by a search over the places of the left order on the column (they rise with the slot) from
+// the slot of the last such search (*nearSlot, updated), then the nearest slot whose edge is still active
+// (the slots of edges that ended or were cut here are not). Null when no edge of the left order is active.
+Kg3SweepEdge* Kg3SweepStatus::ActiveNear(double y, std::size_t* nearSlot) const
 {
     const std::size_t n = leftOrder_.size();
-    const std::size_t at = SlotsBelow(y);
+    const std::size_t at = SlotsBelow(y, *nearSlot);
+    *nearSlot = at;
     for (std::size_t d = 0; d < n; ++d) {
         if (at + d < n && (leftOrder_[at + d]->flags & Kg3SweepEdge::kActive))
             return leftOrder_[at + d];
@@ -634,20 +657,17 @@ void Kg3SweepStatus::WalkBundles()
 // ending here against the edges that start here or found new neighbours.
 void Kg3SweepStatus::TestColumnCrossings()
 {
+    std::size_t bottom = leftOrder_.size() / 2;
     for (std::size_t i = 0; i < vertical_.size(); ++i) {
         Kg3SweepEdge* v = vertical_[i];
         // An edge crossing the vertical meets the column within its y range: the left order is searched
         // by the edges' places on the column, the starting edges are few.
         const double top = static_cast<double>(v->Ymax()) + 1;
-        for (std::size_t slot = SlotsBelow(static_cast<double>(v->Ymin()) - 1);
-             slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot) {
-            if (boxesMeet(*v, *leftOrder_[slot]))
-                TestOnColumn(v, leftOrder_[slot]);
-        }
-        for (Kg3SweepEdge* a : starting_) {
-            if (boxesMeet(*v, *a))
-                TestOnColumn(v, a);
-        }
+        bottom = SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
+        for (std::size_t slot = bottom; slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot)
+            TestOnColumn(v, leftOrder_[slot]);   // (the crossing test looks at the boxes first)
+        for (Kg3SweepEdge* a : starting_)
+            TestOnColumn(v, a);
         for (std::size_t j = i + 1; j < vertical_.size(); ++j) {
             if (v->IsArc() || vertical_[j]->IsArc())   // two vertical segments on one column never cross
                 TestOnColumn(v, vertical_[j]);
@@ -779,8 +799,8 @@ void Kg3SweepStatus::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, 
     if (!rising)
         std::reverse(points->begin(), points->end());
     // The chain from the left end through the points to the right end, in left-to-right order.
-    std::vector<KgeoPoint> chain;
-    chain.reserve(points->size() + 2);
+    std::vector<KgeoPoint>& chain = chain_;
+    chain.clear();
     chain.push_back(original.Left());
     chain.insert(chain.end(), points->begin(), points->end());
     chain.push_back(original.Right());
@@ -817,7 +837,8 @@ void Kg3SweepStatus::SplitVertical(Kg3SweepEdge* v)
     const auto [first, end] = hot_.StrictlyBetween(lo, hi);
     if (first == end)
         return;
-    std::vector<KgeoPoint> inner(first, end);
+    std::vector<KgeoPoint>& inner = chain_;
+    inner.assign(first, end);
     if (!up)
         std::reverse(inner.begin(), inner.end());
     const Kg3SweepEdge original = *v;

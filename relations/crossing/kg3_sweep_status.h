@@ -80,7 +80,7 @@ private:
     // Crossings and cuts.
     void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);
     void InsertPending();
-    Kg3SweepEdge* ActiveNear(double y) const;
+    Kg3SweepEdge* ActiveNear(double y, std::size_t* nearSlot) const;
     void AddEnd(Kg3SweepEdge* e);
     void Retire(Kg3SweepEdge* e, std::size_t slot);
     void CutPassing(Kg3SweepEdge* e, std::size_t slot);
@@ -121,9 +121,17 @@ private:
     void ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept);
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
     double SlotPosition(std::size_t slot) const;
-    std::size_t SlotsBelow(double y) const;
+    std::size_t SlotsBelow(double y, std::size_t near) const;
     void ClearColumn();
+    // A run of surviving slots of the left order [from, end) that moves by shift slots and whose winding
+    // numbers change by wind.
+    struct SlotBlock {
+        std::size_t from, end;
+        std::ptrdiff_t shift;
+        int wind;
+    };
     void CarryLeftOrder();
+    void MoveBlock(const SlotBlock& block);
     bool LeftOrderIsActiveList() const;
     int WindBelowSlot(std::size_t slot) const;   // the winding number below the slot (above all: the total)
     static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
@@ -135,12 +143,11 @@ private:
     std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column;
                                                        // between columns, the active list itself
     std::vector<Kg3SlotKey> slotKeys_;                 // per slot of the left order: its edge's key
-    std::vector<Kg3SweepEdge*> nextOrder_;             // CarryLeftOrder's rebuilt slots, and their keys
-    std::vector<Kg3SlotKey> nextKeys_;
     std::vector<std::pair<std::int64_t, Kg3SweepEdge*>> runs_;   // edges placed here: lower neighbour's slot
     std::vector<int> windBelow_;                       // per slot: the winding number just below it (kept
                                                        // between columns with the left order)
-    std::vector<int> nextWinds_;                       // CarryLeftOrder's rebuilt winding numbers
+    std::vector<SlotBlock> blocks_;                    // CarryLeftOrder's survivors that move or change
+    std::vector<std::pair<std::size_t, Kg3SweepEdge*>> placed_;   // CarryLeftOrder's new slots
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
     std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
@@ -150,6 +157,7 @@ private:
     std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
     Kg3HotPixels hot_;                                 // the column points and their cells
     std::vector<KgeoPoint> scratch_;
+    std::vector<KgeoPoint> chain_;                     // SplitEdge's and SplitVertical's cut points
     std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
     Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
     std::uint64_t columnStamp_ = 1;                    // counts the columns
