@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_event_queue.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_region.h"
@@ -87,8 +88,12 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
     while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->Left().x == x)
         out->push_back(sorted_[nextSorted_++]);
     // Both runs are sorted by left y; re-queued parts go first among equal left y.
-    std::inplace_merge(out->begin() + firstNew, out->begin() + firstNew + queued, out->end(),
-                       [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+    if (queued > 0 && out->size() > firstNew + queued) {
+        merged_.clear();
+        std::merge(out->begin() + firstNew, out->begin() + firstNew + queued, out->begin() + firstNew + queued, out->end(),
+                   std::back_inserter(merged_), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+        std::copy(merged_.begin(), merged_.end(), out->begin() + firstNew);
+    }
     return x;
 }
 

@@ -37,4 +37,5 @@ private:
     std::size_t nextColumn_ = 0;
     std::vector<Queued> heap_;                // min-heap of the re-queued parts
     std::int64_t insertions_ = 0;
+    std::vector<Kg3SweepEdge*> merged_;       // PopColumn's merge of the two runs
 };

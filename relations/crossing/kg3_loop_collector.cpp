@@ -73,6 +73,20 @@ void Kg3LoopCollector::Build()
         slotStarts_.push_back(edges[k.index]->P);
     }
     const std::size_t n = slotEdges_.size();
+    // The first slot leaving each edge's end: the ends sorted as the starts are, walked beside them.
+    keys.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        keys.push_back({Kg3PointKey(slotEdges_[i]->Q.y, slotEdges_[i]->Q.x), static_cast<std::uint32_t>(i)});
+    Kg3RadixSort(&keys, &scratch);
+    leavingFirst_.assign(n, n);
+    std::size_t start = 0;
+    for (const Kg3SortKey& k : keys) {
+        const KgeoPoint& end = slotEdges_[k.index]->Q;
+        while (start < n && pointBefore(slotStarts_[start], end))
+            ++start;
+        if (start < n && slotStarts_[start] == end)
+            leavingFirst_[k.index] = start;
+    }
     used_.assign(n, 0);
     nextFree_.resize(n + 1);
     std::iota(nextFree_.begin(), nextFree_.end(), 0);
@@ -124,7 +138,7 @@ void Kg3LoopCollector::MarkUsed(int slot)
 int Kg3LoopCollector::ReturningEdge(int candidate) const
 {
     const Kg3SweepEdge& s = *slotEdges_[candidate];
-    const auto [lo, hi] = Leaving(s.Q);
+    const auto [lo, hi] = LeavingEnd(candidate);
     for (std::size_t i = lo; i < hi; ++i) {
         if (!used_[i] && static_cast<int>(i) != candidate && slotEdges_[i]->Q == s.P)
             return static_cast<int>(i);
@@ -132,13 +146,13 @@ int Kg3LoopCollector::ReturningEdge(int candidate) const
     return -1;
 }
 
-std::pair<std::size_t, std::size_t> Kg3LoopCollector::Leaving(const KgeoPoint& p) const
+std::pair<std::size_t, std::size_t> Kg3LoopCollector::LeavingEnd(int slot) const
 {
-    const auto lo = std::lower_bound(slotStarts_.begin(), slotStarts_.end(), p, pointBefore);
-    auto hi = lo;
-    while (hi != slotStarts_.end() && *hi == p)
+    const std::size_t lo = leavingFirst_[slot];
+    std::size_t hi = lo;
+    while (hi < slotStarts_.size() && slotStarts_[hi] == slotEdges_[slot]->Q)
         ++hi;
-    return {static_cast<std::size_t>(lo - slotStarts_.begin()), static_cast<std::size_t>(hi - slotStarts_.begin())};
+    return {lo, hi};
 }
 
 // The first free slot whose edge does not sit on a slit (an edge from its end leads straight back to its
@@ -185,7 +199,7 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
 {
     const Kg3SweepEdge& cur = *slotEdges_[current];
     const KgeoPoint e = cur.Q;
-    const auto [lo, hi] = Leaving(e);
+    const auto [lo, hi] = LeavingEnd(current);
     int candidateCount = 0, firstCandidate = -1;
     for (std::size_t i = lo; i < hi; ++i) {
         if (!used_[i] && candidateCount++ == 0)
@@ -271,6 +285,7 @@ void Kg3LoopCollector::Release()
     slotEdges_.clear();
     slotCurves_.clear();
     slotStarts_.clear();
+    leavingFirst_.clear();
     used_.clear();
     nextFree_.clear();
     nextOpen_.clear();

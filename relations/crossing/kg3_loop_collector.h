@@ -45,7 +45,7 @@ private:
     int FirstFree(std::size_t from);
     void MarkUsed(int slot);
     int ReturningEdge(int candidate) const;
-    std::pair<std::size_t, std::size_t> Leaving(const KgeoPoint& p) const;   // slots starting at p
+    std::pair<std::size_t, std::size_t> LeavingEnd(int slot) const;   // the slots starting at its end
     void Release();
 
     Kg3EdgePool* pool_;
@@ -57,7 +57,8 @@ private:
     // The tracing array: per slot the edge, its output curve and whether it is used up.
     std::vector<Kg3SweepEdge*> slotEdges_;
     std::vector<Kg3Curve*> slotCurves_;
-    std::vector<KgeoPoint> slotStarts_;   // the edges' start points, for the bisections
+    std::vector<KgeoPoint> slotStarts_;   // the edges' start points
+    std::vector<std::size_t> leavingFirst_;   // per slot: the first slot starting at its end (the count if none)
     std::vector<char> used_;
     // Per slot (and one past the end): a slot at or after it that may be free (nextFree_), or free and not
     // on a known slit (nextOpen_).

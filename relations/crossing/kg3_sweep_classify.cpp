@@ -214,5 +214,7 @@ void Kg3SweepStatus::ClearColumn()
     endHints_.clear();
     vertical_.clear();
     hot_.Clear();
+    startBands_.clear();
+    verticalsTested_ = startingTested_ = 0;
     ++columnStamp_;   // forgets the crossings kept for this column
 }

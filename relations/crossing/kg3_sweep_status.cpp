@@ -60,28 +60,24 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
 
 // Two axis-parallel source segments, the commonest pair of grid-aligned input, settled without the exact
 // arithmetic of the general case and with the same answer: parallel ones never cross; perpendicular ones
-// cross properly exactly when the corner point lies strictly inside both, and that point is an integer.
-// -1 when the pair is not of this kind.
+// may cross only at the corner point of their lines, an integer, which counts when it lies strictly inside
+// both curves (and, as CrossingsOf then asks, inside both pieces). The kinds, lines and x ranges come from
+// the edges' own copies of their source lines, so the curves are not read. -1 when the pair is not of
+// this kind.
 int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
 {
     if (a.IsArc() || b.IsArc())
         return -1;
-    const Kg3Curve& s = *a.curve;
-    const Kg3Curve& t = *b.curve;
-    const bool sVertical = s.start.x == s.end.x, sHorizontal = s.start.y == s.end.y;
-    const bool tVertical = t.start.x == t.end.x, tHorizontal = t.start.y == t.end.y;
-    if (!(sVertical || sHorizontal) || !(tVertical || tHorizontal) || (sVertical && sHorizontal) || (tVertical && tHorizontal))
+    const bool aVertical = a.xLow == a.xHigh, bVertical = b.xLow == b.xHigh;
+    if (!(aVertical || a.slope == 0) || !(bVertical || b.slope == 0))
         return -1;
-    if (sVertical == tVertical)
+    if (aVertical == bVertical)
         return 0;
-    const Kg3Curve& v = sVertical ? s : t;
-    const Kg3Curve& h = sVertical ? t : s;
-    const KgeoPoint p{v.start.x, h.start.y};
-    const bool insideV = std::min(v.start.y, v.end.y) < p.y && p.y < std::max(v.start.y, v.end.y);
-    const bool insideH = std::min(h.start.x, h.end.x) < p.x && p.x < std::max(h.start.x, h.end.x);
-    if (!insideV || !insideH)
-        return 0;
-    *out = p;
+    const Kg3SweepEdge& v = aVertical ? a : b;
+    const Kg3SweepEdge& h = aVertical ? b : a;
+    if (v.lineX <= h.xLow || v.lineX >= h.xHigh)
+        return 0;   // not inside the horizontal curve (the vertical one's pieces keep inside their curve)
+    *out = KgeoPoint{v.lineX, h.lineY};
     return 1;
 }
 
@@ -657,22 +653,38 @@ void Kg3SweepStatus::WalkBundles()
 // ending here against the edges that start here or found new neighbours.
 void Kg3SweepStatus::TestColumnCrossings()
 {
+    // A crossing of two segments is rounded exactly, so one that a vertical segment and a segment starting
+    // here add to the column lies within half a unit of a point of the starting segment's source inside the
+    // column's strip: within its band (StripBand). Pairs whose band misses the vertical are not tested.
+    for (std::size_t k = startBands_.size(); k < starting_.size() && !vertical_.empty(); ++k)
+        startBands_.push_back(StripBand(starting_[k], x_ - 0.5, x_ + 0.5));
+    // A later round of the column tests only what is new since the last one: the vertical pieces cut off
+    // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
+    // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
     std::size_t bottom = leftOrder_.size() / 2;
     for (std::size_t i = 0; i < vertical_.size(); ++i) {
         Kg3SweepEdge* v = vertical_[i];
-        // An edge crossing the vertical meets the column within its y range: the left order is searched
-        // by the edges' places on the column, the starting edges are few.
-        const double top = static_cast<double>(v->Ymax()) + 1;
-        bottom = SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
-        for (std::size_t slot = bottom; slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot)
-            TestOnColumn(v, leftOrder_[slot]);   // (the crossing test looks at the boxes first)
-        for (Kg3SweepEdge* a : starting_)
-            TestOnColumn(v, a);
-        for (std::size_t j = i + 1; j < vertical_.size(); ++j) {
+        const bool fresh = i >= verticalsTested_;
+        if (fresh) {
+            // An edge crossing the vertical meets the column within its y range: the left order is searched
+            // by the edges' places on the column.
+            const double top = static_cast<double>(v->Ymax()) + 1;
+            bottom = SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
+            for (std::size_t slot = bottom; slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot)
+                TestOnColumn(v, leftOrder_[slot]);   // (the crossing test looks at the boxes first)
+        }
+        for (std::size_t k = fresh ? 0 : startingTested_; k < startBands_.size(); ++k) {
+            const EdgeBand& band = startBands_[k];
+            if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
+                TestOnColumn(v, band.edge);
+        }
+        for (std::size_t j = std::max(i + 1, fresh ? 0 : verticalsTested_); j < vertical_.size(); ++j) {
             if (v->IsArc() || vertical_[j]->IsArc())   // two vertical segments on one column never cross
                 TestOnColumn(v, vertical_[j]);
         }
     }
+    verticalsTested_ = vertical_.size();
+    startingTested_ = startBands_.size();
     TestEndingAgainstChanged();
 }
 

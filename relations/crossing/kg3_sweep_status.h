@@ -162,6 +162,9 @@ private:
     Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
     std::uint64_t columnStamp_ = 1;                    // counts the columns
     std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
+    std::vector<EdgeBand> startBands_;                 // per starting edge (in order): its band
+    std::size_t verticalsTested_ = 0;                  // the vertical pieces and starting edges (bands)
+    std::size_t startingTested_ = 0;                   // that earlier rounds of the column have tested
     std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
     std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
     Kg3SteepEdges steep_;                              // active edges steep at the column
