@@ -43,6 +43,17 @@ void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out) co
     out->erase(std::unique(out->begin(), out->end()), out->end());
 }
 
+void Kg3HotPixels::FreshSince(std::size_t known, const std::vector<KgeoPoint>& added, std::vector<KgeoPoint>* out) const
+{
+    const auto settledEnd = points_.begin() + static_cast<std::ptrdiff_t>(known);   // sorted by Settle
+    out->clear();
+    for (const KgeoPoint& p : added) {
+        const auto [first, last] = std::equal_range(points_.begin(), settledEnd, p, byY);
+        if (std::find(first, last, p) == last)
+            out->push_back(p);
+    }
+}
+
 void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out) const
 {
     // Only points within a unit of the piece's own y range, and of the curve's y range over the column's

@@ -30,6 +30,8 @@ public:
     std::size_t Count() const { return points_.size(); }
     // The points added since the count was `known` (before Settle), sorted by y, without repeats.
     void AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const;
+    // Of those (added, as AddedSince gives them), the ones that are not among the first `known` points.
+    void FreshSince(std::size_t known, const std::vector<KgeoPoint>& added, std::vector<KgeoPoint>* out) const;
 
     // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
     // edge's own ends and inside the piece: where the edge is to be cut.

@@ -325,6 +325,19 @@ void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
     pending_.push_back(e);
 }
 
+// A passing edge cut at one point that no other edge of the column starts, ends or is cut at keeps its
+// place in the active list: just right of the column it lies between the same neighbours, since an edge
+// that changed order with it there would pass through the same cell and be cut at the same point. Its
+// left piece ends here in its slot, the edge itself now starts here; its neighbours stay as they were.
+void Kg3SweepStatus::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p)
+{
+    scratch_.assign(1, p);
+    SplitEdge(e, &scratch_, slot);
+    endingSlots_.push_back(slot);
+    slotKeys_[slot].rightX = x_;
+    starting_.push_back(e);
+}
+
 // The edges starting here, by left y: each is placed by its exact order, the search starting next to an
 // edge that ended at its start point, or else at the edge placed last.
 void Kg3SweepStatus::InsertPending()
@@ -745,11 +758,12 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
         WalkBundles();
         TestColumnCrossings();
         hot_.AddedSince(known, &added_);
+        hot_.FreshSince(known, added_, &fresh_);
         hot_.Settle();
         if (hot_.Count() == known)
             break;
         ClearChanged();
-        SplitPassing(added_);
+        SplitPassing(added_, fresh_);
         InsertPending();
     }
     SplitTouching();
@@ -769,15 +783,43 @@ void Kg3SweepStatus::CollectColumnPoints()
 }
 
 // Edges passing through the cells of the points added in the last round (those of the earlier points were
-// cut before).
-void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added)
+// cut before). The cuts are found first: an edge cut at a single point that is new in this round (so no edge
+// starts or ends there) and that no other edge is cut at keeps its place (CutInPlace); the others leave the
+// active list and are placed again.
+void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh)
 {
     actions_.clear();
     AddPassingNear(added);
     std::sort(actions_.begin(), actions_.end());
     actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
-    for (const std::size_t slot : actions_)
-        CutPassing(leftOrder_[slot], slot);
+    cutPoints_.clear();
+    cutEnds_.clear();
+    for (const std::size_t slot : actions_) {
+        const auto first = static_cast<std::ptrdiff_t>(cutPoints_.size());
+        hot_.CellsOf(*leftOrder_[slot], x_, &cutPoints_);   // a point may come twice: a cell and a crossing
+        std::sort(cutPoints_.begin() + first, cutPoints_.end(), byY);
+        cutPoints_.erase(std::unique(cutPoints_.begin() + first, cutPoints_.end()), cutPoints_.end());
+        cutEnds_.push_back(cutPoints_.size());
+    }
+    sharedCuts_ = cutPoints_;
+    std::sort(sharedCuts_.begin(), sharedCuts_.end(), byY);   // the points of one column differ in y only
+    const auto onlyCutAt = [&](const KgeoPoint& p) {
+        const auto [first, last] = std::equal_range(sharedCuts_.begin(), sharedCuts_.end(), p, byY);
+        return last - first == 1 && std::binary_search(fresh.begin(), fresh.end(), p, byY);
+    };
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < actions_.size(); from = cutEnds_[k++]) {
+        const std::size_t slot = actions_[k], count = cutEnds_[k] - from;
+        Kg3SweepEdge* e = leftOrder_[slot];
+        if (count == 1 && onlyCutAt(cutPoints_[from])) {
+            CutInPlace(e, slot, cutPoints_[from]);
+        } else if (count > 0) {
+            scratch_.assign(cutPoints_.begin() + static_cast<std::ptrdiff_t>(from), cutPoints_.begin() + static_cast<std::ptrdiff_t>(cutEnds_[k]));
+            SplitEdge(e, &scratch_, slot);
+            Retire(e, slot);
+            pending_.push_back(e);
+        }
+    }
 }
 
 void Kg3SweepStatus::SplitTouching()

@@ -107,7 +107,8 @@ private:
     };
     static EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
     void CollectColumnPoints();
-    void SplitPassing(const std::vector<KgeoPoint>& added);
+    void SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh);
+    void CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
     void AddPassingNear(const std::vector<KgeoPoint>& points);
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
@@ -166,6 +167,10 @@ private:
     std::size_t verticalsTested_ = 0;                  // the vertical pieces and starting edges (bands)
     std::size_t startingTested_ = 0;                   // that earlier rounds of the column have tested
     std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
-    std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
+    std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn,
+    std::vector<KgeoPoint> fresh_;                     // and those of them not known before it
+    std::vector<KgeoPoint> cutPoints_;                 // SplitPassing's cuts: the points of each slot's cut,
+    std::vector<std::size_t> cutEnds_;                 // where each slot's points end,
+    std::vector<KgeoPoint> sharedCuts_;                // and all of them by y
     Kg3SteepEdges steep_;                              // active edges steep at the column
 };
