@@ -16,6 +16,7 @@ public:
     // numbered from 0; curves whose start equals their end are skipped.
     Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool);
 
+    std::size_t EdgeCount() const { return sorted_.size(); }   // the edges it was built with
     bool IsEmpty() const;
     std::int32_t NextX() const;   // the next column (the queue must not be empty)
     // Removes the next column and appends its edges to out, by ascending left y (an edge queued later

@@ -18,10 +18,17 @@ bool pointBefore(const KgeoPoint& a, const KgeoPoint& b)
 
 }  // namespace
 
+// Each edge's output curve and its direction class are made as it comes in, while the sweep has just
+// touched it, rather than when the tracing array is built. The edges stay in the engine's pool, which
+// frees them all at once.
 void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
 {
+    for (Kg3SweepEdge* e = list->Head(); e; e = e->next) {
+        Kg3Curve* c = e->MakeCurve();
+        added_.push_back({e, c, e->P, e->Q, Kg3CurveClass(e->P.x, e->P.y, *c)});
+    }
     count_ += list->Count();
-    edges_.TakeAll(list);
+    list->Reset();
 }
 
 // Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
@@ -30,25 +37,17 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
 // curves.
 void Kg3LoopCollector::Build()
 {
-    std::vector<Kg3SweepEdge*> edges;
-    std::vector<Kg3Curve*> curves;
     std::vector<Kg3SortKey> keys, scratch;
-    for (Kg3SweepEdge* e = edges_.Head(); e; e = e->next) {
-        Kg3Curve* c = e->MakeCurve();
-        keys.push_back({static_cast<std::uint64_t>(Kg3CurveClass(e->P.x, e->P.y, *c)), static_cast<std::uint32_t>(edges.size())});
-        edges.push_back(e);
-        curves.push_back(c);
-    }
+    keys.reserve(added_.size());
+    for (std::size_t i = 0; i < added_.size(); ++i)
+        keys.push_back({static_cast<std::uint64_t>(added_[i].cls), static_cast<std::uint32_t>(i)});
     // By class, then (stably) by start point.
     Kg3RadixSort(&keys, &scratch);
-    std::vector<int> classes(keys.size());
-    for (Kg3SortKey& k : keys) {
-        classes[k.index] = static_cast<int>(k.key);
-        k.key = Kg3PointKey(edges[k.index]->P.y, edges[k.index]->P.x);
-    }
+    for (Kg3SortKey& k : keys)
+        k.key = Kg3PointKey(added_[k.index].start.y, added_[k.index].start.x);
     Kg3RadixSort(&keys, &scratch);
     const auto sameRun = [&](const Kg3SortKey& a, const Kg3SortKey& b) {
-        return a.key == b.key && classes[a.index] == classes[b.index];
+        return a.key == b.key && added_[a.index].cls == added_[b.index].cls;
     };
     for (std::size_t first = 0; first < keys.size();) {
         std::size_t end = first + 1;
@@ -56,10 +55,10 @@ void Kg3LoopCollector::Build()
             ++end;
         if (end - first > 1) {
             // A stable merge sort: it never leaves the range, whatever the comparisons of degenerate curves say.
-            const KgeoPoint p = edges[keys[first].index]->P;
+            const KgeoPoint p = added_[keys[first].index].start;
             std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(end),
                              [&](const Kg3SortKey& a, const Kg3SortKey& b) {
-                                 return Kg3CompareCurvesAtPoint(p.x, p.y, *curves[a.index], *curves[b.index]) < 0;
+                                 return Kg3CompareCurvesAtPoint(p.x, p.y, *added_[a.index].curve, *added_[b.index].curve) < 0;
                              });
         }
         first = end;
@@ -67,21 +66,25 @@ void Kg3LoopCollector::Build()
     slotEdges_.clear();
     slotCurves_.clear();
     slotStarts_.clear();
+    slotEnds_.clear();
     for (const Kg3SortKey& k : keys) {
-        slotEdges_.push_back(edges[k.index]);
-        slotCurves_.push_back(curves[k.index]);
-        slotStarts_.push_back(edges[k.index]->P);
+        const Added& a = added_[k.index];
+        slotEdges_.push_back(a.edge);
+        slotCurves_.push_back(a.curve);
+        slotStarts_.push_back(a.start);
+        slotEnds_.push_back(a.end);
     }
+    added_.clear();
     const std::size_t n = slotEdges_.size();
     // The first slot leaving each edge's end: the ends sorted as the starts are, walked beside them.
     keys.clear();
     for (std::size_t i = 0; i < n; ++i)
-        keys.push_back({Kg3PointKey(slotEdges_[i]->Q.y, slotEdges_[i]->Q.x), static_cast<std::uint32_t>(i)});
+        keys.push_back({Kg3PointKey(slotEnds_[i].y, slotEnds_[i].x), static_cast<std::uint32_t>(i)});
     Kg3RadixSort(&keys, &scratch);
     leavingFirst_.assign(n, n);
     std::size_t start = 0;
     for (const Kg3SortKey& k : keys) {
-        const KgeoPoint& end = slotEdges_[k.index]->Q;
+        const KgeoPoint& end = slotEnds_[k.index];
         while (start < n && pointBefore(slotStarts_[start], end))
             ++start;
         if (start < n && slotStarts_[start] == end)
@@ -137,10 +140,10 @@ void Kg3LoopCollector::MarkUsed(int slot)
 // The free slot other than the candidate that leads straight back from its end to its start, or -1.
 int Kg3LoopCollector::ReturningEdge(int candidate) const
 {
-    const Kg3SweepEdge& s = *slotEdges_[candidate];
+    const KgeoPoint& start = slotStarts_[candidate];
     const auto [lo, hi] = LeavingEnd(candidate);
     for (std::size_t i = lo; i < hi; ++i) {
-        if (!used_[i] && static_cast<int>(i) != candidate && slotEdges_[i]->Q == s.P)
+        if (!used_[i] && static_cast<int>(i) != candidate && slotEnds_[i] == start)
             return static_cast<int>(i);
     }
     return -1;
@@ -150,7 +153,7 @@ std::pair<std::size_t, std::size_t> Kg3LoopCollector::LeavingEnd(int slot) const
 {
     const std::size_t lo = leavingFirst_[slot];
     std::size_t hi = lo;
-    while (hi < slotStarts_.size() && slotStarts_[hi] == slotEdges_[slot]->Q)
+    while (hi < slotStarts_.size() && slotStarts_[hi] == slotEnds_[slot])
         ++hi;
     return {lo, hi};
 }
@@ -197,8 +200,7 @@ int Kg3LoopCollector::ChooseStart()
 // The slot that continues the loop from the end of the current edge, -1 at a dead end.
 int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
 {
-    const Kg3SweepEdge& cur = *slotEdges_[current];
-    const KgeoPoint e = cur.Q;
+    const KgeoPoint e = slotEnds_[current];
     const auto [lo, hi] = LeavingEnd(current);
     int candidateCount = 0, firstCandidate = -1;
     for (std::size_t i = lo; i < hi; ++i) {
@@ -213,7 +215,7 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
     for (int c = firstCandidate; c < static_cast<int>(hi); ++c) {
         if (used_[c])
             continue;
-        if (slotEdges_[c]->IsReverseOf(cur)) {
+        if (slotEdges_[c]->IsReverseOf(*slotEdges_[current])) {
             if (coincident_ == Kg3CoincidentMode::kTakeReverse)
                 return c;
             continue;
@@ -282,6 +284,10 @@ void Kg3LoopCollector::Release()
         if (!used_[i])
             delete slotCurves_[i];
     }
+    for (const Added& a : added_)
+        delete a.curve;
+    added_.clear();
+    slotEnds_.clear();
     slotEdges_.clear();
     slotCurves_.clear();
     slotStarts_.clear();
@@ -292,10 +298,6 @@ void Kg3LoopCollector::Release()
     waitingOn_.clear();
     nextWaiting_.clear();
     recheck_ = {};
-    while (Kg3SweepEdge* e = edges_.Head()) {
-        edges_.Remove(e);
-        pool_->Free(e);
-    }
     count_ = 0;
     built_ = false;
 }

@@ -26,7 +26,7 @@ enum class Kg3CoincidentMode { kSkipReverse = 0, kTakeReverse = 1 };
 
 class Kg3LoopCollector {
 public:
-    explicit Kg3LoopCollector(Kg3EdgePool* pool) : pool_(pool) {}
+    Kg3LoopCollector() = default;
     Kg3LoopCollector(const Kg3LoopCollector&) = delete;
     Kg3LoopCollector& operator=(const Kg3LoopCollector&) = delete;
     ~Kg3LoopCollector() { Release(); }
@@ -48,16 +48,23 @@ private:
     std::pair<std::size_t, std::size_t> LeavingEnd(int slot) const;   // the slots starting at its end
     void Release();
 
-    Kg3EdgePool* pool_;
-    Kg3EdgeList edges_;
     int count_ = 0;
     Kg3CoincidentMode coincident_ = Kg3CoincidentMode::kSkipReverse;
     int lost_ = 0;
     bool built_ = false;
+    // The edges added since the last tracing array was built, with their output curves, ends and classes.
+    struct Added {
+        Kg3SweepEdge* edge;
+        Kg3Curve* curve;
+        KgeoPoint start, end;
+        int cls;
+    };
+    std::vector<Added> added_;
     // The tracing array: per slot the edge, its output curve and whether it is used up.
     std::vector<Kg3SweepEdge*> slotEdges_;
     std::vector<Kg3Curve*> slotCurves_;
-    std::vector<KgeoPoint> slotStarts_;   // the edges' start points
+    std::vector<KgeoPoint> slotStarts_;   // the edges' start and end points
+    std::vector<KgeoPoint> slotEnds_;
     std::vector<std::size_t> leavingFirst_;   // per slot: the first slot starting at its end (the count if none)
     std::vector<char> used_;
     // Per slot (and one past the end): a slot at or after it that may be free (nextFree_), or free and not

@@ -4,7 +4,7 @@
 // ---- engine ---------------------------------------------------------------------------------------
 
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
-    : queue_(region.positive, region.negative, &pool_), status_(&pool_), collector_(&pool_)
+    : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
 }
 

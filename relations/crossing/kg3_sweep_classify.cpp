@@ -216,5 +216,4 @@ void Kg3SweepStatus::ClearColumn()
     hot_.Clear();
     startBands_.clear();
     verticalsTested_ = startingTested_ = 0;
-    ++columnStamp_;   // forgets the crossings kept for this column
 }

@@ -3,6 +3,7 @@
 #include "relations/crossing/kg3_sweep_status.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -82,6 +83,11 @@ int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint
 }
 
 }  // namespace
+
+Kg3SweepStatus::Kg3SweepStatus(Kg3EdgePool* pool, std::size_t edgeCount)
+    : pool_(pool), pairTableBits_(std::clamp(static_cast<int>(std::bit_width(edgeCount)), kPairTableMinBits, kPairTableMaxBits))
+{
+}
 
 // ---- beginning a column ---------------------------------------------------------------------------
 
@@ -494,15 +500,18 @@ void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
 // ---- crossings ------------------------------------------------------------------------------------
 
 // The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
-// the span tests, which CrossingsOf runs after its cheaper tests). One column tests the same two curves
-// again and again (the pieces of edges cut on the column against their neighbours' pieces), so the
-// answers are kept for the column in a small table indexed by the pair; an entry of an earlier column (an
-// older stamp) or of another pair in its place is computed afresh.
+// the span tests, which CrossingsOf runs after its cheaper tests). The sweep tests the same two curves
+// again and again (the pieces of edges cut on a column against their neighbours' pieces, and the same
+// neighbours again on later columns), and the source curves stay as they are while the sweep runs, so the
+// answers are kept in a table indexed by the pair, made on the first test; an entry of another pair in
+// its place is computed afresh.
 int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
 {
-    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&a) * 31 + reinterpret_cast<std::uintptr_t>(&b);
-    Kg3PairCrossings& known = pairCrossings_[(key >> 4) % kPairTableSize];
-    if (known.stamp == columnStamp_ && known.a == &a && known.b == &b) {
+    if (pairCrossings_.empty())
+        pairCrossings_.resize(std::size_t{1} << pairTableBits_);
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) * 0x9E3779B97F4A7C15u ^ reinterpret_cast<std::uintptr_t>(&b);
+    Kg3PairCrossings& known = pairCrossings_[(key * 0x9E3779B97F4A7C15u) >> (64 - pairTableBits_)];
+    if (known.a == &a && known.b == &b) {
         found[0] = known.points[0];
         found[1] = known.points[1];
         return known.count;
@@ -513,7 +522,7 @@ int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPo
         n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
                      : Kg3CrossCandidates(a, b, &found[0], &found[1]);
     }
-    known = {&a, &b, columnStamp_, n, {found[0], found[1]}};
+    known = {&a, &b, n, {found[0], found[1]}};
     return n;
 }
 

@@ -48,22 +48,22 @@ struct Kg3YBand {
     bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
 };
 
-// The crossings of two source curves (in the order asked) found on the column of the stamp: for two
-// segments the crossing inside both, for pairs with an arc the candidates of Kg3CrossPoints before its span
-// tests.
+// The crossings of two source curves (in the order asked): for two segments the crossing inside both, for
+// pairs with an arc the candidates of Kg3CrossPoints before its span tests.
 struct Kg3PairCrossings {
     const Kg3Curve* a = nullptr;
     const Kg3Curve* b = nullptr;
-    std::uint64_t stamp = 0;
     int count = 0;
     KgeoPoint points[2];
 };
 
 class Kg3SweepStatus {
 public:
-    static constexpr std::size_t kPairTableSize = 64;   // the crossings a column keeps, by pair
+    // The pair table of SourceCrossings holds about one entry per edge of the sweep, within these bounds.
+    static constexpr int kPairTableMinBits = 6, kPairTableMaxBits = 12;
 
-    explicit Kg3SweepStatus(Kg3EdgePool* pool) : pool_(pool) {}
+    // edgeCount: the number of edges the sweep starts with.
+    Kg3SweepStatus(Kg3EdgePool* pool, std::size_t edgeCount);
 
     void SetThreshold(int t) { threshold_ = t; }
     int Threshold() const { return threshold_; }
@@ -160,8 +160,8 @@ private:
     std::vector<KgeoPoint> scratch_;
     std::vector<KgeoPoint> chain_;                     // SplitEdge's and SplitVertical's cut points
     std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
-    Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
-    std::uint64_t columnStamp_ = 1;                    // counts the columns
+    std::vector<Kg3PairCrossings> pairCrossings_;      // source pairs tested, by a hash of the pair
+    int pairTableBits_;                                // log2 of its size (made on the first test)
     std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
     std::vector<EdgeBand> startBands_;                 // per starting edge (in order): its band
     std::size_t verticalsTested_ = 0;                  // the vertical pieces and starting edges (bands)
