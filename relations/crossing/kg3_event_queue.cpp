@@ -20,33 +20,34 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
                 Kg3SweepEdge* e = pool->Allocate();
                 e->Set(curve, sign, loopNumber);
                 sorted_.push_back(e);
-                columns_.push_back(curve->start.x);
-                columns_.push_back(curve->end.x);
             }
             ++loopNumber;
         }
     }
     // By left point, the order of the loops kept among equal ones (the sort is stable).
-    std::vector<Kg3SortKey> keys, scratch;
-    keys.reserve(sorted_.size());
-    for (std::size_t i = 0; i < sorted_.size(); ++i)
-        keys.push_back({Kg3PointKey(sorted_[i]->Left().x, sorted_[i]->Left().y), static_cast<std::uint32_t>(i)});
-    Kg3RadixSort(&keys, &scratch);
+    std::vector<Kg3SortKey> lefts, rights, scratch;
+    lefts.reserve(sorted_.size());
+    rights.reserve(sorted_.size());
+    for (std::size_t i = 0; i < sorted_.size(); ++i) {
+        lefts.push_back({Kg3PointKey(sorted_[i]->Left().x, sorted_[i]->Left().y), static_cast<std::uint32_t>(i)});
+        rights.push_back({Kg3PointKey(sorted_[i]->Right().x, 0), static_cast<std::uint32_t>(i)});
+    }
+    Kg3RadixSort(&lefts, &scratch);
     std::vector<Kg3SweepEdge*> edges;
     edges.reserve(sorted_.size());
-    for (const Kg3SortKey& k : keys)
+    for (const Kg3SortKey& k : lefts)
         edges.push_back(sorted_[k.index]);
     sorted_.swap(edges);
-    // Every curve end's x, once each.
-    keys.clear();
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        keys.push_back({Kg3PointKey(columns_[i], 0), static_cast<std::uint32_t>(i)});
-    Kg3RadixSort(&keys, &scratch);
-    std::vector<std::int32_t> ends;
-    ends.swap(columns_);
-    for (const Kg3SortKey& k : keys) {
-        if (columns_.empty() || columns_.back() != ends[k.index])
-            columns_.push_back(ends[k.index]);
+    // A column at every curve end, once: the left ends in the order just made, the right ends sorted by x
+    // alone, the two runs merged.
+    Kg3RadixSort(&rights, &scratch);
+    columns_.reserve(2 * sorted_.size());
+    std::size_t left = 0, right = 0;
+    while (left < lefts.size() || right < rights.size()) {
+        const bool takeLeft = right == rights.size() || (left < lefts.size() && lefts[left].key <= rights[right].key);
+        const std::int32_t x = Kg3KeyFirst(takeLeft ? lefts[left++].key : rights[right++].key);
+        if (columns_.empty() || columns_.back() != x)
+            columns_.push_back(x);
     }
 }
 

@@ -67,6 +67,10 @@ void Kg3LoopCollector::Build()
     slotCurves_.clear();
     slotStarts_.clear();
     slotEnds_.clear();
+    slotEdges_.reserve(keys.size());
+    slotCurves_.reserve(keys.size());
+    slotStarts_.reserve(keys.size());
+    slotEnds_.reserve(keys.size());
     for (const Kg3SortKey& k : keys) {
         const Added& a = added_[k.index];
         slotEdges_.push_back(a.edge);

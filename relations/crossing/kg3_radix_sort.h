@@ -21,5 +21,11 @@ inline std::uint64_t Kg3PointKey(std::int32_t first, std::int32_t second)
     return biased(first) << 32 | biased(second);
 }
 
+// The first coordinate of such a key.
+inline std::int32_t Kg3KeyFirst(std::uint64_t key)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32) ^ 0x80000000u);
+}
+
 // Sorts the items by key, stably; scratch is working space (its contents are lost).
 void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch);

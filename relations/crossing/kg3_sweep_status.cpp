@@ -150,7 +150,7 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     std::size_t from = 0;
     for (const KgeoPoint& p : points) {
         const double y = p.y;
-        std::size_t slot = std::max(from, SlotsBelow(y - kReach, from));
+        std::size_t slot = std::max(from, SlotsBelow(y - kReach, &p == &points.front() ? n / 2 : from));
         for (; slot < n && SlotPosition(slot) <= y + kReach; ++slot) {
             if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteepAt(x_))
                 actions_.push_back(slot);
