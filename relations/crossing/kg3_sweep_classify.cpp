@@ -48,15 +48,15 @@ void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
     kept.clear();
     for (std::size_t k = 0; k < endingSlots_.size(); ++k) {
         const std::size_t slot = endingSlots_[k];
-        Kg3SweepEdge* e = leftOrder_[slot];
-        const int left = windBelow_[slot];   // the winding number just below e, left of the column
+        Kg3SweepEdge* e = leftOrder_.Edge(slot);
+        const int left = leftOrder_.WindBelow(slot);   // the winding number just below e, left of the column
         const int c = e->Contribution();
         const bool upperEnds = k + 1 < endingSlots_.size() && endingSlots_[k + 1] == slot + 1;
-        if (upperEnds && IsSlitPair(*e, *leftOrder_[slot + 1])) {
+        if (upperEnds && IsSlitPair(*e, *leftOrder_.Edge(slot + 1))) {
             // A zero-width slit: kept when it would bound the set one step further in or out.
             const bool keep = t != 0 && (t > 0 ? IsBoundary(left, c, t + 1) || IsBoundary(left, c, t - 2)
                                                : IsBoundary(left, c, t - 1) || IsBoundary(left, c, t + 2));
-            for (Kg3SweepEdge* s : {e, leftOrder_[slot + 1]}) {
+            for (Kg3SweepEdge* s : {e, leftOrder_.Edge(slot + 1)}) {
                 if (keep)
                     kept.push_back(s);
                 else
@@ -89,10 +89,10 @@ double Kg3SweepStatus::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) co
 // bisections over the left order seldom read the edges themselves.
 double Kg3SweepStatus::SlotPosition(std::size_t slot) const
 {
-    const Kg3SlotKey& key = slotKeys_[slot];
+    const Kg3SlotKey& key = leftOrder_.Key(slot);
     if (key.yMin == key.yMax)
         return key.yMin;
-    return PositionOnColumn(*leftOrder_[slot], true);
+    return PositionOnColumn(*leftOrder_.Edge(slot), true);
 }
 
 // The number of left-order slots whose edge meets the column below y (their places on the column rise
@@ -100,7 +100,7 @@ double Kg3SweepStatus::SlotPosition(std::size_t slot) const
 // walk whose queries mostly rise), then bisects the bracket found: a few steps when the answer is close.
 std::size_t Kg3SweepStatus::SlotsBelow(double y, std::size_t near) const
 {
-    const std::size_t n = leftOrder_.size();
+    const std::size_t n = leftOrder_.Size();
     near = std::min(near, n);
     std::size_t lo = 0, hi = n;   // the answer lies in [lo, hi]
     std::size_t step = 1;
@@ -141,7 +141,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
     std::sort(vertical_.begin(), vertical_.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
         return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
     });
-    const std::size_t n = leftOrder_.size();
+    const std::size_t n = leftOrder_.Size();
     std::size_t below = n / 2;
     for (std::size_t first = 0; first < vertical_.size();) {
         std::size_t end = first;
@@ -154,7 +154,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         const int downs = static_cast<int>(end - first) - ups;
         const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
         below = SlotsBelow(mid, below);
-        const int wl = WindBelowSlot(below);
+        const int wl = leftOrder_.WindBelow(below);
         const int wr = wl + ups - downs;
         const bool beyondAll = below == 0 || below == n;
         Kg3SweepEdge* chosen = nullptr;
@@ -184,9 +184,9 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
     ClearChanged();
     steep_.DropPassed(x_);
     int left = 0;
-    for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
-        Kg3SweepEdge* e = leftOrder_[i];
-        Kg3SweepEdge* upper = i + 1 < leftOrder_.size() ? leftOrder_[i + 1] : nullptr;
+    for (std::size_t i = 0; i < leftOrder_.Size(); ++i) {
+        Kg3SweepEdge* e = leftOrder_.Edge(i);
+        Kg3SweepEdge* upper = i + 1 < leftOrder_.Size() ? leftOrder_.Edge(i + 1) : nullptr;
         if (EndsHere(*e) && upper && EndsHere(*upper) && e->IsReverseOf(*upper) && Kg3SameCurveShape(*e, *upper)) {
             pool_->Free(e);
             pool_->Free(upper);

@@ -116,7 +116,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     }
     CollectColumnPoints();
     steep_.ListFromHere(x);
-    assert(LeftOrderIsActiveList());
+    assert(leftOrder_.Matches(active_));
     // In slot order of the left order (the active list, kept as an array between columns), the slots to act
     // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
     // through the cell of a column point are cut there and placed again with the new edges, so that the
@@ -125,8 +125,8 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     std::sort(actions_.begin(), actions_.end());
     actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
     for (const std::size_t slot : actions_) {
-        Kg3SweepEdge* e = leftOrder_[slot];
-        if (slotKeys_[slot].rightX == x) {
+        Kg3SweepEdge* e = leftOrder_.Edge(slot);
+        if (leftOrder_.Key(slot).rightX == x) {
             if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
                 endHints_.emplace_back(e->Right(), near);
             Retire(e, slot);
@@ -146,13 +146,13 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     if (points.empty())
         return;
     constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
-    const std::size_t n = leftOrder_.size();
+    const std::size_t n = leftOrder_.Size();
     std::size_t from = 0;
     for (const KgeoPoint& p : points) {
         const double y = p.y;
         std::size_t slot = std::max(from, SlotsBelow(y - kReach, &p == &points.front() ? n / 2 : from));
         for (; slot < n && SlotPosition(slot) <= y + kReach; ++slot) {
-            if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteepAt(x_))
+            if (leftOrder_.Key(slot).rightX != x_ && !leftOrder_.Edge(slot)->IsSteepAt(x_))
                 actions_.push_back(slot);
         }
         from = slot;
@@ -161,28 +161,17 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
     Kg3HotPixels::Cursor cursor;
     for (const Kg3SweepEdge* e : steep_.Edges()) {
         const std::size_t slot = e->slot;
-        if (slot < n && leftOrder_[slot] == e && slotKeys_[slot].rightX != x_ && band.Meets(slotKeys_[slot])
-            && cursor.AnyNear(points, slotKeys_[slot].yMin, slotKeys_[slot].yMax))
+        if (slot < n && leftOrder_.Edge(slot) == e && leftOrder_.Key(slot).rightX != x_ && band.Meets(leftOrder_.Key(slot))
+            && cursor.AnyNear(points, leftOrder_.Key(slot).yMin, leftOrder_.Key(slot).yMax))
             actions_.push_back(slot);
     }
 }
 
-Kg3SlotKey Kg3SweepStatus::KeyOf(const Kg3SweepEdge& e)
-{
-    return {e.Right().x, e.Ymin(), e.Ymax(), e.Contribution()};
-}
 
 // The left order of the next column: the edges of the left order that are still active, in their order,
 // each followed by the run of edges placed on this column right above it in the active list (found from
 // the lower neighbour of each run's first edge: an edge still active from the left order starts left of
 // the column, one placed here starts on it).
-//
-// The slots are moved in place: between two changes (a slot that ends here, a run placed above a slot) the
-// surviving slots move as one block by the count of slots added and removed below them, and their winding
-// numbers change by the contributions added and removed below them. Blocks that neither move nor change
-// their winding number are not touched, so a column whose changes cancel out locally (an edge cut at a
-// column point takes its old place again) costs only its changes; only moved edges have their slot
-// written.
 void Kg3SweepStatus::CarryLeftOrder()
 {
     std::sort(endingSlots_.begin(), endingSlots_.end());
@@ -193,124 +182,14 @@ void Kg3SweepStatus::CarryLeftOrder()
         if (!below || !StartsHere(*below))
             runs_.emplace_back(below ? static_cast<std::int64_t>(below->slot) : -1, e);
     }
-    if (endingSlots_.empty() && runs_.empty())
-        return;
-    std::sort(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The blocks of survivors and the places of the new edges, in slot order.
-    blocks_.clear();
-    placed_.clear();
-    const std::size_t n = leftOrder_.size();
-    std::ptrdiff_t shift = 0;   // new slot minus old slot, for the survivors from `from` on
-    int wind = 0;               // the change of their winding numbers
-    std::size_t from = 0;
-    const auto addBlock = [&](std::size_t end) {
-        if (from < end && (shift != 0 || wind != 0))
-            blocks_.push_back({from, end, shift, wind});
-    };
-    auto ending = endingSlots_.begin();
-    auto run = runs_.begin();
-    while (ending != endingSlots_.end() || run != runs_.end()) {
-        const std::size_t removal = ending != endingSlots_.end() ? *ending : n + 1;
-        const std::size_t insertion = run != runs_.end() ? static_cast<std::size_t>(run->first + 1) : n + 1;
-        if (insertion <= removal) {   // the run goes in before the slot `insertion`
-            addBlock(insertion);
-            from = insertion;
-            for (Kg3SweepEdge* e = run->second; e && StartsHere(*e); e = e->next) {
-                placed_.emplace_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(insertion) + shift), e);
-                ++shift;
-                wind += e->Contribution();
-            }
-            ++run;
-        } else {
-            addBlock(removal);
-            from = removal + 1;
-            --shift;
-            wind -= slotKeys_[removal].contribution;
-            ++ending;
-        }
-    }
-    addBlock(n);
-    const std::size_t newSize = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n) + shift);
-    if (newSize > n) {
-        leftOrder_.resize(newSize);
-        slotKeys_.resize(newSize);
-        windBelow_.resize(newSize);
-    }
-    // Blocks moving down go first, from the bottom, then those moving up, from the top: no block lands
-    // on the old slots of one not yet moved (the new slots keep the old order).
-    for (const SlotBlock& block : blocks_) {
-        if (block.shift <= 0)
-            MoveBlock(block);
-    }
-    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
-        if (it->shift > 0)
-            MoveBlock(*it);
-    }
-    for (const auto& [slot, e] : placed_) {
-        leftOrder_[slot] = e;
-        slotKeys_[slot] = KeyOf(*e);
-        windBelow_[slot] = slot == 0 ? 0 : windBelow_[slot - 1] + slotKeys_[slot - 1].contribution;
-        e->slot = static_cast<std::uint32_t>(slot);
-    }
-    if (newSize < n) {
-        leftOrder_.resize(newSize);
-        slotKeys_.resize(newSize);
-        windBelow_.resize(newSize);
-    }
-}
-
-void Kg3SweepStatus::MoveBlock(const SlotBlock& block)
-{
-    const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
-    const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(block.from) + block.shift);
-    const std::size_t count = block.end - block.from;
-    if (block.shift < 0) {
-        std::copy(at(leftOrder_, block.from), at(leftOrder_, block.end), at(leftOrder_, to));
-        std::copy(at(slotKeys_, block.from), at(slotKeys_, block.end), at(slotKeys_, to));
-        std::copy(at(windBelow_, block.from), at(windBelow_, block.end), at(windBelow_, to));
-    } else if (block.shift > 0) {
-        std::copy_backward(at(leftOrder_, block.from), at(leftOrder_, block.end), at(leftOrder_, to + count));
-        std::copy_backward(at(slotKeys_, block.from), at(slotKeys_, block.end), at(slotKeys_, to + count));
-        std::copy_backward(at(windBelow_, block.from), at(windBelow_, block.end), at(windBelow_, to + count));
-    }
-    if (block.wind != 0) {
-        for (std::size_t i = to; i < to + count; ++i)
-            windBelow_[i] += block.wind;
-    }
-    if (block.shift != 0) {
-        for (std::size_t i = to; i < to + count; ++i)
-            leftOrder_[i]->slot = static_cast<std::uint32_t>(i);
-    }
-}
-
-bool Kg3SweepStatus::LeftOrderIsActiveList() const
-{
-    std::size_t slot = 0;
-    int wind = 0;
-    for (const Kg3SweepEdge* e = active_.Head(); e; e = e->next, ++slot) {
-        if (slot >= leftOrder_.size() || leftOrder_[slot] != e || e->slot != slot || windBelow_[slot] != wind)
-            return false;
-        const Kg3SlotKey key = KeyOf(*e), kept = slotKeys_[slot];
-        if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
-            || key.contribution != kept.contribution)
-            return false;
-        wind += key.contribution;
-    }
-    return slot == leftOrder_.size() && windBelow_.size() == leftOrder_.size();
-}
-
-int Kg3SweepStatus::WindBelowSlot(std::size_t slot) const
-{
-    if (slot < windBelow_.size())
-        return windBelow_[slot];
-    return windBelow_.empty() ? 0 : windBelow_.back() + slotKeys_.back().contribution;
+    leftOrder_.Carry(x_, endingSlots_, &runs_);
 }
 
 // An edge that ends on the column (the one in the slot) leaves the active list.
 void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 {
     endingSlots_.push_back(slot);
-    slotKeys_[slot].rightX = x_;   // the slot's edge, or the left piece that replaces it, ends here
+    leftOrder_.EndAt(slot, x_);   // the slot's edge, or the left piece that replaces it, ends here
     if (e->prev)
         MarkChanged(e->prev);
     if (e->next)
@@ -340,7 +219,7 @@ void Kg3SweepStatus::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoi
     scratch_.assign(1, p);
     SplitEdge(e, &scratch_, slot);
     endingSlots_.push_back(slot);
-    slotKeys_[slot].rightX = x_;
+    leftOrder_.EndAt(slot, x_);
     starting_.push_back(e);
 }
 
@@ -352,7 +231,7 @@ void Kg3SweepStatus::InsertPending()
     std::sort(endHints_.begin(), endHints_.end(),
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     Kg3SweepEdge* hint = nullptr;
-    std::size_t nearSlot = leftOrder_.size() / 2;
+    std::size_t nearSlot = leftOrder_.Size() / 2;
     for (Kg3SweepEdge* e : pending_) {
         const KgeoPoint p = e->Left();
         auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
@@ -385,14 +264,14 @@ void Kg3SweepStatus::InsertPending()
 // (the slots of edges that ended or were cut here are not). Null when no edge of the left order is active.
 Kg3SweepEdge* Kg3SweepStatus::ActiveNear(double y, std::size_t* nearSlot) const
 {
-    const std::size_t n = leftOrder_.size();
+    const std::size_t n = leftOrder_.Size();
     const std::size_t at = SlotsBelow(y, *nearSlot);
     *nearSlot = at;
     for (std::size_t d = 0; d < n; ++d) {
-        if (at + d < n && (leftOrder_[at + d]->flags & Kg3SweepEdge::kActive))
-            return leftOrder_[at + d];
-        if (d < at && (leftOrder_[at - d - 1]->flags & Kg3SweepEdge::kActive))
-            return leftOrder_[at - d - 1];
+        if (at + d < n && (leftOrder_.Edge(at + d)->flags & Kg3SweepEdge::kActive))
+            return leftOrder_.Edge(at + d);
+        if (d < at && (leftOrder_.Edge(at - d - 1)->flags & Kg3SweepEdge::kActive))
+            return leftOrder_.Edge(at - d - 1);
         if (at + d >= n && d >= at)
             break;
     }
@@ -583,7 +462,7 @@ void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3S
     if (e->flags & Kg3SweepEdge::kActive) {
         AddEnd(e);   // it ends earlier now
         if (!StartsHere(*e))
-            slotKeys_[e->slot] = KeyOf(*e);
+            leftOrder_.Rekey(e->slot);
     }
 }
 
@@ -662,12 +541,12 @@ void Kg3SweepStatus::WalkBundles()
             testOnColumn(e, q);
     }
     for (const std::size_t i : endingSlots_) {
-        Kg3SweepEdge* e = leftOrder_[i];
+        Kg3SweepEdge* e = leftOrder_.Edge(i);
         const double y = e->Right().y;
-        for (std::size_t j = i; j-- > 0 && ColumnY(*leftOrder_[j]) > y - 1;)
-            testOnColumn(e, leftOrder_[j]);
-        for (std::size_t j = i + 1; j < leftOrder_.size() && ColumnY(*leftOrder_[j]) < y + 1; ++j)
-            testOnColumn(e, leftOrder_[j]);
+        for (std::size_t j = i; j-- > 0 && ColumnY(*leftOrder_.Edge(j)) > y - 1;)
+            testOnColumn(e, leftOrder_.Edge(j));
+        for (std::size_t j = i + 1; j < leftOrder_.Size() && ColumnY(*leftOrder_.Edge(j)) < y + 1; ++j)
+            testOnColumn(e, leftOrder_.Edge(j));
     }
 }
 
@@ -683,7 +562,7 @@ void Kg3SweepStatus::TestColumnCrossings()
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
-    std::size_t bottom = leftOrder_.size() / 2;
+    std::size_t bottom = leftOrder_.Size() / 2;
     for (std::size_t i = 0; i < vertical_.size(); ++i) {
         Kg3SweepEdge* v = vertical_[i];
         const bool fresh = i >= verticalsTested_;
@@ -692,8 +571,8 @@ void Kg3SweepStatus::TestColumnCrossings()
             // by the edges' places on the column.
             const double top = static_cast<double>(v->Ymax()) + 1;
             bottom = SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
-            for (std::size_t slot = bottom; slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot)
-                TestOnColumn(v, leftOrder_[slot]);   // (the crossing test looks at the boxes first)
+            for (std::size_t slot = bottom; slot < leftOrder_.Size() && SlotPosition(slot) <= top; ++slot)
+                TestOnColumn(v, leftOrder_.Edge(slot));   // (the crossing test looks at the boxes first)
         }
         for (std::size_t k = fresh ? 0 : startingTested_; k < startBands_.size(); ++k) {
             const EdgeBand& band = startBands_[k];
@@ -732,7 +611,7 @@ void Kg3SweepStatus::TestEndingAgainstChanged()
     for (const EdgeBand& b : bands_)
         widest = std::max(widest, b.high - b.low);
     for (const std::size_t slot : endingSlots_) {
-        Kg3SweepEdge* e = leftOrder_[slot];
+        Kg3SweepEdge* e = leftOrder_.Edge(slot);
         const EdgeBand eb = StripBand(e, x_ - 0.5, x_);
         auto it = std::lower_bound(bands_.begin(), bands_.end(), eb.low - widest,
                                    [](const EdgeBand& b, double y) { return b.low < y; });
@@ -805,7 +684,7 @@ void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added, const std
     cutEnds_.clear();
     for (const std::size_t slot : actions_) {
         const auto first = static_cast<std::ptrdiff_t>(cutPoints_.size());
-        hot_.CellsOf(*leftOrder_[slot], x_, &cutPoints_);   // a point may come twice: a cell and a crossing
+        hot_.CellsOf(*leftOrder_.Edge(slot), x_, &cutPoints_);   // a point may come twice: a cell and a crossing
         std::sort(cutPoints_.begin() + first, cutPoints_.end(), byY);
         cutPoints_.erase(std::unique(cutPoints_.begin() + first, cutPoints_.end()), cutPoints_.end());
         cutEnds_.push_back(cutPoints_.size());
@@ -819,7 +698,7 @@ void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added, const std
     std::size_t from = 0;
     for (std::size_t k = 0; k < actions_.size(); from = cutEnds_[k++]) {
         const std::size_t slot = actions_[k], count = cutEnds_[k] - from;
-        Kg3SweepEdge* e = leftOrder_[slot];
+        Kg3SweepEdge* e = leftOrder_.Edge(slot);
         if (count == 1 && onlyCutAt(cutPoints_[from])) {
             CutInPlace(e, slot, cutPoints_[from]);
         } else if (count > 0) {
@@ -836,12 +715,12 @@ void Kg3SweepStatus::SplitTouching()
     for (Kg3SweepEdge* a : starting_) {
         scratch_.clear();
         hot_.CellsOf(*a, x_, &scratch_);
-        SplitEdge(a, &scratch_, leftOrder_.size());
+        SplitEdge(a, &scratch_, leftOrder_.Size());
     }
     for (const std::size_t slot : endingSlots_) {
         scratch_.clear();
-        hot_.CellsOf(*leftOrder_[slot], x_, &scratch_);
-        SplitEdge(leftOrder_[slot], &scratch_, slot);
+        hot_.CellsOf(*leftOrder_.Edge(slot), x_, &scratch_);
+        SplitEdge(leftOrder_.Edge(slot), &scratch_, slot);
     }
     for (std::size_t i = 0; i < vertical_.size(); ++i)
         SplitVertical(vertical_[i]);
@@ -887,7 +766,7 @@ void Kg3SweepStatus::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, 
         }
         setPiece(piece, chain[i], chain[i + 1]);
         if (leftPiece && passing)
-            leftOrder_[leftSlot] = piece;
+            leftOrder_.SetEdge(leftSlot, piece);
         else if (!leftPiece && !rightPiece)
             vertical_.push_back(piece);
     }

@@ -17,15 +17,15 @@
 //                  smallest and largest winding numbers met.)
 //
 // The cuts at column points (snap rounding) take their points from Kg3HotPixels; the edges too steep to be
-// found by their place on the column are listed by Kg3SteepEdges.
+// found by their place on the column are listed by Kg3SteepEdges; the left order (the active edges as
+// arrays by slot, with the winding numbers between them) is Kg3LeftOrder.
 //
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
-// top, and no two of them cross left of it; the left order array holds the same edges in the same order,
-// each edge's slot field is its index there, each slot key matches its edge and the winding number below
-// each slot is kept beside it (LeftOrderIsActiveList). Per column, the work is bounded by the edges that
-// start, end, are cut or change neighbours there (found through the heap of right ends and by bisection of
-// the left order near the column points), apart from the shift of the slots above the changed ones and the
-// edges steep at the column (Kg3SteepEdges), which are looked at one by one.
+// top, and no two of them cross left of it; the left order holds the same edges in the same order (its own
+// invariant, Kg3LeftOrder::Matches). Per column, the work is bounded by the edges that start, end, are cut
+// or change neighbours there (found through the heap of right ends and by searches of the left order near
+// the column points), apart from the shift of the slots above a change of their count and the edges steep
+// at the column (Kg3SteepEdges), which are looked at one by one.
 #pragma once
 
 #include <cstdint>
@@ -33,14 +33,9 @@
 #include <vector>
 
 #include "relations/crossing/kg3_hot_pixels.h"
+#include "relations/crossing/kg3_left_order.h"
 #include "relations/crossing/kg3_steep_edges.h"
 #include "relations/crossing/kg3_sweep_edge.h"
-
-// What the walks of the left order read of an edge, kept beside it so that they read consecutive memory:
-// the x of its right end, the y range of the piece and its share of the winding number.
-struct Kg3SlotKey {
-    std::int32_t rightX, yMin, yMax, contribution;
-};
 
 // A range of y values, empty when low > high.
 struct Kg3YBand {
@@ -124,31 +119,14 @@ private:
     double SlotPosition(std::size_t slot) const;
     std::size_t SlotsBelow(double y, std::size_t near) const;
     void ClearColumn();
-    // A run of surviving slots of the left order [from, end) that moves by shift slots and whose winding
-    // numbers change by wind.
-    struct SlotBlock {
-        std::size_t from, end;
-        std::ptrdiff_t shift;
-        int wind;
-    };
     void CarryLeftOrder();
-    void MoveBlock(const SlotBlock& block);
-    bool LeftOrderIsActiveList() const;
-    int WindBelowSlot(std::size_t slot) const;   // the winding number below the slot (above all: the total)
-    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
 
     Kg3EdgePool* pool_;
     std::int32_t x_ = 0;
     int threshold_ = 0;
     Kg3EdgeList active_;                               // spans the column, bottom to top
-    std::vector<Kg3SweepEdge*> leftOrder_;             // the active list as seen just left of the column;
-                                                       // between columns, the active list itself
-    std::vector<Kg3SlotKey> slotKeys_;                 // per slot of the left order: its edge's key
-    std::vector<std::pair<std::int64_t, Kg3SweepEdge*>> runs_;   // edges placed here: lower neighbour's slot
-    std::vector<int> windBelow_;                       // per slot: the winding number just below it (kept
-                                                       // between columns with the left order)
-    std::vector<SlotBlock> blocks_;                    // CarryLeftOrder's survivors that move or change
-    std::vector<std::pair<std::size_t, Kg3SweepEdge*>> placed_;   // CarryLeftOrder's new slots
+    Kg3LeftOrder leftOrder_;                           // the active list as seen just left of the column
+    std::vector<Kg3LeftOrder::Run> runs_;              // edges placed here, by lower neighbour's slot
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
     std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column

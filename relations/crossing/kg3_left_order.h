@@ -1,0 +1,66 @@
+// The left order of the sweep: the active edges as seen just left of the current column, bottom to top,
+// kept as arrays that the walks of a column read by slot: per slot the edge, the key of the edge (what
+// the walks read of it, in consecutive memory) and the winding number just below it. Between columns it
+// is the active list itself; during a column it stays as it was when the column began (the slots of
+// edges cut on the column hold their left pieces), and Carry turns it into the order of the next column.
+//
+// Invariant between columns: the slots hold exactly the active edges in list order, each edge's slot field
+// is its index, each key matches its edge and each winding number is the sum of the contributions of the
+// slots below (Matches checks it).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "relations/crossing/kg3_sweep_edge.h"
+
+// What the walks of the left order read of an edge: the x of its right end, the y range of the piece and
+// its share of the winding number.
+struct Kg3SlotKey {
+    std::int32_t rightX, yMin, yMax, contribution;
+};
+
+class Kg3LeftOrder {
+public:
+    // A run of edges placed on a column right above the slot `anchor` (-1: at the bottom): the first edge
+    // and those above it in the active list that start on the column too.
+    using Run = std::pair<std::int64_t, Kg3SweepEdge*>;
+
+    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
+
+    std::size_t Size() const { return edges_.size(); }
+    Kg3SweepEdge* Edge(std::size_t slot) const { return edges_[slot]; }
+    const Kg3SlotKey& Key(std::size_t slot) const { return keys_[slot]; }
+    // The winding number just below the slot (at Size(): above all slots).
+    int WindBelow(std::size_t slot) const;
+
+    // The slot's edge is replaced by its left piece, which ends on the column x.
+    void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { edges_[slot] = piece; }
+    void EndAt(std::size_t slot, std::int32_t x) { keys_[slot].rightX = x; }
+    // The slot's edge was shortened: its key is taken again.
+    void Rekey(std::size_t slot) { keys_[slot] = KeyOf(*edges_[slot]); }
+
+    // The order of the next column: the slots `ending` (sorted, each once) leave, the runs placed on the
+    // column x come in above their anchors (the runs are sorted here by anchor), every other slot keeps its
+    // place relative to the others.
+    void Carry(std::int32_t x, const std::vector<std::size_t>& ending, std::vector<Run>* runs);
+    bool Matches(const Kg3EdgeList& active) const;
+
+private:
+    // A run of surviving slots [from, end) that moves by shift slots and whose winding numbers change by
+    // wind.
+    struct Block {
+        std::size_t from, end;
+        std::ptrdiff_t shift;
+        int wind;
+    };
+    void Resize(std::size_t size);
+    void Move(const Block& block);
+
+    std::vector<Kg3SweepEdge*> edges_;
+    std::vector<Kg3SlotKey> keys_;
+    std::vector<int> windBelow_;
+    std::vector<Block> blocks_;                                   // Carry's survivors that move or change
+    std::vector<std::pair<std::size_t, Kg3SweepEdge*>> placed_;   // Carry's new slots
+};
