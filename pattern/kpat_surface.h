@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -120,6 +121,14 @@ public:
 
     double PaintAngle() const;
     void SetPaintAngle(double angle);
+
+    // Pen outlines (relations/crossing/kpat_pen_outline.h). With a pen width and no NoPenOutline flag: a
+    // copy repaired with mask 0x13, its outline grown and every window shrunk by (penWidth + 1) >> 1 (a
+    // window may vanish or fall apart); null when the outline gives nothing. Otherwise null when the
+    // orientation is known (0x10), else a copy repaired with the orientation bit.
+    std::unique_ptr<KpatSurface> PenOutline() const;
+    // Replaces the surface by its pen outline when there is one.
+    void ApplyPenOutline();
 
 private:
     void CopyWindowsFrom(const KpatSurface& other);
