@@ -145,8 +145,8 @@ int KpatDistancePatSurfacePatSurface(const KpatSurface& s, const KpatSurface& t)
         return d;
     const KgeoBox boxS = BoundsOf(s);
     const KgeoBox boxT = BoundsOf(t);
-    const KpatResolvedSurface rs(s);
-    const KpatResolvedSurface rt(t);
+    const KpatPenSurface rs(s);
+    const KpatPenSurface rt(t);
     const KpatOutlineView viewT(rt.Get());
     d = KpatDistanceWidenedPolygonSurface(KpatOutlineView(rs.Get()), rt.Get(), boxS, boxT);
     KgeoPoint first{0, 0};
@@ -192,7 +192,7 @@ int KpatDistanceWidenedPolygonSurface(const KpatPolygon& p, const KpatSurface& s
     KgeoPoint first{0, 0};
     if (!pp.FirstPoint(first))
         return -1;
-    const KpatResolvedSurface resolved(s);
+    const KpatPenSurface resolved(s);
     const KpatSurface& ss = resolved.Get();
     const int d = KpatDistanceWidenedPolygons(KpatOutlineView(ss), pp, boxS, boxP);
     if (d != 0 || ss.WindowCount() == 0 || !boxS.EnclosesBox(boxP))

@@ -15,7 +15,7 @@
 // that ran before it.
 #pragma once
 
-#include "foundation/kgeo_point.h"
+#include "geometry/kgeo_box_rep.h"
 
 class KgeoArc;
 class KgeoBox;

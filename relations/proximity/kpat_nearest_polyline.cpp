@@ -220,7 +220,7 @@ int KpatNearestPointsPatPolylinePatPolyline(const KpatPolyline& a, const KpatPol
 // its start measures the polyline from inside the hole.
 int KpatNearestPointsPatSurfacePatPolyline(const KpatSurface& a, const KpatPolyline& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolved(a);
+    const KpatPenSurface resolved(a);
     const KpatSurface& s = resolved.Get();
     KgeoPointPair outlinePair = *pair;
     const int d = KpatNearestPointsPatPolygonPatPolyline(KpatOutlineView(s), b, &outlinePair);

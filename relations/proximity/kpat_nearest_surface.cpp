@@ -65,12 +65,12 @@ int ArcAgainstResolved(const KgeoArc& a, const KpatSurface& s, KgeoPointPair* pa
 
 int KpatNearestPointsArcPatSurface(const KgeoArc& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    return ArcAgainstResolved(a, KpatResolvedSurface(b).Get(), pair);
+    return ArcAgainstResolved(a, KpatPenSurface(b).Get(), pair);
 }
 
 int KpatNearestPointsBoxPatSurface(const KgeoBox& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolved(b);
+    const KpatPenSurface resolved(b);
     const KpatSurface& s = resolved.Get();
     KgeoPoint first{0, 0};
     if (!s.FirstPoint(first))
@@ -85,18 +85,18 @@ int KpatNearestPointsBoxPatSurface(const KgeoBox& a, const KpatSurface& b, KgeoP
 
 int KpatNearestPointsCirclePatSurface(const KgeoCircle& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    const int d = KgeoNearestPointsPointFigure(a.centre, KpatResolvedSurface(b).Get(), pair);
+    const int d = KgeoNearestPointsPointFigure(a.centre, KpatPenSurface(b).Get(), pair);
     return KgeoNearestAllowance(d, a.radius, KgeoWidened::kFirst, pair);
 }
 
 int KpatNearestPointsDotPatSurface(const KgeoDot& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    return KgeoNearestPointsPointFigure(a.position, KpatResolvedSurface(b).Get(), pair);
+    return KgeoNearestPointsPointFigure(a.position, KpatPenSurface(b).Get(), pair);
 }
 
 int KpatNearestPointsDonutPatSurface(const KgeoDonut& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolved(b);
+    const KpatPenSurface resolved(b);
     const KpatSurface& s = resolved.Get();
     KgeoPoint first{0, 0};
     if (!s.FirstPoint(first))
@@ -110,7 +110,7 @@ int KpatNearestPointsDonutPatSurface(const KgeoDonut& a, const KpatSurface& b, K
 int KpatNearestPointsLinePatSurface(const KgeoLine& a, const KpatSurface& b, KgeoPointPair* pair)
 {
     const KgeoPoint ends[2] = {a.start, a.end};
-    return ListToSurface(ends, 2, KpatResolvedSurface(b).Get(), pair);
+    return ListToSurface(ends, 2, KpatPenSurface(b).Get(), pair);
 }
 
 int KpatNearestPointsOblongPatSurface(const KgeoOblong& a, const KpatSurface& b, KgeoPointPair* pair)
@@ -121,14 +121,14 @@ int KpatNearestPointsOblongPatSurface(const KgeoOblong& a, const KpatSurface& b,
 
 int KpatNearestPointsPolylinePatSurface(const KgeoPolyline& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    return ListToSurface(a.Points(), a.PointCount(), KpatResolvedSurface(b).Get(), pair);
+    return ListToSurface(a.Points(), a.PointCount(), KpatPenSurface(b).Get(), pair);
 }
 
 // A plain polygon inside the outline's box is measured with the windows (the surface's own operation),
 // one reaching out of it against the outline alone.
 int KpatNearestPointsPolygonPatSurface(const KgeoPolygon& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolved(b);
+    const KpatPenSurface resolved(b);
     const KpatSurface& s = resolved.Get();
     KgeoPoint first{0, 0};
     if (!s.FirstPoint(first))
@@ -173,7 +173,7 @@ int KpatNearestPointsPatPolygonPatSurface(const KpatPolygon& a, const KpatSurfac
 // measures the polygon from inside the hole.
 int KpatNearestPointsPatSurfacePatPolygon(const KpatSurface& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolved(a);
+    const KpatPenSurface resolved(a);
     const KpatSurface& s = resolved.Get();
     KgeoPoint first{0, 0};
     if (!b.FirstPoint(first))
@@ -202,8 +202,8 @@ int KpatNearestPointsPatSurfacePatPolygon(const KpatSurface& a, const KpatPolygo
 // The larger surface keeps its windows; two surfaces beside each other are measured by their outlines.
 int KpatNearestPointsPatSurfacePatSurface(const KpatSurface& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolvedA(a);
-    const KpatResolvedSurface resolvedB(b);
+    const KpatPenSurface resolvedA(a);
+    const KpatPenSurface resolvedB(b);
     const KpatSurface& sa = resolvedA.Get();
     const KpatSurface& sb = resolvedB.Get();
     const KgeoBox boxA = BoundsOf(sa);
@@ -225,7 +225,7 @@ int KpatNearestPointsSquareHolePatSurface(const KpatSquareHole& a, const KpatSur
 
 int KpatNearestPointsThrmLandPatSurface(const KpatThermalLand& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    const KpatResolvedSurface resolved(b);
+    const KpatPenSurface resolved(b);
     KpatThermalLand::Pieces pieces;
     const int n = a.CopperPieces(pieces);
     KpatBest best;

@@ -1,7 +1,8 @@
 // The stand-in figures the proximity relations measure in place of a board shape, each living for one
-// call: the drawn outline of a board polygon (its pen outline when it has a pen width), the resolved
-// surface (a surface drawn with its pen), the outline view of a surface (its outline records as a
-// polygon without pen width) and the outline of a tapered board arc in a fixed buffer of 18 records.
+// call: the drawn outline of a board polygon (its pen outline when it has a pen width), the outline view of
+// a surface (its outline records as a polygon without pen width) and the outline of a tapered board arc in
+// a fixed buffer of 18 records. A surface is measured as drawn with its pen through KpatPenSurface
+// (relations/crossing/kpat_pen_outline.h).
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "pattern/kpat_ref_views.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_vertex.h"
+#include "relations/crossing/kpat_pen_outline.h"
 
 // A board polygon as the drawing modes cover it: with a pen width, the outline grown by half of it; the
 // polygon itself without a pen width, or when no pen outline can be made.
@@ -22,18 +24,6 @@ public:
 private:
     const KpatPolygon& polygon_;
     std::unique_ptr<KpatPolygon> own_;
-};
-
-// The surface a proximity leaf works on: a surface with a pen width as drawn (its outline grown by half
-// the pen width, its windows kept, pen width 0), any other surface itself.
-class KpatResolvedSurface {
-public:
-    explicit KpatResolvedSurface(const KpatSurface& surface);
-    const KpatSurface& Get() const { return own_ ? *own_ : surface_; }
-
-private:
-    const KpatSurface& surface_;
-    std::unique_ptr<KpatSurface> own_;
 };
 
 // The outline records of a surface (or window) as a polygon without pen width.

@@ -1,6 +1,6 @@
 // The distance and nearest-point operations of the board surface (and of the surface views, mesh planes
 // and layout surfaces that inherit them). They work on the surface as drawn with its pen
-// (KpatResolvedSurface): a point that lies in a window is measured to that window's rim, any other point
+// (KpatPenSurface): a point that lies in a window is measured to that window's rim, any other point
 // to the outline (0 and the point itself inside it). A polyline is placed by its first point alone.
 #include "pattern/kpat_surface.h"
 #include "relations/proximity/kpat_proximity_outlines.h"
@@ -20,7 +20,7 @@ const KpatWindow* WindowHolding(const KpatSurface& s, const KgeoPoint& p)
 
 int KpatSurface::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 {
-    const KpatResolvedSurface resolved(*this);
+    const KpatPenSurface resolved(*this);
     const KpatSurface& s = resolved.Get();
     if (const KpatWindow* w = WindowHolding(s, p))
         return KpatOutlineView(*w).NearestOutlinePoint(p, nearest);
@@ -31,7 +31,7 @@ int KpatSurface::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRe
 {
     if (points == nullptr || count <= 0)
         return KgeoNoDistance;
-    const KpatResolvedSurface resolved(*this);
+    const KpatPenSurface resolved(*this);
     const KpatSurface& s = resolved.Get();
     if (const KpatWindow* w = WindowHolding(s, points[0]))
         return KpatOutlineView(*w).NearestOutlinePair(points, count, pair);
