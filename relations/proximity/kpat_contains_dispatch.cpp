@@ -383,7 +383,7 @@ int KpatCircleContainsPatArc(const KgeoCircle& circle, const KpatArc& arc)
     if (!arc.IsUniform())
         return KpatCircleContainsPolygon(circle, KpatArcOutline(arc).Get());
     const std::int64_t a = KgeoHalfWidthUp(arc.startWidth) - Tol();
-    const KgeoArc centre = static_cast<const KgeoArc&>(arc);
+    const KgeoArc centre = KpatCentreArc(arc);
     if (a <= 0)
         return KgeoCircleContainsArc(circle, centre);
     if (!circle.ContainsPoint(arc.start))
@@ -439,7 +439,7 @@ int KpatGeoPolygonContainsPatArc(const KgeoPolygon& g, const KpatArc& arc)
     if (!arc.IsUniform())
         return KpatGeoPolygonContainsPolygon(g, KpatArcOutline(arc).Get());
     const std::int64_t a = KgeoHalfWidthUp(arc.startWidth) - Tol();
-    const KgeoArc centre = static_cast<const KgeoArc&>(arc);
+    const KgeoArc centre = KpatCentreArc(arc);
     if (a <= 0)
         return KgeoPolygonContainsArc(g, centre);
     if (!g.ContainsPoint(arc.start))

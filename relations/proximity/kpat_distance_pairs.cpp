@@ -176,12 +176,14 @@ int KpatDistanceWidenedPolygons(const KpatPolygon& p, const KpatPolygon& q, cons
         boxQ.ReferencePoint(&cQ);
         testP = KgeoSquaredDistance(first, cQ) >= KgeoSquaredDistance(cP, cQ);
     }
+    // The element walk prunes by the box of the drawn outline it measures against (the boxes passed in
+    // are those of the figures, which a pen outline outgrows).
     if (testP)
-        return qq.ContainsPoint(first) ? 0 : KpatDistancePatPolygonEdges(pp, qq, boxP);
+        return qq.ContainsPoint(first) ? 0 : KpatDistancePatPolygonEdges(pp, qq, drawnP.IsNew() ? BoundsOf(pp) : boxP);
     KgeoPoint other{0, 0};
     if (!qq.FirstPoint(other))
         return -1;
-    return pp.ContainsPoint(other) ? 0 : KpatDistancePatPolygonEdges(qq, pp, boxQ);
+    return pp.ContainsPoint(other) ? 0 : KpatDistancePatPolygonEdges(qq, pp, drawnQ.IsNew() ? BoundsOf(qq) : boxQ);
 }
 
 int KpatDistanceWidenedPolygonSurface(const KpatPolygon& p, const KpatSurface& s, const KgeoBox& boxP,

@@ -26,12 +26,6 @@ using kpat_proximity::Exchanged;
 
 namespace {
 
-// The centre arc of a board arc as a plain arc.
-KgeoArc CentreArc(const KpatArc& arc)
-{
-    return static_cast<const KgeoArc&>(arc);
-}
-
 // The (A, PatPolygon) cell for a figure of the given kind.
 int AgainstPolygon(KpatNearKind kind, const KgeoFigure& a, const KpatPolygon& polygon, KgeoPointPair* pair)
 {
@@ -46,7 +40,7 @@ int BoardArcRule(const A& a, KpatNearKind kind, int (*centreLeaf)(const A&, cons
 {
     if (!b.IsUniform())
         return AgainstPolygon(kind, a, KpatArcOutline(b).Get(), pair);
-    const int d = centreLeaf(a, CentreArc(b), pair);
+    const int d = centreLeaf(a, KpatCentreArc(b), pair);
     return KgeoNearestAllowance(d, KgeoHalfWidthUp(b.startWidth), KgeoWidened::kSecond, pair);
 }
 
@@ -135,7 +129,7 @@ int KpatNearestPointsPatArcArc(const KpatArc& a, const KgeoArc& b, KgeoPointPair
 {
     if (!a.IsUniform())
         return Exchanged(pair, [&](KgeoPointPair* p) { return AgainstPolygon(KpatNearArc, b, KpatArcOutline(a).Get(), p); });
-    const int d = KgeoNearestPointsArcArc(CentreArc(a), b, pair);
+    const int d = KgeoNearestPointsArcArc(KpatCentreArc(a), b, pair);
     return KgeoNearestAllowance(d, KgeoHalfWidthUp(a.startWidth), KgeoWidened::kFirst, pair);
 }
 
@@ -147,7 +141,7 @@ int KpatNearestPointsPatArcPatArc(const KpatArc& a, const KpatArc& b, KgeoPointP
         return Exchanged(pair, [&](KgeoPointPair* p) { return KpatNearestPointsPatArcPatPolygon(b, KpatArcOutline(a).Get(), p); });
     if (!b.IsUniform())
         return KpatNearestPointsPatArcPatPolygon(a, KpatArcOutline(b).Get(), pair);
-    const int d = Exchanged(pair, [&](KgeoPointPair* p) { return KpatNearestPointsPatArcArc(b, CentreArc(a), p); });
+    const int d = Exchanged(pair, [&](KgeoPointPair* p) { return KpatNearestPointsPatArcArc(b, KpatCentreArc(a), p); });
     return KgeoNearestAllowance(d, KgeoHalfWidthUp(a.startWidth), KgeoWidened::kFirst, pair);
 }
 

@@ -298,12 +298,79 @@ private:
     std::variant<std::monostate, KgeoPolygon, KgeoOblong, KpatSurface, KpatArc> held_;
 };
 
-// The cell of two supported kinds, the substitutes already made.
+// A donut is measured by its outer disc in many cells; when that answers 0 at a point of its hole (a disc
+// reaching into the hole, a polygon holding the whole donut), the point lies off the donut. The donut's
+// inner rim then decides: 0 at a point where the other figure meets the rim, or the rim's distance for a
+// figure that lies in the hole.
+int RingPoint(const KgeoFigure& a, int aKind, const KgeoFigure& b, int bKind, int d, KgeoPointPair* pair)
+{
+    const KgeoFigure* first = &a;
+    const KgeoFigure* second = &b;
+    KgeoArc rimA, rimB;
+    // Each donut is replaced by its rim at most once; the rim of one may move the point into the other's
+    // hole, so the other is looked at again.
+    for (int pass = 0; pass < 2 && d == 0; ++pass) {
+        if (aKind == KpatNearDonut && KgeoInDonutHole(static_cast<const KgeoDonut&>(a), pair->First())) {
+            rimA = KgeoDonutInnerRim(static_cast<const KgeoDonut&>(a));
+            first = &rimA;
+            aKind = KpatNearArc;
+        } else if (bKind == KpatNearDonut && KgeoInDonutHole(static_cast<const KgeoDonut&>(b), pair->Second())) {
+            rimB = KgeoDonutInnerRim(static_cast<const KgeoDonut&>(b));
+            second = &rimB;
+            bKind = KpatNearArc;
+        } else {
+            break;
+        }
+        d = kpat_proximity::Kept(pair, [&](KgeoPointPair* p) { return Cell(aKind, bKind).leaf(*first, *second, p); });
+    }
+    return d;
+}
+
+// A surface measured by its outline alone (two surfaces side by side) may answer 0 at a point of one of
+// its windows, which is off the surface. The figure that reaches into the window then crosses the
+// window's rim, and a point where it does lies on both figures.
+int WindowRimPoint(const KgeoFigure& a, int aKind, const KgeoFigure& b, int bKind, int d, KgeoPointPair* pair)
+{
+    auto onRim = [&](const KpatSurface& s, const KgeoPoint& p, auto measure) {
+        if (s.ContainsPoint(p))
+            return;
+        for (const KpatWindow* w = s.FirstWindow(); w != nullptr; w = s.NextWindow(w)) {
+            KpatPolyline rim;
+            if (!w->ContainsPoint(p) || !w->ToPolyline(rim))
+                continue;
+            KgeoPointPair local = *pair;
+            if (measure(rim, &local) == 0)
+                *pair = local;
+            return;
+        }
+    };
+    if (d != 0)
+        return d;
+    if (bKind == KpatNearPatSurface) {
+        onRim(static_cast<const KpatSurface&>(b), pair->Second(), [&](const KpatPolyline& rim, KgeoPointPair* p) {
+            return Cell(aKind, KpatNearPatPolyline).leaf(a, rim, p);
+        });
+    }
+    if (aKind == KpatNearPatSurface) {
+        onRim(static_cast<const KpatSurface&>(a), pair->First(), [&](const KpatPolyline& rim, KgeoPointPair* p) {
+            return Cell(KpatNearPatPolyline, bKind).leaf(rim, b, p);
+        });
+    }
+    return d;
+}
+
+// The cell of two supported kinds, the substitutes already made, with the point of a donut or surface
+// moved onto it where the cell's rule leaves it in a hole.
 int Dispatch(const KgeoFigure& a, int aKind, const KgeoFigure& b, int bKind, KgeoPointPair* pair)
 {
     if (aKind < 0 || bKind < 0)
         return KgeoNoDistance;
-    return Cell(aKind, bKind).leaf(a, b, pair);
+    int d = Cell(aKind, bKind).leaf(a, b, pair);
+    if (aKind == KpatNearDonut || bKind == KpatNearDonut)
+        d = RingPoint(a, aKind, b, bKind, d, pair);
+    if (aKind == KpatNearPatSurface || bKind == KpatNearPatSurface)
+        d = WindowRimPoint(a, aKind, b, bKind, d, pair);
+    return d;
 }
 
 // B's kind known (its substitute made); A is substituted here when it has to be.

@@ -49,6 +49,16 @@ KgeoBox BoundsOf(const KgeoFigure& figure)
     return KgeoBox(rep);
 }
 
+// The box of a board polygon as it is measured: its records' box grown by half its pen width, so that the
+// distance to the box stays a lower bound of the distance to the polygon.
+KgeoBox PenBoundsOf(const KpatPolygon& polygon)
+{
+    KgeoBox box = BoundsOf(polygon);
+    if (polygon.penWidth > 0)
+        box.Expand(KgeoClamp32(KgeoHalfWidthUp(polygon.penWidth)));
+    return box;
+}
+
 // Walks the elements of the drawn outline of `polygon`; `measure` gives a candidate for one element.
 template <typename Measure>
 int WalkEdges(const KpatPolygon& polygon, Measure measure, KgeoPointPair* pair)
@@ -77,7 +87,7 @@ int KpatNearestPointsArcPatPolygonEdges(const KgeoArc& a, const KpatPolygon& b, 
 
 int KpatNearestPointsPatPolygonPatPolygonEdges(const KpatPolygon& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
-    const KgeoBox box = BoundsOf(a);
+    const KgeoBox box = PenBoundsOf(a);
     return WalkEdges(
         b,
         [&](const KgeoFigure& e, int best, KgeoPointPair* p) {
@@ -196,7 +206,7 @@ int KpatNearestPointsPatArcPatPolygon(const KpatArc& a, const KpatPolygon& b, Kg
         return KpatNearestPointsPatPolygonPatPolygon(KpatArcOutline(a).Get(), b, pair);
     if (b.VertexCount() > 0 && b.ContainsPoint(a.start))
         return Touching(a.start, pair);
-    const int d = KpatNearestPointsArcPatPolygonEdges(a, b, pair);
+    const int d = KpatNearestPointsArcPatPolygonEdges(KpatCentreArc(a), b, pair);
     return KgeoNearestAllowance(d, KgeoHalfWidthUp(a.startWidth), KgeoWidened::kFirst, pair);
 }
 
@@ -234,7 +244,7 @@ int KpatNearestPointsSquareHolePatPolygon(const KpatSquareHole& a, const KpatPol
 // The land's pieces in order, each against the polygon, pruned by the polygon's box.
 int KpatNearestPointsThrmLandPatPolygon(const KpatThermalLand& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
-    const KgeoBox box = BoundsOf(b);
+    const KgeoBox box = PenBoundsOf(b);
     KpatThermalLand::Pieces pieces;
     const int n = a.CopperPieces(pieces);
     KpatBest best;

@@ -176,7 +176,7 @@ int KpatNearestPointsPatArcPatPolyline(const KpatArc& a, const KpatPolyline& b, 
 {
     if (!a.IsUniform())
         return KpatNearestPointsPatPolygonPatPolyline(KpatArcOutline(a).Get(), b, pair);
-    const int d = KpatNearestPointsArcPatPolyline(a, b, pair);
+    const int d = KpatNearestPointsArcPatPolyline(KpatCentreArc(a), b, pair);
     return KgeoNearestAllowance(d, KgeoHalfWidthUp(a.startWidth), KgeoWidened::kFirst, pair);
 }
 

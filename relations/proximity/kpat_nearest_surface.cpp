@@ -155,7 +155,7 @@ int KpatNearestPointsPatArcPatSurface(const KpatArc& a, const KpatSurface& b, Kg
 {
     if (!a.IsUniform())
         return KpatNearestPointsPatPolygonPatSurface(KpatArcOutline(a).Get(), b, pair);
-    const int d = KpatNearestPointsArcPatSurface(a, b, pair);
+    const int d = KpatNearestPointsArcPatSurface(KpatCentreArc(a), b, pair);
     return KgeoNearestAllowance(d, KgeoHalfWidthUp(a.startWidth), KgeoWidened::kFirst, pair);
 }
 

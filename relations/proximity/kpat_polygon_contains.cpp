@@ -254,7 +254,7 @@ int KpatPolygonContainsPatArc(const KpatPolygon& p, const KpatArc& arc)
     if (!arc.IsUniform())
         return KpatPolygonContainsPolygon(p, KpatArcOutline(arc).Get());
     const std::int64_t a = ReducedHalf(arc.startWidth);
-    const KgeoArc centre = static_cast<const KgeoArc&>(arc);
+    const KgeoArc centre = KpatCentreArc(arc);
     if (a < 1)
         return KpatPolygonContainsArc(p, centre);
     const KpatDrawnOutline o(p);

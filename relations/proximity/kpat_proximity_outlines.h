@@ -32,6 +32,13 @@ public:
     explicit KpatOutlineView(const KpatPolygon& polygon) : KpatPolygonRef(polygon.Records(), polygon.VertexCount()) {}
 };
 
+// The centre arc of a board arc as a plain arc (a copy: handed on as a KgeoArc, the board arc itself would
+// still answer its figure operations with its width).
+inline KgeoArc KpatCentreArc(const KpatArc& arc)
+{
+    return static_cast<const KgeoArc&>(arc);
+}
+
 // The outline of a board arc (a tapered one in practice) in a local buffer, viewed as a polygon.
 class KpatArcOutline {
 public:

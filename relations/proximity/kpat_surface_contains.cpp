@@ -156,7 +156,7 @@ int KpatSurfaceContainsPatArc(const KpatSurface& s, const KpatArc& arc)
     if (!s.ContainsPoint(arc.start))
         return 0;
     if (arc.startWidth == 0)
-        return KpatSurfaceContainsArc(s, static_cast<const KgeoArc&>(arc));
+        return KpatSurfaceContainsArc(s, KpatCentreArc(arc));
     return SurfaceLeaf(s, arc.start, arc, [&](const KpatPolygon& o) { return KpatPolygonContainsPatArc(o, arc); });
 }
 
