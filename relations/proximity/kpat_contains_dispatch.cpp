@@ -19,6 +19,7 @@
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_rectangle.h"
 #include "pattern/kpat_square_hole.h"
@@ -160,9 +161,11 @@ constexpr Leaf kTable[kRows][kColumns] = {
 class Contained {
 public:
     // The figure to test in place of b and its column; null when a conversion fails (an oval without
-    // centre line), which no container contains.
+    // centre line) or b has no points, which no container contains.
     const KgeoFigure* Of(const KgeoFigure& b, Column* column)
     {
+        if (IsEmpty(b))
+            return nullptr;
         switch (b.TypeCode()) {
         case KgeoTypeRectangle: {
             KgeoPoint corners[4];
@@ -186,6 +189,21 @@ public:
     }
 
 private:
+    // A point list or a record figure without points: nothing to contain.
+    static bool IsEmpty(const KgeoFigure& b)
+    {
+        switch (b.TypeCode()) {
+        case KgeoTypePolyline:
+        case KgeoTypePolygon: return b.PointCount() <= 0;
+        case KgeoTypePatPolyline:
+        case KgeoTypePatPolygon:
+        case KgeoTypePatSurface:
+        case KgeoTypePatWindow:
+        case KgeoTypePatMeshPlane: return KpatRecordsOf(b).empty();
+        default: return false;
+        }
+    }
+
     std::unique_ptr<KgeoPolygon> polygon_;
     std::unique_ptr<KgeoOblong> oblong_;
     std::unique_ptr<KpatSurface> surface_;
