@@ -143,10 +143,11 @@ int KpatDistancePatSurfacePatSurface(const KpatSurface& s, const KpatSurface& t)
     int d = 0;
     if (EitherSinglePoint(s, t, &d))
         return d;
-    const KgeoBox boxS = BoundsOf(s);
-    const KgeoBox boxT = BoundsOf(t);
+    // The boxes of the surfaces as drawn (a pen outline outgrows the figure's own box).
     const KpatPenSurface rs(s);
     const KpatPenSurface rt(t);
+    const KgeoBox boxS = BoundsOf(rs.Get());
+    const KgeoBox boxT = BoundsOf(rt.Get());
     const KpatOutlineView viewT(rt.Get());
     d = KpatDistanceWidenedPolygonSurface(KpatOutlineView(rs.Get()), rt.Get(), boxS, boxT);
     KgeoPoint first{0, 0};
@@ -196,11 +197,13 @@ int KpatDistanceWidenedPolygonSurface(const KpatPolygon& p, const KpatSurface& s
         return -1;
     const KpatPenSurface resolved(s);
     const KpatSurface& ss = resolved.Get();
-    const int d = KpatDistanceWidenedPolygons(KpatOutlineView(ss), pp, boxS, boxP);
+    // P′ is measured by the box of its drawn outline, which a pen outline outgrows.
+    const KgeoBox boxDrawn = drawnP.IsNew() ? BoundsOf(pp) : boxP;
+    const int d = KpatDistanceWidenedPolygons(KpatOutlineView(ss), pp, boxS, boxDrawn);
     if (d != 0 || ss.WindowCount() == 0 || !boxS.EnclosesBox(boxP))
         return d;
     const KpatWindow* w = LastWindowHolding(ss, first);
-    return w != nullptr ? KpatDistancePatPolygonEdges(pp, KpatOutlineView(*w), boxP) : 0;
+    return w != nullptr ? KpatDistancePatPolygonEdges(pp, KpatOutlineView(*w), boxDrawn) : 0;
 }
 
 // Q's elements of non-zero length against P, each first measured against P's box (a lower bound); the
