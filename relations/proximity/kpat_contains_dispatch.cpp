@@ -27,7 +27,11 @@
 #include "pattern/kpat_vertex_itr.h"
 #include "relations/proximity/kgeo_nearest_points.h"
 #include "relations/proximity/kpat_proximity_outlines.h"
+#include "relations/proximity/kpat_proximity_support.h"
 #include "relations/proximity/kpat_quiet_scope.h"
+
+using kpat_proximity::BoundsOf;
+using kpat_proximity::EveryElement;
 
 namespace {
 
@@ -77,13 +81,6 @@ int Erased(const KgeoFigure& a, const KgeoFigure& b)
 {
     using Types = decltype(ArgsOf(Test));
     return Test(static_cast<const typename Types::First&>(a), static_cast<const typename Types::Second&>(b));
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
 }
 
 // B's bounding box as a box, tested by the row's box leaf.
@@ -358,17 +355,6 @@ namespace {
 std::int64_t Tol()
 {
     return KgeoGetTolerance();
-}
-
-template <typename Test>
-bool EveryElement(const KpatPolygon& o, Test test)
-{
-    for (KpatVertexItr it(o); it.IsValid(); it.Next()) {
-        const KgeoFigure* e = it.Current();
-        if (e != nullptr && !test(*e))
-            return false;
-    }
-    return true;
 }
 
 // The plain polygon's closing side (last point to first).

@@ -25,6 +25,7 @@
 #include "relations/crossing/kpat_fillet_outline.h"
 #include "relations/proximity/kpat_nearest_leaves.h"
 #include "relations/proximity/kpat_nearest_points.h"
+#include "relations/proximity/kpat_proximity_support.h"
 
 int KpatDistKindOf(int typeCode)
 {
@@ -56,6 +57,8 @@ int KpatDistKindOf(int typeCode)
     default: return -1;
     }
 }
+
+using kpat_proximity::BoundsOf;
 
 namespace {
 
@@ -205,13 +208,6 @@ int MeasureCell(const KgeoFigure& a, int aKind, const KgeoFigure& b, int bKind)
     if (Is(rule, "SS"))
         return KpatDistancePatSurfacePatSurface(static_cast<const KpatSurface&>(x), static_cast<const KpatSurface&>(y));
     return KpatDistancePatSurfacePatSurface(static_cast<const KpatSurface&>(y), static_cast<const KpatSurface&>(x));
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
 }
 
 // The row of a measured kind of B: A measured as itself, or by its bounding box in the box's place.

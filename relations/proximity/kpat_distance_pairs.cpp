@@ -17,6 +17,9 @@
 #include "relations/proximity/kpat_figure_distance.h"
 #include "relations/proximity/kpat_nearest_leaves.h"
 #include "relations/proximity/kpat_proximity_outlines.h"
+#include "relations/proximity/kpat_proximity_support.h"
+
+using kpat_proximity::BoundsOf;
 
 namespace {
 
@@ -29,13 +32,6 @@ int CornerDistance(const KgeoPoint& p, const KgeoPoint& q)
 int Gap(std::int32_t from, std::int32_t to)
 {
     return KgeoClamp32(std::int64_t{to} - from);
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
 }
 
 }  // namespace

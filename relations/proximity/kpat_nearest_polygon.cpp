@@ -28,26 +28,10 @@
 using kpat_proximity::Exchanged;
 using kpat_proximity::Kept;
 using kpat_proximity::KpatBest;
+using kpat_proximity::BoundsOf;
 using kpat_proximity::Touching;
 
 namespace {
-
-// The polygon's NearestToPolyline over a point list, written as (point on the list, point on the polygon).
-int ListToPolygon(const KgeoPoint* points, int count, const KpatPolygon& polygon, KgeoPointPair* pair)
-{
-    if (points == nullptr || count <= 0)
-        return KgeoNoDistance;
-    return Exchanged(pair, [&](KgeoPointPair* p) {
-        return Kept(p, [&](KgeoPointPair* q) { return polygon.NearestToPolyline(points, count, q); });
-    });
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
-}
 
 // The box of a board polygon as it is measured: its records' box grown by half its pen width, so that the
 // distance to the box stays a lower bound of the distance to the polygon.
@@ -121,10 +105,7 @@ int KpatNearestPointsBoxPatPolygon(const KgeoBox& a, const KpatPolygon& b, KgeoP
         return -1;
     if (a.ContainsPoint(first))
         return Touching(first, pair);
-    KgeoPoint ring[5];
-    a.Corners(ring);
-    ring[4] = ring[0];
-    return ListToPolygon(ring, 5, b, pair);
+    return kpat_proximity::BoxRingToFigure(a, b, pair);
 }
 
 int KpatNearestPointsCirclePatPolygon(const KgeoCircle& a, const KpatPolygon& b, KgeoPointPair* pair)
@@ -151,7 +132,7 @@ int KpatNearestPointsDonutPatPolygon(const KgeoDonut& a, const KpatPolygon& b, K
 int KpatNearestPointsLinePatPolygon(const KgeoLine& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
     const KgeoPoint ends[2] = {a.start, a.end};
-    return ListToPolygon(ends, 2, b, pair);
+    return kpat_proximity::ListToFigure(ends, 2, b, pair);
 }
 
 int KpatNearestPointsOblongPatPolygon(const KgeoOblong& a, const KpatPolygon& b, KgeoPointPair* pair)
@@ -162,30 +143,8 @@ int KpatNearestPointsOblongPatPolygon(const KgeoOblong& a, const KpatPolygon& b,
 
 int KpatNearestPointsPolylinePatPolygon(const KgeoPolyline& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
-    return ListToPolygon(a.Points(), a.PointCount(), b, pair);
+    return kpat_proximity::ListToFigure(a.Points(), a.PointCount(), b, pair);
 }
-
-namespace {
-
-// A plain polygon as the first figure: its closing side alone, then its open chain; the chain wins only
-// when strictly nearer. `measure` writes (point on the plain polygon, point on the other figure).
-template <typename Measure>
-int PlainPolygonSides(const KgeoPolygon& a, Measure measure, KgeoPointPair* pair)
-{
-    const int n = a.PointCount();
-    const KgeoPoint* v = a.Points();
-    if (v == nullptr || n <= 0)
-        return KgeoNoDistance;
-    const KgeoPoint closing[2] = {v[0], v[n - 1]};
-    KpatBest best;
-    KgeoPointPair local = *pair;
-    best.Offer(measure(closing, 2, &local), local);
-    local = *pair;
-    best.Offer(measure(v, n, &local), local);
-    return best.Answer(pair);
-}
-
-}  // namespace
 
 int KpatNearestPointsPolygonPatPolygon(const KgeoPolygon& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
@@ -194,8 +153,8 @@ int KpatNearestPointsPolygonPatPolygon(const KgeoPolygon& a, const KpatPolygon& 
         return -1;
     if (a.PointCount() > 0 && a.ContainsPoint(first))
         return Touching(first, pair);
-    return PlainPolygonSides(
-        a, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return ListToPolygon(v, n, b, p); }, pair);
+    return kpat_proximity::PlainPolygonSides(
+        a, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return kpat_proximity::ListToFigure(v, n, b, p); }, pair);
 }
 
 // The uniform board arc by its centre arc (0 with the start twice when the polygon holds the start), less
@@ -245,18 +204,9 @@ int KpatNearestPointsSquareHolePatPolygon(const KpatSquareHole& a, const KpatPol
 int KpatNearestPointsThrmLandPatPolygon(const KpatThermalLand& a, const KpatPolygon& b, KgeoPointPair* pair)
 {
     const KgeoBox box = PenBoundsOf(b);
-    KpatThermalLand::Pieces pieces;
-    const int n = a.CopperPieces(pieces);
-    KpatBest best;
-    for (int i = 0; i < n && i < KpatThermalMaxSpokes; ++i) {
-        const KpatPolygon* piece = pieces[static_cast<std::size_t>(i)].get();
-        if (piece == nullptr || KpatDistancePatPolygonBox(*piece, box) >= best.distance)
-            continue;
-        KgeoPointPair local = *pair;
-        if (best.Offer(KpatNearestPointsPatPolygonPatPolygon(*piece, b, &local), local))
-            break;
-    }
-    return best.Answer(pair);
+    return kpat_proximity::LandPieces(
+        a, &box, [&](const KpatPolygon& piece, KgeoPointPair* p) { return KpatNearestPointsPatPolygonPatPolygon(piece, b, p); },
+        pair);
 }
 
 namespace kpat_proximity {

@@ -30,25 +30,10 @@
 using kpat_proximity::Exchanged;
 using kpat_proximity::Kept;
 using kpat_proximity::KpatBest;
+using kpat_proximity::BoundsOf;
 using kpat_proximity::Touching;
 
 namespace {
-
-int ListToPolyline(const KgeoPoint* points, int count, const KpatPolyline& polyline, KgeoPointPair* pair)
-{
-    if (points == nullptr || count <= 0)
-        return KgeoNoDistance;
-    return Exchanged(pair, [&](KgeoPointPair* p) {
-        return Kept(p, [&](KgeoPointPair* q) { return polyline.NearestToPolyline(points, count, q); });
-    });
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
-}
 
 bool SquareEnds(const KpatPolyline& polyline)
 {
@@ -111,10 +96,7 @@ int KpatNearestPointsBoxPatPolyline(const KgeoBox& a, const KpatPolyline& b, Kge
     KgeoPoint start{0, 0};
     if (kpat_proximity::PolylineStart(b, &start) && a.ContainsPoint(start))
         return Touching(start, pair);
-    KgeoPoint ring[5];
-    a.Corners(ring);
-    ring[4] = ring[0];
-    return ListToPolyline(ring, 5, b, pair);
+    return kpat_proximity::BoxRingToFigure(a, b, pair);
 }
 
 int KpatNearestPointsCirclePatPolyline(const KgeoCircle& a, const KpatPolyline& b, KgeoPointPair* pair)
@@ -139,7 +121,7 @@ int KpatNearestPointsDonutPatPolyline(const KgeoDonut& a, const KpatPolyline& b,
 int KpatNearestPointsLinePatPolyline(const KgeoLine& a, const KpatPolyline& b, KgeoPointPair* pair)
 {
     const KgeoPoint ends[2] = {a.start, a.end};
-    return ListToPolyline(ends, 2, b, pair);
+    return kpat_proximity::ListToFigure(ends, 2, b, pair);
 }
 
 int KpatNearestPointsPatLinePatPolyline(const KgeoLine& a, std::int32_t width, const KpatPolyline& b,
@@ -151,7 +133,7 @@ int KpatNearestPointsPatLinePatPolyline(const KgeoLine& a, std::int32_t width, c
 
 int KpatNearestPointsPolylinePatPolyline(const KgeoPolyline& a, const KpatPolyline& b, KgeoPointPair* pair)
 {
-    return ListToPolyline(a.Points(), a.PointCount(), b, pair);
+    return kpat_proximity::ListToFigure(a.Points(), a.PointCount(), b, pair);
 }
 
 int KpatNearestPointsPolygonPatPolyline(const KgeoPolygon& a, const KpatPolyline& b, KgeoPointPair* pair)
@@ -159,17 +141,9 @@ int KpatNearestPointsPolygonPatPolyline(const KgeoPolygon& a, const KpatPolyline
     KgeoPoint start{0, 0};
     if (kpat_proximity::PolylineStart(b, &start) && a.PointCount() > 0 && a.ContainsPoint(start))
         return Touching(start, pair);
-    const int n = a.PointCount();
-    const KgeoPoint* v = a.Points();
-    if (v == nullptr || n <= 0)
-        return KgeoNoDistance;
-    const KgeoPoint closing[2] = {v[0], v[n - 1]};
-    KpatBest best;
-    KgeoPointPair local = *pair;
-    best.Offer(ListToPolyline(closing, 2, b, &local), local);
-    local = *pair;
-    best.Offer(ListToPolyline(v, n, b, &local), local);
-    return best.Answer(pair);
+    return kpat_proximity::PlainPolygonSides(
+        a, [&](const KgeoPoint* points, int count, KgeoPointPair* p) { return kpat_proximity::ListToFigure(points, count, b, p); },
+        pair);
 }
 
 int KpatNearestPointsPatArcPatPolyline(const KpatArc& a, const KpatPolyline& b, KgeoPointPair* pair)
@@ -261,16 +235,7 @@ int KpatNearestPointsSquareHolePatPolyline(const KpatSquareHole& a, const KpatPo
 int KpatNearestPointsThrmLandPatPolyline(const KpatThermalLand& a, const KpatPolyline& b, KgeoPointPair* pair)
 {
     const KgeoBox box = BoundsOf(b);
-    KpatThermalLand::Pieces pieces;
-    const int n = a.CopperPieces(pieces);
-    KpatBest best;
-    for (int i = 0; i < n && i < KpatThermalMaxSpokes; ++i) {
-        const KpatPolygon* piece = pieces[static_cast<std::size_t>(i)].get();
-        if (piece == nullptr || KpatDistancePatPolygonBox(*piece, box) >= best.distance)
-            continue;
-        KgeoPointPair local = *pair;
-        if (best.Offer(KpatNearestPointsPatPolygonPatPolyline(*piece, b, &local), local))
-            break;
-    }
-    return best.Answer(pair);
+    return kpat_proximity::LandPieces(
+        a, &box, [&](const KpatPolygon& piece, KgeoPointPair* p) { return KpatNearestPointsPatPolygonPatPolyline(piece, b, p); },
+        pair);
 }

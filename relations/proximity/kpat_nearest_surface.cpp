@@ -24,35 +24,11 @@
 using kpat_proximity::Exchanged;
 using kpat_proximity::Kept;
 using kpat_proximity::KpatBest;
+using kpat_proximity::BoundsOf;
 using kpat_proximity::Touching;
+using kpat_proximity::WindowHolding;
 
 namespace {
-
-int ListToSurface(const KgeoPoint* points, int count, const KgeoFigure& surface, KgeoPointPair* pair)
-{
-    if (points == nullptr || count <= 0)
-        return KgeoNoDistance;
-    return Exchanged(pair, [&](KgeoPointPair* p) {
-        return Kept(p, [&](KgeoPointPair* q) { return surface.NearestToPolyline(points, count, q); });
-    });
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
-}
-
-// The first window of the surface (in chain order) that holds the point, or null.
-const KpatWindow* WindowHolding(const KpatSurface& s, const KgeoPoint& p)
-{
-    for (const KpatWindow* w = s.FirstWindow(); w != nullptr; w = s.NextWindow(w)) {
-        if (w->ContainsPoint(p))
-            return w;
-    }
-    return nullptr;
-}
 
 int ArcAgainstResolved(const KgeoArc& a, const KpatSurface& s, KgeoPointPair* pair)
 {
@@ -77,10 +53,7 @@ int KpatNearestPointsBoxPatSurface(const KgeoBox& a, const KpatSurface& b, KgeoP
         return -1;
     if (a.ContainsPoint(first))
         return Touching(first, pair);
-    KgeoPoint ring[5];
-    a.Corners(ring);
-    ring[4] = ring[0];
-    return ListToSurface(ring, 5, s, pair);
+    return kpat_proximity::BoxRingToFigure(a, s, pair);
 }
 
 int KpatNearestPointsCirclePatSurface(const KgeoCircle& a, const KpatSurface& b, KgeoPointPair* pair)
@@ -110,7 +83,7 @@ int KpatNearestPointsDonutPatSurface(const KgeoDonut& a, const KpatSurface& b, K
 int KpatNearestPointsLinePatSurface(const KgeoLine& a, const KpatSurface& b, KgeoPointPair* pair)
 {
     const KgeoPoint ends[2] = {a.start, a.end};
-    return ListToSurface(ends, 2, KpatPenSurface(b).Get(), pair);
+    return kpat_proximity::ListToFigure(ends, 2, KpatPenSurface(b).Get(), pair);
 }
 
 int KpatNearestPointsOblongPatSurface(const KgeoOblong& a, const KpatSurface& b, KgeoPointPair* pair)
@@ -121,7 +94,7 @@ int KpatNearestPointsOblongPatSurface(const KgeoOblong& a, const KpatSurface& b,
 
 int KpatNearestPointsPolylinePatSurface(const KgeoPolyline& a, const KpatSurface& b, KgeoPointPair* pair)
 {
-    return ListToSurface(a.Points(), a.PointCount(), KpatPenSurface(b).Get(), pair);
+    return kpat_proximity::ListToFigure(a.Points(), a.PointCount(), KpatPenSurface(b).Get(), pair);
 }
 
 // A plain polygon inside the outline's box is measured with the windows (the surface's own operation),
@@ -142,13 +115,9 @@ int KpatNearestPointsPolygonPatSurface(const KgeoPolygon& a, const KpatSurface& 
     const KpatOutlineView outline(s);
     const KgeoFigure& measure = BoundsOf(outline).EnclosesBox(BoundsOf(a)) ? static_cast<const KgeoFigure&>(s)
                                                                            : static_cast<const KgeoFigure&>(outline);
-    const KgeoPoint closing[2] = {v[0], v[n - 1]};
-    KpatBest best;
-    KgeoPointPair local = *pair;
-    best.Offer(ListToSurface(closing, 2, measure, &local), local);
-    local = *pair;
-    best.Offer(ListToSurface(v, n, measure, &local), local);
-    return best.Answer(pair);
+    return kpat_proximity::PlainPolygonSides(
+        a, [&](const KgeoPoint* points, int count, KgeoPointPair* p) { return kpat_proximity::ListToFigure(points, count, measure, p); },
+        pair);
 }
 
 int KpatNearestPointsPatArcPatSurface(const KpatArc& a, const KpatSurface& b, KgeoPointPair* pair)
@@ -226,16 +195,8 @@ int KpatNearestPointsSquareHolePatSurface(const KpatSquareHole& a, const KpatSur
 int KpatNearestPointsThrmLandPatSurface(const KpatThermalLand& a, const KpatSurface& b, KgeoPointPair* pair)
 {
     const KpatPenSurface resolved(b);
-    KpatThermalLand::Pieces pieces;
-    const int n = a.CopperPieces(pieces);
-    KpatBest best;
-    for (int i = 0; i < n && i < KpatThermalMaxSpokes; ++i) {
-        const KpatPolygon* piece = pieces[static_cast<std::size_t>(i)].get();
-        if (piece == nullptr)
-            continue;
-        KgeoPointPair local = *pair;
-        if (best.Offer(KpatNearestPointsPatPolygonPatSurface(*piece, resolved.Get(), &local), local))
-            break;
-    }
-    return best.Answer(pair);
+    return kpat_proximity::LandPieces(
+        a, nullptr,
+        [&](const KpatPolygon& piece, KgeoPointPair* p) { return KpatNearestPointsPatPolygonPatSurface(piece, resolved.Get(), p); },
+        pair);
 }

@@ -35,6 +35,10 @@
 #include "relations/proximity/kpat_figure_contains.h"
 #include "relations/proximity/kpat_nearest_points.h"
 #include "relations/proximity/kpat_proximity_outlines.h"
+#include "relations/proximity/kpat_proximity_support.h"
+
+using kpat_proximity::BoundsOf;
+using kpat_proximity::EveryElement;
 
 namespace {
 
@@ -151,25 +155,6 @@ int ChainInside(const KpatPolygon& o, const KgeoPoint* points, int n)
             return 0;
     }
     return 1;
-}
-
-// Every element of the outline passes the test (elements of other kinds are passed over).
-template <typename Test>
-bool EveryElement(const KpatPolygon& o, Test test)
-{
-    for (KpatVertexItr it(o); it.IsValid(); it.Next()) {
-        const KgeoFigure* e = it.Current();
-        if (e != nullptr && !test(*e))
-            return false;
-    }
-    return true;
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "relations/proximity/kpat_proximity_outlines.h"
 #include "relations/proximity/kpat_proximity_support.h"
 
+using kpat_proximity::BoundsOf;
+
 namespace {
 
 using Surfaces = std::vector<std::unique_ptr<KpatSurface>>;
@@ -87,13 +89,6 @@ Surfaces OutlineSurfaces(const KpatPolyline& p)
     }
     outlines.DeleteAll();
     return surfaces;
-}
-
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
 }
 
 // The family of the polyline containers: the point inside the polyline's box (widened by the tolerance),

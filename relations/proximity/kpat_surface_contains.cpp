@@ -27,14 +27,9 @@
 #include "relations/proximity/kpat_proximity_outlines.h"
 #include "relations/proximity/kpat_proximity_support.h"
 
-namespace {
+using kpat_proximity::BoundsOf;
 
-KgeoBox BoundsOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep rep;
-    figure.BoundingBox(&rep);
-    return KgeoBox(rep);
-}
+namespace {
 
 // No window of the surface crosses the figure.
 bool WindowsClear(const KpatSurface& s, const KgeoFigure& x)

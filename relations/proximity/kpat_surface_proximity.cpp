@@ -4,19 +4,9 @@
 // to the outline (0 and the point itself inside it). A polyline is placed by its first point alone.
 #include "pattern/kpat_surface.h"
 #include "relations/proximity/kpat_proximity_outlines.h"
+#include "relations/proximity/kpat_proximity_support.h"
 
-namespace {
-
-const KpatWindow* WindowHolding(const KpatSurface& s, const KgeoPoint& p)
-{
-    for (const KpatWindow* w = s.FirstWindow(); w != nullptr; w = s.NextWindow(w)) {
-        if (w->ContainsPoint(p))
-            return w;
-    }
-    return nullptr;
-}
-
-}  // namespace
+using kpat_proximity::WindowHolding;
 
 int KpatSurface::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 {
