@@ -67,27 +67,6 @@ KgeoPointPair Better(int* best, KgeoPointPair first, int d, const KgeoPointPair&
     return first;
 }
 
-// A polygon as the second figure: its closing side alone first (first and last point), then the open
-// chain of all its points; the chain wins only when strictly nearer. `measure` is the first figure's
-// NearestToPolyline, its pair in (first figure, polygon) order.
-template <typename Measure>
-int AgainstPolygonSides(const KgeoPolygon& polygon, Measure measure, KgeoPointPair* pair)
-{
-    const int n = polygon.PointCount();
-    const KgeoPoint* v = polygon.Points();
-    if (v == nullptr || n <= 0)
-        return KgeoNoDistance;
-    const KgeoPoint closing[2] = {v[0], v[n - 1]};
-    KgeoPointPair sidePair = *pair;
-    int best = measure(closing, 2, &sidePair);
-    KgeoPointPair chainPair = *pair;
-    const int chain = measure(v, n, &chainPair);
-    const KgeoPointPair chosen = Better(&best, sidePair, chain, chainPair);
-    if (best != KgeoNoDistance)
-        *pair = chosen;
-    return best;
-}
-
 // Containment decides 0: when the container holds the point, 0 with the point twice. With zeroStands a
 // measured 0 keeps its own pair.
 int ContainmentDecides(const KgeoFigure& container, const KgeoPoint& point, int d, bool zeroStands,
@@ -331,7 +310,7 @@ int KgeoNearestPointsArcPolyline(const KgeoArc& a, const KgeoPolyline& b, KgeoPo
 
 int KgeoNearestPointsArcPolygon(const KgeoArc& a, const KgeoPolygon& b, KgeoPointPair* pair)
 {
-    const int d = AgainstPolygonSides(
+    const int d = kpat_proximity::PlainPolygonSides(
         b, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return NearestToList(a, v, n, p); }, pair);
     if (b.PointCount() <= 0)
         return d;
@@ -390,7 +369,7 @@ int KgeoNearestPointsBoxPolyline(const KgeoBox& a, const KgeoPolyline& b, KgeoPo
 
 int KgeoNearestPointsBoxPolygon(const KgeoBox& a, const KgeoPolygon& b, KgeoPointPair* pair)
 {
-    const int d = AgainstPolygonSides(
+    const int d = kpat_proximity::PlainPolygonSides(
         b, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return NearestToList(a, v, n, p); }, pair);
     if (b.PointCount() <= 0)
         return d;
@@ -446,7 +425,7 @@ int KgeoNearestPointsCirclePolyline(const KgeoCircle& a, const KgeoPolyline& b, 
 
 int KgeoNearestPointsCirclePolygon(const KgeoCircle& a, const KgeoPolygon& b, KgeoPointPair* pair)
 {
-    const int d = AgainstPolygonSides(
+    const int d = kpat_proximity::PlainPolygonSides(
         b, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return NearestToList(a, v, n, p); }, pair);
     if (b.PointCount() <= 0)
         return d;
@@ -505,7 +484,7 @@ int KgeoNearestPointsDonutPolyline(const KgeoDonut& a, const KgeoPolyline& b, Kg
 
 int KgeoNearestPointsDonutPolygon(const KgeoDonut& a, const KgeoPolygon& b, KgeoPointPair* pair)
 {
-    const int d = AgainstPolygonSides(
+    const int d = kpat_proximity::PlainPolygonSides(
         b, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return NearestToList(a, v, n, p); }, pair);
     if (d == 0 || b.PointCount() <= 0 || !KgeoPolygonContainsCircle(b, OuterCircle(a)))
         return d;
@@ -767,7 +746,7 @@ int KgeoNearestPointsPolygonPolygon(const KgeoPolygon& a, const KgeoPolygon& b, 
 {
     if (a.PointCount() <= 0)
         return KgeoNoDistance;
-    const int d = AgainstPolygonSides(
+    const int d = kpat_proximity::PlainPolygonSides(
         b, [&](const KgeoPoint* v, int n, KgeoPointPair* p) { return NearestToList(a, v, n, p); }, pair);
     if (b.PointCount() <= 0)
         return d;

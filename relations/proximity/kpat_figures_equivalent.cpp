@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "foundation/k_error_stack.h"
@@ -367,6 +368,14 @@ struct WindowKey {
     KgeoBoxRep box;
 };
 
+// The window keys ordered by their boxes: x1, then y1, x2, y2.
+void SortKeys(std::vector<WindowKey>* keys)
+{
+    std::stable_sort(keys->begin(), keys->end(), [](const WindowKey& p, const WindowKey& q) {
+        return std::tie(p.box.x1, p.box.y1, p.box.x2, p.box.y2) < std::tie(q.box.x1, q.box.y1, q.box.x2, q.box.y2);
+    });
+}
+
 std::vector<WindowKey> SortedKeys(const KpatSurface& s)
 {
     std::vector<WindowKey> keys;
@@ -375,15 +384,7 @@ std::vector<WindowKey> SortedKeys(const KpatSurface& s)
         w->BoundingBox(&box);
         keys.push_back({w, box});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const WindowKey& p, const WindowKey& q) {
-        if (p.box.x1 != q.box.x1)
-            return p.box.x1 < q.box.x1;
-        if (p.box.y1 != q.box.y1)
-            return p.box.y1 < q.box.y1;
-        if (p.box.x2 != q.box.x2)
-            return p.box.x2 < q.box.x2;
-        return p.box.y2 < q.box.y2;
-    });
+    SortKeys(&keys);
     return keys;
 }
 
@@ -457,7 +458,6 @@ int CircleCandidate(const KpatSurface& sa, const KpatSurface& sb, const std::vec
 bool WindowsMatch(const std::vector<WindowKey>& keysA, const KpatSurface& sb)
 {
     std::vector<std::unique_ptr<KpatWindow>> moved;
-    KpatSurface holder;
     for (const KpatWindow* w = sb.FirstWindow(); w != nullptr; w = sb.NextWindow(w)) {
         auto copy = std::make_unique<KpatWindow>(static_cast<const KpatPolygon&>(*w));
         copy->Transform(KpatAlignment());
@@ -469,9 +469,7 @@ bool WindowsMatch(const std::vector<WindowKey>& keysA, const KpatSurface& sb)
         w->BoundingBox(&box);
         keysB.push_back({w.get(), box});
     }
-    std::stable_sort(keysB.begin(), keysB.end(), [](const WindowKey& p, const WindowKey& q) {
-        return std::tie(p.box.x1, p.box.y1, p.box.x2, p.box.y2) < std::tie(q.box.x1, q.box.y1, q.box.x2, q.box.y2);
-    });
+    SortKeys(&keysB);
     for (std::size_t i = 0; i < keysA.size(); ++i) {
         if (!KpatSameOutline(*keysA[i].window, *keysB[i].window))
             return false;
