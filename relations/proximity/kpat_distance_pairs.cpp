@@ -193,9 +193,10 @@ int KpatDistanceWidenedPolygonSurface(const KpatPolygon& p, const KpatSurface& s
         return -1;
     const KpatPenSurface resolved(s);
     const KpatSurface& ss = resolved.Get();
-    // P′ is measured by the box of its drawn outline, which a pen outline outgrows.
+    // P′ and S′ are measured by the boxes of their drawn outlines, which a pen outline outgrows.
     const KgeoBox boxDrawn = drawnP.IsNew() ? BoundsOf(pp) : boxP;
-    const int d = KpatDistanceWidenedPolygons(KpatOutlineView(ss), pp, boxS, boxDrawn);
+    const KgeoBox boxOutline = &ss != &s ? BoundsOf(ss) : boxS;
+    const int d = KpatDistanceWidenedPolygons(KpatOutlineView(ss), pp, boxOutline, boxDrawn);
     if (d != 0 || ss.WindowCount() == 0 || !boxS.EnclosesBox(boxP))
         return d;
     const KpatWindow* w = LastWindowHolding(ss, first);

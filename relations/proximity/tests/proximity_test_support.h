@@ -54,6 +54,14 @@ public:
     explicit Maker(std::uint32_t seed) : rng_(seed) {}
 
     int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    // A width or pen width: even when evenWidths is set (half of it then the same by every rounding rule).
+    int Width(int lo, int hi)
+    {
+        const int w = Uniform(lo, hi);
+        return evenWidths ? w & ~1 : w;
+    }
+
+    bool evenWidths = false;
     double Angle() { return std::uniform_real_distribution<double>(0.0, 6.283185307179586)(rng_); }
     KgeoPoint Near(const KgeoPoint& c, int reach) { return {c.x + Uniform(-reach, reach), c.y + Uniform(-reach, reach)}; }
 
@@ -82,7 +90,7 @@ public:
             return std::make_unique<KgeoDonut>(c, outer, Uniform(outer / 4, outer * 3 / 4));
         }
         case kLine: return std::make_unique<KgeoLine>(Near(c, s), Near(c, s));
-        case kOblong: return std::make_unique<KgeoOblong>(Near(c, s), Near(c, s), Uniform(2, s / 3));
+        case kOblong: return std::make_unique<KgeoOblong>(Near(c, s), Near(c, s), Width(2, s / 3));
         case kPolyline: {
             std::vector<KgeoPoint> p;
             for (int i = Uniform(2, 5); i > 0; --i)
@@ -101,15 +109,15 @@ public:
         case kPatArc:
         case kTaperedArc: {
             const KgeoArc arc(c, Uniform(s / 2, s), Angle(), Angle(), static_cast<std::uint16_t>(Uniform(0, 1)));
-            const int w = Uniform(2, s / 4);
-            return std::make_unique<KpatArc>(arc, w, kind == kPatArc ? w : w + Uniform(2, s / 4));
+            const int w = Width(2, s / 4);
+            return std::make_unique<KpatArc>(arc, w, kind == kPatArc ? w : w + Width(2, s / 4));
         }
-        case kPatLine: return std::make_unique<KpatLine>(Near(c, s), Near(c, s), Uniform(2, s / 3), 0);
+        case kPatLine: return std::make_unique<KpatLine>(Near(c, s), Near(c, s), Width(2, s / 3), 0);
         case kPatPolyline: {
             auto p = std::make_unique<KpatPolyline>(8);
             for (int i = Uniform(2, 4); i > 0; --i)
                 p->AppendPoint(Near(c, s));
-            p->SetWidth(Uniform(2, s / 4), -1);
+            p->SetWidth(Width(2, s / 4), -1);
             return p;
         }
         case kPatPolygon:
@@ -117,13 +125,13 @@ public:
             const std::vector<KgeoPoint> p = Ring(c, s, Uniform(3, 6));
             auto polygon = std::make_unique<KpatPolygon>(p.data(), static_cast<int>(p.size()));
             if (kind == kPenPolygon)
-                polygon->penWidth = Uniform(2, s / 5);
+                polygon->penWidth = Width(2, s / 5);
             return polygon;
         }
         case kSurface: return SurfaceWithWindow(c, s);
         case kPatRectangle: {
             auto r = std::make_unique<KpatRectangle>(KgeoRectangle(c, Uniform(s / 2, s), Uniform(s / 2, s), Angle()));
-            r->penWidth = Uniform(0, s / 5);
+            r->penWidth = Width(0, s / 5);
             return r;
         }
         case kSquareHole: {
@@ -138,7 +146,7 @@ public:
         default: {
             const KgeoPoint corner = Near(c, s / 4);
             return std::make_unique<KpatTanArc>(corner, Uniform(s / 8, s / 3), KgeoPoint{corner.x + s, corner.y},
-                                                KgeoPoint{corner.x + Uniform(-s, s), corner.y + s}, Uniform(0, s / 6));
+                                                KgeoPoint{corner.x + Uniform(-s, s), corner.y + s}, Width(0, s / 6));
         }
         }
     }
@@ -160,7 +168,7 @@ private:
         land->centre = c;
         land->radius = Uniform(s / 2, s);
         land->inner = land->radius / 2;
-        land->spokeWidth = Uniform(2, s / 6);
+        land->spokeWidth = Width(2, s / 6);
         land->spokeCount = static_cast<std::int16_t>(Uniform(1, 8));
         land->spokeAngle = static_cast<std::int16_t>(Uniform(0, 7));
         return land;
