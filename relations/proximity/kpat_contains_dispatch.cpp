@@ -116,40 +116,55 @@ int TextOutline(const KgeoFigure& a, const KgeoFigure& b)
 
 #define E(test) Erased<test>
 
-constexpr Leaf kTable[kRows][kColumns] = {
-    // Box: bb g1 bb g2 g3 g4 g5 g5 bb bb bb b1 bb bb g6
-    {BoxBounds, E(KgeoBoxContainsBox), BoxBounds, E(KgeoContainsLineEnds), TextOutline, E(KgeoBoxContainsOblong),
-     PointList, PointList, BoxBounds, BoxBounds, BoxBounds, E(KpatBoxContainsPolygon), BoxBounds, BoxBounds,
-     E(KgeoBoxContains)},
-    // Circle: c1 c2 c3 c4 g3 c5 g5 g5 c6 c7 c8 c9 c9 c10 c11
-    {E(KgeoCircleContainsArc), E(KgeoContainsBoxCorners), E(KgeoCircleContainsCircle), E(KgeoContainsLinePoints),
-     TextOutline, E(KgeoCircleContainsOblong), PointList, PointList, E(KpatCircleContainsPatArc),
-     E(KpatCircleContainsPatLine), E(KpatCircleContainsPolyline), E(KpatCircleContainsPolygon),
-     ByOutline<KpatCircleContainsPolygon>, E(KpatCircleContainsSquareHole), E(KgeoCircleContains)},
-    // GeoPolygon: p1 p2 p3 p4 p11 p5 p6 p7 p8 p9 p10 p12 p12 p11 p11
-    {E(KgeoPolygonContainsArc), E(KgeoPolygonContainsBox), E(KgeoPolygonContainsCircle), E(KgeoPolygonContainsLine),
-     E(KgeoPolygonContains), E(KgeoPolygonContainsOblong), E(KgeoPolygonContainsPolyline),
-     E(KgeoPolygonContainsPolygon), E(KpatGeoPolygonContainsPatArc), E(KpatGeoPolygonContainsPatLine),
-     E(KpatGeoPolygonContainsPolyline), E(KpatGeoPolygonContainsPolygon), ByOutline<KpatGeoPolygonContainsPolygon>,
-     E(KgeoPolygonContains), E(KgeoPolygonContains)},
-    // Polygon: k1 .. k14
-    {E(KpatPolygonContainsArc), E(KpatPolygonContainsBox), E(KpatPolygonContainsCircle), E(KpatPolygonContainsLine),
-     E(KpatPolygonContainsText), E(KpatPolygonContainsOblong), E(KpatPolygonContainsGeoPolyline),
-     E(KpatPolygonContainsGeoPolygon), E(KpatPolygonContainsPatArc), E(KpatPolygonContainsPatLine),
-     E(KpatPolygonContainsPolyline), E(KpatPolygonContainsPolygon), ByOutline<KpatPolygonContainsPolygon>,
-     E(KpatPolygonContainsSquareHole), ByBounds<KpatPolygonContainsBox>},
-    // Surface: s1 .. s14, s2 by the bounding box
-    {E(KpatSurfaceContainsArc), E(KpatSurfaceContainsBox), E(KpatSurfaceContainsCircle), E(KpatSurfaceContainsLine),
-     E(KpatSurfaceContainsText), E(KpatSurfaceContainsOblong), E(KpatSurfaceContainsGeoPolyline),
-     E(KpatSurfaceContainsGeoPolygon), E(KpatSurfaceContainsPatArc), E(KpatSurfaceContainsPatLine),
-     E(KpatSurfaceContainsPolyline), E(KpatSurfaceContainsPolygon), E(KpatSurfaceContainsSurface),
-     E(KpatSurfaceContainsSquareHole), ByBounds<KpatSurfaceContainsBox>},
-    // Polyline: y1 (the surface test of the column), y2, y3, y4
-    {E(KpatPolylineContainsArc), E(KpatPolylineContainsBox), E(KpatPolylineContainsCircle),
-     E(KpatPolylineContainsLine), E(KpatPolylineContainsText), E(KpatPolylineContainsOblong),
-     E(KpatPolylineContainsGeoPolyline), E(KpatPolylineContainsGeoPolygon), E(KpatPolylineContainsPatArc),
-     E(KpatPolylineContainsPatLine), E(KpatPolylineContainsPolyline), E(KpatPolylineContainsPolygon),
-     E(KpatPolylineContainsSurface), E(KpatPolylineContainsSquareHole), ByBounds<KpatPolylineContainsBox>},
+struct Cell {
+    const char* rule;   // the legend name of the design's containment table
+    Leaf leaf;
+};
+
+constexpr Cell kTable[kRows][kColumns] = {
+    // Box
+    {{"bb", BoxBounds}, {"g1", E(KgeoBoxContainsBox)}, {"bb", BoxBounds}, {"g2", E(KgeoContainsLineEnds)},
+     {"g3", TextOutline}, {"g4", E(KgeoBoxContainsOblong)}, {"g5", PointList}, {"g5", PointList}, {"bb", BoxBounds},
+     {"bb", BoxBounds}, {"bb", BoxBounds}, {"b1", E(KpatBoxContainsPolygon)}, {"bb", BoxBounds}, {"bb", BoxBounds},
+     {"g6", E(KgeoBoxContains)}},
+    // Circle
+    {{"c1", E(KgeoCircleContainsArc)}, {"c2", E(KgeoContainsBoxCorners)}, {"c3", E(KgeoCircleContainsCircle)},
+     {"c4", E(KgeoContainsLinePoints)}, {"g3", TextOutline}, {"c5", E(KgeoCircleContainsOblong)}, {"g5", PointList},
+     {"g5", PointList}, {"c6", E(KpatCircleContainsPatArc)}, {"c7", E(KpatCircleContainsPatLine)},
+     {"c8", E(KpatCircleContainsPolyline)}, {"c9", E(KpatCircleContainsPolygon)},
+     {"c9", ByOutline<KpatCircleContainsPolygon>}, {"c10", E(KpatCircleContainsSquareHole)},
+     {"c11", E(KgeoCircleContains)}},
+    // GeoPolygon
+    {{"p1", E(KgeoPolygonContainsArc)}, {"p2", E(KgeoPolygonContainsBox)}, {"p3", E(KgeoPolygonContainsCircle)},
+     {"p4", E(KgeoPolygonContainsLine)}, {"p11", E(KgeoPolygonContains)}, {"p5", E(KgeoPolygonContainsOblong)},
+     {"p6", E(KgeoPolygonContainsPolyline)}, {"p7", E(KgeoPolygonContainsPolygon)},
+     {"p8", E(KpatGeoPolygonContainsPatArc)}, {"p9", E(KpatGeoPolygonContainsPatLine)},
+     {"p10", E(KpatGeoPolygonContainsPolyline)}, {"p12", E(KpatGeoPolygonContainsPolygon)},
+     {"p12", ByOutline<KpatGeoPolygonContainsPolygon>}, {"p11", E(KgeoPolygonContains)}, {"p11", E(KgeoPolygonContains)}},
+    // Polygon
+    {{"k1", E(KpatPolygonContainsArc)}, {"k2", E(KpatPolygonContainsBox)}, {"k3", E(KpatPolygonContainsCircle)},
+     {"k4", E(KpatPolygonContainsLine)}, {"k5", E(KpatPolygonContainsText)}, {"k6", E(KpatPolygonContainsOblong)},
+     {"k7", E(KpatPolygonContainsGeoPolyline)}, {"k8", E(KpatPolygonContainsGeoPolygon)},
+     {"k9", E(KpatPolygonContainsPatArc)}, {"k10", E(KpatPolygonContainsPatLine)},
+     {"k11", E(KpatPolygonContainsPolyline)}, {"k12", E(KpatPolygonContainsPolygon)},
+     {"k12", ByOutline<KpatPolygonContainsPolygon>}, {"k13", E(KpatPolygonContainsSquareHole)},
+     {"k14", ByBounds<KpatPolygonContainsBox>}},
+    // Surface
+    {{"s1", E(KpatSurfaceContainsArc)}, {"s2", E(KpatSurfaceContainsBox)}, {"s3", E(KpatSurfaceContainsCircle)},
+     {"s4", E(KpatSurfaceContainsLine)}, {"s5", E(KpatSurfaceContainsText)}, {"s6", E(KpatSurfaceContainsOblong)},
+     {"s7", E(KpatSurfaceContainsGeoPolyline)}, {"s8", E(KpatSurfaceContainsGeoPolygon)},
+     {"s9", E(KpatSurfaceContainsPatArc)}, {"s10", E(KpatSurfaceContainsPatLine)},
+     {"s11", E(KpatSurfaceContainsPolyline)}, {"s12", E(KpatSurfaceContainsPolygon)},
+     {"s13", E(KpatSurfaceContainsSurface)}, {"s14", E(KpatSurfaceContainsSquareHole)},
+     {"s2", ByBounds<KpatSurfaceContainsBox>}},
+    // Polyline
+    {{"y1", E(KpatPolylineContainsArc)}, {"y1", E(KpatPolylineContainsBox)}, {"y1", E(KpatPolylineContainsCircle)},
+     {"y1", E(KpatPolylineContainsLine)}, {"y1", E(KpatPolylineContainsText)}, {"y1", E(KpatPolylineContainsOblong)},
+     {"y1", E(KpatPolylineContainsGeoPolyline)}, {"y1", E(KpatPolylineContainsGeoPolygon)},
+     {"y2", E(KpatPolylineContainsPatArc)}, {"y1", E(KpatPolylineContainsPatLine)},
+     {"y1", E(KpatPolylineContainsPolyline)}, {"y3", E(KpatPolylineContainsPolygon)},
+     {"y4", E(KpatPolylineContainsSurface)}, {"y3", E(KpatPolylineContainsSquareHole)},
+     {"y1", ByBounds<KpatPolylineContainsBox>}},
 };
 
 #undef E
@@ -208,7 +223,7 @@ private:
 
 int ByRow(Row row, const KgeoFigure& a, const KgeoFigure& b, Column column)
 {
-    return kTable[row][column](a, b);
+    return kTable[row][column].leaf(a, b);
 }
 
 // A container entry of a row: B converted, then its cell. `forced` fixes the column (a board polygon
@@ -312,7 +327,54 @@ int Contains(const KgeoFigure& a, const KgeoFigure& b, int forced)
     }
 }
 
+// The row of a container's type code after the container conversions: a table row, or the wide-line and
+// wide-arc outlines (-2, -3), or -1 for a kind that contains nothing.
+int RowOfContainer(int code)
+{
+    switch (code) {
+    case KgeoTypeBox: return kBoxRow;
+    case KgeoTypeCircle: return kCircleRow;
+    case KgeoTypePolygon:
+    case KgeoTypeRectangle: return kGeoPolygonRow;
+    case KgeoTypePatPolygon:
+    case KgeoTypePatSquareHole: return kPolygonRow;
+    case KgeoTypeDonut:
+    case KgeoTypePatSurface:
+    case KgeoTypePatMeshPlane:
+    case KgeoTypePatRectangle: return kSurfaceRow;
+    case KgeoTypeOval:
+    case KgeoTypePatPolyline: return kPolylineRow;
+    case KgeoTypeOblong:
+    case KgeoTypePatLine: return -2;
+    case KgeoTypePatArc: return -3;
+    default: return -1;
+    }
+}
+
+Column ColumnOfContained(int code)
+{
+    switch (code) {
+    case KgeoTypeRectangle: return kGPg;
+    case KgeoTypeOval: return kOblong;
+    case KgeoTypePatRectangle: return kSf;
+    default: return ColumnOf(code);
+    }
+}
+
 }  // namespace
+
+const char* KpatContainsRule(int containerCode, int containedCode)
+{
+    const int row = RowOfContainer(containerCode);
+    const Column column = ColumnOfContained(containedCode);
+    if (row == -1)
+        return nullptr;
+    if (row >= 0)
+        return kTable[row][column].rule;
+    if (column == kPA)
+        return "o2";
+    return row == -2 && (column == kText || column == kGPl || column == kGPg) ? "o1" : "O";
+}
 
 int KpatFigureContains(const KgeoFigure& a, const KgeoFigure& b)
 {

@@ -25,6 +25,7 @@
 #include "relations/crossing/kpat_fillet_outline.h"
 #include "relations/proximity/kpat_nearest_leaves.h"
 #include "relations/proximity/kpat_nearest_points.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 #include "relations/proximity/kpat_proximity_support.h"
 
 int KpatDistKindOf(int typeCode)
@@ -228,6 +229,7 @@ const char* KpatDistanceCell(KpatDistKind a, KpatDistKind b)
 
 int KpatFigureDistance(const KgeoFigure& a, const KgeoFigure& b)
 {
+    const KpatQuietScope quiet;
     const int bKind = KpatDistKindOf(b.TypeCode());
     if (bKind >= 0)
         return Row(b, bKind, a);
@@ -236,6 +238,7 @@ int KpatFigureDistance(const KgeoFigure& a, const KgeoFigure& b)
 
 int KpatDotDistance(const KgeoFigure& dot, const KgeoFigure& figure)
 {
+    const KpatQuietScope quiet;
     return Row(dot, KpatDistDot, figure);
 }
 

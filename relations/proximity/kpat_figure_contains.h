@@ -34,6 +34,10 @@ class KpatPolyline;
 class KpatSquareHole;
 class KpatSurface;
 
+// The rule of the containment table that decides (A, B) for their type codes: the legend name of the
+// design ("bb", "g1" ... "y4", "O", "o1", "o2"), or null for a container kind that contains nothing.
+const char* KpatContainsRule(int containerCode, int containedCode);
+
 // The top entry and the entry for a board polygon as B.
 int KpatFigureContains(const KgeoFigure& a, const KgeoFigure& b);
 int KpatFigureContainsPolygon(const KgeoFigure& a, const KpatPolygon& b);

@@ -38,6 +38,7 @@
 #include "pattern/kpat_wide_vertex_itr.h"
 #include "relations/proximity/kpat_nearest_leaves.h"
 #include "relations/proximity/kpat_proximity_support.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
 
@@ -600,5 +601,6 @@ int KpatFiguresEquivalent(const KgeoFigure& first, const KgeoFigure& second, KDo
     const int code = first.TypeCode();
     if (code != second.TypeCode() || code < 0 || code > 50)
         return 0;
+    const KpatQuietScope quiet;
     return kRows[code](first, second, angles);
 }

@@ -26,6 +26,7 @@
 #include "pattern/kpat_thermal_land.h"
 #include "relations/proximity/kpat_nearest_leaves.h"
 #include "relations/proximity/kpat_proximity_support.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 int KpatNearKindOf(int typeCode)
 {
@@ -396,6 +397,7 @@ const KpatNearestCell& KpatNearestPointsCell(KpatNearKind a, KpatNearKind b)
 // which replaces B as its first figure, and the points exchanged.
 int KpatNearestPoints(const KgeoFigure& a, const KgeoFigure& b, KgeoPointPair* pair)
 {
+    const KpatQuietScope quiet;
     const int bCode = b.TypeCode();
     if (KpatNearIsSubstituted(bCode)) {
         if (KpatNearIsSubstituted(a.TypeCode())) {

@@ -4,7 +4,7 @@
 //     nearest points), and swapped arguments give the same distance (exactly through a mirror cell; within
 //     2 units for two board polygons or surfaces, whose walks round each element's distance on its own);
 //   - the two nearest points lie at the answered distance (within 2 units) and each within 2 units of
-//     its own figure;
+//     its own figure (a unit for the grid, a unit for the two half-width rules of board arcs);
 //   - substitutes agree with what they stand for;
 //   - containment implies distance 0, and distance 0 implies touch (for even widths: the two relations
 //     halve odd widths differently).
@@ -60,6 +60,9 @@ TEST(ProximityInvariants, NearestPointsAndDistanceAgree)
                 KgeoPointPair swapped{};
                 EXPECT_NEAR(KpatNearestPoints(*b, *a, &swapped), d, 2);
                 EXPECT_NEAR(KgeoDistance(pair.First(), pair.Second()), d, 2.0);
+                // Within 2 units: a point rounded onto the grid lies within a unit of its figure, and a board arc
+                // places its points by (w + 1) >> 1 but measures itself by w / 2 truncated (a unit apart for odd
+                // widths).
                 EXPECT_LE(PointDistance(pair.First(), *a), 2);
                 EXPECT_LE(PointDistance(pair.Second(), *b), 2);
                 // Two board polygons or surfaces are measured by a walk over one figure's elements against the
