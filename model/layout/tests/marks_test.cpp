@@ -212,6 +212,11 @@ TEST_F(MarksTest, NounReferencesReportTheReferredPrimitivePlacedByTheirLayout)
         EXPECT_EQ(read.Referred(), circle);
         EXPECT_EQ(TstImageOf(read), bytes);
     });
+    // A noun reference that names another one is damaged data (a ring of them would never end); the
+    // database is marked damaged.
+    KlayNounRefer* chained = component->AddNounRefer(nullptr, refer);
+    EXPECT_THROW(chained->ReferencePoint(&point), PkException);
+    EXPECT_TRUE(m_database.IsDamaged());
 }
 
 TEST_F(MarksTest, MessagesRingAroundTheirInformation)
