@@ -11,7 +11,10 @@
 #include "model/layout/kpart_container.h"
 #include "model/layout/kpkg_container.h"
 #include "model/layout/ktech_container.h"
+#include "model/mrl/kmrl_register.h"
+#include "model/netlist/kpcb_container.h"
 #include "model/params/kpara_register.h"
+#include "model/rules/krul_container.h"
 #include "objectdb/pk_archive.h"
 
 TstNamedObject::TstNamedObject(const char* name, KlayDictionary* dictionary) : KlayIDObject(name)
@@ -36,8 +39,12 @@ void TstRegisterLayoutClasses(PkClassTable* table)
     KpartRegisterClasses(table);
     KpkgRegisterClasses(table);
     KtechRegisterClasses(table);
+    KpcbRegisterClasses(table);
     KlayRegisterLayoutClasses(table);
     KparaRegisterClasses(table);
+    KmrlRegisterClasses(table);
+    KrulRegisterClasses(table);
+    KpnlRegisterClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 

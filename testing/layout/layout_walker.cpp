@@ -23,6 +23,8 @@
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
 #include "testing/layout/family_walker.h"
+#include "testing/layout/mrl_walker.h"
+#include "testing/layout/netlist_walker.h"
 #include "testing/layout/param_walker.h"
 
 #include <cstring>
@@ -221,5 +223,6 @@ int TstWalkLayoutRoots(KlayDatabase& database)
         visited += WalkObject(database.Root(n));
     }
     database.GetKind();
-    return visited + TstWalkParamRoot(database);
+    return visited + TstWalkParamRoot(database) + TstWalkMrlRoots(database) +
+           static_cast<int>(TstWalkLogicalBoard(database).Objects());
 }
