@@ -40,7 +40,7 @@ PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
         m_store->Corrupt(kPkFaultLoadObject, PkFaultSite{entry->ImagePosition(), entry->Id()});
     if (object->Flags() & PkObject::kAfterReadFlag)
         object->AfterRead();
-    entry->object = object;
+    entry->SetObject(object);
     return object;
 }
 
@@ -53,13 +53,14 @@ void PkDatabase::StoreObject(PkRodEntry* entry)
     PkArchive archive(this, entry->Id(), old, PkArchive::kWriteMode);
     const std::int32_t version = PkGetWriteVersion();
     entry->SetVersion(version);
-    const std::int32_t classId = entry->object->GetClassId();
+    PkObject* object = entry->Object();
+    const std::int32_t classId = object->GetClassId();
     archive.WriteBe<std::uint32_t>((static_cast<std::uint32_t>(classId) & kClassIdMask) |
                                    (static_cast<std::uint32_t>(version) << kVersionShift));
     const PkClass* descriptor = m_classes ? m_classes->Find(classId) : nullptr;
     if (!descriptor)
         PkRaise(kPkFaultClassId, PkFaultSite{-1, entry->Id()}, "the class of the object is not registered");
-    descriptor->WriteObject(entry->object, archive);
+    descriptor->WriteObject(object, archive);
     archive.Flush();
     entry->position = archive.ImagePosition() << 1;
 }
@@ -69,12 +70,12 @@ void PkDatabase::ReleaseEntry(PkRodEntry* entry)
     if (!entry->HasImage() || (entry->flags & kPkEntryKept))
         return;
     if (entry->IsDeleted()) {
-        entry->object = nullptr;
-        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted);
-    } else if (PkObject* object = entry->object) {
+        entry->DropObject();
+        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted | kPkEntryHeldObject);
+    } else if (PkObject* object = entry->Object()) {
         object->ReleaseMembers();
+        entry->DropObject();
         m_heap->Free(object);
-        entry->object = nullptr;
     }
     entry->flags &= ~kPkEntryModified;
 }
@@ -84,11 +85,11 @@ void PkDatabase::ReloadEntry(PkRodEntry* entry)
     if (entry->flags & kPkEntryKept)
         return;
     if (entry->IsDeleted()) {
-        entry->object = nullptr;
-        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted);
+        entry->DropObject();
+        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted | kPkEntryHeldObject);
         return;
     }
-    PkObject* object = entry->object;
+    PkObject* object = entry->Object();
     if (!object || !entry->HasImage())
         return;
     PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
@@ -99,15 +100,16 @@ void PkDatabase::ReloadEntry(PkRodEntry* entry)
     object->ReleaseMembers();
     entry->flags &= ~kPkEntryModified;
     if (classId != object->GetClassId() || !descriptor) {
+        entry->DropObject();
         m_heap->Free(object);
-        entry->object = nullptr;
         return;
     }
+    const std::uint32_t handle = entry->Handle();
     try {
         descriptor->ConstructInPlace(object, archive);
     } catch (const std::exception&) {
+        entry->SetHandle(handle);
         m_heap->Free(object);
-        entry->object = nullptr;
         m_store->Corrupt(kPkFaultLoadObject, PkFaultSite{entry->ImagePosition(), entry->Id()});
     }
     if (object->Flags() & PkObject::kAfterReadFlag)
@@ -130,7 +132,7 @@ PkObject* PkDatabase::FindRoot(const char* name)
     }
     if (entry->IsDeleted())
         return nullptr;
-    return entry->object ? entry->object : LoadObject(entry);
+    return entry->Object() ? entry->Object() : LoadObject(entry);
 }
 
 PkObject* PkDatabase::ObjectOfId(std::int32_t id)
@@ -142,8 +144,8 @@ PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
 {
     if (!entry || entry->IsDeleted())
         return nullptr;
-    if (entry->object)
-        return entry->object;
-    PkDatabase* database = PkDatabaseOfIndex(static_cast<std::int32_t>(entry->handle & 0x7F));
+    if (PkObject* object = entry->Object())
+        return object;
+    PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
     return database && database->IsOpen() ? database->LoadObject(entry) : nullptr;
 }

@@ -170,10 +170,10 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
     const PkRodEntry* fresh = rod.entries.get();
     for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
         PkRodEntry& entry = old[i];
-        if (entry.position == kPkPositionReserved && entry.object)
+        if (entry.position == kPkPositionReserved && entry.HoldsObject())
             continue;   // a new object that is not stored yet stays as it is
         entry.position = fresh[i].position;
-        if (!entry.object)
+        if (!entry.HoldsObject())
             continue;
         if (!entry.HasImage())
             DropObject(database, entry);   // its identifier was freed on the file
@@ -188,12 +188,12 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
 // Forgets the object of an entry (freeing it unless it was deleted, which freed it already).
 void PkDirectory::DropObject(PkDatabase* database, PkRodEntry& entry)
 {
-    if (entry.object && !entry.IsDeleted()) {
-        entry.object->ReleaseMembers();
-        database->Heap()->Free(entry.object);
+    if (PkObject* object = entry.Object()) {
+        object->ReleaseMembers();
+        entry.DropObject();
+        database->Heap()->Free(object);
     }
-    entry.object = nullptr;
-    entry.flags &= ~(kPkEntryModified | kPkEntryDeleted);
+    entry.flags &= ~(kPkEntryModified | kPkEntryDeleted | kPkEntryHeldObject);
 }
 
 void PkDirectory::ReadAt(PkDatabase* database, std::uint32_t position, bool localOnly)

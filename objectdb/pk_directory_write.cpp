@@ -67,7 +67,7 @@ void PkDirectory::WriteBlocks(PkDatabase* database, PkWriteSession& session, int
         bool touched = rod.changed;
         for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
             PkRodEntry& entry = rod.entries[i];
-            if (!entry.object)
+            if (!entry.HoldsObject())
                 continue;
             if (entry.IsDeleted()) {
                 session.BeforeRecord();

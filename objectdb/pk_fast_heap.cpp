@@ -3,6 +3,7 @@
 
 #include "objectdb/pk_asan.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -15,11 +16,12 @@ PkFastHeap::PkFastHeap() = default;
 
 int PkFastHeap::CalcFlagFactor(std::size_t bytes)
 {
-    for (int c = 1; c < kClassCount; ++c) {
-        if (kClassSizes[c] >= bytes)
-            return c;
-    }
-    return 0;
+    // The classes double from 8 bytes: class c holds 2^(c+2) bytes.
+    if (bytes <= kClassSizes[1])
+        return 1;
+    if (bytes > kClassSizes[kClassCount - 1])
+        return 0;
+    return std::bit_width(bytes - 1) - 2;
 }
 
 std::size_t PkFastHeap::ClassSize(int sizeClass) { return kClassSizes[sizeClass]; }

@@ -23,17 +23,6 @@ void PkFileStore::RequireIntact()
         PkRaise(m_damageCode, {}, "the database is damaged: nothing more is written to it");
 }
 
-bool PkFileStore::IsBlockStart(std::uint32_t start) const
-{
-    return start >= kFirstBlock && (start - kFirstBlock) % kBlockAlign == 0 &&
-           std::uint64_t(start) + kBlockAlign <= AreaEnd();
-}
-
-bool PkFileStore::IsPayloadPosition(std::uint32_t payload) const
-{
-    return payload >= kFirstBlock + 4 && IsBlockStart(payload - 4);
-}
-
 bool PkFileStore::Create(const char* path, std::uint32_t mode, bool exclusive)
 {
     m_damageCode = -1;
@@ -157,6 +146,24 @@ std::uint32_t PkFileStore::PayloadBytes(std::uint32_t payload, PkSourceLocation 
     if (!(tag & kInUse))
         Corrupt(kPkFaultRodPosition, payload, where);
     return (tag & ~kInUse) - 8;
+}
+
+std::uint32_t PkFileStore::ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity, bool* read)
+{
+    *read = false;
+    if (!IsPayloadPosition(payload))
+        Corrupt(kPkFaultRodPosition, payload);
+    const std::uint32_t start = payload - 4;
+    const std::uint32_t tag = ReadWord(start);
+    const std::uint32_t size = tag & ~kInUse;
+    if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd() ||
+        size - 4 > capacity)
+        return PayloadBytes(payload);   // the full check, or a payload too long for the buffer
+    ReadBytes(payload, buffer, size - 4);   // the payload and the end tag
+    if (PkReadBe32(buffer + size - 8) != tag)
+        Corrupt(kPkFaultFreeBlock, start + size - 4);
+    *read = true;
+    return size - 8;
 }
 
 void PkFileStore::ReadBytes(std::int64_t position, void* buffer, std::size_t n)

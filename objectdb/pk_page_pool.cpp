@@ -3,8 +3,11 @@
 
 #include "objectdb/pk_asan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <new>
 
 PkMemPagePool* PkMemPagePool::s_pool = nullptr;
@@ -84,13 +87,25 @@ void PkMemPageSegm::Destroy()
     m_pageCount = 0;
 }
 
+void PkMemPageSegmSet::Insert(PkMemPageSegm* segment)
+{
+    m_segments.push_back(segment);
+    const auto at = std::upper_bound(m_byAddress.begin(), m_byAddress.end(), segment,
+                                     [](const PkMemPageSegm* a, const PkMemPageSegm* b) {
+                                         return std::less<const std::byte*>()(a->FirstPage(), b->FirstPage());
+                                     });
+    m_byAddress.insert(at, segment);
+}
+
 PkPageInfo* PkMemPageSegmSet::Find(const void* address)
 {
-    for (PkMemPageSegm* segment : m_segments) {
-        if (PkPageInfo* info = segment->InfoOf(address))
-            return info;
-    }
-    return nullptr;
+    // The last segment that starts at or below the address is the only one that can hold it.
+    const auto* at = static_cast<const std::byte*>(address);
+    const auto after = std::upper_bound(m_byAddress.begin(), m_byAddress.end(), at,
+                                        [](const std::byte* a, const PkMemPageSegm* segment) {
+                                            return std::less<const std::byte*>()(a, segment->FirstPage());
+                                        });
+    return after == m_byAddress.begin() ? nullptr : (*std::prev(after))->InfoOf(address);
 }
 
 void PkMemPageSegmSet::Clear()
@@ -100,6 +115,7 @@ void PkMemPageSegmSet::Clear()
         delete segment;
     }
     m_segments.clear();
+    m_byAddress.clear();
 }
 
 PkMemPagePool* PkMemPagePool::Acquire()

@@ -34,7 +34,7 @@ void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
     auto entries = std::make_unique<PkRodEntry[]>(kEntriesPerBlock);
     const std::int32_t base = (page << 17) | (block << 8);
     for (int i = 0; i < kEntriesPerBlock; ++i)
-        entries[i].handle = (static_cast<std::uint32_t>(base + i) << 7) | static_cast<std::uint32_t>(database->Index());
+        entries[i].SetHandle((static_cast<std::uint32_t>(base + i) << 7) | static_cast<std::uint32_t>(database->Index()));
     if (PkHasRecord(rod.record)) {
         PkFileStore* store = database->Store();
         if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
@@ -97,8 +97,8 @@ PkRodEntry* PkRodTable::NewEntry(PkDatabase* database)
             database->Store()->Corrupt(kPkFaultRodTable, PkFaultSite{-1, m_freeHead});
     }
     entry->position = kPkPositionReserved;
-    entry->object = nullptr;
-    entry->flags = (entry->flags & ~kPkEntryDeleted) | kPkEntryModified;
+    entry->DropObject();
+    entry->flags = (entry->flags & ~(kPkEntryDeleted | kPkEntryHeldObject)) | kPkEntryModified;
     return entry;
 }
 
@@ -130,8 +130,8 @@ void PkRodTable::FreeEntry(PkDatabase* database, PkRodEntry* entry)
         entry->flags &= ~kPkEntryDeleted;
         LinkFree(database, entry, block.owner);
     }
-    entry->flags &= ~(0x3FFFu << 3);   // kept bit and version
-    entry->object = nullptr;
+    entry->DropObject();
+    entry->flags &= ~((0x3FFFu << 3) | kPkEntryHeldObject);   // kept bit and version
 }
 
 std::int32_t PkRodTable::PinCount(std::int32_t id) const

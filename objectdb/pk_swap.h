@@ -8,7 +8,44 @@
 #include <cstring>
 
 // Reverses the bytes of each of `count` consecutive items of `size` bytes. Items of one byte stay as they are.
-void PkSwapBytes(void* buffer, std::size_t size, std::size_t count);
+// Every field of every object goes through here, so the common sizes are done inline.
+void PkSwapBytesGeneric(void* buffer, std::size_t size, std::size_t count);
+
+inline void PkSwapBytes(void* buffer, std::size_t size, std::size_t count)
+{
+    auto* item = static_cast<std::uint8_t*>(buffer);
+    switch (size) {
+    case 0:
+    case 1:
+        return;
+    case 2:
+        for (std::size_t i = 0; i < count; ++i, item += 2) {
+            std::uint16_t v;
+            std::memcpy(&v, item, 2);
+            v = __builtin_bswap16(v);
+            std::memcpy(item, &v, 2);
+        }
+        return;
+    case 4:
+        for (std::size_t i = 0; i < count; ++i, item += 4) {
+            std::uint32_t v;
+            std::memcpy(&v, item, 4);
+            v = __builtin_bswap32(v);
+            std::memcpy(item, &v, 4);
+        }
+        return;
+    case 8:
+        for (std::size_t i = 0; i < count; ++i, item += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, item, 8);
+            v = __builtin_bswap64(v);
+            std::memcpy(item, &v, 8);
+        }
+        return;
+    default:
+        PkSwapBytesGeneric(buffer, size, count);
+    }
+}
 
 inline std::uint32_t PkReadBe32(const void* at)
 {

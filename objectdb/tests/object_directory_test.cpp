@@ -241,7 +241,7 @@ TEST_F(ObjectTest, AfterReadRunsOnceAfterEachLoad)
     PkTxnHoldOn();   // a selective reread: loaded objects are rebuilt in place
     database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
     PkTxnHoldOff();
-    EXPECT_EQ(database->Rods().GetEntry(database.get(), record->GetId())->object, record);
+    EXPECT_EQ(database->Rods().GetEntry(database.get(), record->GetId())->Object(), record);
     EXPECT_EQ(record->AfterReads(), 1);   // the rebuilt object counts from zero again
     EXPECT_STREQ(record->Name(), "a");
     TstRecord::SetWantAfterRead(false);
@@ -261,8 +261,8 @@ TEST_F(ObjectTest, FullRereadDropsStoredObjectsAndKeepsNewOnes)
     auto* fresh = new (database.get()) TstRecord(2, "new");
     ASSERT_NE(fresh, nullptr);
     database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
-    EXPECT_EQ(database->Rods().GetEntry(database.get(), stored)->object, nullptr);
-    EXPECT_EQ(fresh->GetRodEntry()->object, fresh);
+    EXPECT_EQ(database->Rods().GetEntry(database.get(), stored)->Object(), nullptr);
+    EXPECT_EQ(fresh->GetRodEntry()->Object(), fresh);
     EXPECT_EQ(RecordOf(*database, stored)->Value(), 1);   // loads again on access
 }
 
