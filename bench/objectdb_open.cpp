@@ -91,8 +91,6 @@ std::int64_t ReadWholeFile(const std::string& path, std::vector<char>& piece)
 std::int64_t OpenAndLoadAll(const std::string& path, std::int64_t count)
 {
     PkDatabase database(Classes());
-    if (const char* pages = std::getenv("CACHE_PAGES"))
-        database.SetCachePages(std::atoi(pages));
     if (!database.Open(path.c_str(), PkDatabase::kReadOnly, 0, false))
         throw std::runtime_error("cannot open " + path);
     std::int64_t sum = 0;
