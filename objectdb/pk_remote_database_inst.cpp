@@ -306,6 +306,7 @@ bool PkExtDatabaseInst::TxnStep(PkTxnStep step)
     case PkTxnStep::BeginWrite: return PkCmdTxnBeginWrite(m_connection, this, realPath);
     case PkTxnStep::BeginRead: return PkCmdTxnBeginRead(m_connection, this);
     case PkTxnStep::PreparePre: return PkCmdTxnPreparePre(m_connection, this);
+    case PkTxnStep::PreparePreForce: return PkCmdTxnPreparePreForce(m_connection, this);
     case PkTxnStep::PreparePost: return PkCmdTxnPreparePost(m_connection, this, realPath);
     case PkTxnStep::CommitRead: return PkCmdTxnCommitRead(m_connection);
     case PkTxnStep::CommitWrite: return PkCmdTxnCommitWrite(m_connection);

@@ -120,6 +120,10 @@ inline bool PkCmdTxnBeginWrite(PkExtSockClient& c, PkDatabaseInst* i, std::strin
     return PkCmdWithNotices(c, i, PkWords("txn-begin write", path));
 }
 inline bool PkCmdTxnPreparePre(PkExtSockClient& c, PkDatabaseInst* i) { return PkCmdWithNotices(c, i, "txn-prepare pre"); }
+inline bool PkCmdTxnPreparePreForce(PkExtSockClient& c, PkDatabaseInst* i)
+{
+    return PkCmdWithNotices(c, i, "txn-prepare pre_force");
+}
 inline bool PkCmdTxnPreparePost(PkExtSockClient& c, PkDatabaseInst* i, std::string_view path)
 {
     return PkCmdWithNotices(c, i, PkWords("txn-prepare post", path));

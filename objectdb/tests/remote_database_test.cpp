@@ -184,6 +184,8 @@ TEST_F(RemoteTest, PathThatWouldChangeACommandIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(m_server.ConnectionCount(), 0);
 }
 
+// A "-" reply to a transaction command fails the step (the original ended the process). A refused begin
+// leaves nothing begun: no state, no depth, and a change made afterwards is not committed by anyone.
 TEST_F(RemoteTest, FailedTransactionCommandIsAnErrorNotAnAbort)
 {
     const std::vector<std::int32_t> ids = Build("board.pcb", 10);
@@ -194,16 +196,48 @@ TEST_F(RemoteTest, FailedTransactionCommandIsAnErrorNotAnAbort)
         bool begun;       // what PkTxnBegin answers
         bool committed;   // what PkTxnCommit answers
     };
-    for (const Case& c : {Case{"txn-begin write", false, true}, Case{"txn-prepare pre", true, false},
+    for (const Case& c : {Case{"txn-begin write", false, false}, Case{"txn-prepare pre", true, false},
                           Case{"txn-prepare post", true, false}}) {
         SCOPED_TRACE(c.command);
         m_server.ScriptFault(c.command, TstDataServer::Fault::kReply, "-5");
         EXPECT_EQ(PkTxnBegin(kPkTxnWrite), c.begun);
+        EXPECT_EQ(PkTxnDepth(), c.begun ? 1 : 0);
+        EXPECT_EQ(PkTxnGetState(), c.begun ? kPkTxnWrite : kPkTxnNone);
         RecordOf(*database->Instance(), ids[0])->SetValue(99);
         EXPECT_EQ(PkTxnCommit(), c.committed);
         EXPECT_EQ(PkTxnGetState(), kPkTxnNone);
+        EXPECT_EQ(PkTxnDepth(), 0);
     }
     EXPECT_TRUE(database->Close(true));
+    ExpectNothingLeft();
+}
+
+// Two participants, the second refusing to begin: the first, which had begun, is rolled back and its part
+// ended, and nothing is begun.
+TEST_F(RemoteTest, BeginRefusedByOneParticipantIsTakenBackFromTheOthers)
+{
+    Build("a.pcb", 2);
+    Build("b.pcb", 2);
+    auto first = Remote();
+    auto second = Remote();
+    ASSERT_TRUE(first->Attach(RemotePath("a.pcb").c_str(), true, 0));
+    ASSERT_TRUE(second->Attach(RemotePath("b.pcb").c_str(), true, 0));
+    m_server.ClearTranscript();
+    m_server.ScriptFault("txn-begin write " + File("b.pcb"), TstDataServer::Fault::kReply, "-5");
+    EXPECT_FALSE(PkTxnBegin(kPkTxnWrite));
+    EXPECT_EQ(PkTxnGetState(), kPkTxnNone);
+    EXPECT_EQ(PkTxnDepth(), 0);
+    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"txn-begin write " + File("a.pcb"),
+                                                           "txn-begin write " + File("b.pcb"),
+                                                           "txn-rollback " + File("a.pcb"), "txn-commit write"}));
+    ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));   // nothing was left begun: the next begin goes through
+    PkTxnForcePrepare();
+    ASSERT_TRUE(PkTxnCommit());
+    const std::vector<std::string> texts = m_server.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "txn-prepare pre_force"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "txn-prepare pre"), 0);
+    EXPECT_TRUE(first->Close(false));
+    EXPECT_TRUE(second->Close(false));
     ExpectNothingLeft();
 }
 

@@ -80,11 +80,7 @@ protected:
         return database;
     }
 
-    static std::vector<std::uint8_t> Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::vector<std::uint8_t> Bytes(const std::string& path) { return TstReadFile(path); }
 
     // The texts of the server's transcript without page traffic ("db-read", "db-write", "db-listupdate").
     std::vector<std::string> Commands(int connection = 0) const
