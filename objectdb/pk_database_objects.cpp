@@ -18,12 +18,13 @@ constexpr int kVersionShift = 19;
 
 PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
 {
-    if (entry->position == kPkPositionReserved || entry->position == kPkPositionNeverUsed)
+    // A free entry (a freed identifier: a dangling reference names no object) is known by its free bit
+    // before its position is judged: the entry word of a free entry whose next free identifier is 0 reads
+    // as position word 1, and a sound file holds such entries.
+    if (entry->position == kPkPositionReserved || entry->IsFree())
         return nullptr;
-    if (entry->position == 0 || entry->position == 1)
-        m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});
-    if (entry->IsFree())
-        return nullptr;   // the identifier was freed: a dangling reference names no object
+    if (entry->position == 0)
+        m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});   // an image inside the header
     PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
     const auto word = archive.ReadBe<std::uint32_t>();
     entry->SetVersion(static_cast<std::int32_t>(word >> kVersionShift));
@@ -47,7 +48,9 @@ PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
 void PkDatabase::StoreObject(PkRodEntry* entry)
 {
     entry->flags &= ~kPkEntryModified;
-    if (entry->position == 0 || entry->position == 1)
+    // Only a new entry (reserved or never used) or one with an image can be stored; a free entry holding
+    // an object, or an image inside the header, is a damaged directory.
+    if (entry->position == 0 || (entry->IsFree() && entry->position != kPkPositionNeverUsed))
         m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});
     const std::uint32_t old = entry->HasImage() ? entry->ImagePosition() : PkArchive::kNoImage;
     PkArchive archive(this, entry->Id(), old, PkArchive::kWriteMode);

@@ -7,6 +7,7 @@
 #include "objectdb/pk_segment.h"
 #include "objectdb/pk_transaction.h"
 #include "testing/be_bytes.h"
+#include "testing/database_walker.h"
 #include "testing/design_db_builder.h"
 #include "testing/sample_objects.h"
 #include "testing/temp_dir.h"
@@ -22,6 +23,8 @@ class ObjectTest : public ::testing::Test {
 protected:
     ObjectTest() : m_classes(PkClassTable::Create()) { TstRegisterSampleClasses(m_classes); }
     ~ObjectTest() override { m_classes->Release(); }
+    // Every file a test wrote must open and walk clean again.
+    void TearDown() override { EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{}); }
 
     std::string Path() const { return m_dir.File("board.pcb"); }
     std::unique_ptr<DesignDbBuilder> Build() { return std::make_unique<DesignDbBuilder>(Path(), m_classes); }

@@ -9,6 +9,7 @@
 #include "objectdb/pk_server_heartbeat.h"
 #include "objectdb/pk_server_settings.h"
 #include "objectdb/pk_server_socket.h"
+#include "testing/database_walker.h"
 #include "testing/dataserver/tst_data_server.h"
 #include "testing/design_db_builder.h"
 #include "testing/sample_objects.h"
@@ -35,6 +36,12 @@ protected:
         ::setenv("OV_PORTNO", std::to_string(m_server.Port()).c_str(), 1);
         PkSetServerReplyTimeLimit(5s);
         PkSetLastError(0);
+    }
+    // Every file the server or a test wrote must open and walk clean again.
+    void TearDown() override
+    {
+        EXPECT_TRUE(m_server.WaitUntilIdle(5s));
+        EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{});
     }
     ~RemoteTest() override
     {
