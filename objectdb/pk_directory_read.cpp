@@ -43,6 +43,7 @@ void PkDirectory::Read(PkDatabase* database, ReadMode mode, bool localOnly)
     store.ReadWords(m_position, records, 2);
     if (mode == kFirstRead)
         m_rods = std::make_unique<PkRodTable>();
+    m_rods->ForgetImageCheck();   // the file may name images anew
     ReadRodTable(database, records[0], mode, localOnly);
     m_rods->SetDirty(false);
     m_roots.Read(database, records[1]);

@@ -70,10 +70,14 @@ void PkDirectory::WriteBlocks(PkDatabase* database, PkWriteSession& session, int
             if (!entry.HoldsObject())
                 continue;
             if (entry.IsDeleted()) {
+                if (entry.HasImage())
+                    m_rods->RequireUniqueImages(database);   // before the write protocol starts
                 session.BeforeRecord();
                 m_rods->FreeEntry(database, &entry);
                 touched = true;
             } else if (entry.flags & kPkEntryModified) {
+                if (entry.HasImage())
+                    m_rods->RequireUniqueImages(database);   // the image is rewritten or moved
                 session.BeforeRecord();
                 database->StoreObject(&entry);
                 touched = true;

@@ -7,7 +7,10 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_segment.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,8 @@ void PkRodTable::LinkFree(PkDatabase* database, PkRodEntry* entry, std::int32_t 
 
 void PkRodTable::FreeEntry(PkDatabase* database, PkRodEntry* entry)
 {
+    if (entry->HasImage())
+        RequireUniqueImages(database);
     m_dirty = true;
     entry->flags &= ~kPkEntryModified;
     if (entry->HasImage())
@@ -175,6 +180,39 @@ void PkRodTable::ReleaseBlock(PkDatabase* database, std::int32_t blockBase)
         block.entries[i].position = FreeWord(m_freeHead);
         m_freeHead = blockBase + i;
     }
+}
+
+void PkRodTable::RequireUniqueImages(PkDatabase* database)
+{
+    if (m_imagesChecked)
+        return;
+    PkFileStore* store = database->Store();
+    std::vector<std::pair<std::uint32_t, std::int32_t>> images;   // image position, identifier
+    std::uint32_t words[1 + kEntriesPerBlock];
+    for (std::size_t page = 0; page < m_pages.size(); ++page) {
+        for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
+            const PkRodBlock& rod = m_pages[page]->blocks[block];
+            const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
+            if (!rod.entries && PkHasRecord(rod.record)) {
+                if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
+                    store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
+                store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
+            }
+            for (int i = 0; i < kEntriesPerBlock; ++i) {
+                PkRodEntry entry;
+                entry.position = rod.entries ? rod.entries[i].position
+                                 : PkHasRecord(rod.record) ? PkRotateFromDisk(words[1 + i]) : kPkPositionNeverUsed;
+                if (entry.HasImage())
+                    images.emplace_back(entry.ImagePosition(), base + i);
+            }
+        }
+    }
+    std::sort(images.begin(), images.end());
+    for (std::size_t i = 1; i < images.size(); ++i) {
+        if (images[i].first == images[i - 1].first)
+            store->Corrupt(kPkFaultRodPosition, PkFaultSite{images[i].first, images[i].second});
+    }
+    m_imagesChecked = true;
 }
 
 void PkRodTable::MarkBlockChanged(std::int32_t id)

@@ -144,6 +144,11 @@ public:
     void ReleaseBlock(PkDatabase* database, std::int32_t blockBase);
     // Makes the next write rewrite the record of the block of an identifier.
     void MarkBlockChanged(std::int32_t id);
+    // Two entries that name one image are damage: freeing or moving the image of one would destroy the
+    // object of the other. Checked over the whole table (block records not read yet included) before the
+    // first image is freed or stored after an open or a reread; raises PkException (the store damaged).
+    void RequireUniqueImages(PkDatabase* database);
+    void ForgetImageCheck() { m_imagesChecked = false; }
 
     // State, for the directory's reader and writer.
     std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }
@@ -171,6 +176,7 @@ private:
     std::int32_t m_nextId = 0;
     std::int32_t m_freeHead = -1;
     std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order
+    bool m_imagesChecked = false;   // RequireUniqueImages found every image named once
 };
 
 // On-disk form of a position word: rotated right by one bit (bit 31 is the free flag).

@@ -3,6 +3,7 @@
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
+#include "objectdb/pk_error.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_segment.h"
 #include "objectdb/pk_transaction.h"
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -170,6 +174,42 @@ TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
     EXPECT_EQ(database.Store()->ReadWord(block.record + 8), 0xFFFFFFFFu);        // freed, no next
     EXPECT_EQ(database.Store()->ReadWord(block.record + 12), 0xFFFFFFFFu);       // never used
     EXPECT_EQ(database.Rods().FreeHead(), 1);
+}
+
+// Issue 13: a file whose directory names one image from two entries is damaged. Deleting (or changing) one
+// of the two objects would free or rewrite the image of the other; the write is refused before anything
+// reaches the file, and the other object stays whole on the next open.
+TEST_F(ObjectTest, TwoEntriesNamingOneImageAreDamageAndNothingIsWritten)
+{
+    std::uint32_t blockRecord = 0;
+    {
+        auto builder = Build();
+        builder->Create<TstRecord>(1, "first");
+        builder->Create<TstRecord>(2, "second");
+        ASSERT_TRUE(builder->Flush());
+        blockRecord = builder->Database().Rods().Block(0).record;
+        ASSERT_TRUE(builder->Close());
+    }
+    std::vector<std::uint8_t> bytes = TstReadFile(Path());
+    std::copy_n(bytes.begin() + blockRecord + 4, 4, bytes.begin() + blockRecord + 8);   // entry 1 := entry 0
+    std::ofstream(Path(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const bool deleteIt : {true, false}) {
+        SCOPED_TRACE(deleteIt ? "delete" : "change");
+        auto database = Reopen();
+        TstRecord* second = RecordOf(*database, 1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->Value(), 1);   // reads the image of the first
+        if (deleteIt)
+            delete second;
+        else
+            second->SetValue(5);
+        EXPECT_FALSE(database->Flush());
+        EXPECT_TRUE(database->IsDamaged());
+        EXPECT_EQ(PkLastFault()->Code(), kPkFaultRodPosition);
+        EXPECT_FALSE(database->Close());
+        EXPECT_EQ(TstReadFile(Path()), bytes);
+    }
+    std::remove(Path().c_str());   // the damaged file is not left for the walk at the end
 }
 
 namespace {
