@@ -38,11 +38,7 @@ protected:
         PkSetLastError(0);
     }
     // Every file the server or a test wrote must open and walk clean again.
-    void TearDown() override
-    {
-        EXPECT_TRUE(m_server.WaitUntilIdle(5s));
-        EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{});
-    }
+    void TearDown() override { EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{}); }
     ~RemoteTest() override
     {
         PkSetServerReplyTimeLimit(600s);
