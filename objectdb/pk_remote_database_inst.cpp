@@ -49,7 +49,7 @@ PkExtDatabaseInst::PkExtDatabaseInst(PkClassTable* classes, bool directAccess)
 
 PkExtDatabaseInst::~PkExtDatabaseInst()
 {
-    if (IsOpen() || m_connection.IsConnected())
+    if (IsOpen() || m_connection->IsConnected())
         Close();
 }
 
@@ -93,7 +93,7 @@ bool PkExtDatabaseInst::ConnectAndRegister(const char* path)
 {
     const PkExtPathMake parsed(path);
     m_hostName = parsed.servName.Text();
-    Connected made = ConnectTo(m_hostName, m_connection);
+    Connected made = ConnectTo(m_hostName, *m_connection);
     if (!made.file)
         return false;
     m_file = std::move(made.file);
@@ -103,23 +103,23 @@ bool PkExtDatabaseInst::ConnectAndRegister(const char* path)
     m_name.AssignText(path);
     std::string serverPath = parsed.pathName.Text();
     if (PkLocatorEnabled()) {
-        const std::optional<std::string> resolved = PkCmdDbResolve(m_connection, serverPath);
+        const std::optional<std::string> resolved = PkCmdDbResolve(*m_connection, serverPath);
         if (!resolved)
             return Abandon(PkGetLastError());
         serverPath = *resolved;
     }
     m_path.AssignText(serverPath.c_str());
-    const std::optional<std::string> hostFile = PkCmdDbHostfile(m_connection, serverPath);
+    const std::optional<std::string> hostFile = PkCmdDbHostfile(*m_connection, serverPath);
     if (!hostFile)
         return Abandon(PkGetLastError());
     m_hostFile = *hostFile;
-    PkCmdDbRegist(m_connection, this, serverPath, true);
+    PkCmdDbRegist(*m_connection, this, serverPath, true);
     if (IsLost())
         return Abandon(kPkErrConnectionRefused);
     m_auth->Impersonate();
     m_auth.reset();
-    m_heartbeat.Start(m_connection);
-    if (const std::int32_t refused = DiskLimitError(m_connection, serverPath))
+    m_heartbeat.Start(*m_connection);
+    if (const std::int32_t refused = DiskLimitError(*m_connection, serverPath))
         return Abandon(refused);
     return true;
 }
@@ -168,24 +168,24 @@ bool PkExtDatabaseInst::Open(const char* path, bool write, int openMode)
     if (!ConnectAndRegister(path))
         return false;
     const std::string serverPath = m_path.Text();
-    const std::optional<std::int32_t> access = PkCmdUtlAccess(m_connection, serverPath, 0);
+    const std::optional<std::int32_t> access = PkCmdUtlAccess(*m_connection, serverPath, 0);
     if (!access || *access != 0)
         return Abandon(access ? kPkErrNotFound : kPkErrConnectionRefused);
     m_realPath.AssignText(serverPath.c_str());
-    const std::optional<bool> busy = IsBusy(m_connection, serverPath, int(write) + openMode + (openMode & 1), write);
+    const std::optional<bool> busy = IsBusy(*m_connection, serverPath, int(write) + openMode + (openMode & 1), write);
     if (!busy || *busy)
         return Abandon(busy ? kPkErrBusy : kPkErrConnectionRefused);
     if (!PkDatabase::Open(serverPath.c_str(), write ? kReadWrite : kReadOnly, kPermission, false)) {
         // A header that could not be read because the server was lost is no reason to call it no database.
         const std::int32_t code = IsLost() ? kPkErrConnectionRefused : PkGetLastError();
-        PkCmdDbUnregist(m_connection, serverPath.c_str(), true);
+        PkCmdDbUnregist(*m_connection, serverPath.c_str(), true);
         return Abandon(code);
     }
     CreateLockFile();
-    PkCmdDbUnlock(m_connection, serverPath, false);
-    PkCmdDbSetflags(m_connection, OpenFlagWord(write, openMode));
+    PkCmdDbUnlock(*m_connection, serverPath, false);
+    PkCmdDbSetflags(*m_connection, OpenFlagWord(write, openMode));
     if (write)
-        PkCmdDbRlogEnable(m_connection, PkSaveFileName(serverPath.c_str()));
+        PkCmdDbRlogEnable(*m_connection, PkSaveFileName(serverPath.c_str()));
     if (IsLost()) {
         PkDatabase::Close();
         return Abandon(kPkErrConnectionRefused);
@@ -201,15 +201,15 @@ bool PkExtDatabaseInst::Close()
     }
     const std::string realPath = m_realPath.Text();
     if (!AllUsersReadOnly())
-        PkCmdDbRlogDisable(m_connection);
-    PkCmdDbLock(m_connection, this, realPath);
+        PkCmdDbRlogDisable(*m_connection);
+    PkCmdDbLock(*m_connection, this, realPath);
     const bool closed = PkDatabase::Close();
     if (closed) {
         RemoveLockFile();
-        PkCmdDbSetflags(m_connection, 0);
+        PkCmdDbSetflags(*m_connection, 0);
         SetFlag(kLockFile, false);
     }
-    PkCmdDbUnlock(m_connection, realPath, false);
+    PkCmdDbUnlock(*m_connection, realPath, false);
     Disconnect(0);
     return closed;
 }
@@ -217,12 +217,12 @@ bool PkExtDatabaseInst::Close()
 void PkExtDatabaseInst::Disconnect(std::int32_t code)
 {
     if (!IsLost())
-        PkCmdDbUnregist(m_connection, nullptr, true);
+        PkCmdDbUnregist(*m_connection, nullptr, true);
     m_heartbeat.Stop();
     m_slot->SetTarget(nullptr);
     m_file.reset();   // "exit", then the connection is shut and closed
     m_auth.reset();
-    m_connection.Close();
+    m_connection->Close();
     if (code != 0)
         PkSetLastError(code);
 }
@@ -231,7 +231,7 @@ bool PkExtDatabaseInst::Save(bool checkDiskLimit)
 {
     if (!checkDiskLimit)
         return true;
-    const std::int32_t refused = DiskLimitError(m_connection, m_path.Text());
+    const std::int32_t refused = DiskLimitError(*m_connection, m_path.Text());
     if (refused != 0)
         PkSetLastError(refused);
     return refused == 0;
@@ -281,44 +281,44 @@ bool PkExtDatabaseInst::CanShare(bool write)
     if (!write || !AllUsersReadOnly())
         return true;
     const std::string realPath = m_realPath.Text();
-    PkCmdDbLock(m_connection, this, realPath);
+    PkCmdDbLock(*m_connection, this, realPath);
     const bool writable = File()->Open(realPath.c_str(), kPkOpenExisting, kPermission);
     if (!writable)
         File()->Open(realPath.c_str(), kPkOpenReadOnly, kPermission);
-    PkCmdDbUnlock(m_connection, realPath, false);
+    PkCmdDbUnlock(*m_connection, realPath, false);
     return writable;
 }
 
 bool PkExtDatabaseInst::CreateLockFile()
 {
-    return HasFlag(kLockFile) && PkCmdUtlLockfileCreate(m_connection, PkLockFileName(m_path.Text()));
+    return HasFlag(kLockFile) && PkCmdUtlLockfileCreate(*m_connection, PkLockFileName(m_path.Text()));
 }
 
 bool PkExtDatabaseInst::RemoveLockFile()
 {
-    return HasFlag(kLockFile) && PkCmdUtlLockfileDestroy(m_connection, PkLockFileName(m_path.Text()));
+    return HasFlag(kLockFile) && PkCmdUtlLockfileDestroy(*m_connection, PkLockFileName(m_path.Text()));
 }
 
 bool PkExtDatabaseInst::TxnStep(PkTxnStep step)
 {
     const std::string realPath = m_realPath.Text();
     switch (step) {
-    case PkTxnStep::BeginWrite: return PkCmdTxnBeginWrite(m_connection, this, realPath);
-    case PkTxnStep::BeginRead: return PkCmdTxnBeginRead(m_connection, this);
-    case PkTxnStep::PreparePre: return PkCmdTxnPreparePre(m_connection, this);
-    case PkTxnStep::PreparePreForce: return PkCmdTxnPreparePreForce(m_connection, this);
-    case PkTxnStep::PreparePost: return PkCmdTxnPreparePost(m_connection, this, realPath);
-    case PkTxnStep::CommitRead: return PkCmdTxnCommitRead(m_connection);
-    case PkTxnStep::CommitWrite: return PkCmdTxnCommitWrite(m_connection);
-    case PkTxnStep::AbortRead: return PkCmdTxnAbortRead(m_connection);
-    case PkTxnStep::Rollback: return PkCmdTxnRollback(m_connection, this, realPath);
+    case PkTxnStep::BeginWrite: return PkCmdTxnBeginWrite(*m_connection, this, realPath);
+    case PkTxnStep::BeginRead: return PkCmdTxnBeginRead(*m_connection, this);
+    case PkTxnStep::PreparePre: return PkCmdTxnPreparePre(*m_connection, this);
+    case PkTxnStep::PreparePreForce: return PkCmdTxnPreparePreForce(*m_connection, this);
+    case PkTxnStep::PreparePost: return PkCmdTxnPreparePost(*m_connection, this, realPath);
+    case PkTxnStep::CommitRead: return PkCmdTxnCommitRead(*m_connection);
+    case PkTxnStep::CommitWrite: return PkCmdTxnCommitWrite(*m_connection);
+    case PkTxnStep::AbortRead: return PkCmdTxnAbortRead(*m_connection);
+    case PkTxnStep::Rollback: return PkCmdTxnRollback(*m_connection, this, realPath);
     }
     return false;
 }
 
-void PkExtDatabaseInst::ListUpdate(int page, int block) { PkCmdDbListUpdate(m_connection, page, block); }
+void PkExtDatabaseInst::ListUpdate(int page, int block) { PkCmdDbListUpdate(*m_connection, page, block); }
 
 bool PkExtDatabaseInst::GetUpdateList(int page, std::uint8_t changed[PkRodPage::kBlockCount])
 {
-    return PkCmdDbGetUlist(m_connection, page, changed);
+    return PkCmdDbGetUlist(*m_connection, page, changed);
 }

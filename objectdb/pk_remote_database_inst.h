@@ -52,7 +52,7 @@ public:
     const std::string& HostName() const { return m_hostName; }
     const std::string& HostFile() const { return m_hostFile; }
     std::uint32_t ServerAddress() const { return m_serverAddress; }
-    PkExtSockClient& Connection() { return m_connection; }
+    PkExtSockClient& Connection() { return *m_connection; }
     bool IsHeartbeatRunning() const { return m_heartbeat.IsRunning(); }
     bool IsDirect() const { return dynamic_cast<PkExtDirectFile*>(m_file.get()) != nullptr; }
 
@@ -79,7 +79,7 @@ private:
         Disconnect(code);
         return false;
     }
-    bool IsLost() const { return !m_connection.IsConnected() || m_connection.IsBroken(); }
+    bool IsLost() const { return !m_connection->IsConnected() || m_connection->IsBroken(); }
     // The disk-limit answer as a last error: 0 when accepted.
     static std::int32_t DiskLimitError(PkExtSockClient& connection, const std::string& path);
     // Whether a path is in use on the server: `flagBit` of its flag word, or a lock or save (and, when
@@ -91,7 +91,9 @@ private:
     std::string m_hostName;
     std::string m_hostFile;
     std::uint32_t m_serverAddress = 0;
-    PkExtSockClient m_connection;
+    // The connection: replaced whole when the database moves to another server (SaveAs), its files and
+    // remembered credentials going with it.
+    std::unique_ptr<PkExtSockClient> m_connection = std::make_unique<PkExtSockClient>();
     std::unique_ptr<PkExtAuthClient> m_auth;
     std::unique_ptr<PkExtRemoteFile> m_file;   // the current file; the store reads through m_slot
     PkExtFileSlot* m_slot;

@@ -344,6 +344,42 @@ TEST_F(RemoteTest, SaveAsMovesTheDatabaseAndSaveToLeavesACopy)
     ExpectNothingLeft();
 }
 
+// Issue 13: a SaveAs failing part way answers false with the error set and leaves the database whole where
+// it was: still open on its own path, its changes committing there, and nothing of the target registered.
+TEST_F(RemoteTest, SaveAsFailingPartWayLeavesTheDatabaseWhereItWas)
+{
+    const std::vector<std::int32_t> ids = Build("board.pcb", 20);
+    auto database = Remote();
+    ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), true, 0));
+    PkDatabaseInst* instance = database->Instance();
+    struct Case {
+        std::string command;   // refused with the reply
+        const char* reply;
+        int occurrence;
+    };
+    // The copy's first block, the open of the finished copy as the database's file, the lock file there.
+    for (const Case& c : {Case{"db-write", "-6", 1}, Case{"db-open " + File("moved.pcb"), "-6", 2},
+                          Case{"utl-lockfile create", "-4", 1}}) {
+        SCOPED_TRACE(c.command);
+        m_server.ScriptFault(c.command, TstDataServer::Fault::kReply, c.reply, c.occurrence);
+        PkSetLastError(0);
+        EXPECT_FALSE(instance->SaveAs(RemotePath("moved.pcb").c_str(), true));
+        EXPECT_NE(PkGetLastError(), 0);
+        EXPECT_EQ(std::string(instance->RealPath().Text()), File("board.pcb"));
+        EXPECT_EQ(m_server.RegistrationCount(), 1);   // this database's own
+        ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+        RecordOf(*instance, ids[3])->SetValue(333);
+        ASSERT_TRUE(PkTxnCommit());
+        EXPECT_EQ(RecordOf(*instance, ids[19])->Value(), 19);
+    }
+    EXPECT_TRUE(database->Close(true));
+    ExpectNothingLeft();
+    PkDatabase reopened(m_classes);
+    ASSERT_TRUE(reopened.Open(File("board.pcb").c_str(), PkDatabase::kReadOnly, 0600, false));
+    EXPECT_EQ(RecordOf(reopened, ids[3])->Value(), 333);
+    reopened.Close();
+}
+
 TEST_F(RemoteTest, ServerOnThisHostIsReadThroughADirectFile)
 {
     char host[256];
