@@ -248,22 +248,24 @@ TEST_F(RemoteTest, HeartbeatGoesOutAfterTheIdleTimeAndTheDatabaseStaysSound)
     PkSetHeartbeatPoll(10ms);
     auto database = Remote();
     ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), true, 0));
-    const auto opened = std::chrono::steady_clock::now();
-    EXPECT_TRUE(m_server.WaitForText("db-heartbeat", 3s));
-    EXPECT_GE(std::chrono::steady_clock::now() - opened, 250ms);
+    ASSERT_TRUE(m_server.WaitForText("db-heartbeat", 30s));
+    // The heartbeat came after the idle time without traffic: the server saw nothing for that long.
+    const std::vector<TstDataServer::Entry> transcript = m_server.Transcript();
+    const auto beat = std::find_if(transcript.begin(), transcript.end(),
+                                   [](const TstDataServer::Entry& e) { return e.text == "db-heartbeat"; });
+    ASSERT_NE(beat, transcript.begin());
+    EXPECT_GE(beat->at - std::prev(beat)->at, 300ms);
 
     PkDatabaseInst* instance = database->Instance();
     ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
     for (std::size_t i = 0; i < ids.size(); ++i)
         RecordOf(*instance, ids[i])->SetValue(int(i) * 3);
     ASSERT_TRUE(PkTxnCommit());
-    std::this_thread::sleep_for(400ms);   // another heartbeat between the commit and the reread
-    instance->Refresh(false);            // every page read again
+    ASSERT_TRUE(m_server.WaitForText("db-heartbeat", 30s, 2));   // another between the commit and the reread
+    instance->Refresh(false);                                    // every page read again
     for (std::size_t i = 0; i < ids.size(); ++i)
         ASSERT_EQ(RecordOf(*instance, ids[i])->Value(), int(i) * 3);
     EXPECT_TRUE(database->Close(true));
-    const std::vector<std::string> texts = m_server.Texts();
-    EXPECT_GE(std::count(texts.begin(), texts.end(), "db-heartbeat"), 2);
     ExpectNothingLeft();
 }
 

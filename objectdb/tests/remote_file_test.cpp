@@ -194,26 +194,29 @@ TEST_F(RemoteFileTest, HeartbeatGoesOutOnlyUnderTheConnectionsLock)
     {
         auto hold = m_connection.Hold();   // a caller in the middle of an exchange
         heartbeat.Start(m_connection);
-        std::this_thread::sleep_for(100ms);
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (heartbeat.BusyPolls() < 5 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_GE(heartbeat.BusyPolls(), 5);   // due five times, and held back each time
         const std::vector<std::string> texts = m_server.Texts();
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "db-heartbeat"), 0);
     }
-    EXPECT_TRUE(m_server.WaitForText("db-heartbeat", 2s));
+    EXPECT_TRUE(m_server.WaitForText("db-heartbeat", 30s));
 
     // Heartbeats between the exchanges of a busy caller leave every block intact.
     std::vector<std::uint8_t> out(8192);
     std::vector<std::uint8_t> in(8192);
-    for (int i = 0; i < 300; ++i) {
-        std::fill(out.begin(), out.end(), std::uint8_t(i));
-        const std::int64_t at = 8192 * (i % 4);
-        ASSERT_TRUE(file.Write(at, out.data(), out.size())) << i;
-        ASSERT_TRUE(file.Read(at, in.data(), in.size())) << i;
-        ASSERT_EQ(in, out) << i;
-        std::this_thread::sleep_for(200us);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    int exchanges = 0;
+    for (; exchanges < 20 || !m_server.WaitForText("db-heartbeat", 0ms, 10); ++exchanges) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "ten heartbeats did not come";
+        std::fill(out.begin(), out.end(), std::uint8_t(exchanges));
+        const std::int64_t at = 8192 * (exchanges % 4);
+        ASSERT_TRUE(file.Write(at, out.data(), out.size())) << exchanges;
+        ASSERT_TRUE(file.Read(at, in.data(), in.size())) << exchanges;
+        ASSERT_EQ(in, out) << exchanges;
     }
     heartbeat.Stop();
     EXPECT_EQ(PkExtHeartbeat::RunningCount(), 0);
-    const std::vector<std::string> texts = m_server.Texts();
-    EXPECT_GT(std::count(texts.begin(), texts.end(), "db-heartbeat"), 10);
     EXPECT_TRUE(file.Close());
 }

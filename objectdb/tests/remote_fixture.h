@@ -105,7 +105,7 @@ protected:
     // Nothing of a failed or closed remote database may stay behind: no connection, registration or thread.
     void ExpectNothingLeft()
     {
-        EXPECT_TRUE(m_server.WaitUntilIdle(5s));
+        EXPECT_TRUE(m_server.WaitUntilIdle(30s));
         EXPECT_EQ(m_server.RegistrationCount(), 0);
         EXPECT_EQ(PkExtHeartbeat::RunningCount(), 0);
         EXPECT_EQ(OpenDatabaseCount(), 0);

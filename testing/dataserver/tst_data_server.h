@@ -35,6 +35,7 @@ public:
     struct Entry {
         int connection;   // numbered from 1 in order of accept
         std::string text;
+        std::chrono::steady_clock::time_point at;   // when it arrived
     };
     // The client record of a connection.
     struct Client {
@@ -79,8 +80,9 @@ public:
     int ConnectionCount() const;
     // Registrations ("db-regist" less "db-unregist"/"db-unregistall") still held, over all paths.
     int RegistrationCount() const;
-    // Waits until a client sent a frame with exactly this text; false when the time ran out.
-    bool WaitForText(const std::string& text, std::chrono::milliseconds limit) const;
+    // Waits until clients sent `count` frames (default one) with exactly this text; false when the time ran
+    // out. Tests wait on the condition with a generous limit, never sleep and hope.
+    bool WaitForText(const std::string& text, std::chrono::milliseconds limit, int count = 1) const;
     // Waits until every connection has ended; false when the time ran out.
     bool WaitUntilIdle(std::chrono::milliseconds limit) const;
     const std::string& Root() const { return m_root; }

@@ -84,7 +84,7 @@ TEST_F(RemoteLayoutTest, WritingCloseStampsTheStatusOfEveryKind)
             EXPECT_EQ(database->AccessMode(), 2);
             EXPECT_EQ(library ? database->LibraryClose(true, 4242) : database->Close(true, 4242), 1) << kind;
         }
-        ASSERT_TRUE(m_server.WaitUntilIdle(5s));
+        ASSERT_TRUE(m_server.WaitUntilIdle(30s));
         PkDatabase reopened(m_classes);
         ASSERT_TRUE(reopened.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
         auto* status = dynamic_cast<KlayDBStatus*>(KlayFindRootObject(&reopened, KlayRootStatus));
@@ -139,7 +139,7 @@ TEST_F(RemoteLayoutTest, RefusedTransactionFailsTheWritingCloseAndLeavesItOpen)
         EXPECT_EQ(PkTxnDepth(), 0);
         EXPECT_EQ(database->CloseWithoutSave(), 1);
         EXPECT_FALSE(database->IsOpened());
-        ASSERT_TRUE(m_server.WaitUntilIdle(5s));
+        ASSERT_TRUE(m_server.WaitUntilIdle(30s));
         if (std::string(command) != "txn-prepare post") {
             EXPECT_EQ(TstReadFile(path), before);   // nothing was written
         }
