@@ -98,7 +98,7 @@ bool PkExtDatabaseInst::ConnectAndRegister(const char* path)
         return false;
     m_file = std::move(made.file);
     m_auth = std::move(made.auth);
-    m_serverAddress = made.address;
+    SetServerAddress(made.address);
     m_slot->SetTarget(m_file.get());
     m_name.AssignText(path);
     std::string serverPath = parsed.pathName.Text();
@@ -124,6 +124,13 @@ bool PkExtDatabaseInst::ConnectAndRegister(const char* path)
     return true;
 }
 
+void PkExtDatabaseInst::SetServerAddress(std::uint32_t address)
+{
+    m_serverAddress = address;
+    if ((m_extFlags & kDirectAllowed) && LocalHostAddress())
+        m_extFlags = *LocalHostAddress() != address ? (m_extFlags | kServerElsewhere) : (m_extFlags & ~kServerElsewhere);
+}
+
 std::int32_t PkExtDatabaseInst::DiskLimitError(PkExtSockClient& connection, const std::string& path)
 {
     const std::optional<std::int32_t> answer = PkCmdUtlDisklimit(connection, path);
@@ -138,7 +145,7 @@ std::int32_t PkExtDatabaseInst::DiskLimitError(PkExtSockClient& connection, cons
 }
 
 std::optional<bool> PkExtDatabaseInst::IsBusy(PkExtSockClient& connection, const std::string& path, int flagBit,
-                                              bool backup)
+                                              bool backup, int fileMode)
 {
     if (flagBit >= 0) {
         const std::optional<std::uint32_t> flags = PkCmdDbGetflags(connection, path.c_str());
@@ -150,7 +157,7 @@ std::optional<bool> PkExtDatabaseInst::IsBusy(PkExtSockClient& connection, const
     const std::string sides[] = {PkLockFileName(path.c_str()), PkSaveFileName(path.c_str()),
                                  PkBackupFileName(path.c_str())};
     for (int i = 0; i < (backup ? 3 : 2); ++i) {
-        const std::optional<std::int32_t> access = PkCmdUtlAccess(connection, sides[i], 0);
+        const std::optional<std::int32_t> access = PkCmdUtlAccess(connection, sides[i], 0, fileMode);
         if (!access)
             return std::nullopt;
         if (*access == 0)
@@ -168,11 +175,12 @@ bool PkExtDatabaseInst::Open(const char* path, bool write, int openMode)
     if (!ConnectAndRegister(path))
         return false;
     const std::string serverPath = m_path.Text();
-    const std::optional<std::int32_t> access = PkCmdUtlAccess(*m_connection, serverPath, 0);
+    const std::optional<std::int32_t> access = PkCmdUtlAccess(*m_connection, serverPath, 0, m_file->Mode());
     if (!access || *access != 0)
         return Abandon(access ? kPkErrNotFound : kPkErrConnectionRefused);
     m_realPath.AssignText(serverPath.c_str());
-    const std::optional<bool> busy = IsBusy(*m_connection, serverPath, int(write) + openMode + (openMode & 1), write);
+    const std::optional<bool> busy =
+        IsBusy(*m_connection, serverPath, int(write) + openMode + (openMode & 1), write, m_file->Mode());
     if (!busy || *busy)
         return Abandon(busy ? kPkErrBusy : kPkErrConnectionRefused);
     if (!PkDatabase::Open(serverPath.c_str(), write ? kReadWrite : kReadOnly, kPermission, false)) {
@@ -207,6 +215,7 @@ bool PkExtDatabaseInst::Close()
     if (closed) {
         RemoveLockFile();
         PkCmdDbSetflags(*m_connection, 0);
+        EndWorkingCopy();
         SetFlag(kLockFile, false);
     }
     PkCmdDbUnlock(*m_connection, realPath, false);
@@ -229,12 +238,37 @@ void PkExtDatabaseInst::Disconnect(std::int32_t code)
 
 bool PkExtDatabaseInst::Save(bool checkDiskLimit)
 {
-    if (!checkDiskLimit)
+    if (checkDiskLimit) {
+        if (const std::int32_t refused = DiskLimitError(*m_connection, m_path.Text())) {
+            PkSetLastError(refused);
+            return false;
+        }
+    }
+    m_extFlags &= ~kWorkingCopyChanged;
+    if (!HasWorkingCopy())
         return true;
-    const std::int32_t refused = DiskLimitError(*m_connection, m_path.Text());
-    if (refused != 0)
-        PkSetLastError(refused);
-    return refused == 0;
+    PkSendCommand(*m_connection, 0, "db-save");
+    return PkCmdUtlCopy(*m_connection, m_realPath.Text(), PkBackupFileName(m_realPath.Text()), true);
+}
+
+bool PkExtDatabaseInst::KeepBackup()
+{
+    if (!IsOpen() || !PkCmdUtlCopy(*m_connection, m_realPath.Text(), PkBackupFileName(m_realPath.Text()), true))
+        return false;
+    m_extFlags = (m_extFlags | kWorkingCopy) & ~kWorkingCopyChanged;
+    return true;
+}
+
+void PkExtDatabaseInst::EndWorkingCopy()
+{
+    if (!HasWorkingCopy())
+        return;
+    const std::string backup = PkBackupFileName(m_realPath.Text());
+    if (GetKeepFlag() || !IsWorkingCopyChanged())
+        PkCmdUtlUnlink(*m_connection, backup, true);
+    else
+        PkCmdUtlRename(*m_connection, backup, m_realPath.Text());
+    m_extFlags &= ~(kWorkingCopy | kWorkingCopyChanged);
 }
 
 void PkExtDatabaseInst::Refresh(bool localOnly)
@@ -307,9 +341,15 @@ bool PkExtDatabaseInst::TxnStep(PkTxnStep step)
     case PkTxnStep::BeginRead: return PkCmdTxnBeginRead(*m_connection, this);
     case PkTxnStep::PreparePre: return PkCmdTxnPreparePre(*m_connection, this);
     case PkTxnStep::PreparePreForce: return PkCmdTxnPreparePreForce(*m_connection, this);
-    case PkTxnStep::PreparePost: return PkCmdTxnPreparePost(*m_connection, this, realPath);
+    case PkTxnStep::PreparePost:
+        if (!AllUsersReadOnly())
+            m_extFlags |= kWorkingCopyChanged;   // the commit step has just written the file
+        return PkCmdTxnPreparePost(*m_connection, this, realPath);
     case PkTxnStep::CommitRead: return PkCmdTxnCommitRead(*m_connection);
-    case PkTxnStep::CommitWrite: return PkCmdTxnCommitWrite(*m_connection);
+    case PkTxnStep::CommitWrite: {
+        const bool synced = !m_file || m_file->Fsync();   // a direct file reaches the disk before the commit
+        return PkCmdTxnCommitWrite(*m_connection) && synced;
+    }
     case PkTxnStep::AbortRead: return PkCmdTxnAbortRead(*m_connection);
     case PkTxnStep::Rollback: return PkCmdTxnRollback(*m_connection, this, realPath);
     }

@@ -70,7 +70,8 @@ bool PkExtDatabaseInst::CopyTo(const std::string& targetText, bool overwrite, bo
     const std::optional<std::int32_t> users = PkCmdUtlRefcnt(*second, targetPath);
     if (!users || *users != 1)
         return fail(users ? kPkErrInUse : kPkErrConnectionRefused);
-    const std::optional<bool> busy = IsBusy(*second, targetPath, moveThere ? kTargetFlagBit : -1, true);
+    const std::optional<bool> busy =
+        IsBusy(*second, targetPath, moveThere ? kTargetFlagBit : -1, true, other.file->Mode());
     if (!busy || *busy)
         return fail(busy ? kPkErrBusy : kPkErrConnectionRefused);
     if (!other.file->Open(targetPath.c_str(), overwrite ? kPkOpenCreateReplace : kPkOpenCreateNew, kPermission))
@@ -110,7 +111,7 @@ bool PkExtDatabaseInst::CopyTo(const std::string& targetText, bool overwrite, bo
     m_connection->Close();
     m_connection = std::move(second);
     m_file = std::move(other.file);
-    m_serverAddress = other.address;
+    SetServerAddress(other.address);
     m_hostName = targetHost;
     m_slot->SetTarget(m_file.get());
     m_heartbeat.Start(*m_connection);

@@ -170,7 +170,9 @@ TEST_F(AuthTest, NtlmTokensGoThroughGssapi)
         GTEST_SKIP() << "no NTLM mechanism for GSSAPI (gss-ntlmssp) on this host";
     }
     EXPECT_EQ(client.MaxToken(), 2888u);
+    EXPECT_EQ(client.GetAuthType(), "");   // nothing negotiated yet
     EXPECT_EQ(client.Acquire("TESTDOM\\alice", "secret"), kPkAuthSuccess);
+    EXPECT_EQ(client.GetAuthType(), "NTLM");
     EXPECT_EQ(Exchange(number), (std::vector<std::string>{"authentication acquire", "+ok", "+ok", "+ok"}));
     EXPECT_EQ(client.Acquire("TESTDOM\\alice", "wrong"), kPkAuthDenied);
     EXPECT_EQ(client.Acquire(nullptr, nullptr), kPkAuthSuccess);   // the process's own credentials

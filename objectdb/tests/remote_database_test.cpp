@@ -382,6 +382,74 @@ TEST_F(RemoteTest, SaveAsFailingPartWayLeavesTheDatabaseWhereItWas)
     reopened.Close();
 }
 
+// A working copy: the file's backup is taken on the server; a close that keeps the changes removes it, one
+// that does not puts it back in the file's place; a save takes the backup again.
+TEST_F(RemoteTest, WorkingCopyIsKeptOrPutBack)
+{
+    const std::vector<std::int32_t> ids = Build("board.pcb", 10);
+    const std::string path = File("board.pcb");
+    const std::string backup = PkBackupFileName(path.c_str());
+    const std::vector<std::uint8_t> original = Bytes(path);
+    struct Case {
+        const char* what;
+        bool save;    // Save before the close
+        bool keep;    // the close keeps the changes (a writing user's close)
+        bool changed; // the file keeps the change
+    } cases[] = {
+        {"not kept", false, false, false},
+        {"saved", true, false, true},
+        {"kept", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Bytes(path), original);
+        auto database = Remote();
+        ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), true, 0));
+        auto* instance = dynamic_cast<PkExtDatabaseInst*>(database->Instance());
+        ASSERT_TRUE(instance->KeepBackup());
+        EXPECT_EQ(Bytes(backup), original);
+        ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+        RecordOf(*instance, ids[4])->SetValue(44);
+        ASSERT_TRUE(PkTxnCommit());
+        EXPECT_TRUE(instance->IsWorkingCopyChanged());
+        m_server.ClearTranscript();
+        if (c.save) {
+            ASSERT_TRUE(instance->Save(false));
+            EXPECT_FALSE(instance->IsWorkingCopyChanged());
+        }
+        EXPECT_TRUE(database->Close(c.keep));
+        ExpectNothingLeft();
+        EXPECT_NE(::access(backup.c_str(), F_OK), 0);
+        const std::vector<std::string> texts = m_server.Texts();
+        const std::string ending = c.changed ? "utl-unlink " + backup + " force" : "utl-rename " + backup + " " + path;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), ending), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "print 0 db-save") != texts.end(), c.save);
+        EXPECT_EQ(Bytes(path) != original, c.changed);
+        if (c.changed) {
+            PkDatabase reopened(m_classes);
+            ASSERT_TRUE(reopened.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+            EXPECT_EQ(RecordOf(reopened, ids[4])->Value(), 44);
+            reopened.Close();
+            Build("board.pcb", 10);   // the next case starts from the original again
+        }
+    }
+}
+
+// The instance knows whether its server runs on another host when it may read the file directly.
+TEST_F(RemoteTest, ServerHostIsKnownWhenDirectAccessIsAllowed)
+{
+    Build("board.pcb", 3);
+    for (const bool direct : {false, true}) {
+        auto database = Remote();
+        database->SetFlag(PkExtDatabase::kDirectAccess, direct);
+        ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), false, 0));
+        auto* instance = dynamic_cast<PkExtDatabaseInst*>(database->Instance());
+        EXPECT_EQ(instance->ServerOnAnotherHost(), direct && !instance->IsDirect());
+        EXPECT_TRUE(database->Close(false));
+    }
+    ExpectNothingLeft();
+}
+
 TEST_F(RemoteTest, ServerOnThisHostIsReadThroughADirectFile)
 {
     char host[256];

@@ -117,6 +117,77 @@ TEST_F(RemoteFileTest, DirectFileAnnouncesItsOpensAndReadsLocally)
     EXPECT_EQ(file.LastError(), kPkErrNotFound);
     EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"print 0 db-open " + path, "print 0 db-close",
                                                           "print 0 db-close", "print 0 db-open " + File("missing.bin")}));
+
+    // Announce mode: the open goes under the direct name, then under the path, both marked "[C]".
+    m_server.ClearTranscript();
+    file.SetMode(kPkFileModeAnnounce);
+    file.SetDirectName("//here/data.bin");
+    ASSERT_TRUE(file.Open(path.c_str(), kPkOpenExisting, 0666));
+    EXPECT_TRUE(file.Fsync());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"print 0 db-open //here/data.bin [C]",
+                                                          "print 5 db-open " + path + " [C]", "print 0 db-close"}));
+}
+
+// In announce mode, with a package other than NTLM, "utl-access" must agree with the same test on this host:
+// it is asked again (OV_ACCESS_FREQ times, OV_ACCESS_DELAY apart) and this host's answer stands at the end.
+TEST_F(RemoteFileTest, AccessTestOfAnnounceModeIsCheckedHere)
+{
+    const std::string path = MakeFile("data.bin", 10);
+    struct Case {
+        const char* package;   // OV_AUTH_TYPE
+        const char* attempts;  // OV_ACCESS_FREQ
+        int fileMode;
+        const char* serverSays;   // scripted for every "utl-access"; null: the server's own answer
+        std::int32_t answer;
+        int requests;
+    } cases[] = {
+        {"Kerberos", "3", kPkFileModeAnnounce, "-1", 0, 3},        // the server disagrees: asked three times
+        {"Kerberos", "3", kPkFileModeAnnounce, nullptr, 0, 1},     // it agrees at once
+        {"Kerberos", "0", kPkFileModeAnnounce, "-1", 0, 0},        // no attempt allowed: 0, nothing asked
+        {nullptr, "3", kPkFileModeAnnounce, "-1", -1, 1},          // NTLM: the server's answer alone
+        {"Kerberos", "3", kPkFileModeNormal, "-1", -1, 1},         // normal mode: likewise
+    };
+    ::setenv("OV_ACCESS_DELAY", "1", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package ? c.package : "NTLM") + " " + c.attempts + " " + std::to_string(c.fileMode));
+        if (c.package)
+            ::setenv("OV_AUTH_TYPE", c.package, 1);
+        else
+            ::unsetenv("OV_AUTH_TYPE");
+        ::setenv("OV_ACCESS_FREQ", c.attempts, 1);
+        PkReadAccessRetry();
+        m_server.ClearTranscript();
+        if (c.serverSays)
+            m_server.ScriptFault("utl-access", TstDataServer::Fault::kReply, c.serverSays, 0);
+        EXPECT_EQ(PkCmdUtlAccess(m_connection, path, 0, c.fileMode), c.answer);
+        EXPECT_EQ(int(m_server.Texts().size()), c.requests);
+        m_server.ClearScripts();
+    }
+    for (const char* name : {"OV_ACCESS_DELAY", "OV_ACCESS_FREQ", "OV_AUTH_TYPE"})
+        ::unsetenv(name);
+    PkReadAccessRetry();
+}
+
+// The working-copy commands, each with its reply: "+" succeeds, a "-" reply sets the last error.
+TEST_F(RemoteFileTest, WorkingCopyCommands)
+{
+    const std::string path = MakeFile("data.bin", 100);
+    const std::string copy = File("copy.bin");
+    const std::string moved = File("moved.bin");
+    EXPECT_TRUE(PkCmdUtlCopy(m_connection, path, copy, false));
+    EXPECT_EQ(TstReadFile(copy), TstReadFile(path));
+    EXPECT_FALSE(PkCmdUtlCopy(m_connection, path, copy, false));   // exists, not replaced
+    EXPECT_EQ(PkGetLastError(), kPkErrExists);
+    EXPECT_TRUE(PkCmdUtlCopy(m_connection, path, copy, true));
+    EXPECT_TRUE(PkCmdUtlRename(m_connection, copy, moved));
+    EXPECT_TRUE(PkCmdUtlUnlink(m_connection, moved, true));
+    EXPECT_FALSE(PkCmdUtlUnlink(m_connection, moved, false));
+    EXPECT_EQ(PkGetLastError(), kPkErrNotFound);
+    EXPECT_EQ(m_server.Texts(),
+              (std::vector<std::string>{"utl-copy " + path + " " + copy + " 0", "utl-copy " + path + " " + copy + " 0",
+                                        "utl-copy " + path + " " + copy + " 1", "utl-rename " + copy + " " + moved,
+                                        "utl-unlink " + moved + " force", "utl-unlink " + moved}));
 }
 
 TEST_F(RemoteFileTest, CommandRepliesAreTakenAsEachCommandSays)

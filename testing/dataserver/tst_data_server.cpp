@@ -68,6 +68,12 @@ void TstDataServer::AcceptLoop()
     }
 }
 
+void TstDataServer::ClearScripts()
+{
+    std::lock_guard lock(m_mutex);
+    m_scripts.clear();
+}
+
 void TstDataServer::Record(int connection, const std::string& text)
 {
     std::lock_guard lock(m_mutex);

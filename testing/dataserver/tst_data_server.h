@@ -58,6 +58,8 @@ public:
     // (counted over all connections from the time it is scripted; 0: every such command).
     void ScriptFault(const std::string& prefix, Fault fault, const std::string& reply = "", int occurrence = 1);
     void ScriptNotices(const std::string& prefix, const std::vector<std::string>& notices, int occurrence = 1);
+    // Drops every script not used up yet (those that apply to every command included).
+    void ClearScripts();
     void SetVersionReply(const std::string& reply);
     // "unix" (default) or "windows NTLM".
     void SetKind(const std::string& kind);
