@@ -1,6 +1,7 @@
 // Loading and storing objects through their directory entries. An object image is its object word (class
 // identifier in bits 0-18, format version in bits 19-31) followed by the fields its class writes.
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_counter_tree.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_object.h"
@@ -65,6 +66,8 @@ void PkDatabase::StoreObject(PkRodEntry* entry)
         PkRaise(kPkFaultClassId, PkFaultSite{-1, entry->Id()}, "the class of the object is not registered");
     descriptor->WriteObject(object, archive);
     archive.Flush();
+    if (PkCounterTree* counters = PkGetDatabaseTable().counters)
+        counters->Count(classId);
     entry->position = archive.ImagePosition() << 1;
 }
 

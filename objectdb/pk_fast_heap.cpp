@@ -2,6 +2,7 @@
 #include "objectdb/pk_fast_heap.h"
 
 #include "objectdb/pk_asan.h"
+#include "objectdb/pk_trace.h"
 
 #include <bit>
 #include <cstring>
@@ -28,6 +29,7 @@ std::size_t PkFastHeap::ClassSize(int sizeClass) { return kClassSizes[sizeClass]
 
 void* PkFastHeap::Alloc(std::size_t bytes)
 {
+    PK_TRACE(kPkTraceHeap, "PkFastHeap::Alloc %p %zu", static_cast<void*>(this), bytes);
     if (bytes == 0)
         return nullptr;
     const int c = CalcFlagFactor(bytes);
@@ -58,6 +60,7 @@ void* PkFastHeap::Alloc(std::size_t bytes)
 
 void PkFastHeap::Free(void* block)
 {
+    PK_TRACE(kPkTraceHeap, "PkFastHeap::Free %p %p", static_cast<void*>(this), block);
     if (!block)
         return;
     PkPageInfo* info = FindPageInfo(block);
