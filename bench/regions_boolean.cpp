@@ -104,9 +104,8 @@ void BM_UnionEngine(benchmark::State& state)
         for (const Path& p : shapes)
             region.positive.Append(LoopOf(p, true));
         region.Prepare();
-        Kg3Region* result = Kg3RegionUnion(region, 1, 0);
-        benchmark::DoNotOptimize(result);
-        delete result;
+        std::unique_ptr<Kg3Region> result = Kg3RegionUnion(region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse);
+        benchmark::DoNotOptimize(result.get());
     }
 }
 
@@ -131,9 +130,8 @@ void BM_OffsetEngineParallel(benchmark::State& state)
     options.distance = kOffsetDistance;
     for (auto _ : state) {
         Kg3CurveList* loop = LoopOf(outline, true);
-        Kg3Region* result = Kg3OffsetLoopPositiveOther(options, *loop);
-        benchmark::DoNotOptimize(result);
-        delete result;
+        std::unique_ptr<Kg3Region> result = Kg3OffsetLoopPositiveOther(options, *loop);
+        benchmark::DoNotOptimize(result.get());
         loop->Clear();
         delete loop;
     }
@@ -146,9 +144,8 @@ void BM_OffsetEngineBorders(benchmark::State& state)
     options.distance = kOffsetDistance;
     for (auto _ : state) {
         Kg3CurveList* loop = LoopOf(outline, true);
-        Kg3Region* result = Kg3BorderGrow(options, loop);
-        benchmark::DoNotOptimize(result);
-        delete result;
+        std::unique_ptr<Kg3Region> result = Kg3BorderGrow(options, loop);
+        benchmark::DoNotOptimize(result.get());
         loop->Clear();
         delete loop;
     }

@@ -60,7 +60,6 @@ int KpatCompareSecondInt(const void* a, const void* b)
 
 int KpatTangentElements(const KpatPolygon& polygon, Kg3CurveList& list, int, int number)
 {
-    constexpr int kMonotonePieces = 1;
     int appended = 0;
     bool atFirst = true, firstIsLine = false;
     KgeoLine first;
@@ -75,15 +74,15 @@ int KpatTangentElements(const KpatPolygon& polygon, Kg3CurveList& list, int, int
         KgeoArc corner;
         // A rounded corner's arc is cut into monotone pieces like any other arc.
         if (element.TypeCode() == KgeoTypePatTanArc && static_cast<const KpatTanArc&>(element).GetArc(corner))
-            Kg3FigureToCurvesPlain(number, corner, &run, kMonotonePieces);
+            Kg3FigureToCurvesPlain(number, corner, &run, Kg3ArcFit::kMonotonePieces);
         else
-            Kg3FigureToCurvesPlain(number, element, &run, kMonotonePieces);
+            Kg3FigureToCurvesPlain(number, element, &run, Kg3ArcFit::kMonotonePieces);
         appended += run.Count();
         list.TakeAll(&run);
     }
     if (appended == 1 && firstIsLine) {
         Kg3CurveList back;
-        Kg3FigureToCurvesPlain(number, KgeoLine(first.end, first.start), &back, kMonotonePieces);
+        Kg3FigureToCurvesPlain(number, KgeoLine(first.end, first.start), &back, Kg3ArcFit::kMonotonePieces);
         appended += back.Count();
         list.TakeAll(&back);
     }

@@ -248,13 +248,6 @@ void Kg3Arc::SplitMonotoneInto(Kg3CurveList* list) const
     }
 }
 
-Kg3CurveList* Kg3Arc::SplitMonotoneList() const
-{
-    auto* list = new Kg3CurveList;
-    SplitMonotoneInto(list);
-    return list;
-}
-
 int Kg3CrossPointsArcArc(const Kg3Arc& a, const Kg3Arc& b, KgeoPoint* p1, KgeoPoint* p2)
 {
     KgeoPoint crossings[2];

@@ -43,7 +43,6 @@ public:
     int SplitMonotone(Kg3Arc* pieces[kMaxMonotonePieces]) const;
     // The pieces appended to the list as new nodes, running the same way as this arc.
     void SplitMonotoneInto(Kg3CurveList* list) const;
-    Kg3CurveList* SplitMonotoneList() const;   // a new list of the pieces; the caller owns both
 };
 
 // Sign of (c - a) x (b - a): 1 when a, b, c turn clockwise, -1 counter-clockwise, 0 collinear. Exact.

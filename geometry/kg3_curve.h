@@ -9,6 +9,7 @@
 #include <iosfwd>
 
 #include "foundation/kgeo_point.h"
+#include "geometry/kg3_intrusive_list.h"
 #include "geometry/kgeo_box_rep.h"
 
 class Kg3Object {};
@@ -23,6 +24,7 @@ public:
     KgeoPoint start{0, 0};
     std::int32_t tag = 0;       // the engine's value, copied to the curves made from this one
     std::uint32_t flags = 0;    // bits 0 and 1: end markers; the other bits belong to the region engine
+    Kg3Link<Kg3Curve> link;     // the curve's place in its loop (a copy starts outside every loop)
 
     virtual ~Kg3Curve() = default;
     virtual int IsKind(int kind) const = 0;

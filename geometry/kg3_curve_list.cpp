@@ -4,170 +4,49 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "geometry/kg3_arc.h"
 
-Kg3CurveList::~Kg3CurveList()
+bool Kg3CurveList::IsChained() const
 {
-    Kg3CurveNode* node = front_.next;
-    while (node) {
-        Kg3CurveNode* next = node->next;
-        delete node;
-        node = next;
-    }
-}
-
-int Kg3CurveList::Count() const
-{
-    int n = 0;
-    for (Kg3CurveNode* node = front_.next; node; node = node->next)
-        ++n;
-    return n;
-}
-
-void Kg3CurveList::LinkAfter(Kg3CurveNode* before, Kg3CurveNode* node)
-{
-    node->next = before->next;
-    before->next = node;
-    if (tail_ == before)
-        tail_ = node;
-}
-
-Kg3CurveNode* Kg3CurveList::PredecessorOf(Kg3CurveNode* node)
-{
-    for (Kg3CurveNode* before = &front_; before->next; before = before->next) {
-        if (before->next == node)
-            return before;
-    }
-    return nullptr;
-}
-
-void Kg3CurveList::Append(Kg3Curve* curve)
-{
-    auto* node = new Kg3CurveNode;
-    node->curve = curve;
-    AppendNode(node);
-}
-
-void Kg3CurveList::AppendNode(Kg3CurveNode* node)
-{
-    node->next = nullptr;
-    LinkAfter(tail_, node);
-}
-
-void Kg3CurveList::PrependNode(Kg3CurveNode* node)
-{
-    LinkAfter(&front_, node);
-}
-
-void Kg3CurveList::InsertNodeBefore(Kg3CurveNode* given, Kg3CurveNode* node)
-{
-    if (!given) {
-        AppendNode(node);
-        return;
-    }
-    if (Kg3CurveNode* before = PredecessorOf(given))
-        LinkAfter(before, node);
-}
-
-void Kg3CurveList::RemoveNode(Kg3CurveNode* node)
-{
-    Kg3CurveNode* before = PredecessorOf(node);
-    if (!before)
-        return;
-    before->next = node->next;
-    if (tail_ == node)
-        tail_ = before;
-    node->next = nullptr;
-}
-
-void Kg3CurveList::DeleteItems()
-{
-    for (Kg3CurveNode* node = front_.next; node; node = node->next) {
-        delete node->curve;
-        node->curve = nullptr;
-    }
-}
-
-void Kg3CurveList::Clear()
-{
-    DeleteItems();
-    Kg3CurveNode* node = front_.next;
-    while (node) {
-        Kg3CurveNode* next = node->next;
-        delete node;
-        node = next;
-    }
-    front_.next = nullptr;
-    tail_ = &front_;
-}
-
-void Kg3CurveList::TakeAll(Kg3CurveList* other)
-{
-    if (other == this || other->IsEmpty())
-        return;
-    tail_->next = other->front_.next;
-    tail_ = other->tail_;
-    other->front_.next = nullptr;
-    other->tail_ = &other->front_;
-}
-
-int Kg3CurveList::IsChained() const
-{
-    const Kg3CurveNode* head = front_.next;
+    const Kg3Curve* head = Head();
     if (!head)
-        return 0;
-    for (const Kg3CurveNode* node = head; node->next; node = node->next) {
-        if (!(node->curve->end == node->next->curve->start))
-            return 0;
+        return false;
+    for (const Kg3Curve* c = head; c->link.next; c = c->link.next) {
+        if (!(c->end == c->link.next->start))
+            return false;
     }
-    return tail_->curve->end == head->curve->start ? 1 : 0;
+    return Tail()->end == head->start;
 }
 
 void Kg3CurveList::Reverse()
 {
-    Kg3CurveNode* reversed = nullptr;
-    Kg3CurveNode* node = front_.next;
-    Kg3CurveNode* oldHead = node;
-    while (node) {
-        Kg3CurveNode* next = node->next;
-        node->curve->Reverse();
-        node->next = reversed;
-        reversed = node;
-        node = next;
-    }
-    if (oldHead) {
-        front_.next = reversed;
-        tail_ = oldHead;
-    }
+    ReverseOrder();
+    for (Kg3Curve& c : *this)
+        c.Reverse();
 }
 
 void Kg3CurveList::SplitArcsMonotone()
 {
-    Kg3CurveNode* node = front_.next;
-    front_.next = nullptr;
-    tail_ = &front_;
-    while (node) {
-        Kg3CurveNode* next = node->next;
-        if (!node->curve->IsKind(Kg3Curve::kArcKind)) {
-            AppendNode(node);
-            node = next;
+    Kg3CurveList source;
+    source.TakeAll(this);
+    while (std::unique_ptr<Kg3Curve> c = source.PopFront()) {
+        if (!c->IsKind(Kg3Curve::kArcKind)) {
+            Append(std::move(c));
             continue;
         }
-        const auto* arc = static_cast<const Kg3Arc*>(node->curve);
+        const auto& arc = static_cast<const Kg3Arc&>(*c);
         Kg3CurveList pieces;
-        arc->SplitMonotoneInto(&pieces);
-        for (Kg3CurveNode* piece = pieces.Head(); piece; piece = piece->next) {
-            piece->curve->SetEndFlags(0);
-            piece->curve->tag = arc->tag;
+        arc.SplitMonotoneInto(&pieces);
+        for (Kg3Curve& piece : pieces) {
+            piece.SetEndFlags(0);
+            piece.tag = arc.tag;
         }
-        pieces.Head()->curve->SetEndFlags(arc->flags & 1);
-        Kg3Curve* last = pieces.LastNode()->curve;
-        last->SetEndFlags(last->EndFlags() | (arc->flags & 2));
+        pieces.Head()->SetEndFlags(arc.flags & 1);
+        Kg3Curve* last = pieces.Tail();
+        last->SetEndFlags(last->EndFlags() | (arc.flags & 2));
         TakeAll(&pieces);
-        delete arc;
-        delete node;
-        node = next;
     }
 }
 

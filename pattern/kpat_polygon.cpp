@@ -253,6 +253,14 @@ KpatPolygon& KpatPolygon::Assign(const KpatPolygon& other)
     return *this;
 }
 
+int KpatPolygon::AssignRecords(const KpatVertex* records, int count)
+{
+    flags = 0;
+    if (!store_.Assign(*this, records, count, count))
+        return KReportSevereError(KgeoStatusNoMemory);
+    return 1;
+}
+
 int KpatPolygon::Shrink()
 {
     const int count = VertexCount();

@@ -82,6 +82,10 @@ public:
     int AppendFigure(const KgeoFigure& polyline);
     int AppendPolygon(const KpatPolygon& other);
     KpatPolygon& Assign(const KpatPolygon& other);
+    // Replaces the records by a copy of `count` records in exactly `count` slots, through the figure's own
+    // Alloc (so a derived figure's heap serves them even when its constructor calls this); flags 0. 1, or
+    // 0 (772 posted) without memory.
+    int AssignRecords(const KpatVertex* records, int count);
     int Shrink();                                                // the count, 0 for none or no memory
     void FreeRecords();                                          // releases the array (capacity 0)
     KpatVertex* DetachRecords();                                 // hands the array to the caller

@@ -48,23 +48,24 @@ TEST_F(PatternTest, PointsComeInTheOrderTheArcPassesThem)
 
 TEST_F(PatternTest, RangeRecordsOfCurvesSortByTheirSecondWord)
 {
-    Kg3CurveList list;
-    Kg3Segment vertical({5, 40}, {5, 10}), slanted({30, 0}, {-20, 25});
-    list.Append(&vertical);
-    list.Append(&slanted);
+    Kg3CurveList list;   // owns its curves
+    auto* vertical = new Kg3Segment({5, 40}, {5, 10});
+    auto* slanted = new Kg3Segment({30, 0}, {-20, 25});
+    list.Append(vertical);
+    list.Append(slanted);
     KpatSegmentRange records[2];
     ASSERT_EQ(KpatBoxOfSegments(records, list, 1), 2);
     EXPECT_EQ(records[0].primaryLow, 5);
     EXPECT_EQ(records[0].primaryHigh, 5);   // a vertical segment has no x extent
     EXPECT_EQ(records[0].secondaryLow, 10);
     EXPECT_EQ(records[0].secondaryHigh, 40);
-    EXPECT_EQ(records[0].curve, &vertical);
+    EXPECT_EQ(records[0].curve, vertical);
     KpatBoxOfSegments(records, list, 0);
     EXPECT_EQ(records[1].primaryLow, 0);
     EXPECT_EQ(records[1].primaryHigh, 25);
     EXPECT_EQ(records[1].secondaryLow, -20);
     std::qsort(records, 2, sizeof(KpatSegmentRange), KpatCompareSecondInt);
-    EXPECT_EQ(records[0].curve, &slanted);
+    EXPECT_EQ(records[0].curve, slanted);
     EXPECT_EQ(KpatCompareSecondInt(&records[0], &records[0]), 0);
 }
 
@@ -84,8 +85,8 @@ TEST_F(PatternTest, PolygonOutlinesBecomeNumberedCurves)
     Kg3CurveList line;
     ASSERT_EQ(KpatTangentElements(KpatPolygon(ends, 2), line, 0, 7), 2);
     EXPECT_EQ(TaggedCurves(line, 7), 2);
-    EXPECT_EQ(line.LastNode()->curve->start, (KgeoPoint{500, 200}));
-    EXPECT_EQ(line.LastNode()->curve->end, (KgeoPoint{0, 0}));
+    EXPECT_EQ(line.Tail()->start, (KgeoPoint{500, 200}));
+    EXPECT_EQ(line.Tail()->end, (KgeoPoint{0, 0}));
     EXPECT_EQ(line.IsChained(), 1);
     line.Clear();
 

@@ -7,10 +7,9 @@
 
 namespace {
 
-// A closed polygon loop through the points; the list owns its curves (Clear in TearDown).
+// A closed polygon loop through the points; the list owns its curves.
 class Kg3LoopTest : public ::testing::Test {
 protected:
-    void TearDown() override { loop.Clear(); }
     void AddPolygon(std::initializer_list<KgeoPoint> points)
     {
         const std::vector<KgeoPoint> p(points);
@@ -22,29 +21,31 @@ protected:
 
 TEST_F(Kg3LoopTest, EmptyList)
 {
-    EXPECT_EQ(loop.LastNode(), nullptr);
+    EXPECT_EQ(loop.Tail(), nullptr);
     EXPECT_EQ(loop.IsChained(), 0);
     loop.Reverse();
     EXPECT_TRUE(loop.IsEmpty());
     EXPECT_EQ(loop.ContainsPoint({0, 0}), -1);
 }
 
-TEST_F(Kg3LoopTest, NodeMaintenance)
+// The list owns its curves: Remove and PopFront hand them back, TakeAll moves them, and each keeps the
+// head, the tail and the links consistent at both ends.
+TEST_F(Kg3LoopTest, ListMaintenance)
 {
     AddPolygon({{0, 0}, {10, 0}, {10, 10}});
-    Kg3CurveNode* first = loop.Head();
-    Kg3CurveNode* last = loop.LastNode();
-    loop.RemoveNode(last);
-    EXPECT_EQ(loop.LastNode(), first->next);
-    EXPECT_EQ(last->next, nullptr);
-    loop.PrependNode(last);
+    Kg3Curve* first = loop.Head();
+    Kg3Curve* last = loop.Tail();
+    std::unique_ptr<Kg3Curve> removed = loop.Remove(last);
+    ASSERT_EQ(removed.get(), last);
+    EXPECT_EQ(loop.Tail(), first->link.next);
+    EXPECT_EQ(last->link.next, nullptr);
+    loop.Prepend(removed.release());
     EXPECT_EQ(loop.Head(), last);
-    loop.RemoveNode(last);
-    loop.InsertNodeBefore(first->next, last);
-    EXPECT_EQ(first->next, last);
-    Kg3CurveNode stranger;
-    Kg3CurveNode unlinked;
-    loop.InsertNodeBefore(&stranger, &unlinked);   // not in the list: nothing linked
+    loop.InsertAfter(first, loop.PopFront().release());
+    EXPECT_EQ(first->link.next, last);
+    EXPECT_EQ(loop.Head(), first);
+    Kg3Segment stranger(5, 5, 6, 6);
+    EXPECT_EQ(loop.Remove(&stranger), nullptr);   // not in the list: nothing unlinked
     EXPECT_EQ(loop.Count(), 3);
 
     loop.TakeAll(&loop);
@@ -53,35 +54,37 @@ TEST_F(Kg3LoopTest, NodeMaintenance)
     other.Append(new Kg3Segment(0, 0, 1, 1));
     loop.TakeAll(&other);
     EXPECT_TRUE(other.IsEmpty());
-    EXPECT_EQ(other.LastNode(), nullptr);
+    EXPECT_EQ(other.Tail(), nullptr);
     EXPECT_EQ(loop.Count(), 4);
     other.Append(new Kg3Segment(2, 2, 3, 3));   // the emptied list is usable again
     EXPECT_EQ(other.Count(), 1);
-    other.Clear();
+    const std::unique_ptr<Kg3Curve> copy(other.Head()->Clone());
+    EXPECT_EQ(copy->link.next, nullptr);          // a copy starts outside every list
 }
 
-TEST_F(Kg3LoopTest, RemovingTheOnlyNodeEmptiesTheList)
+TEST_F(Kg3LoopTest, RemovingTheOnlyCurveEmptiesTheList)
 {
     loop.Append(new Kg3Segment(0, 0, 1, 1));
-    Kg3CurveNode* only = loop.Head();
-    loop.RemoveNode(only);
+    std::unique_ptr<Kg3Curve> only = loop.PopFront();
     EXPECT_TRUE(loop.IsEmpty());
-    EXPECT_EQ(loop.LastNode(), nullptr);
-    loop.AppendNode(only);   // the tail points at the front again
-    EXPECT_EQ(loop.Head(), only);
+    EXPECT_EQ(loop.Tail(), nullptr);
+    Kg3Curve* raw = only.get();
+    loop.Append(std::move(only));
+    EXPECT_EQ(loop.Head(), raw);
+    EXPECT_EQ(loop.Tail(), raw);
 }
 
 TEST_F(Kg3LoopTest, ChainAndReverse)
 {
     AddPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     EXPECT_EQ(loop.IsChained(), 1);
-    loop.Head()->curve->flags = 1;
+    loop.Head()->flags = 1;
     loop.Reverse();
     EXPECT_EQ(loop.IsChained(), 1);
-    EXPECT_EQ(loop.Head()->curve->start, (KgeoPoint{0, 0}));
-    EXPECT_EQ(loop.Head()->curve->end, (KgeoPoint{0, 10}));
-    EXPECT_EQ(loop.LastNode()->curve->flags, 2u);
-    loop.Head()->curve->end.x = 1;
+    EXPECT_EQ(loop.Head()->start, (KgeoPoint{0, 0}));
+    EXPECT_EQ(loop.Head()->end, (KgeoPoint{0, 10}));
+    EXPECT_EQ(loop.Tail()->flags, 2u);
+    loop.Head()->end.x = 1;
     EXPECT_EQ(loop.IsChained(), 0);
 }
 
@@ -113,8 +116,8 @@ TEST_F(Kg3LoopTest, PointInLoopWithArcs)
     loop.SplitArcsMonotone();
     ASSERT_EQ(loop.Count(), 3);
     EXPECT_EQ(loop.IsChained(), 1);
-    const Kg3Curve* first = loop.Head()->next->curve;
-    const Kg3Curve* second = loop.LastNode()->curve;
+    const Kg3Curve* first = loop.Head()->link.next;
+    const Kg3Curve* second = loop.Tail();
     EXPECT_EQ(first->end, (KgeoPoint{0, 10}));
     EXPECT_EQ(first->EndFlags(), 1u);
     EXPECT_EQ(second->EndFlags(), 2u);

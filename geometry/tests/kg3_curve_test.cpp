@@ -194,8 +194,8 @@ TEST(Kg3ArcTest, MonotoneSplitPieceCounts)
             arc.SplitMonotoneInto(&list);
             ASSERT_EQ(list.Count(), r.pieces);
             EXPECT_EQ(list.IsChained(), r.start == r.end ? 1 : 0);
-            EXPECT_EQ(list.Head()->curve->start, arc.start);
-            EXPECT_EQ(list.LastNode()->curve->end, arc.end);
+            EXPECT_EQ(list.Head()->start, arc.start);
+            EXPECT_EQ(list.Tail()->end, arc.end);
             int i = 0;
             for (Kg3CurveIterator it = list.Begin(); !it.AtEnd(); it.Next(), ++i) {
                 const auto* piece = static_cast<const Kg3Arc*>(it.Curve());
@@ -235,13 +235,13 @@ TEST(Kg3ArcTest, MonotoneSplitSaturatesAtTheCoordinateRange)
         Kg3CurveList list;
         arc.SplitMonotoneInto(&list);
         ASSERT_EQ(list.Count(), static_cast<int>(r.boundaries.size()) + 1) << i;
-        EXPECT_EQ(list.Head()->curve->start, r.start) << i;
+        EXPECT_EQ(list.Head()->start, r.start) << i;
         std::size_t k = 0;
-        for (Kg3CurveNode* node = list.Head(); node->next; node = node->next, ++k) {
-            EXPECT_EQ(node->curve->end, r.boundaries[k]) << i << " " << k;
-            EXPECT_EQ(node->next->curve->start, r.boundaries[k]) << i << " " << k;
+        for (Kg3Curve* c = list.Head(); c->link.next; c = c->link.next, ++k) {
+            EXPECT_EQ(c->end, r.boundaries[k]) << i << " " << k;
+            EXPECT_EQ(c->link.next->start, r.boundaries[k]) << i << " " << k;
         }
-        EXPECT_EQ(list.LastNode()->curve->end, r.end) << i;
+        EXPECT_EQ(list.Tail()->end, r.end) << i;
         list.Clear();
     }
 }

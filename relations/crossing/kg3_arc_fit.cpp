@@ -211,7 +211,7 @@ int Kg3SplitAtQuadrants(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint&
     return count - 1;
 }
 
-int Kg3FitArc(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, int ccw, Kg3Arc out[kKg3MaxFittedArcs])
+int Kg3FitArc(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, bool ccw, Kg3Arc out[kKg3MaxFittedArcs])
 {
     const KgeoPoint& a = ccw ? s : e;
     const KgeoPoint& b = ccw ? e : s;
@@ -227,11 +227,11 @@ int Kg3FitArc(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r,
     return Kg3SplitAtQuadrants(a, m, b, r2, out);
 }
 
-Kg3CurveList* Kg3FitArcList(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, int ccw)
+Kg3LoopPtr Kg3FitArcList(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, bool ccw)
 {
     Kg3Arc arcs[kKg3MaxFittedArcs];
     const int n = Kg3FitArc(s, c, e, r, ccw, arcs);
-    auto* list = new Kg3CurveList;
+    auto list = std::make_unique<Kg3CurveList>();
     for (int i = 0; i < n; ++i) {
         auto* arc = new Kg3Arc(arcs[ccw ? i : n - 1 - i]);
         if (!ccw)
@@ -241,7 +241,7 @@ Kg3CurveList* Kg3FitArcList(const KgeoPoint& s, const KgeoPoint& c, const KgeoPo
     return list;
 }
 
-void Kg3FitArcMonotone(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, int ccw, Kg3CurveList* list)
+void Kg3FitArcMonotone(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, bool ccw, Kg3CurveList* list)
 {
     Kg3Arc arcs[kKg3MaxFittedArcs];
     const int n = Kg3FitArc(s, c, e, r, ccw, arcs);

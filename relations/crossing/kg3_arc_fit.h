@@ -15,13 +15,13 @@
 
 inline constexpr int kKg3MaxFittedArcs = 3;
 
-// Fits the arc from s to e about centre c with radius r, counter-clockwise when ccw is 1; for ccw 0 the
+// Fits the arc from s to e about centre c with radius r, counter-clockwise when ccw is set; otherwise the
 // arcs run from e to s (counter-clockwise) and the caller reverses them. Answers their count (1 to 3).
-int Kg3FitArc(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, int ccw, Kg3Arc out[kKg3MaxFittedArcs]);
+int Kg3FitArc(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, bool ccw, Kg3Arc out[kKg3MaxFittedArcs]);
 // A new list of new arcs from s to e in the requested direction.
-Kg3CurveList* Kg3FitArcList(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, int ccw);
+Kg3LoopPtr Kg3FitArcList(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, bool ccw);
 // Appends the monotone pieces of the fitted arcs, from s to e in the requested direction.
-void Kg3FitArcMonotone(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, int ccw, Kg3CurveList* list);
+void Kg3FitArcMonotone(const KgeoPoint& s, const KgeoPoint& c, const KgeoPoint& e, int r, bool ccw, Kg3CurveList* list);
 
 // The steps of the fitting, each building a counter-clockwise arc from a to b.
 int Kg3ArcWithCentre(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b, int r, Kg3Arc* out);

@@ -21,9 +21,9 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     int loopNumber = 0;
     for (const Kg3LoopList* list : {&positive, &negative}) {
         const int sign = list == &negative ? 1 : 0;
-        for (const Kg3LoopNode* node = list->Head(); node; node = node->next, ++loopNumber) {
-            for (Kg3CurveIterator it = node->loop->Begin(); !it.AtEnd(); it.Next()) {
-                const Kg3Curve* curve = it.Curve();
+        for (const Kg3CurveList& loop : *list) {
+            for (const Kg3Curve& c : loop) {
+                const Kg3Curve* curve = &c;
                 if (curve->start == curve->end)
                     continue;
                 Kg3SweepEdge* e = pool->Allocate();
@@ -32,6 +32,7 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
                 columns_.push_back(curve->start.x);
                 columns_.push_back(curve->end.x);
             }
+            ++loopNumber;
         }
     }
     std::stable_sort(sorted_.begin(), sorted_.end(), leftBefore);

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/kg3_curve_list.h"
 #include "relations/crossing/kg3_sweep_edge.h"
-
-class Kg3LoopList;
 
 class Kg3EventQueue {
 public:

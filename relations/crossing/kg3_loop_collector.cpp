@@ -15,12 +15,6 @@ bool pointBefore(const KgeoPoint& a, const KgeoPoint& b)
     return a.y != b.y ? a.y < b.y : a.x < b.x;
 }
 
-void deleteLoop(Kg3CurveList* loop)
-{
-    loop->Clear();
-    delete loop;
-}
-
 }  // namespace
 
 void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
@@ -131,7 +125,7 @@ int Kg3LoopCollector::StartFrom(int first)
 }
 
 // The slot that continues the loop from the end of the current edge, -1 at a dead end.
-int Kg3LoopCollector::NextEdge(int current, int traceMode) const
+int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
 {
     const Kg3SweepEdge& cur = *slotEdges_[current];
     const KgeoPoint e = cur.Q;
@@ -150,14 +144,14 @@ int Kg3LoopCollector::NextEdge(int current, int traceMode) const
         if (used_[c])
             continue;
         if (slotEdges_[c]->IsReverseOf(cur)) {
-            if (coincident_)
+            if (coincident_ == Kg3CoincidentMode::kTakeReverse)
                 return c;
             continue;
         }
         if (firstScanned < 0)
             firstScanned = c;
         const int k = Kg3CompareCurvesAtPoint(e.x, e.y, *reversed, *slotCurves_[c]);
-        if (traceMode) {
+        if (traceMode == Kg3TraceMode::kRightmost) {
             if (k < 0)
                 return c;
         } else if (k >= 1) {
@@ -175,7 +169,7 @@ int Kg3LoopCollector::NextEdge(int current, int traceMode) const
     return firstScanned >= 0 ? firstScanned : firstCandidate;
 }
 
-Kg3CurveList* Kg3LoopCollector::NextLoop(int traceMode)
+std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
 {
     if (!built_) {
         if (count_ == 0)
@@ -187,7 +181,7 @@ Kg3CurveList* Kg3LoopCollector::NextLoop(int traceMode)
         if (start < 0)
             break;
         // The start slot stays free until the loop comes back to it; its curve is in the loop meanwhile.
-        auto* loop = new Kg3CurveList;
+        auto loop = std::make_unique<Kg3CurveList>();
         loop->Append(slotCurves_[start]);
         bool closed = false;
         for (int current = start;;) {
@@ -205,7 +199,7 @@ Kg3CurveList* Kg3LoopCollector::NextLoop(int traceMode)
         used_[start] = 1;
         if (closed)
             return loop;
-        deleteLoop(loop);   // a run that cannot be closed: dropped, the other loops go on
+        // a run that cannot be closed: dropped (with its curves), the other loops go on
         ++lost_;
     }
     Release();

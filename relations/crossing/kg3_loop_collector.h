@@ -1,18 +1,26 @@
 // The loop collector: keeps the boundary edges the sweep hands over and joins them into closed loops of new
 // curves, one loop per request. The edges are sorted by start point and, around one point, by the
 // counter-clockwise order of their output curves (from 315 degrees), so that the edges leaving a point lie
-// together. Where several boundary edges leave the end of the current one, the trace mode picks:
-//   1: the edge right after the reversed incoming edge in that cyclic order,
-//   0: the edge right before it;
-// with coincident mode 1 an edge that runs exactly back along the incoming one is taken at once, with 0
-// never directly. A run of edges that cannot be closed (no edge leaves its end) is dropped and counted in
+// together. Where several boundary edges leave the end of the current one, the trace mode picks the edge
+// right after the reversed incoming edge in that cyclic order (kRightmost) or right before it (kLeftmost);
+// the coincident mode says whether an edge that runs exactly back along the incoming one is taken at once
+// or never directly. A run of edges that cannot be closed (no edge leaves its end) is dropped and counted in
 // LostLoops; the other loops are still traced.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "geometry/kg3_curve_list.h"
 #include "relations/crossing/kg3_sweep_edge.h"
+
+// The turning rule where several boundary edges leave the end of the current one: the edge right after
+// the reversed incoming edge in the counter-clockwise order (the sharpest right turn), or right before it
+// (the sharpest left turn).
+enum class Kg3TraceMode { kLeftmost = 0, kRightmost = 1 };
+// Whether an edge that runs exactly back along the incoming one is taken as soon as it is met, or never
+// directly.
+enum class Kg3CoincidentMode { kSkipReverse = 0, kTakeReverse = 1 };
 
 class Kg3LoopCollector {
 public:
@@ -23,16 +31,16 @@ public:
 
     void AddEdges(Kg3EdgeList* list);   // moves the list's edges in and counts them
     int Count() const { return count_; }
-    void SetCoincidentMode(int mode) { coincident_ = mode; }
+    void SetCoincidentMode(Kg3CoincidentMode mode) { coincident_ = mode; }
     // A new closed loop, or null when no further loop can be traced; the collector is empty after null.
-    Kg3CurveList* NextLoop(int traceMode);
+    std::unique_ptr<Kg3CurveList> NextLoop(Kg3TraceMode traceMode);
     int LostLoops() const { return lost_; }
 
 private:
     void Build();
     int ChooseStart();
     int StartFrom(int first);
-    int NextEdge(int current, int traceMode) const;
+    int NextEdge(int current, Kg3TraceMode traceMode) const;
     int FirstFree(std::size_t from) const;
     std::pair<std::size_t, std::size_t> Leaving(const KgeoPoint& p) const;   // slots starting at p
     void Release();
@@ -40,7 +48,7 @@ private:
     Kg3EdgePool* pool_;
     Kg3EdgeList edges_;
     int count_ = 0;
-    int coincident_ = 0;
+    Kg3CoincidentMode coincident_ = Kg3CoincidentMode::kSkipReverse;
     int lost_ = 0;
     bool built_ = false;
     // The tracing array: per slot the edge, its output curve and whether it is used up.

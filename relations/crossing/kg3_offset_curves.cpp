@@ -40,12 +40,6 @@ Kg3Arc* newArc(const KgeoPoint& a, const KgeoPoint& centre, const KgeoPoint& b, 
     return arc;
 }
 
-void appendAll(Kg3CurveList* to, Kg3CurveList* from)
-{
-    to->TakeAll(from);
-    delete from;
-}
-
 // 1 when the point lies on the curve (its cell test) or is one of its ends.
 bool liesOn(const KgeoPoint& p, const Kg3Curve& c)
 {
@@ -112,15 +106,15 @@ Kg3Arc* Kg3CapArc(const KgeoPoint& p, const KgeoPoint& v, int d)
 
 void Kg3SetPieceMarks(Kg3CurveList* list, int serial, std::uint32_t flags)
 {
-    for (Kg3CurveIterator it = list->Begin(); !it.AtEnd(); it.Next()) {
-        it.Curve()->tag = serial;
-        it.Curve()->SetEndFlags(0);
+    for (Kg3Curve& c : *list) {
+        c.tag = serial;
+        c.SetEndFlags(0);
     }
     if (list->IsEmpty())
         return;
-    Kg3Curve* first = list->Head()->curve;
+    Kg3Curve* first = list->Head();
     first->SetEndFlags(first->EndFlags() | (flags & 1));
-    Kg3Curve* last = list->LastNode()->curve;
+    Kg3Curve* last = list->Tail();
     last->SetEndFlags(last->EndFlags() | (flags & 2));
 }
 
@@ -128,10 +122,10 @@ void Kg3SetPieceMarks(Kg3CurveList* list, int serial, std::uint32_t flags)
 
 namespace {
 
-Kg3CurveList* segmentBorder(const Kg3Segment& s, int d)
+Kg3LoopPtr segmentBorder(const Kg3Segment& s, int d)
 {
     const KgeoPoint n = Kg3SegmentNormal(s, d);
-    auto* loop = new Kg3CurveList;
+    auto loop = std::make_unique<Kg3CurveList>();
     Kg3Curve* startCap = Kg3CapArc(s.start, n, d);
     Kg3Curve* right = newSegment(minus(s.start, n), minus(s.end, n));
     Kg3Curve* endCap = Kg3CapArc(s.end, KgeoPoint{-n.x, -n.y}, d);
@@ -154,7 +148,7 @@ void trimmedCaps(const Kg3Arc& arc, int d, const KgeoPoint& p, const KgeoPoint& 
     const KgeoPoint eIn = minus(arc.end, q), eOut = plus(arc.end, q);
     Kg3Arc* startCap = Kg3CapArc(arc.start, p, d);   // sOut -> sIn
     Kg3Arc* endCap = Kg3CapArc(arc.end, KgeoPoint{-q.x, -q.y}, d);   // eIn -> eOut
-    Kg3CurveList* inner = nullptr;
+    Kg3LoopPtr inner;
     KgeoPoint x1, x2;
     int crossings = 0;
     if (sOut == eOut) {
@@ -190,22 +184,22 @@ void trimmedCaps(const Kg3Arc& arc, int d, const KgeoPoint& p, const KgeoPoint& 
     } else if (liesOn(sIn, *endCap)) {
         endCap->start = sIn;
     } else if (!(sIn == eIn)) {
-        inner = Kg3FitArcList(sIn, Kg3ArcCentre(arc), eIn, offsetRadius(Kg3ArcRadius(arc), -std::int64_t{d}), 0);
-        Kg3SetPieceMarks(inner, arc.tag, arc.EndFlags());
+        inner = Kg3FitArcList(sIn, Kg3ArcCentre(arc), eIn, offsetRadius(Kg3ArcRadius(arc), -std::int64_t{d}), false);
+        Kg3SetPieceMarks(inner.get(), arc.tag, arc.EndFlags());
     }
     if (startCap) {
         startCap->tag = arc.tag;
         loop->Append(startCap);
     }
     if (inner)
-        appendAll(loop, inner);
+        loop->TakeAll(inner.get());
     if (endCap) {
         endCap->tag = arc.tag;
         loop->Append(endCap);
     }
 }
 
-Kg3CurveList* arcBorder(const Kg3Arc& source, int d)
+Kg3LoopPtr arcBorder(const Kg3Arc& source, int d)
 {
     Kg3Arc arc(source);
     if (arc.ccw)
@@ -214,39 +208,39 @@ Kg3CurveList* arcBorder(const Kg3Arc& source, int d)
     const KgeoPoint c = Kg3ArcCentre(arc);
     const KgeoPoint p = Kg3ArcRadial(arc, d, true);
     const KgeoPoint q = Kg3ArcRadial(arc, d, false);
-    auto* loop = Kg3FitArcList(plus(arc.end, q), c, plus(arc.start, p), offsetRadius(r, d), 1);
-    Kg3SetPieceMarks(loop, arc.tag, Kg3SwapEndFlags(arc));
+    Kg3LoopPtr loop = Kg3FitArcList(plus(arc.end, q), c, plus(arc.start, p), offsetRadius(r, d), true);
+    Kg3SetPieceMarks(loop.get(), arc.tag, Kg3SwapEndFlags(arc));
     if (std::int64_t{r} - d >= 6) {
         Kg3Arc* startCap = Kg3CapArc(arc.start, p, d);
         startCap->tag = arc.tag;
         loop->Append(startCap);
         const KgeoPoint sIn = minus(arc.start, p), eIn = minus(arc.end, q);
         if (!(sIn == eIn && arc.SweepAngle() < kPi)) {
-            Kg3CurveList* inner = Kg3FitArcList(sIn, c, eIn, offsetRadius(r, -std::int64_t{d}), 0);
-            Kg3SetPieceMarks(inner, arc.tag, arc.EndFlags());
-            appendAll(loop, inner);
+            Kg3LoopPtr inner = Kg3FitArcList(sIn, c, eIn, offsetRadius(r, -std::int64_t{d}), false);
+            Kg3SetPieceMarks(inner.get(), arc.tag, arc.EndFlags());
+            loop->TakeAll(inner.get());
         }
         Kg3Arc* endCap = Kg3CapArc(arc.end, KgeoPoint{-q.x, -q.y}, d);
         endCap->tag = arc.tag;
         loop->Append(endCap);
     } else {
-        trimmedCaps(arc, d, p, q, loop);
+        trimmedCaps(arc, d, p, q, loop.get());
     }
     return loop;
 }
 
 }  // namespace
 
-Kg3CurveList* Kg3BorderOfCurve(const Kg3Curve& curve, int d)
+Kg3LoopPtr Kg3BorderOfCurve(const Kg3Curve& curve, int d)
 {
     if (curve.IsKind(Kg3Curve::kArcKind))
         return arcBorder(static_cast<const Kg3Arc&>(curve), d);
     return segmentBorder(static_cast<const Kg3Segment&>(curve), d);
 }
 
-Kg3CurveList* Kg3BorderOfCurveReversed(const Kg3Curve& curve, int d)
+Kg3LoopPtr Kg3BorderOfCurveReversed(const Kg3Curve& curve, int d)
 {
-    Kg3CurveList* loop = Kg3BorderOfCurve(curve, d);
+    Kg3LoopPtr loop = Kg3BorderOfCurve(curve, d);
     loop->Reverse();
     return loop;
 }
@@ -255,16 +249,16 @@ Kg3CurveList* Kg3BorderOfCurveReversed(const Kg3Curve& curve, int d)
 
 namespace {
 
-Kg3CurveList* single(Kg3Curve* c)
+Kg3LoopPtr single(Kg3Curve* c)
 {
-    auto* list = new Kg3CurveList;
+    auto list = std::make_unique<Kg3CurveList>();
     list->Append(c);
     return list;
 }
 
 // Where the inner offset of a clockwise arc collapses: one segment from the caps of radius d about its
 // ends (p, q the outward radial vectors).
-Kg3CurveList* collapsedCorner(const Kg3Arc& arc, int d, const KgeoPoint& p, const KgeoPoint& q)
+Kg3LoopPtr collapsedCorner(const Kg3Arc& arc, int d, const KgeoPoint& p, const KgeoPoint& q)
 {
     const KgeoPoint sOut = plus(arc.start, p), sIn = minus(arc.start, p);
     const KgeoPoint eIn = minus(arc.end, q), eOut = plus(arc.end, q);
@@ -289,7 +283,7 @@ Kg3CurveList* collapsedCorner(const Kg3Arc& arc, int d, const KgeoPoint& p, cons
 }
 
 // The offset of a clockwise arc towards its centre.
-Kg3CurveList* innerArcOffset(const Kg3Arc& arc, int d)
+Kg3LoopPtr innerArcOffset(const Kg3Arc& arc, int d)
 {
     const int r = Kg3ArcRadius(arc);
     const KgeoPoint c = Kg3ArcCentre(arc);
@@ -303,7 +297,7 @@ Kg3CurveList* innerArcOffset(const Kg3Arc& arc, int d)
     if (s2 == e2 && sweep < kPi)
         return single(newSegment(s2, s2));
     if (!(s2 == c) && !(e2 == c))
-        return Kg3FitArcList(s2, c, e2, offsetRadius(r, -std::int64_t{d}), 0);
+        return Kg3FitArcList(s2, c, e2, offsetRadius(r, -std::int64_t{d}), false);
     if (sweep > kPi)
         return collapsedCorner(arc, d, p, q);
     if (std::abs(std::int64_t{s2.x} - e2.x) > 1 || std::abs(std::int64_t{s2.y} - e2.y) > 1)
@@ -311,7 +305,7 @@ Kg3CurveList* innerArcOffset(const Kg3Arc& arc, int d)
     return single(newSegment(c, c));
 }
 
-Kg3CurveList* offsetRight(const Kg3Curve& curve, int d)
+Kg3LoopPtr offsetRight(const Kg3Curve& curve, int d)
 {
     if (!curve.IsKind(Kg3Curve::kArcKind)) {
         const auto& s = static_cast<const Kg3Segment&>(curve);
@@ -321,17 +315,17 @@ Kg3CurveList* offsetRight(const Kg3Curve& curve, int d)
     const auto& arc = static_cast<const Kg3Arc&>(curve);
     if (arc.ccw) {   // the right side is outside: ArcRadial points inwards for a counter-clockwise arc
         const KgeoPoint p = Kg3ArcRadial(arc, d, true), q = Kg3ArcRadial(arc, d, false);
-        return Kg3FitArcList(minus(arc.start, p), Kg3ArcCentre(arc), minus(arc.end, q), offsetRadius(Kg3ArcRadius(arc), d), 1);
+        return Kg3FitArcList(minus(arc.start, p), Kg3ArcCentre(arc), minus(arc.end, q), offsetRadius(Kg3ArcRadius(arc), d), true);
     }
     return innerArcOffset(arc, d);
 }
 
 }  // namespace
 
-Kg3CurveList* Kg3OffsetCurve(const Kg3Curve& curve, int d, int side)
+Kg3LoopPtr Kg3OffsetCurve(const Kg3Curve& curve, int d, Kg3OffsetSide side)
 {
-    Kg3CurveList* result;
-    if (side) {
+    Kg3LoopPtr result;
+    if (side == Kg3OffsetSide::kRight) {
         result = offsetRight(curve, d);
     } else {
         const std::unique_ptr<Kg3Curve> reversed(curve.Clone());
@@ -339,6 +333,6 @@ Kg3CurveList* Kg3OffsetCurve(const Kg3Curve& curve, int d, int side)
         result = offsetRight(*reversed, d);
         result->Reverse();
     }
-    Kg3SetPieceMarks(result, curve.tag, curve.EndFlags());
+    Kg3SetPieceMarks(result.get(), curve.tag, curve.EndFlags());
     return result;
 }

@@ -10,6 +10,9 @@
 #include "geometry/kg3_arc.h"
 #include "geometry/kg3_curve_list.h"
 
+// The side of a curve's direction of travel an offset goes to.
+enum class Kg3OffsetSide { kLeft = 0, kRight = 1 };
+
 // An integer vector of length d (within the exact circle test) in the direction (dx, dy).
 KgeoPoint Kg3IntegerVector(double dx, double dy, int d);
 // The left normal of a segment, of length d.
@@ -21,12 +24,11 @@ KgeoPoint Kg3ArcRadial(const Kg3Arc& arc, int d, bool atStart);
 Kg3Arc* Kg3CapArc(const KgeoPoint& p, const KgeoPoint& v, int d);
 
 // The counter-clockwise loop around a segment or arc at distance d (a new loop of new curves).
-Kg3CurveList* Kg3BorderOfCurve(const Kg3Curve& curve, int d);
-Kg3CurveList* Kg3BorderOfCurveReversed(const Kg3Curve& curve, int d);
+Kg3LoopPtr Kg3BorderOfCurve(const Kg3Curve& curve, int d);
+Kg3LoopPtr Kg3BorderOfCurveReversed(const Kg3Curve& curve, int d);
 
-// The curves parallel to the curve at distance d: on the right of its direction (side 1) or the left
-// (side 0). A new list of new curves.
-Kg3CurveList* Kg3OffsetCurve(const Kg3Curve& curve, int d, int side);
+// The curves parallel to the curve at distance d on the given side of its direction.
+Kg3LoopPtr Kg3OffsetCurve(const Kg3Curve& curve, int d, Kg3OffsetSide side);
 
 // Every curve of the list gets the serial and no end markers; then the first curve the start marker of
 // bit 0 of flags and the last the end marker of bit 1.
@@ -35,9 +37,9 @@ void Kg3SetPieceMarks(Kg3CurveList* list, int serial, std::uint32_t flags);
 // The parallel offset of a closed loop with its corners joined: inner corners cut back to where the
 // offset pieces meet, outer corners closed by an arc of radius d about the vertex, or, with a non-zero
 // corner parameter (degrees) between two segments, by a mitre or a bevel. Null for a degenerate loop.
-Kg3CurveList* Kg3OffsetLoopCurves(const Kg3CurveList& loop, int d, int side, int corner);
-Kg3CurveList* Kg3OffsetLoopRight(const Kg3CurveList& loop, int d, int corner);
-Kg3CurveList* Kg3OffsetLoopLeft(const Kg3CurveList& loop, int d, int corner);
+Kg3LoopPtr Kg3OffsetLoopCurves(const Kg3CurveList& loop, int d, Kg3OffsetSide side, int corner);
+Kg3LoopPtr Kg3OffsetLoopRight(const Kg3CurveList& loop, int d, int corner);
+Kg3LoopPtr Kg3OffsetLoopLeft(const Kg3CurveList& loop, int d, int corner);
 
 // Centre and radius of an engine arc as integers (truncated, as the engine reads them back).
 KgeoPoint Kg3ArcCentre(const Kg3Arc& arc);

@@ -19,15 +19,13 @@ void settleUndecided(const Kg3OffsetOptions& options, Kg3Region* r, Kg3LoopList*
     if (options.GetKeepUndecided())
         keep->TakeAll(&r->undecided);
     else
-        Kg3DeleteLoops(&r->undecided);
+        r->undecided.Clear();
 }
 
-Kg3Region* nullWhenEmpty(Kg3Region* r)
+std::unique_ptr<Kg3Region> nullWhenEmpty(std::unique_ptr<Kg3Region> r)
 {
-    if (r && r->IsEmpty()) {
-        delete r;
+    if (r && r->IsEmpty())
         return nullptr;
-    }
     return r;
 }
 
@@ -45,17 +43,15 @@ bool offsetFits(const Kg3CurveList& loop, int distance, const char* where)
             high = std::max<std::int64_t>({high, p.x, p.y});
         }
     };
-    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
-        const Kg3Curve& c = *it.Curve();
+    for (const Kg3Curve& c : loop) {
         if (!c.IsKind(Kg3Curve::kArcKind)) {
             take(c);
             continue;
         }
         Kg3CurveList pieces;
         static_cast<const Kg3Arc&>(c).SplitMonotoneInto(&pieces);
-        for (Kg3CurveIterator p = pieces.Begin(); !p.AtEnd(); p.Next())
-            take(*p.Curve());
-        pieces.Clear();
+        for (const Kg3Curve& piece : pieces)
+            take(piece);
     }
     const std::int64_t reach = std::abs(std::int64_t{distance}) + kRoundingSlack;
     if (low - reach >= INT32_MIN && high + reach <= INT32_MAX)
@@ -64,106 +60,105 @@ bool offsetFits(const Kg3CurveList& loop, int distance, const char* where)
     return false;
 }
 
-void deleteNode(Kg3LoopNode* node)
+// The trace mode of a resolution: the trace style turns the rule over for the negative side.
+Kg3TraceMode traceModeFor(bool negative, const Kg3OffsetOptions& options)
 {
-    node->loop->Clear();
-    delete node->loop;
-    delete node;
+    return negative == options.GetTraceStyle() ? Kg3TraceMode::kRightmost : Kg3TraceMode::kLeftmost;
 }
 
 }  // namespace
 
-Kg3Region* Kg3OffsetLoop(const Kg3OffsetOptions& options, const Kg3CurveList& loop, int a, int b)
+std::unique_ptr<Kg3Region> Kg3OffsetLoop(const Kg3OffsetOptions& options, const Kg3CurveList& loop, Kg3LoopSign sign,
+                                         Kg3OffsetSide side)
 {
     if (!offsetFits(loop, options.distance, "Kg3OffsetLoop"))
         return nullptr;
-    Kg3CurveList* offset = Kg3OffsetLoopCurves(loop, options.distance, a == b ? 0 : 1, options.corner);
+    Kg3LoopPtr offset = Kg3OffsetLoopCurves(loop, options.distance, side, options.corner);
     if (!offset)
         return nullptr;
     offset->SplitArcsMonotone();
-    const std::unique_ptr<Kg3Region> temporary(new Kg3Region);
-    (a ? temporary->negative : temporary->positive).Append(offset);
-    Kg3Region* r = Kg3RegionByWinding(a ? -1 : 1, a == options.GetTraceStyle() ? 1 : 0, *temporary, 0);
+    const bool negative = sign == Kg3LoopSign::kNegative;
+    Kg3Region temporary;
+    temporary.ListOf(sign).Append(std::move(offset));
+    std::unique_ptr<Kg3Region> r = Kg3RegionByWinding(negative ? -1 : 1, traceModeFor(negative, options), temporary,
+                                                      Kg3CoincidentMode::kSkipReverse);
     if (!r)
         return nullptr;
-    settleUndecided(options, r, a ? &r->negative : &r->positive);
-    if (a != options.GetSide())
+    settleUndecided(options, r.get(), &r->ListOf(sign));
+    if (negative != options.GetSide())
         r->Invert();
     return r;
 }
 
-Kg3Region* Kg3OffsetLoopPositive(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
+std::unique_ptr<Kg3Region> Kg3OffsetLoopPositive(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
 {
-    return Kg3OffsetLoop(options, loop, 0, 1);
+    return Kg3OffsetLoop(options, loop, Kg3LoopSign::kPositive, Kg3OffsetSide::kRight);
 }
 
-Kg3Region* Kg3OffsetLoopNegative(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
+std::unique_ptr<Kg3Region> Kg3OffsetLoopNegative(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
 {
-    return Kg3OffsetLoop(options, loop, 1, 1);
+    return Kg3OffsetLoop(options, loop, Kg3LoopSign::kNegative, Kg3OffsetSide::kLeft);
 }
 
-Kg3Region* Kg3OffsetLoopPositiveOther(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
+std::unique_ptr<Kg3Region> Kg3OffsetLoopPositiveOther(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
 {
-    return Kg3OffsetLoop(options, loop, 0, 0);
+    return Kg3OffsetLoop(options, loop, Kg3LoopSign::kPositive, Kg3OffsetSide::kLeft);
 }
 
-Kg3Region* Kg3OffsetLoopNegativeOther(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
+std::unique_ptr<Kg3Region> Kg3OffsetLoopNegativeOther(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
 {
-    return Kg3OffsetLoop(options, loop, 1, 0);
+    return Kg3OffsetLoop(options, loop, Kg3LoopSign::kNegative, Kg3OffsetSide::kRight);
 }
 
-Kg3Region* Kg3BorderRegion(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
+std::unique_ptr<Kg3Region> Kg3BorderRegion(const Kg3OffsetOptions& options, const Kg3CurveList& loop)
 {
     if (!offsetFits(loop, options.distance, "Kg3BorderRegion"))
         return nullptr;
-    const int side = options.GetSide();
-    const std::unique_ptr<Kg3Region> temporary(new Kg3Region);
-    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
-        Kg3CurveList* border = side ? Kg3BorderOfCurve(*it.Curve(), options.distance)
-                                    : Kg3BorderOfCurveReversed(*it.Curve(), options.distance);
-        (side ? temporary->negative : temporary->positive).Append(border);
+    const bool side = options.GetSide();
+    Kg3Region temporary;
+    for (const Kg3Curve& c : loop) {
+        if (side)
+            temporary.negative.Append(Kg3BorderOfCurve(c, options.distance));
+        else
+            temporary.positive.Append(Kg3BorderOfCurveReversed(c, options.distance));
     }
-    temporary->Prepare();
-    return Kg3RegionByWinding(side ? -1 : 1, side == options.GetTraceStyle() ? 1 : 0, *temporary, 0);
+    temporary.Prepare();
+    return Kg3RegionByWinding(side ? -1 : 1, traceModeFor(side, options), temporary, Kg3CoincidentMode::kSkipReverse);
 }
 
-Kg3Region* Kg3BorderShrink(const Kg3OffsetOptions& options, Kg3CurveList* loop)
+std::unique_ptr<Kg3Region> Kg3BorderShrink(const Kg3OffsetOptions& options, Kg3CurveList* loop)
 {
     Kg3OffsetOptions complement;
     complement.Complement(options);
-    Kg3Region* r = Kg3BorderRegion(complement, *loop);
+    std::unique_ptr<Kg3Region> r = Kg3BorderRegion(complement, *loop);
     if (!r)
         return nullptr;
     loop->SplitArcsMonotone();
     Kg3LoopList& keep = options.GetSide() ? r->negative : r->positive;
     Kg3LoopList& other = options.GetSide() ? r->positive : r->negative;
     Kg3LoopList kept;
-    while (Kg3LoopNode* node = keep.PopHead()) {
-        if (Kg3LoopRelation(*node->loop, *loop) == -1)
-            deleteNode(node);
-        else
-            kept.AppendNode(node);
+    while (Kg3LoopPtr candidate = keep.PopFront()) {
+        if (Kg3LoopRelation(*candidate, *loop) != -1)
+            kept.Append(std::move(candidate));
     }
     keep.TakeAll(&kept);
-    Kg3DeleteLoops(&other);
-    settleUndecided(options, r, &keep);
-    return nullWhenEmpty(r);
+    other.Clear();
+    settleUndecided(options, r.get(), &keep);
+    return nullWhenEmpty(std::move(r));
 }
 
-Kg3Region* Kg3BorderGrow(const Kg3OffsetOptions& options, Kg3CurveList* loop)
+std::unique_ptr<Kg3Region> Kg3BorderGrow(const Kg3OffsetOptions& options, Kg3CurveList* loop)
 {
-    Kg3Region* r = Kg3BorderRegion(options, *loop);
+    std::unique_ptr<Kg3Region> r = Kg3BorderRegion(options, *loop);
     if (!r)
         return nullptr;
     loop->SplitArcsMonotone();
     Kg3LoopList& scan = options.GetSide() ? r->positive : r->negative;
     Kg3LoopList& target = options.GetSide() ? r->negative : r->positive;
-    while (Kg3LoopNode* node = scan.PopHead()) {
-        if (Kg3LoopRelation(*node->loop, *loop) == -1)
-            target.AppendNode(node);
-        else
-            deleteNode(node);
+    while (Kg3LoopPtr candidate = scan.PopFront()) {
+        if (Kg3LoopRelation(*candidate, *loop) == -1)
+            target.Append(std::move(candidate));
     }
-    settleUndecided(options, r, &target);
-    return nullWhenEmpty(r);
+    settleUndecided(options, r.get(), &target);
+    return nullWhenEmpty(std::move(r));
 }

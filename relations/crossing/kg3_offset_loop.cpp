@@ -227,23 +227,21 @@ std::size_t LoopOffset::Join(std::size_t i, std::size_t j, bool last)
 
 }  // namespace
 
-Kg3CurveList* Kg3OffsetLoopCurves(const Kg3CurveList& loop, int d, int side, int corner)
+Kg3LoopPtr Kg3OffsetLoopCurves(const Kg3CurveList& loop, int d, Kg3OffsetSide side, int corner)
 {
-    LoopOffset o{{}, {}, {}, {}, d, side, corner};
-    for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
-        o.sources.push_back(it.Curve());
-        std::unique_ptr<Kg3CurveList> offset(Kg3OffsetCurve(*it.Curve(), d, side));
-        Pieces pieces;
-        for (Kg3CurveIterator p = offset->Begin(); !p.AtEnd(); p.Next())
-            pieces.push_back(p.Curve());
+    LoopOffset o{{}, {}, {}, {}, d, side == Kg3OffsetSide::kRight ? 1 : 0, corner};
+    for (const Kg3Curve& c : loop) {
+        o.sources.push_back(&c);
+        const Kg3LoopPtr offset = Kg3OffsetCurve(c, d, side);
+        Pieces pieces;   // the pieces leave the list: the walk below owns them until they join the result
+        while (std::unique_ptr<Kg3Curve> piece = offset->PopFront())
+            pieces.push_back(piece.release());
         o.pieces.push_back(pieces);
     }
     const std::size_t n = o.sources.size();
-    auto* result = new Kg3CurveList;
-    if (n == 0) {
-        delete result;
+    if (n == 0)
         return nullptr;
-    }
+    auto result = std::make_unique<Kg3CurveList>();
     o.corners.resize(n);
     o.skipped.assign(n, 0);
     if (n > 1) {
@@ -256,29 +254,26 @@ Kg3CurveList* Kg3OffsetLoopCurves(const Kg3CurveList& loop, int d, int side, int
             continue;
         for (Pieces* list : {&o.pieces[i], &o.corners[i]}) {
             for (Kg3Curve* c : *list) {
-                if (!result->IsEmpty() && !(result->LastNode()->curve->end == c->start))
-                    result->Append(new Kg3Segment(result->LastNode()->curve->end, c->start));
+                if (!result->IsEmpty() && !(result->Tail()->end == c->start))
+                    result->Append(new Kg3Segment(result->Tail()->end, c->start));
                 result->Append(c);
             }
         }
     }
     if (!result->IsChained()) {
-        if (n == 1 || result->IsEmpty()) {
-            result->Clear();
-            delete result;
+        if (n == 1 || result->IsEmpty())
             return nullptr;
-        }
-        result->Append(new Kg3Segment(result->LastNode()->curve->end, result->Head()->curve->start));
+        result->Append(new Kg3Segment(result->Tail()->end, result->Head()->start));
     }
     return result;
 }
 
-Kg3CurveList* Kg3OffsetLoopRight(const Kg3CurveList& loop, int d, int corner)
+Kg3LoopPtr Kg3OffsetLoopRight(const Kg3CurveList& loop, int d, int corner)
 {
-    return Kg3OffsetLoopCurves(loop, d, 1, corner);
+    return Kg3OffsetLoopCurves(loop, d, Kg3OffsetSide::kRight, corner);
 }
 
-Kg3CurveList* Kg3OffsetLoopLeft(const Kg3CurveList& loop, int d, int corner)
+Kg3LoopPtr Kg3OffsetLoopLeft(const Kg3CurveList& loop, int d, int corner)
 {
-    return Kg3OffsetLoopCurves(loop, d, 0, corner);
+    return Kg3OffsetLoopCurves(loop, d, Kg3OffsetSide::kLeft, corner);
 }

@@ -1,98 +1,11 @@
 // Region housekeeping, loop geometry and the split of a region into pieces.
 #include "relations/crossing/kg3_region.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-// ---- loop lists -----------------------------------------------------------------------------------
-
-int Kg3LoopList::Count() const
-{
-    int n = 0;
-    for (const Kg3LoopNode* node = head_; node; node = node->next)
-        ++n;
-    return n;
-}
-
-void Kg3LoopList::Append(Kg3CurveList* loop)
-{
-    auto* node = new Kg3LoopNode;
-    node->loop = loop;
-    AppendNode(node);
-}
-
-void Kg3LoopList::AppendNode(Kg3LoopNode* node)
-{
-    node->next = nullptr;
-    if (tail_)
-        tail_->next = node;
-    else
-        head_ = node;
-    tail_ = node;
-}
-
-Kg3LoopNode* Kg3LoopList::PopHead()
-{
-    Kg3LoopNode* node = head_;
-    if (!node)
-        return nullptr;
-    head_ = node->next;
-    if (!head_)
-        tail_ = nullptr;
-    node->next = nullptr;
-    return node;
-}
-
-void Kg3LoopList::TakeAll(Kg3LoopList* other)
-{
-    if (other == this || other->IsEmpty())
-        return;
-    if (tail_)
-        tail_->next = other->head_;
-    else
-        head_ = other->head_;
-    tail_ = other->tail_;
-    other->head_ = other->tail_ = nullptr;
-}
-
-void Kg3LoopList::Clear()
-{
-    while (Kg3LoopNode* node = PopHead())
-        delete node;
-}
-
-void Kg3FreeLoops(Kg3LoopList* list)
-{
-    for (Kg3LoopNode* node = list->Head(); node; node = node->next) {
-        if (node->loop) {
-            node->loop->Clear();
-            delete node->loop;
-            node->loop = nullptr;
-        }
-    }
-}
-
-void Kg3DeleteLoops(Kg3LoopList* list)
-{
-    Kg3FreeLoops(list);
-    list->Clear();
-}
-
-Kg3RegionList::~Kg3RegionList()
-{
-    for (Kg3Region* piece : pieces)
-        delete piece;
-}
-
 // ---- regions --------------------------------------------------------------------------------------
-
-Kg3Region::~Kg3Region()
-{
-    Kg3FreeLoops(&positive);
-    Kg3FreeLoops(&negative);
-    Kg3FreeLoops(&undecided);
-    Clear();
-}
 
 Kg3Region* Kg3Region::Merge(Kg3Region* other)
 {
@@ -102,9 +15,9 @@ Kg3Region* Kg3Region::Merge(Kg3Region* other)
     return this;
 }
 
-int Kg3Region::IsEmpty() const
+bool Kg3Region::IsEmpty() const
 {
-    return positive.IsEmpty() && negative.IsEmpty() && undecided.IsEmpty() ? 1 : 0;
+    return positive.IsEmpty() && negative.IsEmpty() && undecided.IsEmpty();
 }
 
 void Kg3Region::Invert()
@@ -114,58 +27,40 @@ void Kg3Region::Invert()
     positive.TakeAll(&negative);
     negative.TakeAll(&oldPositive);
     for (Kg3LoopList* list : {&positive, &negative}) {
-        for (Kg3LoopNode* node = list->Head(); node; node = node->next)
-            node->loop->Reverse();
+        for (Kg3CurveList& loop : *list)
+            loop.Reverse();
     }
 }
 
 void Kg3Region::Prepare()
 {
     for (Kg3LoopList* list : {&positive, &negative, &undecided}) {
-        for (Kg3LoopNode* node = list->Head(); node; node = node->next)
-            node->loop->SplitArcsMonotone();
+        for (Kg3CurveList& loop : *list)
+            loop.SplitArcsMonotone();
     }
 }
 
-void Kg3Region::Clear()
+std::vector<std::unique_ptr<Kg3Region>> Kg3Region::SplitPieces(Kg3LoopSign outerSign)
 {
-    positive.Clear();
-    negative.Clear();
-    undecided.Clear();
-}
-
-Kg3RegionList* Kg3Region::SplitPieces(int fromNegative)
-{
-    Kg3LoopList& outer = fromNegative ? negative : positive;
-    Kg3LoopList& holes = fromNegative ? positive : negative;
-    if (outer.IsEmpty())
-        return nullptr;
-    auto* result = new Kg3RegionList;
-    std::vector<Kg3Region*> inOrder;
-    while (Kg3LoopNode* node = outer.PopHead()) {
-        auto* piece = new Kg3Region;
-        (fromNegative ? piece->negative : piece->positive).AppendNode(node);
-        inOrder.push_back(piece);
+    const Kg3LoopSign holeSign = outerSign == Kg3LoopSign::kPositive ? Kg3LoopSign::kNegative : Kg3LoopSign::kPositive;
+    Kg3LoopList& outer = ListOf(outerSign);
+    Kg3LoopList& holes = ListOf(holeSign);
+    std::vector<std::unique_ptr<Kg3Region>> pieces;
+    while (std::unique_ptr<Kg3CurveList> loop = outer.PopFront()) {
+        auto piece = std::make_unique<Kg3Region>();
+        piece->ListOf(outerSign).Append(std::move(loop));
+        pieces.push_back(std::move(piece));
     }
-    result->pieces.assign(inOrder.rbegin(), inOrder.rend());   // each new piece went to the front
-    while (Kg3LoopNode* node = holes.PopHead()) {
-        Kg3Region* home = nullptr;
-        for (Kg3Region* piece : result->pieces) {
-            const Kg3LoopList& pieceOuter = fromNegative ? piece->negative : piece->positive;
-            if (Kg3LoopRelation(*node->loop, *pieceOuter.Head()->loop) != -1) {
-                home = piece;
+    std::reverse(pieces.begin(), pieces.end());   // each new piece went to the front
+    while (std::unique_ptr<Kg3CurveList> hole = holes.PopFront()) {
+        for (const std::unique_ptr<Kg3Region>& piece : pieces) {
+            if (Kg3LoopRelation(*hole, *piece->ListOf(outerSign).Head()) != -1) {
+                piece->ListOf(holeSign).Append(std::move(hole));
                 break;
             }
         }
-        if (home) {
-            (fromNegative ? home->positive : home->negative).AppendNode(node);
-        } else {
-            node->loop->Clear();
-            delete node->loop;
-            delete node;
-        }
-    }
-    return result;
+    }   // a hole that lies in no piece is deleted here
+    return pieces;
 }
 
 // ---- loop geometry --------------------------------------------------------------------------------

@@ -40,14 +40,14 @@ void Kg3Sweep::RunWindingRange(int* lo, int* hi)
     Sweep([this, lo, hi] { status_.WindingRange(lo, hi); });
 }
 
-Kg3Region* Kg3Sweep::ExtractRegion(int traceMode)
+std::unique_ptr<Kg3Region> Kg3Sweep::ExtractRegion(Kg3TraceMode traceMode)
 {
-    Kg3Region* region = nullptr;
-    while (Kg3CurveList* loop = collector_.NextLoop(traceMode)) {
+    std::unique_ptr<Kg3Region> region;
+    while (std::unique_ptr<Kg3CurveList> loop = collector_.NextLoop(traceMode)) {
         if (!region)
-            region = new Kg3Region;
+            region = std::make_unique<Kg3Region>();
         const int orientation = Kg3LoopOrientation(*loop);
-        (orientation > 0 ? region->positive : orientation < 0 ? region->negative : region->undecided).Append(loop);
+        (orientation > 0 ? region->positive : orientation < 0 ? region->negative : region->undecided).Append(std::move(loop));
     }
     return region;
 }
@@ -73,21 +73,17 @@ void countLists(const Kg3Region& region, int counts[3])
 
 }  // namespace
 
-int Kg3Sweep::CheckUnchanged(const int expected[3])
+bool Kg3Sweep::ResultIsUnchanged(const int expected[3])
 {
-    Kg3Region* traced = ExtractRegion(1);
+    const std::unique_ptr<Kg3Region> traced = ExtractRegion(Kg3TraceMode::kRightmost);
     if (!traced)
-        return 1;
-    int answer = 1;
-    if (Kg3RegionCountsMatch(*traced, expected, status_.Threshold() < 1 ? 2 : 1)) {
-        feedLoops(*traced, this);
-        Kg3Region* again = ExtractRegion(0);
-        if (again && Kg3RegionCountsMatch(*again, expected, 0))
-            answer = 0;
-        delete again;
-    }
-    delete traced;
-    return answer;
+        return false;
+    const Kg3CountsRule rule = status_.Threshold() < 1 ? Kg3CountsRule::kPositivesAtMost : Kg3CountsRule::kNegativesAtMost;
+    if (!Kg3RegionCountsMatch(*traced, expected, rule))
+        return false;
+    feedLoops(*traced, this);
+    const std::unique_ptr<Kg3Region> again = ExtractRegion(Kg3TraceMode::kLeftmost);
+    return again && Kg3RegionCountsMatch(*again, expected, Kg3CountsRule::kExact);
 }
 
 void Kg3AddCurveEdge(Kg3EdgeList* list, Kg3EdgePool* pool, const Kg3Curve* curve, int sign, int number)
@@ -99,9 +95,9 @@ void Kg3AddCurveEdge(Kg3EdgeList* list, Kg3EdgePool* pool, const Kg3Curve* curve
 
 void Kg3AddLoopEdges(const Kg3LoopList& loops, int sign, int* counter, Kg3EdgeList* list, Kg3EdgePool* pool)
 {
-    for (const Kg3LoopNode* node = loops.Head(); node; node = node->next) {
-        for (Kg3CurveIterator it = node->loop->Begin(); !it.AtEnd(); it.Next())
-            Kg3AddCurveEdge(list, pool, it.Curve(), sign, (*counter)++);
+    for (const Kg3CurveList& loop : loops) {
+        for (const Kg3Curve& c : loop)
+            Kg3AddCurveEdge(list, pool, &c, sign, (*counter)++);
     }
 }
 
@@ -113,7 +109,8 @@ int& Kg3RegionCurveCounter()
 
 // ---- entries --------------------------------------------------------------------------------------
 
-Kg3Region* Kg3RegionByWinding(int threshold, int traceMode, const Kg3Region& region, int coincidentMode)
+std::unique_ptr<Kg3Region> Kg3RegionByWinding(int threshold, Kg3TraceMode traceMode, const Kg3Region& region,
+                                              Kg3CoincidentMode coincidentMode)
 {
     Kg3Sweep sweep(region);
     sweep.SetThreshold(threshold);
@@ -122,41 +119,49 @@ Kg3Region* Kg3RegionByWinding(int threshold, int traceMode, const Kg3Region& reg
     return sweep.ExtractRegion(traceMode);
 }
 
-Kg3Region* Kg3RegionUnion(const Kg3Region& region, int positive, int coincidentMode)
+namespace {
+
+// The trace mode the Boolean entries resolve the loops of one sign with.
+Kg3TraceMode traceModeOf(Kg3LoopSign sign)
 {
-    return Kg3RegionByWinding(positive ? 1 : -1, positive ? 0 : 1, region, coincidentMode);
+    return sign == Kg3LoopSign::kPositive ? Kg3TraceMode::kLeftmost : Kg3TraceMode::kRightmost;
 }
 
-Kg3Region* Kg3RegionIntersection(const Kg3Region& region, int positive, int coincidentMode)
+}  // namespace
+
+std::unique_ptr<Kg3Region> Kg3RegionUnion(const Kg3Region& region, Kg3LoopSign sign, Kg3CoincidentMode coincidentMode)
 {
-    const int n = positive ? region.positive.Count() : region.negative.Count();
-    return Kg3RegionByWinding(positive ? n : -n, positive ? 0 : 1, region, coincidentMode);
+    const int threshold = sign == Kg3LoopSign::kPositive ? 1 : -1;
+    return Kg3RegionByWinding(threshold, traceModeOf(sign), region, coincidentMode);
 }
 
-Kg3Region* Kg3RegionByWindingPieces(int threshold, int /*spare*/, const Kg3Region& region)
+std::unique_ptr<Kg3Region> Kg3RegionIntersection(const Kg3Region& region, Kg3LoopSign sign,
+                                                 Kg3CoincidentMode coincidentMode)
+{
+    const int n = region.ListOf(sign).Count();
+    return Kg3RegionByWinding(sign == Kg3LoopSign::kPositive ? n : -n, traceModeOf(sign), region, coincidentMode);
+}
+
+std::unique_ptr<Kg3Region> Kg3RegionByWindingPieces(int threshold, const Kg3Region& region)
 {
     Kg3Sweep sweep(region);
     sweep.SetThreshold(threshold);
     sweep.Run();
-    Kg3Region* extracted = sweep.ExtractRegion(1);
+    std::unique_ptr<Kg3Region> extracted = sweep.ExtractRegion(Kg3TraceMode::kRightmost);
     if (!extracted)
         return nullptr;
-    Kg3Region* result = nullptr;
-    if (Kg3RegionList* pieces = extracted->SplitPieces(threshold < 1 ? 1 : 0)) {
-        for (Kg3Region* piece : pieces->pieces) {
-            feedLoops(*piece, &sweep);
-            Kg3Region* traced = sweep.ExtractRegion(0);
-            if (!traced)
-                continue;
-            Kg3DeleteLoops(&traced->undecided);
-            if (!result)
-                result = new Kg3Region;
-            result->Merge(traced);
-            delete traced;
-        }
-        delete pieces;
+    std::unique_ptr<Kg3Region> result;
+    for (const std::unique_ptr<Kg3Region>& piece :
+         extracted->SplitPieces(threshold < 1 ? Kg3LoopSign::kNegative : Kg3LoopSign::kPositive)) {
+        feedLoops(*piece, &sweep);
+        std::unique_ptr<Kg3Region> traced = sweep.ExtractRegion(Kg3TraceMode::kLeftmost);
+        if (!traced)
+            continue;
+        traced->undecided.Clear();
+        if (!result)
+            result = std::make_unique<Kg3Region>();
+        result->Merge(traced.get());
     }
-    delete extracted;
     return result;
 }
 
@@ -166,33 +171,33 @@ void Kg3RegionWindingRange(int* lo, int* hi, const Kg3Region& region)
     sweep.RunWindingRange(lo, hi);
 }
 
-int Kg3RegionIsResolved(int threshold, const Kg3Region& region)
+bool Kg3RegionIsResolved(int threshold, const Kg3Region& region)
 {
     int expected[3];
     countLists(region, expected);
     Kg3Sweep sweep(region);
     sweep.SetThreshold(threshold);
     sweep.Run();
-    return sweep.CheckUnchanged(expected);
+    return sweep.ResultIsUnchanged(expected);
 }
 
-int Kg3RegionNeedsRepair(int positive, int fullCheck, const Kg3Region& region)
+bool Kg3RegionNeedsRepair(Kg3LoopSign sign, Kg3RepairCheck check, const Kg3Region& region)
 {
     int lo = 0, hi = 0;
     Kg3RegionWindingRange(&lo, &hi, region);
     if (hi - lo != 1)
-        return 1;
-    return fullCheck ? Kg3RegionIsResolved(positive ? 1 : -1, region) : 0;
+        return true;
+    return check == Kg3RepairCheck::kFull && !Kg3RegionIsResolved(sign == Kg3LoopSign::kPositive ? 1 : -1, region);
 }
 
-int Kg3RegionCountsMatch(const Kg3Region& region, const int expected[3], int kind)
+bool Kg3RegionCountsMatch(const Kg3Region& region, const int expected[3], Kg3CountsRule rule)
 {
     int c[3];
     countLists(region, c);
-    switch (kind) {
-    case 0: return c[0] == expected[0] && c[1] == expected[1] && c[2] == expected[2];
-    case 1: return c[0] == expected[0] && c[1] <= expected[1] && c[2] == expected[2];
-    case 2: return c[0] <= expected[0] && c[1] == expected[1] && c[2] == expected[2];
-    default: return 0;
+    switch (rule) {
+    case Kg3CountsRule::kExact: return c[0] == expected[0] && c[1] == expected[1] && c[2] == expected[2];
+    case Kg3CountsRule::kNegativesAtMost: return c[0] == expected[0] && c[1] <= expected[1] && c[2] == expected[2];
+    case Kg3CountsRule::kPositivesAtMost: return c[0] <= expected[0] && c[1] == expected[1] && c[2] == expected[2];
     }
+    return false;
 }

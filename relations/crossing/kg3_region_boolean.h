@@ -23,13 +23,13 @@ public:
     Kg3Sweep& operator=(const Kg3Sweep&) = delete;
 
     void SetThreshold(int t) { status_.SetThreshold(t); }
-    void SetCoincidentMode(int mode) { collector_.SetCoincidentMode(mode); }
+    void SetCoincidentMode(Kg3CoincidentMode mode) { collector_.SetCoincidentMode(mode); }
     void Run();
     void RunWindingRange(int* lo, int* hi);
     // The collected edges traced into a new region (loops by orientation), null when no loop results.
-    Kg3Region* ExtractRegion(int traceMode);
-    // After Run: 0 when tracing the result and tracing it again gives the expected list counts.
-    int CheckUnchanged(const int expected[3]);
+    std::unique_ptr<Kg3Region> ExtractRegion(Kg3TraceMode traceMode);
+    // After Run: true when tracing the result, and tracing it again, gives the expected list counts.
+    bool ResultIsUnchanged(const int expected[3]);
 
     Kg3EdgePool* Pool() { return &pool_; }
     Kg3LoopCollector* Collector() { return &collector_; }
@@ -56,20 +56,27 @@ void Kg3AddLoopEdges(const Kg3LoopList& loops, int sign, int* counter, Kg3EdgeLi
 // count up; front ends set it to 0 before they build.
 int& Kg3RegionCurveCounter();
 
-Kg3Region* Kg3RegionByWinding(int threshold, int traceMode, const Kg3Region& region, int coincidentMode);
-Kg3Region* Kg3RegionUnion(const Kg3Region& region, int positive, int coincidentMode);
-Kg3Region* Kg3RegionIntersection(const Kg3Region& region, int positive, int coincidentMode);
+std::unique_ptr<Kg3Region> Kg3RegionByWinding(int threshold, Kg3TraceMode traceMode, const Kg3Region& region,
+                                              Kg3CoincidentMode coincidentMode);
+// The union (threshold 1 of the positive loops, -1 of the negative ones) and the intersection (threshold
+// n, the number of loops in the list) of the loops of one list.
+std::unique_ptr<Kg3Region> Kg3RegionUnion(const Kg3Region& region, Kg3LoopSign sign, Kg3CoincidentMode coincidentMode);
+std::unique_ptr<Kg3Region> Kg3RegionIntersection(const Kg3Region& region, Kg3LoopSign sign,
+                                                 Kg3CoincidentMode coincidentMode);
 // The same resolution, then each piece (outer loop with its holes) traced again on its own; undecided
-// loops are dropped. The second argument is not read.
-Kg3Region* Kg3RegionByWindingPieces(int threshold, int spare, const Kg3Region& region);
+// loops are dropped.
+std::unique_ptr<Kg3Region> Kg3RegionByWindingPieces(int threshold, const Kg3Region& region);
 
 // The smallest and largest winding numbers met between edges: lo is lowered and hi raised (start both
 // at 0).
 void Kg3RegionWindingRange(int* lo, int* hi, const Kg3Region& region);
-// 0 when resolving the region at the threshold gives back the same loop structure, 1 otherwise.
-int Kg3RegionIsResolved(int threshold, const Kg3Region& region);
-// 1 when the winding range is not exactly one step; else with fullCheck the resolution test.
-int Kg3RegionNeedsRepair(int positive, int fullCheck, const Kg3Region& region);
-// Compares the counts of the three lists with expected: kind 0 all equal; 1 negatives at most expected;
-// 2 positives at most expected; other kinds 0.
-int Kg3RegionCountsMatch(const Kg3Region& region, const int expected[3], int kind);
+// True when resolving the region at the threshold gives back the same loop structure.
+bool Kg3RegionIsResolved(int threshold, const Kg3Region& region);
+// How much Kg3RegionNeedsRepair checks: the winding range only, or the resolution too.
+enum class Kg3RepairCheck { kWindingRange, kFull };
+// True when the winding range is not exactly one step; else, for the full check, when the region is not
+// resolved at the threshold of its sign.
+bool Kg3RegionNeedsRepair(Kg3LoopSign sign, Kg3RepairCheck check, const Kg3Region& region);
+// How the list counts (positive, negative, undecided) are compared with the expected ones.
+enum class Kg3CountsRule { kExact, kNegativesAtMost, kPositivesAtMost };
+bool Kg3RegionCountsMatch(const Kg3Region& region, const int expected[3], Kg3CountsRule rule);

@@ -2,6 +2,7 @@
 // polygons into loops, outlines with windows and figure lists into regions.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
@@ -12,27 +13,27 @@
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
 
-Kg3Curve* Kg3NewSegment(int serial, std::uint32_t markers, const KgeoPoint& start, const KgeoPoint& end)
+std::unique_ptr<Kg3Curve> Kg3NewSegment(int serial, std::uint32_t markers, const KgeoPoint& start, const KgeoPoint& end)
 {
-    auto* s = new Kg3Segment(start, end);
+    auto s = std::make_unique<Kg3Segment>(start, end);
     s->tag = serial;
     s->SetEndFlags(markers);
     return s;
 }
 
-Kg3Curve* Kg3NewArc(int serial, std::uint32_t markers, const KgeoPoint& start, const KgeoPoint& centre,
-                    const KgeoPoint& end, int radius, int ccw)
+std::unique_ptr<Kg3Curve> Kg3NewArc(int serial, std::uint32_t markers, const KgeoPoint& start, const KgeoPoint& centre,
+                                    const KgeoPoint& end, int radius, bool ccw)
 {
-    auto* a = new Kg3Arc;
+    auto a = std::make_unique<Kg3Arc>();
     a->Set(start, centre, end, radius, ccw);
     a->tag = serial;
     a->SetEndFlags(markers);
     return a;
 }
 
-Kg3Curve* Kg3CopyCurve(const Kg3Curve& curve, int serial, std::uint32_t markers)
+std::unique_ptr<Kg3Curve> Kg3CopyCurve(const Kg3Curve& curve, int serial, std::uint32_t markers)
 {
-    Kg3Curve* copy = curve.Clone();
+    std::unique_ptr<Kg3Curve> copy(curve.Clone());
     copy->tag = serial;
     copy->SetEndFlags(markers);
     return copy;
@@ -40,19 +41,19 @@ Kg3Curve* Kg3CopyCurve(const Kg3Curve& curve, int serial, std::uint32_t markers)
 
 namespace {
 
-// An arc figure fitted into exact engine arcs: monotone pieces (fit mode 1) or whole fitted arcs.
-int arcToCurves(int serial, const KgeoArc& arc, Kg3CurveList* loop, int fitMode)
+// An arc figure fitted into exact engine arcs: monotone pieces or whole fitted arcs.
+int arcToCurves(int serial, const KgeoArc& arc, Kg3CurveList* loop, Kg3ArcFit fit)
 {
-    const int ccw = (arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0 ? 1 : 0;
+    const bool ccw = (arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
     Kg3CurveList fitted;
-    if (fitMode)
+    if (fit == Kg3ArcFit::kMonotonePieces)
         Kg3FitArcMonotone(arc.start, arc.Centre(), arc.end, arc.radius, ccw, &fitted);
     else
-        fitted.TakeAll(std::unique_ptr<Kg3CurveList>(Kg3FitArcList(arc.start, arc.Centre(), arc.end, arc.radius, ccw)).get());
+        fitted.TakeAll(Kg3FitArcList(arc.start, arc.Centre(), arc.end, arc.radius, ccw).get());
     const bool any = !fitted.IsEmpty();
-    for (Kg3CurveIterator it = fitted.Begin(); !it.AtEnd(); it.Next()) {
-        it.Curve()->tag = serial;
-        it.Curve()->SetEndFlags(0);
+    for (Kg3Curve& c : fitted) {
+        c.tag = serial;
+        c.SetEndFlags(0);
     }
     loop->TakeAll(&fitted);
     return any ? 1 : 0;
@@ -60,14 +61,14 @@ int arcToCurves(int serial, const KgeoArc& arc, Kg3CurveList* loop, int fitMode)
 
 // A rounded corner's arc, enlarged by the offset when the corner turns to the selected side and the
 // enlarged corner still fits its legs.
-int tangentArcToCurves(int serial, const KpatTanArc& corner, Kg3CurveList* loop, int offset, int side)
+int tangentArcToCurves(int serial, const KpatTanArc& corner, Kg3CurveList* loop, int offset, Kg3OffsetSide side)
 {
     KgeoArc arc;
     if (!corner.GetArc(arc))
         return 0;
     int result = KgeoTypePatTanArc;
     const int turn = arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark);
-    if (offset != 0 && turn == (side ? 0 : 1)) {
+    if (offset != 0 && turn == (side == Kg3OffsetSide::kRight ? 0 : 1)) {
         KpatTanArc enlarged(corner);
         enlarged.radius = KgeoClamp32(std::int64_t{enlarged.radius} + offset);   // the radius comes from a file
         KgeoArc bigger;
@@ -76,12 +77,13 @@ int tangentArcToCurves(int serial, const KpatTanArc& corner, Kg3CurveList* loop,
         else
             result = KgeoTypeArc;
     }
-    return arcToCurves(serial, arc, loop, 0) ? result : 0;
+    return arcToCurves(serial, arc, loop, Kg3ArcFit::kWholeArcs) ? result : 0;
 }
 
 }  // namespace
 
-int Kg3FigureToCurves(int serial, const KgeoFigure& element, Kg3CurveList* loop, int fitMode, int offset, int side)
+int Kg3FigureToCurves(int serial, const KgeoFigure& element, Kg3CurveList* loop, Kg3ArcFit fit, int offset,
+                      Kg3OffsetSide side)
 {
     switch (element.TypeCode()) {
     case KgeoTypeLine: {
@@ -92,7 +94,7 @@ int Kg3FigureToCurves(int serial, const KgeoFigure& element, Kg3CurveList* loop,
         return KgeoTypeLine;
     }
     case KgeoTypeArc:
-        return arcToCurves(serial, static_cast<const KgeoArc&>(element), loop, fitMode) ? KgeoTypeArc : 0;
+        return arcToCurves(serial, static_cast<const KgeoArc&>(element), loop, fit) ? KgeoTypeArc : 0;
     case KgeoTypePatTanArc:
         return tangentArcToCurves(serial, static_cast<const KpatTanArc&>(element), loop, offset, side);
     case KgeoTypePatOmitTanArc: {
@@ -107,32 +109,32 @@ int Kg3FigureToCurves(int serial, const KgeoFigure& element, Kg3CurveList* loop,
     }
 }
 
-int Kg3FigureToCurvesPlain(int serial, const KgeoFigure& element, Kg3CurveList* loop, int fitMode)
+int Kg3FigureToCurvesPlain(int serial, const KgeoFigure& element, Kg3CurveList* loop, Kg3ArcFit fit)
 {
-    return Kg3FigureToCurves(serial, element, loop, fitMode, 0, 0);
+    return Kg3FigureToCurves(serial, element, loop, fit, 0, Kg3OffsetSide::kLeft);
 }
 
 // One serial per element that gives curves; a rounded corner's curves are marked at both ends and so are
 // the curves that meet it (the previous element's last, the next element's first).
-Kg3CurveList* Kg3LoopFromPolygon(const KpatPolygon& polygon, int offset, int side)
+Kg3LoopPtr Kg3LoopFromPolygon(const KpatPolygon& polygon, int offset, Kg3OffsetSide side)
 {
     int& counter = Kg3RegionCurveCounter();
-    auto* loop = new Kg3CurveList;
+    auto loop = std::make_unique<Kg3CurveList>();
     int serial = counter++;
     bool afterCorner = false, previousGave = false;
     for (KpatTanVertexItr it(polygon); it.IsValid() && it.Current(); it.Next()) {
         Kg3CurveList run;
-        const int result = Kg3FigureToCurves(serial, *it.Current(), &run, 0, offset, side);
+        const int result = Kg3FigureToCurves(serial, *it.Current(), &run, Kg3ArcFit::kWholeArcs, offset, side);
         if (run.IsEmpty()) {
             afterCorner = false;
             previousGave = false;
             continue;
         }
-        Kg3Curve* first = run.Head()->curve;
-        Kg3Curve* last = run.LastNode()->curve;
+        Kg3Curve* first = run.Head();
+        Kg3Curve* last = run.Tail();
         if (result == KgeoTypePatTanArc) {
             if (previousGave && !loop->IsEmpty()) {
-                Kg3Curve* before = loop->LastNode()->curve;
+                Kg3Curve* before = loop->Tail();
                 before->SetEndFlags(before->EndFlags() | 2);
             }
             first->SetEndFlags(first->EndFlags() | 1);
@@ -146,22 +148,22 @@ Kg3CurveList* Kg3LoopFromPolygon(const KpatPolygon& polygon, int offset, int sid
         serial = counter++;
         previousGave = true;
     }
-    if (loop->Count() == 1 && !loop->Head()->curve->IsKind(Kg3Curve::kArcKind)) {
-        const Kg3Curve& only = *loop->Head()->curve;
+    if (loop->Count() == 1 && !loop->Head()->IsKind(Kg3Curve::kArcKind)) {
+        const Kg3Curve& only = *loop->Head();
         loop->Append(Kg3NewSegment(only.tag, 0, only.end, only.start));
     } else if (afterCorner && !loop->IsEmpty()) {
-        Kg3Curve* head = loop->Head()->curve;
+        Kg3Curve* head = loop->Head();
         head->SetEndFlags(head->EndFlags() | 1);
     }
     return loop;
 }
 
-Kg3CurveList* Kg3LoopFromPolygonPlain(const KpatPolygon& polygon)
+Kg3LoopPtr Kg3LoopFromPolygonPlain(const KpatPolygon& polygon)
 {
-    return Kg3LoopFromPolygon(polygon, 0, 0);
+    return Kg3LoopFromPolygon(polygon, 0, Kg3OffsetSide::kLeft);
 }
 
-int Kg3PolygonIsClockwise(const KpatPolygon& polygon, bool window)
+bool Kg3PolygonIsClockwise(const KpatPolygon& polygon, bool window)
 {
     double area = 0;   // counter-clockwise positive
     for (KpatVertexItr it(polygon); it.IsValid() && it.Current(); it.Next()) {
@@ -177,39 +179,41 @@ int Kg3PolygonIsClockwise(const KpatPolygon& polygon, bool window)
             area += a.IsClockwise() ? -segment : segment;
         }
     }
-    return (window ? area < 0 : area <= 0) ? 1 : 0;
+    return window ? area < 0 : area <= 0;
 }
 
 namespace {
 
 // The loop of a polygon, turned to run clockwise when wantClockwise, counter-clockwise otherwise.
-Kg3CurveList* orientedLoop(const KpatPolygon& polygon, bool window, bool wantClockwise)
+Kg3LoopPtr orientedLoop(const KpatPolygon& polygon, bool window, bool wantClockwise)
 {
-    Kg3CurveList* loop = Kg3LoopFromPolygonPlain(polygon);
-    if ((Kg3PolygonIsClockwise(polygon, window) != 0) != wantClockwise)
+    Kg3LoopPtr loop = Kg3LoopFromPolygonPlain(polygon);
+    if (Kg3PolygonIsClockwise(polygon, window) != wantClockwise)
         loop->Reverse();
     return loop;
 }
 
 }  // namespace
 
-Kg3Region* Kg3RegionFromPolygon(const KpatPolygon& outline, std::span<const KpatPolygon* const> windows, int sign)
+std::unique_ptr<Kg3Region> Kg3RegionFromPolygon(const KpatPolygon& outline, std::span<const KpatPolygon* const> windows,
+                                                Kg3LoopSign sign)
 {
-    auto* region = new Kg3Region;
-    (sign ? region->positive : region->negative).Append(orientedLoop(outline, false, sign != 0));
+    const bool positive = sign == Kg3LoopSign::kPositive;
+    auto region = std::make_unique<Kg3Region>();
+    (positive ? region->positive : region->negative).Append(orientedLoop(outline, false, positive));
     for (const KpatPolygon* window : windows)
-        (sign ? region->negative : region->positive).Append(orientedLoop(*window, true, sign == 0));
+        (positive ? region->negative : region->positive).Append(orientedLoop(*window, true, !positive));
     return region;
 }
 
-Kg3Region* Kg3RegionFromFigures(const KObjArray<KgeoFigure>& figures, int sign)
+std::unique_ptr<Kg3Region> Kg3RegionFromFigures(const KObjArray<KgeoFigure>& figures, Kg3LoopSign sign)
 {
-    auto* region = new Kg3Region;
+    const bool positive = sign == Kg3LoopSign::kPositive;
+    auto region = std::make_unique<Kg3Region>();
     for (int i = 0; i < figures.Count(); ++i) {
         const KgeoFigure* figure = figures.Items()[i];
         if (figure && figure->TypeCode() == KgeoTypePatPolygon)
-            (sign ? region->positive : region->negative)
-                .Append(orientedLoop(static_cast<const KpatPolygon&>(*figure), false, sign != 0));
+            region->ListOf(sign).Append(orientedLoop(static_cast<const KpatPolygon&>(*figure), false, positive));
     }
     return region;
 }

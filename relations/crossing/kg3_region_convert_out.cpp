@@ -88,13 +88,13 @@ KgeoArc plainArc(const Kg3Arc& arc)
 
 // A curve marked as a whole rounded corner comes back as a tangent arc, its radius read back (less the
 // offset for the corners the side selects); a corner too small for that stays a plain arc.
-KgeoFigure* cornerFigure(const Kg3Arc& arc, int offset, int side)
+KgeoFigure* cornerFigure(const Kg3Arc& arc, int offset, Kg3OffsetSide side)
 {
     const KgeoArc plain = plainArc(arc);
     auto* corner = new KpatTanArc(plain, 0);
     if (corner->radius != 0) {
         std::int64_t r = Kg3ArcRadius(arc);
-        if (offset != 0 && ((side && arc.ccw) || (!side && !arc.ccw)))
+        if (offset != 0 && (side == Kg3OffsetSide::kRight) == (arc.ccw != 0))
             r -= offset;
         corner->radius = KgeoClamp32(r);
         if (KgeoCompare(corner->radius, 0) == 1)
@@ -104,7 +104,7 @@ KgeoFigure* cornerFigure(const Kg3Arc& arc, int offset, int side)
     return new KgeoArc(plain);
 }
 
-KgeoFigure* figureOf(const Kg3Curve& c, int offset, int side)
+KgeoFigure* figureOf(const Kg3Curve& c, int offset, Kg3OffsetSide side)
 {
     if (!isArc(c))
         return new KgeoLine(c.start, c.end);
@@ -118,7 +118,8 @@ KgeoFigure* figureOf(const Kg3Curve& c, int offset, int side)
 
 }  // namespace
 
-int Kg3LoopToFigures(const Kg3CurveList& loop, KObjArray<KgeoFigure>* figures, int offset, int side, std::ostream* stream)
+int Kg3LoopToFigures(const Kg3CurveList& loop, KObjArray<KgeoFigure>* figures, int offset, Kg3OffsetSide side,
+                     std::ostream* stream)
 {
     figures->DeleteAll();
     std::vector<Kg3Curve*> curves = joinRuns(loop);
@@ -138,14 +139,14 @@ int Kg3LoopToFigures(const Kg3CurveList& loop, KObjArray<KgeoFigure>* figures, i
 
 int Kg3RegionLoopsToList(const Kg3CurveList& loop, KObjArray<KgeoFigure>* figures)
 {
-    return Kg3LoopToFigures(loop, figures, 0, 0, nullptr);
+    return Kg3LoopToFigures(loop, figures, 0, Kg3OffsetSide::kLeft, nullptr);
 }
 
 // Lines give their start points, arcs their record triples, tangent arcs a rounded corner record at their
 // corner (the line after a corner starts on the corner's leg and adds no point of its own).
-KpatPolygon* Kg3PolygonFromFigures(const KObjArray<KgeoFigure>& figures)
+std::unique_ptr<KpatPolygon> Kg3PolygonFromFigures(const KObjArray<KgeoFigure>& figures)
 {
-    auto* polygon = new KpatPolygon;
+    auto polygon = std::make_unique<KpatPolygon>();
     bool afterCorner = false;
     for (int i = 0; i < figures.Count(); ++i) {
         const KgeoFigure& f = *figures.Items()[i];
@@ -168,42 +169,41 @@ KpatPolygon* Kg3PolygonFromFigures(const KObjArray<KgeoFigure>& figures)
 
 namespace {
 
-std::unique_ptr<KpatPolygon> polygonOfLoop(const Kg3CurveList& loop, int offset, int side)
+std::unique_ptr<KpatPolygon> polygonOfLoop(const Kg3CurveList& loop, int offset, Kg3OffsetSide side)
 {
     KObjArray<KgeoFigure> figures;
     if (Kg3LoopToFigures(loop, &figures, offset, side, nullptr) == 0)
         return nullptr;
-    std::unique_ptr<KpatPolygon> polygon(Kg3PolygonFromFigures(figures));
+    std::unique_ptr<KpatPolygon> polygon = Kg3PolygonFromFigures(figures);
     figures.DeleteAll();
     return polygon;
 }
 
 }  // namespace
 
-std::unique_ptr<Kg3SurfacePiece> Kg3RegionToSurface(const Kg3Region& piece, int sign, int offset, int side)
+std::unique_ptr<Kg3SurfacePiece> Kg3RegionToSurface(const Kg3Region& piece, Kg3LoopSign sign, int offset,
+                                                    Kg3OffsetSide side)
 {
     auto surface = std::make_unique<Kg3SurfacePiece>();
-    const Kg3LoopList& outer = sign ? piece.positive : piece.negative;
-    const Kg3LoopList& holes = sign ? piece.negative : piece.positive;
+    const bool positive = sign == Kg3LoopSign::kPositive;
+    const Kg3LoopList& outer = positive ? piece.positive : piece.negative;
+    const Kg3LoopList& holes = positive ? piece.negative : piece.positive;
     if (outer.Head())
-        surface->outline = polygonOfLoop(*outer.Head()->loop, offset, side);
+        surface->outline = polygonOfLoop(*outer.Head(), offset, side);
     if (!surface->outline)
         surface->outline = std::make_unique<KpatPolygon>();
-    for (const Kg3LoopNode* n = holes.Head(); n; n = n->next) {
-        if (std::unique_ptr<KpatPolygon> window = polygonOfLoop(*n->loop, offset, side))
+    for (const Kg3CurveList& hole : holes) {
+        if (std::unique_ptr<KpatPolygon> window = polygonOfLoop(hole, offset, side))
             surface->windows.push_back(std::move(window));
     }
     return surface;
 }
 
-int Kg3RegionToSurfaces(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, int sign, int offset,
-                        int side)
+int Kg3RegionToSurfaces(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, Kg3LoopSign sign,
+                        int offset, Kg3OffsetSide side)
 {
-    const std::unique_ptr<Kg3RegionList> pieces(region->SplitPieces(sign ? 0 : 1));
-    if (!pieces)
-        return 0;
     int appended = 0;
-    for (const Kg3Region* piece : pieces->pieces) {
+    for (const std::unique_ptr<Kg3Region>& piece : region->SplitPieces(sign)) {
         std::unique_ptr<Kg3SurfacePiece> surface = Kg3RegionToSurface(*piece, sign, offset, side);
         if (surface->outline->VertexCount() > 2) {
             out->push_back(std::move(surface));
@@ -213,7 +213,7 @@ int Kg3RegionToSurfaces(Kg3Region* region, std::vector<std::unique_ptr<Kg3Surfac
     return appended;
 }
 
-int Kg3RegionExtract(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, int sign)
+int Kg3RegionExtract(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, Kg3LoopSign sign)
 {
-    return Kg3RegionToSurfaces(region, out, sign, 0, 0);
+    return Kg3RegionToSurfaces(region, out, sign, 0, Kg3OffsetSide::kLeft);
 }

@@ -33,8 +33,8 @@ void checkClosed(const Kg3Region* r)
     if (!r)
         return;
     for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
-            if (!n->loop->IsChained())
+        for (const Kg3CurveList& n : *list) {
+            if (!n.IsChained())
                 __builtin_trap();
         }
     }
@@ -79,8 +79,8 @@ Kg3CurveList* readLoop(Reader* in, std::int32_t unit)
 
 void runOffset(int op, const Kg3Region& region, std::int32_t unit)
 {
-    const Kg3LoopNode* node = region.positive.Head() ? region.positive.Head() : region.negative.Head();
-    if (!node)
+    Kg3CurveList* loop = region.positive.Head() ? region.positive.Head() : region.negative.Head();
+    if (!loop)
         return;
     Kg3OffsetOptions options;
     options.distance = (op >> 4) * unit / 2 + 1;
@@ -89,10 +89,10 @@ void runOffset(int op, const Kg3Region& region, std::int32_t unit)
     options.SetSide(op & 2);
     std::unique_ptr<Kg3Region> r;
     switch (op & 4 ? 2 + (op & 1) : (op >> 1) & 1) {
-    case 0: r.reset(Kg3OffsetLoopPositiveOther(options, *node->loop)); break;
-    case 1: r.reset(Kg3OffsetLoopNegative(options, *node->loop)); break;
-    case 2: r.reset(Kg3BorderGrow(options, node->loop)); break;
-    default: r.reset(Kg3BorderShrink(options, node->loop)); break;
+    case 0: r = Kg3OffsetLoopPositiveOther(options, *loop); break;
+    case 1: r = Kg3OffsetLoopNegative(options, *loop); break;
+    case 2: r = Kg3BorderGrow(options, loop); break;
+    default: r = Kg3BorderShrink(options, loop); break;
     }
     checkClosed(r.get());
 }
@@ -113,13 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Kg3RegionCurveCounter() = 0;
     std::unique_ptr<Kg3Region> result;
     const int threshold = ((op >> 2) & 7) - 3;   // -3 .. 4
+    const Kg3LoopSign sign = (op >> 3) & 1 ? Kg3LoopSign::kPositive : Kg3LoopSign::kNegative;
+    const Kg3CoincidentMode coincident = (op >> 6) & 1 ? Kg3CoincidentMode::kTakeReverse : Kg3CoincidentMode::kSkipReverse;
     switch (op & 3) {
     case 0:
-        result.reset(Kg3RegionByWinding(threshold, (op >> 5) & 1, *region, (op >> 6) & 1));
+        result = Kg3RegionByWinding(threshold, (op >> 5) & 1 ? Kg3TraceMode::kRightmost : Kg3TraceMode::kLeftmost, *region,
+                                    coincident);
         break;
     case 1:
-        result.reset((op & 4) ? Kg3RegionIntersection(*region, (op >> 3) & 1, (op >> 6) & 1)
-                              : Kg3RegionUnion(*region, (op >> 3) & 1, (op >> 6) & 1));
+        result = (op & 4) ? Kg3RegionIntersection(*region, sign, coincident) : Kg3RegionUnion(*region, sign, coincident);
         break;
     case 2:
         if (op & 4) {
@@ -127,9 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Kg3RegionWindingRange(&lo, &hi, *region);
             if (lo > 0 || hi < 0)
                 __builtin_trap();
-            Kg3RegionNeedsRepair((op >> 3) & 1, 1, *region);
+            Kg3RegionNeedsRepair(sign, Kg3RepairCheck::kFull, *region);
         } else {
-            result.reset(Kg3RegionByWindingPieces(threshold == 0 ? 1 : threshold, 0, *region));
+            result = Kg3RegionByWindingPieces(threshold == 0 ? 1 : threshold, *region);
         }
         break;
     default:

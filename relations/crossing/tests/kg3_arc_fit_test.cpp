@@ -74,20 +74,17 @@ TEST(Kg3ArcFit, RadiusForLongChord)
 TEST(Kg3ArcFit, ClockwiseRequestRunsFromStartToEnd)
 {
     const KgeoPoint s{0, 1000}, e{1000, 0};
-    Kg3CurveList* list = Kg3FitArcList(s, {0, 0}, e, 1000, 0);
+    const Kg3LoopPtr list = Kg3FitArcList(s, {0, 0}, e, 1000, false);
     ASSERT_FALSE(list->IsEmpty());
-    EXPECT_EQ(list->Head()->curve->start, s);
-    EXPECT_EQ(list->LastNode()->curve->end, e);
+    EXPECT_EQ(list->Head()->start, s);
+    EXPECT_EQ(list->Tail()->end, e);
     for (Kg3CurveIterator it = list->Begin(); !it.AtEnd(); it.Next())
         EXPECT_EQ(static_cast<Kg3Arc*>(it.Curve())->ccw, 0);
-    list->Clear();
-    delete list;
 
     Kg3CurveList pieces;
     Kg3FitArcMonotone({-1000, 0}, {0, 0}, {1000, 0}, 1000, 0, &pieces);   // over the top: two quarters
     ASSERT_EQ(pieces.Count(), 2);
-    EXPECT_EQ(pieces.Head()->curve->end, (KgeoPoint{0, 1000}));
-    pieces.Clear();
+    EXPECT_EQ(pieces.Head()->end, (KgeoPoint{0, 1000}));
 }
 
 TEST(Kg3ArcFit, QuadrantSplitJoinsExactQuadrantPoints)
@@ -117,10 +114,10 @@ TEST(Kg3ArcFit, RandomArcsChainAndStayNearTheirCircle)
                           c.y + static_cast<int>(std::lround(r * std::sin(a0)))};
         const KgeoPoint e{c.x + static_cast<int>(std::lround(r * std::cos(a1))),
                           c.y + static_cast<int>(std::lround(r * std::sin(a1))) + (i % 5 == 0 ? 1 : 0)};
-        Kg3CurveList* list = Kg3FitArcList(s, c, e, r, ccw);
+        const Kg3LoopPtr list = Kg3FitArcList(s, c, e, r, ccw);
         ASSERT_FALSE(list->IsEmpty());
-        EXPECT_EQ(list->Head()->curve->start, s) << i;
-        EXPECT_EQ(list->LastNode()->curve->end, e) << i;
+        EXPECT_EQ(list->Head()->start, s) << i;
+        EXPECT_EQ(list->Tail()->end, e) << i;
         KgeoPoint at = s;
         for (Kg3CurveIterator it = list->Begin(); !it.AtEnd(); it.Next()) {
             const auto* arc = static_cast<const Kg3Arc*>(it.Curve());
@@ -132,8 +129,6 @@ TEST(Kg3ArcFit, RandomArcsChainAndStayNearTheirCircle)
             const double dc = std::hypot(arc->circle.CentreX() - c.x, arc->circle.CentreY() - c.y);
             EXPECT_LT(std::fabs(arc->circle.Radius() - r) + dc, 4 + 0.01 * r) << i;
         }
-        list->Clear();
-        delete list;
     }
 }
 

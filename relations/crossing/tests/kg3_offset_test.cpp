@@ -32,14 +32,7 @@ int ArcCount(const Kg3CurveList& loop)
     return n;
 }
 
-struct LoopDeleter {
-    void operator()(Kg3CurveList* loop) const
-    {
-        loop->Clear();
-        delete loop;
-    }
-};
-using LoopPtr = std::unique_ptr<Kg3CurveList, LoopDeleter>;
+
 
 TEST(Kg3Offset, IntegerVectors)
 {
@@ -67,7 +60,7 @@ TEST(Kg3Offset, SegmentBorder)
     Kg3Segment s({0, 0}, {100, 0});
     s.tag = 7;
     s.SetEndFlags(1);
-    LoopPtr loop(Kg3BorderOfCurve(s, 10));
+    Kg3LoopPtr loop(Kg3BorderOfCurve(s, 10));
     EXPECT_EQ(Vertices(*loop), (std::vector<KgeoPoint>{{0, 10}, {0, -10}, {100, -10}, {100, 10}}));
     EXPECT_TRUE(loop->IsChained());
     EXPECT_EQ(Kg3LoopOrientation(*loop), -1);   // counter-clockwise
@@ -78,7 +71,7 @@ TEST(Kg3Offset, SegmentBorder)
         EXPECT_EQ(it.Curve()->tag, 7);
         EXPECT_EQ(it.Curve()->EndFlags(), markers[i]) << i;
     }
-    LoopPtr reversed(Kg3BorderOfCurveReversed(s, 10));
+    Kg3LoopPtr reversed(Kg3BorderOfCurveReversed(s, 10));
     EXPECT_EQ(Kg3LoopOrientation(*reversed), 1);
 }
 
@@ -87,7 +80,7 @@ TEST(Kg3Offset, ArcBorders)
     // A quarter of radius 100: outer arc, start cap, inner arc, end cap.
     Kg3Arc quarter;
     quarter.Set({100, 0}, {0, 0}, {0, 100}, 100, 1);
-    LoopPtr thick(Kg3BorderOfCurve(quarter, 10));
+    Kg3LoopPtr thick(Kg3BorderOfCurve(quarter, 10));
     EXPECT_TRUE(thick->IsChained());
     EXPECT_EQ(ArcCount(*thick), thick->Count());
     EXPECT_NEAR(LoopArea(*thick), -(M_PI / 4 * (110 * 110 - 90 * 90) + M_PI * 100), 50);
@@ -95,7 +88,7 @@ TEST(Kg3Offset, ArcBorders)
     // cross and are cut there.
     Kg3Arc tight;
     tight.Set({15, 0}, {0, 0}, {8, -13}, 15, 1);
-    LoopPtr trimmed(Kg3BorderOfCurve(tight, 10));
+    Kg3LoopPtr trimmed(Kg3BorderOfCurve(tight, 10));
     EXPECT_TRUE(trimmed->IsChained());
     for (Kg3CurveIterator it = trimmed->Begin(); !it.AtEnd(); it.Next()) {
         const auto& arc = static_cast<const Kg3Arc&>(*it.Curve());
@@ -109,21 +102,21 @@ TEST(Kg3Offset, CurveOffsets)
     // A clockwise arc of radius 20 offset inwards by 25 collapses to one segment.
     Kg3Arc cw;
     cw.Set({0, 20}, {0, 0}, {20, 0}, 20, 0);
-    LoopPtr collapsed(Kg3OffsetCurve(cw, 25, 1));
+    Kg3LoopPtr collapsed(Kg3OffsetCurve(cw, 25, Kg3OffsetSide::kRight));
     ASSERT_EQ(collapsed->Count(), 1);
-    EXPECT_TRUE(collapsed->Head()->curve->IsKind(Kg3Curve::kSegmentKind));
+    EXPECT_TRUE(collapsed->Head()->IsKind(Kg3Curve::kSegmentKind));
     // Outwards it grows to radius 45 about the same centre.
-    LoopPtr outer(Kg3OffsetCurve(cw, 25, 0));
+    Kg3LoopPtr outer(Kg3OffsetCurve(cw, 25, Kg3OffsetSide::kLeft));
     ASSERT_FALSE(outer->IsEmpty());
-    const auto& grown = static_cast<const Kg3Arc&>(*outer->Head()->curve);
+    const auto& grown = static_cast<const Kg3Arc&>(*outer->Head());
     EXPECT_EQ(grown.circle.Radius(), 45);
     EXPECT_EQ(grown.start, (KgeoPoint{0, 45}));
-    EXPECT_EQ(outer->LastNode()->curve->end, (KgeoPoint{45, 0}));
+    EXPECT_EQ(outer->Tail()->end, (KgeoPoint{45, 0}));
     // A segment on its right and its left.
-    LoopPtr right(Kg3OffsetCurve(Kg3Segment({0, 0}, {10, 0}), 3, 1));
-    EXPECT_EQ(right->Head()->curve->start, (KgeoPoint{0, -3}));
-    LoopPtr left(Kg3OffsetCurve(Kg3Segment({0, 0}, {10, 0}), 3, 0));
-    EXPECT_EQ(left->Head()->curve->start, (KgeoPoint{0, 3}));
+    Kg3LoopPtr right(Kg3OffsetCurve(Kg3Segment({0, 0}, {10, 0}), 3, Kg3OffsetSide::kRight));
+    EXPECT_EQ(right->Head()->start, (KgeoPoint{0, -3}));
+    Kg3LoopPtr left(Kg3OffsetCurve(Kg3Segment({0, 0}, {10, 0}), 3, Kg3OffsetSide::kLeft));
+    EXPECT_EQ(left->Head()->start, (KgeoPoint{0, 3}));
 }
 
 struct CornerCase {
@@ -143,8 +136,8 @@ TEST(Kg3Offset, SquareCorners)
         {"bevel", 100, 8, 0, 120 * 120 - bevelCut},
     };
     for (const CornerCase& c : cases) {
-        LoopPtr square(RectLoop(0, 0, 100, 100, true));
-        LoopPtr offset(Kg3OffsetLoopCurves(*square, 10, 0, c.corner));
+        Kg3LoopPtr square(RectLoop(0, 0, 100, 100, true));
+        Kg3LoopPtr offset(Kg3OffsetLoopCurves(*square, 10, Kg3OffsetSide::kLeft, c.corner));
         ASSERT_TRUE(offset) << c.name;
         EXPECT_TRUE(offset->IsChained()) << c.name;
         EXPECT_EQ(offset->Count(), c.curves) << c.name;
@@ -152,8 +145,8 @@ TEST(Kg3Offset, SquareCorners)
         EXPECT_NEAR(LoopArea(*offset), c.area, 20) << c.name;
     }
     // Shrinking cuts the corners back to where the offset sides meet: an 80-square.
-    LoopPtr square(RectLoop(0, 0, 100, 100, true));
-    LoopPtr inner(Kg3OffsetLoopCurves(*square, 10, 1, 0));
+    Kg3LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    Kg3LoopPtr inner(Kg3OffsetLoopCurves(*square, 10, Kg3OffsetSide::kRight, 0));
     EXPECT_EQ(Vertices(*inner), (std::vector<KgeoPoint>{{10, 10}, {10, 90}, {90, 90}, {90, 10}}));
 }
 
@@ -179,7 +172,7 @@ TEST(Kg3Offset, ParallelEntries)
 {
     Kg3OffsetOptions o;
     o.distance = 10;
-    LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    Kg3LoopPtr square(RectLoop(0, 0, 100, 100, true));
     // A clockwise loop (sign 0): the "other" entry offsets on the left, outwards.
     R grown(Kg3OffsetLoopPositiveOther(o, *square));
     ASSERT_TRUE(grown);
@@ -193,7 +186,7 @@ TEST(Kg3Offset, ParallelEntries)
     EXPECT_EQ(R(Kg3OffsetLoopPositive(o, *square)), nullptr);
     // A counter-clockwise loop (a window, sign 1) with the side bit 0 comes back inverted: clockwise.
     o.distance = 10;
-    LoopPtr window(RectLoop(0, 0, 100, 100, false));
+    Kg3LoopPtr window(RectLoop(0, 0, 100, 100, false));
     R hole(Kg3OffsetLoopNegative(o, *window));
     ASSERT_TRUE(hole);
     EXPECT_EQ(CountsOf(hole.get()), (ListCounts{1, 0, 0}));
@@ -204,8 +197,8 @@ TEST(Kg3Offset, DistancesPastTheCoordinateRangeAreRefused)
     // Grown by 2 * 10^9 a 100-square still fits the 32-bit range and comes out exact up to the rounded
     // corner arcs; a distance that would carry it past the range gives nothing rather than a shape
     // squashed against the limit. The same for a square next to the edge of the range.
-    LoopPtr square(RectLoop(0, 0, 100, 100, true));
-    LoopPtr corner(RectLoop(INT32_MAX - 190, INT32_MAX - 190, INT32_MAX - 100, INT32_MAX - 100, true));
+    Kg3LoopPtr square(RectLoop(0, 0, 100, 100, true));
+    Kg3LoopPtr corner(RectLoop(INT32_MAX - 190, INT32_MAX - 190, INT32_MAX - 100, INT32_MAX - 100, true));
     Kg3OffsetOptions o;
     o.distance = 2000000000;
     const double d = o.distance, want = 100.0 * 100 + 400 * d + M_PI * d * d;
@@ -231,7 +224,7 @@ TEST(Kg3Offset, NearlyStraightArcOnACircleNearTheIntLimit)
 {
     // The bottom side of a 1000-square is an arc about (500, -2147000000): its offset arcs have radii past
     // the int range, which the fit takes as a guide only. Grown and shrunk like a square.
-    LoopPtr loop(new Kg3CurveList);
+    Kg3LoopPtr loop(new Kg3CurveList);
     auto* arc = new Kg3Arc;
     ASSERT_EQ(arc->SetByCentre({1000, 0}, {500, -2147000000}, {0, 0}, 1), 0);
     loop->Append(new Kg3Segment({0, 0}, {0, 1000}));
@@ -263,7 +256,7 @@ TEST(Kg3Offset, RandomLoopsAcrossTheWholeCoordinateRange)
         std::vector<KgeoPoint> points;
         for (int i = 0; i < n; ++i)
             points.push_back({coordinate(rng), coordinate(rng)});
-        LoopPtr loop(new Kg3CurveList);
+        Kg3LoopPtr loop(new Kg3CurveList);
         for (int i = 0; i < n; ++i) {
             const KgeoPoint a = points[i], b = points[(i + 1) % n];
             if (rng() % 3 == 0) {
@@ -292,7 +285,7 @@ TEST(Kg3Offset, BorderShrinkOfASmallSquareIsEmpty)
 {
     Kg3OffsetOptions o;
     o.distance = 6;
-    LoopPtr square(RectLoop(0, 0, 10, 10, true));
+    Kg3LoopPtr square(RectLoop(0, 0, 10, 10, true));
     EXPECT_EQ(R(Kg3BorderShrink(o, square.get())), nullptr);
     o.distance = 2;
     R shrunk(Kg3BorderShrink(o, square.get()));
@@ -305,7 +298,7 @@ TEST(Kg3Offset, BorderGrowClosesANarrowNeck)
 {
     // A square ring open at the top through a neck 10 wide; grown by 6 the neck closes and the middle of
     // the cavity stays a hole of the band, outside the loop.
-    LoopPtr ring(PolygonLoop({{0, 0}, {0, 60}, {25, 60}, {25, 50}, {10, 50}, {10, 10}, {50, 10}, {50, 50},
+    Kg3LoopPtr ring(PolygonLoop({{0, 0}, {0, 60}, {25, 60}, {25, 50}, {10, 50}, {10, 10}, {50, 10}, {50, 50},
                               {35, 50}, {35, 60}, {60, 60}, {60, 0}}));
     Kg3OffsetOptions o;
     o.distance = 6;
@@ -313,15 +306,15 @@ TEST(Kg3Offset, BorderGrowClosesANarrowNeck)
     ASSERT_TRUE(grown);
     ASSERT_EQ(CountsOf(grown.get()), (ListCounts{2, 0, 0})) << Describe(grown.get());
     int holes = 0;
-    for (const Kg3LoopNode* n = grown->positive.Head(); n; n = n->next) {
-        if (Kg3LoopOrientation(*n->loop) < 0) {
+    for (const Kg3CurveList& n : grown->positive) {
+        if (Kg3LoopOrientation(n) < 0) {
             ++holes;
-            EXPECT_EQ(n->loop->ContainsPoint({30, 30}), 1);
+            EXPECT_EQ(n.ContainsPoint({30, 30}), 1);
         }
     }
     EXPECT_EQ(holes, 1);
     // Resolved by winding as the callers do, the hole remains.
-    R resolved(Kg3RegionByWinding(1, 0, *grown, 0));
+    R resolved(Kg3RegionByWinding(1, Kg3TraceMode::kLeftmost, *grown, Kg3CoincidentMode::kSkipReverse));
     EXPECT_EQ(RegionWinding(resolved.get(), {30, 30}), 0);
     EXPECT_EQ(RegionWinding(resolved.get(), {30, 55}), 1);
 }
@@ -330,7 +323,7 @@ TEST(Kg3Offset, UndecidedLoopsFollowTheOption)
 {
     // A loop that runs up and back down along itself has no area: its offset by 0 resolves to one
     // undecided loop (a slit), which the option keeps, in the list of the entry, or drops.
-    LoopPtr flat(PolygonLoop({{30, 0}, {30, 10}}));
+    Kg3LoopPtr flat(PolygonLoop({{30, 0}, {30, 10}}));
     Kg3OffsetOptions o;
     o.distance = 0;
     for (int keep : {0, 1}) {

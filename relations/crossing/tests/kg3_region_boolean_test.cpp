@@ -42,7 +42,7 @@ TEST(Kg3RegionBoolean, Table)
     };
     for (const BooleanCase& c : cases) {
         R region = c.region();
-        R result(Kg3RegionByWinding(c.threshold, c.threshold > 0 ? 0 : 1, *region, 0));
+        R result(Kg3RegionByWinding(c.threshold, c.threshold > 0 ? Kg3TraceMode::kLeftmost : Kg3TraceMode::kRightmost, *region, Kg3CoincidentMode::kSkipReverse));
         EXPECT_EQ(CountsOf(result.get()), c.counts) << c.name << "\n" << Describe(result.get());
         EXPECT_NEAR(RegionArea(result.get()), c.area, 1 + std::fabs(c.area) * 1e-3) << c.name;
         EXPECT_TRUE(AllLoopsClosed(result.get())) << c.name;
@@ -55,14 +55,14 @@ TEST(Kg3RegionBoolean, Table)
 TEST(Kg3RegionBoolean, UnionAndIntersectionEntries)
 {
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(5, 5, 15, 15, true), RectLoop(8, 0, 12, 20, true)});
-    R u(Kg3RegionUnion(*region, 1, 0));
+    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
-    R all(Kg3RegionIntersection(*region, 1, 0));   // threshold 3: the part inside all three
+    R all(Kg3RegionIntersection(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));   // threshold 3: the part inside all three
     EXPECT_DOUBLE_EQ(RegionArea(all.get()), 2 * 5);
     R holes = MakeRegion({}, {RectLoop(0, 0, 10, 10, false), RectLoop(5, 5, 15, 15, false)});
-    R hu(Kg3RegionUnion(*holes, 0, 0));
+    R hu(Kg3RegionUnion(*holes, Kg3LoopSign::kNegative, Kg3CoincidentMode::kSkipReverse));
     EXPECT_DOUBLE_EQ(RegionArea(hu.get()), -175);
-    R hi(Kg3RegionIntersection(*holes, 0, 0));
+    R hi(Kg3RegionIntersection(*holes, Kg3LoopSign::kNegative, Kg3CoincidentMode::kSkipReverse));
     EXPECT_DOUBLE_EQ(RegionArea(hi.get()), -25);
 }
 
@@ -70,15 +70,15 @@ TEST(Kg3RegionBoolean, InvertTwiceRestoresTheRegion)
 {
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true)}, {RectLoop(2, 2, 4, 4, false)});
     region->undecided.Append(PolygonLoop({{0, 0}, {5, 0}}));
-    const Kg3Curve* firstCurve = region->positive.Head()->loop->Head()->curve;
+    const Kg3Curve* firstCurve = region->positive.Head()->Head();
     const KgeoPoint start = firstCurve->start;
     region->Invert();
     EXPECT_EQ(CountsOf(region.get()), (ListCounts{1, 1, 1}));
-    EXPECT_EQ(Kg3LoopOrientation(*region->positive.Head()->loop), 1);   // the reversed window
-    EXPECT_EQ(Kg3LoopOrientation(*region->negative.Head()->loop), -1);
+    EXPECT_EQ(Kg3LoopOrientation(*region->positive.Head()), 1);   // the reversed window
+    EXPECT_EQ(Kg3LoopOrientation(*region->negative.Head()), -1);
     EXPECT_EQ(firstCurve->end, start);
     region->Invert();
-    EXPECT_EQ(region->positive.Head()->loop->Head()->curve, firstCurve);
+    EXPECT_EQ(region->positive.Head()->Head(), firstCurve);
     EXPECT_EQ(firstCurve->start, start);
     EXPECT_DOUBLE_EQ(RegionArea(region.get()), 100 - 4);
 }
@@ -87,14 +87,14 @@ TEST(Kg3RegionBoolean, FoldedLoopIsUndecided)
 {
     // A loop that runs out and back along itself: zero area either way.
     R region = MakeRegion({PolygonLoop({{0, 0}, {10, 0}, {10, 10}, {10, 0}})});
-    EXPECT_EQ(Kg3LoopOrientation(*region->positive.Head()->loop), 0);
+    EXPECT_EQ(Kg3LoopOrientation(*region->positive.Head()), 0);
     // Resolved, a vertical slit standing free beside a square comes back as an undecided loop.
     R slit = MakeRegion({RectLoop(0, 0, 10, 10, true), PolygonLoop({{30, 0}, {30, 10}, {30, 0}})});
-    R traced(Kg3RegionUnion(*slit, 1, 0));
+    R traced(Kg3RegionUnion(*slit, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     EXPECT_EQ(CountsOf(traced.get()), (ListCounts{1, 0, 1}));
     // A square with an antenna: the square resolves, the antenna is dropped.
     R antenna = MakeRegion({PolygonLoop({{0, 0}, {0, 10}, {10, 10}, {20, 10}, {10, 10}, {10, 0}})});
-    R result(Kg3RegionUnion(*antenna, 1, 0));
+    R result(Kg3RegionUnion(*antenna, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     EXPECT_DOUBLE_EQ(RegionArea(result.get()), 100);
 }
 
@@ -138,8 +138,6 @@ TEST(Kg3RegionBoolean, LoopRelation)
     EXPECT_EQ(Kg3LoopRelation(*away, *outer), -1);
     EXPECT_EQ(Kg3LoopRelation(*touching, *outer), 1);
     EXPECT_EQ(Kg3LoopRelation(*outer, *outer), 0);
-    for (Kg3CurveList* l : {outer.get(), inner.get(), away.get(), touching.get()})
-        l->DeleteItems();
 }
 
 TEST(Kg3RegionBoolean, SplitPieces)
@@ -147,16 +145,15 @@ TEST(Kg3RegionBoolean, SplitPieces)
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(20, 0, 30, 10, true)},
                           {RectLoop(22, 2, 24, 4, false), RectLoop(2, 2, 4, 4, false), RectLoop(50, 50, 60, 60, false)});
     region->undecided.Append(PolygonLoop({{0, 0}, {5, 0}}));
-    std::unique_ptr<Kg3RegionList> pieces(region->SplitPieces(0));
-    ASSERT_TRUE(pieces);
-    ASSERT_EQ(pieces->pieces.size(), 2u);
-    const Kg3Region& first = *pieces->pieces[0];    // the later outer loop first
-    EXPECT_EQ(first.positive.Head()->loop->Head()->curve->start, (KgeoPoint{20, 0}));
+    const std::vector<R> pieces = region->SplitPieces(Kg3LoopSign::kPositive);
+    ASSERT_EQ(pieces.size(), 2u);
+    const Kg3Region& first = *pieces[0];    // the later outer loop first
+    EXPECT_EQ(first.positive.Head()->Head()->start, (KgeoPoint{20, 0}));
     EXPECT_EQ(CountsOf(&first), (ListCounts{1, 1, 0}));
-    EXPECT_EQ(first.negative.Head()->loop->Head()->curve->start, (KgeoPoint{22, 2}));
-    EXPECT_EQ(CountsOf(pieces->pieces[1]), (ListCounts{1, 1, 0}));
+    EXPECT_EQ(first.negative.Head()->Head()->start, (KgeoPoint{22, 2}));
+    EXPECT_EQ(CountsOf(pieces[1].get()), (ListCounts{1, 1, 0}));
     EXPECT_EQ(CountsOf(region.get()), (ListCounts{0, 0, 1}));   // the stray hole dropped, undecided kept
-    EXPECT_EQ(R(new Kg3Region)->SplitPieces(0), nullptr);
+    EXPECT_TRUE(R(new Kg3Region)->SplitPieces(Kg3LoopSign::kPositive).empty());
 }
 
 TEST(Kg3RegionBoolean, PerPieceResolution)
@@ -164,12 +161,12 @@ TEST(Kg3RegionBoolean, PerPieceResolution)
     // Two squares touching at a corner and a third apart, each traced again on its own.
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(10, 10, 20, 20, true), RectLoop(40, 0, 50, 10, true)},
                           {RectLoop(42, 2, 44, 4, false)});
-    R result(Kg3RegionByWindingPieces(1, 0, *region));
+    R result(Kg3RegionByWindingPieces(1, *region));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->undecided.IsEmpty());
     EXPECT_DOUBLE_EQ(RegionArea(result.get()), 300 - 4);
     EXPECT_EQ(result->negative.Count(), 1);
-    EXPECT_EQ(R(Kg3RegionByWindingPieces(1, 0, *MakeRegion({}))), nullptr);
+    EXPECT_EQ(R(Kg3RegionByWindingPieces(1, *MakeRegion({}))), nullptr);
 }
 
 struct RepairCase {
@@ -197,8 +194,8 @@ TEST(Kg3RegionBoolean, WindingRangeAndRepairChecks)
         Kg3RegionWindingRange(&lo, &hi, *region);
         EXPECT_EQ(lo, c.lo) << c.name;
         EXPECT_EQ(hi, c.hi) << c.name;
-        EXPECT_EQ(Kg3RegionNeedsRepair(1, 0, *region), c.needsRepair) << c.name;
-        EXPECT_EQ(Kg3RegionNeedsRepair(1, 1, *region), c.needsRepairFull) << c.name;
+        EXPECT_EQ(Kg3RegionNeedsRepair(Kg3LoopSign::kPositive, Kg3RepairCheck::kWindingRange, *region), c.needsRepair) << c.name;
+        EXPECT_EQ(Kg3RegionNeedsRepair(Kg3LoopSign::kPositive, Kg3RepairCheck::kFull, *region), c.needsRepairFull) << c.name;
     }
 }
 
@@ -206,12 +203,11 @@ TEST(Kg3RegionBoolean, CountsMatchKinds)
 {
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true)}, {RectLoop(2, 2, 4, 4, false)});
     const int same[3] = {1, 1, 0}, moreNegatives[3] = {1, 2, 0}, morePositives[3] = {2, 1, 0};
-    EXPECT_EQ(Kg3RegionCountsMatch(*region, same, 0), 1);
-    EXPECT_EQ(Kg3RegionCountsMatch(*region, moreNegatives, 0), 0);
-    EXPECT_EQ(Kg3RegionCountsMatch(*region, moreNegatives, 1), 1);
-    EXPECT_EQ(Kg3RegionCountsMatch(*region, morePositives, 2), 1);
-    EXPECT_EQ(Kg3RegionCountsMatch(*region, morePositives, 1), 0);
-    EXPECT_EQ(Kg3RegionCountsMatch(*region, same, 3), 0);
+    EXPECT_EQ(Kg3RegionCountsMatch(*region, same, Kg3CountsRule::kExact), 1);
+    EXPECT_EQ(Kg3RegionCountsMatch(*region, moreNegatives, Kg3CountsRule::kExact), 0);
+    EXPECT_EQ(Kg3RegionCountsMatch(*region, moreNegatives, Kg3CountsRule::kNegativesAtMost), 1);
+    EXPECT_EQ(Kg3RegionCountsMatch(*region, morePositives, Kg3CountsRule::kPositivesAtMost), 1);
+    EXPECT_EQ(Kg3RegionCountsMatch(*region, morePositives, Kg3CountsRule::kNegativesAtMost), 0);
 }
 
 TEST(Kg3RegionBoolean, MergeMovesEveryList)

@@ -146,9 +146,9 @@ R CopyOf(const Kg3Region& source)
 {
     R copy(new Kg3Region);
     for (const Kg3LoopList* list : {&source.positive, &source.negative}) {
-        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
+        for (const Kg3CurveList& n : *list) {
             auto* loop = new Kg3CurveList;
-            for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next())
+            for (Kg3CurveIterator it = n.Begin(); !it.AtEnd(); it.Next())
                 loop->Append(it.Curve()->Clone());
             (list == &source.positive ? copy->positive : copy->negative).Append(loop);
         }
@@ -178,7 +178,7 @@ void CompareBooleans(const Kg3Region& ua, const Kg3Region& ub, const Paths& da, 
         if (op.invertB)
             second->Invert();
         merged->Merge(second.get());
-        R ours(Kg3RegionByWinding(op.threshold, 0, *merged, 0));
+        R ours(Kg3RegionByWinding(op.threshold, Kg3TraceMode::kLeftmost, *merged, Kg3CoincidentMode::kSkipReverse));
         ASSERT_TRUE(AllLoopsClosed(ours.get())) << op.name;
         ClipperLib::Clipper clipper;
         clipper.AddPaths(ToClipper(da), ClipperLib::ptSubject, true);
@@ -211,7 +211,7 @@ TEST_P(Kg3RegionClipper, SelfCrossingLoopsUnionByWinding)
     R region(new Kg3Region);
     AddLoops(&region->positive, paths, false);
     region->Prepare();
-    R ours(Kg3RegionByWinding(1, 0, *region, 0));
+    R ours(Kg3RegionByWinding(1, Kg3TraceMode::kLeftmost, *region, Kg3CoincidentMode::kSkipReverse));
     ASSERT_TRUE(AllLoopsClosed(ours.get()));
     ClipperLib::Clipper clipper;
     clipper.AddPaths(ToClipper(paths), ClipperLib::ptSubject, true);
@@ -238,7 +238,7 @@ TEST_P(Kg3RegionClipper, StarSetsBooleans)
     AddLoops(&setB->positive, b, true);
     setA->Prepare();
     setB->Prepare();
-    R ua(Kg3RegionUnion(*setA, 1, 0)), ub(Kg3RegionUnion(*setB, 1, 0));
+    R ua(Kg3RegionUnion(*setA, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse)), ub(Kg3RegionUnion(*setB, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     ASSERT_TRUE(ua && ub);
     Paths edges = a;
     edges.insert(edges.end(), b.begin(), b.end());
@@ -275,7 +275,7 @@ TEST_P(Kg3RegionClipperOffsets, RoundOffsetsOfStarPolygons)
                         : (m.grow ? Kg3OffsetLoopPositiveOther(options, *loop) : Kg3OffsetLoopPositive(options, *loop)));
         loop->Clear();
         delete loop;
-        R ours(raw ? Kg3RegionByWinding(1, 0, *raw, 0) : nullptr);
+        R ours(raw ? Kg3RegionByWinding(1, Kg3TraceMode::kLeftmost, *raw, Kg3CoincidentMode::kSkipReverse) : nullptr);
         ASSERT_TRUE(AllLoopsClosed(ours.get())) << m.name;
         ClipperLib::ClipperOffset offset(2, kChordError);
         offset.AddPaths(ToClipper({star}), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
@@ -419,7 +419,7 @@ TEST_P(Kg3RegionClipperArcs, PadSetsBooleans)
         for (const ArcShape& s : shapes)
             set->positive.Append(s.Loop());
         set->Prepare();
-        return R(Kg3RegionUnion(*set, 1, 0));
+        return R(Kg3RegionUnion(*set, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     };
     R ua = resolved(a), ub = resolved(b);
     ASSERT_TRUE(ua && ub);

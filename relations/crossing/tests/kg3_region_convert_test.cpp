@@ -16,14 +16,6 @@ namespace {
 
 using R = RegionPtr;
 
-struct LoopDeleter {
-    void operator()(Kg3CurveList* loop) const
-    {
-        loop->Clear();
-        delete loop;
-    }
-};
-using LoopPtr = std::unique_ptr<Kg3CurveList, LoopDeleter>;
 
 struct Figures : KObjArray<KgeoFigure> {
     ~Figures() { DeleteAll(); }
@@ -60,7 +52,7 @@ protected:
 TEST_F(Kg3RegionConvert, SingleSegmentGoesThereAndBack)
 {
     const KpatPolygon p = Polygon({{0, 0}, {10, 0}});
-    LoopPtr loop(Kg3LoopFromPolygonPlain(p));
+    Kg3LoopPtr loop(Kg3LoopFromPolygonPlain(p));
     ASSERT_EQ(loop->Count(), 2);
     EXPECT_TRUE(loop->IsChained());
 }
@@ -69,7 +61,7 @@ TEST_F(Kg3RegionConvert, SerialsPerElementAndCornerMarkers)
 {
     // A square with its top-right corner rounded: line, line, corner arc, line, line.
     const KpatPolygon p = Polygon({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {2}, 20);
-    LoopPtr loop(Kg3LoopFromPolygonPlain(p));
+    Kg3LoopPtr loop(Kg3LoopFromPolygonPlain(p));
     ASSERT_TRUE(loop->IsChained());
     std::vector<int> serials;
     std::vector<std::uint32_t> markers;
@@ -89,7 +81,7 @@ TEST_F(Kg3RegionConvert, SerialsPerElementAndCornerMarkers)
 TEST_F(Kg3RegionConvert, FirstCornerIsMarkedOnTheWayRound)
 {
     const KpatPolygon p = Polygon({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {0}, 20);
-    LoopPtr loop(Kg3LoopFromPolygonPlain(p));
+    Kg3LoopPtr loop(Kg3LoopFromPolygonPlain(p));
     ASSERT_TRUE(loop->IsChained());
     Figures figures;
     Kg3RegionLoopsToList(*loop, &figures);
@@ -151,14 +143,14 @@ TEST_F(Kg3RegionConvert, SignFlagOrientsOutlinesAndWindows)
     const KpatPolygon outline = Polygon({{0, 0}, {0, 100}, {100, 100}, {100, 0}});   // clockwise
     const KpatPolygon window = Polygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}});     // counter-clockwise
     const KpatPolygon* windows[] = {&window};
-    R positive(Kg3RegionFromPolygon(outline, windows, 1));
+    R positive(Kg3RegionFromPolygon(outline, windows, Kg3LoopSign::kPositive));
     EXPECT_EQ(CountsOf(positive.get()), (ListCounts{1, 1, 0}));
-    EXPECT_EQ(positive->positive.Head()->loop->Head()->curve->end, (KgeoPoint{0, 100}));   // kept
-    EXPECT_EQ(Kg3LoopOrientation(*positive->negative.Head()->loop), -1);
-    R negative(Kg3RegionFromPolygon(outline, windows, 0));
+    EXPECT_EQ(positive->positive.Head()->Head()->end, (KgeoPoint{0, 100}));   // kept
+    EXPECT_EQ(Kg3LoopOrientation(*positive->negative.Head()), -1);
+    R negative(Kg3RegionFromPolygon(outline, windows, Kg3LoopSign::kNegative));
     EXPECT_EQ(CountsOf(negative.get()), (ListCounts{1, 1, 0}));
-    EXPECT_EQ(Kg3LoopOrientation(*negative->negative.Head()->loop), -1);   // the outline, reversed
-    EXPECT_EQ(Kg3LoopOrientation(*negative->positive.Head()->loop), 1);    // the window, reversed
+    EXPECT_EQ(Kg3LoopOrientation(*negative->negative.Head()), -1);   // the outline, reversed
+    EXPECT_EQ(Kg3LoopOrientation(*negative->positive.Head()), 1);    // the window, reversed
 }
 
 TEST_F(Kg3RegionConvert, RegionFromFiguresTakesPolygons)
@@ -167,10 +159,10 @@ TEST_F(Kg3RegionConvert, RegionFromFiguresTakesPolygons)
     figures.Add(new KpatPolygon(Polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}})));
     figures.Add(new KgeoLine({0, 0}, {5, 5}));
     figures.Add(new KpatPolygon(Polygon({{20, 0}, {30, 0}, {30, 10}, {20, 10}})));
-    R r(Kg3RegionFromFigures(figures, 1));
+    R r(Kg3RegionFromFigures(figures, Kg3LoopSign::kPositive));
     EXPECT_EQ(CountsOf(r.get()), (ListCounts{2, 0, 0}));
-    for (const Kg3LoopNode* n = r->positive.Head(); n; n = n->next)
-        EXPECT_EQ(Kg3LoopOrientation(*n->loop), 1);
+    for (const Kg3CurveList& n : r->positive)
+        EXPECT_EQ(Kg3LoopOrientation(n), 1);
     figures.DeleteAll();
 }
 
@@ -214,20 +206,20 @@ TEST_F(Kg3RegionConvert, RoundTripsThroughTheEngine)
     const std::span<const KpatPolygon* const> noWindows(none, 0);
     for (const RoundTripCase& c : cases) {
         const KpatPolygon pad = c.polygon();
-        R region(Kg3RegionFromPolygon(pad, noWindows, 1));
+        R region(Kg3RegionFromPolygon(pad, noWindows, Kg3LoopSign::kPositive));
         ASSERT_EQ(CountsOf(region.get()), (ListCounts{1, 0, 0})) << c.name;
         const double before = RegionArea(region.get());
         region->Prepare();
-        R resolved(Kg3RegionUnion(*region, 1, 0));
+        R resolved(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
         ASSERT_TRUE(resolved) << c.name;
         EXPECT_NEAR(RegionArea(resolved.get()), before, 1e-6 * before) << c.name;
         std::vector<std::unique_ptr<Kg3SurfacePiece>> surfaces;
-        ASSERT_EQ(Kg3RegionExtract(resolved.get(), &surfaces, 1), 1) << c.name;
+        ASSERT_EQ(Kg3RegionExtract(resolved.get(), &surfaces, Kg3LoopSign::kPositive), 1) << c.name;
         EXPECT_TRUE(surfaces[0]->windows.empty());
         const KpatPolygon& back = *surfaces[0]->outline;
-        R again(Kg3RegionFromPolygon(back, noWindows, 1));
+        R again(Kg3RegionFromPolygon(back, noWindows, Kg3LoopSign::kPositive));
         EXPECT_NEAR(RegionArea(again.get()), before, 1e-6 * before) << c.name;
-        LoopPtr loop(Kg3LoopFromPolygonPlain(back));
+        Kg3LoopPtr loop(Kg3LoopFromPolygonPlain(back));
         Figures figures;
         Kg3RegionLoopsToList(*loop, &figures);
         const std::vector<int> types = TypesOf(figures);
@@ -242,7 +234,7 @@ TEST_F(Kg3RegionConvert, SurfacesWithWindowsAndThinPieces)
                           {RectLoop(10, 10, 20, 20, false)});
     region->positive.Append(PolygonLoop({{400, 0}, {410, 0}}));   // two vertex records only
     std::vector<std::unique_ptr<Kg3SurfacePiece>> surfaces;
-    EXPECT_EQ(Kg3RegionExtract(region.get(), &surfaces, 1), 2);
+    EXPECT_EQ(Kg3RegionExtract(region.get(), &surfaces, Kg3LoopSign::kPositive), 2);
     int windows = 0;
     for (const auto& s : surfaces)
         windows += static_cast<int>(s->windows.size());
@@ -258,12 +250,12 @@ TEST_F(Kg3RegionConvert, CornerRadiusAtTheIntLimitWithAnOffset)
     // A nearly straight corner rounded with the largest radius a record can hold, enlarged (into the
     // engine) or reduced (out of it) by an offset: the radius saturates instead of wrapping.
     const KpatPolygon p = Polygon({{-2000000000, 0}, {0, 1}, {2000000000, 0}, {0, -2000000000}}, {1}, INT32_MAX);
-    for (const int side : {0, 1}) {
+    for (const Kg3OffsetSide side : {Kg3OffsetSide::kLeft, Kg3OffsetSide::kRight}) {
         for (const int offset : {10, -10}) {
-            LoopPtr loop(Kg3LoopFromPolygon(p, offset, side));
-            ASSERT_TRUE(loop->IsChained()) << side << offset;
+            Kg3LoopPtr loop(Kg3LoopFromPolygon(p, offset, side));
+            ASSERT_TRUE(loop->IsChained()) << static_cast<int>(side) << offset;
             Figures figures;
-            EXPECT_GE(Kg3LoopToFigures(*loop, &figures, offset, side, nullptr), 3) << side << offset;
+            EXPECT_GE(Kg3LoopToFigures(*loop, &figures, offset, side, nullptr), 3) << static_cast<int>(side) << offset;
         }
     }
 }

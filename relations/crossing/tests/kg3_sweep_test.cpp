@@ -17,8 +17,8 @@ std::vector<std::pair<KgeoPoint, KgeoPoint>> CurvesOf(const Kg3Region* r)
 {
     std::vector<std::pair<KgeoPoint, KgeoPoint>> out;
     for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
-            for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next())
+        for (const Kg3CurveList& n : *list) {
+            for (Kg3CurveIterator it = n.Begin(); !it.AtEnd(); it.Next())
                 out.emplace_back(it.Curve()->start, it.Curve()->end);
         }
     }
@@ -40,9 +40,11 @@ bool HasVertex(const Kg3Region* r, KgeoPoint p)
     return false;
 }
 
-Kg3Region* Traced(const Kg3Region& region, int threshold, int traceMode, int coincidentMode)
+// The resolution with the trace mode and the coincident mode given as their numbers (0 or 1).
+std::unique_ptr<Kg3Region> Traced(const Kg3Region& region, int threshold, int traceMode, int coincidentMode)
 {
-    return Kg3RegionByWinding(threshold, traceMode, region, coincidentMode);
+    return Kg3RegionByWinding(threshold, traceMode ? Kg3TraceMode::kRightmost : Kg3TraceMode::kLeftmost, region,
+                              coincidentMode ? Kg3CoincidentMode::kTakeReverse : Kg3CoincidentMode::kSkipReverse);
 }
 
 TEST(Kg3Sweep, SharedSideIsKeptAsASlit)
@@ -74,7 +76,7 @@ TEST(Kg3Sweep, InwardSlitsAreKept)
     const std::pair<KgeoPoint, KgeoPoint> pieces[] = {{{5, 10}, {5, 5}}, {{10, 6}, {4, 6}}};
     for (int i = 0; i < 2; ++i) {
         R region = MakeRegion({PolygonLoop(slits[i])});
-        R u(Kg3RegionUnion(*region, 1, 0));
+        R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
         ASSERT_TRUE(u) << i;
         EXPECT_DOUBLE_EQ(RegionArea(u.get()), 100) << i;
         const auto [a, b] = pieces[i];
@@ -87,7 +89,7 @@ TEST(Kg3Sweep, VerticalSidesInsideAndOnTheBoundary)
     // The left side of the second square runs from (5, -5) to (5, 5): the part inside the first square
     // is not output, the part below it is, clipped at (5, 0).
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true), RectLoop(5, -5, 15, 5, true)});
-    R u(Kg3RegionUnion(*region, 1, 0));
+    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     ASSERT_TRUE(u);
     EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
     EXPECT_TRUE(HasCurve(u.get(), {5, -5}, {5, 0})) << Describe(u.get());
@@ -99,13 +101,13 @@ TEST(Kg3Sweep, TouchingPointIsCutOnBothEdges)
 {
     // A triangle whose corner touches the square's top side: the side is cut at the touching point.
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true), PolygonLoop({{5, 10}, {2, 20}, {8, 20}})});
-    R u(Kg3RegionUnion(*region, 1, 0));
+    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     ASSERT_TRUE(u);
     EXPECT_DOUBLE_EQ(RegionArea(u.get()), 130);
     EXPECT_TRUE(HasCurve(u.get(), {0, 10}, {5, 10}) || HasCurve(u.get(), {5, 10}, {0, 10})) << Describe(u.get());
     // A segment end lying inside another segment on the same column.
     R t = MakeRegion({RectLoop(0, 0, 10, 10, true), PolygonLoop({{10, 5}, {20, 15}, {20, -5}})});
-    R v(Kg3RegionUnion(*t, 1, 0));
+    R v(Kg3RegionUnion(*t, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     EXPECT_DOUBLE_EQ(RegionArea(v.get()), 200);
     EXPECT_TRUE(HasCurve(v.get(), {10, 10}, {10, 5}) || HasCurve(v.get(), {10, 5}, {10, 10})) << Describe(v.get());
 }
@@ -115,12 +117,12 @@ TEST(Kg3Sweep, ArcsCrossingTwiceOnOneColumn)
     // Circles of radius 1000 about (-500, 0) and (500, 0) cross at (0, 866.03) and (0, -866.03).
     R region = MakeRegion({CircleLoop({-500, 0}, 1000, true), CircleLoop({500, 0}, 1000, true)});
     const double lens = 2 * 1000000 * std::acos(0.5) - 500 * std::sqrt(3000000.0);
-    R u(Kg3RegionUnion(*region, 1, 0));
+    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     ASSERT_TRUE(u);
     EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
     EXPECT_NEAR(RegionArea(u.get()), 2 * M_PI * 1000000 - lens, 100);
     EXPECT_TRUE(HasVertex(u.get(), {0, 866}) && HasVertex(u.get(), {0, -866})) << Describe(u.get());
-    R i(Kg3RegionIntersection(*region, 1, 0));
+    R i(Kg3RegionIntersection(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     EXPECT_EQ(CountsOf(i.get()), (ListCounts{1, 0, 0}));
     EXPECT_NEAR(RegionArea(i.get()), lens, 100);
 }
@@ -128,9 +130,9 @@ TEST(Kg3Sweep, ArcsCrossingTwiceOnOneColumn)
 TEST(Kg3Sweep, DegenerateCurvesAddNothing)
 {
     R region = MakeRegion({PolygonLoop({{0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 0}})});
-    R u(Kg3RegionUnion(*region, 1, 0));
+    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0}));
-    EXPECT_EQ(u->positive.Head()->loop->Count(), 4);
+    EXPECT_EQ(u->positive.Head()->Count(), 4);
 }
 
 TEST(Kg3Sweep, CornerTouchTraceModes)
@@ -142,7 +144,7 @@ TEST(Kg3Sweep, CornerTouchTraceModes)
     R through(Traced(*region, 1, 0, 0));
     R apart(Traced(*region, 1, 1, 0));
     EXPECT_EQ(CountsOf(through.get()), (ListCounts{1, 0, 0}));
-    EXPECT_EQ(through->positive.Head()->loop->Count(), 8);
+    EXPECT_EQ(through->positive.Head()->Count(), 8);
     EXPECT_EQ(CountsOf(apart.get()), (ListCounts{2, 0, 0}));
     EXPECT_DOUBLE_EQ(RegionArea(through.get()), 200);
 }
@@ -172,7 +174,7 @@ TEST(Kg3Sweep, UnclosedRunIsDroppedAndTheRestSurvives)
     int counter = 0;
     Kg3AddLoopEdges(region->positive, 0, &counter, &edges, sweep.Pool());
     sweep.Collector()->AddEdges(&edges);
-    R traced(sweep.ExtractRegion(0));
+    R traced(sweep.ExtractRegion(Kg3TraceMode::kLeftmost));
     ASSERT_TRUE(traced);
     EXPECT_EQ(CountsOf(traced.get()), (ListCounts{2, 0, 0}));
     EXPECT_EQ(sweep.LostLoops(), 1);
@@ -184,15 +186,15 @@ TEST(Kg3Sweep, OutputArcPiecesKeepTheirCircle)
     // A clockwise circle of radius 100 with both end markers on its arcs, cut by a square's side.
     R region(new Kg3Region);
     Kg3CurveList* circle = CircleLoop({0, 0}, 100, true);
-    circle->Head()->curve->SetEndFlags(3);
-    circle->Head()->curve->tag = 42;
+    circle->Head()->SetEndFlags(3);
+    circle->Head()->tag = 42;
     region->positive.Append(circle);
     region->positive.Append(RectLoop(50, -200, 300, 200, true));
     region->Prepare();
-    R u(Kg3RegionUnion(*region, 1, 0));
+    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
     ASSERT_TRUE(u);
     int arcs = 0, marked = 0;
-    for (Kg3CurveIterator it = u->positive.Head()->loop->Begin(); !it.AtEnd(); it.Next()) {
+    for (Kg3CurveIterator it = u->positive.Head()->Begin(); !it.AtEnd(); it.Next()) {
         if (!it.Curve()->IsKind(Kg3Curve::kArcKind))
             continue;
         ++arcs;

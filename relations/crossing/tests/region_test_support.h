@@ -88,8 +88,8 @@ inline double RegionArea(const Kg3Region* r)
         return 0;
     double area = 0;
     for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3LoopNode* n = list->Head(); n; n = n->next)
-            area += LoopArea(*n->loop);
+        for (const Kg3CurveList& n : *list)
+            area += LoopArea(n);
     }
     return area;
 }
@@ -100,10 +100,10 @@ inline int RegionWinding(const Kg3Region* r, const KgeoPoint& p)
     if (!r)
         return 0;
     int w = 0;
-    for (const Kg3LoopNode* n = r->positive.Head(); n; n = n->next)
-        w += n->loop->ContainsPoint(p) > 0 ? 1 : 0;
-    for (const Kg3LoopNode* n = r->negative.Head(); n; n = n->next)
-        w -= n->loop->ContainsPoint(p) > 0 ? 1 : 0;
+    for (const Kg3CurveList& n : r->positive)
+        w += n.ContainsPoint(p) > 0 ? 1 : 0;
+    for (const Kg3CurveList& n : r->negative)
+        w -= n.ContainsPoint(p) > 0 ? 1 : 0;
     return w;
 }
 
@@ -113,8 +113,8 @@ inline bool AllLoopsClosed(const Kg3Region* r)
     if (!r)
         return true;
     for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
-            if (!n->loop->IsChained())
+        for (const Kg3CurveList& n : *list) {
+            if (!n.IsChained())
                 return false;
         }
     }
@@ -129,9 +129,9 @@ inline std::string Describe(const Kg3Region* r)
     const char* names[3] = {"positive", "negative", "undecided"};
     int i = 0;
     for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3LoopNode* n = list->Head(); n; n = n->next) {
+        for (const Kg3CurveList& n : *list) {
             out << names[i] << " loop:\n";
-            for (Kg3CurveIterator it = n->loop->Begin(); !it.AtEnd(); it.Next()) {
+            for (Kg3CurveIterator it = n.Begin(); !it.AtEnd(); it.Next()) {
                 out << "  ";
                 it.Curve()->Print(out);
             }

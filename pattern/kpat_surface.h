@@ -1,0 +1,99 @@
+// KpatSurface (type code 27): the filled board area: an outline of vertex records (arcs and rounded
+// corners allowed) with any number of holes, the windows (KpatWindow), and the painting parameters with
+// which the drawing modes fill it in strips. The layout model's areas, rule areas, surfaces and board
+// assemblies inherit it; the mesh plane builds on it; the proximity, crossing and region code and the
+// drawing modes take it as an operand.
+//
+// Invariants: the windows lie inside the outline, and the bounding box is the outline's alone. After a
+// repair with the orientation bit (0x10), and after a mirror, the outline runs clockwise (signed area not
+// positive) and every window counter-clockwise. The outline's flag NoPenOutline is cleared whenever a
+// window is added.
+//
+// Window storage: the surface owns the windows of its chain. A window is built in a block from this
+// surface's Alloc (NewWindow) and linked with AddWindow; its vertex records come from the same allocator.
+// A class that places the surface in another heap (overriding Alloc, Realloc, Free) must call Clear in
+// its own destructor: C++ runs this class's destructor with this class's hooks.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "foundation/k_ring.h"
+#include "geometry/kgeo_evector.h"
+#include "pattern/kpat_polygon.h"
+#include "pattern/kpat_window.h"
+
+class KgeoCircle;
+class KgeoPolyPoints;
+class KgeoSurface;
+
+class KpatSurface : public KpatPolygon, public KChain {
+public:
+    std::int32_t paintWord = 0;                     // stored with the surface, not interpreted here
+    std::int32_t paintWidth = 0;                    // width of the strips that paint the surface
+    KgeoEVector paintDirection{0x40000000, 0};      // the painting angle as a unit vector scaled by 2^30
+
+    KpatSurface() = default;
+    KpatSurface(const KgeoPoint* points, int count);
+    KpatSurface(const KpatVertex* records, int count);
+    // The four corners of the figure's bounding box, clockwise; flags 0x00FF.
+    explicit KpatSurface(const KgeoFigure& box);
+    // One whole-circle arc, clockwise; flags 0x00FF.
+    explicit KpatSurface(const KgeoCircle& circle);
+    explicit KpatSurface(const KgeoPolyPoints& points);
+    // A copy of a polygon's records, flags (without the orientation flag) and pen width.
+    explicit KpatSurface(const KpatPolygon& polygon);
+    // The plain surface's outline and one window per plain window; flags 0.
+    explicit KpatSurface(const KgeoSurface& surface);
+    KpatSurface(const KpatSurface& other);
+    KpatSurface& operator=(const KpatSurface& other) { return Assign(other); }
+    ~KpatSurface() override;
+
+    KgeoFigure* Clone() const override;
+    int TypeCode() const override;
+
+    // Windows.
+    // A window built in a block of this surface's Alloc and served by it, not linked yet; null (772
+    // posted) when the block cannot be allocated.
+    template <typename... Args>
+    KpatWindow* NewWindow(Args&&... args) const;
+    // Links a window at the end of the chain and clears the outline's NoPenOutline flag; the window.
+    KpatWindow* AddWindow(KpatWindow* window);
+    // NewWindow followed by AddWindow.
+    template <typename... Args>
+    KpatWindow* AddNewWindow(Args&&... args);
+    KpatWindow* FirstWindow() const;
+    KpatWindow* NextWindow(const KpatWindow* window) const;   // null after the last
+    int WindowCount() const { return KChain::Count(); }
+    // Destroys every window of the chain and gives its block back to its home.
+    void FreeWindows();
+    // Destroys a window (linked here or not) and gives its block back to its home.
+    static void DeleteWindow(KpatWindow* window);
+    // FreeWindows, then the outline's records.
+    void Clear();
+    KpatSurface& Assign(const KpatSurface& other);
+
+    double PaintAngle() const;
+    void SetPaintAngle(double angle);
+
+private:
+    void CopyWindowsFrom(const KpatSurface& other);
+};
+
+// A block of `size` bytes from the surface's Alloc; null (772 posted) without memory.
+void* KpatAllocWindow(std::size_t size, const KpatSurface& surface);
+
+template <typename... Args>
+KpatWindow* KpatSurface::NewWindow(Args&&... args) const
+{
+    void* block = KpatAllocWindow(sizeof(KpatWindow), *this);
+    return block != nullptr ? new (block) KpatWindow(std::forward<Args>(args)..., this) : nullptr;
+}
+
+template <typename... Args>
+KpatWindow* KpatSurface::AddNewWindow(Args&&... args)
+{
+    KpatWindow* window = NewWindow(std::forward<Args>(args)...);
+    return window != nullptr ? AddWindow(window) : nullptr;
+}
