@@ -11,6 +11,23 @@
 // Every field of every object goes through here, so the common sizes are done inline.
 void PkSwapBytesGeneric(void* buffer, std::size_t size, std::size_t count);
 
+// Swaps `count` items of the type Word in place.
+template <class Word>
+inline void PkSwapEach(std::uint8_t* item, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i, item += sizeof(Word)) {
+        Word v;
+        std::memcpy(&v, item, sizeof v);
+        if constexpr (sizeof(Word) == 2)
+            v = __builtin_bswap16(v);
+        else if constexpr (sizeof(Word) == 4)
+            v = __builtin_bswap32(v);
+        else
+            v = __builtin_bswap64(v);
+        std::memcpy(item, &v, sizeof v);
+    }
+}
+
 inline void PkSwapBytes(void* buffer, std::size_t size, std::size_t count)
 {
     auto* item = static_cast<std::uint8_t*>(buffer);
@@ -19,29 +36,11 @@ inline void PkSwapBytes(void* buffer, std::size_t size, std::size_t count)
     case 1:
         return;
     case 2:
-        for (std::size_t i = 0; i < count; ++i, item += 2) {
-            std::uint16_t v;
-            std::memcpy(&v, item, 2);
-            v = __builtin_bswap16(v);
-            std::memcpy(item, &v, 2);
-        }
-        return;
+        return PkSwapEach<std::uint16_t>(item, count);
     case 4:
-        for (std::size_t i = 0; i < count; ++i, item += 4) {
-            std::uint32_t v;
-            std::memcpy(&v, item, 4);
-            v = __builtin_bswap32(v);
-            std::memcpy(item, &v, 4);
-        }
-        return;
+        return PkSwapEach<std::uint32_t>(item, count);
     case 8:
-        for (std::size_t i = 0; i < count; ++i, item += 8) {
-            std::uint64_t v;
-            std::memcpy(&v, item, 8);
-            v = __builtin_bswap64(v);
-            std::memcpy(item, &v, 8);
-        }
-        return;
+        return PkSwapEach<std::uint64_t>(item, count);
     default:
         PkSwapBytesGeneric(buffer, size, count);
     }
