@@ -1,8 +1,9 @@
 // Transactions over all open databases: see pk_transaction.h. Participants are the open data-server
 // instances, bracketed in the order of their real paths (bytes compared unsigned). A begin that a
 // participant refuses is taken back from the participants that had begun, and nothing is begun. A commit
-// that a participant refuses to prepare writes nothing and ends as an abort. A later step a participant fails
-// ends the transaction all the same and is answered false. The original ended the process in all cases.
+// that a participant refuses to prepare (nothing is written then) or to complete ends as an abort. A step
+// that fails at the end of a transaction (rollback, the closing commit) ends it all the same and is
+// answered false. The original ended the process in all these cases.
 #include "objectdb/pk_transaction.h"
 
 #include "objectdb/pk_database_inst.h"
@@ -192,15 +193,13 @@ bool PkTxnCommit()
 {
     if (!EndLevel())
         return false;
-    bool done = ForEachParticipant(PrepareStep);
-    if (done) {
-        done = ForEachParticipant(CommitStep);
-    } else {
-        // A participant refused to prepare: nothing is written, and every part is rolled back as by an
-        // abort, local changes reread from the file.
+    // A participant that refuses to prepare (then nothing is written) or fails its commit step (its write
+    // or "txn-prepare post") fails the whole commit: every part is rolled back as by an abort, local
+    // changes reread from the file, so that no participant commits while another does not.
+    const bool committed = ForEachParticipant(PrepareStep) && ForEachParticipant(CommitStep);
+    if (!committed)
         ForEachParticipant(AbortStep);
-    }
-    done = ForEachParticipant(CloseStep) && done;
+    const bool done = ForEachParticipant(CloseStep) && committed;
     EndTransaction();
     ReleaseDeferred();
     return done;
@@ -245,8 +244,9 @@ bool PkTxnLeave(PkDatabaseInst* instance, bool commit)
 {
     bool done = true;
     if (commit) {
-        done = PrepareStep(instance);
-        done = done ? CommitStep(instance) : (AbortStep(instance), false);
+        done = PrepareStep(instance) && CommitStep(instance);
+        if (!done)
+            AbortStep(instance);
     } else {
         done = AbortStep(instance);
     }

@@ -152,8 +152,8 @@ TEST_F(TransactionTest, ParticipantsGoInPathOrderThroughEveryStep)
                                              "b/x refresh", "b/x abort-read"}));
 }
 
-// A refused begin is taken back from the participants that had begun, and nothing is begun; a refused
-// prepare writes nothing and ends every part as an abort does.
+// Issue 13: a refused begin is taken back from the participants that had begun, and nothing is begun; a
+// refused prepare writes nothing, and it or a failed commit step ends every part as an abort does.
 TEST_F(TransactionTest, RefusedBeginOrPrepareLeavesNothingBegunOrWritten)
 {
     std::vector<std::string> log;
@@ -176,6 +176,14 @@ TEST_F(TransactionTest, RefusedBeginOrPrepareLeavesNothingBegunOrWritten)
     EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-write", "b/x begin-write", "a/y prepare-pre", "b/x prepare-pre",
                                              "a/y refresh", "a/y rollback", "b/x refresh", "b/x rollback",
                                              "a/y commit-write", "b/x commit-write"}));
+
+    log.clear();
+    b.Refuse("prepare-post");   // a commit step fails: the parts already committed are rolled back too
+    ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+    EXPECT_FALSE(PkTxnCommit());
+    EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-write", "b/x begin-write", "a/y prepare-pre", "b/x prepare-pre",
+                                             "a/y prepare-post", "b/x prepare-post", "a/y refresh", "a/y rollback",
+                                             "b/x refresh", "b/x rollback", "a/y commit-write", "b/x commit-write"}));
 
     log.clear();
     b.Refuse("");
