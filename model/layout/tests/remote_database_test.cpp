@@ -15,10 +15,12 @@
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_transaction.h"
 #include "objectdb/pk_server_settings.h"
+#include "testing/database_walker.h"
 #include "testing/dataserver/tst_data_server.h"
 #include "testing/temp_dir.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace std::chrono_literals;
@@ -36,6 +38,8 @@ protected:
         PkSetServerReplyTimeLimit(5s);
         KErrorStack::Clear();
     }
+    // Every database the server wrote must open and load whole again.
+    void TearDown() override { EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{}); }
     ~RemoteLayoutTest() override
     {
         PkSetServerReplyTimeLimit(600s);
@@ -112,10 +116,11 @@ TEST_F(RemoteLayoutTest, DamagedStatusFailsTheWritingCloseAndEndsItsTransaction)
     ASSERT_EQ(database->Open(("localhost:" + path).c_str(), KlayKindBoard, kWriting), 1);
     EXPECT_EQ(database->Close(true, 0), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotDatabase);
-    EXPECT_EQ(KlayTxnState(), 0);
+    EXPECT_EQ(KlayTxnState(), KlayTxnNone);
     EXPECT_TRUE(database->IsOpened());
     EXPECT_EQ(database->CloseWithoutSave(), 1);
-    EXPECT_EQ(KlayTxnState(), 0);
+    EXPECT_EQ(KlayTxnState(), KlayTxnNone);
+    std::remove(path.c_str());   // damaged on purpose: not for the walk at the end
 }
 
 // Issue 13: a writing close whose transaction the data server refuses (at the begin, or at the commit)
