@@ -184,6 +184,8 @@ TEST_F(RemoteFileTest, WorkingCopyCommands)
     EXPECT_TRUE(PkCmdUtlUnlink(m_connection, moved, true));
     EXPECT_FALSE(PkCmdUtlUnlink(m_connection, moved, false));
     EXPECT_EQ(PkGetLastError(), kPkErrNotFound);
+    EXPECT_FALSE(PkCmdUtlRename(m_connection, copy, moved + "\r\nutl-unlink " + path));   // never sent
+    EXPECT_EQ(PkGetLastError(), kPkErrInvalid);
     EXPECT_EQ(m_server.Texts(),
               (std::vector<std::string>{"utl-copy " + path + " " + copy + " 0", "utl-copy " + path + " " + copy + " 0",
                                         "utl-copy " + path + " " + copy + " 1", "utl-rename " + copy + " " + moved,
