@@ -2,16 +2,19 @@
 #include "model/layout/klay_txn.h"
 
 #include "model/layout/klay_database.h"
+#include "objectdb/pk_error.h"
 #include "objectdb/pk_transaction.h"
 
 namespace {
 
 int g_nesting = 0;
 
-// Begins a store transaction; a refusal (the depth stays where it was) is reported.
+// Begins a store transaction; a refusal (the depth stays where it was) is reported. The store's error word
+// is cleared first, so that a refusal the server gives no code for is not reported with an older one.
 int Begin(int type)
 {
     const std::int32_t depth = PkTxnDepth();
+    PkSetLastError(0);
     if (!PkTxnBegin(type) && PkTxnDepth() == depth) {
         KlayReportDatabaseError();
         return 0;
@@ -23,6 +26,8 @@ int Begin(int type)
 int End(bool (*end)())
 {
     const bool outermost = PkTxnDepth() == 1 && PkTxnGetState() != kPkTxnNone;
+    if (outermost)
+        PkSetLastError(0);
     if (!end() && outermost) {
         KlayReportDatabaseError();
         return 0;

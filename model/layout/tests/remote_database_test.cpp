@@ -135,7 +135,7 @@ TEST_F(RemoteLayoutTest, RefusedTransactionFailsTheWritingCloseAndLeavesItOpen)
         auto database = Remote();
         ASSERT_EQ(database->Open(("localhost:" + path).c_str(), KlayKindBoard, kWriting), 1);
         m_server.ScriptFault(command, TstDataServer::Fault::kReply, "-5");
-        PkSetLastError(0);
+        PkSetLastError(kPkErrDiskFull);   // an older error: not what the refusal reports
         KErrorStack::Clear();
         EXPECT_EQ(database->Close(true, 4242), 0);
         EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgInvalidCondition);
