@@ -143,7 +143,11 @@ PkObject* PkDatabase::FindRoot(const char* name)
 
 PkObject* PkDatabase::ObjectOfId(std::int32_t id)
 {
-    return ObjectOfEntry(Rods().GetEntry(this, id));
+    PkRodEntry* entry = Rods().GetEntry(this, id);
+    if (!entry || entry->IsDeleted())
+        return nullptr;
+    PkObject* object = entry->Object();
+    return object ? object : LoadObject(entry);   // an entry of this open database
 }
 
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)

@@ -4,7 +4,6 @@
 #include "objectdb/pk_asan.h"
 #include "objectdb/pk_trace.h"
 
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -14,16 +13,6 @@ constexpr std::size_t kClassSizes[PkFastHeap::kClassCount] = {0, 8, 16, 32, 64, 
 }  // namespace
 
 PkFastHeap::PkFastHeap() = default;
-
-int PkFastHeap::CalcFlagFactor(std::size_t bytes)
-{
-    // The classes double from 8 bytes: class c holds 2^(c+2) bytes.
-    if (bytes <= kClassSizes[1])
-        return 1;
-    if (bytes > kClassSizes[kClassCount - 1])
-        return 0;
-    return std::bit_width(bytes - 1) - 2;
-}
 
 std::size_t PkFastHeap::ClassSize(int sizeClass) { return kClassSizes[sizeClass]; }
 

@@ -5,6 +5,8 @@
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_swap.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::uint32_t kTableFlagsOffset = 8;
@@ -153,14 +155,19 @@ std::uint32_t PkFileStore::ReadPayload(std::uint32_t payload, std::uint8_t* buff
     *read = false;
     if (!IsPayloadPosition(payload))
         Corrupt(kPkFaultRodPosition, payload);
+    // Every block holds at least kBlockAlign bytes: read that much at once, the whole of a small image.
     const std::uint32_t start = payload - 4;
-    const std::uint32_t tag = ReadWord(start);
+    std::uint8_t head[kBlockAlign];
+    ReadBytes(start, head, sizeof head);
+    const std::uint32_t tag = PkReadBe32(head);
     const std::uint32_t size = tag & ~kInUse;
     if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd() ||
         size - 4 > capacity)
         return PayloadBytes(payload);   // the full check, or a payload too long for the buffer
-    ReadBytes(payload, buffer, size - 4);   // the payload and the end tag
-    if (PkReadBe32(buffer + size - 8) != tag)
+    std::memcpy(buffer, head + 4, sizeof head - 4);
+    if (size > kBlockAlign)
+        ReadBytes(start + kBlockAlign, buffer + sizeof head - 4, size - kBlockAlign);
+    if (PkReadBe32(buffer + size - 8) != tag)   // the end tag
         Corrupt(kPkFaultFreeBlock, start + size - 4);
     *read = true;
     return size - 8;
