@@ -156,7 +156,7 @@ void PkDirectory::RereadBlocks(PkDatabase* database, int page, ReadMode mode, bo
 void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMode mode, bool localOnly)
 {
     PkRodBlock& rod = m_rods->Pages()[page]->blocks[block];
-    std::unique_ptr<PkRodEntry[]> old = std::move(rod.entries);
+    PkRodEntry* old = rod.entries;   // entries keep their addresses: references point at them
     if (!PkHasRecord(rod.record)) {
         // A block without a record on the file holds only objects that were never stored: they go.
         for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
@@ -164,11 +164,11 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
             old[i].position = kPkPositionNeverUsed;
             old[i].flags = 0;
         }
-        rod.entries = std::move(old);
         return;
     }
     m_rods->LoadBlock(database, page, block);
-    const PkRodEntry* fresh = rod.entries.get();
+    PkRodEntry* fresh = rod.entries;
+    rod.entries = old;
     for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
         PkRodEntry& entry = old[i];
         if (entry.position == kPkPositionReserved && entry.HoldsObject())
@@ -183,7 +183,7 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
         else if ((entry.flags & (kPkEntryModified | kPkEntryDeleted)) || !localOnly)
             database->ReloadEntry(&entry);
     }
-    rod.entries = std::move(old);   // entries keep their addresses: references point at them
+    database->Heap()->Free(fresh);
 }
 
 // Forgets the object of an entry (freeing it unless it was deleted, which freed it already).

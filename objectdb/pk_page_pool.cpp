@@ -3,6 +3,8 @@
 
 #include "objectdb/pk_asan.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -27,12 +29,16 @@ bool PkMemPageSegm::CreatePages(std::uint32_t pages)
     const std::uint32_t dataPages = infoPages * kPagesPerInfoPage;
     if (dataPages == 0 || dataPages > kPkMaxRunPages)
         return false;
-    void* data = std::aligned_alloc(kPkPageSize, std::size_t(dataPages) * kPkPageSize);
-    if (!data)
+    // Straight from the system, its pages made present at once: a database fills its segments page by page,
+    // and one call that makes a megabyte present costs far less than the page faults of touching it. Given
+    // back whole when the pool goes, so every open starts on fresh pages whatever ran before it.
+    const std::size_t bytes = std::size_t(dataPages) * kPkPageSize;
+    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (data == MAP_FAILED)
         return false;
     auto* infos = new (std::nothrow) PkPageInfo[dataPages]();
     if (!infos) {
-        std::free(data);
+        ::munmap(data, bytes);
         return false;
     }
     m_pageCount = dataPages;
@@ -80,7 +86,8 @@ PkPageInfo* PkMemPageSegm::InfoOf(const void* address)
 void PkMemPageSegm::Destroy()
 {
     PkUnpoison(m_firstPage, std::size_t(m_pageCount) * kPkPageSize);
-    std::free(m_firstPage);
+    if (m_firstPage)
+        ::munmap(m_firstPage, std::size_t(m_pageCount) * kPkPageSize);
     delete[] m_infos;
     m_firstPage = nullptr;
     m_infos = nullptr;

@@ -31,27 +31,40 @@ void PkRodTable::EnsurePage(int page)
     }
 }
 
+PkRodEntry* PkRodTable::NewEntries(PkDatabase* database, std::int32_t base)
+{
+    void* memory = database->Heap()->Alloc(sizeof(PkRodEntry) * kEntriesPerBlock);
+    if (!memory)
+        PkRaise(kPkFaultRodTable, PkFaultSite{-1, base}, "no memory for the entries of a block");
+    auto* entries = static_cast<PkRodEntry*>(memory);
+    for (int i = 0; i < kEntriesPerBlock; ++i) {
+        ::new (&entries[i]) PkRodEntry;
+        entries[i].SetHandle((static_cast<std::uint32_t>(base + i) << 7) | static_cast<std::uint32_t>(database->Index()));
+    }
+    return entries;
+}
+
 void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
 {
     PkRodBlock& rod = m_pages[page]->blocks[block];
-    auto entries = std::make_unique<PkRodEntry[]>(kEntriesPerBlock);
     const std::int32_t base = (page << 17) | (block << 8);
-    for (int i = 0; i < kEntriesPerBlock; ++i)
-        entries[i].SetHandle((static_cast<std::uint32_t>(base + i) << 7) | static_cast<std::uint32_t>(database->Index()));
+    std::uint32_t words[1 + kEntriesPerBlock];
     if (PkHasRecord(rod.record)) {
         PkFileStore* store = database->Store();
         if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
             store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
-        std::uint32_t words[1 + kEntriesPerBlock];
         store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
         const auto owner = static_cast<std::int32_t>(words[0]);
         if (owner != -1 && (owner < 0 || owner >= kIdLimit))
             store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
         rod.owner = owner;
+    }
+    PkRodEntry* entries = NewEntries(database, base);
+    if (PkHasRecord(rod.record)) {
         for (int i = 0; i < kEntriesPerBlock; ++i)
             entries[i].position = PkRotateFromDisk(words[1 + i]);
     }
-    rod.entries = std::move(entries);
+    rod.entries = entries;
 }
 
 PkRodEntry* PkRodTable::GetEntry(PkDatabase* database, std::int32_t id)

@@ -105,7 +105,8 @@ inline bool PkHasRecord(std::uint32_t position) { return position != kPkNoRecord
 struct PkRodBlock {
     std::int32_t owner = -1;            // identifier of the PkSegment that owns the block, -1 none
     std::uint32_t record = kPkNoRecord;  // payload position of the block record
-    std::unique_ptr<PkRodEntry[]> entries;
+    // The 256 entries, made on first use in the database's heap (one page), which frees them at close.
+    PkRodEntry* entries = nullptr;
     bool changed = false;                // the record must be rewritten although no entry was stored
 };
 
@@ -155,6 +156,9 @@ public:
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
     // Makes the entries of a block (reading its record when it has one).
     void LoadBlock(PkDatabase* database, int page, int block);
+    // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
+    // heap has no room.
+    static PkRodEntry* NewEntries(PkDatabase* database, std::int32_t base);
     // Makes pages up to and including `page`.
     void EnsurePage(int page);
     std::int32_t NextId() const { return m_nextId; }
