@@ -29,11 +29,10 @@ bool PkMemPageSegm::CreatePages(std::uint32_t pages)
     const std::uint32_t dataPages = infoPages * kPagesPerInfoPage;
     if (dataPages == 0 || dataPages > kPkMaxRunPages)
         return false;
-    // Straight from the system, its pages made present at once: a database fills its segments page by page,
-    // and one call that makes a megabyte present costs far less than the page faults of touching it. Given
-    // back whole when the pool goes, so every open starts on fresh pages whatever ran before it.
+    // Straight from the system, and given back whole when the pool goes: a segment's pages cost their first
+    // touch once per open, whatever the process's allocator kept from earlier work.
     const std::size_t bytes = std::size_t(dataPages) * kPkPageSize;
-    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         return false;
     auto* infos = new (std::nothrow) PkPageInfo[dataPages]();
