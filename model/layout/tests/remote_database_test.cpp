@@ -151,6 +151,23 @@ TEST_F(RemoteLayoutTest, RefusedTransactionFailsTheWritingCloseAndLeavesItOpen)
     }
 }
 
+// A change recorded outside a transaction reaches the file when the database closes; when that last write
+// fails, the close of a database opened for writing says so (the database is closed all the same).
+TEST_F(RemoteLayoutTest, FailedFinalWriteFailsTheClose)
+{
+    const std::string path = Board();
+    auto database = Remote();
+    ASSERT_EQ(database->Open(("localhost:" + path).c_str(), KlayKindBoard, kWriting), 1);
+    database->GetHeader()->SetVersion(KlayFormatVersion);   // marks the header modified
+    m_server.ScriptFault("db-write", TstDataServer::Fault::kReply, "-13");
+    PkSetLastError(0);
+    KErrorStack::Clear();
+    EXPECT_EQ(database->Close(false, 0), 0);
+    EXPECT_NE(KErrorStack::CodeAt(0), 0);
+    EXPECT_FALSE(database->IsOpened());
+    ASSERT_TRUE(m_server.WaitUntilIdle(30s));
+}
+
 TEST_F(RemoteLayoutTest, ClusterPathNamesTheServerOrTheHostFile)
 {
     const std::string path = Board();
