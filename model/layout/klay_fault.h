@@ -22,3 +22,26 @@ T* KlayExpectClass(PkObject* target, const PkObject* holder, PkSourceLocation wh
         KlayDataFault(holder, where);
     return typed;
 }
+
+// Guards a load that loads other objects while it runs (a padstack reference its padstack, the library root
+// its footprint manager, a toeprint its primitives). Stored references may form a cycle back to an object
+// whose load has not finished, which would load it again without end: past a few such loads in one another
+// the data is damaged. Hold one for the duration of the nested loads.
+class KlayNestedLoad {
+public:
+    static constexpr int kMaxDepth = 8;
+
+    explicit KlayNestedLoad(const PkObject* loading)
+    {
+        if (++s_depth > kMaxDepth) {
+            --s_depth;
+            KlayDataFault(loading);
+        }
+    }
+    ~KlayNestedLoad() { --s_depth; }
+    KlayNestedLoad(const KlayNestedLoad&) = delete;
+    KlayNestedLoad& operator=(const KlayNestedLoad&) = delete;
+
+private:
+    static inline int s_depth = 0;
+};

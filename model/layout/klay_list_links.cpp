@@ -192,15 +192,21 @@ KlayListIter::KlayListIter(PkObject* owner, const KlayListKind& kind) : m_owner(
 PkObject* KlayListIter::First()
 {
     m_guard.Reset();
+    m_head = HeadOf(m_owner, m_kind);
     return Visit(KlayListFirst(m_owner, m_kind));
+}
+
+PkObject* KlayListIter::Restart(PkObject* owner)
+{
+    m_owner = owner;
+    return First();
 }
 
 PkObject* KlayListIter::Next()
 {
     if (!m_current)
         return nullptr;
-    const KlayListHead* head = HeadOf(m_owner, m_kind);
-    if (!head || IsEntryOf(head->last, m_current))
+    if (!m_head || IsEntryOf(m_head->last, m_current))
         return Visit(nullptr);
     return Visit(KlayListNext(m_current, m_kind));
 }

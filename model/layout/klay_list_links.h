@@ -89,12 +89,15 @@ public:
     // The element after the current one; null after the anchor.
     PkObject* Next();
     PkObject* Current() const { return m_current; }
+    // Walks another owner's list from its first element.
+    PkObject* Restart(PkObject* owner);
 
 private:
     PkObject* Visit(PkObject* element);
 
     PkObject* m_owner;
     const KlayListKind& m_kind;
+    const KlayListHead* m_head = nullptr;   // the owner's, found by First (an owner keeps its head in place)
     PkObject* m_current = nullptr;
     KlayChainGuard m_guard;
 };

@@ -40,4 +40,13 @@ enum : std::int32_t {
     KlayMsgIllegalVirtual = 20008,      // "Illegal virtual function call."
     KlayMsgTableOverflow = 20015,       // "Table overflow."
     KlayMsgNoData = 20016,              // "Data no exsit."
+
+    // Status numbers without text, shown by number.
+    KlayMsgNoPadTemplate = 20604,       // a pad number names no pad template
+    KlayMsgNoPadNumber = 20606,         // a footprint pad has pad number 0
+    KlayMsgNoPadstack = 20607,          // a padstack number names no padstack
+    KlayMsgNoPadstackPair = 20609,      // a padstack position has no pair with a key and a number
+    KlayMsgShapeNotCopied = 20611,      // a shape of a figure kind no shape class takes
+    KlayMsgShapeMissing = 20612,        // removing the shape of an owner that has none
+    KlayMsgShapeAlreadySet = 20613,     // setting a shape on an owner that has one
 };

@@ -55,9 +55,15 @@ void KlayRef::Unpin() const
 
 PkRodEntry* KlayReadEntry(PkArchive& archive)
 {
-    const std::int32_t id = archive.ReadObjectId();
+    return KlayEntryOfStoredId(archive, archive.ReadObjectId());
+}
+
+PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id)
+{
     if (id == -1)
         return nullptr;
+    if (id < 0 || id >= PkRodTable::kIdLimit)
+        archive.Corrupt();
     PkDatabase* database = archive.Database();
     PkRodEntry* entry = database->Rods().GetEntry(database, id);
     if (!entry || entry->IsFree())

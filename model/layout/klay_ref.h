@@ -58,6 +58,8 @@ T* KlayRef::GetAs() const
 // The entry of a stored reference: null for -1, else the entry of the identifier in the archive's database.
 // An identifier that names no object of the directory refuses the image.
 PkRodEntry* KlayReadEntry(PkArchive& archive);
+// The same for an identifier already taken from the image (readers that read several fields at once).
+PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id);
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref);
 // Reads a reference; a stored -1 leaves the member as it was (load constructors start it null).

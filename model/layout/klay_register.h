@@ -14,10 +14,11 @@ class PkClassTable;
 
 // The twelve core classes (10000-10021). Returns 1.
 int KlayRegisterCoreClasses(PkClassTable* table);
-// The layout classes (12007-12075) written so far; then the shape and dimension tables are made (first
-// use) and chained behind the table. Returns 1.
+// The layout classes (12007-12075) built so far (the areas, board assemblies, dimensions, information,
+// messages and noun references come with their classes); the eleven padstack shapes go into the shape
+// table; then the shape and dimension tables are chained behind the table. Returns 1.
 int KlayRegisterLayoutClasses(PkClassTable* table);
 
 // The process-wide tables of padstack shapes and dimension figures, made on first use.
-PkClassTable* KlayShapeClassTable();
+PkClassTable* KlayGeoClassTable();
 PkClassTable* KlayDimensionClassTable();

@@ -40,13 +40,16 @@ public:
     bool IsSjis() const { return m_sjis != 0; }
     void SetSjis(bool on);
 
-private:
+protected:
     // The store string of a 0-based index, its page made when missing; null when the heap has no room.
     PkString* Slot(std::int32_t i);
     // The text as the table compares and keeps it (converted to Shift-JIS when the flag asks).
     const char* Normalised(const char* text, std::string& buffer) const;
+    std::int32_t PageCapacity() const { return m_pageCapacity; }
 
     std::int32_t m_count = 0;
+
+private:
     std::int32_t m_pageCount = 0;
     std::int32_t m_pageCapacity = 0;
     PkString** m_pages = nullptr;   // m_pageCapacity page pointers in the heap of the table

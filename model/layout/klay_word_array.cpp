@@ -15,6 +15,19 @@ KlayWord* KlayWordArray::ElementAt(std::int32_t index)
     return &m_items[index];
 }
 
+bool KlayWordArray::SetAt(std::uint16_t index, KlayWord value)
+{
+    if (index >= m_count) {
+        if (!Reserve(std::int64_t(index) + 1))
+            return false;
+        for (std::int32_t i = m_count; i < index; ++i)
+            m_items[i] = 0;
+        SetCountRaw(index + 1);
+    }
+    m_items[index] = value;
+    return true;
+}
+
 int KlayWordArray::InsertAt(std::int32_t index, KlayWord value)
 {
     if (index < 0 || index > m_count || !Reserve(std::int64_t(m_count) + 1))

@@ -33,6 +33,9 @@ public:
     // The address of the item at index, appending zero items up to it; null for a negative index or when
     // the heap has no room.
     KlayWord* ElementAt(std::int32_t index);
+    // Stores a value at a 16-bit index; an index at or past the count first reserves index + 1 items and
+    // makes the count index + 1 (the items between stay 0). False when the heap has no room.
+    bool SetAt(std::uint16_t index, KlayWord value);
     // Moves the items from index up by one and stores the value there; index = count appends. 1, or 0 for an
     // index below 0 or above the count (nothing changes).
     int InsertAt(std::int32_t index, KlayWord value);

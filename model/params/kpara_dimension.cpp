@@ -1,8 +1,7 @@
 // The dimension parameters: see kpara_dimension.h.
 #include "model/params/kpara_dimension.h"
 
-#include "foundation/k_error_stack.h"
-#include "model/params/kpara_messages.h"
+#include "model/params/kpara_flag_pair.h"
 #include "objectdb/pk_archive.h"
 #include "pattern/kpat_dim_settings.h"
 
@@ -22,13 +21,6 @@ KparaDimension::KparaDimension(PkArchive& archive) : KparaParaBase(archive)
     m_values.plotSwitch = archive.ReadBe<std::int32_t>();
 }
 
-std::uint32_t KparaDimension::FlagWord(std::int32_t version) const
-{
-    if (version == kFrameOnlyVersion)
-        return m_values.textFrame && !m_values.frameOnlyWithTolerance ? kTextFrameBit : 0;
-    return (m_values.textFrame ? kTextFrameBit : 0) | (m_values.frameOnlyWithTolerance ? kToleranceOnlyBit : 0);
-}
-
 void KparaDimension::Write(PkArchive& archive)
 {
     KparaParaBase::Write(archive);
@@ -39,21 +31,21 @@ void KparaDimension::Write(PkArchive& archive)
     archive.WriteBe<std::int32_t>(m_values.extensionOffset1);
     archive.WriteBe<std::int32_t>(m_values.extensionOffset2);
     archive.WriteBe<std::int32_t>(m_values.lineWidth);
-    archive.WriteBe<std::uint32_t>(FlagWord(GetVersion()));
+    const bool frame = m_values.textFrame;
+    archive.WriteBe<std::uint32_t>(KparaFlagPairWord(frame, m_values.frameOnlyWithTolerance, GetVersion()));
     archive.WriteBe<std::int32_t>(m_values.textOutline);
     archive.WriteBe<std::int32_t>(m_values.plotSwitch);
 }
 
 void KparaDimension::CheckDowngrade(const PkDowngradeReport& report, std::int32_t version)
 {
-    if (version == kFrameOnlyVersion && m_values.frameOnlyWithTolerance && report)
-        report(KparaMsgDimFrameDowngrade, KSeverityError);
+    KparaCheckFlagPairDowngrade(report, m_values.frameOnlyWithTolerance, version);
 }
 
 int KparaDimension::CopyFrom(KparaParaBase* other)
 {
-    auto* source = dynamic_cast<KparaDimension*>(other);
-    if (!source || source->GetParamKind() != GetParamKind())
+    auto* source = KparaSameKind(this, other);
+    if (!source)
         return 0;
     SetValues(source->m_values);
     return 1;
@@ -84,4 +76,11 @@ KpatDimSettings& KparaDimension::GetValues(KpatDimSettings& settings) const
 void KparaDimension::GetDefaults() const
 {
     GetValues(KpatProcessDimSettings());
+}
+
+void KparaDimension::ApplyDesignDefaults(const KparaDimension* dimension)
+{
+    KpatProcessDimSettings() = KpatDimSettings();
+    if (dimension)
+        dimension->GetDefaults();
 }

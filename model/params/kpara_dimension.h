@@ -16,7 +16,7 @@
 //   40      4     i32 plot switch (only the value 1 counts)
 //
 // An object written in the format of version 1100 has the same layout, but its flag word is 1 only for a
-// frame around every text (a frame restricted to toleranced texts is written as no frame).
+// frame around every text (a frame restricted to toleranced texts is written as no frame; kpara_flag_pair.h).
 #pragma once
 
 #include "model/params/kpara_class_ids.h"
@@ -48,8 +48,6 @@ class KparaDimension : public KparaParaBase {
     PK_PERSISTENT_CLASS(KparaDimension, KparaClassDimension)
 
 public:
-    // The format version whose flag word knows only the plain text frame.
-    static constexpr std::int32_t kFrameOnlyVersion = 1100;
     static constexpr std::uint32_t kTextFrameBit = 0x1;
     static constexpr std::uint32_t kToleranceOnlyBit = 0x2;
 
@@ -71,9 +69,11 @@ public:
     KpatDimSettings& GetValues(KpatDimSettings& settings) const;
     // GetValues into the process-wide dimension settings.
     void GetDefaults() const;
+    // The settings of a design that opens: the process-wide record is reset to its defaults, then takes the
+    // design's dimension parameters when there are any (null: none), so that a design without them does
+    // not inherit the settings of the design opened before it.
+    static void ApplyDesignDefaults(const KparaDimension* dimension);
 
 private:
-    std::uint32_t FlagWord(std::int32_t version) const;
-
     KparaDimValues m_values;
 };

@@ -53,3 +53,21 @@ private:
     KlayPropList m_props;
     KlayListLinks m_links;
 };
+
+// The source of a copy as the copying object's class: null when it is of another class or kind (CopyFrom
+// then answers 0 and changes nothing).
+template <class T>
+T* KparaSameKind(const T* self, KparaParaBase* other)
+{
+    auto* typed = dynamic_cast<T*>(other);
+    return typed && typed->GetParamKind() == self->GetParamKind() ? typed : nullptr;
+}
+// KparaSameKind for a copy that takes place: the copying object is marked modified when there is a source.
+template <class T>
+T* KparaCopySource(T* self, KparaParaBase* other)
+{
+    T* source = KparaSameKind(self, other);
+    if (source)
+        self->SetModified();
+    return source;
+}

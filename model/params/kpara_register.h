@@ -5,6 +5,6 @@
 
 class PkClassTable;
 
-// The parameter classes written so far; where the abstract base KparaParaBase stands, the store's generic
-// descriptor (identifier 0) is registered. Returns 1.
+// The 74 parameter classes and, where the abstract base KparaParaBase stands (after the parameter root),
+// the store's generic descriptor (identifier 0): 75 entries. Returns 1.
 int KparaRegisterClasses(PkClassTable* table);

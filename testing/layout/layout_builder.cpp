@@ -7,6 +7,7 @@
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_string_tbl.h"
+#include "model/params/kpara_register.h"
 #include "objectdb/pk_archive.h"
 
 TstNamedObject::TstNamedObject(const char* name, KlayDictionary* dictionary) : KlayIDObject(name)
@@ -29,6 +30,7 @@ void TstRegisterLayoutClasses(PkClassTable* table)
 {
     KlayRegisterCoreClasses(table);
     KlayRegisterLayoutClasses(table);
+    KparaRegisterClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 

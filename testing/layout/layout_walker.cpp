@@ -1,7 +1,19 @@
 // Walking the roots of a layout database: see layout_walker.h.
 #include "testing/layout/layout_walker.h"
 
+#include "geometry/kgeo_figure.h"
 #include "model/layout/klay_config.h"
+#include "model/layout/klay_foot_container.h"
+#include "model/layout/klay_footprint.h"
+#include "model/layout/klay_footprint_mgr.h"
+#include "model/layout/klay_layout.h"
+#include "model/layout/klay_lib_mgr.h"
+#include "model/layout/klay_pad_refer.h"
+#include "model/layout/klay_pad_temp.h"
+#include "model/layout/klay_padstk.h"
+#include "model/layout/klay_padstk_grp.h"
+#include "model/layout/klay_padstk_refer.h"
+#include "model/layout/klay_toeprint.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_db_status.h"
 #include "model/layout/klay_dictionary.h"
@@ -10,6 +22,7 @@
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
+#include "testing/layout/param_walker.h"
 
 #include <cstring>
 
@@ -44,6 +57,8 @@ int WalkList(PkObject* owner, const KlayListKind& kind)
 int WalkDictionary(KlayDictionary* dictionary)
 {
     int visited = 0;
+    if (!dictionary)
+        return 0;
     KlayDictIter it(dictionary);
     for (KlayObject* object = it.Begin(); object; object = it.Next()) {
         ++visited;
@@ -54,10 +69,118 @@ int WalkDictionary(KlayDictionary* dictionary)
     return visited;
 }
 
+// What a viewer asks of a placement: its pads and hole from the library, as lists it then deletes.
+void WalkPlacement(KlayLayoutPrim* primitive)
+{
+    if (auto* refer = dynamic_cast<KlayPadstkRefer*>(primitive)) {
+        KgeoBoxRep box;
+        refer->FullBoundingBox(&box);
+        KlayGeometry* hole = nullptr;
+        refer->GetHoleShape(&hole);
+        delete hole;
+        const KlayFootContainer* library = KlayLibraryOf(refer);
+        const KlayPadMgr* pads = library ? library->PadManager() : nullptr;
+        for (std::int32_t layer = refer->FirstLayer(); layer <= refer->LastLayer(); ++layer) {
+            KlayGeoList* list = nullptr;
+            refer->GetLayerPadShapes(pads, layer, &list);
+            KlayGeoList::Delete(list);
+        }
+    } else if (auto* pad = dynamic_cast<KlayPadRefer*>(primitive)) {
+        KlayGeoList* list = nullptr;
+        pad->GetShapes(&list);
+        KlayGeoList::Delete(list);
+    }
+}
+
+void WalkPrimitive(KlayLayoutPrim* primitive)
+{
+    KgeoBoxRep box;
+    primitive->BoundingBox(&box);
+    KgeoPoint point;
+    primitive->ReferencePoint(&point);
+    if (const KgeoFigure* figure = primitive->GetFigure())
+        figure->TypeCode();
+    WalkProps(primitive->GetPropList());
+    WalkPlacement(primitive);
+}
+
+std::int64_t WalkOwner(KlayPrimOwner* owner)
+{
+    std::int64_t visited = 0;
+    KlayPrimOwnerIter it(owner);
+    for (KlayLayoutPrim* primitive = it.First(); primitive; primitive = it.Next(), ++visited)
+        WalkPrimitive(primitive);
+    return visited;
+}
+
+void WalkToeprint(KlayToeprint* toeprint)
+{
+    TstWalkLayout(toeprint);
+    for (std::int32_t i = 0; i < toeprint->GetPairCount(); ++i) {
+        KgeoPoint first;
+        KgeoPoint second;
+        toeprint->GetPointPairAt(&first, &second, i);
+    }
+}
+
+int WalkFootprint(KlayFootprint* footprint)
+{
+    int visited = 1;
+    footprint->GetDictName();
+    footprint->GetLibraryItem();
+    KlayLayerIter layers(footprint);
+    for (KlayLayer* layer = layers.First(); layer; layer = layers.Next())
+        visited += 1 + static_cast<int>(WalkOwner(layer));
+    KlayFootPadIter pads(footprint);
+    for (KlayToeprint* toeprint = pads.First(); toeprint; toeprint = pads.Next(), ++visited)
+        WalkToeprint(toeprint);
+    if (auto* padstacks = dynamic_cast<KlayPrimOwner*>(footprint->GetRefObject()))
+        visited += static_cast<int>(WalkOwner(padstacks));
+    return visited;
+}
+
+int WalkLibrary(KlayFootContainer* library)
+{
+    int visited = 1;
+    for (std::int32_t i = 0; i < library->RecordCount(); ++i)
+        library->GetRecord(i);
+    if (const KlayPadMgr* pads = library->PadManager()) {
+        for (std::int32_t n = 1; n <= pads->EntryCount(); ++n) {
+            if (const KlayPadTemp* pad = pads->GetByNumber(n); pad && ++visited) {
+                KgeoBoxRep box;
+                pad->GetShapesBox(&box);
+                pad->GetNameText();
+            }
+        }
+    }
+    if (const KlayPadstkMgr* padstacks = library->PadstkManager()) {
+        for (std::int32_t n = 1; n <= padstacks->EntryCount(); ++n) {
+            if (const KlayPadstk* padstack = padstacks->GetByNumber(n); padstack && ++visited) {
+                KgeoBoxRep box;
+                padstack->GetFullBox(&box);
+                padstack->GetNameText();
+            }
+        }
+    }
+    if (const KlayPadstkGrpMgr* groups = library->PadstkGrpManager())
+        visited += WalkDictionary(groups->Dictionary());
+    if (const KlayFootprintMgr* footprints = library->FootprintManager()) {
+        KlayDictIter it(footprints->Dictionary());
+        for (KlayObject* object = it.Begin(); object; object = it.Next())
+            if (auto* footprint = dynamic_cast<KlayFootprint*>(object))
+                visited += WalkFootprint(footprint);
+    }
+    return visited;
+}
+
 int WalkObject(PkObject* object)
 {
     if (!object)
         return 0;
+    if (auto* library = dynamic_cast<KlayFootContainer*>(object))
+        return WalkLibrary(library);
+    if (auto* layout = dynamic_cast<KlayLayout*>(object))
+        return 1 + static_cast<int>(TstWalkLayout(layout));
     if (auto* table = dynamic_cast<KlayStringTbl*>(object)) {
         for (std::int32_t i = 1; i <= table->Count(); ++i)
             table->GetText(i);
@@ -77,6 +200,15 @@ int WalkObject(PkObject* object)
 
 }  // namespace
 
+std::int64_t TstWalkLayout(KlayLayout* layout)
+{
+    std::int64_t visited = 0;
+    KlayLayoutIter it(layout);
+    for (KlayLayoutPrim* primitive = it.First(); primitive; primitive = it.Next(), ++visited)
+        WalkPrimitive(primitive);
+    return visited;
+}
+
 int TstWalkLayoutRoots(KlayDatabase& database)
 {
     int visited = 0;
@@ -85,5 +217,5 @@ int TstWalkLayoutRoots(KlayDatabase& database)
         visited += WalkObject(database.Root(n));
     }
     database.GetKind();
-    return visited;
+    return visited + TstWalkParamRoot(database);
 }

@@ -1,6 +1,7 @@
 // Fuzz target: a layout database file of arbitrary bytes is opened as a board, a panel and a footprint
 // library (older versions accepted), and everything reachable from its named roots is walked inside a read
-// transaction. A damaged file must end in a refused open (a message on the error stack) or a PkException,
+// transaction: every primitive of every layout and of every footprint, and the library's padstacks, pad
+// templates and groups. A damaged file must end in a refused open (a message on the error stack) or a PkException,
 // never in a crash, a hang or an allocation that the file cannot justify.
 #include "foundation/k_error_stack.h"
 #include "model/layout/klay_database.h"

@@ -9,7 +9,10 @@
 #include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_trash.h"
 #include "model/layout/klay_txn.h"
+#include "model/layout/klay_class_ids.h"
+#include "objectdb/pk_rod_table.h"
 #include "testing/layout/layout_walker.h"
+#include "testing/layout/primitive_builder.h"
 #include "testing/temp_dir.h"
 
 #include <fstream>
@@ -68,6 +71,9 @@ protected:
         return visited;
     }
 
+    int ChangeEachByte(const std::string& path, std::size_t stride);
+    std::vector<bool> ImageBytes(const std::string& path, std::size_t size);
+
     static std::vector<char> Bytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -80,25 +86,71 @@ protected:
 
 }  // namespace
 
-TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
+// The bytes of the file that hold object images (a changed byte elsewhere belongs to the store's own
+// structures: a changed root or directory entry may describe another sound database, such as one without
+// an optional root, whose walk is whole in its own right).
+std::vector<bool> DamagedDatabaseTest::ImageBytes(const std::string& path, std::size_t size)
 {
-    const std::string path = Build();
-    EXPECT_GE(OpenAndWalk(path), 20);   // trash 3, configurations 4, dictionary 5, tables, header, status
+    std::vector<bool> inImage(size, false);
+    PkDatabase database(m_classes);
+    EXPECT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+    for (std::int32_t id = 0; id < database.Rods().NextId(); ++id) {
+        const PkRodEntry* entry = database.Rods().GetEntry(&database, id);
+        if (!entry || !entry->HasImage())
+            continue;
+        const std::uint32_t at = entry->ImagePosition();
+        const std::uint32_t end = std::min<std::uint32_t>(at + database.Store()->PayloadBytes(at), std::uint32_t(size));
+        for (std::uint32_t i = at; i < end; ++i)
+            inImage[i] = true;
+    }
+    database.Close();
+    return inImage;
+}
+
+// Changes every `stride`th byte of the file in turn: each variant must be refused with an error (a message
+// on the error stack, or damaged data met by the walk) or walk to its end, and walk whole when the byte
+// lies in an object image; the file must keep the bytes it was given (a read-only open writes nothing,
+// damaged or not). Answers the number refused.
+int DamagedDatabaseTest::ChangeEachByte(const std::string& path, std::size_t stride)
+{
+    const int whole = OpenAndWalk(path);
     const std::vector<char> original = Bytes(path);
+    const std::vector<bool> inImage = ImageBytes(path, original.size());
     KlaySetVersionAutoAccept(true);
     int refused = 0;
-    // Every 23rd byte (each open costs the store a fresh heap, so not every byte): the steps fall on every
-    // position within the 4-byte fields.
-    for (std::size_t at = 0; at < original.size(); at += 23) {
+    for (std::size_t at = 0; at < original.size(); at += stride) {
         std::vector<char> bytes = original;
         bytes[at] = static_cast<char>(bytes[at] ^ (at % 2 ? 0xFF : 0x01));
         const std::string damaged = m_dir.File("damaged.pcb");
         std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-        refused += OpenAndWalk(damaged) < 0 ? 1 : 0;
+        KErrorStack::Clear();
+        const int visited = OpenAndWalk(damaged);
+        const bool refusedWithError = visited == -2 || (visited == -1 && KErrorStack::Top() >= 0);
+        EXPECT_TRUE(refusedWithError || visited == whole || (!inImage[at] && visited >= 0))
+            << "byte " << at << ": " << visited;
+        EXPECT_EQ(Bytes(damaged), bytes) << "byte " << at;
+        refused += visited < 0 ? 1 : 0;
     }
     KlaySetVersionAutoAccept(false);
     KErrorStack::Clear();
-    EXPECT_GT(refused, 0);
+    return refused;
+}
+
+TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
+{
+    const std::string path = Build();
+    EXPECT_GE(OpenAndWalk(path), 20);   // trash 3, configurations 4, dictionary 5, tables, header, status
+    // Every 23rd byte (each open costs the store a fresh heap, so not every byte): the steps fall on every
+    // position within the 4-byte fields.
+    EXPECT_GT(ChangeEachByte(path, 23), 0);
+}
+
+TEST_F(DamagedDatabaseTest, EveryChangedByteOfLibraryAndPrimitivesEndsInAWalkOrARefusal)
+{
+    const std::string path = m_dir.File("primitives.pcb");
+    ASSERT_TRUE(TstWriteEveryPrimitiveBoard(path, m_classes));
+    EXPECT_GE(OpenAndWalk(path), 40);
+    EXPECT_GT(ChangeEachByte(path, 29), 0);
 }
 
 TEST_F(DamagedDatabaseTest, FileCutShortIsRefusedOrWalksWhole)
@@ -118,4 +170,30 @@ TEST_F(DamagedDatabaseTest, FileCutShortIsRefusedOrWalksWhole)
     }
     KErrorStack::Clear();
     EXPECT_GT(refused, 0);
+}
+
+// A padstack reference whose padstack is itself: loading its mask would load it again without end. The load
+// is refused as damaged data (the database marked damaged), never a stack overflow.
+TEST_F(DamagedDatabaseTest, ReferenceCycleThroughNestedLoadsIsRefused)
+{
+    const std::string path = m_dir.File("cycle.pcb");
+    std::int32_t id = -1;
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddHeader(KlayKindBoard);
+        id = b.Database().Rods().NextId();
+        BeBytes image;
+        image.U16(0).U8(0).U8(0).U16(0).U8(0).U8(0);
+        for (int i = 0; i < 6; ++i)
+            image.I32(-1);
+        image.U16(0).I32(0).I32(0).I32(-1).I32(id).U16(0).U16(1).U32(0).U16(0).U16(0).U32(0).U32(1);
+        EXPECT_EQ(b.Base().PlaceImage(KlayClassPadstkRefer, 1201, image), id);
+        b.Base().AddRoot("KR0", id);
+        EXPECT_TRUE(b.Close());
+    }
+    PkDatabase database(m_classes);
+    ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+    EXPECT_THROW(database.ObjectOfId(id), PkException);
+    EXPECT_TRUE(database.IsDamaged());
+    database.Close();
 }

@@ -3,6 +3,8 @@
 // another class in stored data.
 #include "layout_test_support.h"
 
+#include "model/layout/klay_check.h"
+
 #include "model/layout/klay_container.h"
 #include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_messages.h"
@@ -31,7 +33,19 @@ TEST_F(DictionaryTest, HashSignExtendsBytes)
     EXPECT_EQ(KlayDictionary::Hash("a"), 97u);
     EXPECT_EQ(KlayDictionary::Hash("ab"), 1650u);
     EXPECT_EQ(KlayDictionary::Hash("\xA0"), 0x0FFFFF50u);   // -96 folded, not 160
-    EXPECT_EQ(KlayDictionary::Hash("abcdefghij"), KlayDictionary::Hash("abcdefghij"));
+    // Longer names fold their top nibble back in: values worked out by hand from the shift-and-fold rule.
+    const struct {
+        const char* name;
+        std::uint32_t hash;
+    } cases[] = {
+        {"abc", 26499},
+        {"SOP8", 361528},
+        {"abcdefghij", 0x0ABAA66A},
+        {"VIA{B}X", 0x0AD8FA78},
+        {"\xA0\xA1", 0x0FFFF451},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KlayDictionary::Hash(c.name), c.hash) << c.name;
 }
 
 TEST_F(DictionaryTest, FindGivesTheNewestOfAName)
@@ -47,6 +61,7 @@ TEST_F(DictionaryTest, FindGivesTheNewestOfAName)
     EXPECT_EQ(dictionary->Remove(newer), newer);
     EXPECT_EQ(dictionary->Find("R1"), older);
     EXPECT_EQ(dictionary->EntryCount(), 2);
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
 }
 
 TEST_F(DictionaryTest, RemovingAnObjectOfNoChainChangesNothing)
@@ -59,6 +74,7 @@ TEST_F(DictionaryTest, RemovingAnObjectOfNoChainChangesNothing)
     EXPECT_EQ(dictionary->Remove(elsewhere), nullptr);
     EXPECT_EQ(dictionary->EntryCount(), 1);
     EXPECT_EQ(TstDictionaryNames(dictionary), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
 }
 
 TEST_F(DictionaryTest, EmptyDictionaryStoresItsBucketsAsMinusOne)
@@ -96,6 +112,20 @@ TEST_F(DictionaryTest, RenameKeepsNamesUnique)
     EXPECT_EQ(dictionary->Find("U7"), r1);
     EXPECT_EQ(dictionary->Find("R1"), nullptr);
     EXPECT_EQ(dictionary->EntryCount(), 2);
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
+}
+
+TEST_F(DictionaryTest, CheckerFindsObjectsInTheWrongBucketAndWrongCounts)
+{
+    auto* dictionary = Make<KlayDictionary>(5);
+    TstNamedObject* a = Insert(dictionary, "a");   // bucket 2
+    Insert(dictionary, "d");                       // bucket 0
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
+    a->Rename("b");   // keeps the dictionary sound: removed and inserted again under its new name
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
+    auto* stray = Make<TstNamedObject>("c", nullptr);   // bucket 4, linked behind "d" by hand
+    dictionary->Find("d")->SetDictNext(stray);
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "an object of bucket 0 hashes elsewhere");
 }
 
 TEST_F(DictionaryTest, DeleteAllDeletesEveryObject)
@@ -109,6 +139,7 @@ TEST_F(DictionaryTest, DeleteAllDeletesEveryObject)
     EXPECT_EQ(TstDictionaryNames(dictionary), std::vector<std::string>{});
     for (PkRodEntry* entry : entries)
         EXPECT_TRUE(entry->IsDeleted());
+    EXPECT_EQ(KlayCheckDictionary(*dictionary), "");
 }
 
 TEST_F(DictionaryTest, ChainThatLoopsIsDamagedData)

@@ -2,6 +2,7 @@
 // iterating, unlinking with the link checks, the stored forms, deleting a whole list, and rings that loop.
 #include "layout_test_support.h"
 
+#include "model/layout/klay_check.h"
 #include "model/layout/klay_config.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_trash.h"
@@ -30,6 +31,7 @@ protected:
         return walked;
     }
     PkObject* Anchor() { return m_manager->Head().last.Get(); }
+    std::string Check() { return KlayCheckListRing(*m_manager, KlayConfig::ListKind()); }
 
     KlayConfigMgr* m_manager;
     std::vector<PkObject*> m_configs;
@@ -42,6 +44,7 @@ TEST_F(ListTest, AppendedElementsFormARingFromTheFirst)
     EXPECT_EQ(Walk(), std::vector<PkObject*>(m_configs.begin(), m_configs.end()));
     EXPECT_EQ(Anchor(), m_configs[2]);
     EXPECT_EQ(m_manager->Head().count, 3);
+    EXPECT_EQ(Check(), "");
     EXPECT_EQ(KlayListNext(m_configs[2], KlayConfig::ListKind()), m_configs[0]);
     EXPECT_EQ(KlayListPrevious(m_configs[0], KlayConfig::ListKind()), m_configs[2]);
 
@@ -58,15 +61,19 @@ TEST_F(ListTest, UnlinkingTheAnchorMakesItsPreviousTheAnchor)
     EXPECT_EQ(Anchor(), m_configs[1]);
     EXPECT_EQ(m_manager->Head().count, 2);
     EXPECT_EQ(Walk(), (std::vector<PkObject*>{m_configs[0], m_configs[1]}));
+    EXPECT_EQ(Check(), "");
     EXPECT_EQ(KlayListUnlink(m_configs[0], KlayConfig::ListKind()), m_configs[0]);
+    EXPECT_EQ(Check(), "");
     EXPECT_EQ(KlayListUnlink(m_configs[1], KlayConfig::ListKind()), m_configs[1]);
     EXPECT_EQ(Anchor(), nullptr);
     EXPECT_EQ(m_manager->Head().count, 0);
+    EXPECT_EQ(Check(), "");
 }
 
 TEST_F(ListTest, LinksThatDisagreeAreReportedAndChangeNothing)
 {
     static_cast<KlayConfig*>(m_configs[0])->Links().next.Assign(m_configs[2]);   // 0 should lead to 1
+    EXPECT_EQ(Check(), "element 1 is not its next's previous");
     EXPECT_EQ(KlayListUnlink(m_configs[1], KlayConfig::ListKind()), nullptr);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotManaged);
     EXPECT_EQ(KErrorStack::SeverityAt(0), KSeverityError);

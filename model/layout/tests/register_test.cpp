@@ -6,6 +6,7 @@
 #include "model/layout/klay_header.h"
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_string_tbl.h"
+#include "model/layout/klay_text.h"
 #include "objectdb/pk_class.h"
 #include "objectdb/pk_object.h"
 
@@ -31,15 +32,24 @@ TEST(RegisterTest, CoreIdentifiersMapToTheirClasses)
 TEST(RegisterTest, ShapeAndDimensionTablesOutliveEveryTableTheyAreChainedTo)
 {
     for (int round = 0; round < 2; ++round) {
+        const std::int32_t shapes = KlayGeoClassTable()->RefCount();
+        const std::int32_t dimensions = KlayDimensionClassTable()->RefCount();
         PkClassTable* table = PkClassTable::Create();
         table->AddRef();   // a database holding the table already
         KlayRegisterLayoutClasses(table);
         KlayRegisterLayoutClasses(table);
+        // One reference for each of the two the chaining table holds; registering again adds none.
+        EXPECT_EQ(KlayGeoClassTable()->RefCount(), shapes + 2);
+        EXPECT_EQ(KlayDimensionClassTable()->RefCount(), dimensions + 2);
         EXPECT_EQ(table->Find(PkObject::kClassId), PkTypedClass<PkObject>::Get());
         EXPECT_EQ(table->Find(KlayClassGeoSurface), nullptr);   // a look-up does not follow the chain
+        EXPECT_NE(KlayGeoClassTable()->Find(KlayClassGeoSurface), nullptr);
+        EXPECT_EQ(table->Find(KlayClassText), PkTypedClass<KlayText>::Get());
+        EXPECT_EQ(table->Find(KlayClassLayoutPrim), nullptr);
         table->Release();
         table->Release();
-        EXPECT_GE(KlayShapeClassTable()->RefCount(), 1);
-        EXPECT_GE(KlayDimensionClassTable()->RefCount(), 1);
+        EXPECT_EQ(KlayGeoClassTable()->RefCount(), shapes);
+        EXPECT_EQ(KlayDimensionClassTable()->RefCount(), dimensions);
+        EXPECT_GE(shapes, 1);
     }
 }

@@ -1,7 +1,9 @@
-// Dimension parameters: the stored form byte for byte (flag word in both layouts and the downgrade report),
-// reading the flag word, a database round trip, refused short images, copying, and the settings record.
+// Dimension parameters and the dimension command parameter: the stored form byte for byte (flag word in
+// both layouts and the downgrade report), reading the flag word, a database round trip, refused short
+// images, copying, and the settings record.
 #include "params_test_support.h"
 
+#include "model/params/kpara_dim_parameter.h"
 #include "model/params/kpara_dimension.h"
 #include "model/params/kpara_messages.h"
 #include "objectdb/pk_rod_table.h"
@@ -246,4 +248,36 @@ TEST(KpatDimSettingsTest, DefaultsOfANewRecordAndOfTheProcessRecord)
     copy.lineWidth = 5;
     copy = s;
     EXPECT_EQ(copy, s);
+}
+
+TEST_F(ParamsTest, DimensionCommandParameterWritesItsFlagPairInBothLayouts)
+{
+    const auto image = [](std::uint32_t word) {
+        return BeBytes().I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).U32(word).I32(7).I32(8).Raw({9, 10, 11, 12})
+            .F64(0.75);
+    };
+    const struct {
+        std::uint32_t stored;
+        std::uint32_t current, old;   // written at the current version and at 1100
+        int reports;                  // downgrade reports for 1100
+    } cases[] = {{3, 3, 0, 1}, {1, 1, 1, 0}, {2, 2, 0, 1}, {7, 3, 0, 1}, {0xFFFFFFFC, 0, 0, 0}};
+    std::vector<TstImage> images;
+    for (const auto& c : cases) {
+        images.push_back({KparaClassDimParameter, 1201, image(c.stored)});
+        images.push_back({KparaClassDimParameter, 1100, image(c.stored)});
+    }
+    const std::vector<std::int32_t> ids = Place(images);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.stored);
+        auto* current = Loaded<KparaDimParameter>(ids[2 * k]);
+        auto* old = Loaded<KparaDimParameter>(ids[2 * k + 1]);
+        EXPECT_EQ(WrittenOf(current), image(c.current).Bytes());
+        EXPECT_EQ(WrittenOf(old), image(c.old).Bytes());
+        EXPECT_EQ(WrittenOf(current).size(), 48u);
+        int reports = 0;
+        current->CheckDowngrade([&](std::int32_t m, std::int32_t s) { reports += m == 20385 && s == 2; }, 1100);
+        current->CheckDowngrade([&](std::int32_t, std::int32_t) { reports += 100; }, 1201);
+        EXPECT_EQ(reports, c.reports);
+    }
 }

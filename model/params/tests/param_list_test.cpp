@@ -84,7 +84,16 @@ TEST_F(ParamListTest, ParameterObjectsHaveNoDictionaryChain)
 TEST(KparaRegisterTest, RegistersTheBaseDescriptorAndTheDimensionClass)
 {
     PkClassTable* table = PkClassTable::Create();
+    const std::size_t before = table->Count();   // the store's own classes
     EXPECT_EQ(KparaRegisterClasses(table), 1);
+    EXPECT_EQ(table->Count() - before, 75u);
+    for (std::int32_t id = 17001; id <= 17081; ++id) {
+        const bool unused = id == 17016 || (id >= 17058 && id <= 17061) || id == 17064 || id == 17069;
+        ASSERT_EQ(table->Find(id) == nullptr, unused) << id;
+        if (!unused) {
+            EXPECT_EQ(table->Find(id)->ClassId(), id);
+        }
+    }
     ASSERT_NE(table->Find(KparaClassDimension), nullptr);
     EXPECT_EQ(table->Find(KparaClassDimension), PkTypedClass<KparaDimension>::Get());
     EXPECT_EQ(table->Find(0), PkTypedClass<PkObject>::Get());

@@ -1,0 +1,242 @@
+// Circle and arc approximation: the step rules and the point walks of circles, arc figures and arc records.
+#include "graphics/kgr_arc_points.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_circle.h"
+#include "graphics/kgr_device.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct CircleTable {
+    std::array<int, 21> steps;
+    std::array<KgrCosSin, 21> rotations;
+    CircleTable()
+    {
+        for (int i = 0; i < 21; ++i) {
+            steps[static_cast<std::size_t>(i)] = i < 20 ? 4 + 2 * i : 48;
+            const double a = kTwoPi / steps[static_cast<std::size_t>(i)];
+            rotations[static_cast<std::size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+    }
+};
+
+const CircleTable& Table()
+{
+    static const CircleTable table;
+    return table;
+}
+
+int FromTable(int i, KgrCosSin* rotation)
+{
+    i = std::clamp(i, 0, 20);
+    *rotation = Table().rotations[static_cast<std::size_t>(i)];
+    return Table().steps[static_cast<std::size_t>(i)];
+}
+
+int Computed(long long n, KgrCosSin* rotation)
+{
+    const int steps = static_cast<int>(std::clamp<long long>(n, 3, kGrMaxSteps));
+    *rotation = KgrStepRotation(steps);
+    return steps;
+}
+
+// The offset rounded half away from zero (as KgeoRound), added to the centre and saturated. Offsets of
+// device arcs are small, so the common case rounds inline; others take KgeoRound's checked path.
+std::int32_t RoundOffset(double v)
+{
+    if (v > -1e9 && v < 1e9)
+        return static_cast<std::int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
+    return KgeoRound(v);
+}
+
+KgeoPoint Add(const KgeoPoint& c, double x, double y)
+{
+    return {KgeoClamp32(std::int64_t{c.x} + RoundOffset(x)), KgeoClamp32(std::int64_t{c.y} + RoundOffset(y))};
+}
+
+// The closed list of a circle: half the points walked, the other half their mirror images.
+void CirclePoints(const KgrDevice& device, const KgeoPoint& c, int r, std::vector<KgeoPoint>& out)
+{
+    KgrCosSin rot;
+    int n = device.StepRule(r, &rot);
+    if (n % 2 != 0)
+        rot = KgrStepRotation(++n);
+    const int h = n / 2;
+    out.resize(static_cast<std::size_t>(n) + 1);
+    double u = r, v = 0;
+    for (int i = 0; i < h; ++i) {
+        const std::int32_t du = KgeoRound(u), dv = KgeoRound(v);
+        out[static_cast<std::size_t>(i)] = {KgeoClamp32(std::int64_t{c.x} + du), KgeoClamp32(std::int64_t{c.y} + dv)};
+        out[static_cast<std::size_t>(h + i)] = {KgeoClamp32(std::int64_t{c.x} - du), KgeoClamp32(std::int64_t{c.y} - dv)};
+        const double nu = u * rot.cos - v * rot.sin;
+        v = u * rot.sin + v * rot.cos;
+        u = nu;
+    }
+    out[static_cast<std::size_t>(n)] = out[0];
+}
+
+}  // namespace
+
+KgrCosSin KgrStepRotation(int n)
+{
+    static int cachedCount = -99999;
+    static KgrCosSin cached;
+    if (n != cachedCount && n != 0) {
+        const double a = kTwoPi / n;
+        cached = {std::cos(a), std::sin(a)};
+        cachedCount = n;
+    }
+    return cached;
+}
+
+int KgrStepTableEntry(int i)
+{
+    return Table().steps[static_cast<std::size_t>(std::clamp(i, 0, 20))];
+}
+
+const KgrCosSin& KgrCircleTableEntry(int i)
+{
+    return Table().rotations[static_cast<std::size_t>(std::clamp(i, 0, 20))];
+}
+
+int KgrStepCount(int precision, int radius, KgrCosSin* rot)
+{
+    const long long r = std::max(radius, 0);
+    auto tiered = [&](long long tableLimit, long long bigLimit, long long computed) {
+        if (r <= tableLimit)
+            return FromTable(static_cast<int>(r), rot);
+        if (r <= bigLimit)
+            return FromTable(20, rot);
+        return Computed(computed, rot);
+    };
+    switch (precision) {
+    case 0: return FromTable(1, rot);
+    case 1: return FromTable(static_cast<int>(std::min(r, 3LL)), rot);
+    case 2: return FromTable(static_cast<int>(std::min(r, 4LL)), rot);
+    case 3: return FromTable(9, rot);
+    case 4: return FromTable(static_cast<int>(std::min(r, 20LL)), rot);
+    case 6: return tiered(20, 200, r >> 2);
+    case 7: return tiered(20, 175, 2 * r / 3);
+    case 8: return tiered(20, 150, r / 3);
+    case 9: return tiered(20, 125, 2 * r / 5);
+    case 10: return tiered(20, 100, r / 2);
+    default:
+        if (r <= 10)
+            return FromTable(static_cast<int>(r), rot);
+        if (r <= 100)
+            return FromTable(20, rot);
+        return Computed(r <= 500 ? r / 2 : 720, rot);
+    }
+}
+
+int KgrDevice::StepRule(int radius, KgrCosSin* rotation) const
+{
+    if (circlePrecision_ == 5 && radiusInWorld_ == 1)
+        radius = TransformLength(radius);
+    return KgrStepCount(circlePrecision_, radius, rotation);
+}
+
+int KgrDevice::CircleToPoints(const KgeoCircle& circle, std::vector<KgeoPoint>& out) const
+{
+    CirclePoints(*this, circle.centre, circle.radius, out);
+    return 1;
+}
+
+int KgrDevice::CircleRecordToPoints(const KgrCircle& circle, std::vector<KgeoPoint>& out) const
+{
+    CirclePoints(*this, {circle.cx, circle.cy}, circle.radius, out);
+    return 1;
+}
+
+int KgrDevice::ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) const
+{
+    KgeoPoint c;
+    arc.ReferencePoint(&c);
+    if (arc.flags & KgeoArc::WholeCircle) {
+        std::vector<KgeoPoint> circle;
+        CirclePoints(*this, c, arc.radius, circle);
+        out.insert(out.end(), circle.begin(), circle.end());
+        return 1;
+    }
+    KgeoBoxRep box;
+    arc.BoundingBox(&box);
+    if (box.x1 == box.x2 || box.y1 == box.y2) {
+        out.push_back(arc.start);
+        out.push_back(arc.end);
+        return 1;
+    }
+    KgrCosSin rot;
+    const int n = StepRule(arc.radius, &rot);
+    double sweep = arc.SweepAngle();
+    if (!std::isfinite(sweep))
+        sweep = 0;
+    const int k = static_cast<int>(std::clamp(std::trunc(std::fabs(sweep) / kTwoPi * n), 0.0, double(kGrMaxSteps))) + 1;
+    const double r = arc.radius;
+    double sx = -arc.toCentre.x / KgeoUnitScale * r, sy = -arc.toCentre.y / KgeoUnitScale * r;
+    double ex = r * arc.EndCos(), ey = r * arc.EndSin();
+    if (arc.flags & KgeoArc::Clockwise) {
+        std::swap(sx, ex);
+        std::swap(sy, ey);
+    }
+    out.push_back(Add(c, sx, sy));
+    double u = sx, v = sy;
+    for (int i = 1; i < k; ++i) {
+        const double nu = u * rot.cos - v * rot.sin;
+        v = u * rot.sin + v * rot.cos;
+        u = nu;
+        out.push_back(Add(c, u, v));
+    }
+    out.push_back(Add(c, ex, ey));
+    return 1;
+}
+
+// Walks from the start direction in the direction of increasing angle and stops at the first step past the
+// end direction (the sign change of the cross product with it); a full circle walks a whole turn. At most
+// one turn's steps are taken, so a record with broken directions still ends.
+static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool unique, std::vector<KgeoPoint>& out)
+{
+    KgrCosSin rot;
+    const int n = device.StepRule(arc.radius, &rot);
+    const KgeoPoint c{arc.cx, arc.cy};
+    const double r = arc.radius;
+    const double sx = r * arc.startX, sy = r * arc.startY;
+    const double ex = r * arc.endX, ey = r * arc.endY;
+    out.clear();
+    out.push_back(Add(c, sx, sy));
+    auto append = [&](const KgeoPoint& p) {
+        if (!unique || !(p == out.back()))
+            out.push_back(p);
+    };
+    double q = arc.IsFullCircle() ? 1.0 : sy * ex - sx * ey;
+    double u = sx, v = sy;
+    for (int step = 0; step <= n; ++step) {
+        const double nu = u * rot.cos - v * rot.sin;
+        v = u * rot.sin + v * rot.cos;
+        u = nu;
+        const double f = v * ex - u * ey;
+        if (f >= 0 && q <= 0)
+            break;
+        q = f;
+        append(Add(c, u, v));
+    }
+    append(Add(c, ex, ey));
+}
+
+int KgrDevice::ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const
+{
+    ArcRecordWalk(*this, arc, false, out);
+    return 1;
+}
+
+int KgrDevice::ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out) const
+{
+    ArcRecordWalk(*this, arc, true, out);
+    return 1;
+}

@@ -1,0 +1,73 @@
+// Colour tables of the devices.
+#include "graphics/kgr_color_table.h"
+
+#include <algorithm>
+
+KgrColorTbl::KgrColorTbl(int colourCount) : entries_(static_cast<std::size_t>(std::max(colourCount, 0)), -1) {}
+
+int KgrColorTbl::SetColorRGB(int, int, int, int)
+{
+    return 0;
+}
+
+std::uint32_t KgrColorTbl::GetColor(int) const
+{
+    return 0;
+}
+
+int KgrColorTbl::GetRGB(int, int*, int*, int*) const
+{
+    return 0;
+}
+
+KgrXWinColor::KgrXWinColor(int colourCount, int kind) : KgrColorTbl(colourCount), kind_(kind) {}
+
+KgrXWinColor::KgrXWinColor(const char* name, int colourCount, int planeCount)
+    : KgrColorTbl(std::clamp(colourCount, 0, 0xFFFF)),
+      planeCount_(static_cast<std::uint16_t>(std::clamp(planeCount, 0, std::clamp(colourCount, 0, 0xFFFF)))),
+      name_(name ? name : "")
+{
+}
+
+int KgrXWinColor::SetColorRGB(int index, int r, int g, int b)
+{
+    if (!realized_ || index < 0 || index >= Total() + 2 || index > 0xFFFF)
+        return 0;
+    if (index >= Count())
+        entries_.resize(static_cast<std::size_t>(index) + 1, -1);
+    entries_[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(
+        (std::clamp(r, 0, 65535) / 257) | (std::clamp(g, 0, 65535) / 257) << 8 | (std::clamp(b, 0, 65535) / 257) << 16);
+    return 0;
+}
+
+std::uint32_t KgrXWinColor::GetColor(int index) const
+{
+    if (index >= Total())
+        index -= planeCount_;
+    if (index < 0 || index >= Count() || entries_[static_cast<std::size_t>(index)] < 0)
+        return 0;
+    return static_cast<std::uint32_t>(entries_[static_cast<std::size_t>(index)]);
+}
+
+int KgrXWinColor::GetRGB(int index, int* r, int* g, int* b) const
+{
+    if (!realized_)
+        return 0;
+    const std::uint32_t c = GetColor(index);
+    *r = static_cast<int>(c & 0xFF) * 257;
+    *g = static_cast<int>(c >> 8 & 0xFF) * 257;
+    *b = static_cast<int>(c >> 16 & 0xFF) * 257;
+    return 1;
+}
+
+void KgrXWinColor::Realize()
+{
+    if (realized_)
+        return;
+    realized_ = 1;
+    // Black, White, Black, Red, Blue, Yellow, Cyan, Green, LightPink, LightBlue, then White.
+    static const std::int32_t kDefaults[10] = {0x000000, 0xFFFFFF, 0x000000, 0x0000FF, 0xFF0000,
+                                               0x00FFFF, 0xFFFF00, 0x00FF00, 0xC1B6FF, 0xE6D8AD};
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i] = i < 10 ? kDefaults[i] : 0xFFFFFF;
+}

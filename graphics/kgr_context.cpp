@@ -1,0 +1,143 @@
+// The graphics context shared by the devices of one application.
+#include "graphics/kgr_context.h"
+
+#include "graphics/kgr_color_table.h"
+#include "graphics/kgr_device.h"
+#include "graphics/kgr_font.h"
+#include "graphics/kgr_grid.h"
+#include "graphics/kgr_image.h"
+
+KgrPenBrush* KgrPenBrushSet::Find(std::uint16_t colourIndex)
+{
+    auto found = entries_.find(colourIndex);
+    return found == entries_.end() ? nullptr : found->second.get();
+}
+
+KgrPenBrush* KgrPenBrushSet::Add(std::uint16_t colourIndex, GdiColor rgb)
+{
+    std::unique_ptr<KgrPenBrush>& entry = entries_[colourIndex];
+    if (entry == nullptr)
+        entry = std::make_unique<KgrPenBrush>(KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)});
+    else
+        *entry = KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)};
+    return entry.get();
+}
+
+void KgrPenBrushSet::Recolour(const KgrXWinColor& table)
+{
+    for (auto& [index, entry] : entries_)
+        Add(index, table.GetColor(index) & 0xFFFFFF);
+}
+
+KgrContext::KgrContext() = default;
+
+KgrContext::~KgrContext()
+{
+    for (int i = 0; i < fonts_.Count(); ++i)
+        delete static_cast<KgrFont*>(fonts_.At(i));
+    for (int i = 0; i < images_.Count(); ++i)
+        delete static_cast<KgrImage*>(images_.At(i));
+    for (int i = 0; i < gridSets_.Count(); ++i)
+        delete static_cast<KgrGridSet*>(gridSets_.At(i));
+    for (int i = 0; i < devices_.Count(); ++i) {
+        if (auto* device = static_cast<KgrDevice*>(devices_.At(i)))
+            device->SetContext(nullptr);
+    }
+    if (colourTableOwned_)
+        delete colourTable_;
+}
+
+std::uint16_t KgrContext::AddDevice(KgrDevice* device)
+{
+    if (device == nullptr)
+        return 0xFFFF;
+    device->SetContext(this);
+    return devices_.Add(device);
+}
+
+int KgrContext::RemoveDevice(KgrDevice* device)
+{
+    if (device != nullptr && device->Context() == this)
+        device->SetContext(nullptr);
+    return devices_.Remove(device);
+}
+
+int KgrContext::SetColorTable(KgrXWinColor* table, int owned)
+{
+    if (table == nullptr || table->IsWindowTable() != 1)
+        return 0;
+    if (colourTableOwned_ && colourTable_ != table)
+        delete colourTable_;
+    colourTable_ = table;
+    colourTableOwned_ = owned;
+    table->Realize();
+    penBrushes_.Recolour(*table);   // in place: windows keep pointers to the pens they selected
+    return 1;
+}
+
+std::uint16_t KgrContext::AddFont(std::unique_ptr<KgrFont> font)
+{
+    const std::uint16_t handle = fonts_.Add(font.get());
+    if (handle != 0xFFFF)
+        font.release();
+    return handle;
+}
+
+std::uint16_t KgrContext::AddImage(std::unique_ptr<KgrImage> image)
+{
+    if (image == nullptr || image->Realize() == 0)
+        return 0xFFFF;
+    const std::uint16_t handle = images_.Add(image.get());
+    if (handle != 0xFFFF)
+        image.release();
+    return handle;
+}
+
+KgrFont* KgrContext::FontAt(int index) const
+{
+    return static_cast<KgrFont*>(fonts_.At(index));
+}
+
+KgrImage* KgrContext::ImageAt(int index) const
+{
+    return static_cast<KgrImage*>(images_.At(index));
+}
+
+KgrGridSet* KgrContext::AddGridSet(int key)
+{
+    if (FindGridSet(key) != nullptr)
+        return nullptr;
+    auto set = std::make_unique<KgrGridSet>(key);
+    if (gridSets_.Add(set.get()) == 0xFFFF)
+        return nullptr;
+    return set.release();
+}
+
+KgrGridSet* KgrContext::FindGridSet(int key) const
+{
+    for (int i = 0; i < gridSets_.Count(); ++i) {
+        auto* set = static_cast<KgrGridSet*>(gridSets_.At(i));
+        if (set != nullptr && set->Key() == key)
+            return set;
+    }
+    return nullptr;
+}
+
+int KgrContext::NewGridSet()
+{
+    for (int key = 1; key < 0xFFFF; ++key) {
+        if (AddGridSet(key) != nullptr)
+            return key;
+    }
+    return 0;
+}
+
+int KgrContext::RemoveGridSet(int key)
+{
+    KgrGridSet* set = FindGridSet(key);
+    if (set == nullptr)
+        return 0;
+    gridSets_.Remove(set);
+    delete set;
+    return 1;
+}

@@ -1,0 +1,87 @@
+// KgrContext: what the drawing devices of one application share: the colour table, the registered devices,
+// the tables of fonts, images (user fill patterns and markers) and grid sets, the view box of the data, and
+// a cache of pens and brushes by colour index (KgrPenBrushSet) that the window device fills.
+// The context owns its grid sets, fonts, images and the pen-brush set, and the colour table when it is
+// told to; devices are registered, not owned.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "geometry/kgeo_box.h"
+#include "graphics/kgr_handles.h"
+#include "platform/gdi/gdi_objects.h"
+
+class KgrDevice;
+class KgrFont;
+class KgrGridSet;
+class KgrImage;
+class KgrXWinColor;
+
+// The pen and brush of one colour index, made once by the window device.
+struct KgrPenBrush {
+    std::uint16_t colourIndex;
+    GdiPen pen;
+    GdiBrush brush;
+};
+
+// Entries keep their address for the life of the set (a window device points at the pen and brush it
+// selected); adding a colour index again, or a new colour table, changes the entry in place.
+class KgrPenBrushSet {
+public:
+    KgrPenBrush* Find(std::uint16_t colourIndex);
+    KgrPenBrush* Add(std::uint16_t colourIndex, GdiColor rgb);
+    // Every entry takes its index's colour in the table.
+    void Recolour(const KgrXWinColor& table);
+
+private:
+    std::unordered_map<std::uint16_t, std::unique_ptr<KgrPenBrush>> entries_;
+};
+
+class KgrContext {
+public:
+    KgrContext();
+    ~KgrContext();
+    KgrContext(const KgrContext&) = delete;
+    KgrContext& operator=(const KgrContext&) = delete;
+
+    // Registers the device and links it to this context; answers its handle.
+    std::uint16_t AddDevice(KgrDevice* device);
+    int RemoveDevice(KgrDevice* device);
+
+    // A table of fewer than 2 plane colours clears nothing here (there is no colour resource yet); a
+    // table that is not a window table is refused (0). The table is realized; owned when `owned` is 1.
+    int SetColorTable(KgrXWinColor* table, int owned = 0);
+    KgrXWinColor* GetColorTable(int kind) const { return kind == 1 ? colourTable_ : nullptr; }
+    KgrXWinColor* ColorTable() const { return colourTable_; }
+
+    const KgeoBox& GetViewBox() const { return viewBox_; }
+    void SetViewBox(const KgeoBox& box) { viewBox_ = box; }
+
+    // Fonts and images are owned from their registration; 0xFFFF when refused (null, or an image that does
+    // not realize).
+    std::uint16_t AddFont(std::unique_ptr<KgrFont> font);
+    std::uint16_t AddImage(std::unique_ptr<KgrImage> image);
+    KgrFont* FontAt(int index) const;
+    int FontCount() const { return fonts_.Count(); }
+    KgrImage* ImageAt(int index) const;
+
+    KgrGridSet* AddGridSet(int key);   // null when the key exists
+    KgrGridSet* FindGridSet(int key) const;
+    int NewGridSet();                  // the first key from 1 on that AddGridSet accepts
+    int RemoveGridSet(int key);        // 1 deleted, 0 absent
+
+    KgrPenBrushSet& PenBrushSet() { return penBrushes_; }
+    int GetDefaultDisplayMode() const { return 0; }
+
+private:
+    KgrHandleTable devices_;
+    KgrHandleTable gridSets_;   // KgrGridSet, owned
+    KgrXWinColor* colourTable_ = nullptr;
+    int colourTableOwned_ = 0;
+    KgrHandleTable fonts_;      // KgrFont, owned
+    KgrHandleTable images_;     // KgrImage, owned
+    KgrPenBrushSet penBrushes_;
+    KgeoBox viewBox_{0, 0, 0, 0};
+};

@@ -1,0 +1,372 @@
+// KgrDevice: the abstract drawing device. Every figure, display record, marker and grid reaches an output
+// through its virtual operations, listed below in the order of the system's device interface. The base
+// device draws nothing: its primitive operations are empty, and its figure operations decompose figures
+// into primitives. The window device (KgrXWindow) implements the primitives with our raster engine; the
+// recording device (KgrRecordingDevice) writes them down as text for the tests of the layers above.
+//
+// The device owns the drawing attributes and their stacks, the world-to-device transform stack and the
+// view (world box, window box, visible box, flips), the drawing-mode strategy object and the current font
+// link. It reaches colours, fonts, images and grid sets through its graphics context (KgrContext).
+//
+// Coordinates: device operations (primitives, slots 12-48 and 97-99 of the interface) take device pixels,
+// y growing downwards, except the record operations, which map world records themselves; the world
+// operations take database units. Device points from the mappings are clamped to +-20000.
+//
+// Attribute stacks. Colour, fill pattern, text angle, dash pitch and dash-pitch mode each have a stack, a
+// recording flag and a lock (the colour-stack lock, or the attribute-stack lock for the other four):
+//   Set v     with recording on and the stack unlocked, the stack is emptied through Pop and v pushed, so
+//             a direct set leaves exactly v on it; then the attribute is set.
+//   Push v    refused while locked; v appended, the Set operation (virtual) called with it.
+//             PushFillPattern alone first pushes the current pattern onto an empty stack.
+//   Pop       refused while locked; the top dropped, Set called with the new top, or with the first
+//             element when the stack has become empty; a stack that never held a value changes nothing.
+// Override flags (SetAttributeOverrides): bit 0 forces line width and style 0, bit 1 fill pattern 0 with
+// the outline flag 1, bit 2 circle precision 0; while a bit is set its setters change only saved values.
+//
+// Invariants: the three boxes always exist; the drawing-mode object exists exactly when the drawing-mode
+// type is 1..5 (a mode that cannot be created leaves the type as it was, see SetDrawingMode).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "geometry/kgeo_affine.h"
+#include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_polyline.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_transform_stack.h"
+#include "graphics/kgr_arc_points.h"
+#include "graphics/kgr_handles.h"
+#include "graphics/kgr_records.h"
+
+class KgeoArc;
+class KgeoCircle;
+class KgeoFigure;
+class KgeoLine;
+class KgeoSurface;
+class KgrContext;
+class KgrCursor;
+class KgrFont;
+class KgrXWindow;
+class KpatDsmBase;
+class KpatPolygon;
+class KpatPolyline;
+
+// How the device creates and destroys its drawing-mode strategy objects (KpatDsmBase of the drawing
+// modes): selector 1 photo aperture, 2 photo laser, 3 tone, 4 wide, 5 draw. Installed once by the
+// drawing-mode library; without a maker every mode selection is refused.
+struct KgrDrawingModeMaker {
+    KpatDsmBase* (*create)(int selector) = nullptr;
+    void (*destroy)(KpatDsmBase* mode) = nullptr;
+};
+void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker);
+
+class KgrDevice {
+public:
+    KgrDevice();
+    virtual ~KgrDevice();
+    KgrDevice(const KgrDevice&) = delete;
+    KgrDevice& operator=(const KgrDevice&) = delete;
+
+    // ---- Virtual operations, in interface order (the destructor above is the first). ----
+    virtual int IsWindow() const { return 0; }
+    virtual int IsDisplay() const { return 0; }
+    virtual KgrXWindow* AsWindow() { return nullptr; }
+    virtual KgrXWindow* AsCanvas() { return nullptr; }
+    virtual int SetDrawingMode(int type);
+    virtual int GetDrawingModeType() const { return drawingModeType_; }
+    virtual KpatDsmBase* GetDrawingMode() const { return drawingMode_; }
+    virtual int SetColor(int colour);
+    virtual int PushColor(int colour);
+    virtual int PopColor();
+    virtual int SetRawColor(int) { return 0; }
+    // Device primitives (pixels).
+    virtual void FillPolygons(const KgrPolygonSet&) {}
+    virtual void DrawPolyline(const KgeoPoint*, int) {}
+    virtual void DrawLine(const KgeoPoint&, const KgeoPoint&) {}
+    virtual void DrawWideDot(const KgeoPoint&) {}
+    virtual void DrawCircle(const KgeoCircle&) {}
+    virtual void DrawArc(const KgeoArc&) {}
+    virtual void DrawRectangle(const KgeoBoxRep&) {}
+    virtual void DrawLineFigure(const KgeoLine&) {}
+    virtual void DrawThinPolyline(const KgeoPoint*, int) {}
+    virtual void DrawArc3Points(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) {}
+    virtual void DrawThinLine(const KgeoPoint&, const KgeoPoint&) {}
+    virtual void DrawPoint(const KgeoPoint&) {}
+    virtual void DrawShortPoints(const KgeoPoint*, int) {}
+    virtual void DrawClosedPolyline(const KgeoPoint*, int) {}
+    virtual void FillPolygonPattern(const KgeoPoint*, int) {}
+    virtual void FillRectangle(const KgeoBoxRep&) {}
+    virtual void FillCircle(const KgeoCircle&) {}
+    virtual void FillArc(const KgeoArc&) {}
+    virtual void DrawBoxCross(const KgeoBoxRep&) {}
+    virtual void CopyArea(const KgeoBoxRep&, const KgeoPoint&) {}
+    virtual void DrawPolygon(const KgeoPoint*, int) {}
+    virtual void DrawPoints(const KgeoPoint*, int) {}
+    virtual int ClearBox(const KgeoBoxRep&) { return 0; }
+    virtual void ClearPlaneBox(const KgeoBoxRep&, int) {}
+    virtual void EraseBox(const KgeoBoxRep&) {}
+    virtual int RefreshBox(const KgeoBoxRep&) { return 0; }
+    // Display records (world units, mapped by the device).
+    virtual void DrawOvalRecord(const KgrOval&) {}
+    virtual void DrawRectangleRecord(const KgrRectangle&) {}
+    virtual void DrawOblongRecord(const KgrOblong&) {}
+    virtual void DrawDonutRecord(const KgrDonut&) {}
+    virtual void DrawArcRecord(const KgrArc&) {}
+    virtual void DrawCircleRecord(const KgrCircle&) {}
+    virtual void DrawLineRecord(const KgrLine&) {}
+    virtual void DrawBoxRecord(const KgrBox&) {}
+    virtual void DrawDotRecord(const KgrDot&) {}
+    virtual void DrawAreaRecord(const KgeoSurface&) {}
+    // Figures and world shapes.
+    virtual void DrawFigurePoints(const KgeoFigure& figure);
+    virtual void DrawFigurePolyline(const KgeoFigure& figure);
+    virtual void DrawFigurePolygon(const KgeoFigure& figure);
+    virtual void DrawWorldPolyline(const KgeoPoint* points, int count);
+    virtual void DrawWorldBox(const KgeoBox& box);
+    virtual void DrawWorldLineFigure(const KgeoLine& line);
+    virtual void DrawWorldLine(const KgeoPoint& a, const KgeoPoint& b);
+    virtual void DrawWorldDot(const KgeoPoint& p);
+    virtual void DrawMarker(const KgeoPoint&) {}
+    // View.
+    virtual int SetWorldBox(const KgeoBox& box);
+    virtual int UpdatePenAndBrush(int) { return 0; }
+    virtual KgeoFigure* GetClipFigure() const { return nullptr; }
+    virtual void ClearWorldBox(const KgeoBox&) {}
+    virtual void ClearAll() {}
+    virtual void ClearWorldPlaneBox(int, const KgeoBox&) {}
+    virtual void DeletePlane(int) {}
+    virtual void EraseWorldBox(const KgeoBox&) {}
+    virtual void EraseAll() {}
+    virtual void RefreshWorldBox(const KgeoBox&) {}
+    virtual void RefreshAll() {}
+    virtual void Sync() {}
+    virtual int GetXorMode() const { return 0; }
+    virtual int SetXorMode(int) { return 0; }
+    // Attributes.
+    virtual void SetLineWidth(int width);
+    virtual void SetDashTable(const KgrDashTable& table) { dashTable_.Assign(table); }
+    virtual int SetLineStyle(int style);
+    virtual int SetFillPattern(int pattern);
+    virtual int PushFillPattern(int pattern);
+    virtual int PopFillPattern();
+    virtual void SetTextAngle(int degrees);
+    virtual int PushTextAngle(int degrees);
+    virtual int PopTextAngle();
+    virtual void SetCharAngle(int degrees) { charAngle_ = degrees; }
+    virtual void SetDashPitch(int pitch);
+    virtual int PushDashPitch(int pitch);
+    virtual int PopDashPitch();
+    // Cursors and fonts.
+    virtual int AddCursor(KgrCursor*) { return 0; }
+    virtual int SelectCursor(int) { return 0; }
+    virtual int RemoveCursor(int) { return 0; }
+    virtual int CurrentCursor() const { return 0; }
+    virtual KgrCursor* GetCursor(int) const { return nullptr; }
+    virtual int SelectFont(int index);
+    // Point records (world units).
+    virtual void DrawPolyPointsRecord(const KgeoPoint*, int) {}
+    virtual void DrawPolylineRecord(const KgeoPoint*, int) {}
+    virtual void DrawPolygonRecord(const KgeoPoint*, int) {}
+    // Batches and paints.
+    virtual void BeginBatch() {}
+    virtual int EndBatch() { return 0; }
+    virtual void BeginPaint() {}
+    virtual void EndPaint() {}
+    virtual void SetHold(int hold) { hold_ = hold; }
+
+    // ---- Non-virtual operations. ----
+    void SetContext(KgrContext* context) { context_ = context; }
+    KgrContext* Context() const { return context_; }
+
+    int SetWindowBox(const KgeoBox& box);
+    const KgeoBox& GetVisibleBox() const { return visibleBox_; }
+    // The world box asked for and the device's own extent in pixels. (The visible box, the world region
+    // the window really shows, is GetVisibleBox.)
+    const KgeoBox& WorldBox() const { return worldBox_; }
+    const KgeoBox& WindowBox() const { return windowBox_; }
+    int GetLineWidth() const { return lineWidthMode_ == 1 ? deviceLineWidth_ : lineWidth_; }
+    int LineWidthAttribute() const { return lineWidth_; }
+    int GetDashPitch() const;
+    int SetWideLineMode(int mode);
+    int SetAuxLineMode(int mode);
+    int WideLineMode() const { return wideLineMode_; }
+    int AuxLineMode() const { return auxLineMode_; }
+    int SetDashPitchMode(int mode);
+    int PushDashPitchMode(int mode);
+    int PopDashPitchMode();
+    int DashPitchMode() const { return dashPitchMode_; }
+    void SetLineWidthMode(int mode) { lineWidthMode_ = mode; }
+    int SetAttributeOverrides(int flags);
+    int AttributeOverrides() const { return overrides_; }
+    void SetColorStackLock(int flag) { colourStackLock_ = flag; }
+    int GetColorStackLock() const { return colourStackLock_; }
+    int GetAttributeStackLock() const { return attributeStackLock_; }
+    int IsFlippedX() const { return flipX_ == 1 ? 1 : 0; }
+    int IsFlippedY() const { return flipY_ == 1 ? 1 : 0; }
+    int ShowGridSet(int key);
+    int HideGridSet(int key);
+    const KgrKeyList& ShownGridSets() const { return shownGridSets_; }
+    void DrawGridSet(int key);
+    int DrawMarkerAt(const KgeoPoint& world);
+    int DrawMarkersAt(const KgeoPoint* world, int count);
+    int DrawWorldArc(const KgeoArc& arc);
+    int DrawWorldCircle(const KgeoCircle& circle);
+
+    int Color() const { return colour_; }
+    int LineStyle() const { return lineStyle_; }
+    int FillPattern() const { return fillPattern_; }
+    int SavedFillPattern() const { return savedFillPattern_; }
+    int PatternOutline() const { return patternOutline_; }
+    int SavedPatternOutline() const { return savedPatternOutline_; }
+    void SetPatternOutline(int flag);
+    int TextAngle() const { return textAngle_; }
+    int CharAngle() const { return charAngle_; }
+    int DashPitchAttribute() const { return dashPitch_; }
+    const KgrDashTable& DashTable() const { return dashTable_; }
+    int CirclePrecision() const { return circlePrecision_; }
+    void SetCirclePrecision(int precision);
+    int RadiusInWorld() const { return radiusInWorld_; }
+    void SetRadiusInWorld(int flag) { radiusInWorld_ = flag; }
+    KgrMarkerSize& MarkerSize() { return markerSize_; }
+    KgrMarkerType& MarkerType() { return markerType_; }
+    KgrFont* CurrentFont() const { return currentFont_; }
+    std::uint16_t CurrentFontIndex() const { return currentFontIndex_; }
+    int Hold() const { return hold_; }
+
+    // ---- Transform and view (kgr_device_view.cpp). ----
+    int ComputeView(const KgeoBox& world, const KgeoBox& window);
+    void UpdateView();
+    void PushTransform(const KgeoAffine& t);
+    KgeoAffine* PopTransform(KgeoAffine* out);
+    KgeoAffine* TopTransform(KgeoAffine* out) const;
+    int TransformDepth() const { return transforms_.Depth(); }
+    KgeoPoint* TransformPoint(KgeoPoint* out, const KgeoPoint& world) const;
+    KgeoPoint* InverseTransformPoint(KgeoPoint* out, const KgeoPoint& device) const;
+    KgeoBox* TransformBox(KgeoBox* out, const KgeoBox& world) const;
+    KgeoBox* InverseTransformBox(KgeoBox* out, const KgeoBox& device) const;
+    int TransformLength(int length) const;
+    int InverseTransformLength(int length) const;
+    void ToggleFlipX();
+    void ToggleFlipY();
+    void ApplyFlipX();
+    void ApplyFlipY();
+    void ApplyFlips();
+    // {view box width / 1000, height / 1000} of the context; {0, 0} without one or with a zero width.
+    KgeoPoint MinimumWorldSize() const;
+    std::int32_t CoordinateShift() const { return coordinateShift_; }
+    void RaiseCoordinateShift(std::int32_t shift);
+    // World lengths of 2, 10, 50 and 360 device units (-9999 before the first view).
+    int WorldLength(int which) const { return worldLengths_[which]; }
+    int HatchScanLow() const { return hatchScanLow_; }
+    int HatchScanHigh() const { return hatchScanHigh_; }
+
+    // Mappings on the view transform for the window primitives. The results are values (the original
+    // static result points are not needed).
+    KgeoPoint MapPoint(const KgeoPoint& p) const;            // clamped to -20000..20000
+    KgeoPoint MapPointUnclamped(const KgeoPoint& p) const;
+    int MapLength(int length) const;                         // truncated, non-negative
+    void MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const;
+    int MapPointsDedup(KgeoPoint* out, const KgeoPoint* points, int count) const;
+    KgeoPoint MapRecordOrigin(const KgrBox& box) const;
+    int MapCircleRecord(KgrCircle* out, const KgrCircle& circle) const;
+    void MapBoxRecordOutline(KgeoPoint out[5], const KgrBox& box) const;
+    int MapBoxRecordCorners(KgeoPoint out[4], const KgrBox& box) const;
+    const KgeoAffine& ViewTransform() const { return derived_; }
+
+    // ---- Circle and arc approximation (kgr_arc_points.cpp). ----
+    // The step count of a full turn for a radius at the circle precision (a world radius at precision 5
+    // when the radius-in-world flag is set), with its rotation.
+    int StepRule(int radius, KgrCosSin* rotation) const;
+    // Closed point list of a circle from index 0: n + 1 points, the last equal to the first.
+    int CircleToPoints(const KgeoCircle& circle, std::vector<KgeoPoint>& out) const;
+    int CircleRecordToPoints(const KgrCircle& circle, std::vector<KgeoPoint>& out) const;
+    // Points along an arc figure, appended to out (a clockwise arc is listed from its end).
+    int ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) const;
+    // Points along an arc record from index 0, counter-clockwise from its start to its end; the unique form
+    // drops repeated points.
+    int ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
+    int ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
+    // Board polylines and polygons with arcs as plain point lists (kgr_flatten.cpp): drawn at once (draw 1:
+    // a polyline, or a polygon with the fill pattern; the answer is null) or returned in world units.
+    std::unique_ptr<KgeoPolyline> FlattenPatternPolyline(const KgeoFigure& polyline, int draw);
+    std::unique_ptr<KgeoPolygon> FlattenPatternPolygon(const KpatPolygon& polygon, int draw);
+
+protected:
+    template <typename Reversed>
+    void AppendArcElement(const KgeoArc& arc, bool visible, Reversed reversed, std::vector<KgeoPoint>& points);
+    void ApplyFlip(bool acrossX);
+    // Maps a figure's (or a list's) points into figurePoints_, consecutive duplicates dropped: the count.
+    int MapIntoFigurePoints(const KgeoPoint* points, int count);
+    // Called by SetWindowBox before the window box changes: the window device releases its buffers.
+    virtual void WindowBoxChanging() {}
+    int& PaintingFlag() { return painting_; }
+    // Sets the effective fill pattern for the moment, without the stack rules or checks; the old one.
+    int ExchangeFillPattern(int pattern) { return std::exchange(fillPattern_, pattern); }
+    // Scratch for the figure operations' mapped points; it only grows.
+    std::vector<KgeoPoint> figurePoints_;
+
+private:
+    struct Stack {
+        std::vector<int> items;   // storage; items[0] stays readable after the last pop
+        int count = 0;
+        int recording = 1;
+    };
+
+    bool StackLocked(int which) const;
+    void StackResetTo(int which, int value);
+    int StackPush(int which, int value);
+    int StackPop(int which);
+    void CallSet(int which, int value);
+
+    // Attributes, with their initial values.
+    KgrMarkerSize markerSize_{2};
+    KgrMarkerType markerType_{0};
+    int savedLineWidth_ = 0;
+    int savedLineStyle_ = 0;
+    int savedFillPattern_ = 0;
+    int savedPatternOutline_ = 1;
+    int savedCirclePrecision_ = 5;
+    int overrides_ = 0;
+    int circlePrecision_ = 5;
+    int lineWidth_ = 0;
+    int deviceLineWidth_ = 0;
+    KgrDashTable dashTable_;
+    int lineStyle_ = 0;
+    int wideLineMode_ = 0;
+    int auxLineMode_ = 2;
+    int fillPattern_ = 0;
+    int textAngle_ = 0;
+    int charAngle_ = 90;
+    int dashPitch_ = 3;
+    int patternOutline_ = 1;
+    std::uint16_t currentFontIndex_ = 0;
+    KgrFont* currentFont_ = nullptr;
+    KgeoBox worldBox_{0, 0, 500, 500};
+    KgeoBox windowBox_{0, 0, 500, 500};
+    KgeoBox visibleBox_{0, 0, 500, 500};
+    KgrKeyList shownGridSets_;
+    int lineWidthMode_ = 1;
+    int dashPitchMode_ = 1;
+    KpatDsmBase* drawingMode_ = nullptr;
+    int drawingModeType_ = 0;
+    int flipY_ = 0;
+    int flipX_ = 0;
+    int colourStackLock_ = 0;
+    int attributeStackLock_ = 0;
+    int colour_ = 1;
+    Stack stacks_[5];   // colour, fill pattern, text angle, dash pitch, dash-pitch mode
+    KgeoTransformStack transforms_;
+    KgeoTransformStack inverses_;
+    KgeoAffine derived_;
+    KgrContext* context_ = nullptr;
+    std::int32_t coordinateShift_ = 0;
+    int worldLengths_[4] = {-9999, -9999, -9999, -9999};
+    int radiusInWorld_ = 0;
+    int hatchScanLow_ = 0;
+    int hatchScanHigh_ = 0;
+    int painting_ = 0;
+    int hold_ = 0;
+};

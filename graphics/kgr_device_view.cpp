@@ -1,0 +1,347 @@
+// The device's world-to-device transform stack and its view: the world box is fitted into the window box
+// with one scale for both axes (its centre on the window's centre), the y axis of windows mirrored so that
+// world y grows upwards, and the two view flips composed on top as at most one extra entry.
+//
+// Refusals: a world or window box without width or height, or a scale that the transform's ratio cannot
+// hold within 100 of the exact quotient, computes no view; SetWorldBox then keeps the old world box and
+// view and answers kViewRefused.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/kgeo_round.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_device.h"
+
+namespace {
+
+constexpr int kDeviceLimit = 20000;   // device coordinates handed to drawing stay within +-20000
+constexpr int kViewRefused = -3;      // SetWorldBox: no view can be computed; nothing changed
+
+KgeoPoint Clamp(const KgeoPoint& p)
+{
+    return {std::clamp(p.x, -kDeviceLimit, kDeviceLimit), std::clamp(p.y, -kDeviceLimit, kDeviceLimit)};
+}
+
+std::int64_t Width(const KgeoBox& b)
+{
+    return std::int64_t{b.x2} - b.x1;
+}
+
+std::int64_t Height(const KgeoBox& b)
+{
+    return std::int64_t{b.y2} - b.y1;
+}
+
+// The ratio window / world, or false when it cannot be held within 100 of the exact quotient.
+bool FitRatio(std::int64_t window, std::int64_t world, KgeoRatio* out)
+{
+    if (world <= 0 || window <= 0 || window > INT32_MAX || world > INT32_MAX)
+        return false;
+    *out = KgeoRatio(static_cast<std::int32_t>(window), static_cast<std::int32_t>(world));
+    const double exact = static_cast<double>(window) / static_cast<double>(world);
+    return out->den != 0 && std::fabs(exact - out->Value()) <= 100.0;
+}
+
+}  // namespace
+
+int KgrDevice::SetWorldBox(const KgeoBox& box)
+{
+    int result = 0;
+    if (context_ != nullptr && Width(context_->GetViewBox()) != 0) {
+        const KgeoBox& view = context_->GetViewBox();
+        const KgeoPoint minimum = MinimumWorldSize();
+        if (Width(box) < minimum.x || Height(box) < minimum.y)
+            result = -1;
+        if (Width(box) > Width(view) || Height(box) > Height(view))
+            result = -2;
+    }
+    if (ComputeView(box, windowBox_) != 1)
+        return kViewRefused;
+    worldBox_ = box;
+    ApplyFlips();
+    UpdateView();
+    return result;
+}
+
+int KgrDevice::SetWindowBox(const KgeoBox& box)
+{
+    WindowBoxChanging();
+    windowBox_ = box;
+    if (ComputeView(worldBox_, windowBox_) != 1) {
+        UpdateView();
+        return 0;
+    }
+    ApplyFlips();
+    UpdateView();
+    return 1;
+}
+
+int KgrDevice::ComputeView(const KgeoBox& world, const KgeoBox& window)
+{
+    KgeoRatio rx, ry;
+    if (!FitRatio(Width(window), Width(world), &rx) || !FitRatio(Height(window), Height(world), &ry))
+        return 0;
+    // The smaller of the two, compared exactly as fractions (denominators are positive after FitRatio).
+    const bool xSmaller = static_cast<__int128>(rx.num) * ry.den <= static_cast<__int128>(ry.num) * rx.den;
+    KgeoPoint c;
+    world.ReferencePoint(&c);
+    KgeoPoint windowCentre;
+    window.ReferencePoint(&windowCentre);
+    KgeoAffine t;
+    if (IsWindow())
+        t.MirrorYReal((static_cast<double>(world.y1) + world.y2) * 0.5);
+    t.Move({KgeoClamp32(-std::int64_t{c.x}), KgeoClamp32(-std::int64_t{c.y})});
+    t.Scale(xSmaller ? rx : ry);
+    t.Move(windowCentre);
+    KgeoAffine popped;
+    while (transforms_.Depth() > 0) {
+        inverses_.Pop(&popped);
+        transforms_.Pop(&popped);
+        UpdateView();
+    }
+    PushTransform(t);
+    return 1;
+}
+
+void KgrDevice::UpdateView()
+{
+    if (context_ != nullptr) {
+        const KgeoBox& view = context_->GetViewBox();
+        std::int64_t b = std::max(std::llabs(Width(view)), std::llabs(Height(view)));
+        if (b == 0)
+            b = 2 * Width(worldBox_);
+        int k = 0;
+        while (b > 32767) {
+            b >>= 1;
+            ++k;
+        }
+        RaiseCoordinateShift(k);
+    }
+    TopTransform(&derived_);
+    deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
+    const int lengths[4] = {2, 10, 50, 360};
+    for (int i = 0; i < 4; ++i)
+        worldLengths_[i] = InverseTransformLength(lengths[i]);
+    InverseTransformBox(&visibleBox_, windowBox_);
+    const std::int64_t w = std::llabs(Width(windowBox_)), h = std::llabs(Height(windowBox_));
+    const std::int64_t d = std::llround(std::sqrt(static_cast<double>(w * w + h * h)));
+    hatchScanLow_ = KgeoClamp32(-d);
+    hatchScanHigh_ = KgeoClamp32(std::max(w, h) + d);
+}
+
+void KgrDevice::RaiseCoordinateShift(std::int32_t shift)
+{
+    coordinateShift_ = std::max(coordinateShift_, shift);
+}
+
+void KgrDevice::PushTransform(const KgeoAffine& t)
+{
+    KgeoAffine inverse;
+    t.Invert(&inverse);
+    transforms_.Push(t);
+    inverses_.Push(inverse);
+    UpdateView();
+}
+
+KgeoAffine* KgrDevice::PopTransform(KgeoAffine* out)
+{
+    KgeoAffine discarded;
+    inverses_.Pop(&discarded);
+    transforms_.Pop(out);
+    UpdateView();
+    return out;
+}
+
+KgeoAffine* KgrDevice::TopTransform(KgeoAffine* out) const
+{
+    transforms_.Top(out);
+    return out;
+}
+
+KgeoPoint* KgrDevice::TransformPoint(KgeoPoint* out, const KgeoPoint& world) const
+{
+    *out = TransformDepth() > 0 ? MapPoint(world) : world;
+    return out;
+}
+
+KgeoPoint* KgrDevice::InverseTransformPoint(KgeoPoint* out, const KgeoPoint& device) const
+{
+    if (TransformDepth() == 0) {
+        *out = device;
+        return out;
+    }
+    KgeoAffine inverse;
+    inverses_.Top(&inverse);
+    *out = inverse.Apply(device);
+    return out;
+}
+
+KgeoBox* KgrDevice::TransformBox(KgeoBox* out, const KgeoBox& world) const
+{
+    if (TransformDepth() == 0) {
+        *out = world;
+        return out;
+    }
+    *out = KgeoBox(MapPoint(world.corner[0]), MapPoint(world.corner[1]));
+    return out;
+}
+
+KgeoBox* KgrDevice::InverseTransformBox(KgeoBox* out, const KgeoBox& device) const
+{
+    if (TransformDepth() == 0) {
+        *out = device;
+        return out;
+    }
+    KgeoPoint a, b;
+    InverseTransformPoint(&a, device.corner[0]);
+    InverseTransformPoint(&b, device.corner[1]);
+    *out = KgeoBox(a, b);
+    return out;
+}
+
+int KgrDevice::TransformLength(int length) const
+{
+    if (TransformDepth() == 0)
+        return length;
+    return MapLength(length);
+}
+
+int KgrDevice::InverseTransformLength(int length) const
+{
+    if (TransformDepth() == 0)
+        return length;
+    KgeoAffine top;
+    TopTransform(&top);
+    double ratio = top.Ratio().Value();
+    if (ratio == 0.0)
+        ratio = 0.00000001;
+    const std::int32_t v = KgeoTruncate(length / ratio);
+    return v < 0 ? (v == INT32_MIN ? INT32_MAX : -v) : v;
+}
+
+void KgrDevice::ToggleFlipX()
+{
+    flipX_ = flipX_ ? 0 : 1;
+    SetWorldBox(worldBox_);
+}
+
+void KgrDevice::ToggleFlipY()
+{
+    flipY_ = flipY_ ? 0 : 1;
+    SetWorldBox(worldBox_);
+}
+
+void KgrDevice::ApplyFlips()
+{
+    if (flipY_ == 1)
+        ApplyFlipY();
+    if (flipX_ == 1)
+        ApplyFlipX();
+}
+
+// A mirror in device space about the window's centre line, composed after the top transform; a flip entry
+// already on top of the view transform is replaced rather than stacked.
+void KgrDevice::ApplyFlip(bool acrossX)
+{
+    KgeoPoint centre;
+    windowBox_.ReferencePoint(&centre);
+    KgeoAffine m;
+    if (acrossX)
+        m.MirrorX(centre.x);
+    else
+        m.MirrorY(centre.y);
+    KgeoAffine top, n;
+    TopTransform(&top);
+    KgeoComposeAffine(&n, m, top);
+    if (TransformDepth() > 1)
+        PopTransform(&top);
+    PushTransform(n);
+}
+
+void KgrDevice::ApplyFlipX()
+{
+    ApplyFlip(true);
+}
+
+void KgrDevice::ApplyFlipY()
+{
+    ApplyFlip(false);
+}
+
+KgeoPoint KgrDevice::MinimumWorldSize() const
+{
+    if (context_ == nullptr || Width(context_->GetViewBox()) == 0)
+        return {0, 0};
+    const KgeoBox& view = context_->GetViewBox();
+    return {static_cast<std::int32_t>(Width(view) / 1000), static_cast<std::int32_t>(Height(view) / 1000)};
+}
+
+// ---- Mappings on the view transform ----
+
+KgeoPoint KgrDevice::MapPoint(const KgeoPoint& p) const
+{
+    return Clamp(derived_.Apply(p));
+}
+
+KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
+{
+    return derived_.Apply(p);
+}
+
+int KgrDevice::MapLength(int length) const
+{
+    const KgeoRatio r = derived_.Ratio();
+    if (r.den == 0)
+        return 0;
+    const std::int64_t v = std::int64_t{length} * r.num / r.den;
+    return KgeoClamp32(v < 0 ? -v : v);
+}
+
+void KgrDevice::MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = MapPoint(points[i]);
+}
+
+int KgrDevice::MapPointsDedup(KgeoPoint* out, const KgeoPoint* points, int count) const
+{
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        const KgeoPoint p = MapPoint(points[i]);
+        if (m == 0 || !(p == out[m - 1]))
+            out[m++] = p;
+    }
+    return m;
+}
+
+KgeoPoint KgrDevice::MapRecordOrigin(const KgrBox& box) const
+{
+    return MapPoint({box.x, box.y});
+}
+
+int KgrDevice::MapCircleRecord(KgrCircle* out, const KgrCircle& circle) const
+{
+    const KgeoPoint c = MapPoint({circle.cx, circle.cy});
+    out->cx = c.x;
+    out->cy = c.y;
+    out->radius = MapLength(circle.radius);
+    return out->radius;
+}
+
+void KgrDevice::MapBoxRecordOutline(KgeoPoint out[5], const KgrBox& box) const
+{
+    MapBoxRecordCorners(out, box);
+    out[4] = out[0];
+}
+
+int KgrDevice::MapBoxRecordCorners(KgeoPoint out[4], const KgrBox& box) const
+{
+    const KgeoPoint a = MapPoint({box.x, box.y});
+    const KgeoPoint b = MapPoint({KgeoClamp32(std::int64_t{box.x} + box.width), KgeoClamp32(std::int64_t{box.y} + box.height)});
+    out[0] = a;
+    out[1] = {b.x, a.y};
+    out[2] = b;
+    out[3] = {a.x, b.y};
+    return 4;
+}

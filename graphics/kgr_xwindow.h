@@ -1,0 +1,274 @@
+// KgrXWindow: the window device. It draws with our raster engine (platform/gdi) into off-screen buffers of
+// its window's size and composites them into the window (KgrCanvas):
+//   - ordinary colours go into the composite bitmap, plane colours (the last PlaneCount entries of the
+//     colour table) into 1-bit plane bitmaps of their own (0 bits show the plane's colour), and every
+//     drawing call widens a dirty box: accumulator A for plane 1, B for everything else;
+//   - at the end of a call, or of the outermost batch, the dirty area is composited into the window: the
+//     composite bitmap, then plane 2 and then plane 1 painted in their colours on top (two raster
+//     operations each, on that area only). A and B are composited as their union when they overlap, else
+//     one after the other;
+//   - without plane colours, in exclusive-or mode, or while backing store is disallowed (printing), drawing
+//     goes straight to the window.
+// Batches nest; the outermost keeps the window's DC and defers the copy to its end. With KSYNC_COUNT above
+// 0, an open batch shows its progress every KSYNC_COUNT drawing calls.
+//
+// In the system's first form the window device was a UI canvas and a device in one object; here it is a
+// device drawing into a KgrCanvas, and the canvas-side operations (Resize, DeviceToWorld, GetDevice,
+// SetMonochrome, Pan and the world-box getters) are members that the UI canvas calls.
+//
+// Routines chosen by an attribute: wide lines, arcs, dash pieces, dots and wide
+// polylines by end style (flat, round, square); joins by join style (bevel, round, miter); polygon fills by
+// fill pattern (outline, solid, hatch, cross-hatch; user patterns fill solid with the pattern brush); dash
+// sequences by line style.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/kgr_device.h"
+#include "platform/gdi/gdi_dc.h"
+
+class GdiFont;
+class KgrCanvas;
+class KgrImage;
+class KgrXWinColor;
+
+class KgrXWindow : public KgrDevice {
+public:
+    explicit KgrXWindow(KgrCanvas* canvas);
+    ~KgrXWindow() override;
+
+    // ---- Canvas-side operations ----
+    int Resize(int top, int left, int bottom, int right);
+    void DeviceToWorld(KgeoPoint* point) const { InverseTransformPoint(point, *point); }
+    KgrDevice* GetDevice() { return this; }
+    void SetMonochrome(int flag, int value);
+    int Pan(int dx, int dy);
+    int GetWorldLeft() const { return WorldBox().x1; }
+    int GetWorldRight() const { return WorldBox().x2; }
+    int GetWorldTop() const { return WorldBox().y2; }
+    int GetWorldBottom() const { return WorldBox().y1; }
+
+    // ---- Device operations ----
+    int IsWindow() const override { return 1; }
+    int IsDisplay() const override { return 1; }
+    KgrXWindow* AsWindow() override { return this; }
+    KgrXWindow* AsCanvas() override { return this; }
+    int SetColor(int colour) override;
+    int PushColor(int colour) override;
+    int PopColor() override;
+    int SetRawColor(int plane) override;
+    void FillPolygons(const KgrPolygonSet& set) override;
+    void DrawPolyline(const KgeoPoint* points, int count) override;
+    void DrawLine(const KgeoPoint& a, const KgeoPoint& b) override;
+    void DrawWideDot(const KgeoPoint& p) override;
+    void DrawCircle(const KgeoCircle& circle) override;
+    void DrawArc(const KgeoArc& arc) override;
+    void DrawRectangle(const KgeoBoxRep& box) override;
+    void DrawLineFigure(const KgeoLine& line) override;
+    void DrawThinPolyline(const KgeoPoint* points, int count) override;
+    void DrawArc3Points(const KgeoPoint& start, const KgeoPoint& pass, const KgeoPoint& end) override;
+    void DrawThinLine(const KgeoPoint& a, const KgeoPoint& b) override;
+    void DrawPoint(const KgeoPoint& p) override;
+    void DrawShortPoints(const KgeoPoint* points, int count) override;
+    void DrawClosedPolyline(const KgeoPoint* points, int count) override;
+    void FillPolygonPattern(const KgeoPoint* points, int count) override;
+    void FillRectangle(const KgeoBoxRep& box) override;
+    void FillCircle(const KgeoCircle& circle) override;
+    void FillArc(const KgeoArc& arc) override;
+    void DrawBoxCross(const KgeoBoxRep& box) override;
+    void CopyArea(const KgeoBoxRep& box, const KgeoPoint& to) override;
+    void DrawPolygon(const KgeoPoint* points, int count) override;
+    void DrawPoints(const KgeoPoint* points, int count) override;
+    int ClearBox(const KgeoBoxRep& box) override;
+    void ClearPlaneBox(const KgeoBoxRep& box, int plane) override;
+    void EraseBox(const KgeoBoxRep& box) override;
+    int RefreshBox(const KgeoBoxRep& box) override;
+    void DrawOvalRecord(const KgrOval& oval) override;
+    void DrawRectangleRecord(const KgrRectangle& rectangle) override;
+    void DrawOblongRecord(const KgrOblong& oblong) override;
+    void DrawDonutRecord(const KgrDonut& donut) override;
+    void DrawArcRecord(const KgrArc& arc) override;
+    void DrawCircleRecord(const KgrCircle& circle) override;
+    void DrawLineRecord(const KgrLine& line) override;
+    void DrawBoxRecord(const KgrBox& box) override;
+    void DrawDotRecord(const KgrDot& dot) override;
+    void DrawAreaRecord(const KgeoSurface& surface) override;
+    void DrawFigurePoints(const KgeoFigure& figure) override;
+    void DrawMarker(const KgeoPoint& p) override;
+    int UpdatePenAndBrush(int) override;
+    void ClearWorldBox(const KgeoBox& box) override;
+    void ClearAll() override;
+    void ClearWorldPlaneBox(int plane, const KgeoBox& box) override;
+    void DeletePlane(int plane) override;
+    void EraseWorldBox(const KgeoBox& box) override;
+    void EraseAll() override;
+    void RefreshWorldBox(const KgeoBox& box) override;
+    void RefreshAll() override;
+    int GetXorMode() const override { return xorMode_; }
+    int SetXorMode(int mode) override;
+    int SetFillPattern(int pattern) override;
+    int AddCursor(KgrCursor* cursor) override;
+    int SelectCursor(int index) override;
+    int RemoveCursor(int index) override;
+    int CurrentCursor() const override { return currentCursor_; }
+    KgrCursor* GetCursor(int index) const override;
+    void DrawPolyPointsRecord(const KgeoPoint* points, int count) override;
+    void DrawPolylineRecord(const KgeoPoint* points, int count) override;
+    void DrawPolygonRecord(const KgeoPoint* points, int count) override;
+    void BeginBatch() override;
+    int EndBatch() override;
+    void BeginPaint() override;
+    void EndPaint() override;
+
+    // ---- Buffers, compositing and clipping ----
+    void SetBackingStore(int flag);
+    void DisallowBackingStore(int flag) { backingAllowed_ = flag ? 0 : 1; }
+    int BackingStore() const { return backingStore_; }
+    // Repaints the world box (null: the whole window) from the buffers; 0 without backing store.
+    int RestoreArea(const KgeoBox* worldBox);
+    void ReleaseBuffers();
+    void SetClipBox(int x, int y, int width, int height);
+    int SmallClip() const { return smallClip_; }
+    int BatchDepth() const { return batchDepth_; }
+    int PlaneSelector() const { return planeSelector_; }
+    const GdiSurface* PlaneBitmap(int plane) const { return planes_[static_cast<std::size_t>(plane)].get(); }
+    const GdiSurface* CompositeBitmap() const { return composite_.get(); }
+    // Makes a mono surface the pattern of user fill patterns (called by images selecting themselves).
+    void SetPatternBitmap(const GdiSurface* pattern);
+    // The last composited rectangle (x, y, width, height), for tests of the dirty tracking.
+    const std::array<int, 4>& LastComposite() const { return lastComposite_; }
+    int CompositeCount() const { return compositeCount_; }
+
+    // ---- Drawing back end: one raster call each, inside the DC bracket, marking what it touches ----
+    void BackLine(int x1, int y1, int x2, int y2);
+    void BackPolyline(const KgeoPoint* points, int count);
+    void BackPixel(int x, int y);
+    void BackBoxOutline(int x, int y, int width, int height);
+    void BackFilledBox(int left, int top, int width, int height);
+    void BackPolygon(const KgeoPoint* points, int count);
+    void BackEllipseOutline(int x, int y, int width, int height);
+    void BackEllipseFill(int left, int top, int width, int height);
+    void BackCopyArea(int sx, int sy, int width, int height, int dx, int dy);
+    void BackText(const GdiFont* font, int x, int y, const char* text, int length);
+    void BackBitmap(const GdiSurface& bitmap, int x, int y, int width, int height);
+    // A styled pen of the window for the duration of one call (style-2 dots, style-4 geometric pen).
+    void BackPatBltDotted(int x, int y, int width, int height, bool vertical, bool gap3, int originX, int originY);
+    void BackLineWithPen(const GdiPen& pen, const KgeoPoint* points, int count);
+
+    // ---- Line styles and fills ----
+    void DrawStyledPolyline(const KgeoPoint* points, int count, int halfWidth);
+    void PolygonFill(int pattern, const KgeoPoint* points, int count);      // the PolygonFillRoutines entry
+    void PolygonSetFill(int pattern, const std::vector<std::vector<KgeoPoint>>& rings);
+    void PolygonOutline(const KgeoPoint* points, int count);
+    void PolygonSolid(const KgeoPoint* points, int count);
+    void PolygonHatch(const KgeoPoint* points, int count);
+    void PolygonCrossHatch(const KgeoPoint* points, int count);
+    void PolygonSetOutlines(const std::vector<std::vector<KgeoPoint>>& rings);
+    void PolygonSetSolid(const std::vector<std::vector<KgeoPoint>>& rings);
+    void PolygonSetHatch(const std::vector<std::vector<KgeoPoint>>& rings, bool cross);
+    int DashSequence(double* sequence) const;
+
+    // ---- Wide lines, ends and joins (half width h in pixels) ----
+    void Dot(const KgeoPoint& p, int h);                       // DotRoutines[end style]
+    void WideLine(const KgeoPoint& a, const KgeoPoint& b, int h);
+    void WideLineFlat(const KgeoPoint& a, const KgeoPoint& b, int h);
+    void WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h);
+    void WideLineSquare(const KgeoPoint& a, const KgeoPoint& b, int h);
+    void WideArc(const KgeoPoint& c, int r, double sx, double sy, double ex, double ey, int h);
+    void DashPiece(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoint& from, const KgeoPoint& to,
+                   double length, int h);
+    void WidePolyline(const KgeoPoint* points, int count, int h);
+
+    // A user-pattern fill is in progress (the back end paints through the pattern brush).
+    void SetPatternFill(int flag) { patternFill_ = flag; }
+    void SetPaintRegion(int flag) { paintRegion_ = flag; }
+
+protected:
+    void WindowBoxChanging() override;
+
+private:
+    struct DirtyBox {
+        int x2, y2, x1, y1;   // maximum corner first; empty: (0, 0) and the screen size
+        int used = 0;
+    };
+
+    // DC bracket of the back end.
+    GdiDC* BeginDraw();
+    void EndDraw();
+    GdiDC* PrepareDC(GdiDC* window);
+    void SelectDrawingColours(GdiDC* dc);
+    void AddDirtyPoint(int x, int y);
+    int FinishDraw(GdiDC* window);
+    void Composite(GdiDC* window);
+    void ResetBox(DirtyBox& box) const;
+    bool HasPlaneColours() const;
+    const KgrXWinColor* Colours() const;
+    GdiColor RgbOf(int colour) const;
+    bool IsBuffered() const;
+    std::unique_ptr<GdiSurface> NewPlane() const;
+    void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
+
+    // Polygon sets and helpers of the primitives.
+    void ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const;
+    void ClosedThinPolyline(const KgeoPoint* points, int count);
+    void DrawPolylineRuns(const KgeoPoint* points, int count, bool positive);
+    int ClipWidePolyline(std::vector<KgeoPoint>& points);
+    void HatchScan(const std::vector<std::vector<KgeoPoint>>& rings, double c, double s);
+    void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h);
+    void FillOutline(std::vector<KgeoPoint>& outline);
+    void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
+                  std::vector<KgeoPoint>& out) const;
+    void MarkerLine(int x1, int y1, int x2, int y2);
+    void FillInColourZero(const KgeoBoxRep& box);
+
+    KgrCanvas* canvas_;
+    int penBrushReady_ = 0;
+    std::uint16_t currentCursor_ = 0;
+    std::vector<std::unique_ptr<KgrCursor>> cursors_;
+    const GdiPen* currentPen_ = nullptr;
+    const GdiBrush* currentBrush_ = nullptr;
+    GdiPen ownPen_ = GdiPen::Solid(0);        // UpdatePenAndBrush's pen and brush
+    GdiBrush ownBrush_ = GdiBrush::Solid(0);
+    const GdiPen whitePen_ = GdiPen::Solid(kGdiWhite);
+    const GdiPen blackPen_ = GdiPen::Solid(kGdiBlack);
+    const GdiBrush whiteBrush_ = GdiBrush::Solid(kGdiWhite);
+    const GdiBrush blackBrush_ = GdiBrush::Solid(kGdiBlack);
+    int hasClip_ = 0;
+    GdiRect clip_;
+    int smallClip_ = 0;
+    std::array<std::unique_ptr<GdiSurface>, 8> planes_;
+    std::unique_ptr<GdiSurface> composite_;
+    std::unique_ptr<GdiSurface> second_;
+    std::unique_ptr<GdiSurface> mask_;
+    int batchDepth_ = 0;
+    int planeSelector_ = 0;
+    GdiDC* batchDC_ = nullptr;
+    GdiDC memoryDC_;           // draws into the composite bitmap or a plane
+    GdiDC* currentDC_ = nullptr;
+    GdiDC* windowDC_ = nullptr;   // the window DC of the drawing in progress
+    int dcFresh_ = 1;
+    int monochrome_ = 0;
+    int monochromeValue_ = 0;
+    KgeoPoint screen_{0, 0};
+    DirtyBox compositeBox_{}, accumulatorA_{}, accumulatorB_{};
+    int compositeDirty_ = 0;
+    int backingStore_ = 0;
+    int backingAllowed_ = 1;
+    int xorMode_ = 0;
+    std::unique_ptr<GdiBrush> patternBrush_;
+    int patternFill_ = 0;
+    int paintRegion_ = 0;
+    std::array<int, 4> lastComposite_{};
+    int compositeCount_ = 0;
+
+    // Scratch point lists of the routines (grown as needed, never shrunk).
+    std::vector<GdiPoint> gdiPoints_;
+    std::vector<KgeoPoint> mapped_, outline_, arcPoints_, rightStack_, work_, work2_;
+    std::vector<KgeoPoint> wide_;      // the outline a wide routine fills
+    std::vector<KgeoPoint> inner_;     // a wide arc's inner side
+    mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
+    std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
+};

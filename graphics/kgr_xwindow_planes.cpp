@@ -1,0 +1,552 @@
+// The window device's buffers and its drawing back end: preparation of the drawing DC (composite bitmap,
+// plane bitmaps or the window itself), the bracket around every raster call, dirty tracking, compositing
+// into the window and the restore from backing store.
+//
+// Buffers are W x H = window box width + 1 by height + 1 pixels. Plane bitmaps and the mask are 1-bit and
+// start white (bit 1: nothing shown); selector k > 0 draws black (0 bits, the plane's colour shows) into
+// plane k, selector k < 0 draws white into plane -k, which erases it.
+#include <algorithm>
+#include <utility>
+
+#include "foundation/kgeo_round.h"
+#include "graphics/kgr_canvas.h"
+#include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_xwindow.h"
+#include "graphics/kgr_xwindow_shared.h"
+#include "platform/gdi/gdi_font.h"
+
+namespace {
+
+int BufferWidth(const KgeoBox& w)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{w.x2} - w.x1 + 1, 1, kGdiMaxSide));
+}
+
+int BufferHeight(const KgeoBox& w)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{w.y2} - w.y1 + 1, 1, kGdiMaxSide));
+}
+
+}  // namespace
+
+void KgrXWindow::ResetBox(DirtyBox& box) const
+{
+    box.x2 = 0;
+    box.y2 = 0;
+    box.x1 = screen_.x;
+    box.y1 = screen_.y;
+    box.used = 0;
+}
+
+bool KgrXWindow::IsBuffered() const
+{
+    return xorMode_ != 1 && HasPlaneColours() && backingAllowed_;
+}
+
+std::unique_ptr<GdiSurface> KgrXWindow::NewPlane() const
+{
+    auto plane = GdiSurface::Create(BufferWidth(WindowBox()), BufferHeight(WindowBox()), 1);
+    if (plane)
+        plane->Fill(kGdiWhite);
+    return plane;
+}
+
+void KgrXWindow::ReleaseBuffers()
+{
+    composite_.reset();
+    mask_.reset();
+    second_.reset();
+    planes_[1].reset();
+    planes_[2].reset();
+}
+
+void KgrXWindow::SetClipBox(int x, int y, int width, int height)
+{
+    hasClip_ = 1;
+    clip_ = {x, y, KgeoClamp32(std::int64_t{x} + width), KgeoClamp32(std::int64_t{y} + height)};
+    const KgeoBox& w = WindowBox();
+    smallClip_ = width < (std::int64_t{w.x2} - w.x1) / 2 || height < (std::int64_t{w.y2} - w.y1) / 2 ? 1 : 0;
+}
+
+void KgrXWindow::SetBackingStore(int flag)
+{
+    if (xorMode_ == 1)
+        return;
+    backingStore_ = HasPlaneColours() && backingAllowed_ ? flag : 0;
+}
+
+// The drawing colours of the DC for the plane selector and the current colour.
+void KgrXWindow::SelectDrawingColours(GdiDC* dc)
+{
+    dc->SetRop2(xorMode_ == 1 ? GdiRop2::XorPen : GdiRop2::CopyPen);
+    if (dc == &memoryDC_ && planeSelector_ != 0) {
+        const bool draw = planeSelector_ > 0;
+        dc->SelectPen(draw ? &blackPen_ : &whitePen_);
+        dc->SelectBrush(draw ? &blackBrush_ : &whiteBrush_);
+        dc->SetTextColor(draw ? kGdiBlack : kGdiWhite);
+        dc->SetBkColor(draw ? kGdiWhite : kGdiBlack);
+        return;
+    }
+    if (dc != &memoryDC_ && planeSelector_ != 0 && backingAllowed_) {
+        dc->SelectPen(&whitePen_);
+        dc->SelectBrush(&whiteBrush_);
+    } else {
+        dc->SelectPen(currentPen_);
+        dc->SelectBrush(currentBrush_);
+    }
+    dc->SetTextColor(RgbOf(Color()));
+    dc->SetBkColor(kGdiBlack);
+    dc->SetBkMode(GdiBkMode::Transparent);
+}
+
+GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
+{
+    KgrXWindowShared::Get().SyncCount();
+    if (window == nullptr)
+        return nullptr;
+    if (!mask_)
+        mask_ = NewPlane();
+    if (!IsBuffered()) {
+        SelectDrawingColours(window);
+        return window;
+    }
+    const int w = BufferWidth(WindowBox()), h = BufferHeight(WindowBox());
+    if (!composite_)
+        composite_ = GdiSurface::Create(w, h, 32);
+    if (!second_)
+        second_ = GdiSurface::Create(w, h, 32);
+    const int s = std::min(std::abs(planeSelector_), 7);
+    if (!planes_[static_cast<std::size_t>(s)])
+        planes_[static_cast<std::size_t>(s)] = NewPlane();
+    if (!composite_) {
+        SelectDrawingColours(window);   // no buffer could be made: draw into the window
+        return window;
+    }
+    memoryDC_.SelectSurface(s != 0 ? planes_[static_cast<std::size_t>(s)].get() : composite_.get());
+    memoryDC_.SetBkMode(GdiBkMode::Transparent);
+    compositeDirty_ = 1;
+    SelectDrawingColours(&memoryDC_);
+    return &memoryDC_;
+}
+
+GdiDC* KgrXWindow::BeginDraw()
+{
+    if (PaintingFlag()) {
+        if (currentDC_ != nullptr && planeSelector_ == 0) {
+            currentDC_->SelectPen(currentPen_);
+            currentDC_->SelectBrush(currentBrush_);
+        }
+        return currentDC_;
+    }
+    ++KgrXWindowShared::Get().paintCounter;
+    windowDC_ = batchDC_;
+    if (windowDC_ == nullptr && canvas_ != nullptr) {
+        windowDC_ = canvas_->WindowDC();
+        if (windowDC_ != nullptr)
+            windowDC_->SetBkMode(GdiBkMode::Transparent);
+        dcFresh_ = 1;
+    }
+    currentDC_ = PrepareDC(windowDC_);
+    if (currentDC_ != nullptr)
+        currentDC_->SetClipRect(hasClip_ ? &clip_ : nullptr);
+    return currentDC_;
+}
+
+void KgrXWindow::EndDraw()
+{
+    if (PaintingFlag())
+        return;
+    if (IsBuffered())
+        currentDC_ = windowDC_;
+    if (batchDC_ == nullptr)
+        FinishDraw(windowDC_);
+}
+
+void KgrXWindow::AddDirtyPoint(int x, int y)
+{
+    if (!HasPlaneColours() || !backingAllowed_ || (xorMode_ == 1 && planeSelector_ == 0))
+        return;
+    DirtyBox& box = std::abs(planeSelector_) == 1 ? accumulatorA_ : accumulatorB_;
+    box.x1 = std::min(box.x1, x);
+    box.y1 = std::min(box.y1, y);
+    box.x2 = std::max(box.x2, x);
+    box.y2 = std::max(box.y2, y);
+    box.used = 1;
+}
+
+int KgrXWindow::FinishDraw(GdiDC* window)
+{
+    if (window == nullptr)
+        return 0;
+    if ((accumulatorA_.used || accumulatorB_.used) && backingAllowed_) {
+        const DirtyBox& a = accumulatorA_;
+        const DirtyBox& b = accumulatorB_;
+        auto composite = [&](const DirtyBox& box) {
+            compositeBox_ = box;
+            Composite(window);
+        };
+        if (a.used && !b.used) {
+            composite(a);
+        } else if (a.used && b.used) {
+            const bool meet = a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+            if (meet) {
+                composite({std::max(a.x2, b.x2), std::max(a.y2, b.y2), std::min(a.x1, b.x1), std::min(a.y1, b.y1), 1});
+            } else {
+                composite(a);
+                composite(b);
+            }
+        } else {
+            composite(b);
+        }
+        ResetBox(accumulatorA_);
+        ResetBox(accumulatorB_);
+    }
+    if (canvas_ != nullptr)
+        canvas_->EndDrawing();
+    dcFresh_ = 0;
+    return 1;
+}
+
+// Copies the compositing box (grown by 1 on every side for line style 4, whose geometric pen reaches past
+// its points) from the buffers into the window: the composite bitmap, then planes 2 and 1 in their colours.
+void KgrXWindow::Composite(GdiDC* window)
+{
+    if ((compositeDirty_ == 0 && xorMode_ == 1) || !backingAllowed_ || !composite_) {
+        ResetBox(compositeBox_);
+        return;
+    }
+    const int f = LineStyle() == 4 ? 1 : 0;
+    std::int64_t x = std::int64_t{compositeBox_.x1} - f, y = std::int64_t{compositeBox_.y1} - f;
+    std::int64_t r = std::int64_t{compositeBox_.x2} + f + 1, b = std::int64_t{compositeBox_.y2} + f + 1;
+    if (hasClip_) {
+        x = std::max<std::int64_t>(x, clip_.left);
+        y = std::max<std::int64_t>(y, clip_.top);
+        r = std::min<std::int64_t>(r, clip_.right);
+        b = std::min<std::int64_t>(b, clip_.bottom);
+    }
+    x = std::max<std::int64_t>(x, 0);
+    y = std::max<std::int64_t>(y, 0);
+    r = std::min<std::int64_t>(r, composite_->Width());
+    b = std::min<std::int64_t>(b, composite_->Height());
+    if (x >= r || y >= b) {
+        ResetBox(compositeBox_);
+        return;
+    }
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int w = static_cast<int>(r - x), h = static_cast<int>(b - y);
+    window->SetClipRect(nullptr);
+    window->SetRop2(GdiRop2::CopyPen);
+    if ((planes_[1] || planes_[2]) && second_) {
+        GdiDC second(second_.get());
+        second.BitBlt(ix, iy, w, h, *composite_, ix, iy, kGdiSrcCopy);
+        const KgrXWinColor* table = Colours();
+        const int firstPlane = table != nullptr ? table->FirstPlaneIndex() : 0;
+        for (int plane = 2; plane >= 1; --plane) {
+            if (!planes_[static_cast<std::size_t>(plane)])
+                continue;
+            second.SetBkColor(kGdiWhite);
+            second.SetTextColor(kGdiBlack);
+            second.BitBlt(ix, iy, w, h, *planes_[static_cast<std::size_t>(plane)], ix, iy, kGdiSrcAnd);
+            second.SetBkColor(kGdiBlack);
+            second.SetTextColor(RgbOf(firstPlane + plane - 1));
+            second.BitBlt(ix, iy, w, h, *planes_[static_cast<std::size_t>(plane)], ix, iy, kGdiSrcPaint);
+        }
+        window->BitBlt(ix, iy, w, h, *second_, ix, iy, kGdiSrcCopy);
+    } else {
+        window->BitBlt(ix, iy, w, h, *composite_, ix, iy, kGdiSrcCopy);
+    }
+    lastComposite_ = {ix, iy, w, h};
+    ++compositeCount_;
+    compositeDirty_ = 0;
+    ResetBox(compositeBox_);
+}
+
+int KgrXWindow::RestoreArea(const KgeoBox* worldBox)
+{
+    if (backingStore_ == 0)
+        return 0;
+    KgeoBox area = WindowBox();
+    if (worldBox != nullptr)
+        TransformBox(&area, *worldBox);
+    accumulatorB_ = {area.x2, area.y2, area.x1, area.y1, 1};
+    BeginBatch();
+    EndBatch();
+    return 1;
+}
+
+// ---- The back end ----
+
+void KgrXWindow::BackLine(int x1, int y1, int x2, int y2)
+{
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(x1, y1);
+    AddDirtyPoint(x2, y2);
+    if (dc != nullptr) {
+        const GdiPoint line[2] = {{x1, y1}, {x2, y2}};
+        dc->Polyline(line, 2);
+    }
+    EndDraw();
+}
+
+void KgrXWindow::BackPolyline(const KgeoPoint* points, int count)
+{
+    if (count <= 0)
+        return;
+    GdiDC* dc = BeginDraw();
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        AddDirtyPoint(points[i].x, points[i].y);
+        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+    }
+    if (dc != nullptr)
+        dc->Polyline(gdiPoints_.data(), count);
+    EndDraw();
+}
+
+void KgrXWindow::BackPixel(int x, int y)
+{
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(x, y);
+    if (dc != nullptr) {
+        dc->MoveTo(x, y);
+        dc->LineTo(KgeoClamp32(std::int64_t{x} + 1), y);
+    }
+    EndDraw();
+}
+
+void KgrXWindow::BackBoxOutline(int x, int y, int width, int height)
+{
+    const KgeoPoint outline[5] = {{x, y},
+                                  {KgeoClamp32(std::int64_t{x} + width), y},
+                                  {KgeoClamp32(std::int64_t{x} + width), KgeoClamp32(std::int64_t{y} + height)},
+                                  {x, KgeoClamp32(std::int64_t{y} + height)},
+                                  {x, y}};
+    BackPolyline(outline, 5);
+}
+
+void KgrXWindow::BackFilledBox(int left, int top, int width, int height)
+{
+    GdiDC* dc = BeginDraw();
+    const int right = KgeoClamp32(std::int64_t{left} + width), bottom = KgeoClamp32(std::int64_t{top} + height);
+    AddDirtyPoint(left, top);
+    AddDirtyPoint(right, bottom);
+    if (dc != nullptr)
+        dc->Rectangle(left, top, right, bottom);
+    EndDraw();
+}
+
+// A user pattern painted through the mask: the region takes the pattern's bits in the mask (outside it the
+// mask stays white), and the mask then clears and paints the drawing DC in the current colour. Into a
+// plane the region is painted directly: through the pattern, or white when erasing.
+void KgrXWindow::PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse)
+{
+    auto paint = [&](GdiDC& target) {
+        if (ellipse) {
+            const GdiPen* pen = target.SelectPen(nullptr);
+            target.EllipseFill(box.left, box.top, box.right, box.bottom);
+            target.SelectPen(pen);
+        } else {
+            target.PaintRegion(points, count, GdiFillRule::Winding);
+        }
+    };
+    if (planeSelector_ < 0) {
+        paint(*dc);
+        return;
+    }
+    if (planeSelector_ > 0 || !mask_) {
+        const GdiBrush* brush = dc->SelectBrush(patternBrush_.get());
+        paint(*dc);
+        dc->SelectBrush(brush);
+        return;
+    }
+    GdiDC maskDC(mask_.get());
+    maskDC.SelectBrush(patternBrush_.get());
+    maskDC.SetTextColor(kGdiBlack);
+    maskDC.SetBkColor(kGdiWhite);
+    paint(maskDC);
+    const KgeoBox& w = WindowBox();
+    const int left = std::max(box.left, 1), top = std::max(box.top, 1);
+    const int right = static_cast<int>(std::min<std::int64_t>(box.right, w.x2)) - 1;
+    const int bottom = static_cast<int>(std::min<std::int64_t>(box.bottom, w.y2)) - 1;
+    if (right > left && bottom > top) {
+        const GdiColor text = dc->SetTextColor(kGdiBlack);
+        const GdiColor back = dc->SetBkColor(kGdiWhite);
+        dc->BitBlt(left, top, right - left, bottom - top, *mask_, left, top, kGdiSrcAnd);
+        dc->SetBkColor(kGdiBlack);
+        dc->SetTextColor(RgbOf(Color()));
+        dc->BitBlt(left, top, right - left, bottom - top, *mask_, left, top, kGdiSrcPaint);
+        dc->SetTextColor(text);
+        dc->SetBkColor(back);
+    }
+    mask_->Fill(kGdiWhite);
+}
+
+void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
+{
+    if (count <= 0)
+        return;
+    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        x1 = std::min(x1, points[i].x);
+        y1 = std::min(y1, points[i].y);
+        x2 = std::max(x2, points[i].x);
+        y2 = std::max(y2, points[i].y);
+        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+    }
+    const KgeoBox& w = WindowBox();
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(x1, y1);
+    AddDirtyPoint(x2, y2);
+    if (dc != nullptr && !(x2 < 0 || y2 < 0 || x1 > w.x2 || y1 > w.y2)) {
+        if (patternFill_ && patternBrush_) {
+            PaintPatternRegion(dc, gdiPoints_.data(), count, {x1, y1, x2, y2}, false);
+        } else if (paintRegion_) {
+            dc->PaintRegion(gdiPoints_.data(), count, GdiFillRule::Winding);
+            paintRegion_ = 0;
+        } else {
+            dc->SetPolyFillMode(GdiFillRule::Winding);
+            dc->Polygon(gdiPoints_.data(), count);
+        }
+    }
+    EndDraw();
+}
+
+void KgrXWindow::BackEllipseOutline(int x, int y, int width, int height)
+{
+    GdiDC* dc = BeginDraw();
+    const int r = KgeoClamp32(std::int64_t{x} + width), b = KgeoClamp32(std::int64_t{y} + height);
+    AddDirtyPoint(x, y);
+    AddDirtyPoint(r, b);
+    if (dc != nullptr)
+        dc->EllipseOutline(x, y, KgeoClamp32(std::int64_t{r} + 1), KgeoClamp32(std::int64_t{b} + 1));
+    EndDraw();
+}
+
+void KgrXWindow::BackEllipseFill(int left, int top, int width, int height)
+{
+    GdiDC* dc = BeginDraw();
+    const int r = KgeoClamp32(std::int64_t{left} + width), b = KgeoClamp32(std::int64_t{top} + height);
+    AddDirtyPoint(left, top);
+    AddDirtyPoint(r, b);
+    if (dc != nullptr) {
+        if (patternFill_ && patternBrush_)
+            PaintPatternRegion(dc, nullptr, 0, {left, top, r, b}, true);
+        else
+            dc->EllipseFill(left, top, r, b);
+    }
+    EndDraw();
+}
+
+void KgrXWindow::BackCopyArea(int sx, int sy, int width, int height, int dx, int dy)
+{
+    const int selector = std::exchange(planeSelector_, 0);
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(dx, dy);
+    AddDirtyPoint(KgeoClamp32(std::int64_t{dx} + width + 1), KgeoClamp32(std::int64_t{dy} + height + 1));
+    if (dc != nullptr && dc->Surface() != nullptr) {
+        const GdiSurface& source = *dc->Surface();
+        dc->BitBlt(dx, dy, KgeoClamp32(std::int64_t{width} + 1), KgeoClamp32(std::int64_t{height} + 1), source, sx, sy,
+                   kGdiSrcCopy);
+    }
+    EndDraw();
+    planeSelector_ = selector;
+}
+
+void KgrXWindow::BackText(const GdiFont* font, int x, int y, const char* text, int length)
+{
+    if (font == nullptr || text == nullptr || length <= 0)
+        return;
+    GdiDC* dc = BeginDraw();
+    const GdiFont* previous = dc != nullptr ? dc->SelectFont(font) : nullptr;
+    const GdiSize size = dc != nullptr ? dc->TextExtent(text, length) : GdiSize{};
+    AddDirtyPoint(x, KgeoClamp32(std::int64_t{y} - size.cy));
+    AddDirtyPoint(KgeoClamp32(std::int64_t{x} + 2 * std::int64_t{size.cx}), KgeoClamp32(std::int64_t{y} + size.cy));
+    if (dc != nullptr) {
+        if (xorMode_ == 1) {
+            // Exclusive-or text goes through a mono mask so that every glyph pixel is inverted once.
+            auto mask = GdiSurface::Create(std::max(1, 2 * size.cx), std::max(1, 2 * size.cy), 1);
+            if (mask) {
+                mask->Fill(kGdiWhite);
+                GdiDC maskDC(mask.get());
+                maskDC.SelectFont(font);
+                maskDC.SetTextColor(kGdiBlack);
+                maskDC.SetBkMode(GdiBkMode::Transparent);
+                maskDC.TextOut(1, size.cy, text, length);
+                dc->SetBkColor(kGdiBlack);
+                dc->SetTextColor(kGdiWhite);
+                // The mask's glyph pixels are 0 (text colour: white), the rest 1 (background: black).
+                dc->BitBlt(x, KgeoClamp32(std::int64_t{y} - size.cy), 2 * size.cx, 2 * size.cy, *mask, 0, 0,
+                           kGdiSrcInvert);
+            }
+        } else {
+            if (planeSelector_ == 0)
+                dc->SetTextColor(RgbOf(Color()));
+            dc->SetBkMode(GdiBkMode::Transparent);
+            dc->TextOut(KgeoClamp32(std::int64_t{x} + 1), y, text, length);
+        }
+        dc->SelectFont(previous);
+    }
+    EndDraw();
+}
+
+void KgrXWindow::BackBitmap(const GdiSurface& bitmap, int x, int y, int width, int height)
+{
+    GdiDC* dc = BeginDraw();
+    if (dc != nullptr) {
+        dc->SetBkColor(kGdiBlack);
+        if (xorMode_ == 0) {
+            dc->SetTextColor(RgbOf(Color()));
+            dc->BitBlt(x, y, width, height, bitmap, 0, 0, kGdiSrcCopy);
+        } else {
+            dc->SetTextColor(kGdiWhite);
+            dc->BitBlt(x, y, width, height, bitmap, 0, 0, kGdiSrcInvert);
+        }
+    }
+    AddDirtyPoint(x, y);
+    AddDirtyPoint(KgeoClamp32(std::int64_t{x} + width), KgeoClamp32(std::int64_t{y} + height));
+    EndDraw();
+}
+
+void KgrXWindow::BackPatBltDotted(int x, int y, int width, int height, bool vertical, bool gap3, int originX,
+                                  int originY)
+{
+    static const std::uint8_t kHorizontalGap3[8] = {0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77};
+    static const std::uint8_t kHorizontalGap1[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    static const std::uint8_t kVerticalGap3[8] = {0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF};
+    static const std::uint8_t kVerticalGap1[8] = {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF};
+    static const GdiBrush brushes[4] = {GdiBrush::Pattern8x8(kHorizontalGap3), GdiBrush::Pattern8x8(kHorizontalGap1),
+                                        GdiBrush::Pattern8x8(kVerticalGap3), GdiBrush::Pattern8x8(kVerticalGap1)};
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(x, y);
+    AddDirtyPoint(KgeoClamp32(std::int64_t{x} + width + 1), KgeoClamp32(std::int64_t{y} + height + 1));
+    if (dc != nullptr) {
+        const GdiBrush* brush = dc->SelectBrush(&brushes[(vertical ? 2 : 0) + (gap3 ? 0 : 1)]);
+        dc->SetBrushOrigin(originX, originY);
+        if (planeSelector_ == 0)
+            dc->SetTextColor(RgbOf(Color()));
+        dc->SetBkColor(kGdiBlack);
+        dc->PatBlt(x, y, width, height, kGdiPatCopy);
+        dc->SelectBrush(brush);
+    }
+    EndDraw();
+}
+
+void KgrXWindow::BackLineWithPen(const GdiPen& pen, const KgeoPoint* points, int count)
+{
+    if (count < 2)
+        return;
+    GdiDC* dc = BeginDraw();
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        AddDirtyPoint(points[i].x, points[i].y);
+        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+    }
+    if (dc != nullptr) {
+        const GdiPen* previous = dc->SelectPen(planeSelector_ == 0 ? &pen : dc->Pen());
+        dc->Polyline(gdiPoints_.data(), count);
+        dc->SelectPen(previous);
+    }
+    EndDraw();
+}

@@ -1,0 +1,16 @@
+// Process-wide state of the window devices: the paint counter (drawing calls since the last flush) and
+// the KSYNC_COUNT setting, read once: its decimal value, -9999 when unset (a value that is not a number
+// reads as 0). Drawing is single-threaded, so no lock guards it.
+#pragma once
+
+struct KgrXWindowShared {
+    static constexpr int kSyncUnread = -1;
+
+    static KgrXWindowShared& Get();
+    int SyncCount();
+    // For tests: forget the setting, so that the next batch reads KSYNC_COUNT again.
+    void ForgetSyncCount() { syncCount = kSyncUnread; }
+
+    int paintCounter = 0;
+    int syncCount = kSyncUnread;
+};

@@ -1,0 +1,327 @@
+// Wide lines of the window device: lines, arcs, dash pieces, dots and polylines wider than a pixel are
+// outlines of device points filled with the current fill pattern (so wide traces take the area patterns);
+// their ends are flat, round or square (end style), the corners of polylines bevelled, rounded or mitred
+// (join style). Offsets are computed in doubles and rounded half away from zero. The point lists grow as
+// needed: a polyline of any number of vertices and round joins gets its whole outline.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_circle.h"
+#include "graphics/kgr_point_helpers.h"
+#include "graphics/kgr_xwindow.h"
+
+namespace {
+
+struct Offsets {
+    KgeoPoint left, right;   // p + h n and p - h n for the direction's normal n = (-uy, ux)
+};
+
+Offsets OffsetsAt(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, int h)
+{
+    double ux, uy;
+    KgrDistanceAndDirection(a, b, &ux, &uy);
+    const std::int64_t e = KgeoRound(h * uy), f = KgeoRound(h * ux);
+    return {{KgeoClamp32(p.x - e), KgeoClamp32(p.y + f)}, {KgeoClamp32(p.x + e), KgeoClamp32(p.y - f)}};
+}
+
+KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, double d)
+{
+    double ux, uy;
+    KgrDistanceAndDirection(a, b, &ux, &uy);
+    return {KgeoClamp32(p.x + std::int64_t{KgeoRound(d * ux)}), KgeoClamp32(p.y + std::int64_t{KgeoRound(d * uy)})};
+}
+
+}  // namespace
+
+// The points of an arc of radius r around the centre from one point to another, in the direction of
+// increasing angle, consecutive duplicates dropped.
+void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
+                          std::vector<KgeoPoint>& out) const
+{
+    const KgrArc arc(centre, r, from, to);
+    ArcRecordToPointsUnique(arc, walk_);
+    walk_.front() = from;
+    walk_.back() = to;
+    out.insert(out.end(), walk_.begin(), walk_.end());
+}
+
+void KgrXWindow::FillOutline(std::vector<KgeoPoint>& outline)
+{
+    PolygonFill(FillPattern(), outline.data(), static_cast<int>(outline.size()));
+}
+
+void KgrXWindow::Dot(const KgeoPoint& p, int h)
+{
+    const int style = WideLineMode();
+    if (style == 0 || h <= 0) {
+        BackPixel(p.x, p.y);
+        return;
+    }
+    std::vector<KgeoPoint>& outline = wide_;
+    if (style == 1) {
+        CircleToPoints(KgeoCircle(p, h), outline);
+    } else {
+        outline = {{KgeoClamp32(std::int64_t{p.x} - h), KgeoClamp32(std::int64_t{p.y} - h)},
+                   {KgeoClamp32(std::int64_t{p.x} + h), KgeoClamp32(std::int64_t{p.y} - h)},
+                   {KgeoClamp32(std::int64_t{p.x} + h), KgeoClamp32(std::int64_t{p.y} + h)},
+                   {KgeoClamp32(std::int64_t{p.x} - h), KgeoClamp32(std::int64_t{p.y} + h)}};
+    }
+    FillOutline(outline);
+}
+
+void KgrXWindow::WideLine(const KgeoPoint& a, const KgeoPoint& b, int h)
+{
+    switch (WideLineMode()) {
+    case 1: WideLineRound(a, b, h); break;
+    case 2: WideLineSquare(a, b, h); break;
+    default: WideLineFlat(a, b, h); break;
+    }
+}
+
+void KgrXWindow::WideLineFlat(const KgeoPoint& a, const KgeoPoint& b, int h)
+{
+    if (h <= 0) {
+        BackLine(a.x, a.y, b.x, b.y);
+        return;
+    }
+    if (a == b) {
+        BackPixel(a.x, a.y);
+        return;
+    }
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.resize(4);
+    KgrButtRectangle(a, b, outline.data(), h);
+    FillOutline(outline);
+}
+
+void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
+{
+    if (h <= 0) {
+        BackLine(a.x, a.y, b.x, b.y);
+        return;
+    }
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.clear();
+    if (a == b) {
+        CircleToPoints(KgeoCircle(a, h), outline);
+        FillOutline(outline);
+        return;
+    }
+    const Offsets atA = OffsetsAt(a, a, b, h), atB = OffsetsAt(b, a, b, h);
+    RoundArc(a, h, atA.left, atA.right, outline);    // round the back of a
+    RoundArc(b, h, atB.right, atB.left, outline);    // round the front of b
+    if (LineStyle() == 4) {
+        outline.push_back(outline.front());
+        DrawStyledPolyline(outline.data(), static_cast<int>(outline.size()), 0);
+        return;
+    }
+    FillOutline(outline);
+}
+
+void KgrXWindow::WideLineSquare(const KgeoPoint& a, const KgeoPoint& b, int h)
+{
+    if (h <= 0) {
+        BackLine(a.x, a.y, b.x, b.y);
+        return;
+    }
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.resize(4);
+    if (a == b) {
+        outline = {{a.x - h, a.y - h}, {a.x + h, a.y - h}, {a.x + h, a.y + h}, {a.x - h, a.y + h}};
+    } else {
+        KgrSquareRectangle(a, b, outline.data(), h);
+    }
+    FillOutline(outline);
+}
+
+void KgrXWindow::DashPiece(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoint& from, const KgeoPoint& to,
+                           double length, int h)
+{
+    if (from == to) {
+        Dot(from, h);
+        return;
+    }
+    if (h <= 0) {
+        BackLine(from.x, from.y, to.x, to.y);
+        return;
+    }
+    std::vector<KgeoPoint>& outline = wide_;
+    outline.resize(4);
+    switch (WideLineMode()) {
+    case 1: {
+        const KgeoPoint far = Along(from, s, t, length);
+        const Offsets start = OffsetsAt(from, s, t, h), end = OffsetsAt(far, s, t, h);
+        outline.clear();
+        RoundArc(from, h, start.left, start.right, outline);
+        RoundArc(far, h, end.right, end.left, outline);
+        break;
+    }
+    case 2: KgrSquarePiece(from, s, t, length, outline.data(), h); break;
+    default: KgrButtPiece(from, s, t, length, outline.data(), h); break;
+    }
+    FillOutline(outline);
+}
+
+void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double ex, double ey, int h)
+{
+    KgrArc outerArc, innerArc;
+    outerArc.cx = innerArc.cx = c.x;
+    outerArc.cy = innerArc.cy = c.y;
+    outerArc.startX = innerArc.startX = sx;
+    outerArc.startY = innerArc.startY = sy;
+    outerArc.endX = innerArc.endX = ex;
+    outerArc.endY = innerArc.endY = ey;
+    outerArc.radius = KgeoClamp32(std::int64_t{r} + h);
+    innerArc.radius = KgeoClamp32(std::int64_t{r} - h);
+    std::vector<KgeoPoint>& outline = wide_;
+    std::vector<KgeoPoint>& inner = inner_;
+    ArcRecordToPointsUnique(outerArc, outline);
+    if (innerArc.radius <= 0) {
+        outline.push_back(c);   // thinner than its width: a sector through the centre
+        FillOutline(outline);
+        return;
+    }
+    ArcRecordToPointsUnique(innerArc, inner);
+    const KgeoPoint firstOuter = outline.front();
+    const KgeoPoint lastOuter = outline.back();
+    const KgeoPoint firstInner = inner.front();
+    const KgeoPoint lastInner = inner.back();
+    const int style = WideLineMode();
+    auto extend = [&](const KgeoPoint& from, const KgeoPoint& to, const KgeoPoint& p) {
+        const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        const double f = d > 0 ? h / d : 0.0;
+        return KgeoPoint{KgeoClamp32(p.x + std::int64_t{KgeoRound(-dy * f)}), KgeoClamp32(p.y + std::int64_t{KgeoRound(dx * f)})};
+    };
+    auto capWithoutEnds = [&](const KgeoPoint& centre, const KgeoPoint& from, const KgeoPoint& to) {
+        joinArc_.clear();
+        RoundArc(centre, h, from, to, joinArc_);
+        if (joinArc_.size() > 2)
+            outline.insert(outline.end(), joinArc_.begin() + 1, joinArc_.end() - 1);
+    };
+    if (style == 1) {
+        const KgeoPoint endCentre{KgeoRound(c.x + r * ex), KgeoRound(c.y + r * ey)};
+        capWithoutEnds(endCentre, lastOuter, lastInner);
+    } else if (style == 2) {
+        outline.push_back(extend(lastInner, lastOuter, lastOuter));
+        outline.push_back(extend(lastInner, lastOuter, lastInner));
+    }
+    outline.insert(outline.end(), inner.rbegin(), inner.rend());
+    if (style == 1) {
+        const KgeoPoint startCentre{KgeoRound(c.x + r * sx), KgeoRound(c.y + r * sy)};
+        capWithoutEnds(startCentre, outline.back(), firstOuter);
+    } else if (style == 2) {
+        const KgeoPoint last = outline.back();
+        outline.push_back(extend(firstOuter, last, last));
+        outline.push_back(extend(firstOuter, last, firstOuter));
+    }
+    (void)firstInner;
+    FillOutline(outline);
+}
+
+// The join of the inner vertex p (from a, towards b): the inner side gets the corner point of its two
+// offset lines (or its two offset points when a segment at p is too short for it), the outer side its
+// two offset points (bevel), an arc (round) or the corner point too (miter).
+void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h)
+{
+    const Offsets in = OffsetsAt(p, a, p, h), out = OffsetsAt(p, p, b, h);
+    const __int128 c = static_cast<__int128>(std::int64_t{p.x} - a.x) * (std::int64_t{b.y} - a.y) -
+                       static_cast<__int128>(std::int64_t{p.y} - a.y) * (std::int64_t{b.x} - a.x);
+    const int style = AuxLineMode();
+    const std::int64_t shortest = std::min(KgrSquaredDistance(a, p), KgrSquaredDistance(p, b));
+    auto corner = [&](const KgeoPoint& first, const KgeoPoint& second, std::vector<KgeoPoint>& side) {
+        const KgeoPoint m = KgrMiterPoint(p, first, second);
+        double distance = KgrDistance(p, m);
+        if (style != 2)
+            distance = std::trunc(distance);
+        if (static_cast<double>(shortest) < distance) {
+            side.push_back(first);
+            side.push_back(second);
+        } else {
+            side.push_back(m);
+        }
+    };
+    if (style == 2) {
+        if (c > 0) {
+            corner(in.left, out.left, outline_);
+            rightStack_.push_back(KgrMiterPoint(p, in.right, out.right));
+        } else if (c < 0) {
+            outline_.push_back(KgrMiterPoint(p, in.left, out.left));
+            corner(in.right, out.right, rightStack_);
+        } else {
+            outline_.push_back(KgrMiterPoint(p, in.left, out.left));
+            rightStack_.push_back(KgrMiterPoint(p, in.right, out.right));
+        }
+        return;
+    }
+    if (c >= 1) {
+        corner(in.left, out.left, outline_);
+        if (style == 1) {
+            RoundArc(p, h, in.right, out.right, rightStack_);
+        } else {
+            rightStack_.push_back(in.right);
+            rightStack_.push_back(out.right);
+        }
+    } else if (c <= -1) {
+        if (style == 1) {
+            joinArc_.clear();
+            RoundArc(p, h, out.left, in.left, joinArc_);
+            outline_.insert(outline_.end(), joinArc_.rbegin(), joinArc_.rend());
+        } else {
+            outline_.push_back(in.left);
+            outline_.push_back(out.left);
+        }
+        corner(in.right, out.right, rightStack_);
+    } else {
+        outline_.push_back(in.left);
+        rightStack_.push_back(in.right);
+    }
+}
+
+void KgrXWindow::WidePolyline(const KgeoPoint* points, int count, int h)
+{
+    if (count <= 0)
+        return;
+    if (count == 1) {
+        if (WideLineMode() == 0)
+            DrawWideDot(points[0]);
+        else
+            Dot(points[0], h);
+        return;
+    }
+    if (count == 2) {
+        WideLine(points[0], points[1], h);
+        return;
+    }
+    const int style = WideLineMode();
+    outline_.clear();
+    rightStack_.clear();
+    const KgeoPoint& a0 = points[0];
+    const KgeoPoint& a1 = points[1];
+    if (style == 1) {
+        const Offsets s = OffsetsAt(a0, a0, a1, h);
+        RoundArc(a0, h, s.left, s.right, rightStack_);
+    } else {
+        const KgeoPoint base = style == 2 ? Along(a0, a1, a0, h) : a0;
+        const Offsets s = OffsetsAt(base, a0, a1, h);
+        outline_.push_back(s.left);
+        rightStack_.push_back(s.right);
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        Join(points[i - 1], points[i], points[i + 1], h);
+    const KgeoPoint& an = points[count - 1];
+    const KgeoPoint& am = points[count - 2];
+    if (style == 1) {
+        const Offsets e = OffsetsAt(an, am, an, h);
+        RoundArc(an, h, e.right, e.left, rightStack_);
+    } else {
+        const KgeoPoint base = style == 2 ? Along(an, am, an, h) : an;
+        const Offsets e = OffsetsAt(base, am, an, h);
+        outline_.push_back(e.left);
+        rightStack_.push_back(e.right);
+    }
+    outline_.insert(outline_.end(), rightStack_.rbegin(), rightStack_.rend());
+    wide_.swap(outline_);
+    FillOutline(wide_);
+}

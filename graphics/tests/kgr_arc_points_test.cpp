@@ -1,0 +1,101 @@
+// Circle and arc approximation: the step rules at every precision, the point walks, and the point helpers
+// whose products pass 32 bits at device coordinates of +-20000.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_circle.h"
+#include "graphics/kgr_arc_points.h"
+#include "graphics/kgr_point_helpers.h"
+#include "graphics/kgr_recording_device.h"
+
+namespace {
+
+TEST(KgrStepRules, EveryPrecision)
+{
+    struct Case {
+        int precision, radius, steps;
+    } const cases[] = {
+        {0, 1, 6},     {0, 5000, 6},   {1, 2, 8},      {1, 50, 10},   {2, 9, 12},    {3, 1, 22},
+        {3, 1000, 22}, {4, 7, 18},     {4, 90, 48},    {5, 3, 10},    {5, 50, 48},   {5, 300, 150},
+        {5, 501, 720}, {5, 0, 4},      {6, 19, 42},    {6, 200, 48},  {6, 1000, 250}, {7, 176, 117},
+        {8, 300, 100}, {9, 1000, 400}, {10, 101, 50}, {5, -7, 4},
+    };
+    for (const Case& c : cases) {
+        KgrCosSin rot;
+        EXPECT_EQ(KgrStepCount(c.precision, c.radius, &rot), c.steps) << c.precision << " r " << c.radius;
+        EXPECT_NEAR(rot.cos, std::cos(6.283185307179586 / c.steps), 1e-12);
+    }
+    // Large radii at precisions 6-10 grow the step count with the radius: it is capped, never unbounded.
+    KgrCosSin rot;
+    EXPECT_EQ(KgrStepCount(10, INT32_MAX, &rot), kGrMaxSteps);
+    EXPECT_EQ(KgrStepCount(6, 20000000, &rot), kGrMaxSteps);
+}
+
+TEST(KgrArcPoints, CirclesAndArcs)
+{
+    KgrRecordingDevice d;
+    std::vector<KgeoPoint> points;
+    d.CircleToPoints(KgeoCircle({100, 100}, 3), points);
+    ASSERT_EQ(points.size(), 11u);
+    EXPECT_EQ(points.front(), points.back());
+    for (int i = 0; i < 5; ++i)   // opposite points are exact mirror images
+        EXPECT_EQ(points[i].x + points[i + 5].x, 200);
+    // A full-circle arc figure gives the circle's points.
+    std::vector<KgeoPoint> arcPoints;
+    d.ArcToPoints(KgeoArc({100, 100}, 3, 0.0, 6.283185307179586, 0), arcPoints);
+    EXPECT_EQ(arcPoints, points);
+    // A quarter arc of radius 100: 48 / 4 + 1 segments, ending exactly at the arc's end.
+    arcPoints.clear();
+    const KgeoArc quarter({0, 0}, 100, 0.0, 1.5707963267948966, 0);
+    d.ArcToPoints(quarter, arcPoints);
+    EXPECT_EQ(arcPoints.size(), 14u);
+    EXPECT_EQ(arcPoints.front(), quarter.start);
+    EXPECT_EQ(arcPoints.back(), quarter.end);
+    // A huge circle at precision 10 stays bounded.
+    d.SetCirclePrecision(10);
+    d.CircleToPoints(KgeoCircle({0, 0}, 2000000000), points);
+    EXPECT_EQ(points.size(), static_cast<std::size_t>(kGrMaxSteps) + 1);
+}
+
+TEST(KgrArcPoints, RecordWalksTurnCounterClockwiseToTheExactEnd)
+{
+    KgrRecordingDevice d;
+    std::vector<KgeoPoint> points;
+    d.ArcRecordToPoints(KgrArc({0, 0}, 100, {100, 0}, {0, 100}), points);
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points.front(), (KgeoPoint{100, 0}));
+    EXPECT_EQ(points.back(), (KgeoPoint{0, 100}));
+    for (const KgeoPoint& p : points)
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0);
+    d.ArcRecordToPointsUnique(KgrArc({0, 0}, 1, {1, 0}, {-1, 0}), points);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_FALSE(points[i] == points[i - 1]);
+    KgrArc broken({0, 0}, 10, {10, 0}, {0, 10});
+    broken.endX = std::nan("");
+    d.ArcRecordToPoints(broken, points);   // ends after at most one turn
+    EXPECT_LE(points.size(), 60u);
+}
+
+TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)
+{
+    // Issue 22: at +-20000 a coordinate difference is 40,000 and its square 1.6e9 per axis.
+    EXPECT_EQ(KgrSquaredDistance({-20000, -20000}, {20000, 20000}), 3200000000LL);
+    const KgeoPoint ccw[3] = {{-20000, -20000}, {20000, -20000}, {20000, 20000}};
+    const KgeoPoint cw[3] = {{-20000, -20000}, {20000, 20000}, {20000, -20000}};
+    EXPECT_EQ(KgrPointsOrientation(ccw, 3), 2);
+    EXPECT_EQ(KgrPointsOrientation(cw, 3), 1);
+    EXPECT_EQ(KgrSideOf({-20000, 20000}, {-20000, -20000}, {20000, -20000}), 1600000000LL);
+    EXPECT_EQ(KgrRightAngleQuadrant(-1.5707963267948966), 3);
+    EXPECT_EQ(KgrRightAngleQuadrant(0.00005), 0);
+    EXPECT_EQ(KgrRightAngleQuadrant(1e300), 0);   // no loop over a huge angle
+    // The corner of a right-angle join with half width 10 lies h * sqrt(2) out.
+    EXPECT_EQ(KgrMiterPoint({0, 0}, {0, 10}, {10, 0}), (KgeoPoint{10, 10}));
+    KgeoPoint ring[4] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};   // clockwise (y up)
+    EXPECT_EQ(KgrReorderRing(ring, 4, 2, 2), 1);
+    EXPECT_EQ(ring[0], (KgeoPoint{10, 10}));
+    EXPECT_EQ(KgrPointsOrientation(ring, 4), 2);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The drawing device: attribute stacks, overrides and refusals, drawing-mode selection, the view
+// computation and the mappings, and figure operations as seen by the recording device.
+#include <gtest/gtest.h>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_polyline.h"
+#include "graphics/kgr_canvas.h"
+#include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_grid.h"
+#include "graphics/kgr_recording_device.h"
+#include "graphics/kgr_xwindow.h"
+#include "pattern/kpat_polygon.h"
+
+namespace {
+
+TEST(KgrDeviceStacks, DirectSetEmptiesTheStack)
+{
+    KgrRecordingDevice d;
+    d.PushColor(3);
+    d.PushColor(4);
+    EXPECT_EQ(d.Color(), 4);
+    d.SetColor(5);
+    d.PopColor();
+    EXPECT_EQ(d.Color(), 5);   // the stack held only 5
+}
+
+TEST(KgrDeviceStacks, FillPatternStackIsSeededTextAngleStackIsNot)
+{
+    KgrRecordingDevice d;
+    d.SetFillPattern(1);
+    KgrRecordingDevice fresh;   // a stack that was never set directly
+    fresh.KgrDevice::SetFillPattern(1);
+    EXPECT_EQ(fresh.PushFillPattern(2), 1);
+    EXPECT_EQ(fresh.FillPattern(), 2);
+    fresh.PopFillPattern();
+    EXPECT_EQ(fresh.FillPattern(), 1);
+    KgrRecordingDevice angle;
+    angle.PushTextAngle(30);
+    angle.PopTextAngle();
+    EXPECT_EQ(angle.TextAngle(), 30);   // not seeded: the pushed angle stays
+    KgrRecordingDevice never;
+    EXPECT_EQ(never.PopDashPitch(), 1);
+    EXPECT_EQ(never.DashPitchAttribute(), 3);
+}
+
+TEST(KgrDeviceStacks, LockedStacksRefuse)
+{
+    KgrRecordingDevice d;
+    d.SetColorStackLock(1);
+    EXPECT_EQ(d.PushColor(7), 0);
+    EXPECT_EQ(d.PopColor(), 0);
+    EXPECT_EQ(d.SetColor(7), 1);   // a direct set still sets, without recording
+    EXPECT_EQ(d.Color(), 7);
+}
+
+TEST(KgrDeviceAttributes, RefusalsAndOverrides)
+{
+    KgrRecordingDevice d;
+    EXPECT_EQ(d.SetFillPattern(5), 0);
+    EXPECT_EQ(d.SetFillPattern(9), 0);   // a user pattern needs a context
+    EXPECT_EQ(d.SetLineStyle(5), 0);
+    EXPECT_EQ(d.SetWideLineMode(3), 0);
+    EXPECT_EQ(d.SetAuxLineMode(-1), 0);
+    EXPECT_EQ(d.SetAttributeOverrides(32), 0);
+    EXPECT_EQ(d.SetAttributeOverrides(8), 1);
+    EXPECT_EQ(d.LineWidthAttribute(), 0);
+    d.SetAttributeOverrides(1 | 4);
+    d.SetLineWidth(7);
+    d.SetLineStyle(2);
+    EXPECT_EQ(d.LineWidthAttribute(), 0);
+    EXPECT_EQ(d.LineStyle(), 0);
+    EXPECT_EQ(d.CirclePrecision(), 0);
+    d.SetAttributeOverrides(0);
+    EXPECT_EQ(d.LineWidthAttribute(), 7);
+    EXPECT_EQ(d.LineStyle(), 2);
+    EXPECT_EQ(d.CirclePrecision(), 5);
+}
+
+TEST(KgrDeviceAttributes, ColoursBeyondTheTableAreRefused)
+{
+    KgrContext context;
+    KgrXWinColor table("set", 10, 2);
+    context.SetColorTable(&table);
+    KgrRecordingDevice d;
+    context.AddDevice(&d);
+    EXPECT_EQ(d.SetColor(0xFFFE), 1);
+    EXPECT_EQ(d.SetColor(11), 1);   // a plane colour, below total + plane count
+    EXPECT_EQ(d.SetColor(12), 0);   // total + plane count
+    EXPECT_EQ(d.Color(), 11);
+}
+
+// Drawing modes: a maker that counts what it creates stands for the drawing-mode library.
+int g_created = 0;
+int g_destroyed = 0;
+bool g_failNext = false;
+
+TEST(KgrDeviceModes, OneObjectPerTypeAndAFailedCreationKeepsTheOldMode)
+{
+    KgrSetDrawingModeMaker({[](int selector) -> KpatDsmBase* {
+                                if (g_failNext)
+                                    return nullptr;
+                                ++g_created;
+                                return reinterpret_cast<KpatDsmBase*>(new int(selector));
+                            },
+                            [](KpatDsmBase* mode) {
+                                ++g_destroyed;
+                                delete reinterpret_cast<int*>(mode);
+                            }});
+    {
+        KgrRecordingDevice d;
+        EXPECT_EQ(d.SetDrawingMode(4), 1);
+        EXPECT_EQ(d.SetDrawingMode(4), 1);
+        EXPECT_EQ(g_created, 1);
+        EXPECT_EQ(d.SetDrawingMode(6), 0);
+        EXPECT_EQ(d.GetDrawingModeType(), 4);
+        g_failNext = true;
+        EXPECT_EQ(d.SetDrawingMode(5), 0);   // issue 22: the type stays with its object
+        EXPECT_EQ(d.GetDrawingModeType(), 4);
+        EXPECT_NE(d.GetDrawingMode(), nullptr);
+        g_failNext = false;
+        EXPECT_EQ(d.SetDrawingMode(0), 1);
+        EXPECT_EQ(d.GetDrawingMode(), nullptr);
+    }
+    EXPECT_EQ(g_created, g_destroyed);
+    KgrSetDrawingModeMaker({});
+    KgrRecordingDevice none;
+    EXPECT_EQ(none.SetDrawingMode(3), 0);
+    EXPECT_EQ(none.GetDrawingModeType(), 0);
+}
+
+// A window device over a headless canvas, for the view rules that differ on windows (y is mirrored).
+class KgrViewTest : public testing::Test {
+protected:
+    KgrHeadlessCanvas canvas_{201, 201};
+    KgrXWindow window_{&canvas_};
+};
+
+TEST_F(KgrViewTest, WorldBoxFitsTheWindowWithOneScale)
+{
+    EXPECT_EQ(window_.TransformDepth(), 0);
+    KgeoPoint p{123, -45};
+    EXPECT_EQ(*window_.TransformPoint(&p, p), (KgeoPoint{123, -45}));   // no view: a copy
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 1000, 500)), 0);
+    KgeoPoint out;
+    EXPECT_EQ(*window_.TransformPoint(&out, {500, 250}), (KgeoPoint{100, 100}));
+    EXPECT_EQ(*window_.TransformPoint(&out, {0, 500}), (KgeoPoint{0, 50}));
+    EXPECT_EQ(window_.GetVisibleBox(), KgeoBox(0, -250, 1000, 750));
+    EXPECT_EQ(*window_.TransformPoint(&out, {100000000, 0}), (KgeoPoint{20000, 150}));   // clamped
+    EXPECT_EQ(window_.TransformLength(0), 0);
+    EXPECT_EQ(window_.InverseTransformLength(3), 15);
+}
+
+TEST_F(KgrViewTest, FlipsToggleBackExactlyAndStackOneEntry)
+{
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    window_.SetWorldBox(KgeoBox(0, 0, 800, 800));   // scale 1/4
+    EXPECT_EQ(window_.InverseTransformLength(3), 12);
+    KgeoPoint before, after;
+    window_.TransformPoint(&before, {100, 700});
+    window_.ToggleFlipX();
+    window_.TransformPoint(&after, {100, 700});
+    EXPECT_EQ(after.x, 200 - before.x);
+    window_.ToggleFlipY();
+    EXPECT_EQ(window_.TransformDepth(), 2);
+    window_.ToggleFlipX();
+    window_.ToggleFlipY();
+    window_.TransformPoint(&after, {100, 700});
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(window_.TransformDepth(), 1);
+}
+
+// Issue 22: SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.
+TEST_F(KgrViewTest, BoxesWithoutAreaAreRefusedAndChangeNothing)
+{
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    window_.SetWorldBox(KgeoBox(0, 0, 1000, 1000));
+    const KgeoBox world = window_.WorldBox();
+    KgeoPoint before, after;
+    window_.TransformPoint(&before, {300, 300});
+    const KgeoBox refused[] = {KgeoBox(5, 5, 5, 900), KgeoBox(5, 5, 900, 5), KgeoBox(0, 0, 0, 0),
+                               KgeoBox(INT32_MIN, 0, INT32_MAX, 1)};
+    for (const KgeoBox& box : refused) {
+        EXPECT_EQ(window_.SetWorldBox(box), -3);
+        EXPECT_EQ(window_.WorldBox(), world);
+        window_.TransformPoint(&after, {300, 300});
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(window_.SetWindowBox(KgeoBox(0, 0, 0, 0)), 0);
+}
+
+TEST_F(KgrViewTest, ZoomLimitsAreReportedButApplied)
+{
+    KgrContext context;
+    context.SetViewBox(KgeoBox(0, 0, 100000, 100000));
+    context.AddDevice(&window_);
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 50, 50)), -1);   // below a thousandth of the view box
+    EXPECT_EQ(window_.WorldBox(), KgeoBox(0, 0, 50, 50));
+    EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 200000, 200000)), -2);
+    EXPECT_EQ(window_.SetWorldBox(KgeoBox(0, 0, 1000, 1000)), 0);
+    EXPECT_EQ(window_.CoordinateShift(), 2);   // 100000 halved twice is at most 32767
+    context.RemoveDevice(&window_);
+}
+
+TEST(KgrDeviceFigures, FiguresDecomposeIntoPrimitives)
+{
+    KgrRecordingDevice d;
+    d.SetWindowBox(KgeoBox(0, 0, 100, 100));
+    d.SetWorldBox(KgeoBox(0, 0, 1000, 1000));   // not a window: y is not mirrored
+    const KgeoPoint same[3] = {{10, 10}, {10, 10}, {12, 11}};
+    d.DrawFigurePolyline(KgeoPolyline(same, 3));
+    d.DrawWorldBox(KgeoBox(0, 0, 10, 20));
+    d.DrawWorldLine({0, 0}, {30, 40});
+    d.DrawMarkerAt({500, 500});
+    EXPECT_EQ(d.Text(), "DrawPolyline (1,1) (1,1)\n"
+                        "DrawBoxRecord (0,0) 10x20\n"
+                        "DrawLineRecord (0,0) (30,40)\n"
+                        "DrawMarker (50,50)\n");
+}
+
+TEST(KgrDeviceGrids, DotGridDrawsPixelsAndMajorMarkers)
+{
+    KgrContext context;
+    KgrXWinColor table("set", 10, 2);
+    context.SetColorTable(&table);
+    KgrRecordingDevice d;
+    context.AddDevice(&d);
+    d.SetWindowBox(KgeoBox(0, 0, 100, 100));
+    d.SetWorldBox(KgeoBox(0, 0, 100, 100));
+    KgrGridSet* set = context.AddGridSet(7);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->AddAreaGrid(KgeoBox(0, 0, 40, 20), {25, 25}, {10, 10}, {2, 0}, 1, 0), 0);
+    EXPECT_EQ(set->AddAreaGrid(KgeoBox(0, 0, 40, 20), {0, 0}, {0, 10}, {1, 1}, 1, 0), 1);   // no lattice
+    EXPECT_EQ(d.ShowGridSet(7), 1);
+    EXPECT_EQ(d.ShowGridSet(8), 0);
+    d.DrawGridSet(7);
+    d.DrawGridSet(8);   // unknown: nothing
+    // Minor columns: (x2 - x1) / pitch + 1 from the first lattice point, so the row may end past the box.
+    EXPECT_EQ(d.Text(), "SetColor 0\nSetColor 9\n"
+                        "DrawPoints (5,5) (15,5) (25,5) (35,5) (45,5)\n"
+                        "DrawPoints (5,15) (15,15) (25,15) (35,15) (45,15)\n"
+                        "DrawMarker (5,5)\nDrawMarker (25,5)\n"
+                        "DrawMarker (5,15)\nDrawMarker (25,15)\n"
+                        "SetColor 0\n");
+    EXPECT_EQ(context.NewGridSet(), 1);
+    context.RemoveDevice(&d);
+}
+
+}  // namespace
+
+namespace {
+
+// Board polygons with arcs become plain point lists: a large arc in view is walked, a small one is its chord.
+TEST(KgrDeviceFigures, PatternPolygonsFlattenTheirArcs)
+{
+    KgrRecordingDevice d;
+    d.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    d.SetWorldBox(KgeoBox(-100, -100, 300, 300));   // two world units a pixel
+    KpatPolygon polygon;
+    polygon.AppendPoint({0, 0});
+    polygon.AppendVertex(KgeoArc({100, 0}, {150, 50}, {200, 0}));
+    polygon.AppendPoint({200, -100});
+    const std::unique_ptr<KgeoPolygon> flat = d.FlattenPatternPolygon(polygon, 0);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_GT(flat->PointCount(), 10);   // the arc of radius 50 (25 pixels) is walked
+    EXPECT_EQ(*flat->PointAt(0), *flat->PointAt(flat->PointCount() - 1));
+    d.SetWorldBox(KgeoBox(-100000, -100000, 100000, 100000));   // the arc is now below two pixels
+    const std::unique_ptr<KgeoPolygon> chord = d.FlattenPatternPolygon(polygon, 0);
+    EXPECT_EQ(chord->PointCount(), 5);   // (0,0), the chord (100,0)-(200,0), (200,-100) and the closing (0,0)
+    d.Clear();
+    EXPECT_EQ(d.FlattenPatternPolygon(polygon, 1), nullptr);
+    EXPECT_EQ(d.Calls().size(), 1u);
+    EXPECT_EQ(d.Calls()[0].rfind("DrawPolygon ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The window device's primitives and records as pixels on a 16 x 16 window without planes: circle records
+// at their smallest, line styles, hatches, polygon sets with holes, clipping of records far outside the
+// view, and bad input that must be cut or refused rather than crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_polygon.h"
+#include "graphics/tests/kgr_test_window.h"
+
+namespace {
+
+class KgrPrimitivesTest : public testing::Test {
+protected:
+    void SetUp() override { t_.window.SetColor(1); }
+    KgrTestWindow t_{16, 16, 0};
+    KgrXWindow& w_ = t_.window;
+};
+
+TEST_F(KgrPrimitivesTest, CircleRecordsAtTheirSmallest)
+{
+    w_.DrawCircleRecord(KgrCircle({2, 13}, 0));    // a pixel (world y 13 is device row 3)
+    w_.DrawCircleRecord(KgrCircle({6, 13}, 1));    // hollow: the five-point outline, 3 x 3
+    w_.SetFillPattern(1);
+    w_.DrawCircleRecord(KgrCircle({11, 13}, 1));   // solid: a 2 x 2 box
+    w_.FillCircle(KgeoCircle({3, 8}, 1));          // device radius 1 at pixel (3, 8): a 2 x 2 square
+    EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(0, 17 * 10), Rows({
+                                                            "................",
+                                                            "................",
+                                                            ".....###..##....",
+                                                            "..#..#.#..##....",
+                                                            ".....###........",
+                                                            "................",
+                                                            "................",
+                                                            "..##............",
+                                                            "..##............",
+                                                            "................",
+                                                        }));
+}
+
+TEST_F(KgrPrimitivesTest, DashesCarryOverTheVertices)
+{
+    w_.SetLineStyle(1);   // 10 on, 3 off
+    const KgeoPoint path[3] = {{0, 1}, {7, 1}, {15, 1}};
+    w_.DrawPolyline(path, 3);
+    EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(17, 17), "##########...##.\n");
+}
+
+TEST_F(KgrPrimitivesTest, DottedStyleTwoPaintsThroughItsBrush)
+{
+    KgrDashTable table;
+    const std::uint32_t dots[3] = {0, 3, 1};
+    table.SetStyle2(dots);
+    w_.SetDashTable(table);
+    w_.SetLineStyle(2);
+    w_.SetColor(kRed);
+    w_.DrawLine({0, 1}, {13, 1});                     // horizontal: every fourth pixel from x = 0
+    w_.DrawLine({2, 4}, {2, 12});                     // vertical: every fourth pixel from its start
+    const KgeoPoint slanted[3] = {{5, 4}, {9, 8}, {13, 8}};
+    w_.DrawPolyline(slanted, 3);                      // issue 22: a slanted first segment is drawn too
+    // Slanted segments take the dotted pen (on, off), axis-parallel ones the brush from their own row.
+    EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(0, 17 * 10), Rows({
+                                                            "................",
+                                                            "R...R...R...R...",
+                                                            "................",
+                                                            "................",
+                                                            "..R..R..........",
+                                                            "................",
+                                                            ".......R........",
+                                                            "................",
+                                                            "..R.........R...",
+                                                            "................",
+                                                        }));
+}
+
+TEST_F(KgrPrimitivesTest, HatchesAndTheirSolidFallback)
+{
+    const KgeoPoint square[4] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}};
+    w_.SetFillPattern(2);
+    w_.SetDashPitchMode(0);
+    w_.SetDashPitch(3);
+    w_.SetPatternOutline(0);
+    w_.DrawPolygon(square, 4);
+    // Scan lines every 3 rows from the polygon's first row: row 1 only touches the top edge (no crossing),
+    // rows 4 and 7 are hatched, each line without its last pixel.
+    std::string art = ArtOfCanvas(t_.canvas);
+    EXPECT_EQ(art.substr(17, 17 * 7), Rows({
+                                          "................",
+                                          "................",
+                                          "................",
+                                          ".########.......",
+                                          "................",
+                                          "................",
+                                          ".########.......",
+                                      }));
+    w_.SetDashPitch(1);   // a pitch of a pixel or less fills solid
+    const KgeoPoint other[4] = {{10, 10}, {14, 10}, {14, 14}, {10, 14}};
+    w_.DrawPolygon(other, 4);
+    art = ArtOfCanvas(t_.canvas);
+    EXPECT_EQ(art.substr(17 * 12, 17), "..........#####.\n");
+}
+
+TEST_F(KgrPrimitivesTest, SolidRingWithAHoleLeavesTheHoleEmpty)
+{
+    w_.SetFillPattern(1);
+    KgrPolygonSet set;
+    const KgeoPoint outer[4] = {{1, 1}, {14, 1}, {14, 14}, {1, 14}};
+    const KgeoPoint hole[4] = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};
+    set.AddRing(outer, 4);
+    set.AddRing(hole, 4);
+    w_.FillPolygons(set);
+    const std::string art = ArtOfCanvas(t_.canvas);
+    for (int y = 6; y <= 9; ++y)
+        EXPECT_EQ(art.substr(static_cast<std::size_t>(17 * y), 17), ".#####....#####.\n") << y;
+    EXPECT_EQ(art.substr(17 * 3, 17), ".##############.\n");
+}
+
+TEST_F(KgrPrimitivesTest, RecordsFarOutsideAreCutBeforeMapping)
+{
+    // A line whose two ends lie far outside, crossing the view: drawn between the crossings.
+    w_.DrawLineRecord(KgrLine({-1000000, 8}, {1000000, 8}));
+    EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(17 * 8, 17), "################\n");
+    // A solid box far larger than the view is cut and fills the window.
+    w_.SetFillPattern(1);
+    w_.DrawBoxRecord(KgrBox(-500000000, -500000000, 1000000000, 1000000000));
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(static_cast<std::size_t>(17 * y), 17), "################\n");
+}
+
+// Bad input: huge point counts and coordinates at the 32-bit limits are drawn or cut, never overrun.
+TEST_F(KgrPrimitivesTest, HugeListsAndLimitCoordinates)
+{
+    std::vector<KgeoPoint> star;
+    for (int i = 0; i < 65535; ++i) {
+        const double a = i * 2.39996;   // golden-angle steps: a polygon that crosses itself everywhere
+        const double r = i % 2 ? INT32_MAX : 5.0;
+        star.push_back({static_cast<std::int32_t>(std::clamp(8 + r * std::cos(a), -2147483648.0, 2147483647.0)),
+                        static_cast<std::int32_t>(std::clamp(8 + r * std::sin(a), -2147483648.0, 2147483647.0))});
+    }
+    w_.SetFillPattern(1);
+    w_.DrawPolygonRecord(star.data(), static_cast<int>(star.size()));
+    w_.DrawFigurePolygon(KgeoPolygon(star.data(), static_cast<int>(star.size())));
+    w_.SetLineWidth(5);
+    w_.SetWideLineMode(1);
+    w_.SetAuxLineMode(1);
+    w_.DrawPolylineRecord(star.data(), -static_cast<int>(star.size()));
+    w_.DrawPolylineRecord(star.data(), static_cast<int>(star.size()));
+    w_.SetFillPattern(2);   // hatches do real work per crossing: a shorter list keeps the test quick
+    w_.DrawPolygonRecord(star.data(), 4096);
+    w_.DrawCircleRecord(KgrCircle({INT32_MAX, INT32_MIN}, INT32_MAX));
+    w_.DrawArcRecord(KgrArc({0, 0}, INT32_MAX, {INT32_MAX, 0}, {0, INT32_MAX}));
+    w_.DrawDonutRecord(KgrDonut({8, 8}, INT32_MAX, INT32_MAX - 1));
+    w_.DrawLineRecord(KgrLine({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}));
+    w_.DrawBoxRecord(KgrBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(t_.At(8, 8), kGdiWhite);
+}
+
+}  // namespace
+
+namespace {
+
+// Issue 22: a wide polyline's outline is not bounded by a fixed list: 20,000 vertices with round joins
+// give an outline of far more than 16,384 points, all of it filled.
+TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
+{
+    std::vector<KgeoPoint> zigzag;
+    for (int i = 0; i < 20000; ++i)
+        zigzag.push_back({i % 2 ? 12 : 3, 2 + (i * 12) / 20000});
+    w_.SetFillPattern(1);
+    w_.SetLineWidthMode(0);
+    w_.SetLineWidth(3);
+    w_.SetWideLineMode(1);
+    w_.SetAuxLineMode(1);
+    w_.DrawPolyline(zigzag.data(), static_cast<int>(zigzag.size()));
+    EXPECT_EQ(t_.At(7, 8), kGdiWhite);   // between the turns: the last vertices' part is drawn too
+    EXPECT_EQ(t_.At(7, 13), kGdiWhite);
+    EXPECT_EQ(t_.At(7, 15), kGdiBlack);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KgrPrimitivesTest, StyleFourIsAThreePixelPenWithTheFirstDash)
+{
+    w_.SetLineStyle(4);   // the dash table's first pattern: 10 on, 3 off
+    w_.SetLineWidth(9);   // the width does not matter to style 4
+    w_.DrawLine({0, 12}, {15, 12});
+    const std::string art = ArtOfCanvas(t_.canvas);   // device row 12, one pixel either side
+    EXPECT_EQ(art.substr(17 * 11, 17 * 3), Rows({
+                                              "##########...##.",
+                                              "##########...##.",
+                                              "##########...##.",
+                                          }));
+}
+
+TEST_F(KgrPrimitivesTest, HatchedRingLeavesItsHoleEmpty)
+{
+    w_.SetFillPattern(3);   // cross-hatch: lines at 0 and 90 degrees
+    w_.SetDashPitchMode(0);
+    w_.SetDashPitch(2);
+    w_.SetPatternOutline(0);
+    KgrPolygonSet set;
+    const KgeoPoint outer[4] = {{0, 0}, {15, 0}, {15, 15}, {0, 15}};
+    const KgeoPoint hole[4] = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};
+    set.AddRing(outer, 4);
+    set.AddRing(hole, 4);
+    w_.FillPolygons(set);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x)
+            EXPECT_EQ(t_.At(x, y), kGdiBlack) << x << "," << y;
+    EXPECT_EQ(t_.At(2, 2), kGdiWhite);
+    EXPECT_EQ(t_.At(12, 12), kGdiWhite);
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The window device: batches, planes and compositing, dirty boxes, exclusive-or drawing, colour selection,
+// KSYNC_COUNT, markers and cursors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "geometry/kgeo_circle.h"
+#include "graphics/kgr_cursor.h"
+#include "graphics/kgr_image.h"
+#include "platform/gdi/gdi_font.h"
+#include "graphics/kgr_xwindow_shared.h"
+#include "graphics/tests/kgr_test_window.h"
+
+namespace {
+
+constexpr GdiColor kRedRgb = GdiRgb(255, 0, 0);
+constexpr GdiColor kGreenRgb = GdiRgb(0, 255, 0);
+constexpr GdiColor kYellowRgb = GdiRgb(255, 255, 0);
+
+TEST(KgrXWindowPlanes, PlaneTwoThenPlaneOneOnTopOfTheComposite)
+{
+    KgrTestWindow t(32, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.SetFillPattern(1);
+    w.FillRectangle({0, 0, 12, 12});
+    w.SetColor(kPlane2);
+    w.FillRectangle({8, 0, 20, 12});
+    w.SetColor(kPlane1);
+    w.FillRectangle({16, 0, 28, 12});
+    EXPECT_EQ(t.At(2, 2), kRedRgb);
+    EXPECT_EQ(t.At(10, 2), kYellowRgb);   // plane 2 over the composite
+    EXPECT_EQ(t.At(18, 2), kGreenRgb);    // plane 1 over plane 2
+    EXPECT_EQ(t.At(30, 2), kGdiBlack);
+    // Erasing plane 1 shows plane 2 and the composite again, without redrawing them.
+    w.ClearPlaneBox({16, 0, 28, 12}, 0);
+    EXPECT_EQ(t.At(18, 2), kYellowRgb);
+    // Clearing a plane with the window's own box deletes its bitmap.
+    ASSERT_NE(w.PlaneBitmap(2), nullptr);
+    w.ClearPlaneBox(w.WindowBox().Rep(), 1);
+    EXPECT_EQ(w.PlaneBitmap(2), nullptr);
+}
+
+TEST(KgrXWindowPlanes, DirtyBoxesAreCompositedAloneUnitedOrApart)
+{
+    KgrTestWindow t(64, 32, 2);
+    KgrXWindow& w = t.window;
+    w.SetFillPattern(1);
+    w.SetColor(kPlane1);
+    w.FillRectangle({2, 2, 6, 6});   // plane 1 alone: accumulator A
+    EXPECT_EQ(w.LastComposite(), (std::array<int, 4>{2, 2, 5, 5}));
+    int before = w.CompositeCount();
+    w.BeginBatch();
+    w.FillRectangle({2, 2, 6, 6});
+    w.SetColor(kRed);
+    w.FillRectangle({40, 20, 44, 24});   // disjoint: two composites
+    w.EndBatch();
+    EXPECT_EQ(w.CompositeCount() - before, 2);
+    before = w.CompositeCount();
+    w.BeginBatch();
+    w.SetColor(kPlane1);
+    w.FillRectangle({2, 2, 10, 10});
+    w.SetColor(kRed);
+    w.FillRectangle({8, 8, 20, 12});   // overlapping: one union
+    w.EndBatch();
+    EXPECT_EQ(w.CompositeCount() - before, 1);
+    EXPECT_EQ(w.LastComposite(), (std::array<int, 4>{2, 2, 19, 11}));
+    w.SetLineStyle(4);   // the geometric pen reaches a pixel past its points
+    w.DrawThinLine({30, 10}, {40, 10});
+    EXPECT_EQ(w.LastComposite(), (std::array<int, 4>{29, 9, 13, 3}));
+}
+
+TEST(KgrXWindowPlanes, WithoutPlaneColoursDrawingGoesStraightToTheWindow)
+{
+    KgrTestWindow t(16, 16, 0);
+    t.window.SetColor(kRed);
+    t.window.DrawThinLine({0, 0}, {8, 0});
+    EXPECT_EQ(t.At(3, 0), kRedRgb);
+    EXPECT_EQ(t.window.CompositeBitmap(), nullptr);
+}
+
+TEST(KgrXWindowPlanes, ExclusiveOrDrawsOnTheWindowApartFromTheComposite)
+{
+    KgrTestWindow t(32, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.SetFillPattern(1);
+    w.FillRectangle({0, 0, 16, 16});
+    const std::string before = ArtOfCanvas(t.canvas);
+    w.SetXorMode(1);
+    w.SetColor(1);
+    w.DrawThinLine({0, 4}, {30, 4});
+    w.FillCircle(KgeoCircle({20, 8}, 4));
+    EXPECT_NE(ArtOfCanvas(t.canvas), before);
+    EXPECT_EQ(w.CompositeBitmap()->Pixel(20, 4), kGdiBlack);   // the buffer is untouched
+    w.DrawThinLine({0, 4}, {30, 4});
+    w.FillCircle(KgeoCircle({20, 8}, 4));
+    EXPECT_EQ(ArtOfCanvas(t.canvas), before);
+}
+
+TEST(KgrXWindowBatches, NestedBatchesFlushOnceAtTheOutermostEnd)
+{
+    KgrTestWindow t(16, 16, 2);
+    KgrXWindow& w = t.window;
+    const int refreshes = t.canvas.EndDrawingCount();
+    w.BeginBatch();
+    w.BeginBatch();
+    w.SetColor(kRed);
+    w.DrawThinLine({0, 0}, {8, 0});
+    EXPECT_EQ(w.EndBatch(), 1);
+    EXPECT_EQ(t.At(2, 0), kGdiBlack);   // not in the window yet
+    EXPECT_EQ(w.EndBatch(), 0);
+    EXPECT_EQ(t.At(2, 0), kRedRgb);
+    EXPECT_EQ(t.canvas.EndDrawingCount(), refreshes + 1);
+    EXPECT_EQ(w.EndBatch(), -1);
+    EXPECT_EQ(w.BatchDepth(), 0);
+}
+
+TEST(KgrXWindowBatches, SyncCountFlushesALongBatch)
+{
+    setenv("KSYNC_COUNT", "3", 1);
+    KgrXWindowShared::Get().ForgetSyncCount();
+    KgrXWindowShared::Get().paintCounter = 0;
+    {
+        KgrTestWindow t(16, 16, 2);
+        KgrXWindow& w = t.window;
+        w.SetColor(kRed);
+        w.BeginBatch();
+        for (int i = 0; i < 6; ++i) {
+            w.BeginBatch();
+            w.DrawThinLine({0, i}, {8, i});
+            w.EndBatch();
+        }
+        EXPECT_EQ(t.At(2, 0), kRedRgb);   // shown before the outer batch ends
+        w.EndBatch();
+    }
+    unsetenv("KSYNC_COUNT");
+    KgrXWindowShared::Get().ForgetSyncCount();
+    EXPECT_EQ(KgrXWindowShared::Get().SyncCount(), -9999);
+}
+
+TEST(KgrXWindowColours, MonochromeAndFixedColours)
+{
+    KgrTestWindow t(16, 16, 0);
+    KgrXWindow& w = t.window;
+    w.SetMonochrome(1, 0x0101);
+    w.SetColor(kRed);
+    w.DrawThinLine({0, 0}, {4, 0});
+    EXPECT_EQ(t.At(1, 0), kGdiWhite);   // every colour drawn as index 1
+    w.SetMonochrome(0, 0);
+    w.SetColor(0xFFFE);
+    w.DrawPoint({5, 5});
+    EXPECT_EQ(t.At(5, 5), kGdiWhite);
+    EXPECT_EQ(w.SetColor(99), 0);
+}
+
+TEST(KgrXWindowMarkers, SizesAndShapes)
+{
+    KgrTestWindow t(16, 16, 0);
+    KgrXWindow& w = t.window;
+    w.SetColor(1);
+    w.MarkerSize().Set(7);
+    w.MarkerType().Set(1);
+    w.DrawMarker({7, 7});
+    w.MarkerSize().Set(4);
+    w.MarkerType().Set(5);
+    w.DrawMarker({12, 12});
+    // Plus of half-length 3 at (7, 7); flag of size 4 at (12, 12): pole up to y 8, pennant to the right.
+    EXPECT_EQ(ArtOfCanvas(t.canvas), Rows({
+                                         "................",
+                                         "................",
+                                         "................",
+                                         "................",
+                                         "................",
+                                         ".......#........",
+                                         ".......#........",
+                                         ".....######.....",
+                                         ".......#....##..",
+                                         ".......#....###.",
+                                         ".......#....#...",
+                                         "............#...",
+                                         "............#...",
+                                         "................",
+                                         "................",
+                                         "................",
+                                     }));
+}
+
+class CountingCursor : public KgrCursor {
+public:
+    explicit CountingCursor(int* activations) : activations_(activations) {}
+    int CanAdd() override { return 1; }
+    int Activate() override { return ++*activations_; }
+
+private:
+    int* activations_;
+};
+
+TEST(KgrXWindowCursors, RemovingTheCurrentCursorActivatesTheNextOne)
+{
+    KgrTestWindow t(16, 16, 0);
+    int first = 0, second = 0;
+    EXPECT_EQ(t.window.AddCursor(new CountingCursor(&first)), 0);
+    EXPECT_EQ(t.window.AddCursor(new CountingCursor(&second)), 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(t.window.RemoveCursor(0), 1);
+    EXPECT_EQ(t.window.CurrentCursor(), 1);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(t.window.GetCursor(0), nullptr);
+    EXPECT_EQ(t.window.SelectCursor(5), 0);
+    KgrCursor refused;
+    EXPECT_EQ(t.window.AddCursor(&refused), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An image that selects an 8 x 8 checkerboard as the window's pattern bitmap (a user fill pattern).
+class CheckerImage : public KgrImage {
+public:
+    CheckerImage() : bits_(GdiSurface::Create(8, 8, 1))
+    {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits_->SetPixel(x, y, (x + y) % 2 ? kGdiWhite : kGdiBlack);
+    }
+    void SelectAsPattern(KgrXWindow* window) override { window->SetPatternBitmap(bits_.get()); }
+
+private:
+    std::unique_ptr<GdiSurface> bits_;
+};
+
+TEST(KgrXWindowPatterns, UserPatternPaintsItsZeroBitsInTheColourThroughTheMask)
+{
+    KgrTestWindow t(16, 16, 2);   // buffered: the pattern goes through the mask into the composite
+    ASSERT_NE(t.context.AddImage(std::make_unique<CheckerImage>()), 0xFFFF);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.SetPatternOutline(0);
+    ASSERT_EQ(w.SetFillPattern(7), 1);
+    w.FillRectangle({2, 2, 10, 10});
+    EXPECT_EQ(t.At(4, 4), kRedRgb);      // an even square: a 0 bit
+    EXPECT_EQ(t.At(5, 4), kGdiBlack);    // an odd one: left as it was
+    EXPECT_EQ(t.At(12, 4), kGdiBlack);   // outside the box
+    EXPECT_EQ(w.SetFillPattern(8), 0);   // no image there
+}
+
+TEST(KgrXWindowPlanes, RestoreAreaRepaintsFromTheBuffersWithoutThePlane)
+{
+    KgrTestWindow t(16, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetBackingStore(1);
+    w.SetColor(kRed);
+    w.SetFillPattern(1);
+    w.FillRectangle({0, 0, 8, 8});
+    w.SetColor(kPlane1);
+    w.FillRectangle({4, 4, 12, 12});
+    EXPECT_EQ(t.At(5, 5), kGreenRgb);
+    w.DeletePlane(0);   // plane 1 goes; the window is repainted from the composite
+    EXPECT_EQ(t.At(5, 5), kRedRgb);
+    EXPECT_EQ(t.At(10, 10), kGdiBlack);
+    w.ClearAll();
+    EXPECT_EQ(w.RestoreArea(nullptr), 0);   // clearing turned backing store off
+}
+
+TEST(KgrXWindowText, TextAtItsBaselineAndExclusiveOrTextErasesItself)
+{
+    auto font = GdiFont::Create({"DejaVu Sans", 10, false, false, GdiCharset::SingleByte});
+    ASSERT_NE(font, nullptr);
+    KgrTestWindow t(48, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.BackText(font.get(), 2, 12, "Ab", 2);
+    int lowest = -1;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 48; ++x)
+            if (t.At(x, y) == kRedRgb)
+                lowest = std::max(lowest, y);
+    EXPECT_EQ(lowest, 11);   // glyphs stand on the baseline at y 12
+    const std::string before = ArtOfCanvas(t.canvas);
+    w.SetXorMode(1);
+    w.BackText(font.get(), 20, 12, "Ab", 2);
+    EXPECT_NE(ArtOfCanvas(t.canvas), before);
+    w.BackText(font.get(), 20, 12, "Ab", 2);
+    EXPECT_EQ(ArtOfCanvas(t.canvas), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A new colour table recolours the pens in place: the window's selected pen stays valid and takes the
+// new colour.
+TEST(KgrXWindowColours, ANewColourTableRecoloursTheSelectedPen)
+{
+    KgrTestWindow t(16, 16, 0);
+    t.window.SetColor(kRed);
+    KgrXWinColor other("other", 6, 0);
+    t.context.SetColorTable(&other);
+    other.SetColorRGB(kRed, 0, 0, 65535);
+    t.context.SetColorTable(&other);
+    t.window.DrawThinLine({0, 0}, {4, 0});
+    EXPECT_EQ(t.At(1, 0), GdiRgb(0, 0, 255));
+    t.context.SetColorTable(&t.table);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Stored records of polylines and polygons: see klay_poly_records.h.
+#include "model/layout/klay_poly_records.h"
+
+#include "model/layout/klay_vertex_packing.h"
+#include "objectdb/pk_archive.h"
+#include "pattern/kpat_polygon.h"
+#include "pattern/kpat_polyline.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void WritePacked(PkArchive& archive, const std::vector<std::uint32_t>& words)
+{
+    archive.WriteBe<std::uint32_t>(static_cast<std::uint32_t>(words.size()));
+}
+
+void WriteWords(PkArchive& archive, std::vector<std::uint32_t>& words)
+{
+    if (!words.empty())
+        archive.WriteSwapped(words.data(), sizeof(std::uint32_t), words.size());
+}
+
+// Reads W (already read) packed words and unpacks them; a damaged stream refuses the image.
+std::vector<KpatVertex> ReadPacked(PkArchive& archive, std::uint32_t wordCount, KlayPackMode mode)
+{
+    std::vector<std::uint32_t> words(wordCount);
+    if (wordCount > 0)
+        archive.ReadSwapped(words.data(), sizeof(std::uint32_t), wordCount);
+    std::vector<KpatVertex> records;
+    if (KlayUnpackVertices(words.data(), words.size(), records, mode) < 0)
+        archive.Corrupt();
+    return records;
+}
+
+std::vector<KpatVertex> ReadPlain(PkArchive& archive, std::uint16_t count)
+{
+    if (std::size_t(count) * KpatVertex::kStoredSize > archive.Remaining())
+        archive.Corrupt();
+    std::vector<KpatVertex> records(count);
+    if (count > 0)   // four big-endian words per record, in one read
+        archive.ReadSwapped(records.data(), sizeof(std::int32_t), std::size_t(count) * 4);
+    return records;
+}
+
+// Gives an empty figure exactly the records read, as its slots: staged in a figure of the process heap and
+// assigned in one block through the figure's own hooks (not grown record by record). The caller sets the
+// figure's other fields afterwards, since the assignment copies them too.
+template <class Figure>
+void Fill(PkArchive& archive, Figure& figure, const std::vector<KpatVertex>& records)
+{
+    if (records.empty())
+        return;
+    Figure staging(static_cast<int>(records.size()));
+    std::copy(records.begin(), records.end(), staging.Records());
+    figure.Assign(staging);
+    if (figure.Capacity() != staging.Capacity())
+        archive.Corrupt();
+}
+
+}  // namespace
+
+int KlayWritePolyline(PkArchive& archive, const KpatPolyline& polyline)
+{
+    for (std::int32_t dash : {polyline.dash1, polyline.dash2, polyline.dash3})
+        archive.WriteBe<std::int32_t>(dash);
+    std::vector<std::uint32_t> words;
+    KlayPackVertices(polyline.Records(), polyline.Capacity(), words, KlayPackMode::Path);
+    WritePacked(archive, words);
+    archive.WriteBe<std::uint16_t>(polyline.flags);
+    WriteWords(archive, words);
+    return 1;
+}
+
+int KlayReadPolyline(PkArchive& archive, KpatPolyline& polyline)
+{
+    std::int32_t dashes[3];
+    archive.ReadSwapped(dashes, sizeof(std::int32_t), 3);
+    const std::uint32_t wordCount = archive.ReadBe<std::uint32_t>();
+    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
+    if (std::size_t(wordCount) * 4 > archive.Remaining())
+        archive.Corrupt();
+    Fill(archive, polyline, ReadPacked(archive, wordCount, KlayPackMode::Path));
+    polyline.SetDashPattern(dashes[0], dashes[1], dashes[2]);
+    polyline.flags = flags;
+    return 1;
+}
+
+int KlayReadPolylineOld(PkArchive& archive, KpatPolyline& polyline)
+{
+    std::int32_t dashes[3];
+    archive.ReadSwapped(dashes, sizeof(std::int32_t), 3);
+    const std::uint16_t count = archive.ReadBe<std::uint16_t>();
+    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
+    Fill(archive, polyline, ReadPlain(archive, count));
+    polyline.SetDashPattern(dashes[0], dashes[1], dashes[2]);
+    polyline.flags = flags;
+    return 1;
+}
+
+int KlayWritePolygon(PkArchive& archive, const KpatPolygon& polygon)
+{
+    archive.WriteBe<std::int32_t>(polygon.penWidth);
+    std::vector<std::uint32_t> words;
+    KlayPackVertices(polygon.Records(), polygon.Capacity(), words, KlayPackMode::Outline);
+    WritePacked(archive, words);
+    archive.WriteBe<std::uint16_t>(static_cast<std::uint16_t>(polygon.flags));
+    WriteWords(archive, words);
+    return 1;
+}
+
+int KlayReadPolygon(PkArchive& archive, KpatPolygon& polygon)
+{
+    const std::int32_t penWidth = archive.ReadBe<std::int32_t>();
+    const std::uint32_t wordCount = archive.ReadBe<std::uint32_t>();
+    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
+    if (std::size_t(wordCount) * 4 > archive.Remaining())
+        archive.Corrupt();
+    Fill(archive, polygon, ReadPacked(archive, wordCount, KlayPackMode::Outline));
+    polygon.penWidth = penWidth;
+    polygon.flags = flags;
+    return 1;
+}
+
+int KlayReadPolygonOld(PkArchive& archive, KpatPolygon& polygon)
+{
+    const std::int32_t penWidth = archive.ReadBe<std::int32_t>();
+    const std::uint16_t count = archive.ReadBe<std::uint16_t>();
+    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
+    Fill(archive, polygon, ReadPlain(archive, count));
+    polygon.penWidth = penWidth;
+    polygon.flags = flags;
+    return 1;
+}
+
+int KlayReadPolylineOf(PkArchive& archive, KpatPolyline& polyline, int version)
+{
+    return version < KlayPackedFormatVersion ? KlayReadPolylineOld(archive, polyline) : KlayReadPolyline(archive, polyline);
+}
+
+int KlayReadPolygonOf(PkArchive& archive, KpatPolygon& polygon, int version)
+{
+    return version < KlayPackedFormatVersion ? KlayReadPolygonOld(archive, polygon) : KlayReadPolygon(archive, polygon);
+}

@@ -1,0 +1,330 @@
+// GdiDC: state, lines, rectangles, polygons and ellipses. Blits are in gdi_blit.cpp, text in gdi_text.cpp,
+// the geometric pen in gdi_geometric_pen.cpp.
+#include "platform/gdi/gdi_dc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/gdi/gdi_painter.h"
+
+GdiDC::GdiDC() = default;
+
+GdiDC::GdiDC(GdiSurface* surface) : surface_(surface) {}
+
+GdiSurface* GdiDC::SelectSurface(GdiSurface* surface)
+{
+    return std::exchange(surface_, surface);
+}
+
+const GdiPen* GdiDC::SelectPen(const GdiPen* pen)
+{
+    return std::exchange(pen_, pen);
+}
+
+const GdiBrush* GdiDC::SelectBrush(const GdiBrush* brush)
+{
+    return std::exchange(brush_, brush);
+}
+
+const GdiFont* GdiDC::SelectFont(const GdiFont* font)
+{
+    return std::exchange(font_, font);
+}
+
+GdiRop2 GdiDC::SetRop2(GdiRop2 rop)
+{
+    return std::exchange(rop2_, rop);
+}
+
+GdiColor GdiDC::SetTextColor(GdiColor c)
+{
+    return std::exchange(textColour_, c & 0xFFFFFF);
+}
+
+GdiColor GdiDC::SetBkColor(GdiColor c)
+{
+    return std::exchange(bkColour_, c & 0xFFFFFF);
+}
+
+GdiBkMode GdiDC::SetBkMode(GdiBkMode mode)
+{
+    return std::exchange(bkMode_, mode);
+}
+
+void GdiDC::SetBrushOrigin(int x, int y)
+{
+    brushOriginX_ = x;
+    brushOriginY_ = y;
+}
+
+GdiFillRule GdiDC::SetPolyFillMode(GdiFillRule rule)
+{
+    return std::exchange(fillRule_, rule);
+}
+
+void GdiDC::SetClipRect(const GdiRect* clip)
+{
+    hasClip_ = clip != nullptr;
+    clip_ = clip ? *clip : GdiRect{};
+}
+
+GdiRect GdiDC::EffectiveClip() const
+{
+    if (surface_ == nullptr)
+        return {};
+    return hasClip_ ? clip_.Intersect(surface_->Bounds()) : surface_->Bounds();
+}
+
+void GdiDC::MoveTo(int x, int y)
+{
+    position_ = {x, y};
+}
+
+void GdiDC::LineTo(int x, int y)
+{
+    const GdiPoint line[2] = {position_, {x, y}};
+    Polyline(line, 2);
+    position_ = {x, y};
+}
+
+void GdiDC::Polyline(const GdiPoint* points, int count)
+{
+    if (pen_ == nullptr || surface_ == nullptr || count < 2)
+        return;
+    if (pen_->Style() == GdiPenStyle::Geometric) {
+        GeometricPolyline(points, count);
+        return;
+    }
+    const GdiRect clip = EffectiveClip();
+    int dotPhase = 0;
+    for (int i = 1; i < count; ++i)
+        Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, clip, dotPhase);
+}
+
+// One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
+// coordinate of step i is the nearest integer to i * minor / major, a tie staying on the side of the start.
+// Only the steps whose major coordinate lies inside the clip are visited, so a segment far outside costs
+// nothing, and no segment costs more than the clip's width or height.
+void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip,
+                    int& dotPhase)
+{
+    const std::int64_t adx = std::llabs(x1 - x0);
+    const std::int64_t ady = std::llabs(y1 - y0);
+    const bool xMajor = adx >= ady;
+    const std::int64_t steps = xMajor ? adx : ady;
+    const int phase = dotPhase;
+    dotPhase = static_cast<int>((dotPhase + steps) & 1);
+    if (steps == 0 || clip.IsEmpty())
+        return;
+    const std::int64_t major0 = xMajor ? x0 : y0;
+    const std::int64_t minor0 = xMajor ? y0 : x0;
+    const int majorSign = (xMajor ? x1 - x0 : y1 - y0) > 0 ? 1 : -1;
+    const int minorSign = (xMajor ? y1 - y0 : x1 - x0) >= 0 ? 1 : -1;
+    const std::int64_t majorLo = xMajor ? clip.left : clip.top;
+    const std::int64_t majorHi = xMajor ? clip.right : clip.bottom;   // exclusive
+    const std::int64_t minorLo = xMajor ? clip.top : clip.left;
+    const std::int64_t minorHi = xMajor ? clip.bottom : clip.right;
+    std::int64_t iLo, iHi;   // steps [iLo, iHi) whose major coordinate is inside
+    if (majorSign > 0) {
+        iLo = std::max<std::int64_t>(0, majorLo - major0);
+        iHi = std::min<std::int64_t>(steps, majorHi - major0);
+    } else {
+        iLo = std::max<std::int64_t>(0, major0 - majorHi + 1);
+        iHi = std::min<std::int64_t>(steps, major0 - majorLo + 1);
+    }
+    if (iLo >= iHi)
+        return;
+    const std::int64_t minorSpan = xMajor ? ady : adx;
+    const std::int64_t twoMajor = 2 * steps;
+    // minor offset of step i = floor((2 i minorSpan + steps - 1) / (2 steps)), kept as quotient q and
+    // remainder r.
+    std::int64_t q = 0;
+    std::int64_t r = steps - 1;   // step 0: offset 0
+    if (iLo > 0) {                // entering the clip part-way: the state of step iLo, in 128 bits
+        const __int128 n = static_cast<__int128>(2) * iLo * minorSpan + steps - 1;
+        q = static_cast<std::int64_t>(n / twoMajor);
+        r = static_cast<std::int64_t>(n % twoMajor);
+    }
+    // Calls plot(x, y, i) for every step inside the clip.
+    auto walk = [&](auto&& plot) {
+        for (std::int64_t i = iLo; i < iHi; ++i) {
+            const std::int64_t minor = minor0 + minorSign * q;
+            if (minor >= minorLo && minor < minorHi) {
+                const std::int64_t major = major0 + majorSign * i;
+                plot(static_cast<int>(xMajor ? major : minor), static_cast<int>(xMajor ? minor : major), i);
+            } else if ((minorSign > 0 && minor >= minorHi) || (minorSign < 0 && minor < minorLo)) {
+                break;   // the line has left the clip for good
+            }
+            r += 2 * minorSpan;
+            if (r >= twoMajor) {
+                r -= twoMajor;
+                ++q;
+            }
+        }
+    };
+    const bool dotted = pen_->Style() == GdiPenStyle::Dot;
+    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left && x0 < clip.right &&
+        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top &&
+        y1 < clip.bottom) {
+        // Wholly inside the clip (the short edges of most outlines): no clip test per pixel.
+        const std::uint32_t colour = pen_->Colour();
+        std::uint32_t* const origin = surface_->Row32(0);
+        const std::int64_t stride = surface_->Width();
+        std::int64_t x = x0, y = y0;
+        std::int64_t& major = xMajor ? x : y;
+        std::int64_t& minor = xMajor ? y : x;
+        for (std::int64_t i = 0; i < steps; ++i) {
+            origin[y * stride + x] = colour;
+            major += majorSign;
+            r += 2 * minorSpan;
+            if (r >= twoMajor) {
+                r -= twoMajor;
+                minor += minorSign;
+            }
+        }
+        return;
+    }
+    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
+        // The common case: a solid pen copied into a colour surface, written directly.
+        const std::uint32_t colour = pen_->Colour();
+        walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
+        return;
+    }
+    Painter ink(*this, pen_->Colour());
+    Painter back(*this, bkColour_);
+    walk([&](int px, int py, std::int64_t i) {
+        if (!dotted || ((phase + i) & 1) == 0)
+            ink.Pixel(px, py);
+        else if (bkMode_ == GdiBkMode::Opaque)
+            back.Pixel(px, py);
+    });
+}
+
+void GdiDC::Rectangle(int left, int top, int right, int bottom)
+{
+    if (surface_ == nullptr)
+        return;
+    const std::int64_t l = std::min(left, right), r = std::max(left, right);
+    const std::int64_t t = std::min(top, bottom), b = std::max(top, bottom);
+    const GdiRect clip = EffectiveClip();
+    if (l == r || t == b || clip.IsEmpty())
+        return;
+    Painter fill = Painter::ForBrush(*this);
+    auto span = [&clip](Painter& p, std::int64_t y, std::int64_t x0, std::int64_t x1) {
+        if (y < clip.top || y >= clip.bottom)
+            return;
+        x0 = std::max<std::int64_t>(x0, clip.left);
+        x1 = std::min<std::int64_t>(x1, clip.right);
+        if (x0 < x1)
+            p.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+    };
+    const std::int64_t yFrom = std::max<std::int64_t>(t, clip.top);
+    const std::int64_t yTo = std::min<std::int64_t>(b, clip.bottom);
+    if (pen_ == nullptr) {
+        for (std::int64_t y = yFrom; y < yTo; ++y)
+            span(fill, y, l, r);
+        return;
+    }
+    Painter ring(*this, pen_->Colour());
+    for (std::int64_t y = yFrom; y < yTo; ++y) {
+        if (y == t || y == b - 1) {
+            span(ring, y, l, r);
+            continue;
+        }
+        span(ring, y, l, l + 1);
+        if (r - 1 > l)
+            span(ring, y, r - 1, r);
+        span(fill, y, l + 1, r - 1);
+    }
+}
+
+void GdiDC::Polygon(const GdiPoint* points, int count)
+{
+    if (surface_ == nullptr || count < 2)
+        return;
+    PaintRegion(points, count, fillRule_);
+    if (pen_ == nullptr)
+        return;
+    // The closed outline: every edge, the closing one included, without its last pixel.
+    if (pen_->Style() == GdiPenStyle::Geometric) {
+        std::vector<GdiPoint> ring(points, points + count);
+        ring.push_back(points[0]);
+        Polyline(ring.data(), static_cast<int>(ring.size()));
+        return;
+    }
+    const GdiRect clip = EffectiveClip();
+    int dotPhase = 0;
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        Segment(a.x, a.y, b.x, b.y, clip, dotPhase);
+    }
+}
+
+void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
+{
+    if (surface_ == nullptr || count < 3)
+        return;
+    Painter fill = Painter::ForBrush(*this);
+    if (fill.IsEmpty())
+        return;
+    scanner_.ScanRing(points, count, rule, EffectiveClip(), fill);
+}
+
+void GdiDC::EllipseOutline(int left, int top, int right, int bottom)
+{
+    EllipseRing(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), false);
+}
+
+void GdiDC::EllipseFill(int left, int top, int right, int bottom)
+{
+    EllipseRing(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), true);
+}
+
+// The ring of an ellipse is every pixel of its rows' spans that has a 4-neighbour outside the shape: per
+// row the span less the part also covered by the rows above and below, away from the span's own ends.
+void GdiDC::EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool fill)
+{
+    const GdiRect clip = EffectiveClip();
+    if (surface_ == nullptr || l == r || t == b || clip.IsEmpty())
+        return;
+    const std::int64_t firstRow = std::max<std::int64_t>(t, clip.top);
+    const std::int64_t lastRow = std::min<std::int64_t>(b - 1, std::int64_t{clip.bottom} - 1);
+    if (firstRow > lastRow)
+        return;
+    const std::int64_t from = std::max(t, firstRow - 1);
+    const std::int64_t to = std::min(b - 1, lastRow + 1);
+    GdiEllipseSpans(l, t, r, b, static_cast<int>(from), static_cast<int>(to), spanLeft_, spanRight_);
+    Painter ring = pen_ ? Painter(*this, pen_->Colour()) : Painter::ForBrush(*this);
+    if (pen_ == nullptr && !fill)
+        return;
+    Painter inside = Painter::ForBrush(*this);
+    auto paint = [&clip](Painter& p, std::int64_t y, std::int64_t x0, std::int64_t x1) {   // inclusive ends
+        x0 = std::max<std::int64_t>(x0, clip.left);
+        x1 = std::min<std::int64_t>(x1 + 1, clip.right);
+        if (x0 < x1)
+            p.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+    };
+    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+        const auto i = static_cast<std::size_t>(y - from);
+        const std::int64_t a = spanLeft_[i];
+        const std::int64_t e = spanRight_[i];
+        std::int64_t inL = a + 1, inR = e - 1;   // the inside of the row, inclusive
+        if (y == t || y == b - 1) {
+            inL = 1;
+            inR = 0;
+        } else {
+            inL = std::max({inL, spanLeft_[i - 1], spanLeft_[i + 1]});
+            inR = std::min({inR, spanRight_[i - 1], spanRight_[i + 1]});
+        }
+        if (inL > inR) {
+            paint(ring, y, a, e);
+            continue;
+        }
+        paint(ring, y, a, inL - 1);
+        paint(ring, y, inR + 1, e);
+        if (fill)
+            paint(inside, y, inL, inR);
+    }
+}

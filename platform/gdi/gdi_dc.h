@@ -1,0 +1,117 @@
+// GdiDC: a drawing context of the raster engine. It holds the surface drawn into and the state that every
+// call reads: pen, brush, font, binary raster operation, text and background colours, background mode,
+// brush origin, one clip rectangle and the current position. The objects selected are not owned: they must
+// outlive their selection. A DC without a surface draws nothing.
+//
+// The calls and the pixels they cover (see gdi_types.h for the general rules):
+//   MoveTo/LineTo, Polyline   the cosmetic pen's pixels from each point towards the next, the last pixel of
+//                             each segment left out; a dotted pen alternates on and off pixels along the
+//                             line, carried over the vertices of one call; a geometric pen strokes filled
+//                             pieces of its width with flat ends and bevel joins along its dash.
+//   Rectangle (l, t, r, b)    [l, r) x [t, b): the outer ring of pixels in the pen colour, the inside with
+//                             the brush. Corners are sorted first; an empty box draws nothing.
+//   Polygon                   the inside by the fill rule with the brush, then the closed outline with
+//                             the pen.
+//   PaintRegion               the inside of a polygon by a fill rule with the brush, no outline.
+//   EllipseOutline (box)      the outline of the ellipse inscribed in the box, [l, r) x [t, b) being the
+//                             pixels it may touch, with the pen: a full-ellipse arc.
+//   EllipseFill (box)         the same ellipse, its outline ring with the pen and the inside with the
+//                             brush, disjoint (so an exclusive-or touches every pixel once): a pie whose
+//                             start and end radials coincide.
+//   PatBlt, BitBlt            the ternary raster operations of gdi_types.h over a rectangle; BitBlt's
+//                             source is a surface (clipped to its bounds): mono to colour gives 0 bits the
+//                             text colour and 1 bits the background colour; colour to mono gives 1 where
+//                             the source equals the background colour.
+//   TextOut (x, y)            glyphs of the selected font with the baseline at y, the first glyph's origin
+//                             at x, in the text colour (opaque mode first fills the text box with the
+//                             background colour); the raster operation does not apply to text.
+// Pens and brushes draw with the binary raster operation (copy or exclusive-or). Drawing into a 1-bit
+// surface turns colours into bits (GdiSurface::MonoOf).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/gdi_scan.h"
+#include "platform/gdi/gdi_surface.h"
+#include "platform/gdi/gdi_types.h"
+
+class GdiFont;
+
+struct GdiSize {
+    int cx = 0;
+    int cy = 0;
+};
+
+class GdiDC {
+public:
+    GdiDC();
+    explicit GdiDC(GdiSurface* surface);
+
+    // Selection answers the object selected before (null for none).
+    GdiSurface* SelectSurface(GdiSurface* surface);
+    const GdiPen* SelectPen(const GdiPen* pen);
+    const GdiBrush* SelectBrush(const GdiBrush* brush);
+    const GdiFont* SelectFont(const GdiFont* font);
+    GdiSurface* Surface() const { return surface_; }
+    const GdiPen* Pen() const { return pen_; }
+    const GdiBrush* Brush() const { return brush_; }
+    const GdiFont* Font() const { return font_; }
+
+    GdiRop2 SetRop2(GdiRop2 rop);
+    GdiRop2 Rop2() const { return rop2_; }
+    GdiColor SetTextColor(GdiColor c);
+    GdiColor SetBkColor(GdiColor c);
+    GdiBkMode SetBkMode(GdiBkMode mode);
+    GdiColor TextColor() const { return textColour_; }
+    GdiColor BkColor() const { return bkColour_; }
+    GdiBkMode BkMode() const { return bkMode_; }
+    void SetBrushOrigin(int x, int y);
+    GdiFillRule SetPolyFillMode(GdiFillRule rule);
+    // One clip rectangle, or none (null): drawing is always cut to the surface as well.
+    void SetClipRect(const GdiRect* clip);
+    bool HasClipRect() const { return hasClip_; }
+    GdiRect ClipRect() const { return clip_; }
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void Polyline(const GdiPoint* points, int count);
+    void Rectangle(int left, int top, int right, int bottom);
+    void Polygon(const GdiPoint* points, int count);
+    void PaintRegion(const GdiPoint* points, int count, GdiFillRule rule);
+    void EllipseOutline(int left, int top, int right, int bottom);
+    void EllipseFill(int left, int top, int right, int bottom);
+    void PatBlt(int x, int y, int width, int height, std::uint32_t rop);
+    void BitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
+    void TextOut(int x, int y, const char* text, int length);
+    GdiSize TextExtent(const char* text, int length) const;
+
+private:
+    class Painter;
+    friend class Painter;
+
+    GdiRect EffectiveClip() const;
+    void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
+    void GeometricPolyline(const GdiPoint* points, int count);
+    void EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool fill);
+
+    GdiSurface* surface_ = nullptr;
+    const GdiPen* pen_ = nullptr;
+    const GdiBrush* brush_ = nullptr;
+    const GdiFont* font_ = nullptr;
+    GdiRop2 rop2_ = GdiRop2::CopyPen;
+    GdiColor textColour_ = kGdiBlack;
+    GdiColor bkColour_ = kGdiWhite;
+    GdiBkMode bkMode_ = GdiBkMode::Opaque;
+    GdiFillRule fillRule_ = GdiFillRule::Alternate;
+    int brushOriginX_ = 0;
+    int brushOriginY_ = 0;
+    bool hasClip_ = false;
+    GdiRect clip_;
+    GdiPoint position_;
+
+    GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once
+    std::vector<std::int64_t> spanLeft_, spanRight_;
+    std::vector<std::uint32_t> blitRow_;   // one row of blit source in the destination's form
+};

@@ -1,0 +1,302 @@
+// Scan conversion: the active-edge sweep of polygons and the row spans of ellipses.
+#include "platform/gdi/gdi_scan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::int64_t kSub = std::int64_t{1} << kGdiSubShift;
+
+// Floor and ceiling of a / b for b > 0.
+
+std::int64_t CeilDiv(__int128 a, __int128 b)
+{
+    __int128 q = a / b;
+    if (a % b != 0 && a > 0)
+        ++q;
+    return static_cast<std::int64_t>(q);
+}
+
+std::int64_t FloorDiv64(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if (a % b != 0 && a < 0)
+        --q;
+    return q;
+}
+
+std::int64_t CeilDiv64(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if (a % b != 0 && a > 0)
+        ++q;
+    return q;
+}
+
+}  // namespace
+
+void GdiPolygonScanner::AddRing(const GdiPoint* points, int count)
+{
+    if (count < 2)
+        return;
+    GdiSubPoint first{std::int64_t{points[0].x} * kSub, std::int64_t{points[0].y} * kSub};
+    GdiSubPoint prev = first;
+    for (int i = 1; i < count; ++i) {
+        GdiSubPoint p{std::int64_t{points[i].x} * kSub, std::int64_t{points[i].y} * kSub};
+        AddEdge(prev, p);
+        prev = p;
+    }
+    AddEdge(prev, first);
+}
+
+void GdiPolygonScanner::AddSubRing(const GdiSubPoint* points, int count)
+{
+    if (count < 2)
+        return;
+    for (int i = 1; i < count; ++i)
+        AddEdge(points[i - 1], points[i]);
+    AddEdge(points[count - 1], points[0]);
+}
+
+void GdiPolygonScanner::AddEdge(const GdiSubPoint& a, const GdiSubPoint& b)
+{
+    if (a.y == b.y)
+        return;   // horizontal edges cross no row
+    edges_.push_back(MakeEdge(a, b));
+}
+
+GdiPolygonScanner::Edge GdiPolygonScanner::MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b)
+{
+    Edge e{};
+    const bool down = a.y < b.y;
+    const GdiSubPoint& top = down ? a : b;
+    const GdiSubPoint& bottom = down ? b : a;
+    e.yTop = top.y;
+    e.yBottom = bottom.y;
+    e.x0 = top.x;
+    e.y0 = top.y;
+    e.dx = bottom.x - top.x;
+    e.dy = bottom.y - top.y;
+    e.winding = down ? 1 : -1;
+    return e;
+}
+
+// Rows are scanned at sub-pixel height row * kSub; an edge covers the rows with yTop <= row * kSub < yBottom.
+void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
+{
+    const std::int64_t step = e.dx * kSub;
+    const std::int64_t dd = e.dy * kSub;
+    e.stepQuot = FloorDiv64(step, dd);
+    e.stepRem = step - e.stepQuot * dd;
+    const std::int64_t along = std::int64_t{row} * kSub - e.y0;
+    constexpr std::int64_t kSmall = std::int64_t{1} << 30;   // products of two such terms fit in 64 bits
+    if (e.x0 > -kSmall && e.x0 < kSmall && e.dy < kSmall && along < kSmall && e.dx > -kSmall && e.dx < kSmall) {
+        const std::int64_t n = e.x0 * e.dy + along * e.dx;
+        e.xCeil = CeilDiv64(n, dd);
+        e.xRem = e.xCeil * dd - n;
+        return;
+    }
+    const __int128 d = static_cast<__int128>(e.dy) * kSub;
+    const __int128 n = static_cast<__int128>(e.x0) * e.dy +
+                       static_cast<__int128>(std::int64_t{row} * kSub - e.y0) * e.dx;
+    e.xCeil = CeilDiv(n, d);
+    e.xRem = static_cast<std::int64_t>(static_cast<__int128>(e.xCeil) * d - n);
+}
+
+void GdiPolygonScanner::StepEdge(Edge& e)
+{
+    const std::int64_t d = e.dy * kSub;
+    const std::int64_t t = e.stepRem - e.xRem;
+    if (t > 0) {
+        e.xCeil += e.stepQuot + 1;
+        e.xRem = d - t;
+    } else {
+        e.xCeil += e.stepQuot;
+        e.xRem = -t;
+    }
+}
+
+void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink)
+{
+    if (clip.IsEmpty())
+        return;
+    order_.clear();
+    active_.clear();
+    for (Edge& e : edges_) {
+        const std::int64_t first = CeilDiv(e.yTop, kSub);
+        const std::int64_t last = CeilDiv(e.yBottom, kSub) - 1;
+        const std::int64_t from = std::max<std::int64_t>(first, clip.top);
+        const std::int64_t to = std::min<std::int64_t>(last, std::int64_t{clip.bottom} - 1);
+        if (from > to)
+            continue;
+        e.lastRow = static_cast<int>(to);
+        e.xCeil = from;   // the first row, until the edge becomes active
+        order_.push_back(&e);
+    }
+    std::sort(order_.begin(), order_.end(), [](const Edge* a, const Edge* b) { return a->xCeil < b->xCeil; });
+
+    std::size_t next = 0;
+    int y = order_.empty() ? clip.bottom : static_cast<int>(order_[0]->xCeil);
+    while (y < clip.bottom && (next < order_.size() || !active_.empty())) {
+        if (active_.empty() && next < order_.size() && order_[next]->xCeil > y)
+            y = static_cast<int>(order_[next]->xCeil);
+        while (next < order_.size() && order_[next]->xCeil == y) {
+            StartEdgeAt(*order_[next], y);
+            active_.push_back(order_[next]);
+            ++next;
+        }
+        // Insertion sort: the order changes little from one row to the next. A polygon whose edges cross
+        // each other everywhere (many moves) is sorted afresh instead, so a row costs O(n log n) at worst.
+        std::size_t moves = 0;
+        const std::size_t moveLimit = 8 * active_.size() + 64;
+        for (std::size_t i = 1; i < active_.size() && moves <= moveLimit; ++i) {
+            Edge* e = active_[i];
+            std::size_t j = i;
+            while (j > 0 && active_[j - 1]->xCeil > e->xCeil) {
+                active_[j] = active_[j - 1];
+                --j;
+                ++moves;
+            }
+            active_[j] = e;
+        }
+        if (moves > moveLimit)
+            std::sort(active_.begin(), active_.end(), [](const Edge* a, const Edge* b) { return a->xCeil < b->xCeil; });
+        int winding = 0;
+        std::int64_t start = 0;
+        for (Edge* e : active_) {
+            const bool wasInside = rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            winding += e->winding;
+            const bool isInside = rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            if (!wasInside && isInside) {
+                start = e->xCeil;
+            } else if (wasInside && !isInside) {
+                const std::int64_t x0 = std::max<std::int64_t>(start, clip.left);
+                const std::int64_t x1 = std::min<std::int64_t>(e->xCeil, clip.right);
+                if (x0 < x1)
+                    sink.Span(y, static_cast<int>(x0), static_cast<int>(x1));
+            }
+        }
+        std::size_t kept = 0;
+        for (Edge* e : active_) {
+            if (e->lastRow > y) {
+                StepEdge(*e);
+                active_[kept++] = e;
+            }
+        }
+        active_.resize(kept);
+        ++y;
+    }
+}
+
+// The two sides of a y-monotone ring, walked down together: side A forwards from the top vertex, side B
+// backwards. Every row between the top and the bottom meets one edge of each side, so the row's span runs
+// between the two crossings (in either order: a side may pass the other where the ring crosses itself,
+// and the span between them is inside by both fill rules).
+void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip,
+                                 GdiSpanSink& sink)
+{
+    if (count < 3 || clip.IsEmpty())
+        return;
+    // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
+    int turns = 0, first = 0, last = 0, top = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        const int dir = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+        if (dir != 0) {
+            if (last != 0 && dir != last)
+                ++turns;
+            if (first == 0)
+                first = dir;
+            last = dir;
+        }
+        if (a.y < points[top].y)
+            top = i;
+        if (a.y > points[bottom].y)
+            bottom = i;
+    }
+    if (last != 0 && first != last)
+        ++turns;
+    if (turns != 2 || points[top].y == points[bottom].y) {
+        Clear();
+        AddRing(points, count);
+        Scan(rule, clip, sink);
+        return;
+    }
+    auto sub = [](const GdiPoint& p) { return GdiSubPoint{std::int64_t{p.x} * kSub, std::int64_t{p.y} * kSub}; };
+    struct Side {
+        int at;      // the vertex the current edge starts from
+        int step;    // +1 forwards, -1 backwards
+        Edge edge{};
+        bool live = false;
+    };
+    Side sides[2] = {{top, 1}, {top, -1}};
+    const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
+    const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{points[bottom].y} - 1, std::int64_t{clip.bottom} - 1);
+    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+        std::int64_t x[2];
+        for (Side& side : sides) {
+            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
+            // ring has one within a round of the ring.
+            for (int guard = 0; (!side.live || side.edge.lastRow < y) && guard <= count; ++guard) {
+                const int next = (side.at + side.step + count) % count;
+                const GdiPoint& a = points[side.at];
+                const GdiPoint& b = points[next];
+                side.at = next;
+                if (b.y <= a.y || std::int64_t{b.y} <= y)
+                    continue;   // horizontal, or above the row
+                side.edge = MakeEdge(sub(a), sub(b));
+                side.edge.lastRow = b.y - 1;
+                StartEdgeAt(side.edge, static_cast<int>(y));
+                side.live = true;
+            }
+        }
+        x[0] = sides[0].edge.xCeil;
+        x[1] = sides[1].edge.xCeil;
+        const std::int64_t x0 = std::max<std::int64_t>(std::min(x[0], x[1]), clip.left);
+        const std::int64_t x1 = std::min<std::int64_t>(std::max(x[0], x[1]), clip.right);
+        if (x0 < x1)
+            sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        for (Side& side : sides) {
+            if (side.edge.lastRow > y)
+                StepEdge(side.edge);
+            else
+                side.live = false;
+        }
+    }
+}
+
+void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
+                     std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight)
+{
+    const double width = static_cast<double>(r - l);
+    const double height = static_cast<double>(b - t);
+    const double centreY = (height - 1.0) / 2.0;
+    const double rx = width / 2.0;
+    const double ry = height / 2.0;
+    const bool evenWidth = (r - l) % 2 == 0;
+    // Odd width: the middle pixel is l + m and a row covers m +- k. Even width: the middle falls between
+    // pixels l + m and l + m + 1, and a row covers k pixels on each side (at least one).
+    const std::int64_t m = (r - l - 1) / 2;
+    spanLeft.resize(static_cast<std::size_t>(lastRow - firstRow + 1));
+    spanRight.resize(spanLeft.size());
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const double dy = static_cast<double>(y - t) - centreY;
+        const double v = 1.0 - (dy / ry) * (dy / ry);
+        const double hx = v > 0.0 ? rx * std::sqrt(v) : 0.0;
+        std::int64_t left;
+        std::int64_t right;
+        if (evenWidth) {
+            const std::int64_t k = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(hx + 0.5)));
+            left = l + m + 1 - k;
+            right = l + m + k;
+        } else {
+            const std::int64_t k = static_cast<std::int64_t>(std::floor(hx));
+            left = l + m - k;
+            right = l + m + k;
+        }
+        spanLeft[static_cast<std::size_t>(y - firstRow)] = std::max(left, l);
+        spanRight[static_cast<std::size_t>(y - firstRow)] = std::min(right, r - 1);
+    }
+}

@@ -1,0 +1,80 @@
+// Scan conversion of the raster engine: polygons and ellipses become horizontal spans of pixels.
+//
+// Polygons. GdiPolygonScanner takes closed rings in sub-pixel units (1/16 pixel, so that the geometric
+// pen's half widths land exactly; integer points are simply scaled) and emits, row by row, the spans of
+// pixels whose top-left corner lies inside the area under the alternate or the winding rule. A crossing
+// at x covers the pixels from ceil(x) on, so a left edge through a corner includes it and a right edge
+// excludes it; a row y is scanned at the height of the pixels' top edges, so the top edge of an area is in
+// and the bottom edge out: a rectangle (l, t)-(r, b) covers exactly [l, r) x [t, b).
+// Crossings are exact rational values: the first row of an edge is computed in 128 bits and later rows
+// step by quotient and remainder in 64 bits, so coordinates anywhere in the 32-bit range are safe. Only
+// rows inside the clip rectangle are visited.
+//
+// Ellipses. GdiEllipseSpans gives the span of each row of the ellipse inscribed in a box [l, r) x [t, b):
+// the pixels whose centres lie inside the ellipse of semi-axes (r - l) / 2 and (b - t) / 2 about the box
+// centre, and at least the middle pixel (or two) of every row, so that the shape touches all four sides.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+constexpr int kGdiSubShift = 4;   // sub-pixel units per pixel: 1 << kGdiSubShift
+
+struct GdiSubPoint {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// Receives spans [x0, x1) of row y, rows in increasing order.
+class GdiSpanSink {
+public:
+    virtual void Span(int y, int x0, int x1) = 0;
+
+protected:
+    ~GdiSpanSink() = default;
+};
+
+class GdiPolygonScanner {
+public:
+    void Clear() { edges_.clear(); }
+    void AddRing(const GdiPoint* points, int count);        // pixel points, scaled to sub-pixels
+    void AddSubRing(const GdiSubPoint* points, int count);  // sub-pixel points
+    // Emits the spans of the rings added since the last Clear, cut to the clip rectangle.
+    void Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink);
+    // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
+    // outlines of wide lines, circles and boxes are) takes a walk down its two sides; any other goes
+    // through Clear, AddRing and Scan. Both give the same spans.
+    void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink);
+
+private:
+    struct Edge {
+        std::int64_t yTop;      // sub-pixel y of the upper end
+        std::int64_t yBottom;   // sub-pixel y of the lower end
+        std::int64_t x0, y0;    // the upper end
+        std::int64_t dx, dy;    // lower end minus upper end; dy > 0
+        int winding;            // +1 downwards in the ring's order, -1 upwards
+        // Row state: the covered pixels start at xCeil; xRem in [0, 16 dy) is what the rational crossing
+        // lacks to reach the next ceiling.
+        std::int64_t xCeil;
+        std::int64_t xRem;
+        std::int64_t stepQuot, stepRem;   // per row: 16 dx as quotient and remainder of 16 dy
+        int lastRow;                      // the last row the edge covers
+    };
+
+    void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
+    static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
+    static void StartEdgeAt(Edge& e, int row);
+    static void StepEdge(Edge& e);
+
+    std::vector<Edge> edges_;
+    std::vector<Edge*> order_;    // edges by first row
+    std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
+};
+
+// Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):
+// spanLeft/spanRight receive the inclusive ends of each row, at index y - firstRow. The box must not be
+// empty.
+void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
+                     std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight);

@@ -1,0 +1,254 @@
+// Pixel rules of the raster engine's drawing calls on 16 x 16 surfaces, as ASCII art: the last-pixel rule
+// of lines, the half-open rectangle, polygon fill rules, ellipses, raster operations and the clip.
+#include <gtest/gtest.h>
+
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/tests/gdi_test_art.h"
+
+namespace {
+
+constexpr GdiColor kRed = GdiRgb(255, 0, 0);
+constexpr GdiColor kGreen = GdiRgb(0, 255, 0);
+
+class GdiDrawTest : public testing::Test {
+protected:
+    void SetUp() override { dc_.SelectPen(&white_); }
+
+    std::unique_ptr<GdiSurface> surface_ = Surface16();
+    GdiDC dc_{surface_.get()};
+    GdiPen white_ = GdiPen::Solid(kGdiWhite);
+    GdiPen red_ = GdiPen::Solid(kRed);
+    GdiBrush green_ = GdiBrush::Solid(kGreen);
+};
+
+TEST_F(GdiDrawTest, LineLeavesOutItsLastPixel)
+{
+    dc_.MoveTo(2, 1);
+    dc_.LineTo(7, 1);       // horizontal: x 2..6
+    dc_.MoveTo(1, 3);
+    dc_.LineTo(1, 3);       // zero length: nothing
+    dc_.MoveTo(9, 8);
+    dc_.LineTo(9, 3);       // upwards: y 8..4
+    dc_.MoveTo(2, 10);
+    dc_.LineTo(6, 14);      // diagonal: 4 pixels
+    dc_.MoveTo(8, 10);
+    dc_.LineTo(12, 12);     // shallow, with ties at x 9 and 11: they stay on the start's side
+    EXPECT_EQ(ArtOf(*surface_), Art({
+                                    "................",
+                                    "..#####.........",
+                                    "................",
+                                    "................",
+                                    ".........#......",
+                                    ".........#......",
+                                    ".........#......",
+                                    ".........#......",
+                                    ".........#......",
+                                    "................",
+                                    "..#.....##......",
+                                    "...#......##....",
+                                    "....#...........",
+                                    ".....#..........",
+                                    "................",
+                                    "................",
+                                }));
+}
+
+TEST_F(GdiDrawTest, ClosedFivePointBoxCoversItsFourCornersOnce)
+{
+    const GdiPoint box[5] = {{2, 2}, {9, 2}, {9, 6}, {2, 6}, {2, 2}};
+    dc_.SetRop2(GdiRop2::XorPen);   // a pixel drawn twice would come out black again
+    dc_.Polyline(box, 5);
+    const std::string art = ArtOf(*surface_);
+    EXPECT_EQ(art.substr(0, 17 * 8), Art({
+                                         "................",
+                                         "................",
+                                         "..########......",
+                                         "..#......#......",
+                                         "..#......#......",
+                                         "..#......#......",
+                                         "..########......",
+                                         "................",
+                                     }));
+}
+
+TEST_F(GdiDrawTest, RectangleCoversLeftTopNotRightBottom)
+{
+    dc_.SelectPen(&red_);
+    dc_.SelectBrush(&green_);
+    dc_.Rectangle(2, 1, 8, 5);
+    dc_.Rectangle(12, 9, 10, 14);   // corners given the other way round
+    dc_.Rectangle(3, 8, 3, 12);     // empty
+    dc_.Rectangle(5, 10, 6, 13);    // one pixel wide: all pen
+    EXPECT_EQ(ArtOf(*surface_), Art({
+                                    "................",
+                                    "..RRRRRR........",
+                                    "..RGGGGR........",
+                                    "..RGGGGR........",
+                                    "..RRRRRR........",
+                                    "................",
+                                    "................",
+                                    "................",
+                                    "................",
+                                    "..........RR....",
+                                    ".....R....RR....",
+                                    ".....R....RR....",
+                                    ".....R....RR....",
+                                    "..........RR....",
+                                    "................",
+                                    "................",
+                                }));
+}
+
+TEST_F(GdiDrawTest, PolygonFillRules)
+{
+    // A five-pointed star drawn in one stroke: its centre winds twice.
+    const GdiPoint star[5] = {{8, 0}, {13, 15}, {0, 5}, {16, 5}, {3, 15}};
+    dc_.SelectBrush(&green_);
+    dc_.PaintRegion(star, 5, GdiFillRule::Alternate);
+    const std::string alternate = ArtOf(*surface_);
+    dc_.PaintRegion(star, 5, GdiFillRule::Winding);
+    const std::string winding = ArtOf(*surface_);
+    EXPECT_EQ(alternate[8 * 17 + 8], '.');   // the centre is outside by the alternate rule
+    EXPECT_EQ(winding[8 * 17 + 8], 'G');     // and inside by the winding rule
+    // A square polygon covers [l, r) x [t, b); Polygon adds the closed outline with the pen.
+    surface_->Fill(kGdiBlack);
+    const GdiPoint square[4] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+    dc_.PaintRegion(square, 4, GdiFillRule::Winding);
+    const GdiPoint square2[4] = {{8, 1}, {12, 1}, {12, 4}, {8, 4}};
+    dc_.SelectPen(&red_);
+    dc_.Polygon(square2, 4);
+    EXPECT_EQ(ArtOf(*surface_).substr(0, 17 * 6), Art({
+                                                      "................",
+                                                      ".GGGG...RRRRR...",
+                                                      ".GGGG...RGGGR...",
+                                                      ".GGGG...RGGGR...",
+                                                      "........RRRRR...",
+                                                      "................",
+                                                  }));
+}
+
+TEST_F(GdiDrawTest, EllipsesStayInsideTheirBoxes)
+{
+    dc_.EllipseOutline(1, 1, 8, 8);    // a 7 x 7 circle outline: the full-ellipse arc
+    dc_.SelectPen(&red_);
+    dc_.SelectBrush(&green_);
+    dc_.EllipseFill(9, 1, 15, 7);      // a 6 x 6 pie
+    dc_.EllipseFill(2, 11, 4, 13);     // a 2 x 2 box: the smallest circle
+    dc_.EllipseOutline(6, 10, 14, 14); // 8 x 4
+    EXPECT_EQ(ArtOf(*surface_), Art({
+                                    "................",
+                                    "...###....RRRR..",
+                                    "..#...#..RGGGGR.",
+                                    ".#.....#.RGGGGR.",
+                                    ".#.....#.RGGGGR.",
+                                    ".#.....#.RGGGGR.",
+                                    "..#...#...RRRR..",
+                                    "...###..........",
+                                    "................",
+                                    "................",
+                                    ".......RRRRRR...",
+                                    "..RR..R......R..",
+                                    "..RR..R......R..",
+                                    ".......RRRRRR...",
+                                    "................",
+                                    "................",
+                                }));
+}
+
+TEST_F(GdiDrawTest, XorTwiceRestoresAndClipCutsEverything)
+{
+    surface_->SetPixel(4, 4, kRed);
+    dc_.SelectBrush(&green_);
+    dc_.SetRop2(GdiRop2::XorPen);
+    dc_.EllipseFill(0, 0, 9, 9);
+    EXPECT_NE(surface_->Pixel(4, 4), kRed);
+    dc_.EllipseFill(0, 0, 9, 9);
+    EXPECT_EQ(ArtOf(*surface_), ArtOf(*[] {
+        auto s = Surface16();
+        s->SetPixel(4, 4, kRed);
+        return s;
+    }()));
+
+    dc_.SetRop2(GdiRop2::CopyPen);
+    const GdiRect clip{4, 4, 8, 8};
+    dc_.SetClipRect(&clip);
+    dc_.Rectangle(0, 0, 16, 16);
+    dc_.MoveTo(0, 0);
+    dc_.LineTo(16, 16);
+    dc_.EllipseOutline(0, 0, 16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (x < 4 || x >= 8 || y < 4 || y >= 8) {
+                EXPECT_EQ(surface_->Pixel(x, y), kGdiBlack) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(surface_->Pixel(5, 5), kGdiWhite);   // the diagonal inside the clip
+}
+
+TEST_F(GdiDrawTest, DottedPenAlternatesAcrossVertices)
+{
+    GdiPen dot = GdiPen::Dot(kGdiWhite);
+    dc_.SelectPen(&dot);
+    dc_.SetBkMode(GdiBkMode::Transparent);
+    const GdiPoint path[3] = {{0, 1}, {5, 1}, {5, 6}};
+    dc_.Polyline(path, 3);
+    dc_.SetBkMode(GdiBkMode::Opaque);
+    dc_.SetBkColor(kRed);
+    dc_.MoveTo(0, 8);
+    dc_.LineTo(6, 8);
+    EXPECT_EQ(ArtOf(*surface_).substr(0, 17 * 9), Art({
+                                                      "................",
+                                                      "#.#.#...........",
+                                                      ".....#..........",
+                                                      "................",
+                                                      ".....#..........",
+                                                      "................",
+                                                      "................",
+                                                      "................",
+                                                      "#R#R#R..........",
+                                                  }));
+}
+
+TEST_F(GdiDrawTest, GeometricPenStrokesItsWidthAlongItsDash)
+{
+    GdiPen pen = GdiPen::Geometric(kGdiWhite, 3, {4, 2});
+    dc_.SelectPen(&pen);
+    dc_.MoveTo(1, 3);
+    dc_.LineTo(15, 3);
+    EXPECT_EQ(ArtOf(*surface_).substr(0, 17 * 6), Art({
+                                                      "................",
+                                                      "................",
+                                                      ".####..####..##.",
+                                                      ".####..####..##.",
+                                                      ".####..####..##.",
+                                                      "................",
+                                                  }));
+}
+
+// Coordinates at the 32-bit limits are cut to the surface: no overflow, no hang, the visible part drawn.
+TEST_F(GdiDrawTest, CoordinatesAtTheLimitsAreClipped)
+{
+    dc_.SelectBrush(&green_);
+    dc_.MoveTo(INT32_MIN, 5);
+    dc_.LineTo(INT32_MAX, 5);
+    const GdiPoint huge[3] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+    dc_.Polygon(huge, 3);
+    dc_.Rectangle(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    dc_.EllipseFill(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    dc_.PatBlt(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, kGdiPatCopy);
+    EXPECT_EQ(surface_->Pixel(0, 0), kGreen);
+    EXPECT_EQ(surface_->Pixel(15, 15), kGreen);
+}
+
+TEST(GdiSurfaceTest, RefusesSizesThatCannotBeAllocatedRight)
+{
+    EXPECT_EQ(GdiSurface::Create(0, 10, 32), nullptr);
+    EXPECT_EQ(GdiSurface::Create(10, -1, 32), nullptr);
+    EXPECT_EQ(GdiSurface::Create(kGdiMaxSide + 1, 1, 32), nullptr);
+    EXPECT_EQ(GdiSurface::Create(kGdiMaxSide, kGdiMaxSide, 32), nullptr);   // too many pixels
+    EXPECT_EQ(GdiSurface::Create(10, 10, 8), nullptr);
+    ASSERT_NE(GdiSurface::Create(1920, 1080, 1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// Constructors, list length, equality and type names of Scheme values (ksch_object.h).
+#include "scheme/ksch_object.h"
+
+#include "scheme/ksch_heap.h"
+#include "scheme/ksch_number.h"
+#include "scheme/ksch_runtime.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+KschWord KschMakeChar(int count, int first, int second)
+{
+    if (count == 1)
+        return KschWord(first & 0xFF) * 256 + 0x56;
+    if (count == 2)
+        return KschWord(second & 0xFF) * 65536 + KschWord(first & 0xFF) * 256 + 0x66;
+    return kKschEof;
+}
+
+int KschNumberKind(KschWord w)
+{
+    if (KschIsSmallInt(w))
+        return kKschNumSmall;
+    switch (KschKind(w)) {
+    case kKschFloat:
+        return kKschNumFloat;
+    case kKschDouble:
+        return kKschNumDouble;
+    default:
+        return kKschNumLong;
+    }
+}
+
+KschWord KschMakeInteger(std::int32_t n)
+{
+    if (KschFitsSmall(n))
+        return KschSmall(n);
+    return KschMakeLong32(n);
+}
+
+KschCell* KschAllocPair()
+{
+    return g_ksch.heap->AllocateCell();
+}
+
+KschWord KschAllocPairOf(KschWord car, KschWord cdr)
+{
+    KschCell* cell = KschAllocPair();
+    if (cell == nullptr)
+        return kKschFalse;
+    cell->first = car;
+    cell->second = cdr;
+    return KschWordOf(cell);
+}
+
+KschWord KschMakeObject(KschWord header, KschWord payload)
+{
+    KschCell* cell = g_ksch.heap->AllocateCell();
+    if (cell == nullptr)
+        return kKschFalse;
+    cell->first = header;
+    cell->second = payload;
+    return KschWordOf(cell);
+}
+
+KschWord KschMakeStringN(const char* text, std::uint32_t length, int hasDoubleByte)
+{
+    if (length > 0xFFFFFFu) {
+        KschNoteOutOfMemory();
+        return kKschFalse;
+    }
+    KschCell* cell = g_ksch.heap->Allocate(length + 1);
+    if (cell == nullptr)
+        return kKschFalse;
+    char* bytes = reinterpret_cast<char*>(cell->second);
+    if (length > 0)
+        std::memcpy(bytes, text, length);
+    bytes[length] = '\0';
+    cell->first = KschWord(length) * 256 + (hasDoubleByte ? kKschStringDb : kKschString);
+    return KschWordOf(cell);
+}
+
+KschWord KschMakeString(const char* text, int hasDoubleByte)
+{
+    return KschMakeStringN(text, text != nullptr ? std::uint32_t(std::strlen(text)) : 0, hasDoubleByte);
+}
+
+KschWord KschMakeVector(std::uint32_t count)
+{
+    if (count > 0xFFFFFFu) {
+        KschNoteOutOfMemory();
+        return kKschFalse;
+    }
+    KschCell* cell = g_ksch.heap->Allocate(std::size_t(count) * sizeof(KschWord));
+    if (cell == nullptr)
+        return kKschFalse;
+    if (count == 0)
+        cell->second = 0;
+    KschWord* items = reinterpret_cast<KschWord*>(cell->second);
+    for (std::uint32_t i = 0; i < count; ++i)
+        items[i] = kKschUnspecified;
+    cell->first = KschWord(count) * 256 + kKschVector;
+    return KschWordOf(cell);
+}
+
+KschWord KschMakeFloat(float f)
+{
+    if (!std::isfinite(f))
+        return kKschFalse;
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return KschMakeObject(kKschFloat, bits);
+}
+
+KschWord KschMakeReal(double d, int preferFloat)
+{
+    if (!std::isfinite(d))
+        return kKschFalse;
+    if (preferFloat && d > -double(FLT_MAX) && d < double(FLT_MAX))
+        return KschMakeFloat(float(d));
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return KschMakeObject(kKschDouble, KschWord(bits));
+}
+
+int KschListLength(KschWord list, std::uint32_t* status)
+{
+    int length = 0;
+    KschWord slow = list;
+    while (KschIsPair(list)) {
+        ++length;
+        list = KschCdr(list);
+        if ((length & 1) == 0) {
+            slow = KschCdr(slow);
+            if (slow == list && KschIsPair(list)) {
+                *status &= ~1u;
+                return -1;
+            }
+        }
+    }
+    if (!KschIsNil(list)) {
+        *status &= ~1u;
+        return -1;
+    }
+    return length;
+}
+
+bool KschEqv(KschWord a, KschWord b)
+{
+    if (a == b)
+        return true;
+    if (!KschIsNumber(a) || !KschIsNumber(b))
+        return false;
+    const int kind = KschNumberKind(a);
+    if (kind != KschNumberKind(b))
+        return false;
+    switch (kind) {
+    case kKschNumSmall:
+        return false;   // identical words were answered above
+    case kKschNumLong:
+        return KschCompareLong(a, b) == 0;
+    case kKschNumFloat:
+        return KschFloatValue(a) == KschFloatValue(b);
+    default:
+        return KschDoubleValue(a) == KschDoubleValue(b);
+    }
+}
+
+namespace {
+
+// The pointer a handle or host object stands for; null for other words.
+void* IdentityOf(KschWord w)
+{
+    switch (KschKind(w)) {
+    case kKschHandle:
+        return reinterpret_cast<KschHandleRecord*>(KschCellOf(w)->second)->pointer;
+    case kKschHostObj:
+        return reinterpret_cast<KschHostObject*>(KschCellOf(w)->second)->Identity();
+    default:
+        return nullptr;
+    }
+}
+
+bool SameText(KschWord a, KschWord b)
+{
+    const std::uint32_t n = KschStringLength(a);
+    return n == KschStringLength(b) && std::memcmp(KschStringText(a), KschStringText(b), n) == 0;
+}
+
+} // namespace
+
+// Pairs of words still to compare wait on an explicit stack, so deep data do not exhaust the machine's.
+bool KschEqual(KschWord a, KschWord b)
+{
+    std::vector<std::pair<KschWord, KschWord>> pending;
+    for (;;) {
+        bool same;
+        if (a == b) {
+            same = true;
+        } else if (KschIsNumber(a) && KschIsNumber(b)) {
+            same = KschEqv(a, b);
+        } else if (KschIsPair(a) && KschIsPair(b)) {
+            pending.emplace_back(KschCdr(a), KschCdr(b));
+            a = KschCar(a);
+            b = KschCar(b);
+            continue;
+        } else if (!KschIsCellWord(a) || !KschIsCellWord(b)) {
+            same = false;
+        } else if (KschIsString(a) && KschIsString(b)) {
+            same = SameText(a, b);   // single- and double-byte headers alike: the text decides
+        } else if (KschIsVector(a) && KschIsVector(b)) {
+            const std::uint32_t n = KschVectorCount(a);
+            same = n == KschVectorCount(b);
+            for (std::uint32_t i = same ? n : 0; i > 0; --i)
+                pending.emplace_back(KschVectorItems(a)[i - 1], KschVectorItems(b)[i - 1]);
+        } else {
+            void* identity = IdentityOf(a);
+            same = identity != nullptr && identity == IdentityOf(b);
+        }
+        if (!same)
+            return false;
+        if (pending.empty())
+            return true;
+        std::tie(a, b) = pending.back();
+        pending.pop_back();
+    }
+}
+
+namespace {
+
+KschWord Member(KschWord key, KschWord list, std::uint32_t* status, bool byEqv)
+{
+    for (; KschIsPair(list); list = KschCdr(list)) {
+        const KschWord item = KschCar(list);
+        if (item == key || (byEqv && KschEqv(item, key)))
+            return list;
+    }
+    if (!KschIsNil(list))
+        *status &= ~1u;
+    return kKschFalse;
+}
+
+} // namespace
+
+KschWord KschMemberEq(KschWord key, KschWord list, std::uint32_t* status)
+{
+    return Member(key, list, status, false);
+}
+
+KschWord KschMemberEqv(KschWord key, KschWord list, std::uint32_t* status)
+{
+    return Member(key, list, status, true);
+}
+
+const char* KschTypeName(int typeNumber)
+{
+    static const char* const names[] = {
+        "boolean", "character", "empty list", "EOF object", "exact number", "handle", "inport",
+        "library", "list", "number", "outport", "pair", "procedure", "string", "symbol",
+        "unspecified", "vector", "connection", "**unknown**",
+    };
+    if (typeNumber >= 0 && typeNumber < int(sizeof names / sizeof names[0]))
+        return names[typeNumber];
+    switch (typeNumber) {
+    case kKschTypeFloat:
+        return "float";
+    case kKschTypeDouble:
+        return "double";
+    case kKschTypeSmallInteger:
+        return "small integer";
+    case kKschTypeLongInteger:
+        return "long integer";
+    default:
+        return "**unknown**";
+    }
+}
+
+const char* KschClassifyType(KschWord v)
+{
+    const std::uint32_t kind = KschKind(v);
+    if (kind == kKschHandle)
+        return KschTypeName(kKschTypeHandle);
+    if (kind == kKschHostObj)
+        return KschTypeName(kKschTypeUnknown);
+    if (KschIsBoolean(v))
+        return KschTypeName(kKschTypeBoolean);
+    if (KschIsSymbol(v))
+        return KschTypeName(kKschTypeSymbol);
+    if (KschIsChar(v))
+        return KschTypeName(kKschTypeCharacter);
+    if (KschIsString(v))
+        return KschTypeName(kKschTypeString);
+    if (kind == kKschFloat)
+        return KschTypeName(kKschTypeFloat);
+    if (kind == kKschDouble)
+        return KschTypeName(kKschTypeDouble);
+    if (KschIsSmallInt(v))
+        return KschTypeName(kKschTypeSmallInteger);
+    if (KschIsBignum(v))
+        return KschTypeName(kKschTypeLongInteger);
+    if (KschIsNil(v))
+        return KschTypeName(kKschTypeEmptyList);
+    if (KschIsPair(v))
+        return KschTypeName(kKschTypeList);
+    return KschTypeName(kKschTypeUnknown);
+}

@@ -1,0 +1,5 @@
+`(1 ,@(list 0# ) 3(4 ,@(map (lambda (x) (* x x)) (list 5 6))) . ,(car (list 7)))
+(let loop ((x (quote ())) (i 0)) (if (< i 2999) (loop `(,x ,x) (+ i 1))) (vector-ref (make-ve (x) (* x x)) (list 5 6))) . ,(car (list 7)))
+(let loop ((x (quote ())) (i 0)) (if (< i 2999) (loop `(,x ,x) (+ i 1))) (vector-ref (make-vector 1 x) 0)))
+`(1 ,@(list 0# ) 3(4 ,@(ma& (l%ambctor 1 x) 0)))
+`(1 ,@(list 0# ) 3(4 ,@(ma& (l%ambda (x) (* x((((((((((((((((vector 1 x) 0)))
