@@ -127,6 +127,12 @@ public:
     std::unique_ptr<KpatSurface> PenOutline() const;
     // Replaces the surface by its pen outline when there is one.
     void ApplyPenOutline();
+    // Region operations (relations/crossing/kpat_region_entries.h): the simplicity test with the windows,
+    // the split into simple surfaces (parts wound against an outline kept as material), and the surface
+    // replaced by its largest piece of positive area (1 when replaced; the pen width is kept).
+    int IsRegionComplex(int mode) const;
+    int SplitSimple(KObjArray<KgeoFigure>& out, int perPiece) const;
+    int KeepLargestPiece(int perPiece);
 
 private:
     void CopyWindowsFrom(const KpatSurface& other);
