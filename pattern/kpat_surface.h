@@ -69,7 +69,9 @@ public:
     double Area() const override;
     // Inside or on the outline and not strictly inside a window (a window's edge belongs to the surface).
     int ContainsPoint(const KgeoPoint& p) const override;
-    // 0 inside; else the smallest distance to the outline (its pen outline) and the windows' outlines.
+    // Distances and nearest points (relations/proximity/kpat_surface_proximity.cpp), on the surface as
+    // drawn with its pen: a point (the first point of a polyline) inside a window is measured to that
+    // window's rim; any other point to the outline, 0 inside it.
     int DistanceToPolyline(const KgeoPoint* points, int count) const override;
     int DistanceToPoint(const KgeoPoint& p) const override;
     int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
