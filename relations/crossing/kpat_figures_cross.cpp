@@ -21,6 +21,7 @@
 #include "relations/crossing/kpat_surface_cross.h"
 #include "relations/crossing/kpat_touch_figures.h"
 #include "relations/crossing/kpat_touch_outline.h"
+#include "relations/proximity/kpat_figure_contains.h"
 
 namespace {
 
@@ -177,11 +178,8 @@ int CrossDonutFigure(const KgeoDonut& d, const KgeoFigure& f)
     if (outer < 0 || !KpatTouchCircleFigure(KgeoCircle(d.centre, static_cast<std::int32_t>(outer)), f))
         return 0;
     const long long inner = static_cast<long long>(d.inner) + Shrink();
-    if (inner <= INT32_MAX) {
-        const KpatPolygon hole(KgeoCircle(d.centre, static_cast<std::int32_t>(inner)));
-        if (KpatFigureInsideHole(hole, f))
-            return 0;
-    }
+    if (inner <= INT32_MAX && KpatCircleContains(KgeoCircle(d.centre, static_cast<std::int32_t>(inner)), f))
+        return 0;
     if (d.TypeCode() != KgeoTypePatThrmRndLand)
         return 1;
     KpatThermalLand::Pieces pieces;

@@ -11,6 +11,7 @@
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
 #include "relations/crossing/kpat_offsets.h"
+#include "relations/proximity/kpat_figure_contains.h"
 
 namespace {
 
@@ -72,28 +73,6 @@ KpatPolygon SliverPolygon(const Kg3CurveList& loop)
     return polygon;
 }
 
-// A sliver lies in a surface when its vertices and the middles of its elements all do.
-bool SurfaceHolds(const KpatSurface& s, const KpatPolygon& sliver)
-{
-    for (KpatVertexItr it(sliver); it.IsValid(); it.Next()) {
-        const KgeoFigure* e = it.Current();
-        if (e == nullptr)
-            continue;
-        if (e->TypeCode() == KgeoTypeLine) {
-            const auto* l = static_cast<const KgeoLine*>(e);
-            const KgeoPoint mid{static_cast<std::int32_t>((static_cast<long long>(l->start.x) + l->end.x) / 2),
-                                static_cast<std::int32_t>((static_cast<long long>(l->start.y) + l->end.y) / 2)};
-            if (!s.ContainsPoint(l->start) || !s.ContainsPoint(mid))
-                return false;
-        } else if (e->TypeCode() == KgeoTypeArc) {
-            const auto* a = static_cast<const KgeoArc*>(e);
-            if (!s.ContainsPoint(a->start) || !s.ContainsPoint(a->MidPoint()))
-                return false;
-        }
-    }
-    return true;
-}
-
 std::unique_ptr<Kg3Region> WindingPass(int threshold, bool walk, const Kg3Region& region, int perPiece)
 {
     if (perPiece != 0)
@@ -142,7 +121,7 @@ int KpatRegionCombine(KObjArray<KgeoFigure>& out, std::unique_ptr<Kg3Region> p, 
             continue;
         bool held = false;
         for (int i = first; i < counted && !held; ++i)
-            held = SurfaceHolds(*static_cast<const KpatSurface*>(out[i]), sliver);
+            held = KpatFigureContainsPolygon(*out[i], sliver) == 1;
         if (!held)
             out.Add(new KpatSurface(sliver));
     }
