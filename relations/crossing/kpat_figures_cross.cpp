@@ -22,6 +22,7 @@
 #include "relations/crossing/kpat_touch_figures.h"
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/proximity/kpat_figure_contains.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ KpatCrossCell KpatCrossCellOf(int codeA, int codeB)
 
 int KpatFiguresCross(const KgeoFigure& a, const KgeoFigure& b)
 {
+    const KpatQuietScope quiet;
     return CallCell(KpatCrossCellOf(a.TypeCode(), b.TypeCode()), a, b);
 }
 

@@ -20,9 +20,11 @@
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/crossing/kpat_touch_polyline.h"
 #include "relations/proximity/kpat_figure_contains.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 int KpatSurfaceCrossesFigure(const KpatSurface& s, const KgeoFigure& f)
 {
+    const KpatQuietScope quiet;
     const KgeoBox sb(KpatBoxOf(s));
     const KgeoBox fb(KpatBoxOf(f));
     if (!sb.Overlaps(fb))

@@ -4,6 +4,7 @@
 // diagonal of the box c +- s, so that a small figure in a corner of that box is near in box terms only.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -37,9 +38,11 @@ namespace crossing_test {
 inline const std::vector<int> kSampleCodes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 17,
                                               22, 25, 26, 27, 28, 29, 32, 33, 35, 36, 43, 49, 50};
 
+// c + (dx, dy), rounded and held inside the 32-bit range.
 inline KgeoPoint At(const KgeoPoint& c, double dx, double dy)
 {
-    return {static_cast<std::int32_t>(std::lround(c.x + dx)), static_cast<std::int32_t>(std::lround(c.y + dy))};
+    const auto clamp = [](double v) { return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0)); };
+    return {clamp(c.x + dx), clamp(c.y + dy)};
 }
 
 template <class Land>
