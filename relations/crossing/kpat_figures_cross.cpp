@@ -194,11 +194,21 @@ int CrossDonutFigure(const KgeoDonut& d, const KgeoFigure& f)
 
 int ThinRowCell(const KgeoFigure& a, const KgeoFigure& b);
 
+// Whether a board line or arc is thin (its thin-row cell would send a thin oblong back here).
+bool IsThinBoardFigure(const KgeoFigure& f, int t)
+{
+    if (f.TypeCode() == KgeoTypePatLine)
+        return static_cast<const KpatLine&>(f).width <= t;
+    if (f.TypeCode() == KgeoTypePatArc)
+        return static_cast<const KpatArc&>(f).startWidth <= t;
+    return false;
+}
+
 int CrossOblongFigure(const KgeoOblong& o, const KgeoFigure& f)
 {
     const int t = Thin();
     if (o.width <= t)
-        return ThinRowCell(o, f);
+        return IsThinBoardFigure(f, t) ? KpatTouchFigures(o, f) : ThinRowCell(o, f);
     return KpatTouchWideLineFigure(KpatLine(o.start, o.end, o.width - t, 0), f);
 }
 

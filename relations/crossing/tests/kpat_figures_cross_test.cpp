@@ -182,6 +182,22 @@ TEST_F(KpatFiguresCrossTest, CirclesAndWidths)
     EXPECT_EQ(KpatFiguresCross(KpatArc(quarter, 9, 3), offStart), 0);
 }
 
+// A thin oblong and a thin board line or arc are both tested as they touch (found by the figure-pairs fuzz
+// target: each rule sent the pair to the other's and back without end).
+TEST_F(KpatFiguresCrossTest, ThinOblongAndThinBoardFigures)
+{
+    const KgeoOblong oblong({0, 0}, {100, 0}, 2);
+    const KpatLine line({50, -50}, {50, 50}, 3, 0);
+    const KpatArc arc(KgeoArc({80, 0}, {50, 0}, {50, 30}, std::uint16_t{0}), 3, 3);
+    EXPECT_EQ(KpatFiguresCross(line, oblong), 1);
+    EXPECT_EQ(KpatFiguresCross(oblong, line), 1);
+    EXPECT_EQ(KpatFiguresCross(arc, oblong), 1);
+    EXPECT_EQ(KpatFiguresCross(oblong, arc), 1);
+    EXPECT_EQ(KpatFiguresCross(KpatLine({50, 10}, {50, 50}, 3, 0), oblong), 0);
+    const KgeoOval oval({50, 0}, 2, 100, 0.0);
+    EXPECT_EQ(KpatFiguresCross(KpatLine({50, -50}, {50, 50}, 3, 0), oval), 1);
+}
+
 TEST_F(KpatFiguresCrossTest, DonutHoleAndRoundLandSpokes)
 {
     const KgeoDonut donut({0, 0}, 100, 50);
