@@ -53,6 +53,8 @@ KpatDimText& KpatDimText::operator=(const KpatDimText& other)
     extraAttribute = other.extraAttribute;
     headerLength = other.headerLength;
     originMode = other.originMode;
+    for (int i = 0; i < 3; ++i)
+        furtherBytes[i] = other.furtherBytes[i];
     return *this;
 }
 

@@ -48,6 +48,7 @@ public:
     std::int32_t extraAttribute = 1;    // copied; read by the plot output
     std::int32_t headerLength = 0;
     std::int32_t originMode = 0;
+    std::uint8_t furtherBytes[3] = {};  // kept with the origin mode's byte in the stored record; copied
 
     KpatDimText() = default;
     KpatDimText(const KpatDimText& other);

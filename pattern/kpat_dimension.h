@@ -1,175 +1,261 @@
-// The bases of the dimensions of a board drawing: the arrow head (KpatDimArrow: tip, style, length), the
-// arrow with the foot of its assist line (KpatDimAstArrow), the dimension that owns its text
-// (KpatDimension) and the dimension with two assist-line arrows (KpatDimAssist). The concrete dimensions
-// (linear, angle, diameter, radius) and the leader text are in kpat_dim_figures.h; the layout model
-// derives its stored dimensions from them, the drawing modes draw them and the outline maker outlines them.
+// The dimension figures: a measured size drawn as a dimension line with two arrows (radius and diameter
+// dimensions) or with two assist lines leading from the measured object (linear and angle dimensions), and
+// a text block (kpat_dim_text.h, or the leader text of kpat_dim_leader_text.h) that the dimension owns.
 //
-// Text ownership: a dimension owns its text (a KpatDimText, or a KpatDimLeaderText for a leader) from
-// SetText until FreeText, ReleaseText, Assign or its destructor. The text's block comes from the
-// dimension's Alloc hook and goes back through its Free hook. A dimension may have no text: the
-// operations that forward to the text then leave it out (transforms answer 1, boxes hold the arrows and
-// lines alone).
+//   KpatDimArrow         an arrow head: style, tip, length
+//   KpatDimAstArrow      an arrow with the foot of its assist line on the measured object, and flags
+//                        (bit 0: the assist line is not drawn)
+//   KpatDimension        the abstract dimension: arrow placement (0 inside between the tips, else outside),
+//                        line flags, and the owned text (type code 0)
+//   KpatDimAssist        a dimension with two assist arrows (type code 0)
+//   KpatLinearDimension  (37) assist arrows, linear option, measure direction (1 vertical, 2 horizontal)
+//   KpatAngleDimension   (38) assist arrows, angle mode (1 when new)
+//   KpatDiameterDimension (39), KpatRadiusDimension (40): two arrows
 //
-// Assist lines use the process dimension settings (KpatProcessDimSettings): extensionOffset1 is the
-// overshoot beyond the tip (away from the measured object), extensionOffset2 the gap before the foot.
+// The transforms act on the arrows, then on the text, and answer the text's result (1 without a text); an
+// angle dimension exchanges its arrows when it is mirrored in exactly one axis, so that the angle keeps its
+// sense. The text's storage comes from this figure's Alloc and goes back through its Free: a class that
+// redirects them must release the text (ReleaseText) in its own destructor. Here the figures hold, copy and
+// transform their parts; their box is the text's, the other measures belong to the figure relations.
 #pragma once
 
-#include <cstdint>
-
+#include "foundation/kgeo_point.h"
 #include "geometry/kgeo_figure.h"
 #include "geometry/kgeo_line.h"
 
-class KgeoAffine;
+#include <concepts>
+#include <cstdint>
+
+class KgeoArc;
 class KpatDimText;
 
 class KpatDimArrow {
 public:
-    std::int32_t style = 0;      // drawn by the drawing modes
-    KgeoPoint tip{0, 0};         // the point the arrow touches
-    std::int32_t length = 0;     // the dimension line runs this far beyond the tip when the arrows are outside
-
     KpatDimArrow() = default;
     KpatDimArrow(const KpatDimArrow&) = default;
     KpatDimArrow& operator=(const KpatDimArrow&) = default;
-    virtual ~KpatDimArrow() = default;
 
-    // The transforms of the points (the tip, and in the assist arrow the foot); all but Transform answer 1.
     virtual int Rotate(double angle, const KgeoPoint& centre);
-    // The tip mapped, the length scaled by the ratio (KgeoAffine::ScaleLength).
+    // Maps the tip and scales the length by the transform's ratio.
     virtual void Transform(const KgeoAffine& t);
-    virtual int Move(const KgeoPoint& v);
+    virtual int Move(const KgeoPoint& offset);
     virtual int MirrorPoint(const KgeoPoint& c);
     virtual int MirrorX(const KgeoPoint& c);
     virtual int MirrorY(const KgeoPoint& c);
-    // p -> c + f (p - c), rounded; the length stays.
+    // Scales the tip about the centre; the length stays.
     virtual int Scale(double factor, const KgeoPoint& centre);
 
-    // The point at the arrow's length beyond the tip, on the far side from `towards`; the tip itself for a
-    // length below 1.
+    // The point at the arrow's length beyond the tip, on the far side from `towards` (the tip itself for a
+    // length below 1): where the dimension line ends when the arrows sit outside.
     KgeoPoint BeyondTip(const KgeoPoint& towards) const;
 
+    std::int32_t style = 0;
+    KgeoPoint tip{0, 0};
+    std::int32_t length = 0;
+
 protected:
-    // The affine record of each mapping, applied to the arrow's points.
-    virtual void MapPoints(const KgeoAffine& t);
+    // Maps the tip and, in an assist arrow, the foot.
+    virtual void Map(const KgeoAffine& t);
 };
 
 class KpatDimAstArrow : public KpatDimArrow {
 public:
-    enum : std::int32_t { NoAssistLine = 1 };
-
-    KgeoPoint foot{0, 0};        // where the assist line starts on the measured object
-    std::int32_t flags = 0;      // NoAssistLine
-
     KpatDimAstArrow() = default;
     KpatDimAstArrow(const KpatDimAstArrow&) = default;
     KpatDimAstArrow& operator=(const KpatDimAstArrow&) = default;
-    KpatDimAstArrow& Assign(const KpatDimAstArrow& other) { return *this = other; }
+    void Assign(const KpatDimAstArrow& other) { *this = other; }
 
-    // Tip and foot; Transform leaves the length as it is.
+    // Maps the tip and the foot; the length stays.
     void Transform(const KgeoAffine& t) override;
-    int Move(const KgeoPoint& v) override;
+    int Move(const KgeoPoint& offset) override;
     int Scale(double factor, const KgeoPoint& centre) override;
 
-protected:
-    void MapPoints(const KgeoAffine& t) override;
-};
-
-// A box grown from nothing by points, boxes and figures; (0, 0, 0, 0) when nothing was included.
-class KpatBoxAccumulator {
-public:
-    void Include(const KgeoBoxRep& box);
-    void Include(const KgeoPoint& p) { Include(KgeoBoxRep{p.x, p.y, p.x, p.y}); }
-    void Include(const KgeoFigure& figure);
-    void IncludeSpan(const KgeoPoint& a, const KgeoPoint& b);   // the box of the two points
-    KgeoBoxRep* Write(KgeoBoxRep* out) const;
+    KgeoPoint foot{0, 0};
+    std::int32_t flags = 0;
 
 private:
-    KgeoBoxRep box_{};
-    bool empty_ = true;
+    void Map(const KgeoAffine& t) override;
 };
 
-// Type code 0: only used through its subclasses.
 class KpatDimension : public KgeoFigure {
 public:
-    enum : std::int32_t { LineBetweenTipsLeftOut = 1 };   // line flags bit 0, with the arrows outside
-
-    std::int32_t arrowPlacement = 0;   // 0 inside between the tips; otherwise outside, the line continued
-    std::int32_t lineFlags = 0;
-    KpatDimText* text = nullptr;       // owned (see the file comment)
-
-    // withText != 0: a copy of a default dimension text.
+    // With withText not 0 the dimension starts with a default text, else without one.
     explicit KpatDimension(int withText);
     KpatDimension(const KpatDimension& other);
-    KpatDimension& operator=(const KpatDimension& other) { return Assign(other); }
+    KpatDimension& operator=(const KpatDimension&) = delete;
     ~KpatDimension() override;
 
-    // Placement, line flags and a copy of the other's text (or none).
-    KpatDimension& Assign(const KpatDimension& other);
-    void ReleaseText();
-
-    // The extra operations of every dimension.
-    virtual int MeasuredLength() const;     // 0
-    virtual double MeasuredAngle() const;   // 0.0
-    // Replaces the text by a copy of the given one (a leader text for type code 42); the previous text is
-    // released. A copy that cannot be allocated leaves no text.
-    virtual void SetText(const KgeoFigure& newText);
-    // Destroys a text of this dimension and gives its block back; null is accepted.
-    virtual void FreeText(KpatDimText* old);
-    // Copies of the two arrows of a two-arrow dimension (default arrows for the others).
-    virtual KpatDimArrow FirstArrow() const;
-    virtual KpatDimArrow SecondArrow() const;
-
-    // Figure operations: the transforms forward to the text.
     int Rotate(double angle, const KgeoPoint& centre) override;
     void Transform(const KgeoAffine& t) override;
-    int Move(const KgeoPoint& v) override;
+    int Move(const KgeoPoint& offset) override;
     int MirrorPoint(const KgeoPoint& c) override;
     int MirrorX(const KgeoPoint& c) override;
     int MirrorY(const KgeoPoint& c) override;
     int Scale(double factor, const KgeoPoint& centre) override;
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;   // the centre of the bounding box
-    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;    // the text's
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;    // the text's; (0, 0, 0, 0) without one
+
+    // Operations added after the figure interface's. SetText replaces the text by a copy of the given
+    // text figure (a leader text for type code 42, else a dimension text) made in this figure's storage;
+    // FreeText destroys a text and gives its storage back through Free.
+    virtual void SetText(const KgeoFigure& text);
+    virtual void FreeText(KpatDimText* text);
+    // The measured length (rounded) and angle (radians), 0 unless a dimension measures them
+    // (kpat_dim_measures.cpp); copies of the arrows of a two-arrow dimension (default arrows otherwise).
+    virtual int MeasuredLength() const;
+    virtual double MeasuredAngle() const;
+    virtual KpatDimArrow FirstArrow() const;
+    virtual KpatDimArrow SecondArrow() const;
+
+    // Copies arrow placement, line flags and a copy of the other's text (or none); the subclasses add their
+    // parts.
+    void Assign(const KpatDimension& other);
+    // Frees the text and forgets it.
+    void ReleaseText();
+    // Replaces the text by one already made in this figure's storage (null for none).
+    void AdoptText(KpatDimText* text);
+    const KpatDimText* Text() const { return m_text; }
+    KpatDimText* Text() { return m_text; }
+
+    std::int32_t arrowPlacement = 0;
+    std::int32_t lineFlags = 0;
 
 protected:
-    // The text's box included into the accumulator (nothing without a text).
-    void IncludeText(KpatBoxAccumulator& box) const;
+    // The text's result of an operation, 1 without a text.
+    template <class Op>
+    int OnText(Op op);
+
+    KpatDimText* m_text = nullptr;
 };
 
-class KpatDimAssist : public KpatDimension {
+template <class Arrow>
+class KpatArrowPair;
+int KpatTipDistance(const KgeoPoint& a, const KgeoPoint& b);
+void KpatDimAssistLine(const KpatDimAstArrow& arrow, KgeoLine& out);
+KgeoBoxRep* KpatArrowPairBox(const KpatArrowPair<KpatDimAstArrow>& dimension, KgeoBoxRep* out);
+KgeoBoxRep* KpatArrowPairBox(const KpatArrowPair<KpatDimArrow>& dimension, KgeoBoxRep* out);
+
+// The shared part of the dimensions with two arrows: the arrows are transformed before the text (whose
+// result is answered). KpatDimAssist holds two assist arrows, KpatArrowDimension (the radius and diameter
+// dimensions) two plain ones.
+template <class Arrow>
+class KpatArrowPair : public KpatDimension {
 public:
-    KpatDimAstArrow first;
-    KpatDimAstArrow second;
+    explicit KpatArrowPair(int withText) : KpatDimension(withText) {}
+    KpatArrowPair(const KpatArrowPair& other) : KpatDimension(other), first(other.first), second(other.second) {}
 
-    explicit KpatDimAssist(int withText) : KpatDimension(withText) {}
-    // The base copy, then both arrows of an assist dimension (default arrows from any other).
-    explicit KpatDimAssist(const KpatDimension& other);
-    KpatDimAssist(const KpatDimAssist& other) : KpatDimAssist(static_cast<const KpatDimension&>(other)) {}
-    KpatDimAssist& operator=(const KpatDimAssist& other) { return Assign(other); }
-    KpatDimAssist& Assign(const KpatDimension& other);
-
-    void GetFirstArrow(KpatDimAstArrow& out) const { out = first; }
-    void GetSecondArrow(KpatDimAstArrow& out) const { out = second; }
-    KpatDimArrow FirstArrow() const override { return first; }
-    KpatDimArrow SecondArrow() const override { return second; }
-
-    // First tip to second tip.
-    void DimensionLine(KgeoLine& out) const;
-    // From the overshoot beyond the tip to the gap before the foot, on the line from the tip to the foot.
-    void FirstAssistLine(KgeoLine& out) const { AssistLine(first, out); }
-    void SecondAssistLine(KgeoLine& out) const { AssistLine(second, out); }
-
-    // Each applied to the first arrow, the second and the text; the text's answer.
     int Rotate(double angle, const KgeoPoint& centre) override;
     void Transform(const KgeoAffine& t) override;
-    int Move(const KgeoPoint& v) override;
+    int Move(const KgeoPoint& offset) override;
     int MirrorPoint(const KgeoPoint& c) override;
     int MirrorX(const KgeoPoint& c) override;
     int MirrorY(const KgeoPoint& c) override;
     int Scale(double factor, const KgeoPoint& centre) override;
-    // The text, each arrow's assist line from its foot to the overshoot beyond the tip (the tip alone
-    // without an assist line), and with the arrows outside (placement 1) the pieces beyond the tips.
+
+    // The dimension's parts, the text copied (KpatDimension::Assign), and both arrows.
+    void Assign(const KpatArrowPair& other);
+
+    // Measures (kpat_dim_measures.cpp): the distance of the tips, rounded; the arrows; the dimension line
+    // from tip to tip; and for assist arrows the assist lines, each from the overshoot beyond its tip (away
+    // from the foot) to the gap before its foot (the process dimension settings' extension offsets).
+    int MeasuredLength() const override { return KpatTipDistance(first.tip, second.tip); }
+    KpatDimArrow FirstArrow() const override { return first; }
+    KpatDimArrow SecondArrow() const override { return second; }
+    void GetFirstArrow(Arrow& out) const { out = first; }
+    void GetSecondArrow(Arrow& out) const { out = second; }
+    void DimensionLine(KgeoLine& out) const { out = KgeoLine(first.tip, second.tip); }
+    void FirstAssistLine(KgeoLine& out) const
+        requires std::same_as<Arrow, KpatDimAstArrow>
+    {
+        KpatDimAssistLine(first, out);
+    }
+    void SecondAssistLine(KgeoLine& out) const
+        requires std::same_as<Arrow, KpatDimAstArrow>
+    {
+        KpatDimAssistLine(second, out);
+    }
+    // The lines drawn for the dimension (room for 3): here the line from tip to tip.
+    virtual int Lines(KgeoLine* out) const
+    {
+        out[0] = KgeoLine(first.tip, second.tip);
+        return 1;
+    }
+    // Assist arrows: the text, each arrow's assist line from its foot to the overshoot beyond its tip (the
+    // tip alone without an assist line), and with the arrows outside (placement 1) the lines beyond the
+    // tips. Plain arrows: the text and the dimension lines.
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override { return KpatArrowPairBox(*this, out); }
+
+    Arrow first;
+    Arrow second;
+};
+
+using KpatDimAssist = KpatArrowPair<KpatDimAstArrow>;
+using KpatArrowDimension = KpatArrowPair<KpatDimArrow>;
+
+class KpatLinearDimension : public KpatDimAssist {
+public:
+    explicit KpatLinearDimension(int withText = 1) : KpatDimAssist(withText) {}
+    KpatLinearDimension(const KpatLinearDimension& other);
+
+    int TypeCode() const override { return KgeoTypePatLinearDimension; }
+    KgeoFigure* Clone() const override { return new KpatLinearDimension(*this); }
+    void Assign(const KpatLinearDimension& other);
+    // Vertical: |y1 - y2| of the tips; horizontal: |x1 - x2|; else the rounded distance of the tips.
+    int MeasuredLength() const override;
+
+    std::int32_t linearOption = 0;
+    std::int32_t measureDirection = 0;
+};
+
+class KpatAngleDimension : public KpatDimAssist {
+public:
+    explicit KpatAngleDimension(int withText = 1) : KpatDimAssist(withText) {}
+    KpatAngleDimension(const KpatAngleDimension& other);
+
+    void Transform(const KgeoAffine& t) override;
+    int MirrorX(const KgeoPoint& c) override;
+    int MirrorY(const KgeoPoint& c) override;
+    int TypeCode() const override { return KgeoTypePatAngleDimension; }
+    KgeoFigure* Clone() const override { return new KpatAngleDimension(*this); }
+    void Assign(const KpatAngleDimension& other);
+
+    // The vertex: the crossing of the two assist lines (0 when it leaves the integer range), or the middle
+    // of the tips when they are parallel.
+    int Centre(KgeoPoint& out) const;
+    // The main arc from tip1 about the vertex to tip2 (clockwise); with the arrows outside, also the arcs
+    // continuing it beyond each tip by the arrow's length (the main arc left out with the line flag). The
+    // count (room for 3): 0 without a vertex, or for a radius of 0 with the arrows outside.
+    int DimensionArcs(KgeoArc* out) const;
+    // The length of the arc from foot1 about the vertex to foot2; 0 without a vertex.
+    int MeasuredLength() const override;
+    // The direction of the first assist line less that of the second, in [0, 2 pi).
+    double MeasuredAngle() const override;
+    // The text, the assist lines of the arrows that have them, and the dimension arcs.
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;
 
+    std::int32_t angleMode = 1;
+
 private:
-    static void AssistLine(const KpatDimAstArrow& arrow, KgeoLine& out);
+    void SwapArrows();
+};
+
+class KpatDiameterDimension : public KpatArrowDimension {
+public:
+    explicit KpatDiameterDimension(int withText = 1) : KpatArrowDimension(withText) {}
+    KpatDiameterDimension(const KpatDiameterDimension& other) = default;
+    int TypeCode() const override { return KgeoTypePatDiameterDimension; }
+    // Inside: tip to tip. Outside: that line unless left out, then each tip to its point beyond it.
+    int Lines(KgeoLine* out) const override;
+    KgeoFigure* Clone() const override { return new KpatDiameterDimension(*this); }
+};
+
+class KpatRadiusDimension : public KpatArrowDimension {
+public:
+    explicit KpatRadiusDimension(int withText = 1) : KpatArrowDimension(withText) {}
+    KpatRadiusDimension(const KpatRadiusDimension& other) = default;
+    int TypeCode() const override { return KgeoTypePatRadiusDimension; }
+    // Inside: tip to tip. Outside: that line unless left out, then tip1 to the second arrow's point beyond
+    // its tip.
+    int Lines(KgeoLine* out) const override;
+    KgeoFigure* Clone() const override { return new KpatRadiusDimension(*this); }
 };

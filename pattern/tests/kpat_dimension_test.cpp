@@ -9,7 +9,8 @@
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
-#include "pattern/kpat_dim_figures.h"
+#include "pattern/kpat_dim_leader_text.h"
+#include "pattern/kpat_dimension.h"
 #include "pattern/kpat_warc.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(KpatDimensionTest, AssistLinesAndBoxes)
     EXPECT_TRUE(Same(line.start, {0, 50000}));
     EXPECT_TRUE(Same(line.end, {0, -70000}));
     // Both arrows without assist lines, arrows inside: the box spans the tips alone (there is no text).
-    d.first.flags = d.second.flags = KpatDimAstArrow::NoAssistLine;
+    d.first.flags = d.second.flags = 1;
     d.second.tip = {300, 40};
     KgeoBoxRep box;
     d.BoundingBox(&box);
@@ -60,9 +61,9 @@ TEST(KpatDimensionTest, AssistLinesAndBoxes)
     // Lengths by measuring direction.
     d.second.tip = {3, 4};
     EXPECT_EQ(d.MeasuredLength(), 5);
-    d.measureDirection = KpatLinearDimension::MeasureVertical;
+    d.measureDirection = 1;
     EXPECT_EQ(d.MeasuredLength(), 4);
-    d.measureDirection = KpatLinearDimension::MeasureHorizontal;
+    d.measureDirection = 2;
     EXPECT_EQ(d.MeasuredLength(), 3);
     KpatRadiusDimension r(0);
     r.second.tip = {3, 4};
@@ -80,7 +81,7 @@ TEST(KpatDimensionTest, DiameterLinesOutside)
     EXPECT_TRUE(Same(lines[0].start, {0, 0}) && Same(lines[0].end, {100, 0}));
     EXPECT_TRUE(Same(lines[1].start, {0, 0}) && Same(lines[1].end, {-10, 0}));
     EXPECT_TRUE(Same(lines[2].start, {100, 0}) && Same(lines[2].end, {110, 0}));
-    d.lineFlags = KpatDimension::LineBetweenTipsLeftOut;
+    d.lineFlags = 1;
     EXPECT_EQ(d.Lines(lines), 2);
     KpatRadiusDimension r(0);
     r.arrowPlacement = 1;
@@ -119,7 +120,7 @@ TEST(KpatDimensionTest, AngleDimension)
     EXPECT_EQ(a.DimensionArcs(arcs), 1);
     a.arrowPlacement = 1;
     EXPECT_EQ(a.DimensionArcs(arcs), 3);
-    a.lineFlags = KpatDimension::LineBetweenTipsLeftOut;
+    a.lineFlags = 1;
     EXPECT_EQ(a.DimensionArcs(arcs), 2);
     // Mirrors: an x mirror swaps the arrows (so the angle keeps its sense), a point mirror and a transform
     // that mirrors both axes do not.
@@ -144,7 +145,7 @@ TEST(KpatDimensionTest, TextOwnership)
 {
     // No text: the forwarding operations and the box do without one.
     KpatRadiusDimension bare(0);
-    EXPECT_EQ(bare.text, nullptr);
+    EXPECT_EQ(bare.Text(), nullptr);
     EXPECT_EQ(bare.Move({10, 10}), 1);
     EXPECT_EQ(bare.Rotate(1.0, {0, 0}), 1);
     KgeoBoxRep box;
@@ -152,20 +153,20 @@ TEST(KpatDimensionTest, TextOwnership)
     // A leader text is copied as a leader text; replacing the text releases the old one (the sanitizer
     // build reports a leak otherwise).
     KpatLinearDimension d(1);
-    ASSERT_NE(d.text, nullptr);
-    EXPECT_EQ(d.text->TypeCode(), KgeoTypePatDimText);
+    ASSERT_NE(d.Text(), nullptr);
+    EXPECT_EQ(d.Text()->TypeCode(), KgeoTypePatDimText);
     KpatDimLeaderText leader;
     leader.circleLeader = 1;
     leader.firstPoint = {0, 0};
     leader.secondPoint = {30, 40};
     d.SetText(leader);
-    ASSERT_EQ(d.text->TypeCode(), KgeoTypePatDimLeaderText);
-    EXPECT_EQ(static_cast<const KpatDimLeaderText*>(d.text)->circleLeader, 1);
+    ASSERT_EQ(d.Text()->TypeCode(), KgeoTypePatDimLeaderText);
+    EXPECT_EQ(static_cast<const KpatDimLeaderText*>(d.Text())->circleLeader, 1);
     d.SetText(KpatDimText());
-    EXPECT_EQ(d.text->TypeCode(), KgeoTypePatDimText);
+    EXPECT_EQ(d.Text()->TypeCode(), KgeoTypePatDimText);
     const KpatLinearDimension copy(d);
-    ASSERT_NE(copy.text, nullptr);
-    EXPECT_NE(copy.text, d.text);
+    ASSERT_NE(copy.Text(), nullptr);
+    EXPECT_NE(copy.Text(), d.Text());
     std::unique_ptr<KgeoFigure> clone(d.Clone());
     EXPECT_EQ(clone->TypeCode(), KgeoTypePatLinearDimension);
     // The leader circle is in the leader's box.
