@@ -194,21 +194,27 @@ int CrossDonutFigure(const KgeoDonut& d, const KgeoFigure& f)
 
 int ThinRowCell(const KgeoFigure& a, const KgeoFigure& b);
 
-// Whether a board line or arc is thin (its thin-row cell would send a thin oblong back here).
-bool IsThinBoardFigure(const KgeoFigure& f, int t)
+// Whether a figure with a width about a centre line is thin: its thin-row cell would send a thin oblong
+// back to the oblong rule, so the two are tested as they touch.
+bool IsThinWideKind(const KgeoFigure& f, int t)
 {
-    if (f.TypeCode() == KgeoTypePatLine)
-        return static_cast<const KpatLine&>(f).width <= t;
-    if (f.TypeCode() == KgeoTypePatArc)
-        return static_cast<const KpatArc&>(f).startWidth <= t;
-    return false;
+    switch (f.TypeCode()) {
+    case KgeoTypePatLine: return static_cast<const KpatLine&>(f).width <= t;
+    case KgeoTypePatArc: return static_cast<const KpatArc&>(f).startWidth <= t;
+    case KgeoTypeOblong: return static_cast<const KgeoOblong&>(f).width <= t;
+    case KgeoTypeOval: {
+        KgeoOblong oblong;
+        return !static_cast<const KgeoOval&>(f).ToOblong(&oblong) || oblong.width <= t;
+    }
+    default: return false;
+    }
 }
 
 int CrossOblongFigure(const KgeoOblong& o, const KgeoFigure& f)
 {
     const int t = Thin();
     if (o.width <= t)
-        return IsThinBoardFigure(f, t) ? KpatTouchFigures(o, f) : ThinRowCell(o, f);
+        return IsThinWideKind(f, t) ? KpatTouchFigures(o, f) : ThinRowCell(o, f);
     return KpatTouchWideLineFigure(KpatLine(o.start, o.end, o.width - t, 0), f);
 }
 

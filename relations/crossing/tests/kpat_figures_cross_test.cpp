@@ -182,7 +182,7 @@ TEST_F(KpatFiguresCrossTest, CirclesAndWidths)
     EXPECT_EQ(KpatFiguresCross(KpatArc(quarter, 9, 3), offStart), 0);
 }
 
-// A thin oblong and a thin board line or arc are both tested as they touch (found by the figure-pairs fuzz
+// A thin oblong and a thin board line, arc, oblong or oval are both tested as they touch (found by the figure-pairs fuzz
 // target: each rule sent the pair to the other's and back without end).
 TEST_F(KpatFiguresCrossTest, ThinOblongAndThinBoardFigures)
 {
@@ -196,6 +196,10 @@ TEST_F(KpatFiguresCrossTest, ThinOblongAndThinBoardFigures)
     EXPECT_EQ(KpatFiguresCross(KpatLine({50, 10}, {50, 50}, 3, 0), oblong), 0);
     const KgeoOval oval({50, 0}, 2, 100, 0.0);
     EXPECT_EQ(KpatFiguresCross(KpatLine({50, -50}, {50, 50}, 3, 0), oval), 1);
+    const KgeoOblong across({50, -50}, {50, 50}, 2);
+    EXPECT_EQ(KpatFiguresCross(oblong, across), 1);
+    EXPECT_EQ(KpatFiguresCross(across, oval), 1);
+    EXPECT_EQ(KpatFiguresCross(oval, across), 1);
 }
 
 TEST_F(KpatFiguresCrossTest, DonutHoleAndRoundLandSpokes)
