@@ -348,22 +348,8 @@ struct LineFlanks {
         out.Arc(cap1);
     }
 
-    int Outline(KpatVertex* records, int mode)
-    {
-        if (Build() != 0)
-            return FallbackOutline(g, records, mode, false);
-        Writer out(records);
-        const bool axisParallel = KgeoLine(g.stub.start, g.stub.end).IsHorizontalOrVertical() != 0;
-        const bool square = mode == 2 || (mode == 1 && axisParallel);
-        if (square)
-            SquareEnd(out, mode == 1);
-        else
-            ConductorEnd(out);
-        Tip(out);
-        if (square)
-            out.Point(outer1.start);
-        return out.Count();
-    }
+    // What follows the tip after a square or open end: the E-side end of flank 1's outer edge.
+    void Closing(Writer& out) const { out.Point(outer1.start); }
 };
 
 // ---- arc flanks
@@ -565,24 +551,31 @@ struct ArcFlanks {
         out.Arc(cap1);
     }
 
-    int Outline(KpatVertex* records, int mode)
-    {
-        const int built = Build();
-        if (built != 0)
-            return FallbackOutline(g, records, mode, built == 1);
-        Writer out(records);
-        const bool axisParallel = KgeoLine(g.stub.start, g.stub.end).IsHorizontalOrVertical() != 0;
-        const bool square = mode == 2 || (mode == 1 && axisParallel);
-        if (square)
-            SquareEnd(out, mode == 1);
-        else
-            ConductorEnd(out);
-        Tip(out);
-        if (square)
-            out.Arc(side1);
-        return out.Count();
-    }
+    // What follows the tip after a square or open end: flank 1's visible flank.
+    void Closing(Writer& out) const { out.Arc(side1); }
 };
+
+// The outline of built flanks: the conductor end (round, or square or open by the end style), the tip,
+// and after a square or open end the piece that leads back to the start; the stub alone when the flanks
+// cannot be built (with `tiny` for arc flanks too sharp to draw).
+template <class Flanks>
+int Assemble(Flanks& flanks, KpatVertex* records, int mode)
+{
+    const int built = flanks.Build();
+    if (built != 0)
+        return FallbackOutline(flanks.g, records, mode, built == 1);
+    Writer out(records);
+    const bool axisParallel = KgeoLine(flanks.g.stub.start, flanks.g.stub.end).IsHorizontalOrVertical() != 0;
+    const bool square = mode == 2 || (mode == 1 && axisParallel);
+    if (square)
+        flanks.SquareEnd(out, mode == 1);
+    else
+        flanks.ConductorEnd(out);
+    flanks.Tip(out);
+    if (square)
+        flanks.Closing(out);
+    return out.Count();
+}
 
 }  // namespace
 
@@ -617,12 +610,12 @@ int KpatFillet::OutlineVertices(KpatVertex out[kMaxOutlineRecords], int mode) co
         ArcFlanks flanks(*this);
         if (flanks.g.Set())
             return StubOutline(mode, out, KpatLine(start, direction, width, 0));
-        return flanks.Outline(out, mode);
+        return Assemble(flanks, out, mode);
     }
     LineFlanks flanks(*this);
     if (flanks.g.Set())
         return StubOutline(mode, out, KpatLine(start, direction, width, 0));
-    return flanks.Outline(out, mode);
+    return Assemble(flanks, out, mode);
 }
 
 int KpatFillet::OutlineVerticesRound(KpatVertex out[kMaxOutlineRecords]) const { return OutlineVertices(out, 0); }
