@@ -23,7 +23,6 @@
 #include "geometry/kgeo_figure.h"
 #include "geometry/kgeo_line.h"
 
-#include <concepts>
 #include <cstdint>
 
 class KgeoArc;
@@ -164,15 +163,16 @@ public:
     void GetFirstArrow(Arrow& out) const { out = first; }
     void GetSecondArrow(Arrow& out) const { out = second; }
     void DimensionLine(KgeoLine& out) const { out = KgeoLine(first.tip, second.tip); }
+    // (Member templates, so that only the assist-arrow dimensions have them.)
+    template <class A = Arrow>
     void FirstAssistLine(KgeoLine& out) const
-        requires std::same_as<Arrow, KpatDimAstArrow>
     {
-        KpatDimAssistLine(first, out);
+        KpatDimAssistLine(static_cast<const A&>(first), out);
     }
+    template <class A = Arrow>
     void SecondAssistLine(KgeoLine& out) const
-        requires std::same_as<Arrow, KpatDimAstArrow>
     {
-        KpatDimAssistLine(second, out);
+        KpatDimAssistLine(static_cast<const A&>(second), out);
     }
     // The lines drawn for the dimension (room for 3): here the line from tip to tip.
     virtual int Lines(KgeoLine* out) const
