@@ -4,6 +4,7 @@
 // for each other agree. Then the rules the cells apply, case by case.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 #include "foundation/k_error_stack.h"
@@ -136,8 +137,29 @@ TEST_F(KpatFiguresCrossTest, SubstitutesAgree)
             for (const auto& [one, two] : pairs) {
                 EXPECT_EQ(KpatTouchFigures(*one, *other), KpatTouchFigures(*two, *other)) << one->TypeCode() << " " << b;
                 EXPECT_EQ(KpatTouchFigures(*other, *one), KpatTouchFigures(*other, *two)) << one->TypeCode() << " " << b;
+                // The crossing agrees too where neither side is compared by its box alone.
+                if (KpatCrossCellOf(one->TypeCode(), b) != KpatCrossCell::kBB &&
+                    KpatCrossCellOf(two->TypeCode(), b) != KpatCrossCell::kBB && b != 36) {
+                    EXPECT_EQ(KpatFiguresCross(*one, *other), KpatFiguresCross(*two, *other)) << one->TypeCode() << " " << b;
+                }
             }
         }
+    }
+}
+
+// Empty figures and outlines answer "none": no touch, no crossing, whatever the other figure.
+TEST_F(KpatFiguresCrossTest, EmptyFigures)
+{
+    const KpatPolygon emptyPolygon;
+    const KpatSurface emptySurface;
+    const KpatPolyline emptyPolyline;
+    const KgeoPolygon emptyPoints;
+    const KgeoBox box(0, 0, 100, 100);
+    for (const KgeoFigure* empty : std::initializer_list<const KgeoFigure*>{&emptyPolygon, &emptySurface, &emptyPolyline, &emptyPoints}) {
+        EXPECT_EQ(KpatTouchFigures(*empty, box), 0) << empty->TypeCode();
+        EXPECT_EQ(KpatTouchFigures(box, *empty), 0) << empty->TypeCode();
+        EXPECT_EQ(KpatFiguresCross(*empty, box), 0) << empty->TypeCode();
+        EXPECT_EQ(KpatFiguresCross(box, *empty), 0) << empty->TypeCode();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <clipper.hpp>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -133,6 +134,27 @@ TEST_F(KpatOffsetsRegionsTest, WindowsMoveTheOtherWay)
     list.DeleteAll();
     EXPECT_EQ(KpatOffsetSurfaceB(list, narrow, 200), 2);
     EXPECT_NEAR(CoveredArea(list), 9600.0 * (9600 - 1400), 4 * 9600.0);
+}
+
+TEST_F(KpatOffsetsRegionsTest, PenOutlineRoundsTheHalfWidthUp)
+{
+    // Pen width 7: the outline grows by (7 + 1) >> 1 = 4 with round corners.
+    KpatPolygon square(KgeoBox(0, 0, 1000, 1000));
+    square.penWidth = 7;
+    const std::unique_ptr<KpatPolygon> pen = square.PenOutline();
+    ASSERT_NE(pen, nullptr);
+    EXPECT_NEAR(pen->Area(), 1000.0 * 1000 + 4 * 1000.0 * 4 + std::numbers::pi * 16, 40.0);
+    square.penWidth = 0;
+    EXPECT_EQ(square.PenOutline(), nullptr);
+    // A board polygon is offset as its outline alone (it has no windows to read).
+    EXPECT_EQ(KpatOffsetSurfaceA(list, square, 100), 1);
+    // Empty lists and outlines give nothing.
+    list.DeleteAll();
+    const KObjArray<KgeoFigure> none;
+    EXPECT_EQ(KpatRegionUnite(list, none, 0), 0);
+    EXPECT_EQ(KpatRegionIntersect(list, none, 0), 0);
+    EXPECT_EQ(KpatOffsetSurfaceA(list, KpatSurface(), 100), 0);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(KpatOffsetsRegionsTest, PenWidthOffsetAndFigureFlags)
