@@ -9,6 +9,7 @@
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
 #include "relations/crossing/kpat_region_entries.h"
+#include "relations/crossing/kpat_region_range.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ std::unique_ptr<Kg3Region> KpatOffsetLoopRegion(const KpatOffsetOptions& options
 std::unique_ptr<Kg3Region> KpatOffsetSurfaceRegion(const KpatOffsetOptions& options, const KgeoFigure& figure,
                                                    bool grow, bool adjust)
 {
-    if (!HasOutline(figure))
+    KgeoBoxRep box;
+    if (!HasOutline(figure) || !KpatInRegionRange(*figure.BoundingBox(&box), options.distance))
         return nullptr;
     const KpatPolygon& outline = static_cast<const KpatPolygon&>(figure);
     std::unique_ptr<Kg3Region> region = KpatOffsetLoopRegion(options, outline, grow, adjust);

@@ -9,6 +9,7 @@
 #include "relations/crossing/kg3_offset_entries.h"
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
+#include "relations/crossing/kpat_region_range.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ namespace {
 std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& polygon, int d, bool grow)
 {
     std::vector<std::unique_ptr<Kg3SurfacePiece>> pieces;
-    if (polygon.VertexCount() == 0 || d <= 0)
+    KgeoBoxRep box;
+    if (polygon.VertexCount() == 0 || d <= 0 || !KpatInRegionRange(*polygon.BoundingBox(&box), d))
         return pieces;
     KpatPolygon clockwise(polygon.Records(), polygon.VertexCount());
     if (!clockwise.IsClockwise())

@@ -11,6 +11,7 @@
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
 #include "relations/crossing/kpat_offsets.h"
+#include "relations/crossing/kpat_region_range.h"
 #include "relations/proximity/kpat_figure_contains.h"
 
 namespace {
@@ -34,10 +35,23 @@ std::unique_ptr<Kg3Region> RegionOf(const KpatPolygon& figure, Kg3LoopSign sign)
     return Kg3RegionFromPolygon(figure, {}, sign);
 }
 
+// Every figure of the list within the engine's coordinate range.
+bool InRange(const KObjArray<KgeoFigure>& figures)
+{
+    for (int i = 0; i < figures.Count(); ++i) {
+        KgeoBoxRep box;
+        if (figures[i] != nullptr && !KpatInRegionRange(*figures[i]->BoundingBox(&box), 0))
+            return false;
+    }
+    return true;
+}
+
 using Pass = std::unique_ptr<Kg3Region> (*)(const Kg3Region&, Kg3LoopSign, Kg3CoincidentMode);
 
 int UniteOrIntersect(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigure>& figures, int walkOption, Pass pass)
 {
+    if (!InRange(figures))
+        return 0;
     Kg3RegionCurveCounter() = 0;
     std::unique_ptr<Kg3Region> p = Kg3RegionFromFigures(figures, Kg3LoopSign::kPositive);
     if (p == nullptr)
@@ -131,6 +145,9 @@ int KpatRegionCombine(KObjArray<KgeoFigure>& out, std::unique_ptr<Kg3Region> p, 
 int KpatRegionSubtract(KObjArray<KgeoFigure>& out, const KpatPolygon& surface, const KObjArray<KgeoFigure>& figures,
                        int walkOption)
 {
+    KgeoBoxRep box;
+    if (!InRange(figures) || !KpatInRegionRange(*surface.BoundingBox(&box), 0))
+        return 0;
     Kg3RegionCurveCounter() = 0;
     return KpatRegionCombine(out, RegionOf(surface, Kg3LoopSign::kPositive),
                              Kg3RegionFromFigures(figures, Kg3LoopSign::kNegative), 1, 0, 0, walkOption);
@@ -139,6 +156,8 @@ int KpatRegionSubtract(KObjArray<KgeoFigure>& out, const KpatPolygon& surface, c
 int KpatRegionCombineLists(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigure>& a, const KObjArray<KgeoFigure>& b,
                            int threshold, int walkFlag, int mode, int walkOption)
 {
+    if (!InRange(a) || !InRange(b))
+        return 0;
     Kg3RegionCurveCounter() = 0;
     return KpatRegionCombine(out, Kg3RegionFromFigures(a, Kg3LoopSign::kPositive),
                              Kg3RegionFromFigures(b, Kg3LoopSign::kNegative), threshold, walkFlag, mode, walkOption);
@@ -146,6 +165,9 @@ int KpatRegionCombineLists(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigur
 
 int KpatPolygon::IsRegionComplex(int mode) const
 {
+    KgeoBoxRep box;
+    if (!KpatInRegionRange(*BoundingBox(&box), 0))
+        return 1;
     Kg3RegionCurveCounter() = 0;
     Kg3LoopPtr curves = Kg3LoopFromPolygonPlain(*this);
     if (curves == nullptr || curves->IsEmpty())
@@ -159,7 +181,8 @@ int KpatPolygon::IsRegionComplex(int mode) const
 
 int KpatSurface::IsRegionComplex(int mode) const
 {
-    if (VertexCount() == 0)
+    KgeoBoxRep box;
+    if (VertexCount() == 0 || !KpatInRegionRange(*BoundingBox(&box), 0))
         return 1;
     Kg3RegionCurveCounter() = 0;
     std::unique_ptr<Kg3Region> region = Kg3RegionFromSurface(*this, Kg3LoopSign::kPositive);
@@ -200,6 +223,9 @@ void KpatResolveLoopByWinding(bool hole, const KpatPolygon& loop, Kg3Region* w, 
 
 int KpatSurfaceSplitByWinding(int mode, KObjArray<KgeoFigure>& out, const KpatSurface& surface, int perPiece)
 {
+    KgeoBoxRep box;
+    if (!KpatInRegionRange(*surface.BoundingBox(&box), 0))
+        return 0;
     Kg3RegionCurveCounter() = 0;
     const bool windows = surface.WindowCount() > 0;
     const int loopPerPiece = !windows && perPiece != 0 ? 1 : 0;
