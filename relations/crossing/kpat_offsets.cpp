@@ -90,7 +90,7 @@ std::unique_ptr<Kg3Region> KpatOffsetLoopRegion(const KpatOffsetOptions& options
     const bool cw = loop.IsClockwise() != 0;
     const Kg3OffsetSide conversionSide = cw == grow ? Kg3OffsetSide::kRight : Kg3OffsetSide::kLeft;
     const Kg3LoopPtr curves = Kg3LoopFromPolygon(loop, adjust ? options.distance : 0, conversionSide);
-    if (curves == nullptr || curves->IsEmpty())
+    if (curves == nullptr || curves->IsEmpty() || !KpatLoopInRegionRange(*curves, options.distance))
         return nullptr;
     const bool negative = !cw;
     const bool shrink = !grow;
@@ -101,8 +101,7 @@ std::unique_ptr<Kg3Region> KpatOffsetLoopRegion(const KpatOffsetOptions& options
 std::unique_ptr<Kg3Region> KpatOffsetSurfaceRegion(const KpatOffsetOptions& options, const KgeoFigure& figure,
                                                    bool grow, bool adjust)
 {
-    KgeoBoxRep box;
-    if (!HasOutline(figure) || !KpatInRegionRange(*figure.BoundingBox(&box), options.distance))
+    if (!HasOutline(figure))
         return nullptr;
     const KpatPolygon& outline = static_cast<const KpatPolygon&>(figure);
     std::unique_ptr<Kg3Region> region = KpatOffsetLoopRegion(options, outline, grow, adjust);

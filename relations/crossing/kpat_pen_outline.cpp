@@ -17,14 +17,15 @@ namespace {
 std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& polygon, int d, bool grow)
 {
     std::vector<std::unique_ptr<Kg3SurfacePiece>> pieces;
-    KgeoBoxRep box;
-    if (polygon.VertexCount() == 0 || d <= 0 || !KpatInRegionRange(*polygon.BoundingBox(&box), d))
+    if (polygon.VertexCount() == 0 || d <= 0)
         return pieces;
     KpatPolygon clockwise(polygon.Records(), polygon.VertexCount());
     if (!clockwise.IsClockwise())
         clockwise.Reverse();
     Kg3RegionCurveCounter() = 0;
     const Kg3LoopPtr loop = Kg3LoopFromPolygonPlain(clockwise);
+    if (loop == nullptr || !KpatLoopInRegionRange(*loop, d))
+        return pieces;
     Kg3OffsetOptions options;
     options.distance = d;
     const std::unique_ptr<Kg3Region> region = grow ? Kg3BorderGrow(options, loop.get()) : Kg3BorderShrink(options, loop.get());

@@ -35,26 +35,13 @@ std::unique_ptr<Kg3Region> RegionOf(const KpatPolygon& figure, Kg3LoopSign sign)
     return Kg3RegionFromPolygon(figure, {}, sign);
 }
 
-// Every figure of the list within the engine's coordinate range.
-bool InRange(const KObjArray<KgeoFigure>& figures)
-{
-    for (int i = 0; i < figures.Count(); ++i) {
-        KgeoBoxRep box;
-        if (figures[i] != nullptr && !KpatInRegionRange(*figures[i]->BoundingBox(&box), 0))
-            return false;
-    }
-    return true;
-}
-
 using Pass = std::unique_ptr<Kg3Region> (*)(const Kg3Region&, Kg3LoopSign, Kg3CoincidentMode);
 
 int UniteOrIntersect(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigure>& figures, int walkOption, Pass pass)
 {
-    if (!InRange(figures))
-        return 0;
     Kg3RegionCurveCounter() = 0;
     std::unique_ptr<Kg3Region> p = Kg3RegionFromFigures(figures, Kg3LoopSign::kPositive);
-    if (p == nullptr)
+    if (p == nullptr || !KpatRegionInRange(*p, 0))
         return 0;
     p->Prepare();
     std::unique_ptr<Kg3Region> q = pass(*p, Kg3LoopSign::kPositive, Coincident(walkOption));
@@ -117,7 +104,7 @@ int KpatRegionIntersect(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigure>&
 int KpatRegionCombine(KObjArray<KgeoFigure>& out, std::unique_ptr<Kg3Region> p, std::unique_ptr<Kg3Region> n,
                       int threshold, int walkFlag, int mode, int walkOption)
 {
-    if (p == nullptr || n == nullptr)
+    if (p == nullptr || n == nullptr || !KpatRegionInRange(*p, 0) || !KpatRegionInRange(*n, 0))
         return 0;
     p->Merge(n.get());
     p->Prepare();
@@ -145,9 +132,6 @@ int KpatRegionCombine(KObjArray<KgeoFigure>& out, std::unique_ptr<Kg3Region> p, 
 int KpatRegionSubtract(KObjArray<KgeoFigure>& out, const KpatPolygon& surface, const KObjArray<KgeoFigure>& figures,
                        int walkOption)
 {
-    KgeoBoxRep box;
-    if (!InRange(figures) || !KpatInRegionRange(*surface.BoundingBox(&box), 0))
-        return 0;
     Kg3RegionCurveCounter() = 0;
     return KpatRegionCombine(out, RegionOf(surface, Kg3LoopSign::kPositive),
                              Kg3RegionFromFigures(figures, Kg3LoopSign::kNegative), 1, 0, 0, walkOption);
@@ -156,8 +140,6 @@ int KpatRegionSubtract(KObjArray<KgeoFigure>& out, const KpatPolygon& surface, c
 int KpatRegionCombineLists(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigure>& a, const KObjArray<KgeoFigure>& b,
                            int threshold, int walkFlag, int mode, int walkOption)
 {
-    if (!InRange(a) || !InRange(b))
-        return 0;
     Kg3RegionCurveCounter() = 0;
     return KpatRegionCombine(out, Kg3RegionFromFigures(a, Kg3LoopSign::kPositive),
                              Kg3RegionFromFigures(b, Kg3LoopSign::kNegative), threshold, walkFlag, mode, walkOption);
@@ -165,12 +147,9 @@ int KpatRegionCombineLists(KObjArray<KgeoFigure>& out, const KObjArray<KgeoFigur
 
 int KpatPolygon::IsRegionComplex(int mode) const
 {
-    KgeoBoxRep box;
-    if (!KpatInRegionRange(*BoundingBox(&box), 0))
-        return 1;
     Kg3RegionCurveCounter() = 0;
     Kg3LoopPtr curves = Kg3LoopFromPolygonPlain(*this);
-    if (curves == nullptr || curves->IsEmpty())
+    if (curves == nullptr || curves->IsEmpty() || !KpatLoopInRegionRange(*curves, 0))
         return 1;
     const Kg3LoopSign sign = IsClockwise() ? Kg3LoopSign::kPositive : Kg3LoopSign::kNegative;
     Kg3Region region;
@@ -181,12 +160,11 @@ int KpatPolygon::IsRegionComplex(int mode) const
 
 int KpatSurface::IsRegionComplex(int mode) const
 {
-    KgeoBoxRep box;
-    if (VertexCount() == 0 || !KpatInRegionRange(*BoundingBox(&box), 0))
+    if (VertexCount() == 0)
         return 1;
     Kg3RegionCurveCounter() = 0;
     std::unique_ptr<Kg3Region> region = Kg3RegionFromSurface(*this, Kg3LoopSign::kPositive);
-    if (region == nullptr || region->IsEmpty())
+    if (region == nullptr || region->IsEmpty() || !KpatRegionInRange(*region, 0))
         return 1;
     region->Prepare();
     const Kg3RepairCheck check = mode == 1 ? Kg3RepairCheck::kFull : Kg3RepairCheck::kWindingRange;
@@ -196,7 +174,7 @@ int KpatSurface::IsRegionComplex(int mode) const
 void KpatResolveLoopByWinding(bool hole, const KpatPolygon& loop, Kg3Region* w, int mode, int perPiece)
 {
     Kg3LoopPtr curves = Kg3LoopFromPolygonPlain(loop);
-    if (curves == nullptr || curves->IsEmpty())
+    if (curves == nullptr || curves->IsEmpty() || !KpatLoopInRegionRange(*curves, 0))
         return;
     curves->SplitArcsMonotone();
     Kg3Region l;
@@ -223,9 +201,6 @@ void KpatResolveLoopByWinding(bool hole, const KpatPolygon& loop, Kg3Region* w, 
 
 int KpatSurfaceSplitByWinding(int mode, KObjArray<KgeoFigure>& out, const KpatSurface& surface, int perPiece)
 {
-    KgeoBoxRep box;
-    if (!KpatInRegionRange(*surface.BoundingBox(&box), 0))
-        return 0;
     Kg3RegionCurveCounter() = 0;
     const bool windows = surface.WindowCount() > 0;
     const int loopPerPiece = !windows && perPiece != 0 ? 1 : 0;
