@@ -129,6 +129,24 @@ public:
     std::unique_ptr<KpatSurface> PenOutline() const;
     // Replaces the surface by its pen outline when there is one.
     void ApplyPenOutline();
+    // Region operations (relations/crossing/kpat_region_entries.h): the simplicity test with the windows,
+    // the split into simple surfaces (parts wound against an outline kept as material), and the surface
+    // replaced by its largest piece of positive area (1 when replaced; the pen width is kept).
+    int IsRegionComplex(int mode) const;
+    int SplitSimple(KObjArray<KgeoFigure>& out, int perPiece) const;
+    int KeepLargestPiece(int perPiece);
+    // Cutters for devices that cannot fill holes (relations/crossing/kpat_surface_splits.h); the pieces
+    // carry this surface's pen width, painting width and painting angle. PaintStrips: hole-free strips
+    // along the painting angle (a surface without windows as a copy); SplitByPolyline: the pieces that the
+    // polyline's centre line cuts the surface into (the surface itself when nothing is cut); both answer
+    // how many they appended. SplitAtMiddle(Line): the halves above and below the middle line, the windows
+    // that cross it opened into the outlines; SortWindowsAlongLine: the windows re-chained by where they
+    // first meet the line y.
+    int PaintStrips(KObjArray<KgeoFigure>& out) const;
+    int SplitByPolyline(const KpatPolyline& polyline, KObjArray<KgeoFigure>& out) const;
+    void SplitAtMiddle(KpatSurface& upper, KpatSurface& lower) const;
+    void SplitAtMiddleLine(KpatSurface& upper, KpatSurface& lower, int mask) const;
+    void SortWindowsAlongLine(std::int32_t y);
 
 private:
     void CopyWindowsFrom(const KpatSurface& other);

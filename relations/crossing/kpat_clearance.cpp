@@ -34,6 +34,7 @@
 #include "relations/crossing/kpat_pen_outline.h"
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/crossing/kpat_touch_polyline.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
 
@@ -667,12 +668,27 @@ int KpatCompareClearanceArcPoint(const KgeoArc& arc, const KgeoPoint& p, int cle
     return Thin(arc.DistanceAbout(p, centre), clearance);
 }
 
-int KpatClearancePointFigure(const KgeoPoint& p, const KgeoFigure& f, int clearance) { return PointFigure(p, f, clearance); }
-int KpatClearanceLineFigure(const KgeoLine& l, const KgeoFigure& f, int clearance) { return LineFigure(l, f, clearance); }
-int KpatClearanceBoxFigure(const KgeoBox& b, const KgeoFigure& f, int clearance) { return BoxFigure(b, f, clearance); }
+int KpatClearancePointFigure(const KgeoPoint& p, const KgeoFigure& f, int clearance)
+{
+    const KpatQuietScope quiet;
+    return PointFigure(p, f, clearance);
+}
+
+int KpatClearanceLineFigure(const KgeoLine& l, const KgeoFigure& f, int clearance)
+{
+    const KpatQuietScope quiet;
+    return LineFigure(l, f, clearance);
+}
+
+int KpatClearanceBoxFigure(const KgeoBox& b, const KgeoFigure& f, int clearance)
+{
+    const KpatQuietScope quiet;
+    return BoxFigure(b, f, clearance);
+}
 
 int KpatCompareClearanceBoxFigure(const KgeoBox& b, const KgeoFigure& f, int clearance)
 {
+    const KpatQuietScope quiet;
     return KpatFoldTouching(BoxFigure(b, f, clearance), clearance);
 }
 
@@ -683,5 +699,6 @@ int KpatCompareClearancePointLine(const KgeoPoint& p, const KgeoFigure& line, in
 
 int KpatCompareClearanceWideArcLine(const KpatArc& arc, const KgeoLine& line, int clearance)
 {
+    const KpatQuietScope quiet;
     return KpatFoldTouching(LineFigure(line, arc, clearance), clearance);
 }

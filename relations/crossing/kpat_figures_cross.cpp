@@ -21,6 +21,8 @@
 #include "relations/crossing/kpat_surface_cross.h"
 #include "relations/crossing/kpat_touch_figures.h"
 #include "relations/crossing/kpat_touch_outline.h"
+#include "relations/proximity/kpat_figure_contains.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
 
@@ -177,11 +179,8 @@ int CrossDonutFigure(const KgeoDonut& d, const KgeoFigure& f)
     if (outer < 0 || !KpatTouchCircleFigure(KgeoCircle(d.centre, static_cast<std::int32_t>(outer)), f))
         return 0;
     const long long inner = static_cast<long long>(d.inner) + Shrink();
-    if (inner <= INT32_MAX) {
-        const KpatPolygon hole(KgeoCircle(d.centre, static_cast<std::int32_t>(inner)));
-        if (KpatFigureInsideHole(hole, f))
-            return 0;
-    }
+    if (inner <= INT32_MAX && KpatCircleContains(KgeoCircle(d.centre, static_cast<std::int32_t>(inner)), f))
+        return 0;
     if (d.TypeCode() != KgeoTypePatThrmRndLand)
         return 1;
     KpatThermalLand::Pieces pieces;
@@ -195,11 +194,27 @@ int CrossDonutFigure(const KgeoDonut& d, const KgeoFigure& f)
 
 int ThinRowCell(const KgeoFigure& a, const KgeoFigure& b);
 
+// Whether a figure with a width about a centre line is thin: its thin-row cell would send a thin oblong
+// back to the oblong rule, so the two are tested as they touch.
+bool IsThinWideKind(const KgeoFigure& f, int t)
+{
+    switch (f.TypeCode()) {
+    case KgeoTypePatLine: return static_cast<const KpatLine&>(f).width <= t;
+    case KgeoTypePatArc: return static_cast<const KpatArc&>(f).startWidth <= t;
+    case KgeoTypeOblong: return static_cast<const KgeoOblong&>(f).width <= t;
+    case KgeoTypeOval: {
+        KgeoOblong oblong;
+        return !static_cast<const KgeoOval&>(f).ToOblong(&oblong) || oblong.width <= t;
+    }
+    default: return false;
+    }
+}
+
 int CrossOblongFigure(const KgeoOblong& o, const KgeoFigure& f)
 {
     const int t = Thin();
     if (o.width <= t)
-        return ThinRowCell(o, f);
+        return IsThinWideKind(f, t) ? KpatTouchFigures(o, f) : ThinRowCell(o, f);
     return KpatTouchWideLineFigure(KpatLine(o.start, o.end, o.width - t, 0), f);
 }
 
@@ -288,6 +303,7 @@ KpatCrossCell KpatCrossCellOf(int codeA, int codeB)
 
 int KpatFiguresCross(const KgeoFigure& a, const KgeoFigure& b)
 {
+    const KpatQuietScope quiet;
     return CallCell(KpatCrossCellOf(a.TypeCode(), b.TypeCode()), a, b);
 }
 

@@ -9,6 +9,7 @@
 #include "relations/crossing/kg3_offset_entries.h"
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
+#include "relations/crossing/kpat_region_range.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& po
         clockwise.Reverse();
     Kg3RegionCurveCounter() = 0;
     const Kg3LoopPtr loop = Kg3LoopFromPolygonPlain(clockwise);
+    if (loop == nullptr || !KpatLoopInRegionRange(*loop, d))
+        return pieces;
     Kg3OffsetOptions options;
     options.distance = d;
     const std::unique_ptr<Kg3Region> region = grow ? Kg3BorderGrow(options, loop.get()) : Kg3BorderShrink(options, loop.get());

@@ -19,23 +19,12 @@
 #include "relations/crossing/kpat_touch_figures.h"
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/crossing/kpat_touch_polyline.h"
-
-int KpatFigureInsideHole(const KpatPolygon& hole, const KgeoFigure& figure)
-{
-    KgeoBoxRep box = KpatBoxOf(hole);
-    if (hole.VertexCount() == 0 || !box.EnclosesBox(KpatBoxOf(figure)))
-        return 0;
-    box.Expand(2);
-    KpatSurface ring{KgeoBox(box)};
-    KpatWindow* window = ring.AddNewWindow(hole);
-    if (window == nullptr)
-        return 0;
-    window->penWidth = 0;
-    return KpatTouchSurfaceFigure(ring, figure) ? 0 : 1;
-}
+#include "relations/proximity/kpat_figure_contains.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 int KpatSurfaceCrossesFigure(const KpatSurface& s, const KgeoFigure& f)
 {
+    const KpatQuietScope quiet;
     const KgeoBox sb(KpatBoxOf(s));
     const KgeoBox fb(KpatBoxOf(f));
     if (!sb.Overlaps(fb))
@@ -48,7 +37,7 @@ int KpatSurfaceCrossesFigure(const KpatSurface& s, const KgeoFigure& f)
     if (!sb.EnclosesBox(fb))
         return 1;
     for (const KpatWindow* w = s.FirstWindow(); w != nullptr; w = s.NextWindow(w)) {
-        if (KpatFigureInsideHole(*w, f))
+        if (KpatPolygonContains(*w, f))
             return 0;
     }
     return 1;

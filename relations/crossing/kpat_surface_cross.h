@@ -30,7 +30,3 @@ int KpatFigureCrossesPolyline(const KgeoFigure& figure, const KgeoFigure& polyli
 int KpatPolygonCrossesPolygon(const KpatPolygon& a, const KpatPolygon& b);
 int KpatFilletCrossesFillet(const KgeoFigure& a, const KgeoFigure& b);
 int KpatSquareHoleCrossesSquareHole(const KgeoFigure& a, const KgeoFigure& b);
-
-// 1 when the figure lies inside the hole outline: its box within the hole's box and no touch with the
-// material around the hole.
-int KpatFigureInsideHole(const KpatPolygon& hole, const KgeoFigure& figure);

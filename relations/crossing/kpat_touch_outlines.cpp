@@ -30,6 +30,7 @@
 #include "relations/crossing/kpat_touch_figures.h"
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/crossing/kpat_touch_polyline.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ int KpatTouchDonutOutline(const KgeoDonut& donut, const KpatVertex* records, int
 
 int KpatVertexCrossesFigure(const KpatVertex* r, int n, const KgeoFigure& f)
 {
+    const KpatQuietScope quiet;
     switch (f.TypeCode()) {
     case KgeoTypeArc: return KpatTouchArcOutline(static_cast<const KgeoArc&>(f), r, n);
     case KgeoTypeBox: return KpatTouchBoxOutline(static_cast<const KgeoBox&>(f), r, n);

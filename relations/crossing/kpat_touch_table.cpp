@@ -16,6 +16,7 @@
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/crossing/kpat_touch_polyline.h"
 #include "relations/crossing/kpat_touch_table.h"
+#include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ KpatTouchLeaf KpatTouchLeafOf(KpatTouchKind kind, KpatTouchColumn column)
 
 int KpatTouchKindFigure(KpatTouchKind kind, const KgeoFigure& x, const KgeoFigure& f)
 {
+    const KpatQuietScope quiet;
     const int code = f.TypeCode();
     if (code == KgeoTypeDonut)
         return KpatTouchDonutFigure(static_cast<const KgeoDonut&>(f), x);
@@ -175,6 +177,7 @@ KpatTouchKind KpatTouchKindOf(int code)
 
 int KpatTouchFigures(const KgeoFigure& a, const KgeoFigure& b)
 {
+    const KpatQuietScope quiet;
     const int code = b.TypeCode();
     if (code == KgeoTypeDonut)
         return KpatTouchDonutFigure(static_cast<const KgeoDonut&>(b), a);
