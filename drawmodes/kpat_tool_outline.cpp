@@ -162,7 +162,10 @@ private:
     void LineToArc(const KgeoPoint& lineStart, KgeoArc& arc);
     // The joint of the arc ending at its end with the line from there to n.
     bool ArcToLine(KgeoArc& arc, const KgeoPoint& n, KgeoArc& joint);
-    void ArcToArc(KgeoArc& before, KgeoArc& arc);
+    // The joint of two arcs; the arc before is written first unless it is the closing arc (atFirst).
+    void ArcToArc(KgeoArc& before, KgeoArc& arc, bool atFirst);
+    // Where the written outline begins (for the closing arc to end there).
+    bool FirstWrittenPoint(KgeoPoint& out) const;
     void CloseAtStart();
 
     KpatPrimitiveBuffer& buffer_;
@@ -370,7 +373,7 @@ bool ToolOutlineWalk::ArcToLine(KgeoArc& arc, const KgeoPoint& n, KgeoArc& joint
     return JointArc(o, m_, onArc, onLine, joint);
 }
 
-void ToolOutlineWalk::ArcToArc(KgeoArc& before, KgeoArc& arc)
+void ToolOutlineWalk::ArcToArc(KgeoArc& before, KgeoArc& arc, bool atFirst)
 {
     const KgeoPoint s = arc.start;
     if (Cross(ArcTangent(before, s), ArcTangent(arc, s)) >= 0)
@@ -389,7 +392,8 @@ void ToolOutlineWalk::ArcToArc(KgeoArc& before, KgeoArc& arc)
         arc = a;
         KgeoArc joint;
         if (JointArc(o, m_, endB, startA, joint)) {
-            WriteArc(before);
+            if (!atFirst)
+                WriteArc(before);
             hasPendingArc_ = false;
             WriteArc(joint);
         }
@@ -408,19 +412,22 @@ void ToolOutlineWalk::StepArc(int& i)
     if (i == 0)
         startedAtArc_ = true;
     // Joint at the start.
+    KgeoArc closing;
     if (hasPendingArc_ && pendingArc_.end == arc.start) {
-        ArcToArc(pendingArc_, arc);
+        ArcToArc(pendingArc_, arc, false);
         FlushPendingArc();
+    } else if (i == 0 && Record(Count() - 1).IsArcRecord() && polygon_.ArcAt(closing, Count() - 1) != 0 &&
+               closing.end == arc.start) {
+        ArcToArc(closing, arc, true);
     } else if (!hasPendingArc_ && (i > 0 || Record(Count() - 1).IsPoint())) {
         LineToArc(i > 0 ? previousVertex_ : PointOf(Count() - 1), arc);
     }
     FlushPendingArc();
     const bool last = i + 3 >= Count();
-    if (last && startedAtArc_) {
-        KgeoArc first;
-        ArcAt(0, first);
-        if (arc.end != first.start && arc.IsFullCircle() == 0)
-            ShortenArc(arc, first.start, false);
+    KgeoPoint first;
+    if (last && startedAtArc_ && FirstWrittenPoint(first)) {
+        if (arc.end != first && arc.IsFullCircle() == 0)
+            ShortenArc(arc, first, false);
         WriteArc(arc);
         current_ = arc.end;
         i += 3;
@@ -446,6 +453,18 @@ void ToolOutlineWalk::StepArc(int& i)
     }
     previousVertex_ = arc.end;
     i += 3;
+}
+
+bool ToolOutlineWalk::FirstWrittenPoint(KgeoPoint& out) const
+{
+    if (buffer_.VerticesUsed() == 0)
+        return false;
+    const KpatVertex& v = buffer_.Vertices()[0];
+    if (v.IsArcCentre() && buffer_.VerticesUsed() >= 2)
+        out = {buffer_.Vertices()[1].x, buffer_.Vertices()[1].y};
+    else
+        out = {v.x, v.y};
+    return true;
 }
 
 // A last record that is a rounded corner becomes its arc before the walk (remembered for option 1), and so
