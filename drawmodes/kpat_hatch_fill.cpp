@@ -25,6 +25,9 @@ namespace {
 // Scan lines with an odd crossing count are tried again lower; after this many tries in a row the last
 // crossing is dropped instead, so that an outline whose crossings stay odd cannot hold the fill forever.
 constexpr int kMaxRetries = 16;
+// A fill that would take more scan lines than this (a pitch far finer than the area) draws none: no screen
+// or plotter shows them, and the walk must stay bounded whatever the data says.
+constexpr double kMaxScanLines = 1 << 20;
 
 void PutCrossing(std::vector<KgeoPoint>& points, int& count, const KgeoPoint& p)
 {
@@ -61,6 +64,8 @@ void KpatDsmBase::HatchFill(const KpatSurface& figure, int)
         items.push_back({low, high, static_cast<int>(i)});
     }
     const KpatScanIndex index(std::move(items));
+    if ((static_cast<double>(index.HighestY()) - index.LowestY()) / pitch > kMaxScanLines)
+        return;
     std::vector<KgeoPoint>& points = Buffer().Points();
     std::vector<int> found;
     int direction = 0;
@@ -322,6 +327,11 @@ void KpatDsmBase::HatchFillWithArcs(const KpatSurface& figure, double angle, std
     turned.BoundingBox(&box);
     std::int64_t y = lowerY != kNoBound ? std::int64_t{lowerY} : std::int64_t{box.y1} + pitch;
     const std::int64_t stop = upperY != kNoBound ? std::min<std::int64_t>(box.y2, upperY) : box.y2;
+    if (static_cast<double>(stop - y) / pitch > kMaxScanLines) {
+        for (ScanRing& ring : rings)
+            ring.elements.DeleteAll();
+        return;
+    }
     ArcScan scan(rings, Buffer().Points());
     std::vector<int> found;
     int direction = 0, retries = 0;

@@ -10,6 +10,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "drawmodes/kpat_tool_outline.h"
+
+#include <memory>
+#include <vector>
+
 #include "drawmodes/kpat_dsm_base.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_line.h"
@@ -17,6 +22,7 @@
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_polygon.h"
+#include "pattern/kpat_surface.h"
 #include "pattern/kpat_tan_arc.h"
 
 namespace {
@@ -528,4 +534,53 @@ int KpatDsmBase::DrawPolygonWithArcs(KpatPolygon& polygon, int option)
     Buffer().SetVerticesUsed(0);
     ToolOutlineWalk walk(*this, polygon, option);
     return walk.Run();
+}
+
+namespace {
+
+// The tool outline of one ring into out; false when nothing came out.
+bool ToolOutlineRecords(const KpatPolygon& ring, int option, std::vector<KpatVertex>& out)
+{
+    KpatDsmBase tool;
+    tool.SetBatchFlag(1);
+    KpatPolygon work(ring);
+    const int n = tool.DrawPolygonWithArcs(work, option);
+    const KpatVertex* records = KpatDsmBase::Buffer().Vertices();
+    out.assign(records, records + n);
+    tool.SetBatchFlag(0);
+    return n > 0;
+}
+
+constexpr int kToolRepairs = KpatPolygon::RepairedDuplicates | KpatPolygon::RepairedCollinear |
+                             KpatPolygon::OrientationKnown;
+
+}  // namespace
+
+std::unique_ptr<KpatPolygon> KpatToolOutlinePolygon(const KpatPolygon& polygon, int option)
+{
+    if ((polygon.flags & KpatPolygon::NoPenOutline) != 0 || polygon.penWidth == 0)
+        return nullptr;
+    KpatPolygon copy(polygon);
+    std::vector<KpatVertex> records;
+    if (copy.Repair(kToolRepairs) == 0 || !ToolOutlineRecords(copy, option, records))
+        return nullptr;
+    return std::make_unique<KpatPolygon>(records.data(), static_cast<int>(records.size()));
+}
+
+std::unique_ptr<KpatSurface> KpatToolOutlineSurface(const KpatSurface& surface, int option)
+{
+    if ((surface.flags & KpatPolygon::NoPenOutline) != 0 || surface.penWidth == 0)
+        return nullptr;
+    KpatSurface copy(surface);
+    std::vector<KpatVertex> records;
+    if (copy.Repair(kToolRepairs) == 0 || !ToolOutlineRecords(copy, option, records))
+        return nullptr;
+    auto out = std::make_unique<KpatSurface>(records.data(), static_cast<int>(records.size()));
+    for (const KpatWindow* w = copy.FirstWindow(); w != nullptr; w = copy.NextWindow(w)) {
+        KpatPolygon window(*w);
+        window.penWidth = surface.penWidth;
+        if (ToolOutlineRecords(window, option, records))
+            out->AddNewWindow(records.data(), static_cast<int>(records.size()));
+    }
+    return out;
 }
