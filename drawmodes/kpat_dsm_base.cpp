@@ -312,12 +312,12 @@ void KpatDsmBase::StraightenShortArcs(KpatVertex* records, int& count) const
 
 // ---- Replay into figures ----
 
-void KpatDsmBase::CollectPrimitives(KObjArray<KgeoFigure>& list) const
+void KpatDsmBase::CollectPrimitives(KObjArray<KgeoFigure>& list, int from) const
 {
     const KpatPrimitiveBuffer& b = Buffer();
     const std::int32_t* words = b.Words();
     const int cursor = b.Cursor();
-    for (int pos = 0; pos < cursor;) {
+    for (int pos = from; pos < cursor;) {
         const int length = KpatPrimitiveRecordLength(words, pos, cursor);
         if (length == 0)
             break;   // a stream this code did not write: nothing past it can be trusted

@@ -89,8 +89,8 @@ public:
     // Applies the minimum arc length to a record list in place; count in and out.
     void StraightenShortArcs(KpatVertex* records, int& count) const;
     // Appends one new figure per record of the stream (polyline, polygon oriented by its value, circle,
-    // box); the stream is left as it is. The caller owns the figures.
-    void CollectPrimitives(KObjArray<KgeoFigure>& list) const;
+    // box) from the record at word `from` on; the stream is left as it is. The caller owns the figures.
+    void CollectPrimitives(KObjArray<KgeoFigure>& list, int from = 0) const;
 
     // Scan fills and the inset ring (kpat_hatch_fill.cpp, kpat_inset_ring.cpp).
     void HatchFill(const KpatSurface& figure, int overlap);
