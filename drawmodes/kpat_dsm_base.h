@@ -29,6 +29,7 @@ class KgeoOblong;
 class KgeoOval;
 class KgeoRectangle;
 class KgeoVectorText;
+class KpatDimension;
 class KpatDimText;
 class KpatPolygon;
 class KpatPolyline;
@@ -45,6 +46,13 @@ public:
 
     // 1 photo aperture, 2 photo laser, 3 wide, 4 tone, 5 draw, 6 simple (not the device's selectors).
     virtual int ModeNumber() const { return 0; }
+
+    // Dimensions (kpat_dsm_dimensions.cpp): each opens a batch of its own; the fonts go to the text and may
+    // be null.
+    virtual void RadiusDimension(const KpatDimension& dimension, KgeoFont* font, KgeoFont* wideFont);
+    virtual void DiameterDimension(const KpatDimension& dimension, KgeoFont* font, KgeoFont* wideFont);
+    virtual void LinearDimension(const KpatDimension& dimension, KgeoFont* font, KgeoFont* wideFont);
+    virtual void AngleDimension(const KpatDimension& dimension, KgeoFont* font, KgeoFont* wideFont);
 
     // Figure entries. The base writes a square hole's and an oblong's outline (value 1) and nothing for
     // the others; the modes override them. They answer 1, or 0 when nothing was written.
@@ -77,6 +85,25 @@ public:
     virtual void DrawVectorText(const KgeoVectorText& text, KgeoFont* font, KgeoFont* wideFont, int collect);
     // The entry form: a batch of its own around DrawVectorText with no fonts.
     void DrawText(const KgeoVectorText& text);
+    // A dimension text (or a leader text with its leader): appends to the current batch. The two integers
+    // have no effect.
+    virtual void DrawDimensionText(const KpatDimText& text, int, int, KgeoFont* font, KgeoFont* wideFont);
+
+    // The entry wrappers of the dimensions: no fonts, or one font (a two-byte font by its kind).
+    void DrawRadiusDimension(const KpatDimension& dimension);
+    void DrawDiameterDimension(const KpatDimension& dimension);
+    void DrawLinearDimension(const KpatDimension& dimension);
+    void DrawAngleDimension(const KpatDimension& dimension);
+    void DrawRadiusDimensionWithFont(const KpatDimension& dimension, KgeoFont* font);
+    void DrawDiameterDimensionWithFont(const KpatDimension& dimension, KgeoFont* font);
+    void DrawLinearDimensionWithFont(const KpatDimension& dimension, KgeoFont* font);
+    void DrawDimText(const KpatDimText& text);
+    // Arrow heads at a tip, their body lying in the direction (dx, dy) from it.
+    void DrawDotArrow(const KgeoPoint& tip, std::int32_t dx, std::int32_t dy);
+    void DrawFilledArrow(const KgeoPoint& tip, std::int32_t dx, std::int32_t dy);
+    void DrawOpenArrow(const KgeoPoint& tip, std::int32_t dx, std::int32_t dy);
+    // A dimension line: whole, or the pieces of it outside the text's frame when it is broken at the text.
+    void EmitDimensionLine(const KpatPolyline& line, const KpatPolygon& frame, const KpatDimText* text);
 
     // The outline a round tool of the polygon's pen width exposes inside the clockwise polygon, left in
     // the vertex scratch (kpat_tool_outline.cpp). The polygon is changed (callers pass a copy); the stream
