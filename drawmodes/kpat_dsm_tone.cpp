@@ -86,7 +86,7 @@ int KpatDsmTone::DrawPolygonWithArcs(KpatPolygon& polygon, int)
     if (polygon.ArcAt(arc, n - 1) != 0 && span[static_cast<std::size_t>(n - 1)].IsArcRecord())
         previous = arc.end;
     for (int i = 0; i < n;) {
-        const KpatVertex r = span[static_cast<std::size_t>(i)];
+        const KpatVertex& r = span[static_cast<std::size_t>(i)];
         if (r.IsArcCentre() && r.GetArc(arc, span)) {
             if (arc.IsFullCircle()) {
                 const KgeoRealPoint c = arc.RealCentre();
