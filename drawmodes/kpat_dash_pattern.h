@@ -20,7 +20,7 @@ class KpatPolyline;
 
 class KpatDashPattern {
 public:
-    static constexpr double kMaxPieces = 1e6;
+    static constexpr double kMaxPieces = 1 << 16;
 
     explicit KpatDashPattern(const KpatPolyline& polyline);
 

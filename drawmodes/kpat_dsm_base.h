@@ -157,6 +157,12 @@ private:
     KgeoFont* defaultWideFont_ = nullptr;
 };
 
+// Half a pen or track width rounded up, (w + 1) / 2, without overflow for any stored width.
+inline std::int32_t KpatHalfWidth(std::int32_t w)
+{
+    return static_cast<std::int32_t>((std::int64_t{w} + 1) / 2);
+}
+
 // A mode's batch held open for a scope: Enter once, the flag set, cleared at the end.
 class KpatDsmBatch {
 public:

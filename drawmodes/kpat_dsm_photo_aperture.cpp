@@ -125,7 +125,7 @@ int KpatDsmPhotoAperture::DrawRectangle(const KgeoRectangle& rectangle)
     const auto* board = rectangle.TypeCode() == KgeoTypePatRectangle ? static_cast<const KpatRectangle*>(&rectangle) : nullptr;
     const std::int32_t pen = board != nullptr ? board->penWidth : 0;
     KgeoBox box(rectangle.centre, rectangle.width, rectangle.height);
-    box.Expand(-((pen + 1) / 2));
+    box.Expand(-KpatHalfWidth(pen));
     KgeoPoint corners[5];
     box.Corners(corners);
     for (int k = 0; k < 4; ++k) {

@@ -75,7 +75,7 @@ int KpatDsmPhotoLaser::DrawRectangle(const KgeoRectangle& rectangle)
     Enter();
     const auto* board = rectangle.TypeCode() == KgeoTypePatRectangle ? static_cast<const KpatRectangle*>(&rectangle) : nullptr;
     const std::int32_t pen = board != nullptr ? board->penWidth : 0;
-    const std::int32_t r = (pen + 1) / 2;
+    const std::int32_t r = KpatHalfWidth(pen);
     KgeoBox box(rectangle.centre, rectangle.width, rectangle.height);
     KpatPolygon outline;
     if (r == 0) {

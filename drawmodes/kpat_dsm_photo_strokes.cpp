@@ -73,7 +73,7 @@ void KpatDsmPhotoAperture::DrawTaperedArc(const KpatArc& arc)
     const KgeoPoint wideEnd = endWider ? arc.end : arc.start;
     if (arc.CheckTaper() == 0) {
         // The wider end as a disc of rings one aperture apart.
-        const std::int32_t outer = m / 2 - n / 2;
+        const std::int32_t outer = m / 2 - n / 2;   // both halves, so no overflow
         const auto ring = [&](std::int32_t radius) {
             StrokeOutline(*this, KpatPolygon(KgeoCircle(wideEnd, radius)));
         };
@@ -106,17 +106,17 @@ void KpatDsmPhotoAperture::DrawTaperedArc(const KpatArc& arc)
         cut = true;
     }
     StrokeContour(*this, filled, n);
-    std::int32_t k = (m + n - 1) / n;
+    std::int64_t k = (std::int64_t{m} + n - 1) / n;
     if (k % 2 != 0)
         ++k;
-    for (std::int32_t i = 2; i <= k - 2 && i / 2 < kMaxContours; i += 2) {
-        if (static_cast<std::int64_t>(i - 1) * n >= std::abs(a - b))
+    for (std::int64_t i = 2; i <= k - 2 && i / 2 < kMaxContours; i += 2) {
+        if ((i - 1) * n >= std::abs(std::int64_t{a} - b))
             continue;
         KpatArc narrowed = filled;
-        (endWider ? narrowed.endWidth : narrowed.startWidth) = i * n;
+        (endWider ? narrowed.endWidth : narrowed.startWidth) = KgeoClamp32(i * n);
         StrokeContour(*this, narrowed, n);
     }
-    if (std::abs(a - b) < 1000)
+    if (std::abs(std::int64_t{a} - b) < 1000)
         WriteArc(*this, arc);
     else if (cut && reference.Length() > 0 && sweep > reference.SweepAngle())
         WriteArc(*this, reference);

@@ -27,7 +27,7 @@ namespace {
 constexpr int kMaxRetries = 16;
 // A fill that would take more scan lines than this (a pitch far finer than the area) draws none: no screen
 // or plotter shows them, and the walk must stay bounded whatever the data says.
-constexpr double kMaxScanLines = 1 << 20;
+constexpr double kMaxScanLines = 1 << 16;
 
 void PutCrossing(std::vector<KgeoPoint>& points, int& count, const KgeoPoint& p)
 {

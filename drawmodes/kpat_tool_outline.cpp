@@ -140,7 +140,7 @@ bool ShortenArc(KgeoArc& arc, const KgeoPoint& p, bool atStart)
 class ToolOutlineWalk {
 public:
     ToolOutlineWalk(KpatDsmBase& mode, KpatPolygon& polygon, int option)
-        : buffer_(mode.Buffer()), polygon_(polygon), option_(option), m_((polygon.penWidth + 1) / 2)
+        : buffer_(mode.Buffer()), polygon_(polygon), option_(option), m_(KpatHalfWidth(polygon.penWidth))
     {
     }
 
