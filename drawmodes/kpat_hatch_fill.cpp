@@ -38,6 +38,23 @@ void PutCrossing(std::vector<KgeoPoint>& points, int& count, const KgeoPoint& p)
 
 }  // namespace
 
+// The crossing of the row y with a segment from lower to upper (lower.y < y < upper.y), exactly as the
+// region engine rounds a crossing point (the nearest integer, ties towards larger x): x = lower.x +
+// (y - lower.y) (upper.x - lower.x) / (upper.y - lower.y), formed in 128 bits.
+KgeoPoint KpatScanCrossing(const KgeoPoint& lower, const KgeoPoint& upper, std::int32_t y)
+{
+    const __int128 n = static_cast<__int128>(std::int64_t{y} - lower.y) * (std::int64_t{upper.x} - lower.x);
+    const __int128 d = std::int64_t{upper.y} - lower.y;
+    __int128 q = n / d, r = n % d;
+    if (r < 0) {   // floor division
+        --q;
+        r += d;
+    }
+    if (2 * r >= d)
+        ++q;
+    return {static_cast<std::int32_t>(lower.x + q), y};
+}
+
 void KpatDsmBase::HatchFill(const KpatSurface& figure, int)
 {
     if (figure.VertexCount() < 3 || KgeoCompare(figure.paintWidth, 0) < 1)
@@ -82,6 +99,10 @@ void KpatDsmBase::HatchFill(const KpatSurface& figure, int)
                 continue;   // half-open: a shared vertex counts once, horizontal edges never
             if (row == upper.y) {
                 PutCrossing(points, count, upper);
+                continue;
+            }
+            if (c.IsKind(Kg3Curve::kSegmentKind)) {
+                PutCrossing(points, count, KpatScanCrossing(lower, upper, row));
                 continue;
             }
             const auto [xLow, xHigh] = std::minmax(c.start.x, c.end.x);

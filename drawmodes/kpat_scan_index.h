@@ -12,6 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/kgeo_point.h"
+
+// The crossing of the row y with the segment from lower to upper (lower.y < y < upper.y), rounded as the
+// region engine rounds crossings: the nearest integer x, ties towards larger x.
+KgeoPoint KpatScanCrossing(const KgeoPoint& lower, const KgeoPoint& upper, std::int32_t y);
+
 struct KpatScanItem {
     std::int32_t lowY = 0;
     std::int32_t highY = 0;

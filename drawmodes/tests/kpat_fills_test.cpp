@@ -5,6 +5,7 @@
 #include "drawmodes/kpat_dsm_base.h"
 #include "drawmodes/kpat_scan_index.h"
 #include "drawmodes/tests/drawmodes_test_support.h"
+#include "geometry/kg3_curve.h"
 #include "geometry/kgeo_circle.h"
 #include "pattern/kpat_cross_point.h"
 #include "pattern/kpat_surface.h"
@@ -219,6 +220,29 @@ TEST_F(Hatch, TheIndexReportsExactlyTheItemsARowMeets)
                 expected.push_back(item.tag);
         }
         EXPECT_EQ(found, expected) << y;
+    }
+}
+
+TEST_F(Hatch, RowCrossingsRoundAsTheRegionEngineRoundsThem)
+{
+    std::uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::int32_t>(state >> 33) - (1 << 30);
+    };
+    for (int k = 0; k < 2000; ++k) {
+        KgeoPoint a{next(), next()}, b{next(), next()};
+        if (a.y == b.y)
+            continue;
+        if (a.y > b.y)
+            std::swap(a, b);
+        const std::int32_t y = static_cast<std::int32_t>(a.y + (std::int64_t{b.y} - a.y) * (k % 97 + 1) / 99);
+        if (y <= a.y || y >= b.y)
+            continue;
+        const Kg3Segment edge(a, b), row(KgeoPoint{std::min(a.x, b.x) - 1, y}, KgeoPoint{std::max(a.x, b.x) + 1, y});
+        KgeoPoint p1, p2;
+        ASSERT_EQ(Kg3CrossPoints(edge, row, &p1, &p2), 1);
+        EXPECT_EQ(KpatScanCrossing(a, b, y), p1) << a.x << "," << a.y << " " << b.x << "," << b.y << " y " << y;
     }
 }
 
