@@ -82,8 +82,9 @@ int KpatDsmTone::DrawPolygonWithArcs(KpatPolygon& polygon, int)
             b.AppendVertex(v);
         }
     };
-    KgeoPoint previous = pointOf(n - 1);
-    if (polygon.ArcAt(arc, n - 1) != 0 && span[static_cast<std::size_t>(n - 1)].IsArcRecord())
+    // The walk enters the first vertex from the last one of the outline (the one before the closing point).
+    KgeoPoint previous = pointOf(count - 1);
+    if (span[static_cast<std::size_t>(count - 1)].IsArcRecord() && polygon.ArcAt(arc, count - 1) != 0)
         previous = arc.end;
     for (int i = 0; i < n;) {
         const KpatVertex& r = span[static_cast<std::size_t>(i)];

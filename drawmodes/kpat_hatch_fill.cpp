@@ -132,9 +132,18 @@ bool Opposite(double a, double b, std::int32_t y)
     return (a < y && b > y) || (a > y && b < y);
 }
 
+// An element of the fill: its ring and its place in the ring.
+struct ScanElement {
+    int ring;
+    int index;
+};
+
 class ArcScan {
 public:
-    ArcScan(std::vector<ScanRing>& rings, std::vector<KgeoPoint>& points) : rings_(rings), points_(points) {}
+    ArcScan(std::vector<ScanRing>& rings, const std::vector<ScanElement>& elements, std::vector<KgeoPoint>& points)
+        : rings_(rings), elements_(elements), points_(points)
+    {
+    }
 
     // The crossings of scan line y with every ring, through the candidates the index reports.
     int Crossings(std::int32_t y, const KpatScanIndex& index, std::vector<int>& found);
@@ -148,6 +157,7 @@ private:
     void Add(const KgeoPoint& p) { PutCrossing(points_, count_, p); }
 
     std::vector<ScanRing>& rings_;
+    const std::vector<ScanElement>& elements_;
     std::vector<KgeoPoint>& points_;
     int count_ = 0;
 };
@@ -284,11 +294,11 @@ int ArcScan::Crossings(std::int32_t y, const KpatScanIndex& index, std::vector<i
     count_ = 0;
     found.clear();
     index.Query(y, found);
-    std::sort(found.begin(), found.end());   // tags are ring * 2^20 + element: ring order, element order
+    std::sort(found.begin(), found.end());   // ring order, element order
     int ring = -1, lastElement = -2;
     double previous = 0;
     for (const int tag : found) {
-        const int r = tag >> 20, k = tag & 0xFFFFF;
+        const int r = elements_[static_cast<std::size_t>(tag)].ring, k = elements_[static_cast<std::size_t>(tag)].index;
         const ScanRing& sr = rings_[static_cast<std::size_t>(r)];
         if (r != ring || k != lastElement + 1)
             previous = CarriedBefore(sr, k, y);
@@ -334,12 +344,15 @@ void KpatDsmBase::HatchFillWithArcs(const KpatSurface& figure, double angle, std
     std::size_t r = 1;
     for (const KpatWindow* w = turned.FirstWindow(); w != nullptr; w = turned.NextWindow(w))
         CollectRing(*w, rings[r++]);
+    // Tags number the elements ring by ring, so that sorted tags follow the rings and their elements.
     std::vector<KpatScanItem> items;
-    for (std::size_t i = 0; i < rings.size() && i < (1u << 11); ++i) {
-        for (int k = 0; k < rings[i].elements.Count() && k < (1 << 20); ++k) {
+    std::vector<ScanElement> elements;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        for (int k = 0; k < rings[i].elements.Count(); ++k) {
             KpatScanItem item;
             ElementRange(*rings[i].elements.Items()[k], item.lowY, item.highY);
-            item.tag = static_cast<int>(i << 20) | k;
+            item.tag = static_cast<int>(elements.size());
+            elements.push_back({static_cast<int>(i), k});
             items.push_back(item);
         }
     }
@@ -353,7 +366,7 @@ void KpatDsmBase::HatchFillWithArcs(const KpatSurface& figure, double angle, std
             ring.elements.DeleteAll();
         return;
     }
-    ArcScan scan(rings, Buffer().Points());
+    ArcScan scan(rings, elements, Buffer().Points());
     std::vector<int> found;
     int direction = 0, retries = 0;
     while (y < stop) {
