@@ -116,7 +116,14 @@ public:
             mode_.DrawDimensionText(*d_.text, 1, 0, font_, wideFont_);
         frame_ = FrameOf(d_.text);
     }
-    void Frame() { frame_ = FrameOf(d_.text); }
+    // The text unless the options leave it out; the frame in any case.
+    void TextUnlessLeftOut()
+    {
+        if ((d_.lineFlags & kNoText) == 0)
+            Text();
+        else
+            frame_ = FrameOf(d_.text);
+    }
     void Line(const KgeoPoint& a, const KgeoPoint& b) { mode_.EmitDimensionLine(Segment(a, b), frame_, d_.text); }
     void Arc(const KgeoArc& arc) { mode_.EmitDimensionLine(ArcLine(arc), frame_, d_.text); }
     void Arrow(const KpatDimArrow& arrow, const KgeoPoint& direction) { ArrowHead(mode_, arrow, direction); }
@@ -303,10 +310,7 @@ void KpatDsmBase::LinearDimension(const KpatDimension& dimension, KgeoFont* font
 {
     const KpatDsmBatch batch(*this);
     DimensionDrawing draw(*this, dimension, font, wideFont);
-    if ((dimension.lineFlags & kNoText) == 0)
-        draw.Text();
-    else
-        draw.Frame();
+    draw.TextUnlessLeftOut();
     if (dimension.TypeCode() != KgeoTypePatLinearDimension)
         return;
     const auto& linear = static_cast<const KpatLinearDimension&>(dimension);
@@ -332,10 +336,7 @@ void KpatDsmBase::AngleDimension(const KpatDimension& dimension, KgeoFont* font,
 {
     const KpatDsmBatch batch(*this);
     DimensionDrawing draw(*this, dimension, font, wideFont);
-    if ((dimension.lineFlags & kNoText) == 0)
-        draw.Text();
-    else
-        draw.Frame();
+    draw.TextUnlessLeftOut();
     if (dimension.TypeCode() != KgeoTypePatAngleDimension)
         return;
     const auto& angle = static_cast<const KpatAngleDimension&>(dimension);

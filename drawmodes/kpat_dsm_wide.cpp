@@ -4,8 +4,6 @@
 #include "drawmodes/kpat_dsm_wide.h"
 
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "drawmodes/kpat_tool_outline.h"
@@ -48,16 +46,7 @@ void KpatSecondSide::Detach()
 
 int KpatSecondSide::Grow(int n)
 {
-    if (n < 0 || static_cast<long long>(count_) + n < Capacity() || n > (1 << 28))
-        return 0;
-    try {
-        records_.resize(records_.size() + static_cast<std::size_t>(n / 64) * 64 + 64);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    } catch (const std::length_error&) {
-        return 0;
-    }
-    return 1;
+    return KpatGrowRecords(records_, count_, n);
 }
 
 bool KpatSecondSide::RoomFor(int n)

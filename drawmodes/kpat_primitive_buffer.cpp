@@ -64,20 +64,24 @@ bool KpatPrimitiveBuffer::RoomFor(int words)
     return GrowStream(static_cast<int>(d / kStreamBlock) + 1) != 0;
 }
 
-int KpatPrimitiveBuffer::ReserveVertices(int n)
+int KpatGrowRecords(std::vector<KpatVertex>& records, int used, int n)
 {
-    if (n < 0 || static_cast<long long>(verticesUsed_) + n < VertexCapacity())
-        return 0;
-    if (n > (1 << 28))
+    if (n < 0 || n > (1 << 28) || static_cast<long long>(used) + n < static_cast<long long>(records.size()))
         return 0;
     try {
-        vertices_.resize(vertices_.size() + static_cast<std::size_t>(n / kVertexStep + 1) * kVertexStep);
+        records.resize(records.size() + static_cast<std::size_t>(n / KpatPrimitiveBuffer::kVertexStep + 1) *
+                                            KpatPrimitiveBuffer::kVertexStep);
     } catch (const std::bad_alloc&) {
         return 0;
     } catch (const std::length_error&) {
         return 0;
     }
     return 1;
+}
+
+int KpatPrimitiveBuffer::ReserveVertices(int n)
+{
+    return KpatGrowRecords(vertices_, verticesUsed_, n);
 }
 
 bool KpatPrimitiveBuffer::VertexRoomFor(int n)

@@ -93,6 +93,10 @@ private:
     int liveModes_ = 0;
 };
 
+// Grows a record array holding `used` records so that n more fit, by (n / 64 + 1) x 64 records: 1 when it
+// grew, 0 when there was room already, memory ran out or n is no count a figure can have.
+int KpatGrowRecords(std::vector<KpatVertex>& records, int used, int n);
+
 // Length in words of the stream record at pos (of a stream of `cursor` words): 4 + 4 count for kinds 0
 // and 1, 8 for kinds 2 and 3; 0 for a word that begins no record or a record that runs past the cursor.
 int KpatPrimitiveRecordLength(const std::int32_t* words, int pos, int cursor);

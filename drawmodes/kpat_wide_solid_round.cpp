@@ -26,29 +26,16 @@ namespace {
 constexpr int kLeftCollapsed = 2;
 constexpr int kRightCollapsed = 1;
 
-// The point d units back from the arc's end along its direction of travel there.
-KgeoPoint BehindEnd(const KgeoArc& arc, double d)
+// The point d units along the arc's direction of travel at a point p of it (back from it for negative d).
+KgeoPoint AlongTangent(const KgeoArc& arc, const KgeoPoint& p, double d)
 {
     const KgeoRealPoint c = arc.RealCentre();
-    const double rx = arc.end.x - c.x, ry = arc.end.y - c.y;
+    const double rx = p.x - c.x, ry = p.y - c.y;
     const double len = std::hypot(rx, ry);
     if (len == 0.0)
-        return arc.end;
-    double tx = arc.IsClockwise() ? ry : -ry, ty = arc.IsClockwise() ? -rx : rx;
-    tx /= len;
-    ty /= len;
-    return {KgeoRound(arc.end.x - d * tx), KgeoRound(arc.end.y - d * ty)};
-}
-
-KgeoPoint AheadOfStart(const KgeoArc& arc, double d)
-{
-    const KgeoRealPoint c = arc.RealCentre();
-    const double rx = arc.start.x - c.x, ry = arc.start.y - c.y;
-    const double len = std::hypot(rx, ry);
-    if (len == 0.0)
-        return arc.start;
-    double tx = arc.IsClockwise() ? ry : -ry, ty = arc.IsClockwise() ? -rx : rx;
-    return {KgeoRound(arc.start.x + d * tx / len), KgeoRound(arc.start.y + d * ty / len)};
+        return p;
+    const double tx = arc.IsClockwise() ? ry : -ry, ty = arc.IsClockwise() ? -rx : rx;
+    return {KgeoRound(p.x + d * tx / len), KgeoRound(p.y + d * ty / len)};
 }
 
 class RoundRun {
@@ -239,7 +226,7 @@ void RoundRun::LineAfterArc(const KpatLine& e)
 {
     if (KgeoIsSamePoint(e.start, e.end))
         return;
-    const KpatLine direction(BehindEnd(arc_, 1000), e.start, arc_.endWidth, 0);
+    const KpatLine direction(AlongTangent(arc_, arc_.end, -1000), e.start, arc_.endWidth, 0);
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
     if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arc_.IsEndCovered(e.end, 0) != 0) {
@@ -282,7 +269,7 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
 {
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
-    if (line_.JoinOutline(AheadOfStart(e, 1000), left, &nl, right, &nr) == 0 || e.IsEndCovered(line_.start, 1) != 0) {
+    if (line_.JoinOutline(AlongTangent(e, e.start, 1000), left, &nl, right, &nr) == 0 || e.IsEndCovered(line_.start, 1) != 0) {
         CloseWithLine();
         OpenWithArc(e);
         return;

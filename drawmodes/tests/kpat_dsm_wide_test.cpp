@@ -40,8 +40,9 @@ TEST_F(WideMode, RectanglesGetCornersOfHalfTheirCornerSize)
         ASSERT_EQ(r.size(), 1u) << c.corner;
         EXPECT_EQ(r[0].kind, KpatPrimPolyline);
         ASSERT_EQ(r[0].vertices.size(), c.records) << KpatDumpPrimitives();
-        if (c.radius > 0)
+        if (c.radius > 0) {
             EXPECT_EQ(r[0].vertices[0].width, c.radius);
+        }
         EXPECT_NEAR(OutlineArea(r[0]), 1000.0 * 600.0 - (4 - std::numbers::pi) * c.radius * c.radius, 2.0);
     }
 }
