@@ -3,6 +3,7 @@
 
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
 #include "graphics/kgr_font.h"
 #include "graphics/kgr_grid.h"
 #include "graphics/kgr_image.h"
@@ -73,6 +74,12 @@ int KgrContext::SetColorTable(KgrXWinColor* table, int owned)
     table->Realize();
     penBrushes_.Recolour(*table);   // in place: windows keep pointers to the pens they selected
     return 1;
+}
+
+KgrDisplayList* KgrContext::CreateDisplayList(int levels, const int* bucketCounts)
+{
+    displayList_ = std::make_unique<KgrDisplayList>(this, levels, bucketCounts);
+    return displayList_.get();
 }
 
 std::uint16_t KgrContext::AddFont(std::unique_ptr<KgrFont> font)

@@ -13,7 +13,9 @@
 #include "graphics/kgr_handles.h"
 #include "platform/gdi/gdi_objects.h"
 
+class KgrColorResource;
 class KgrDevice;
+class KgrDisplayList;
 class KgrFont;
 class KgrGridSet;
 class KgrImage;
@@ -72,6 +74,10 @@ public:
     int NewGridSet();                  // the first key from 1 on that AddGridSet accepts
     int RemoveGridSet(int key);        // 1 deleted, 0 absent
 
+    // The retained display list, created once by its owner; null until then.
+    KgrDisplayList* CreateDisplayList(int levels, const int* bucketCounts);
+    KgrDisplayList* DisplayList() const { return displayList_.get(); }
+
     KgrPenBrushSet& PenBrushSet() { return penBrushes_; }
     int GetDefaultDisplayMode() const { return 0; }
 
@@ -83,5 +89,6 @@ private:
     KgrHandleTable fonts_;      // KgrFont, owned
     KgrHandleTable images_;     // KgrImage, owned
     KgrPenBrushSet penBrushes_;
+    std::unique_ptr<KgrDisplayList> displayList_;
     KgeoBox viewBox_{0, 0, 0, 0};
 };

@@ -24,6 +24,35 @@ void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker)
     ModeMaker() = maker;
 }
 
+KpatDsmBase* KgrCreateMode(int selector)
+{
+    return ModeMaker().create != nullptr ? ModeMaker().create(selector) : nullptr;
+}
+
+void KgrDestroyMode(KpatDsmBase* mode)
+{
+    if (mode != nullptr && ModeMaker().destroy != nullptr)
+        ModeMaker().destroy(mode);
+}
+
+int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
+{
+    if (mode == nullptr || ModeMaker().draw == nullptr)
+        return 0;
+    return ModeMaker().draw(mode, entry, figure);
+}
+
+const std::int32_t* KgrPrimitiveStream(int* cursor)
+{
+    *cursor = 0;
+    if (ModeMaker().stream == nullptr)
+        return nullptr;
+    const std::int32_t* words = ModeMaker().stream(cursor);
+    if (words == nullptr || *cursor < 0)
+        *cursor = 0;
+    return *cursor > 0 ? words : nullptr;
+}
+
 KgrDevice::KgrDevice() = default;
 
 KgrDevice::~KgrDevice()

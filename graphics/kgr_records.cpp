@@ -1,6 +1,8 @@
-// Display records: construction from figures and values, and the arc record's mapping.
+// Display records: construction from figures and values, and the arc record's mapping. The packed form is
+// in kgr_records_pack.cpp.
 #include "graphics/kgr_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_surface.h"
+#include "geometry/kgeo_vector_text.h"
 #include "graphics/kgr_point_helpers.h"
 
 namespace {
@@ -70,6 +73,63 @@ KgrBox::KgrBox(const KgeoBox& box, std::int32_t)
 KgrBox::KgrBox(std::int32_t ax, std::int32_t ay, std::int32_t w, std::int32_t h) : x(ax), y(ay), width(w), height(h)
 {
     header = 0x485;
+}
+
+KgrPolyPoints::KgrPolyPoints(const KgeoFigure& figure, std::int32_t)
+{
+    header = 0x588;
+    count = std::max(figure.PointCount(), 0);
+    if (count > 0 && figure.Points() != nullptr)
+        owned_.assign(figure.Points(), figure.Points() + count);
+    else
+        count = 0;
+    points_ = owned_.data();
+    KgeoBoxRep box;
+    if (count > 0) {
+        figure.BoundingBox(&box);
+        boxX1 = box.x1;
+        boxY1 = box.y1;
+        boxX2 = box.x2;
+        boxY2 = box.y2;
+    }
+}
+
+KgrText::KgrText(const KgeoText& text, std::int32_t)
+{
+    header = 0x48C;
+    const auto* vector = dynamic_cast<const KgeoVectorText*>(&text);
+    if (vector != nullptr && vector->String() != nullptr)
+        owned_ = vector->String();
+    string_ = owned_.c_str();
+    length = static_cast<std::int32_t>(owned_.size());
+    KgeoBoxRep box;
+    text.BoundingBox(&box);
+    boxX1 = box.x1;
+    boxY1 = box.y1;
+    boxX2 = box.x2;
+    boxY2 = box.y2;
+    originX = text.origin.x;
+    originY = text.origin.y;
+    charWidth = text.characterWidth;
+    charHeight = text.characterHeight;
+    spacing = text.spacing;
+    mirror = text.mirrorFlags & 3;
+    angle = KgeoRound(text.angle * 180.0 * 100000.0 / 3.14159265358979323846);
+    lineGap = text.lineGap;
+    penWidth = text.penWidth;
+    boxWidth = text.Width();
+    boxHeight = vector != nullptr ? vector->Height() : text.characterHeight;
+    const KgeoPoint aligned = text.AlignedOrigin(boxWidth, boxHeight);
+    alignedX = aligned.x;
+    alignedY = aligned.y;
+    frame1 = text.frameFlags & 1;
+    frame2 = text.frameFlags & 2;
+    margin1 = text.margin1;
+    margin2 = text.margin2;
+    if (vector != nullptr) {
+        fontNumber = vector->fontNumber;
+        wideFontNumber = vector->wideFontNumber;
+    }
 }
 
 KgrCircle::KgrCircle(const KgeoPoint& centre, std::int32_t r) : cx(centre.x), cy(centre.y), radius(r)
