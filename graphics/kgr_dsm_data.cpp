@@ -51,12 +51,13 @@ void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
 // Appends the runs and arcs of a vertex walk.
 void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std::vector<std::int32_t>& out)
 {
-    std::size_t run = 0;   // index of the open run's header word, 0 when none is open
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t run = kNone;   // index of the open run's header word
     KgeoPoint lastEnd{0, 0};
     auto closeRun = [&] {
-        if (run != 0)
+        if (run != kNone)
             out[run] = KgrCompactRun | static_cast<std::int32_t>((out.size() - run - 1) / 2);
-        run = 0;
+        run = kNone;
     };
     for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
@@ -73,7 +74,7 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std:
             lastEnd = arc->end;
         } else if (element->TypeCode() == KgeoTypeLine) {
             const auto* line = static_cast<const KgeoLine*>(element);
-            if (run == 0) {
+            if (run == kNone) {
                 run = out.size();
                 out.push_back(0);
             }
@@ -81,7 +82,7 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std:
             lastEnd = line->end;
         }
     }
-    if (run != 0) {
+    if (run != kNone) {
         out.insert(out.end(), {lastEnd.x, lastEnd.y});
         closeRun();
     }
@@ -111,7 +112,7 @@ KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor)
 
 KgrDsmData::KgrDsmData(const std::int32_t* words)
     : count(std::max(words[1], 0)), x1(words[2]), y1(words[3]), x2(words[4]), y2(words[5]), flags(words[6]),
-      data_(words + 7)
+      packed_(words + 7)
 {
     header = words[0];
 }
@@ -121,7 +122,6 @@ void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
     owned_.clear();
     if (stream == nullptr || cursor <= 0) {
         count = 0;
-        data_ = owned_.data();
         return;
     }
     bool seen = false, found = false;
@@ -150,7 +150,6 @@ void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
     }
     owned_.shrink_to_fit();
     count = static_cast<std::int32_t>(owned_.size());
-    data_ = owned_.data();
 }
 
 int KgrDsmData::Overlaps(const KgrBox& clip) const
@@ -173,7 +172,7 @@ const std::int32_t* KgrDsmData::Pack() const
 void KgrDsmData::CopyPayload(std::int32_t* out) const
 {
     if (count > 0)
-        std::memcpy(out, data_, sizeof(std::int32_t) * static_cast<std::size_t>(count));
+        std::memcpy(out, Data(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
 }
 
 void KgrDsmData::SetBox(const KgrBox& box)
@@ -198,7 +197,7 @@ KgrMeshPlane::KgrMeshPlane(const std::int32_t* stream, int cursor) : KgrDsmData(
 
 KgrMeshPlane::KgrMeshPlane(const std::int32_t* words) : KgrDsmData(words)
 {
-    data_ = words + 10;
+    packed_ = words + 10;
     std::memcpy(&rows_, words + 8, sizeof rows_);
 }
 

@@ -53,7 +53,7 @@ public:
     void CopyPayload(std::int32_t* out) const override;
 
     void SetBox(const KgrBox& box);
-    const std::int32_t* Data() const { return data_; }
+    const std::int32_t* Data() const { return packed_ != nullptr ? packed_ : owned_.data(); }
 
     std::int32_t count = 0;
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -63,7 +63,7 @@ protected:
     void Encode(const std::int32_t* stream, int cursor);
 
     std::vector<std::int32_t> owned_;
-    const std::int32_t* data_ = nullptr;
+    const std::int32_t* packed_ = nullptr;   // the items in packed words, or null for owned items
 };
 
 // One run of holes of one pattern on one lattice line of a mesh plane.

@@ -83,7 +83,6 @@ KgrPolyPoints::KgrPolyPoints(const KgeoFigure& figure, std::int32_t)
         owned_.assign(figure.Points(), figure.Points() + count);
     else
         count = 0;
-    points_ = owned_.data();
     KgeoBoxRep box;
     if (count > 0) {
         figure.BoundingBox(&box);
@@ -100,7 +99,6 @@ KgrText::KgrText(const KgeoText& text, std::int32_t)
     const auto* vector = dynamic_cast<const KgeoVectorText*>(&text);
     if (vector != nullptr && vector->String() != nullptr)
         owned_ = vector->String();
-    string_ = owned_.c_str();
     length = static_cast<std::int32_t>(owned_.size());
     KgeoBoxRep box;
     text.BoundingBox(&box);

@@ -306,14 +306,14 @@ public:
     const std::int32_t* Pack() const override;
     int PayloadWords() const override { return 2 * count; }
     void CopyPayload(std::int32_t* out) const override;
-    const KgeoPoint* Points() const { return points_; }
+    const KgeoPoint* Points() const { return packed_ != nullptr ? packed_ : owned_.data(); }
 
     std::int32_t count = 0;
     std::int32_t boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
 
 private:
     std::vector<KgeoPoint> owned_;
-    const KgeoPoint* points_ = nullptr;
+    const KgeoPoint* packed_ = nullptr;   // the points in packed words, or null for owned points
 };
 
 class KgrPolyline : public KgrPolyPoints {
@@ -339,7 +339,7 @@ public:
     const std::int32_t* Pack() const override;
     int PayloadWords() const override { return (length + 4) / 4; }
     void CopyPayload(std::int32_t* out) const override;
-    const char* String() const { return string_; }
+    const char* String() const { return packed_ != nullptr ? packed_ : owned_.c_str(); }
 
     std::int32_t length = 0;
     std::int32_t boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
@@ -357,7 +357,7 @@ public:
 
 private:
     std::string owned_;
-    const char* string_ = "";
+    const char* packed_ = nullptr;   // the string in packed words, or null for an owned string
 };
 
 // Rings of points for the area operations: ring 0 the outline, the others holes.

@@ -238,7 +238,7 @@ const std::int32_t* KgrRectangle::Pack() const
 
 KgrPolyPoints::KgrPolyPoints(const std::int32_t* words)
     : count(std::max(words[1], 0)), boxX1(words[2]), boxY1(words[3]), boxX2(words[4]), boxY2(words[5]),
-      points_(reinterpret_cast<const KgeoPoint*>(words + 6))
+      packed_(reinterpret_cast<const KgeoPoint*>(words + 6))
 {
     static_assert(sizeof(KgeoPoint) == 2 * sizeof(std::int32_t), "a point is two words");
     header = words[0];
@@ -263,7 +263,7 @@ const std::int32_t* KgrPolyPoints::Pack() const
 void KgrPolyPoints::CopyPayload(std::int32_t* out) const
 {
     if (count > 0)
-        std::memcpy(out, points_, sizeof(KgeoPoint) * static_cast<std::size_t>(count));
+        std::memcpy(out, Points(), sizeof(KgeoPoint) * static_cast<std::size_t>(count));
 }
 
 // ---- Text ----
@@ -274,7 +274,7 @@ KgrText::KgrText(const std::int32_t* words)
       mirror(words[11]), angle(words[12]), lineGap(words[13]), penWidth(words[14]), alignedX(words[15]),
       alignedY(words[16]), boxWidth(words[17]), boxHeight(words[18]), frame1(words[19]), frame2(words[20]),
       margin1(words[21]), margin2(words[22]), fontNumber(words[23]), wideFontNumber(words[24]),
-      string_(reinterpret_cast<const char*>(words + 25))
+      packed_(reinterpret_cast<const char*>(words + 25))
 {
     header = words[0];
 }
@@ -298,5 +298,5 @@ void KgrText::CopyPayload(std::int32_t* out) const
 {
     const int words = PayloadWords();
     std::memset(out, 0, sizeof(std::int32_t) * static_cast<std::size_t>(words));
-    std::memcpy(out, string_, static_cast<std::size_t>(length));
+    std::memcpy(out, String(), static_cast<std::size_t>(length));
 }
