@@ -15,6 +15,7 @@
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_replay.h"
+#include "graphics/tests/kgr_test_window.h"
 #include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_vertex.h"
 
@@ -261,6 +262,22 @@ TEST_F(KgrDisplayListTest, BuildersCheckTheirLevelsAndModeRecordsCollapseWhenSma
     ASSERT_FALSE(d.Drawn().empty());
     EXPECT_EQ(d.Drawn()[0].rfind("DrawPolygon", 0), 0u);
     KgrDestroyMode(mode);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
+{
+    KgrTestWindow t(40, 40, 0);
+    t.context.SetViewBox(KgeoBox(0, 0, 40, 40));
+    KgrDisplayList* list = t.context.CreateDisplayList(3, nullptr);
+    list->AddChangePen(kRed, 1, 1, 1);
+    list->AddFillPattern(1, 1, 1, 1);
+    list->AddCircle(KgeoCircle({20, 20}, 5), 1, 1, 1);
+    t.window.DrawDisplayKey(1);
+    EXPECT_EQ(t.At(20, 20), t.table.GetColor(kRed));
 }
 
 }  // namespace
