@@ -5,8 +5,8 @@
 // figures need, so any key replays on its own. Used by the display-list benchmarks and by the picture of
 // scripts/demo.
 //
-// Until the drawing modes exist, board figures with widths become plain records: tracks their segments and
-// arcs under a line-width record, surfaces their outline as a filled polygon, pads and vias a filled
+// Until the drawing modes exist, board figures with widths become plain records: tracks their straight runs
+// as polylines and their arcs under a line-width record, surfaces their outline as a filled polygon, pads and vias a filled
 // circle of their extent.
 #pragma once
 
@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
@@ -165,14 +166,29 @@ private:
         if (const auto* track = dynamic_cast<const KpatPolyline*>(figure)) {
             const std::int32_t width = track->VertexCount() > 0 ? track->Records()[0].width : 0;
             Leaf(layer, net, type, 1, width);
+            // Straight runs as polyline records, arcs as arc records.
+            std::vector<KgeoPoint> run;
+            auto flush = [&] {
+                if (run.size() >= 2) {
+                    list_.AddPolyline(KgeoPolygon(run.data(), static_cast<int>(run.size())), layer, net, type);
+                    ++records_;
+                }
+                run.clear();
+            };
             for (KpatVertexItr walk(*track); walk.IsValid(); walk.Next()) {
                 const KgeoFigure* element = walk.Current();
-                if (element != nullptr && element->TypeCode() == KgeoTypeArc)
+                if (element != nullptr && element->TypeCode() == KgeoTypeArc) {
+                    flush();
                     list_.AddArc(*static_cast<const KgeoArc*>(element), layer, net, type);
-                else if (element != nullptr && element->TypeCode() == KgeoTypeLine)
-                    list_.AddLine(*static_cast<const KgeoLine*>(element), layer, net, type);
-                ++records_;
+                    ++records_;
+                } else if (element != nullptr && element->TypeCode() == KgeoTypeLine) {
+                    const auto* line = static_cast<const KgeoLine*>(element);
+                    if (run.empty())
+                        run.push_back(line->start);
+                    run.push_back(line->end);
+                }
             }
+            flush();
         } else if (const auto* surface = dynamic_cast<const KpatSurface*>(figure)) {
             Leaf(layer, net, type, 1, -1);
             list_.AddPolygon(KgeoPolygon(surface->Points(), surface->PointCount()), layer, net, type);

@@ -13,6 +13,29 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_xwindow.h"
 
+// A piece of a leaf's record memory: entries, each followed by its words.
+struct KgrRecordChunk {
+    KgrRecordChunk* next;
+    std::size_t used;
+    std::size_t capacity;
+};
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 4096;   // a leaf's records are allocated this many bytes at a time
+
+constexpr std::size_t RoundUp8(std::size_t n)
+{
+    return (n + 7) / 8 * 8;
+}
+
+char* ChunkData(KgrRecordChunk* chunk)
+{
+    return reinterpret_cast<char*>(chunk) + RoundUp8(sizeof(KgrRecordChunk));
+}
+
+}  // namespace
+
 int KgrBucketIndex(std::int32_t key, int n)
 {
     return static_cast<int>(std::llabs(std::int64_t{key} % n));
@@ -44,7 +67,7 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
     auto* node = static_cast<KgrDisplayNode*>(pool_.Alloc(sizeof(KgrDisplayNode)));
     if (node == nullptr)
         return nullptr;
-    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, key};
+    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key};
     if (childBuckets > 0) {
         const std::size_t bytes = sizeof(KgrDisplayNode*) * static_cast<std::size_t>(childBuckets);
         node->buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(bytes));
@@ -86,13 +109,10 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     }
     const int size = record.Size();
     const int payload = record.PayloadWords();
-    auto* entry = static_cast<KgrDisplayEntry*>(pool_.Alloc(sizeof(KgrDisplayEntry)));
-    auto* words = static_cast<std::int32_t*>(pool_.Alloc(sizeof(std::int32_t) * static_cast<std::size_t>(size + payload)));
-    if (entry == nullptr || words == nullptr) {
-        pool_.Free(entry);
-        pool_.Free(words);
+    KgrDisplayEntry* entry = NewEntry(node, size + payload);
+    if (entry == nullptr)
         return nullptr;
-    }
+    std::int32_t* words = entry->words;
     std::memcpy(words, record.Pack(), sizeof(std::int32_t) * static_cast<std::size_t>(size));
     record.CopyPayload(words + size);
     if (auto* mesh = dynamic_cast<KgrMeshPlane*>(&record)) {
@@ -101,13 +121,31 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
             holeRows_.emplace(key, std::move(rows));
         }
     }
-    *entry = KgrDisplayEntry{nullptr, words};
     if (node->lastEntry != nullptr)
         node->lastEntry->next = entry;
     else
         node->firstEntry = entry;
     node->lastEntry = entry;
     return words;
+}
+
+KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
+{
+    const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
+    KgrRecordChunk* chunk = leaf->chunks;
+    if (chunk == nullptr || chunk->used + need > chunk->capacity) {
+        const std::size_t capacity = std::max(kChunkBytes - RoundUp8(sizeof(KgrRecordChunk)), need);
+        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + capacity));
+        if (chunk == nullptr)
+            return nullptr;
+        *chunk = KgrRecordChunk{leaf->chunks, 0, capacity};
+        leaf->chunks = chunk;
+    }
+    auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
+    chunk->used += need;
+    *entry = KgrDisplayEntry{nullptr, reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(entry) +
+                                                                       RoundUp8(sizeof(KgrDisplayEntry)))};
+    return entry;
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode1(int key1) const
@@ -208,25 +246,20 @@ void KgrDisplayList::DrawKey3(KgrDevice* device, int key1, int key2, int key3, c
 
 // ---- Removal ----
 
-void KgrDisplayList::FreeEntry(KgrDisplayEntry* entry)
-{
-    if (entry->words != nullptr && (entry->words[0] & 0x7F) == 34) {
-        const KgrMeshPlane record(entry->words);
-        holeRows_.erase(record.Rows());
-    }
-    pool_.Free(entry->words);
-    pool_.Free(entry);
-}
-
 int KgrDisplayList::FreeRecords(KgrDisplayNode* node)
 {
     if (node == nullptr || node->firstEntry == nullptr)
         return 0;
-    for (KgrDisplayEntry* entry = node->firstEntry; entry != nullptr;) {
-        KgrDisplayEntry* next = entry->next;
-        FreeEntry(entry);
-        entry = next;
+    for (KgrDisplayEntry* entry = node->firstEntry; entry != nullptr; entry = entry->next) {
+        if ((entry->words[0] & 0x7F) == 34)
+            holeRows_.erase(KgrMeshPlane(entry->words).Rows());
     }
+    for (KgrRecordChunk* chunk = node->chunks; chunk != nullptr;) {
+        KgrRecordChunk* next = chunk->next;
+        pool_.Free(chunk);
+        chunk = next;
+    }
+    node->chunks = nullptr;
     node->firstEntry = node->lastEntry = nullptr;
     return 1;
 }

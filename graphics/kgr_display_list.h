@@ -5,7 +5,9 @@
 // layer, net and kind of figure.
 //
 // Every node, bucket array, entry and record lives in the list's block pool (KgrDisplayPool), so removing a
-// key frees its records without searching and destroying the list frees everything at once.
+// key frees its records without searching and destroying the list frees everything at once. A leaf keeps
+// its records in chunks of its own (each entry followed by its words), so that replaying a chain reads
+// memory in order however the records of different keys were interleaved when they were inserted.
 //
 // Invariants: keys are unique among one node's children; records hang only on leaf nodes (level = level
 // count); a record chain is in insertion order and ends with a null next; the root is never removed. A key
@@ -45,11 +47,14 @@ struct KgrDisplayEntry {
     std::int32_t* words;   // the packed record, header first
 };
 
+struct KgrRecordChunk;
+
 struct KgrDisplayNode {
     KgrDisplayNode** buckets;     // inner nodes: one chain per bucket of the next level; leaves: null
     KgrDisplayNode* next;         // next node of the same bucket chain
     KgrDisplayEntry* firstEntry;  // leaves: the record chain
     KgrDisplayEntry* lastEntry;
+    KgrRecordChunk* chunks;       // leaves: the memory of the chain, newest chunk first
     std::int32_t key;
 };
 
@@ -149,7 +154,8 @@ private:
     void PrepareDevice(KgrDevice* device) const;
     int Remove(const int* keys, int keyCount);
     void RemoveSubtree(KgrDisplayNode* node, int level);
-    void FreeEntry(KgrDisplayEntry* entry);
+    // Room for an entry and its words in the leaf's newest chunk (a new chunk when it is full).
+    KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
     std::intptr_t Insert3(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t Insert2(KgrFigure& record, int key1, int key2);
     std::intptr_t AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure, std::int32_t flags,

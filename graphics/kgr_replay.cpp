@@ -9,19 +9,40 @@
 
 namespace {
 
-using Routine = void (*)(KgrDevice* device, const std::int32_t* words, const KgrBox* clip);
+// The clip box of a chain, and its widened copy for the current line width (made again only when the
+// device's line width has changed since).
+class ClipBox {
+public:
+    explicit ClipBox(const KgrBox* clip) : clip_(clip) {}
+    const KgrBox* Get() const { return clip_; }
+    const KgrBox& Widened(KgrDevice* device)
+    {
+        const int width = device->GetLineWidth();
+        if (width != width_ || !widenedValid_) {
+            width_ = width;
+            widenedValid_ = true;
+            const std::int64_t a = device->InverseTransformLength(width) / 2;
+            widened_ = KgrBox(KgeoClamp32(clip_->x - a), KgeoClamp32(clip_->y - a), KgeoClamp32(clip_->width + 2 * a),
+                              KgeoClamp32(clip_->height + 2 * a));
+        }
+        return widened_;
+    }
+
+private:
+    const KgrBox* clip_;
+    KgrBox widened_{0, 0, 0, 0};
+    int width_ = 0;
+    bool widenedValid_ = false;
+};
+
+using Routine = void (*)(KgrDevice* device, const std::int32_t* words, ClipBox& clip);
 
 // The clip rule (kgr_replay.h); `widened` grows the test box by half the line width in world units.
-bool Visible(KgrDevice* device, const KgrFigure& record, const KgrBox* clip, bool widened)
+bool Visible(KgrDevice* device, const KgrFigure& record, ClipBox& clip, bool widened)
 {
-    if (clip == nullptr || device->GetXorMode() == 1)
+    if (clip.Get() == nullptr || device->GetXorMode() == 1)
         return true;
-    if (!widened)
-        return record.Overlaps(*clip) == 1;
-    const std::int64_t a = device->InverseTransformLength(device->GetLineWidth()) / 2;
-    const KgrBox test(KgeoClamp32(clip->x - a), KgeoClamp32(clip->y - a), KgeoClamp32(clip->width + 2 * a),
-                      KgeoClamp32(clip->height + 2 * a));
-    return record.Overlaps(test) == 1;
+    return record.Overlaps(widened ? clip.Widened(device) : *clip.Get()) == 1;
 }
 
 // Push (0x2000), pop (0x4000) or set of a stacked attribute.
@@ -36,190 +57,190 @@ void PushPopSet(std::int32_t header, Push push, Pop pop, Set set)
         set();
 }
 
-void KgrReplayPushTrans(KgrDevice* device, const std::int32_t*, const KgrBox*)
+void KgrReplayPushTrans(KgrDevice* device, const std::int32_t*, ClipBox&)
 {
     KgeoAffine top;
     device->TopTransform(&top);   // composed with the record's identity: the top duplicated
     device->PushTransform(top);
 }
 
-void KgrReplayPopTrans(KgrDevice* device, const std::int32_t*, const KgrBox*)
+void KgrReplayPopTrans(KgrDevice* device, const std::int32_t*, ClipBox&)
 {
     KgeoAffine popped;
     device->PopTransform(&popped);
 }
 
-void KgrReplayDot(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayDot(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrDot record(words);
     if (Visible(device, record, clip, true))
         device->DrawDotRecord(record);
 }
 
-void KgrReplayLine(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayLine(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrLine record(words);
     if (Visible(device, record, clip, true))
         device->DrawLineRecord(record);
 }
 
-void KgrReplayBox(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayBox(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrBox record(words);
     if (Visible(device, record, clip, true))
         device->DrawBoxRecord(record);
 }
 
-void KgrReplayCircle(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayCircle(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrCircle record(words);
     if (Visible(device, record, clip, false))
         device->DrawCircleRecord(record);
 }
 
-void KgrReplayArc(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayArc(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrArc record(words);
     if (Visible(device, record, clip, true))
         device->DrawArcRecord(record);
 }
 
-void KgrReplayPolyPoints(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayPolyPoints(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrPolyPoints record(words);
     if (Visible(device, record, clip, false))
         device->DrawPolyPointsRecord(record.Points(), record.count);
 }
 
-void KgrReplayPolyline(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayPolyline(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrPolyline record(words);
-    const bool tested = clip != nullptr && clip->width != 0;
+    const bool tested = clip.Get() != nullptr && clip.Get()->width != 0;
     if (!tested || Visible(device, record, clip, true))
         device->DrawPolylineRecord(record.Points(), record.count);
 }
 
-void KgrReplayPolygon(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayPolygon(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrPolygon record(words);
     if (Visible(device, record, clip, false))
         device->DrawPolygonRecord(record.Points(), record.count);
 }
 
-void KgrReplayText(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayText(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrText record(words);
     if (Visible(device, record, clip, false))
         device->DrawTextRecord(record);
 }
 
-void KgrReplayDonut(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayDonut(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrDonut record(words);
     if (Visible(device, record, clip, true))
         device->DrawDonutRecord(record);
 }
 
-void KgrReplayOblong(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayOblong(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrOblong record(words);
     if (Visible(device, record, clip, true))
         device->DrawOblongRecord(record);
 }
 
-void KgrReplayChangePen(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayChangePen(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     const int colour = words[1] & 0xFFFF;
     PushPopSet(words[0], [&] { device->PushColor(colour); }, [&] { device->PopColor(); },
                [&] { device->SetColor(colour); });
 }
 
-void KgrReplayLineWidth(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayLineWidth(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetLineWidth(words[1]);
 }
 
-void KgrReplayLineWidthMode(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayLineWidthMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetLineWidthMode(words[1]);
 }
 
-void KgrReplayLineStyle(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayLineStyle(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetLineStyle(words[1] & 0xFFFF);
 }
 
-void KgrReplayAuxLineMode(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayAuxLineMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetAuxLineMode(words[1] & 0xFFFF);
 }
 
-void KgrReplayWideLineMode(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayWideLineMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetWideLineMode(words[1] & 0xFFFF);
 }
 
-void KgrReplayFillPattern(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayFillPattern(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     const int v = words[1];
     PushPopSet(words[0], [&] { device->PushFillPattern(v); }, [&] { device->PopFillPattern(); },
                [&] { device->SetFillPattern(v); });
 }
 
-void KgrReplayTextAngle(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayTextAngle(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     const int v = words[1];
     PushPopSet(words[0], [&] { device->PushTextAngle(v); }, [&] { device->PopTextAngle(); },
                [&] { device->SetTextAngle(v); });
 }
 
-void KgrReplayCharAngle(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayCharAngle(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetCharAngle(words[1]);
 }
 
-void KgrReplayOutlineFlag(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayOutlineFlag(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetPatternOutline(words[1]);
 }
 
-void KgrReplayDashTable(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayDashTable(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->SetDashTable(KgrDPitch(words).table);
 }
 
-void KgrReplayDashPitchMode(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayDashPitchMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     const int v = words[1];
     PushPopSet(words[0], [&] { device->PushDashPitchMode(v); }, [&] { device->PopDashPitchMode(); },
                [&] { device->SetDashPitchMode(v); });
 }
 
-void KgrReplayDashPitch(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayDashPitch(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     const int v = words[1];
     PushPopSet(words[0], [&] { device->PushDashPitch(v); }, [&] { device->PopDashPitch(); },
                [&] { device->SetDashPitch(v); });
 }
 
-void KgrReplayMarkerType(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayMarkerType(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->MarkerType().Set(words[1]);
 }
 
-void KgrReplayMarkerSize(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayMarkerSize(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->MarkerSize().Set(words[1]);
 }
 
-void KgrReplayMark(KgrDevice* device, const std::int32_t* words, const KgrBox*)
+void KgrReplayMark(KgrDevice* device, const std::int32_t* words, ClipBox&)
 {
     device->DrawMarkerAt(KgeoPoint{words[1], words[2]});
 }
 
 // Small drawing-mode records collapse to their box: with flag 4 when at most 2 pixels wide; without flag
 // 8 and at the view's own depth when 1 pixel thin in either direction.
-void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrDsmData record(words);
     if (!Visible(device, record, clip, false))
@@ -238,14 +259,14 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, const KgrBox
         device->DrawCompactFigureList(record.Data(), record.count, record.flags);
 }
 
-void KgrReplayRectangle(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayRectangle(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrRectangle record(words);
     if (Visible(device, record, clip, true))
         device->DrawRectangleRecord(record);
 }
 
-void KgrReplayMeshPlane(KgrDevice* device, const std::int32_t* words, const KgrBox* clip)
+void KgrReplayMeshPlane(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrMeshPlane record(words);
     if (!Visible(device, record, clip, false))
@@ -272,8 +293,9 @@ constexpr Routine kRoutines[35] = {
 
 }  // namespace
 
-void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clip)
+void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
 {
+    ClipBox clip(clipBox);
     for (const KgrDisplayEntry* entry = first; entry != nullptr && entry->words != nullptr; entry = entry->next) {
         const int kind = entry->words[0] & 0x7F;
         if (kind < 1 || kind > 34)

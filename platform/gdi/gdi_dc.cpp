@@ -168,19 +168,20 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top &&
         y1 < clip.bottom) {
         // Wholly inside the clip (the short edges of most outlines): no clip test per pixel.
+        // The pixel pointer steps along the major axis and, when the remainder overflows, along the minor.
         const std::uint32_t colour = pen_->Colour();
-        std::uint32_t* const origin = surface_->Row32(0);
-        const std::int64_t stride = surface_->Width();
-        std::int64_t x = x0, y = y0;
-        std::int64_t& major = xMajor ? x : y;
-        std::int64_t& minor = xMajor ? y : x;
+        const std::ptrdiff_t stride = surface_->Width();
+        const std::ptrdiff_t majorStep = xMajor ? majorSign : majorSign * stride;
+        const std::ptrdiff_t minorStep = xMajor ? minorSign * stride : minorSign;
+        std::uint32_t* pixel = surface_->Row32(static_cast<int>(y0)) + x0;
+        const std::int64_t rise = 2 * minorSpan;
         for (std::int64_t i = 0; i < steps; ++i) {
-            origin[y * stride + x] = colour;
-            major += majorSign;
-            r += 2 * minorSpan;
+            *pixel = colour;
+            pixel += majorStep;
+            r += rise;
             if (r >= twoMajor) {
                 r -= twoMajor;
-                minor += minorSign;
+                pixel += minorStep;
             }
         }
         return;
