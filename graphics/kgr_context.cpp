@@ -65,13 +65,15 @@ int KgrContext::RemoveDevice(KgrDevice* device)
 
 int KgrContext::SetColorTable(KgrXWinColor* table, int owned)
 {
+    if (table != nullptr && table->PlaneCount() < 2)
+        colourResource_ = nullptr;
     if (table == nullptr || table->IsWindowTable() != 1)
         return 0;
     if (colourTableOwned_ && colourTable_ != table)
         delete colourTable_;
     colourTable_ = table;
     colourTableOwned_ = owned;
-    table->Realize();
+    table->RealizeWithMode(colourMode_);
     penBrushes_.Recolour(*table);   // in place: windows keep pointers to the pens they selected
     return 1;
 }

@@ -52,11 +52,23 @@ public:
     std::uint16_t AddDevice(KgrDevice* device);
     int RemoveDevice(KgrDevice* device);
 
-    // A table of fewer than 2 plane colours clears nothing here (there is no colour resource yet); a
-    // table that is not a window table is refused (0). The table is realized; owned when `owned` is 1.
+    // A table that is not a window table is refused (0). The table is realized with the context's colour
+    // mode; owned when `owned` is 1. A table of fewer than 2 plane colours clears the link to the colour
+    // resource (the resource that installs a table links itself again right after).
     int SetColorTable(KgrXWinColor* table, int owned = 0);
     KgrXWinColor* GetColorTable(int kind) const { return kind == 1 ? colourTable_ : nullptr; }
     KgrXWinColor* ColorTable() const { return colourTable_; }
+
+    // The colour resource that installed the current table, or null (not owned).
+    void SetColorResource(KgrColorResource* resource) { colourResource_ = resource; }
+    KgrColorResource* ColorResource() const { return colourResource_; }
+    // The allocation mode handed to colour tables, fonts and images.
+    int SetColorMode(int mode)
+    {
+        colourMode_ = mode;
+        return 1;
+    }
+    int ColorMode() const { return colourMode_; }
 
     const KgeoBox& GetViewBox() const { return viewBox_; }
     void SetViewBox(const KgeoBox& box) { viewBox_ = box; }
@@ -84,7 +96,9 @@ public:
 private:
     KgrHandleTable devices_;
     KgrHandleTable gridSets_;   // KgrGridSet, owned
+    int colourMode_ = 0;
     KgrXWinColor* colourTable_ = nullptr;
+    KgrColorResource* colourResource_ = nullptr;
     int colourTableOwned_ = 0;
     KgrHandleTable fonts_;      // KgrFont, owned
     KgrHandleTable images_;     // KgrImage, owned

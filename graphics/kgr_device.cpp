@@ -2,6 +2,7 @@
 // grid sets. The view is in kgr_device_view.cpp, the figure operations in kgr_device_figures.cpp.
 #include "graphics/kgr_device.h"
 
+#include "graphics/kgr_color_resource.h"
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_font.h"
@@ -126,7 +127,11 @@ int KgrDevice::StackPop(int which)
 
 int KgrDevice::SetColor(int colour)
 {
-    const int c = colour & 0xFFFF;
+    int c = colour & 0xFFFF;
+    if (context_ != nullptr && context_->ColorResource() != nullptr) {
+        int limit = 0;
+        c = context_->ColorResource()->MapColorIndex(c, &limit) & 0xFFFF;
+    }
     StackResetTo(kColour, c);
     if (c != 0xFFFF && c != 0xFFFE && context_ != nullptr && context_->ColorTable() != nullptr) {
         const KgrXWinColor* table = context_->ColorTable();
