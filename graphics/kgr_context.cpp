@@ -86,6 +86,11 @@ KgrDisplayList* KgrContext::CreateDisplayList(int levels, const int* bucketCount
 
 std::uint16_t KgrContext::AddFont(std::unique_ptr<KgrFont> font)
 {
+    if (font == nullptr)
+        return 0xFFFF;
+    font->SetOwner(this);
+    if (font->Realize() == 0)
+        return 0xFFFF;
     const std::uint16_t handle = fonts_.Add(font.get());
     if (handle != 0xFFFF)
         font.release();
@@ -94,7 +99,10 @@ std::uint16_t KgrContext::AddFont(std::unique_ptr<KgrFont> font)
 
 std::uint16_t KgrContext::AddImage(std::unique_ptr<KgrImage> image)
 {
-    if (image == nullptr || image->Realize() == 0)
+    if (image == nullptr)
+        return 0xFFFF;
+    image->SetOwner(this);
+    if (image->Realize() == 0)
         return 0xFFFF;
     const std::uint16_t handle = images_.Add(image.get());
     if (handle != 0xFFFF)

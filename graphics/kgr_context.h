@@ -73,8 +73,8 @@ public:
     const KgeoBox& GetViewBox() const { return viewBox_; }
     void SetViewBox(const KgeoBox& box) { viewBox_ = box; }
 
-    // Fonts and images are owned from their registration; 0xFFFF when refused (null, or an image that does
-    // not realize).
+    // Fonts and images are owned from their registration, which sets their owner and realizes them;
+    // 0xFFFF when refused (null, or one that does not realize).
     std::uint16_t AddFont(std::unique_ptr<KgrFont> font);
     std::uint16_t AddImage(std::unique_ptr<KgrImage> image);
     KgrFont* FontAt(int index) const;
