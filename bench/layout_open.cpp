@@ -6,6 +6,7 @@
 //
 // Counters: prims_per_s (primitives opened and loaded per second), peak_mb (the process's peak resident
 // memory after the runs, in MB), and the pair's ours_ms, peer_ms and ratio.
+#include "bench/bench_files.h"
 #include "bench/bench_pair.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_layout.h"
@@ -19,10 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -30,42 +27,10 @@
 
 namespace {
 
-PkClassTable* Classes()
-{
-    static PkClassTable* table = [] {
-        PkClassTable* made = PkClassTable::Create();
-        TstRegisterLayoutClasses(made);
-        return made;
-    }();
-    return table;
-}
-
-TstTempDir& Directory()
-{
-    static TstTempDir directory;
-    return directory;
-}
-
-// The board of `count` primitives, generated on first use.
-const std::string& BoardOf(std::int64_t count)
-{
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(count); found != made.end())
-        return found->second;
-    const std::string path = Directory().File("board-" + std::to_string(count) + ".pcb");
-    TstBoardPlan plan;
-    plan.seed = 42;
-    plan.primitives = count;
-    plan.layers = 6;
-    if (!TstGenerateBoard(path, Classes(), plan))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(count, path).first->second;
-}
-
 // Opens the board and loads every primitive of its layout; the number loaded.
 std::int64_t OpenAndLoadPrimitives(const std::string& path)
 {
-    KlayDatabase database(Classes());
+    KlayDatabase database(bench::DesignClasses());
     if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
@@ -78,32 +43,18 @@ std::int64_t OpenAndLoadPrimitives(const std::string& path)
     return loaded;
 }
 
-// Reads the whole file in 1 MB pieces.
-std::int64_t ReadWhole(const std::string& path)
-{
-    static std::vector<char> piece(1 << 20);
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::int64_t bytes = 0;
-    for (ssize_t got; (got = ::read(fd, piece.data(), piece.size())) > 0;)
-        bytes += got;
-    ::close(fd);
-    return bytes;
-}
-
 void BM_OpenBoardAndLoadPrimitives(benchmark::State& state)
 {
     const std::int64_t count = state.range(0);
-    const std::string& path = BoardOf(count);
+    const std::string& path = bench::GeneratedBoard(count, false);
     std::int64_t loaded = 0;
     bench::RunAlternating(
-        state, [&] { loaded = OpenAndLoadPrimitives(path); }, [&] { benchmark::DoNotOptimize(ReadWhole(path)); });
+        state, [&] { loaded = OpenAndLoadPrimitives(path); }, [&] { benchmark::DoNotOptimize(bench::ReadWhole(path)); });
     if (loaded != count)
         state.SkipWithError("not every primitive loaded");
     const double ours = state.counters["ours_ms"];
     state.counters["prims_per_s"] = ours > 0 ? double(count) / (ours / 1e3) : 0.0;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_mb"] = bench::PeakMb();
 }
 
 BENCHMARK(BM_OpenBoardAndLoadPrimitives)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -105,12 +105,7 @@ double KgeoPoint::Angle(double* out) const
 
 int KgeoPoint::Rotate(double angle)
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    const double px = x;
-    const double py = y;
-    x = KgeoRound(px * c - py * s);
-    y = KgeoRound(py * c + px * s);
+    RotateAbout(angle, KgeoPoint{0, 0});
     return 1;
 }
 

@@ -13,11 +13,22 @@
 // point found in doubles is snapped to the integer grid by rounding each coordinate on its own with
 // KgeoRound. No other snapping (floor, nearest-even, towards an end point) is applied anywhere; tests that
 // need a point "on" a figure compare within the integer tolerance instead of expecting an exact hit.
+//
+// KgeoRoundReal is the same rule kept in doubles, for values past the 32-bit range (centres far off,
+// big-integer conversions): from 2^52 on every double is an integer already and is returned as it is (there
+// v + 0.5 would itself be rounded, to the next even integer). NaN stays NaN.
+inline double KgeoRoundReal(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0))   // 2^52; also infinities and NaN
+        return v;
+    return v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+}
+
 inline std::int32_t KgeoRound(double v)
 {
     if (std::isnan(v))
         return 0;
-    const double r = v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+    const double r = KgeoRoundReal(v);
     if (r >= 2147483647.0)
         return INT32_MAX;
     if (r <= -2147483648.0)

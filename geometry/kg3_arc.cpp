@@ -71,14 +71,14 @@ int Kg3Arc::SetByCentre(const KgeoPoint& s, const KgeoPoint& centre, const KgeoP
     end = e;
     ccw = direction;
     if (s == e) {
-        const double r = std::floor(distance(centre, s) + 0.5);
+        const double r = KgeoRoundReal(distance(centre, s));
         if (r < 1)
             return 1;
         circle.Set(centre.x, centre.y, r);
         return 0;
     }
     const int side = KgeoOrientExact(centre, e, s);
-    double h = std::floor(std::max(distance(centre, e), distance(centre, s)) + 0.5);
+    double h = KgeoRoundReal(std::max(distance(centre, e), distance(centre, s)));
     h = std::max({h, 1.0, std::ceil(distance(e, s) / 2)});
     KgeoCircleEquation aroundStart, aroundEnd;
     aroundStart.Set(s.x, s.y, h);

@@ -36,27 +36,23 @@ void KgeoAffine::MoveX(std::int32_t dx)
     xoff = KgeoClamp32(std::int64_t{xoff} + dx);
 }
 
+// The offset turns as a point does (KgeoPoint::Rotate, KgeoPoint::RotateAbout: one formula and one
+// rounding for both), and the record's angle with it.
 void KgeoAffine::Rotate(double b)
 {
-    const double c = std::cos(b);
-    const double s = std::sin(b);
-    const double x = xoff;
-    const double y = yoff;
-    xoff = KgeoRound(x * c - y * s);
-    yoff = KgeoRound(y * c + x * s);
+    KgeoPoint offset{xoff, yoff};
+    offset.Rotate(b);
+    xoff = offset.x;
+    yoff = offset.y;
     TurnAngle(this, b);
 }
 
 void KgeoAffine::RotateAbout(const KgeoPoint& centre, double b)
 {
-    const double c = std::cos(b);
-    const double s = std::sin(b);
-    const double cx = centre.x;
-    const double cy = centre.y;
-    const double x = xoff;
-    const double y = yoff;
-    xoff = KgeoRound((1.0 - c) * cx + s * cy + c * x - s * y);
-    yoff = KgeoRound((1.0 - c) * cy - s * cx + c * y + s * x);
+    KgeoPoint offset{xoff, yoff};
+    offset.RotateAbout(b, centre);
+    xoff = offset.x;
+    yoff = offset.y;
     TurnAngle(this, b);
 }
 

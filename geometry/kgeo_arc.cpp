@@ -19,13 +19,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A derived centre coordinate: rounded half away from zero inside the 32-bit range, floor(v + 0.5)
-// outside it (kept as a double, so that a far centre is still represented).
+// A derived centre coordinate, rounded by the one rule and kept as a double, so that a centre outside the
+// 32-bit range is still represented.
 double RoundCentre(double v)
 {
-    if (v < 2147483647.0 && v > -2147483648.0)
-        return KgeoRound(v);
-    return std::floor(v + 0.5);
+    return KgeoRoundReal(v);
 }
 
 KgeoPoint RoundedPoint(double x, double y)

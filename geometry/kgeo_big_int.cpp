@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/kgeo_round.h"
+
 KgeoBigInt::KgeoBigInt(int value)
 {
     const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(value));
@@ -18,8 +20,7 @@ KgeoBigInt::KgeoBigInt(int value)
 KgeoBigInt::KgeoBigInt(double value)
 {
     sign = value < 0 ? 0 : 1;
-    // std::round is exact half-away-from-zero rounding; |v| + 0.5 in doubles would round twice.
-    double rest = std::round(std::fabs(value));
+    double rest = KgeoRoundReal(std::fabs(value));   // the one rounding rule, exact for large integers
     if (!(rest < std::ldexp(1.0, kLimbBits * kLimbCount)))   // also refuses NaN
         return;
     for (int i = kLimbCount - 1; i >= 0 && rest > 0; --i) {

@@ -75,6 +75,8 @@ int KgeoDonut::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 
 int KgeoDonut::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
 {
+    if (!points || count < 1)
+        return KgeoNoDistance;   // no points, no distance (as every other figure answers)
     KgeoPoint nearestToRim{0, 0};
     double best = DBL_MAX;
     for (int i = 0; i < count; ++i) {

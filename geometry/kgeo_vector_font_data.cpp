@@ -204,6 +204,8 @@ int KgeoVectorFontData::CopyStrokes(std::uint32_t offset, std::uint32_t length, 
     const long end = start + static_cast<long>(length);
     if (start < StrokeBase() || end > StrokeBase() + m_strokeSize)
         return 0;
+    if (length == 0)
+        return 0;   // an empty glyph (the strokes of a font may be empty, with no storage to copy from)
     if (m_inMemory) {
         if (end - StrokeBase() > static_cast<long>(m_strokes.size()))
             return 0;

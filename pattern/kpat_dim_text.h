@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "foundation/k_string.h"
+#include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_vector_text.h"
 
 class KpatDimText : public KgeoFigure {
@@ -46,17 +48,67 @@ public:
     std::int32_t extraAttribute = 1;    // copied; read by the plot output
     std::int32_t headerLength = 0;
     std::int32_t originMode = 0;
+    std::uint8_t furtherBytes[3] = {};  // kept with the origin mode's byte in the stored record; copied
 
     KpatDimText() = default;
     KpatDimText(const KpatDimText& other);
     KpatDimText& operator=(const KpatDimText& other);
     ~KpatDimText() override;
 
+    // Figure operations: the transforms act on main, tolerance and tailer in turn (1 only when all three
+    // succeed, stopping at the first failure). The box is the three texts' union, grown by the frame of
+    // the process dimension settings when texts are framed.
+    int Rotate(double angle, const KgeoPoint& c) override;
+    void Transform(const KgeoAffine& t) override;
+    int Move(const KgeoPoint& offset) override;
+    int MirrorPoint(const KgeoPoint& c) override;
+    int MirrorX(const KgeoPoint& c) override;
+    int MirrorY(const KgeoPoint& c) override;
+    int MirrorLine(const KgeoPoint& a, const KgeoPoint& b) override;
+    int Scale(double factor, const KgeoPoint& c) override;
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;   // centre of the bounding box
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;
     KgeoFigure* Clone() const override;
+    // Same type code, origin and header, value, tailer and tolerance strings.
+    int IsEqual(const KgeoFigure& other) const override;
     int TypeCode() const override;
 
+    // Texts.
+    KString Header() const;         // the first headerLength bytes of the main string
+    KString String() const;         // the main string behind the header
+    KString Tailer() const;
+    KString ToleranceText() const;
+    std::int32_t ToleranceTextWidth() const { return tolerance.characterWidth; }
+    std::int32_t ToleranceTextSpacing() const { return tolerance.spacing; }
+    int HasTolerance() const { return (flags & ShowsTolerance) != 0 ? 1 : 0; }
+    int ExtraAttribute() const { return extraAttribute; }
     // Frees the strings of the three texts.
     void FreeTexts();
+    void TextsSjisToEuc();
+    void TextsEucToSjis();
+
+    // The block's origin for its origin mode, and moving the block by it.
+    KgeoPoint Origin() const;
+    int MoveOriginTo(const KgeoPoint& p);
+    // A new origin mode with the origin point kept where it is (the texts move).
+    int SetOriginMode(std::int32_t mode);
+    // The start corner of the block (by the main text's mirroring), for the plot output.
+    KgeoPoint StartCorner() const;
+    // The block's frame: its box grown by the text margin, turned with the main text.
+    void FramePolygon(KgeoPolygon& out) const;
+
+private:
+    // The union of the three texts' boxes after turning copies of them by minus the main text's angle
+    // about the centre.
+    KgeoBoxRep UnrotatedBlock(const KgeoPoint& about) const;
+    template <typename Op>
+    int OnEachText(Op op);
 };
+
+// The label of a text-origin mode in the viewer's property list and its message number ("LEFT_LOWER"
+// for any mode that is not one of the nine).
+const char* KpatOriginModeLabel(std::int32_t mode, std::int32_t* message);
+
+// The plot output's text direction code of an angle in degrees: the eighth of a turn it lies in (degrees
+// / 45 truncated, taken modulo 8; negative angles give 0).
+void KpatSetTextDirection(std::int16_t* direction, double degrees);

@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
+#include "foundation/k_arrays.h"
 #include "pattern/kpat_mesh_grid.h"
+
+class KgeoBox;
+class KgeoFigure;
 
 class KpatMeshPlane;
 
@@ -45,6 +49,19 @@ struct KpatMeshPattern {
 
     // The grid fields, the arrays and the filled flag of one record.
     int CopyRecord(const KpatMeshPattern& source);
+
+    // Transforms of the pattern's grid with its plane (kpat_mesh_plane_transform.cpp); each runs on the
+    // rest of the list too.
+    void Rotate(double angle, const KgeoPoint& p);
+    void Move(const KgeoPoint& v);
+    void MirrorX(const KgeoPoint& p);
+    void MirrorY(const KgeoPoint& p);
+    void ScaleGrid(double factor);
+    // The holes of this record and the rest of the list (see KpatMeshPlane::MakeHolesInBox); records not
+    // filled or without bitmap are skipped. 1 when a record made holes.
+    int MakeHoles(KObjArray<KgeoFigure>& list, const KgeoBox* box) const;
+    // The area of this record's holes.
+    double HoleArea() const;
 
     // A record from the owner's allocator (the heap without owner), cleared, with that owner.
     static KpatMeshPattern* New(KpatMeshPlane* owner);

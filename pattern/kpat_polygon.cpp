@@ -114,15 +114,6 @@ KgeoFigure* KpatPolygon::Clone() const
     return new KpatPolygon(*this);
 }
 
-int KpatPolygon::ContainsPolyline(const KgeoPoint* points, int count) const
-{
-    for (int i = 0; i < count; ++i) {
-        if (!ContainsPoint(points[i]))
-            return 0;
-    }
-    return 1;
-}
-
 int KpatPolygon::IsEqual(const KgeoFigure& other) const
 {
     if (other.TypeCode() != TypeCode())

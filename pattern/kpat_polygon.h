@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "foundation/k_arrays.h"
 #include "geometry/kgeo_figure.h"
 #include "pattern/kpat_record_store.h"
 #include "pattern/kpat_vertex.h"
@@ -19,6 +21,9 @@ class KgeoArc;
 class KgeoBox;
 class KgeoCircle;
 class KgeoPolyPoints;
+class KpatPolyline;
+class KpatTanArc;
+struct KpatCrossPoint;
 
 class KpatPolygon : public KgeoFigure {
 public:
@@ -47,18 +52,49 @@ public:
     explicit KpatPolygon(const KgeoCircle& circle);              // one whole-circle arc triple, clockwise
     KpatPolygon(const KpatPolygon& other);                       // every slot, flags and pen width
     KpatPolygon(const KpatPolygon& other, KpatVertex** buffer);
+    // The outline described by a list of elements (SetFromElements).
+    explicit KpatPolygon(const KObjArray<KgeoFigure>& elements);
     KpatPolygon& operator=(const KpatPolygon& other) { return Assign(other); }
     ~KpatPolygon() override;
 
     // Figure operations.
+    // Transforms (kpat_polygon_transform.cpp): 0 when there are no records. Rotations by other angles than
+    // multiples of 90 degrees, affine transforms that turn by such an angle or scale, and every scaling
+    // by a factor other than 1 repair the tangent arcs afterwards (KpatTangentArcRepairEnabled switches
+    // the first two off). Mirrors clear OrientationKnown except MirrorPoint.
+    int Rotate(double angle, const KgeoPoint& centre) override;
+    void Transform(const KgeoAffine& t) override;
+    int Move(const KgeoPoint& offset) override;
+    int MirrorPoint(const KgeoPoint& c) override;
+    int MirrorX(const KgeoPoint& c) override;
+    int MirrorY(const KgeoPoint& c) override;
+    int MirrorLine(const KgeoPoint& a, const KgeoPoint& b) override;
+    int Scale(double factor, const KgeoPoint& centre) override;
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // centre of the bounding box
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;     // KpatVertexBoundingBox of the records
     KgeoFigure* Clone() const override;
+    // Measures (kpat_polygon_measures.cpp). Distances measure the pen outline when penWidth > 0 (the
+    // outline grown by half the pen width); containment ignores the pen.
+    double Area() const override;                               // |SignedArea|
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
+    int ContainsPoint(const KgeoPoint& p) const override;
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
+    // Nearest points (relations/crossing/kpat_outline_nearest.cpp): 0 and the point itself when the
+    // polygon contains it, else the nearest point of the (pen) outline.
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
     int IsEqual(const KgeoFigure& other) const override;
     int TypeCode() const override;
     // Appends an arc as a record triple: the index of its first record, or -1.
     virtual int AppendVertex(const KgeoArc& arc);
+    // Cleans the outline by a mask of repairs (kpat_polygon_repair.cpp): 0x01 duplicate points, 0x02 also
+    // collinear points, 0x04 tangent-arc check and vertex repair, 0x08 tangent-arc repair, 0x0100 strict
+    // collinear pass, 0x8000 a rounded first corner moved away from the start. Repairs remembered in the
+    // flags are skipped. 1, or 0 when there are no records or a pass leaves none.
+    virtual int Repair(int mask);
+    // Turns arcs marked as tangent arcs back into rounded corners where their neighbours allow it.
+    virtual int RestoreRoundedCorners();
 
     // Records.
     int VertexCount() const { return store_.Count(); }
@@ -101,11 +137,77 @@ public:
     int FirstPoint(KgeoPoint& out) const;
     int LastPoint(KgeoPoint& out) const;
 
+    // Measures.
+    double SignedArea() const;                                   // positive counter-clockwise
+    // Signed area below 0; for any polygon but a window also at 0.
+    int IsClockwise() const;
+    int TangentArcAt(int index, KgeoArc& out) const;             // the rounded corner's tangent arc
+    // The arc of the triple an arc record belongs to, or a rounded corner's tangent arc: 1, else 0.
+    int ArcAt(KgeoArc& out, int index) const;
+    int RotatedCrossings(int elements, const KgeoPoint& p) const;
+    int DistanceToArc(const KgeoArc& arc) const;
+    // The nearest point of the (pen) outline to a point, and the nearest pair between it and a polyline:
+    // the distance, 0x7fffffff when the outline has no segment or arc (the output then untouched).
+    int NearestOutlinePoint(const KgeoPoint& p, KgeoPoint* nearest) const;
+    int NearestOutlinePair(const KgeoPoint* points, int count, KgeoBoxRep* pair) const;
+    // The crossings of this outline with another (self 1: with itself), appended to out (null: counted);
+    // see relations/crossing/kpat_outline_cross.h.
+    int OutlineCrossPoints(const KpatPolygon& other, int offsetA, int offsetB, std::vector<KpatCrossPoint>* out,
+                           int self) const;
+
+    // Record clean-ups (kpat_polygon_repair.cpp).
+    // Clears the rounding of the point record at index (-1: of every record that is not an arc record);
+    // an arc record posts 770 and answers 0.
+    int NormalizeVertices(int index);
+    // Replaces arcs that are not whole circles by their chords: clockwise ones with a radius below
+    // clockwiseLimit, counter-clockwise ones below counterClockwiseLimit; then Shrink.
+    int FlattenSmallArcs(int clockwiseLimit, int counterClockwiseLimit);
+
+    // The inset outline for the crossing tests (relations/crossing/kpat_inset_outline.h) appended to out:
+    // a copy of the outline (a surface's repaired when its duplicate, collinear and orientation repairs are
+    // not all done), made clockwise. 1, or 0 (nothing written) for no records or a repair leaving fewer
+    // than three.
+    int InsetOutline(std::vector<KpatVertex>& out) const;
+
+    // Element lists (kpat_polygon_elements.cpp).
+    // Appends a new copy of every element of the tangent-arc walk (lines, arcs, KpatTanArc, KpatOmitTanArc);
+    // 0 at an element of another kind (the copies made so far stay).
+    int CollectElements(KObjArray<KgeoFigure>& list) const;
+    // Replaces the records by the outline of a list of such elements: arcs as triples, lines by their
+    // start points (unless the previous element already ends there), tangent arcs as rounded corners. 0
+    // (770 posted) at an element of another kind.
+    int SetFromElements(const KObjArray<KgeoFigure>& list);
+    // The rounded corner at index as a tangent-arc description from its neighbouring vertices; 1, or 0
+    // when the index or the record does not qualify.
+    int WideSegmentAt(KpatTanArc& out, int index) const;
+    // The outline (of the pen outline with a pen width) as a closed polyline of width 0: its first point
+    // appended at its end, a rounded first corner entered at the start of its tangent arc. 1.
+    int ToPolyline(KpatPolyline& out) const;
+    // The outline with its corners and pen resolved for filling: rounded corners as tangent arcs, convex
+    // sharp corners rounded by half the pen width, arcs as board arcs of the pen width. 1, or 0 for no
+    // records.
+    int ResolveTangentArcs(KpatPolygon& out) const;
+
+    // Tangent-arc repair passes (relations/crossing/kpat_tangent_arc_repair.cpp).
+    // Shrinks the radius of every rounded corner that does not fit its edges; 0 next to an edge of length 0.
+    void RepairTangentArcs();
+    // Appends the index of every record that cannot be drawn; 1 when none was found.
+    int CheckTangentArcs(std::vector<std::int32_t>& list) const;
+    // Repairs the records the check reported: arcs become segments, corners are clamped.
+    int RepairVertices(const std::vector<std::int32_t>& list);
+
+protected:
+    // Makes the caller's array the records without copying (the reference views); never freed here.
+    void BorrowRecords(KpatVertex* records, int count) { store_.Borrow(*this, records, count); }
+
 private:
     int Insert(const KpatVertex* records, int n, int index);
 
     KpatRecordStore store_;
 };
+
+// 1 when the directions from a to b and from a to c differ by pi within 0.001.
+int KpatIsStraightAngle(const KgeoPoint& a, const KgeoPoint& b, const KgeoPoint& c);
 
 // The record slots of a board polyline-like figure (type code 25) or polygon (26 to 28, 43) that are in
 // use; none for other figures.

@@ -19,6 +19,7 @@
 #include "pattern/kpat_vertex.h"
 
 class KgeoArc;
+class KgeoBox;
 class KgeoOval;
 class KpatArc;
 class KpatFillet;
@@ -62,9 +63,26 @@ public:
     ~KpatPolyline() override;
 
     // Figure operations.
+    // Transforms (kpat_polyline_transform.cpp): arcs keep their widths; rotations by angles other than
+    // multiples of 90 degrees and affine transforms that turn by such an angle or scale repair the tangent
+    // arcs afterwards unless KHB_NO_REPAIR_TARC is set; a scaling by a factor other than 1 always does.
+    // 0 when there are no records.
+    int Rotate(double angle, const KgeoPoint& centre) override;
+    void Transform(const KgeoAffine& t) override;
+    int Move(const KgeoPoint& offset) override;
+    int MirrorPoint(const KgeoPoint& c) override;
+    int MirrorX(const KgeoPoint& c) override;
+    int MirrorY(const KgeoPoint& c) override;
+    int Scale(double factor, const KgeoPoint& centre) override;
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // centre of the bounding box
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;     // union of the wide elements' boxes
     KgeoFigure* Clone() const override;
+    // Queries of the wide body (kpat_polyline_queries.cpp): lines as bands of half their width (as boxes
+    // for square ends on axis-parallel lines), arcs as bands or their own tapered outline, fillets as
+    // their outline polygons.
+    int ContainsPoint(const KgeoPoint& p) const override;
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
     int IsEqual(const KgeoFigure& other) const override;         // same capacity, every slot word by word
     int TypeCode() const override;
     // Reverses the direction of the polyline (the extra operation after the figure interface).
@@ -83,6 +101,13 @@ public:
     KgeoPoint LastRecordPoint() const;
     // The width in effect at a record; for -1 the largest width.
     int WidthAt(int index) const;
+    int MinWidth() const;                                        // smallest element width; 0 for none
+    // 1 and the wide line when the polyline is two records whose smallest width is its largest width.
+    int AsWideLine(KpatLine& out) const;
+
+    // Shrinks the radius of every inner rounded corner that does not fit; a corner whose neighbours give
+    // no fit loses its rounding and takes the width in effect (relations/crossing/kpat_tangent_arc_repair.cpp).
+    void RepairTangentArcs();
 
     // Editing. Insertions answer 1, or 0 after posting 772 without memory (the polyline unchanged).
     int InsertVertex(const KpatVertex& record, int index);
@@ -110,10 +135,19 @@ public:
     void SetFlagNibble1(int style);
     void SetDashPattern(std::int32_t d1, std::int32_t d2, std::int32_t d3);
 
+    // The pieces of the polyline inside an axis-parallel box, appended to the list as new polylines that
+    // keep the widths of their records (a tapered arc cut by the box takes its smaller width) (the plot
+    // output's clipping; kpat_polyline_clip.cpp).
+    void ClipToBox(const KgeoBox& box, KObjArray<KgeoFigure>& list) const;
+
     // Element lists (kpat_polyline_elements.cpp): new element figures appended to the list (1, or 0 at
     // an element of an unexpected type), and the records rebuilt from such a list.
     int CollectElements(KObjArray<KgeoFigure>& list) const;
     int RebuildFromElements(const KObjArray<KgeoFigure>& list);
+
+protected:
+    // Makes the caller's array the records without copying (the reference views); never freed here.
+    void BorrowRecords(KpatVertex* records, int count) { store_.Borrow(*this, records, count); }
 
 private:
     int Insert(const KpatVertex* records, int n, int index);
@@ -126,6 +160,10 @@ private:
 // The width in effect at a record of a polyline's records, or for index -1 the largest width (the last
 // record left out when lastExcluded is 1). A bad index posts 770 and answers 0.
 int KpatVertexWidthAt(int index, int count, const KpatVertex* records, int lastExcluded);
+
+// Distance from the polyline's wide body to an arc, 0 when they touch or cross (the crossing code's touch
+// test); 0x7fffffff for a polyline without elements.
+int KpatWidePolylineDistanceToArc(const KpatPolyline& polyline, const KgeoArc& arc);
 
 // 1 when the height of the triangle a, b, c over its longest side exceeds one database unit.
 int KpatPointsNotCollinear(KgeoPoint a, KgeoPoint b, KgeoPoint c);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "foundation/kgeo_round.h"
+#include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_polygon.h"
@@ -85,4 +86,102 @@ KgeoBoxRep* KpatSquareHole::BoundingBox(KgeoBoxRep* out) const
         return out;
     }
     return outline->BoundingBox(out);
+}
+
+int KpatSquareHole::Rotate(double angle, const KgeoPoint& c)
+{
+    if (!KgeoFigure::Rotate(angle, c))
+        return 0;
+    KgeoPoint d = direction.AsPoint();
+    d.Rotate(angle);
+    direction = KgeoEVector::FromComponents(d.x, d.y);
+    return 1;
+}
+
+void KpatSquareHole::Transform(const KgeoAffine& t)
+{
+    const KgeoPoint tip = t.Apply(direction.AsPoint());
+    const KgeoPoint origin = t.Apply(KgeoPoint{0, 0});
+    centre = t.Apply(centre);
+    width = t.ScaleLength(width);
+    height = t.ScaleLength(height);
+    cornerRadius = t.ScaleLength(cornerRadius);
+    direction = KgeoEVector(tip - origin);
+}
+
+int KpatSquareHole::MirrorPoint(const KgeoPoint& c)
+{
+    KgeoFigure::MirrorPoint(c);
+    direction = KgeoEVector::FromComponents(-direction.x, -direction.y);
+    return 1;
+}
+
+int KpatSquareHole::MirrorX(const KgeoPoint& c)
+{
+    KgeoFigure::MirrorX(c);
+    direction = KgeoEVector::FromComponents(-direction.x, direction.y);
+    return 1;
+}
+
+int KpatSquareHole::MirrorY(const KgeoPoint& c)
+{
+    KgeoFigure::MirrorY(c);
+    direction = KgeoEVector::FromComponents(direction.x, -direction.y);
+    return 1;
+}
+
+int KpatSquareHole::Scale(double factor, const KgeoPoint& c)
+{
+    KgeoFigure::Scale(factor, c);
+    width = KgeoRound(width * factor);
+    height = KgeoRound(height * factor);
+    cornerRadius = KgeoRound(cornerRadius * factor);
+    return 1;
+}
+
+int KpatSquareHole::ContainsPolyline(const KgeoPoint* points, int count) const
+{
+    const std::unique_ptr<KpatPolygon> outline = ToPolygon();
+    return outline != nullptr ? outline->ContainsPolyline(points, count) : 0;
+}
+
+int KpatSquareHole::ContainsPoint(const KgeoPoint& p) const
+{
+    const std::unique_ptr<KpatPolygon> outline = ToPolygon();
+    return outline != nullptr ? outline->ContainsPoint(p) : 0;
+}
+
+int KpatSquareHole::DistanceToPolyline(const KgeoPoint* points, int count) const
+{
+    KgeoBoxRep pair;
+    return NearestToPolyline(points, count, &pair);
+}
+
+int KpatSquareHole::DistanceToPoint(const KgeoPoint& p) const
+{
+    KgeoPoint nearest;
+    return NearestToPoint(p, &nearest);
+}
+
+int KpatSquareHole::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
+{
+    const std::unique_ptr<KpatPolygon> outline = ToPolygon();
+    return outline != nullptr ? outline->NearestToPolyline(points, count, pair) : KgeoNoDistance;
+}
+
+int KpatSquareHole::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
+{
+    const std::unique_ptr<KpatPolygon> outline = ToPolygon();
+    return outline != nullptr ? outline->NearestToPoint(p, nearest) : KgeoNoDistance;
+}
+
+int KpatSquareHole::IsEqual(const KgeoFigure& other) const
+{
+    if (other.TypeCode() != TypeCode())
+        return 0;
+    const auto& o = static_cast<const KpatSquareHole&>(other);
+    return centre == o.centre && direction == o.direction && width == o.width && height == o.height &&
+                   cornerRadius == o.cornerRadius
+               ? 1
+               : 0;
 }

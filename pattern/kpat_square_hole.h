@@ -30,9 +30,25 @@ public:
     KpatSquareHole(const KpatSquareHole&) = default;
     KpatSquareHole& operator=(const KpatSquareHole&) = default;
 
+    // Figure operations. The transforms act on the centre (the figure base's) and turn the direction;
+    // everything else is answered through the outline polygon, built and deleted by each operation.
+    int Rotate(double angle, const KgeoPoint& c) override;
+    void Transform(const KgeoAffine& t) override;
+    int MirrorPoint(const KgeoPoint& c) override;    // direction negated
+    int MirrorX(const KgeoPoint& c) override;        // direction x negated
+    int MirrorY(const KgeoPoint& c) override;        // direction y negated
+    int Scale(double factor, const KgeoPoint& c) override;
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;   // the centre
-    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;    // the outline's (the centre's without one)
     KgeoFigure* Clone() const override;
+    double Area() const override { return 0.0; }
+    int ContainsPolyline(const KgeoPoint* points, int count) const override;
+    int ContainsPoint(const KgeoPoint& p) const override;
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
+    int IsEqual(const KgeoFigure& other) const override;         // every member exactly
     int TypeCode() const override;
     int PointCount() const override { return 1; }
     const KgeoPoint* Points() const override { return &centre; }

@@ -97,7 +97,10 @@ KpatWindow* KpatSurface::NextWindow(const KpatWindow* window) const
 
 void KpatSurface::DeleteWindow(KpatWindow* window)
 {
-    delete window;   // unlinks it; its block goes back to its home (KpatWindow::operator delete)
+    if (window != nullptr && window->InTable())
+        window->~KpatWindow();   // unlinks it; the table is given back as a whole
+    else
+        delete window;           // unlinks it; its block goes back to its home (KpatWindow::operator delete)
 }
 
 void KpatSurface::FreeWindows()

@@ -11,8 +11,9 @@
 //
 // Window storage: the surface owns the windows of its chain. A window is built in a block from this
 // surface's Alloc (NewWindow) and linked with AddWindow; its vertex records come from the same allocator.
-// A class that places the surface in another heap (overriding Alloc, Realloc, Free) must call Clear in
-// its own destructor: C++ runs this class's destructor with this class's hooks.
+// A class that places the surface in another heap (overriding Alloc, Realloc, Free) fills the outline and
+// adds the windows after construction and calls Clear in its own destructor: C++ runs this class's
+// constructors and destructor with this class's hooks.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +51,49 @@ public:
     KpatSurface& operator=(const KpatSurface& other) { return Assign(other); }
     ~KpatSurface() override;
 
+    // Figure operations (kpat_surface_figure.cpp): the outline's, carried to every window; the painting
+    // direction turns and mirrors with the surface; mirrors and transforms leave the outline clockwise
+    // and the windows counter-clockwise.
+    int Rotate(double angle, const KgeoPoint& centre) override;
+    void Transform(const KgeoAffine& t) override;
+    int Move(const KgeoPoint& offset) override;
+    int MoveTo(const KgeoPoint& target) override;
+    int MirrorPoint(const KgeoPoint& c) override;
+    int MirrorX(const KgeoPoint& c) override;
+    int MirrorY(const KgeoPoint& c) override;
+    int Scale(double factor, const KgeoPoint& centre) override;
     KgeoFigure* Clone() const override;
+    // The outline's area less the windows' (with a pen width: the area the surface covers when drawn
+    // with that pen).
+    double Area() const override;
+    // Inside or on the outline and not strictly inside a window (a window's edge belongs to the surface).
+    int ContainsPoint(const KgeoPoint& p) const override;
+    // 0 inside; else the smallest distance to the outline (its pen outline) and the windows' outlines.
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
     int TypeCode() const override;
+    // Appends an arc to the outline (flags 0); a whole circle always clockwise.
+    int AppendVertex(const KgeoArc& arc) override;
+    // The outline's repair by the mask's bits not yet done; with 0x10 the outline made clockwise; then
+    // every window repaired with the whole mask, and the windows that fail deleted. 0 when the outline's
+    // repair fails.
+    int Repair(int mask) override;
+    int RestoreRoundedCorners() override;
+
+    // Surface operations (kpat_surface_repair.cpp).
+    // The opposite orientation: outline counter-clockwise, windows clockwise; 1.
+    int NormalizeOrientation();
+    // The outline's duplicate and collinear repairs, then every window's; windows that fail are unlinked
+    // but not deleted (they belong to a window table). 0 when the outline's repair fails.
+    int RepairWindows();
+    // The small-arc flattening of the outline and of every window.
+    int FlattenSmallArcs(int clockwiseLimit, int counterClockwiseLimit);
+    // A copy whose windows are built in one table and their records in one block, both from the default
+    // allocation hook and handed to the caller, who gives them back with ReleaseWindowTable.
+    void CopyWithWindowTable(const KpatSurface& source, void** table, KpatVertex** records);
+    void ReleaseWindowTable(void* table, KpatVertex* records);
 
     // Windows.
     // A window built in a block of this surface's Alloc and served by it, not linked yet; null (772

@@ -37,6 +37,18 @@ public:
     KpatThermalLand& operator=(const KpatThermalLand&) = default;
     ~KpatThermalLand() override;
 
+    // Figure operations (kpat_thermal_land.cpp): the transforms of the donut (the spoke angle stays);
+    // Transform and Scale scale the spoke width too. Containment and distances through the copper pieces
+    // (a land without spokes: through its whole ring).
+    void Transform(const KgeoAffine& t) override;
+    int Scale(double factor, const KgeoPoint& c) override;
+    int ContainsPolyline(const KgeoPoint* points, int count) const override;
+    int ContainsPoint(const KgeoPoint& p) const override;
+    int DistanceToPolyline(const KgeoPoint* points, int count) const override;
+    int DistanceToPoint(const KgeoPoint& p) const override;
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
+    int IsDegenerate() const override { return 1; }
     int TypeCode() const override;
     int PointCount() const override { return 1; }
     const KgeoPoint* Points() const override { return &centre; }
@@ -52,6 +64,21 @@ public:
     // A stored spoke count bound to 0..KpatThermalMaxSpokes (negative counts become 0).
     static std::int16_t BoundSpokeCount(std::int32_t stored);
 
+    // The spoke geometry: A = spokeAngle * 45 degrees (the product in 16 bits) in radians, the angle
+    // between spokes, and the radius at which the edges of neighbouring spokes meet on the bisector of
+    // their gap ((w / 2) / sin(pi / n); w >> 1 for one spoke).
+    double FirstSpokeAngle() const;
+    double SpokeStep() const;
+    double MeetRadius() const;
+
 protected:
     void CopySpokes(const KpatThermalLand& other);
+    // The spoke bars of spokes of the given length from the centre.
+    int SpokeBars(Spokes& spokes, double length) const;
+    // Pieces 1 .. n - 1 as copies of piece 0 turned by k steps about the centre; answers n.
+    int RepeatPiece(Pieces& pieces) const;
+
+public:
+    // The whole ring (the copper of a land without spokes) as a figure: the donut for the round land.
+    virtual std::unique_ptr<KgeoFigure> Ring() const;
 };

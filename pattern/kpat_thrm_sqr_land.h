@@ -4,6 +4,8 @@
 
 #include "pattern/kpat_thermal_land.h"
 
+class KgeoBox;
+
 class KpatThrmSqrLand : public KpatThermalLand {
 public:
     KpatThrmSqrLand() = default;
@@ -15,4 +17,14 @@ public:
     int CopperPieces(Pieces& pieces) const override;
     int SpokePolygons(Spokes& spokes) const override;
     int IsRound() const override { return 0; }
+    // The square annulus: a surface of the outer square with the inner square as window.
+    std::unique_ptr<KgeoFigure> Ring() const override;
+
+    // Writes pi / n to *half and answers the meeting radius of neighbouring spoke edges.
+    double SpokeMeetRadius(double* half) const;
+
+private:
+    // The one piece of a single spoke: the square annulus less the spoke, for a spoke along +x or the
+    // first diagonal, turned by the spoke angle's whole quarter turns.
+    int SingleSpokePiece(Pieces& pieces, const KgeoBox& outer, const KgeoBox& inner) const;
 };

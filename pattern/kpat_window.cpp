@@ -66,7 +66,7 @@ KpatWindow::KpatWindow(const KpatWindow& other, const KpatSurface* home) : KpatP
 }
 
 KpatWindow::KpatWindow(const KpatPolygon& polygon, KpatVertex** buffer, const KpatSurface* home)
-    : KpatPolygon(polygon, buffer), home_(home)
+    : KpatPolygon(polygon, buffer), home_(home), inTable_(true)
 {
 }
 

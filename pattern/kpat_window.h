@@ -46,11 +46,17 @@ public:
 
     KgeoFigure* Clone() const override;    // in a block of the same home, unlinked
     int TypeCode() const override;
+    // Appends an arc (flags 0); a whole circle always counter-clockwise.
+    int AppendVertex(const KgeoArc& arc) override;
+    // The polygon's repair by the mask's bits not yet done; with 0x10 a clockwise window is reversed.
+    int Repair(int mask) override;
     void* Alloc(std::size_t size) const override;
     void* Realloc(void* block, std::size_t size) const override;
     void Free(void* block) const override;
 
     const KpatSurface* Home() const { return home_; }
+    // The window lives in a window table (KpatSurface::CopyWithWindowTable): its block is the table's.
+    bool InTable() const { return inTable_; }
     // The surface whose chain holds the window, or null.
     KpatSurface* Surface() const;
 
@@ -62,5 +68,6 @@ public:
 
 private:
     const KpatSurface* home_ = nullptr;
+    bool inTable_ = false;
     static inline const KpatSurface* freeingHome_ = nullptr;   // the home of the window being deleted
 };

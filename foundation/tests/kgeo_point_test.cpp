@@ -22,6 +22,23 @@ TEST(KgeoRound, HalfAwayFromZero)
         EXPECT_EQ(KgeoRound(c.v), c.expected) << c.v;
 }
 
+TEST(KgeoRound, RealValuesKeepTheRuleBeyondTheIntRange)
+{
+    struct Case { double v, expected; };
+    const double big = std::ldexp(1.0, 52) + 1;   // odd: v + 0.5 would round to the next even integer
+    const Case cases[] = {
+        {0.49999999999999994, 1.0}, {-0.49999999999999994, -1.0}, {-3000000000.5, -3000000001.0}, {3000000000.5, 3000000001.0},
+        {big, big}, {-big, -big}, {1e300, 1e300},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KgeoRoundReal(c.v), c.expected) << c.v;
+        if (std::fabs(c.v) < 2e9) {
+            EXPECT_EQ(KgeoRound(c.v), static_cast<std::int32_t>(c.expected)) << c.v;
+        }
+    }
+    EXPECT_TRUE(std::isnan(KgeoRoundReal(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(KgeoRound, Clamp32Saturates)
 {
     EXPECT_EQ(KgeoClamp32(std::int64_t{INT32_MAX} + 5), INT32_MAX);

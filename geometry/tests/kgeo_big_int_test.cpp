@@ -43,12 +43,14 @@ TEST(KgeoBigIntTest, ZerosCompareEqualWhateverTheirSign)
     EXPECT_FALSE(negativeZero.IsNegative());
 }
 
+// Issue 13: the conversion rounds by KgeoRound's rule, as every other conversion does.
 TEST(KgeoBigIntTest, DoubleConversionIsExactForLargeIntegers)
 {
     // |v| + 0.5 would round 2^52 + 1 up to 2^52 + 2.
     const double odd = std::ldexp(1.0, 52) + 1;
     EXPECT_EQ(ToMpz(KgeoBigInt(odd)), Mpz(static_cast<std::int64_t>(odd)));
-    EXPECT_EQ(ToMpz(KgeoBigInt(0.49999999999999994)), 0);
+    EXPECT_EQ(ToMpz(KgeoBigInt(0.49999999999999994)), 1);   // the rule of KgeoRound: v + 0.5 is 1.0
+    EXPECT_EQ(ToMpz(KgeoBigInt(-0.49999999999999994)), -1);
     EXPECT_EQ(ToMpz(KgeoBigInt(-std::ldexp(3.0, 150))), -(mpz_class(3) << 150));
 }
 

@@ -80,6 +80,23 @@ TEST_F(KgeoFontTest, PackedAdvances)
     EXPECT_EQ(data.PackedGlyph(128, &advance, buffer), 0);
 }
 
+// Issue 13: a font without any strokes held in memory copied its empty run from a null pointer (undefined
+// behaviour that the sanitizers report).
+TEST_F(KgeoFontTest, EmptyGlyphOfAFontWithoutStrokes)
+{
+    font_maker::VectorFont font;
+    font.packed = true;
+    font.glyphs = {{' ', {}, 7}};
+    const std::string path = dir.Write("empty.vec", font_maker::MakeVectorFont(font));
+    for (int inMemory = 0; inMemory <= 1; ++inMemory) {
+        KgeoVectorFontData data(path.c_str(), inMemory, 1);
+        unsigned char buffer[KgeoVectorFontData::kGlyphBufferSize];
+        int advance = -1;
+        EXPECT_EQ(data.PackedGlyph(' ', &advance, buffer), 0);
+        EXPECT_EQ(advance, 7);
+    }
+}
+
 TEST_F(KgeoFontTest, TwoByteGlyphIndices)
 {
     const std::string path = dir.Write("jis.vec", font_maker::MakeVectorFont(JisFont(1600)));

@@ -67,26 +67,36 @@ std::vector<std::unique_ptr<KgeoFigure>> ExtremeFigures()
 
 using KgeoHostileTest = GeometryTest;
 
+// What must hold whatever the figure, even one that reaches past the coordinate range or has a negative
+// size: distances are never negative (an overflow would make them so); a distance to no points is none
+// (KgeoNoDistance); containment answers a truth value. (That the two entry points of a distance agree is checked on figures inside the range, in
+// kgeo_random_sweep_test.cpp: at the limits the nearest point itself may not be representable.)
 TEST_F(KgeoHostileTest, MeasuresAtTheLimits)
 {
     for (const auto& f : ExtremeFigures()) {
+        const int type = f->TypeCode();
         KgeoBoxRep box;
         f->BoundingBox(&box);
         KgeoPoint ref{};
         f->ReferencePoint(&ref);
         (void)f->Area();
-        EXPECT_GE(f->Length(), INT32_MIN) << f->TypeCode();
+        (void)f->Length();   // negative for the figures of negative size below
         for (const KgeoPoint& p : kExtremes) {
-            EXPECT_GE(f->DistanceToPoint(p), 0) << f->TypeCode();
             KgeoPoint n{};
-            EXPECT_GE(f->NearestToPoint(p, &n), 0) << f->TypeCode();
+            for (const std::int32_t d : {f->DistanceToPoint(p), f->NearestToPoint(p, &n)})
+                EXPECT_GE(d, 0) << type;
             const int inside = f->ContainsPoint(p);
-            EXPECT_TRUE(inside == 0 || inside == 1) << f->TypeCode();
+            EXPECT_TRUE(inside == 0 || inside == 1) << type;
         }
         for (int count : {0, 1, 2, 6}) {
             KgeoBoxRep pair;
-            EXPECT_GE(f->DistanceToPolyline(kExtremes, count), 0) << f->TypeCode() << " count " << count;
-            EXPECT_GE(f->NearestToPolyline(kExtremes, count, &pair), 0) << f->TypeCode() << " count " << count;
+            const std::int32_t d = f->DistanceToPolyline(kExtremes, count);
+            const std::int32_t nearest = f->NearestToPolyline(kExtremes, count, &pair);
+            EXPECT_TRUE(d >= 0 && nearest >= 0) << type << " count " << count;
+            if (count == 0) {
+                EXPECT_EQ(d, KgeoNoDistance) << type;
+                EXPECT_EQ(nearest, KgeoNoDistance) << type;
+            }
             (void)f->ContainsPolyline(kExtremes, count);
         }
     }
@@ -121,6 +131,8 @@ TEST_F(KgeoHostileTest, TransformsAtTheLimits)
     }
 }
 
+// Touching answers the same in both argument orders; the containment dispatchers answer truth values;
+// crossing-point counts stay within what the two figures can give.
 TEST_F(KgeoHostileTest, PairsAtTheLimits)
 {
     const auto figures = ExtremeFigures();
@@ -128,15 +140,19 @@ TEST_F(KgeoHostileTest, PairsAtTheLimits)
         for (const auto& b : figures) {
             const int touches = KgeoIntersects(*a, *b);
             EXPECT_TRUE(touches == 0 || touches == 1);
+            EXPECT_EQ(touches, KgeoIntersects(*b, *a)) << a->TypeCode() << ", " << b->TypeCode();
         }
-        (void)KgeoCircleContains(KgeoCircle({0, 0}, kMax), *a);
-        (void)KgeoBoxContains(KgeoBox(kMin, kMin, kMax, kMax), *a);
-        (void)KgeoPolygonContains(KgeoPolygon(kExtremes, 4), *a);
+        for (const int inside : {KgeoCircleContains(KgeoCircle({0, 0}, kMax), *a), KgeoBoxContains(KgeoBox(kMin, kMin, kMax, kMax), *a),
+                                 KgeoPolygonContains(KgeoPolygon(kExtremes, 4), *a)}) {
+            EXPECT_TRUE(inside == 0 || inside == 1) << a->TypeCode();
+        }
     }
     KgeoPoint p[2];
-    EXPECT_GE(KgeoCrossPointsCircleCircle(KgeoCircle({kMin, kMin}, kMax), KgeoCircle({kMax, kMax}, kMax), p), 0);
+    const int n = KgeoCrossPointsCircleCircle(KgeoCircle({kMin, kMin}, kMax), KgeoCircle({kMax, kMax}, kMax), p);
+    EXPECT_TRUE(n >= 0 && n <= 2) << n;
     std::unique_ptr<KgeoPoint[]> found;
-    EXPECT_GE(KgeoCrossPointsPolylines(kExtremes, 6, 1, kExtremes, 6, 1, &found), 0);
+    const int m = KgeoCrossPointsPolylines(kExtremes, 6, 1, kExtremes, 6, 1, &found);
+    EXPECT_TRUE(m >= 0 && m <= 6 * 6) << m;
 }
 
 TEST_F(KgeoHostileTest, DegenerateInputGivesStatusCodes)

@@ -1,8 +1,9 @@
 // A seeded sweep of generated figures of every kind, from small coordinates to the 32-bit limits, through
 // every figure operation, the intersection dispatch and the containment dispatchers. The sanitizer build
 // turns any overflow or bad access into a failure; the test itself checks that the answers are truth
-// values and that touching does not depend on the order of the two figures (inside the ranges where the
-// figures' centres stay within 32 bits).
+// values, that distances are not negative, that nearest points lie on their figure (inside its box) and
+// that touching does not depend on the order of the two figures (inside the ranges where the figures'
+// centres stay within 32 bits).
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,14 @@ private:
 
 bool IsTruth(int v) { return v == 0 || v == 1; }
 
+// A rectangle or oval of negative width or height: its bounding box does not hold it (the rotated extents
+// of the two sides cancel), so its nearest points are not checked against the box.
+bool HasNegativeSide(const KgeoFigure& f)
+{
+    const auto* r = dynamic_cast<const KgeoRectangle*>(&f);
+    return r && (r->width < 0 || r->height < 0);
+}
+
 }  // namespace
 
 using KgeoRandomSweepTest = GeometryTest;
@@ -123,10 +132,31 @@ TEST_F(KgeoRandomSweepTest, EveryOperationOnGeneratedFigures)
         a->ReferencePoint(&point);
         (void)a->Area();
         (void)a->Length();
-        EXPECT_GE(a->DistanceToPoint(make.Point()), 0);
-        EXPECT_GE(a->NearestToPoint(make.Point(), &point), 0);
+        // Distances are never negative. Inside the coordinate range the nearest point lies on the figure, so
+        // inside its bounding box (grown by two units: the box's corners and the point are rounded apart),
+        // and so does the first point of the nearest pair.
+        const KgeoPoint q = make.Point();
+        KgeoBoxRep figureBox;
+        a->BoundingBox(&figureBox);
+        figureBox.Sort();   // a negative width or radius gives its corners swapped
+        const auto onFigure = [&figureBox](const KgeoPoint& p) {
+            return std::int64_t{figureBox.x1} - 2 <= p.x && p.x <= std::int64_t{figureBox.x2} + 2
+                   && std::int64_t{figureBox.y1} - 2 <= p.y && p.y <= std::int64_t{figureBox.y2} + 2;
+        };
+        EXPECT_GE(a->DistanceToPoint(q), 0);
         EXPECT_GE(a->DistanceToPolyline(line.data(), n), 0);
-        EXPECT_GE(a->NearestToPolyline(line.data(), n, &pair), 0);
+        const std::int32_t toPoint = a->NearestToPoint(q, &point);
+        const std::int32_t toPolyline = a->NearestToPolyline(line.data(), n, &pair);
+        EXPECT_GE(toPoint, 0);
+        EXPECT_GE(toPolyline, 0);
+        if (i % 4 != 3 && a->IsDegenerate() == 0 && !HasNegativeSide(*a)) {
+            if (toPoint != KgeoNoDistance && toPoint > 0) {
+                EXPECT_TRUE(onFigure(point)) << "type code " << a->TypeCode() << " at " << point.x << ", " << point.y;
+            }
+            if (toPolyline != KgeoNoDistance && toPolyline > 0) {
+                EXPECT_TRUE(onFigure({pair.x1, pair.y1})) << "type code " << a->TypeCode();
+            }
+        }
         EXPECT_TRUE(IsTruth(a->ContainsPoint(make.Point())));
         (void)a->ContainsPolyline(line.data(), n);
         (void)a->IsEqual(*b);

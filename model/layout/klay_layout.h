@@ -18,12 +18,20 @@
 
 #include <utility>
 
+class KgeoBox;
 class KgeoCircle;
 class KgeoDonut;
 class KgeoDot;
 class KgeoRectangle;
 class KgeoVectorText;
+class KlayArea;
 class KlayBasePoint;
+class KlayDimLeader;
+class KlayDimension;
+class KlayGrpDimension;
+class KlayInformation;
+class KlayMessage;
+class KlayNounRefer;
 class KlayCircle;
 class KlayDonut;
 class KlayFootPad;
@@ -48,6 +56,7 @@ class KlayRuleArea;
 class KlaySqHole;
 class KlaySqLand;
 class KlaySurface;
+class KpatDimLeaderText;
 class KpatMeshPlane;
 class KpatPolyline;
 class KpatSquareHole;
@@ -119,6 +128,17 @@ public:
     KlaySqHole* AddSqHole(KlayPrimOwner* owner, const KpatSquareHole& hole);
     KlayRdLand* AddRdLand(KlayPrimOwner* owner, const KpatThrmRndLand& land);
     KlaySqLand* AddSqLand(KlayPrimOwner* owner, const KpatThrmSqrLand& land);
+    // The factories of areas, markers, dimensions and noun references (klay_layout_mark_factories.cpp). A
+    // leader text given with convert is made from a copy in Shift-JIS when the process code set is EUC; a
+    // dimension is made without a figure and then given a copy of the figure (a pattern dimension); a noun
+    // reference takes the layer of the primitive it refers to when that layer is 30 or below.
+    KlayArea* AddArea(KlayPrimOwner* owner, const KpatSurface& surface);
+    KlayInformation* AddInformation(KlayPrimOwner* owner, const KgeoBox& box);
+    KlayMessage* AddMessage(KlayPrimOwner* owner, const KgeoDot& dot);
+    KlayDimLeader* AddDimLeader(KlayPrimOwner* owner, const KpatDimLeaderText& text, bool convert);
+    KlayGrpDimension* AddGrpDimension(KlayPrimOwner* owner);
+    KlayDimension* AddDimension(KlayPrimOwner* owner, const KgeoFigure* figure, bool convert);
+    KlayNounRefer* AddNounRefer(KlayPrimOwner* owner, const KlayLayoutPrim* referred);
 
 protected:
     // For the load constructors of subclasses that fail after this part was read: the base destructor then

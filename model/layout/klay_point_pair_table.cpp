@@ -1,6 +1,8 @@
 // Point-pair tables: see klay_point_pair_table.h.
 #include "model/layout/klay_point_pair_table.h"
 
+#include "model/layout/klay_heap_object.h"
+
 #include "foundation/k_error_stack.h"
 #include "model/layout/klay_messages.h"
 #include "objectdb/pk_archive.h"
@@ -43,6 +45,34 @@ KlayPointPairEntry* KlayPointPairTable::NewEntry()
 const KlayPointPairEntry& KlayPointPairTable::Entry(std::int32_t i) const
 {
     return *reinterpret_cast<const KlayPointPairEntry*>(m_entries[i]);
+}
+
+KlayPointPairEntry& KlayPointPairTable::Entry(std::int32_t i)
+{
+    return *reinterpret_cast<KlayPointPairEntry*>(m_entries[i]);
+}
+
+KlayPointPairTable* KlayPointPairTable::ReadNew(PkArchive& archive, PkObject* owner)
+{
+    auto* table = KlayHeapNew<KlayPointPairTable>(PkMemHeap::Of(owner));
+    if (!table)
+        archive.Corrupt();
+    table->Init(owner);
+    try {
+        table->Read(archive);
+    } catch (...) {
+        Delete(table);
+        throw;
+    }
+    return table;
+}
+
+void KlayPointPairTable::Delete(KlayPointPairTable*& table)
+{
+    if (table)
+        table->Free();
+    KlayHeapDelete(table);
+    table = nullptr;
 }
 
 void KlayPointPairTable::Init(PkObject* owner)

@@ -40,12 +40,17 @@ public:
     int Add(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
     // Frees the entries, last to first, and the array.
     void Free();
+    // A table read for an owner, in the owner's heap; a heap without room refuses the image.
+    static KlayPointPairTable* ReadNew(PkArchive& archive, PkObject* owner);
+    // Frees the entries and the table; the pointer becomes null.
+    static void Delete(KlayPointPairTable*& table);
 
     void Read(PkArchive& archive);
     void Write(PkArchive& archive) const;
 
     std::int32_t Count() const { return m_entries.Count(); }
     const KlayPointPairEntry& Entry(std::int32_t i) const;
+    KlayPointPairEntry& Entry(std::int32_t i);
     std::int16_t Value16() const { return m_value16; }
     std::int32_t Value32() const { return m_value32; }
 

@@ -1,7 +1,16 @@
 // Registration of the layout model's classes: see klay_register.h.
 #include "model/layout/klay_register.h"
 
+#include "model/layout/klay_area.h"
 #include "model/layout/klay_base_point.h"
+#include "model/layout/klay_board_assy.h"
+#include "model/layout/klay_dim_figures.h"
+#include "model/layout/klay_dim_leader.h"
+#include "model/layout/klay_dimension.h"
+#include "model/layout/klay_grp_dimension.h"
+#include "model/layout/klay_information.h"
+#include "model/layout/klay_message.h"
+#include "model/layout/klay_noun_refer.h"
 #include "model/layout/klay_circle.h"
 #include "model/layout/klay_config.h"
 #include "model/layout/klay_donut.h"
@@ -75,12 +84,6 @@ PkClassTable* KlayGeoClassTable()
     return table;
 }
 
-PkClassTable* KlayDimensionClassTable()
-{
-    static PkClassTable* const table = PkClassTable::Create();
-    return table;
-}
-
 int KlayRegisterLayoutClasses(PkClassTable* table)
 {
     KlayRegisterEach<KlayFootprint, KlayFootprintMgr, KlayLayout, KlayPadMgr, KlayPadTemp, KlayPadstk, KlayPadstkMgr,
@@ -89,19 +92,22 @@ int KlayRegisterLayoutClasses(PkClassTable* table)
     table->Register(PkTypedClass<PkObject>::Get());
     table->Register(PkTypedClass<PkObject>::Get());
     KlayRegisterEach<KlayFootConfig, KlayPadConfig, KlayPadstkConfig, KlayFootContainer, KlayFootNameTbl, KlayToeprint,
-                     KlayHeelprint, KlayLayer, KlayNullPrim, KlayFootPad, KlayFootPadstkPos, KlayPadRefer,
-                     KlayPadstkRefer, KlayBasePoint, KlayHole, KlayCircle, KlayHiePort, KlayJunction, KlayDonut,
-                     KlayObHole, KlaySymbol, KlayText, KlayLine, KlaySLine, KlaySurface, KlayRuleArea,
-                     KlayMeshPlane, KlayRdLand, KlaySqLand, KlaySqHole, KlayPadInst, KlayPadstkInst>(table);
+                     KlayHeelprint, KlayLayer, KlayNounRefer, KlayNullPrim, KlayGrpDimension, KlayDimension,
+                     KlayFootPad, KlayFootPadstkPos, KlayPadRefer, KlayPadstkRefer, KlayMessage, KlayBasePoint,
+                     KlayInformation, KlayHole, KlayCircle, KlayHiePort, KlayJunction, KlayDonut, KlayObHole,
+                     KlaySymbol, KlayText, KlayLine, KlaySurface, KlayBoardAssy, KlayRuleArea, KlayArea,
+                     KlayMeshPlane, KlayDimLeader, KlayRdLand, KlaySqLand, KlaySqHole, KlaySLine, KlayPadInst,
+                     KlayPadstkInst>(table);
     PkClassTable* shapes = KlayGeoClassTable();
     for (KlayGeoClass* shape : {KlayGeoSqLand::Descriptor(), KlayGeoRdLand::Descriptor(), KlayGeoDonut::Descriptor(),
                                 KlayGeoCircle::Descriptor(), KlayGeoOblong::Descriptor(), KlayGeoOval::Descriptor(),
                                 KlayGeoRect::Descriptor(), KlayGeoText::Descriptor(), KlayGeoPolyline::Descriptor(),
                                 KlayGeoSurface::Descriptor(), KlayGeoSqHole::Descriptor()})
         shapes->Register(shape);
+    KlayRegisterDimFigures(KlayDimFigureClasses());
     // The shape and dimension tables live for the process (their static pointers keep one reference each);
     // chaining hands one more over.
-    for (PkClassTable* chained : {KlayGeoClassTable(), KlayDimensionClassTable()}) {
+    for (PkClassTable* chained : {KlayGeoClassTable(), KlayDimFigureClasses()}) {
         chained->AddRef();
         table->Chain(chained);
     }

@@ -14,11 +14,10 @@ class PkClassTable;
 
 // The twelve core classes (10000-10021). Returns 1.
 int KlayRegisterCoreClasses(PkClassTable* table);
-// The layout classes (12007-12075) built so far (the areas, board assemblies, dimensions, information,
-// messages and noun references come with their classes); the eleven padstack shapes go into the shape
-// table; then the shape and dimension tables are chained behind the table. Returns 1.
+// The layout classes (12007-12075); then the shape and dimension tables are made (first use), filled and
+// chained behind the table. Returns 1.
 int KlayRegisterLayoutClasses(PkClassTable* table);
 
-// The process-wide tables of padstack shapes and dimension figures, made on first use.
+// The process-wide table of padstack shapes, made on first use (the dimension figures' table is
+// KlayDimFigureClasses, klay_dim_figures.h).
 PkClassTable* KlayGeoClassTable();
-PkClassTable* KlayDimensionClassTable();

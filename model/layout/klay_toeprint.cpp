@@ -66,13 +66,8 @@ void KlayToeprint::ReadFields(PkArchive& archive)
     KlayReadPoint(archive, m_corner1);
     KlayReadPoint(archive, m_corner2);
     const std::int32_t version = GetVersion();
-    if (version >= kPairTableVersion && archive.ReadBe<std::uint32_t>() != 0) {
-        m_pairs = KlayHeapNew<KlayPointPairTable>(PkMemHeap::Of(this));
-        if (!m_pairs)
-            archive.Corrupt();
-        m_pairs->Init(this);
-        m_pairs->Read(archive);
-    }
+    if (version >= kPairTableVersion && archive.ReadBe<std::uint32_t>() != 0)
+        m_pairs = KlayPointPairTable::ReadNew(archive, this);
     value2 = version >= kValue2Version ? archive.ReadBe<std::int32_t>() : kOldValue2;
 }
 
@@ -83,10 +78,7 @@ KlayToeprint::~KlayToeprint()
 
 void KlayToeprint::FreePairs()
 {
-    if (m_pairs)
-        m_pairs->Free();
-    KlayHeapDelete(m_pairs);
-    m_pairs = nullptr;
+    KlayPointPairTable::Delete(m_pairs);
 }
 
 void KlayToeprint::Write(PkArchive& archive)
@@ -115,15 +107,15 @@ void KlayToeprint::AfterRead()
     const KlayNestedLoad nested(this);
     KgeoPoint first;
     KgeoPoint second;
-    if (GetVersion() < kPairTableVersion && FlaggedPoints(&first, &second))
+    if (GetVersion() < kPairTableVersion && KlayFlaggedPoints(this, &first, &second))
         AddPointPair(first.x, first.y, second.x, second.y);
     if (PkRodEntry* entry = GetRodEntry())
         entry->flags &= ~kPkEntryModified;
 }
 
-bool KlayToeprint::FlaggedPoints(KgeoPoint* first, KgeoPoint* second) const
+bool KlayFlaggedPoints(const KlayLayout* constLayout, KgeoPoint* first, KgeoPoint* second)
 {
-    auto* layout = const_cast<KlayToeprint*>(this);
+    auto* layout = const_cast<KlayLayout*>(constLayout);
     const KlayLayoutPrim* with40 = KpcbFindFirstFlag40(layout);
     const KlayLayoutPrim* with80 = KlayFirstFlag80Element(layout);
     if (!with40 || !with80)
@@ -137,7 +129,7 @@ std::int32_t KlayToeprint::GetPairCount() const
 {
     KgeoPoint first;
     KgeoPoint second;
-    return m_pairs && FlaggedPoints(&first, &second) ? (m_pairs->Count() & 0xFFFF) : 0;
+    return m_pairs && KlayFlaggedPoints(this, &first, &second) ? (m_pairs->Count() & 0xFFFF) : 0;
 }
 
 int KlayToeprint::GetPointPairAt(KgeoPoint* first, KgeoPoint* second, std::int32_t index) const
@@ -146,7 +138,7 @@ int KlayToeprint::GetPointPairAt(KgeoPoint* first, KgeoPoint* second, std::int32
         return KReportError(KlayMsgNotSettingData);
     KgeoPoint from40;
     KgeoPoint from80;
-    if (!FlaggedPoints(&from40, &from80) || index < 0 || index >= m_pairs->Count())
+    if (!KlayFlaggedPoints(this, &from40, &from80) || index < 0 || index >= m_pairs->Count())
         return KReportError(KlayMsgBadArgument);
     const KlayPointPairEntry& entry = m_pairs->Entry(index);
     *first = KgeoPoint{entry.x1, entry.y1} + from40;
@@ -159,7 +151,7 @@ int KlayToeprint::FindPointPair(std::int32_t x1, std::int32_t y1, std::int32_t x
 {
     KgeoPoint from40;
     KgeoPoint from80;
-    if (m_pairs && FlaggedPoints(&from40, &from80)) {
+    if (m_pairs && KlayFlaggedPoints(this, &from40, &from80)) {
         for (std::int32_t i = 0; i < m_pairs->Count(); ++i) {
             KgeoPoint first;
             KgeoPoint second;
@@ -179,7 +171,7 @@ int KlayToeprint::AddPointPair(std::int32_t x1, std::int32_t y1, std::int32_t x2
         return KReportError(KlayMsgAlreadyExist);
     KgeoPoint from40;
     KgeoPoint from80;
-    if (!FlaggedPoints(&from40, &from80))
+    if (!KlayFlaggedPoints(this, &from40, &from80))
         return KReportError(KlayMsgNotSettingData);
     SetModified();
     const KgeoPoint first = KgeoPoint{x1, y1} - from40;

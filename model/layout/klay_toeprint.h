@@ -56,8 +56,6 @@ public:
     std::int32_t value2 = 0;
 
 private:
-    // The reference points of the two flagged elements; false when either is missing.
-    bool FlaggedPoints(KgeoPoint* first, KgeoPoint* second) const;
     void ReadFields(PkArchive& archive);
     void FreePairs();
 
@@ -73,3 +71,5 @@ KlayLayoutPrim* KlayFirstFlag80Element(KlayLayout* layout);
 KlayLayoutPrim* KpcbFindFirstFlag40(KlayLayout* layout);
 // 1 when the layout has an element with bit 0x40 and one with bit 0x80.
 int KlayHasBothFlagElements(KlayLayout* layout);
+// The reference points of a layout's two flagged elements (0x40, 0x80); false when either is missing.
+bool KlayFlaggedPoints(const KlayLayout* layout, KgeoPoint* first, KgeoPoint* second);

@@ -243,11 +243,35 @@ TEST_F(PatternTest, WidthsTakePartInTheirOwnComparisons)
     EXPECT_EQ(copy.endWidth, 10);
 }
 
-TEST_F(PatternTest, EndCoverageOfAWideLineAtTheArcEnd)
+// Issue 13 asked whether the coverage test should look at the band's corner at the asked end instead of
+// the far one. It should not: the corner at the asked end lies within half a width of the line's start,
+// inside any line from there, so every answer would be 1. The test answers whether a wide line from one
+// end covers the arc's band up to its far end: on the outer side when it reaches the far outer corner, on
+// the inner side also when the whole inner arc lies within the line's band. Both ends, on a short arc of
+// 0.05 radians (far corners 50 units away) and on a quarter turn.
+TEST_F(PatternTest, EndCoverageOfAWideLineFromEitherEnd)
 {
-    // A line leaving the start away from the centre covers the arc's outer end only when that end is near.
-    EXPECT_EQ(Quarter(100, 100).IsEndCovered({1100, -500}, 1), 0);
-    EXPECT_EQ(KpatArc(KgeoArc({0, 0}, 1000, 0.0, 0.05, 0), 100, 100).IsEndCovered({1100, 40}, 1), 1);
+    const KpatArc shortArc(KgeoArc({0, 0}, 1000, 0.0, 0.05, 0), 100, 100);   // (1000, 0) to (999, 50)
+    struct Row {
+        const char* what;
+        const KpatArc& arc;
+        KgeoPoint p;
+        int atStart;
+        int covered;
+    };
+    const Row rows[] = {
+        {"outwards from the start along the arc", shortArc, {1100, 40}, 1, 1},
+        {"outwards from the end along the arc", shortArc, {1100, 10}, 0, 1},
+        {"outwards from the start, away from the arc", shortArc, {1100, -500}, 1, 0},
+        {"outwards from the end, away from the arc", shortArc, {1100, 550}, 0, 0},
+        {"inwards from the start over the arc", shortArc, {900, 60}, 1, 1},
+        {"inwards from the end over the arc", shortArc, {900, -10}, 0, 1},
+        {"inwards from the start, backwards", shortArc, {900, -500}, 1, 0},
+        {"outwards from a quarter turn's start", Quarter(100, 100), {1100, -500}, 1, 0},
+        {"outwards from a quarter turn's end", Quarter(100, 100), {-500, 1100}, 0, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.arc.IsEndCovered(r.p, r.atStart), r.covered) << r.what;
 }
 
 }  // namespace

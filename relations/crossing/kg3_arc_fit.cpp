@@ -125,9 +125,9 @@ int Kg3ArcRadiusFor(const KgeoPoint& a, const KgeoPoint& b, const KgeoPoint& c, 
     if (chord <= 2.0 * r)
         radius = r;
     else if (chord <= 2 * distance(c, a))
-        radius = std::floor(distance(c, a) + 0.5);
+        radius = KgeoRoundReal(distance(c, a));
     else
-        radius = std::floor(std::max(distance(c, b), distance(c, a)) + 0.5);
+        radius = KgeoRoundReal(std::max(distance(c, b), distance(c, a)));
     if (chord * 1.00001 >= 2 * radius)
         radius = std::ceil(chord * 1.00001 / 2);
     return static_cast<int>(std::min(radius, 2147483647.0));

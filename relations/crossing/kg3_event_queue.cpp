@@ -5,17 +5,6 @@
 
 #include "relations/crossing/kg3_region.h"
 
-namespace {
-
-bool leftBefore(const Kg3SweepEdge* a, const Kg3SweepEdge* b)
-{
-    const KgeoPoint& la = a->Left();
-    const KgeoPoint& lb = b->Left();
-    return la.x != lb.x ? la.x < lb.x : la.y < lb.y;
-}
-
-}  // namespace
-
 Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool)
 {
     int loopNumber = 0;
@@ -35,7 +24,22 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
             ++loopNumber;
         }
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), leftBefore);
+    // By left point, the order of the loops kept among equal ones: sorted as plain keys, then laid out.
+    struct Key {
+        std::int32_t x, y;
+        std::uint32_t index;
+        bool operator<(const Key& o) const { return x != o.x ? x < o.x : y != o.y ? y < o.y : index < o.index; }
+    };
+    std::vector<Key> keys;
+    keys.reserve(sorted_.size());
+    for (std::size_t i = 0; i < sorted_.size(); ++i)
+        keys.push_back({sorted_[i]->Left().x, sorted_[i]->Left().y, static_cast<std::uint32_t>(i)});
+    std::sort(keys.begin(), keys.end());
+    std::vector<Kg3SweepEdge*> edges;
+    edges.reserve(sorted_.size());
+    for (const Key& k : keys)
+        edges.push_back(sorted_[k.index]);
+    sorted_.swap(edges);
     std::sort(columns_.begin(), columns_.end());
     columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
 }

@@ -56,6 +56,71 @@ bool insideSegment(const Kg3Segment& s, const KgeoPoint& p)
 
 }  // namespace
 
+namespace {
+
+// floor((2n + d) / 2d) for d > 0: the nearest integer to n / d, ties up. In 64 bits when the operands
+// allow it (they do for the coordinates of boards), else in 128.
+Kg3Int128 roundedQuotient(Kg3Int128 n, Kg3Int128 d)
+{
+    constexpr Kg3Int128 kLimit = Kg3Int128{1} << 60;
+    if (-kLimit < n && n < kLimit && d < kLimit) {
+        const std::int64_t num = static_cast<std::int64_t>(2 * n + d), den = static_cast<std::int64_t>(2 * d);
+        std::int64_t q = num / den;
+        if (num % den != 0 && num < 0)
+            --q;
+        return q;
+    }
+    return floorDivide(2 * n + d, 2 * d);
+}
+
+// The other coordinate of the line of segment s where its x (givenX) or its y has the value, rounded as
+// Kg3SegmentCrossing128 rounds; s must not be parallel to that axis' line.
+Kg3Int128 roundedAcross(const Kg3Segment& s, std::int64_t value, bool givenX)
+{
+    const auto along = [givenX](const KgeoPoint& p) { return Kg3Int128{givenX ? p.x : p.y}; };
+    const auto across = [givenX](const KgeoPoint& p) { return Kg3Int128{givenX ? p.y : p.x}; };
+    Kg3Int128 d = along(s.end) - along(s.start), e = across(s.end) - across(s.start);
+    if (d < 0) {
+        d = -d;
+        e = -e;
+    }
+    return roundedQuotient(across(s.start) * d + (value - along(s.start)) * e, d);
+}
+
+// The crossing point of two non-parallel lines when one of them is axis-parallel: exactly the point of the
+// general formula below (the axis coordinate is exact, the other one rounds the same rational value), with
+// one division instead of two. False when neither segment is axis-parallel.
+bool axisCrossing(const Kg3Segment& a, const Kg3Segment& b, Kg3Int128* x, Kg3Int128* y)
+{
+    for (const auto& [s, t] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (s->start.x == s->end.x) {
+            *x = s->start.x;
+            *y = t->start.y == t->end.y ? Kg3Int128{t->start.y} : roundedAcross(*t, s->start.x, true);
+            return true;
+        }
+        if (s->start.y == s->end.y) {
+            *y = s->start.y;
+            *x = t->start.x == t->end.x ? Kg3Int128{t->start.x} : roundedAcross(*t, s->start.y, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rounded crossing, when it lies in the 32-bit range and inside both segments (not on an end point).
+int keepCrossing(const Kg3Segment& a, const Kg3Segment& b, Kg3Int128 x, Kg3Int128 y, KgeoPoint* out)
+{
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+        return 0;
+    const KgeoPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    if (!insideSegment(a, p) || !insideSegment(b, p))
+        return 0;
+    *out = p;
+    return 1;
+}
+
+}  // namespace
+
 int Kg3SegmentCrossing128(const Kg3Segment& a, const Kg3Segment& b, KgeoPoint* out)
 {
     if (a.start == b.start && a.end == b.end)
@@ -65,6 +130,9 @@ int Kg3SegmentCrossing128(const Kg3Segment& a, const Kg3Segment& b, KgeoPoint* o
     Kg3Int128 det = d1x * d2y - d1y * d2x;
     if (det == 0)
         return 0;
+    Kg3Int128 ax, ay;
+    if (axisCrossing(a, b, &ax, &ay))
+        return keepCrossing(a, b, ax, ay, out);
     const Kg3Int128 c1 = static_cast<Kg3Int128>(a.start.x) * a.end.y - static_cast<Kg3Int128>(a.end.x) * a.start.y;
     const Kg3Int128 c2 = static_cast<Kg3Int128>(b.start.x) * b.end.y - static_cast<Kg3Int128>(b.end.x) * b.start.y;
     Kg3Int128 xn = d1x * c2 - d2x * c1, yn = d1y * c2 - d2y * c1;
@@ -74,12 +142,5 @@ int Kg3SegmentCrossing128(const Kg3Segment& a, const Kg3Segment& b, KgeoPoint* o
         yn = -yn;
     }
     // Nearest integer, ties up: floor(v + 1/2) = floor((2n + det) / 2det).
-    const Kg3Int128 x = floorDivide(2 * xn + det, 2 * det), y = floorDivide(2 * yn + det, 2 * det);
-    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
-        return 0;
-    const KgeoPoint p{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-    if (!insideSegment(a, p) || !insideSegment(b, p))
-        return 0;
-    *out = p;
-    return 1;
+    return keepCrossing(a, b, floorDivide(2 * xn + det, 2 * det), floorDivide(2 * yn + det, 2 * det), out);
 }

@@ -23,46 +23,107 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
     edges_.TakeAll(list);
 }
 
-// Sorted by start point (y, then x) and around one start point by the turning order of the output curves.
+// Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
+// first by start point and direction class with plain integer keys (the list order breaking ties, so the
+// sort is stable), then each run of edges that leave one point in one class by the exact order of their
+// curves.
 void Kg3LoopCollector::Build()
 {
+    struct Key {
+        std::int32_t y, x;
+        int cls;
+        std::uint32_t index;
+        bool operator<(const Key& o) const
+        {
+            return y != o.y ? y < o.y : x != o.x ? x < o.x : cls != o.cls ? cls < o.cls : index < o.index;
+        }
+    };
     std::vector<Kg3SweepEdge*> edges;
     std::vector<Kg3Curve*> curves;
+    std::vector<Key> keys;
     for (Kg3SweepEdge* e = edges_.Head(); e; e = e->next) {
+        Kg3Curve* c = e->MakeCurve();
+        keys.push_back({e->P.y, e->P.x, Kg3CurveClass(e->P.x, e->P.y, *c), static_cast<std::uint32_t>(edges.size())});
         edges.push_back(e);
-        curves.push_back(e->MakeCurve());
+        curves.push_back(c);
     }
-    std::vector<int> classes(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i)
-        classes[i] = Kg3CurveClass(edges[i]->P.x, edges[i]->P.y, *curves[i]);
-    std::vector<std::size_t> order(edges.size());
-    std::iota(order.begin(), order.end(), 0);
-    // A stable merge sort: it never leaves the array, whatever the comparisons of degenerate curves say.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const KgeoPoint& pa = edges[a]->P;
-        const KgeoPoint& pb = edges[b]->P;
-        if (!(pa == pb))
-            return pointBefore(pa, pb);
-        if (classes[a] != classes[b])
-            return classes[a] < classes[b];
-        return Kg3CompareCurvesAtPoint(pa.x, pa.y, *curves[a], *curves[b]) < 0;
-    });
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t first = 0; first < keys.size();) {
+        std::size_t end = first + 1;
+        while (end < keys.size() && keys[end].y == keys[first].y && keys[end].x == keys[first].x && keys[end].cls == keys[first].cls)
+            ++end;
+        if (end - first > 1) {
+            // A stable merge sort: it never leaves the range, whatever the comparisons of degenerate curves say.
+            std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(end),
+                             [&](const Key& a, const Key& b) {
+                                 return Kg3CompareCurvesAtPoint(a.x, a.y, *curves[a.index], *curves[b.index]) < 0;
+                             });
+        }
+        first = end;
+    }
     slotEdges_.clear();
     slotCurves_.clear();
-    for (std::size_t i : order) {
-        slotEdges_.push_back(edges[i]);
-        slotCurves_.push_back(curves[i]);
+    slotStarts_.clear();
+    for (const Key& k : keys) {
+        slotEdges_.push_back(edges[k.index]);
+        slotCurves_.push_back(curves[k.index]);
+        slotStarts_.push_back(edges[k.index]->P);
     }
-    used_.assign(slotEdges_.size(), 0);
-    returning_.assign(slotEdges_.size(), 0);
-    firstFree_ = 0;
+    const std::size_t n = slotEdges_.size();
+    used_.assign(n, 0);
+    nextFree_.resize(n + 1);
+    std::iota(nextFree_.begin(), nextFree_.end(), 0);
+    nextOpen_ = nextFree_;
+    waitingOn_.assign(n, -1);
+    nextWaiting_.assign(n, -1);
     built_ = true;
 }
 
-int Kg3LoopCollector::FirstFree(std::size_t from) const
+// Free slots are found through forests in which a slot that is out points further up the array (path
+// halving keeps the chains short), so that the walks over used slots cost nearly nothing however many
+// loops the collector traces: nextFree_ skips the used slots, nextOpen_ also the slots known to sit on a
+// slit.
+namespace {
+
+// The first slot at or after from that is in the forest's set, -1 when none (the last entry stands past
+// the end of the array).
+int firstIn(std::vector<std::size_t>* forest, std::size_t from)
 {
-    for (std::size_t i = from; i < used_.size(); ++i) {
-        if (!used_[i])
+    std::vector<std::size_t>& f = *forest;
+    std::size_t i = from;
+    while (f[i] != i) {
+        f[i] = f[f[i]];
+        i = f[i];
+    }
+    return i + 1 < f.size() ? static_cast<int>(i) : -1;
+}
+
+}  // namespace
+
+int Kg3LoopCollector::FirstFree(std::size_t from)
+{
+    return firstIn(&nextFree_, from);
+}
+
+// A used slot leaves both forests; the slots whose slit it closed are looked at again.
+void Kg3LoopCollector::MarkUsed(int slot)
+{
+    used_[slot] = 1;
+    nextFree_[slot] = nextOpen_[slot] = static_cast<std::size_t>(slot) + 1;
+    for (int c = waitingOn_[slot]; c >= 0; c = nextWaiting_[c]) {
+        if (!used_[c])
+            recheck_.push(c);
+    }
+    waitingOn_[slot] = -1;
+}
+
+// The free slot other than the candidate that leads straight back from its end to its start, or -1.
+int Kg3LoopCollector::ReturningEdge(int candidate) const
+{
+    const Kg3SweepEdge& s = *slotEdges_[candidate];
+    const auto [lo, hi] = Leaving(s.Q);
+    for (std::size_t i = lo; i < hi; ++i) {
+        if (!used_[i] && static_cast<int>(i) != candidate && slotEdges_[i]->Q == s.P)
             return static_cast<int>(i);
     }
     return -1;
@@ -70,58 +131,50 @@ int Kg3LoopCollector::FirstFree(std::size_t from) const
 
 std::pair<std::size_t, std::size_t> Kg3LoopCollector::Leaving(const KgeoPoint& p) const
 {
-    const auto lo = std::lower_bound(slotEdges_.begin(), slotEdges_.end(), p,
-                                     [](const Kg3SweepEdge* e, const KgeoPoint& q) { return pointBefore(e->P, q); });
+    const auto lo = std::lower_bound(slotStarts_.begin(), slotStarts_.end(), p, pointBefore);
     auto hi = lo;
-    while (hi != slotEdges_.end() && (*hi)->P == p)
+    while (hi != slotStarts_.end() && *hi == p)
         ++hi;
-    return {static_cast<std::size_t>(lo - slotEdges_.begin()), static_cast<std::size_t>(hi - slotEdges_.begin())};
+    return {static_cast<std::size_t>(lo - slotStarts_.begin()), static_cast<std::size_t>(hi - slotStarts_.begin())};
 }
 
 // The first free slot whose edge does not sit on a slit (an edge from its end leads straight back to its
-// start); the returning edges of slits are passed over.
+// start); the returning edges of slits are passed over (they sit on the same slit).
+//
+// A slot found on a slit stays on it while its returning edge is free: it leaves nextOpen_ and waits on
+// that edge; when the edge is used, the slot is looked at again (recheck_, smallest slot first). So the
+// first open slot and the first slot to recheck are the only candidates, and each slot is examined again
+// only after its slit closed, instead of every slit being walked past at every start.
 int Kg3LoopCollector::ChooseStart()
 {
-    const int first = FirstFree(firstFree_);
-    if (first < 0)
-        return -1;
-    firstFree_ = static_cast<std::size_t>(first);
-    const int start = StartFrom(first);
-    for (const int i : passedOver_)
-        returning_[i] = 0;
-    passedOver_.clear();
-    return start;
-}
-
-// The search of ChooseStart from the first free slot. The returning edges it passes over are marked in
-// returning_ and listed in passedOver_, so that the marks are cleared in time proportional to their number
-// and not to the whole array, once per traced loop.
-int Kg3LoopCollector::StartFrom(int first)
-{
-    int returning = -1;
-    for (int candidate = first; candidate >= 0;) {
-        const Kg3SweepEdge& s = *slotEdges_[candidate];
-        const auto [lo, hi] = Leaving(s.Q);
-        int back = -1;
-        for (std::size_t i = lo; i < hi && back < 0; ++i) {
-            if (!used_[i] && static_cast<int>(i) != candidate && slotEdges_[i]->Q == s.P)
-                back = static_cast<int>(i);
+    for (;;) {
+        while (!recheck_.empty() && used_[recheck_.top()])
+            recheck_.pop();
+        const int open = firstIn(&nextOpen_, 0);
+        const int again = recheck_.empty() ? -1 : recheck_.top();
+        if (open < 0 && again < 0)
+            break;
+        int candidate = open;
+        if (again >= 0 && (open < 0 || again < open)) {
+            candidate = again;
+            recheck_.pop();
         }
+        const int back = ReturningEdge(candidate);
         if (back < 0)
             return candidate;
-        if (!returning_[back]) {
-            returning_[back] = 1;
-            passedOver_.push_back(back);
-        }
-        returning = back;
-        int next = -1;
-        for (std::size_t i = candidate + 1; i < used_.size() && next < 0; ++i) {
-            if (!used_[i] && !returning_[i])
-                next = static_cast<int>(i);
-        }
-        candidate = next;
+        nextOpen_[candidate] = static_cast<std::size_t>(candidate) + 1;
+        nextWaiting_[candidate] = waitingOn_[back];
+        waitingOn_[back] = candidate;
     }
-    return returning >= 0 && !used_[returning] ? returning : first;
+    // Every free slot sits on a slit: the candidates have run out. When the only slots left are one slit
+    // (the first free slot and its returning edge), the returning edge is taken, else the first free slot.
+    const int first = FirstFree(0);
+    if (first < 0)
+        return -1;
+    const int back = ReturningEdge(first);
+    if (back >= 0 && FirstFree(static_cast<std::size_t>(first) + 1) == back && FirstFree(static_cast<std::size_t>(back) + 1) < 0)
+        return back;
+    return first;
 }
 
 // The slot that continues the loop from the end of the current edge, -1 at a dead end.
@@ -193,10 +246,10 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
                 break;
             }
             loop->Append(slotCurves_[next]);
-            used_[next] = 1;
+            MarkUsed(next);
             current = next;
         }
-        used_[start] = 1;
+        MarkUsed(start);
         if (closed)
             return loop;
         // a run that cannot be closed: dropped (with its curves), the other loops go on
@@ -214,8 +267,13 @@ void Kg3LoopCollector::Release()
     }
     slotEdges_.clear();
     slotCurves_.clear();
+    slotStarts_.clear();
     used_.clear();
-    returning_.clear();
+    nextFree_.clear();
+    nextOpen_.clear();
+    waitingOn_.clear();
+    nextWaiting_.clear();
+    recheck_ = {};
     while (Kg3SweepEdge* e = edges_.Head()) {
         edges_.Remove(e);
         pool_->Free(e);

@@ -8,7 +8,9 @@
 // LostLoops; the other loops are still traced.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <queue>
 #include <vector>
 
 #include "geometry/kg3_curve_list.h"
@@ -39,9 +41,10 @@ public:
 private:
     void Build();
     int ChooseStart();
-    int StartFrom(int first);
     int NextEdge(int current, Kg3TraceMode traceMode) const;
-    int FirstFree(std::size_t from) const;
+    int FirstFree(std::size_t from);
+    void MarkUsed(int slot);
+    int ReturningEdge(int candidate) const;
     std::pair<std::size_t, std::size_t> Leaving(const KgeoPoint& p) const;   // slots starting at p
     void Release();
 
@@ -54,8 +57,14 @@ private:
     // The tracing array: per slot the edge, its output curve and whether it is used up.
     std::vector<Kg3SweepEdge*> slotEdges_;
     std::vector<Kg3Curve*> slotCurves_;
+    std::vector<KgeoPoint> slotStarts_;   // the edges' start points, for the bisections
     std::vector<char> used_;
-    std::vector<char> returning_;     // slots passed over by the start search; all clear between searches
-    std::vector<int> passedOver_;     // the slots marked in returning_
-    std::size_t firstFree_ = 0;
+    // Per slot (and one past the end): a slot at or after it that may be free (nextFree_), or free and not
+    // on a known slit (nextOpen_).
+    std::vector<std::size_t> nextFree_;
+    std::vector<std::size_t> nextOpen_;
+    // Slots on a slit wait on its returning edge: waitingOn_[edge] heads a chain through nextWaiting_.
+    std::vector<int> waitingOn_;
+    std::vector<int> nextWaiting_;
+    std::priority_queue<int, std::vector<int>, std::greater<int>> recheck_;   // whose slit has closed
 };

@@ -64,7 +64,7 @@ KgeoPoint Kg3IntegerVector(double dx, double dy, int d)
     const double length = std::hypot(dx, dy);
     const double u = length > 0 ? d * std::fabs(dx) / length : d;
     const double w = length > 0 ? d * std::fabs(dy) / length : 0;
-    const double U = std::floor(u + 0.5), W = std::floor(w + 0.5);
+    const double U = KgeoRoundReal(u), W = KgeoRoundReal(w);
     const KgeoPoint rounded{sx * static_cast<std::int32_t>(U), sy * static_cast<std::int32_t>(W)};
     if ((std::fabs(u - U) < 0.499 && std::fabs(w - W) < 0.499) || onCircle(rounded, d))
         return rounded;

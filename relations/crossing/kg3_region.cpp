@@ -2,8 +2,14 @@
 #include "relations/crossing/kg3_region.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <numbers>
+#include <sstream>
+#include <string>
+
+#include "geometry/kg3_cross_points.h"
+#include "relations/crossing/kg3_exact.h"
 
 // ---- regions --------------------------------------------------------------------------------------
 
@@ -137,4 +143,116 @@ int Kg3LoopOrientation(const Kg3CurveList& loop)
     if (area.hi < 0)
         return -1;
     return 0;
+}
+
+// ---- checker --------------------------------------------------------------------------------------
+
+namespace {
+
+std::string describe(const char* what, int list, int index)
+{
+    static const char* const kLists[3] = {"positive", "negative", "undecided"};
+    return std::string(what) + " (" + kLists[list] + " loop " + std::to_string(index) + ")";
+}
+
+std::string pointText(const KgeoPoint& p)
+{
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+std::string curveText(const Kg3Curve& c)
+{
+    std::ostringstream out;
+    c.Print(out);
+    std::string text = out.str();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+bool sameCurve(const Kg3Curve& a, const Kg3Curve& b)
+{
+    if (a.IsKind(Kg3Curve::kArcKind) != b.IsKind(Kg3Curve::kArcKind))
+        return false;
+    const bool same = a.start == b.start && a.end == b.end;
+    const bool reverse = a.start == b.end && a.end == b.start;
+    if (!a.IsKind(Kg3Curve::kArcKind))
+        return same || reverse;
+    const auto& p = static_cast<const Kg3Arc&>(a);
+    const auto& q = static_cast<const Kg3Arc&>(b);
+    return p.circle.D == q.circle.D && p.circle.E == q.circle.E && p.circle.F == q.circle.F
+           && ((same && p.ccw == q.ccw) || (reverse && p.ccw != q.ccw));
+}
+
+// A point where two segments meet other than at an end of both: a crossing, or an end of one inside the
+// other. Crossings are rounded to integer points: two segments that leave a common end at a small angle
+// can give a crossing in the cell next to it, which is the same meeting.
+bool segmentsMeetInside(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint* where)
+{
+    if (sameCurve(a, b))
+        return false;
+    const auto nearCommonEnd = [&](const KgeoPoint& p) {
+        for (const KgeoPoint& e : {a.start, a.end}) {
+            if ((e == b.start || e == b.end) && std::abs(std::int64_t{p.x} - e.x) <= 1 && std::abs(std::int64_t{p.y} - e.y) <= 1)
+                return true;
+        }
+        return false;
+    };
+    KgeoPoint p;
+    if (Kg3CrossPoints(a, b, &p, &p) > 0 && !nearCommonEnd(p)) {
+        *where = p;
+        return true;
+    }
+    for (const Kg3Curve* c : {&a, &b}) {
+        const Kg3Curve& other = c == &a ? b : a;
+        for (const KgeoPoint& end : {c->start, c->end}) {
+            if (end == other.start || end == other.end || Kg3Cross(other.start, other.end, end) != 0)
+                continue;
+            const std::int64_t dx = std::int64_t{other.end.x} - other.start.x, dy = std::int64_t{other.end.y} - other.start.y;
+            const Kg3Int128 along = static_cast<Kg3Int128>(end.x - std::int64_t{other.start.x}) * dx
+                                    + static_cast<Kg3Int128>(end.y - std::int64_t{other.start.y}) * dy;
+            if (along > 0 && along < static_cast<Kg3Int128>(dx) * dx + static_cast<Kg3Int128>(dy) * dy) {
+                *where = end;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Kg3RegionFault(const Kg3Region& region, bool listsByOrientation)
+{
+    struct Placed {
+        const Kg3Curve* curve;
+        std::int32_t xMin, xMax;
+    };
+    std::vector<Placed> curves;
+    const Kg3LoopList* lists[3] = {&region.positive, &region.negative, &region.undecided};
+    for (int l = 0; l < 3; ++l) {
+        int index = 0;
+        for (const Kg3CurveList& loop : *lists[l]) {
+            if (loop.IsEmpty() || !loop.IsChained())
+                return describe("a loop is not a closed chain", l, index);
+            const int want = l == 0 ? 1 : l == 1 ? -1 : 0;
+            if (listsByOrientation && Kg3LoopOrientation(loop) != want)
+                return describe("a loop runs the wrong way for its list", l, index);
+            for (const Kg3Curve& c : loop)
+                curves.push_back({&c, std::min(c.start.x, c.end.x), std::max(c.start.x, c.end.x)});
+            ++index;
+        }
+    }
+    // Pairs of segments whose x ranges overlap, found by a sweep over the curves sorted by their left end.
+    std::sort(curves.begin(), curves.end(), [](const Placed& a, const Placed& b) { return a.xMin < b.xMin; });
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        for (std::size_t j = i + 1; j < curves.size() && curves[j].xMin <= curves[i].xMax; ++j) {
+            KgeoPoint where;
+            const Kg3Curve& a = *curves[i].curve;
+            const Kg3Curve& b = *curves[j].curve;
+            if (!a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind) && segmentsMeetInside(a, b, &where))
+                return "two segments meet inside one of them at " + pointText(where) + ": " + curveText(a) + " and " + curveText(b);
+        }
+    }
+    return {};
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/kg3_arc.h"
@@ -45,6 +46,18 @@ public:
     // lie outside of, or is deleted. Empty when the outer list is; the undecided loops stay here.
     std::vector<std::unique_ptr<Kg3Region>> SplitPieces(Kg3LoopSign outer);
 };
+
+// The checker of a region's invariants, run by the tests after every operation: every loop is a closed
+// chain; no two segments of the region cross, nor does one end inside another (curves meet only at their
+// ends, as the sweep leaves them, up to the rounding of a crossing next to a common end; exactly
+// coincident segments are allowed, as in a slit); and, for a region whose lists follow the orientation of
+// their loops (every resolution; not the swept-border grow, which keeps the band's outer holes with the
+// outer boundary), the positive loops run clockwise, the negative ones counter-clockwise and the
+// undecided ones have an area interval around zero (Kg3LoopOrientation). Pairs with an arc are not judged
+// for crossings: an output arc lies on the circle about its source's centre truncated to integers, up to
+// a unit off its source, so near a meeting of their sources it may cross another curve by that unit.
+// Answers an empty string when all hold, else what failed first.
+std::string Kg3RegionFault(const Kg3Region& region, bool listsByOrientation = true);
 
 // 1 when loop a lies inside b, -1 outside, 0 when every start point of a lies on b: the first start point
 // of a that is not on b decides.

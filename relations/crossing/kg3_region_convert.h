@@ -15,6 +15,7 @@
 #include "foundation/k_arrays.h"
 #include "geometry/kgeo_figure.h"
 #include "pattern/kpat_polygon.h"
+#include "pattern/kpat_surface.h"
 #include "relations/crossing/kg3_offset_curves.h"
 #include "relations/crossing/kg3_region.h"
 
@@ -48,7 +49,11 @@ bool Kg3PolygonIsClockwise(const KpatPolygon& polygon, bool window);
 // negative sign the other way round.
 std::unique_ptr<Kg3Region> Kg3RegionFromPolygon(const KpatPolygon& outline, std::span<const KpatPolygon* const> windows,
                                                 Kg3LoopSign sign);
-// A new region from a figure list: board polygons as outlines; other figures are ignored.
+// A new region from a board surface (or mesh plane): its outline and windows as Kg3RegionFromPolygon takes
+// them.
+std::unique_ptr<Kg3Region> Kg3RegionFromSurface(const KpatSurface& surface, Kg3LoopSign sign);
+// A new region from a figure list: board polygons as outlines, board surfaces and mesh planes with their
+// windows; other figures are ignored.
 std::unique_ptr<Kg3Region> Kg3RegionFromFigures(const KObjArray<KgeoFigure>& figures, Kg3LoopSign sign);
 
 // The loop as figures appended to the emptied array (the engine's pieces of one element joined again);
@@ -73,3 +78,8 @@ std::unique_ptr<Kg3SurfacePiece> Kg3RegionToSurface(const Kg3Region& piece, Kg3L
 int Kg3RegionToSurfaces(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, Kg3LoopSign sign,
                         int offset, Kg3OffsetSide side);
 int Kg3RegionExtract(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePiece>>* out, Kg3LoopSign sign);
+// A piece as a board surface: its outline, and one window per window polygon allocated through it.
+std::unique_ptr<KpatSurface> Kg3SurfaceFromPiece(const Kg3SurfacePiece& piece);
+// The region's pieces as board surfaces (as Kg3RegionToSurfaces selects them); answers how many.
+int Kg3RegionToPatSurfaces(Kg3Region* region, std::vector<std::unique_ptr<KpatSurface>>* out, Kg3LoopSign sign,
+                           int offset, Kg3OffsetSide side);

@@ -206,14 +206,26 @@ std::unique_ptr<Kg3Region> Kg3RegionFromPolygon(const KpatPolygon& outline, std:
     return region;
 }
 
+std::unique_ptr<Kg3Region> Kg3RegionFromSurface(const KpatSurface& surface, Kg3LoopSign sign)
+{
+    std::vector<const KpatPolygon*> windows;
+    for (const KpatWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w))
+        windows.push_back(w);
+    return Kg3RegionFromPolygon(surface, windows, sign);
+}
+
 std::unique_ptr<Kg3Region> Kg3RegionFromFigures(const KObjArray<KgeoFigure>& figures, Kg3LoopSign sign)
 {
     const bool positive = sign == Kg3LoopSign::kPositive;
     auto region = std::make_unique<Kg3Region>();
     for (int i = 0; i < figures.Count(); ++i) {
         const KgeoFigure* figure = figures.Items()[i];
-        if (figure && figure->TypeCode() == KgeoTypePatPolygon)
+        if (figure && (figure->TypeCode() == KgeoTypePatSurface || figure->TypeCode() == KgeoTypePatMeshPlane)) {
+            const std::unique_ptr<Kg3Region> surface = Kg3RegionFromSurface(static_cast<const KpatSurface&>(*figure), sign);
+            region->Merge(surface.get());
+        } else if (figure && figure->TypeCode() == KgeoTypePatPolygon) {
             region->ListOf(sign).Append(orientedLoop(static_cast<const KpatPolygon&>(*figure), false, positive));
+        }
     }
     return region;
 }

@@ -217,3 +217,21 @@ int Kg3RegionExtract(Kg3Region* region, std::vector<std::unique_ptr<Kg3SurfacePi
 {
     return Kg3RegionToSurfaces(region, out, sign, 0, Kg3OffsetSide::kLeft);
 }
+
+std::unique_ptr<KpatSurface> Kg3SurfaceFromPiece(const Kg3SurfacePiece& piece)
+{
+    auto surface = piece.outline != nullptr ? std::make_unique<KpatSurface>(*piece.outline) : std::make_unique<KpatSurface>();
+    for (const std::unique_ptr<KpatPolygon>& window : piece.windows)
+        surface->AddNewWindow(*window);
+    return surface;
+}
+
+int Kg3RegionToPatSurfaces(Kg3Region* region, std::vector<std::unique_ptr<KpatSurface>>* out, Kg3LoopSign sign,
+                           int offset, Kg3OffsetSide side)
+{
+    std::vector<std::unique_ptr<Kg3SurfacePiece>> pieces;
+    const int n = Kg3RegionToSurfaces(region, &pieces, sign, offset, side);
+    for (const std::unique_ptr<Kg3SurfacePiece>& piece : pieces)
+        out->push_back(Kg3SurfaceFromPiece(*piece));
+    return n;
+}

@@ -40,6 +40,7 @@ bool Kg3SweepStatus::IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper
 void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
 {
     ClearChanged();
+    steep_.DropPassed(x_);
     const int t = threshold_;
     std::sort(endingSlots_.begin(), endingSlots_.end());
     endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
@@ -84,6 +85,16 @@ double Kg3SweepStatus::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) co
     return e.YAt(x_);
 }
 
+// Where the slot's edge meets the column, seen from the left: a horizontal piece's y is in its key, so the
+// bisections over the left order seldom read the edges themselves.
+double Kg3SweepStatus::SlotPosition(std::size_t slot) const
+{
+    const Kg3SlotKey& key = slotKeys_[slot];
+    if (key.yMin == key.yMax)
+        return key.yMin;
+    return PositionOnColumn(*leftOrder_[slot], true);
+}
+
 // The number of left-order slots whose edge meets the column below y (their places on the column rise
 // along the left order).
 std::size_t Kg3SweepStatus::SlotsBelow(double y) const
@@ -91,7 +102,7 @@ std::size_t Kg3SweepStatus::SlotsBelow(double y) const
     std::size_t lo = 0, hi = leftOrder_.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (PositionOnColumn(*leftOrder_[mid], true) < y)
+        if (SlotPosition(mid) < y)
             lo = mid + 1;
         else
             hi = mid;
@@ -112,7 +123,6 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
     });
     const std::size_t n = leftOrder_.size();
-    const int total = n == 0 ? 0 : windBelow_[n - 1] + leftOrder_[n - 1]->Contribution();
     for (std::size_t first = 0; first < vertical_.size();) {
         std::size_t end = first;
         int ups = 0;
@@ -124,7 +134,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         const int downs = static_cast<int>(end - first) - ups;
         const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
         const std::size_t below = SlotsBelow(mid);
-        const int wl = below < n ? windBelow_[below] : total;
+        const int wl = WindBelowSlot(below);
         const int wr = wl + ups - downs;
         const bool beyondAll = below == 0 || below == n;
         Kg3SweepEdge* chosen = nullptr;
@@ -152,6 +162,7 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
 void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 {
     ClearChanged();
+    steep_.DropPassed(x_);
     int left = 0;
     for (std::size_t i = 0; i < leftOrder_.size(); ++i) {
         Kg3SweepEdge* e = leftOrder_[i];
@@ -177,13 +188,11 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 void Kg3SweepStatus::ClearColumn()
 {
     ClearChanged();
-    windBelow_.clear();
     CarryLeftOrder();
     endingSlots_.clear();
     starting_.clear();
     endHints_.clear();
     vertical_.clear();
-    points_.clear();
-    forced_.clear();
-    pairCrossings_.clear();
+    hot_.Clear();
+    ++columnStamp_;   // forgets the crossings kept for this column
 }

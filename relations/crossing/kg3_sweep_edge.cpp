@@ -32,7 +32,35 @@ void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
     xHigh = std::max(source->start.x, source->end.x);
     const double dx = static_cast<double>(source->end.x) - source->start.x;
     slope = dx != 0 ? (static_cast<double>(source->end.y) - source->start.y) / dx : 0;
+    SetSteepRange();
     SetEnds(source->start, source->end);
+}
+
+// A segment is steep or not along its whole length. A monotone arc piece climbs faster than kSteepSlope
+// only where |x - cx| > k r, k = s / sqrt(1 + s^2) for the slope s: next to the vertical tangent, at one of
+// its ends.
+void Kg3SweepEdge::SetSteepRange()
+{
+    constexpr double kInfinity = 1e300;
+    steepLow = 1;
+    steepHigh = 0;
+    if (!IsArc()) {
+        if (std::fabs(slope) > kSteepSlope) {
+            steepLow = -kInfinity;
+            steepHigh = kInfinity;
+        }
+        return;
+    }
+    const KgeoCircleEquation& circle = static_cast<const Kg3Arc*>(curve)->circle;
+    const double k = kSteepSlope / std::sqrt(1 + kSteepSlope * kSteepSlope);
+    const double cx = circle.CentreX(), reach = circle.Radius() * k;
+    if (xHigh > cx + reach - 1) {
+        steepLow = std::max<double>(xLow, cx + reach) - 1;
+        steepHigh = xHigh + 1.0;
+    } else if (xLow < cx - reach + 1) {
+        steepLow = xLow - 1.0;
+        steepHigh = std::min<double>(xHigh, cx - reach) + 1;
+    }
 }
 
 double Kg3SweepEdge::YAt(double x) const
@@ -185,14 +213,18 @@ Kg3SweepEdge* Kg3EdgePool::Allocate()
         e = &blocks_.back()[usedInBlock_++];
     }
     *e = Kg3SweepEdge();
+    e->id = ++nextId_;
     return e;
 }
 
 Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
 {
     Kg3SweepEdge* e = Allocate();
+    const std::uint32_t id = e->id;
     *e = source;
+    e->id = id;
     e->prev = e->next = nullptr;
+    e->flags &= ~Kg3SweepEdge::kSteepListed;
     return e;
 }
 

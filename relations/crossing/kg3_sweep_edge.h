@@ -5,6 +5,7 @@
 // frees wholesale, and sit in at most one intrusive list at a time (the links are the edge's own).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
     static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
     static constexpr std::uint32_t kArc = 8;               // the curve is an arc
+    static constexpr std::uint32_t kSteepListed = 16;      // in the sweep's list of steep edges (not copied)
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
@@ -28,12 +30,17 @@ struct Kg3SweepEdge {
     double slope = 0;
     std::int32_t lineX = 0, lineY = 0, xLow = 0, xHigh = 0;
     std::uint32_t slot = 0;    // the sweep's left-order index, kept while the edge is active past a column
+    std::uint32_t id = 0;      // unique per allocation from the pool (a freed and reused record gets a new one)
+    // The x range, widened by a unit, over which the source curve climbs more than kSteepSlope per unit
+    // of x (empty when low > high): a whole steep segment, or an arc's stretch next to its vertical tangent.
+    double steepLow = 1, steepHigh = 0;
     Kg3SweepEdge* prev = nullptr;
     Kg3SweepEdge* next = nullptr;
 
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
     void Set(const Kg3Curve* source, int sign, int loopNumber);
     void SetEnds(const KgeoPoint& p, const KgeoPoint& q);   // keeps the sign, recomputes the direction bits
+    void SetSteepRange();
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
@@ -44,6 +51,9 @@ struct Kg3SweepEdge {
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     bool IsArc() const { return (flags & kArc) != 0; }
+    // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
+    static constexpr double kSteepSlope = 64;
+    bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
     // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
     // finding candidates for the exact tests only.
     double YAt(double x) const;
@@ -100,6 +110,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Kg3SweepEdge[]>> blocks_;
+    std::uint32_t nextId_ = 0;
     Kg3SweepEdge* freeList_ = nullptr;
     int usedInBlock_ = kItemsPerBlock;
 };

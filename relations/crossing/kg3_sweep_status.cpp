@@ -58,6 +58,33 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
     return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
 }
 
+// Two axis-parallel source segments, the commonest pair of grid-aligned input, settled without the exact
+// arithmetic of the general case and with the same answer: parallel ones never cross; perpendicular ones
+// cross properly exactly when the corner point lies strictly inside both, and that point is an integer.
+// -1 when the pair is not of this kind.
+int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
+{
+    if (a.IsArc() || b.IsArc())
+        return -1;
+    const Kg3Curve& s = *a.curve;
+    const Kg3Curve& t = *b.curve;
+    const bool sVertical = s.start.x == s.end.x, sHorizontal = s.start.y == s.end.y;
+    const bool tVertical = t.start.x == t.end.x, tHorizontal = t.start.y == t.end.y;
+    if (!(sVertical || sHorizontal) || !(tVertical || tHorizontal) || (sVertical && sHorizontal) || (tVertical && tHorizontal))
+        return -1;
+    if (sVertical == tVertical)
+        return 0;
+    const Kg3Curve& v = sVertical ? s : t;
+    const Kg3Curve& h = sVertical ? t : s;
+    const KgeoPoint p{v.start.x, h.start.y};
+    const bool insideV = std::min(v.start.y, v.end.y) < p.y && p.y < std::max(v.start.y, v.end.y);
+    const bool insideH = std::min(h.start.x, h.end.x) < p.x && p.x < std::max(h.start.x, h.end.x);
+    if (!insideV || !insideH)
+        return 0;
+    *out = p;
+    return 1;
+}
+
 }  // namespace
 
 // ---- beginning a column ---------------------------------------------------------------------------
@@ -73,45 +100,69 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         else
             pending_.push_back(e);
     }
-    // The column points are known before the active list is walked: the ends of vertical and starting
+    // The column points are known before the left order is looked at: the ends of vertical and starting
     // edges, and the right ends of the edges ending here (kept by right x in a heap).
+    actions_.clear();
     while (!ends_.empty() && ends_.front().first <= x) {
         const auto [endX, e] = ends_.front();
         std::pop_heap(ends_.begin(), ends_.end(), std::greater<>());
         ends_.pop_back();
-        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e))
-            points_.push_back(e->Right());
+        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e)) {
+            hot_.Add(e->Right());
+            actions_.push_back(e->slot);
+        }
     }
     CollectColumnPoints();
-    // One walk of the left order (the active list, kept as an array between columns so that the walk
-    // reads consecutive memory): the winding number below each edge; the edges ending here leave the list
-    // (their neighbours become new to each other); edges passing through the cell of a column point are cut
-    // there and placed again with the new edges, so that the list holds only edges that keep their order
-    // across the column when the new ones are placed.
+    steep_.ListFromHere(x);
     assert(LeftOrderIsActiveList());
-    const std::size_t count = leftOrder_.size();
-    windBelow_.resize(count);
-    const Kg3YBand band = NearColumnPoints();
-    // Nothing below resizes the keys or the winding numbers, so the walk keeps their addresses.
-    const Kg3SlotKey* keys = slotKeys_.data();
-    int* windBelow = windBelow_.data();
-    int wind = 0;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const Kg3SlotKey key = keys[slot];   // a copy: retiring the slot writes its key
-        windBelow[slot] = wind;
-        wind += key.contribution;
-        if (__builtin_expect(key.rightX != x && !band.Meets(key), 1))
-            continue;
-        if (key.rightX == x) {
-            Kg3SweepEdge* e = leftOrder_[slot];
+    // In slot order of the left order (the active list, kept as an array between columns), the slots to act
+    // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
+    // through the cell of a column point are cut there and placed again with the new edges, so that the
+    // list holds only edges that keep their order across the column when the new ones are placed.
+    AddPassingNear(hot_.Points());
+    std::sort(actions_.begin(), actions_.end());
+    actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
+    for (const std::size_t slot : actions_) {
+        Kg3SweepEdge* e = leftOrder_[slot];
+        if (slotKeys_[slot].rightX == x) {
             if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
                 endHints_.emplace_back(e->Right(), near);
             Retire(e, slot);
         } else {
-            CutPassing(leftOrder_[slot], slot);
+            CutPassing(e, slot);
         }
     }
     InsertPending();
+}
+
+// The slots of passing edges that may pass through the cell of one of the points (sorted by y): a segment
+// of slope s meets the column within 1 + |s| / 2 of such a point, so for each point the left order is
+// searched by place for segments up to the steep slope (the places rise with the slot, and each slot is
+// looked at once); the steep segments and the arcs, few in board shapes, are looked at one by one.
+void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
+{
+    if (points.empty())
+        return;
+    constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
+    const std::size_t n = leftOrder_.size();
+    std::size_t from = 0;
+    for (const KgeoPoint& p : points) {
+        const double y = p.y;
+        std::size_t slot = std::max(from, SlotsBelow(y - kReach));
+        for (; slot < n && SlotPosition(slot) <= y + kReach; ++slot) {
+            if (slotKeys_[slot].rightX != x_ && !leftOrder_[slot]->IsSteepAt(x_))
+                actions_.push_back(slot);
+        }
+        from = slot;
+    }
+    const Kg3YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
+    Kg3HotPixels::Cursor cursor;
+    for (const Kg3SweepEdge* e : steep_.Edges()) {
+        const std::size_t slot = e->slot;
+        if (slot < n && leftOrder_[slot] == e && slotKeys_[slot].rightX != x_ && band.Meets(slotKeys_[slot])
+            && cursor.AnyNear(points, slotKeys_[slot].yMin, slotKeys_[slot].yMax))
+            actions_.push_back(slot);
+    }
 }
 
 Kg3SlotKey Kg3SweepStatus::KeyOf(const Kg3SweepEdge& e)
@@ -186,8 +237,24 @@ void Kg3SweepStatus::CarryLeftOrder()
     }
     copySurvivors(last);
     const bool moved = nextOrder_.size() != last - first;
+    // The winding numbers below the rebuilt slots follow from the one below the first of them; above the
+    // rebuilt slots they change only when the rebuilt ones add up differently (seldom: edges mostly start
+    // and end in pairs that cancel).
+    const int base = WindBelowSlot(first);
+    const int oldAbove = WindBelowSlot(last);
+    nextWinds_.clear();
+    int wind = base;
+    for (const Kg3SlotKey& key : nextKeys_) {
+        nextWinds_.push_back(wind);
+        wind += key.contribution;
+    }
     splice(&leftOrder_, first, last, nextOrder_);
     splice(&slotKeys_, first, last, nextKeys_);
+    splice(&windBelow_, first, last, nextWinds_);
+    if (const int delta = wind - oldAbove; delta != 0) {
+        for (std::size_t i = first + nextWinds_.size(); i < windBelow_.size(); ++i)
+            windBelow_[i] += delta;
+    }
     const std::size_t end = moved ? leftOrder_.size() : first + nextOrder_.size();
     for (std::size_t i = first; i < end; ++i)
         leftOrder_[i]->slot = static_cast<std::uint32_t>(i);
@@ -196,15 +263,24 @@ void Kg3SweepStatus::CarryLeftOrder()
 bool Kg3SweepStatus::LeftOrderIsActiveList() const
 {
     std::size_t slot = 0;
+    int wind = 0;
     for (const Kg3SweepEdge* e = active_.Head(); e; e = e->next, ++slot) {
-        if (slot >= leftOrder_.size() || leftOrder_[slot] != e || e->slot != slot)
+        if (slot >= leftOrder_.size() || leftOrder_[slot] != e || e->slot != slot || windBelow_[slot] != wind)
             return false;
         const Kg3SlotKey key = KeyOf(*e), kept = slotKeys_[slot];
         if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
             || key.contribution != kept.contribution)
             return false;
+        wind += key.contribution;
     }
-    return slot == leftOrder_.size();
+    return slot == leftOrder_.size() && windBelow_.size() == leftOrder_.size();
+}
+
+int Kg3SweepStatus::WindBelowSlot(std::size_t slot) const
+{
+    if (slot < windBelow_.size())
+        return windBelow_[slot];
+    return windBelow_.empty() ? 0 : windBelow_.back() + slotKeys_.back().contribution;
 }
 
 // An edge that ends on the column (the one in the slot) leaves the active list.
@@ -224,7 +300,7 @@ void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 {
     scratch_.clear();
-    HotPixelsOf(*e, &scratch_);
+    hot_.CellsOf(*e, x_, &scratch_);
     if (scratch_.empty())
         return;
     SplitEdge(e, &scratch_, slot);
@@ -244,11 +320,19 @@ void Kg3SweepStatus::InsertPending()
         const KgeoPoint p = e->Left();
         auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
                                    [](const auto& h, const KgeoPoint& q) { return h.first.y < q.y; });
+        bool atEnd = false;
         for (; it != endHints_.end() && it->first.y == p.y; ++it) {
             if (it->first == p && (it->second->flags & Kg3SweepEdge::kActive)) {
                 hint = it->second;
+                atEnd = true;
                 break;
             }
+        }
+        if (!atEnd && (!hint || !(hint->Left() == p))) {
+            // The edge placed last starts at or below p; an edge of the left order may be nearer.
+            Kg3SweepEdge* near = ActiveNear(p.y);
+            if (near && (!hint || std::fabs(PositionOnColumn(*near, false) - p.y) < p.y - hint->Left().y))
+                hint = near;
         }
         InsertActive(e, hint);
         MarkChanged(e);
@@ -256,6 +340,25 @@ void Kg3SweepStatus::InsertPending()
         hint = e;
     }
     pending_.clear();
+}
+
+// An active edge of the left order that meets the column near y, for the walk of InsertActive to start
+// from: found by bisection over the places of the left order on the column (they rise with the slot), then
+// the nearest slot whose edge is still active (the slots of edges that ended or were cut here are not).
+// Null when no edge of the left order is active.
+Kg3SweepEdge* Kg3SweepStatus::ActiveNear(double y) const
+{
+    const std::size_t n = leftOrder_.size();
+    const std::size_t at = SlotsBelow(y);
+    for (std::size_t d = 0; d < n; ++d) {
+        if (at + d < n && (leftOrder_[at + d]->flags & Kg3SweepEdge::kActive))
+            return leftOrder_[at + d];
+        if (d < at && (leftOrder_[at - d - 1]->flags & Kg3SweepEdge::kActive))
+            return leftOrder_[at - d - 1];
+        if (at + d >= n && d >= at)
+            break;
+    }
+    return nullptr;
 }
 
 void Kg3SweepStatus::RemoveActive(Kg3SweepEdge* e)
@@ -297,46 +400,56 @@ int Kg3SweepStatus::RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, dou
     return 0;
 }
 
-// Whether e lies below a just right of the column; *tie is set when the two curves coincide there and the
-// order came from the coincidence rules.
-bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const
+// Whether e lies below a just right of the column; *tie is set to a when the two curves coincide there and
+// the order came from the coincidence rules.
+bool Kg3SweepStatus::Below(const Kg3SweepEdge& e, Kg3SweepEdge* a, double eY, Kg3SweepEdge** tie) const
 {
-    const int rough = RoughOrder(a, e, eY);
+    const int rough = RoughOrder(*a, e, eY);
     if (rough != 0)
         return rough < 0;
-    const int order = Kg3CompareCurvesAtColumn(x_, *e.curve, *a.curve);
+    const int order = Kg3CompareCurvesAtColumn(x_, *e.curve, *a->curve);
     if (order != 0)
         return order < 0;
-    *tie = true;
-    return Kg3EdgeCompare(a, e, threshold_, x_) == -1;
+    *tie = a;
+    return Kg3EdgeCompare(*a, e, threshold_, x_) == -1;
+}
+
+bool Kg3SweepStatus::Coincide(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY) const
+{
+    return RoughOrder(a, e, eY) == 0 && Kg3CompareCurvesAtColumn(x_, *e.curve, *a.curve) == 0;
 }
 
 // The new edge goes before the first active edge, from the bottom, that lies above it. The walk starts
-// at a hint (an edge inserted just before, or the old neighbour) and moves down or up from there; the
-// rules for coincident edges are not an order of the whole list, so a walk that meets them starts over
-// from the bottom.
+// at a hint (an edge placed just before, an old neighbour, or one found near its start) and moves down or
+// up from there. The rules for coincident edges are not an order of the whole list: a walk that meets them
+// starts over from the bottom of the run of edges that coincide with the new one (they lie together, and
+// every edge below them lies below the new edge too), as a walk from the bottom of the list would.
 void Kg3SweepStatus::InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint)
 {
     const double eY = e->YAt(x_ + 0.5);
-    bool tie = false;
+    Kg3SweepEdge* tie = nullptr;
     Kg3SweepEdge* above = nullptr;
-    if (hint && Below(*e, *hint, eY, &tie)) {
+    if (hint && Below(*e, hint, eY, &tie)) {
         above = hint;
-        while (above->prev && Below(*e, *above->prev, eY, &tie))
+        while (above->prev && Below(*e, above->prev, eY, &tie))
             above = above->prev;
     } else {
         above = hint ? hint->next : active_.Head();
-        while (above && !Below(*e, *above, eY, &tie))
+        while (above && !Below(*e, above, eY, &tie))
             above = above->next;
     }
-    if (tie && hint) {
-        bool ignored = false;
-        above = active_.Head();
-        while (above && !Below(*e, *above, eY, &ignored))
+    if (tie) {
+        Kg3SweepEdge* bottom = tie;
+        while (bottom->prev && Coincide(*e, *bottom->prev, eY))
+            bottom = bottom->prev;
+        Kg3SweepEdge* ignored = nullptr;
+        above = bottom;
+        while (above && !Below(*e, above, eY, &ignored))
             above = above->next;
     }
     active_.InsertBefore(above, e);
     e->flags |= Kg3SweepEdge::kActive;
+    steep_.List(e, x_);
     AddEnd(e);
 }
 
@@ -351,15 +464,16 @@ void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
 // The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
 // the span tests, which CrossingsOf runs after its cheaper tests). One column tests the same two curves
 // again and again (the pieces of edges cut on the column against their neighbours' pieces), so the
-// answers are kept for the column; past kMaxColumnPairs pairs they are computed afresh.
+// answers are kept for the column in a small table indexed by the pair; an entry of an earlier column (an
+// older stamp) or of another pair in its place is computed afresh.
 int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
 {
-    for (const Kg3PairCrossings& known : pairCrossings_) {
-        if (known.a == &a && known.b == &b) {
-            found[0] = known.points[0];
-            found[1] = known.points[1];
-            return known.count;
-        }
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(&a) * 31 + reinterpret_cast<std::uintptr_t>(&b);
+    Kg3PairCrossings& known = pairCrossings_[(key >> 4) % kPairTableSize];
+    if (known.stamp == columnStamp_ && known.a == &a && known.b == &b) {
+        found[0] = known.points[0];
+        found[1] = known.points[1];
+        return known.count;
     }
     const bool segments = !a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind);
     int n = 0;
@@ -367,8 +481,7 @@ int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPo
         n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
                      : Kg3CrossCandidates(a, b, &found[0], &found[1]);
     }
-    if (pairCrossings_.size() < kMaxColumnPairs)
-        pairCrossings_.push_back({&a, &b, n, {found[0], found[1]}});
+    known = {&a, &b, columnStamp_, n, {found[0], found[1]}};
     return n;
 }
 
@@ -396,7 +509,11 @@ int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, Kg
     if (a.IsArc() && b.IsArc() && !ArcsMayCrossHere(a, b))
         return 0;
     KgeoPoint found[2] = {};   // copied into the column's answers whatever the count
-    const int n = SourceCrossings(*a.curve, *b.curve, found);
+    int n = 0;
+    if (const int axis = axisParallelCrossing(a, b, &found[0]); axis >= 0)
+        n = axis;
+    else
+        n = SourceCrossings(*a.curve, *b.curve, found);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
@@ -429,13 +546,6 @@ void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3S
     }
 }
 
-void Kg3SweepStatus::AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
-{
-    forced_.emplace_back(a, p);
-    forced_.emplace_back(b, p);
-    points_.push_back(p);
-}
-
 // Neighbours that are new to each other are tested for crossings.
 void Kg3SweepStatus::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 {
@@ -464,7 +574,7 @@ void Kg3SweepStatus::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3S
     const KgeoPoint* nearest = nullptr;
     for (int i = 0; i < n; ++i) {
         if (found[i].x == x_)
-            AddForced(a, b, found[i]);
+            hot_.AddCrossing(a, b, found[i]);
         else if (!nearest || found[i].x < nearest->x)
             nearest = &found[i];
     }
@@ -481,7 +591,7 @@ void Kg3SweepStatus::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
     const int n = CrossingsOf(*a, *b, found);
     for (int i = 0; i < n; ++i) {
         if (found[i].x == x_)
-            AddForced(a, b, found[i]);
+            hot_.AddCrossing(a, b, found[i]);
     }
 }
 
@@ -530,7 +640,7 @@ void Kg3SweepStatus::TestColumnCrossings()
         // by the edges' places on the column, the starting edges are few.
         const double top = static_cast<double>(v->Ymax()) + 1;
         for (std::size_t slot = SlotsBelow(static_cast<double>(v->Ymin()) - 1);
-             slot < leftOrder_.size() && PositionOnColumn(*leftOrder_[slot], true) <= top; ++slot) {
+             slot < leftOrder_.size() && SlotPosition(slot) <= top; ++slot) {
             if (boxesMeet(*v, *leftOrder_[slot]))
                 TestOnColumn(v, leftOrder_[slot]);
         }
@@ -543,12 +653,51 @@ void Kg3SweepStatus::TestColumnCrossings()
                 TestOnColumn(v, vertical_[j]);
         }
     }
+    TestEndingAgainstChanged();
+}
+
+// A crossing that an ending edge e and an active edge a can add to the column is a crossing of their source
+// curves rounded onto the column: the true crossing lies within half a unit of it, so both curves pass
+// within the strip of half a unit around the column at the crossing's y, give or take half a unit. Each
+// edge is so reduced to its y band over the strip (over its left half for an ending edge), and only pairs
+// whose bands meet are tested: sorted by band, the pairs are found by a sweep over y instead of testing
+// every ending edge against every changed one.
+void Kg3SweepStatus::TestEndingAgainstChanged()
+{
+    if (endingSlots_.empty())
+        return;
+    bands_.clear();
+    for (Kg3SweepEdge* a : changed_) {
+        if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
+            bands_.push_back(StripBand(a, x_ - 0.5, x_ + 0.5));
+    }
+    if (bands_.empty())
+        return;
+    std::sort(bands_.begin(), bands_.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
+    double widest = 0;
+    for (const EdgeBand& b : bands_)
+        widest = std::max(widest, b.high - b.low);
     for (const std::size_t slot : endingSlots_) {
-        for (Kg3SweepEdge* a : changed_) {
-            if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
-                TestOnColumn(leftOrder_[slot], a);
+        Kg3SweepEdge* e = leftOrder_[slot];
+        const EdgeBand eb = StripBand(e, x_ - 0.5, x_);
+        auto it = std::lower_bound(bands_.begin(), bands_.end(), eb.low - widest,
+                                   [](const EdgeBand& b, double y) { return b.low < y; });
+        for (; it != bands_.end() && it->low <= eb.high; ++it) {
+            if (it->high >= eb.low)
+                TestOnColumn(e, it->edge);
         }
     }
+}
+
+// The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
+// margin for the rounding of the doubles (larger for an arc, whose root loses digits near its extreme).
+Kg3SweepStatus::EdgeBand Kg3SweepStatus::StripBand(Kg3SweepEdge* e, double x0, double x1)
+{
+    const double a = e->YAt(x0), b = e->YAt(x1);
+    double margin = 1;
+    if (e->IsArc())
+        margin += 1e-6 * static_cast<const Kg3Arc*>(e->curve)->circle.Radius();
+    return {std::min(a, b) - margin, std::max(a, b) + margin, e};
 }
 
 // Rounds until no new column point appears: edges passing through the cell of a column point are cut
@@ -559,15 +708,16 @@ void Kg3SweepStatus::TestColumnCrossings()
 void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 {
     for (;;) {
-        const std::size_t known = points_.size();
+        const std::size_t known = hot_.Count();
         TestNeighbours(requeue);
         WalkBundles();
         TestColumnCrossings();
-        SortPoints();
-        if (points_.size() == known)
+        hot_.AddedSince(known, &added_);
+        hot_.Settle();
+        if (hot_.Count() == known)
             break;
         ClearChanged();
-        SplitPassing();
+        SplitPassing(added_);
         InsertPending();
     }
     SplitTouching();
@@ -575,73 +725,39 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 
 // ---- cuts at column points ------------------------------------------------------------------------
 
-void Kg3SweepStatus::SortPoints()
-{
-    std::sort(points_.begin(), points_.end(), byY);
-    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
-}
-
 void Kg3SweepStatus::CollectColumnPoints()
 {
     for (const Kg3SweepEdge* v : vertical_) {
-        points_.push_back(v->P);
-        points_.push_back(v->Q);
+        hot_.Add(v->P);
+        hot_.Add(v->Q);
     }
     for (const Kg3SweepEdge* a : pending_)
-        points_.push_back(a->Left());
-    SortPoints();
+        hot_.Add(a->Left());
+    hot_.Settle();
 }
 
-Kg3YBand Kg3SweepStatus::NearColumnPoints() const
+// Edges passing through the cells of the points added in the last round (those of the earlier points were
+// cut before).
+void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added)
 {
-    if (points_.empty())
-        return {INT64_MAX, INT64_MIN};
-    return {static_cast<std::int64_t>(points_.front().y) - 1, static_cast<std::int64_t>(points_.back().y) + 1};
-}
-
-// Column points whose unit cell the edge's source curve passes through, other than its own ends.
-void Kg3SweepStatus::HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const
-{
-    // Only column points within a unit of the piece's own y range, and of the curve's y range over the
-    // column's strip, can lie in its cells.
-    const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
-    auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
-                               [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
-    if (it != points_.end() && it->y <= yHigh) {
-        const double a = e.YAt(x_ - 0.5), b = e.YAt(x_ + 0.5);
-        const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
-        it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
-        for (; it != points_.end() && it->y <= hi; ++it) {
-            if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
-                out->push_back(*it);
-        }
-    }
-    for (const auto& [edge, p] : forced_) {
-        if (edge == &e && !isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
-            out->push_back(p);
-    }
-}
-
-void Kg3SweepStatus::SplitPassing()
-{
-    const Kg3YBand near = NearColumnPoints();
-    for (std::size_t slot = 0; slot < leftOrder_.size(); ++slot) {
-        // The left order holds no edge that starts here; its passing edges are the slots not ending here.
-        if (slotKeys_[slot].rightX != x_ && near.Meets(slotKeys_[slot]))
-            CutPassing(leftOrder_[slot], slot);
-    }
+    actions_.clear();
+    AddPassingNear(added);
+    std::sort(actions_.begin(), actions_.end());
+    actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
+    for (const std::size_t slot : actions_)
+        CutPassing(leftOrder_[slot], slot);
 }
 
 void Kg3SweepStatus::SplitTouching()
 {
     for (Kg3SweepEdge* a : starting_) {
         scratch_.clear();
-        HotPixelsOf(*a, &scratch_);
+        hot_.CellsOf(*a, x_, &scratch_);
         SplitEdge(a, &scratch_, leftOrder_.size());
     }
     for (const std::size_t slot : endingSlots_) {
         scratch_.clear();
-        HotPixelsOf(*leftOrder_[slot], &scratch_);
+        hot_.CellsOf(*leftOrder_[slot], x_, &scratch_);
         SplitEdge(leftOrder_[slot], &scratch_, slot);
     }
     for (std::size_t i = 0; i < vertical_.size(); ++i)
@@ -698,11 +814,8 @@ void Kg3SweepStatus::SplitVertical(Kg3SweepEdge* v)
 {
     const bool up = v->P.y < v->Q.y;
     const std::int32_t lo = v->Ymin(), hi = v->Ymax();
-    auto first = std::upper_bound(points_.begin(), points_.end(), lo,
-                                  [](std::int32_t y, const KgeoPoint& p) { return y < p.y; });
-    auto end = std::lower_bound(points_.begin(), points_.end(), hi,
-                                [](const KgeoPoint& p, std::int32_t y) { return p.y < y; });
-    if (first >= end)
+    const auto [first, end] = hot_.StrictlyBetween(lo, hi);
+    if (first == end)
         return;
     std::vector<KgeoPoint> inner(first, end);
     if (!up)

@@ -16,17 +16,24 @@
 //                  zero-width slits next to the set are kept as pairs. (WindingRange instead records the
 //                  smallest and largest winding numbers met.)
 //
+// The cuts at column points (snap rounding) take their points from Kg3HotPixels; the edges too steep to be
+// found by their place on the column are listed by Kg3SteepEdges.
+//
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
 // top, and no two of them cross left of it; the left order array holds the same edges in the same order,
-// each edge's slot field is its index there and each slot key matches its edge (LeftOrderIsActiveList).
-// Per column, the work outside the walks of the left order (which read only the array and the keys) is
-// bounded by the edges that start, end or change neighbours there, and by the edges whose slot moves.
+// each edge's slot field is its index there, each slot key matches its edge and the winding number below
+// each slot is kept beside it (LeftOrderIsActiveList). Per column, the work is bounded by the edges that
+// start, end, are cut or change neighbours there (found through the heap of right ends and by bisection of
+// the left order near the column points), apart from the shift of the slots above the changed ones and the
+// edges steep at the column (Kg3SteepEdges), which are looked at one by one.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "relations/crossing/kg3_hot_pixels.h"
+#include "relations/crossing/kg3_steep_edges.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 // What the walks of the left order read of an edge, kept beside it so that they read consecutive memory:
@@ -41,18 +48,20 @@ struct Kg3YBand {
     bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
 };
 
-// The crossings of two source curves (in the order asked): for two segments the crossing inside both,
-// for pairs with an arc the candidates of Kg3CrossPoints before its span tests.
+// The crossings of two source curves (in the order asked) found on the column of the stamp: for two
+// segments the crossing inside both, for pairs with an arc the candidates of Kg3CrossPoints before its span
+// tests.
 struct Kg3PairCrossings {
-    const Kg3Curve* a;
-    const Kg3Curve* b;
-    int count;
+    const Kg3Curve* a = nullptr;
+    const Kg3Curve* b = nullptr;
+    std::uint64_t stamp = 0;
+    int count = 0;
     KgeoPoint points[2];
 };
 
 class Kg3SweepStatus {
 public:
-    static constexpr std::size_t kMaxColumnPairs = 32;   // pairs whose crossings a column keeps
+    static constexpr std::size_t kPairTableSize = 64;   // the crossings a column keeps, by pair
 
     explicit Kg3SweepStatus(Kg3EdgePool* pool) : pool_(pool) {}
 
@@ -71,6 +80,7 @@ private:
     // Crossings and cuts.
     void InsertActive(Kg3SweepEdge* e, Kg3SweepEdge* hint);
     void InsertPending();
+    Kg3SweepEdge* ActiveNear(double y) const;
     void AddEnd(Kg3SweepEdge* e);
     void Retire(Kg3SweepEdge* e, std::size_t slot);
     void CutPassing(Kg3SweepEdge* e, std::size_t slot);
@@ -79,28 +89,29 @@ private:
     void ClearChanged();
     void TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue);
     int RoughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY) const;
-    bool Below(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY, bool* tie) const;
+    bool Below(const Kg3SweepEdge& e, Kg3SweepEdge* a, double eY, Kg3SweepEdge** tie) const;
+    bool Coincide(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY) const;
     void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
     int SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
     bool ArcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b) const;
     int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
-    void AddForced(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
     double ColumnY(const Kg3SweepEdge& e) const;
     void WalkBundles();
     void TestColumnCrossings();
+    void TestEndingAgainstChanged();
+    struct EdgeBand {
+        double low, high;
+        Kg3SweepEdge* edge;
+    };
+    static EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
     void CollectColumnPoints();
-    void SortPoints();
-    void SplitPassing();
+    void SplitPassing(const std::vector<KgeoPoint>& added);
+    void AddPassingNear(const std::vector<KgeoPoint>& points);
     void SplitTouching();
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);
-    // The band within a unit of the column points' y range: a piece whose y range misses it has no
-    // hot pixel (the first filter of HotPixelsOf, which most edges of a column fail). The crossings on the
-    // column noted for an edge lie in its box and are column points as well, so they are inside it too.
-    Kg3YBand NearColumnPoints() const;
-    void HotPixelsOf(const Kg3SweepEdge& e, std::vector<KgeoPoint>* out) const;
     bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x_; }
     bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x_; }
 
@@ -109,10 +120,12 @@ private:
     bool IsSlitPair(const Kg3SweepEdge& e, const Kg3SweepEdge& upper) const;
     void ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept);
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
+    double SlotPosition(std::size_t slot) const;
     std::size_t SlotsBelow(double y) const;
     void ClearColumn();
     void CarryLeftOrder();
     bool LeftOrderIsActiveList() const;
+    int WindBelowSlot(std::size_t slot) const;   // the winding number below the slot (above all: the total)
     static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
 
     Kg3EdgePool* pool_;
@@ -125,7 +138,9 @@ private:
     std::vector<Kg3SweepEdge*> nextOrder_;             // CarryLeftOrder's rebuilt slots, and their keys
     std::vector<Kg3SlotKey> nextKeys_;
     std::vector<std::pair<std::int64_t, Kg3SweepEdge*>> runs_;   // edges placed here: lower neighbour's slot
-    std::vector<int> windBelow_;                       // per slot: the winding number just below it
+    std::vector<int> windBelow_;                       // per slot: the winding number just below it (kept
+                                                       // between columns with the left order)
+    std::vector<int> nextWinds_;                       // CarryLeftOrder's rebuilt winding numbers
     std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
     std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
@@ -133,9 +148,13 @@ private:
     std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints_;   // where an edge ended, and its neighbour
     std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
     std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
-    std::vector<KgeoPoint> points_;                    // column points, sorted by y, unique
-    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> forced_;   // crossings on the column, per edge
+    Kg3HotPixels hot_;                                 // the column points and their cells
     std::vector<KgeoPoint> scratch_;
     std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
-    std::vector<Kg3PairCrossings> pairCrossings_;      // source pairs tested on this column
+    Kg3PairCrossings pairCrossings_[kPairTableSize];   // source pairs tested on this column (columnStamp_)
+    std::uint64_t columnStamp_ = 1;                    // counts the columns
+    std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
+    std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
+    std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn
+    Kg3SteepEdges steep_;                              // active edges steep at the column
 };

@@ -18,6 +18,7 @@
 #include "model/layout/klay_padstk_inst.h"
 #include "model/layout/klay_surface.h"
 #include "model/layout/klay_text.h"
+#include "testing/layout/board_netlist_generator.h"
 #include "testing/layout/primitive_builder.h"
 
 #include <random>
@@ -149,9 +150,14 @@ bool TstGenerateBoard(const std::string& path, PkClassTable* classes, const TstB
     builder.AddHeader(KlayKindBoard);
     builder.AddStatus(true);
     TstLibraryBuilder library(builder);
-    TstBoardLayout board = TstAddBoardLayout(builder, plan.layers);
+    TstLogicalBoard logical;
+    if (plan.logicalBoard)
+        logical = TstAddGeneratedLogicalBoard(builder, plan.layers, plan.primitives);
+    TstBoardLayout board = plan.logicalBoard ? logical : TstAddBoardLayout(builder, plan.layers);
     Generator generator(library, board, plan.seed);
     for (std::int64_t i = 0; i < plan.primitives; ++i)
         generator.Add();
+    if (plan.logicalBoard)
+        TstAddGeneratedNetlist(logical, library, plan.seed);
     return builder.Close();
 }

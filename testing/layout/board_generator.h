@@ -23,6 +23,9 @@ struct TstBoardPlan {
     std::uint64_t seed = 1;
     std::int64_t primitives = 1000;
     int layers = 4;
+    // The board at KR14 is a logical board with components, terminals, nets and primitive references
+    // (board_netlist_generator.h); otherwise a plain layout.
+    bool logicalBoard = false;
 };
 
 // Writes the board; false when the file cannot be written.

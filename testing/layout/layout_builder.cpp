@@ -3,11 +3,18 @@
 
 #include "model/layout/klay_container.h"
 #include "model/layout/klay_db_status.h"
+#include "model/layout/klay_family_register.h"
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_string_tbl.h"
+#include "model/layout/kpart_container.h"
+#include "model/layout/kpkg_container.h"
+#include "model/layout/ktech_container.h"
+#include "model/mrl/kmrl_register.h"
+#include "model/netlist/kpcb_container.h"
 #include "model/params/kpara_register.h"
+#include "model/rules/krul_container.h"
 #include "objectdb/pk_archive.h"
 
 TstNamedObject::TstNamedObject(const char* name, KlayDictionary* dictionary) : KlayIDObject(name)
@@ -29,8 +36,15 @@ void TstNamedObject::Write(PkArchive& archive)
 void TstRegisterLayoutClasses(PkClassTable* table)
 {
     KlayRegisterCoreClasses(table);
+    KpartRegisterClasses(table);
+    KpkgRegisterClasses(table);
+    KtechRegisterClasses(table);
+    KpcbRegisterClasses(table);
     KlayRegisterLayoutClasses(table);
     KparaRegisterClasses(table);
+    KmrlRegisterClasses(table);
+    KrulRegisterClasses(table);
+    KpnlRegisterClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 
@@ -72,7 +86,16 @@ KlayDBStatus* LayoutDbBuilder::AddStatus(bool stamped)
 
 KlayContainer* LayoutDbBuilder::AddContainer(int root, std::int32_t value)
 {
-    auto* container = m_base.Create<KlayContainer>(value);
+    // The family roots hold their family's container.
+    KlayContainer* container = nullptr;
+    if (root == KlayRootParts)
+        container = m_base.Create<KpartContainer>(value);
+    else if (root == KlayRootPackages)
+        container = m_base.Create<KpkgContainer>(value);
+    else if (root == KlayRootTechnology)
+        container = m_base.Create<KtechContainer>(value);
+    else
+        container = m_base.Create<KlayContainer>(value);
     m_base.AddRoot(KlayRootName(root).c_str(), container);
     return container;
 }

@@ -46,7 +46,7 @@ private:
     KlayRef m_dictionary;
 };
 
-// The layout core, layout and parameter classes and the test classes.
+// The layout core, logical-board, layout, parameter, rule and panel classes and the test classes.
 void TstRegisterLayoutClasses(PkClassTable* table);
 
 class LayoutDbBuilder {

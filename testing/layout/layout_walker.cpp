@@ -22,6 +22,9 @@
 #include "model/layout/klay_prop_object.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/klay_trash.h"
+#include "testing/layout/family_walker.h"
+#include "testing/layout/mrl_walker.h"
+#include "testing/layout/netlist_walker.h"
 #include "testing/layout/param_walker.h"
 
 #include <cstring>
@@ -102,6 +105,7 @@ void WalkPrimitive(KlayLayoutPrim* primitive)
         figure->TypeCode();
     WalkProps(primitive->GetPropList());
     WalkPlacement(primitive);
+    TstWalkMark(primitive);
 }
 
 std::int64_t WalkOwner(KlayPrimOwner* owner)
@@ -177,6 +181,8 @@ int WalkObject(PkObject* object)
 {
     if (!object)
         return 0;
+    if (const int visited = TstWalkFamilyRoot(object))
+        return visited;
     if (auto* library = dynamic_cast<KlayFootContainer*>(object))
         return WalkLibrary(library);
     if (auto* layout = dynamic_cast<KlayLayout*>(object))
@@ -217,5 +223,6 @@ int TstWalkLayoutRoots(KlayDatabase& database)
         visited += WalkObject(database.Root(n));
     }
     database.GetKind();
-    return visited + TstWalkParamRoot(database);
+    return visited + TstWalkParamRoot(database) + TstWalkMrlRoots(database) +
+           static_cast<int>(TstWalkLogicalBoard(database).Objects());
 }

@@ -61,24 +61,6 @@ BeBytes OldPolyline(const std::vector<std::int32_t>& xy, std::int32_t width)
     return bytes;
 }
 
-// Rewrites the stored image of an object (already flushed, not changed after) as an older version wrote
-// it; the fields must fit the image's block.
-void RewriteAsVersion(LayoutDbBuilder& builder, PkObject& object, std::int32_t version, const TstBytes& fields)
-{
-    builder.Flush();
-    PkRodEntry* entry = object.GetRodEntry();
-    PkFileStore* store = builder.Database().Store();
-    const std::uint32_t position = entry->ImagePosition();
-    if (4 + fields.size() > store->PayloadBytes(position))
-        return;
-    TstBytes image(4);
-    PkWriteBe32(image.data(), (static_cast<std::uint32_t>(object.GetClassId()) & 0x7FFFF) |
-                                  (static_cast<std::uint32_t>(version) << 19));
-    image.insert(image.end(), fields.begin(), fields.end());
-    store->WriteBytes(position, image.data(), image.size());
-    entry->SetVersion(version);
-}
-
 // A grid of 4 x 2 holes with every other hole set, and a name.
 KpatMeshGrid SampleGrid(std::uint8_t* bitmap)
 {
@@ -130,6 +112,24 @@ void AddPatternPrimitives(KlayLayout& layout, KlayPrimOwner* layer, std::vector<
 }
 
 }  // namespace
+
+// Rewrites the stored image of an object (already flushed, not changed after) as an older version wrote
+// it; the fields must fit the image's block.
+void TstRewriteAsVersion(LayoutDbBuilder& builder, PkObject& object, std::int32_t version, const TstBytes& fields)
+{
+    builder.Flush();
+    PkRodEntry* entry = object.GetRodEntry();
+    PkFileStore* store = builder.Database().Store();
+    const std::uint32_t position = entry->ImagePosition();
+    if (4 + fields.size() > store->PayloadBytes(position))
+        return;
+    TstBytes image(4);
+    PkWriteBe32(image.data(), (static_cast<std::uint32_t>(object.GetClassId()) & 0x7FFFF) |
+                                  (static_cast<std::uint32_t>(version) << 19));
+    image.insert(image.end(), fields.begin(), fields.end());
+    store->WriteBytes(position, image.data(), image.size());
+    entry->SetVersion(version);
+}
 
 TstBoardLayout TstAddBoardLayout(LayoutDbBuilder& builder, int layers)
 {
@@ -249,7 +249,7 @@ std::int32_t TstPlaceOldToeprint(TstLibraryBuilder& library, KlayFootprint* foot
         toeprint->AddPointPair(p40.x, p40.y, p80.x, p80.y);
         tableBytes = 2 + 4 + 4 + 20;
     }
-    RewriteAsVersion(library.Base(), *toeprint, version,
+    TstRewriteAsVersion(library.Base(), *toeprint, version,
                      TstToeprintImageBefore(TstImageOf(*toeprint), version, tableBytes));
     return toeprint->GetId();
 }
@@ -257,7 +257,7 @@ std::int32_t TstPlaceOldToeprint(TstLibraryBuilder& library, KlayFootprint* foot
 std::int32_t TstPlaceFootprint801(TstLibraryBuilder& library, const std::string& name)
 {
     KlayFootprint* footprint = library.AddFootprint(name);
-    RewriteAsVersion(library.Base(), *footprint, 801, TstFootprintImageBefore(TstImageOf(*footprint), 801));
+    TstRewriteAsVersion(library.Base(), *footprint, 801, TstFootprintImageBefore(TstImageOf(*footprint), 801));
     return footprint->GetId();
 }
 
@@ -283,6 +283,6 @@ std::int32_t TstPlaceOldLibraryRoot(TstLibraryBuilder& library, std::int32_t ver
         const std::size_t usage = 4 + 4 * std::size_t(root->RecordCount());
         fields.Raw(TstBytes(current.begin() + 20, current.end() - static_cast<std::ptrdiff_t>(usage)));
     }
-    RewriteAsVersion(library.Base(), *root, version, fields);
+    TstRewriteAsVersion(library.Base(), *root, version, fields);
     return root->GetId();
 }

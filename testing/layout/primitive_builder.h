@@ -33,6 +33,10 @@ std::vector<KlayLayoutPrim*> TstAddEveryPrimitive(TstBoardLayout& board, TstLibr
 // A board database (kind 0) with a library and one primitive of every class.
 bool TstWriteEveryPrimitiveBoard(const std::string& path, PkClassTable* classes);
 
+// Rewrites the stored image of an object (flushed, not changed after) as an older version wrote it: the
+// object word with that version, then the given fields, which must fit the image's block.
+void TstRewriteAsVersion(LayoutDbBuilder& builder, PkObject& object, std::int32_t version, const std::vector<std::uint8_t>& fields);
+
 // Raw images of older versions, placed in the builder's database; each answers the new object's id.
 // A line as version 703 stored it (plain polyline records), in no list.
 std::int32_t TstPlaceLine703(LayoutDbBuilder& builder, const std::vector<std::int32_t>& xy, std::int32_t width);

@@ -11,6 +11,7 @@
 #include "model/layout/klay_txn.h"
 #include "model/layout/klay_class_ids.h"
 #include "objectdb/pk_rod_table.h"
+#include "testing/layout/families_board.h"
 #include "testing/layout/layout_walker.h"
 #include "testing/layout/primitive_builder.h"
 #include "testing/temp_dir.h"
@@ -71,7 +72,7 @@ protected:
         return visited;
     }
 
-    int ChangeEachByte(const std::string& path, std::size_t stride);
+    int ChangeEachByte(const std::string& path, std::size_t stride, bool wholeWhenInImage = true);
     std::vector<bool> ImageBytes(const std::string& path, std::size_t size);
 
     static std::vector<char> Bytes(const std::string& path)
@@ -109,9 +110,9 @@ std::vector<bool> DamagedDatabaseTest::ImageBytes(const std::string& path, std::
 
 // Changes every `stride`th byte of the file in turn: each variant must be refused with an error (a message
 // on the error stack, or damaged data met by the walk) or walk to its end, and walk whole when the byte
-// lies in an object image; the file must keep the bytes it was given (a read-only open writes nothing,
-// damaged or not). Answers the number refused.
-int DamagedDatabaseTest::ChangeEachByte(const std::string& path, std::size_t stride)
+// lies in an object image (unless wholeWhenInImage is cleared); the file must keep the bytes it was given (a
+// read-only open writes nothing, damaged or not). Answers the number refused.
+int DamagedDatabaseTest::ChangeEachByte(const std::string& path, std::size_t stride, bool wholeWhenInImage)
 {
     const int whole = OpenAndWalk(path);
     const std::vector<char> original = Bytes(path);
@@ -126,7 +127,7 @@ int DamagedDatabaseTest::ChangeEachByte(const std::string& path, std::size_t str
         KErrorStack::Clear();
         const int visited = OpenAndWalk(damaged);
         const bool refusedWithError = visited == -2 || (visited == -1 && KErrorStack::Top() >= 0);
-        EXPECT_TRUE(refusedWithError || visited == whole || (!inImage[at] && visited >= 0))
+        EXPECT_TRUE(refusedWithError || visited == whole || ((!inImage[at] || !wholeWhenInImage) && visited >= 0))
             << "byte " << at << ": " << visited;
         EXPECT_EQ(Bytes(damaged), bytes) << "byte " << at;
         refused += visited < 0 ? 1 : 0;
@@ -170,6 +171,17 @@ TEST_F(DamagedDatabaseTest, FileCutShortIsRefusedOrWalksWhole)
     }
     KErrorStack::Clear();
     EXPECT_GT(refused, 0);
+}
+
+TEST_F(DamagedDatabaseTest, EveryChangedByteOfTheFamiliesAndMarksEndsInAWalkOrARefusal)
+{
+    const std::string path = m_dir.File("families.pcb");
+    TstOldFamilyImages old;
+    ASSERT_TRUE(TstWriteFamiliesBoard(path, m_classes, &old));
+    EXPECT_GE(OpenAndWalk(path), 60);
+    // A changed count of an identifier list of the part and package libraries may leave a shorter list,
+    // whose objects the walk then does not reach: sound data with fewer objects, not a damaged image.
+    EXPECT_GT(ChangeEachByte(path, 31, false), 0);
 }
 
 // A padstack reference whose padstack is itself: loading its mask would load it again without end. The load

@@ -1,6 +1,6 @@
-// Every class of the library and primitive families, written by the builder into a database file, read
-// back through the layout database and written again: the same bytes as stored. The walker reaches every
-// object from the roots.
+// Every class of the library, primitive, technology, part and package families, written by the builder into
+// a database file, read back through the layout database and written again: the same bytes as stored. The
+// walker reaches every object from the roots.
 #include "layout_test_support.h"
 
 #include "model/layout/klay_database.h"
@@ -8,6 +8,7 @@
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_segment.h"
 #include "testing/layout/layout_images.h"
+#include "testing/layout/families_board.h"
 #include "testing/layout/layout_walker.h"
 #include "testing/layout/primitive_builder.h"
 #include "testing/temp_dir.h"
@@ -64,5 +65,16 @@ TEST_F(LibraryRoundTripTest, EveryPrimitiveClassRoundTripsByteExact)
     const std::set<std::int32_t> classes = ReloadAndCompare(path, KlayKindBoard);
     for (std::int32_t id : {12012, 12045, 12048, 12049, 12050, 12051, 12053, 12055, 12056, 12057, 12058, 12059, 12060,
                             12061, 12062, 12063, 12064, 12066, 12068, 12070, 12071, 12072, 12073, 12074, 12075})
+        EXPECT_TRUE(classes.count(id)) << "no object of class " << id;
+}
+
+TEST_F(LibraryRoundTripTest, FamilyAndMarkClassesRoundTripByteExact)
+{
+    const std::string path = m_dir.File("families.pcb");
+    ASSERT_TRUE(TstWriteFamiliesBoard(path, m_classes));
+    const std::set<std::int32_t> classes = ReloadAndCompare(path, KlayKindBoard);
+    for (std::int32_t id : {12044, 12046, 12047, 12052, 12054, 12065, 12067, 12069, 13003, 13004, 13005, 13007, 13008,
+                            13009, 13010, 15004, 15005, 15006, 15007, 15008, 15009, 15010, 15011, 15012, 16001, 16002,
+                            16003, 16004})
         EXPECT_TRUE(classes.count(id)) << "no object of class " << id;
 }

@@ -3,6 +3,7 @@
 // tables are chained to live as long as the table.
 #include "model/layout/klay_class_ids.h"
 #include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_dim_figures.h"
 #include "model/layout/klay_header.h"
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_string_tbl.h"
@@ -33,14 +34,14 @@ TEST(RegisterTest, ShapeAndDimensionTablesOutliveEveryTableTheyAreChainedTo)
 {
     for (int round = 0; round < 2; ++round) {
         const std::int32_t shapes = KlayGeoClassTable()->RefCount();
-        const std::int32_t dimensions = KlayDimensionClassTable()->RefCount();
+        const std::int32_t dimensions = KlayDimFigureClasses()->RefCount();
         PkClassTable* table = PkClassTable::Create();
         table->AddRef();   // a database holding the table already
         KlayRegisterLayoutClasses(table);
         KlayRegisterLayoutClasses(table);
         // One reference for each of the two the chaining table holds; registering again adds none.
         EXPECT_EQ(KlayGeoClassTable()->RefCount(), shapes + 2);
-        EXPECT_EQ(KlayDimensionClassTable()->RefCount(), dimensions + 2);
+        EXPECT_EQ(KlayDimFigureClasses()->RefCount(), dimensions + 2);
         EXPECT_EQ(table->Find(PkObject::kClassId), PkTypedClass<PkObject>::Get());
         EXPECT_EQ(table->Find(KlayClassGeoSurface), nullptr);   // a look-up does not follow the chain
         EXPECT_NE(KlayGeoClassTable()->Find(KlayClassGeoSurface), nullptr);
@@ -49,7 +50,7 @@ TEST(RegisterTest, ShapeAndDimensionTablesOutliveEveryTableTheyAreChainedTo)
         table->Release();
         table->Release();
         EXPECT_EQ(KlayGeoClassTable()->RefCount(), shapes);
-        EXPECT_EQ(KlayDimensionClassTable()->RefCount(), dimensions);
+        EXPECT_EQ(KlayDimFigureClasses()->RefCount(), dimensions);
         EXPECT_GE(shapes, 1);
     }
 }

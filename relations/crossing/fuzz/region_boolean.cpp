@@ -2,7 +2,8 @@
 // arcs; self-crossing, touching, collinear and degenerate loops all arise) on a small or a large grid, and
 // one operation: a resolution by winding with any threshold, trace and coincident mode, the union and
 // intersection entries, the per-piece resolution, the repair checks, or an offset entry. Every result must
-// consist of closed loops; anything else traps.
+// keep the region's invariants (closed, oriented by list, segments meeting only at their ends); anything
+// else traps.
 //
 // Input bytes: [0] operation and options, [1] grid (low 2 bits: unit 1, 7, 997 or 2^22 + 1; the rest
 // picks the list of each loop), then per loop a vertex count byte (low 4 bits + 1) and per vertex five
@@ -28,16 +29,12 @@ struct Reader {
     bool AtEnd() const { return at >= size; }
 };
 
-void checkClosed(const Kg3Region* r)
+// Every result must keep the region's invariants (Kg3RegionFault); the lists follow the loops'
+// orientation unless an offset entry keeps the undecided loops or the outer holes of a grow.
+void checkRegion(const Kg3Region* r, bool listsByOrientation = true)
 {
-    if (!r)
-        return;
-    for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3CurveList& n : *list) {
-            if (!n.IsChained())
-                __builtin_trap();
-        }
-    }
+    if (r && !Kg3RegionFault(*r, listsByOrientation).empty())
+        __builtin_trap();
 }
 
 // The geometry computes circle extents in 32 bits: a circle, grown by the largest offset below, must
@@ -88,13 +85,14 @@ void runOffset(int op, const Kg3Region& region, std::int32_t unit)
     options.SetKeepUndecided(op & 1);
     options.SetSide(op & 2);
     std::unique_ptr<Kg3Region> r;
-    switch (op & 4 ? 2 + (op & 1) : (op >> 1) & 1) {
+    const int entry = op & 4 ? 2 + (op & 1) : (op >> 1) & 1;
+    switch (entry) {
     case 0: r = Kg3OffsetLoopPositiveOther(options, *loop); break;
     case 1: r = Kg3OffsetLoopNegative(options, *loop); break;
     case 2: r = Kg3BorderGrow(options, loop); break;
     default: r = Kg3BorderShrink(options, loop); break;
     }
-    checkClosed(r.get());
+    checkRegion(r.get(), entry != 2 && !options.GetKeepUndecided());
 }
 
 }  // namespace
@@ -138,6 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runOffset(op >> 2, *region, unit);
         break;
     }
-    checkClosed(result.get());
+    checkRegion(result.get());
     return 0;
 }

@@ -1,5 +1,6 @@
 // The 128-bit segment crossing of the sweep against the geometry library's exact crossing point: the same
-// answer and point for random segments of every size, ties at half units included.
+// answer and point for random segments of every size and for axis-parallel ones, ties at half units
+// included.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,7 +17,15 @@ TEST(Kg3Exact, SegmentCrossingMatchesTheGeometryLibrary)
     for (int i = 0; i < 200000; ++i) {
         const int range = i % 4 == 0 ? 4 : (i % 4 == 1 ? 100 : (i % 4 == 2 ? 1000000 : 2000000000));
         std::uniform_int_distribution<int> c(-range / 2 - range % 2, range / 2);
-        const Kg3Segment a({c(rng), c(rng)}, {c(rng), c(rng)}), b({c(rng), c(rng)}, {c(rng), c(rng)});
+        Kg3Segment a({c(rng), c(rng)}, {c(rng), c(rng)}), b({c(rng), c(rng)}, {c(rng), c(rng)});
+        // Every other pair has an axis-parallel segment (the sweep's short cut for them), some both.
+        switch ((i / 4) % 8) {
+        case 1: a.end.x = a.start.x; break;
+        case 2: a.end.y = a.start.y; break;
+        case 3: b.end.x = b.start.x; break;
+        case 4: a.end.x = a.start.x; b.end.y = b.start.y; break;
+        default: break;
+        }
         KgeoPoint ours{0, 0}, theirs{0, 0};
         const int n = Kg3SegmentCrossing128(a, b, &ours);
         ASSERT_EQ(n, Kg3CrossPointSegmentSegment(a, b, &theirs)) << i;

@@ -276,8 +276,8 @@ TEST(Kg3Offset, RandomLoopsAcrossTheWholeCoordinateRange)
         o.SetSide(seed % 5 == 0);
         const R results[] = {R(Kg3OffsetLoopPositive(o, *loop)), R(Kg3OffsetLoopNegativeOther(o, *loop)),
                              R(Kg3BorderGrow(o, loop.get())), R(Kg3BorderShrink(o, loop.get()))};
-        for (const R& r : results)
-            EXPECT_TRUE(AllLoopsClosed(r.get())) << seed;
+        for (std::size_t i = 0; i < std::size(results); ++i)   // the grow keeps outer holes with the outline
+            EXPECT_TRUE(RegionIsConsistent(results[i].get(), i != 2)) << seed << " " << i;
     }
 }
 

@@ -45,7 +45,7 @@ TEST(Kg3RegionBoolean, Table)
         R result(Kg3RegionByWinding(c.threshold, c.threshold > 0 ? Kg3TraceMode::kLeftmost : Kg3TraceMode::kRightmost, *region, Kg3CoincidentMode::kSkipReverse));
         EXPECT_EQ(CountsOf(result.get()), c.counts) << c.name << "\n" << Describe(result.get());
         EXPECT_NEAR(RegionArea(result.get()), c.area, 1 + std::fabs(c.area) * 1e-3) << c.name;
-        EXPECT_TRUE(AllLoopsClosed(result.get())) << c.name;
+        EXPECT_TRUE(RegionIsConsistent(result.get())) << c.name;
         if (c.counts == ListCounts{0, 0, 0}) {
             EXPECT_EQ(result, nullptr) << c.name;
         }

@@ -18,44 +18,18 @@
 #include "relations/crossing/kg3_offset_entries.h"
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/tests/region_test_support.h"
+#include "testing/clipper_paths.h"
 
 namespace {
 
 using R = RegionPtr;
-using Path = std::vector<KgeoPoint>;
-using Paths = std::vector<Path>;
+using hbv_testing::ClipperArea;
+using hbv_testing::ClipperContains;
+using hbv_testing::Path;
+using hbv_testing::Paths;
+using hbv_testing::ToClipper;
 
 constexpr double kMargin = 3;
-
-ClipperLib::Paths ToClipper(const Paths& paths)
-{
-    ClipperLib::Paths out;
-    for (const Path& p : paths) {
-        ClipperLib::Path q;
-        for (const KgeoPoint& v : p)
-            q.emplace_back(v.x, v.y);
-        out.push_back(q);
-    }
-    return out;
-}
-
-double ClipperArea(const ClipperLib::Paths& paths)
-{
-    double area = 0;
-    for (const auto& p : paths)
-        area += ClipperLib::Area(p);
-    return area;
-}
-
-bool ClipperContains(const ClipperLib::Paths& paths, const KgeoPoint& p)
-{
-    int w = 0;
-    for (const auto& path : paths) {
-        if (ClipperLib::PointInPolygon(ClipperLib::IntPoint(p.x, p.y), path) != 0)
-            w += ClipperLib::Orientation(path) ? 1 : -1;
-    }
-    return w != 0;
-}
 
 double SegmentDistance(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b)
 {
@@ -179,7 +153,7 @@ void CompareBooleans(const Kg3Region& ua, const Kg3Region& ub, const Paths& da, 
             second->Invert();
         merged->Merge(second.get());
         R ours(Kg3RegionByWinding(op.threshold, Kg3TraceMode::kLeftmost, *merged, Kg3CoincidentMode::kSkipReverse));
-        ASSERT_TRUE(AllLoopsClosed(ours.get())) << op.name;
+        ASSERT_TRUE(RegionIsConsistent(ours.get())) << op.name;
         ClipperLib::Clipper clipper;
         clipper.AddPaths(ToClipper(da), ClipperLib::ptSubject, true);
         clipper.AddPaths(ToClipper(db), ClipperLib::ptClip, true);
@@ -212,7 +186,7 @@ TEST_P(Kg3RegionClipper, SelfCrossingLoopsUnionByWinding)
     AddLoops(&region->positive, paths, false);
     region->Prepare();
     R ours(Kg3RegionByWinding(1, Kg3TraceMode::kLeftmost, *region, Kg3CoincidentMode::kSkipReverse));
-    ASSERT_TRUE(AllLoopsClosed(ours.get()));
+    ASSERT_TRUE(RegionIsConsistent(ours.get()));
     ClipperLib::Clipper clipper;
     clipper.AddPaths(ToClipper(paths), ClipperLib::ptSubject, true);
     ClipperLib::Paths theirs;
@@ -276,9 +250,9 @@ TEST_P(Kg3RegionClipperOffsets, RoundOffsetsOfStarPolygons)
         loop->Clear();
         delete loop;
         R ours(raw ? Kg3RegionByWinding(1, Kg3TraceMode::kLeftmost, *raw, Kg3CoincidentMode::kSkipReverse) : nullptr);
-        ASSERT_TRUE(AllLoopsClosed(ours.get())) << m.name;
+        ASSERT_TRUE(RegionIsConsistent(ours.get())) << m.name;
         ClipperLib::ClipperOffset offset(2, kChordError);
-        offset.AddPaths(ToClipper({star}), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        offset.AddPaths(ToClipper(Paths{star}), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
         ClipperLib::Paths theirs;
         offset.Execute(theirs, m.grow ? options.distance : -options.distance);
         const double tolerance = 2 * Perimeter({star}) + 1;

@@ -156,7 +156,7 @@ TEST(Kg3Sweep, CoincidentModeWalksIntoSlits)
     for (const int coincident : {0, 1}) {
         R u(Traced(*region, 1, 1, coincident));
         ASSERT_TRUE(u);
-        EXPECT_TRUE(AllLoopsClosed(u.get()));
+        EXPECT_TRUE(RegionIsConsistent(u.get()));
         EXPECT_DOUBLE_EQ(RegionArea(u.get()), 100);
     }
 }

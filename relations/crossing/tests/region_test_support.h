@@ -1,5 +1,5 @@
 // Shared helpers of the region tests: loops and regions from point lists and arcs, the area and winding
-// number of a result, the closedness check every result must pass, and a printer for failure messages.
+// number of a result, the consistency check every result must pass, and a printer for failure messages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -107,18 +107,15 @@ inline int RegionWinding(const Kg3Region* r, const KgeoPoint& p)
     return w;
 }
 
-// Every loop of every list is a closed chain.
-inline bool AllLoopsClosed(const Kg3Region* r)
+// The region's invariants hold (Kg3RegionFault); a null region has none to break.
+inline ::testing::AssertionResult RegionIsConsistent(const Kg3Region* r, bool listsByOrientation = true)
 {
     if (!r)
-        return true;
-    for (const Kg3LoopList* list : {&r->positive, &r->negative, &r->undecided}) {
-        for (const Kg3CurveList& n : *list) {
-            if (!n.IsChained())
-                return false;
-        }
-    }
-    return true;
+        return ::testing::AssertionSuccess();
+    const std::string fault = Kg3RegionFault(*r, listsByOrientation);
+    if (fault.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault;
 }
 
 inline std::string Describe(const Kg3Region* r)

@@ -1,0 +1,176 @@
+// The demo designs: the committed files are exactly what the generator writes (twice the same), and the
+// board, the panel and the library open and walk as the viewer core will walk them (logical board,
+// terminals with pad names and the converted bonding wire, nets down to their primitives, the component
+// map, the panel's sub-boards, each design opened once). A panel whose sub-board path leaves its folder is
+// refused before any file is opened.
+#include "demo/demo_designs.h"
+#include "foundation/k_error_stack.h"
+#include "model/layout/klay_board_assy.h"
+#include "model/layout/klay_database.h"
+#include "model/layout/klay_header.h"
+#include "model/layout/klay_txn.h"
+#include "model/netlist/kpcb_sub_board.h"
+#include "objectdb/pk_class.h"
+#include "model/layout/ktech_sub_layer.h"
+#include "model/layout/ktech_tech.h"
+#include "testing/layout/layout_builder.h"
+#include "testing/layout/netlist_builder.h"
+#include "testing/layout/tech_builder.h"
+#include "testing/layout/layout_walker.h"
+#include "testing/layout/netlist_walker.h"
+#include "testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// The committed designs, from the test's working folder (demo/tests).
+const std::string kCommitted = "../designs";
+
+std::vector<char> Contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class DemoTest : public ::testing::Test {
+protected:
+    DemoTest() : m_classes(PkClassTable::Create())
+    {
+        TstRegisterLayoutClasses(m_classes);
+        KErrorStack::Clear();
+    }
+    ~DemoTest() override { m_classes->Release(); }
+
+    PkClassTable* m_classes;
+    TstTempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(DemoTest, CommittedFilesAreWhatTheGeneratorWrites)
+{
+    const std::string first = m_dir.File("first");
+    const std::string second = m_dir.File("second");
+    for (const std::string& folder : {first, second}) {
+        std::filesystem::create_directory(folder);
+        ASSERT_TRUE(DemoWriteDesigns(folder, m_classes));
+    }
+    for (const char* name : {kDemoBoardFile, kDemoPanelFile, kDemoLibraryFile}) {
+        const std::vector<char> written = Contents(first + "/" + name);
+        EXPECT_GT(written.size(), 1000u) << name;
+        EXPECT_LT(written.size(), 1u << 20) << name;
+        EXPECT_EQ(written, Contents(second + "/" + name)) << name;
+        EXPECT_EQ(written, Contents(kCommitted + "/" + name))
+            << name << " differs from the generator's: run the build target demo_designs and commit";
+    }
+}
+
+TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
+{
+    KlayDatabase database(m_classes);
+    ASSERT_EQ(database.Open((kCommitted + "/" + kDemoBoardFile).c_str(), KlayKindBoard, true, true, true), 1);
+    KlayTxnBeginRead();
+    const TstNetlistWalk walk = TstWalkLogicalBoard(database);
+    EXPECT_EQ(walk.comps, 4);
+    EXPECT_EQ(walk.terms, 20);
+    EXPECT_EQ(walk.padNames, 20);   // R1's two from its part
+    EXPECT_EQ(walk.wires, 1);       // the terminal stored as version 811
+    EXPECT_EQ(walk.compMapEntries, 3);
+    EXPECT_EQ(walk.destinations, 3);
+    EXPECT_EQ(walk.nets, 4);
+    EXPECT_EQ(walk.netTerms, 11);
+    EXPECT_EQ(walk.subnets, 6);   // one per two pins of a net
+    EXPECT_EQ(walk.primRefs, walk.linkedPrims);
+    EXPECT_EQ(walk.primRefs, 11 + 7 + 4);   // pads, tracks, vias
+    EXPECT_GE(walk.boardPrims, 3 + 7 + 4);
+    EXPECT_EQ(walk.layers, 4);
+    EXPECT_EQ(walk.layerPrims, walk.boardPrims + 20);   // the board's and the terminals' pads
+    EXPECT_GT(TstWalkLayoutRoots(database), 0);
+    KlayTxnEnd();
+    EXPECT_EQ(database.Close(false, 0), 1);
+}
+
+TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
+{
+    KlayDatabase panel(m_classes);
+    ASSERT_EQ(panel.Open((kCommitted + "/" + kDemoPanelFile).c_str(), KlayKindPanel, true, true, true), 1);
+    KlayTxnBeginRead();
+    const TstPanelWalk walk = TstWalkPanel(panel, kCommitted);
+    EXPECT_EQ(walk.assemblies, 2);
+    EXPECT_EQ(walk.refusedPaths, 0);
+    EXPECT_EQ(walk.opened, 1);
+    EXPECT_EQ(walk.boards.comps, 4);
+    EXPECT_EQ(walk.connectors, 16);
+    EXPECT_EQ(walk.selected, 12);   // by number and by index; the conductive layers have no names
+    KlayTxnEnd();
+    EXPECT_EQ(panel.Close(false, 0), 1);
+
+    KlayDatabase library(m_classes);
+    ASSERT_EQ(library.LibraryOpen((kCommitted + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary, true,
+                                  true, true), 1);
+    KlayTxnBeginRead();
+    EXPECT_GT(TstWalkLayoutRoots(library), 0);
+    KlayTxnEnd();
+    library.LibraryClose(false, 0);
+}
+
+TEST_F(DemoTest, PanelWithUnsafeSubBoardPathsOpensNothing)
+{
+    // The board is there to be found beside the panel's folder: only the check keeps it from opening.
+    std::filesystem::create_directory(m_dir.File("panels"));
+    ASSERT_TRUE(DemoWriteBoard(m_dir.File(kDemoBoardFile), m_classes));
+    const std::string path = m_dir.File("panels/unsafe.pnl");
+    {
+        LayoutDbBuilder builder(path, m_classes);
+        builder.AddUserNames({"demo"});
+        builder.AddHeader(KlayKindPanel);
+        builder.AddStatus(false);
+        TstLogicalBoard panel = TstAddLogicalBoard(builder, 4);
+        TstTechnology tech = TstAddFourLayerTechnology(builder, panel);
+        auto* assemblies = dynamic_cast<KlayPrimOwner*>(tech.subLayers[KtechPurposeBassy]->GetLayoutLayer());
+        for (const char* relative : {"../demo_board.pcb", "sub/\x01.pcb", "/tmp/demo_board.pcb"}) {
+            auto* subBoard = builder.Base().Create<KpcbSubBoard>(nullptr, relative, 0);
+            auto* assembly = panel.layout->Add<KlayBoardAssy>(assemblies, KpatSurface(KgeoBox(0, 0, 10, 10)));
+            assembly->SetPlacement("X", {0, 0}, 0.0f, KlayBoardAssy::NotMirrored, subBoard);
+        }
+        ASSERT_TRUE(builder.Close());
+    }
+    KlayDatabase panel(m_classes);
+    ASSERT_EQ(panel.Open(path.c_str(), KlayKindPanel, true, true, true), 1);
+    KlayTxnBeginRead();
+    const TstPanelWalk walk = TstWalkPanel(panel, m_dir.File("panels"));
+    EXPECT_EQ(walk.assemblies, 3);
+    EXPECT_EQ(walk.refusedPaths, 3);
+    EXPECT_EQ(walk.opened, 0);
+    KlayTxnEnd();
+    panel.Close(false, 0);
+}
+
+TEST(SubBoardPathTest, PathsFromTheDesignAreCheckedBeforeOpening)
+{
+    const struct {
+        const char* path;
+        bool safe;
+        bool relative;
+    } cases[] = {
+        {"demo_board.pcb", true, true},       {"boards/a.pcb", true, true},
+        {"../a.pcb", false, true},            {"boards/../../a.pcb", false, true},
+        {"boards\\..\\a.pcb", false, true},   {"..", false, true},
+        {"a..b.pcb", true, true},             {"/abs/a.pcb", true, false},
+        {"C:\\boards\\a.pcb", true, false},   {"\\\\host\\share\\a.pcb", true, false},
+        {"a\nb.pcb", false, true},            {"a\x7f.pcb", false, true},
+        {"", false, true},                    {nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KpcbSubBoard::IsSafePath(c.path), c.safe) << (c.path ? c.path : "null");
+        if (c.path) {
+            EXPECT_EQ(KpcbSubBoard::IsRelativePath(c.path), c.relative) << c.path;
+        }
+    }
+}

@@ -1,0 +1,81 @@
+// Subnets and primitive references: see kpcb_subnet.h.
+#include "model/netlist/kpcb_subnet.h"
+
+#include "model/layout/klay_fault.h"
+#include "model/layout/klay_layout_prim.h"
+#include "model/netlist/kpcb_net.h"
+#include "objectdb/pk_archive.h"
+
+KpcbSubnet::KpcbSubnet()
+{
+    KpcbResetElementLinks(this, KpcbNet::SubnetList());
+}
+
+KpcbSubnet::KpcbSubnet(PkArchive& archive) : PkObject(archive)
+{
+    KpcbReadListLinks(m_links, archive);
+    KpcbReadListHead(m_primRefs, archive);
+}
+
+void KpcbSubnet::Write(PkArchive& archive)
+{
+    KlayWriteListLinks(archive, m_links);
+    KlayWriteListHead(archive, m_primRefs);
+}
+
+KpcbPrimRef* KpcbSubnet::GetFirstPrimRef() const
+{
+    return KlayExpectClass<KpcbPrimRef>(KlayListFirst(const_cast<KpcbSubnet*>(this), PrimRefList()), this);
+}
+
+bool KpcbSubnet::AppendPrimRef(KpcbPrimRef* primRef)
+{
+    return KlayListAppend(this, primRef, PrimRefList());
+}
+
+const KlayListKind& KpcbSubnet::PrimRefList()
+{
+    static const KlayListKind kind{&KlayHeadOf<KpcbSubnet>, &KlayLinksOf<KpcbPrimRef>};
+    return kind;
+}
+
+KpcbPrimRef::KpcbPrimRef(KlayLayoutPrim* primitive)
+{
+    KpcbResetElementLinks(this, KpcbSubnet::PrimRefList());
+    m_primitive.Assign(primitive);
+    if (primitive)
+        primitive->SetLinkedObject(this);
+}
+
+KpcbPrimRef::KpcbPrimRef(PkArchive& archive) : PkObject(archive)
+{
+    KpcbReadListLinks(m_links, archive);
+    KrulReadRef(archive, m_primitive);
+}
+
+KpcbPrimRef::~KpcbPrimRef()
+{
+    try {
+        if (KlayLayoutPrim* primitive = Primitive())
+            primitive->SetLinkedObject(nullptr);
+    } catch (const PkException&) {
+        // A primitive that cannot be loaded keeps no back reference to clear.
+    }
+}
+
+void KpcbPrimRef::Write(PkArchive& archive)
+{
+    KlayWriteListLinks(archive, m_links);
+    KlayWriteRef(archive, m_primitive);
+}
+
+KlayLayoutPrim* KpcbPrimRef::Primitive() const
+{
+    return KlayExpectClass<KlayLayoutPrim>(m_primitive.Get(), this);
+}
+
+KpcbNet* KpcbPrimRef::GetNet() const
+{
+    auto* subnet = KlayExpectClass<KpcbSubnet>(m_links.owner.Get(), this);
+    return subnet ? KlayExpectClass<KpcbNet>(subnet->Links().owner.Get(), subnet) : nullptr;
+}

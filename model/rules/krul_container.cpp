@@ -1,0 +1,39 @@
+// The rule root: see krul_container.h.
+#include "model/rules/krul_container.h"
+
+#include "model/layout/klay_fault.h"
+#include "model/params/kpara_owned.h"
+#include "model/rules/krul_comp_map.h"
+#include "objectdb/pk_archive.h"
+
+KrulContainer::KrulContainer(PkArchive& archive) : KlayContainer(archive)
+{
+    for (KlayRef& ref : m_refs)
+        KrulReadRef(archive, ref);
+}
+
+KrulContainer::~KrulContainer()
+{
+    KparaDeleting(this, [this] {
+        for (const KlayRef& ref : m_refs)
+            KparaDeleteTarget(ref);
+    });
+}
+
+void KrulContainer::Write(PkArchive& archive)
+{
+    KlayContainer::Write(archive);
+    for (const KlayRef& ref : m_refs)
+        KlayWriteRef(archive, ref);
+}
+
+KrulCompMap* KrulContainer::GetCompMap() const
+{
+    return KlayExpectClass<KrulCompMap>(m_refs[CompMap].Get(), this);
+}
+
+void KrulContainer::SetMember(Member member, const PkObject* object)
+{
+    SetModified();
+    m_refs[member].Assign(object);
+}

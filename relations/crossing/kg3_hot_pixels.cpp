@@ -1,0 +1,93 @@
+// The hot pixels of a column: collecting, sorting and the cell queries of snap rounding.
+#include "relations/crossing/kg3_hot_pixels.h"
+
+#include <algorithm>
+
+namespace {
+
+bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+
+bool inBox(const Kg3SweepEdge& e, const KgeoPoint& p)
+{
+    return e.Left().x <= p.x && p.x <= e.Right().x && e.Ymin() <= p.y && p.y <= e.Ymax();
+}
+
+bool isEndOf(const Kg3SweepEdge& e, const KgeoPoint& p) { return p == e.P || p == e.Q; }
+
+}  // namespace
+
+void Kg3HotPixels::AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
+{
+    crossings_.emplace_back(a, p);
+    crossings_.emplace_back(b, p);
+    points_.push_back(p);
+}
+
+void Kg3HotPixels::Settle()
+{
+    std::sort(points_.begin(), points_.end(), byY);
+    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    std::sort(crossings_.begin(), crossings_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void Kg3HotPixels::Clear()
+{
+    points_.clear();
+    crossings_.clear();
+}
+
+void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const
+{
+    out->assign(points_.begin() + static_cast<std::ptrdiff_t>(known), points_.end());
+    std::sort(out->begin(), out->end(), byY);
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+}
+
+void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out) const
+{
+    // Only points within a unit of the piece's own y range, and of the curve's y range over the column's
+    // strip, can lie in its cells.
+    const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
+    auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
+                               [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
+    if (it != points_.end() && it->y <= yHigh) {
+        const double a = e.YAt(x - 0.5), b = e.YAt(x + 0.5);
+        const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
+        it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
+        for (; it != points_.end() && it->y <= hi; ++it) {
+            if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
+                out->push_back(*it);
+        }
+    }
+    const auto byEdge = [](const std::pair<Kg3SweepEdge*, KgeoPoint>& c, const Kg3SweepEdge* edge) { return c.first < edge; };
+    for (auto c = std::lower_bound(crossings_.begin(), crossings_.end(), &e, byEdge); c != crossings_.end() && c->first == &e; ++c) {
+        const KgeoPoint& p = c->second;
+        if (!isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
+            out->push_back(p);
+    }
+}
+
+std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> Kg3HotPixels::StrictlyBetween(
+    std::int32_t lo, std::int32_t hi) const
+{
+    const auto first = std::upper_bound(points_.begin(), points_.end(), lo,
+                                        [](std::int32_t y, const KgeoPoint& p) { return y < p.y; });
+    const auto end = std::lower_bound(points_.begin(), points_.end(), hi,
+                                      [](const KgeoPoint& p, std::int32_t y) { return p.y < y; });
+    return {first, std::max(first, end)};
+}
+
+bool Kg3HotPixels::Cursor::AnyNear(const std::vector<KgeoPoint>& points, std::int32_t yMin, std::int32_t yMax)
+{
+    constexpr std::size_t kWalk = 8;
+    const std::int64_t low = std::int64_t{yMin} - 1, high = std::int64_t{yMax} + 1;
+    const auto below = [low](const KgeoPoint& p) { return p.y < low; };
+    std::size_t steps = 0;
+    while (at > 0 && !below(points[at - 1]) && ++steps < kWalk)
+        --at;
+    while (at < points.size() && below(points[at]) && ++steps < kWalk)
+        ++at;
+    if (steps >= kWalk)
+        at = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), below) - points.begin());
+    return at < points.size() && points[at].y <= high;
+}

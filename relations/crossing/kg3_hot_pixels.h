@@ -1,0 +1,52 @@
+// The hot pixels of one column of the sweep: the column points (the ends of the edges that start, end or
+// stand on the column, and the crossings found on it), each with the unit cell around it. Snap rounding on
+// the integer grid: every edge whose source curve passes through the cell of a column point is cut at that
+// point, so that edges meet only at their ends and every point of the output is one of the integer points
+// found. This class keeps the column's points and answers which of them an edge must be cut at; the sweep
+// status does the cutting (kg3_sweep_status.h).
+//
+// Life cycle per column: Add and AddCrossing collect points (in rounds), Settle sorts them between rounds,
+// the queries read them, Clear empties everything for the next column.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "relations/crossing/kg3_sweep_edge.h"
+
+class Kg3HotPixels {
+public:
+    void Add(const KgeoPoint& p) { points_.push_back(p); }
+    // A crossing of the two edges found on the column: a hot pixel, and a point each of the two is cut at
+    // even where the cell test of its curve would miss it (the crossing was rounded onto the column).
+    void AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
+    // Sorts the points by y (dropping repeats) and the crossings by edge, for the queries below.
+    void Settle();
+    void Clear();
+
+    // The points, sorted by y once settled. Count before Settle includes the points added since.
+    const std::vector<KgeoPoint>& Points() const { return points_; }
+    std::size_t Count() const { return points_.size(); }
+    // The points added since the count was `known` (before Settle), sorted by y, without repeats.
+    void AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const;
+
+    // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
+    // edge's own ends and inside the piece: where the edge is to be cut.
+    void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out) const;
+    // The points strictly between two ordinates (where a vertical piece from lo to hi is cut), by y.
+    std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> StrictlyBetween(
+        std::int32_t lo, std::int32_t hi) const;
+
+    // Whether a point of a sorted list lies within a unit of a y range, for walks whose ranges mostly rise
+    // (the slots of the left order come by their places on the column): the cursor moves from where it
+    // stood, and jumps by bisection only when the range is far off.
+    struct Cursor {
+        std::size_t at = 0;   // the first point at or above the last range's bottom
+        bool AnyNear(const std::vector<KgeoPoint>& points, std::int32_t yMin, std::int32_t yMax);
+    };
+
+private:
+    std::vector<KgeoPoint> points_;
+    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossings_;   // per edge, sorted by edge once settled
+};
