@@ -306,5 +306,6 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
     KgrMeshPlane record(mode, shift_);
     record.SetBox(BoxOf(plane));
     record.flags = KgrDsmArea;
+    record.BuildHoleRows(plane, shift_);
     return Insert3(record, key1, key2, key3);
 }

@@ -95,6 +95,9 @@ public:
     int Size() const override { return 10; }
     const std::int32_t* Pack() const override;
 
+    // Attaches the rows of holes of the plane's own pattern and of each further pattern (their hole shapes
+    // through the draw mode when one can be made); does nothing when the record has rows. Answers 0.
+    int BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift);
     const KgrHoleRows* Rows() const { return rows_; }
     // Hands the owned rows over (the display list takes them with the packed copy).
     std::unique_ptr<KgrHoleRows> ReleaseRows() { return std::move(ownedRows_); }

@@ -86,6 +86,7 @@ public:
     void ClearPlaneBox(const KgeoBoxRep& box, int plane) override;
     void EraseBox(const KgeoBoxRep& box) override;
     int RefreshBox(const KgeoBoxRep& box) override;
+    void DrawMeshPlaneRecord(const KgrMeshPlane& mesh) override;
     void DrawOvalRecord(const KgrOval& oval) override;
     void DrawRectangleRecord(const KgrRectangle& rectangle) override;
     void DrawOblongRecord(const KgrOblong& oblong) override;
