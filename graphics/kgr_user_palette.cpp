@@ -106,17 +106,20 @@ int KgrUserPalette::Load(const char* path)
     if (path == nullptr)
         return 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (file == nullptr)
-        return 0;
+    return file != nullptr ? Read(file.get()) : 0;
+}
+
+int KgrUserPalette::Read(std::FILE* file)
+{
     char header[16];
-    if (std::fread(header, 1, 16, file.get()) != 16 || std::memcmp(header, kHeader, 16) != 0)
+    if (std::fread(header, 1, 16, file) != 16 || std::memcmp(header, kHeader, 16) != 0)
         return 0;
     ResetUserColors();
     char name[kMaxNameBytes + 1];
     char converted[2 * kMaxNameBytes + 2];
     for (int i = 0; i < kUserColors; ++i) {
         unsigned char length[4];
-        if (std::fread(length, 1, 4, file.get()) != 4)
+        if (std::fread(length, 1, 4, file) != 4)
             break;
         const std::uint32_t n = Le32(length);
         if (n > kMaxNameBytes) {   // no name is this long: the file is damaged
@@ -124,7 +127,7 @@ int KgrUserPalette::Load(const char* path)
             return 0;
         }
         unsigned char rgb[6];
-        if (std::fread(name, 1, n, file.get()) != n || std::fread(rgb, 1, 6, file.get()) != 6)
+        if (std::fread(name, 1, n, file) != n || std::fread(rgb, 1, 6, file) != 6)
             break;
         name[n] = 0;
         if (KMbFromSjis(name, converted, sizeof converted) < 0)

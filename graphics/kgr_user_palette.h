@@ -16,6 +16,7 @@
 // is never chosen as the nearest.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 class KgrUserPalette {
@@ -35,6 +36,8 @@ public:
     void SetDefaultUserColors();
     // 1 when the file was read, else 0 (the user colours are then the reset ones).
     int Load(const char* path);
+    // The same for an open palette file, read from its current position.
+    int Read(std::FILE* file);
     // Load from "$HOME/mt6400/sys/info/custom.pal", "$MT6_PROJECT_ROOT/local/ksys/info/custom.pal" and
     // "$KLOCALROOT/ksys/info/custom.pal" in this order (a path whose variable is unset is skipped); 1 at the
     // first that loads, else 0.
