@@ -132,6 +132,7 @@ GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 
 GdiDC* KgrXWindow::BeginDraw()
 {
+    dirtyTracking_ = HasPlaneColours() && backingAllowed_ && !(xorMode_ == 1 && planeSelector_ == 0);
     if (PaintingFlag()) {
         if (currentDC_ != nullptr && planeSelector_ == 0) {
             currentDC_->SelectPen(currentPen_);
@@ -165,7 +166,7 @@ void KgrXWindow::EndDraw()
 
 void KgrXWindow::AddDirtyPoint(int x, int y)
 {
-    if (!HasPlaneColours() || !backingAllowed_ || (xorMode_ == 1 && planeSelector_ == 0))
+    if (!dirtyTracking_)
         return;
     DirtyBox& box = std::abs(planeSelector_) == 1 ? accumulatorA_ : accumulatorB_;
     box.x1 = std::min(box.x1, x);

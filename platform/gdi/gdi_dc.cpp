@@ -270,7 +270,12 @@ void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
     Painter fill = Painter::ForBrush(*this);
     if (fill.IsEmpty())
         return;
-    scanner_.ScanRing(points, count, rule, EffectiveClip(), fill);
+    if (fill.IsSolidCopy()) {
+        GdiSolidSpans solid = fill.SolidSpans();
+        scanner_.ScanRing(points, count, rule, EffectiveClip(), solid);
+        return;
+    }
+    scanner_.ScanRing(points, count, rule, EffectiveClip(), static_cast<GdiSpanSink&>(fill));
 }
 
 void GdiDC::EllipseOutline(int left, int top, int right, int bottom)

@@ -117,7 +117,8 @@ void GdiPolygonScanner::StepEdge(Edge& e)
     }
 }
 
-void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink)
+template <class Sink>
+void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 {
     if (clip.IsEmpty())
         return;
@@ -193,8 +194,8 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink&
 // backwards. Every row between the top and the bottom meets one edge of each side, so the row's span runs
 // between the two crossings (in either order: a side may pass the other where the ring crosses itself,
 // and the span between them is inside by both fill rules).
-void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip,
-                                 GdiSpanSink& sink)
+template <class Sink>
+void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink)
 {
     if (count < 3 || clip.IsEmpty())
         return;
@@ -266,6 +267,11 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         }
     }
 }
+
+template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&);
+template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSolidSpans&);
+template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&);
+template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&);
 
 void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
                      std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight)
