@@ -104,7 +104,7 @@ void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
     e.xRem = static_cast<std::int64_t>(static_cast<__int128>(e.xCeil) * d - n);
 }
 
-void GdiPolygonScanner::StepEdge(Edge& e)
+inline void GdiPolygonScanner::StepEdge(Edge& e)
 {
     const std::int64_t d = e.dy * kSub;
     const std::int64_t t = e.stepRem - e.xRem;
