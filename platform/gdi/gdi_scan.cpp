@@ -85,10 +85,9 @@ GdiPolygonScanner::Edge GdiPolygonScanner::MakeEdge(const GdiSubPoint& a, const 
 // Rows are scanned at sub-pixel height row * kSub; an edge covers the rows with yTop <= row * kSub < yBottom.
 void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
 {
-    const std::int64_t step = e.dx * kSub;
     const std::int64_t dd = e.dy * kSub;
-    e.stepQuot = FloorDiv64(step, dd);
-    e.stepRem = step - e.stepQuot * dd;
+    e.stepQuot = 0;
+    e.stepRem = -1;   // the step per row is divided out on the edge's first step (many edges cover one row)
     const std::int64_t along = std::int64_t{row} * kSub - e.y0;
     constexpr std::int64_t kSmall = std::int64_t{1} << 30;   // products of two such terms fit in 64 bits
     if (e.x0 > -kSmall && e.x0 < kSmall && e.dy < kSmall && along < kSmall && e.dx > -kSmall && e.dx < kSmall) {
@@ -107,6 +106,11 @@ void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
 inline void GdiPolygonScanner::StepEdge(Edge& e)
 {
     const std::int64_t d = e.dy * kSub;
+    if (e.stepRem < 0) {
+        const std::int64_t step = e.dx * kSub;
+        e.stepQuot = FloorDiv64(step, d);
+        e.stepRem = step - e.stepQuot * d;
+    }
     const std::int64_t t = e.stepRem - e.xRem;
     if (t > 0) {
         e.xCeil += e.stepQuot + 1;

@@ -80,7 +80,7 @@ private:
         // lacks to reach the next ceiling.
         std::int64_t xCeil;
         std::int64_t xRem;
-        std::int64_t stepQuot, stepRem;   // per row: 16 dx as quotient and remainder of 16 dy
+        std::int64_t stepQuot, stepRem;   // per row: 16 dx as quotient and remainder of 16 dy (-1: not yet)
         int lastRow;                      // the last row the edge covers
     };
 
