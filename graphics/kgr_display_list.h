@@ -77,6 +77,8 @@ public:
     int BucketCount(int level) const { return buckets_[level - 1]; }
     std::int32_t CoordinateShift() const { return shift_; }
     const KgrDisplayPool& Pool() const { return pool_; }
+    // The hole-row chains of the mesh-plane records the list holds.
+    std::size_t HoleRowChains() const { return holeRows_.size(); }
     KgrDisplayNode* Root() { return root_; }
 
     // Stores the record under the keys, given leaf first: keys[top] is the first-level key, keys[0] the

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_polygon.h"
@@ -16,7 +18,9 @@
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_replay.h"
 #include "graphics/tests/kgr_test_window.h"
+#include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_square_hole.h"
+#include "pattern/kpat_surface.h"
 #include "pattern/kpat_vertex.h"
 
 namespace {
@@ -261,6 +265,39 @@ TEST_F(KgrDisplayListTest, BuildersCheckTheirLevelsAndModeRecordsCollapseWhenSma
     list.DrawAll(&d);
     ASSERT_FALSE(d.Drawn().empty());
     EXPECT_EQ(d.Drawn()[0].rfind("DrawPolygon", 0), 0u);
+    KgrDestroyMode(mode);
+}
+
+TEST_F(KgrDisplayListTest, MeshRowsLeaveWithTheirRecordAndRecordsAlignForDoubles)
+{
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    g_stream = Polygon(0, {{0, 0}, {200, 0}, {200, 100}});
+    KgrDisplayList list(&context_, 3);
+    std::uint8_t bits[1] = {0xE0};
+    KpatMeshGrid grid;
+    grid.origin = {40, 30};
+    grid.pitch = 40;
+    grid.diameter = 10;
+    grid.bitmap = bits;
+    grid.bitmapSize = grid.bitmapBlockSize = 1;
+    grid.bytesPerRow = 1;
+    grid.holeShape = KpatMeshRound;
+    grid.arrangement = KpatMeshFourPoints;
+    const KpatMeshPlane plane(KpatSurface(KgeoBox(0, 0, 200, 100)), grid);
+    const auto* words = reinterpret_cast<const std::int32_t*>(list.AddMeshPlane(mode, plane, 1, 1, 1));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words[0] & 0x7F, 34);
+    EXPECT_EQ(KgrMeshPlane(words).Rows()->rows.size(), 1u);
+    EXPECT_EQ(list.HoleRowChains(), 1u);
+    for (int i = 0; i < 5; ++i) {
+        const KgrArc arc(KgeoArc({0, 0}, 10 + i, 0.0, 1.0, 0), 0);
+        KgrArc copy = arc;
+        const auto* stored = reinterpret_cast<const std::int32_t*>(list.AddRecord3(copy, 2, 1, i));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(stored) % alignof(double), 0u);
+    }
+    EXPECT_EQ(list.RemoveKey(1), 1);
+    EXPECT_EQ(list.HoleRowChains(), 0u);
     KgrDestroyMode(mode);
 }
 
