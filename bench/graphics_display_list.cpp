@@ -12,12 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/bench_pair.h"
 #include "bench/graphics_board.h"
+#include "foundation/k_config.h"
+#include "testing/font_maker.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_xwindow.h"
 
@@ -181,8 +184,24 @@ void BM_PanFromLayerBitmaps(benchmark::State& state)
 }
 BENCHMARK(BM_PanFromLayerBitmaps)->Unit(benchmark::kMillisecond);
 
+// The board's texts need a vector font: the stroke font of the test fonts, put where the default font
+// looks (KFONT_PATH) unless fonts are configured already.
+void ProvideFonts(const TstTempDir& directory)
+{
+    if (KGetConfigVar("KFONT_PATH") != nullptr || KGetConfigVar("KLOCALROOT") != nullptr)
+        return;
+    font_maker::VectorFont wide;
+    wide.kind = 2;
+    font_maker::WriteFile(directory.File("kafont.vec"), font_maker::MakeVectorFont(font_maker::DemoStrokeFont()));
+    font_maker::WriteFile(directory.File("kkfont.vec"), font_maker::MakeVectorFont(wide));
+    setenv("KFONT_PATH", directory.Path().c_str(), 1);
+    KResetConfigVarCache();
+}
+
 int WritePicture(const char* path)
 {
+    const TstTempDir fonts;
+    ProvideFonts(fonts);
     Scene& scene = SharedScene();
     scene.Redraw();
     if (!scene.canvas.WritePng(path)) {

@@ -32,10 +32,11 @@ struct StrokeBuffer {
     int holders = 0;
 };
 
+// Never destroyed, so that fonts destroyed with static objects at the end of the process still find it.
 StrokeBuffer& Strokes()
 {
-    static StrokeBuffer buffer;
-    return buffer;
+    static StrokeBuffer* const buffer = new StrokeBuffer;
+    return *buffer;
 }
 
 std::string DefaultName(const char* given, const char* tail)
