@@ -1,13 +1,13 @@
 // A generated board as the viewer will show it: the layout generator of testing/layout writes a board of N
-// primitives over 8 layers, the board is opened through the layout model, and every primitive's figure is
-// built into a display list of three levels: layer, net (the primitive's linked object, 0 for none) and
-// kind of figure. Each leaf starts with its layer's colour and the fill pattern and line width that its
-// figures need, so any key replays on its own. Used by the display-list benchmarks and by the picture of
-// scripts/demo.
+// primitives over 8 layers, the board is opened through the layout model, and every
+// primitive's figure is built into a display list of three levels: layer (the layer object that holds the
+// primitive), net (its linked object, 0 for none) and kind of figure. Each leaf starts with its layer's
+// colour and the fill pattern and line width that its figures need, so any key replays on its own. Used by
+// the display-list benchmarks and by the picture of scripts/demo.
 //
 // Until the drawing modes exist, board figures with widths become plain records: tracks their straight runs
-// as polylines and their arcs under a line-width record, surfaces their outline as a filled polygon, pads and vias a filled
-// circle of their extent.
+// as polylines and their arcs under a line-width record, surfaces their outline as a filled polygon, pads
+// and vias a filled circle at their placement, oblong holes an oblong.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
@@ -35,13 +36,9 @@
 #include "model/layout/klay_register.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_txn.h"
-#include "objectdb/pk_class.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_vertex_itr.h"
-#include "testing/layout/board_generator.h"
-#include "testing/layout/layout_builder.h"
-#include "testing/temp_dir.h"
 
 namespace bench {
 
@@ -50,29 +47,20 @@ constexpr int kBoardLayers = 8;
 constexpr std::uint16_t kLayerRgb[kBoardLayers][3] = {{220, 60, 50},  {50, 160, 220}, {230, 190, 40}, {80, 200, 90},
                                                       {200, 90, 200}, {240, 130, 40}, {120, 120, 240}, {200, 200, 200}};
 
-inline PkClassTable* LayoutClasses()
+// The board file of `primitives` primitives over eight layers, written once
+// per process into the benchmarks' folder.
+inline const std::string& EightLayerBoard(std::int64_t primitives)
 {
-    static PkClassTable* table = [] {
-        PkClassTable* made = PkClassTable::Create();
-        TstRegisterLayoutClasses(made);
-        return made;
-    }();
-    return table;
-}
-
-// The board file of `primitives` primitives, written once per process into a temporary directory.
-inline const std::string& GeneratedBoard(std::int64_t primitives)
-{
-    static TstTempDir directory;
     static std::map<std::int64_t, std::string> made;
     if (auto found = made.find(primitives); found != made.end())
         return found->second;
-    const std::string path = directory.File("board-" + std::to_string(primitives) + ".pcb");
+    const std::string path = Folder().File("board8-" + std::to_string(primitives) + ".pcb");
     TstBoardPlan plan;
     plan.seed = 7;
     plan.primitives = primitives;
     plan.layers = kBoardLayers;
-    if (!TstGenerateBoard(path, LayoutClasses(), plan))
+    plan.logicalBoard = false;   // nets need the netlist classes of the viewer core: all in net 0 for now
+    if (!TstGenerateBoard(path, DesignClasses(), plan))
         throw std::runtime_error("cannot write " + path);
     return made.emplace(primitives, path).first->second;
 }
@@ -96,7 +84,7 @@ public:
 
     std::int64_t Build(const std::string& path, KgeoBox* extent)
     {
-        KlayDatabase database(LayoutClasses());
+        KlayDatabase database(DesignClasses());
         if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
             throw std::runtime_error("cannot open " + path);
         KlayTxnBeginRead();

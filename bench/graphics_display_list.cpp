@@ -37,12 +37,12 @@ struct Scene {
         bench::InstallLayerColours(context, table);
         KgrDisplayList scratch(&context, 3);
         bench::BoardBuilder probe(scratch);   // the extent first: the list's coordinate shift depends on it
-        records = probe.Build(bench::GeneratedBoard(kPrimitives), &extent);
+        records = probe.Build(bench::EightLayerBoard(kPrimitives), &extent);
         context.SetViewBox(extent);
         const int buckets[3] = {3, 1111, 10};
         list = context.CreateDisplayList(3, buckets);
         bench::BoardBuilder builder(*list);
-        builder.Build(bench::GeneratedBoard(kPrimitives), &extent);
+        builder.Build(bench::EightLayerBoard(kPrimitives), &extent);
         context.AddDevice(&window);
         window.Resize(0, 0, kHeight, kWidth);
         FullView();
@@ -90,7 +90,7 @@ Scene& SharedScene()
 
 void BM_BuildDisplayList(benchmark::State& state)
 {
-    const std::string& path = bench::GeneratedBoard(kPrimitives);
+    const std::string& path = bench::EightLayerBoard(kPrimitives);
     KgrContext context;
     std::int64_t records = 0;
     std::size_t bytes = 0;

@@ -329,6 +329,9 @@ protected:
     template <typename Reversed>
     void AppendArcElement(const KgeoArc& arc, bool visible, Reversed reversed, std::vector<KgeoPoint>& points);
     void ApplyFlip(bool acrossX);
+    // With a drawing mode set: the mode's entry on the figure and the play-back of its stream; true.
+    // Without one: false (the caller decomposes the figure).
+    bool PlayThroughMode(KgrModeEntry entry, const KgeoFigure& figure);
     // Maps a figure's (or a list's) points into figurePoints_, consecutive duplicates dropped: the count.
     int MapIntoFigurePoints(const KgeoPoint* points, int count);
     // Called by SetWindowBox before the window box changes: the window device releases its buffers.

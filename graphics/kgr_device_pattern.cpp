@@ -71,17 +71,23 @@ private:
 
 // ---- Board figures ----
 
+bool KgrDevice::PlayThroughMode(KgrModeEntry entry, const KgeoFigure& figure)
+{
+    if (drawingModeType_ == 0)
+        return false;
+    if (KgrModeDrawFigure(drawingMode_, entry, figure) != 0) {
+        int cursor = 0;
+        const std::int32_t* stream = KgrPrimitiveStream(&cursor);
+        PlayPrimitiveBuffer(stream, cursor);
+    }
+    return true;
+}
+
 void KgrDevice::DrawSquareHole(const KpatSquareHole& hole)
 {
     KgrBatch batch(this);
-    if (drawingModeType_ != 0) {
-        if (KgrModeDrawFigure(drawingMode_, KgrModeEntry::SquareHole, hole) != 0) {
-            int cursor = 0;
-            const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-            PlayPrimitiveBuffer(stream, cursor);
-        }
+    if (PlayThroughMode(KgrModeEntry::SquareHole, hole))
         return;
-    }
     if (std::unique_ptr<KpatPolygon> polygon = hole.ToPolygon())
         DrawPatternPolygon(*polygon);
 }
@@ -89,14 +95,8 @@ void KgrDevice::DrawSquareHole(const KpatSquareHole& hole)
 void KgrDevice::DrawThermalLand(const KpatThermalLand& land)
 {
     KgrBatch batch(this);
-    if (drawingModeType_ != 0) {
-        if (KgrModeDrawFigure(drawingMode_, KgrModeEntry::ThermalLand, land) != 0) {
-            int cursor = 0;
-            const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-            PlayPrimitiveBuffer(stream, cursor);
-        }
+    if (PlayThroughMode(KgrModeEntry::ThermalLand, land))
         return;
-    }
     KpatThermalLand::Pieces pieces;
     const int count = land.CopperPieces(pieces);
     for (int i = 0; i < count && i < KpatThermalMaxSpokes; ++i) {
@@ -108,14 +108,8 @@ void KgrDevice::DrawThermalLand(const KpatThermalLand& land)
 void KgrDevice::DrawSurface(const KpatSurface& surface)
 {
     KgrBatch batch(this);
-    if (drawingModeType_ != 0) {
-        if (KgrModeDrawFigure(drawingMode_, KgrModeEntry::Surface, surface) != 0) {
-            int cursor = 0;
-            const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-            PlayPrimitiveBuffer(stream, cursor);
-        }
+    if (PlayThroughMode(KgrModeEntry::Surface, surface))
         return;
-    }
     if (surface.WindowCount() == 0) {
         FlattenPatternPolygon(surface, 1);
         return;
@@ -163,14 +157,8 @@ static void DrawElements(KgrDevice* device, Walk& walk)
 void KgrDevice::DrawPatternPolyline(const KgeoFigure& polyline)
 {
     KgrBatch batch(this);
-    if (drawingModeType_ != 0) {
-        if (KgrModeDrawFigure(drawingMode_, KgrModeEntry::Polyline, polyline) != 0) {
-            int cursor = 0;
-            const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-            PlayPrimitiveBuffer(stream, cursor);
-        }
+    if (PlayThroughMode(KgrModeEntry::Polyline, polyline))
         return;
-    }
     if (GetLineWidth() != 0 && fillPattern_ != 0) {
         FlattenPatternPolyline(polyline, 1);
         return;
@@ -182,14 +170,8 @@ void KgrDevice::DrawPatternPolyline(const KgeoFigure& polyline)
 void KgrDevice::DrawPatternPolygon(const KpatPolygon& polygon)
 {
     KgrBatch batch(this);
-    if (drawingModeType_ != 0) {
-        if (KgrModeDrawFigure(drawingMode_, KgrModeEntry::Polygon, polygon) != 0) {
-            int cursor = 0;
-            const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-            PlayPrimitiveBuffer(stream, cursor);
-        }
+    if (PlayThroughMode(KgrModeEntry::Polygon, polygon))
         return;
-    }
     if (fillPattern_ != 0) {
         FlattenPatternPolygon(polygon, 1);
         return;

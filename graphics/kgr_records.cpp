@@ -31,6 +31,17 @@ void SetPattern(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[1] = 1;
 }
 
+// A figure's bounding box into a record's four box words.
+void BoxOf(const KgeoFigure& figure, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2)
+{
+    KgeoBoxRep box;
+    figure.BoundingBox(&box);
+    *x1 = box.x1;
+    *y1 = box.y1;
+    *x2 = box.x2;
+    *y2 = box.y2;
+}
+
 }  // namespace
 
 void KgrDashTable::SetStyle1(const std::uint32_t w[2])
@@ -83,14 +94,8 @@ KgrPolyPoints::KgrPolyPoints(const KgeoFigure& figure, std::int32_t)
         owned_.assign(figure.Points(), figure.Points() + count);
     else
         count = 0;
-    KgeoBoxRep box;
-    if (count > 0) {
-        figure.BoundingBox(&box);
-        boxX1 = box.x1;
-        boxY1 = box.y1;
-        boxX2 = box.x2;
-        boxY2 = box.y2;
-    }
+    if (count > 0)
+        BoxOf(figure, &boxX1, &boxY1, &boxX2, &boxY2);
 }
 
 KgrText::KgrText(const KgeoText& text, std::int32_t)
@@ -100,12 +105,7 @@ KgrText::KgrText(const KgeoText& text, std::int32_t)
     if (vector != nullptr && vector->String() != nullptr)
         owned_ = vector->String();
     length = static_cast<std::int32_t>(owned_.size());
-    KgeoBoxRep box;
-    text.BoundingBox(&box);
-    boxX1 = box.x1;
-    boxY1 = box.y1;
-    boxX2 = box.x2;
-    boxY2 = box.y2;
+    BoxOf(text, &boxX1, &boxY1, &boxX2, &boxY2);
     originX = text.origin.x;
     originY = text.origin.y;
     charWidth = text.characterWidth;
@@ -150,14 +150,8 @@ KgrArc::KgrArc(const KgeoArc& arc, int boxFlag, std::int32_t)
     endX = arc.EndCos();
     endY = arc.EndSin();
     fullCircle = arc.IsFullCircle();
-    if (boxFlag == 0) {
-        KgeoBoxRep box;
-        arc.BoundingBox(&box);
-        boxX1 = box.x1;
-        boxY1 = box.y1;
-        boxX2 = box.x2;
-        boxY2 = box.y2;
-    }
+    if (boxFlag == 0)
+        BoxOf(arc, &boxX1, &boxY1, &boxX2, &boxY2);
     if ((arc.flags & KgeoArc::WholeCircle) == 0 && (arc.flags & ~KgeoArc::TangentMark) == KgeoArc::Clockwise) {
         std::swap(startX, endX);
         std::swap(startY, endY);
