@@ -10,6 +10,7 @@
 #include "geometry/kgeo_arc.h"
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_hatch.h"
 #include "graphics/kgr_recording_device.h"
 #include "graphics/tests/kgr_test_window.h"
 #include "pattern/kpat_mesh_plane.h"
@@ -172,6 +173,37 @@ TEST(KgrPlayBack, HolesGroupWithTheSolidBeforeThem)
     e.PlayPrimitiveBuffer(plain.data(), static_cast<int>(plain.size()));
     EXPECT_EQ(e.Count("DrawPolygon"), 2);
     EXPECT_EQ(e.GetDrawingModeType(), 0);
+}
+
+// Issue 23: a stream of more than 2,000 surfaces draws them all.
+TEST(KgrPlayBack, EverySurfaceIsDrawnHoweverMany)
+{
+    std::vector<std::int32_t> stream;
+    for (int i = 0; i < 2100; ++i) {
+        AppendRecords(stream, 1, 0, {{i, 0}, {i + 1, 0}, {i + 1, 1}});
+        AppendRecords(stream, 1, 1, {{i, 0}, {i, 1}, {i + 1, 1}});
+    }
+    Device d;
+    d.SetFillPattern(1);
+    d.PlayPrimitiveBuffer(stream.data(), static_cast<int>(stream.size()));
+    EXPECT_EQ(d.Count("DrawAreaRecord"), 2100);
+}
+
+// Issue 23: a hatch line that crosses more than 1,024 edges keeps every crossing (a comb of 600 teeth).
+TEST(KgrHatch, EveryCrossingOfALineIsKept)
+{
+    std::vector<KgeoPoint> comb = {{0, 0}};
+    for (int t = 0; t < 600; ++t) {
+        comb.push_back({10 * t, 100});
+        comb.push_back({10 * t + 5, 100});
+        comb.push_back({10 * t + 5, 10});
+        comb.push_back({10 * t + 10, 10});
+    }
+    comb.push_back({6000, 0});
+    comb.push_back({0, 0});
+    std::vector<KgrHatchSegment> out;
+    KgrHatchRings({comb}, 1.0, 0.0, 50, 50, 50, out);
+    EXPECT_EQ(out.size(), 600u);   // one segment a tooth on the line y = 50
 }
 
 TEST(KgrPlayBack, ArcsOfAPixelAreChords)
