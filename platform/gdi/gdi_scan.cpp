@@ -245,7 +245,8 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
             // Move down the side to the edge that covers row y (its lower end below the row); a monotone
             // ring has one within a round of the ring.
             for (int guard = 0; (!side.live || side.edge.lastRow < y) && guard <= count; ++guard) {
-                const int next = (side.at + side.step + count) % count;
+                int next = side.at + side.step;   // round the ring without a division
+                next = next == count ? 0 : next < 0 ? count - 1 : next;
                 const GdiPoint& a = points[side.at];
                 const GdiPoint& b = points[next];
                 side.at = next;
