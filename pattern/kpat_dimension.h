@@ -115,10 +115,14 @@ protected:
     KpatDimText* m_text = nullptr;
 };
 
-class KpatDimAssist : public KpatDimension {
+// The shared part of the dimensions with two arrows: the arrows are transformed before the text (whose
+// result is answered). KpatDimAssist holds two assist arrows, KpatArrowDimension (the radius and diameter
+// dimensions) two plain ones.
+template <class Arrow>
+class KpatArrowPair : public KpatDimension {
 public:
-    explicit KpatDimAssist(int withText) : KpatDimension(withText) {}
-    KpatDimAssist(const KpatDimAssist& other);
+    explicit KpatArrowPair(int withText) : KpatDimension(withText) {}
+    KpatArrowPair(const KpatArrowPair& other) : KpatDimension(other), first(other.first), second(other.second) {}
 
     int Rotate(double angle, const KgeoPoint& centre) override;
     void Transform(const KgeoAffine& t) override;
@@ -128,11 +132,15 @@ public:
     int MirrorY(const KgeoPoint& c) override;
     int Scale(double factor, const KgeoPoint& centre) override;
 
-    void Assign(const KpatDimAssist& other);
+    // The dimension's parts, the text copied (KpatDimension::Assign), and both arrows.
+    void Assign(const KpatArrowPair& other);
 
-    KpatDimAstArrow first;
-    KpatDimAstArrow second;
+    Arrow first;
+    Arrow second;
 };
+
+using KpatDimAssist = KpatArrowPair<KpatDimAstArrow>;
+using KpatArrowDimension = KpatArrowPair<KpatDimArrow>;
 
 class KpatLinearDimension : public KpatDimAssist {
 public:
@@ -163,26 +171,6 @@ public:
 
 private:
     void SwapArrows();
-};
-
-// The shared part of the radius and diameter dimensions: two arrows, transformed before the text.
-class KpatArrowDimension : public KpatDimension {
-public:
-    explicit KpatArrowDimension(int withText) : KpatDimension(withText) {}
-    KpatArrowDimension(const KpatArrowDimension& other);
-
-    int Rotate(double angle, const KgeoPoint& centre) override;
-    void Transform(const KgeoAffine& t) override;
-    int Move(const KgeoPoint& offset) override;
-    int MirrorPoint(const KgeoPoint& c) override;
-    int MirrorX(const KgeoPoint& c) override;
-    int MirrorY(const KgeoPoint& c) override;
-    int Scale(double factor, const KgeoPoint& centre) override;
-
-    void Assign(const KpatArrowDimension& other);
-
-    KpatDimArrow first;
-    KpatDimArrow second;
 };
 
 class KpatDiameterDimension : public KpatArrowDimension {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/k_arrays.h"
@@ -168,6 +169,10 @@ public:
     // not all done), made clockwise. 1, or 0 (nothing written) for no records or a repair leaving fewer
     // than three.
     int InsetOutline(std::vector<KpatVertex>& out) const;
+    // The pen outline (relations/crossing/kpat_pen_outline.h) of a copy repaired with mask 0x13: the
+    // outline grown by (penWidth + 1) >> 1 with round corners. Null without a pen width, with
+    // NoPenOutline set, or when nothing comes out.
+    std::unique_ptr<KpatPolygon> PenOutline() const;
 
     // Element lists (kpat_polygon_elements.cpp).
     // Appends a new copy of every element of the tangent-arc walk (lines, arcs, KpatTanArc, KpatOmitTanArc);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -68,7 +69,9 @@ public:
     double Area() const override;
     // Inside or on the outline and not strictly inside a window (a window's edge belongs to the surface).
     int ContainsPoint(const KgeoPoint& p) const override;
-    // 0 inside; else the smallest distance to the outline (its pen outline) and the windows' outlines.
+    // Distances and nearest points (relations/proximity/kpat_surface_proximity.cpp), on the surface as
+    // drawn with its pen: a point (the first point of a polyline) inside a window is measured to that
+    // window's rim; any other point to the outline, 0 inside it.
     int DistanceToPolyline(const KgeoPoint* points, int count) const override;
     int DistanceToPoint(const KgeoPoint& p) const override;
     int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
@@ -118,6 +121,14 @@ public:
 
     double PaintAngle() const;
     void SetPaintAngle(double angle);
+
+    // Pen outlines (relations/crossing/kpat_pen_outline.h). With a pen width and no NoPenOutline flag: a
+    // copy repaired with mask 0x13, its outline grown and every window shrunk by (penWidth + 1) >> 1 (a
+    // window may vanish or fall apart); null when the outline gives nothing. Otherwise null when the
+    // orientation is known (0x10), else a copy repaired with the orientation bit.
+    std::unique_ptr<KpatSurface> PenOutline() const;
+    // Replaces the surface by its pen outline when there is one.
+    void ApplyPenOutline();
 
 private:
     void CopyWindowsFrom(const KpatSurface& other);
