@@ -41,7 +41,7 @@ void KgrXWindow::ResetBox(DirtyBox& box) const
 
 bool KgrXWindow::IsBuffered() const
 {
-    return xorMode_ != 1 && HasPlaneColours() && backingAllowed_;
+    return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_;
 }
 
 std::unique_ptr<GdiSurface> KgrXWindow::NewPlane() const
@@ -132,7 +132,8 @@ GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 
 GdiDC* KgrXWindow::BeginDraw()
 {
-    dirtyTracking_ = HasPlaneColours() && backingAllowed_ && !(xorMode_ == 1 && planeSelector_ == 0);
+    drawHasPlanes_ = HasPlaneColours();
+    dirtyTracking_ = drawHasPlanes_ && backingAllowed_ && !(xorMode_ == 1 && planeSelector_ == 0);
     if (PaintingFlag()) {
         if (currentDC_ != nullptr && planeSelector_ == 0) {
             currentDC_->SelectPen(currentPen_);
