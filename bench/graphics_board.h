@@ -85,7 +85,7 @@ public:
     std::int64_t Build(const std::string& path, KgeoBox* extent)
     {
         KlayDatabase database(DesignClasses());
-        if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
+        if (!database.LibraryOpen(path.c_str(), KlayKindBoard, KlayOpenForViewing))
             throw std::runtime_error("cannot open " + path);
         KlayTxnBeginRead();
         KlayLayoutIter it(dynamic_cast<KlayLayout*>(database.GetBoardRoot()));
