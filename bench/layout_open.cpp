@@ -31,7 +31,7 @@ namespace {
 std::int64_t OpenAndLoadPrimitives(const std::string& path)
 {
     KlayDatabase database(bench::DesignClasses());
-    if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
+    if (!database.LibraryOpen(path.c_str(), KlayKindBoard, KlayOpenForViewing))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
     std::int64_t loaded = 0;

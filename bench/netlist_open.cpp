@@ -67,7 +67,7 @@ const std::string& ComponentBoard(std::int64_t pins)
 std::int64_t VisitTerminals(const std::string& path, bool padNames)
 {
     KlayDatabase database(bench::DesignClasses());
-    if (!database.Open(path.c_str(), KlayKindBoard, true, true, true))
+    if (!database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
     std::int64_t answered = 0;
@@ -98,7 +98,7 @@ void BM_PadNamesOfOneComponent(benchmark::State& state)
 TstNetlistWalk OpenAndWalk(const std::string& path)
 {
     KlayDatabase database(bench::DesignClasses());
-    if (!database.Open(path.c_str(), KlayKindBoard, true, true, true))
+    if (!database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing))
         throw std::runtime_error("cannot open " + path);
     KlayTxnBeginRead();
     const TstNetlistWalk walk = TstWalkLogicalBoard(database);

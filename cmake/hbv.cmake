@@ -3,8 +3,11 @@
 #   hbv_library(<target> [DIRS <dir>...] [DEPS <lib>...])
 #       A static library of every *.cpp directly in the given folders (default: the current one).
 #       Includes are written from the repository root: #include "foundation/k_string.h".
-#   hbv_tests(<target> [DEPS <lib>...])
-#       One GoogleTest program of tests/*.cpp, each test registered with CTest.
+#   hbv_tests(<target> [DEPS <lib>...] [OPTIMIZED <file>...])
+#       One GoogleTest program of tests/*.cpp, each test registered with CTest. In the sanitizer build the
+#       test sources compile without optimisation (they are most of the build's time and run little code of
+#       their own); a test that runs header-only oracle code (Boost.Geometry, CGAL) names its file under
+#       OPTIMIZED to keep the build's optimisation, or the oracle would take minutes.
 #   hbv_fuzzers(<prefix> [DEPS <lib>...])
 #       One program per fuzz/*.cpp (each defines LLVMFuzzerTestOneInput). With HBV_FUZZ it is a libFuzzer
 #       target; otherwise it links testing/replay/fuzz_replay_main.cpp, which runs the target over files given on the
@@ -33,7 +36,7 @@ function(hbv_library target)
 endfunction()
 
 function(hbv_tests target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;OPTIMIZED" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT srcs)
     return()
@@ -41,6 +44,13 @@ function(hbv_tests target)
   add_executable(${target} ${srcs})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  if(HBV_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+    # Source options come after the target's on the command line, so these files keep -O1.
+    foreach(file IN LISTS A_OPTIMIZED)
+      set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
+    endforeach()
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests

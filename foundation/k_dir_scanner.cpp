@@ -2,8 +2,18 @@
 // counts as what it points to; a dangling link as a special file).
 #include "foundation/k_dir_scanner.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+struct KDirScanner::Search {
+    explicit Search(DIR* opened) : dir(opened) {}
+    ~Search() { closedir(dir); }
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    DIR* dir;
+};
 
 KDirScanner::KDirScanner(const char* directory) : m_directory(directory), m_absolute(directory)
 {
@@ -19,9 +29,10 @@ int KDirScanner::Start()
 {
     if (m_search == nullptr) {
         const char* path = m_absolute.Length() > 0 ? m_absolute.Text() : "/";
-        m_search = opendir(path);
-        if (m_search == nullptr)
+        DIR* opened = opendir(path);
+        if (opened == nullptr)
             return 0;
+        m_search = std::make_unique<Search>(opened);
         m_started = false;
         ReadEntry();
     }
@@ -30,14 +41,14 @@ int KDirScanner::Start()
 
 void KDirScanner::ReadEntry()
 {
-    const dirent* d = readdir(m_search);
+    const dirent* d = readdir(m_search->dir);
     if (d == nullptr) {
         m_entry.flags = 0;
         return;
     }
     m_entry.name = d->d_name;
     struct stat st {};
-    const int dirFd = dirfd(m_search);
+    const int dirFd = dirfd(m_search->dir);
     const bool known = fstatat(dirFd, d->d_name, &st, 0) == 0;
     std::uint16_t flags = KDirEntryValid;
     if (known && S_ISDIR(st.st_mode))
@@ -77,8 +88,6 @@ const KDirEntry* KDirScanner::Next(int kind)
 
 void KDirScanner::Close()
 {
-    if (m_search != nullptr)
-        closedir(m_search);
-    m_search = nullptr;
+    m_search.reset();
     m_entry.flags = 0;
 }

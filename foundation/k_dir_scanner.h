@@ -9,8 +9,7 @@
 #include "foundation/k_path_name.h"
 
 #include <cstdint>
-
-#include <dirent.h>
+#include <memory>
 
 enum : std::uint16_t {
     KDirEntryValid = 1,
@@ -56,9 +55,11 @@ private:
     void ReadEntry();
     bool IsKind(int kind) const;
 
+    struct Search;   // the open directory stream of the system
+
     bool m_started = false;
     KPathName m_directory;
     KPathName m_absolute;
-    DIR* m_search = nullptr;
+    std::unique_ptr<Search> m_search;
     KDirEntry m_entry;
 };

@@ -1,6 +1,8 @@
 // Operating-system wrappers (k_os_helpers.h).
 #include "foundation/k_os_helpers.h"
 
+#include <sys/select.h>
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -17,9 +19,28 @@ struct InterruptHandler {
 
 } // namespace
 
-int KSelect(int nfds, fd_set* readFds, fd_set* writeFds, fd_set* exceptFds, timeval* timeout)
+static_assert(sizeof(KFdSet) == sizeof(fd_set), "KFdSet stands for fd_set");
+
+namespace {
+
+fd_set* AsFdSet(KFdSet* set) { return reinterpret_cast<fd_set*>(set); }
+const fd_set* AsFdSet(const KFdSet* set) { return reinterpret_cast<const fd_set*>(set); }
+
+} // namespace
+
+void KFdZero(KFdSet* set) { FD_ZERO(AsFdSet(set)); }
+
+void KFdAdd(int fd, KFdSet* set)
 {
-    return select(nfds, readFds, writeFds, exceptFds, timeout);
+    if (fd >= 0 && fd < FD_SETSIZE)
+        FD_SET(fd, AsFdSet(set));
+}
+
+bool KFdHas(int fd, const KFdSet* set) { return fd >= 0 && fd < FD_SETSIZE && FD_ISSET(fd, AsFdSet(set)); }
+
+int KSelect(int nfds, KFdSet* readFds, KFdSet* writeFds, KFdSet* exceptFds, timeval* timeout)
+{
+    return select(nfds, AsFdSet(readFds), AsFdSet(writeFds), AsFdSet(exceptFds), timeout);
 }
 
 int KSleepMicroseconds(long us)

@@ -1,10 +1,19 @@
 // Small wrappers of the operating system and the C library that several subsystems share.
 #pragma once
 
-#include <sys/select.h>
+struct timeval;
 
-// select(2) with the same arguments.
-int KSelect(int nfds, fd_set* readFds, fd_set* writeFds, fd_set* exceptFds, timeval* timeout);
+// A set of descriptors for KSelect, of the layout and size of the C library's fd_set (descriptors 0 to
+// 1023), so that this header does not bring in the system's select declarations.
+struct KFdSet {
+    unsigned long bits[1024 / (8 * sizeof(unsigned long))];
+};
+void KFdZero(KFdSet* set);
+void KFdAdd(int fd, KFdSet* set);
+bool KFdHas(int fd, const KFdSet* set);
+
+// select(2) with the same arguments; the sets may be null.
+int KSelect(int nfds, KFdSet* readFds, KFdSet* writeFds, KFdSet* exceptFds, timeval* timeout);
 // Sleeps us / 1000 milliseconds (integer division); returns 0.
 int KSleepMicroseconds(long us);
 // Formats into a static buffer of 4096 bytes, overwritten by every call; longer results are cut at

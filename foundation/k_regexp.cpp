@@ -1,8 +1,8 @@
 // KRegexp: a compiled expression with its pattern text, matching and replacing. Before compiling, the
 // second byte of every two-byte character is quoted with a backslash so that a byte such as "[" or "\"
 // inside a Japanese character stays a literal. Replacing every match continues after each match; an
-// anchored pattern matches only at the start of the text, and "\<" keeps reading the byte before the
-// position where a continued search starts.
+// anchored pattern matches only at the start of the text, and "\<" holds where each continued search
+// starts, as it does where the first one starts.
 #include "foundation/k_regexp.h"
 
 #include "foundation/k_mb_code_set.h"

@@ -64,8 +64,8 @@ std::unique_ptr<KRegexpProgram> KRegexpCompileStrings(std::initializer_list<cons
 
 // The search: 1 when found, with the bounds in KRegexpLastMatch().
 int KRegexpExecute(const char* text, const KRegexpProgram& program);
-// The search from `from` inside text: "\<" still reads the byte before `from`, and an anchored program
-// matches only at text itself.
+// The search from `from` inside text: "\<" holds at `from` (as at the start of every search: a replacement
+// of every match continues each search there), and an anchored program matches only at text itself.
 int KRegexpSearchFrom(const char* text, const char* from, const KRegexpProgram& program);
 // The position just after the first match, or null.
 const char* KRegexpSearch(const KRegexpProgram& program, const char* text);

@@ -46,8 +46,8 @@ int OperandSize(std::uint8_t base)
 
 class KRegexpMatcher {
 public:
-    KRegexpMatcher(const KRegexpProgram& program, const char* text)
-        : m_code(program.code.data()), m_codeSize(program.code.size()), m_text(text)
+    KRegexpMatcher(const KRegexpProgram& program, const char* text, const char* searchStart)
+        : m_code(program.code.data()), m_codeSize(program.code.size()), m_text(text), m_searchStart(searchStart)
     {
         for (std::size_t i = 0; i < m_codeSize; i = NextOperation(i)) {
             const std::uint8_t op = m_code[i];
@@ -72,7 +72,8 @@ private:
 
     const std::uint8_t* m_code;
     std::size_t m_codeSize;
-    const char* m_text;          // start of the whole text, where "\<" always holds
+    const char* m_text;          // start of the whole text
+    const char* m_searchStart;   // where the search began: "\<" always holds there
     std::size_t m_memoFrom = 0;  // rests starting at or after this offset hold no back-reference
     std::vector<bool> m_failed;  // remembered failures, made on first need
     std::size_t m_textLength = 0;
@@ -151,7 +152,7 @@ bool KRegexpMatcher::Advance(const char* lp, const std::uint8_t* ep)
             m_state.groupEnd[*ep++] = lp;
             continue;
         case kRegexpWordStart:
-            if (lp == m_text)
+            if (lp == m_searchStart)
                 continue;
             if (IsWordByte(*lp) && !IsWordByte(lp[-1]))
                 continue;
@@ -254,13 +255,13 @@ const KRegexpMatchState& KRegexpLastMatch()
     return g_lastMatch;
 }
 
-// Searches text from `from`; "\<" still reads the byte before `from`, and an anchored program is tried
-// only at the start of the whole text.
+// Searches text from `from`; "\<" holds at `from` as at the start of a search, and an anchored program is
+// tried only at the start of the whole text.
 int KRegexpSearchFrom(const char* text, const char* from, const KRegexpProgram& program)
 {
     if (text == nullptr || from == nullptr || program.code.empty())
         return 0;
-    KRegexpMatcher matcher(program, text);
+    KRegexpMatcher matcher(program, text, from);
     const bool literalFirst = program.code[0] == kRegexpChar;
     const char* lp = from;
     for (;;) {

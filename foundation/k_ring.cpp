@@ -107,3 +107,20 @@ int KChain::DeleteAll()
         delete m_last->Unlink();
     return 1;
 }
+
+std::string KChain::Check() const
+{
+    if (m_count < 0 || (m_count == 0) != (m_last == nullptr))
+        return "the count and the last element disagree";
+    const KRing* element = First();
+    for (std::int32_t i = 0; i < m_count; ++i) {
+        if (element->m_owner != this)
+            return "element " + std::to_string(i) + " belongs to another chain";
+        if (element->m_next->m_prev != element)
+            return "broken link after element " + std::to_string(i);
+        if ((element == m_last) != (i == m_count - 1))
+            return "the circle does not hold count elements up to the last";
+        element = element->m_next;
+    }
+    return m_count == 0 || element == First() ? std::string() : "the circle does not close at the first element";
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class KChain;
 
@@ -56,6 +57,10 @@ public:
     std::int32_t Count() const { return m_count; }
     // Unlinks and deletes every element, the last first; returns 1.
     int DeleteAll();
+    // The invariant checker that tests run after each change: the elements form one circle of `count`
+    // elements through next, linked back through prev, each owned by this chain, the last one's next being
+    // the first. Empty when sound, else what is wrong.
+    std::string Check() const;
 
 private:
     friend class KRing;

@@ -183,3 +183,25 @@ void* KSetIterator::Next()
     }
     return FindFrom(m_bucket + 1);
 }
+
+std::string KSet::Check() const
+{
+    if (m_buckets == nullptr)
+        return m_count == 0 ? std::string() : "elements counted without a bucket table";
+    std::uint32_t nodes = 0;
+    for (std::uint32_t b = 0; b < m_bucketCount; ++b) {
+        for (const Node* node = m_buckets[b]; node != nullptr; node = node->next) {
+            if (++nodes > m_count)
+                return "more nodes than the count";
+            if (node->element == nullptr)
+                return "a null element in bucket " + std::to_string(b);
+            if (BucketOf(node->element) != b)
+                return "an element in bucket " + std::to_string(b) + " hashes elsewhere";
+            for (const Node* other = node->next; other != nullptr; other = other->next) {
+                if (other->element != nullptr && IsSame(other->element, node->element))
+                    return "two equal elements in bucket " + std::to_string(b);
+            }
+        }
+    }
+    return nodes == m_count ? std::string() : "fewer nodes than the count";
+}

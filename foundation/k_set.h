@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class KSet {
 public:
@@ -41,6 +42,10 @@ public:
 
     std::uint32_t Count() const { return m_count; }
     std::uint32_t BucketCount() const { return m_bucketCount; }
+    // The invariant checker that tests run after each change: every element is in the bucket of its hash,
+    // once (no two equal elements in the set), and the nodes are as many as the count. Empty when sound,
+    // else what is wrong.
+    std::string Check() const;
 
 private:
     friend class KSetIterator;

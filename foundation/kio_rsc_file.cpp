@@ -23,6 +23,8 @@ std::unique_ptr<KioRscValue> KioRscFile::Lookup(const char* name)
     std::unique_ptr<KioRscValue> value;
     for (;;) {
         const KioRscToken token = m_tokenizer->NextToken(m_token);
+        if (token == KioRscTokenError && m_tokenizer->OverlongLine())
+            continue;   // the entry that held the line is lost; the search goes on after it
         if (token == KioRscTokenError || token == KioRscTokenEnd)
             break;
         if (token == KioRscTokenName && m_token == name) {

@@ -1,7 +1,8 @@
 // KioRscFile: the reader of a .rsc resource text file. It reads the header comments (coding, version),
 // keeps the file open, and looks entries up by name; each lookup starts again at the top of the file, so
 // lookups may come in any order. A missing file gives a reader whose lookups find nothing; any syntax
-// error before or inside the wanted entry makes that lookup find nothing.
+// error before or inside the wanted entry makes that lookup find nothing, except a line longer than the
+// tokenizer's limit, which loses only the entry that holds it.
 #pragma once
 
 #include "foundation/k_string.h"

@@ -53,7 +53,10 @@ int KioRscTokenizer::Open(const char* path, int fileCoding, int processCoding)
     m_file = std::fopen(path, "rb");
     if (m_file == nullptr)
         return 0;
-    m_convertEuc = fileCoding == KioRscCodingEuc && processCoding == KioRscCodingSjis;
+    m_path = path;
+    m_conversion = fileCoding == processCoding        ? KioRscConvertNone
+                   : fileCoding == KioRscCodingEuc    ? KioRscConvertEucToSjis
+                                                      : KioRscConvertSjisToEuc;
     const int c = std::getc(m_file);
     std::rewind(m_file);
     m_state = c == EOF ? KioRscTokenEnd : KioRscTokenCloseBrace;
@@ -73,48 +76,101 @@ void KioRscTokenizer::Rewind()
     m_insideBraces = false;
     m_line.clear();
     m_pos = 0;
-    m_stop = Stop::None;
+    m_atEnd = false;
+    m_overlong = false;
+    m_skipTable = false;
+    m_lineNumber = 0;
 }
 
-// One line up to its "\n", its end cut off; TooLong when more than kRscLineMax bytes remain.
+// One line up to its "\n", its end cut off; TooLong when more than kRscLineMax bytes remain. Of a line
+// too long only its last bytes are kept (enough to tell whether it continues), the rest is read and dropped.
 KioRscTokenizer::LineStatus KioRscTokenizer::ReadPhysicalLine(std::string& line)
 {
     line.clear();
     int c = std::getc(m_file);
     if (c == EOF)
         return LineStatus::End;
+    ++m_lineNumber;
     bool tooLong = false;
     for (; c != EOF && c != '\n'; c = std::getc(m_file)) {
-        if (line.size() <= kRscLineMax)
-            line += static_cast<char>(c);
-        else
-            tooLong = true;   // the rest of the line is read and dropped
+        if (line.size() > kRscLineMax) {
+            tooLong = true;
+            line.erase(0, line.size() - 2);
+        }
+        line += static_cast<char>(c);
+    }
+    if (tooLong) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return LineStatus::TooLong;
     }
     CutLineEnd(line);
-    return tooLong || line.size() > kRscLineMax ? LineStatus::TooLong : LineStatus::Read;
+    return line.size() > kRscLineMax ? LineStatus::TooLong : LineStatus::Read;
 }
 
-// The next line with its continuations joined.
+// The next line with its continuations joined. A line that is too long, alone or joined, is read to its
+// last continuation and dropped.
 KioRscTokenizer::LineStatus KioRscTokenizer::ReadLine()
 {
     m_line.clear();
     m_pos = 0;
     std::string physical;
-    const LineStatus first = ReadPhysicalLine(physical);
-    if (first != LineStatus::Read)
-        return first;
-    m_line = physical;
+    LineStatus status = ReadPhysicalLine(physical);
+    if (status == LineStatus::End)
+        return status;
+    if (status == LineStatus::Read)
+        m_line = physical;
     // A line of 2 bytes or more ending in "\" after a single-byte character continues.
-    while (physical.size() >= 2 && physical.back() == '\\' &&
-           static_cast<unsigned char>(physical[physical.size() - 2]) < 128) {
-        m_line.pop_back();
-        if (ReadPhysicalLine(physical) != LineStatus::Read || m_line.size() + physical.size() > kRscLineMax) {
-            m_line.clear();
+    auto continues = [](const std::string& line) {
+        return line.size() >= 2 && line.back() == '\\' && static_cast<unsigned char>(line[line.size() - 2]) < 128;
+    };
+    while (continues(physical)) {
+        if (status == LineStatus::Read)
+            m_line.pop_back();
+        const LineStatus next = ReadPhysicalLine(physical);
+        if (next == LineStatus::End) {
+            m_line.clear();   // the file ends inside the continuation
             return LineStatus::End;
         }
-        m_line += physical;
+        if (next == LineStatus::TooLong || m_line.size() + physical.size() > kRscLineMax)
+            status = LineStatus::TooLong;
+        if (status == LineStatus::Read)
+            m_line += physical;
     }
-    return LineStatus::Read;
+    if (status == LineStatus::TooLong)
+        m_line.clear();
+    return status;
+}
+
+KioRscToken KioRscTokenizer::RefuseOverlongLine()
+{
+    if (!m_reported) {
+        m_reported = true;
+        std::fprintf(stderr, "%s: line %ld is longer than %d bytes: the entry that holds it is refused\n",
+                     m_path.c_str(), m_lineNumber, kRscLineMax);
+    }
+    m_overlong = true;
+    // The tokens after the line start again at the next entry; inside a table, after its closing brace.
+    m_skipTable = m_insideBraces;
+    m_state = KioRscTokenCloseBrace;
+    return KioRscTokenError;
+}
+
+void KioRscTokenizer::SkipBrokenTable()
+{
+    m_skipTable = false;
+    std::string ignored;
+    for (;;) {
+        const KioRscToken token = NextToken(ignored);
+        if (token == KioRscTokenCloseBrace || token == KioRscTokenEnd)
+            break;
+        if (token == KioRscTokenError && m_overlong) {
+            m_skipTable = false;   // another overlong line inside: go on skipping
+            continue;
+        }
+    }
+    m_state = KioRscTokenCloseBrace;
+    m_insideBraces = false;
 }
 
 KioRscToken KioRscTokenizer::WordKind()
@@ -178,7 +234,10 @@ void KioRscTokenizer::TakeByte(std::string& text)
     if (c >= 128 && m_pos + 1 < m_line.size()) {
         unsigned char pair[2] = {c, static_cast<unsigned char>(m_line[m_pos + 1])};
         unsigned char converted[2];
-        if (m_convertEuc && KMbEucToSjis(pair, converted) == 0)
+        const int failed = m_conversion == KioRscConvertEucToSjis   ? KMbEucToSjis(pair, converted)
+                           : m_conversion == KioRscConvertSjisToEuc ? KMbSjisToEuc(pair, converted)
+                                                                    : 1;
+        if (failed == 0)
             std::memcpy(pair, converted, 2);
         text.append(reinterpret_cast<const char*>(pair), 2);
         m_pos += 2;
@@ -193,25 +252,22 @@ KioRscToken KioRscTokenizer::NextToken(std::string& text)
     text.clear();
     if (m_file == nullptr)
         return KioRscTokenEnd;
+    if (m_skipTable)
+        SkipBrokenTable();
+    m_overlong = false;
     bool inWord = false;
     bool quoted = false;
     for (;;) {
         if (m_pos >= m_line.size()) {
             if (inWord)
                 return WordKind();   // the end of a line ends a word, and an open quote
-            if (m_stop == Stop::None) {
-                const LineStatus status = ReadLine();
-                if (status == LineStatus::End)
-                    m_stop = Stop::End;
-                else if (status == LineStatus::TooLong)
-                    m_stop = Stop::Error;
-            }
-            if (m_stop == Stop::End)
+            const LineStatus status = m_atEnd ? LineStatus::End : ReadLine();
+            if (status == LineStatus::End) {
+                m_atEnd = true;
                 return KioRscTokenEnd;
-            if (m_stop == Stop::Error) {
-                m_state = KioRscTokenError;
-                return KioRscTokenError;
             }
+            if (status == LineStatus::TooLong)
+                return RefuseOverlongLine();
             continue;
         }
         const char c = m_line[m_pos];

@@ -5,8 +5,11 @@
 // the process disagree). A word's kind depends on the token before it (the state): after a name it is a
 // number, after ":" a word, at the start of an entry a name.
 //
-// Bad input is refused, never overflowed: a line longer than the limit is an error token, and a joined
-// line that would pass the limit ends the file.
+// Bad input is refused, never overflowed. A line longer than the limit (alone, or joined with its
+// continuations) is dropped whole and answered with one error token (OverlongLine() then tells it from a
+// syntax error, and the first one is reported on the error stream); the tokens after it start again
+// cleanly: after the closing brace of the table it broke, or at the next entry. So only the entry that
+// holds the line is lost, not the rest of the file.
 #pragma once
 
 #include "foundation/k_string.h"
@@ -33,6 +36,14 @@ enum : int {
     KioRscCodingEuc = 1,
 };
 
+// How the tokenizer converts the two-byte characters of a file: not at all when the file's coding is the
+// process's, else from the file's coding to the process's.
+enum : int {
+    KioRscConvertNone = 0,
+    KioRscConvertEucToSjis = 1,
+    KioRscConvertSjisToEuc = 2,
+};
+
 inline constexpr int kRscLineMax = 4095;   // bytes of a line, joined lines included, without its end
 
 class KioRscTokenizer {
@@ -50,12 +61,17 @@ public:
     void Rewind();
     // 1 when the file is open and without error.
     int IsOk() const;
+    // The last error token stood for a line longer than the limit.
+    bool OverlongLine() const { return m_overlong; }
 
 private:
     enum class LineStatus { Read, End, TooLong };
-    enum class Stop { None, End, Error };   // how line reading stopped, kept until Rewind
     LineStatus ReadPhysicalLine(std::string& line);
     LineStatus ReadLine();
+    // Answers an overlong line: the error token, and the tokens of the broken entry to be skipped.
+    KioRscToken RefuseOverlongLine();
+    // Reads on past the rest of a table that an overlong line broke, up to its closing brace.
+    void SkipBrokenTable();
     KioRscToken WordKind();
     KioRscToken Punctuation(char c);
     void TakeByte(std::string& text);
@@ -65,8 +81,13 @@ private:
     std::size_t m_pos = 0;       // read position in m_line
     int m_state = KioRscTokenEnd;
     bool m_insideBraces = false;
-    bool m_convertEuc = false;   // an EUC file read by a Shift-JIS process
-    Stop m_stop = Stop::None;
+    int m_conversion = 0;        // KioRscConvert*: how a two-byte character is converted
+    bool m_atEnd = false;        // line reading reached the end of the file; kept until Rewind
+    bool m_overlong = false;     // the last error token stood for an overlong line
+    bool m_skipTable = false;    // the rest of a table broken by an overlong line is to be skipped
+    bool m_reported = false;     // an overlong line was reported (once per tokenizer)
+    long m_lineNumber = 0;       // physical lines read since the start of the file
+    std::string m_path;
 };
 
 // Reads the header comments of a file: "Japanese coding: sjis|euc" and "Resource version: <text>".

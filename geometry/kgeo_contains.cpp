@@ -16,6 +16,7 @@
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_text.h"
 #include "geometry/kgeo_tolerance.h"
+#include "relations/proximity/kpat_figure_contains.h"
 
 int KgeoContainsLineEnds(const KgeoFigure& container, const KgeoLine& line)
 {
@@ -103,7 +104,7 @@ int KgeoCircleContainsOblong(const KgeoCircle& circle, const KgeoOblong& oblong)
 
 int KgeoBoxContainsOblong(const KgeoBox& box, const KgeoOblong& oblong)
 {
-    return OblongInside(box, oblong, [&](const KgeoCircle& end) { return KgeoContainsBoundingBoxCorners(box, end); });
+    return OblongInside(box, oblong, [&](const KgeoCircle& end) { return KpatFigureContainsBoundingBox(box, end); });
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_text.h"
+#include "relations/proximity/kpat_figure_contains.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int KgeoBoxContains(const KgeoBox& box, const KgeoFigure& figure)
     switch (figure.TypeCode()) {
     case KgeoTypeArc:
     case KgeoTypeCircle:
-    case KgeoTypeDonut: return KgeoContainsBoundingBoxCorners(box, figure);
+    case KgeoTypeDonut: return KpatFigureContainsBoundingBox(box, figure);
     case KgeoTypeBox: return KgeoBoxContainsBox(box, static_cast<const KgeoBox&>(figure));
     case KgeoTypeLine: return KgeoContainsLineEnds(box, static_cast<const KgeoLine&>(figure));
     case KgeoTypeText: return KgeoContainsTextOutline(box, static_cast<const KgeoText&>(figure));

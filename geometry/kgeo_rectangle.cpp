@@ -203,10 +203,13 @@ int KgeoRectangle::IsEqual(const KgeoFigure& other) const
     return EqualValues(static_cast<const KgeoRectangle&>(other));
 }
 
+// The angles are equal within the angle tolerance (0.01 degree); angles a whole turn apart are the same.
+// A non-finite angle equals nothing.
 int KgeoRectangle::EqualValues(const KgeoRectangle& o) const
 {
-    return KgeoIsSamePoint(centre, o.centre) && KgeoIsEqual(width, o.width) && KgeoIsEqual(height, o.height) &&
-                   KgeoIsEqualDouble(angle * 180.0 / kPi, o.angle * 180.0 / kPi)
+    KgeoAngle turn(angle - o.angle);
+    const bool sameAngle = turn.NormalizeInto(-kPi, kPi) && turn.IsEqual(0.0);
+    return sameAngle && KgeoIsSamePoint(centre, o.centre) && KgeoIsEqual(width, o.width) && KgeoIsEqual(height, o.height)
                ? 1
                : 0;
 }

@@ -3,22 +3,9 @@
 
 #include <algorithm>
 
+#include "graphics/kgr_color_names.h"
+
 KgrColorTbl::KgrColorTbl(int colourCount) : entries_(static_cast<std::size_t>(std::max(colourCount, 0)), -1) {}
-
-int KgrColorTbl::SetColorRGB(int, int, int, int)
-{
-    return 0;
-}
-
-std::uint32_t KgrColorTbl::GetColor(int) const
-{
-    return 0;
-}
-
-int KgrColorTbl::GetRGB(int, int*, int*, int*) const
-{
-    return 0;
-}
 
 KgrXWinColor::KgrXWinColor(int colourCount, int kind) : KgrColorTbl(colourCount), kind_(kind) {}
 
@@ -27,6 +14,45 @@ KgrXWinColor::KgrXWinColor(const char* name, int colourCount, int planeCount)
       planeCount_(static_cast<std::uint16_t>(std::clamp(planeCount, 0, std::clamp(colourCount, 0, 0xFFFF)))),
       name_(name ? name : "")
 {
+}
+
+int KgrXWinColor::AddColor(int r, int g, int b)
+{
+    if (allocationMode_ == 0 || kind_ != 1 || GetAllocationFlag() == 0 || entries_.size() >= 0xFFFF)
+        return 0;
+    entries_.push_back(static_cast<std::int32_t>((std::clamp(r, 0, 65535) / 257) | (std::clamp(g, 0, 65535) / 257) << 8 |
+                                                 (std::clamp(b, 0, 65535) / 257) << 16));
+    return 1;
+}
+
+int KgrXWinColor::AddColorByName(const char* name)
+{
+    int r = 0, g = 0, b = 0;
+    return KgrLookupColorName(name, &r, &g, &b) ? AddColor(r, g, b) : 0;
+}
+
+int KgrXWinColor::SetColorByName(int index, const char* name)
+{
+    int r = 0, g = 0, b = 0;
+    if (!realized_ || !KgrLookupColorName(name, &r, &g, &b))
+        return 0;
+    SetColorRGB(index, r, g, b);
+    return 1;
+}
+
+int KgrXWinColor::SetMode(int mode)
+{
+    if (!realized_)
+        return 0;
+    mode_ = mode;
+    return 1;
+}
+
+int KgrXWinColor::RealizeWithMode(int mode)
+{
+    allocationMode_ = mode;
+    Realize();
+    return 1;
 }
 
 int KgrXWinColor::SetColorRGB(int index, int r, int g, int b)

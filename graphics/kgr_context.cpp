@@ -3,6 +3,7 @@
 
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
 #include "graphics/kgr_font.h"
 #include "graphics/kgr_grid.h"
 #include "graphics/kgr_image.h"
@@ -64,19 +65,32 @@ int KgrContext::RemoveDevice(KgrDevice* device)
 
 int KgrContext::SetColorTable(KgrXWinColor* table, int owned)
 {
+    if (table != nullptr && table->PlaneCount() < 2)
+        colourResource_ = nullptr;
     if (table == nullptr || table->IsWindowTable() != 1)
         return 0;
     if (colourTableOwned_ && colourTable_ != table)
         delete colourTable_;
     colourTable_ = table;
     colourTableOwned_ = owned;
-    table->Realize();
+    table->RealizeWithMode(colourMode_);
     penBrushes_.Recolour(*table);   // in place: windows keep pointers to the pens they selected
     return 1;
 }
 
+KgrDisplayList* KgrContext::CreateDisplayList(int levels, const int* bucketCounts)
+{
+    displayList_ = std::make_unique<KgrDisplayList>(this, levels, bucketCounts);
+    return displayList_.get();
+}
+
 std::uint16_t KgrContext::AddFont(std::unique_ptr<KgrFont> font)
 {
+    if (font == nullptr)
+        return 0xFFFF;
+    font->SetOwner(this);
+    if (font->Realize() == 0)
+        return 0xFFFF;
     const std::uint16_t handle = fonts_.Add(font.get());
     if (handle != 0xFFFF)
         font.release();
@@ -85,7 +99,10 @@ std::uint16_t KgrContext::AddFont(std::unique_ptr<KgrFont> font)
 
 std::uint16_t KgrContext::AddImage(std::unique_ptr<KgrImage> image)
 {
-    if (image == nullptr || image->Realize() == 0)
+    if (image == nullptr)
+        return 0xFFFF;
+    image->SetOwner(this);
+    if (image->Realize() == 0)
         return 0xFFFF;
     const std::uint16_t handle = images_.Add(image.get());
     if (handle != 0xFFFF)

@@ -13,7 +13,9 @@
 #include "graphics/kgr_handles.h"
 #include "platform/gdi/gdi_objects.h"
 
+class KgrColorResource;
 class KgrDevice;
+class KgrDisplayList;
 class KgrFont;
 class KgrGridSet;
 class KgrImage;
@@ -50,17 +52,29 @@ public:
     std::uint16_t AddDevice(KgrDevice* device);
     int RemoveDevice(KgrDevice* device);
 
-    // A table of fewer than 2 plane colours clears nothing here (there is no colour resource yet); a
-    // table that is not a window table is refused (0). The table is realized; owned when `owned` is 1.
+    // A table that is not a window table is refused (0). The table is realized with the context's colour
+    // mode; owned when `owned` is 1. A table of fewer than 2 plane colours clears the link to the colour
+    // resource (the resource that installs a table links itself again right after).
     int SetColorTable(KgrXWinColor* table, int owned = 0);
     KgrXWinColor* GetColorTable(int kind) const { return kind == 1 ? colourTable_ : nullptr; }
     KgrXWinColor* ColorTable() const { return colourTable_; }
 
+    // The colour resource that installed the current table, or null (not owned).
+    void SetColorResource(KgrColorResource* resource) { colourResource_ = resource; }
+    KgrColorResource* ColorResource() const { return colourResource_; }
+    // The allocation mode handed to colour tables, fonts and images.
+    int SetColorMode(int mode)
+    {
+        colourMode_ = mode;
+        return 1;
+    }
+    int ColorMode() const { return colourMode_; }
+
     const KgeoBox& GetViewBox() const { return viewBox_; }
     void SetViewBox(const KgeoBox& box) { viewBox_ = box; }
 
-    // Fonts and images are owned from their registration; 0xFFFF when refused (null, or an image that does
-    // not realize).
+    // Fonts and images are owned from their registration, which sets their owner and realizes them;
+    // 0xFFFF when refused (null, or one that does not realize).
     std::uint16_t AddFont(std::unique_ptr<KgrFont> font);
     std::uint16_t AddImage(std::unique_ptr<KgrImage> image);
     KgrFont* FontAt(int index) const;
@@ -72,16 +86,23 @@ public:
     int NewGridSet();                  // the first key from 1 on that AddGridSet accepts
     int RemoveGridSet(int key);        // 1 deleted, 0 absent
 
+    // The retained display list, created once by its owner; null until then.
+    KgrDisplayList* CreateDisplayList(int levels, const int* bucketCounts);
+    KgrDisplayList* DisplayList() const { return displayList_.get(); }
+
     KgrPenBrushSet& PenBrushSet() { return penBrushes_; }
     int GetDefaultDisplayMode() const { return 0; }
 
 private:
     KgrHandleTable devices_;
     KgrHandleTable gridSets_;   // KgrGridSet, owned
+    int colourMode_ = 0;
     KgrXWinColor* colourTable_ = nullptr;
+    KgrColorResource* colourResource_ = nullptr;
     int colourTableOwned_ = 0;
     KgrHandleTable fonts_;      // KgrFont, owned
     KgrHandleTable images_;     // KgrImage, owned
     KgrPenBrushSet penBrushes_;
+    std::unique_ptr<KgrDisplayList> displayList_;
     KgeoBox viewBox_{0, 0, 0, 0};
 };

@@ -2,6 +2,7 @@
 // grid sets. The view is in kgr_device_view.cpp, the figure operations in kgr_device_figures.cpp.
 #include "graphics/kgr_device.h"
 
+#include "graphics/kgr_color_resource.h"
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_font.h"
@@ -22,6 +23,35 @@ KgrDrawingModeMaker& ModeMaker()
 void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker)
 {
     ModeMaker() = maker;
+}
+
+KpatDsmBase* KgrCreateMode(int selector)
+{
+    return ModeMaker().create != nullptr ? ModeMaker().create(selector) : nullptr;
+}
+
+void KgrDestroyMode(KpatDsmBase* mode)
+{
+    if (mode != nullptr && ModeMaker().destroy != nullptr)
+        ModeMaker().destroy(mode);
+}
+
+int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
+{
+    if (mode == nullptr || ModeMaker().draw == nullptr)
+        return 0;
+    return ModeMaker().draw(mode, entry, figure);
+}
+
+const std::int32_t* KgrPrimitiveStream(int* cursor)
+{
+    *cursor = 0;
+    if (ModeMaker().stream == nullptr)
+        return nullptr;
+    const std::int32_t* words = ModeMaker().stream(cursor);
+    if (words == nullptr || *cursor < 0)
+        *cursor = 0;
+    return *cursor > 0 ? words : nullptr;
 }
 
 KgrDevice::KgrDevice() = default;
@@ -97,7 +127,11 @@ int KgrDevice::StackPop(int which)
 
 int KgrDevice::SetColor(int colour)
 {
-    const int c = colour & 0xFFFF;
+    int c = colour & 0xFFFF;
+    if (context_ != nullptr && context_->ColorResource() != nullptr) {
+        int limit = 0;
+        c = context_->ColorResource()->MapColorIndex(c, &limit) & 0xFFFF;
+    }
     StackResetTo(kColour, c);
     if (c != 0xFFFF && c != 0xFFFE && context_ != nullptr && context_->ColorTable() != nullptr) {
         const KgrXWinColor* table = context_->ColorTable();

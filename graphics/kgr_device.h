@@ -38,6 +38,7 @@
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_transform_stack.h"
 #include "graphics/kgr_arc_points.h"
+#include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_handles.h"
 #include "graphics/kgr_records.h"
 
@@ -49,19 +50,17 @@ class KgeoSurface;
 class KgrContext;
 class KgrCursor;
 class KgrFont;
+class KgrVectorFont;
+class KgrMeshPlane;
+class KgrText;
+class KgeoText;
+class KpatSquareHole;
+class KpatSurface;
+class KpatThermalLand;
 class KgrXWindow;
 class KpatDsmBase;
 class KpatPolygon;
 class KpatPolyline;
-
-// How the device creates and destroys its drawing-mode strategy objects (KpatDsmBase of the drawing
-// modes): selector 1 photo aperture, 2 photo laser, 3 tone, 4 wide, 5 draw. Installed once by the
-// drawing-mode library; without a maker every mode selection is refused.
-struct KgrDrawingModeMaker {
-    KpatDsmBase* (*create)(int selector) = nullptr;
-    void (*destroy)(KpatDsmBase* mode) = nullptr;
-};
-void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker);
 
 class KgrDevice {
 public:
@@ -110,6 +109,7 @@ public:
     virtual void EraseBox(const KgeoBoxRep&) {}
     virtual int RefreshBox(const KgeoBoxRep&) { return 0; }
     // Display records (world units, mapped by the device).
+    virtual void DrawMeshPlaneRecord(const KgrMeshPlane&) {}
     virtual void DrawOvalRecord(const KgrOval&) {}
     virtual void DrawRectangleRecord(const KgrRectangle&) {}
     virtual void DrawOblongRecord(const KgrOblong&) {}
@@ -122,6 +122,12 @@ public:
     virtual void DrawAreaRecord(const KgeoSurface&) {}
     // Figures and world shapes.
     virtual void DrawFigurePoints(const KgeoFigure& figure);
+    // Board figures (kgr_device_pattern.cpp): through the drawing mode when one is set, else decomposed.
+    virtual void DrawSquareHole(const KpatSquareHole& hole);
+    virtual void DrawThermalLand(const KpatThermalLand& land);
+    virtual void DrawSurface(const KpatSurface& surface);
+    virtual void DrawPatternPolyline(const KgeoFigure& polyline);
+    virtual void DrawPatternPolygon(const KpatPolygon& polygon);
     virtual void DrawFigurePolyline(const KgeoFigure& figure);
     virtual void DrawFigurePolygon(const KgeoFigure& figure);
     virtual void DrawWorldPolyline(const KgeoPoint* points, int count);
@@ -166,6 +172,10 @@ public:
     virtual int CurrentCursor() const { return 0; }
     virtual KgrCursor* GetCursor(int) const { return nullptr; }
     virtual int SelectFont(int index);
+    // A compact point list (runs and arcs, kgr_dsm_data.h) as device points in `out`: the number of points.
+    // Polygons far outside the window give 0 and very large ones are clipped to it; `holeEntry` says the
+    // list is a hole of an area, whose sliver of a pixel a solid fill drops (kgr_compact_points.cpp).
+    virtual int CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int32_t* words, int count, int holeEntry);
     // Point records (world units).
     virtual void DrawPolyPointsRecord(const KgeoPoint*, int) {}
     virtual void DrawPolylineRecord(const KgeoPoint*, int) {}
@@ -233,8 +243,29 @@ public:
     KgrMarkerSize& MarkerSize() { return markerSize_; }
     KgrMarkerType& MarkerType() { return markerType_; }
     KgrFont* CurrentFont() const { return currentFont_; }
+    // The device's own vector font, realized on its first use (its files are opened only when a text is
+    // drawn); the font of texts when none is selected.
+    KgrFont* DefaultFont();
     std::uint16_t CurrentFontIndex() const { return currentFontIndex_; }
     int Hold() const { return hold_; }
+
+    // ---- Primitive streams and compact figure lists (kgr_device_pattern.cpp). ----
+    // Draws the primitive stream of a drawing mode: plain records as pattern figures, or, with a fill
+    // pattern and holes in the stream, every solid with the holes after it as one surface.
+    void PlayPrimitiveBuffer(const std::int32_t* words, int count);
+    // Draws the items of a drawing-mode record (signed word count; bit 1 of flags: a layered area).
+    void DrawCompactFigureList(const std::int32_t* words, int count, int flags);
+    void DrawCompactPolyline(const std::int32_t* words, int count);
+    void DrawCompactPolygon(const std::int32_t* words, int count, int holeEntry = 0);
+
+    // ---- Texts and display keys (kgr_device_text.cpp). ----
+    void DrawText(const KgeoText& text);
+    void DrawTextRecord(const KgrText& record);
+    // The context's display list below the key(s), inside the visible box (or the given box).
+    int DrawDisplayKey(int key);
+    int DrawDisplayKey2(int key1, int key2);
+    void DrawDisplayKey2InBox(int key1, int key2, const KgeoBox& box);
+    int DrawDisplayKey3(int key1, int key2, int key3);
 
     // ---- Transform and view (kgr_device_view.cpp). ----
     int ComputeView(const KgeoBox& world, const KgeoBox& window);
@@ -298,6 +329,9 @@ protected:
     template <typename Reversed>
     void AppendArcElement(const KgeoArc& arc, bool visible, Reversed reversed, std::vector<KgeoPoint>& points);
     void ApplyFlip(bool acrossX);
+    // With a drawing mode set: the mode's entry on the figure and the play-back of its stream; true.
+    // Without one: false (the caller decomposes the figure).
+    bool PlayThroughMode(KgrModeEntry entry, const KgeoFigure& figure);
     // Maps a figure's (or a list's) points into figurePoints_, consecutive duplicates dropped: the count.
     int MapIntoFigurePoints(const KgeoPoint* points, int count);
     // Called by SetWindowBox before the window box changes: the window device releases its buffers.
@@ -307,6 +341,10 @@ protected:
     int ExchangeFillPattern(int pattern) { return std::exchange(fillPattern_, pattern); }
     // Scratch for the figure operations' mapped points; it only grows.
     std::vector<KgeoPoint> figurePoints_;
+    // Device points of compact lists: 65,535 to start; a list that needed more gives them back at its end.
+    std::vector<KgeoPoint> compactPoints_;
+    std::vector<KgeoPoint> compactScratch_;   // one arc's points, the clipper's output, world points
+    int compactPolyline_ = 0;                 // a compact polyline is converted: no polygon clipping
 
 private:
     struct Stack {
@@ -344,6 +382,8 @@ private:
     int patternOutline_ = 1;
     std::uint16_t currentFontIndex_ = 0;
     KgrFont* currentFont_ = nullptr;
+    std::unique_ptr<KgrVectorFont> defaultFont_;
+    int defaultFontRealized_ = 0;
     KgeoBox worldBox_{0, 0, 500, 500};
     KgeoBox windowBox_{0, 0, 500, 500};
     KgeoBox visibleBox_{0, 0, 500, 500};

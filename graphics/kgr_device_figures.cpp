@@ -7,23 +7,8 @@
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
-#include "graphics/kgr_device.h"
+#include "graphics/kgr_batch.h"
 
-namespace {
-
-// Opens a batch on a device for the life of the object.
-class Batch {
-public:
-    explicit Batch(KgrDevice* device) : device_(device) { device_->BeginBatch(); }
-    ~Batch() { device_->EndBatch(); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    KgrDevice* device_;
-};
-
-}  // namespace
 
 int KgrDevice::MapIntoFigurePoints(const KgeoPoint* points, int count)
 {
@@ -35,14 +20,14 @@ int KgrDevice::MapIntoFigurePoints(const KgeoPoint* points, int count)
 
 void KgrDevice::DrawFigurePoints(const KgeoFigure& figure)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     const int m = MapIntoFigurePoints(figure.Points(), figure.PointCount());
     DrawPoints(figurePoints_.data(), m);
 }
 
 void KgrDevice::DrawFigurePolyline(const KgeoFigure& figure)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     const int m = MapIntoFigurePoints(figure.Points(), figure.PointCount());
     if (m == 1)
         figurePoints_[1] = figurePoints_[0];   // all points coincide: a line of two equal points
@@ -51,21 +36,21 @@ void KgrDevice::DrawFigurePolyline(const KgeoFigure& figure)
 
 void KgrDevice::DrawFigurePolygon(const KgeoFigure& figure)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     const int m = MapIntoFigurePoints(figure.Points(), figure.PointCount());
     DrawPolygon(figurePoints_.data(), m);
 }
 
 void KgrDevice::DrawWorldPolyline(const KgeoPoint* points, int count)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     const int m = MapIntoFigurePoints(points, count);
     DrawPolyline(figurePoints_.data(), m);
 }
 
 void KgrDevice::DrawWorldBox(const KgeoBox& box)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     DrawBoxRecord(KgrBox(box, coordinateShift_));
 }
 
@@ -76,13 +61,13 @@ void KgrDevice::DrawWorldLineFigure(const KgeoLine& line)
 
 void KgrDevice::DrawWorldLine(const KgeoPoint& a, const KgeoPoint& b)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     DrawLineRecord(KgrLine(KgeoLine(a, b), coordinateShift_));
 }
 
 void KgrDevice::DrawWorldDot(const KgeoPoint& p)
 {
-    Batch batch(this);
+    KgrBatch batch(this);
     DrawDotRecord(KgrDot(p, coordinateShift_));
 }
 

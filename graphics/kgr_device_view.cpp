@@ -279,14 +279,21 @@ KgeoPoint KgrDevice::MinimumWorldSize() const
 
 // ---- Mappings on the view transform ----
 
-KgeoPoint KgrDevice::MapPoint(const KgeoPoint& p) const
-{
-    return Clamp(derived_.Apply(p));
-}
-
+// The view transform of a window is unturned: its mapping is the affine record's exact path for angle 0
+// (each coordinate scaled by the ratio with its sign, truncated, then moved), written here in line.
 KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
 {
-    return derived_.Apply(p);
+    if (derived_.angle != 0.0)
+        return derived_.Apply(p);
+    const KgeoRatio& r = derived_.ratio;
+    const std::int64_t x = KgeoClamp32(std::int64_t{p.x} * derived_.xsign * r.num / r.den);
+    const std::int64_t y = KgeoClamp32(std::int64_t{p.y} * derived_.ysign * r.num / r.den);
+    return {KgeoClamp32(x + derived_.xoff), KgeoClamp32(y + derived_.yoff)};
+}
+
+KgeoPoint KgrDevice::MapPoint(const KgeoPoint& p) const
+{
+    return Clamp(MapPointUnclamped(p));
 }
 
 int KgrDevice::MapLength(int length) const

@@ -8,6 +8,7 @@
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_surface.h"
+#include "graphics/kgr_dsm_data.h"
 
 namespace {
 
@@ -159,6 +160,11 @@ void KgrRecordingDevice::DrawDotRecord(const KgrDot& d) { Add("DrawDotRecord", P
 void KgrRecordingDevice::DrawAreaRecord(const KgeoSurface& s)
 {
     Add("DrawAreaRecord", Pts(s.Points(), s.PointCount()) + " windows " + std::to_string(s.WindowCount()));
+}
+
+void KgrRecordingDevice::DrawMeshPlaneRecord(const KgrMeshPlane& m)
+{
+    Add("DrawMeshPlaneRecord", Pt({m.x1, m.y1}) + " " + Pt({m.x2, m.y2}) + " " + std::to_string(m.count));
 }
 
 void KgrRecordingDevice::DrawMarker(const KgeoPoint& p) { Add("DrawMarker", Pt(p)); }

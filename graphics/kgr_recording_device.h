@@ -42,6 +42,7 @@ public:
     void DrawPoints(const KgeoPoint* points, int count) override;
     int ClearBox(const KgeoBoxRep& box) override;
     void EraseBox(const KgeoBoxRep& box) override;
+    void DrawMeshPlaneRecord(const KgrMeshPlane& mesh) override;
     void DrawOvalRecord(const KgrOval& oval) override;
     void DrawRectangleRecord(const KgrRectangle& rectangle) override;
     void DrawOblongRecord(const KgrOblong& oblong) override;

@@ -1,6 +1,8 @@
-// Display records: construction from figures and values, and the arc record's mapping.
+// Display records: construction from figures and values, and the arc record's mapping. The packed form is
+// in kgr_records_pack.cpp.
 #include "graphics/kgr_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_surface.h"
+#include "geometry/kgeo_vector_text.h"
 #include "graphics/kgr_point_helpers.h"
 
 namespace {
@@ -26,6 +29,17 @@ void SetPattern(std::uint32_t* dst, const std::uint32_t* src, int n)
     }
     if (sum == 0)
         dst[1] = 1;
+}
+
+// A figure's bounding box into a record's four box words.
+void BoxOf(const KgeoFigure& figure, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2)
+{
+    KgeoBoxRep box;
+    figure.BoundingBox(&box);
+    *x1 = box.x1;
+    *y1 = box.y1;
+    *x2 = box.x2;
+    *y2 = box.y2;
 }
 
 }  // namespace
@@ -72,6 +86,50 @@ KgrBox::KgrBox(std::int32_t ax, std::int32_t ay, std::int32_t w, std::int32_t h)
     header = 0x485;
 }
 
+KgrPolyPoints::KgrPolyPoints(const KgeoFigure& figure, std::int32_t)
+{
+    header = 0x588;
+    count = std::max(figure.PointCount(), 0);
+    if (count > 0 && figure.Points() != nullptr)
+        owned_.assign(figure.Points(), figure.Points() + count);
+    else
+        count = 0;
+    if (count > 0)
+        BoxOf(figure, &boxX1, &boxY1, &boxX2, &boxY2);
+}
+
+KgrText::KgrText(const KgeoText& text, std::int32_t)
+{
+    header = 0x48C;
+    const auto* vector = dynamic_cast<const KgeoVectorText*>(&text);
+    if (vector != nullptr && vector->String() != nullptr)
+        owned_ = vector->String();
+    length = static_cast<std::int32_t>(owned_.size());
+    BoxOf(text, &boxX1, &boxY1, &boxX2, &boxY2);
+    originX = text.origin.x;
+    originY = text.origin.y;
+    charWidth = text.characterWidth;
+    charHeight = text.characterHeight;
+    spacing = text.spacing;
+    mirror = text.mirrorFlags & 3;
+    angle = KgeoRound(text.angle * 180.0 * 100000.0 / 3.14159265358979323846);
+    lineGap = text.lineGap;
+    penWidth = text.penWidth;
+    boxWidth = text.Width();
+    boxHeight = vector != nullptr ? vector->Height() : text.characterHeight;
+    const KgeoPoint aligned = text.AlignedOrigin(boxWidth, boxHeight);
+    alignedX = aligned.x;
+    alignedY = aligned.y;
+    frame1 = text.frameFlags & 1;
+    frame2 = text.frameFlags & 2;
+    margin1 = text.margin1;
+    margin2 = text.margin2;
+    if (vector != nullptr) {
+        fontNumber = vector->fontNumber;
+        wideFontNumber = vector->wideFontNumber;
+    }
+}
+
 KgrCircle::KgrCircle(const KgeoPoint& centre, std::int32_t r) : cx(centre.x), cy(centre.y), radius(r)
 {
     header = 0x486;
@@ -92,14 +150,8 @@ KgrArc::KgrArc(const KgeoArc& arc, int boxFlag, std::int32_t)
     endX = arc.EndCos();
     endY = arc.EndSin();
     fullCircle = arc.IsFullCircle();
-    if (boxFlag == 0) {
-        KgeoBoxRep box;
-        arc.BoundingBox(&box);
-        boxX1 = box.x1;
-        boxY1 = box.y1;
-        boxX2 = box.x2;
-        boxY2 = box.y2;
-    }
+    if (boxFlag == 0)
+        BoxOf(arc, &boxX1, &boxY1, &boxX2, &boxY2);
     if ((arc.flags & KgeoArc::WholeCircle) == 0 && (arc.flags & ~KgeoArc::TangentMark) == KgeoArc::Clockwise) {
         std::swap(startX, endX);
         std::swap(startY, endY);

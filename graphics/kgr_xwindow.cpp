@@ -235,6 +235,7 @@ void KgrXWindow::BeginPaint()
     BeginBatch();
     ++KgrXWindowShared::Get().paintCounter;
     windowDC_ = batchDC_;
+    drawHasPlanes_ = HasPlaneColours();
     currentDC_ = PrepareDC(windowDC_);
     if (currentDC_ != nullptr)
         currentDC_->SetClipRect(hasClip_ ? &clip_ : nullptr);

@@ -86,6 +86,7 @@ public:
     void ClearPlaneBox(const KgeoBoxRep& box, int plane) override;
     void EraseBox(const KgeoBoxRep& box) override;
     int RefreshBox(const KgeoBoxRep& box) override;
+    void DrawMeshPlaneRecord(const KgrMeshPlane& mesh) override;
     void DrawOvalRecord(const KgrOval& oval) override;
     void DrawRectangleRecord(const KgrRectangle& rectangle) override;
     void DrawOblongRecord(const KgrOblong& oblong) override;
@@ -207,6 +208,8 @@ private:
     bool HasPlaneColours() const;
     const KgrXWinColor* Colours() const;
     GdiColor RgbOf(int colour) const;
+    // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
+    // plane colours as BeginDraw or BeginPaint read them.
     bool IsBuffered() const;
     std::unique_ptr<GdiSurface> NewPlane() const;
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
@@ -271,4 +274,7 @@ private:
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
+    std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record while it is drawn
+    bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
+    bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
 };

@@ -41,7 +41,7 @@ void KgrXWindow::ResetBox(DirtyBox& box) const
 
 bool KgrXWindow::IsBuffered() const
 {
-    return xorMode_ != 1 && HasPlaneColours() && backingAllowed_;
+    return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_;
 }
 
 std::unique_ptr<GdiSurface> KgrXWindow::NewPlane() const
@@ -132,6 +132,8 @@ GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 
 GdiDC* KgrXWindow::BeginDraw()
 {
+    drawHasPlanes_ = HasPlaneColours();
+    dirtyTracking_ = drawHasPlanes_ && backingAllowed_ && !(xorMode_ == 1 && planeSelector_ == 0);
     if (PaintingFlag()) {
         if (currentDC_ != nullptr && planeSelector_ == 0) {
             currentDC_->SelectPen(currentPen_);
@@ -165,7 +167,7 @@ void KgrXWindow::EndDraw()
 
 void KgrXWindow::AddDirtyPoint(int x, int y)
 {
-    if (!HasPlaneColours() || !backingAllowed_ || (xorMode_ == 1 && planeSelector_ == 0))
+    if (!dirtyTracking_)
         return;
     DirtyBox& box = std::abs(planeSelector_) == 1 ? accumulatorA_ : accumulatorB_;
     box.x1 = std::min(box.x1, x);

@@ -261,7 +261,8 @@ void KgrXWindow::DrawPolylineRecord(const KgeoPoint* points, int count)
     const int n0 = count < 0 ? (count == INT32_MIN ? INT32_MAX : -count) : count;
     if (n0 == 0)
         return;
-    std::vector<KgeoPoint> list(points, points + n0);
+    std::vector<KgeoPoint>& list = recordPoints_;
+    list.assign(points, points + n0);
     const KgeoBox& visible = GetVisibleBox();
     const KgeoBox clip = Widened(visible, std::int64_t{visible.x2} - visible.x1);
     BeginBatch();

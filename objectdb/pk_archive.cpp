@@ -15,7 +15,7 @@ PkArchive::PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t 
         return;
     PkFileStore* store = database->Store();
     try {
-        m_end = std::int64_t(imagePosition) + store->PayloadBytes(imagePosition);
+        m_end = std::int64_t(imagePosition) + store->ReadPayload(imagePosition, m_image, sizeof m_image, &m_whole);
     } catch (const PkException& fault) {
         // Name the object whose image is damaged, not only the position.
         store->Corrupt(fault.Code(), PkFaultSite{imagePosition, objectId});
@@ -38,18 +38,18 @@ void PkArchive::Corrupt(PkSourceLocation where)
     m_database->Store()->Corrupt(kPkFaultLoadObject, PkFaultSite{m_position, m_objectId}, where);
 }
 
-std::size_t PkArchive::Remaining() const
-{
-    return m_position < m_end ? static_cast<std::size_t>(m_end - m_position) : 0;
-}
-
 bool PkArchive::Read(void* buffer, std::size_t n)
 {
     if (m_writing || !m_database)
         return false;
+    if (n == 0)
+        return true;
     if (n > Remaining())
         Corrupt();
-    m_database->Store()->ReadBytes(m_position, buffer, n);
+    if (m_whole)
+        std::memcpy(buffer, m_image + (m_position - m_imagePosition), n);
+    else
+        m_database->Store()->ReadBytes(m_position, buffer, n);
     m_position += std::int64_t(n);
     return true;
 }

@@ -23,6 +23,9 @@ class PkDatabase;
 
 class PkArchive {
 public:
+    // A read stream takes an image of up to this many bytes from the page cache whole at once (with its
+    // block's end tag); a longer one is read field by field.
+    static constexpr std::size_t kWholeImageBytes = 1016;
     static constexpr int kReadMode = 0;
     static constexpr int kWriteMode = 1;
     static constexpr std::uint32_t kNoImage = 0xFFFFFFFF;
@@ -51,6 +54,13 @@ public:
     {
         static_assert(std::is_arithmetic_v<T>);
         T value{};
+        if (m_whole && sizeof value <= Remaining()) {
+            // The image is in memory: a field costs a copy and a byte swap.
+            std::memcpy(&value, m_image + (m_position - m_imagePosition), sizeof value);
+            PkSwapBytes(&value, sizeof value, 1);
+            m_position += std::int64_t(sizeof value);
+            return value;
+        }
         ReadSwapped(&value, sizeof value, 1);
         return value;
     }
@@ -66,7 +76,7 @@ public:
     // Reads a stored object reference: -1 or an identifier below 0x1FFFFFF; anything else is damaged.
     std::int32_t ReadObjectId();
     // Unread bytes of the image's block (read mode).
-    std::size_t Remaining() const;
+    std::size_t Remaining() const { return m_position < m_end ? static_cast<std::size_t>(m_end - m_position) : 0; }
     // Raises the fault of a damaged image (the store is marked damaged).
     [[noreturn]] void Corrupt(PkSourceLocation where = PkSourceLocation::Current());
 
@@ -83,5 +93,7 @@ private:
     std::int64_t m_position;
     std::int64_t m_end = 0;           // end of the image's block payload (read mode)
     bool m_writing;
+    bool m_whole = false;             // read mode: the image is in m_image
     std::vector<std::uint8_t> m_buffer;   // write mode: the image so far
+    std::uint8_t m_image[kWholeImageBytes + 4];   // read mode: the image and its end tag, when m_whole
 };

@@ -35,6 +35,8 @@ public:
     void Impersonate();
     // The server's detail of a refusal ("authentication info"), or 0 when the user map ran out.
     int GetAuthInfo();
+    // The security package that authenticated the connection; empty for a user-name exchange.
+    virtual std::string GetAuthType() const { return {}; }
 
 protected:
     PkExtSockClient& m_connection;   // not owned

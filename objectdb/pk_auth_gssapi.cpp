@@ -27,6 +27,7 @@ struct PkGssApi {
     decltype(&gss_indicate_mechs) indicateMechs;
     decltype(&gss_release_oid_set) releaseOidSet;
     decltype(&gss_test_oid_set_member) testOidSetMember;
+    decltype(&gss_inquire_context) inquireContext;
 };
 
 namespace {
@@ -91,6 +92,22 @@ bool MechanismPresent(const PkGssApi& api, gss_OID_desc oid)
 // The reply that ends the exchange: "-success", "-retry" or "-denied"; anything else is an error.
 int ExchangeEnd(const std::string& reply) { return reply.rfind('-', 0) == 0 ? PkAuthResult(reply) : kPkAuthError; }
 
+// The name of the package whose mechanism a context uses; empty when it cannot be told.
+std::string NegotiatedPackage(const PkGssApi& api, gss_ctx_id_t context)
+{
+    OM_uint32 minor = 0;
+    gss_OID mechanism = GSS_C_NO_OID;
+    if (context == GSS_C_NO_CONTEXT ||
+        GSS_ERROR(api.inquireContext(&minor, context, nullptr, nullptr, nullptr, &mechanism, nullptr, nullptr, nullptr)) ||
+        mechanism == GSS_C_NO_OID)
+        return {};
+    for (const GssPackage& package : kPackages) {
+        if (mechanism->length == package.oidBytes && std::memcmp(mechanism->elements, package.oid, package.oidBytes) == 0)
+            return package.name;
+    }
+    return {};
+}
+
 }  // namespace
 
 PkSecHandle& PkSecHandle::Instance()
@@ -121,6 +138,7 @@ PkSecHandle::PkSecHandle()
     look(api->indicateMechs, "gss_indicate_mechs");
     look(api->releaseOidSet, "gss_release_oid_set");
     look(api->testOidSetMember, "gss_test_oid_set_member");
+    look(api->inquireContext, "gss_inquire_context");
     if (found)
         m_api = std::move(api);
 }
@@ -296,7 +314,9 @@ int PkExtAuthClient_ww::Acquire(const char* user, const char* password)
     const std::optional<std::string> acquired = m_connection.Request("authentication acquire");
     if (!acquired || !PkReplyIsPlus(*acquired))
         return kPkAuthError;
-    return Exchange(session);
+    const int result = Exchange(session);
+    m_negotiated = result == kPkAuthSuccess ? NegotiatedPackage(session.api, session.context) : std::string();
+    return result;
 }
 
 int PkExtAuthClient_ww::Exchange(Session& session)

@@ -82,6 +82,9 @@ public:
     bool IsPackageOffered() const { return m_maxToken != 0; }
     const std::string& Package() const { return m_package; }
     std::uint32_t MaxToken() const { return m_maxToken; }
+    // The package the context of the last successful attempt negotiated ("NTLM", "Kerberos", "Negotiate");
+    // empty before one, or when the library cannot tell.
+    std::string GetAuthType() const override { return m_negotiated; }
 
 private:
     struct Session;
@@ -92,4 +95,5 @@ private:
     std::string m_package;
     std::uint32_t m_maxToken = 0;   // 0: the package is not offered
     std::string m_spn;
+    std::string m_negotiated;
 };

@@ -4,6 +4,7 @@
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_local_file.h"
+#include "objectdb/pk_trace.h"
 
 #include <csignal>
 
@@ -35,12 +36,14 @@ std::int32_t PkGetWriteVersion() { return g_writeVersion; }
 
 PkDatabase::PkDatabase(PkClassTable* classes) : m_heap(PkMemHeap::New()), m_classes(classes)
 {
+    PK_TRACE(kPkTraceLife, "PkDatabase::PkDatabase %p", static_cast<void*>(this));
     if (m_classes)
         m_classes->AddRef();
 }
 
 PkDatabase::~PkDatabase()
 {
+    PK_TRACE(kPkTraceLife, "PkDatabase::~PkDatabase %p", static_cast<void*>(this));
     if (IsOpen())
         Close();
     if (m_classes)
@@ -57,6 +60,17 @@ void PkDatabase::ListUpdate(int, int) {}
 bool PkDatabase::GetUpdateList(int, std::uint8_t*) { return false; }
 
 bool PkDatabase::Open(const char* path, int mode, std::uint32_t permission, bool exclusive)
+{
+    PK_TRACE(kPkTraceEntry, "(ENTERING) PkDatabase::Open %s mode %d", path, mode);
+    const bool opened = OpenFile(path, mode, permission, exclusive);
+    if (opened)
+        PK_TRACE(kPkTraceEntry, "(EXITING) PkDatabase::Open %s: index %d", path, m_index);
+    else
+        PK_TRACE(kPkTraceFailure, "FAILED: PkDatabase::Open %s: last error %d", path, PkGetLastError());
+    return opened;
+}
+
+bool PkDatabase::OpenFile(const char* path, int mode, std::uint32_t permission, bool exclusive)
 {
     if (IsOpen())
         Close();
@@ -133,6 +147,7 @@ bool PkDatabase::WriteDirectory()
     } catch (const PkException& fault) {
         // Recorded by PkRaise. Images may have moved already: what was written half way must not reach
         // the file, so the store writes nothing more.
+        PK_TRACE(kPkTraceFailure, "FAILED: PkDatabase::WriteDirectory: %s", fault.what());
         m_store->MarkDamaged(fault.Code());
         return false;
     }
@@ -149,6 +164,7 @@ bool PkDatabase::Close()
 {
     if (!IsOpen())
         return false;
+    PK_TRACE(kPkTraceEntry, "(ENTERING) PkDatabase::Close index %d", m_index);
     bool clean = true;
     if (m_file->IsWritable() && !IsDamaged())
         clean = WriteDirectory();
@@ -159,6 +175,10 @@ bool PkDatabase::Close()
     PkReleaseDatabaseId(PkGetDatabaseTable(), m_index);
     m_index = 0;
     m_heap->Clear();
+    if (clean)
+        PK_TRACE(kPkTraceEntry, "(EXITING) PkDatabase::Close");
+    else
+        PK_TRACE(kPkTraceFailure, "FAILED: PkDatabase::Close: not everything was written");
     return clean;
 }
 

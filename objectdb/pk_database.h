@@ -92,6 +92,7 @@ protected:
     void SetFile(std::unique_ptr<PkFile> file) { m_file = std::move(file); }
 
 private:
+    bool OpenFile(const char* path, int mode, std::uint32_t permission, bool exclusive);
     bool OpenStore(const char* path, int mode, std::uint32_t permission, bool exclusive);
     bool WriteDirectory();
     void Discard();

@@ -17,7 +17,9 @@
 class PkExtDatabase;
 
 // What a transaction asks of a participating instance (sent as data-server commands by a remote instance).
-enum class PkTxnStep { BeginWrite, BeginRead, PreparePre, PreparePost, CommitRead, CommitWrite, AbortRead, Rollback };
+enum class PkTxnStep {
+    BeginWrite, BeginRead, PreparePre, PreparePost, CommitRead, CommitWrite, AbortRead, Rollback, PreparePreForce
+};
 
 class PkDatabaseInst : public PkDatabase {
 public:

@@ -1,6 +1,7 @@
 // Loading and storing objects through their directory entries. An object image is its object word (class
 // identifier in bits 0-18, format version in bits 19-31) followed by the fields its class writes.
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_counter_tree.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_object.h"
@@ -18,12 +19,13 @@ constexpr int kVersionShift = 19;
 
 PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
 {
-    if (entry->position == kPkPositionReserved || entry->position == kPkPositionNeverUsed)
+    // A free entry (a freed identifier: a dangling reference names no object) is known by its free bit
+    // before its position is judged: the entry word of a free entry whose next free identifier is 0 reads
+    // as position word 1, and a sound file holds such entries.
+    if (entry->position == kPkPositionReserved || entry->IsFree())
         return nullptr;
-    if (entry->position == 0 || entry->position == 1)
-        m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});
-    if (entry->IsFree())
-        return nullptr;   // the identifier was freed: a dangling reference names no object
+    if (entry->position == 0)
+        m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});   // an image inside the header
     PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
     const auto word = archive.ReadBe<std::uint32_t>();
     entry->SetVersion(static_cast<std::int32_t>(word >> kVersionShift));
@@ -40,27 +42,32 @@ PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
         m_store->Corrupt(kPkFaultLoadObject, PkFaultSite{entry->ImagePosition(), entry->Id()});
     if (object->Flags() & PkObject::kAfterReadFlag)
         object->AfterRead();
-    entry->object = object;
+    entry->SetObject(object);
     return object;
 }
 
 void PkDatabase::StoreObject(PkRodEntry* entry)
 {
     entry->flags &= ~kPkEntryModified;
-    if (entry->position == 0 || entry->position == 1)
+    // Only a new entry (reserved or never used) or one with an image can be stored; a free entry holding
+    // an object, or an image inside the header, is a damaged directory.
+    if (entry->position == 0 || (entry->IsFree() && entry->position != kPkPositionNeverUsed))
         m_store->Corrupt(kPkFaultRodPosition, PkFaultSite{-1, entry->Id()});
     const std::uint32_t old = entry->HasImage() ? entry->ImagePosition() : PkArchive::kNoImage;
     PkArchive archive(this, entry->Id(), old, PkArchive::kWriteMode);
     const std::int32_t version = PkGetWriteVersion();
     entry->SetVersion(version);
-    const std::int32_t classId = entry->object->GetClassId();
+    PkObject* object = entry->Object();
+    const std::int32_t classId = object->GetClassId();
     archive.WriteBe<std::uint32_t>((static_cast<std::uint32_t>(classId) & kClassIdMask) |
                                    (static_cast<std::uint32_t>(version) << kVersionShift));
     const PkClass* descriptor = m_classes ? m_classes->Find(classId) : nullptr;
     if (!descriptor)
         PkRaise(kPkFaultClassId, PkFaultSite{-1, entry->Id()}, "the class of the object is not registered");
-    descriptor->WriteObject(entry->object, archive);
+    descriptor->WriteObject(object, archive);
     archive.Flush();
+    if (PkCounterTree* counters = PkGetDatabaseTable().counters)
+        counters->Count(classId);
     entry->position = archive.ImagePosition() << 1;
 }
 
@@ -69,12 +76,12 @@ void PkDatabase::ReleaseEntry(PkRodEntry* entry)
     if (!entry->HasImage() || (entry->flags & kPkEntryKept))
         return;
     if (entry->IsDeleted()) {
-        entry->object = nullptr;
-        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted);
-    } else if (PkObject* object = entry->object) {
+        entry->DropObject();
+        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted | kPkEntryHeldObject);
+    } else if (PkObject* object = entry->Object()) {
         object->ReleaseMembers();
+        entry->DropObject();
         m_heap->Free(object);
-        entry->object = nullptr;
     }
     entry->flags &= ~kPkEntryModified;
 }
@@ -84,11 +91,11 @@ void PkDatabase::ReloadEntry(PkRodEntry* entry)
     if (entry->flags & kPkEntryKept)
         return;
     if (entry->IsDeleted()) {
-        entry->object = nullptr;
-        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted);
+        entry->DropObject();
+        entry->flags &= ~(kPkEntryModified | kPkEntryDeleted | kPkEntryHeldObject);
         return;
     }
-    PkObject* object = entry->object;
+    PkObject* object = entry->Object();
     if (!object || !entry->HasImage())
         return;
     PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
@@ -99,15 +106,16 @@ void PkDatabase::ReloadEntry(PkRodEntry* entry)
     object->ReleaseMembers();
     entry->flags &= ~kPkEntryModified;
     if (classId != object->GetClassId() || !descriptor) {
+        entry->DropObject();
         m_heap->Free(object);
-        entry->object = nullptr;
         return;
     }
+    const std::uint32_t handle = entry->Handle();
     try {
         descriptor->ConstructInPlace(object, archive);
     } catch (const std::exception&) {
+        entry->SetHandle(handle);
         m_heap->Free(object);
-        entry->object = nullptr;
         m_store->Corrupt(kPkFaultLoadObject, PkFaultSite{entry->ImagePosition(), entry->Id()});
     }
     if (object->Flags() & PkObject::kAfterReadFlag)
@@ -130,20 +138,24 @@ PkObject* PkDatabase::FindRoot(const char* name)
     }
     if (entry->IsDeleted())
         return nullptr;
-    return entry->object ? entry->object : LoadObject(entry);
+    return entry->Object() ? entry->Object() : LoadObject(entry);
 }
 
 PkObject* PkDatabase::ObjectOfId(std::int32_t id)
 {
-    return ObjectOfEntry(Rods().GetEntry(this, id));
+    PkRodEntry* entry = Rods().GetEntry(this, id);
+    if (!entry || entry->IsDeleted())
+        return nullptr;
+    PkObject* object = entry->Object();
+    return object ? object : LoadObject(entry);   // an entry of this open database
 }
 
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
 {
     if (!entry || entry->IsDeleted())
         return nullptr;
-    if (entry->object)
-        return entry->object;
-    PkDatabase* database = PkDatabaseOfIndex(static_cast<std::int32_t>(entry->handle & 0x7F));
+    if (PkObject* object = entry->Object())
+        return object;
+    PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
     return database && database->IsOpen() ? database->LoadObject(entry) : nullptr;
 }

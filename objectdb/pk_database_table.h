@@ -1,12 +1,14 @@
 // The process-wide table of open databases: 127 slots that object handles index (a database's index is its
-// slot plus one), the running program's name, and the connect time-out sent to the data server. Unguarded:
-// only the thread that uses the databases touches it.
+// slot plus one), the running program's name, the counter tree of stored objects (pk_counter_tree.h, none
+// unless installed), and the connect time-out sent to the data server. Unguarded: only the thread that uses
+// the databases touches it.
 #pragma once
 
 #include "objectdb/pk_string.h"
 
 #include <cstdint>
 
+class PkCounterTree;
 class PkDatabase;
 
 struct PkDatabaseTable {
@@ -14,6 +16,7 @@ struct PkDatabaseTable {
 
     PkDatabase* slots[kSlotCount] = {};
     PkString processName{PkMemHeap::GetProcHeap()};
+    PkCounterTree* counters = nullptr;
     std::int32_t timeOut = -1;
 };
 

@@ -43,6 +43,7 @@ void PkDirectory::Read(PkDatabase* database, ReadMode mode, bool localOnly)
     store.ReadWords(m_position, records, 2);
     if (mode == kFirstRead)
         m_rods = std::make_unique<PkRodTable>();
+    m_rods->ForgetImageCheck();   // the file may name images anew
     ReadRodTable(database, records[0], mode, localOnly);
     m_rods->SetDirty(false);
     m_roots.Read(database, records[1]);
@@ -155,7 +156,7 @@ void PkDirectory::RereadBlocks(PkDatabase* database, int page, ReadMode mode, bo
 void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMode mode, bool localOnly)
 {
     PkRodBlock& rod = m_rods->Pages()[page]->blocks[block];
-    std::unique_ptr<PkRodEntry[]> old = std::move(rod.entries);
+    PkRodEntry* old = rod.entries;   // entries keep their addresses: references point at them
     if (!PkHasRecord(rod.record)) {
         // A block without a record on the file holds only objects that were never stored: they go.
         for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
@@ -163,17 +164,17 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
             old[i].position = kPkPositionNeverUsed;
             old[i].flags = 0;
         }
-        rod.entries = std::move(old);
         return;
     }
     m_rods->LoadBlock(database, page, block);
-    const PkRodEntry* fresh = rod.entries.get();
+    PkRodEntry* fresh = rod.entries;
+    rod.entries = old;
     for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
         PkRodEntry& entry = old[i];
-        if (entry.position == kPkPositionReserved && entry.object)
+        if (entry.position == kPkPositionReserved && entry.HoldsObject())
             continue;   // a new object that is not stored yet stays as it is
         entry.position = fresh[i].position;
-        if (!entry.object)
+        if (!entry.HoldsObject())
             continue;
         if (!entry.HasImage())
             DropObject(database, entry);   // its identifier was freed on the file
@@ -182,18 +183,18 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
         else if ((entry.flags & (kPkEntryModified | kPkEntryDeleted)) || !localOnly)
             database->ReloadEntry(&entry);
     }
-    rod.entries = std::move(old);   // entries keep their addresses: references point at them
+    database->Heap()->Free(fresh);
 }
 
 // Forgets the object of an entry (freeing it unless it was deleted, which freed it already).
 void PkDirectory::DropObject(PkDatabase* database, PkRodEntry& entry)
 {
-    if (entry.object && !entry.IsDeleted()) {
-        entry.object->ReleaseMembers();
-        database->Heap()->Free(entry.object);
+    if (PkObject* object = entry.Object()) {
+        object->ReleaseMembers();
+        entry.DropObject();
+        database->Heap()->Free(object);
     }
-    entry.object = nullptr;
-    entry.flags &= ~(kPkEntryModified | kPkEntryDeleted);
+    entry.flags &= ~(kPkEntryModified | kPkEntryDeleted | kPkEntryHeldObject);
 }
 
 void PkDirectory::ReadAt(PkDatabase* database, std::uint32_t position, bool localOnly)

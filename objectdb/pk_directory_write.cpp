@@ -67,13 +67,17 @@ void PkDirectory::WriteBlocks(PkDatabase* database, PkWriteSession& session, int
         bool touched = rod.changed;
         for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
             PkRodEntry& entry = rod.entries[i];
-            if (!entry.object)
+            if (!entry.HoldsObject())
                 continue;
             if (entry.IsDeleted()) {
+                if (entry.HasImage())
+                    m_rods->RequireUniqueImages(database);   // before the write protocol starts
                 session.BeforeRecord();
                 m_rods->FreeEntry(database, &entry);
                 touched = true;
             } else if (entry.flags & kPkEntryModified) {
+                if (entry.HasImage())
+                    m_rods->RequireUniqueImages(database);   // the image is rewritten or moved
                 session.BeforeRecord();
                 database->StoreObject(&entry);
                 touched = true;

@@ -23,7 +23,9 @@ enum : std::int32_t {
     kPkErrDiskLimit = 15,
     kPkErrConnectionRefused = 1001,
     kPkErrAuthentication = 1002,
+    kPkErrServerNotOpened = 1003,      // sent by the data server: the database is not open there
     kPkErrServerTooOld = 1005,
+    kPkErrServerTooManyFiles = 1006,   // sent by the data server: it has too many files open
 };
 
 // Stores `code` as the whole error word (clearing the information byte).

@@ -82,16 +82,17 @@ bool PkExtDatabase::Close(bool write)
             PkTxnDefer(this, write);
         return true;
     }
-    if (instance->IsLocal()) {
-        // Only the last user closes: the others still read through the shared instance.
-        if (instance->RefCount() == 1)
-            instance->Close();
-    } else {
+    bool closed = true;
+    if (!instance->IsLocal()) {
         instance->SetKeepFlag(write);
-        PkTxnLeave(instance, true);
+        closed = PkTxnLeave(instance, true);
     }
+    // Only the last user closes: the others still read through the shared instance. The close writes what
+    // a writing user changed, so its outcome is that user's answer.
+    if (instance->RefCount() == 1)
+        closed = instance->Close() && closed;
     instance->Release(this);
-    return true;
+    return closed || !write;
 }
 
 const char* PkExtDatabase::GetPathText() const

@@ -32,9 +32,10 @@ public:
     bool Attach(const char* path, bool write, int openMode);
     // Lets go of the instance (the last user deletes it, which closes it).
     void Release(bool fileOpen);
-    // Closes at the end of use: outside a transaction the instance is released at once; inside one, a local
-    // instance stays open and a data-server instance is released when the transaction ends. False without
-    // an instance.
+    // Closes at the end of use: outside a transaction the instance is released at once (the last user
+    // closes it); inside one, a local instance stays open and a data-server instance is released when the
+    // transaction ends. False without an instance, and, for a user that wrote (`write`), when its part of
+    // the transaction or the instance's final write failed.
     bool Close(bool write);
     // The instance's name as the caller gave it, or null.
     const char* GetPathText() const;

@@ -2,6 +2,7 @@
 #include "objectdb/pk_fast_heap.h"
 
 #include "objectdb/pk_asan.h"
+#include "objectdb/pk_trace.h"
 
 #include <cstring>
 
@@ -13,19 +14,11 @@ constexpr std::size_t kClassSizes[PkFastHeap::kClassCount] = {0, 8, 16, 32, 64, 
 
 PkFastHeap::PkFastHeap() = default;
 
-int PkFastHeap::CalcFlagFactor(std::size_t bytes)
-{
-    for (int c = 1; c < kClassCount; ++c) {
-        if (kClassSizes[c] >= bytes)
-            return c;
-    }
-    return 0;
-}
-
 std::size_t PkFastHeap::ClassSize(int sizeClass) { return kClassSizes[sizeClass]; }
 
 void* PkFastHeap::Alloc(std::size_t bytes)
 {
+    PK_TRACE(kPkTraceHeap, "PkFastHeap::Alloc %p %zu", static_cast<void*>(this), bytes);
     if (bytes == 0)
         return nullptr;
     const int c = CalcFlagFactor(bytes);
@@ -56,6 +49,7 @@ void* PkFastHeap::Alloc(std::size_t bytes)
 
 void PkFastHeap::Free(void* block)
 {
+    PK_TRACE(kPkTraceHeap, "PkFastHeap::Free %p %p", static_cast<void*>(this), block);
     if (!block)
         return;
     PkPageInfo* info = FindPageInfo(block);

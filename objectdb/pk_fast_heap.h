@@ -7,6 +7,7 @@
 #include "objectdb/pk_mem_heap.h"
 #include "objectdb/pk_page_heap.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,8 +27,14 @@ public:
     std::int32_t Release() override;
 
     static PkFastHeap* Of(const void* address);
-    // Size class of a request: the first class whose size is at least `bytes`; 0 above 2048 bytes.
-    static int CalcFlagFactor(std::size_t bytes);
+    // Size class of a request: the first class whose size is at least `bytes`; 0 above 2048 bytes. The
+    // classes double from 8 bytes: class c holds 2^(c+2) bytes.
+    static int CalcFlagFactor(std::size_t bytes)
+    {
+        if (bytes <= 8)
+            return 1;
+        return bytes > 2048 ? 0 : std::bit_width(bytes - 1) - 2;
+    }
     static std::size_t ClassSize(int sizeClass);
 
 private:

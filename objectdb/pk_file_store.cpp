@@ -5,6 +5,8 @@
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_swap.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::uint32_t kTableFlagsOffset = 8;
@@ -21,17 +23,6 @@ void PkFileStore::RequireIntact()
 {
     if (IsDamaged())
         PkRaise(m_damageCode, {}, "the database is damaged: nothing more is written to it");
-}
-
-bool PkFileStore::IsBlockStart(std::uint32_t start) const
-{
-    return start >= kFirstBlock && (start - kFirstBlock) % kBlockAlign == 0 &&
-           std::uint64_t(start) + kBlockAlign <= AreaEnd();
-}
-
-bool PkFileStore::IsPayloadPosition(std::uint32_t payload) const
-{
-    return payload >= kFirstBlock + 4 && IsBlockStart(payload - 4);
 }
 
 bool PkFileStore::Create(const char* path, std::uint32_t mode, bool exclusive)
@@ -157,6 +148,29 @@ std::uint32_t PkFileStore::PayloadBytes(std::uint32_t payload, PkSourceLocation 
     if (!(tag & kInUse))
         Corrupt(kPkFaultRodPosition, payload, where);
     return (tag & ~kInUse) - 8;
+}
+
+std::uint32_t PkFileStore::ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity, bool* read)
+{
+    *read = false;
+    if (!IsPayloadPosition(payload))
+        Corrupt(kPkFaultRodPosition, payload);
+    // Every block holds at least kBlockAlign bytes: read that much at once, the whole of a small image.
+    const std::uint32_t start = payload - 4;
+    std::uint8_t head[kBlockAlign];
+    ReadBytes(start, head, sizeof head);
+    const std::uint32_t tag = PkReadBe32(head);
+    const std::uint32_t size = tag & ~kInUse;
+    if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd() ||
+        size - 4 > capacity)
+        return PayloadBytes(payload);   // the full check, or a payload too long for the buffer
+    std::memcpy(buffer, head + 4, sizeof head - 4);
+    if (size > kBlockAlign)
+        ReadBytes(start + kBlockAlign, buffer + sizeof head - 4, size - kBlockAlign);
+    if (PkReadBe32(buffer + size - 8) != tag)   // the end tag
+        Corrupt(kPkFaultFreeBlock, start + size - 4);
+    *read = true;
+    return size - 8;
 }
 
 void PkFileStore::ReadBytes(std::int64_t position, void* buffer, std::size_t n)

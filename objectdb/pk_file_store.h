@@ -70,6 +70,10 @@ public:
 
     // The payload bytes of the in-use block at a payload position, after checking the block.
     std::uint32_t PayloadBytes(std::uint32_t payload, PkSourceLocation where = PkSourceLocation::Current());
+    // The same check, reading the payload into `buffer` too when it holds at most `capacity` bytes (with
+    // the block's end tag, which is checked from there: one read of the page cache instead of three).
+    // `*read` tells whether the payload was read.
+    std::uint32_t ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity, bool* read);
     // Record access inside the block area, numbers converted from and to big-endian.
     void ReadBytes(std::int64_t position, void* buffer, std::size_t n);
     void WriteBytes(std::int64_t position, const void* buffer, std::size_t n);
@@ -82,8 +86,12 @@ public:
     std::uint32_t DirectoryPos() const { return m_header[kWordDirectory]; }
     std::uint32_t AreaEnd() const { return m_header[kWordAreaEnd]; }
     bool IsOldFormat() const { return m_header[kWordMagic] == kOldMagic; }
-    bool IsPayloadPosition(std::uint32_t payload) const;
-    bool IsBlockStart(std::uint32_t start) const;
+    bool IsBlockStart(std::uint32_t start) const
+    {
+        return start >= kFirstBlock && (start - kFirstBlock) % kBlockAlign == 0 &&
+               std::uint64_t(start) + kBlockAlign <= AreaEnd();
+    }
+    bool IsPayloadPosition(std::uint32_t payload) const { return payload >= kFirstBlock + 4 && IsBlockStart(payload - 4); }
 
     bool IsDamaged() const { return m_damageCode >= 0; }
     // Stops all further writes (a write that failed half way must not reach the file).

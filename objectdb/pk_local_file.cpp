@@ -3,6 +3,7 @@
 
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_swap.h"
+#include "objectdb/pk_trace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,12 +44,19 @@ PkLocalFile::~PkLocalFile() { Close(); }
 
 bool PkLocalFile::Open(const char* name, std::uint32_t flags, std::uint32_t)
 {
+    PK_TRACE(kPkTraceEntry, "(ENTERING) PkLocalFile::Open %s %u", name, flags);
     Close();
     const int fd = ::open(name, PosixFlags(flags), 0600);
     if (fd < 0) {
+        const int error = errno;
         PkSystemError(&m_lastError);
+        if (error == ENOENT)
+            PK_TRACE(kPkTraceMissingFile, "FAILED: PkLocalFile::Open %s: no such file", name);
+        else
+            PK_TRACE(kPkTraceFailure, "FAILED: PkLocalFile::Open %s: error %d", name, error);
         return false;
     }
+    PK_TRACE(kPkTraceEntry, "(EXITING) PkLocalFile::Open %s: descriptor %d", name, fd);
     m_fd = fd;
     m_flags = flags;
     m_open = true;
@@ -71,8 +79,10 @@ bool PkLocalFile::Close()
     if (!m_open)
         return false;
     const bool closed = ::close(m_fd) == 0;
-    if (!closed)
+    if (!closed) {
         PkSystemError(&m_lastError);
+        PK_TRACE(kPkTraceFailure, "FAILED: PkLocalFile::Close %s: error %d", m_name.c_str(), errno);
+    }
     m_fd = -1;
     m_open = false;
     m_flags = 0;
@@ -103,6 +113,7 @@ bool PkLocalFile::ReadAll(void* buffer, std::size_t n)
         if (got <= 0) {
             if (got < 0)
                 PkSystemError(&m_lastError);
+            PK_TRACE(kPkTraceFailure, "FAILED: PkLocalFile::Read %s: %zu bytes missing", m_name.c_str(), n);
             return false;
         }
         at += got;
@@ -120,6 +131,7 @@ bool PkLocalFile::WriteAll(const void* buffer, std::size_t n)
             continue;
         if (put <= 0) {
             PkSystemError(&m_lastError);
+            PK_TRACE(kPkTraceFailure, "FAILED: PkLocalFile::Write %s: %zu bytes not written", m_name.c_str(), n);
             return false;
         }
         at += put;

@@ -31,14 +31,18 @@ struct UnderConstruction {
 
 UnderConstruction g_constructing;
 
+std::uint32_t HandleOf(const PkDatabase* database, std::int32_t id)
+{
+    return (static_cast<std::uint32_t>(id) << 7) | static_cast<std::uint32_t>(database->Index());
+}
+
 }  // namespace
 
 PkObject::PkObject() : m_handle(kNoHandle)
 {
     if (g_constructing.database && g_constructing.Holds(this)) {
-        m_handle = (static_cast<std::uint32_t>(g_constructing.id) << 7) |
-                   static_cast<std::uint32_t>(g_constructing.database->Index());
-        g_constructing.entry->object = this;
+        m_handle = HandleOf(g_constructing.database, g_constructing.id);
+        g_constructing.entry->SetObject(this);
     }
 }
 
@@ -95,7 +99,6 @@ void* PkObject::operator new(std::size_t size, PkDatabase* database) noexcept
         database->Heap()->Free(memory);
         return nullptr;
     }
-    entry->object = static_cast<PkObject*>(memory);
     g_constructing = UnderConstruction{database, entry->Id(), memory, size, entry};
     return memory;
 }
@@ -115,7 +118,7 @@ void PkObject::operator delete(void* block, std::size_t size)
     PkDatabase* database = g_constructing.database;
     try {
         if (PkRodEntry* entry = database->Rods().GetEntry(database, g_constructing.id))
-            entry->flags |= kPkEntryDeleted;
+            entry->MarkObjectDeleted(HandleOf(database, g_constructing.id));
     } catch (const PkException&) {
         // The entry's block cannot be read: nothing to mark.
     }
@@ -127,7 +130,7 @@ void PkObject::operator delete(void* block, PkDatabase* database) noexcept
 {
     // The constructor threw: the reserved entry held no object yet, so its identifier goes back at once.
     if (PkRodEntry* entry = g_constructing.database == database ? g_constructing.entry : nullptr) {
-        entry->object = nullptr;
+        entry->SetHandle(HandleOf(database, g_constructing.id));
         try {
             database->Rods().FreeEntry(database, entry);
         } catch (const PkException&) {

@@ -2,56 +2,124 @@
 #include "objectdb/pk_page_cache.h"
 
 #include <algorithm>
-#include <cstring>
+#include <unordered_set>
+
+PkPageCache::PkPageCache(std::size_t maxPages)
+    : m_maxPages(std::max<std::size_t>(maxPages, 1)), m_buckets(std::make_unique<Page*[]>(kBucketCount))
+{
+}
+
+PkPageCache::~PkPageCache()
+{
+    Clear();
+}
+
+PkPageCache::Page* PkPageCache::Find(std::uint32_t number) const
+{
+    for (Page* page = m_buckets[number % kBucketCount]; page; page = page->hashNext) {
+        if (page->Number() == number)
+            return page;
+    }
+    return nullptr;
+}
+
+void PkPageCache::HashInsert(Page* page)
+{
+    Page*& head = m_buckets[page->Number() % kBucketCount];
+    page->hashNext = head;
+    head = page;
+}
+
+void PkPageCache::HashRemove(Page* page)
+{
+    for (Page** link = &m_buckets[page->Number() % kBucketCount]; *link; link = &(*link)->hashNext) {
+        if (*link == page) {
+            *link = page->hashNext;
+            return;
+        }
+    }
+}
+
+void PkPageCache::RingRemove(Page* page)
+{
+    (page->older ? page->older->newer : m_oldest) = page->newer;
+    (page->newer ? page->newer->older : m_newest) = page->older;
+    page->older = page->newer = nullptr;
+}
+
+void PkPageCache::RingAppend(Page* page)
+{
+    page->older = m_newest;
+    page->newer = nullptr;
+    (m_newest ? m_newest->newer : m_oldest) = page;
+    m_newest = page;
+}
 
 PkPageCache::Page* PkPageCache::GetPage(PkFile& file, std::uint32_t number)
 {
-    // Records are small and read field by field: most look-ups ask for the page used last.
-    if (!m_pages.empty() && m_pages.back().number == number)
-        return &m_pages.back();
-    if (auto found = m_index.find(number); found != m_index.end()) {
-        m_pages.splice(m_pages.end(), m_pages, found->second);
-        return &m_pages.back();
+    if (m_newest && m_newest->Number() == number)
+        return m_newest;
+    if (Page* found = Find(number)) {
+        RingRemove(found);
+        RingAppend(found);
+        return found;
     }
-    if (m_pages.size() < m_maxPages) {
-        Page page{number, false, std::make_unique<std::uint8_t[]>(kPageBytes)};
-        if (!Load(file, page))
-            return nullptr;
-        m_pages.push_back(std::move(page));
-    } else {
-        Page& oldest = m_pages.front();
+    Page* page = FreePage(file, number);
+    if (!page)
+        return nullptr;
+    page->word = number << 1;
+    if (!Load(file, *page)) {
+        Destroy(page);
+        --m_count;
+        return nullptr;
+    }
+    HashInsert(page);
+    RingAppend(page);
+    return page;
+}
+
+PkPageCache::Page* PkPageCache::FreePage(PkFile& file, std::uint32_t number)
+{
+    const bool scanning = !file.IsWritable() && number >= 2 && m_lastMiss == std::int64_t(number) - 1;
+    m_lastMiss = number;
+    Page* page = scanning ? Find(number - 2) : nullptr;
+    if (!page && m_count < m_maxPages) {
+        ++m_count;
+        return new Page{nullptr, nullptr, nullptr, new std::uint8_t[kPageBytes], 0};
+    }
+    if (!page) {
+        page = m_oldest;
         // A dirty page of a read-only file is dropped: nothing of it can reach the file.
-        if (oldest.dirty && file.IsWritable() && !WriteBack(file, oldest))
+        if (page->IsDirty() && file.IsWritable() && !WriteBack(file, *page))
             return nullptr;
-        m_index.erase(oldest.number);
-        oldest.number = number;
-        oldest.dirty = false;
-        if (!Load(file, oldest)) {
-            m_pages.pop_front();
-            return nullptr;
-        }
-        m_pages.splice(m_pages.end(), m_pages, m_pages.begin());
     }
-    m_index[number] = std::prev(m_pages.end());
-    return &m_pages.back();
+    HashRemove(page);
+    RingRemove(page);
+    return page;
+}
+
+void PkPageCache::Destroy(Page* page)
+{
+    delete[] page->data;
+    delete page;
 }
 
 bool PkPageCache::Load(PkFile& file, Page& page)
 {
-    const std::int64_t start = std::int64_t(page.number) * kPageBytes;
+    const std::int64_t start = std::int64_t(page.Number()) * std::int64_t(kPageBytes);
     std::size_t present = 0;
     if (start < m_fileSize)
         present = static_cast<std::size_t>(std::min<std::int64_t>(kPageBytes, m_fileSize - start));
-    std::memset(page.data.get() + present, 0, kPageBytes - present);
-    return present == 0 || file.Read(start, page.data.get(), present);
+    std::memset(page.data + present, 0, kPageBytes - present);
+    return present == 0 || file.Read(start, page.data, present);
 }
 
 bool PkPageCache::WriteBack(PkFile& file, Page& page)
 {
-    const std::int64_t start = std::int64_t(page.number) * kPageBytes;
-    if (!file.Write(start, page.data.get(), kPageBytes))
+    const std::int64_t start = std::int64_t(page.Number()) * std::int64_t(kPageBytes);
+    if (!file.Write(start, page.data, kPageBytes))
         return false;
-    page.dirty = false;
+    page.word &= ~1u;
     m_fileSize = std::max<std::int64_t>(m_fileSize, start + std::int64_t(kPageBytes));
     return true;
 }
@@ -60,11 +128,13 @@ bool PkPageCache::WriteBack(PkFile& file, Page& page)
 template <class Copy>
 std::int64_t PkPageCache::Transfer(PkFile& file, std::int64_t position, std::size_t n, Copy copy)
 {
+    if (position < 0)
+        return -1;
     for (std::size_t done = 0; done < n;) {
-        Page* page = GetPage(file, static_cast<std::uint32_t>(position / kPageBytes));
+        Page* page = GetPage(file, static_cast<std::uint32_t>(position / std::int64_t(kPageBytes)));
         if (!page)
             return -1;
-        const auto offset = static_cast<std::size_t>(position % kPageBytes);
+        const auto offset = static_cast<std::size_t>(position % std::int64_t(kPageBytes));
         const std::size_t piece = std::min(n - done, kPageBytes - offset);
         copy(*page, offset, done, piece);
         position += std::int64_t(piece);
@@ -73,11 +143,11 @@ std::int64_t PkPageCache::Transfer(PkFile& file, std::int64_t position, std::siz
     return position;
 }
 
-std::int64_t PkPageCache::Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
+std::int64_t PkPageCache::ReadSpan(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
 {
     auto* out = static_cast<std::uint8_t*>(buffer);
     return Transfer(file, position, n, [out](Page& page, std::size_t offset, std::size_t at, std::size_t piece) {
-        std::memcpy(out + at, page.data.get() + offset, piece);
+        std::memcpy(out + at, page.data + offset, piece);
     });
 }
 
@@ -85,8 +155,8 @@ std::int64_t PkPageCache::Write(PkFile& file, std::int64_t position, const void*
 {
     const auto* in = static_cast<const std::uint8_t*>(buffer);
     return Transfer(file, position, n, [in](Page& page, std::size_t offset, std::size_t at, std::size_t piece) {
-        std::memcpy(page.data.get() + offset, in + at, piece);
-        page.dirty = true;
+        std::memcpy(page.data + offset, in + at, piece);
+        page.word |= 1u;
     });
 }
 
@@ -95,8 +165,8 @@ bool PkPageCache::FlushAll(PkFile& file)
     if (!file.IsWritable())
         return true;
     bool written = true;
-    for (Page& page : m_pages) {
-        if (page.dirty && !WriteBack(file, page))
+    for (Page* page = m_oldest; page; page = page->newer) {
+        if (page->IsDirty() && !WriteBack(file, *page))
             written = false;
     }
     return written;
@@ -104,15 +174,56 @@ bool PkPageCache::FlushAll(PkFile& file)
 
 void PkPageCache::Clear()
 {
-    m_pages.clear();
-    m_index.clear();
+    for (Page* page = m_oldest; page;) {
+        Page* newer = page->newer;
+        Destroy(page);
+        page = newer;
+    }
+    m_oldest = m_newest = nullptr;
+    m_count = 0;
+    m_lastMiss = -2;
+    std::fill_n(m_buckets.get(), kBucketCount, nullptr);
 }
 
 std::vector<std::uint32_t> PkPageCache::PagesByUse() const
 {
     std::vector<std::uint32_t> numbers;
-    numbers.reserve(m_pages.size());
-    for (const Page& page : m_pages)
-        numbers.push_back(page.number);
+    numbers.reserve(m_count);
+    for (const Page* page = m_oldest; page; page = page->newer)
+        numbers.push_back(page->Number());
     return numbers;
+}
+
+std::string PkPageCache::Check() const
+{
+    if (m_count > m_maxPages)
+        return "more pages than the limit";
+    std::unordered_set<const Page*> inRing;
+    std::unordered_set<std::uint32_t> numbers;
+    const Page* older = nullptr;
+    for (const Page* page = m_oldest; page; older = page, page = page->newer) {
+        if (inRing.size() == m_count)
+            return "the ring holds more pages than are counted";
+        if (page->older != older)
+            return "broken ring link at page " + std::to_string(page->Number());
+        if (!page->data)
+            return "page " + std::to_string(page->Number()) + " has no buffer";
+        if (!numbers.insert(page->Number()).second)
+            return "page " + std::to_string(page->Number()) + " is cached twice";
+        inRing.insert(page);
+    }
+    if (older != m_newest || inRing.size() != m_count)
+        return "the ring does not end at the newest page, or misses counted pages";
+    std::size_t hashed = 0;
+    for (std::size_t bucket = 0; bucket < kBucketCount; ++bucket) {
+        for (const Page* page = m_buckets[bucket]; page; page = page->hashNext) {
+            if (++hashed > m_count)
+                return "the hash holds more pages than are counted";
+            if (page->Number() % kBucketCount != bucket)
+                return "page " + std::to_string(page->Number()) + " is in the wrong bucket";
+            if (!inRing.count(page))
+                return "page " + std::to_string(page->Number()) + " is hashed but not in the ring";
+        }
+    }
+    return hashed == m_count ? std::string() : "pages of the ring missing from the hash";
 }

@@ -3,27 +3,52 @@
 // flush the file length is a multiple of 8192. The cache knows the file's length (set at open and grown by
 // its own writes) and reads only bytes that exist: a failed read or write is a real failure and is answered
 // -1, never a page of zeros.
+//
+// A scan that reads a read-only file page after page takes back the page two behind it instead of making
+// a new one: a full load walks the file once and so needs only a few pages, while look-ups elsewhere still
+// fill the cache up to its limit.
+//
+// Layout: the pages are kept in a ring in order of use (least recently used first) and in a hash table of
+// 4091 buckets keyed by page number (chains through the pages). A page's word holds its number shifted left
+// by one, bit 0 set while the page is dirty. Records are small and read field by field, so most look-ups ask
+// for the page used last: that one is answered before the hash is consulted. Check() is the invariant
+// checker that tests run after each change.
 #pragma once
 
 #include "objectdb/pk_file.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 class PkPageCache {
 public:
     static constexpr std::size_t kPageBytes = 8192;
     static constexpr std::size_t kDefaultMaxPages = 1024;
+    static constexpr std::size_t kBucketCount = 4091;
 
-    explicit PkPageCache(std::size_t maxPages = kDefaultMaxPages) : m_maxPages(maxPages) {}
+    explicit PkPageCache(std::size_t maxPages = kDefaultMaxPages);
+    ~PkPageCache();
+    PkPageCache(const PkPageCache&) = delete;
+    PkPageCache& operator=(const PkPageCache&) = delete;
 
     // Copy n bytes between the file (through the pages) and a buffer; the position after the last byte, or
     // -1 when a page could not be read, or a dirty page could not be written back to make room.
-    std::int64_t Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n);
+    std::int64_t Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
+    {
+        // The common case, a record inside the page used last, without leaving this function.
+        if (m_newest && n != 0 && position >= 0 && std::uint64_t(position) / kPageBytes == m_newest->Number()) {
+            const auto offset = static_cast<std::size_t>(position % kPageBytes);
+            if (n <= kPageBytes - offset) {
+                std::memcpy(buffer, m_newest->data + offset, n);
+                return position + std::int64_t(n);
+            }
+        }
+        return ReadSpan(file, position, buffer, n);
+    }
     std::int64_t Write(PkFile& file, std::int64_t position, const void* buffer, std::size_t n);
     // Writes every dirty page back when the file is open for writing; false when a write failed (the page
     // stays dirty).
@@ -33,26 +58,46 @@ public:
 
     void SetFileSize(std::int64_t size) { m_fileSize = size; }
     std::int64_t FileSize() const { return m_fileSize; }
-    std::size_t PageCount() const { return m_pages.size(); }
+    std::size_t PageCount() const { return m_count; }
     // Cached page numbers, least recently used first.
     std::vector<std::uint32_t> PagesByUse() const;
+    // The invariant checker: the ring and the hash hold the same pages, each once, linked both ways, no more
+    // than the limit. Empty when sound, else what is wrong.
+    std::string Check() const;
 
 private:
     struct Page {
-        std::uint32_t number;
-        bool dirty = false;
-        std::unique_ptr<std::uint8_t[]> data;
-    };
-    using PageList = std::list<Page>;
+        Page* older;       // ring of use: towards the least recently used
+        Page* newer;
+        Page* hashNext;    // chain of its bucket
+        std::uint8_t* data;
+        std::uint32_t word;   // number << 1 | dirty
 
+        std::uint32_t Number() const { return word >> 1; }
+        bool IsDirty() const { return (word & 1u) != 0; }
+    };
+
+    std::int64_t ReadSpan(PkFile& file, std::int64_t position, void* buffer, std::size_t n);
     Page* GetPage(PkFile& file, std::uint32_t number);
+    // The page to read page `number` into: one taken back behind a scan, a new one below the limit, or the
+    // least recently used one (written back first when dirty); null when that write-back failed.
+    Page* FreePage(PkFile& file, std::uint32_t number);
+    Page* Find(std::uint32_t number) const;
+    void HashInsert(Page* page);
+    void HashRemove(Page* page);
+    void RingRemove(Page* page);
+    void RingAppend(Page* page);   // as the most recently used
     template <class Copy>
     std::int64_t Transfer(PkFile& file, std::int64_t position, std::size_t n, Copy copy);
     bool Load(PkFile& file, Page& page);
     bool WriteBack(PkFile& file, Page& page);
+    void Destroy(Page* page);
 
     std::size_t m_maxPages;
     std::int64_t m_fileSize = 0;
-    PageList m_pages;   // least recently used first
-    std::unordered_map<std::uint32_t, PageList::iterator> m_index;
+    std::unique_ptr<Page*[]> m_buckets;
+    Page* m_oldest = nullptr;   // the ring's ends; m_newest is the page used last
+    Page* m_newest = nullptr;
+    std::int64_t m_lastMiss = -2;   // the page number that was read from the file last
+    std::size_t m_count = 0;
 };

@@ -3,8 +3,13 @@
 
 #include "objectdb/pk_asan.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <new>
 
 PkMemPagePool* PkMemPagePool::s_pool = nullptr;
@@ -24,12 +29,15 @@ bool PkMemPageSegm::CreatePages(std::uint32_t pages)
     const std::uint32_t dataPages = infoPages * kPagesPerInfoPage;
     if (dataPages == 0 || dataPages > kPkMaxRunPages)
         return false;
-    void* data = std::aligned_alloc(kPkPageSize, std::size_t(dataPages) * kPkPageSize);
-    if (!data)
+    // Straight from the system, and given back whole when the pool goes: a segment's pages cost their first
+    // touch once per open, whatever the process's allocator kept from earlier work.
+    const std::size_t bytes = std::size_t(dataPages) * kPkPageSize;
+    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
         return false;
     auto* infos = new (std::nothrow) PkPageInfo[dataPages]();
     if (!infos) {
-        std::free(data);
+        ::munmap(data, bytes);
         return false;
     }
     m_pageCount = dataPages;
@@ -77,20 +85,33 @@ PkPageInfo* PkMemPageSegm::InfoOf(const void* address)
 void PkMemPageSegm::Destroy()
 {
     PkUnpoison(m_firstPage, std::size_t(m_pageCount) * kPkPageSize);
-    std::free(m_firstPage);
+    if (m_firstPage)
+        ::munmap(m_firstPage, std::size_t(m_pageCount) * kPkPageSize);
     delete[] m_infos;
     m_firstPage = nullptr;
     m_infos = nullptr;
     m_pageCount = 0;
 }
 
+void PkMemPageSegmSet::Insert(PkMemPageSegm* segment)
+{
+    m_segments.push_back(segment);
+    const auto at = std::upper_bound(m_byAddress.begin(), m_byAddress.end(), segment,
+                                     [](const PkMemPageSegm* a, const PkMemPageSegm* b) {
+                                         return std::less<const std::byte*>()(a->FirstPage(), b->FirstPage());
+                                     });
+    m_byAddress.insert(at, segment);
+}
+
 PkPageInfo* PkMemPageSegmSet::Find(const void* address)
 {
-    for (PkMemPageSegm* segment : m_segments) {
-        if (PkPageInfo* info = segment->InfoOf(address))
-            return info;
-    }
-    return nullptr;
+    // The last segment that starts at or below the address is the only one that can hold it.
+    const auto* at = static_cast<const std::byte*>(address);
+    const auto after = std::upper_bound(m_byAddress.begin(), m_byAddress.end(), at,
+                                        [](const std::byte* a, const PkMemPageSegm* segment) {
+                                            return std::less<const std::byte*>()(a, segment->FirstPage());
+                                        });
+    return after == m_byAddress.begin() ? nullptr : (*std::prev(after))->InfoOf(address);
 }
 
 void PkMemPageSegmSet::Clear()
@@ -100,6 +121,7 @@ void PkMemPageSegmSet::Clear()
         delete segment;
     }
     m_segments.clear();
+    m_byAddress.clear();
 }
 
 PkMemPagePool* PkMemPagePool::Acquire()

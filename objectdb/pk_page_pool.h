@@ -45,6 +45,7 @@ public:
     PkPageInfo* TopRun() { return m_infos; }
     PkPageInfo* InfoOf(const void* address);   // null when the address is not in this segment's pages
     std::uint32_t PageCount() const { return m_pageCount; }
+    const std::byte* FirstPage() const { return m_firstPage; }
 
 private:
     std::uint32_t m_pageCount = 0;
@@ -52,16 +53,19 @@ private:
     std::byte* m_firstPage = nullptr;
 };
 
-// The segments in creation order.
+// The segments, in creation order and by address: a large database takes hundreds of segments, and every
+// look-up of an address (the heap that owns it, the size class of a block) finds its segment by a binary
+// search instead of a walk over all of them.
 class PkMemPageSegmSet {
 public:
-    void Insert(PkMemPageSegm* segment) { m_segments.push_back(segment); }
+    void Insert(PkMemPageSegm* segment);
     PkPageInfo* Find(const void* address);
     void Clear();
     std::size_t Count() const { return m_segments.size(); }
 
 private:
-    std::vector<PkMemPageSegm*> m_segments;
+    std::vector<PkMemPageSegm*> m_segments;   // creation order
+    std::vector<PkMemPageSegm*> m_byAddress;  // ascending first page
 };
 
 class PkMemPagePool {

@@ -49,7 +49,7 @@ PkExtDatabaseInst::PkExtDatabaseInst(PkClassTable* classes, bool directAccess)
 
 PkExtDatabaseInst::~PkExtDatabaseInst()
 {
-    if (IsOpen() || m_connection.IsConnected())
+    if (IsOpen() || m_connection->IsConnected())
         Close();
 }
 
@@ -93,35 +93,42 @@ bool PkExtDatabaseInst::ConnectAndRegister(const char* path)
 {
     const PkExtPathMake parsed(path);
     m_hostName = parsed.servName.Text();
-    Connected made = ConnectTo(m_hostName, m_connection);
+    Connected made = ConnectTo(m_hostName, *m_connection);
     if (!made.file)
         return false;
     m_file = std::move(made.file);
     m_auth = std::move(made.auth);
-    m_serverAddress = made.address;
+    SetServerAddress(made.address);
     m_slot->SetTarget(m_file.get());
     m_name.AssignText(path);
     std::string serverPath = parsed.pathName.Text();
     if (PkLocatorEnabled()) {
-        const std::optional<std::string> resolved = PkCmdDbResolve(m_connection, serverPath);
+        const std::optional<std::string> resolved = PkCmdDbResolve(*m_connection, serverPath);
         if (!resolved)
             return Abandon(PkGetLastError());
         serverPath = *resolved;
     }
     m_path.AssignText(serverPath.c_str());
-    const std::optional<std::string> hostFile = PkCmdDbHostfile(m_connection, serverPath);
+    const std::optional<std::string> hostFile = PkCmdDbHostfile(*m_connection, serverPath);
     if (!hostFile)
         return Abandon(PkGetLastError());
     m_hostFile = *hostFile;
-    PkCmdDbRegist(m_connection, this, serverPath, true);
+    PkCmdDbRegist(*m_connection, this, serverPath, true);
     if (IsLost())
         return Abandon(kPkErrConnectionRefused);
     m_auth->Impersonate();
     m_auth.reset();
-    m_heartbeat.Start(m_connection);
-    if (const std::int32_t refused = DiskLimitError(m_connection, serverPath))
+    m_heartbeat.Start(*m_connection);
+    if (const std::int32_t refused = DiskLimitError(*m_connection, serverPath))
         return Abandon(refused);
     return true;
+}
+
+void PkExtDatabaseInst::SetServerAddress(std::uint32_t address)
+{
+    m_serverAddress = address;
+    if ((m_extFlags & kDirectAllowed) && LocalHostAddress())
+        m_extFlags = *LocalHostAddress() != address ? (m_extFlags | kServerElsewhere) : (m_extFlags & ~kServerElsewhere);
 }
 
 std::int32_t PkExtDatabaseInst::DiskLimitError(PkExtSockClient& connection, const std::string& path)
@@ -138,7 +145,7 @@ std::int32_t PkExtDatabaseInst::DiskLimitError(PkExtSockClient& connection, cons
 }
 
 std::optional<bool> PkExtDatabaseInst::IsBusy(PkExtSockClient& connection, const std::string& path, int flagBit,
-                                              bool backup)
+                                              bool backup, int fileMode)
 {
     if (flagBit >= 0) {
         const std::optional<std::uint32_t> flags = PkCmdDbGetflags(connection, path.c_str());
@@ -150,7 +157,7 @@ std::optional<bool> PkExtDatabaseInst::IsBusy(PkExtSockClient& connection, const
     const std::string sides[] = {PkLockFileName(path.c_str()), PkSaveFileName(path.c_str()),
                                  PkBackupFileName(path.c_str())};
     for (int i = 0; i < (backup ? 3 : 2); ++i) {
-        const std::optional<std::int32_t> access = PkCmdUtlAccess(connection, sides[i], 0);
+        const std::optional<std::int32_t> access = PkCmdUtlAccess(connection, sides[i], 0, fileMode);
         if (!access)
             return std::nullopt;
         if (*access == 0)
@@ -168,24 +175,25 @@ bool PkExtDatabaseInst::Open(const char* path, bool write, int openMode)
     if (!ConnectAndRegister(path))
         return false;
     const std::string serverPath = m_path.Text();
-    const std::optional<std::int32_t> access = PkCmdUtlAccess(m_connection, serverPath, 0);
+    const std::optional<std::int32_t> access = PkCmdUtlAccess(*m_connection, serverPath, 0, m_file->Mode());
     if (!access || *access != 0)
         return Abandon(access ? kPkErrNotFound : kPkErrConnectionRefused);
     m_realPath.AssignText(serverPath.c_str());
-    const std::optional<bool> busy = IsBusy(m_connection, serverPath, int(write) + openMode + (openMode & 1), write);
+    const std::optional<bool> busy =
+        IsBusy(*m_connection, serverPath, int(write) + openMode + (openMode & 1), write, m_file->Mode());
     if (!busy || *busy)
         return Abandon(busy ? kPkErrBusy : kPkErrConnectionRefused);
     if (!PkDatabase::Open(serverPath.c_str(), write ? kReadWrite : kReadOnly, kPermission, false)) {
         // A header that could not be read because the server was lost is no reason to call it no database.
         const std::int32_t code = IsLost() ? kPkErrConnectionRefused : PkGetLastError();
-        PkCmdDbUnregist(m_connection, serverPath.c_str(), true);
+        PkCmdDbUnregist(*m_connection, serverPath.c_str(), true);
         return Abandon(code);
     }
     CreateLockFile();
-    PkCmdDbUnlock(m_connection, serverPath, false);
-    PkCmdDbSetflags(m_connection, OpenFlagWord(write, openMode));
+    PkCmdDbUnlock(*m_connection, serverPath, false);
+    PkCmdDbSetflags(*m_connection, OpenFlagWord(write, openMode));
     if (write)
-        PkCmdDbRlogEnable(m_connection, PkSaveFileName(serverPath.c_str()));
+        PkCmdDbRlogEnable(*m_connection, PkSaveFileName(serverPath.c_str()));
     if (IsLost()) {
         PkDatabase::Close();
         return Abandon(kPkErrConnectionRefused);
@@ -201,15 +209,16 @@ bool PkExtDatabaseInst::Close()
     }
     const std::string realPath = m_realPath.Text();
     if (!AllUsersReadOnly())
-        PkCmdDbRlogDisable(m_connection);
-    PkCmdDbLock(m_connection, this, realPath);
+        PkCmdDbRlogDisable(*m_connection);
+    PkCmdDbLock(*m_connection, this, realPath);
     const bool closed = PkDatabase::Close();
     if (closed) {
         RemoveLockFile();
-        PkCmdDbSetflags(m_connection, 0);
+        PkCmdDbSetflags(*m_connection, 0);
+        EndWorkingCopy();
         SetFlag(kLockFile, false);
     }
-    PkCmdDbUnlock(m_connection, realPath, false);
+    PkCmdDbUnlock(*m_connection, realPath, false);
     Disconnect(0);
     return closed;
 }
@@ -217,24 +226,49 @@ bool PkExtDatabaseInst::Close()
 void PkExtDatabaseInst::Disconnect(std::int32_t code)
 {
     if (!IsLost())
-        PkCmdDbUnregist(m_connection, nullptr, true);
+        PkCmdDbUnregist(*m_connection, nullptr, true);
     m_heartbeat.Stop();
     m_slot->SetTarget(nullptr);
     m_file.reset();   // "exit", then the connection is shut and closed
     m_auth.reset();
-    m_connection.Close();
+    m_connection->Close();
     if (code != 0)
         PkSetLastError(code);
 }
 
 bool PkExtDatabaseInst::Save(bool checkDiskLimit)
 {
-    if (!checkDiskLimit)
+    if (checkDiskLimit) {
+        if (const std::int32_t refused = DiskLimitError(*m_connection, m_path.Text())) {
+            PkSetLastError(refused);
+            return false;
+        }
+    }
+    m_extFlags &= ~kWorkingCopyChanged;
+    if (!HasWorkingCopy())
         return true;
-    const std::int32_t refused = DiskLimitError(m_connection, m_path.Text());
-    if (refused != 0)
-        PkSetLastError(refused);
-    return refused == 0;
+    PkSendCommand(*m_connection, 0, "db-save");
+    return PkCmdUtlCopy(*m_connection, m_realPath.Text(), PkBackupFileName(m_realPath.Text()), true);
+}
+
+bool PkExtDatabaseInst::KeepBackup()
+{
+    if (!IsOpen() || !PkCmdUtlCopy(*m_connection, m_realPath.Text(), PkBackupFileName(m_realPath.Text()), true))
+        return false;
+    m_extFlags = (m_extFlags | kWorkingCopy) & ~kWorkingCopyChanged;
+    return true;
+}
+
+void PkExtDatabaseInst::EndWorkingCopy()
+{
+    if (!HasWorkingCopy())
+        return;
+    const std::string backup = PkBackupFileName(m_realPath.Text());
+    if (GetKeepFlag() || !IsWorkingCopyChanged())
+        PkCmdUtlUnlink(*m_connection, backup, true);
+    else
+        PkCmdUtlRename(*m_connection, backup, m_realPath.Text());
+    m_extFlags &= ~(kWorkingCopy | kWorkingCopyChanged);
 }
 
 void PkExtDatabaseInst::Refresh(bool localOnly)
@@ -281,43 +315,50 @@ bool PkExtDatabaseInst::CanShare(bool write)
     if (!write || !AllUsersReadOnly())
         return true;
     const std::string realPath = m_realPath.Text();
-    PkCmdDbLock(m_connection, this, realPath);
+    PkCmdDbLock(*m_connection, this, realPath);
     const bool writable = File()->Open(realPath.c_str(), kPkOpenExisting, kPermission);
     if (!writable)
         File()->Open(realPath.c_str(), kPkOpenReadOnly, kPermission);
-    PkCmdDbUnlock(m_connection, realPath, false);
+    PkCmdDbUnlock(*m_connection, realPath, false);
     return writable;
 }
 
 bool PkExtDatabaseInst::CreateLockFile()
 {
-    return HasFlag(kLockFile) && PkCmdUtlLockfileCreate(m_connection, PkLockFileName(m_path.Text()));
+    return HasFlag(kLockFile) && PkCmdUtlLockfileCreate(*m_connection, PkLockFileName(m_path.Text()));
 }
 
 bool PkExtDatabaseInst::RemoveLockFile()
 {
-    return HasFlag(kLockFile) && PkCmdUtlLockfileDestroy(m_connection, PkLockFileName(m_path.Text()));
+    return HasFlag(kLockFile) && PkCmdUtlLockfileDestroy(*m_connection, PkLockFileName(m_path.Text()));
 }
 
 bool PkExtDatabaseInst::TxnStep(PkTxnStep step)
 {
     const std::string realPath = m_realPath.Text();
     switch (step) {
-    case PkTxnStep::BeginWrite: return PkCmdTxnBeginWrite(m_connection, this, realPath);
-    case PkTxnStep::BeginRead: return PkCmdTxnBeginRead(m_connection, this);
-    case PkTxnStep::PreparePre: return PkCmdTxnPreparePre(m_connection, this);
-    case PkTxnStep::PreparePost: return PkCmdTxnPreparePost(m_connection, this, realPath);
-    case PkTxnStep::CommitRead: return PkCmdTxnCommitRead(m_connection);
-    case PkTxnStep::CommitWrite: return PkCmdTxnCommitWrite(m_connection);
-    case PkTxnStep::AbortRead: return PkCmdTxnAbortRead(m_connection);
-    case PkTxnStep::Rollback: return PkCmdTxnRollback(m_connection, this, realPath);
+    case PkTxnStep::BeginWrite: return PkCmdTxnBeginWrite(*m_connection, this, realPath);
+    case PkTxnStep::BeginRead: return PkCmdTxnBeginRead(*m_connection, this);
+    case PkTxnStep::PreparePre: return PkCmdTxnPreparePre(*m_connection, this);
+    case PkTxnStep::PreparePreForce: return PkCmdTxnPreparePreForce(*m_connection, this);
+    case PkTxnStep::PreparePost:
+        if (!AllUsersReadOnly())
+            m_extFlags |= kWorkingCopyChanged;   // the commit step has just written the file
+        return PkCmdTxnPreparePost(*m_connection, this, realPath);
+    case PkTxnStep::CommitRead: return PkCmdTxnCommitRead(*m_connection);
+    case PkTxnStep::CommitWrite: {
+        const bool synced = !m_file || m_file->Fsync();   // a direct file reaches the disk before the commit
+        return PkCmdTxnCommitWrite(*m_connection) && synced;
+    }
+    case PkTxnStep::AbortRead: return PkCmdTxnAbortRead(*m_connection);
+    case PkTxnStep::Rollback: return PkCmdTxnRollback(*m_connection, this, realPath);
     }
     return false;
 }
 
-void PkExtDatabaseInst::ListUpdate(int page, int block) { PkCmdDbListUpdate(m_connection, page, block); }
+void PkExtDatabaseInst::ListUpdate(int page, int block) { PkCmdDbListUpdate(*m_connection, page, block); }
 
 bool PkExtDatabaseInst::GetUpdateList(int page, std::uint8_t changed[PkRodPage::kBlockCount])
 {
-    return PkCmdDbGetUlist(m_connection, page, changed);
+    return PkCmdDbGetUlist(*m_connection, page, changed);
 }

@@ -179,7 +179,12 @@ bool PkExtRemoteFile::CopyContents(PkFile& target)
 
 bool PkExtDirectFile::Open(const char* name, std::uint32_t flags, std::uint32_t mask)
 {
-    PkSendCommand(Connection(), 0, PkWords("db-open", name));
+    if (Mode() == kPkFileModeAnnounce) {
+        PkSendCommand(Connection(), 0, PkWords("db-open", DirectName(), "[C]"));
+        PkSendCommand(Connection(), 5, PkWords("db-open", name, "[C]"));
+    } else {
+        PkSendCommand(Connection(), 0, PkWords("db-open", name));
+    }
     if (m_local.IsOpen())
         m_local.Close();
     m_open = m_local.Open(name, flags, mask);

@@ -11,15 +11,23 @@
 //
 // Positions and sizes travel as unsigned 32-bit numbers; anything outside is refused (last error 7).
 // Deleting a remote file ends the connection: "exit", then the sending side is shut and the socket closed.
+//
+// Announce mode (SetMode(kPkFileModeAnnounce)): a direct file announces its opens under its direct name
+// ("print 0 db-open <direct name> [C]", then "print 5 db-open <path> [C]"), "utl-access" tests on this
+// connection are checked against the same test on this host (PkCmdUtlAccess), and the file is forced to disk
+// before each "txn-commit write" (Fsync). Nothing in the viewer turns it on.
 #pragma once
 
 #include "objectdb/pk_file.h"
 #include "objectdb/pk_local_file.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 class PkExtSockClient;
+
+enum PkExtFileMode : int { kPkFileModeNormal = 0, kPkFileModeAnnounce = 1 };
 
 class PkExtRemoteFile : public PkFile {
 public:
@@ -44,6 +52,14 @@ public:
     bool CopyContents(PkFile& target);
     PkExtSockClient& Connection() const { return m_connection; }
 
+    void SetMode(int mode) { m_mode = mode; }
+    int Mode() const { return m_mode; }
+    // The name a direct file announces its opens under in announce mode.
+    void SetDirectName(const char* name) { m_directName = name ? name : ""; }
+    const std::string& DirectName() const { return m_directName; }
+    // Forces what was written to disk: nothing for a remote file (the server writes it).
+    virtual bool Fsync() { return true; }
+
 protected:
     // Stores the store's current last error as this file's.
     bool Fail();
@@ -56,6 +72,8 @@ private:
     bool WriteBlock(std::optional<std::int64_t> position, const std::uint8_t* data, std::size_t n);
 
     PkExtSockClient& m_connection;
+    int m_mode = kPkFileModeNormal;
+    std::string m_directName;
 };
 
 class PkExtDirectFile final : public PkExtRemoteFile {
@@ -75,6 +93,8 @@ public:
     bool Write(const void* buffer, std::size_t n) override { return m_local.Write(buffer, n); }
     std::int64_t GetSize() override { return m_local.GetSize(); }
     bool SetSize(std::int64_t size) override { return m_local.SetSize(size); }
+    bool Fsync() override { return !m_local.IsOpen() || m_local.PkFsync(); }
+
 private:
     PkLocalFile m_local;   // the twin that does the real input and output
 };

@@ -6,6 +6,9 @@
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_path.h"
 #include "objectdb/pk_server_commands.h"
+#include "objectdb/pk_side_files.h"
+
+#include <memory>
 
 namespace {
 
@@ -24,8 +27,10 @@ bool PkExtDatabaseInst::SaveTo(const char* target, bool overwrite)
     return IsOpen() && CopyTo(target ? target : "", overwrite, false);
 }
 
-// The steps shared by SaveAs (moveThere) and SaveTo. Every failure after the second connection is made
-// unregisters the target, ends that connection and unlocks this database's real path.
+// The steps shared by SaveAs (moveThere) and SaveTo. Every failure sets the last error and, once the second
+// connection is made, unregisters the target, ends that connection and unlocks this database's real path.
+// SaveAs makes the target this store's file on the second connection before it lets go of its own file: a
+// failure at any step leaves the database open, whole and where it was.
 bool PkExtDatabaseInst::CopyTo(const std::string& targetText, bool overwrite, bool moveThere)
 {
     if (!PkIsSendableCommand(targetText)) {
@@ -34,80 +39,88 @@ bool PkExtDatabaseInst::CopyTo(const std::string& targetText, bool overwrite, bo
     }
     const PkExtPathMake parsed(targetText.c_str());
     const std::string targetHost = parsed.servName.Text();
-    PkExtSockClient second;
-    Connected other = ConnectTo(targetHost, second);
+    auto second = std::make_unique<PkExtSockClient>();
+    Connected other = ConnectTo(targetHost, *second);
     if (!other.file)
         return false;
     const std::string ownPath = m_realPath.Text();
-    const std::optional<std::uint32_t> ownFlags = moveThere ? PkCmdDbGetflags(m_connection, nullptr) : 0u;
-    PkCmdDbLock(m_connection, this, ownPath);
+    const std::optional<std::uint32_t> ownFlags = moveThere ? PkCmdDbGetflags(*m_connection, nullptr) : 0u;
+    PkCmdDbLock(*m_connection, this, ownPath);
     bool registered = false;
     std::string targetPath = parsed.pathName.Text();
     auto fail = [&](std::int32_t code) {
         if (registered)
-            PkCmdDbUnregist(second, targetPath.c_str(), true);
+            PkCmdDbUnregist(*second, targetPath.c_str(), true);
         other.file.reset();   // ends the second connection
-        PkCmdDbUnlock(m_connection, ownPath, false);
-        PkSetLastError(code);
+        PkCmdDbUnlock(*m_connection, ownPath, false);
+        PkSetLastError(code != 0 ? code : kPkErrSystem);
         return false;
     };
     if (PkLocatorEnabled()) {
-        const std::optional<std::string> resolved = PkCmdDbResolve(second, targetPath);
+        const std::optional<std::string> resolved = PkCmdDbResolve(*second, targetPath);
         if (!resolved)
             return fail(PkGetLastError());
         targetPath = *resolved;
     }
-    if (const std::int32_t refused = DiskLimitError(second, targetPath))
+    if (const std::int32_t refused = DiskLimitError(*second, targetPath))
         return fail(refused);
     if (other.address == m_serverAddress && targetPath == ownPath)
         return fail(kPkErrSameDatabase);
-    registered = PkCmdDbRegist(second, nullptr, targetPath, true);
-    const std::optional<std::int32_t> users = PkCmdUtlRefcnt(second, targetPath);
+    registered = PkCmdDbRegist(*second, nullptr, targetPath, true);
+    const std::optional<std::int32_t> users = PkCmdUtlRefcnt(*second, targetPath);
     if (!users || *users != 1)
         return fail(users ? kPkErrInUse : kPkErrConnectionRefused);
-    const std::optional<bool> busy = IsBusy(second, targetPath, moveThere ? kTargetFlagBit : -1, true);
+    const std::optional<bool> busy =
+        IsBusy(*second, targetPath, moveThere ? kTargetFlagBit : -1, true, other.file->Mode());
     if (!busy || *busy)
         return fail(busy ? kPkErrBusy : kPkErrConnectionRefused);
     if (!other.file->Open(targetPath.c_str(), overwrite ? kPkOpenCreateReplace : kPkOpenCreateNew, kPermission))
         return fail(other.file->LastError());
     if (!moveThere)
-        PkSendCommand(m_connection, 0, PkWords("db-saveto", targetPath));
+        PkSendCommand(*m_connection, 0, PkWords("db-saveto", targetPath));
     const bool copied = m_file->CopyContents(*other.file);
     const bool targetClosed = other.file->Close();
     if (!copied || !targetClosed)
-        return fail(PkGetLastError() != 0 ? PkGetLastError() : kPkErrSystem);
-    PkCmdDbUnregist(second, targetPath.c_str(), true);
-    other.file.reset();
+        return fail(PkGetLastError());
     if (!moveThere) {
-        PkCmdDbUnlock(m_connection, ownPath, false);
+        PkCmdDbUnregist(*second, targetPath.c_str(), true);
+        other.file.reset();
+        PkCmdDbUnlock(*m_connection, ownPath, false);
         if (IsLost())
             PkSetLastError(kPkErrConnectionRefused);
         return !IsLost();
     }
 
-    // Go on at the target: end the own connection and reconnect this instance to the target's server.
+    // The copy is complete: open it as this store's file on the second connection, registered there.
     const bool wasWritable = File()->IsWritable();
-    RemoveLockFile();   // the lock goes along with the database
+    if (!other.file->Open(targetPath.c_str(), wasWritable ? kPkOpenExisting : kPkOpenReadOnlyShared, kPermission))
+        return fail(other.file->LastError());
+    other.auth->Impersonate();
+    PkCmdDbSetflags(*second, ownFlags.value_or(0));
+    PkCmdDbUnlock(*second, targetPath, false);
+    if (HasFlag(kLockFile) && !PkCmdUtlLockfileCreate(*second, PkLockFileName(targetPath.c_str())))
+        return fail(second->IsBroken() ? kPkErrConnectionRefused : kPkErrBusy);   // the lock goes along
+
+    // Let go of the own file and connection, and go on with the target's.
+    RemoveLockFile();
     m_file->Close();
-    PkCmdDbUnregist(m_connection, ownPath.c_str(), true);
+    PkCmdDbUnregist(*m_connection, ownPath.c_str(), true);
+    m_heartbeat.Stop();
     m_slot->SetTarget(nullptr);
-    m_file.reset();
-    Connected moved = ConnectTo(targetHost, m_connection);
-    if (!moved.file)
-        return false;
-    m_file = std::move(moved.file);
-    m_serverAddress = moved.address;
+    m_file.reset();   // "exit": the own connection ends
+    m_connection->Close();
+    m_connection = std::move(second);
+    m_file = std::move(other.file);
+    SetServerAddress(other.address);
     m_hostName = targetHost;
     m_slot->SetTarget(m_file.get());
-    PkCmdDbRegist(m_connection, this, targetPath, true);
-    moved.auth->Impersonate();
-    if (!File()->Open(targetPath.c_str(), wasWritable ? kPkOpenExisting : kPkOpenReadOnlyShared, kPermission))
-        return false;
-    PkCmdDbSetflags(m_connection, ownFlags.value_or(0));
-    PkCmdDbUnlock(m_connection, targetPath, false);
+    m_heartbeat.Start(*m_connection);
     m_name.AssignText(targetText.c_str());
     m_path.AssignText(targetPath.c_str());
     m_realPath.AssignText(targetPath.c_str());
-    CreateLockFile();
-    return Save(false) && !IsLost();
+    if (!Save(false) || IsLost()) {
+        PkSetLastError(kPkErrConnectionRefused);
+        return false;
+    }
+    return true;
 }

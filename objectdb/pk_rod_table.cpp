@@ -7,7 +7,10 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_segment.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,27 +31,40 @@ void PkRodTable::EnsurePage(int page)
     }
 }
 
+PkRodEntry* PkRodTable::NewEntries(PkDatabase* database, std::int32_t base)
+{
+    void* memory = database->Heap()->Alloc(sizeof(PkRodEntry) * kEntriesPerBlock);
+    if (!memory)
+        PkRaise(kPkFaultRodTable, PkFaultSite{-1, base}, "no memory for the entries of a block");
+    auto* entries = static_cast<PkRodEntry*>(memory);
+    for (int i = 0; i < kEntriesPerBlock; ++i) {
+        ::new (&entries[i]) PkRodEntry;
+        entries[i].SetHandle((static_cast<std::uint32_t>(base + i) << 7) | static_cast<std::uint32_t>(database->Index()));
+    }
+    return entries;
+}
+
 void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
 {
     PkRodBlock& rod = m_pages[page]->blocks[block];
-    auto entries = std::make_unique<PkRodEntry[]>(kEntriesPerBlock);
     const std::int32_t base = (page << 17) | (block << 8);
-    for (int i = 0; i < kEntriesPerBlock; ++i)
-        entries[i].handle = (static_cast<std::uint32_t>(base + i) << 7) | static_cast<std::uint32_t>(database->Index());
+    std::uint32_t words[1 + kEntriesPerBlock];
     if (PkHasRecord(rod.record)) {
         PkFileStore* store = database->Store();
         if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
             store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
-        std::uint32_t words[1 + kEntriesPerBlock];
         store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
         const auto owner = static_cast<std::int32_t>(words[0]);
         if (owner != -1 && (owner < 0 || owner >= kIdLimit))
             store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
         rod.owner = owner;
+    }
+    PkRodEntry* entries = NewEntries(database, base);
+    if (PkHasRecord(rod.record)) {
         for (int i = 0; i < kEntriesPerBlock; ++i)
             entries[i].position = PkRotateFromDisk(words[1 + i]);
     }
-    rod.entries = std::move(entries);
+    rod.entries = entries;
 }
 
 PkRodEntry* PkRodTable::GetEntry(PkDatabase* database, std::int32_t id)
@@ -97,8 +113,8 @@ PkRodEntry* PkRodTable::NewEntry(PkDatabase* database)
             database->Store()->Corrupt(kPkFaultRodTable, PkFaultSite{-1, m_freeHead});
     }
     entry->position = kPkPositionReserved;
-    entry->object = nullptr;
-    entry->flags = (entry->flags & ~kPkEntryDeleted) | kPkEntryModified;
+    entry->DropObject();
+    entry->flags = (entry->flags & ~(kPkEntryDeleted | kPkEntryHeldObject)) | kPkEntryModified;
     return entry;
 }
 
@@ -118,6 +134,8 @@ void PkRodTable::LinkFree(PkDatabase* database, PkRodEntry* entry, std::int32_t 
 
 void PkRodTable::FreeEntry(PkDatabase* database, PkRodEntry* entry)
 {
+    if (entry->HasImage())
+        RequireUniqueImages(database);
     m_dirty = true;
     entry->flags &= ~kPkEntryModified;
     if (entry->HasImage())
@@ -130,8 +148,8 @@ void PkRodTable::FreeEntry(PkDatabase* database, PkRodEntry* entry)
         entry->flags &= ~kPkEntryDeleted;
         LinkFree(database, entry, block.owner);
     }
-    entry->flags &= ~(0x3FFFu << 3);   // kept bit and version
-    entry->object = nullptr;
+    entry->DropObject();
+    entry->flags &= ~((0x3FFFu << 3) | kPkEntryHeldObject);   // kept bit and version
 }
 
 std::int32_t PkRodTable::PinCount(std::int32_t id) const
@@ -175,6 +193,39 @@ void PkRodTable::ReleaseBlock(PkDatabase* database, std::int32_t blockBase)
         block.entries[i].position = FreeWord(m_freeHead);
         m_freeHead = blockBase + i;
     }
+}
+
+void PkRodTable::RequireUniqueImages(PkDatabase* database)
+{
+    if (m_imagesChecked)
+        return;
+    PkFileStore* store = database->Store();
+    std::vector<std::pair<std::uint32_t, std::int32_t>> images;   // image position, identifier
+    std::uint32_t words[1 + kEntriesPerBlock];
+    for (std::size_t page = 0; page < m_pages.size(); ++page) {
+        for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
+            const PkRodBlock& rod = m_pages[page]->blocks[block];
+            const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
+            if (!rod.entries && PkHasRecord(rod.record)) {
+                if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
+                    store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
+                store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
+            }
+            for (int i = 0; i < kEntriesPerBlock; ++i) {
+                PkRodEntry entry;
+                entry.position = rod.entries ? rod.entries[i].position
+                                 : PkHasRecord(rod.record) ? PkRotateFromDisk(words[1 + i]) : kPkPositionNeverUsed;
+                if (entry.HasImage())
+                    images.emplace_back(entry.ImagePosition(), base + i);
+            }
+        }
+    }
+    std::sort(images.begin(), images.end());
+    for (std::size_t i = 1; i < images.size(); ++i) {
+        if (images[i].first == images[i - 1].first)
+            store->Corrupt(kPkFaultRodPosition, PkFaultSite{images[i].first, images[i].second});
+    }
+    m_imagesChecked = true;
 }
 
 void PkRodTable::MarkBlockChanged(std::int32_t id)

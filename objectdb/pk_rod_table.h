@@ -5,6 +5,8 @@
 // (the table's list, or a segment's for blocks a PkSegment owns); pins are counted in a table of their own.
 #pragma once
 
+#include "objectdb/pk_object.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -12,7 +14,6 @@
 #include <vector>
 
 class PkDatabase;
-class PkObject;
 
 enum : std::uint32_t {
     kPkEntryModified = 1u << 0,
@@ -21,33 +22,81 @@ enum : std::uint32_t {
     kPkEntryKept = 1u << 3,
     kPkEntryVersionShift = 4,
     kPkEntryVersionMask = 0x1FFFu << kPkEntryVersionShift,
+    // In memory only: the entry holds its loaded object; else it holds its handle.
+    kPkEntryLoaded = 1u << 17,
+    // In memory only: a deleted object that was loaded or new; the next directory write frees its image and
+    // identifier.
+    kPkEntryHeldObject = 1u << 18,
 };
 
 // Position words.
 inline constexpr std::uint32_t kPkPositionNeverUsed = 0xFFFFFFFF;   // free, no next
 inline constexpr std::uint32_t kPkPositionReserved = 0xFFFFFFFE;    // new object, not stored yet
 
+// A directory entry, 16 bytes: a database of 10^6 objects keeps 10^6 of them. A loaded object carries the
+// entry's handle itself, so the entry keeps either the object or the handle, never both.
 struct PkRodEntry {
     // Bit 0 set: free, and >> 1 is the next free identifier (0x7FFFFFFF none); clear: >> 1 is the payload
     // position of the stored image. See kPkPositionNeverUsed and kPkPositionReserved.
     std::uint32_t position = kPkPositionNeverUsed;
-    std::uint32_t handle = 0;
-    PkObject* object = nullptr;   // the loaded object; after a deletion, still set (never followed) until the write
     std::uint32_t flags = 0;
+
+    // The loaded object, or null when it is not loaded or was deleted.
+    PkObject* Object() const { return (flags & kPkEntryLoaded) ? m_object : nullptr; }
+    PkObject* LiveObject() const { return Object(); }
+    // The entry now holds a loaded (or new) object, whose handle must be the entry's.
+    void SetObject(PkObject* object)
+    {
+        m_object = object;
+        flags |= kPkEntryLoaded;
+    }
+    // Forgets the object (already freed or about to be): the entry keeps its handle.
+    void DropObject()
+    {
+        if (flags & kPkEntryLoaded)
+            m_handle = Handle();
+        flags &= ~kPkEntryLoaded;
+    }
+    // The object was deleted (its memory is being freed; `handle` is the entry's): its image and identifier
+    // wait for the next write.
+    void MarkObjectDeleted(std::uint32_t handle)
+    {
+        SetHandle(handle);
+        flags |= kPkEntryDeleted | kPkEntryHeldObject;
+    }
+    // A loaded object, or a deleted one whose image and identifier the next write frees.
+    bool HoldsObject() const { return (flags & (kPkEntryLoaded | kPkEntryHeldObject)) != 0; }
+    std::uint32_t Handle() const;   // identifier << 7 | database index
+    void SetHandle(std::uint32_t handle)
+    {
+        flags &= ~kPkEntryLoaded;
+        m_handle = handle;
+    }
 
     bool IsFree() const { return (position & 1u) != 0; }
     bool HasImage() const { return !IsFree() && position != kPkPositionReserved; }
     std::uint32_t ImagePosition() const { return position >> 1; }
     bool IsDeleted() const { return (flags & kPkEntryDeleted) != 0; }
-    // The loaded object, or null when it is not loaded or was deleted.
-    PkObject* LiveObject() const { return IsDeleted() ? nullptr : object; }
-    std::int32_t Id() const { return static_cast<std::int32_t>(handle >> 7); }
+    std::int32_t Id() const { return static_cast<std::int32_t>(Handle() >> 7); }
+    std::int32_t DatabaseIndex() const { return static_cast<std::int32_t>(Handle() & 0x7F); }
     std::int32_t Version() const { return static_cast<std::int32_t>((flags & kPkEntryVersionMask) >> kPkEntryVersionShift); }
     void SetVersion(std::int32_t version)
     {
         flags = (flags & ~kPkEntryVersionMask) | ((std::uint32_t(version) << kPkEntryVersionShift) & kPkEntryVersionMask);
     }
+
+private:
+    union {
+        PkObject* m_object;            // while kPkEntryLoaded
+        std::uint64_t m_handle = 0;    // otherwise
+    };
 };
+static_assert(sizeof(PkRodEntry) == 16);
+
+inline std::uint32_t PkRodEntry::Handle() const
+{
+    return (flags & kPkEntryLoaded) ? m_object->Handle() : static_cast<std::uint32_t>(m_handle);
+}
 
 inline constexpr std::uint32_t kPkNoRecord = 0xFFFFFFFF;
 inline constexpr std::uint32_t kPkNoRecordReread = 0x7FFFFFFF;
@@ -56,7 +105,8 @@ inline bool PkHasRecord(std::uint32_t position) { return position != kPkNoRecord
 struct PkRodBlock {
     std::int32_t owner = -1;            // identifier of the PkSegment that owns the block, -1 none
     std::uint32_t record = kPkNoRecord;  // payload position of the block record
-    std::unique_ptr<PkRodEntry[]> entries;
+    // The 256 entries, made on first use in the database's heap (one page), which frees them at close.
+    PkRodEntry* entries = nullptr;
     bool changed = false;                // the record must be rewritten although no entry was stored
 };
 
@@ -95,12 +145,20 @@ public:
     void ReleaseBlock(PkDatabase* database, std::int32_t blockBase);
     // Makes the next write rewrite the record of the block of an identifier.
     void MarkBlockChanged(std::int32_t id);
+    // Two entries that name one image are damage: freeing or moving the image of one would destroy the
+    // object of the other. Checked over the whole table (block records not read yet included) before the
+    // first image is freed or stored after an open or a reread; raises PkException (the store damaged).
+    void RequireUniqueImages(PkDatabase* database);
+    void ForgetImageCheck() { m_imagesChecked = false; }
 
     // State, for the directory's reader and writer.
     std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
     // Makes the entries of a block (reading its record when it has one).
     void LoadBlock(PkDatabase* database, int page, int block);
+    // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
+    // heap has no room.
+    static PkRodEntry* NewEntries(PkDatabase* database, std::int32_t base);
     // Makes pages up to and including `page`.
     void EnsurePage(int page);
     std::int32_t NextId() const { return m_nextId; }
@@ -122,6 +180,7 @@ private:
     std::int32_t m_nextId = 0;
     std::int32_t m_freeHead = -1;
     std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order
+    bool m_imagesChecked = false;   // RequireUniqueImages found every image named once
 };
 
 // On-disk form of a position word: rotated right by one bit (bit 31 is the free flag).

@@ -3,11 +3,16 @@
 
 #include "objectdb/pk_database_inst.h"
 #include "objectdb/pk_error.h"
+#include "objectdb/pk_remote_file.h"
+#include "objectdb/pk_server_settings.h"
 #include "objectdb/pk_server_socket.h"
 #include "objectdb/pk_swap.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -179,6 +184,27 @@ bool PkCmdDbGetUlist(PkExtSockClient& c, int page, std::uint8_t list[512])
     const char* text = reinterpret_cast<const char*>(block + kStatusOffset + 1);
     PkSetLastError(PkReplyDecimal(std::string_view(text, strnlen(text, PkExtSocket::kBlockBytes - kStatusOffset - 1))));
     return false;
+}
+
+std::optional<std::int32_t> PkCmdUtlAccess(PkExtSockClient& c, std::string_view path, int mode, int fileMode)
+{
+    const std::string command = PkWords("utl-access", path, mode);
+    const PkAccessRetry& retry = PkGetAccessRetry();
+    if (fileMode != kPkFileModeAnnounce || retry.ntlm)
+        return PkCmdDecimal(c, command);
+    const std::string local(path);
+    std::int32_t here = 0;
+    for (int attempt = 0; attempt < retry.attempts; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(retry.delay);   // the server may not see a file just written yet
+        const std::optional<std::int32_t> there = PkCmdDecimal(c, command);
+        if (!there)
+            return std::nullopt;
+        here = ::access(local.c_str(), mode) == 0 ? 0 : -1;
+        if (*there == here)
+            return here;
+    }
+    return here;
 }
 
 std::uint8_t* PkGetReplyRecord() { return g_replyRecord; }

@@ -61,10 +61,24 @@ inline std::optional<std::int32_t> PkCmdUtlRefcnt(PkExtSockClient& c, std::strin
 {
     return PkCmdDecimal(c, PkWords("utl-refcnt", path));
 }
-// 0 when the path is accessible in `mode` (0: exists) on the server.
-inline std::optional<std::int32_t> PkCmdUtlAccess(PkExtSockClient& c, std::string_view path, int mode)
+// 0 when the path is accessible in `mode` (0: exists) on the server. For a file in announce mode
+// (`fileMode`, pk_remote_file.h), unless the package is NTLM, the server's answer must agree with the same
+// test on this host: it is asked again, PkGetAccessRetry().delay apart, up to .attempts times, and after
+// the last attempt this host's answer stands (0 when no attempt is allowed).
+std::optional<std::int32_t> PkCmdUtlAccess(PkExtSockClient& c, std::string_view path, int mode, int fileMode = 0);
+// The working-copy commands: a copy of a file on the server (replacing the target when overwrite is set),
+// a removal (with force, also of a file the server holds open), a rename. A "-" reply sets the last error.
+inline bool PkCmdUtlCopy(PkExtSockClient& c, std::string_view source, std::string_view target, bool overwrite)
 {
-    return PkCmdDecimal(c, PkWords("utl-access", path, mode));
+    return PkCmdError(c, PkWords("utl-copy", source, target, overwrite ? 1 : 0));
+}
+inline bool PkCmdUtlUnlink(PkExtSockClient& c, std::string_view path, bool force)
+{
+    return PkCmdError(c, force ? PkWords("utl-unlink", path, "force") : PkWords("utl-unlink", path));
+}
+inline bool PkCmdUtlRename(PkExtSockClient& c, std::string_view source, std::string_view target)
+{
+    return PkCmdError(c, PkWords("utl-rename", source, target));
 }
 // The server's real path of a path ("db-resolve"), or its host file name ("db-hostfile"); a "-" reply
 // sets the last error from its number.
@@ -120,6 +134,10 @@ inline bool PkCmdTxnBeginWrite(PkExtSockClient& c, PkDatabaseInst* i, std::strin
     return PkCmdWithNotices(c, i, PkWords("txn-begin write", path));
 }
 inline bool PkCmdTxnPreparePre(PkExtSockClient& c, PkDatabaseInst* i) { return PkCmdWithNotices(c, i, "txn-prepare pre"); }
+inline bool PkCmdTxnPreparePreForce(PkExtSockClient& c, PkDatabaseInst* i)
+{
+    return PkCmdWithNotices(c, i, "txn-prepare pre_force");
+}
 inline bool PkCmdTxnPreparePost(PkExtSockClient& c, PkDatabaseInst* i, std::string_view path)
 {
     return PkCmdWithNotices(c, i, PkWords("txn-prepare post", path));

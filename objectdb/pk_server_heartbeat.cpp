@@ -9,6 +9,7 @@ void PkExtHeartbeat::Start(PkExtSocket& connection)
     if (m_thread.joinable())
         return;
     m_stop = false;
+    m_busyPolls = 0;
     ++s_running;
     m_thread = std::thread([this, &connection] { Run(connection); });
 }
@@ -32,7 +33,9 @@ void PkExtHeartbeat::Run(PkExtSocket& connection)
         if (std::chrono::steady_clock::now() - connection.LastTraffic() < PkHeartbeatIdle())
             continue;
         lock.unlock();   // a stop request must not wait for a send
-        if (auto hold = connection.TryHold(); hold.owns_lock() && connection.IsConnected())
+        if (auto hold = connection.TryHold(); !hold.owns_lock())
+            ++m_busyPolls;
+        else if (connection.IsConnected())
             connection.SendMess("db-heartbeat");
         lock.lock();
     }

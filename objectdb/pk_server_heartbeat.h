@@ -25,6 +25,8 @@ public:
     // Ends the thread and waits for it; nothing when none runs.
     void Stop();
     bool IsRunning() const { return m_thread.joinable(); }
+    // Heartbeats that were due but not sent because a caller held the connection (since Start).
+    int BusyPolls() const { return m_busyPolls.load(); }
     // Heartbeat threads alive in the process (tests check that none is left behind).
     static int RunningCount() { return s_running.load(); }
 
@@ -35,5 +37,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    std::atomic<int> m_busyPolls{0};
     static inline std::atomic<int> s_running{0};
 };

@@ -16,3 +16,15 @@ void PkSetHeartbeatIdle(std::chrono::milliseconds idle);
 std::chrono::milliseconds PkHeartbeatIdle();
 void PkSetHeartbeatPoll(std::chrono::milliseconds poll);
 std::chrono::milliseconds PkHeartbeatPoll();
+
+// The access retry of announce mode (PkCmdUtlAccess), read from the process environment at the first access
+// test; PkReadAccessRetry reads it again. OV_ACCESS_DELAY: milliseconds between attempts (default 30);
+// OV_ACCESS_FREQ: attempts (default 100); the retry is skipped when the authentication package is NTLM
+// (OV_AUTH_TYPE unset or exactly "NTLM").
+struct PkAccessRetry {
+    std::chrono::milliseconds delay{30};
+    int attempts = 100;
+    bool ntlm = true;
+};
+const PkAccessRetry& PkReadAccessRetry();
+const PkAccessRetry& PkGetAccessRetry();

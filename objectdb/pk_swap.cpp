@@ -3,10 +3,8 @@
 
 #include <algorithm>
 
-void PkSwapBytes(void* buffer, std::size_t size, std::size_t count)
+void PkSwapBytesGeneric(void* buffer, std::size_t size, std::size_t count)
 {
-    if (size < 2)
-        return;
     auto* item = static_cast<std::uint8_t*>(buffer);
     for (std::size_t i = 0; i < count; ++i, item += size)
         std::reverse(item, item + size);

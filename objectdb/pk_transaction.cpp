@@ -1,6 +1,9 @@
 // Transactions over all open databases: see pk_transaction.h. Participants are the open data-server
-// instances, bracketed in the order of their real paths (bytes compared unsigned). A step a participant
-// fails ends the transaction all the same and is answered false; the original ended the process instead.
+// instances, bracketed in the order of their real paths (bytes compared unsigned). A begin that a
+// participant refuses is taken back from the participants that had begun, and nothing is begun. A commit
+// that a participant refuses to prepare (nothing is written then) or to complete ends as an abort. A step
+// that fails at the end of a transaction (rollback, the closing commit) ends it all the same and is
+// answered false. The original ended the process in all these cases.
 #include "objectdb/pk_transaction.h"
 
 #include "objectdb/pk_database_inst.h"
@@ -24,6 +27,7 @@ struct TxnState {
     bool checking = false;
     std::int32_t depth = 0;
     bool held = false;
+    bool forcePrepare = false;   // "txn-prepare pre_force" instead of "txn-prepare pre"
     std::vector<std::int32_t> participants;   // database indices
     std::vector<Deferred> deferred;
 };
@@ -64,6 +68,23 @@ bool BeginStep(PkDatabaseInst* instance)
     if (g_txn.state == kPkTxnRead)
         return instance->TxnStep(PkTxnStep::BeginRead);
     return true;
+}
+
+// Ends the part of a participant whose begin went through, when another refused to begin.
+void UndoBegin(PkDatabaseInst* instance)
+{
+    if (g_txn.state == kPkTxnWrite) {
+        instance->TxnStep(PkTxnStep::Rollback);
+        instance->TxnStep(PkTxnStep::CommitWrite);
+    } else if (g_txn.state == kPkTxnRead) {
+        instance->TxnStep(PkTxnStep::AbortRead);
+    }
+}
+
+bool PrepareStep(PkDatabaseInst* instance)
+{
+    return g_txn.state != kPkTxnWrite ||
+           instance->TxnStep(g_txn.forcePrepare ? PkTxnStep::PreparePreForce : PkTxnStep::PreparePre);
 }
 
 bool CommitStep(PkDatabaseInst* instance)
@@ -129,6 +150,7 @@ void EndTransaction()
 {
     g_txn.state = kPkTxnNone;
     g_txn.checkMode = kPkCheckNone;
+    g_txn.forcePrepare = false;
 }
 
 }  // namespace
@@ -139,21 +161,45 @@ bool PkTxnBegin(int type)
         return false;
     CollectParticipants();
     g_txn.state = type == kPkTxnWriteChecked ? kPkTxnWrite : type;
+    g_txn.forcePrepare = false;
     g_txn.checkMode = type == kPkTxnWrite || type == kPkTxnWriteChecked ? kPkCheckWrite
                       : type == kPkTxnRead                              ? kPkCheckRead
                                                                         : kPkCheckNone;
-    return ForEachParticipant(BeginStep);
+    std::vector<PkDatabaseInst*> begun;
+    for (std::int32_t index : g_txn.participants) {
+        PkDatabaseInst* instance = InstanceAt(index);
+        if (!instance)
+            continue;
+        if (!BeginStep(instance)) {
+            for (PkDatabaseInst* done : begun)
+                UndoBegin(done);
+            EndTransaction();
+            g_txn.participants.clear();
+            g_txn.depth = 0;
+            return false;
+        }
+        begun.push_back(instance);
+    }
+    return true;
+}
+
+void PkTxnForcePrepare()
+{
+    if (g_txn.state != kPkTxnNone)
+        g_txn.forcePrepare = true;
 }
 
 bool PkTxnCommit()
 {
     if (!EndLevel())
         return false;
-    bool done = true;
-    if (g_txn.state == kPkTxnWrite)
-        done = ForEachParticipant([](PkDatabaseInst* i) { return i->TxnStep(PkTxnStep::PreparePre); });
-    done = ForEachParticipant(CommitStep) && done;
-    done = ForEachParticipant(CloseStep) && done;
+    // A participant that refuses to prepare (then nothing is written) or fails its commit step (its write
+    // or "txn-prepare post") fails the whole commit: every part is rolled back as by an abort, local
+    // changes reread from the file, so that no participant commits while another does not.
+    const bool committed = ForEachParticipant(PrepareStep) && ForEachParticipant(CommitStep);
+    if (!committed)
+        ForEachParticipant(AbortStep);
+    const bool done = ForEachParticipant(CloseStep) && committed;
     EndTransaction();
     ReleaseDeferred();
     return done;
@@ -198,9 +244,9 @@ bool PkTxnLeave(PkDatabaseInst* instance, bool commit)
 {
     bool done = true;
     if (commit) {
-        if (g_txn.state == kPkTxnWrite)
-            done = instance->TxnStep(PkTxnStep::PreparePre);
-        done = CommitStep(instance) && done;
+        done = PrepareStep(instance) && CommitStep(instance);
+        if (!done)
+            AbortStep(instance);
     } else {
         done = AbortStep(instance);
     }

@@ -14,8 +14,12 @@ enum : int { kPkTxnWrite = 0, kPkTxnRead = 1, kPkTxnWriteChecked = 2, kPkTxnNone
 enum : int { kPkCheckWrite = 0, kPkCheckRead = 1, kPkCheckNone = 2 };
 
 // True when a new outermost transaction began; false for a nested begin (only counted), when a
-// transaction is already running, or when a participant refused to begin (the store's last error says why).
+// transaction is already running, or when a participant refused to begin. A refused begin leaves nothing
+// begun: the participants that had begun are rolled back, and the state and the depth are as before.
 bool PkTxnBegin(int type);
+// The running transaction prepares its commit with "txn-prepare pre_force" instead of "txn-prepare pre";
+// the next begin goes back to "pre".
+void PkTxnForcePrepare();
 // Ends one level; at the outermost level commits every participant. True when it committed and every
 // participant did its part.
 bool PkTxnCommit();

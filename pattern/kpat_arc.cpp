@@ -138,12 +138,13 @@ int KpatArc::NearestUniform(const KgeoPoint& p, KgeoPoint* nearest) const
     const std::int32_t half = startWidth / 2;
     if (d == KgeoNoDistance)
         return d;
-    if (d - half < 1) {
+    const std::int64_t rest = std::int64_t{d} - half;   // a negative width makes it grow: 64 bits
+    if (rest < 1) {
         *nearest = p;
         return 0;
     }
     KgeoLine(onArc, p).PointBeforeStart(nearest, -half);
-    return d - half;
+    return KgeoClamp32(rest);
 }
 
 int KpatArc::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
@@ -161,14 +162,15 @@ int KpatArc::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* p
     if (d == KgeoNoDistance)
         return d;
     const std::int32_t half = startWidth / 2;
-    if (d - half < 1) {
+    const std::int64_t rest = std::int64_t{d} - half;
+    if (rest < 1) {
         pair->SetFirst(pair->Second());
         return 0;
     }
     KgeoPoint moved;
     KgeoLine(pair->First(), pair->Second()).PointBeforeStart(&moved, -half);
     pair->SetFirst(moved);
-    return d - half;
+    return KgeoClamp32(rest);
 }
 
 int KpatArc::IsEqual(const KgeoFigure& other) const

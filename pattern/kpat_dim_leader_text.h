@@ -5,6 +5,7 @@
 // at the first part that answers 0.
 #pragma once
 
+#include "geometry/kgeo_circle.h"
 #include "pattern/kpat_dim_text.h"
 #include "pattern/kpat_dimension.h"
 
@@ -31,6 +32,14 @@ public:
     KgeoFigure* Clone() const override { return new KpatDimLeaderText(*this); }
 
     void Assign(const KpatDimLeaderText& other) { *this = other; }
+
+    // The leader's lines (kpat_dim_measures.cpp): from the arrow tip to the bend, from the bend to the end,
+    // the arrow's extension (from its point beyond the tip, away from the bend, to the tip), and the circle
+    // about the end through the bend.
+    void FirstLeaderLine(KgeoLine& out) const { out = KgeoLine(arrow.tip, firstPoint); }
+    void SecondLeaderLine(KgeoLine& out) const { out = KgeoLine(firstPoint, secondPoint); }
+    void ArrowLine(KgeoLine& out) const { out = KgeoLine(arrow.BeyondTip(firstPoint), arrow.tip); }
+    void LeaderCircle(KgeoCircle& out) const;
 
     KpatDimArrow arrow;
     std::int32_t circleLeader = 0;

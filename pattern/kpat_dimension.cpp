@@ -206,63 +206,72 @@ void KpatDimension::ReleaseText()
     FreeText(text);
 }
 
-KpatDimAssist::KpatDimAssist(const KpatDimAssist& other) : KpatDimension(other), first(other.first), second(other.second) {}
-
-void KpatDimAssist::Assign(const KpatDimAssist& other)
+template <class Arrow>
+void KpatArrowPair<Arrow>::Assign(const KpatArrowPair& other)
 {
     KpatDimension::Assign(other);
-    first.Assign(other.first);
-    second.Assign(other.second);
+    first = other.first;
+    second = other.second;
 }
 
-int KpatDimAssist::Rotate(double angle, const KgeoPoint& centre)
+template <class Arrow>
+int KpatArrowPair<Arrow>::Rotate(double angle, const KgeoPoint& centre)
 {
     first.Rotate(angle, centre);
     second.Rotate(angle, centre);
     return KpatDimension::Rotate(angle, centre);
 }
 
-void KpatDimAssist::Transform(const KgeoAffine& t)
+template <class Arrow>
+void KpatArrowPair<Arrow>::Transform(const KgeoAffine& t)
 {
     first.Transform(t);
     second.Transform(t);
     KpatDimension::Transform(t);
 }
 
-int KpatDimAssist::Move(const KgeoPoint& offset)
+template <class Arrow>
+int KpatArrowPair<Arrow>::Move(const KgeoPoint& offset)
 {
     first.Move(offset);
     second.Move(offset);
     return KpatDimension::Move(offset);
 }
 
-int KpatDimAssist::MirrorPoint(const KgeoPoint& c)
+template <class Arrow>
+int KpatArrowPair<Arrow>::MirrorPoint(const KgeoPoint& c)
 {
     first.MirrorPoint(c);
     second.MirrorPoint(c);
     return KpatDimension::MirrorPoint(c);
 }
 
-int KpatDimAssist::MirrorX(const KgeoPoint& c)
+template <class Arrow>
+int KpatArrowPair<Arrow>::MirrorX(const KgeoPoint& c)
 {
     first.MirrorX(c);
     second.MirrorX(c);
     return KpatDimension::MirrorX(c);
 }
 
-int KpatDimAssist::MirrorY(const KgeoPoint& c)
+template <class Arrow>
+int KpatArrowPair<Arrow>::MirrorY(const KgeoPoint& c)
 {
     first.MirrorY(c);
     second.MirrorY(c);
     return KpatDimension::MirrorY(c);
 }
 
-int KpatDimAssist::Scale(double factor, const KgeoPoint& centre)
+template <class Arrow>
+int KpatArrowPair<Arrow>::Scale(double factor, const KgeoPoint& centre)
 {
     first.Scale(factor, centre);
     second.Scale(factor, centre);
     return KpatDimension::Scale(factor, centre);
 }
+
+template class KpatArrowPair<KpatDimAstArrow>;
+template class KpatArrowPair<KpatDimArrow>;
 
 KpatLinearDimension::KpatLinearDimension(const KpatLinearDimension& other)
     : KpatDimAssist(other), linearOption(other.linearOption), measureDirection(other.measureDirection) {}
@@ -305,62 +314,4 @@ int KpatAngleDimension::MirrorY(const KgeoPoint& c)
 {
     SwapArrows();
     return KpatDimAssist::MirrorY(c);
-}
-
-KpatArrowDimension::KpatArrowDimension(const KpatArrowDimension& other) : KpatDimension(other), first(other.first), second(other.second) {}
-
-void KpatArrowDimension::Assign(const KpatArrowDimension& other)
-{
-    KpatDimension::Assign(other);
-    first = other.first;
-    second = other.second;
-}
-
-int KpatArrowDimension::Rotate(double angle, const KgeoPoint& centre)
-{
-    first.Rotate(angle, centre);
-    second.Rotate(angle, centre);
-    return KpatDimension::Rotate(angle, centre);
-}
-
-void KpatArrowDimension::Transform(const KgeoAffine& t)
-{
-    first.Transform(t);
-    second.Transform(t);
-    KpatDimension::Transform(t);
-}
-
-int KpatArrowDimension::Move(const KgeoPoint& offset)
-{
-    first.Move(offset);
-    second.Move(offset);
-    return KpatDimension::Move(offset);
-}
-
-int KpatArrowDimension::MirrorPoint(const KgeoPoint& c)
-{
-    first.MirrorPoint(c);
-    second.MirrorPoint(c);
-    return KpatDimension::MirrorPoint(c);
-}
-
-int KpatArrowDimension::MirrorX(const KgeoPoint& c)
-{
-    first.MirrorX(c);
-    second.MirrorX(c);
-    return KpatDimension::MirrorX(c);
-}
-
-int KpatArrowDimension::MirrorY(const KgeoPoint& c)
-{
-    first.MirrorY(c);
-    second.MirrorY(c);
-    return KpatDimension::MirrorY(c);
-}
-
-int KpatArrowDimension::Scale(double factor, const KgeoPoint& centre)
-{
-    first.Scale(factor, centre);
-    second.Scale(factor, centre);
-    return KpatDimension::Scale(factor, centre);
 }

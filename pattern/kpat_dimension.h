@@ -21,9 +21,11 @@
 
 #include "foundation/kgeo_point.h"
 #include "geometry/kgeo_figure.h"
+#include "geometry/kgeo_line.h"
 
 #include <cstdint>
 
+class KgeoArc;
 class KpatDimText;
 
 class KpatDimArrow {
@@ -41,6 +43,10 @@ public:
     virtual int MirrorY(const KgeoPoint& c);
     // Scales the tip about the centre; the length stays.
     virtual int Scale(double factor, const KgeoPoint& centre);
+
+    // The point at the arrow's length beyond the tip, on the far side from `towards` (the tip itself for a
+    // length below 1): where the dimension line ends when the arrows sit outside.
+    KgeoPoint BeyondTip(const KgeoPoint& towards) const;
 
     std::int32_t style = 0;
     KgeoPoint tip{0, 0};
@@ -93,6 +99,12 @@ public:
     // FreeText destroys a text and gives its storage back through Free.
     virtual void SetText(const KgeoFigure& text);
     virtual void FreeText(KpatDimText* text);
+    // The measured length (rounded) and angle (radians), 0 unless a dimension measures them
+    // (kpat_dim_measures.cpp); copies of the arrows of a two-arrow dimension (default arrows otherwise).
+    virtual int MeasuredLength() const;
+    virtual double MeasuredAngle() const;
+    virtual KpatDimArrow FirstArrow() const;
+    virtual KpatDimArrow SecondArrow() const;
 
     // Copies arrow placement, line flags and a copy of the other's text (or none); the subclasses add their
     // parts.
@@ -115,10 +127,21 @@ protected:
     KpatDimText* m_text = nullptr;
 };
 
-class KpatDimAssist : public KpatDimension {
+template <class Arrow>
+class KpatArrowPair;
+int KpatTipDistance(const KgeoPoint& a, const KgeoPoint& b);
+void KpatDimAssistLine(const KpatDimAstArrow& arrow, KgeoLine& out);
+KgeoBoxRep* KpatArrowPairBox(const KpatArrowPair<KpatDimAstArrow>& dimension, KgeoBoxRep* out);
+KgeoBoxRep* KpatArrowPairBox(const KpatArrowPair<KpatDimArrow>& dimension, KgeoBoxRep* out);
+
+// The shared part of the dimensions with two arrows: the arrows are transformed before the text (whose
+// result is answered). KpatDimAssist holds two assist arrows, KpatArrowDimension (the radius and diameter
+// dimensions) two plain ones.
+template <class Arrow>
+class KpatArrowPair : public KpatDimension {
 public:
-    explicit KpatDimAssist(int withText) : KpatDimension(withText) {}
-    KpatDimAssist(const KpatDimAssist& other);
+    explicit KpatArrowPair(int withText) : KpatDimension(withText) {}
+    KpatArrowPair(const KpatArrowPair& other) : KpatDimension(other), first(other.first), second(other.second) {}
 
     int Rotate(double angle, const KgeoPoint& centre) override;
     void Transform(const KgeoAffine& t) override;
@@ -128,11 +151,46 @@ public:
     int MirrorY(const KgeoPoint& c) override;
     int Scale(double factor, const KgeoPoint& centre) override;
 
-    void Assign(const KpatDimAssist& other);
+    // The dimension's parts, the text copied (KpatDimension::Assign), and both arrows.
+    void Assign(const KpatArrowPair& other);
 
-    KpatDimAstArrow first;
-    KpatDimAstArrow second;
+    // Measures (kpat_dim_measures.cpp): the distance of the tips, rounded; the arrows; the dimension line
+    // from tip to tip; and for assist arrows the assist lines, each from the overshoot beyond its tip (away
+    // from the foot) to the gap before its foot (the process dimension settings' extension offsets).
+    int MeasuredLength() const override { return KpatTipDistance(first.tip, second.tip); }
+    KpatDimArrow FirstArrow() const override { return first; }
+    KpatDimArrow SecondArrow() const override { return second; }
+    void GetFirstArrow(Arrow& out) const { out = first; }
+    void GetSecondArrow(Arrow& out) const { out = second; }
+    void DimensionLine(KgeoLine& out) const { out = KgeoLine(first.tip, second.tip); }
+    // (Member templates, so that only the assist-arrow dimensions have them.)
+    template <class A = Arrow>
+    void FirstAssistLine(KgeoLine& out) const
+    {
+        KpatDimAssistLine(static_cast<const A&>(first), out);
+    }
+    template <class A = Arrow>
+    void SecondAssistLine(KgeoLine& out) const
+    {
+        KpatDimAssistLine(static_cast<const A&>(second), out);
+    }
+    // The lines drawn for the dimension (room for 3): here the line from tip to tip.
+    virtual int Lines(KgeoLine* out) const
+    {
+        out[0] = KgeoLine(first.tip, second.tip);
+        return 1;
+    }
+    // Assist arrows: the text, each arrow's assist line from its foot to the overshoot beyond its tip (the
+    // tip alone without an assist line), and with the arrows outside (placement 1) the lines beyond the
+    // tips. Plain arrows: the text and the dimension lines.
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override { return KpatArrowPairBox(*this, out); }
+
+    Arrow first;
+    Arrow second;
 };
+
+using KpatDimAssist = KpatArrowPair<KpatDimAstArrow>;
+using KpatArrowDimension = KpatArrowPair<KpatDimArrow>;
 
 class KpatLinearDimension : public KpatDimAssist {
 public:
@@ -142,6 +200,8 @@ public:
     int TypeCode() const override { return KgeoTypePatLinearDimension; }
     KgeoFigure* Clone() const override { return new KpatLinearDimension(*this); }
     void Assign(const KpatLinearDimension& other);
+    // Vertical: |y1 - y2| of the tips; horizontal: |x1 - x2|; else the rounded distance of the tips.
+    int MeasuredLength() const override;
 
     std::int32_t linearOption = 0;
     std::int32_t measureDirection = 0;
@@ -159,30 +219,24 @@ public:
     KgeoFigure* Clone() const override { return new KpatAngleDimension(*this); }
     void Assign(const KpatAngleDimension& other);
 
+    // The vertex: the crossing of the two assist lines (0 when it leaves the integer range), or the middle
+    // of the tips when they are parallel.
+    int Centre(KgeoPoint& out) const;
+    // The main arc from tip1 about the vertex to tip2 (clockwise); with the arrows outside, also the arcs
+    // continuing it beyond each tip by the arrow's length (the main arc left out with the line flag). The
+    // count (room for 3): 0 without a vertex, or for a radius of 0 with the arrows outside.
+    int DimensionArcs(KgeoArc* out) const;
+    // The length of the arc from foot1 about the vertex to foot2; 0 without a vertex.
+    int MeasuredLength() const override;
+    // The direction of the first assist line less that of the second, in [0, 2 pi).
+    double MeasuredAngle() const override;
+    // The text, the assist lines of the arrows that have them, and the dimension arcs.
+    KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;
+
     std::int32_t angleMode = 1;
 
 private:
     void SwapArrows();
-};
-
-// The shared part of the radius and diameter dimensions: two arrows, transformed before the text.
-class KpatArrowDimension : public KpatDimension {
-public:
-    explicit KpatArrowDimension(int withText) : KpatDimension(withText) {}
-    KpatArrowDimension(const KpatArrowDimension& other);
-
-    int Rotate(double angle, const KgeoPoint& centre) override;
-    void Transform(const KgeoAffine& t) override;
-    int Move(const KgeoPoint& offset) override;
-    int MirrorPoint(const KgeoPoint& c) override;
-    int MirrorX(const KgeoPoint& c) override;
-    int MirrorY(const KgeoPoint& c) override;
-    int Scale(double factor, const KgeoPoint& centre) override;
-
-    void Assign(const KpatArrowDimension& other);
-
-    KpatDimArrow first;
-    KpatDimArrow second;
 };
 
 class KpatDiameterDimension : public KpatArrowDimension {
@@ -190,6 +244,8 @@ public:
     explicit KpatDiameterDimension(int withText = 1) : KpatArrowDimension(withText) {}
     KpatDiameterDimension(const KpatDiameterDimension& other) = default;
     int TypeCode() const override { return KgeoTypePatDiameterDimension; }
+    // Inside: tip to tip. Outside: that line unless left out, then each tip to its point beyond it.
+    int Lines(KgeoLine* out) const override;
     KgeoFigure* Clone() const override { return new KpatDiameterDimension(*this); }
 };
 
@@ -198,5 +254,8 @@ public:
     explicit KpatRadiusDimension(int withText = 1) : KpatArrowDimension(withText) {}
     KpatRadiusDimension(const KpatRadiusDimension& other) = default;
     int TypeCode() const override { return KgeoTypePatRadiusDimension; }
+    // Inside: tip to tip. Outside: that line unless left out, then tip1 to the second arrow's point beyond
+    // its tip.
+    int Lines(KgeoLine* out) const override;
     KgeoFigure* Clone() const override { return new KpatRadiusDimension(*this); }
 };

@@ -16,6 +16,8 @@
 #include "geometry/kgeo_figure.h"
 #include "geometry/kgeo_line.h"
 
+struct KpatVertex;
+
 class KpatFillet : public KgeoFigure {
 public:
     enum : std::int32_t {
@@ -59,6 +61,23 @@ public:
     // d < 0: no change. Otherwise B moves to distance d from E on B's side (beyond B, away from A, when E is
     // B). Answers B.
     KgeoPoint PlaceDirectionPoint(std::int32_t d, KgeoPoint* out);
+
+    // Outline records (relations/crossing/kpat_fillet_vertices.cpp): the teardrop that a pen of the width
+    // draws along the flanks, with the conductor end in an end style: 0 round, 1 square when the conductor
+    // runs horizontally or vertically (else round), 2 open (the receiving polygon closes it). At most
+    // kMaxOutlineRecords records (13 with straight flanks); 0 for a fillet that cannot be drawn. A fillet
+    // that is only its conductor stub gives the stub's outline in the end style.
+    static constexpr int kMaxOutlineRecords = 32;
+    int OutlineVertices(KpatVertex out[kMaxOutlineRecords], int mode) const;
+    int OutlineVerticesRound(KpatVertex out[kMaxOutlineRecords]) const;
+    // R and w set, w above 0 and A apart from B.
+    int IsDrawable() const;
+    // 1 when the fillet is only its conductor stub: no length, a round end not wider than the conductor,
+    // or the conductor end E within the inner tip circle.
+    int IsStubOnly() const;
+    // 1 when the flanks leave a gap at the tip (their caps do not cross and the flanks do not meet inside
+    // the inner tip circle), which the drawing modes fill.
+    int HasTipGap() const;
 
 private:
     KgeoRealPoint RealEndPoint() const;

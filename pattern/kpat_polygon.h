@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/k_arrays.h"
@@ -24,6 +25,7 @@ class KgeoPolyPoints;
 class KpatPolyline;
 class KpatTanArc;
 struct KpatCrossPoint;
+struct KpatCutRange;
 
 class KpatPolygon : public KgeoFigure {
 public:
@@ -168,6 +170,22 @@ public:
     // not all done), made clockwise. 1, or 0 (nothing written) for no records or a repair leaving fewer
     // than three.
     int InsetOutline(std::vector<KpatVertex>& out) const;
+    // The pen outline (relations/crossing/kpat_pen_outline.h) of a copy repaired with mask 0x13: the
+    // outline grown by (penWidth + 1) >> 1 with round corners. Null without a pen width, with
+    // NoPenOutline set, or when nothing comes out.
+    std::unique_ptr<KpatPolygon> PenOutline() const;
+    // Region operations (relations/crossing/kpat_region_entries.h). 1 when the outline is not one simple
+    // region: its winding numbers span more than one step, or (mode 1) it touches itself; 1 also for an
+    // outline that gives no curves.
+    int IsRegionComplex(int mode) const;
+    // This outline (a surface's with its windows) less the figures of the list, the pieces appended to
+    // out (pattern/kpat_region_front.cpp). 1.
+    int Subtract(const KObjArray<KgeoFigure>& figures, KObjArray<KgeoFigure>& out) const;
+    // The outline cut at the line y between two of its crossings with it (relations/crossing/
+    // kpat_surface_splits.h): the part above into upper, the part below into lower. The outer outline sets
+    // the range of the cut (the first pair of crossings whose middle lies inside); a window is cut at its
+    // first and last crossing within the range. 0 when it does not meet the line.
+    int SplitAtLine(KpatPolyline& upper, KpatPolyline& lower, std::int32_t y, KpatCutRange& range) const;
 
     // Element lists (kpat_polygon_elements.cpp).
     // Appends a new copy of every element of the tangent-arc walk (lines, arcs, KpatTanArc, KpatOmitTanArc);

@@ -83,6 +83,14 @@ public:
     int ContainsPoint(const KgeoPoint& p) const override;
     int DistanceToPolyline(const KgeoPoint* points, int count) const override;
     int DistanceToPoint(const KgeoPoint& p) const override;
+    // Proximity operations (relations/proximity/kpat_polyline_proximity.cpp): the length along the
+    // records (rounded corners by their tangent arcs), the nearest point and pair of the wide elements
+    // (line elements with round ends, or as their boxes with square ends on axis-parallel lines), and
+    // containment of a point list in the wide body (every segment between the points).
+    int Length() const override;
+    int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
+    int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
+    int ContainsPolyline(const KgeoPoint* points, int count) const override;
     int IsEqual(const KgeoFigure& other) const override;         // same capacity, every slot word by word
     int TypeCode() const override;
     // Reverses the direction of the polyline (the extra operation after the figure interface).

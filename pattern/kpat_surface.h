@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -68,7 +69,9 @@ public:
     double Area() const override;
     // Inside or on the outline and not strictly inside a window (a window's edge belongs to the surface).
     int ContainsPoint(const KgeoPoint& p) const override;
-    // 0 inside; else the smallest distance to the outline (its pen outline) and the windows' outlines.
+    // Distances and nearest points (relations/proximity/kpat_surface_proximity.cpp), on the surface as
+    // drawn with its pen: a point (the first point of a polyline) inside a window is measured to that
+    // window's rim; any other point to the outline, 0 inside it.
     int DistanceToPolyline(const KgeoPoint* points, int count) const override;
     int DistanceToPoint(const KgeoPoint& p) const override;
     int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
@@ -118,6 +121,32 @@ public:
 
     double PaintAngle() const;
     void SetPaintAngle(double angle);
+
+    // Pen outlines (relations/crossing/kpat_pen_outline.h). With a pen width and no NoPenOutline flag: a
+    // copy repaired with mask 0x13, its outline grown and every window shrunk by (penWidth + 1) >> 1 (a
+    // window may vanish or fall apart); null when the outline gives nothing. Otherwise null when the
+    // orientation is known (0x10), else a copy repaired with the orientation bit.
+    std::unique_ptr<KpatSurface> PenOutline() const;
+    // Replaces the surface by its pen outline when there is one.
+    void ApplyPenOutline();
+    // Region operations (relations/crossing/kpat_region_entries.h): the simplicity test with the windows,
+    // the split into simple surfaces (parts wound against an outline kept as material), and the surface
+    // replaced by its largest piece of positive area (1 when replaced; the pen width is kept).
+    int IsRegionComplex(int mode) const;
+    int SplitSimple(KObjArray<KgeoFigure>& out, int perPiece) const;
+    int KeepLargestPiece(int perPiece);
+    // Cutters for devices that cannot fill holes (relations/crossing/kpat_surface_splits.h); the pieces
+    // carry this surface's pen width, painting width and painting angle. PaintStrips: hole-free strips
+    // along the painting angle (a surface without windows as a copy); SplitByPolyline: the pieces that the
+    // polyline's centre line cuts the surface into (the surface itself when nothing is cut); both answer
+    // how many they appended. SplitAtMiddle(Line): the halves above and below the middle line, the windows
+    // that cross it opened into the outlines; SortWindowsAlongLine: the windows re-chained by where they
+    // first meet the line y.
+    int PaintStrips(KObjArray<KgeoFigure>& out) const;
+    int SplitByPolyline(const KpatPolyline& polyline, KObjArray<KgeoFigure>& out) const;
+    void SplitAtMiddle(KpatSurface& upper, KpatSurface& lower) const;
+    void SplitAtMiddleLine(KpatSurface& upper, KpatSurface& lower, int mask) const;
+    void SortWindowsAlongLine(std::int32_t y);
 
 private:
     void CopyWindowsFrom(const KpatSurface& other);

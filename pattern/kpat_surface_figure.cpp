@@ -1,5 +1,6 @@
 // Figure operations of the board surface: transforms carried to every window with the painting
-// direction, area, containment and distances with the holes.
+// direction, area and containment with the holes. Its distances and nearest points belong to the
+// proximity code (relations/proximity/kpat_surface_proximity.cpp).
 #include "pattern/kpat_surface.h"
 
 #include <algorithm>
@@ -165,55 +166,6 @@ int KpatSurface::ContainsPoint(const KgeoPoint& p) const
             return 0;
     }
     return 1;
-}
-
-int KpatSurface::DistanceToPoint(const KgeoPoint& p) const
-{
-    KgeoPoint nearest;
-    return NearestToPoint(p, &nearest);
-}
-
-int KpatSurface::DistanceToPolyline(const KgeoPoint* points, int count) const
-{
-    KgeoBoxRep pair;
-    return NearestToPolyline(points, count, &pair);
-}
-
-int KpatSurface::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
-{
-    if (ContainsPoint(p)) {
-        *nearest = p;
-        return 0;
-    }
-    int best = NearestOutlinePoint(p, nearest);
-    for (KpatWindow* w = FirstWindow(); w != nullptr && best > 0; w = NextWindow(w)) {
-        KgeoPoint q;
-        const int d = w->NearestOutlinePoint(p, &q);
-        if (d < best) {
-            best = d;
-            *nearest = q;
-        }
-    }
-    return best;
-}
-
-int KpatSurface::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
-{
-    if (count > 0 && ContainsPoint(points[0])) {
-        pair->SetFirst(points[0]);
-        pair->SetSecond(points[0]);
-        return 0;
-    }
-    int best = NearestOutlinePair(points, count, pair);
-    for (KpatWindow* w = FirstWindow(); w != nullptr && best > 0; w = NextWindow(w)) {
-        KgeoBoxRep candidate = *pair;
-        const int d = w->NearestOutlinePair(points, count, &candidate);
-        if (d < best) {
-            best = d;
-            *pair = candidate;
-        }
-    }
-    return best;
 }
 
 namespace {

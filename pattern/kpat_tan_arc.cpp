@@ -290,9 +290,11 @@ int KpatTanArc::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
     return WideArc().NearestToPoint(p, nearest);
 }
 
+// Equal when the other figure is of this one's kind (a tangent arc, or an omitted tangent arc) with equal
+// values: symmetric and reflexive for both kinds.
 int KpatTanArc::IsEqual(const KgeoFigure& other) const
 {
-    if (other.TypeCode() != KgeoTypePatTanArc)
+    if (other.TypeCode() != TypeCode())
         return 0;
     return EqualValues(static_cast<const KpatTanArc&>(other));
 }

@@ -75,7 +75,7 @@ public:
     int DistanceToPoint(const KgeoPoint& p) const override;
     int NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* pair) const override;
     int NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const override;
-    int IsEqual(const KgeoFigure& other) const override;          // other has type code 49 and equal values
+    int IsEqual(const KgeoFigure& other) const override;          // other of the same type code, equal values
     int TypeCode() const override;
     int PointCount() const override;
     const KgeoPoint* Points() const override;

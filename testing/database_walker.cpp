@@ -3,10 +3,13 @@
 
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_swap.h"
 #include "objectdb/pk_transaction.h"
 #include "testing/sample_objects.h"
+#include "testing/temp_dir.h"
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -125,4 +128,23 @@ TstWalkResult TstWalkDatabase(PkClassTable* classes, std::shared_ptr<TstMemoryFi
         result.fault = PkLastFault()->what();
     database.Close();
     return result;
+}
+
+std::vector<std::string> TstUnsoundDatabasesIn(PkClassTable* classes, const std::string& directory)
+{
+    std::vector<std::string> unsound;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(directory, error)) {
+        if (!item.is_regular_file())
+            continue;
+        auto bytes = std::make_shared<TstMemoryFile::Bytes>(TstReadFile(item.path().string()));
+        if (bytes->size() < 4 || (PkReadBe32(bytes->data()) != PkFileStore::kMagic &&
+                                  PkReadBe32(bytes->data()) != PkFileStore::kOldMagic))
+            continue;
+        const TstWalkResult walked = TstWalkDatabase(classes, bytes, false);
+        if (!walked.opened || !walked.fault.empty())
+            unsound.push_back(item.path().filename().string() + ": " +
+                              (walked.opened ? walked.fault : "refused, last error " + std::to_string(walked.openError)));
+    }
+    return unsound;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PkClassTable;
 
@@ -22,3 +23,7 @@ struct TstWalkResult {
 };
 
 TstWalkResult TstWalkDatabase(PkClassTable* classes, std::shared_ptr<TstMemoryFile::Bytes> bytes, bool write);
+// Walks, read-only, every database file (a file that starts with a database magic word) that a test left in
+// a directory. The files that do not open or walk clean, each as "name: what was met"; empty when all are
+// sound. A test that writes files checks them with this when it ends.
+std::vector<std::string> TstUnsoundDatabasesIn(PkClassTable* classes, const std::string& directory);

@@ -1,8 +1,10 @@
 // TstTempDir: a fresh directory (mkdtemp) for the files of one test, removed with everything in it when
-// the object goes. Tests never touch files they did not make.
+// the object goes. Tests never touch files they did not make. TstReadFile reads such a file back.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TstTempDir {
 public:
@@ -18,3 +20,6 @@ public:
 private:
     std::string m_path;
 };
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<std::uint8_t> TstReadFile(const std::string& path);

@@ -74,7 +74,7 @@ TEST_F(DemoTest, CommittedFilesAreWhatTheGeneratorWrites)
 TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
 {
     KlayDatabase database(m_classes);
-    ASSERT_EQ(database.Open((kCommitted + "/" + kDemoBoardFile).c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open((kCommitted + "/" + kDemoBoardFile).c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     const TstNetlistWalk walk = TstWalkLogicalBoard(database);
     EXPECT_EQ(walk.comps, 4);
@@ -99,7 +99,7 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
 TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
 {
     KlayDatabase panel(m_classes);
-    ASSERT_EQ(panel.Open((kCommitted + "/" + kDemoPanelFile).c_str(), KlayKindPanel, true, true, true), 1);
+    ASSERT_EQ(panel.Open((kCommitted + "/" + kDemoPanelFile).c_str(), KlayKindPanel, KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     const TstPanelWalk walk = TstWalkPanel(panel, kCommitted);
     EXPECT_EQ(walk.assemblies, 2);
@@ -112,8 +112,8 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     EXPECT_EQ(panel.Close(false, 0), 1);
 
     KlayDatabase library(m_classes);
-    ASSERT_EQ(library.LibraryOpen((kCommitted + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary, true,
-                                  true, true), 1);
+    ASSERT_EQ(library.LibraryOpen((kCommitted + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
+                                  KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     EXPECT_GT(TstWalkLayoutRoots(library), 0);
     KlayTxnEnd();
@@ -142,7 +142,7 @@ TEST_F(DemoTest, PanelWithUnsafeSubBoardPathsOpensNothing)
         ASSERT_TRUE(builder.Close());
     }
     KlayDatabase panel(m_classes);
-    ASSERT_EQ(panel.Open(path.c_str(), KlayKindPanel, true, true, true), 1);
+    ASSERT_EQ(panel.Open(path.c_str(), KlayKindPanel, KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     const TstPanelWalk walk = TstWalkPanel(panel, m_dir.File("panels"));
     EXPECT_EQ(walk.assemblies, 3);

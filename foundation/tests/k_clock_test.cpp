@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -40,4 +43,23 @@ TEST(KFormatStatic, FormatsAndCutsLongResults)
     EXPECT_STREQ(KFormatStatic("%s-%d", "net", 7), "net-7");
     const std::string big(5000, 'y');
     EXPECT_EQ(std::string(KFormatStatic("%s", big.c_str())), std::string(4095, 'y'));
+}
+
+TEST(KSelect, WaitsOnTheDescriptorsOfItsSets)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    KFdSet readable;
+    KFdZero(&readable);
+    KFdAdd(ends[0], &readable);
+    timeval none{0, 0};
+    EXPECT_EQ(KSelect(ends[0] + 1, &readable, nullptr, nullptr, &none), 0);   // nothing to read yet
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    KFdZero(&readable);
+    KFdAdd(ends[0], &readable);
+    EXPECT_EQ(KSelect(ends[0] + 1, &readable, nullptr, nullptr, &none), 1);
+    EXPECT_TRUE(KFdHas(ends[0], &readable));
+    EXPECT_FALSE(KFdHas(ends[1], &readable));
+    close(ends[0]);
+    close(ends[1]);
 }

@@ -159,7 +159,9 @@ TEST(KRegexp, Replace)
         {"b", "abcb", "x", false, "axcb"},
         {"b*", "abc", "-", true, "-a-c-"},        // empty matches advance, also right after a match
         {"^a", "aaa", "x", true, "xaa"},          // "^" holds only at the start of the text
-        {"\\<a", "aa a", "x", true, "xa x"},      // "\<" sees the byte before a continued search
+        {"\\<a", "aa a", "x", true, "xx x"},      // issue 13: "\<" holds where each continued search starts
+        {"\\<a", "ba a", "x", true, "ba x"},      // but not in the middle of the first search's word
+        {"\\<a", "aa a", "x", false, "xa a"},
         {"x*$", "ab", "!", true, "ab!"},
         {"\\(", "ab", "!", true, "ab"},           // no program: the text unchanged
         {"\\.", "a.b.c", "\\&", true, "a\\&b\\&c"},   // the replacement is literal

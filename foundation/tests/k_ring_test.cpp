@@ -29,20 +29,10 @@ std::vector<int> Ids(const KChain& chain)
     return ids;
 }
 
-// Both directions of the circle agree with the count.
-void ExpectConsistent(const KChain& chain)
-{
-    int n = 0;
-    for (KRing* e = chain.First(); e != nullptr && n <= chain.Count(); e = e == chain.Last() ? nullptr : e->Next()) {
-        EXPECT_EQ(e->Owner(), &chain);
-        EXPECT_EQ(e->Next()->Prev(), e);
-        ++n;
-    }
-    EXPECT_EQ(n, chain.Count());
-    if (chain.Last() != nullptr) {
-        EXPECT_EQ(chain.Last()->Next(), chain.First());
-    }
-}
+// The chains' invariant checker, run after each change.
+#define EXPECT_SOUND(...)                                  \
+    for (const KChain* checked : {__VA_ARGS__})            \
+        EXPECT_EQ(checked->Check(), "") << "line " << __LINE__
 
 } // namespace
 
@@ -51,12 +41,14 @@ TEST(KChain, IteratesInTheOrderOfAppending)
     KChain chain;
     Item* a = new Item(1);
     chain.Append(a);
+    EXPECT_SOUND(&chain);
     chain.Append(new Item(2));
+    EXPECT_SOUND(&chain);
     chain.Append(new Item(3));
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(chain.First(), a);
     EXPECT_EQ(static_cast<Item*>(chain.Last())->id, 3);
     EXPECT_EQ(Ids(chain), (std::vector<int>{1, 2, 3}));
-    ExpectConsistent(chain);
 }
 
 TEST(KChain, UnlinkMovesTheAnchor)
@@ -64,15 +56,21 @@ TEST(KChain, UnlinkMovesTheAnchor)
     KChain chain;
     Item a(1), b(2), c(3);
     chain.Append(&a);
+    EXPECT_SOUND(&chain);
     chain.Append(&b);
+    EXPECT_SOUND(&chain);
     chain.Append(&c);
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(c.Unlink(), &c);
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(chain.Last(), &b);
     EXPECT_EQ(c.Owner(), nullptr);
     EXPECT_EQ(c.Next(), &c);
     a.Unlink();
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(Ids(chain), (std::vector<int>{2}));
     b.Unlink();
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(chain.Last(), nullptr);
     EXPECT_EQ(chain.Count(), 0);
     EXPECT_EQ(chain.First(), nullptr);
@@ -83,18 +81,24 @@ TEST(KChain, InsertNextAfterLastMovesTheAnchorAndInsertPreviousDoesNot)
     KChain chain;
     Item a(1), b(2), x(10), y(11);
     chain.Append(&a);
+    EXPECT_SOUND(&chain);
     chain.Append(&b);
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(b.InsertNext(&x), &x);
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(chain.Last(), &x);
     EXPECT_EQ(a.InsertPrevious(&y), &y);
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(chain.Last(), &x);
     EXPECT_EQ(Ids(chain), (std::vector<int>{11, 1, 2, 10}));   // before the first: the new first
     a.InsertNext(&x);                                          // moves x within the chain
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(Ids(chain), (std::vector<int>{11, 1, 10, 2}));
     EXPECT_EQ(chain.Last(), &b);                               // x left the last place to its predecessor
-    ExpectConsistent(chain);
     EXPECT_EQ(a.InsertNext(nullptr), nullptr);
+    EXPECT_SOUND(&chain);
     EXPECT_EQ(a.InsertNext(&a), nullptr);
+    EXPECT_SOUND(&chain);
     Item lone(5);
     EXPECT_EQ(lone.InsertNext(&b), nullptr);   // not in a chain
     EXPECT_EQ(b.Owner(), &chain);
@@ -105,18 +109,24 @@ TEST(KChain, MisuseIsReportedAndChangesNothing)
     KChain one, other;
     Item a(1), b(2);
     one.Append(&a);
+    EXPECT_SOUND(&one, &other);
     KErrorStack::Clear();
     EXPECT_EQ(other.Append(&a), nullptr);
+    EXPECT_SOUND(&one, &other);
     EXPECT_EQ(KErrorStack::CodeAt(0), 516);
     EXPECT_EQ(KErrorStack::SeverityAt(0), 2);
     EXPECT_EQ(other.Remove(&a), nullptr);
+    EXPECT_SOUND(&one, &other);
     EXPECT_EQ(KErrorStack::CodeAt(0), 517);
     EXPECT_EQ(other.Remove(&b), nullptr);   // an unlinked element belongs to no chain
     EXPECT_EQ(one.Count(), 1);
     EXPECT_EQ(other.Count(), 0);
     EXPECT_EQ(one.Append(nullptr), nullptr);
+    EXPECT_SOUND(&one, &other);
     EXPECT_EQ(one.Remove(nullptr), nullptr);
+    EXPECT_SOUND(&one, &other);
     EXPECT_EQ(one.Remove(&a), &a);
+    EXPECT_SOUND(&one, &other);
     EXPECT_EQ(one.Count(), 0);
 }
 
@@ -125,11 +135,13 @@ TEST(KChain, OwnsItsElements)
     int deaths = 0;
     {
         KChain chain;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             chain.Append(new Item(i, &deaths));
+            EXPECT_SOUND(&chain);
+        }
         delete chain.First();   // deleting an element unlinks it
+        EXPECT_SOUND(&chain);
         EXPECT_EQ(chain.Count(), 3);
-        ExpectConsistent(chain);
     }
     EXPECT_EQ(deaths, 4);
 }

@@ -37,8 +37,10 @@ TEST(KSet, RehashesOnThe423rdElement)
     IntSet set;
     int added = 0;
     auto addUpTo = [&](int count) {
-        for (; added < count; ++added)
+        for (; added < count; ++added) {
             set.Add(&values[added]);
+            ASSERT_EQ(set.Check(), "") << added;
+        }
     };
     struct Step {
         int count;
@@ -60,14 +62,19 @@ TEST(KSet, AddOfAnEqualElementReturnsThePresentOne)
     int a = 7, b = 7, c = 8;
     EXPECT_EQ(set.Add(&a), &a);
     EXPECT_EQ(set.Add(&b), &a);
+    EXPECT_EQ(set.Check(), "");
     EXPECT_EQ(set.Add(&c), &c);
     EXPECT_EQ(set.Count(), 2u);
     EXPECT_EQ(set.Find(&b), &a);
     EXPECT_EQ(set.Remove(&b), &a);
+    EXPECT_EQ(set.Check(), "");
     EXPECT_EQ(set.Find(&a), nullptr);
     EXPECT_EQ(set.Remove(&a), nullptr);
     EXPECT_EQ(set.Add(nullptr), nullptr);
     EXPECT_EQ(set.Count(), 1u);
+    EXPECT_EQ(set.Check(), "");
+    c = 9;   // an element whose hash changed under the set: the checker sees it
+    EXPECT_EQ(set.Check(), "an element in bucket 8 hashes elsewhere");
 }
 
 TEST(KSet, DeleteAllDisposesAndRemoveAllKeepsBuckets)
@@ -78,7 +85,9 @@ TEST(KSet, DeleteAllDisposesAndRemoveAllKeepsBuckets)
         values[i] = i;
         set.Add(&values[i]);
     }
+    EXPECT_EQ(set.Check(), "");
     set.DeleteAll();
+    EXPECT_EQ(set.Check(), "");
     EXPECT_EQ(set.deleted.size(), 500u);
     EXPECT_EQ(set.Count(), 0u);
     EXPECT_EQ(set.BucketCount(), 422u);
@@ -96,8 +105,10 @@ TEST(KSet, IdentitySetCopyAndClone)
     KSet copy;
     copy.Add(&set);
     copy.CopyFrom(set);
+    EXPECT_EQ(copy.Check(), "");
     EXPECT_EQ(Elements(copy), Elements(set));
     std::unique_ptr<KSet> clone(set.Clone());
+    EXPECT_EQ(clone->Check(), "");
     EXPECT_EQ(Elements(*clone), Elements(set));
 }
 
@@ -107,6 +118,7 @@ TEST(KStrDictionary, InsertLookupAndDelete)
     EXPECT_EQ(dictionary.Insert("net", 5), 5);
     EXPECT_EQ(dictionary.Insert("layer", 9), 9);
     EXPECT_EQ(dictionary.Insert("net", 6), 0);   // present: the old value stays
+    EXPECT_EQ(dictionary.Check(), "");
     EXPECT_EQ(dictionary.Lookup("net"), 5);
     EXPECT_EQ(dictionary.Lookup("nets"), 0);
     EXPECT_EQ(dictionary.Count(), 2u);
@@ -117,6 +129,7 @@ TEST(KStrDictionary, InsertLookupAndDelete)
     EXPECT_EQ(visited, 14);
     dictionary.DeleteAll();   // the sanitizer build sees the associations freed
     EXPECT_EQ(dictionary.Count(), 0u);
+    EXPECT_EQ(dictionary.Check(), "");
 }
 
 TEST(KStrDictionary, CloneIsAPlainIdentitySet)
@@ -138,6 +151,7 @@ TEST(KDictionary, FindsByKeyPointer)
     static const int keyA = 0, keyB = 0;
     auto* a = new KAssoc(&keyA, 3);
     dictionary.Add(a);
+    EXPECT_EQ(dictionary.Check(), "");
     EXPECT_EQ(dictionary.FindKey(&keyA), a);
     EXPECT_EQ(dictionary.FindKey(&keyB), nullptr);
     std::unique_ptr<KAssoc> copy(a->Clone());

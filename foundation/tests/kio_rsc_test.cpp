@@ -1,5 +1,6 @@
 // Resource text files: the syntax by table, token kinds, value kinds, header codings, refusals of bad
 // input (overlong lines, unterminated quotes, absurd column counts) and the print-and-reread round trip.
+#include "foundation/k_mb_code_set.h"
 #include "foundation/kio_rsc_file.h"
 
 #include "foundation/k_mb_convert.h"
@@ -126,24 +127,43 @@ TEST(KioRscFile, UnterminatedQuoteEndsAtTheLineEnd)
     EXPECT_EQ(Found(content, "j"), " \"x\"");
 }
 
-TEST(KioRscFile, OverlongLinesAreRefused)
+// Issue 13: a line longer than the limit (alone or joined with its continuations) loses only the entry that
+// holds it; the entries before and after it are found.
+TEST(KioRscFile, OverlongLineLosesOnlyItsEntry)
 {
-    const std::string longLine = "z : " + std::string(5000, 'w') + "\n";
-    const std::string content = "k : before\n" + longLine + "j : after\n";
-    const RscFile file(content);
-    KioRscFile reader(file.Path());
-    EXPECT_EQ(reader.Lookup("j"), nullptr);
-    EXPECT_EQ(reader.Lookup("z"), nullptr);
-    const auto before = reader.Lookup("k");   // lookups start afresh
-    ASSERT_NE(before, nullptr);
-    EXPECT_STREQ(before->StringValue(), "before");
-
+    const std::string row(6000, 'w');
     const std::string half(3000, 'h');
-    const std::string joined = "k : a\nz : " + half + "\\\n" + half + "\nj : after\n";
-    EXPECT_EQ(Found(joined, "j"), "null");   // a joined line past the limit ends the file
-    EXPECT_EQ(Found(joined, "k"), " \"a\"");
+    struct Case {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"string", "k : before\nz : " + row + "\nj : x\n"},
+        {"table row", "k : before\nz 2 {\n a b\n " + row + " c\n d e\n}\nj : x\n"},
+        {"two table rows", "k : before\nz 1 {\n" + row + "\n" + row + "\n}\nj : x\n"},
+        {"list", "k : before\nz : ( a\n" + row + "\n b )\nj : x\n"},
+        {"joined line", "k : before\nz : " + half + "\\\n" + half + "\nj : x\n"},
+        {"continued overlong line", "k : before\nz : " + row + "\\\nmore\nj : x\n"},
+        {"overlong line with CR", "k : before\r\nz : " + row + "\r\nj : x\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RscFile file(c.content);
+        KioRscFile reader(file.Path());
+        EXPECT_EQ(reader.Lookup("z"), nullptr);
+        EXPECT_EQ(Found(c.content, "j"), " \"x\"");
+        EXPECT_EQ(Found(c.content, "k"), " \"before\"");
+    }
+    const RscFile reported(cases[1].content);
+    KioRscFile reader(reported.Path());
+    testing::internal::CaptureStderr();
+    reader.Lookup("j");
+    reader.Lookup("z");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(reported.Path()) + ": line 4 is longer than 4095 bytes: the entry that holds it is refused\n");
     const std::string fits = "z : " + std::string(4091, 'f') + "\nj : x\n";   // 4095 bytes
     EXPECT_EQ(Found(fits, "j"), " \"x\"");
+    EXPECT_EQ(Found(fits, "z").size(), 4091u + 3);
+    EXPECT_EQ(Found("k : a\\\n", "k"), "null");   // the file ends inside a continuation
 }
 
 TEST(KioRscFile, MissingFileOrNullPathFindsNothing)
@@ -170,6 +190,24 @@ TEST(KioRscFile, HeaderCodingAndVersion)
     KioRscFile plain(sjis.Path());
     EXPECT_EQ(plain.FileCoding(), KioRscCodingSjis);
     EXPECT_STREQ(plain.Version().Text(), "late");   // the header runs to the first empty line
+}
+
+// Issue 13: a process in the EUC code set 513 reads a Shift-JIS file's characters as EUC, and an EUC file's
+// unchanged.
+TEST(KioRscFile, ShiftJisFileReadByAnEucProcess)
+{
+    KMbResetCodeSet(KMbCodeSetEuc);
+    const RscFile sjis("# Japanese coding: sjis\n\nk : \x88\x9f\"a \x82\xa0\"\n");
+    KioRscFile reader(sjis.Path());
+    EXPECT_EQ(reader.ProcessCoding(), KioRscCodingEuc);
+    const auto value = reader.Lookup("k");
+    const RscFile euc("# Japanese coding: euc\n\nk : \xb0\xa1\n");
+    const auto same = KioRscFile(euc.Path()).Lookup("k");
+    KMbResetCodeSet();
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value->StringValue(), "\xb0\xa1" "a \xa4\xa2");
+    ASSERT_NE(same, nullptr);
+    EXPECT_STREQ(same->StringValue(), "\xb0\xa1");
 }
 
 TEST(KioRscString, KindsAndNumbers)

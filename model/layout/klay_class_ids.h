@@ -8,7 +8,7 @@
 // Unused: 10002, 10009-10017; 12009, 12013, 12015, 12022, 12023, 12032, 12033; 13006. 12010 (KlayGeometry,
 // the base of padstack shapes, marking an absent shape in a shape stream) and 12011 (KlayLayoutPrim) are
 // answered by classes that are never stored as objects. Padstack shapes and dimension figures are kept in
-// tables of their own (klay_register.h), keyed by the identifiers below.
+// tables of their own (klay_register.h, klay_dim_figures.h), keyed by the identifiers below.
 #pragma once
 
 #include <cstdint>

@@ -133,13 +133,13 @@ std::int32_t KlayMessageOfStoreError(std::int32_t code)
     case kPkErrPermission: return KlayMsgPermissionDenied;
     case kPkErrNotDatabase: return KlayMsgNotDatabase;
     case kPkErrTooManyFiles:
-    case 1003: return KlayMsgDatabaseNotOpened;
+    case kPkErrServerNotOpened: return KlayMsgDatabaseNotOpened;
     case kPkErrDiskFull: return KlayMsgDiskFull;
     case kPkErrDiskLimit: return KlayMsgDiskLimit;
     case kPkErrConnectionRefused: return KlayMsgServerRefused;
     case kPkErrAuthentication: return KlayMsgAuthentication;
     case kPkErrServerTooOld: return KlayMsgServerTooOld;
-    case 1006: return KlayMsgTooManyFiles;
+    case kPkErrServerTooManyFiles: return KlayMsgTooManyFiles;
     default: return KlayMsgInvalidCondition;
     }
 }

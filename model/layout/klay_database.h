@@ -23,6 +23,22 @@
 
 #include <cstdint>
 
+// How KlayDatabase::Open and LibraryOpen open a database; or-ed together.
+enum KlayOpenFlag : std::uint32_t {
+    KlayOpenReadOnly = 1u << 0,          // else opened for writing
+    KlayOpenCheckPrecision = 1u << 1,    // the header's precision must be the process's (KUE_HIGH_PRECISION)
+    KlayOpenCheckPath = 1u << 2,         // the path's file part must be a valid path name
+    // What the viewer asks: read only, with both checks.
+    KlayOpenForViewing = KlayOpenReadOnly | KlayOpenCheckPrecision | KlayOpenCheckPath,
+};
+
+// The access mode of a database (AccessMode).
+enum KlayOpenAccess : std::int16_t {
+    KlayAccessClosed = 0,
+    KlayAccessRead = 1,
+    KlayAccessWrite = 2,
+};
+
 class KlayDBStatus;
 class KlayHeader;
 class KlayStringTbl;
@@ -34,13 +50,15 @@ public:
     KlayDatabase(PkClassTable* classes, bool local = true);
     ~KlayDatabase() override;
 
-    // Opens a board or panel; 0 at once, with no message, when a database of the path is open in the
-    // process.
-    int Open(const char* path, std::int32_t kind, bool readOnly, bool precisionCheck, bool pathCheck);
+    // Opens a board or panel (flags: KlayOpenFlag); 0 at once, with no message, when a database of the path
+    // is open in the process.
+    int Open(const char* path, std::int32_t kind, std::uint32_t flags);
     // Opens a footprint library; must be called outside a transaction (refused with 20017 otherwise).
-    int LibraryOpen(const char* path, std::int32_t kind, bool readOnly, bool precisionCheck, bool pathCheck);
+    int LibraryOpen(const char* path, std::int32_t kind, std::uint32_t flags);
     // Closes, stamping the status record (KR1) when the database was opened for writing and save is asked;
-    // time 0 stamps now.
+    // time 0 stamps now. 0 with the message on the error stack when the stamp, the commit or the final
+    // write fails: a close whose saving transaction did not go through leaves the database open (nothing
+    // of it is marked saved), so that it can be closed again or closed without saving.
     int Close(bool save, std::int32_t time);
     int CloseWithoutSave();
     int LibraryClose(bool save, std::int32_t time);
@@ -88,15 +106,13 @@ public:
 
     const char* UserName() const { return m_userName.Text(); }
     bool IsOpened() const { return m_openFlag == 1; }
-    // 1 opened for reading, 2 for writing, 0 closed.
     std::int32_t AccessMode() const { return m_accessMode; }
     PkDatabase* StoreDatabase() const;
 
 private:
     using AttachOperation = bool (KlayDatabase::*)(const char* path, bool write);
 
-    int OpenCommon(const char* path, std::int32_t kind, bool readOnly, AttachOperation attach,
-                   bool precisionCheck, bool pathCheck);
+    int OpenCommon(const char* path, std::int32_t kind, std::uint32_t flags, AttachOperation attach);
     bool AttachForData(const char* path, bool write);
     bool AttachForLibrary(const char* path, bool write);
     bool LoadRoots(std::int32_t kind, bool precisionCheck);
@@ -109,7 +125,7 @@ private:
     KString m_userName;
     std::int32_t m_writeFlag = 0;
     std::int16_t m_openFlag = 0;
-    std::int16_t m_accessMode = 0;
+    std::int16_t m_accessMode = KlayAccessClosed;
 };
 
 // Pushes the message of the store's last error code with severity 2.

@@ -6,6 +6,11 @@
 // after the attach closes and releases the instance again. A damaged header or root table refuses the open
 // as a damaged database (9007); a damaged status record fails a writing close the same way, the close's
 // own transaction aborted.
+//
+// Close: a writing close with save runs in a write transaction of its own (unless one is running): the
+// status record is stamped, then the transaction is committed, then the instance is closed. A refused
+// begin or a failed commit fails the close with the store's error on the stack and leaves the database
+// open; a failed final write of a database opened for writing fails it too, the database being closed.
 #include "model/layout/klay_database.h"
 
 #include "foundation/k_error_stack.h"
@@ -24,20 +29,25 @@
 #include "objectdb/pk_path.h"
 #include "objectdb/pk_transaction.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-enum : std::int16_t { kAccessClosed = 0, kAccessRead = 1, kAccessWrite = 2 };
+// The open mode the instance is attached with: it enters the data server's busy test and flag word.
 enum : int { kOpenModeData = 3, kOpenModeLibrary = 0 };
+
+// The two database kinds whose coordinates are not checked against the process precision.
+constexpr std::int32_t kKindsWithoutPrecisionCheck[] = {3, 5};
 
 std::int32_t g_openLibraries = 0;
 
-// Kinds whose precision is not checked.
 bool IsPrecisionExempt(std::int32_t kind)
 {
-    return kind == 3 || kind == 5;
+    return std::find(std::begin(kKindsWithoutPrecisionCheck), std::end(kKindsWithoutPrecisionCheck), kind) !=
+           std::end(kKindsWithoutPrecisionCheck);
 }
 
 // The file part of a path: what follows the first ":" of the store's path part, or all of it.
@@ -51,36 +61,36 @@ bool IsValidFilePart(const char* path)
 
 }  // namespace
 
-int KlayDatabase::Open(const char* path, std::int32_t kind, bool readOnly, bool precisionCheck, bool pathCheck)
+int KlayDatabase::Open(const char* path, std::int32_t kind, std::uint32_t flags)
 {
     if (PkIsOpenPath(path))
         return 0;
     PkTxnSetChecking(false);
-    const int opened = OpenCommon(path, kind, readOnly, &KlayDatabase::AttachForData, precisionCheck, pathCheck);
+    const int opened = OpenCommon(path, kind, flags, &KlayDatabase::AttachForData);
     PkTxnSetChecking(g_openLibraries > 0);
     return opened;
 }
 
-int KlayDatabase::LibraryOpen(const char* path, std::int32_t kind, bool readOnly, bool precisionCheck,
-                              bool pathCheck)
+int KlayDatabase::LibraryOpen(const char* path, std::int32_t kind, std::uint32_t flags)
 {
-    if (KlayTxnState() != 0) {
+    if (KlayTxnState() != KlayTxnNone) {
         // The original ended the process here; the caller gets a refusal instead.
         std::fputs("Called outside the transaction : libraryOpen\n", stderr);
         return KReportError(KlayMsgInvalidCondition);
     }
     PkTxnSetChecking(false);
-    const int opened = OpenCommon(path, kind, readOnly, &KlayDatabase::AttachForLibrary, precisionCheck, pathCheck);
+    const int opened = OpenCommon(path, kind, flags, &KlayDatabase::AttachForLibrary);
     if (opened)
         ++g_openLibraries;
     PkTxnSetChecking(g_openLibraries > 0);
     return opened;
 }
 
-int KlayDatabase::OpenCommon(const char* path, std::int32_t kind, bool readOnly, AttachOperation attach,
-                             bool precisionCheck, bool pathCheck)
+int KlayDatabase::OpenCommon(const char* path, std::int32_t kind, std::uint32_t flags, AttachOperation attach)
 {
-    if (!path || (pathCheck && !IsValidFilePart(path)))
+    const bool readOnly = (flags & KlayOpenReadOnly) != 0;
+    const bool precisionCheck = (flags & KlayOpenCheckPrecision) != 0;
+    if (!path || ((flags & KlayOpenCheckPath) && !IsValidFilePart(path)))
         return KReportError(KlayMsgIllegalPath);
     if (m_openFlag == 1)
         return KReportError(KlayMsgInvalidCondition);
@@ -90,7 +100,7 @@ int KlayDatabase::OpenCommon(const char* path, std::int32_t kind, bool readOnly,
     }
     if (!LoadRoots(kind, precisionCheck)) {
         Release(PkExtDatabase::Close(true));
-        m_accessMode = kAccessClosed;
+        m_accessMode = KlayAccessClosed;
         return 0;
     }
     m_writeFlag = readOnly ? 0 : 1;
@@ -103,7 +113,7 @@ bool KlayDatabase::AttachForData(const char* path, bool write)
     SetFlag(kLockFile, true);
     if (!Attach(path, write, kOpenModeData))
         return false;
-    m_accessMode = write ? kAccessWrite : kAccessRead;
+    m_accessMode = write ? KlayAccessWrite : KlayAccessRead;
     return true;
 }
 
@@ -112,7 +122,7 @@ bool KlayDatabase::AttachForLibrary(const char* path, bool write)
     SetFlag(kLockFile, false);
     if (!Attach(path, write, kOpenModeLibrary))
         return false;
-    m_accessMode = write ? kAccessWrite : kAccessRead;
+    m_accessMode = write ? KlayAccessWrite : KlayAccessRead;
     return true;
 }
 
@@ -185,9 +195,11 @@ int KlayDatabase::CloseCommon(bool save, std::int32_t time)
     if (m_openFlag != 1)
         return KReportError(KlayMsgNoOpenedDatabase);
     bool began = false;
-    if (KlayTxnState() == 0 && save) {
-        began = KlayTxnBegin(1) != 0;
-    } else if (KlayTxnState() == 3) {
+    if (KlayTxnState() == KlayTxnNone && save) {
+        if (!KlayTxnBegin(KlayTxnWrite))
+            return 0;   // refused, and reported: nothing was begun, the database stays open
+        began = true;
+    } else if (KlayTxnState() == KlayTxnRead) {
         save = false;   // nothing is recorded in a read transaction
     }
     if (m_writeFlag && save && !StampStatus(time)) {
@@ -195,11 +207,15 @@ int KlayDatabase::CloseCommon(bool save, std::int32_t time)
             KlayTxnAbort();
         return 0;
     }
-    if (began)
-        KlayTxnEnd();
-    if (!PkExtDatabase::Close(m_writeFlag != 0))
-        return 0;
+    if (began && !KlayTxnEnd())
+        return 0;   // the commit failed, and is reported: the database stays open
+    const bool writing = m_writeFlag != 0;
+    const bool closed = PkExtDatabase::Close(writing);
     m_openFlag = 0;
-    m_accessMode = kAccessClosed;
+    m_accessMode = KlayAccessClosed;
+    if (!closed && writing) {
+        KlayReportDatabaseError();
+        return 0;
+    }
     return 1;
 }

@@ -26,18 +26,21 @@ bool SlotHolds(KlayDimSlot slot, std::int32_t code)
     return code >= KgeoTypePatLinearDimension && code <= KgeoTypePatRadiusDimension;
 }
 
-void WriteAssisted(PkArchive& archive, const KpatDimAssist& dimension)
+// The head and the two arrows (plain or assist arrows) that every dimension kind begins with.
+template <class Arrow>
+void WriteHeadAndArrows(PkArchive& archive, const KpatArrowPair<Arrow>& dimension)
 {
     KlayWriteDimHead(archive, dimension);
-    KlayWriteDimAstArrow(archive, dimension.first);
-    KlayWriteDimAstArrow(archive, dimension.second);
+    KlayWriteDimArrow(archive, dimension.first);
+    KlayWriteDimArrow(archive, dimension.second);
 }
 
-void ReadAssisted(PkArchive& archive, KpatDimAssist& dimension)
+template <class Arrow>
+void ReadHeadAndArrows(PkArchive& archive, KpatArrowPair<Arrow>& dimension)
 {
     KlayReadDimHead(archive, dimension);
-    KlayReadDimAstArrow(archive, dimension.first);
-    KlayReadDimAstArrow(archive, dimension.second);
+    KlayReadDimArrow(archive, dimension.first);
+    KlayReadDimArrow(archive, dimension.second);
 }
 
 }  // namespace
@@ -56,16 +59,16 @@ void KlayReadDimArrow(PkArchive& archive, KpatDimArrow& arrow)
     arrow.length = archive.ReadBe<std::int32_t>();
 }
 
-void KlayWriteDimAstArrow(PkArchive& archive, const KpatDimAstArrow& arrow)
+void KlayWriteDimArrow(PkArchive& archive, const KpatDimAstArrow& arrow)
 {
-    KlayWriteDimArrow(archive, arrow);
+    KlayWriteDimArrow(archive, static_cast<const KpatDimArrow&>(arrow));
     KlayWritePoint(archive, arrow.foot);
     archive.WriteBe<std::int32_t>(arrow.flags);
 }
 
-void KlayReadDimAstArrow(PkArchive& archive, KpatDimAstArrow& arrow)
+void KlayReadDimArrow(PkArchive& archive, KpatDimAstArrow& arrow)
 {
-    KlayReadDimArrow(archive, arrow);
+    KlayReadDimArrow(archive, static_cast<KpatDimArrow&>(arrow));
     KlayReadPoint(archive, arrow.foot);
     arrow.flags = archive.ReadBe<std::int32_t>();
 }
@@ -90,41 +93,37 @@ void KlayReadDimHead(PkArchive& archive, KpatDimension& dimension)
 
 void KlayWriteDimRecord(PkArchive& archive, const KpatArrowDimension& dimension)
 {
-    KlayWriteDimHead(archive, dimension);
-    KlayWriteDimArrow(archive, dimension.first);
-    KlayWriteDimArrow(archive, dimension.second);
+    WriteHeadAndArrows(archive, dimension);
 }
 
 void KlayReadDimRecord(PkArchive& archive, KpatArrowDimension& dimension)
 {
-    KlayReadDimHead(archive, dimension);
-    KlayReadDimArrow(archive, dimension.first);
-    KlayReadDimArrow(archive, dimension.second);
+    ReadHeadAndArrows(archive, dimension);
 }
 
 void KlayWriteDimRecord(PkArchive& archive, const KpatLinearDimension& dimension)
 {
-    WriteAssisted(archive, dimension);
+    WriteHeadAndArrows(archive, dimension);
     archive.WriteBe<std::int32_t>(dimension.linearOption);
     archive.WriteBe<std::int32_t>(dimension.measureDirection);
 }
 
 void KlayReadDimRecord(PkArchive& archive, KpatLinearDimension& dimension)
 {
-    ReadAssisted(archive, dimension);
+    ReadHeadAndArrows(archive, dimension);
     dimension.linearOption = archive.ReadBe<std::int32_t>();
     dimension.measureDirection = archive.ReadBe<std::int32_t>();
 }
 
 void KlayWriteDimRecord(PkArchive& archive, const KpatAngleDimension& dimension)
 {
-    WriteAssisted(archive, dimension);
+    WriteHeadAndArrows(archive, dimension);
     archive.WriteBe<std::int32_t>(dimension.angleMode);
 }
 
 void KlayReadDimRecord(PkArchive& archive, KpatAngleDimension& dimension)
 {
-    ReadAssisted(archive, dimension);
+    ReadHeadAndArrows(archive, dimension);
     dimension.angleMode = archive.ReadBe<std::int32_t>();
 }
 

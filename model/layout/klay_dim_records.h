@@ -24,15 +24,11 @@
 
 #include <cstdint>
 
+#include "pattern/kpat_dimension.h"
+
 class KlayDimBase;
-class KpatArrowDimension;
-class KpatAngleDimension;
-class KpatDimArrow;
-class KpatDimAstArrow;
-class KpatDimension;
 class KpatDimLeaderText;
 class KpatDimText;
-class KpatLinearDimension;
 class PkArchive;
 
 inline constexpr std::int32_t KlayDimFlagsVersion = 810;
@@ -40,8 +36,8 @@ inline constexpr std::int32_t KlayDimTextNarrowVersion = 1100;
 
 void KlayWriteDimArrow(PkArchive& archive, const KpatDimArrow& arrow);
 void KlayReadDimArrow(PkArchive& archive, KpatDimArrow& arrow);
-void KlayWriteDimAstArrow(PkArchive& archive, const KpatDimAstArrow& arrow);
-void KlayReadDimAstArrow(PkArchive& archive, KpatDimAstArrow& arrow);
+void KlayWriteDimArrow(PkArchive& archive, const KpatDimAstArrow& arrow);
+void KlayReadDimArrow(PkArchive& archive, KpatDimAstArrow& arrow);
 void KlayWriteDimHead(PkArchive& archive, const KpatDimension& dimension);
 void KlayReadDimHead(PkArchive& archive, KpatDimension& dimension);
 

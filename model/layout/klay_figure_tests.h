@@ -1,7 +1,6 @@
 // The two figure relations that the layout model asks of its shapes and primitives: whether one figure
 // contains another (hit tests of pads and placements against a selection figure) and whether a point lies
-// on or in a figure. They stand for the proximity library's double dispatch until it answers every pair of
-// figure kinds; until then containers other than circles, boxes and plain polygons contain nothing.
+// on or in a figure. Both are the proximity library's (KpatFigureContains, KpatDotDistance).
 #pragma once
 
 #include "foundation/kgeo_point.h"
@@ -10,5 +9,6 @@ class KgeoFigure;
 
 // 1 when `container` contains `figure`, else 0.
 int KlayFigureContains(const KgeoFigure& container, const KgeoFigure& figure);
-// 1 when the point's distance to the figure is 0 or less.
+// 1 when the point touches the figure: its distance to the figure is below 1 (an answer of -1 for a figure
+// that cannot be measured counts as no touch).
 int KlayFigureHasPoint(const KgeoFigure& figure, const KgeoPoint& point);

@@ -37,7 +37,12 @@ void KlayNounRefer::Write(PkArchive& archive)
 
 KlayLayoutPrim* KlayNounRefer::Referred() const
 {
-    return KlayExpectClass<KlayLayoutPrim>(m_referred.Get(), this);
+    KlayLayoutPrim* referred = KlayExpectClass<KlayLayoutPrim>(m_referred.Get(), this);
+    // Noun references are never referred to: one that names another is damaged data, and a ring of them
+    // would answer its position without end.
+    if (dynamic_cast<KlayNounRefer*>(referred))
+        KlayDataFault(this);
+    return referred;
 }
 
 KgeoPoint KlayNounRefer::PlacementOrigin() const

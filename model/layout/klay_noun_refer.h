@@ -58,6 +58,7 @@ public:
     int SetAttachPoint(const KgeoPoint& point) override;
     int Detach() override;
 
+    // The referred primitive, loaded on demand (null for none); a referred noun reference is damaged data.
     KlayLayoutPrim* Referred() const;
 
 private:

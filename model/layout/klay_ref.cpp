@@ -11,7 +11,7 @@ namespace {
 
 PkDatabase* DatabaseOfEntry(const PkRodEntry* entry)
 {
-    return PkDatabaseOfIndex(static_cast<std::int32_t>(entry->handle & 0x7F));
+    return PkDatabaseOfIndex(entry->DatabaseIndex());
 }
 
 }  // namespace

@@ -1,11 +1,23 @@
 // Transaction guards of the layout model over the store's transactions (objectdb/pk_transaction.h), which
 // span every open database. After a design opens, the viewer calls KlayTxnNestEnter and KlayTxnBeginRead;
 // before it closes the design it calls KlayTxnEnd. In a read transaction changes are not recorded.
+//
+// A begin, commit or abort that a data server refuses answers 0 with the store's error mapped onto the
+// error stack (KlayReportDatabaseError); a refused begin leaves nothing begun. A nested begin or end only
+// counts and answers 1.
 #pragma once
 
-// 0 no transaction, 1 in a write transaction, 3 in a read transaction, 2 in a checked write transaction.
+// The transaction state as the layout model names it.
+enum KlayTxnStateCode : int {
+    KlayTxnNone = 0,
+    KlayTxnWrite = 1,
+    KlayTxnWriteChecked = 2,
+    KlayTxnRead = 3,
+};
+
+// KlayTxnNone, KlayTxnWrite, KlayTxnRead, or KlayTxnWriteChecked.
 int KlayTxnState();
-// KlayTxnBeginWrite for kind 1, else KlayTxnBeginRead. All of these answer 1.
+// KlayTxnBeginWrite for kind KlayTxnWrite, else KlayTxnBeginRead.
 int KlayTxnBegin(int kind);
 int KlayTxnBeginWrite();
 int KlayTxnBeginRead();

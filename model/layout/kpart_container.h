@@ -8,32 +8,21 @@
 // Deleting the root deletes the objects of its references, in the order 5, 4, 3, 2, 1, 6, 7, 8, 9.
 #pragma once
 
-#include "model/layout/klay_container.h"
-#include "model/layout/klay_ref.h"
-
-class KlayDictionary;
+#include "model/layout/klay_ref_container.h"
 
 enum KpartDictIndex : int { KpartPartDict = 0, KpartStockInfoDict = 1, KpartPinAssignDict = 2, KpartFunctionDict = 3 };
 
-class KpartContainer : public KlayContainer {
+class KpartContainer : public KlayRefContainer<9> {
     PK_PERSISTENT_CLASS(KpartContainer, KpartClassContainer)
 
 public:
-    static constexpr int kRefCount = 9;
-
-    explicit KpartContainer(std::int32_t value = 0) : KlayContainer(value) {}
-    explicit KpartContainer(PkArchive& archive);
-    ~KpartContainer() override;
-
-    void Write(PkArchive& archive) override;
-
-    // One of the four dictionaries (KpartDictIndex), loaded on demand; null when there is none.
-    KlayDictionary* Dictionary(int which) const;
-    KlayRef& Ref(int i) { return m_refs[i]; }
-
-private:
-    KlayRef m_refs[kRefCount];
+    explicit KpartContainer(std::int32_t value = 0) : KlayRefContainer(value) {}
+    explicit KpartContainer(PkArchive& archive) : KlayRefContainer(archive) {}
+    ~KpartContainer() override { DeleteRefs({4, 3, 2, 1, 0, 5, 6, 7, 8}); }
 };
 
 // The dictionary of a kind in the part library root of an object's database; null without one.
-KlayDictionary* KpartDictionaryOf(const PkObject* object, int which);
+inline KlayDictionary* KpartDictionaryOf(const PkObject* object, int which)
+{
+    return KlayRootDictionary<KpartContainer>(object, KlayRootParts, which);
+}

@@ -7,31 +7,21 @@
 // Deleting the root deletes the objects of its references, in the order 1, 3, 2, 4, 5.
 #pragma once
 
-#include "model/layout/klay_container.h"
-#include "model/layout/klay_ref.h"
-
-class KlayDictionary;
+#include "model/layout/klay_ref_container.h"
 
 enum KpkgDictIndex : int { KpkgPackageDict = 0, KpkgPkgTypeDict = 1 };
 
-class KpkgContainer : public KlayContainer {
+class KpkgContainer : public KlayRefContainer<5> {
     PK_PERSISTENT_CLASS(KpkgContainer, KpkgClassContainer)
 
 public:
-    static constexpr int kRefCount = 5;
-
-    explicit KpkgContainer(std::int32_t value = 0) : KlayContainer(value) {}
-    explicit KpkgContainer(PkArchive& archive);
-    ~KpkgContainer() override;
-
-    void Write(PkArchive& archive) override;
-
-    KlayDictionary* Dictionary(int which) const;
-    KlayRef& Ref(int i) { return m_refs[i]; }
-
-private:
-    KlayRef m_refs[kRefCount];
+    explicit KpkgContainer(std::int32_t value = 0) : KlayRefContainer(value) {}
+    explicit KpkgContainer(PkArchive& archive) : KlayRefContainer(archive) {}
+    ~KpkgContainer() override { DeleteRefs({0, 2, 1, 3, 4}); }
 };
 
 // The dictionary of a kind in the package library root of an object's database; null without one.
-KlayDictionary* KpkgDictionaryOf(const PkObject* object, int which);
+inline KlayDictionary* KpkgDictionaryOf(const PkObject* object, int which)
+{
+    return KlayRootDictionary<KpkgContainer>(object, KlayRootPackages, which);
+}

@@ -42,7 +42,7 @@ KparaParaBase::~KparaParaBase()
     // An object whose image failed to load never became its entry's object: its links come from a damaged
     // image (they may even name the object itself, which would load it again), so it is only let go.
     const PkRodEntry* entry = GetRodEntry();
-    if (entry && entry->object == this) {
+    if (entry && entry->Object() == this) {
         try {
             Unlink();
             KpcbResetElementLinks(this, kParamList);

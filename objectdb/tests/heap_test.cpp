@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,26 @@ TEST(FastHeap, AddressLookupFindsTheOwningHeap)
     heap->Free(&onStack);   // outside the pool: ignored
     heap->Free(small);
     EXPECT_EQ(heap->Alloc(100), small);
+}
+
+// Two heaps taking turns over many segments: every block is traced back to its own heap and its own page.
+TEST(FastHeap, AddressLookupAcrossManySegments)
+{
+    HeapPtr heap = NewHeap();
+    HeapPtr other = NewHeap();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i)
+        blocks.push_back((i % 2 ? other : heap)->Alloc(200 * 4096));   // a segment each
+    ASSERT_GE(PkMemPagePool::Current()->SegmentCount(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_NE(blocks[i], nullptr);
+        PkFastHeap& owner = i % 2 ? *other : *heap;
+        for (std::size_t at : {std::size_t(0), std::size_t(199 * 4096 + 4095)}) {
+            const auto* address = static_cast<const char*>(blocks[i]) + at;
+            EXPECT_EQ(PkMemHeap::Of(address), &owner) << i;
+            EXPECT_EQ(InfoOf(owner, address)->owner, InfoOf(owner, blocks[i])->owner) << i;
+        }
+    }
 }
 
 TEST(PagePool, LargeRequestMakesASegmentOfMultiplesOf256Pages)

@@ -6,6 +6,7 @@
 #include "objectdb/pk_ext_database.h"
 #include "objectdb/pk_side_files.h"
 #include "objectdb/pk_swap.h"
+#include "testing/database_walker.h"
 #include "testing/design_db_builder.h"
 #include "testing/memory_file.h"
 #include "testing/sample_objects.h"
@@ -29,6 +30,8 @@ protected:
         EXPECT_TRUE(builder.Close());
     }
     ~LifeCycleTest() override { m_classes->Release(); }
+    // Every file a test wrote must open and walk clean again.
+    void TearDown() override { EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{}); }
 
     std::string Path() const { return m_dir.File("board.pcb"); }
     void Touch(const std::string& path) { std::ofstream(path) << "x"; }

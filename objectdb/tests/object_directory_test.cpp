@@ -3,16 +3,21 @@
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
+#include "objectdb/pk_error.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_segment.h"
 #include "objectdb/pk_transaction.h"
 #include "testing/be_bytes.h"
+#include "testing/database_walker.h"
 #include "testing/design_db_builder.h"
 #include "testing/sample_objects.h"
 #include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +27,8 @@ class ObjectTest : public ::testing::Test {
 protected:
     ObjectTest() : m_classes(PkClassTable::Create()) { TstRegisterSampleClasses(m_classes); }
     ~ObjectTest() override { m_classes->Release(); }
+    // Every file a test wrote must open and walk clean again.
+    void TearDown() override { EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{}); }
 
     std::string Path() const { return m_dir.File("board.pcb"); }
     std::unique_ptr<DesignDbBuilder> Build() { return std::make_unique<DesignDbBuilder>(Path(), m_classes); }
@@ -169,6 +176,42 @@ TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
     EXPECT_EQ(database.Rods().FreeHead(), 1);
 }
 
+// Issue 13: a file whose directory names one image from two entries is damaged. Deleting (or changing) one
+// of the two objects would free or rewrite the image of the other; the write is refused before anything
+// reaches the file, and the other object stays whole on the next open.
+TEST_F(ObjectTest, TwoEntriesNamingOneImageAreDamageAndNothingIsWritten)
+{
+    std::uint32_t blockRecord = 0;
+    {
+        auto builder = Build();
+        builder->Create<TstRecord>(1, "first");
+        builder->Create<TstRecord>(2, "second");
+        ASSERT_TRUE(builder->Flush());
+        blockRecord = builder->Database().Rods().Block(0).record;
+        ASSERT_TRUE(builder->Close());
+    }
+    std::vector<std::uint8_t> bytes = TstReadFile(Path());
+    std::copy_n(bytes.begin() + blockRecord + 4, 4, bytes.begin() + blockRecord + 8);   // entry 1 := entry 0
+    std::ofstream(Path(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const bool deleteIt : {true, false}) {
+        SCOPED_TRACE(deleteIt ? "delete" : "change");
+        auto database = Reopen();
+        TstRecord* second = RecordOf(*database, 1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->Value(), 1);   // reads the image of the first
+        if (deleteIt)
+            delete second;
+        else
+            second->SetValue(5);
+        EXPECT_FALSE(database->Flush());
+        EXPECT_TRUE(database->IsDamaged());
+        EXPECT_EQ(PkLastFault()->Code(), kPkFaultRodPosition);
+        EXPECT_FALSE(database->Close());
+        EXPECT_EQ(TstReadFile(Path()), bytes);
+    }
+    std::remove(Path().c_str());   // the damaged file is not left for the walk at the end
+}
+
 namespace {
 
 class ThrowingObject : public PkObject {
@@ -241,7 +284,7 @@ TEST_F(ObjectTest, AfterReadRunsOnceAfterEachLoad)
     PkTxnHoldOn();   // a selective reread: loaded objects are rebuilt in place
     database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
     PkTxnHoldOff();
-    EXPECT_EQ(database->Rods().GetEntry(database.get(), record->GetId())->object, record);
+    EXPECT_EQ(database->Rods().GetEntry(database.get(), record->GetId())->Object(), record);
     EXPECT_EQ(record->AfterReads(), 1);   // the rebuilt object counts from zero again
     EXPECT_STREQ(record->Name(), "a");
     TstRecord::SetWantAfterRead(false);
@@ -261,8 +304,8 @@ TEST_F(ObjectTest, FullRereadDropsStoredObjectsAndKeepsNewOnes)
     auto* fresh = new (database.get()) TstRecord(2, "new");
     ASSERT_NE(fresh, nullptr);
     database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
-    EXPECT_EQ(database->Rods().GetEntry(database.get(), stored)->object, nullptr);
-    EXPECT_EQ(fresh->GetRodEntry()->object, fresh);
+    EXPECT_EQ(database->Rods().GetEntry(database.get(), stored)->Object(), nullptr);
+    EXPECT_EQ(fresh->GetRodEntry()->Object(), fresh);
     EXPECT_EQ(RecordOf(*database, stored)->Value(), 1);   // loads again on access
 }
 

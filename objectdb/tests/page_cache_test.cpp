@@ -29,10 +29,12 @@ TEST(PageCache, RecyclesTheLeastRecentlyUsedPage)
     for (int page : {0, 1, 2, 0, 3}) {
         ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0);
         EXPECT_EQ(byte, page + 1);
+        EXPECT_EQ(cache.Check(), "");
     }
     EXPECT_EQ(cache.PagesByUse(), (std::vector<std::uint32_t>{2, 0, 3}));
     cache.Read(file, 4 * 8192, &byte, 1);
     EXPECT_EQ(cache.PagesByUse(), (std::vector<std::uint32_t>{0, 3, 4}));
+    EXPECT_EQ(cache.Check(), "");
 }
 
 TEST(PageCache, DirtyPageIsWrittenWholeWhenRecycled)
@@ -46,6 +48,7 @@ TEST(PageCache, DirtyPageIsWrittenWholeWhenRecycled)
     EXPECT_TRUE(bytes->empty());
     std::uint8_t byte = 1;
     cache.Read(file, 8192 * 2, &byte, 1);   // recycles page 0
+    EXPECT_EQ(cache.Check(), "");
     EXPECT_EQ(byte, 0);                     // past the end of the file: zeros
     ASSERT_EQ(bytes->size(), 8192u);
     EXPECT_EQ((*bytes)[10], mark);
@@ -65,4 +68,31 @@ TEST(PageCache, ReadSpanningPagesAndFailedReads)
     file.FailReadsAfter(0);
     cache.Clear();
     EXPECT_EQ(cache.Read(file, 0, span, 1), -1);
+}
+
+// Reading a read-only file page after page takes back the page two behind the scan; pages read out of
+// order still fill the cache up to its limit. A writable file is never scanned this way: its pages may be
+// dirty and wanted again.
+TEST(PageCache, ScanOfAReadOnlyFileKeepsAFewPages)
+{
+    auto bytes = PagesOf(40);
+    for (const auto mode : {kPkOpenReadOnlyShared, kPkOpenExisting}) {
+        TstMemoryFile file(bytes);
+        ASSERT_TRUE(file.Open("f", mode, 0));
+        PkPageCache cache(16);
+        cache.SetFileSize(std::int64_t(bytes->size()));
+        std::uint8_t byte;
+        for (int page = 0; page < 40; ++page) {
+            ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0);
+            ASSERT_EQ(byte, page + 1);
+            ASSERT_EQ(cache.Check(), "") << page;
+        }
+        EXPECT_EQ(cache.PageCount(), mode == kPkOpenReadOnlyShared ? 2u : 16u);
+        for (int page : {30, 10, 20, 5, 25, 15}) {   // out of order: no scan
+            ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0);
+            ASSERT_EQ(byte, page + 1);
+        }
+        EXPECT_EQ(cache.PageCount(), mode == kPkOpenReadOnlyShared ? 8u : 16u);
+        EXPECT_EQ(cache.Check(), "");
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <sys/socket.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <thread>
@@ -161,10 +162,17 @@ TEST_F(AuthTest, NtlmTokensGoThroughGssapi)
     auto connection = Connected();
     const int number = m_server.ConnectionCount();
     PkExtAuthClient_ww client(*connection, "localhost");
-    if (!client.IsPackageOffered())
+    if (!client.IsPackageOffered()) {
+        // CI installs gss-ntlmssp (scripts/packages.txt): there a missing mechanism is a failure.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << "no NTLM mechanism for GSSAPI (gss-ntlmssp) on this CI machine";
         GTEST_SKIP() << "no NTLM mechanism for GSSAPI (gss-ntlmssp) on this host";
+    }
     EXPECT_EQ(client.MaxToken(), 2888u);
+    EXPECT_EQ(client.GetAuthType(), "");   // nothing negotiated yet
     EXPECT_EQ(client.Acquire("TESTDOM\\alice", "secret"), kPkAuthSuccess);
+    EXPECT_EQ(client.GetAuthType(), "NTLM");
     EXPECT_EQ(Exchange(number), (std::vector<std::string>{"authentication acquire", "+ok", "+ok", "+ok"}));
     EXPECT_EQ(client.Acquire("TESTDOM\\alice", "wrong"), kPkAuthDenied);
     EXPECT_EQ(client.Acquire(nullptr, nullptr), kPkAuthSuccess);   // the process's own credentials

@@ -184,6 +184,8 @@ TEST_F(RemoteTest, PathThatWouldChangeACommandIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(m_server.ConnectionCount(), 0);
 }
 
+// A "-" reply to a transaction command fails the step (the original ended the process). A refused begin
+// leaves nothing begun: no state, no depth, and a change made afterwards is not committed by anyone.
 TEST_F(RemoteTest, FailedTransactionCommandIsAnErrorNotAnAbort)
 {
     const std::vector<std::int32_t> ids = Build("board.pcb", 10);
@@ -194,16 +196,48 @@ TEST_F(RemoteTest, FailedTransactionCommandIsAnErrorNotAnAbort)
         bool begun;       // what PkTxnBegin answers
         bool committed;   // what PkTxnCommit answers
     };
-    for (const Case& c : {Case{"txn-begin write", false, true}, Case{"txn-prepare pre", true, false},
+    for (const Case& c : {Case{"txn-begin write", false, false}, Case{"txn-prepare pre", true, false},
                           Case{"txn-prepare post", true, false}}) {
         SCOPED_TRACE(c.command);
         m_server.ScriptFault(c.command, TstDataServer::Fault::kReply, "-5");
         EXPECT_EQ(PkTxnBegin(kPkTxnWrite), c.begun);
+        EXPECT_EQ(PkTxnDepth(), c.begun ? 1 : 0);
+        EXPECT_EQ(PkTxnGetState(), c.begun ? kPkTxnWrite : kPkTxnNone);
         RecordOf(*database->Instance(), ids[0])->SetValue(99);
         EXPECT_EQ(PkTxnCommit(), c.committed);
         EXPECT_EQ(PkTxnGetState(), kPkTxnNone);
+        EXPECT_EQ(PkTxnDepth(), 0);
     }
     EXPECT_TRUE(database->Close(true));
+    ExpectNothingLeft();
+}
+
+// Two participants, the second refusing to begin: the first, which had begun, is rolled back and its part
+// ended, and nothing is begun.
+TEST_F(RemoteTest, BeginRefusedByOneParticipantIsTakenBackFromTheOthers)
+{
+    Build("a.pcb", 2);
+    Build("b.pcb", 2);
+    auto first = Remote();
+    auto second = Remote();
+    ASSERT_TRUE(first->Attach(RemotePath("a.pcb").c_str(), true, 0));
+    ASSERT_TRUE(second->Attach(RemotePath("b.pcb").c_str(), true, 0));
+    m_server.ClearTranscript();
+    m_server.ScriptFault("txn-begin write " + File("b.pcb"), TstDataServer::Fault::kReply, "-5");
+    EXPECT_FALSE(PkTxnBegin(kPkTxnWrite));
+    EXPECT_EQ(PkTxnGetState(), kPkTxnNone);
+    EXPECT_EQ(PkTxnDepth(), 0);
+    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"txn-begin write " + File("a.pcb"),
+                                                           "txn-begin write " + File("b.pcb"),
+                                                           "txn-rollback " + File("a.pcb"), "txn-commit write"}));
+    ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));   // nothing was left begun: the next begin goes through
+    PkTxnForcePrepare();
+    ASSERT_TRUE(PkTxnCommit());
+    const std::vector<std::string> texts = m_server.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "txn-prepare pre_force"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "txn-prepare pre"), 0);
+    EXPECT_TRUE(first->Close(false));
+    EXPECT_TRUE(second->Close(false));
     ExpectNothingLeft();
 }
 
@@ -214,22 +248,24 @@ TEST_F(RemoteTest, HeartbeatGoesOutAfterTheIdleTimeAndTheDatabaseStaysSound)
     PkSetHeartbeatPoll(10ms);
     auto database = Remote();
     ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), true, 0));
-    const auto opened = std::chrono::steady_clock::now();
-    EXPECT_TRUE(m_server.WaitForText("db-heartbeat", 3s));
-    EXPECT_GE(std::chrono::steady_clock::now() - opened, 250ms);
+    ASSERT_TRUE(m_server.WaitForText("db-heartbeat", 30s));
+    // The heartbeat came after the idle time without traffic: the server saw nothing for that long.
+    const std::vector<TstDataServer::Entry> transcript = m_server.Transcript();
+    const auto beat = std::find_if(transcript.begin(), transcript.end(),
+                                   [](const TstDataServer::Entry& e) { return e.text == "db-heartbeat"; });
+    ASSERT_NE(beat, transcript.begin());
+    EXPECT_GE(beat->at - std::prev(beat)->at, 300ms);
 
     PkDatabaseInst* instance = database->Instance();
     ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
     for (std::size_t i = 0; i < ids.size(); ++i)
         RecordOf(*instance, ids[i])->SetValue(int(i) * 3);
     ASSERT_TRUE(PkTxnCommit());
-    std::this_thread::sleep_for(400ms);   // another heartbeat between the commit and the reread
-    instance->Refresh(false);            // every page read again
+    ASSERT_TRUE(m_server.WaitForText("db-heartbeat", 30s, 2));   // another between the commit and the reread
+    instance->Refresh(false);                                    // every page read again
     for (std::size_t i = 0; i < ids.size(); ++i)
         ASSERT_EQ(RecordOf(*instance, ids[i])->Value(), int(i) * 3);
     EXPECT_TRUE(database->Close(true));
-    const std::vector<std::string> texts = m_server.Texts();
-    EXPECT_GE(std::count(texts.begin(), texts.end(), "db-heartbeat"), 2);
     ExpectNothingLeft();
 }
 
@@ -307,6 +343,110 @@ TEST_F(RemoteTest, SaveAsMovesTheDatabaseAndSaveToLeavesACopy)
     EXPECT_EQ(RecordOf(moved, ids[0])->Value(), 1234);
     EXPECT_EQ(RecordOf(moved, ids[49])->Value(), 49);
     moved.Close();
+    ExpectNothingLeft();
+}
+
+// Issue 13: a SaveAs failing part way answers false with the error set and leaves the database whole where
+// it was: still open on its own path, its changes committing there, and nothing of the target registered.
+TEST_F(RemoteTest, SaveAsFailingPartWayLeavesTheDatabaseWhereItWas)
+{
+    const std::vector<std::int32_t> ids = Build("board.pcb", 20);
+    auto database = Remote();
+    ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), true, 0));
+    PkDatabaseInst* instance = database->Instance();
+    struct Case {
+        std::string command;   // refused with the reply
+        const char* reply;
+        int occurrence;
+    };
+    // The copy's first block, the open of the finished copy as the database's file, the lock file there.
+    for (const Case& c : {Case{"db-write", "-6", 1}, Case{"db-open " + File("moved.pcb"), "-6", 2},
+                          Case{"utl-lockfile create", "-4", 1}}) {
+        SCOPED_TRACE(c.command);
+        m_server.ScriptFault(c.command, TstDataServer::Fault::kReply, c.reply, c.occurrence);
+        PkSetLastError(0);
+        EXPECT_FALSE(instance->SaveAs(RemotePath("moved.pcb").c_str(), true));
+        EXPECT_NE(PkGetLastError(), 0);
+        EXPECT_EQ(std::string(instance->RealPath().Text()), File("board.pcb"));
+        EXPECT_EQ(m_server.RegistrationCount(), 1);   // this database's own
+        ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+        RecordOf(*instance, ids[3])->SetValue(333);
+        ASSERT_TRUE(PkTxnCommit());
+        EXPECT_EQ(RecordOf(*instance, ids[19])->Value(), 19);
+    }
+    EXPECT_TRUE(database->Close(true));
+    ExpectNothingLeft();
+    PkDatabase reopened(m_classes);
+    ASSERT_TRUE(reopened.Open(File("board.pcb").c_str(), PkDatabase::kReadOnly, 0600, false));
+    EXPECT_EQ(RecordOf(reopened, ids[3])->Value(), 333);
+    reopened.Close();
+}
+
+// A working copy: the file's backup is taken on the server; a close that keeps the changes removes it, one
+// that does not puts it back in the file's place; a save takes the backup again.
+TEST_F(RemoteTest, WorkingCopyIsKeptOrPutBack)
+{
+    const std::vector<std::int32_t> ids = Build("board.pcb", 10);
+    const std::string path = File("board.pcb");
+    const std::string backup = PkBackupFileName(path.c_str());
+    const std::vector<std::uint8_t> original = Bytes(path);
+    struct Case {
+        const char* what;
+        bool save;    // Save before the close
+        bool keep;    // the close keeps the changes (a writing user's close)
+        bool changed; // the file keeps the change
+    } cases[] = {
+        {"not kept", false, false, false},
+        {"saved", true, false, true},
+        {"kept", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Bytes(path), original);
+        auto database = Remote();
+        ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), true, 0));
+        auto* instance = dynamic_cast<PkExtDatabaseInst*>(database->Instance());
+        ASSERT_TRUE(instance->KeepBackup());
+        EXPECT_EQ(Bytes(backup), original);
+        ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+        RecordOf(*instance, ids[4])->SetValue(44);
+        ASSERT_TRUE(PkTxnCommit());
+        EXPECT_TRUE(instance->IsWorkingCopyChanged());
+        m_server.ClearTranscript();
+        if (c.save) {
+            ASSERT_TRUE(instance->Save(false));
+            EXPECT_FALSE(instance->IsWorkingCopyChanged());
+        }
+        EXPECT_TRUE(database->Close(c.keep));
+        ExpectNothingLeft();
+        EXPECT_NE(::access(backup.c_str(), F_OK), 0);
+        const std::vector<std::string> texts = m_server.Texts();
+        const std::string ending = c.changed ? "utl-unlink " + backup + " force" : "utl-rename " + backup + " " + path;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), ending), texts.end());
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "print 0 db-save") != texts.end(), c.save);
+        EXPECT_EQ(Bytes(path) != original, c.changed);
+        if (c.changed) {
+            PkDatabase reopened(m_classes);
+            ASSERT_TRUE(reopened.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+            EXPECT_EQ(RecordOf(reopened, ids[4])->Value(), 44);
+            reopened.Close();
+            Build("board.pcb", 10);   // the next case starts from the original again
+        }
+    }
+}
+
+// The instance knows whether its server runs on another host when it may read the file directly.
+TEST_F(RemoteTest, ServerHostIsKnownWhenDirectAccessIsAllowed)
+{
+    Build("board.pcb", 3);
+    for (const bool direct : {false, true}) {
+        auto database = Remote();
+        database->SetFlag(PkExtDatabase::kDirectAccess, direct);
+        ASSERT_TRUE(database->Attach(RemotePath("board.pcb").c_str(), false, 0));
+        auto* instance = dynamic_cast<PkExtDatabaseInst*>(database->Instance());
+        EXPECT_EQ(instance->ServerOnAnotherHost(), direct && !instance->IsDirect());
+        EXPECT_TRUE(database->Close(false));
+    }
     ExpectNothingLeft();
 }
 

@@ -117,6 +117,79 @@ TEST_F(RemoteFileTest, DirectFileAnnouncesItsOpensAndReadsLocally)
     EXPECT_EQ(file.LastError(), kPkErrNotFound);
     EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"print 0 db-open " + path, "print 0 db-close",
                                                           "print 0 db-close", "print 0 db-open " + File("missing.bin")}));
+
+    // Announce mode: the open goes under the direct name, then under the path, both marked "[C]".
+    m_server.ClearTranscript();
+    file.SetMode(kPkFileModeAnnounce);
+    file.SetDirectName("//here/data.bin");
+    ASSERT_TRUE(file.Open(path.c_str(), kPkOpenExisting, 0666));
+    EXPECT_TRUE(file.Fsync());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(m_server.Texts(), (std::vector<std::string>{"print 0 db-open //here/data.bin [C]",
+                                                          "print 5 db-open " + path + " [C]", "print 0 db-close"}));
+}
+
+// In announce mode, with a package other than NTLM, "utl-access" must agree with the same test on this host:
+// it is asked again (OV_ACCESS_FREQ times, OV_ACCESS_DELAY apart) and this host's answer stands at the end.
+TEST_F(RemoteFileTest, AccessTestOfAnnounceModeIsCheckedHere)
+{
+    const std::string path = MakeFile("data.bin", 10);
+    struct Case {
+        const char* package;   // OV_AUTH_TYPE
+        const char* attempts;  // OV_ACCESS_FREQ
+        int fileMode;
+        const char* serverSays;   // scripted for every "utl-access"; null: the server's own answer
+        std::int32_t answer;
+        int requests;
+    } cases[] = {
+        {"Kerberos", "3", kPkFileModeAnnounce, "-1", 0, 3},        // the server disagrees: asked three times
+        {"Kerberos", "3", kPkFileModeAnnounce, nullptr, 0, 1},     // it agrees at once
+        {"Kerberos", "0", kPkFileModeAnnounce, "-1", 0, 0},        // no attempt allowed: 0, nothing asked
+        {nullptr, "3", kPkFileModeAnnounce, "-1", -1, 1},          // NTLM: the server's answer alone
+        {"Kerberos", "3", kPkFileModeNormal, "-1", -1, 1},         // normal mode: likewise
+    };
+    ::setenv("OV_ACCESS_DELAY", "1", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package ? c.package : "NTLM") + " " + c.attempts + " " + std::to_string(c.fileMode));
+        if (c.package)
+            ::setenv("OV_AUTH_TYPE", c.package, 1);
+        else
+            ::unsetenv("OV_AUTH_TYPE");
+        ::setenv("OV_ACCESS_FREQ", c.attempts, 1);
+        PkReadAccessRetry();
+        m_server.ClearTranscript();
+        if (c.serverSays)
+            m_server.ScriptFault("utl-access", TstDataServer::Fault::kReply, c.serverSays, 0);
+        EXPECT_EQ(PkCmdUtlAccess(m_connection, path, 0, c.fileMode), c.answer);
+        EXPECT_EQ(int(m_server.Texts().size()), c.requests);
+        m_server.ClearScripts();
+    }
+    for (const char* name : {"OV_ACCESS_DELAY", "OV_ACCESS_FREQ", "OV_AUTH_TYPE"})
+        ::unsetenv(name);
+    PkReadAccessRetry();
+}
+
+// The working-copy commands, each with its reply: "+" succeeds, a "-" reply sets the last error.
+TEST_F(RemoteFileTest, WorkingCopyCommands)
+{
+    const std::string path = MakeFile("data.bin", 100);
+    const std::string copy = File("copy.bin");
+    const std::string moved = File("moved.bin");
+    EXPECT_TRUE(PkCmdUtlCopy(m_connection, path, copy, false));
+    EXPECT_EQ(TstReadFile(copy), TstReadFile(path));
+    EXPECT_FALSE(PkCmdUtlCopy(m_connection, path, copy, false));   // exists, not replaced
+    EXPECT_EQ(PkGetLastError(), kPkErrExists);
+    EXPECT_TRUE(PkCmdUtlCopy(m_connection, path, copy, true));
+    EXPECT_TRUE(PkCmdUtlRename(m_connection, copy, moved));
+    EXPECT_TRUE(PkCmdUtlUnlink(m_connection, moved, true));
+    EXPECT_FALSE(PkCmdUtlUnlink(m_connection, moved, false));
+    EXPECT_EQ(PkGetLastError(), kPkErrNotFound);
+    EXPECT_FALSE(PkCmdUtlRename(m_connection, copy, moved + "\r\nutl-unlink " + path));   // never sent
+    EXPECT_EQ(PkGetLastError(), kPkErrInvalid);
+    EXPECT_EQ(m_server.Texts(),
+              (std::vector<std::string>{"utl-copy " + path + " " + copy + " 0", "utl-copy " + path + " " + copy + " 0",
+                                        "utl-copy " + path + " " + copy + " 1", "utl-rename " + copy + " " + moved,
+                                        "utl-unlink " + moved + " force", "utl-unlink " + moved}));
 }
 
 TEST_F(RemoteFileTest, CommandRepliesAreTakenAsEachCommandSays)
@@ -194,26 +267,29 @@ TEST_F(RemoteFileTest, HeartbeatGoesOutOnlyUnderTheConnectionsLock)
     {
         auto hold = m_connection.Hold();   // a caller in the middle of an exchange
         heartbeat.Start(m_connection);
-        std::this_thread::sleep_for(100ms);
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (heartbeat.BusyPolls() < 5 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_GE(heartbeat.BusyPolls(), 5);   // due five times, and held back each time
         const std::vector<std::string> texts = m_server.Texts();
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "db-heartbeat"), 0);
     }
-    EXPECT_TRUE(m_server.WaitForText("db-heartbeat", 2s));
+    EXPECT_TRUE(m_server.WaitForText("db-heartbeat", 30s));
 
     // Heartbeats between the exchanges of a busy caller leave every block intact.
     std::vector<std::uint8_t> out(8192);
     std::vector<std::uint8_t> in(8192);
-    for (int i = 0; i < 300; ++i) {
-        std::fill(out.begin(), out.end(), std::uint8_t(i));
-        const std::int64_t at = 8192 * (i % 4);
-        ASSERT_TRUE(file.Write(at, out.data(), out.size())) << i;
-        ASSERT_TRUE(file.Read(at, in.data(), in.size())) << i;
-        ASSERT_EQ(in, out) << i;
-        std::this_thread::sleep_for(200us);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    int exchanges = 0;
+    for (; exchanges < 20 || !m_server.WaitForText("db-heartbeat", 0ms, 10); ++exchanges) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "ten heartbeats did not come";
+        std::fill(out.begin(), out.end(), std::uint8_t(exchanges));
+        const std::int64_t at = 8192 * (exchanges % 4);
+        ASSERT_TRUE(file.Write(at, out.data(), out.size())) << exchanges;
+        ASSERT_TRUE(file.Read(at, in.data(), in.size())) << exchanges;
+        ASSERT_EQ(in, out) << exchanges;
     }
     heartbeat.Stop();
     EXPECT_EQ(PkExtHeartbeat::RunningCount(), 0);
-    const std::vector<std::string> texts = m_server.Texts();
-    EXPECT_GT(std::count(texts.begin(), texts.end(), "db-heartbeat"), 10);
     EXPECT_TRUE(file.Close());
 }

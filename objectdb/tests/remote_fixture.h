@@ -9,6 +9,7 @@
 #include "objectdb/pk_server_heartbeat.h"
 #include "objectdb/pk_server_settings.h"
 #include "objectdb/pk_server_socket.h"
+#include "testing/database_walker.h"
 #include "testing/dataserver/tst_data_server.h"
 #include "testing/design_db_builder.h"
 #include "testing/sample_objects.h"
@@ -36,6 +37,8 @@ protected:
         PkSetServerReplyTimeLimit(5s);
         PkSetLastError(0);
     }
+    // Every file the server or a test wrote must open and walk clean again.
+    void TearDown() override { EXPECT_EQ(TstUnsoundDatabasesIn(m_classes, m_dir.Path()), std::vector<std::string>{}); }
     ~RemoteTest() override
     {
         PkSetServerReplyTimeLimit(600s);
@@ -80,11 +83,7 @@ protected:
         return database;
     }
 
-    static std::vector<std::uint8_t> Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::vector<std::uint8_t> Bytes(const std::string& path) { return TstReadFile(path); }
 
     // The texts of the server's transcript without page traffic ("db-read", "db-write", "db-listupdate").
     std::vector<std::string> Commands(int connection = 0) const
@@ -106,7 +105,7 @@ protected:
     // Nothing of a failed or closed remote database may stay behind: no connection, registration or thread.
     void ExpectNothingLeft()
     {
-        EXPECT_TRUE(m_server.WaitUntilIdle(5s));
+        EXPECT_TRUE(m_server.WaitUntilIdle(30s));
         EXPECT_EQ(m_server.RegistrationCount(), 0);
         EXPECT_EQ(PkExtHeartbeat::RunningCount(), 0);
         EXPECT_EQ(OpenDatabaseCount(), 0);

@@ -31,11 +31,13 @@ public:
 
     bool TxnStep(PkTxnStep step) override
     {
-        static const char* names[] = {"begin-write", "begin-read", "prepare-pre", "prepare-post",
-                                      "commit-read", "commit-write", "abort-read", "rollback"};
+        static const char* names[] = {"begin-write", "begin-read", "prepare-pre", "prepare-post", "commit-read",
+                                      "commit-write", "abort-read", "rollback", "prepare-pre-force"};
         m_log.push_back(std::string(RealPath().Text()) + " " + names[static_cast<int>(step)]);
-        return true;
+        return m_refused != names[static_cast<int>(step)];
     }
+    // The step this participant refuses, as the data server refuses a command with a "-" reply.
+    void Refuse(const char* step) { m_refused = step; }
     void Refresh(bool) override { m_log.push_back(std::string(RealPath().Text()) + " refresh"); }
 
 protected:
@@ -46,6 +48,7 @@ protected:
 
 private:
     std::vector<std::string>& m_log;
+    std::string m_refused;
 };
 
 class TransactionTest : public ::testing::Test {
@@ -147,4 +150,47 @@ TEST_F(TransactionTest, ParticipantsGoInPathOrderThroughEveryStep)
     ASSERT_TRUE(PkTxnAbort());
     EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-read", "b/x begin-read", "a/y refresh", "a/y abort-read",
                                              "b/x refresh", "b/x abort-read"}));
+}
+
+// Issue 13: a refused begin is taken back from the participants that had begun, and nothing is begun; a
+// refused prepare writes nothing, and it or a failed commit step ends every part as an abort does.
+TEST_F(TransactionTest, RefusedBeginOrPrepareLeavesNothingBegunOrWritten)
+{
+    std::vector<std::string> log;
+    RecordingInstance b(m_classes, "b/x", log);
+    RecordingInstance a(m_classes, "a/y", log);
+    b.Refuse("begin-write");
+    EXPECT_FALSE(PkTxnBegin(kPkTxnWrite));
+    EXPECT_EQ(PkTxnGetState(), kPkTxnNone);
+    EXPECT_EQ(PkTxnCheckMode(), kPkCheckNone);
+    EXPECT_EQ(PkTxnDepth(), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-write", "b/x begin-write", "a/y rollback", "a/y commit-write"}));
+    EXPECT_FALSE(PkTxnCommit());   // nothing to end
+    EXPECT_EQ(PkTxnDepth(), 0);
+
+    log.clear();
+    b.Refuse("prepare-pre");
+    ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+    EXPECT_FALSE(PkTxnCommit());
+    EXPECT_EQ(PkTxnGetState(), kPkTxnNone);
+    EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-write", "b/x begin-write", "a/y prepare-pre", "b/x prepare-pre",
+                                             "a/y refresh", "a/y rollback", "b/x refresh", "b/x rollback",
+                                             "a/y commit-write", "b/x commit-write"}));
+
+    log.clear();
+    b.Refuse("prepare-post");   // a commit step fails: the parts already committed are rolled back too
+    ASSERT_TRUE(PkTxnBegin(kPkTxnWrite));
+    EXPECT_FALSE(PkTxnCommit());
+    EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-write", "b/x begin-write", "a/y prepare-pre", "b/x prepare-pre",
+                                             "a/y prepare-post", "b/x prepare-post", "a/y refresh", "a/y rollback",
+                                             "b/x refresh", "b/x rollback", "a/y commit-write", "b/x commit-write"}));
+
+    log.clear();
+    b.Refuse("");
+    ASSERT_TRUE(PkTxnBegin(kPkTxnRead));
+    EXPECT_FALSE(PkTxnBegin(kPkTxnWrite));   // nested: only counted
+    EXPECT_EQ(PkTxnDepth(), 2);
+    PkTxnCommit();
+    EXPECT_TRUE(PkTxnCommit());
+    EXPECT_EQ(log, (std::vector<std::string>{"a/y begin-read", "b/x begin-read", "a/y commit-read", "b/x commit-read"}));
 }

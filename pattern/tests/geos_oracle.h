@@ -115,6 +115,7 @@ public:
         return d;
     }
     bool Covers(const GEOSGeometry* a, const GEOSGeometry* b) const { return GEOSCovers_r(handle_, a, b) == 1; }
+    GEOSGeometry* Difference(const GEOSGeometry* a, const GEOSGeometry* b) const { return GEOSDifference_r(handle_, a, b); }
     // The area of the symmetric difference; rings that touch themselves after rounding are made valid
     // first (GEOS refuses to overlay an invalid ring).
     double DifferenceArea(const GEOSGeometry* a, const GEOSGeometry* b) const

@@ -112,9 +112,12 @@ TEST_F(PatternTest, CornerTransformsAndEquality)
     const KpatTanArc tan({0, 0}, 100, {1000, 0}, {0, 1000}, 0);
     const KpatOmitTanArc omitted(tan);
     EXPECT_EQ(omitted.TypeCode(), KgeoTypePatOmitTanArc);
+    // Issue 20: equality is symmetric and reflexive for both kinds of corner.
     EXPECT_EQ(tan.IsEqual(omitted), 0);
-    EXPECT_EQ(omitted.IsEqual(tan), 1);
-    EXPECT_EQ(omitted.IsEqual(omitted), 0);
+    EXPECT_EQ(omitted.IsEqual(tan), 0);
+    EXPECT_EQ(omitted.IsEqual(omitted), 1);
+    EXPECT_EQ(omitted.IsEqual(KpatOmitTanArc(tan)), 1);
+    EXPECT_EQ(tan.IsEqual(tan), 1);
     KgeoPoint mid;
     EXPECT_EQ(*omitted.ReferencePoint(&mid), (KgeoPoint{50, 50}));
     KgeoBoxRep box;

@@ -117,6 +117,32 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     dotPhase = static_cast<int>((dotPhase + steps) & 1);
     if (steps == 0 || clip.IsEmpty())
         return;
+    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left &&
+        x0 < clip.right && y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right &&
+        y1 >= clip.top && y1 < clip.bottom) {
+        // Wholly inside the clip (the short edges of most outlines): a solid pen written directly, the pixel
+        // pointer stepping along the major axis and, when the remainder overflows, along the minor one. The
+        // minor offset of step i is floor((2 i minorSpan + steps - 1) / (2 steps)), as below.
+        const std::int64_t minorSpan = xMajor ? ady : adx;
+        const std::int64_t twoMajor = 2 * steps, rise = 2 * minorSpan;
+        const std::ptrdiff_t stride = surface_->Width();
+        const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 >= y0 ? stride : -stride;
+        const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
+        const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
+        const std::uint32_t colour = pen_->Colour();
+        std::uint32_t* pixel = surface_->Row32(static_cast<int>(y0)) + x0;
+        std::int64_t r = steps - 1;
+        for (std::int64_t i = 0; i < steps; ++i) {
+            *pixel = colour;
+            pixel += majorStep;
+            r += rise;
+            if (r >= twoMajor) {
+                r -= twoMajor;
+                pixel += minorStep;
+            }
+        }
+        return;
+    }
     const std::int64_t major0 = xMajor ? x0 : y0;
     const std::int64_t minor0 = xMajor ? y0 : x0;
     const int majorSign = (xMajor ? x1 - x0 : y1 - y0) > 0 ? 1 : -1;
@@ -164,27 +190,6 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         }
     };
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
-    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left && x0 < clip.right &&
-        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top &&
-        y1 < clip.bottom) {
-        // Wholly inside the clip (the short edges of most outlines): no clip test per pixel.
-        const std::uint32_t colour = pen_->Colour();
-        std::uint32_t* const origin = surface_->Row32(0);
-        const std::int64_t stride = surface_->Width();
-        std::int64_t x = x0, y = y0;
-        std::int64_t& major = xMajor ? x : y;
-        std::int64_t& minor = xMajor ? y : x;
-        for (std::int64_t i = 0; i < steps; ++i) {
-            origin[y * stride + x] = colour;
-            major += majorSign;
-            r += 2 * minorSpan;
-            if (r >= twoMajor) {
-                r -= twoMajor;
-                minor += minorSign;
-            }
-        }
-        return;
-    }
     if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
         // The common case: a solid pen copied into a colour surface, written directly.
         const std::uint32_t colour = pen_->Colour();
@@ -269,7 +274,12 @@ void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
     Painter fill = Painter::ForBrush(*this);
     if (fill.IsEmpty())
         return;
-    scanner_.ScanRing(points, count, rule, EffectiveClip(), fill);
+    if (fill.IsSolidCopy()) {
+        GdiSolidSpans solid = fill.SolidSpans();
+        scanner_.ScanRing(points, count, rule, EffectiveClip(), solid);
+        return;
+    }
+    scanner_.ScanRing(points, count, rule, EffectiveClip(), static_cast<GdiSpanSink&>(fill));
 }
 
 void GdiDC::EllipseOutline(int left, int top, int right, int bottom)

@@ -83,5 +83,5 @@ void GdiDC::GeometricPolyline(const GdiPoint* points, int count)
         prevOn = dashes.empty() || entry % 2 == 0;
     }
     Painter ink(*this, pen_->Colour());
-    scanner_.Scan(GdiFillRule::Winding, EffectiveClip(), ink);
+    scanner_.Scan(GdiFillRule::Winding, EffectiveClip(), static_cast<GdiSpanSink&>(ink));
 }

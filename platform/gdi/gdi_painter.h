@@ -13,6 +13,12 @@ public:
     static Painter ForBrush(const GdiDC& dc);
 
     bool IsEmpty() const { return surface_ == nullptr; }
+    // A solid colour copied into a 32-bit surface: the painter can write through GdiSolidSpans.
+    bool IsSolidCopy() const
+    {
+        return surface_ != nullptr && pattern_ == nullptr && rop_ == GdiRop2::CopyPen && !surface_->IsMono();
+    }
+    GdiSolidSpans SolidSpans() const { return {surface_->Row32(0), surface_->Width(), colour_}; }
     void Span(int y, int x0, int x1) override;
     void Pixel(int x, int y);
 

@@ -85,10 +85,9 @@ GdiPolygonScanner::Edge GdiPolygonScanner::MakeEdge(const GdiSubPoint& a, const 
 // Rows are scanned at sub-pixel height row * kSub; an edge covers the rows with yTop <= row * kSub < yBottom.
 void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
 {
-    const std::int64_t step = e.dx * kSub;
     const std::int64_t dd = e.dy * kSub;
-    e.stepQuot = FloorDiv64(step, dd);
-    e.stepRem = step - e.stepQuot * dd;
+    e.stepQuot = 0;
+    e.stepRem = -1;   // the step per row is divided out on the edge's first step (many edges cover one row)
     const std::int64_t along = std::int64_t{row} * kSub - e.y0;
     constexpr std::int64_t kSmall = std::int64_t{1} << 30;   // products of two such terms fit in 64 bits
     if (e.x0 > -kSmall && e.x0 < kSmall && e.dy < kSmall && along < kSmall && e.dx > -kSmall && e.dx < kSmall) {
@@ -104,9 +103,14 @@ void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
     e.xRem = static_cast<std::int64_t>(static_cast<__int128>(e.xCeil) * d - n);
 }
 
-void GdiPolygonScanner::StepEdge(Edge& e)
+inline void GdiPolygonScanner::StepEdge(Edge& e)
 {
     const std::int64_t d = e.dy * kSub;
+    if (e.stepRem < 0) {
+        const std::int64_t step = e.dx * kSub;
+        e.stepQuot = FloorDiv64(step, d);
+        e.stepRem = step - e.stepQuot * d;
+    }
     const std::int64_t t = e.stepRem - e.xRem;
     if (t > 0) {
         e.xCeil += e.stepQuot + 1;
@@ -117,7 +121,8 @@ void GdiPolygonScanner::StepEdge(Edge& e)
     }
 }
 
-void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink)
+template <class Sink>
+void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 {
     if (clip.IsEmpty())
         return;
@@ -193,8 +198,8 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink&
 // backwards. Every row between the top and the bottom meets one edge of each side, so the row's span runs
 // between the two crossings (in either order: a side may pass the other where the ring crosses itself,
 // and the span between them is inside by both fill rules).
-void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip,
-                                 GdiSpanSink& sink)
+template <class Sink>
+void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink)
 {
     if (count < 3 || clip.IsEmpty())
         return;
@@ -240,7 +245,8 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
             // Move down the side to the edge that covers row y (its lower end below the row); a monotone
             // ring has one within a round of the ring.
             for (int guard = 0; (!side.live || side.edge.lastRow < y) && guard <= count; ++guard) {
-                const int next = (side.at + side.step + count) % count;
+                int next = side.at + side.step;   // round the ring without a division
+                next = next == count ? 0 : next < 0 ? count - 1 : next;
                 const GdiPoint& a = points[side.at];
                 const GdiPoint& b = points[next];
                 side.at = next;
@@ -266,6 +272,11 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         }
     }
 }
+
+template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&);
+template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSolidSpans&);
+template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&);
+template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&);
 
 void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
                      std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight)

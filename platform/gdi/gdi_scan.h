@@ -15,6 +15,7 @@
 // centre, and at least the middle pixel (or two) of every row, so that the shape touches all four sides.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,17 +37,37 @@ protected:
     ~GdiSpanSink() = default;
 };
 
+// The span sink of the common fill: one colour copied into a 32-bit surface, written in place (no virtual
+// call, so the scanner's row loop and the fill inline together).
+class GdiSolidSpans {
+public:
+    GdiSolidSpans(std::uint32_t* pixels, int stride, std::uint32_t colour) : pixels_(pixels), stride_(stride), colour_(colour) {}
+    void Span(int y, int x0, int x1)
+    {
+        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+        std::fill(row + x0, row + x1, colour_);
+    }
+
+private:
+    std::uint32_t* pixels_;
+    int stride_;
+    std::uint32_t colour_;
+};
+
 class GdiPolygonScanner {
 public:
     void Clear() { edges_.clear(); }
     void AddRing(const GdiPoint* points, int count);        // pixel points, scaled to sub-pixels
     void AddSubRing(const GdiSubPoint* points, int count);  // sub-pixel points
-    // Emits the spans of the rings added since the last Clear, cut to the clip rectangle.
-    void Scan(GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink);
+    // Emits the spans of the rings added since the last Clear, cut to the clip rectangle. The sink is
+    // GdiSpanSink or GdiSolidSpans.
+    template <class Sink>
+    void Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink);
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
     // outlines of wide lines, circles and boxes are) takes a walk down its two sides; any other goes
     // through Clear, AddRing and Scan. Both give the same spans.
-    void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, GdiSpanSink& sink);
+    template <class Sink>
+    void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
 
 private:
     struct Edge {
@@ -59,7 +80,7 @@ private:
         // lacks to reach the next ceiling.
         std::int64_t xCeil;
         std::int64_t xRem;
-        std::int64_t stepQuot, stepRem;   // per row: 16 dx as quotient and remainder of 16 dy
+        std::int64_t stepQuot, stepRem;   // per row: 16 dx as quotient and remainder of 16 dy (-1: not yet)
         int lastRow;                      // the last row the edge covers
     };
 

@@ -165,20 +165,7 @@ Kg3LoopPtr Kg3LoopFromPolygonPlain(const KpatPolygon& polygon)
 
 bool Kg3PolygonIsClockwise(const KpatPolygon& polygon, bool window)
 {
-    double area = 0;   // counter-clockwise positive
-    for (KpatVertexItr it(polygon); it.IsValid() && it.Current(); it.Next()) {
-        const KgeoFigure& e = *it.Current();
-        if (e.TypeCode() == KgeoTypeLine) {
-            const auto& l = static_cast<const KgeoLine&>(e);
-            area += (static_cast<double>(l.start.x) * l.end.y - static_cast<double>(l.end.x) * l.start.y) / 2;
-        } else if (e.TypeCode() == KgeoTypeArc) {
-            const auto& a = static_cast<const KgeoArc&>(e);
-            area += (static_cast<double>(a.start.x) * a.end.y - static_cast<double>(a.end.x) * a.start.y) / 2;
-            const double theta = a.SweepAngle(), r = a.radius;
-            const double segment = r * r / 2 * (theta - std::sin(theta));
-            area += a.IsClockwise() ? -segment : segment;
-        }
-    }
+    const double area = polygon.SignedArea();   // counter-clockwise positive, as KpatPolygon::IsClockwise
     return window ? area < 0 : area <= 0;
 }
 

@@ -42,12 +42,14 @@ KgeoPoint TowardsBy(const KgeoPoint& q, const KgeoPoint& towards, std::int32_t h
             KgeoRound(q.y + h * (static_cast<double>(towards.y) - q.y) / d)};
 }
 
+// The distance to the pen outline: a point within half the pen width of the outline lies on the pen's
+// band (0).
 int PenDistance(int distance, std::int32_t h)
 {
     if (h == 0 || distance == KgeoNoDistance)
         return distance;
     const std::int64_t d = std::int64_t{distance} - h;
-    return static_cast<int>(d < 0 ? -d : d);
+    return static_cast<int>(d < 0 ? 0 : d);
 }
 
 }  // namespace
@@ -65,8 +67,9 @@ int KpatPolygon::NearestOutlinePoint(const KgeoPoint& p, KgeoPoint* nearest) con
     if (d == KgeoNoDistance)
         return d;
     const std::int32_t h = PenHalf(*this);
-    *nearest = TowardsBy(found, p, h);
-    return PenDistance(d, h);
+    const int pd = PenDistance(d, h);
+    *nearest = pd == 0 && h > 0 ? p : TowardsBy(found, p, h);
+    return pd;
 }
 
 int KpatPolygon::NearestOutlinePair(const KgeoPoint* points, int count, KgeoBoxRep* pair) const
@@ -82,9 +85,10 @@ int KpatPolygon::NearestOutlinePair(const KgeoPoint* points, int count, KgeoBoxR
     if (d == KgeoNoDistance)
         return d;
     const std::int32_t h = PenHalf(*this);
-    found.SetFirst(TowardsBy(found.First(), found.Second(), h));
+    const int pd = PenDistance(d, h);
+    found.SetFirst(pd == 0 && h > 0 ? found.Second() : TowardsBy(found.First(), found.Second(), h));
     *pair = found;
-    return PenDistance(d, h);
+    return pd;
 }
 
 int KpatPolygon::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "pattern/kpat_polygon.h"
+#include "pattern/kpat_surface.h"
 #include "relations/crossing/kg3_offset_entries.h"
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/kg3_region_convert.h"
+#include "relations/crossing/kpat_region_range.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ std::vector<std::unique_ptr<Kg3SurfacePiece>> OffsetPieces(const KpatPolygon& po
         clockwise.Reverse();
     Kg3RegionCurveCounter() = 0;
     const Kg3LoopPtr loop = Kg3LoopFromPolygonPlain(clockwise);
+    if (loop == nullptr || !KpatLoopInRegionRange(*loop, d))
+        return pieces;
     Kg3OffsetOptions options;
     options.distance = d;
     const std::unique_ptr<Kg3Region> region = grow ? Kg3BorderGrow(options, loop.get()) : Kg3BorderShrink(options, loop.get());
@@ -59,3 +63,53 @@ double KpatOffsetArea(const KpatPolygon& polygon, int distance, bool grow)
     }
     return area;
 }
+
+std::unique_ptr<KpatPolygon> KpatPolygon::PenOutline() const
+{
+    if ((flags & NoPenOutline) != 0 || penWidth <= 0 || VertexCount() == 0)
+        return nullptr;
+    KpatPolygon copy(*this);
+    if (!copy.Repair(RepairedDuplicates | RepairedCollinear | OrientationKnown))
+        return nullptr;
+    return KpatPolygonPenOutline(copy);
+}
+
+std::unique_ptr<KpatSurface> KpatSurface::PenOutline() const
+{
+    if ((flags & NoPenOutline) == 0 && penWidth > 0 && VertexCount() > 0) {
+        KpatSurface copy(*this);
+        if (copy.Repair(RepairedDuplicates | RepairedCollinear | OrientationKnown)) {
+            const std::unique_ptr<KpatPolygon> grown = KpatPolygonPenOutline(copy);
+            if (grown != nullptr) {
+                auto out = std::make_unique<KpatSurface>(*grown);
+                const int h = PenHalf(penWidth);
+                for (const KpatWindow* w = copy.FirstWindow(); w != nullptr; w = copy.NextWindow(w)) {
+                    for (const std::unique_ptr<Kg3SurfacePiece>& piece : OffsetPieces(*w, h, false))
+                        out->AddNewWindow(*piece->outline);
+                }
+                out->penWidth = 0;
+                return out;
+            }
+        }
+    }
+    if ((flags & OrientationKnown) != 0)
+        return nullptr;
+    auto copy = std::make_unique<KpatSurface>(*this);
+    copy->Repair(OrientationKnown);
+    return copy;
+}
+
+void KpatSurface::ApplyPenOutline()
+{
+    const std::unique_ptr<KpatSurface> outline = PenOutline();
+    if (outline != nullptr)
+        Assign(*outline);
+}
+
+KpatPenSurface::KpatPenSurface(const KpatSurface& surface) : surface_(surface)
+{
+    if ((surface.flags & KpatPolygon::NoPenOutline) == 0 && surface.penWidth > 0)
+        outline_ = surface.PenOutline();
+}
+
+KpatPenSurface::~KpatPenSurface() = default;

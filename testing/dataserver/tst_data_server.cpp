@@ -68,10 +68,16 @@ void TstDataServer::AcceptLoop()
     }
 }
 
+void TstDataServer::ClearScripts()
+{
+    std::lock_guard lock(m_mutex);
+    m_scripts.clear();
+}
+
 void TstDataServer::Record(int connection, const std::string& text)
 {
     std::lock_guard lock(m_mutex);
-    m_transcript.push_back(Entry{connection, text});
+    m_transcript.push_back(Entry{connection, text, std::chrono::steady_clock::now()});
     m_changed.notify_all();
 }
 
@@ -197,12 +203,12 @@ int TstDataServer::RegistrationCount() const
                            [](int sum, const auto& entry) { return sum + entry.second; });
 }
 
-bool TstDataServer::WaitForText(const std::string& text, std::chrono::milliseconds limit) const
+bool TstDataServer::WaitForText(const std::string& text, std::chrono::milliseconds limit, int count) const
 {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, limit, [&] {
-        return std::any_of(m_transcript.begin(), m_transcript.end(),
-                           [&](const Entry& entry) { return entry.text == text; });
+        return std::count_if(m_transcript.begin(), m_transcript.end(),
+                             [&](const Entry& entry) { return entry.text == text; }) >= count;
     });
 }
 

@@ -35,6 +35,7 @@ public:
     struct Entry {
         int connection;   // numbered from 1 in order of accept
         std::string text;
+        std::chrono::steady_clock::time_point at;   // when it arrived
     };
     // The client record of a connection.
     struct Client {
@@ -57,6 +58,8 @@ public:
     // (counted over all connections from the time it is scripted; 0: every such command).
     void ScriptFault(const std::string& prefix, Fault fault, const std::string& reply = "", int occurrence = 1);
     void ScriptNotices(const std::string& prefix, const std::vector<std::string>& notices, int occurrence = 1);
+    // Drops every script not used up yet (those that apply to every command included).
+    void ClearScripts();
     void SetVersionReply(const std::string& reply);
     // "unix" (default) or "windows NTLM".
     void SetKind(const std::string& kind);
@@ -79,8 +82,9 @@ public:
     int ConnectionCount() const;
     // Registrations ("db-regist" less "db-unregist"/"db-unregistall") still held, over all paths.
     int RegistrationCount() const;
-    // Waits until a client sent a frame with exactly this text; false when the time ran out.
-    bool WaitForText(const std::string& text, std::chrono::milliseconds limit) const;
+    // Waits until clients sent `count` frames (default one) with exactly this text; false when the time ran
+    // out. Tests wait on the condition with a generous limit, never sleep and hope.
+    bool WaitForText(const std::string& text, std::chrono::milliseconds limit, int count = 1) const;
     // Waits until every connection has ended; false when the time ran out.
     bool WaitUntilIdle(std::chrono::milliseconds limit) const;
     const std::string& Root() const { return m_root; }

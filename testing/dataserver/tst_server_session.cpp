@@ -371,6 +371,20 @@ bool TstServerSession::HandleWrite(const std::vector<std::string>& words)
     return SendFrame(written || !accepted ? "+ok" : "-13");
 }
 
+// "utl-copy": the reply to copying one served file onto another (paths without blanks).
+std::string TstServerSession::CopyFile(const std::string& source, const std::string& target, bool overwrite) const
+{
+    const std::optional<std::string> from = ServedPath(source);
+    const std::optional<std::string> to = ServedPath(target);
+    if (!from || !to)
+        return "-6";
+    std::error_code error;
+    const auto options = overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
+    if (std::filesystem::copy_file(*from, *to, options, error))
+        return "+ok";
+    return ErrnoReply(error.value());
+}
+
 void TstServerSession::Register(const std::string& path, int delta)
 {
     std::lock_guard lock(m_server.m_mutex);
@@ -442,6 +456,15 @@ bool TstServerSession::HandleDatabaseCommand(const std::string& verb, const std:
     } else if (verb == "utl-access" && words.size() >= 3) {
         const std::optional<std::string> path = ServedPath(Middle(words, 1, 1));
         FirstReply(path && ::access(path->c_str(), std::stoi(words.back())) == 0 ? "0" : "-1");
+    } else if (verb == "utl-copy" && words.size() == 4) {
+        FirstReply(CopyFile(words[1], words[2], words[3] != "0"));
+    } else if (verb == "utl-unlink" && (words.size() == 2 || (words.size() == 3 && words[2] == "force"))) {
+        const std::optional<std::string> path = ServedPath(words[1]);
+        FirstReply(!path ? "-6" : ::unlink(path->c_str()) == 0 ? "+ok" : ErrnoReply(errno));
+    } else if (verb == "utl-rename" && words.size() == 3) {
+        const std::optional<std::string> from = ServedPath(words[1]);
+        const std::optional<std::string> to = ServedPath(words[2]);
+        FirstReply(!from || !to ? "-6" : ::rename(from->c_str(), to->c_str()) == 0 ? "+ok" : ErrnoReply(errno));
     } else if (verb == "utl-lockfile" && words.size() >= 3) {
         const std::optional<std::string> path = ServedPath(Middle(words, 2, 0));
         bool done = false;

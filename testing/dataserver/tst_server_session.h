@@ -58,6 +58,7 @@ private:
     bool HandleRead(const std::vector<std::string>& words);
     bool HandleWrite(const std::vector<std::string>& words);
     void Register(const std::string& path, int delta);
+    std::string CopyFile(const std::string& source, const std::string& target, bool overwrite) const;
     // The file path of a path text the client sent: a "host:" prefix goes; null outside the root.
     std::optional<std::string> ServedPath(const std::string& text) const;
 

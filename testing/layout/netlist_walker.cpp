@@ -192,7 +192,7 @@ TstPanelWalk TstWalkPanel(KlayDatabase& panel, const std::string& folder)
         auto& database = opened[path];
         if (!database) {
             database = std::make_unique<KlayDatabase>(panel.Classes());
-            if (!database->Open(path.c_str(), KlayKindBoard, true, true, true)) {
+            if (!database->Open(path.c_str(), KlayKindBoard, KlayOpenForViewing)) {
                 database.reset();
                 continue;
             }

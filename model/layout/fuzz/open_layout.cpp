@@ -24,8 +24,8 @@ void OpenAndWalk(PkClassTable* classes, const std::string& path, std::int32_t ki
 {
     KlayDatabase database(classes);
     const bool library = kind == KlayKindFootprintLibrary;
-    const int opened = library ? database.LibraryOpen(path.c_str(), kind, true, true, true)
-                               : database.Open(path.c_str(), kind, true, true, true);
+    const int opened = library ? database.LibraryOpen(path.c_str(), kind, KlayOpenForViewing)
+                               : database.Open(path.c_str(), kind, KlayOpenForViewing);
     if (!opened)
         return;
     KlayTxnBeginRead();

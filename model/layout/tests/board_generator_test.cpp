@@ -38,7 +38,7 @@ TEST(BoardGeneratorTest, SamePlanSameBoardEveryPrimitiveLoads)
     EXPECT_EQ(FileBytes(dir.File("a.pcb")), FileBytes(dir.File("b.pcb")));
 
     KlayDatabase database(classes);
-    ASSERT_TRUE(database.LibraryOpen(dir.File("a.pcb").c_str(), KlayKindBoard, true, true, true));
+    ASSERT_TRUE(database.LibraryOpen(dir.File("a.pcb").c_str(), KlayKindBoard, KlayOpenForViewing));
     KlayTxnBeginRead();
     auto* layout = dynamic_cast<KlayLayout*>(database.GetBoardRoot());
     ASSERT_NE(layout, nullptr);

@@ -59,7 +59,7 @@ protected:
     int OpenAndWalk(const std::string& path)
     {
         KlayDatabase database(m_classes);
-        if (!database.LibraryOpen(path.c_str(), KlayKindBoard, true, true, true))
+        if (!database.LibraryOpen(path.c_str(), KlayKindBoard, KlayOpenForViewing))
             return -1;
         KlayTxnBeginRead();
         int visited = -2;

@@ -86,9 +86,10 @@ protected:
     // Opens as the viewer does: a library through LibraryOpen, boards and panels through Open.
     static int OpenAs(KlayDatabase& database, const std::string& path, std::int32_t kind, bool precisionCheck = true)
     {
+        const std::uint32_t flags = precisionCheck ? KlayOpenForViewing : KlayOpenForViewing & ~KlayOpenCheckPrecision;
         if (kind == KlayKindFootprintLibrary)
-            return database.LibraryOpen(path.c_str(), kind, true, precisionCheck, true);
-        return database.Open(path.c_str(), kind, true, precisionCheck, true);
+            return database.LibraryOpen(path.c_str(), kind, flags);
+        return database.Open(path.c_str(), kind, flags);
     }
     static int CloseAs(KlayDatabase& database, std::int32_t kind)
     {
@@ -148,7 +149,7 @@ TEST_F(DatabaseTest, ReadOnlyCloseLeavesTheStatusAsItWas)
     std::int32_t modified = 0;
     for (int pass = 0; pass < 2; ++pass) {
         KlayDatabase database(m_classes);
-        ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+        ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 1);
         if (pass == 0)
             modified = database.GetStatusRoot()->Stamp().Modified();
         else
@@ -183,7 +184,7 @@ TEST_F(DatabaseTest, RefusedHeadersGiveTheirMessages)
         EXPECT_EQ(KErrorStack::SeverityAt(0), KSeverityError) << c.what;
         EXPECT_FALSE(database.IsOpened());
         EXPECT_EQ(PkIsOpenPath(path.c_str()), nullptr) << c.what;   // the instance was let go
-        EXPECT_EQ(database.Open(other.c_str(), KlayKindPanel, true, true, true), 1) << c.what;
+        EXPECT_EQ(database.Open(other.c_str(), KlayKindPanel, KlayOpenForViewing), 1) << c.what;
         EXPECT_EQ(database.Close(false, 0), 1);
     }
 }
@@ -205,7 +206,7 @@ TEST_F(DatabaseTest, OlderVersionsAndExemptKindsThatOpen)
 
     KlaySetVersionAutoAccept(true);
     const std::string path = Write(Plan(KlayKindBoard, 1100));
-    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     EXPECT_EQ(database.GetHeader()->GetVersion(), 1201);   // raised in memory
     database.Close(false, 0);
 }
@@ -214,10 +215,10 @@ TEST_F(DatabaseTest, HighPrecisionProcessOpensOnlyHighPrecisionDatabases)
 {
     ScopedEnv high("KUE_HIGH_PRECISION", "ON");
     KlayDatabase database(m_classes);
-    ASSERT_EQ(database.Open(Write(Plan(KlayKindBoard, 1201, 1)).c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(Write(Plan(KlayKindBoard, 1201, 1)).c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     EXPECT_EQ(KlayGetPrecision(), 1);
     database.Close(false, 0);
-    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard, 1201, 0)).c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard, 1201, 0)).c_str(), KlayKindBoard, KlayOpenForViewing), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgPrecision);
 }
 
@@ -230,14 +231,14 @@ TEST_F(DatabaseTest, VersionUpNeedsItsModeTheSwitchAndAConfirmation)
     KlayDatabase database(m_classes);
     {
         ScopedEnv mode("KMTDB_VERSIONUP", "auto");
-        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 0);   // mode off
+        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 0);   // mode off
         KlaySetVersionUpMode(true);
-        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 0);   // answered no
+        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 0);   // answered no
         EXPECT_EQ(asked, 1);
         answer = 1;
-        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 1);
         database.Close(false, 0);
-        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);   // confirmed once
+        EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 1);   // confirmed once
         database.Close(false, 0);
         EXPECT_EQ(asked, 2);
     }
@@ -248,8 +249,8 @@ TEST_F(DatabaseTest, VersionUpNeedsItsModeTheSwitchAndAConfirmation)
 TEST_F(DatabaseTest, MessagesComeOutInTheLanguageChosen)
 {
     KlayDatabase database(m_classes);
-    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard)).c_str(), KlayKindPanel, true, true, true), 0);
-    database.Open(Write(Plan(KlayKindBoard, 1201, 1), "fine.pcb").c_str(), KlayKindBoard, true, true, true);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard)).c_str(), KlayKindPanel, KlayOpenForViewing), 0);
+    database.Open(Write(Plan(KlayKindBoard, 1201, 1), "fine.pcb").c_str(), KlayKindBoard, KlayOpenForViewing);
     const struct {
         const char* klang;
         const char* module;
@@ -285,22 +286,22 @@ TEST_F(DatabaseTest, OpenAndCloseRefusals)
     EXPECT_EQ(database.Close(false, 0), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNoOpenedDatabase);
 
-    EXPECT_EQ(database.Open(m_dir.File("bad*name.pcb").c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(m_dir.File("bad*name.pcb").c_str(), KlayKindBoard, KlayOpenForViewing), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgIllegalPath);
-    EXPECT_EQ(database.Open(m_dir.File("missing.pcb").c_str(), KlayKindBoard, true, true, false), 0);
+    EXPECT_EQ(database.Open(m_dir.File("missing.pcb").c_str(), KlayKindBoard, KlayOpenForViewing & ~KlayOpenCheckPath), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgDatabaseNotFound);
     std::ofstream(m_dir.File("text.pcb")) << "not a database";
-    EXPECT_EQ(database.Open(m_dir.File("text.pcb").c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(m_dir.File("text.pcb").c_str(), KlayKindBoard, KlayOpenForViewing), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotDatabase);
-    EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, false, true, true), 0);   // local files are read-only
+    EXPECT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing & ~KlayOpenReadOnly), 0);   // local files are read-only
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgPermissionDenied);
 
-    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     KErrorStack::Clear();
     KlayDatabase second(m_classes);
-    EXPECT_EQ(second.Open(path.c_str(), KlayKindBoard, true, true, true), 0);   // open in the process
+    EXPECT_EQ(second.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 0);   // open in the process
     EXPECT_EQ(KErrorStack::Top(), -1);
-    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard), "two.pcb").c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard), "two.pcb").c_str(), KlayKindBoard, KlayOpenForViewing), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgInvalidCondition);
     EXPECT_EQ(database.CloseWithoutSave(), 1);
 }
@@ -335,7 +336,7 @@ TEST_F(DatabaseTest, DamagedOrStrangeHeadersAreRefused)
     for (const auto& c : cases) {
         KErrorStack::Clear();
         KlayDatabase database(m_classes);
-        EXPECT_EQ(database.Open(c.path.c_str(), KlayKindBoard, true, true, true), 0) << c.what;
+        EXPECT_EQ(database.Open(c.path.c_str(), KlayKindBoard, KlayOpenForViewing), 0) << c.what;
         EXPECT_EQ(KErrorStack::CodeAt(0), c.message) << c.what;
         EXPECT_EQ(PkIsOpenPath(c.path.c_str()), nullptr) << c.what;
     }
@@ -352,7 +353,7 @@ TEST_F(DatabaseTest, RootOfAnotherClassIsDamagedData)
         ASSERT_TRUE(b.Close());
     }
     KlayDatabase database(m_classes);
-    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     EXPECT_THROW(database.GetUserNameTable(), PkException);
     EXPECT_THROW(database.GetCachedUserNames(), PkException);
     EXPECT_THROW(database.CurrentUserIndex(), PkException);
@@ -366,10 +367,10 @@ TEST_F(DatabaseTest, DamagedPropdefsFailsTheOpen)
     std::ofstream(m_dir.File("project/kue/info/propdefs.rsc")) << "2\n0001a\n";
     ScopedEnv project("MT6_PROJECT_ROOT", m_dir.File("project").c_str());
     KlayDatabase database(m_classes);
-    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard)).c_str(), KlayKindBoard, true, true, true), 0);
+    EXPECT_EQ(database.Open(Write(Plan(KlayKindBoard)).c_str(), KlayKindBoard, KlayOpenForViewing), 0);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgInternalError);
     std::ofstream(m_dir.File("project/kue/info/propdefs.rsc")) << "2\n0001first\n0002second\n";
-    ASSERT_EQ(database.Open(Write(Plan(KlayKindBoard), "b.pcb").c_str(), KlayKindBoard, true, true, true), 1);
+    ASSERT_EQ(database.Open(Write(Plan(KlayKindBoard), "b.pcb").c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     EXPECT_EQ(KlayBuiltinPropId("second"), 2);
     database.Close(false, 0);
 }
@@ -378,14 +379,14 @@ TEST_F(DatabaseTest, RootsNeedATransactionWhileALibraryIsOpen)
 {
     const std::string library = Write(Plan(KlayKindFootprintLibrary), "lib.ftp");
     KlayDatabase database(m_classes);
-    ASSERT_EQ(database.LibraryOpen(library.c_str(), KlayKindFootprintLibrary, true, true, true), 1);
+    ASSERT_EQ(database.LibraryOpen(library.c_str(), KlayKindFootprintLibrary, KlayOpenForViewing), 1);
     EXPECT_EQ(database.GetHeader(), nullptr);
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgInvalidCondition);
     KlayTxnBeginRead();
     EXPECT_NE(database.GetHeader(), nullptr);
     KlayDatabase other(m_classes);
     EXPECT_EQ(other.LibraryOpen(Write(Plan(KlayKindFootprintLibrary), "lib2.ftp").c_str(), KlayKindFootprintLibrary,
-                                true, true, true),
+                                KlayOpenForViewing),
               0);   // not inside a transaction
     KlayTxnEnd();
     EXPECT_EQ(database.LibraryClose(false, 0), 1);
@@ -394,14 +395,16 @@ TEST_F(DatabaseTest, RootsNeedATransactionWhileALibraryIsOpen)
 
 TEST_F(DatabaseTest, TransactionStates)
 {
-    EXPECT_EQ(KlayTxnState(), 0);
-    KlayTxnBegin(1);
-    EXPECT_EQ(KlayTxnState(), 1);
-    KlayTxnAbort();
-    KlayTxnBegin(0);
-    EXPECT_EQ(KlayTxnState(), 3);
-    KlayTxnEnd();
-    EXPECT_EQ(KlayTxnState(), 0);
+    EXPECT_EQ(KlayTxnState(), KlayTxnNone);
+    EXPECT_EQ(KlayTxnBegin(KlayTxnWrite), 1);
+    EXPECT_EQ(KlayTxnState(), KlayTxnWrite);
+    EXPECT_EQ(KlayTxnBeginRead(), 1);   // nested: only counted
+    EXPECT_EQ(KlayTxnEnd(), 1);
+    EXPECT_EQ(KlayTxnAbort(), 1);
+    EXPECT_EQ(KlayTxnBegin(KlayTxnNone), 1);
+    EXPECT_EQ(KlayTxnState(), KlayTxnRead);
+    EXPECT_EQ(KlayTxnEnd(), 1);
+    EXPECT_EQ(KlayTxnState(), KlayTxnNone);
 }
 
 TEST(DatabaseRules, StoreErrorsMapToMessages)

@@ -40,6 +40,8 @@ protected:
     {
         KpatDiameterDimension diameter(0);
         diameter.SetText(TextAt(at));
+        // The arrows at the text too: a dimension's box holds its lines as well as its text.
+        diameter.first.tip = diameter.second.tip = at;
         return m_layout->AddDimension(m_owner, &diameter, false);
     }
     static KgeoPoint Reference(const KlayLayoutPrim& primitive)

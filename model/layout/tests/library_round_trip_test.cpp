@@ -25,8 +25,8 @@ protected:
     {
         KlayDatabase database(m_classes);
         const bool library = kind == KlayKindFootprintLibrary;
-        EXPECT_TRUE(library ? database.LibraryOpen(path.c_str(), kind, true, true, true)
-                            : database.Open(path.c_str(), kind, true, true, true));
+        EXPECT_TRUE(library ? database.LibraryOpen(path.c_str(), kind, KlayOpenForViewing)
+                            : database.Open(path.c_str(), kind, KlayOpenForViewing));
         KlayTxnBeginRead();
         std::set<std::int32_t> classes;
         PkDatabase& store = *database.StoreDatabase();

@@ -117,27 +117,28 @@ TEST_F(MarksTest, BoardAssemblyAngleRules)
         std::function<void(KlayBoardAssy&)> op;
         double angleAfter;
         KgeoPoint originAfter;
+        Coords outlineAfter;   // the outline (10, 0)-(20, 10) after the operation; all 0: not checked
     } cases[] = {
-        {"rotate +90 mirrored in x", 0, 1, [&](KlayBoardAssy& b) { b.Rotate(quarter, {0, 0}); }, 90, {0, -10}},
-        {"rotate +90 mirrored in y", 0, 2, [&](KlayBoardAssy& b) { b.Rotate(quarter, {0, 0}); }, 90, {0, -10}},
-        {"rotate +90 mirrored in both", 0, 3, [&](KlayBoardAssy& b) { b.Rotate(quarter, {0, 0}); }, 90, {0, 10}},
-        {"rotate -90 from 45", 45, 0, [&](KlayBoardAssy& b) { b.Rotate(-quarter, {0, 0}); }, 315, {0, -10}},
-        {"set 30 from 10 mirrored in y", 10, 2, [](KlayBoardAssy& b) { b.SetAngle(30); }, 30, {10, 0}},
-        {"set 400 stays 400", 0, 0, [](KlayBoardAssy& b) { b.SetAngle(400); }, 400, {10, 0}},
-        {"mirror x from 30", 30, 0, [](KlayBoardAssy& b) { b.MirrorX({0, 0}); }, 150, {-10, 0}},
-        {"mirror y from 30", 30, 1, [](KlayBoardAssy& b) { b.MirrorY({0, 0}); }, 330, {10, 0}},
-        {"mirror point from 30", 30, 0, [](KlayBoardAssy& b) { b.MirrorPoint({0, 0}); }, 210, {-10, 0}},
-        {"mirror line from 30", 30, 0, [](KlayBoardAssy& b) { b.MirrorLine({0, 0}, {0, 1}); }, 210, {-10, 0}},
-        {"mirror about a line of one point", 30, 0, [](KlayBoardAssy& b) { b.MirrorLine({3, 3}, {3, 3}); }, 30, {10, 0}},
+        {"rotate +90 mirrored in x", 0, 1, [&](KlayBoardAssy& b) { b.Rotate(quarter, {0, 0}); }, 90, {0, -10}, {0, -20, 10, -10}},
+        {"rotate +90 mirrored in y", 0, 2, [&](KlayBoardAssy& b) { b.Rotate(quarter, {0, 0}); }, 90, {0, -10}, {0, -20, 10, -10}},
+        {"rotate +90 mirrored in both", 0, 3, [&](KlayBoardAssy& b) { b.Rotate(quarter, {0, 0}); }, 90, {0, 10}, {-10, 10, 0, 20}},
+        {"rotate -90 from 45", 45, 0, [&](KlayBoardAssy& b) { b.Rotate(-quarter, {0, 0}); }, 315, {0, -10}, {0, -20, 10, -10}},
+        {"set 30 from 10 mirrored in y", 10, 2, [](KlayBoardAssy& b) { b.SetAngle(30); }, 30, {10, 0}, {}},
+        {"set 400 stays 400", 0, 0, [](KlayBoardAssy& b) { b.SetAngle(400); }, 400, {10, 0}, {}},
+        {"mirror x from 30", 30, 0, [](KlayBoardAssy& b) { b.MirrorX({0, 0}); }, 150, {-10, 0}, {-20, 0, -10, 10}},
+        {"mirror y from 30", 30, 1, [](KlayBoardAssy& b) { b.MirrorY({0, 0}); }, 330, {10, 0}, {10, -10, 20, 0}},
+        {"mirror point from 30", 30, 0, [](KlayBoardAssy& b) { b.MirrorPoint({0, 0}); }, 210, {-10, 0}, {-20, -10, -10, 0}},
+        {"mirror line from 30", 30, 0, [](KlayBoardAssy& b) { b.MirrorLine({0, 0}, {0, 1}); }, 210, {-10, 0}, {-20, 0, -10, 10}},
+        {"mirror about a line of one point", 30, 0, [](KlayBoardAssy& b) { b.MirrorLine({3, 3}, {3, 3}); }, 30, {10, 0}, {10, 0, 20, 10}},
         {"transform by a quarter turn", 300, 0,
          [&](KlayBoardAssy& b) {
              KgeoAffine t;
              t.RotateAbout({0, 0}, quarter);
              b.Transform(t);
          },
-         30, {0, 10}},
-        {"move", 0, 1, [](KlayBoardAssy& b) { b.Move({5, -5}); }, 0, {15, -5}},
-        {"move to", 0, 0, [](KlayBoardAssy& b) { b.MoveTo({0, 0}); }, 0, {0, 0}},
+         30, {0, 10}, {-10, 10, 0, 20}},
+        {"move", 0, 1, [](KlayBoardAssy& b) { b.Move({5, -5}); }, 0, {15, -5}, {15, -5, 25, 5}},
+        {"move to", 0, 0, [](KlayBoardAssy& b) { b.MoveTo({0, 0}); }, 0, {0, 0}, {0, 0, 10, 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +150,15 @@ TEST_F(MarksTest, BoardAssemblyAngleRules)
         assy->GetOrigin(&origin);
         EXPECT_EQ(origin, c.originAfter);
         EXPECT_EQ(assy->GetMirrorMode(), c.mirror);
+        if (c.outlineAfter != Coords{}) {
+            EXPECT_EQ(Box(*assy), c.outlineAfter);
+        }
     }
+    // SetAngle turns the outline about the origin by the change, the other way while mirrored in one axis.
+    auto* turned = m_layout->Add<KlayBoardAssy>(m_owner, KpatSurface(KgeoBox(10, 0, 20, 10)));
+    turned->SetPlacement("T", {10, 0}, 0, KlayBoardAssy::MirroredY, nullptr);
+    turned->SetAngle(90);
+    EXPECT_EQ(Box(*turned), (Coords{10, -10, 20, 0}));
     // Assemblies are not copied.
     auto* assy = m_layout->Add<KlayBoardAssy>(m_owner, KpatSurface(KgeoBox(10, 0, 20, 10)));
     auto* target = Make<KlayLayout>();
@@ -203,6 +212,11 @@ TEST_F(MarksTest, NounReferencesReportTheReferredPrimitivePlacedByTheirLayout)
         EXPECT_EQ(read.Referred(), circle);
         EXPECT_EQ(TstImageOf(read), bytes);
     });
+    // A noun reference that names another one is damaged data (a ring of them would never end); the
+    // database is marked damaged.
+    KlayNounRefer* chained = component->AddNounRefer(nullptr, refer);
+    EXPECT_THROW(chained->ReferencePoint(&point), PkException);
+    EXPECT_TRUE(m_database.IsDamaged());
 }
 
 TEST_F(MarksTest, MessagesRingAroundTheirInformation)

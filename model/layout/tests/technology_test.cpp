@@ -57,7 +57,7 @@ TEST_F(TechnologyTest, FourLayerFixtureReadsBackLayerByLayer)
         ASSERT_TRUE(builder.Close());
     }
     KlayDatabase database(m_classes);
-    ASSERT_TRUE(database.Open(path.c_str(), KlayKindBoard, true, true, true));
+    ASSERT_TRUE(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing));
     KlayTxnBeginRead();
     auto* root = dynamic_cast<KtechContainer*>(database.GetTechnologyRoot());
     ASSERT_NE(root, nullptr);

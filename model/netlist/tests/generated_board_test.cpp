@@ -17,7 +17,7 @@ TEST_F(NetlistFileTest, GeneratedBoardCarriesItsLogicalBoard)
     const std::string path = m_dir.File("generated.pcb");
     ASSERT_TRUE(TstGenerateBoard(path, m_classes, plan));
     KlayDatabase database(m_classes);
-    ASSERT_TRUE(database.Open(path.c_str(), KlayKindBoard, true, true, true));
+    ASSERT_TRUE(database.Open(path.c_str(), KlayKindBoard, KlayOpenForViewing));
     KlayTxnBeginRead();
     const TstNetlistWalk walk = TstWalkLogicalBoard(database);
     KlayTxnEnd();

@@ -43,7 +43,7 @@ TEST_F(StoredFormTest, RootsKeepTheirWordsAndByte)
     auto* boardRoot = Object<KpcbContainer>(root);
     ASSERT_NE(boardRoot, nullptr);
     EXPECT_EQ(boardRoot->GetValue(), 7);
-    EXPECT_EQ(m_open->Rods().GetEntry(m_open.get(), board)->object, nullptr);   // not loaded until asked
+    EXPECT_EQ(m_open->Rods().GetEntry(m_open.get(), board)->Object(), nullptr);   // not loaded until asked
     EXPECT_EQ(TstImageOf(*boardRoot), static_cast<const Bytes&>(BeBytes().I32(7).I32(board)));
     ASSERT_NE(boardRoot->Board(), nullptr);
     EXPECT_EQ(boardRoot->Board()->LayoutKind(), 204);

@@ -101,7 +101,7 @@ TEST_F(ParamsTest, FlagWordKeepsOnlyItsTwoBitsAndReferencesLoadLazily)
     ASSERT_NE(linked, nullptr);
     EXPECT_TRUE(linked->Links().owner.IsNull());
     EXPECT_EQ(linked->Links().previous.Id(), neighbour);
-    EXPECT_EQ(db.Rods().GetEntry(&db, neighbour)->object, nullptr);   // named, not loaded
+    EXPECT_EQ(db.Rods().GetEntry(&db, neighbour)->Object(), nullptr);   // named, not loaded
 
     for (std::size_t i = 0; i < words.size(); ++i) {
         auto* dim = dynamic_cast<KparaDimension*>(db.ObjectOfId(ids[i]));

@@ -185,7 +185,7 @@ TEST_F(FlatRecordsTest, AReferenceLoadsItsEntryWithoutItsObject)
     EXPECT_TRUE(unnamed->Values().refs[0].IsNull());
     EXPECT_EQ(WrittenOf(unnamed), none);
     EXPECT_EQ(naming->Values().refs[0].Id(), first);
-    EXPECT_EQ(naming->Values().refs[0].Entry()->object, nullptr);   // named, not loaded
+    EXPECT_EQ(naming->Values().refs[0].Entry()->Object(), nullptr);   // named, not loaded
     EXPECT_EQ(WrittenOf(naming), named);
 
     // The component-moving parameters only name their object: deleting them leaves it.
@@ -272,7 +272,7 @@ TEST_F(FlatRecordsTest, OwnersDeleteTheObjectsOfTheirReferencesLoadingThemFirst)
     for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(deleted(ids[std::size_t(k)])) << k;
     EXPECT_FALSE(deleted(ids[5]));
-    ASSERT_EQ(db.Rods().GetEntry(&db, ids[5])->object, nullptr);   // not in memory before the deletion
+    ASSERT_EQ(db.Rods().GetEntry(&db, ids[5])->Object(), nullptr);   // not in memory before the deletion
     delete Loaded<KparaCamComCmdParam>(ids[13]);
     for (int k = 5; k < 12; ++k)
         EXPECT_TRUE(deleted(ids[std::size_t(k)])) << k;

@@ -195,7 +195,7 @@ TEST_F(ParamRootTest, TheViewerReadsTheDemoDesignWithoutChangingIt)
         SCOPED_TRACE(version);
         WriteDemo(TstParamPlan{version, 64});
         KlayDatabase database(m_classes);
-        ASSERT_EQ(database.Open(DemoPath().c_str(), KlayKindBoard, true, true, true), 1);
+        ASSERT_EQ(database.Open(DemoPath().c_str(), KlayKindBoard, KlayOpenForViewing), 1);
         auto* root = dynamic_cast<KparaContainer*>(database.GetParamRoot());
         ASSERT_NE(root, nullptr);
 
@@ -235,10 +235,10 @@ TEST_F(ParamRootTest, TheViewerReadsTheDemoDesignWithoutChangingIt)
         std::set<std::int32_t> classes;
         for (std::int32_t id = 0; id < store.Rods().NextId(); ++id) {
             const PkRodEntry* entry = store.Rods().GetEntry(&store, id);
-            if (entry && entry->object && (entry->flags & kPkEntryModified))
-                marked.push_back(entry->object->GetClassId());
-            if (entry && entry->object && entry->object->GetClassId() > 17000)
-                classes.insert(entry->object->GetClassId());
+            if (entry && entry->Object() && (entry->flags & kPkEntryModified))
+                marked.push_back(entry->Object()->GetClassId());
+            if (entry && entry->Object() && entry->Object()->GetClassId() > 17000)
+                classes.insert(entry->Object()->GetClassId());
         }
         EXPECT_EQ(marked, version == 802 ? std::vector<std::int32_t>{KparaClassLayTools} : std::vector<std::int32_t>{});
         EXPECT_EQ(classes.size(), 74u);   // an object of every parameter class

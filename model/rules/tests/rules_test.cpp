@@ -96,7 +96,7 @@ TEST_F(RulesTest, RootLoadsItsReferencesOnDemand)
     ASSERT_TRUE(m_open->Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
     auto* rules = Object<KrulContainer>(root);
     ASSERT_NE(rules, nullptr);
-    EXPECT_EQ(m_open->Rods().GetEntry(m_open.get(), map)->object, nullptr);
+    EXPECT_EQ(m_open->Rods().GetEntry(m_open.get(), map)->Object(), nullptr);
     EXPECT_NE(rules->GetCompMap(), nullptr);
     auto* none = Object<KrulContainer>(empty);
     EXPECT_EQ(none->GetCompMap(), nullptr);

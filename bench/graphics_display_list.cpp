@@ -1,0 +1,226 @@
+// Speed of the display list on a generated board of 10^5 primitives over 8 layers (graphics_board.h):
+//   - building the board's primitives into the display list (records per second, pool bytes);
+//   - replaying the whole list into a 1920 x 1080 headless window, full view and zoomed 10 times (the
+//     records outside the view skipped by their boxes);
+//   - a pan from cached layer bitmaps: each layer replayed once into a bitmap of its own, then the eight
+//     bitmaps composited into the window at a new offset, against the compositing floor of copying eight
+//     whole frames (bench_pair.h alternates the two).
+// Goals: a full redraw under 25 ms; the pan near the floor (about 6 ms for 8 layers).
+//
+// With "--picture FILE" the program instead builds the board once, replays it in full view and writes the
+// window as a PNG: the first picture of a board (scripts/demo).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_pair.h"
+#include "bench/graphics_board.h"
+#include "foundation/k_config.h"
+#include "testing/font_maker.h"
+#include "graphics/kgr_canvas.h"
+#include "graphics/kgr_xwindow.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr std::int64_t kPrimitives = 100000;
+
+// The board built into the context's display list, and a window showing it.
+struct Scene {
+    Scene() : table("board", 1 + bench::kBoardLayers, 0), canvas(kWidth, kHeight), window(&canvas)
+    {
+        bench::InstallLayerColours(context, table);
+        KgrDisplayList scratch(&context, 3);
+        bench::BoardBuilder probe(scratch);   // the extent first: the list's coordinate shift depends on it
+        records = probe.Build(bench::EightLayerBoard(kPrimitives), &extent);
+        context.SetViewBox(extent);
+        const int buckets[3] = {3, 1111, 10};
+        list = context.CreateDisplayList(3, buckets);
+        bench::BoardBuilder builder(*list);
+        builder.Build(bench::EightLayerBoard(kPrimitives), &extent);
+        context.AddDevice(&window);
+        window.Resize(0, 0, kHeight, kWidth);
+        FullView();
+    }
+    ~Scene() { context.RemoveDevice(&window); }
+
+    void FullView()
+    {
+        const std::int64_t w = std::int64_t{extent.x2} - extent.x1, h = std::int64_t{extent.y2} - extent.y1;
+        window.SetWorldBox(KgeoBox(static_cast<std::int32_t>(extent.x1 - w / 20), static_cast<std::int32_t>(extent.y1 - h / 20),
+                                   static_cast<std::int32_t>(extent.x2 + w / 20), static_cast<std::int32_t>(extent.y2 + h / 20)));
+    }
+
+    void Zoom(int factor)
+    {
+        const std::int64_t cx = (std::int64_t{extent.x1} + extent.x2) / 2, cy = (std::int64_t{extent.y1} + extent.y2) / 2;
+        const std::int64_t w = (std::int64_t{extent.x2} - extent.x1) / (2 * factor);
+        const std::int64_t h = (std::int64_t{extent.y2} - extent.y1) / (2 * factor);
+        window.SetWorldBox(KgeoBox(static_cast<std::int32_t>(cx - w), static_cast<std::int32_t>(cy - h),
+                                   static_cast<std::int32_t>(cx + w), static_cast<std::int32_t>(cy + h)));
+    }
+
+    void Redraw()
+    {
+        window.BeginBatch();
+        window.ClearAll();
+        list->DrawAll(&window);
+        window.EndBatch();
+    }
+
+    KgrContext context;
+    KgrXWinColor table;
+    KgeoBox extent;
+    KgrDisplayList* list = nullptr;
+    std::int64_t records = 0;
+    KgrHeadlessCanvas canvas;
+    KgrXWindow window;
+};
+
+Scene& SharedScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void BM_BuildDisplayList(benchmark::State& state)
+{
+    const std::string& path = bench::EightLayerBoard(kPrimitives);
+    KgrContext context;
+    std::int64_t records = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        KgrDisplayList list(&context, 3);
+        bench::BoardBuilder builder(list);
+        KgeoBox extent;
+        records = builder.Build(path, &extent);
+        bytes = list.Pool().BytesInUse();
+    }
+    state.counters["records"] = double(records);
+    state.counters["records/s"] = benchmark::Counter(double(records) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pool_bytes"] = double(bytes);
+}
+BENCHMARK(BM_BuildDisplayList)->Unit(benchmark::kMillisecond);
+
+void BM_ReplayFullView(benchmark::State& state)
+{
+    Scene& scene = SharedScene();
+    scene.FullView();
+    for (auto _ : state)
+        scene.Redraw();
+    state.counters["records"] = double(scene.records);
+}
+BENCHMARK(BM_ReplayFullView)->Unit(benchmark::kMillisecond);
+
+void BM_ReplayZoomed10(benchmark::State& state)
+{
+    Scene& scene = SharedScene();
+    scene.Zoom(10);
+    for (auto _ : state)
+        scene.Redraw();
+    scene.FullView();
+}
+BENCHMARK(BM_ReplayZoomed10)->Unit(benchmark::kMillisecond);
+
+// A layer row over a frame row: the layer's pixels that are not black cover the frame's, four at a time.
+void OverLayer(std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Four s, d;
+        std::memcpy(&s, src + x, sizeof s);
+        std::memcpy(&d, dst + x, sizeof d);
+        const Four keep = s == 0;   // all ones where the layer is empty
+        d = s | (d & keep);
+        std::memcpy(dst + x, &d, sizeof d);
+    }
+    for (; x < n; ++x)
+        dst[x] = src[x] != 0 ? src[x] : dst[x];
+}
+
+// Eight layer bitmaps, each the layer replayed alone over a black background, composited at an offset:
+// a layer pixel that is not black covers what is below it.
+void BM_PanFromLayerBitmaps(benchmark::State& state)
+{
+    Scene& scene = SharedScene();
+    scene.FullView();
+    std::vector<std::vector<std::uint32_t>> layers;
+    for (int layer = 1; layer <= bench::kBoardLayers; ++layer) {
+        scene.window.BeginBatch();
+        scene.window.ClearAll();
+        scene.window.DrawDisplayKey(layer);
+        scene.window.EndBatch();
+        const GdiSurface& s = *scene.canvas.Surface();
+        layers.emplace_back(s.Row32(0), s.Row32(0) + std::size_t{kWidth} * kHeight);
+    }
+    std::vector<std::uint32_t> frame(std::size_t{kWidth} * kHeight), copy(frame.size());
+    int dx = 0;
+    auto pan = [&] {
+        dx = (dx + 7) % 64;   // a new offset each time
+        // Row by row, every layer over the row while it is in the cache.
+        for (int y = 0; y < kHeight; ++y) {
+            std::uint32_t* dst = frame.data() + std::size_t{kWidth} * y;
+            std::fill(dst, dst + dx, 0u);
+            const int n = kWidth - dx;
+            std::copy(layers[0].data() + std::size_t{kWidth} * y, layers[0].data() + std::size_t{kWidth} * y + n, dst + dx);
+            for (std::size_t l = 1; l < layers.size(); ++l) {
+                OverLayer(dst + dx, layers[l].data() + std::size_t{kWidth} * y, n);
+            }
+        }
+        benchmark::DoNotOptimize(frame.data());
+    };
+    auto floor = [&] {
+        for (const auto& layer : layers)
+            std::memcpy(copy.data(), layer.data(), layer.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(copy.data());
+    };
+    bench::RunAlternating(state, pan, floor);
+}
+BENCHMARK(BM_PanFromLayerBitmaps)->Unit(benchmark::kMillisecond);
+
+// The board's texts need a vector font: the stroke font of the test fonts, put where the default font
+// looks (KFONT_PATH) unless fonts are configured already.
+void ProvideFonts(const TstTempDir& directory)
+{
+    if (KGetConfigVar("KFONT_PATH") != nullptr || KGetConfigVar("KLOCALROOT") != nullptr)
+        return;
+    font_maker::VectorFont wide;
+    wide.kind = 2;
+    font_maker::WriteFile(directory.File("kafont.vec"), font_maker::MakeVectorFont(font_maker::DemoStrokeFont()));
+    font_maker::WriteFile(directory.File("kkfont.vec"), font_maker::MakeVectorFont(wide));
+    setenv("KFONT_PATH", directory.Path().c_str(), 1);
+    KResetConfigVarCache();
+}
+
+int WritePicture(const char* path)
+{
+    const TstTempDir fonts;
+    ProvideFonts(fonts);
+    Scene& scene = SharedScene();
+    scene.Redraw();
+    if (!scene.canvas.WritePng(path)) {
+        std::fprintf(stderr, "cannot write %s\n", path);
+        return 1;
+    }
+    std::printf("HB-Viewer: a generated board of %lld primitives (%lld display records on %d layers) drawn into %s\n",
+                static_cast<long long>(kPrimitives), static_cast<long long>(scene.records), bench::kBoardLayers, path);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--picture") == 0)
+        return WritePicture(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

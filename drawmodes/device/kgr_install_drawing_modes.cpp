@@ -1,0 +1,62 @@
+// The drawing-mode maker of the graphics device: selectors, entries and the stream mapped onto the
+// drawing-mode factory.
+#include "drawmodes/device/kgr_install_drawing_modes.h"
+
+#include "drawmodes/kpat_dsm_factory.h"
+#include "graphics/kgr_drawing_modes.h"
+
+namespace {
+
+KpatDsmEntry EntryOf(KgrModeEntry entry)
+{
+    switch (entry) {
+    case KgrModeEntry::Surface:
+        return KpatDsmEntry::Surface;
+    case KgrModeEntry::Polygon:
+        return KpatDsmEntry::Polygon;
+    case KgrModeEntry::Polyline:
+        return KpatDsmEntry::Polyline;
+    case KgrModeEntry::SquareHole:
+        return KpatDsmEntry::SquareHole;
+    case KgrModeEntry::ThermalLand:
+        return KpatDsmEntry::ThermalLand;
+    case KgrModeEntry::Rectangle:
+        return KpatDsmEntry::Rectangle;
+    case KgrModeEntry::Text:
+        return KpatDsmEntry::Text;
+    case KgrModeEntry::RadiusDimension:
+        return KpatDsmEntry::RadiusDimension;
+    case KgrModeEntry::DiameterDimension:
+        return KpatDsmEntry::DiameterDimension;
+    case KgrModeEntry::LinearDimension:
+        return KpatDsmEntry::LinearDimension;
+    case KgrModeEntry::AngleDimension:
+        return KpatDsmEntry::AngleDimension;
+    case KgrModeEntry::DimensionText:
+        return KpatDsmEntry::DimensionText;
+    }
+    return KpatDsmEntry::Surface;
+}
+
+KpatDsmBase* Create(int selector)
+{
+    // The device selects modes 1 to 5; the simple mode is the plot output's.
+    return selector >= KpatSelectPhotoAperture && selector <= KpatSelectDraw ? KpatCreateDrawingMode(selector) : nullptr;
+}
+
+int Draw(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
+{
+    return KpatDrawModeEntry(mode, EntryOf(entry), figure);
+}
+
+}  // namespace
+
+void KgrInstallDrawingModes()
+{
+    KgrDrawingModeMaker maker;
+    maker.create = Create;
+    maker.destroy = KpatDestroyDrawingMode;
+    maker.draw = Draw;
+    maker.stream = KpatPrimitiveWords;
+    KgrSetDrawingModeMaker(maker);
+}

@@ -1,0 +1,108 @@
+// KpatDsmWide: the drawing mode that shows board shapes with their real widths as outlines. Every wide
+// line, wide arc, fillet, land, hole and area becomes the closed outline of the copper it covers, handed
+// to the outline emitter as one vertex list: the wide mode writes it as an open polyline record (the device
+// strokes it), the draw mode (KpatDsmDraw) as a polygon record (the device fills it). Arcs stay arcs.
+//
+// Tracks are drawn in runs of equal width (kpat_wide_runs.cpp): solid runs as outlines with round or square
+// ends and joins (kpat_wide_solid_round.cpp, kpat_wide_solid_square.cpp), patterned runs dash by dash
+// (kpat_wide_patterned.cpp). While a track outline is built its left side grows in the base's vertex
+// scratch and its right side in the second-side buffer, shared by all live wide and draw modes.
+//
+// Record width rule: a point record's width is its fourth word, a fillet record's its second word; an arc
+// triple's start width is in its start record, its end width in its end record.
+#pragma once
+
+#include <vector>
+
+#include "drawmodes/kpat_dsm_base.h"
+
+class KgeoArc;
+class KpatArc;
+class KpatFillet;
+class KpatLine;
+
+// The second side of a track outline under construction: records, the count in use, and the number of
+// wide and draw modes that hold it (the first allocates 1024 records, the last frees them).
+class KpatSecondSide {
+public:
+    static KpatSecondSide& Shared();
+    void Attach();
+    void Detach();
+    int Holders() const { return holders_; }
+    KpatVertex* Records() { return records_.data(); }
+    int Count() const { return count_; }
+    void SetCount(int n) { count_ = n; }
+    int Capacity() const { return static_cast<int>(records_.size()); }
+    // Room for n more records: 1 when it grew, 0 when there was room or memory ran out.
+    int Grow(int n);
+    bool RoomFor(int n);
+    bool Append(const KpatVertex& record);
+
+private:
+    std::vector<KpatVertex> records_;
+    int count_ = 0;
+    int holders_ = 0;
+};
+
+class KpatDsmWide : public KpatDsmBase {
+public:
+    using Emitter = void (KpatDsmBase::*)(const KpatVertex*, int, int);
+
+    KpatDsmWide();
+    ~KpatDsmWide() override;
+
+    int ModeNumber() const override { return 3; }
+    void Enter() override;
+    int DrawSurface(const KpatSurface& surface) override;
+    int DrawPolygon(const KpatPolygon& polygon) override;
+    int DrawPolyline(const KgeoFigure& polyline) override;
+    int DrawSquareHole(const KpatSquareHole& hole) override;
+    int DrawThermalLand(const KpatThermalLand& land) override;
+    int DrawRectangle(const KgeoRectangle& rectangle) override;
+    int DrawOval(const KgeoOval& oval) override;
+
+    // Tracks with round ends (end style 0) and square ends (end style 1) (kpat_wide_runs.cpp).
+    virtual void DrawRoundPolyline(const KpatPolyline& polyline);
+    void DrawSquarePolyline(const KpatPolyline& polyline);
+    // Fillets: two that follow each other in a track, one at a round-ended and one at a square-ended track.
+    virtual void DrawFilletPair(const KpatFillet& a, const KpatFillet& b);
+    virtual void DrawRoundFillet(const KpatFillet& fillet);
+    virtual void DrawSquareFillet(const KpatFillet& fillet);
+
+    // Run routines.
+    void DrawSolidRoundRun(const KpatVertex* records, int count);
+    void DrawSolidSquareRun(const KpatVertex* records, int count);
+    void DrawPatternedRoundRun(const KpatVertex* records, int count, const KpatPolyline& polyline);
+    void DrawPatternedSquareRun(const KpatVertex* records, int count, const KpatPolyline& polyline);
+    // One arc of a patterned run; s and index carry the pattern from element to element.
+    void DrawPatternedArc(const KgeoArc& arc, double& s, int& index, const KpatPolyline& polyline);
+    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it.
+    void AppendReversedSecondSide();
+
+    // A finished outline goes here with its value.
+    void EmitOutline(const KpatVertex* records, int count, int value) { (this->*emitter_)(records, count, value); }
+    // The left chain (vertex scratch) and the right chain (second side).
+    bool LeftAppend(const KpatVertex& v) { return Buffer().AppendVertex(v); }
+    bool RightAppend(const KpatVertex& v) { return KpatSecondSide::Shared().Append(v); }
+    void LeftAppendArc(const KgeoArc& arc);
+    void RightAppendArc(const KgeoArc& arc);
+    void LeftAppendPoint(const KgeoPoint& p);
+    void RightAppendPoint(const KgeoPoint& p);
+    // Emits the left chain (after the reversed right chain) and empties both.
+    void CloseChains();
+
+protected:
+    void SetEmitter(Emitter emitter) { emitter_ = emitter; }
+    Emitter OutlineEmitter() const { return emitter_; }
+    // Writes a polygon's records as one record (kind by the emitter) closed back to its start.
+    void WritePolygonRecord(const KpatPolygon& polygon, int value);
+
+private:
+    void DrawPatternedRun(const KpatVertex* records, int count, const KpatPolyline& polyline, bool square);
+    void DrawFilletOutline(const KpatFillet& fillet, bool square);
+
+    Emitter emitter_ = &KpatDsmBase::AddVertexPolyline;
+};
+
+// The record width rule of the runs.
+std::int32_t KpatRecordWidth(const KpatVertex& record);

@@ -1,0 +1,118 @@
+// The shared primitive buffer: allocation with the first live mode, growth, release with the last.
+#include "drawmodes/kpat_primitive_buffer.h"
+
+#include <new>
+#include <stdexcept>
+
+KpatPrimitiveBuffer& KpatPrimitiveBuffer::Shared()
+{
+    static KpatPrimitiveBuffer buffer;
+    return buffer;
+}
+
+void KpatPrimitiveBuffer::Attach()
+{
+    if (liveModes_++ == 0)
+        Allocate();
+}
+
+void KpatPrimitiveBuffer::Detach()
+{
+    if (liveModes_ > 0 && --liveModes_ == 0)
+        Free();
+}
+
+void KpatPrimitiveBuffer::Allocate()
+{
+    stream_.assign(kStartStreamWords, 0);
+    vertices_.assign(kStartVertices, KpatVertex{});
+    points_.assign(kStartPoints, KgeoPoint{0, 0});
+    cursor_ = 0;
+    verticesUsed_ = 0;
+}
+
+void KpatPrimitiveBuffer::Free()
+{
+    std::vector<std::int32_t>().swap(stream_);
+    std::vector<KpatVertex>().swap(vertices_);
+    std::vector<KgeoPoint>().swap(points_);
+    cursor_ = 0;
+    verticesUsed_ = 0;
+}
+
+int KpatPrimitiveBuffer::GrowStream(int blocks)
+{
+    if (blocks <= 0)
+        return 1;
+    try {
+        stream_.resize(stream_.size() + static_cast<std::size_t>(blocks) * kStreamBlock, 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return 1;
+}
+
+bool KpatPrimitiveBuffer::RoomFor(int words)
+{
+    const long long d = static_cast<long long>(cursor_) + words - StreamCapacity();
+    if (d < 0)
+        return true;
+    if (d > (1LL << 30))
+        return false;   // a count no figure can have: refused rather than allocated
+    return GrowStream(static_cast<int>(d / kStreamBlock) + 1) != 0;
+}
+
+int KpatGrowRecords(std::vector<KpatVertex>& records, int used, int n)
+{
+    if (n < 0 || n > (1 << 28) || static_cast<long long>(used) + n < static_cast<long long>(records.size()))
+        return 0;
+    try {
+        records.resize(records.size() + static_cast<std::size_t>(n / KpatPrimitiveBuffer::kVertexStep + 1) *
+                                            KpatPrimitiveBuffer::kVertexStep);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return 1;
+}
+
+int KpatPrimitiveBuffer::ReserveVertices(int n)
+{
+    return KpatGrowRecords(vertices_, verticesUsed_, n);
+}
+
+bool KpatPrimitiveBuffer::VertexRoomFor(int n)
+{
+    ReserveVertices(n);
+    return n >= 0 && static_cast<long long>(verticesUsed_) + n <= VertexCapacity();
+}
+
+bool KpatPrimitiveBuffer::AppendVertex(const KpatVertex& record)
+{
+    if (!VertexRoomFor(1))
+        return false;
+    vertices_[static_cast<std::size_t>(verticesUsed_++)] = record;
+    return true;
+}
+
+int KpatPrimitiveRecordLength(const std::int32_t* words, int pos, int cursor)
+{
+    if (pos < 0 || pos + KpatPrimitiveBuffer::kHeaderWords > cursor)
+        return 0;
+    const std::int32_t kind = words[pos];
+    long long length = 0;
+    if (kind == KpatPrimPolyline || kind == KpatPrimPolygon) {
+        const std::int32_t count = words[pos + 2];
+        if (count < 0)
+            return 0;
+        length = 4 + 4LL * count;
+    } else if (kind == KpatPrimCircle || kind == KpatPrimBox) {
+        length = 8;
+    } else {
+        return 0;
+    }
+    return pos + length <= cursor ? static_cast<int>(length) : 0;
+}

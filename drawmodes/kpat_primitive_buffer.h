@@ -1,0 +1,102 @@
+// KpatPrimitiveBuffer: the one process-wide buffer into which every drawing mode writes the primitive
+// records of the figure it draws, and from which the device, the display list and the figure code read
+// them back right after the call. It also holds the scratch areas the modes share: the vertex scratch
+// (outlines under construction, the tool outline of KpatDsmBase::DrawPolygonWithArcs) and the point scratch
+// (the crossing points of one scan line of a hatch fill).
+//
+// Stream of 32-bit words from 0 to the cursor. Each record starts with a header of four words:
+//   word 0  kind: 0 open polyline, 1 closed polygon, 2 circle, 3 box
+//   word 1  value: 0 solid or outline, 1 hole (square holes, oblongs, windows, thermal-land pieces)
+//   word 2  count of vertex records (kinds 0 and 1); not used by kinds 2 and 3
+//   word 3  not used
+// then, for kinds 0 and 1, count vertex records of four words each (KpatVertex: flags, x, y, width; a
+// polygon closes from its last record back to its first), for kind 2 centre x, centre y, radius, not used,
+// for kind 3 x1, y1, x2, y2. A record is 4 + 4 count words (kinds 0, 1) or 8 words (kinds 2, 3) long.
+//
+// Life cycle: the first live mode (KpatDsmBase) allocates the buffer with its start sizes (1024 stream
+// words, 1024 vertex records, 64 points); the last one destroyed frees it. The stream grows in blocks of 64
+// words, the vertex scratch in steps of 64 records; nothing shrinks while a mode lives. A growth that fails
+// leaves the buffer as it was. Single-threaded: one drawing operation at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/kgeo_point.h"
+#include "pattern/kpat_vertex.h"
+
+// Record kinds and values of the stream.
+enum : std::int32_t {
+    KpatPrimPolyline = 0,
+    KpatPrimPolygon = 1,
+    KpatPrimCircle = 2,
+    KpatPrimBox = 3,
+};
+enum : std::int32_t {
+    KpatPrimSolid = 0,
+    KpatPrimHole = 1,
+};
+
+class KpatPrimitiveBuffer {
+public:
+    static constexpr int kStartStreamWords = 1024;
+    static constexpr int kStartVertices = 1024;
+    static constexpr int kStartPoints = 64;
+    static constexpr int kStreamBlock = 64;
+    static constexpr int kVertexStep = 64;
+    static constexpr int kHeaderWords = 4;
+
+    static KpatPrimitiveBuffer& Shared();
+
+    // Live modes: the first Attach allocates, the last Detach frees.
+    void Attach();
+    void Detach();
+    int LiveModes() const { return liveModes_; }
+
+    // The stream.
+    const std::int32_t* Words() const { return stream_.data(); }
+    std::int32_t* Words() { return stream_.data(); }
+    int Cursor() const { return cursor_; }
+    void SetCursor(int cursor) { cursor_ = cursor; }
+    int StreamCapacity() const { return static_cast<int>(stream_.size()); }
+    // Enlarges the stream by `blocks` blocks: 1 when done or for blocks <= 0, 0 (unchanged) without memory.
+    int GrowStream(int blocks);
+    // Makes room for `words` more words behind the cursor: true when they fit (growing as needed).
+    bool RoomFor(int words);
+
+    // The vertex scratch.
+    KpatVertex* Vertices() { return vertices_.data(); }
+    int VertexCapacity() const { return static_cast<int>(vertices_.size()); }
+    int VerticesUsed() const { return verticesUsed_; }
+    void SetVerticesUsed(int n) { verticesUsed_ = n; }
+    // Makes room for n more records behind the used ones: 1 when it grew, 0 when there was room already or
+    // memory ran out.
+    int ReserveVertices(int n);
+    // The same answered as whether the n records fit now.
+    bool VertexRoomFor(int n);
+    // Appends one record (growing as needed); false (nothing written) without memory.
+    bool AppendVertex(const KpatVertex& record);
+
+    // The point scratch of the scan fills.
+    std::vector<KgeoPoint>& Points() { return points_; }
+
+private:
+    KpatPrimitiveBuffer() = default;
+    void Allocate();
+    void Free();
+
+    std::vector<std::int32_t> stream_;
+    int cursor_ = 0;
+    std::vector<KpatVertex> vertices_;
+    int verticesUsed_ = 0;
+    std::vector<KgeoPoint> points_;
+    int liveModes_ = 0;
+};
+
+// Grows a record array holding `used` records so that n more fit, by (n / 64 + 1) x 64 records: 1 when it
+// grew, 0 when there was room already, memory ran out or n is no count a figure can have.
+int KpatGrowRecords(std::vector<KpatVertex>& records, int used, int n);
+
+// Length in words of the stream record at pos (of a stream of `cursor` words): 4 + 4 count for kinds 0
+// and 1, 8 for kinds 2 and 3; 0 for a word that begins no record or a record that runs past the cursor.
+int KpatPrimitiveRecordLength(const std::int32_t* words, int pos, int cursor);

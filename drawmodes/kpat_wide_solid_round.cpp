@@ -1,0 +1,376 @@
+// The outline of a solid track run with round ends: the contour of the copper that the run's wide lines
+// and wide arcs cover, with round joins. The outline opens with the start cap of its first element; the
+// left side grows in the left chain (the vertex scratch), the right side in the right chain (the
+// second-side buffer); it closes with the end cap of its last element and the right chain reversed.
+// Elements that cannot be joined (an arc after an arc, a fold-back, a join the arc's end covers) close the
+// outline and open a new one, so a run may give several outlines.
+//
+// Between elements the walk keeps the previous line or the previous arc; an arc's two side arcs (left and
+// right of travel) wait until the joint at its end decides where they stop. A side arc that has shrunk to
+// its ends (the collapse code: bit value 2 the left side, 1 the right) is written as its two end points.
+#include <cmath>
+#include <numbers>
+
+#include "drawmodes/kpat_dsm_wide.h"
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_numeric.h"
+#include "geometry/kgeo_tolerance.h"
+#include "pattern/kpat_arc.h"
+#include "pattern/kpat_element_cross.h"
+#include "pattern/kpat_line.h"
+#include "pattern/kpat_wide_vertex_itr.h"
+
+namespace {
+
+constexpr int kLeftCollapsed = 2;
+constexpr int kRightCollapsed = 1;
+
+// The point d units along the arc's direction of travel at a point p of it (back from it for negative d).
+KgeoPoint AlongTangent(const KgeoArc& arc, const KgeoPoint& p, double d)
+{
+    const KgeoRealPoint c = arc.RealCentre();
+    const double rx = p.x - c.x, ry = p.y - c.y;
+    const double len = std::hypot(rx, ry);
+    if (len == 0.0)
+        return p;
+    const double tx = arc.IsClockwise() ? ry : -ry, ty = arc.IsClockwise() ? -rx : rx;
+    return {KgeoRound(p.x + d * tx / len), KgeoRound(p.y + d * ty / len)};
+}
+
+class RoundRun {
+public:
+    explicit RoundRun(KpatDsmWide& mode) : mode_(mode) {}
+    void Run(const KpatVertex* records, int n);
+
+private:
+    enum class Previous { None, Line, Arc };
+
+    bool Open() const { return previous_ != Previous::None; }
+    void AppendGroup(bool left, const KpatVertex* group, int count);
+    void OpenWithLine(const KpatLine& line);
+    void OpenWithArc(const KpatArc& arc);
+    // The side arcs of an arc: left and right of travel, and the collapse code.
+    void SideArcs(const KpatArc& arc);
+    void WriteSide(bool left);
+    void WritePendingSides();
+    void CloseWithLine();
+    void CloseWithArc();
+    void Close();
+    void LineAfterLine(const KpatLine& e);
+    void LineAfterArc(const KpatLine& e);
+    void ArcAfterLine(const KpatArc& e);
+    // Cuts the pending side arc at its crossing with the side line nearest to the vertex and writes it.
+    void CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex);
+
+    KpatDsmWide& mode_;
+    Previous previous_ = Previous::None;
+    KpatLine line_;
+    KpatArc arc_;
+    KgeoArc side_[2];        // 0 left, 1 right
+    bool sidePoint_[2] = {false, false};
+    int collapse_ = 0;
+};
+
+void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
+{
+    for (int k = 0; k < count; ++k)
+        left ? mode_.Buffer().AppendVertex(group[k]) : KpatSecondSide::Shared().Append(group[k]);
+}
+
+void RoundRun::OpenWithLine(const KpatLine& line)
+{
+    KpatVertex cap[3];
+    line.RoundCapOutline1(cap);
+    AppendGroup(true, cap, 3);
+    KpatVertex start;
+    start.SetPoint({cap[1].x, cap[1].y});
+    AppendGroup(false, &start, 1);
+    previous_ = Previous::Line;
+    line_ = line;
+}
+
+void RoundRun::SideArcs(const KpatArc& arc)
+{
+    KgeoArc outer[2], inner[2];
+    int nOuter = 0, nInner = 0;
+    arc.TaperedSideArcs(outer, &nOuter, inner, &nInner);
+    const bool cw = arc.IsClockwise() != 0;
+    // The pieces of a long taper: the first written at once, the second waits.
+    auto take = [&](bool left, KgeoArc* pieces, int n) {
+        if (n == 2) {
+            KpatVertex triple[3];
+            triple[0].SetArc(pieces[0]);
+            AppendGroup(left, triple, 3);
+            side_[left ? 0 : 1] = pieces[1];
+        } else if (n == 1) {
+            side_[left ? 0 : 1] = pieces[0];
+        } else {
+            side_[left ? 0 : 1] = KgeoArc(arc.start, arc.Centre(), arc.end, 0, 0);
+        }
+    };
+    take(true, cw ? outer : inner, cw ? nOuter : nInner);
+    take(false, cw ? inner : outer, cw ? nInner : nOuter);
+    sidePoint_[0] = sidePoint_[1] = false;
+    collapse_ = 0;
+    const double h = arc.startWidth / 2.0;
+    if (arc.IsUniform() && h >= arc.radius)
+        collapse_ = cw ? kRightCollapsed : kLeftCollapsed;
+    else if (arc.SweepAngle() < std::numbers::pi) {
+        if (side_[1].start == side_[1].end)
+            collapse_ |= kRightCollapsed;
+        if (side_[0].start == side_[0].end)
+            collapse_ |= kLeftCollapsed;
+    }
+}
+
+void RoundRun::OpenWithArc(const KpatArc& arc)
+{
+    KpatVertex cap[KpatArc::kMaxOutlineRecords];
+    const int n = arc.StartCapVertices(cap);
+    AppendGroup(true, cap, n);
+    KpatVertex start;
+    start.SetPoint({cap[1].x, cap[1].y});
+    AppendGroup(false, &start, 1);
+    previous_ = Previous::Arc;
+    arc_ = arc;
+    SideArcs(arc);
+}
+
+void RoundRun::WriteSide(bool left)
+{
+    const int k = left ? 0 : 1;
+    const KgeoArc& side = side_[k];
+    const bool collapsed = (collapse_ & (left ? kLeftCollapsed : kRightCollapsed)) != 0;
+    KpatVertex v[3];
+    if (sidePoint_[k]) {
+        v[0].SetPoint(side.start);
+        AppendGroup(left, v, 1);
+    } else if (collapsed || side.radius == 0) {
+        v[0].SetPoint(side.start);
+        v[1].SetPoint(side.end);
+        AppendGroup(left, v, 2);
+    } else {
+        v[0].SetArc(side);
+        AppendGroup(left, v, 3);
+    }
+}
+
+void RoundRun::WritePendingSides()
+{
+    WriteSide(true);
+    WriteSide(false);
+}
+
+void RoundRun::Close()
+{
+    mode_.CloseChains();
+    previous_ = Previous::None;
+}
+
+void RoundRun::CloseWithLine()
+{
+    KpatVertex cap[3];
+    line_.RoundCapOutline2(cap);
+    AppendGroup(true, cap, 3);
+    Close();
+}
+
+void RoundRun::CloseWithArc()
+{
+    WritePendingSides();
+    KpatVertex cap[KpatArc::kMaxOutlineRecords];
+    const int n = arc_.EndCapVertices(cap);
+    AppendGroup(true, cap, n);
+    Close();
+}
+
+void RoundRun::LineAfterLine(const KpatLine& e)
+{
+    KpatVertex left[3], right[3];
+    int nl = 0, nr = 0;
+    if (line_.JoinOutline(e.end, left, &nl, right, &nr) != 0 && line_.PointBeyondEnds(e.end) == 0) {
+        AppendGroup(true, left, nl);
+        AppendGroup(false, right, nr);
+        line_ = e;
+        return;
+    }
+    CloseWithLine();
+    if (e.start != e.end)
+        OpenWithLine(e);
+}
+
+void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex)
+{
+    const int k = left ? 0 : 1;
+    KgeoPoint crossings[2];
+    const int n = side_[k].radius != 0 ? side_[k].CrossLine(sideLine, crossings) : 0;
+    if (n > 0) {
+        KgeoPoint x = crossings[0];
+        if (n == 2 && KgeoSquaredDistance(crossings[1], vertex) <= KgeoSquaredDistance(crossings[0], vertex))
+            x = crossings[1];
+        KgeoArc cut = side_[k];
+        if (cut.SetEnd(x) != 0)
+            side_[k] = cut;
+        sidePoint_[k] = KgeoIsSamePoint(side_[k].start, x) != 0;
+        WriteSide(left);
+        return;
+    }
+    WriteSide(left);
+    KpatVertex p;
+    p.SetPoint(sideLine.start);
+    AppendGroup(left, &p, 1);
+}
+
+void RoundRun::LineAfterArc(const KpatLine& e)
+{
+    if (KgeoIsSamePoint(e.start, e.end))
+        return;
+    const KpatLine direction(AlongTangent(arc_, arc_.end, -1000), e.start, arc_.endWidth, 0);
+    KpatVertex left[3], right[3];
+    int nl = 0, nr = 0;
+    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arc_.IsEndCovered(e.end, 0) != 0) {
+        CloseWithArc();
+        OpenWithLine(e);
+        return;
+    }
+    KgeoLine sides[2];
+    e.SideLine1(sides[0]);
+    e.SideLine2(sides[1]);
+    const int counts[2] = {nl, nr};
+    const KpatVertex* groups[2] = {left, right};
+    for (int k = 0; k < 2; ++k) {
+        const bool isLeft = k == 0;
+        if (counts[k] == 1 && counts[1 - k] == 1) {
+            WriteSide(isLeft);
+        } else if (counts[k] == 1) {
+            CutSideAndWrite(isLeft, sides[k], e.start);
+        } else {
+            WriteSide(isLeft);
+            KgeoArc join;
+            if (groups[k][0].GetArc(join, KpatVertexSpan(groups[k], 3)) != 0) {
+                join.SetStart(side_[k].end);
+                KpatVertex v[3];
+                if (KgeoIsSamePoint(join.end, side_[k].end)) {
+                    v[0].SetPoint(join.start);
+                    AppendGroup(isLeft, v, 1);
+                } else {
+                    v[0].SetArc(join);
+                    AppendGroup(isLeft, v, 3);
+                }
+            }
+        }
+    }
+    previous_ = Previous::Line;
+    line_ = e;
+}
+
+void RoundRun::ArcAfterLine(const KpatArc& e)
+{
+    KpatVertex left[3], right[3];
+    int nl = 0, nr = 0;
+    if (line_.JoinOutline(AlongTangent(e, e.start, 1000), left, &nl, right, &nr) == 0 || e.IsEndCovered(line_.start, 1) != 0) {
+        CloseWithLine();
+        OpenWithArc(e);
+        return;
+    }
+    previous_ = Previous::Arc;
+    arc_ = e;
+    SideArcs(e);
+    KgeoLine sides[2];
+    line_.SideLine1(sides[0]);
+    line_.SideLine2(sides[1]);
+    const int counts[2] = {nl, nr};
+    const KpatVertex* groups[2] = {left, right};
+    for (int k = 0; k < 2; ++k) {
+        if (counts[k] != 3)
+            continue;
+        // The join arc runs on to the start of this side's arc; the other side's arc starts where it
+        // crosses the line's side.
+        KgeoArc join;
+        if (groups[k][0].GetArc(join, KpatVertexSpan(groups[k], 3)) != 0) {
+            KpatVertex v[3];
+            if (KgeoIsSamePoint(join.start, side_[k].start)) {
+                v[0].SetPoint(join.start);
+                AppendGroup(k == 0, v, 1);
+            } else {
+                join.SetEnd(side_[k].start);
+                v[0].SetArc(join);
+                AppendGroup(k == 0, v, 3);
+            }
+        }
+        const int o = 1 - k;
+        KgeoPoint crossings[2];
+        const int n = side_[o].radius != 0 ? side_[o].CrossLine(sides[o], crossings) : 0;
+        if (n > 0) {
+            const KgeoPoint x = n == 2 && KgeoSquaredDistance(crossings[1], e.start) <= KgeoSquaredDistance(crossings[0], e.start)
+                                    ? crossings[1] : crossings[0];
+            KgeoArc moved = side_[o];
+            if (moved.SetStart(x) != 0)
+                side_[o] = moved;
+        } else {
+            KpatVertex p;
+            p.SetPoint(sides[o].end);
+            AppendGroup(o == 0, &p, 1);
+        }
+    }
+}
+
+void RoundRun::Run(const KpatVertex* records, int n)
+{
+    std::int32_t w = records[0].IsArcCentre() && n >= 3 ? records[1].width : KpatRecordWidth(records[0]);
+    const std::int32_t h = KgeoClamp32((std::int64_t{w} + 1) >> 1);
+    if (n == 1) {
+        if (h == 0)
+            return;
+        KpatVertex circle[3];
+        circle[0].SetArc(KgeoArc(KgeoPoint{records[0].x, records[0].y}, h, 0.0, 0.0, KgeoArc::WholeCircle));
+        mode_.EmitOutline(circle, 3, KpatPrimSolid);
+        return;
+    }
+    if (h == 0) {
+        mode_.AddVertexPolyline(records, n, KpatPrimSolid);
+        return;
+    }
+    for (KpatWideVertexItr it(records, n); it.IsValid() && it.Current() != nullptr; it.Next()) {
+        const KgeoFigure& element = *it.Current();
+        if (KpatIsProperSegment(element) == 0)
+            continue;
+        mode_.Buffer().ReserveVertices(6);
+        KpatSecondSide::Shared().Grow(6);
+        if (element.TypeCode() == KgeoTypePatLine) {
+            const auto& e = static_cast<const KpatLine&>(element);
+            if (previous_ == Previous::None) {
+                if (e.start != e.end)
+                    OpenWithLine(e);
+            } else if (previous_ == Previous::Line) {
+                LineAfterLine(e);
+            } else {
+                LineAfterArc(e);
+            }
+        } else if (element.TypeCode() == KgeoTypePatArc) {
+            const auto& e = static_cast<const KpatArc&>(element);
+            if (previous_ == Previous::None) {
+                OpenWithArc(e);
+            } else if (previous_ == Previous::Line) {
+                ArcAfterLine(e);
+            } else {
+                CloseWithArc();
+                OpenWithArc(e);
+            }
+        }
+    }
+    if (previous_ == Previous::Arc)
+        CloseWithArc();
+    else if (previous_ == Previous::Line)
+        CloseWithLine();
+}
+
+}  // namespace
+
+void KpatDsmWide::DrawSolidRoundRun(const KpatVertex* records, int count)
+{
+    if (count <= 0 || records == nullptr)
+        return;
+    RoundRun(*this).Run(records, count);
+}

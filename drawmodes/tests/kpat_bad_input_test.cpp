@@ -1,0 +1,102 @@
+// Sizes the original kept in fixed arrays: every one grows or is bounded, and nothing is lost; tapered
+// track outlines against the tapered arc's own outline.
+#include <cmath>
+#include <numbers>
+
+#include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_tone.h"
+#include "drawmodes/tests/drawmodes_test_support.h"
+#include "geometry/kgeo_box.h"
+#include "pattern/kpat_arc.h"
+#include "pattern/kpat_surface.h"
+#include "pattern/kpat_thrm_rnd_land.h"
+
+namespace {
+
+using BadInput = DrawModesTest;
+using TaperedTrack = DrawModesTest;
+
+TEST_F(BadInput, ALandWithMoreSpokesThanItsPieceTableDrawsTheTable)
+{
+    KpatThrmRndLand land;
+    land.radius = 1000;
+    land.inner = 600;
+    land.spokeWidth = 50;
+    land.spokeCount = 12;   // more than a land may have: read data binds it, code may not
+    for (KpatDsmBase* mode : {static_cast<KpatDsmBase*>(new KpatDsmDraw), static_cast<KpatDsmBase*>(new KpatDsmTone)}) {
+        mode->DrawThermalLand(land);
+        EXPECT_LE(ReadStream().size(), static_cast<std::size_t>(KpatThermalMaxSpokes));
+        delete mode;
+    }
+}
+
+TEST_F(BadInput, ScanLinesWithThousandsOfCrossingsKeepEveryOne)
+{
+    // A comb of 700 teeth: 1400 crossings on every row through the teeth.
+    std::vector<KgeoPoint> points{{0, 0}};
+    for (int k = 0; k < 700; ++k) {
+        points.push_back({k * 20, 1000});
+        points.push_back({k * 20 + 10, 1000});
+        points.push_back({k * 20 + 10, 100});
+        points.push_back({k * 20 + 20, 100});
+    }
+    points.push_back({14000, 0});
+    KpatPolygon comb(points.data(), static_cast<int>(points.size()));
+    if (comb.IsClockwise() == 0)
+        comb.Reverse();
+    KpatSurface surface(comb);
+    surface.paintWidth = 300;
+    for (int withArcs = 0; withArcs <= 1; ++withArcs) {
+        KpatDsmBase mode;
+        if (withArcs)
+            mode.HatchFillWithArcs(surface, 0, 300, 0, KpatDsmBase::kNoBound, KpatDsmBase::kNoBound);
+        else
+            mode.HatchFill(surface, 1);
+        EXPECT_EQ(ReadStream().size(), 700u * 3 + 0u) << withArcs;   // rows 300, 600, 900 through the teeth
+    }
+}
+
+TEST_F(BadInput, APourWithThousandsOfWindowsIsHatchedAroundEveryOne)
+{
+    KpatSurface pour(KgeoBox(0, 0, 2500 * 100, 1000));
+    for (int k = 0; k < 2500; ++k)
+        pour.AddNewWindow(KgeoBox(k * 100 + 25, 200, k * 100 + 75, 800));
+    KpatDsmDraw mode;
+    mode.HatchFillWithArcs(pour, 0, 500, 0, KpatDsmBase::kNoBound, KpatDsmBase::kNoBound);
+    EXPECT_EQ(ReadStream().size(), 2501u) << "the row at 500 in 2501 pieces between the windows";
+}
+
+TEST_F(TaperedTrack, ATaperedArcRunHasTheArcsOwnOutlineArea)
+{
+    const KpatArc arc(KgeoArc(KgeoPoint{0, 0}, KgeoPoint{700, 300}, KgeoPoint{1000, 1000}), 40, 120);
+    KpatVertex own[KpatArc::kMaxOutlineRecords];
+    const int n = arc.OutlineVertices(own);
+    const double expected = KpatPolygon(own, n).Area();
+    std::vector<KpatVertex> records;
+    AppendArc(records, arc, 40, 120);
+    KpatDsmDraw mode;
+    mode.DrawSolidRoundRun(records.data(), 3);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u) << KpatDumpPrimitives();
+    EXPECT_NEAR(KpatPolygon(r[0].vertices.data(), static_cast<int>(r[0].vertices.size())).Area(), expected, expected * 0.01)
+        << KpatDumpPrimitives();
+}
+
+TEST_F(TaperedTrack, ALineIntoATaperedArcIsOneOutlineCoveringBoth)
+{
+    const KpatArc arc(KgeoArc(KgeoPoint{1000, 0}, KgeoPoint{1700, 300}, KgeoPoint{2000, 1000}), 40, 120);
+    std::vector<KpatVertex> records{Point(0, 0, 40)};
+    AppendArc(records, arc, 40, 120);
+    KpatDsmDraw mode;
+    mode.DrawSolidRoundRun(records.data(), 4);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u) << KpatDumpPrimitives();
+    KpatVertex own[KpatArc::kMaxOutlineRecords];
+    const double arcArea = KpatPolygon(own, arc.OutlineVertices(own)).Area();
+    // The band of the line and the arc's outline, which share the half disc of the joint.
+    const double expected = 1000.0 * 40 + std::numbers::pi * 20 * 20 / 2 + arcArea - std::numbers::pi * 20 * 20 / 2;
+    EXPECT_NEAR(KpatPolygon(r[0].vertices.data(), static_cast<int>(r[0].vertices.size())).Area(), expected, expected * 0.01)
+        << KpatDumpPrimitives();
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// Vector texts and dimensions through the modes, with the stroke font of the font maker; the simple mode.
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_photo.h"
+#include "drawmodes/kpat_dsm_simple.h"
+#include "drawmodes/tests/drawmodes_test_support.h"
+#include "geometry/kgeo_font.h"
+#include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_vector_text.h"
+#include "geometry/tests/font_test_dir.h"
+#include "pattern/kpat_dim_figures.h"
+#include "pattern/kpat_surface.h"
+
+namespace {
+
+class TextModes : public DrawModesTest {
+protected:
+    void SetUp() override
+    {
+        DrawModesTest::SetUp();
+        font_ = std::make_unique<KgeoFont>(dir_.Write("demo.vec", font_maker::MakeVectorFont(font_maker::DemoStrokeFont())).c_str(), 1, 1);
+        ASSERT_EQ(font_->Kind(), 1u);
+    }
+    void TearDown() override
+    {
+        font_.reset();
+        DrawModesTest::TearDown();
+    }
+
+    // A text of cells 1600 wide and high (100 units per design unit of the 16-unit font).
+    static KgeoVectorText Text(const char* s, std::int32_t stroke = 0, double angle = 0, std::uint8_t flags = 0)
+    {
+        KgeoVectorText t({1000, 2000}, s, 1600, 1600, 400, stroke, 0, 0, 800, flags, 200, 60, 0, 0);
+        t.angle = angle;
+        return t;
+    }
+    // The points of the stream's polyline records, in order.
+    static std::vector<KgeoPoint> StrokePoints()
+    {
+        std::vector<KgeoPoint> out;
+        for (const StreamRecord& r : ReadStream()) {
+            for (const KpatVertex& v : r.vertices)
+                out.push_back({v.x, v.y});
+        }
+        return out;
+    }
+
+    FontTestDir dir_;
+    std::unique_ptr<KgeoFont> font_;
+};
+
+TEST_F(TextModes, StrokesTurnAndMirrorAboutTheOrigin)
+{
+    KpatDsmWide mode;
+    mode.OpenBatch();
+    mode.DrawVectorText(Text("AB"), font_.get(), nullptr, 1);
+    const std::vector<KgeoPoint> plain = StrokePoints();
+    ASSERT_FALSE(plain.empty());
+    mode.CloseBatch();
+    mode.OpenBatch();
+    mode.DrawVectorText(Text("AB", 0, std::numbers::pi / 2), font_.get(), nullptr, 1);
+    const std::vector<KgeoPoint> turned = StrokePoints();
+    ASSERT_EQ(turned.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(turned[i].x, 1000 - (plain[i].y - 2000));
+        EXPECT_EQ(turned[i].y, 2000 + (plain[i].x - 1000));
+    }
+    KgeoVectorText mirrored = Text("AB");
+    mirrored.mirrorFlags = 1;
+    mode.CloseBatch();
+    mode.OpenBatch();
+    mode.DrawVectorText(mirrored, font_.get(), nullptr, 1);
+    const std::vector<KgeoPoint> flipped = StrokePoints();
+    ASSERT_EQ(flipped.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(flipped[i].x, 2000 - plain[i].x) << "the glyphs mirror about the origin";
+    mode.CloseBatch();
+}
+
+TEST_F(TextModes, LinesStartAtTheSameXAndMissingGlyphsStillAdvance)
+{
+    KpatDsmWide mode;
+    mode.OpenBatch();
+    mode.DrawVectorText(Text("I\nI"), font_.get(), nullptr, 1);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size() % 2, 0u);
+    const KpatVertex& first = r.front().vertices[0];
+    const KpatVertex& second = r[r.size() / 2].vertices[0];
+    EXPECT_EQ(first.x, second.x);
+    EXPECT_EQ(first.y - second.y, 1600 + 800);
+    mode.CloseBatch();
+    mode.OpenBatch();
+    mode.DrawVectorText(Text("\xA4\xA2I"), font_.get(), nullptr, 1);
+    const std::vector<StreamRecord> wide = ReadStream();
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(wide[0].vertices[0].x, first.x + 2 * 1600 + 400) << "no two-byte font: 2w + s further";
+    mode.CloseBatch();
+}
+
+TEST_F(TextModes, ReversedTextsAreABoxWithTheStrokesCutOut)
+{
+    KpatDsmDraw mode;
+    mode.OpenBatch();
+    mode.DrawVectorText(Text("I", 0, 0, 1), font_.get(), nullptr, 0);
+    const std::vector<StreamRecord> thin = ReadStream();
+    ASSERT_GE(thin.size(), 2u);
+    EXPECT_EQ(thin.front().kind, KpatPrimPolyline) << "thin strokes first";
+    EXPECT_NE(Kinds().find("1/0"), std::string::npos) << "then the box, hatched at its line width";
+    mode.CloseBatch();
+
+    // Inside a batch that already holds a dimension's lines, a stroked reversed text takes only its own
+    // strokes out of the stream (issue 21).
+    mode.OpenBatch();
+    mode.AddSegment({0, 0}, {100, 0}, 0);
+    mode.AddSegment({0, 50}, {100, 50}, 0);
+    mode.DrawVectorText(Text("I", 200, 0, 1), font_.get(), nullptr, 0);
+    const std::vector<StreamRecord> cut = ReadStream();
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut[0].vertices.size(), 2u);
+    EXPECT_EQ(cut[1].vertices.size(), 2u);
+    int pieces = 0;
+    for (std::size_t i = 2; i < cut.size(); ++i) {
+        pieces += cut[i].kind == KpatPrimPolygon ? 1 : 0;
+        for (const KpatVertex& v : cut[i].vertices)
+            EXPECT_NE(v.width, 200) << "no stroke is left: only the box pieces and their hatch follow";
+    }
+    EXPECT_GE(pieces, 1);
+    EXPECT_EQ(mode.BatchFlag(), 1) << "the batch stays as it was";
+    mode.CloseBatch();
+}
+
+TEST_F(TextModes, FramedTextsGetAClosedBoxOfTheLineWidth)
+{
+    KpatDsmWide mode;
+    mode.OpenBatch();
+    mode.DrawVectorText(Text("I", 0, 0, 2), font_.get(), nullptr, 1);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_FALSE(r.empty());
+    const StreamRecord& frame = r.back();
+    ASSERT_EQ(frame.vertices.size(), 5u);
+    EXPECT_EQ(frame.vertices[0].x, frame.vertices[4].x);
+    EXPECT_EQ(frame.vertices[0].width, 60);
+    mode.CloseBatch();
+}
+
+// ---- Dimensions ----
+
+class Dimensions : public TextModes {
+protected:
+    void TearDown() override
+    {
+        KpatProcessDimSettings() = KpatDimSettings();
+        TextModes::TearDown();
+    }
+    static KpatLinearDimension Linear(std::int32_t options, int placement = 0)
+    {
+        KpatLinearDimension d(1);
+        d.first.tip = {0, 1000};
+        d.first.foot = {0, 0};
+        d.first.style = 2;
+        d.first.length = 100000;
+        d.second.tip = {5000, 1000};
+        d.second.foot = {5000, 0};
+        d.second.style = 2;
+        d.second.length = 100000;
+        d.lineFlags = options;
+        d.arrowPlacement = placement;
+        return d;
+    }
+};
+
+TEST_F(Dimensions, ALinearDimensionDrawsItsPartsByItsOptions)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    mode.DrawLinearDimension(Linear(0));
+    EXPECT_EQ(Kinds(), "0/0 0/0 1/0 1/0 0/0") << "two extension lines, two arrows, the line";
+    mode.DrawLinearDimension(Linear(4));
+    EXPECT_EQ(Kinds(), "0/0 0/0") << "option 4: the extension lines alone";
+    mode.DrawLinearDimension(Linear(8));
+    EXPECT_EQ(Kinds(), "0/0 0/0 1/0 1/0 0/0");
+    KpatLinearDimension oneSided = Linear(0);
+    oneSided.first.flags = KpatDimAstArrow::NoAssistLine;
+    oneSided.linearOption = -1000;
+    mode.DrawLinearDimension(oneSided);
+    EXPECT_EQ(Kinds(), "0/0 1/0 0/0");
+    const std::vector<StreamRecord> r = ReadStream();
+    EXPECT_EQ(r[0].vertices[0].x, 5000) << "the extension line of the second arrow";
+    EXPECT_EQ(r[0].vertices[1].y, 1000 + 50000);
+    EXPECT_EQ(r[2].vertices[1].x, 4000) << "the line ends 1000 before the second tip";
+    EXPECT_EQ(mode.BatchFlag(), 0);
+}
+
+TEST_F(Dimensions, ArrowHeadsFollowTheSettings)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 0;
+    KpatProcessDimSettings().dotSize = 0;
+    KpatLinearDimension d = Linear(0);
+    mode.DrawLinearDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0 0/0") << "no arrow length: no triangles";
+    d.first.style = d.second.style = 1;
+    mode.DrawLinearDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0 0/0") << "no dot size: no dots";
+    d.first.style = d.second.style = 0;
+    KpatProcessDimSettings().arrowLength = 300;
+    mode.DrawLinearDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0 0/0");
+
+    KpatDsmDraw draw;
+    d.first.style = 2;
+    draw.DrawFilledArrow({0, 0}, 1000, 0);
+    EXPECT_EQ(Kinds(), "1/0");
+    EXPECT_EQ(ReadStream()[0].vertices.size(), 4u) << "pen 0: the triangle, closed";
+    KpatProcessDimSettings().lineWidth = 200;
+    KpatDsmPhotoLaser laser;
+    laser.DrawFilledArrow({0, 0}, 1000, 0);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u);
+    int arcs = 0;
+    for (const KpatVertex& v : r[0].vertices)
+        arcs += v.IsArcCentre() ? 1 : 0;
+    EXPECT_GE(arcs, 3) << KpatDumpPrimitives();
+}
+
+TEST_F(Dimensions, LinesStopAtTheFrameOfAFramedText)
+{
+    KpatDsmPhotoLaser mode;
+    KpatDiameterDimension d(1);
+    d.first.tip = {-50000, 0};
+    d.second.tip = {70000, 0};
+    static_cast<KgeoVectorText&>(d.text->main) = Text("10");
+    d.text->main.origin = {9000, -800};
+    mode.DiameterDimension(d, font_.get(), nullptr);
+    std::size_t whole = 0;
+    for (const StreamRecord& r : ReadStream())
+        whole += r.vertices.size() == 2 && r.vertices[0].x == -50000 && r.vertices[1].x == 70000 ? 1 : 0;
+    EXPECT_EQ(whole, 1u) << "not framed: the line comes out whole";
+    KpatProcessDimSettings().textFrame = 1;
+    mode.DiameterDimension(d, font_.get(), nullptr);
+    int pieces = 0;
+    for (const StreamRecord& r : ReadStream())
+        pieces += r.vertices.size() == 2 && r.vertices[0].y == 0 && r.vertices[1].y == 0 ? 1 : 0;
+    EXPECT_EQ(pieces, 2) << KpatDumpPrimitives();
+    d.lineFlags = 8;
+    mode.DiameterDimension(d, font_.get(), nullptr);
+    EXPECT_GT(ReadStream().size(), 3u) << "a diameter dimension draws its text even with option 8";
+}
+
+TEST_F(Dimensions, TheSimpleModeDrawsThinLinesAndRestoresTheSettings)
+{
+    KpatProcessDimSettings().lineWidth = 300;
+    KpatDsmSimple mode;
+    mode.DrawLinearDimension(Linear(0));
+    for (const StreamRecord& r : ReadStream()) {
+        for (const KpatVertex& v : r.vertices)
+            EXPECT_EQ(v.width, 0);
+    }
+    EXPECT_EQ(KpatProcessDimSettings().lineWidth, 300);
+    EXPECT_EQ(mode.CompositeState(), 0);
+    KpatProcessDimSettings().lineWidth = 0;
+}
+
+TEST_F(TextModes, TheSimpleModeHandsFiguresToItsInnerModes)
+{
+    KpatSurface surface(Square(0, 0, 1000));
+    surface.paintWidth = 500;
+    KpatSurface unpainted(surface);
+    unpainted.paintWidth = 0;
+    std::string drawn;
+    {
+        KpatDsmDraw draw;
+        draw.DrawSurface(unpainted);
+        drawn = KpatDumpPrimitives();
+    }
+    KpatDsmSimple simple;
+    simple.DrawSurface(surface);
+    EXPECT_EQ(KpatDumpPrimitives(), drawn);
+    simple.DrawOblong(KgeoOblong({0, 0}, {1000, 0}, 200));
+    EXPECT_EQ(KpatDumpPrimitives(), "polyline v0 n2: p(0,0) p(1000,0)\n");
+    simple.OpenBatch();
+    simple.DrawVectorText(Text("I", 0, 0, 1), font_.get(), nullptr, 0);
+    const std::string thin = KpatDumpPrimitives();
+    simple.OpenBatch();
+    simple.DrawVectorText(Text("I", 40, 0, 1), font_.get(), nullptr, 0);
+    EXPECT_EQ(KpatDumpPrimitives(), thin) << "a reversed text is drawn with stroke width 0";
+    simple.CloseBatch();
+}
+
+}  // namespace

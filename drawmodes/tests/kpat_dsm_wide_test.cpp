@@ -1,0 +1,240 @@
+// The wide and draw modes: figures to records (kinds, counts, values), outline areas against the analytic
+// areas, the run splitting of tracks, square ends, dash patterns and fillets.
+#include "drawmodes/kpat_dsm_draw.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "drawmodes/tests/drawmodes_test_support.h"
+#include "geometry/kgeo_rectangle.h"
+#include "pattern/kpat_fillet.h"
+#include "pattern/kpat_line.h"
+#include "pattern/kpat_rectangle.h"
+#include "pattern/kpat_square_hole.h"
+#include "pattern/kpat_surface.h"
+#include "pattern/kpat_thrm_rnd_land.h"
+
+namespace {
+
+using WideMode = DrawModesTest;
+
+// The area enclosed by a record's outline (arcs exact).
+double OutlineArea(const StreamRecord& r)
+{
+    return KpatPolygon(r.vertices.data(), static_cast<int>(r.vertices.size())).Area();
+}
+
+TEST_F(WideMode, RectanglesGetCornersOfHalfTheirCornerSize)
+{
+    struct Case {
+        std::int32_t corner;
+        std::size_t records;
+        std::int32_t radius;
+    };
+    for (const Case c : {Case{0, 5, 0}, Case{1, 13, 1}, Case{2, 13, 1}, Case{3, 13, 2}}) {
+        KpatDsmWide mode;
+        KpatRectangle rectangle(KgeoRectangle({500, 300}, 1000, 600, 0.0));
+        rectangle.penWidth = c.corner;
+        mode.DrawRectangle(rectangle);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 1u) << c.corner;
+        EXPECT_EQ(r[0].kind, KpatPrimPolyline);
+        ASSERT_EQ(r[0].vertices.size(), c.records) << KpatDumpPrimitives();
+        if (c.radius > 0) {
+            EXPECT_EQ(r[0].vertices[0].width, c.radius);
+        }
+        EXPECT_NEAR(OutlineArea(r[0]), 1000.0 * 600.0 - (4 - std::numbers::pi) * c.radius * c.radius, 2.0);
+    }
+}
+
+TEST_F(WideMode, SurfacesWriteTheirOutlineThenTheirWindowsAsHoles)
+{
+    KpatSurface surface(Square(0, 0, 1000));
+    for (const auto& [x, y] : {std::pair{100, 100}, std::pair{600, 600}}) {
+        KpatPolygon hole = Square(x, y, 200);
+        hole.Reverse();
+        surface.AddNewWindow(hole);
+    }
+    {
+        KpatDsmWide wide;
+        wide.DrawSurface(surface);
+        EXPECT_EQ(Kinds(), "0/0 0/1 0/1");
+    }
+    KpatDsmDraw draw;
+    draw.DrawSurface(surface);
+    EXPECT_EQ(Kinds(), "1/0 1/1 1/1");
+    const std::vector<StreamRecord> r = ReadStream();
+    EXPECT_EQ(r[0].vertices.size(), 5u) << "closed back to its first point";
+    surface.paintWidth = 100;
+    draw.DrawSurface(surface);
+    EXPECT_GT(ReadStream().size(), 3u) << "a painting width hatches";
+}
+
+TEST_F(WideMode, APolygonWithAPenHasItsConvexCornersRounded)
+{
+    KpatDsmDraw mode;
+    mode.DrawPolygon(Square(0, 0, 1000, 200));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NEAR(OutlineArea(r[0]), 1e6 - (4 - std::numbers::pi) * 100 * 100, 2.0);
+    KpatPolygon flagged = Square(0, 0, 1000, 200);
+    flagged.flags |= KpatPolygon::NoPenOutline;
+    mode.DrawPolygon(flagged);
+    EXPECT_EQ(ReadStream()[0].vertices.size(), 5u);
+    EXPECT_EQ(ReadStream().size(), 1u + 4u) << "a copied polygon with a pen is hatched at the pen's pitch";
+}
+
+TEST_F(WideMode, HolesAndLandPiecesAreWrittenAsHoles)
+{
+    KpatDsmWide mode;
+    mode.DrawSquareHole(KpatSquareHole({0, 0}, KgeoEVector(0x40000000, 0), 400, 200, 0));
+    EXPECT_EQ(Kinds(), "0/1");
+    EXPECT_EQ(ReadStream()[0].vertices.size(), 5u);
+    KpatThrmRndLand land;
+    land.centre = {0, 0};
+    land.radius = 1000;
+    land.inner = 600;
+    land.spokeWidth = 100;
+    land.spokeCount = 4;
+    mode.DrawThermalLand(land);
+    EXPECT_EQ(Kinds(), "0/1 0/1 0/1 0/1");
+}
+
+TEST_F(WideMode, SingleRecordsAreDotsOrSquares)
+{
+    struct Case {
+        std::uint16_t flags;
+        std::int32_t width;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {0x00, 20, "polyline v0 n3: a(0,0,r10,full) s(110,0) e(110,0)\n"},
+        {0x00, 21, "polyline v0 n3: a(0,0,r11,full) s(111,0) e(111,0)\n"},
+        {0x00, 0, ""},
+        {0x10, 20, "polyline v0 n5: p(90,-10) p(110,-10) p(110,10) p(90,10) p(90,-10)\n"},
+    };
+    for (const Case& c : cases) {
+        KpatDsmWide mode;
+        mode.DrawSolidSquareRun(nullptr, 0);
+        const KpatVertex dot = Point(100, 0, c.width);
+        if (c.flags == 0)
+            mode.DrawSolidRoundRun(&dot, 1);
+        else
+            mode.DrawSolidSquareRun(&dot, 1);
+        std::string dump = KpatDumpPrimitives();
+        if (c.flags == 0 && !dump.empty())
+            dump.replace(dump.find("a(") + 2, dump.find(",r") - dump.find("a(") - 2, "0,0");
+        EXPECT_EQ(dump, c.dump) << c.width;
+    }
+}
+
+TEST_F(WideMode, AStraightTrackIsOneOutlineOfItsCapsAndSides)
+{
+    KpatDsmWide mode;
+    const KpatPolyline track = Track({Point(0, 0, 20), Point(1000, 0, 20)});
+    mode.DrawPolyline(track);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].vertices.size(), 7u);
+    EXPECT_NEAR(OutlineArea(r[0]), 1000.0 * 20 + std::numbers::pi * 100, 1.0);
+
+    mode.DrawPolyline(Track({Point(0, 0, 0), Point(1000, 0, 0)}));
+    EXPECT_EQ(KpatDumpPrimitives(), "polyline v0 n2: p(0,0) p(1000,0)\n") << "a thin run stays a line";
+    EXPECT_EQ(mode.DrawPolyline(Track({Point(0, 0, 20), Point(1000, 0, 20)}, 0x20)), 1);
+    EXPECT_EQ(KpatPrimitiveBuffer::Shared().Cursor(), 0) << "end style 2 draws nothing";
+}
+
+TEST_F(WideMode, AJoinedTrackCoversTheUnionOfItsSegments)
+{
+    KpatDsmDraw mode;
+    // An L of two segments of width 100: the two bands less their overlap, two half-disc caps and the
+    // quarter disc of the join arc at the outer corner.
+    mode.DrawPolyline(Track({Point(0, 0, 100), Point(1000, 0, 100), Point(1000, 1000, 100)}));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u) << KpatDumpPrimitives();
+    EXPECT_EQ(r[0].kind, KpatPrimPolygon);
+    const double area = 2 * 1000.0 * 100 - 50.0 * 50 + 5 * std::numbers::pi * 50 * 50 / 4;
+    EXPECT_NEAR(OutlineArea(r[0]), area, 2.0) << KpatDumpPrimitives();
+}
+
+TEST_F(WideMode, RunsSplitAtStraightVerticesAndWidthChanges)
+{
+    KpatDsmWide mode;
+    mode.DrawPolyline(Track({Point(0, 0, 20), Point(500, 0, 20), Point(1000, 0, 20)}));
+    EXPECT_EQ(ReadStream().size(), 2u) << "the straight middle vertex ends one run and starts the next";
+    KpatPolyline dashed = Track({Point(0, 0, 0), Point(500, 0, 0), Point(1000, 0, 0)}, 1);
+    dashed.SetDashPattern(100, 100, 0);
+    mode.DrawPolyline(dashed);
+    EXPECT_EQ(ReadStream().size(), 5u) << "patterned: one run, dashes across the vertex";
+    mode.DrawPolyline(Track({Point(0, 0, 20), Point(500, 0, 40), Point(500, 500, 40)}));
+    EXPECT_EQ(ReadStream().size(), 2u);
+    mode.DrawPolyline(Track({Point(0, 0, 20), Point(0, 0, 10), Point(500, 0, 10)}));
+    EXPECT_EQ(Kinds(), "0/0 0/0") << "a wider lone point is flushed as a dot before the narrower run";
+    mode.DrawPolyline(Track({Point(0, 0, 10), Point(0, 0, 20), Point(500, 0, 20)}));
+    EXPECT_EQ(Kinds(), "0/0");
+}
+
+TEST_F(WideMode, SquareEndsMitreAxisParallelCornersAndRoundDiagonals)
+{
+    KpatDsmWide mode;
+    mode.DrawPolyline(Track({Point(0, 0, 20), Point(1000, 0, 20), Point(1000, 1000, 20)}, 0x10));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u) << KpatDumpPrimitives();
+    EXPECT_NEAR(OutlineArea(r[0]), 1020.0 * 20 + 1000.0 * 20, 1.0) << KpatDumpPrimitives();
+    mode.DrawPolyline(Track({Point(0, 0, 20), Point(1000, 0, 20), Point(2000, 1000, 20)}, 0x10));
+    EXPECT_EQ(ReadStream().size(), 2u);
+}
+
+TEST_F(WideMode, ArcsOfARunAreOutlinedOneByOne)
+{
+    KpatDsmWide mode;
+    std::vector<KpatVertex> records{Point(-100, 0, 20)};
+    records.pop_back();
+    AppendArc(records, KgeoArc(KgeoPoint{0, 0}, KgeoPoint{500, 500}, KgeoPoint{1000, 0}), 20, 20);
+    AppendArc(records, KgeoArc(KgeoPoint{1000, 0}, KgeoPoint{1500, -500}, KgeoPoint{2000, 0}), 20, 20);
+    mode.DrawPolyline(Track(records));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 2u) << KpatDumpPrimitives();
+    const double arcLength = std::numbers::pi * 500;
+    EXPECT_NEAR(OutlineArea(r[0]), arcLength * 20 + std::numbers::pi * 100, 10.0);
+}
+
+TEST_F(WideMode, DashesCarryAcrossVertices)
+{
+    KpatDsmWide mode;
+    KpatPolyline dashed = Track({Point(0, 0, 0), Point(40, 0, 0)}, 1);
+    dashed.SetDashPattern(10, 5, 0);
+    mode.DrawPolyline(dashed);
+    EXPECT_EQ(KpatDumpPrimitives(),
+              "polyline v0 n2: p(0,0) p(10,0)\npolyline v0 n2: p(15,0) p(25,0)\npolyline v0 n2: p(30,0) p(40,0)\n");
+    KpatPolyline bent = Track({Point(0, 0, 0), Point(12, 0, 0), Point(12, 100, 0)}, 1);
+    bent.SetDashPattern(10, 5, 0);
+    mode.DrawPolyline(bent);
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r[1].vertices[0].x, 12);
+    EXPECT_EQ(r[1].vertices[0].y, 3) << "the next dash starts 3 into the second line";
+    KpatPolyline broken = Track({Point(0, 0, 0), Point(1000000000, 0, 0)}, 1);
+    broken.SetDashPattern(1, 0, 0);
+    mode.DrawPolyline(broken);
+    EXPECT_EQ(ReadStream().size(), 1u) << "more pieces than any device shows: one dash";
+}
+
+TEST_F(WideMode, FilletsAtTheTrackEndAreTeardropsOrTrackEnds)
+{
+    for (const std::int32_t width : {196, 195}) {
+        KpatDsmWide mode;
+        KpatFillet fillet;
+        fillet.start = {0, 0};
+        fillet.direction = {1000, 0};
+        fillet.tipRadius = 100;
+        fillet.length = 500;
+        fillet.width = width;
+        mode.DrawRoundFillet(fillet);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].vertices.size(), width == 196 ? 5u : 7u) << width;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Pieces of wide polylines outside a surface, surface crossing points and the mode factory.
+
+#include "drawmodes/kpat_dsm_factory.h"
+#include "drawmodes/kpat_dsm_wide.h"
+#include "drawmodes/kpat_pieces_outside.h"
+#include "drawmodes/tests/drawmodes_test_support.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_oblong.h"
+#include "pattern/kpat_line.h"
+#include "pattern/kpat_square_hole.h"
+#include "pattern/kpat_surface.h"
+
+namespace {
+
+using PiecesOutside = DrawModesTest;
+using Factory = DrawModesTest;
+
+std::vector<KpatPolyline*> Pieces(const KpatPolyline& line, const KpatPolygon& frame, KObjArray<KgeoFigure>& out)
+{
+    KpatPolylinePiecesOutside(line, frame, out);
+    std::vector<KpatPolyline*> pieces;
+    for (int i = 0; i < out.Count(); ++i)
+        pieces.push_back(static_cast<KpatPolyline*>(out.Items()[i]));
+    return pieces;
+}
+
+TEST_F(PiecesOutside, ALineThroughTheFrameKeepsItsTwoOutsideParts)
+{
+    const KpatPolygon frame = Square(400, -100, 200);
+    KObjArray<KgeoFigure> out;
+    const std::vector<KpatPolyline*> pieces = Pieces(Track({Point(0, 0, 10), Point(1000, 0, 10)}), frame, out);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0]->FirstPoint().x, 0);
+    EXPECT_EQ(pieces[0]->LastRecordPoint().x, 400);
+    EXPECT_EQ(pieces[1]->FirstPoint().x, 600);
+    EXPECT_EQ(pieces[1]->LastRecordPoint().x, 1000);
+    out.DeleteAll();
+}
+
+TEST_F(PiecesOutside, LinesWhollyInsideVanishAndLinesOutsideStay)
+{
+    const KpatPolygon frame = Square(0, 0, 1000);
+    KObjArray<KgeoFigure> inside, outside;
+    EXPECT_TRUE(Pieces(Track({Point(100, 500, 10), Point(900, 500, 10)}), frame, inside).empty());
+    ASSERT_EQ(Pieces(Track({Point(100, 2000, 10), Point(900, 2000, 10), Point(900, 3000, 10)}), frame, outside).size(), 1u);
+    EXPECT_EQ(static_cast<KpatPolyline*>(outside.Items()[0])->VertexCount(), 3) << "uncut elements follow the first";
+    outside.DeleteAll();
+}
+
+TEST_F(PiecesOutside, ACrossingAtAVertexGivesNoOnePointPolyline)
+{
+    const KpatPolygon frame = Square(500, -100, 200);
+    KObjArray<KgeoFigure> out;
+    const std::vector<KpatPolyline*> pieces = Pieces(Track({Point(0, 0, 10), Point(500, 0, 10), Point(1000, 0, 10)}), frame, out);
+    for (const KpatPolyline* p : pieces)
+        EXPECT_GE(p->VertexCount(), 2);
+    out.DeleteAll();
+}
+
+TEST_F(PiecesOutside, SurfaceOutlinesCrossWithWindowOffsets)
+{
+    KpatSurface a(Square(0, 0, 1000)), b(Square(500, 500, 1000));
+    KpatPolygon hole = Square(100, 100, 100);
+    hole.Reverse();
+    a.AddNewWindow(hole);
+    std::vector<KpatCrossPoint> crossings;
+    EXPECT_EQ(KpatSurfaceCrossPoints(a, b, crossings), 2);
+}
+
+TEST_F(Factory, SelectorsMakeTheirModesAndEntriesCheckTheFigure)
+{
+    struct Case {
+        int selector;
+        int modeNumber;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{4, 3}, Case{5, 5}, Case{6, 6}}) {
+        KpatDsmBase* mode = KpatCreateDrawingMode(c.selector);
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->ModeNumber(), c.modeNumber);
+        EXPECT_EQ(KpatDrawModeEntry(mode, KpatDsmEntry::Surface, KgeoCircle({0, 0}, 5)), 0);
+        EXPECT_EQ(KpatDrawModeEntry(mode, KpatDsmEntry::Polygon, Square(0, 0, 100, 10)), 1);
+        int cursor = -1;
+        EXPECT_NE(KpatPrimitiveWords(&cursor), nullptr);
+        EXPECT_GT(cursor, 0) << c.selector;
+        KpatDestroyDrawingMode(mode);
+    }
+    EXPECT_EQ(KpatCreateDrawingMode(0), nullptr);
+    EXPECT_EQ(KpatCreateDrawingMode(7), nullptr);
+    int cursor = -1;
+    EXPECT_EQ(KpatPrimitiveWords(&cursor), nullptr);
+    EXPECT_EQ(cursor, 0);
+}
+
+}  // namespace

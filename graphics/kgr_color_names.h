@@ -1,0 +1,23 @@
+// Colour names: KgrLookupColorName resolves a name through the toolkit (its colour names and the platform
+// palette) and, when the palette cannot take the colour, through the text file "$KLOCALROOT/ksys/info/
+// rgb.rsc", which lists one colour a line:
+//
+//   <red> <green> <blue> <name>      three decimal values 0..255 separated by blanks, commas or tabs, then
+//                                    the name up to a comma or the line end; blanks and double quotes
+//                                    around the name are dropped.
+//
+// The format reads the lines of the X11 colour list (/etc/X11/rgb.txt) as they stand. A line without the
+// three values or the name (a comment, an empty line) or longer than 255 characters is passed over;
+// names compare in any letter case and the first line of a name wins.
+#pragma once
+
+#include <string>
+
+// 1 and the 16-bit components when the name is known, else 0 (components 0).
+int KgrLookupColorName(const char* name, int* r, int* g, int* b);
+
+// One line of rgb.rsc: true with the 8-bit components and the name when the line holds a colour.
+bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::string* name);
+
+// The colour of a name in an rgb.rsc file: 1 and 16-bit components, or 0 (unreadable file, no such name).
+int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b);

@@ -1,0 +1,113 @@
+// Compact point lists to device points. Runs of world points are mapped one by one; an arc is approximated
+// by as many points as its size on the screen needs (start, middle and end for one of 4 pixels or less,
+// start and end when it is out of view). Polygons are then dropped when they lie wholly outside the window
+// widened by 20 pixels, or when they are a hole thinner than a pixel under a solid fill, and clipped to
+// that widened window when they are very large on the screen (over 5,000 pixels or 3,000 points), so the
+// raster engine never walks far beyond the window.
+#include <algorithm>
+#include <cstdlib>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
+#include "graphics/kgr_clip.h"
+#include "graphics/kgr_device.h"
+#include "graphics/kgr_dsm_data.h"
+
+namespace {
+
+constexpr int kClipMargin = 20;
+constexpr std::int64_t kClipExtent = 5000;
+constexpr int kClipPoints = 3000;
+
+void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
+{
+    if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
+        return;
+    if (static_cast<std::size_t>(m) >= out.size())
+        out.resize(std::max<std::size_t>(out.size() * 2, 64));
+    out[static_cast<std::size_t>(m++)] = p;
+}
+
+std::int64_t SquaredGap(const KgeoPoint& a, const KgeoPoint& b)
+{
+    const std::int64_t dx = std::int64_t{a.x} - b.x, dy = std::int64_t{a.y} - b.y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int32_t* words, int count, int holeEntry)
+{
+    const int n = count < 0 ? -count : count;
+    if (out.size() < out.capacity())
+        out.resize(out.capacity());
+    int m = 0;
+    for (int i = 0; i < n;) {
+        const std::int32_t w = words[i];
+        if ((w & KgrCompactRun) != 0) {
+            const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
+            for (int j = 0; j < k; ++j)
+                AppendUnique(out, m, MapPoint(KgeoPoint{words[i + 1 + 2 * j], words[i + 2 + 2 * j]}));
+            i += 1 + 2 * k;
+        } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
+            const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
+                end{words[i + 5], words[i + 6]};
+            const bool ccw = (w & KgrCompactArcCcw) != 0;
+            const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
+            const KgrArc record(arc, 0, coordinateShift_);
+            const KgeoPoint ds = MapPoint(arc.start), de = MapPoint(arc.end);
+            std::vector<KgeoPoint>& walk = compactScratch_;
+            walk.clear();
+            if (record.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
+                const bool visible = TransformDepth() > 1 ||
+                                     KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
+                if (visible) {
+                    KgrArc mapped;
+                    mapped.Transform(ViewTransform(), record);
+                    const KgeoPoint c = MapPoint(KgeoPoint{record.cx, record.cy});
+                    mapped.cx = c.x;
+                    mapped.cy = c.y;
+                    ArcRecordToPointsUnique(mapped, walk);
+                } else {
+                    walk = {ds, de};
+                }
+            } else {
+                walk = {ds, MapPoint(arc.MidPoint()), de};
+            }
+            // The walk runs counter-clockwise on the screen; the list continues from the arc's start.
+            bool backwards;
+            if (walk.front() == walk.back())
+                backwards = ccw != ((IsFlippedX() != 0) != (IsFlippedY() != 0));
+            else
+                backwards = SquaredGap(walk.back(), ds) < SquaredGap(walk.front(), ds);
+            if (backwards)
+                std::reverse(walk.begin(), walk.end());
+            walk.front() = ds;
+            walk.back() = de;
+            for (const KgeoPoint& p : walk)
+                AppendUnique(out, m, p);
+            i += 7;
+        } else {
+            ++i;
+        }
+    }
+    if (m < 3 || compactPolyline_ != 0)
+        return m;
+    KgeoBox bounds(out[0], out[0]);
+    for (int i = 1; i < m; ++i) {
+        const KgeoPoint& p = out[static_cast<std::size_t>(i)];
+        bounds = KgeoBox(std::min(bounds.x1, p.x), std::min(bounds.y1, p.y), std::max(bounds.x2, p.x),
+                         std::max(bounds.y2, p.y));
+    }
+    const KgeoBox& window = WindowBox();
+    const KgeoBox clip(std::min(window.x1, window.x2) - kClipMargin, std::min(window.y1, window.y2) - kClipMargin,
+                       std::max(window.x1, window.x2) + kClipMargin, std::max(window.y1, window.y2) + kClipMargin);
+    if (!bounds.Overlaps(clip))
+        return 0;
+    const std::int64_t width = std::int64_t{bounds.x2} - bounds.x1, height = std::int64_t{bounds.y2} - bounds.y1;
+    if (holeEntry != 0 && fillPattern_ == 1 && (width <= 1 || height <= 1))
+        return 0;
+    if (width > kClipExtent || height > kClipExtent || m >= kClipPoints)
+        return KgrClipPolygonToBox(out, m, clip);
+    return m;
+}

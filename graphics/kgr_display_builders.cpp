@@ -1,0 +1,311 @@
+// The display list's builders: one per kind of thing to record. Plain figures and attribute changes become
+// records of their own kind; board figures go through a drawing mode into the primitive stream and are
+// kept as one drawing-mode record (mesh planes with their rows of holes). Each checks that the list has
+// the levels it is made for (two or three keys) before it inserts.
+#include <memory>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_text.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_dsm_data.h"
+#include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_polyline.h"
+
+namespace {
+
+// Keeps a temporary draw mode for the life of the object (none when the caller gave one).
+class TemporaryMode {
+public:
+    explicit TemporaryMode(KpatDsmBase* given) : mode_(given)
+    {
+        if (mode_ == nullptr)
+            mode_ = owned_ = KgrCreateMode(KgrModeDraw);
+    }
+    ~TemporaryMode() { KgrDestroyMode(owned_); }
+    TemporaryMode(const TemporaryMode&) = delete;
+    TemporaryMode& operator=(const TemporaryMode&) = delete;
+    KpatDsmBase* Get() const { return mode_; }
+
+private:
+    KpatDsmBase* mode_ = nullptr;
+    KpatDsmBase* owned_ = nullptr;
+};
+
+// Whether the mode's last entry left any primitives.
+bool StreamHasRecords()
+{
+    int cursor = 0;
+    KgrPrimitiveStream(&cursor);
+    return cursor >= 1;
+}
+
+KgrBox BoxOf(const KgeoFigure& figure)
+{
+    KgeoBoxRep box;
+    figure.BoundingBox(&box);
+    return KgrBox(KgeoBox(box));
+}
+
+}  // namespace
+
+std::intptr_t KgrDisplayList::Insert3(KgrFigure& record, int key1, int key2, int key3)
+{
+    if (levels_ != 3)
+        return kWrongLevels;
+    const int keys[3] = {key3, key2, key1};
+    return reinterpret_cast<std::intptr_t>(InsertRecord(root_, keys, 2, record));
+}
+
+std::intptr_t KgrDisplayList::Insert2(KgrFigure& record, int key1, int key2)
+{
+    if (levels_ != 2)
+        return kWrongLevels;
+    const int keys[2] = {key2, key1};
+    return reinterpret_cast<std::intptr_t>(InsertRecord(root_, keys, 1, record));
+}
+
+std::intptr_t KgrDisplayList::AddRecord3(KgrFigure& record, int key1, int key2, int key3)
+{
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddLineTwoKeys(const KgeoLine& line, int key1, int key2)
+{
+    KgrLine record(line, shift_);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddLine(const KgeoLine& line, int key1, int key2, int key3)
+{
+    KgrLine record(line, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddOblong(const KgeoOblong& oblong, int key1, int key2, int key3)
+{
+    KgrOblong record(oblong, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddOval(const KgeoOval& oval, int key1, int key2, int key3)
+{
+    KgrOval record(oval, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddBoxTwoKeys(const KgeoBox& box, int key1, int key2)
+{
+    KgrBox record(box, shift_);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddBox(const KgeoBox& box, int key1, int key2, int key3)
+{
+    KgrBox record(box, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddCircleTwoKeys(const KgeoCircle& circle, int key1, int key2)
+{
+    KgrCircle record(circle, shift_);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddCircle(const KgeoCircle& circle, int key1, int key2, int key3)
+{
+    KgrCircle record(circle, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddDonut(const KgeoDonut& donut, int key1, int key2, int key3)
+{
+    KgrDonut record(donut, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddArcTwoKeys(const KgeoArc& arc, int key1, int key2)
+{
+    KgrArc record(arc, 0, shift_);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddArc(const KgeoArc& arc, int key1, int key2, int key3)
+{
+    KgrArc record(arc, 0, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddPolylineTwoKeys(const KgeoFigure& points, int key1, int key2)
+{
+    KgrPolyline record(points, shift_);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddPolyline(const KgeoFigure& points, int key1, int key2, int key3)
+{
+    KgrPolyline record(points, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddPolygonTwoKeys(const KgeoFigure& points, int key1, int key2)
+{
+    KgrPolygon record(points, shift_);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddPolygon(const KgeoFigure& points, int key1, int key2, int key3)
+{
+    KgrPolygon record(points, shift_);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddChangePenTwoKeys(int colour, int key1, int key2)
+{
+    KgrChangePen record(colour);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddChangePen(int colour, int key1, int key2, int key3)
+{
+    KgrChangePen record(colour);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddLineWidth(int width, int key1, int key2, int key3)
+{
+    KgrLineWidth record(width);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddLineStyle(int style, int key1, int key2, int key3)
+{
+    KgrLineStyle record(style);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddFillPatternTwoKeys(int pattern, int key1, int key2)
+{
+    KgrFillPattern record(pattern);
+    return Insert2(record, key1, key2);
+}
+
+std::intptr_t KgrDisplayList::AddFillPattern(int pattern, int key1, int key2, int key3)
+{
+    KgrFillPattern record(pattern);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddLineWidthMode(int mode, int key1, int key2, int key3)
+{
+    KgrLineWidthMode record(mode);
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddMark(KgeoPoint point, int key1, int key2, int key3)
+{
+    KgrMark record(point);
+    return Insert3(record, key1, key2, key3);
+}
+
+// ---- Through drawing modes ----
+
+std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure,
+                                            std::int32_t flags, int key1, int key2, int key3)
+{
+    if (KgrModeDrawFigure(mode, entry, figure) == 0 || !StreamHasRecords())
+        return kNothingDrawn;
+    KgrDsmData record(mode, shift_);
+    record.SetBox(BoxOf(figure));
+    record.flags = flags;
+    return Insert3(record, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddText(const KgeoText& text, int key1, int key2, int key3, KpatDsmBase* mode)
+{
+    const bool framed = (text.frameFlags & 3) != 0;
+    if (mode == nullptr && !framed) {
+        KgrText record(text, shift_);
+        return AddRecord3(record, key1, key2, key3);
+    }
+    const TemporaryMode draw(mode);
+    return AddModeRecord(draw.Get(), KgrModeEntry::Text, text, (text.frameFlags & 1) != 0 ? KgrDsmArea : 0, key1,
+                         key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddPatternPolygon(KpatDsmBase* mode, const KgeoFigure& polygon, int key1, int key2, int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::Polygon, polygon, KgrDsmArea, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddSurface(KpatDsmBase* mode, const KgeoFigure& surface, int key1, int key2, int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::Surface, surface, KgrDsmArea, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddPatternRectangle(KpatDsmBase* mode, const KgeoFigure& rectangle, int key1, int key2,
+                                                  int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::Rectangle, rectangle, KgrDsmArea, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddSquareHole(KpatDsmBase* mode, const KgeoFigure& hole, int key1, int key2, int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::SquareHole, hole, KgrDsmArea | KgrDsmBoxWhenSmall, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddThermalLand(KpatDsmBase* mode, const KgeoFigure& land, int key1, int key2, int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::ThermalLand, land, KgrDsmArea | KgrDsmBoxWhenSmall, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddWideLine(KpatDsmBase* mode, const KgeoFigure& line, int key1, int key2, int key3)
+{
+    // A board polyline whose flag byte has any of its low four bits set is always drawn in full.
+    const auto* polyline = dynamic_cast<const KpatPolyline*>(&line);
+    const bool full = polyline != nullptr && (polyline->flags & 0x0F) != 0;
+    return AddModeRecord(mode, KgrModeEntry::Polyline, line, full ? KgrDsmAlwaysFull : 0, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddDiameterDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2,
+                                                   int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::DiameterDimension, dimension, 0, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddRadiusDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2,
+                                                 int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::RadiusDimension, dimension, 0, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddAngleDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2,
+                                                int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::AngleDimension, dimension, 0, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddLinearDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2,
+                                                 int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::LinearDimension, dimension, 0, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddDimensionText(KpatDsmBase* mode, const KgeoFigure& text, int key1, int key2, int key3)
+{
+    return AddModeRecord(mode, KgrModeEntry::DimensionText, text, 0, key1, key2, key3);
+}
+
+std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlane& plane, int key1, int key2, int key3)
+{
+    if (KgrModeDrawFigure(mode, KgrModeEntry::Surface, plane) == 0 || !StreamHasRecords())
+        return kNothingDrawn;
+    KgrMeshPlane record(mode, shift_);
+    record.SetBox(BoxOf(plane));
+    record.flags = KgrDsmArea;
+    record.BuildHoleRows(plane, shift_);
+    return Insert3(record, key1, key2, key3);
+}

@@ -1,0 +1,321 @@
+// The display list's key tree: construction, insertion, lookup, replay by key and removal.
+#include "graphics/kgr_display_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_device.h"
+#include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_replay.h"
+#include "graphics/kgr_xwindow.h"
+
+// A piece of a leaf's record memory: entries, each followed by its words.
+struct KgrRecordChunk {
+    KgrRecordChunk* next;
+    std::size_t used;
+    std::size_t capacity;
+};
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 4096;   // a leaf's records are allocated this many bytes at a time
+
+constexpr std::size_t RoundUp8(std::size_t n)
+{
+    return (n + 7) / 8 * 8;
+}
+
+char* ChunkData(KgrRecordChunk* chunk)
+{
+    return reinterpret_cast<char*>(chunk) + RoundUp8(sizeof(KgrRecordChunk));
+}
+
+}  // namespace
+
+int KgrBucketIndex(std::int32_t key, int n)
+{
+    return static_cast<int>(std::llabs(std::int64_t{key} % n));
+}
+
+KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels) : KgrDisplayList(context, levels, nullptr) {}
+
+KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int* bucketCounts)
+    : levels_(std::clamp(levels, 1, kMaxLevels))
+{
+    for (int i = 0; bucketCounts != nullptr && i < levels_; ++i)
+        buckets_[i] = bucketCounts[i] > 0 ? bucketCounts[i] : kDefaultBuckets;
+    root_ = NewNode(0, buckets_[0]);
+    // The coordinate shift: how often the larger side of the data's extent halves down to 15 bits.
+    if (context != nullptr) {
+        const KgeoBox& view = context->GetViewBox();
+        std::int64_t b = std::max(std::int64_t{view.x2} - view.x1, std::int64_t{view.y2} - view.y1);
+        while (b > 32767) {
+            b >>= 1;
+            ++shift_;
+        }
+    }
+}
+
+KgrDisplayList::~KgrDisplayList() = default;   // the pool frees every node and record at once
+
+KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
+{
+    auto* node = static_cast<KgrDisplayNode*>(pool_.Alloc(sizeof(KgrDisplayNode)));
+    if (node == nullptr)
+        return nullptr;
+    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key};
+    if (childBuckets > 0) {
+        const std::size_t bytes = sizeof(KgrDisplayNode*) * static_cast<std::size_t>(childBuckets);
+        node->buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(bytes));
+        if (node->buckets == nullptr) {
+            pool_.Free(node);
+            return nullptr;
+        }
+        std::memset(node->buckets, 0, bytes);
+    }
+    return node;
+}
+
+KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key, int level) const
+{
+    if (parent == nullptr || parent->buckets == nullptr)
+        return nullptr;
+    KgrDisplayNode* node = parent->buckets[KgrBucketIndex(key, buckets_[level - 1])];
+    while (node != nullptr && node->key != key)
+        node = node->next;
+    return node;
+}
+
+std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
+{
+    KgrDisplayNode* node = start;
+    for (int i = top; i >= 0; --i) {
+        const int level = levels_ - i;
+        KgrDisplayNode* child = Child(node, keys[i], level);
+        if (child == nullptr) {
+            child = NewNode(keys[i], i == 0 ? 0 : buckets_[level]);
+            if (child == nullptr || node->buckets == nullptr)
+                return nullptr;
+            KgrDisplayNode** slot = &node->buckets[KgrBucketIndex(keys[i], buckets_[level - 1])];
+            while (*slot != nullptr)
+                slot = &(*slot)->next;
+            *slot = child;
+        }
+        node = child;
+    }
+    const int size = record.Size();
+    const int payload = record.PayloadWords();
+    KgrDisplayEntry* entry = NewEntry(node, size + payload);
+    if (entry == nullptr)
+        return nullptr;
+    std::int32_t* words = entry->words;
+    std::memcpy(words, record.Pack(), sizeof(std::int32_t) * static_cast<std::size_t>(size));
+    record.CopyPayload(words + size);
+    if (auto* mesh = dynamic_cast<KgrMeshPlane*>(&record)) {
+        if (std::unique_ptr<KgrHoleRows> rows = mesh->ReleaseRows()) {
+            const KgrHoleRows* key = rows.get();
+            holeRows_.emplace(key, std::move(rows));
+        }
+    }
+    if (node->lastEntry != nullptr)
+        node->lastEntry->next = entry;
+    else
+        node->firstEntry = entry;
+    node->lastEntry = entry;
+    return words;
+}
+
+KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
+{
+    const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
+    KgrRecordChunk* chunk = leaf->chunks;
+    if (chunk == nullptr || chunk->used + need > chunk->capacity) {
+        const std::size_t capacity = std::max(kChunkBytes - RoundUp8(sizeof(KgrRecordChunk)), need);
+        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + capacity));
+        if (chunk == nullptr)
+            return nullptr;
+        *chunk = KgrRecordChunk{leaf->chunks, 0, capacity};
+        leaf->chunks = chunk;
+    }
+    auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
+    chunk->used += need;
+    *entry = KgrDisplayEntry{nullptr, reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(entry) +
+                                                                       RoundUp8(sizeof(KgrDisplayEntry)))};
+    return entry;
+}
+
+KgrDisplayNode* KgrDisplayList::FindNode1(int key1) const
+{
+    return Child(root_, key1, 1);
+}
+
+KgrDisplayNode* KgrDisplayList::FindNode2(int key1, int key2) const
+{
+    return levels_ < 2 ? nullptr : Child(FindNode1(key1), key2, 2);
+}
+
+KgrDisplayNode* KgrDisplayList::FindNode3(int key1, int key2, int key3) const
+{
+    return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3, 3);
+}
+
+// ---- Replay ----
+
+void KgrDisplayList::PrepareDevice(KgrDevice* device) const
+{
+    device->RaiseCoordinateShift(shift_);
+    device->UpdateView();
+}
+
+// A node's own chain when it is a leaf, else every leaf below it: buckets in index order, chains in order,
+// depth first.
+void KgrDisplayList::ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip)
+{
+    if (level == levels_) {
+        KgrReplayChain(node->firstEntry, device, clip);
+        return;
+    }
+    if (node->buckets == nullptr)
+        return;
+    for (int b = 0; b < buckets_[level]; ++b) {
+        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
+            ReplayNode(device, child, level + 1, clip);
+    }
+}
+
+void KgrDisplayList::DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* node, const KgrBox* clip)
+{
+    if (levels_ == 1) {
+        ReplayNode(device, node, 1, clip);
+        return;
+    }
+    device->BeginBatch();
+    ReplayNode(device, node, 1, clip);
+    device->EndBatch();
+}
+
+void KgrDisplayList::DrawAll(KgrDevice* device)
+{
+    PrepareDevice(device);
+    const KgrBox clip(device->GetVisibleBox());
+    for (int b = 0; b < buckets_[0]; ++b) {
+        for (const KgrDisplayNode* node = root_->buckets[b]; node != nullptr; node = node->next)
+            DrawFirstLevel(device, node, &clip);
+    }
+    if (device->IsWindow() == 1)
+        device->AsWindow()->SetBackingStore(1);
+}
+
+void KgrDisplayList::DrawKey(KgrDevice* device, int key, const KgeoBox& box)
+{
+    PrepareDevice(device);
+    const bool noBox = box.x2 == box.x1 || box.y2 == box.y1;
+    const std::int32_t grow = noBox ? 0 : device->InverseTransformLength(20);
+    const KgrBox clip(KgeoClamp32(std::int64_t{box.x1} - grow), KgeoClamp32(std::int64_t{box.y1} - grow),
+                      KgeoClamp32(std::int64_t{box.x2} - box.x1 + 2 * std::int64_t{grow}),
+                      KgeoClamp32(std::int64_t{box.y2} - box.y1 + 2 * std::int64_t{grow}));
+    if (const KgrDisplayNode* node = FindNode1(key))
+        DrawFirstLevel(device, node, noBox ? nullptr : &clip);
+    if (device->IsWindow() == 1)
+        device->AsWindow()->SetBackingStore(1);
+}
+
+void KgrDisplayList::DrawKey2(KgrDevice* device, int key1, int key2, const KgeoBox& box)
+{
+    if (levels_ < 2)
+        return;
+    PrepareDevice(device);
+    const KgrBox clip(box);
+    if (const KgrDisplayNode* node = FindNode2(key1, key2))
+        ReplayNode(device, node, 2, &clip);
+}
+
+void KgrDisplayList::DrawKey3(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box)
+{
+    if (levels_ < 3)
+        return;
+    PrepareDevice(device);
+    const KgrBox clip(box);
+    if (const KgrDisplayNode* node = FindNode3(key1, key2, key3))
+        ReplayNode(device, node, 3, &clip);
+}
+
+// ---- Removal ----
+
+int KgrDisplayList::FreeRecords(KgrDisplayNode* node)
+{
+    if (node == nullptr || node->firstEntry == nullptr)
+        return 0;
+    for (KgrDisplayEntry* entry = node->firstEntry; entry != nullptr; entry = entry->next) {
+        if ((entry->words[0] & 0x7F) == 34)
+            holeRows_.erase(KgrMeshPlane(entry->words).Rows());
+    }
+    for (KgrRecordChunk* chunk = node->chunks; chunk != nullptr;) {
+        KgrRecordChunk* next = chunk->next;
+        pool_.Free(chunk);
+        chunk = next;
+    }
+    node->chunks = nullptr;
+    node->firstEntry = node->lastEntry = nullptr;
+    return 1;
+}
+
+// Frees the node's records and everything below it; the node itself stays.
+void KgrDisplayList::RemoveSubtree(KgrDisplayNode* node, int level)
+{
+    if (level == levels_)
+        FreeRecords(node);
+    if (node->buckets == nullptr)
+        return;
+    for (int b = 0; b < buckets_[level]; ++b) {
+        for (KgrDisplayNode* child = node->buckets[b]; child != nullptr;) {
+            KgrDisplayNode* next = child->next;
+            RemoveSubtree(child, level + 1);
+            pool_.Free(child);
+            child = next;
+        }
+    }
+    pool_.Free(node->buckets);
+    node->buckets = nullptr;
+}
+
+int KgrDisplayList::Remove(const int* keys, int keyCount)
+{
+    if (levels_ < keyCount)
+        return 0;
+    KgrDisplayNode* parent = root_;
+    for (int i = 0; i + 1 < keyCount && parent != nullptr; ++i)
+        parent = Child(parent, keys[i], i + 1);
+    KgrDisplayNode* node = Child(parent, keys[keyCount - 1], keyCount);
+    if (node == nullptr)
+        return 0;
+    RemoveSubtree(node, keyCount);
+    KgrDisplayNode** slot = &parent->buckets[KgrBucketIndex(node->key, buckets_[keyCount - 1])];
+    while (*slot != node)
+        slot = &(*slot)->next;
+    *slot = node->next;
+    pool_.Free(node);
+    return 1;
+}
+
+int KgrDisplayList::RemoveKey(int key1)
+{
+    const int keys[1] = {key1};
+    return Remove(keys, 1);
+}
+
+int KgrDisplayList::RemoveKey2(int key1, int key2)
+{
+    const int keys[2] = {key1, key2};
+    return Remove(keys, 2);
+}
+
+int KgrDisplayList::RemoveKey3(int key1, int key2, int key3)
+{
+    const int keys[3] = {key1, key2, key3};
+    return Remove(keys, 3);
+}

@@ -1,0 +1,175 @@
+// KgrDisplayList: the retained display list. A tree of integer keys, one to four levels deep, whose leaf
+// nodes hold chains of packed display records (kgr_records.h, kgr_dsm_data.h). Callers fill it through the
+// builders (one per kind of thing to record, kgr_display_builders.cpp) and replay it onto any device,
+// whole or below one key path, limited to a box (replay: kgr_replay.h). The viewer keys its records by
+// layer, net and kind of figure.
+//
+// Every node, bucket array, entry and record lives in the list's block pool (KgrDisplayPool), so removing a
+// key frees its records without searching and destroying the list frees everything at once. A leaf keeps
+// its records in chunks of its own (each entry followed by its words), so that replaying a chain reads
+// memory in order however the records of different keys were interleaved when they were inserted.
+//
+// Invariants: keys are unique among one node's children; records hang only on leaf nodes (level = level
+// count); a record chain is in insertion order and ends with a null next; the root is never removed. A key
+// lands in bucket |key % n| (remainder with the key's sign), so 7 and -7 share a bucket and stay distinct;
+// the nodes of one bucket keep the order in which their keys were first inserted.
+//
+// The hole rows of mesh-plane records are held by the list beside the pool and freed with their record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "graphics/kgr_display_pool.h"
+#include "graphics/kgr_drawing_modes.h"
+
+class KgeoArc;
+class KgeoBox;
+class KgeoCircle;
+class KgeoDonut;
+class KgeoFigure;
+class KgeoLine;
+class KgeoOblong;
+class KgeoOval;
+class KgeoText;
+class KgrBox;
+class KgrContext;
+class KgrDevice;
+class KgrFigure;
+class KpatDsmBase;
+class KpatMeshPlane;
+struct KgeoPoint;
+struct KgrHoleRows;
+
+struct KgrDisplayEntry {
+    KgrDisplayEntry* next;
+    std::int32_t* words;   // the packed record, header first
+};
+
+struct KgrRecordChunk;
+
+struct KgrDisplayNode {
+    KgrDisplayNode** buckets;     // inner nodes: one chain per bucket of the next level; leaves: null
+    KgrDisplayNode* next;         // next node of the same bucket chain
+    KgrDisplayEntry* firstEntry;  // leaves: the record chain
+    KgrDisplayEntry* lastEntry;
+    KgrRecordChunk* chunks;       // leaves: the memory of the chain, newest chunk first
+    std::int32_t key;
+};
+
+class KgrDisplayList {
+public:
+    static constexpr int kDefaultBuckets = 101;
+    static constexpr int kMaxLevels = 4;
+    // Results of the builders besides the stored words.
+    static constexpr std::intptr_t kWrongLevels = -1;
+    static constexpr std::intptr_t kNothingDrawn = 0xFFFF;
+
+    // levels (1..4, clamped) with 101 buckets on each level, or the given counts (a negative one: 101).
+    KgrDisplayList(const KgrContext* context, int levels);
+    KgrDisplayList(const KgrContext* context, int levels, const int* bucketCounts);
+    ~KgrDisplayList();
+    KgrDisplayList(const KgrDisplayList&) = delete;
+    KgrDisplayList& operator=(const KgrDisplayList&) = delete;
+
+    int LevelCount() const { return levels_; }
+    int BucketCount(int level) const { return buckets_[level - 1]; }
+    std::int32_t CoordinateShift() const { return shift_; }
+    const KgrDisplayPool& Pool() const { return pool_; }
+    // The hole-row chains of the mesh-plane records the list holds.
+    std::size_t HoleRowChains() const { return holeRows_.size(); }
+    KgrDisplayNode* Root() { return root_; }
+
+    // Stores the record under the keys, given leaf first: keys[top] is the first-level key, keys[0] the
+    // leaf key (top = level count - 1). The stored words, or null when memory runs out.
+    std::int32_t* InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record);
+
+    // Replay: onto the device, whole, below a first-level key (within the box grown by 20 pixels; a box
+    // of zero width or height: no box test), or below two or three keys (within the box itself).
+    void DrawAll(KgrDevice* device);
+    void DrawKey(KgrDevice* device, int key, const KgeoBox& box);
+    void DrawKey2(KgrDevice* device, int key1, int key2, const KgeoBox& box);
+    void DrawKey3(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
+
+    KgrDisplayNode* FindNode1(int key1) const;
+    KgrDisplayNode* FindNode2(int key1, int key2) const;
+    KgrDisplayNode* FindNode3(int key1, int key2, int key3) const;
+
+    // Remove the node at the path with everything below it: 1, or 0 when there is none or the list has
+    // fewer levels than keys.
+    int RemoveKey(int key1);
+    int RemoveKey2(int key1, int key2);
+    int RemoveKey3(int key1, int key2, int key3);
+    // Frees a leaf's record chain: 1 when it had one.
+    int FreeRecords(KgrDisplayNode* node);
+
+    // ---- Builders (kgr_display_builders.cpp). Each answers the stored words as an integer, kWrongLevels
+    // when the list does not have the operation's levels (2 for the TwoKeys forms, 3 for the others), or
+    // kNothingDrawn when a drawing mode wrote no primitives. ----
+    std::intptr_t AddRecord3(KgrFigure& record, int key1, int key2, int key3);
+    std::intptr_t AddLineTwoKeys(const KgeoLine& line, int key1, int key2);
+    std::intptr_t AddLine(const KgeoLine& line, int key1, int key2, int key3);
+    std::intptr_t AddOblong(const KgeoOblong& oblong, int key1, int key2, int key3);
+    std::intptr_t AddOval(const KgeoOval& oval, int key1, int key2, int key3);
+    std::intptr_t AddBoxTwoKeys(const KgeoBox& box, int key1, int key2);
+    std::intptr_t AddBox(const KgeoBox& box, int key1, int key2, int key3);
+    std::intptr_t AddCircleTwoKeys(const KgeoCircle& circle, int key1, int key2);
+    std::intptr_t AddCircle(const KgeoCircle& circle, int key1, int key2, int key3);
+    std::intptr_t AddDonut(const KgeoDonut& donut, int key1, int key2, int key3);
+    std::intptr_t AddArcTwoKeys(const KgeoArc& arc, int key1, int key2);
+    std::intptr_t AddArc(const KgeoArc& arc, int key1, int key2, int key3);
+    std::intptr_t AddPolylineTwoKeys(const KgeoFigure& points, int key1, int key2);
+    std::intptr_t AddPolyline(const KgeoFigure& points, int key1, int key2, int key3);
+    std::intptr_t AddPolygonTwoKeys(const KgeoFigure& points, int key1, int key2);
+    std::intptr_t AddPolygon(const KgeoFigure& points, int key1, int key2, int key3);
+    std::intptr_t AddChangePenTwoKeys(int colour, int key1, int key2);
+    std::intptr_t AddChangePen(int colour, int key1, int key2, int key3);
+    std::intptr_t AddLineWidth(int width, int key1, int key2, int key3);
+    std::intptr_t AddLineStyle(int style, int key1, int key2, int key3);
+    std::intptr_t AddFillPatternTwoKeys(int pattern, int key1, int key2);
+    std::intptr_t AddFillPattern(int pattern, int key1, int key2, int key3);
+    std::intptr_t AddLineWidthMode(int mode, int key1, int key2, int key3);
+    std::intptr_t AddMark(KgeoPoint point, int key1, int key2, int key3);
+    // A plain text becomes a text record; a text with frames (or a given mode) goes through the mode (a
+    // temporary draw mode when none is given) into a drawing-mode record.
+    std::intptr_t AddText(const KgeoText& text, int key1, int key2, int key3, KpatDsmBase* mode);
+    // Board figures through the caller's drawing mode into one drawing-mode record.
+    std::intptr_t AddPatternPolygon(KpatDsmBase* mode, const KgeoFigure& polygon, int key1, int key2, int key3);
+    std::intptr_t AddSurface(KpatDsmBase* mode, const KgeoFigure& surface, int key1, int key2, int key3);
+    std::intptr_t AddPatternRectangle(KpatDsmBase* mode, const KgeoFigure& rectangle, int key1, int key2, int key3);
+    std::intptr_t AddSquareHole(KpatDsmBase* mode, const KgeoFigure& hole, int key1, int key2, int key3);
+    std::intptr_t AddThermalLand(KpatDsmBase* mode, const KgeoFigure& land, int key1, int key2, int key3);
+    std::intptr_t AddWideLine(KpatDsmBase* mode, const KgeoFigure& line, int key1, int key2, int key3);
+    std::intptr_t AddDiameterDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2, int key3);
+    std::intptr_t AddRadiusDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2, int key3);
+    std::intptr_t AddAngleDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2, int key3);
+    std::intptr_t AddLinearDimension(KpatDsmBase* mode, const KgeoFigure& dimension, int key1, int key2, int key3);
+    std::intptr_t AddDimensionText(KpatDsmBase* mode, const KgeoFigure& text, int key1, int key2, int key3);
+    std::intptr_t AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlane& plane, int key1, int key2, int key3);
+
+private:
+    KgrDisplayNode* NewNode(std::int32_t key, int childBuckets);
+    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int level) const;
+    void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);
+    void DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* node, const KgrBox* clip);
+    void PrepareDevice(KgrDevice* device) const;
+    int Remove(const int* keys, int keyCount);
+    void RemoveSubtree(KgrDisplayNode* node, int level);
+    // Room for an entry and its words in the leaf's newest chunk (a new chunk when it is full).
+    KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
+    std::intptr_t Insert3(KgrFigure& record, int key1, int key2, int key3);
+    std::intptr_t Insert2(KgrFigure& record, int key1, int key2);
+    std::intptr_t AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure, std::int32_t flags,
+                                int key1, int key2, int key3);
+
+    KgrDisplayPool pool_;
+    KgrDisplayNode* root_ = nullptr;
+    int levels_ = 1;
+    int buckets_[kMaxLevels] = {kDefaultBuckets, kDefaultBuckets, kDefaultBuckets, kDefaultBuckets};
+    std::int32_t shift_ = 0;
+    std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
+};
+
+// The bucket of a key among n buckets: |key % n|, the remainder taking the key's sign.
+int KgrBucketIndex(std::int32_t key, int n);

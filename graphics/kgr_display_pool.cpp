@@ -1,0 +1,104 @@
+// The display list's block allocator.
+#include "graphics/kgr_display_pool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kAlign = 8;
+constexpr std::size_t kReserve = 512 * 1024;   // the alignment of every block: its address mask
+
+constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
+}
+
+}  // namespace
+
+// The block record sits at the start of the block's memory; allocations follow it.
+struct KgrDisplayPool::Block {
+    std::size_t capacity;   // usable bytes after the record
+    std::size_t used = 0;
+    std::size_t live = 0;
+    Block* previous = nullptr;
+    Block* next = nullptr;
+
+    char* Start() { return reinterpret_cast<char*>(this) + RoundUp(sizeof(Block), kAlign); }
+};
+
+KgrDisplayPool::~KgrDisplayPool()
+{
+    for (Block* b = first_; b != nullptr;) {
+        Block* next = b->next;
+        b->~Block();
+        std::free(b);
+        b = next;
+    }
+}
+
+KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
+{
+    const std::size_t bytes = RoundUp(RoundUp(sizeof(Block), kAlign) + capacity, kReserve);
+    void* memory = std::aligned_alloc(kReserve, bytes);
+    if (memory == nullptr)
+        return nullptr;
+    Block* block = new (memory) Block{capacity};
+    block->previous = current_;
+    if (current_ != nullptr) {
+        block->next = current_->next;
+        if (current_->next != nullptr)
+            current_->next->previous = block;
+        current_->next = block;
+    } else {
+        block->next = first_;
+        if (first_ != nullptr)
+            first_->previous = block;
+        first_ = block;
+    }
+    current_ = block;
+    ++blockCount_;
+    return block;
+}
+
+void* KgrDisplayPool::Alloc(std::size_t n)
+{
+    if (n == 0)
+        return nullptr;
+    n = RoundUp(n, kAlign);
+    if (current_ == nullptr || current_->used + n > current_->capacity) {
+        if (NewBlock(n > kBlockBytes ? n : kBlockBytes) == nullptr)
+            return nullptr;
+    }
+    void* p = current_->Start() + current_->used;
+    current_->used += n;
+    ++current_->live;
+    bytesInUse_ += n;
+    return p;
+}
+
+void KgrDisplayPool::Free(void* p)
+{
+    if (p == nullptr)
+        return;
+    auto* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(std::uintptr_t{kReserve} - 1));
+    if (block->live > 0 && --block->live == 0)
+        Release(block);
+}
+
+void KgrDisplayPool::Release(Block* block)
+{
+    if (block->previous != nullptr)
+        block->previous->next = block->next;
+    else
+        first_ = block->next;
+    if (block->next != nullptr)
+        block->next->previous = block->previous;
+    if (current_ == block)
+        current_ = block->previous;
+    bytesInUse_ -= block->used;
+    --blockCount_;
+    block->~Block();
+    std::free(block);
+}

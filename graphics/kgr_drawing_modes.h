@@ -1,0 +1,55 @@
+// What the graphics device and the display list need of the drawing modes (drawmodes/), and the one place
+// through which they reach them. A drawing mode is a strategy object (KpatDsmBase) that writes a figure's
+// primitives into the one process-wide primitive stream; the device plays the stream back and the display
+// list packs it. The drawing-mode library installs its maker once (KgrSetDrawingModeMaker); until then
+// every mode selection is refused and every entry writes nothing.
+//
+// The primitive stream: 32-bit words from 0 up to the cursor, each record a header of four words [kind,
+// value, count, not used] and its data. Kind 0 (open polyline) and kind 1 (closed polygon) carry count
+// vertex records of four words (KpatVertex: flags, x, y, width); kind 2 (circle) centre x, centre y,
+// radius, not used; kind 3 (box) x1, y1, x2, y2. Kinds 0 and 1 are 4 + 4 count words long, 2 and 3 eight.
+// Value 1 marks a hole (a window of a surface, a square hole), any other value a solid or outline.
+#pragma once
+
+#include <cstdint>
+
+class KgeoFigure;
+class KpatDsmBase;
+
+// The figure entries of a mode. Each begins a fresh stream (unless the mode's batch is open) and leaves
+// the figure's records in it.
+enum class KgrModeEntry {
+    Surface,             // board surface with windows
+    Polygon,             // board polygon
+    Polyline,            // board polyline or wide line
+    SquareHole,
+    ThermalLand,
+    Rectangle,           // board rectangle
+    Text,                // vector text (its frames and widths)
+    RadiusDimension,
+    DiameterDimension,
+    LinearDimension,
+    AngleDimension,
+    DimensionText,
+};
+
+// Mode selectors of the device: 1 photo aperture, 2 photo laser, 3 tone, 4 wide, 5 draw.
+inline constexpr int KgrModeDraw = 5;
+
+struct KgrDrawingModeMaker {
+    KpatDsmBase* (*create)(int selector) = nullptr;
+    void (*destroy)(KpatDsmBase* mode) = nullptr;
+    // Runs the entry on the figure; 0 when the mode has no such entry.
+    int (*draw)(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure) = nullptr;
+    // The shared primitive stream and its cursor (words in use).
+    const std::int32_t* (*stream)(int* cursor) = nullptr;
+};
+void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker);
+
+// Through the installed maker: a new mode (null without a maker or when it cannot be made), its deletion.
+KpatDsmBase* KgrCreateMode(int selector);
+void KgrDestroyMode(KpatDsmBase* mode);
+// Runs a mode's entry; 0 when nothing could run (no maker, no mode, no such entry).
+int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure);
+// The stream after the last entry: its words, and its cursor in *cursor (0 and null without a maker).
+const std::int32_t* KgrPrimitiveStream(int* cursor);

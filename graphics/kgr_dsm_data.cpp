@@ -1,0 +1,210 @@
+// Drawing-mode data records: encoding a primitive stream into compact figure items, and the packed form.
+#include "graphics/kgr_dsm_data.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_line.h"
+#include "graphics/kgr_drawing_modes.h"
+#include "pattern/kpat_vertex.h"
+#include "pattern/kpat_vertex_itr.h"
+
+namespace {
+
+// Length of the stream record at pos in words; 1 for a word that begins no record.
+int RecordLength(const std::int32_t* stream, int pos, int cursor)
+{
+    const std::int32_t kind = stream[pos];
+    if ((kind == 0 || kind == 1) && pos + 2 < cursor)
+        return 4 + 4 * std::max(stream[pos + 2], 0);
+    if (kind == 2 || kind == 3)
+        return 8;
+    return 1;
+}
+
+// Whether the record at pos lies wholly inside the stream.
+bool RecordFits(const std::int32_t* stream, int pos, int cursor)
+{
+    return std::int64_t{pos} + RecordLength(stream, pos, cursor) <= cursor;
+}
+
+// The layering of a stream: `seen` a solid (polygon, circle or box of a value other than 1), `found` a
+// hole after a solid. Polylines do not count.
+void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
+{
+    *seen = *found = false;
+    for (int pos = 0; pos < cursor && RecordFits(stream, pos, cursor); pos += RecordLength(stream, pos, cursor)) {
+        const std::int32_t kind = stream[pos];
+        if (kind < 1 || kind > 3)
+            continue;
+        if (stream[pos + 1] != 1) {
+            *seen = true;
+        } else if (*seen) {
+            *found = true;
+            return;
+        }
+    }
+}
+
+// Appends the runs and arcs of a vertex walk.
+void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std::vector<std::int32_t>& out)
+{
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t run = kNone;   // index of the open run's header word
+    KgeoPoint lastEnd{0, 0};
+    auto closeRun = [&] {
+        if (run != kNone)
+            out[run] = KgrCompactRun | static_cast<std::int32_t>((out.size() - run - 1) / 2);
+        run = kNone;
+    };
+    for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
+        const KgeoFigure* element = it.Current();
+        if (element == nullptr)
+            break;
+        if (element->TypeCode() == KgeoTypeArc) {
+            const auto* arc = static_cast<const KgeoArc*>(element);
+            closeRun();
+            KgeoPoint centre;
+            arc->ReferencePoint(&centre);
+            const bool ccw = (arc->flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
+            out.insert(out.end(), {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc->start.x, arc->start.y, centre.x,
+                                   centre.y, arc->end.x, arc->end.y});
+            lastEnd = arc->end;
+        } else if (element->TypeCode() == KgeoTypeLine) {
+            const auto* line = static_cast<const KgeoLine*>(element);
+            if (run == kNone) {
+                run = out.size();
+                out.push_back(0);
+            }
+            out.insert(out.end(), {line->start.x, line->start.y});
+            lastEnd = line->end;
+        }
+    }
+    if (run != kNone) {
+        out.insert(out.end(), {lastEnd.x, lastEnd.y});
+        closeRun();
+    }
+}
+
+void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, std::vector<std::int32_t>& out)
+{
+    out.push_back(type | layer | n);
+    out.insert(out.end(), words, words + n);
+}
+
+}  // namespace
+
+KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
+{
+    header = 0x109F;
+    int cursor = 0;
+    const std::int32_t* stream = KgrPrimitiveStream(&cursor);
+    Encode(stream, cursor);
+}
+
+KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor)
+{
+    header = 0x109F;
+    Encode(stream, cursor);
+}
+
+KgrDsmData::KgrDsmData(const std::int32_t* words)
+    : count(std::max(words[1], 0)), x1(words[2]), y1(words[3]), x2(words[4]), y2(words[5]), flags(words[6]),
+      packed_(words + 7)
+{
+    header = words[0];
+}
+
+void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
+{
+    owned_.clear();
+    if (stream == nullptr || cursor <= 0) {
+        count = 0;
+        return;
+    }
+    bool seen = false, found = false;
+    ScanLayers(stream, cursor, &seen, &found);
+    std::vector<std::int32_t> item;
+    for (int pos = 0; pos < cursor; pos += RecordLength(stream, pos, cursor)) {
+        if (!RecordFits(stream, pos, cursor))
+            break;
+        const std::int32_t kind = stream[pos];
+        const std::int32_t value = stream[pos + 1];
+        const std::int32_t layer = !found ? 0 : value != 0 ? KgrItemHole : KgrItemSolid;
+        const std::int32_t* data = stream + pos + 4;
+        if (kind == 0 || kind == 1) {
+            item.clear();
+            AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, item);
+            const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
+            AppendItem(kind == 0 ? KgrItemPolyline : KgrItemPolygon, kind == 0 ? polylineLayer : layer, item.data(),
+                       static_cast<int>(item.size()), owned_);
+        } else if (kind == 2) {
+            const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
+            AppendItem(KgrItemCircle, layer, circle.Pack(), 4, owned_);
+        } else if (kind == 3) {
+            const KgrBox box(KgeoBox(data[0], data[1], data[2], data[3]));
+            AppendItem(KgrItemBox, layer, box.Pack(), 5, owned_);
+        }
+    }
+    owned_.shrink_to_fit();
+    count = static_cast<std::int32_t>(owned_.size());
+}
+
+int KgrDsmData::Overlaps(const KgrBox& clip) const
+{
+    return KgrExtentOverlaps(x1, y1, x2, y2, clip);
+}
+
+const std::int32_t* KgrDsmData::Pack() const
+{
+    std::int32_t* w = Scratch();
+    w[1] = count;
+    w[2] = x1;
+    w[3] = y1;
+    w[4] = x2;
+    w[5] = y2;
+    w[6] = flags;
+    return w;
+}
+
+void KgrDsmData::CopyPayload(std::int32_t* out) const
+{
+    if (count > 0)
+        std::memcpy(out, Data(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
+}
+
+void KgrDsmData::SetBox(const KgrBox& box)
+{
+    x1 = box.x;
+    y1 = box.y;
+    x2 = static_cast<std::int32_t>(std::int64_t{box.x} + box.width);
+    y2 = static_cast<std::int32_t>(std::int64_t{box.y} + box.height);
+}
+
+// ---- Mesh planes ----
+
+KgrMeshPlane::KgrMeshPlane(KpatDsmBase* mode, std::int32_t shift) : KgrDsmData(mode, shift)
+{
+    header = 0x4A2;
+}
+
+KgrMeshPlane::KgrMeshPlane(const std::int32_t* stream, int cursor) : KgrDsmData(stream, cursor)
+{
+    header = 0x4A2;
+}
+
+KgrMeshPlane::KgrMeshPlane(const std::int32_t* words) : KgrDsmData(words)
+{
+    packed_ = words + 10;
+    std::memcpy(&rows_, words + 8, sizeof rows_);
+}
+
+const std::int32_t* KgrMeshPlane::Pack() const
+{
+    std::int32_t* w = const_cast<std::int32_t*>(KgrDsmData::Pack());
+    static_assert(sizeof rows_ <= 2 * sizeof(std::int32_t), "the rows' address fits two words");
+    std::memcpy(w + 8, &rows_, sizeof rows_);
+    return w;
+}

@@ -1,0 +1,108 @@
+// Drawing-mode data records: a board figure drawn through a drawing mode, kept as one display record of
+// compact figure items (kind 31, KgrDsmData), and the mesh-plane record (kind 34, KgrMeshPlane) that adds
+// the rows of holes of a mesh plane. The device draws the items through its compact-list drawing.
+//
+// Items (the payload words), each a header word and n words (n in its low 24 bits):
+//   type  0x01000000 polyline, 0x02000000 polygon, 0x04000000 circle, 0x08000000 box
+//   layer 0x10000000 solid outline, 0x20000000 hole, 0 none
+//   polyline and polygon items: compact points, runs and arcs in the order of the segments:
+//     0x10000000 | k, then k points (x, y): the start point of each straight segment; the end of the last
+//       segment is added only where the run ends the item (else the following arc starts there);
+//     0x21000000 (counter-clockwise) or 0x20000000 (clockwise), then start, centre and end of an arc;
+//   circle items: the packed circle record (4 words); box items: the packed box record (5 words).
+// Drawing flags of the record: 2 a closed area, 4 may be drawn as its box when small, 8 always in full.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/kgr_records.h"
+
+class KpatDsmBase;
+class KpatMeshPlane;
+struct KpatMeshPattern;
+
+inline constexpr std::int32_t KgrItemPolyline = 0x01000000;
+inline constexpr std::int32_t KgrItemPolygon = 0x02000000;
+inline constexpr std::int32_t KgrItemCircle = 0x04000000;
+inline constexpr std::int32_t KgrItemBox = 0x08000000;
+inline constexpr std::int32_t KgrItemSolid = 0x10000000;
+inline constexpr std::int32_t KgrItemHole = 0x20000000;
+inline constexpr std::int32_t KgrCompactRun = 0x10000000;
+inline constexpr std::int32_t KgrCompactArc = 0x20000000;
+inline constexpr std::int32_t KgrCompactArcCcw = 0x01000000;
+
+inline constexpr std::int32_t KgrDsmArea = 2;
+inline constexpr std::int32_t KgrDsmBoxWhenSmall = 4;
+inline constexpr std::int32_t KgrDsmAlwaysFull = 8;
+
+class KgrDsmData : public KgrFigure {
+public:
+    // The current primitive stream of the drawing modes, encoded; owns the words.
+    KgrDsmData(KpatDsmBase* mode, std::int32_t shift);
+    // A given primitive stream of `cursor` words, encoded; owns the words.
+    KgrDsmData(const std::int32_t* stream, int cursor);
+    // From packed words; points into them.
+    explicit KgrDsmData(const std::int32_t* words);
+
+    int Size() const override { return 7; }
+    int Overlaps(const KgrBox& clip) const override;
+    const std::int32_t* Pack() const override;
+    int PayloadWords() const override { return count; }
+    void CopyPayload(std::int32_t* out) const override;
+
+    void SetBox(const KgrBox& box);
+    const std::int32_t* Data() const { return packed_ != nullptr ? packed_ : owned_.data(); }
+
+    std::int32_t count = 0;
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::int32_t flags = 0;
+
+protected:
+    void Encode(const std::int32_t* stream, int cursor);
+
+    std::vector<std::int32_t> owned_;
+    const std::int32_t* packed_ = nullptr;   // the items in packed words, or null for owned items
+};
+
+// One run of holes of one pattern on one lattice line of a mesh plane.
+struct KgrHoleRow {
+    std::int32_t x = 0, y = 0;         // centre of the row's first hole (world)
+    std::int32_t size = 0;
+    std::int32_t shape = 0;            // 1 round, 2 square, 4 diamond, 8 area shape
+    std::int32_t pitch = 0;            // between hole centres along the row
+    double arrangeAngle = 0;           // direction of the row, radians
+    double meshAngle = 0;              // rotation of the hole shape, radians
+    std::int32_t count = 0;            // holes in the row
+    const KgrDsmData* figure = nullptr;   // the hole as compact items about (0, 0), or null; shared
+};
+
+// The rows of a mesh-plane record with the hole figures they share. The record that builds them owns them
+// until the display list takes them with the record's packed copy; the list frees them with that copy.
+struct KgrHoleRows {
+    std::vector<KgrHoleRow> rows;
+    std::vector<std::unique_ptr<KgrDsmData>> figures;
+};
+
+class KgrMeshPlane : public KgrDsmData {
+public:
+    KgrMeshPlane(KpatDsmBase* mode, std::int32_t shift);
+    KgrMeshPlane(const std::int32_t* stream, int cursor);
+    explicit KgrMeshPlane(const std::int32_t* words);
+
+    // Word 8 and 9 hold the address of the hole rows (pointer-wide), word 7 is reserved.
+    int Size() const override { return 10; }
+    const std::int32_t* Pack() const override;
+
+    // Attaches the rows of holes of the plane's own pattern and of each further pattern (their hole shapes
+    // through the draw mode when one can be made); does nothing when the record has rows. Answers 0.
+    int BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift);
+    const KgrHoleRows* Rows() const { return rows_; }
+    // Hands the owned rows over (the display list takes them with the packed copy).
+    std::unique_ptr<KgrHoleRows> ReleaseRows() { return std::move(ownedRows_); }
+
+private:
+    const KgrHoleRows* rows_ = nullptr;
+    std::unique_ptr<KgrHoleRows> ownedRows_;
+};

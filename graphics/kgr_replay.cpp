@@ -1,0 +1,306 @@
+// The replay routines, one per record kind, in a table indexed by the kind.
+#include "graphics/kgr_replay.h"
+
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box.h"
+#include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_dsm_data.h"
+
+namespace {
+
+// The clip box of a chain, and its widened copy for the current line width (made again only when the
+// device's line width has changed since).
+class ClipBox {
+public:
+    explicit ClipBox(const KgrBox* clip) : clip_(clip) {}
+    const KgrBox* Get() const { return clip_; }
+    const KgrBox& Widened(KgrDevice* device)
+    {
+        const int width = device->GetLineWidth();
+        if (width != width_ || !widenedValid_) {
+            width_ = width;
+            widenedValid_ = true;
+            const std::int64_t a = device->InverseTransformLength(width) / 2;
+            widened_ = KgrBox(KgeoClamp32(clip_->x - a), KgeoClamp32(clip_->y - a), KgeoClamp32(clip_->width + 2 * a),
+                              KgeoClamp32(clip_->height + 2 * a));
+        }
+        return widened_;
+    }
+
+private:
+    const KgrBox* clip_;
+    KgrBox widened_{0, 0, 0, 0};
+    int width_ = 0;
+    bool widenedValid_ = false;
+};
+
+using Routine = void (*)(KgrDevice* device, const std::int32_t* words, ClipBox& clip);
+
+// The clip rule (kgr_replay.h); `widened` grows the test box by half the line width in world units.
+bool Visible(KgrDevice* device, const KgrFigure& record, ClipBox& clip, bool widened)
+{
+    if (clip.Get() == nullptr || device->GetXorMode() == 1)
+        return true;
+    return record.Overlaps(widened ? clip.Widened(device) : *clip.Get()) == 1;
+}
+
+// Push (0x2000), pop (0x4000) or set of a stacked attribute.
+template <typename Push, typename Pop, typename Set>
+void PushPopSet(std::int32_t header, Push push, Pop pop, Set set)
+{
+    if (header & KgrHeaderPush)
+        push();
+    else if (header & KgrHeaderPop)
+        pop();
+    else
+        set();
+}
+
+void KgrReplayPushTrans(KgrDevice* device, const std::int32_t*, ClipBox&)
+{
+    KgeoAffine top;
+    device->TopTransform(&top);   // composed with the record's identity: the top duplicated
+    device->PushTransform(top);
+}
+
+void KgrReplayPopTrans(KgrDevice* device, const std::int32_t*, ClipBox&)
+{
+    KgeoAffine popped;
+    device->PopTransform(&popped);
+}
+
+void KgrReplayDot(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrDot record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawDotRecord(record);
+}
+
+void KgrReplayLine(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrLine record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawLineRecord(record);
+}
+
+void KgrReplayBox(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrBox record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawBoxRecord(record);
+}
+
+void KgrReplayCircle(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrCircle record(words);
+    if (Visible(device, record, clip, false))
+        device->DrawCircleRecord(record);
+}
+
+void KgrReplayArc(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrArc record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawArcRecord(record);
+}
+
+void KgrReplayPolyPoints(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrPolyPoints record(words);
+    if (Visible(device, record, clip, false))
+        device->DrawPolyPointsRecord(record.Points(), record.count);
+}
+
+void KgrReplayPolyline(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrPolyline record(words);
+    const bool tested = clip.Get() != nullptr && clip.Get()->width != 0;
+    if (!tested || Visible(device, record, clip, true))
+        device->DrawPolylineRecord(record.Points(), record.count);
+}
+
+void KgrReplayPolygon(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrPolygon record(words);
+    if (Visible(device, record, clip, false))
+        device->DrawPolygonRecord(record.Points(), record.count);
+}
+
+void KgrReplayText(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrText record(words);
+    if (Visible(device, record, clip, false))
+        device->DrawTextRecord(record);
+}
+
+void KgrReplayDonut(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrDonut record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawDonutRecord(record);
+}
+
+void KgrReplayOblong(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrOblong record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawOblongRecord(record);
+}
+
+void KgrReplayChangePen(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    const int colour = words[1] & 0xFFFF;
+    PushPopSet(words[0], [&] { device->PushColor(colour); }, [&] { device->PopColor(); },
+               [&] { device->SetColor(colour); });
+}
+
+void KgrReplayLineWidth(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetLineWidth(words[1]);
+}
+
+void KgrReplayLineWidthMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetLineWidthMode(words[1]);
+}
+
+void KgrReplayLineStyle(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetLineStyle(words[1] & 0xFFFF);
+}
+
+void KgrReplayAuxLineMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetAuxLineMode(words[1] & 0xFFFF);
+}
+
+void KgrReplayWideLineMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetWideLineMode(words[1] & 0xFFFF);
+}
+
+void KgrReplayFillPattern(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    const int v = words[1];
+    PushPopSet(words[0], [&] { device->PushFillPattern(v); }, [&] { device->PopFillPattern(); },
+               [&] { device->SetFillPattern(v); });
+}
+
+void KgrReplayTextAngle(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    const int v = words[1];
+    PushPopSet(words[0], [&] { device->PushTextAngle(v); }, [&] { device->PopTextAngle(); },
+               [&] { device->SetTextAngle(v); });
+}
+
+void KgrReplayCharAngle(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetCharAngle(words[1]);
+}
+
+void KgrReplayOutlineFlag(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetPatternOutline(words[1]);
+}
+
+void KgrReplayDashTable(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->SetDashTable(KgrDPitch(words).table);
+}
+
+void KgrReplayDashPitchMode(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    const int v = words[1];
+    PushPopSet(words[0], [&] { device->PushDashPitchMode(v); }, [&] { device->PopDashPitchMode(); },
+               [&] { device->SetDashPitchMode(v); });
+}
+
+void KgrReplayDashPitch(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    const int v = words[1];
+    PushPopSet(words[0], [&] { device->PushDashPitch(v); }, [&] { device->PopDashPitch(); },
+               [&] { device->SetDashPitch(v); });
+}
+
+void KgrReplayMarkerType(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->MarkerType().Set(words[1]);
+}
+
+void KgrReplayMarkerSize(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->MarkerSize().Set(words[1]);
+}
+
+void KgrReplayMark(KgrDevice* device, const std::int32_t* words, ClipBox&)
+{
+    device->DrawMarkerAt(KgeoPoint{words[1], words[2]});
+}
+
+// Small drawing-mode records collapse to their box: with flag 4 when at most 2 pixels wide; without flag
+// 8 and at the view's own depth when 1 pixel thin in either direction.
+void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrDsmData record(words);
+    if (!Visible(device, record, clip, false))
+        return;
+    const std::int64_t l = device->WorldLength(0);
+    const std::int64_t w = std::llabs(std::int64_t{record.x1} - record.x2);
+    const std::int64_t h = std::llabs(std::int64_t{record.y1} - record.y2);
+    bool asBox = false;
+    if ((record.flags & KgrDsmBoxWhenSmall) != 0 && w <= 2 * l)
+        asBox = true;
+    else if ((record.flags & KgrDsmAlwaysFull) == 0 && device->TransformDepth() < 2)
+        asBox = w <= (l >> 1) || h <= (l >> 1);
+    if (asBox)
+        device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
+    else
+        device->DrawCompactFigureList(record.Data(), record.count, record.flags);
+}
+
+void KgrReplayRectangle(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrRectangle record(words);
+    if (Visible(device, record, clip, true))
+        device->DrawRectangleRecord(record);
+}
+
+void KgrReplayMeshPlane(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
+{
+    const KgrMeshPlane record(words);
+    if (!Visible(device, record, clip, false))
+        return;
+    const std::int64_t w = std::llabs(std::int64_t{record.x1} - record.x2);
+    if ((record.flags & KgrDsmBoxWhenSmall) != 0 && w <= 2 * std::int64_t{device->WorldLength(0)})
+        device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
+    else
+        device->DrawMeshPlaneRecord(record);
+}
+
+// Indexed by the record kind; kinds 0 and 11 have no routine.
+constexpr Routine kRoutines[35] = {
+    nullptr,                 KgrReplayPushTrans,  KgrReplayPopTrans,       KgrReplayDot,
+    KgrReplayLine,           KgrReplayBox,        KgrReplayCircle,         KgrReplayArc,
+    KgrReplayPolyPoints,     KgrReplayPolyline,   KgrReplayPolygon,        nullptr,
+    KgrReplayText,           KgrReplayDonut,      KgrReplayOblong,         KgrReplayChangePen,
+    KgrReplayLineWidth,      KgrReplayLineWidthMode, KgrReplayLineStyle,   KgrReplayAuxLineMode,
+    KgrReplayWideLineMode,   KgrReplayFillPattern, KgrReplayTextAngle,     KgrReplayCharAngle,
+    KgrReplayOutlineFlag,    KgrReplayDashTable,  KgrReplayDashPitchMode,  KgrReplayDashPitch,
+    KgrReplayMarkerType,     KgrReplayMarkerSize, KgrReplayMark,           KgrReplayDsmData,
+    KgrReplayRectangle,      KgrReplayOblong,     KgrReplayMeshPlane,
+};
+
+}  // namespace
+
+void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
+{
+    ClipBox clip(clipBox);
+    for (const KgrDisplayEntry* entry = first; entry != nullptr && entry->words != nullptr; entry = entry->next) {
+        const int kind = entry->words[0] & 0x7F;
+        if (kind < 1 || kind > 34)
+            return;
+        if (kRoutines[kind] != nullptr)
+            kRoutines[kind](device, entry->words, clip);
+    }
+}

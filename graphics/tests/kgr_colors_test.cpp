@@ -1,0 +1,276 @@
+// Colours: rgb.rsc lines (checked against the X11 colour list), colour sets from color.rsc with their
+// index space, the user palette file custom.pal (good, damaged and hostile files), the nearest base
+// colour, and the colour table's link to the context.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "foundation/k_config.h"
+#include "graphics/kgr_color_names.h"
+#include "graphics/kgr_color_resource.h"
+#include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_user_palette.h"
+
+namespace {
+
+// A temporary KLOCALROOT with its ksys/info folder; HOME and MT6_PROJECT_ROOT point into it too.
+class ColourRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/hbv-colours-XXXXXX";
+        root_ = mkdtemp(pattern);
+        std::system(("mkdir -p " + root_ + "/ksys/info").c_str());
+        for (const char* name : {"KLOCALROOT", "HOME", "MT6_PROJECT_ROOT"}) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old != nullptr ? old : "");
+            setenv(name, root_.c_str(), 1);
+        }
+        KResetConfigVarCache();
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+        KResetConfigVarCache();
+        std::system(("rm -rf " + root_).c_str());
+    }
+    std::string Info(const std::string& file) const { return root_ + "/ksys/info/" + file; }
+    void Write(const std::string& path, const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
+
+    std::string root_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+std::string Le32(std::uint32_t v)
+{
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+std::string Record(const std::string& name, int r, int g, int b)
+{
+    std::string s = Le32(static_cast<std::uint32_t>(name.size())) + name;
+    for (int c : {r, g, b})
+        s += std::string{char(c), char(c >> 8)};
+    return s;
+}
+
+const std::string kHeader = "KORAL PalletFile";
+
+TEST(KgrColourNames, TheX11ColourListReadsAsRgbRsc)
+{
+    const char* list = "/etc/X11/rgb.txt";
+    ASSERT_EQ(access(list, R_OK), 0) << "x11-common provides the list (scripts/packages.txt)";
+    struct Case {
+        const char* name;
+        int r, g, b;
+    } cases[] = {{"DeepPink", 255, 20, 147}, {"SeaGreen1", 84, 255, 159}, {"IndianRed1", 255, 106, 106},
+                 {"deeppink", 255, 20, 147}, {"ghost white", 248, 248, 255}};
+    for (const Case& c : cases) {
+        int r, g, b;
+        ASSERT_EQ(KgrLookupRgbFile(list, c.name, &r, &g, &b), 1) << c.name;
+        EXPECT_EQ(r, c.r * 257);
+        EXPECT_EQ(g, c.g * 257);
+        EXPECT_EQ(b, c.b * 257);
+    }
+    int r, g, b;
+    EXPECT_EQ(KgrLookupRgbFile(list, "NoSuchColour", &r, &g, &b), 0);
+}
+
+TEST(KgrColourNames, LinesWithoutAColourArePassedOver)
+{
+    struct Case {
+        std::string line;
+        bool colour;
+        const char* name;
+    } cases[] = {
+        {"255, 140,\t0 , \"DarkOrange\" , rest", true, "DarkOrange"},
+        {"1 2 3\t\tname with blanks", true, "name with blanks"},
+        {"! a comment", false, ""},
+        {"", false, ""},
+        {"1 2", false, ""},
+        {"1 2 3", false, ""},
+        {"1 2 300 toolarge", false, ""},
+        {"1 2 3x name", false, ""},
+        {"1 2 3 " + std::string(300, 'n'), false, ""},
+    };
+    for (const Case& c : cases) {
+        int r, g, b;
+        std::string name;
+        EXPECT_EQ(KgrParseRgbLine(c.line, &r, &g, &b, &name), c.colour) << c.line;
+        if (c.colour) {
+            EXPECT_EQ(name, c.name);
+        }
+    }
+}
+
+TEST_F(ColourRoot, UnknownNamesFallBackToRgbRsc)
+{
+    Write(Info("rgb.rsc"), "! list\n255 140 0\t\"Orangey\"\n");
+    int r, g, b;
+    ASSERT_EQ(KgrLookupColorName("oRANGEY", &r, &g, &b), 1);
+    EXPECT_EQ(r, 65535);
+    EXPECT_EQ(g, 35980);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(KgrLookupColorName("missing", &r, &g, &b), 0);
+}
+
+TEST_F(ColourRoot, ColourSetsHaveMainUserAndExtraIndices)
+{
+    std::string table = "board 3 {\n";
+    for (int i = 0; i < 10; ++i)
+        table += std::to_string(i) + " c" + std::to_string(i) + " Shown" + std::to_string(i) + "\n";
+    table += "-1 cyan Cyan\n-2 c11 Extra\n-9 ignored Ignored\n}\ntwo 2 { 0 black }\nwide 3 { 70000 red Red }\n";
+    Write(Info("color.rsc"), table);
+    Write(Info("rgb.rsc"), "0 255 255 cyan\n");
+
+    KgrColorResource set(nullptr, "board");
+    EXPECT_EQ(set.MainCount(), 10);
+    EXPECT_EQ(set.ExtraCount(), 2);
+    EXPECT_STREQ(set.GetColorName(3), "Shown3");
+    EXPECT_STREQ(set.GetColorName(10), "User Color 1");
+    KgrContext context;
+    ASSERT_EQ(set.InstallColors(&context), 1);
+    EXPECT_EQ(context.ColorResource(), &set);
+    const KgrXWinColor* installed = context.GetColorTable(1);
+    ASSERT_NE(installed, nullptr);
+    EXPECT_EQ(context.GetColorTable(0), nullptr);
+    EXPECT_EQ(installed->Total(), 140);
+    EXPECT_EQ(installed->FirstPlaneIndex(), 138);
+    EXPECT_EQ(installed->GetColor(138), 0xFFFF00u);   // cyan (R | G << 8 | B << 16)
+    EXPECT_EQ(installed->GetMode(), 3);
+    int limit = 0;
+    EXPECT_EQ(set.MapColorIndex(12, &limit), 12);
+    EXPECT_EQ(limit, 138);
+    int r, g, b;
+    EXPECT_EQ(set.GetRGB(10 + 128, &r, &g, &b), 0);
+    EXPECT_EQ(set.GetRGB(9, &r, &g, &b), 1);   // base colour 9: 255, 20, 147
+    EXPECT_EQ(g, 20 * 257);
+
+    // Two columns, or an index past what a table holds: the default set of 24 + 2.
+    for (const char* name : {"two", "wide"}) {
+        testing::internal::CaptureStderr();
+        KgrColorResource fallback(nullptr, name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fallback.MainCount(), 24) << name;
+        EXPECT_EQ(fallback.ExtraCount(), 2);
+        EXPECT_EQ(fallback.Main(8).colourName, "Pink");
+        EXPECT_EQ(said, std::string(name) == "two" ? "illegal field count\n" : "file format error\n");
+        EXPECT_EQ(fallback.GetRGB(23, &r, &g, &b), 1);
+    }
+    KgrColorResource large(Info("color.rsc").c_str(), "board");
+    EXPECT_EQ(large.GetRGB(9, &r, &g, &b), 1);
+
+    // Without color.rsc the resource is empty and installs nothing.
+    KgrColorResource none("/nonexistent/color.rsc", "board");
+    EXPECT_EQ(none.InstallColors(&context), 0);
+    EXPECT_EQ(none.GetColorName(0), nullptr);
+}
+
+TEST_F(ColourRoot, MainIndicesBeyondTheBaseColoursHaveNoRgb)
+{
+    std::string table = "big 3 {\n";
+    for (int i = 0; i < 30; ++i)
+        table += std::to_string(i) + " red Red\n";
+    Write(Info("color.rsc"), table + "}\n");
+    KgrColorResource set(nullptr, "big");
+    int r, g, b;
+    EXPECT_EQ(set.GetRGB(23, &r, &g, &b), 1);
+    EXPECT_EQ(set.GetRGB(24, &r, &g, &b), 0);
+    EXPECT_EQ(set.GetRGB(30, &r, &g, &b), 1);   // the first user colour
+}
+
+TEST_F(ColourRoot, PaletteFilesAreReadOrRefusedWhole)
+{
+    const std::string path = Info("custom.pal");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int loads;
+        int named;   // user colours named from the file
+    } cases[] = {
+        {"three records", kHeader + Record("Rot", 65535, 0, 0) + Record("Gr\xfcn", 0, 65535, 0) + Record("", 1, 2, 3), 1, 3},
+        {"last header byte differs", "KORAL PalletFilf" + Record("Rot", 65535, 0, 0), 0, 0},
+        {"short header", "KORAL", 0, 0},
+        {"truncated record", kHeader + Record("Rot", 65535, 0, 0) + Record("Blau", 0, 0, 65535).substr(0, 9), 1, 1},
+        {"name longer than 511 bytes", kHeader + Record("Rot", 1, 1, 1) + Le32(512) + std::string(512, 'x'), 0, 0},
+        {"length of 4 GB", kHeader + Le32(0xFFFFFFFFu), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(path, c.bytes);
+        KgrUserPalette palette;
+        EXPECT_EQ(palette.Load(path.c_str()), c.loads);
+        for (int i = 0; i < c.named; ++i)
+            EXPECT_NE(palette.UserName(i).rfind("User Color", 0), 0u);
+        EXPECT_EQ(palette.UserName(c.named), "User Color " + std::to_string(c.named + 1));
+    }
+    KgrUserPalette palette;
+    Write(path, kHeader + Record("Rot", 65535, 0, 0));
+    ASSERT_EQ(palette.Load(path.c_str()), 1);
+    EXPECT_EQ(palette.UserName(0), "Rot");
+    EXPECT_EQ(palette.UserColor(0)[0], 65535);
+    EXPECT_EQ(palette.UserColor(1)[0], 65535);   // white until named
+
+    std::string many = kHeader;
+    for (int i = 0; i < 130; ++i)
+        many += Record("c" + std::to_string(i), i, i, i);
+    Write(path, many);
+    ASSERT_EQ(palette.Load(path.c_str()), 1);
+    EXPECT_EQ(palette.UserName(127), "c127");
+    EXPECT_EQ(palette.UserColor(127)[0], 127);
+
+    // The search path: $HOME's file is damaged, $KLOCALROOT's is good.
+    std::system(("mkdir -p " + root_ + "/mt6400/sys/info").c_str());
+    Write(root_ + "/mt6400/sys/info/custom.pal", "KORAL PalletFilX");
+    Write(path, kHeader + Record("Found", 0, 0, 0));
+    EXPECT_EQ(palette.LoadFromSearchPath(), 1);
+    EXPECT_EQ(palette.UserName(0), "Found");
+}
+
+TEST_F(ColourRoot, NearestBaseColourIsNeverTheBackground)
+{
+    const std::string path = Info("custom.pal");
+    Write(path, kHeader + Record("yellow", 65535, 65535, 0) + Record("black", 0, 0, 0) +
+                    Record("dark", 6000, 0, 0));
+    KgrUserPalette palette;
+    ASSERT_EQ(palette.Load(path.c_str()), 1);
+    EXPECT_EQ(palette.NearestBaseColor(0, 1), 5);
+    EXPECT_EQ(palette.NearestBaseColor(1, 1), 17);
+    EXPECT_EQ(palette.NearestBaseColor(2, 1), 17);   // 6000 counts as 0
+    Write(Info("color.rs"), "");
+    KgrUserPalette white;
+    white.SetDefaultUserColors();
+    EXPECT_EQ(white.BaseColor(0)[0], 65535);
+    EXPECT_EQ(white.NearestBaseColor(40, 0), 1);
+}
+
+TEST(KgrColourTables, PlaneCountsDecideTheResourceLink)
+{
+    KgrContext context;
+    KgrColorResource* fake = reinterpret_cast<KgrColorResource*>(&context);   // only compared, never used
+    KgrXWinColor two("t", 6, 2), one("t", 6, 1);
+    context.SetColorResource(fake);
+    EXPECT_EQ(context.SetColorTable(&two), 1);
+    EXPECT_EQ(context.ColorResource(), fake);
+    EXPECT_EQ(context.SetColorTable(&one), 1);
+    EXPECT_EQ(context.ColorResource(), nullptr);
+    EXPECT_EQ(context.SetColorTable(nullptr), 0);
+    EXPECT_EQ(context.ColorTable(), &one);
+
+    KgrXWinColor table(4, 1);
+    EXPECT_EQ(table.SetMode(2), 0);   // not realized yet
+    table.Realize();
+    EXPECT_EQ(table.SetMode(2), 1);
+    EXPECT_EQ(table.AddColor(1, 2, 3), 0);   // nothing allocates colours on this platform
+    int r, g, b;
+    EXPECT_EQ(table.GetRGB(1, &r, &g, &b), 1);
+    EXPECT_EQ(r, 65535);
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// Board figures on the device: compact point lists (runs, arcs, mirrored views, dropping and clipping of
+// polygons), the polygon clipper, compact figure lists with layered areas, play-back of primitive streams,
+// and the rows of holes of mesh planes with their drawing in the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geometry/kgeo_arc.h"
+#include "graphics/kgr_clip.h"
+#include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_hatch.h"
+#include "graphics/kgr_recording_device.h"
+#include "graphics/tests/kgr_test_window.h"
+#include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_polygon.h"
+#include "pattern/kpat_surface.h"
+#include "pattern/kpat_vertex.h"
+
+namespace {
+
+// A device of 1000 x 1000 pixels showing the world box (0, 0)-(1000, 1000): device y = 1000 - world y.
+struct Device : KgrRecordingDevice {
+    explicit Device(int scale = 1)
+    {
+        SetWindowBox(KgeoBox(0, 0, 1000, 1000));
+        SetWorldBox(KgeoBox(0, 0, 1000 * scale, 1000 * scale));
+    }
+    int Count(const std::string& prefix) const
+    {
+        return static_cast<int>(std::count_if(Calls().begin(), Calls().end(),
+                                              [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    }
+};
+
+void AppendRecords(std::vector<std::int32_t>& s, int kind, int value, const std::vector<KgeoPoint>& points)
+{
+    s.insert(s.end(), {kind, value, static_cast<std::int32_t>(points.size()), 0});
+    for (const KgeoPoint& p : points) {
+        KpatVertex v;
+        v.SetPoint(p);
+        s.insert(s.end(), {v.header, v.x, v.y, v.width});
+    }
+}
+
+TEST(KgrCompactPoints, RunsAndArcsBecomeDevicePoints)
+{
+    Device d;
+    std::vector<KgeoPoint> out;
+    const std::vector<std::int32_t> run = {KgrCompactRun | 3, 10, 10, 10, 10, 20, 10};
+    EXPECT_EQ(d.CompactToDevicePoints(out, run.data(), static_cast<int>(run.size()), 0), 2);   // a repeat drops
+    EXPECT_EQ(d.CompactToDevicePoints(out, run.data(), -static_cast<int>(run.size()), 0), 2);  // the sign is not read
+
+    // An arc of 3 pixels radius: start, middle and end.
+    const std::vector<std::int32_t> small = {KgrCompactArc | KgrCompactArcCcw, 503, 500, 500, 500, 497, 500};
+    ASSERT_EQ(d.CompactToDevicePoints(out, small.data(), 7, 0), 3);
+    EXPECT_EQ(out[0], (KgeoPoint{503, 500}));
+    EXPECT_EQ(out[1], (KgeoPoint{500, 503}));   // the arc's middle (no window: y is not mirrored)
+    EXPECT_EQ(out[2], (KgeoPoint{497, 500}));
+
+    // A larger arc starts at its start in a plain and in an x-mirrored view alike.
+    const std::vector<std::int32_t> large = {KgrCompactArc | KgrCompactArcCcw, 600, 500, 500, 500, 400, 500};
+    const int n = d.CompactToDevicePoints(out, large.data(), 7, 0);
+    ASSERT_GT(n, 3);
+    EXPECT_EQ(out[0], (KgeoPoint{600, 500}));
+    EXPECT_EQ(out[static_cast<std::size_t>(n - 1)], (KgeoPoint{400, 500}));
+    EXPECT_GT(out[static_cast<std::size_t>(n / 2)].y, 500);   // counter-clockwise: through the upper half
+    Device mirrored;
+    mirrored.ToggleFlipX();
+    const int m = mirrored.CompactToDevicePoints(out, large.data(), 7, 0);
+    ASSERT_GT(m, 3);
+    EXPECT_EQ(out[0], mirrored.MapPoint({600, 500}));
+    EXPECT_EQ(out[static_cast<std::size_t>(m - 1)], mirrored.MapPoint({400, 500}));
+
+    // A full circle of any size: its whole approximation, closed.
+    const std::vector<std::int32_t> circle = {KgrCompactArc | KgrCompactArcCcw, 510, 500, 500, 500, 510, 500};
+    const int c = d.CompactToDevicePoints(out, circle.data(), 7, 0);
+    EXPECT_GT(c, 6);
+    EXPECT_EQ(out[0], out[static_cast<std::size_t>(c - 1)]);
+}
+
+TEST(KgrCompactPoints, PolygonsOutsideAreDroppedAndHugeOnesClipped)
+{
+    Device d;
+    std::vector<KgeoPoint> out;
+    const std::vector<std::int32_t> far = {KgrCompactRun | 3, 5000, 5000, 5100, 5000, 5100, 5100};
+    EXPECT_EQ(d.CompactToDevicePoints(out, far.data(), 7, 0), 0);
+
+    // A sliver hole of 1 pixel: dropped under a solid fill, kept under a hatch.
+    const std::vector<std::int32_t> sliver = {KgrCompactRun | 3, 100, 100, 400, 100, 400, 101};
+    d.SetFillPattern(1);
+    EXPECT_EQ(d.CompactToDevicePoints(out, sliver.data(), 7, 1), 0);
+    EXPECT_EQ(d.CompactToDevicePoints(out, sliver.data(), 7, 0), 3);
+    d.SetFillPattern(2);
+    EXPECT_EQ(d.CompactToDevicePoints(out, sliver.data(), 7, 1), 3);
+
+    // 10,000 pixels wide: clipped to the window widened by 20 pixels.
+    const std::vector<std::int32_t> wide = {KgrCompactRun | 4, -5000, 200, 5000, 200, 5000, 800, -5000, 800};
+    const int n = d.CompactToDevicePoints(out, wide.data(), 9, 0);
+    ASSERT_GE(n, 4);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_GE(out[static_cast<std::size_t>(i)].x, -20);
+        EXPECT_LE(out[static_cast<std::size_t>(i)].x, 1020);
+    }
+}
+
+TEST(KgrClipPolygon, FollowsTheBoxBorderOutside)
+{
+    const KgeoBox box(0, 0, 10, 10);
+    struct Case {
+        const char* what;
+        std::vector<KgeoPoint> polygon;
+        std::vector<KgeoPoint> clipped;
+    } cases[] = {
+        {"inside", {{1, 1}, {5, 1}, {5, 5}}, {{1, 1}, {5, 1}, {5, 5}, {1, 1}}},
+        {"around the box", {{-5, -5}, {15, -5}, {15, 15}, {-5, 15}},
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"across one side", {{5, 5}, {20, 5}, {20, 8}, {5, 8}}, {{5, 5}, {10, 5}, {10, 8}, {5, 8}, {5, 5}}},
+        {"opposite corners", {{-5, 15}, {15, -5}, {20, 20}}, {{0, 10}, {10, 0}, {10, 10}, {0, 10}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<KgeoPoint> points = c.polygon;
+        const int n = KgrClipPolygonToBox(points, static_cast<int>(points.size()), box);
+        points.resize(static_cast<std::size_t>(n));
+        EXPECT_EQ(points, c.clipped) << c.what;
+    }
+}
+
+TEST(KgrCompactLists, LayeredAreasFillAsOneSetAndNegativeCountsDrawTheSame)
+{
+    // A solid square with a hole, as a drawing-mode record encodes it.
+    std::vector<std::int32_t> stream;
+    AppendRecords(stream, 1, 0, {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    AppendRecords(stream, 1, 1, {{150, 150}, {200, 150}, {200, 200}, {150, 200}});
+    AppendRecords(stream, 0, 0, {{0, 0}, {50, 50}});
+    const KgrDsmData data(stream.data(), static_cast<int>(stream.size()));
+    Device d;
+    d.SetFillPattern(1);
+    d.DrawCompactFigureList(data.Data(), data.count, KgrDsmArea);
+    EXPECT_EQ(d.Count("FillPolygons"), 1);
+    EXPECT_NE(d.Text().find(" | "), std::string::npos);   // the outline and its hole in one set
+    EXPECT_EQ(d.Count("DrawPolylineRecord"), 0);         // polylines of a layered area are not drawn
+    Device e;
+    e.DrawCompactFigureList(data.Data(), data.count, 0);   // hollow: every item on its own
+    Device f;
+    f.DrawCompactFigureList(data.Data(), -data.count, 0);
+    EXPECT_EQ(e.Text(), f.Text());
+    EXPECT_EQ(e.Count("DrawPolylineRecord 2"), 1);
+}
+
+TEST(KgrPlayBack, HolesGroupWithTheSolidBeforeThem)
+{
+    std::vector<std::int32_t> stream;
+    AppendRecords(stream, 1, 0, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    AppendRecords(stream, 1, 1, {{10, 10}, {20, 10}, {20, 20}});
+    AppendRecords(stream, 1, 0, {{200, 0}, {300, 0}, {300, 100}});
+    AppendRecords(stream, 1, 1, {{210, 10}, {220, 10}, {220, 20}});
+    Device d;
+    d.SetFillPattern(1);
+    d.PlayPrimitiveBuffer(stream.data(), static_cast<int>(stream.size()));
+    EXPECT_EQ(d.Count("DrawAreaRecord"), 2);
+    EXPECT_EQ(d.Count("DrawAreaRecord") , static_cast<int>(std::count_if(d.Calls().begin(), d.Calls().end(), [](const std::string& c) {
+        return c.find("windows 1") != std::string::npos;
+    })));
+
+    // Without holes each record is a pattern polygon of its own; a hollow one draws its elements.
+    std::vector<std::int32_t> plain;
+    AppendRecords(plain, 1, 0, {{0, 0}, {100, 0}, {100, 100}});
+    AppendRecords(plain, 1, 0, {{200, 0}, {300, 0}, {300, 100}});
+    Device e;
+    e.SetFillPattern(1);
+    e.PlayPrimitiveBuffer(plain.data(), static_cast<int>(plain.size()));
+    EXPECT_EQ(e.Count("DrawPolygon"), 2);
+    EXPECT_EQ(e.GetDrawingModeType(), 0);
+}
+
+// Issue 23: a stream of more than 2,000 surfaces draws them all.
+TEST(KgrPlayBack, EverySurfaceIsDrawnHoweverMany)
+{
+    std::vector<std::int32_t> stream;
+    for (int i = 0; i < 2100; ++i) {
+        AppendRecords(stream, 1, 0, {{i, 0}, {i + 1, 0}, {i + 1, 1}});
+        AppendRecords(stream, 1, 1, {{i, 0}, {i, 1}, {i + 1, 1}});
+    }
+    Device d;
+    d.SetFillPattern(1);
+    d.PlayPrimitiveBuffer(stream.data(), static_cast<int>(stream.size()));
+    EXPECT_EQ(d.Count("DrawAreaRecord"), 2100);
+}
+
+// Issue 23: a hatch line that crosses more than 1,024 edges keeps every crossing (a comb of 600 teeth).
+TEST(KgrHatch, EveryCrossingOfALineIsKept)
+{
+    std::vector<KgeoPoint> comb = {{0, 0}};
+    for (int t = 0; t < 600; ++t) {
+        comb.push_back({10 * t, 100});
+        comb.push_back({10 * t + 5, 100});
+        comb.push_back({10 * t + 5, 10});
+        comb.push_back({10 * t + 10, 10});
+    }
+    comb.push_back({6000, 0});
+    comb.push_back({0, 0});
+    std::vector<KgrHatchSegment> out;
+    KgrHatchRings({comb}, 1.0, 0.0, 50, 50, 50, out);
+    EXPECT_EQ(out.size(), 600u);   // one segment a tooth on the line y = 50
+}
+
+TEST(KgrPlayBack, ArcsOfAPixelAreChords)
+{
+    KpatVertex records[4];
+    records[0].SetArc(KgeoArc({10, 0}, {11, 0}, {12, 0}, 0));   // radius 1 unit
+    records[3].SetPoint({12, 50});
+    const KpatPolygon polygon(records, 4);
+    Device d(10);   // 10 units a pixel: 2 pixels are 20 units
+    d.DrawPatternPolygon(polygon);
+    EXPECT_NE(d.Text().find("DrawLineRecord (10,0) (12,0)"), std::string::npos);
+    EXPECT_EQ(d.Count("DrawArcRecord"), 0);
+}
+
+// A mesh plane of 200 x 100 over a 3 x 2 grid of holes of pitch 40 with the middle hole of row 0 absent.
+KpatMeshPlane Plane(std::uint8_t shape, std::int32_t size)
+{
+    KpatSurface outline(KgeoBox(0, 0, 200, 100));
+    std::uint8_t bits[2] = {0xA0, 0xE0};   // row 0: holes 0 and 2; row 1: 0, 1 and 2
+    KpatMeshGrid grid;
+    grid.origin = {40, 30};
+    grid.pitch = 40;
+    grid.diameter = size;
+    grid.bitmap = bits;
+    grid.bitmapSize = 2;
+    grid.bitmapBlockSize = 2;
+    grid.bytesPerRow = 1;
+    grid.holeShape = shape;
+    grid.arrangement = KpatMeshFourPoints;
+    KpatMeshPlane plane(outline, grid);
+    grid.bitmap = nullptr;
+    return plane;
+}
+
+TEST(KgrMeshRows, RowsAreRunsOfHolesAndShapesSharedFigures)
+{
+    const std::vector<std::int32_t> outline = {KgrCompactRun | 4, 0, 0, 200, 0, 200, 100, 0, 100};
+    KgrMeshPlane round(outline.data(), static_cast<int>(outline.size()));
+    round.BuildHoleRows(Plane(KpatMeshRound, 16), 0);
+    ASSERT_NE(round.Rows(), nullptr);
+    ASSERT_EQ(round.Rows()->rows.size(), 3u);   // (0, 0) alone, (2, 0) alone, row 1 of three
+    EXPECT_EQ(round.Rows()->rows[2].count, 3);
+    EXPECT_EQ(round.Rows()->rows[0].figure, nullptr);
+    const KgrHoleRows* first = round.Rows();
+    round.BuildHoleRows(Plane(KpatMeshSquare, 10), 0);
+    EXPECT_EQ(round.Rows(), first);   // built once
+}
+
+TEST(KgrMeshRows, TheWindowCutsTheHolesOutOfThePlane)
+{
+    KgrTestWindow t(220, 120, 0);
+    t.window.SetColor(kRed);
+    t.window.SetFillPattern(1);
+    std::vector<std::int32_t> stream;
+    AppendRecords(stream, 1, 0, {{0, 0}, {200, 0}, {200, 100}, {0, 100}});
+    KgrMeshPlane mesh(stream.data(), static_cast<int>(stream.size()));
+    mesh.flags = KgrDsmArea;
+    mesh.BuildHoleRows(Plane(KpatMeshSquare, 16), 0);
+    t.window.DrawMeshPlaneRecord(mesh);
+    const GdiColor red = t.table.GetColor(kRed);
+    EXPECT_EQ(t.At(40, 120 - 30), t.table.GetColor(0));   // a hole's centre: the hole colour
+    EXPECT_EQ(t.At(80, 120 - 30), red);                   // the absent hole
+    EXPECT_EQ(t.At(60, 120 - 50), red);                   // between the holes
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The display list: the key tree (order, buckets, removal, the block pool), replay's clip and widen rules
+// and attribute records, and the builders with two and three keys, through a drawing mode made for the
+// tests that writes a fixed primitive stream.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_vector_text.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_recording_device.h"
+#include "graphics/kgr_replay.h"
+#include "graphics/tests/kgr_test_window.h"
+#include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_square_hole.h"
+#include "pattern/kpat_surface.h"
+#include "pattern/kpat_vertex.h"
+
+namespace {
+
+// A device whose world unit is one pixel (y up), 1000 x 1000.
+struct Device : KgrRecordingDevice {
+    Device()
+    {
+        SetWindowBox(KgeoBox(0, 0, 1000, 1000));
+        SetWorldBox(KgeoBox(0, 0, 1000, 1000));
+    }
+    std::vector<std::string> Drawn() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : Calls())
+            if (c.rfind("SetColor", 0) != 0)
+                out.push_back(c);
+        return out;
+    }
+};
+
+// The test mode: every entry writes the stream set here (empty: nothing).
+std::vector<std::int32_t> g_stream;
+int g_entries = 0;
+
+void InstallTestModes()
+{
+    KgrSetDrawingModeMaker({[](int selector) { return reinterpret_cast<KpatDsmBase*>(new int(selector)); },
+                            [](KpatDsmBase* mode) { delete reinterpret_cast<int*>(mode); },
+                            [](KpatDsmBase*, KgrModeEntry, const KgeoFigure&) {
+                                ++g_entries;
+                                return 1;
+                            },
+                            [](int* cursor) {
+                                *cursor = static_cast<int>(g_stream.size());
+                                return static_cast<const std::int32_t*>(g_stream.data());
+                            }});
+}
+
+std::vector<std::int32_t> Polygon(int value, std::initializer_list<KgeoPoint> points)
+{
+    std::vector<std::int32_t> s = {1, value, static_cast<std::int32_t>(points.size()), 0};
+    for (const KgeoPoint& p : points) {
+        KpatVertex v;
+        v.SetPoint(p);
+        s.insert(s.end(), {v.header, v.x, v.y, v.width});
+    }
+    return s;
+}
+
+class KgrDisplayListTest : public ::testing::Test {
+protected:
+    void SetUp() override { context_.SetViewBox(KgeoBox(0, 0, 1000, 1000)); }
+    void TearDown() override { KgrSetDrawingModeMaker({}); }
+
+    KgrContext context_;
+};
+
+TEST_F(KgrDisplayListTest, RecordsReplayInInsertionOrderAndKeysShareBucketsWithoutMixing)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    for (int i = 0; i < 3; ++i)
+        list.AddLine(KgeoLine({i, 0}, {i, 10}), 7, 1, 1);
+    list.AddLine(KgeoLine({50, 0}, {50, 10}), -7, 1, 1);   // same first-level bucket as 7
+    list.AddLine(KgeoLine({60, 0}, {60, 10}), 4, 1, 1);    // bucket 1: replayed after bucket 0 (keys 7, -7)
+    list.AddLine(KgeoLine({3, 0}, {3, 10}), 7, 1, 1);
+    EXPECT_EQ(KgrBucketIndex(7, 3), KgrBucketIndex(-7, 3));
+
+    Device d;
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{
+                             "DrawLineRecord (0,0) (0,10)", "DrawLineRecord (1,0) (1,10)", "DrawLineRecord (2,0) (2,10)",
+                             "DrawLineRecord (3,0) (3,10)", "DrawLineRecord (50,0) (50,10)", "DrawLineRecord (60,0) (60,10)"}));
+    d.Clear();
+    list.DrawKey(&d, -7, KgeoBox(0, 0, 0, 0));
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (50,0) (50,10)"}));
+}
+
+TEST_F(KgrDisplayListTest, KeyBoxesFollowTheirOwnRules)
+{
+    KgrDisplayList list(&context_, 3);
+    list.AddCircle(KgeoCircle({500, 500}, 10), 1, 2, 3);
+    list.AddCircle(KgeoCircle({900, 900}, 10), 1, 2, 3);
+    Device d;
+    list.DrawKey(&d, 1, KgeoBox(0, 0, 0, 100));   // zero width: no box test
+    EXPECT_EQ(d.Drawn().size(), 2u);
+    d.Clear();
+    list.DrawKey(&d, 1, KgeoBox(0, 0, 480, 480));   // grown by 20 pixels: reaches the first circle
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawCircleRecord (500,500) 10"}));
+    d.Clear();
+    list.DrawKey2(&d, 1, 2, KgeoBox(0, 0, 0, 0));   // no extent: every record
+    EXPECT_EQ(d.Drawn().size(), 2u);
+    d.Clear();
+    list.DrawKey3(&d, 1, 2, 3, KgeoBox(910, 0, 910, 2000));   // a vertical segment through the second
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawCircleRecord (900,900) 10"}));
+    d.Clear();
+    list.DrawKey3(&d, 1, 2, 4, KgeoBox(0, 0, 0, 0));
+    EXPECT_TRUE(d.Drawn().empty());
+}
+
+TEST_F(KgrDisplayListTest, RemovalFreesNodesRecordsAndBlocks)
+{
+    KgrDisplayList one(&context_, 1);
+    KgrDisplayList list(&context_, 3);
+    EXPECT_EQ(one.RemoveKey2(1, 2), 0);   // fewer levels than keys
+    const KgeoPoint square[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int layer = 1; layer <= 4; ++layer)
+        for (int net = 0; net < 3000; ++net)
+            list.AddPolygon(KgeoPolygon(square, 4), layer, net, 0);
+    EXPECT_GT(list.Pool().BlockCount(), 2);
+    EXPECT_EQ(list.RemoveKey2(9, 9), 0);
+    EXPECT_EQ(list.RemoveKey3(1, 0, 0), 1);
+    EXPECT_EQ(list.FindNode3(1, 0, 0), nullptr);
+    EXPECT_NE(list.FindNode3(1, 1, 0), nullptr);
+    EXPECT_EQ(list.RemoveKey2(1, 1), 1);
+    for (int layer = 1; layer <= 4; ++layer)
+        EXPECT_EQ(list.RemoveKey(layer), 1);
+    EXPECT_EQ(list.RemoveKey(1), 0);
+    Device d;
+    list.DrawAll(&d);
+    EXPECT_TRUE(d.Drawn().empty());
+    EXPECT_LE(list.Pool().BlockCount(), 1);   // only the block of the root's array may stay
+
+    // A record larger than a block gets a block of its own and leaves with it.
+    std::vector<KgeoPoint> many(60000, KgeoPoint{5, 5});
+    const int before = list.Pool().BlockCount();
+    list.AddPolyline(KgeoPolygon(many.data(), static_cast<int>(many.size())), 1, 1, 1);
+    EXPECT_GE(list.Pool().BlockCount(), before + 1);
+    list.RemoveKey(1);
+    EXPECT_EQ(list.Pool().BlockCount(), before);
+}
+
+TEST_F(KgrDisplayListTest, ReplayClipsFiguresAndWidensBySomeOfThem)
+{
+    KgrDisplayList list(&context_, 3);
+    list.AddLineWidth(20, 1, 1, 1);
+    list.AddMark({0, 0}, 1, 1, 1);
+    KgrDot dot(KgeoPoint{109, 50});    // 9 beyond the box: within half the width of 20
+    list.AddRecord3(dot, 1, 1, 1);
+    list.AddCircle(KgeoCircle({119, 50}, 10), 1, 1, 1);   // 9 beyond its edge too, but not widened
+    list.AddLine(KgeoLine({111, 0}, {111, 100}), 1, 1, 1);  // 11 beyond: left out
+    Device d;
+    d.SetLineWidthMode(0);
+    list.DrawKey2(&d, 1, 1, KgeoBox(0, 0, 100, 100));
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawMarker (0,0)", "DrawDotRecord (109,50)"}));
+
+    // In exclusive-or mode every figure is drawn; a polyline with a box of zero width is drawn untested.
+    KgrDisplayList lines(&context_, 3);
+    const KgeoPoint far[2] = {{900, 900}, {950, 950}};
+    lines.AddPolyline(KgeoPolygon(far, 2), 1, 1, 1);
+    lines.AddCircle(KgeoCircle({900, 900}, 5), 1, 1, 1);
+    Device e;
+    lines.DrawKey2(&e, 1, 1, KgeoBox(0, 0, 0, 100));
+    EXPECT_EQ(e.Drawn().size(), 1u);
+    EXPECT_EQ(e.Drawn()[0].rfind("DrawPolylineRecord", 0), 0u);
+}
+
+TEST_F(KgrDisplayListTest, AttributeRecordsChangeTheDeviceInOrder)
+{
+    KgrDisplayList list(&context_, 3);
+    list.AddChangePen(3, 1, 1, 1);
+    list.AddChangePen(5, 1, 1, 1);   // the second colour wins
+    KgrChangePen push(7, KgrHeaderPush), pop(0, KgrHeaderPop);
+    KgrValueRecord join(19, 1), wideEnd(20, 2), dashMode(26, 0), marker(28, 4);
+    KgrFillPattern fill(2);
+    for (KgrFigure* r : std::initializer_list<KgrFigure*>{&push, &join, &wideEnd, &fill, &dashMode, &marker})
+        list.AddRecord3(*r, 1, 1, 1);
+    Device d;
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Color(), 7);
+    EXPECT_EQ(d.AuxLineMode(), 1);
+    EXPECT_EQ(d.WideLineMode(), 2);
+    EXPECT_EQ(d.FillPattern(), 2);
+    EXPECT_EQ(d.DashPitchMode(), 0);
+    EXPECT_EQ(d.MarkerType().value, 4);
+    list.AddRecord3(pop, 1, 1, 1);
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Color(), 5);
+
+    // A chain ends at a record of kind 0.
+    KgrDisplayList ends(&context_, 1);
+    const int key[1] = {1};
+    KgrValueRecord end(0, 0);
+    ends.InsertRecord(ends.Root(), key, 0, end);
+    KgrDot after(KgeoPoint{1, 1});
+    ends.InsertRecord(ends.Root(), key, 0, after);
+    Device e;
+    ends.DrawAll(&e);
+    EXPECT_TRUE(e.Drawn().empty());
+}
+
+TEST_F(KgrDisplayListTest, BuildersCheckTheirLevelsAndModeRecordsCollapseWhenSmall)
+{
+    KgrDisplayList two(&context_, 2);
+    EXPECT_EQ(two.AddLine(KgeoLine({0, 0}, {1, 1}), 1, 2, 3), KgrDisplayList::kWrongLevels);
+    EXPECT_GT(two.AddLineTwoKeys(KgeoLine({0, 0}, {1, 1}), 1, 2), 0);
+    EXPECT_EQ(two.AddCircleTwoKeys(KgeoCircle({0, 0}, 1), 1, 2) > 0, true);
+    KgrDisplayList three(&context_, 3);
+    EXPECT_EQ(three.AddBoxTwoKeys(KgeoBox(0, 0, 1, 1), 1, 2), KgrDisplayList::kWrongLevels);
+
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    g_stream.clear();
+    KpatSquareHole hole;
+    EXPECT_EQ(three.AddSquareHole(mode, hole, 1, 1, 1), KgrDisplayList::kNothingDrawn);
+
+    // A plain text is a text record; a framed one goes through a temporary draw mode.
+    KgeoVectorText plain({10, 10}, "AB", 10, 20, 2, 1, 0, 0, 4, 0, 0, 0, 0, 0);
+    const auto* stored = reinterpret_cast<const std::int32_t*>(three.AddText(plain, 2, 1, 1, nullptr));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored[0] & 0x7F, 12);
+    EXPECT_STREQ(KgrText(stored).String(), "AB");
+    g_stream = Polygon(0, {{0, 0}, {1000, 0}, {1000, 1}});
+    KgeoVectorText framed = plain;
+    framed.frameFlags = 2;
+    const int entries = g_entries;
+    const auto* dsm = reinterpret_cast<const std::int32_t*>(three.AddText(framed, 2, 1, 1, nullptr));
+    EXPECT_EQ(g_entries, entries + 1);
+    EXPECT_EQ(dsm[0] & 0x7F, 31);
+    EXPECT_EQ(KgrDsmData(dsm).flags, 0);
+
+    // A record 1 unit tall and 1000 wide, no flags, at the view's depth: its box when L = 10.
+    KgrDisplayList list(&context_, 3);
+    g_stream = Polygon(0, {{0, 0}, {1000, 0}, {1000, 1}});
+    list.AddDimensionText(mode, KgeoPolygon(), 1, 1, 1);
+    std::int32_t* small = list.FindNode3(1, 1, 1)->firstEntry->words;
+    small[2] = 0, small[3] = 0, small[4] = 1000, small[5] = 1;
+    Device d;
+    d.SetWorldBox(KgeoBox(0, 0, 5000, 5000));   // 5 units a pixel: L = 10
+    ASSERT_EQ(d.WorldLength(0), 10);
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawBoxRecord (0,0) 1000x1"}));
+    // Flag 4 with a width of at most 2 L: the box; flag 8 at the same size: in full.
+    small[4] = 20;
+    small[6] = KgrDsmBoxWhenSmall;
+    d.Clear();
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawBoxRecord (0,0) 20x1"}));
+    small[6] = KgrDsmAlwaysFull;
+    d.Clear();
+    list.DrawAll(&d);
+    ASSERT_FALSE(d.Drawn().empty());
+    EXPECT_EQ(d.Drawn()[0].rfind("DrawPolygon", 0), 0u);
+    KgrDestroyMode(mode);
+}
+
+TEST_F(KgrDisplayListTest, MeshRowsLeaveWithTheirRecordAndRecordsAlignForDoubles)
+{
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    g_stream = Polygon(0, {{0, 0}, {200, 0}, {200, 100}});
+    KgrDisplayList list(&context_, 3);
+    std::uint8_t bits[1] = {0xE0};
+    KpatMeshGrid grid;
+    grid.origin = {40, 30};
+    grid.pitch = 40;
+    grid.diameter = 10;
+    grid.bitmap = bits;
+    grid.bitmapSize = grid.bitmapBlockSize = 1;
+    grid.bytesPerRow = 1;
+    grid.holeShape = KpatMeshRound;
+    grid.arrangement = KpatMeshFourPoints;
+    const KpatMeshPlane plane(KpatSurface(KgeoBox(0, 0, 200, 100)), grid);
+    const auto* words = reinterpret_cast<const std::int32_t*>(list.AddMeshPlane(mode, plane, 1, 1, 1));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words[0] & 0x7F, 34);
+    EXPECT_EQ(KgrMeshPlane(words).Rows()->rows.size(), 1u);
+    EXPECT_EQ(list.HoleRowChains(), 1u);
+    for (int i = 0; i < 5; ++i) {
+        const KgrArc arc(KgeoArc({0, 0}, 10 + i, 0.0, 1.0, 0), 0);
+        KgrArc copy = arc;
+        const auto* stored = reinterpret_cast<const std::int32_t*>(list.AddRecord3(copy, 2, 1, i));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(stored) % alignof(double), 0u);
+    }
+    EXPECT_EQ(list.RemoveKey(1), 1);
+    EXPECT_EQ(list.HoleRowChains(), 0u);
+    KgrDestroyMode(mode);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
+{
+    KgrTestWindow t(40, 40, 0);
+    t.context.SetViewBox(KgeoBox(0, 0, 40, 40));
+    KgrDisplayList* list = t.context.CreateDisplayList(3, nullptr);
+    list->AddChangePen(kRed, 1, 1, 1);
+    list->AddFillPattern(1, 1, 1, 1);
+    list->AddCircle(KgeoCircle({20, 20}, 5), 1, 1, 1);
+    t.window.DrawDisplayKey(1);
+    EXPECT_EQ(t.At(20, 20), t.table.GetColor(kRed));
+}
+
+}  // namespace

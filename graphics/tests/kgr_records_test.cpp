@@ -1,0 +1,222 @@
+// Display records: every kind packs and rebuilds from its words to the same words, the extents against a
+// clip box, the text payload, and the encoding of primitive streams into compact items.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_rectangle.h"
+#include "geometry/kgeo_vector_text.h"
+#include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_records.h"
+#include "pattern/kpat_vertex.h"
+
+namespace {
+
+using Rebuild = std::function<std::unique_ptr<KgrFigure>(const std::int32_t*)>;
+
+template <typename T>
+Rebuild From()
+{
+    return [](const std::int32_t* w) { return std::make_unique<T>(w); };
+}
+
+// Packed words and payload of a record, as the display list stores them.
+std::vector<std::int32_t> Stored(const KgrFigure& r)
+{
+    std::vector<std::int32_t> words(static_cast<std::size_t>(r.Size() + r.PayloadWords()));
+    const std::int32_t* packed = r.Pack();
+    std::copy(packed, packed + r.Size(), words.begin());
+    r.CopyPayload(words.data() + r.Size());
+    return words;
+}
+
+// A primitive stream of closed polygons (value, points) as the drawing modes write it.
+std::vector<std::int32_t> Stream(const std::vector<std::pair<int, std::vector<KgeoPoint>>>& rings, int kind = 1)
+{
+    std::vector<std::int32_t> s;
+    for (const auto& [value, points] : rings) {
+        s.insert(s.end(), {kind, value, static_cast<std::int32_t>(points.size()), 0});
+        for (const KgeoPoint& p : points) {
+            KpatVertex v;
+            v.SetPoint(p);
+            s.insert(s.end(), {v.header, v.x, v.y, v.width});
+        }
+    }
+    return s;
+}
+
+TEST(KgrRecords, EveryKindPacksAndRebuildsToTheSameWords)
+{
+    const KgeoPoint tri[3] = {{0, 0}, {100, 0}, {50, 80}};
+    KgeoVectorText text({10, 20}, "HB 1", 100, 150, 20, 8, 0, 0, 30, 0, 0, 0, 3, 4);
+    text.angle = 0.5;
+    KgrDashTable dashes;
+    const std::uint32_t style2[3] = {7, 2, 1};
+    dashes.SetStyle2(style2);
+    const auto stream = Stream({{0, {{0, 0}, {10, 0}, {10, 10}}}, {1, {{2, 2}, {4, 2}, {4, 4}}}});
+    KgrMeshPlane mesh(stream.data(), static_cast<int>(stream.size()));
+    mesh.SetBox(KgrBox(0, 0, 10, 10));
+
+    struct Case {
+        int kind;
+        std::unique_ptr<KgrFigure> record;
+        Rebuild rebuild;
+    };
+    std::vector<Case> cases;
+    cases.push_back({1, std::make_unique<KgrPushTrans>(), From<KgrPushTrans>()});
+    cases.push_back({2, std::make_unique<KgrPopTrans>(), From<KgrPopTrans>()});
+    cases.push_back({3, std::make_unique<KgrDot>(KgeoPoint{5, -6}), From<KgrDot>()});
+    cases.push_back({4, std::make_unique<KgrLine>(KgeoPoint{1, 2}, KgeoPoint{3, 4}), From<KgrLine>()});
+    cases.push_back({5, std::make_unique<KgrBox>(1, 2, 30, 40), From<KgrBox>()});
+    cases.push_back({6, std::make_unique<KgrCircle>(KgeoPoint{7, 8}, 9), From<KgrCircle>()});
+    cases.push_back({7, std::make_unique<KgrArc>(KgeoArc({0, 0}, 100, 0.25, 2.0, 0), 0), From<KgrArc>()});
+    auto points = std::make_unique<KgrPolyPoints>(KgeoPolygon(tri, 3));
+    cases.push_back({8, std::move(points), From<KgrPolyPoints>()});
+    cases.push_back({9, std::make_unique<KgrPolyline>(KgeoPolygon(tri, 3)), From<KgrPolyline>()});
+    cases.push_back({10, std::make_unique<KgrPolygon>(KgeoPolygon(tri, 3)), From<KgrPolygon>()});
+    cases.push_back({12, std::make_unique<KgrText>(text), From<KgrText>()});
+    cases.push_back({13, std::make_unique<KgrDonut>(KgeoPoint{1, 1}, 50, 20), From<KgrDonut>()});
+    cases.push_back({14, std::make_unique<KgrOblong>(KgeoOblong({0, 0}, {100, 0}, 30)), From<KgrOblong>()});
+    cases.push_back({15, std::make_unique<KgrChangePen>(0x12345, KgrHeaderPush), From<KgrChangePen>()});
+    cases.push_back({16, std::make_unique<KgrLineWidth>(250), From<KgrLineWidth>()});
+    cases.push_back({17, std::make_unique<KgrLineWidthMode>(1), From<KgrLineWidthMode>()});
+    cases.push_back({18, std::make_unique<KgrLineStyle>(3), From<KgrLineStyle>()});
+    cases.push_back({21, std::make_unique<KgrFillPattern>(2, KgrHeaderPop), From<KgrFillPattern>()});
+    for (int kind : {19, 20, 22, 23, 24, 26, 27, 28, 29})
+        cases.push_back({kind, std::make_unique<KgrValueRecord>(kind, kind * 3), From<KgrValueRecord>()});
+    cases.push_back({25, std::make_unique<KgrDPitch>(dashes), From<KgrDPitch>()});
+    cases.push_back({30, std::make_unique<KgrMark>(KgeoPoint{-3, 4}), From<KgrMark>()});
+    auto dsm = std::make_unique<KgrDsmData>(stream.data(), static_cast<int>(stream.size()));
+    dsm->SetBox(KgrBox(-5, -5, 20, 20));
+    dsm->flags = KgrDsmArea;
+    cases.push_back({31, std::move(dsm), From<KgrDsmData>()});
+    cases.push_back({32, std::make_unique<KgrRectangle>(KgeoPoint{1, 2}, 30, 40, 0.75), From<KgrRectangle>()});
+    auto oblong33 = std::make_unique<KgrOblong>(KgeoOblong({0, 0}, {0, 90}, 10));
+    oblong33->header = 33;
+    cases.push_back({33, std::move(oblong33), From<KgrOblong>()});
+    cases.push_back({34, std::make_unique<KgrMeshPlane>(std::move(mesh)), From<KgrMeshPlane>()});
+
+    ASSERT_EQ(cases.size(), 33u);   // kinds 1 to 34 without 11
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(c.record->Kind(), c.kind);
+        const std::vector<std::int32_t> words = Stored(*c.record);
+        const std::unique_ptr<KgrFigure> rebuilt = c.rebuild(words.data());
+        EXPECT_EQ(Stored(*rebuilt), words);
+    }
+}
+
+TEST(KgrRecords, RebuiltRecordsReadTheirFieldsBack)
+{
+    const KgrArc arc(KgeoArc({10, 20}, 100, 0.25, 2.0, 0), 0);
+    const std::vector<std::int32_t> words = Stored(arc);
+    const KgrArc back(words.data());
+    EXPECT_EQ(back.cx, 10);
+    EXPECT_EQ(back.radius, 100);
+    EXPECT_DOUBLE_EQ(back.startX, arc.startX);
+    EXPECT_DOUBLE_EQ(back.endY, arc.endY);
+    EXPECT_EQ(back.boxX2, arc.boxX2);
+
+    KgeoVectorText source({0, 0}, "abcde", 10, 20, 2, 1, 0, 0, 4, 2, 5, 6, 0, 0);
+    const std::vector<std::int32_t> text = Stored(KgrText(source));
+    EXPECT_EQ(text.size(), 25u + 2u);   // five bytes, the NUL and two zero bytes
+    const KgrText t(text.data());
+    EXPECT_STREQ(t.String(), "abcde");
+    EXPECT_EQ(t.frame2, 2);
+    EXPECT_EQ(t.margin2, 6);
+    EXPECT_EQ(Stored(KgrText(KgeoVectorText({0, 0}, "", 10, 20, 2, 1, 0, 0, 4, 0, 0, 0, 0, 0))).size(), 26u);
+
+    const std::uint32_t zero[2] = {0, 0};
+    KgrDashTable dashes;
+    dashes.SetStyle1(zero);
+    EXPECT_EQ(KgrDPitch(Stored(KgrDPitch(dashes)).data()).table.words[1], 1u);   // lengths of 0 and 0: 0 and 1
+
+    const KgrOval oval(KgeoOval({0, 0}, 10, 30, 0.0));
+    EXPECT_EQ(oval.Kind(), 14);
+    EXPECT_EQ(oval.x1, 10);
+    EXPECT_EQ(oval.x2, -10);
+    EXPECT_EQ(oval.halfWidth, 5);
+}
+
+TEST(KgrRecords, ExtentsMeetClipBoxesOnClosedIntervals)
+{
+    const KgrBox point(0, 0, 0, 0), segment(10, 0, 0, 5), box(0, 0, 100, 100);
+    EXPECT_EQ(KgrDot(KgeoPoint{-999, 999}).Overlaps(point), 1);   // a clip of no extent passes everything
+    EXPECT_EQ(KgrDot(KgeoPoint{10, 3}).Overlaps(segment), 1);
+    EXPECT_EQ(KgrDot(KgeoPoint{10, 6}).Overlaps(segment), 0);
+    EXPECT_EQ(KgrDot(KgeoPoint{11, 3}).Overlaps(segment), 0);
+    EXPECT_EQ(KgrDot(KgeoPoint{100, 100}).Overlaps(box), 1);      // on the edge
+    EXPECT_EQ(KgrDot(KgeoPoint{101, 100}).Overlaps(box), 0);
+    EXPECT_EQ(KgrCircle(KgeoPoint{-10, 50}, 10).Overlaps(box), 1);
+    EXPECT_EQ(KgrCircle(KgeoPoint{-11, 50}, 10).Overlaps(box), 0);
+    EXPECT_EQ(KgrOblong(KgeoOblong({-40, 50}, {-20, 50}, 40)).Overlaps(box), 1);   // half width 20 reaches 0
+    EXPECT_EQ(KgrRectangle(KgeoPoint{-9999, 0}, 1, 1, 0).Overlaps(box), 1);
+    EXPECT_EQ(KgrLine(KgeoPoint{INT32_MIN, 0}, KgeoPoint{INT32_MAX, 0}).Overlaps(box), 1);
+}
+
+TEST(KgrRecordsEncode, SolidsAndHolesAreLayeredOnlyWhenAHoleFollowsASolid)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> values;
+        std::vector<std::int32_t> layers;
+    } cases[] = {
+        {"solid then hole", {0, 1}, {KgrItemSolid, KgrItemHole}},
+        {"holes only", {1, 1}, {0, 0}},
+        {"solids only", {0, 0}, {0, 0}},
+        {"hole before the solid", {1, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = Stream({{c.values[0], {{0, 0}, {10, 0}, {10, 10}}}, {c.values[1], {{2, 2}, {4, 2}, {4, 4}}}});
+        const KgrDsmData data(s.data(), static_cast<int>(s.size()));
+        const std::int32_t* w = data.Data();
+        EXPECT_EQ(w[0] & 0x30000000, c.layers[0]);
+        EXPECT_EQ(w[0] & 0x0F000000, KgrItemPolygon);
+        const int next = 1 + (w[0] & 0xFFFFFF);
+        EXPECT_EQ(w[next] & 0x30000000, c.layers[1]);
+        EXPECT_EQ(data.count, 2 * next);
+    }
+}
+
+TEST(KgrRecordsEncode, RunsHoldSegmentStartsAndArcsTheirThreePoints)
+{
+    // Three straight segments: one run of four points.
+    const auto straight = Stream({{0, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}}}, 0);
+    const KgrDsmData a(straight.data(), static_cast<int>(straight.size()));
+    const std::vector<std::int32_t> expected = {KgrItemPolyline | 9, KgrCompactRun | 4, 0, 0, 10, 0, 10, 10, 0, 10};
+    EXPECT_EQ(std::vector<std::int32_t>(a.Data(), a.Data() + a.count), expected);
+
+    // A segment, an arc and a segment: a run of one point, the arc, a run of two points.
+    KpatVertex records[6];
+    records[0].SetPoint({0, 0});
+    records[1].SetArc(KgeoArc({10, 0}, {20, 0}, {30, 0}, 0));   // a half circle about (20, 0)
+    records[4].SetPoint({40, 0});
+    std::vector<std::int32_t> s = {0, 0, 5, 0};
+    for (int i : {0, 1, 2, 3, 4})
+        s.insert(s.end(), {records[i].header, records[i].x, records[i].y, records[i].width});
+    const KgrDsmData b(s.data(), static_cast<int>(s.size()));
+    const std::int32_t* w = b.Data();
+    EXPECT_EQ(w[1], KgrCompactRun | 1);
+    EXPECT_EQ(w[4] & 0x20000000, KgrCompactArc);
+    EXPECT_EQ(std::vector<std::int32_t>(w + 5, w + 11), (std::vector<std::int32_t>{10, 0, 20, 0, 30, 0}));
+    EXPECT_EQ(w[11], KgrCompactRun | 2);
+    EXPECT_EQ(std::vector<std::int32_t>(w + 12, w + 16), (std::vector<std::int32_t>{30, 0, 40, 0}));
+    EXPECT_EQ(b.count, 16);
+
+    // Circles and boxes keep their packed records; an empty stream encodes nothing.
+    const std::vector<std::int32_t> shapes = {2, 0, 0, 0, 5, 6, 7, 0, 3, 0, 0, 0, 9, 8, 1, 2};
+    const KgrDsmData c(shapes.data(), static_cast<int>(shapes.size()));
+    EXPECT_EQ(std::vector<std::int32_t>(c.Data(), c.Data() + c.count),
+              (std::vector<std::int32_t>{KgrItemCircle | 4, 0x486, 5, 6, 7, KgrItemBox | 5, 0x485, 1, 2, 8, 6}));
+    EXPECT_EQ(KgrDsmData(shapes.data(), 0).count, 0);
+}
+
+}  // namespace
