@@ -22,7 +22,8 @@
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_arc.h"
-#include "pattern/kpat_dim_figures.h"
+#include "pattern/kpat_dim_leader_text.h"
+#include "pattern/kpat_dimension.h"
 #include "pattern/kpat_dim_settings.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
@@ -112,9 +113,9 @@ public:
 
     void Text()
     {
-        if (d_.text != nullptr)
-            mode_.DrawDimensionText(*d_.text, 1, 0, font_, wideFont_);
-        frame_ = FrameOf(d_.text);
+        if (d_.Text() != nullptr)
+            mode_.DrawDimensionText(*d_.Text(), 1, 0, font_, wideFont_);
+        frame_ = FrameOf(d_.Text());
     }
     // The text unless the options leave it out; the frame in any case.
     void TextUnlessLeftOut()
@@ -122,10 +123,10 @@ public:
         if ((d_.lineFlags & kNoText) == 0)
             Text();
         else
-            frame_ = FrameOf(d_.text);
+            frame_ = FrameOf(d_.Text());
     }
-    void Line(const KgeoPoint& a, const KgeoPoint& b) { mode_.EmitDimensionLine(Segment(a, b), frame_, d_.text); }
-    void Arc(const KgeoArc& arc) { mode_.EmitDimensionLine(ArcLine(arc), frame_, d_.text); }
+    void Line(const KgeoPoint& a, const KgeoPoint& b) { mode_.EmitDimensionLine(Segment(a, b), frame_, d_.Text()); }
+    void Arc(const KgeoArc& arc) { mode_.EmitDimensionLine(ArcLine(arc), frame_, d_.Text()); }
     void Arrow(const KpatDimArrow& arrow, const KgeoPoint& direction) { ArrowHead(mode_, arrow, direction); }
     // An extension line from the foot (after the gap) to beyond the tip, along q.
     void Extension(const KpatDimAstArrow& arrow, const KgeoPoint& q)

@@ -106,7 +106,7 @@ KgeoBoxRep* KpatArrowPairBox(const KpatArrowPair<KpatDimAstArrow>& d, KgeoBoxRep
     BoxOf box;
     IncludeText(d, box);
     for (const KpatDimAstArrow* arrow : {&d.first, &d.second}) {
-        if ((arrow->flags & 1) != 0) {
+        if ((arrow->flags & KpatDimAstArrow::NoAssistLine) != 0) {
             box.Include(arrow->tip);
         } else {
             KgeoPoint beyond;
@@ -225,11 +225,11 @@ KgeoBoxRep* KpatAngleDimension::BoundingBox(KgeoBoxRep* out) const
     BoxOf box;
     IncludeText(*this, box);
     KgeoLine line;
-    if ((first.flags & 1) == 0) {
+    if ((first.flags & KpatDimAstArrow::NoAssistLine) == 0) {
         FirstAssistLine(line);
         box.IncludeSpan(line.start, line.end);
     }
-    if ((second.flags & 1) == 0) {
+    if ((second.flags & KpatDimAstArrow::NoAssistLine) == 0) {
         SecondAssistLine(line);
         box.IncludeSpan(line.start, line.end);
     }

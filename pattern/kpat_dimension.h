@@ -69,6 +69,8 @@ public:
     int Move(const KgeoPoint& offset) override;
     int Scale(double factor, const KgeoPoint& centre) override;
 
+    enum : std::int32_t { NoAssistLine = 1 };   // the flag bit that leaves the assist line out
+
     KgeoPoint foot{0, 0};
     std::int32_t flags = 0;
 

@@ -11,7 +11,8 @@
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_vector_text.h"
 #include "geometry/tests/font_test_dir.h"
-#include "pattern/kpat_dim_figures.h"
+#include "pattern/kpat_dim_leader_text.h"
+#include "pattern/kpat_dimension.h"
 #include "pattern/kpat_surface.h"
 
 namespace {
@@ -232,8 +233,8 @@ TEST_F(Dimensions, LinesStopAtTheFrameOfAFramedText)
     KpatDiameterDimension d(1);
     d.first.tip = {-50000, 0};
     d.second.tip = {70000, 0};
-    static_cast<KgeoVectorText&>(d.text->main) = Text("10");
-    d.text->main.origin = {9000, -800};
+    static_cast<KgeoVectorText&>(d.Text()->main) = Text("10");
+    d.Text()->main.origin = {9000, -800};
     mode.DiameterDimension(d, font_.get(), nullptr);
     std::size_t whole = 0;
     for (const StreamRecord& r : ReadStream())
