@@ -1,6 +1,7 @@
 // A whole manufacturing library in a board database: the builder's demo root, with the classes that are
 // only loaded placed as versions 800 and 1201 wrote them, opened as the viewer opens a design and walked by
-// the layout walker; then the same file with bytes changed, every variant walked or refused, never a crash.
+// the layout walker; then the same file with bytes changed, every variant walked and its root deleted with
+// everything it owns, or refused, never a crash.
 #include "mrl_test_support.h"
 
 #include "model/layout/klay_database.h"
@@ -32,8 +33,9 @@ protected:
         return path;
     }
     // Objects the layout walk visits; -1 when the open was refused, -2 when the walk met damaged data. With
-    // `classes`, the manufacturing-library classes loaded after the walk.
-    int OpenAndWalk(const std::string& path, std::set<std::int32_t>* classes = nullptr)
+    // `classes`, the manufacturing-library classes loaded after the walk; with `deleteRoot`, the root is
+    // deleted after the walk with everything it owns.
+    int OpenAndWalk(const std::string& path, std::set<std::int32_t>* classes = nullptr, bool deleteRoot = false)
     {
         KlayDatabase database(m_classes);
         if (!database.LibraryOpen(path.c_str(), KlayKindBoard, KlayOpenForViewing))
@@ -44,6 +46,8 @@ protected:
             visited = TstWalkLayoutRoots(database);
             if (classes)
                 Loaded(database, *classes);
+            if (deleteRoot)
+                delete database.Root(TstMrlRoot);
         } catch (const PkException&) {
         }
         KlayTxnEnd();
@@ -93,7 +97,7 @@ TEST_F(MrlWalkTest, EveryChangedByteEndsInAWalkOrARefusal)
         bytes[at] = static_cast<char>(bytes[at] ^ (at % 2 ? 0xFF : 0x01));
         const std::string damaged = m_dir.File("damaged.pcb");
         std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-        refused += OpenAndWalk(damaged) < 0 ? 1 : 0;
+        refused += OpenAndWalk(damaged, nullptr, true) < 0 ? 1 : 0;
     }
     KlaySetVersionAutoAccept(false);
     KErrorStack::Clear();
