@@ -39,6 +39,7 @@ void KmrlContainer::Write(PkArchive& archive)
 
 void KmrlContainer::DeleteEntry()
 {
+    KmrlDeletionScope running(this);   // a damaged entry may own the root: it stays
     if (auto* entry = KlayExpectClass<KmrlLibPrim>(m_entry.Get(), this)) {
         if (auto* library = KlayExpectClass<KmrlLib>(m_owned[0].Get(), this))
             library->Remove(entry);
@@ -52,6 +53,7 @@ void KmrlContainer::DeleteEntry()
 
 void KmrlContainer::DeleteLine()
 {
+    KmrlDeletionScope running(this);   // a damaged line may own the root: it stays
     auto* line = KlayExpectClass<KmrlLine>(m_line.Get(), this);
     if (line && !line->DeleteProcesses()) {
         KmrlPost(KmrlMsgLineNotDeleted);

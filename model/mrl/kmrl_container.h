@@ -11,7 +11,8 @@
 //
 // Nothing makes a root: it is only loaded. Deleting it deletes what it owns: first the line with its
 // processes and their machine specifications, then its entry, taken out of the library, then the library
-// with its other entries and the four owned objects.
+// with its other entries and the four owned objects. None of these deletions deletes the root itself, which
+// a damaged object may name among what it owns.
 #pragma once
 
 #include "model/layout/klay_container.h"

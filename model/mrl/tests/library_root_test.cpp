@@ -301,6 +301,37 @@ TEST_F(LibraryRootTest, Issue25AnEntryThatTheOneBeforeItDeletedIsNotVisitedAgain
     EXPECT_EQ(KErrorStack::Top(), -1) << Code();
 }
 
+TEST_F(LibraryRootTest, Issue25TheRootsDeletionsPassOverTheRootItself)
+{
+    // Damaged references that lead back to the root: its entry, a panel specification, names the root as
+    // its board specification, and its line's process lists a machine specification whose tool table lists
+    // the root as a tool. Deleting the entry and the line deletes everything but the root.
+    const std::int32_t first = NextId();
+    const std::int32_t version = DesignDbBuilder::kCurrentVersion;
+    ASSERT_EQ(Builder().PlaceImage(KmrlClassContainer, version, TstMrlRootBytes(0, 0, {}, first + 1, first + 2)), first);
+    Builder().PlaceImage(KmrlClassPanelSpec, version, TstMrlPanelSpecBytes({}, "P", first, -1, {}));
+    Builder().PlaceImage(KmrlClassLine, version, TstMrlLineBytes({}, "L", first + 3, 1));
+    Builder().PlaceImage(KmrlClassProcess, version, TstMrlProcessBytes({first + 2, first + 3, first + 3}, 1, "p", {first + 4}));
+    BeBytes spec;
+    TstAppendMrlEntry(spec, {}, "M", 2);
+    spec.U16(1).U8(0).U8(0).U32(1).I32(first + 5).U16(0).U32(0).U16(0).U16(0).U8(0).U8(0);
+    Builder().PlaceImage(KmrlClassDrillMachineSpec, version, spec);
+    BeBytes table;
+    TstAppendMrlEntry(table, {}, "T", 3);
+    table.U16(1).U8(0).U8(0).U16(0).U16(0).U32(1).I32(first).U8(0).U8(0);
+    Builder().PlaceImage(KmrlClassDrillToolTable, version, table);
+    auto* root = dynamic_cast<KmrlContainer*>(Db().ObjectOfId(first));
+    ASSERT_NE(root, nullptr);
+
+    root->DeleteEntry();
+    root->DeleteLine();
+    EXPECT_FALSE(IsDeleted(root->GetRodEntry()));
+    EXPECT_TRUE(root->Entry().IsNull());
+    EXPECT_TRUE(root->Line().IsNull());
+    for (std::int32_t id = first + 1; id <= first + 5; ++id)
+        EXPECT_TRUE(IsDeleted(Db().Rods().GetEntry(&Db(), id))) << id - first;
+}
+
 TEST_F(LibraryRootTest, ALineWhoseProcessesCannotBeDeletedStaysAndIsPosted)
 {
     const std::int32_t first = NextId();

@@ -10,6 +10,7 @@
 #include "model/params/kpara_bitmap.h"
 #include "model/params/kpara_container.h"
 #include "model/params/kpara_dimension.h"
+#include "model/params/kpara_hole_text.h"
 #include "model/params/kpara_lay_tools.h"
 #include "model/params/kpara_layer_refs.h"
 #include "model/params/kpara_list_params.h"
@@ -178,6 +179,29 @@ TEST_F(ParamRootTest, AnElementThatCannotBeUnlinkedStopsTheDeletion)
     EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotManaged);
     EXPECT_EQ(Destroyed(), std::vector<std::string>({"a"}));   // deleted once, then the deletion stopped
     EXPECT_TRUE(a->IsDeleted());
+}
+
+TEST_F(ParamRootTest, Issue18TheRootsDeletionsPassOverTheRootItself)
+{
+    // Damaged references that lead back to the root: a tool object that owns the root, and a list element
+    // that lists the root among its entries. Deleting them deletes everything but the root.
+    auto* holder = Make<KparaLayUtil>();
+    holder->Values().refs[1].Assign(m_root);
+    m_root->SetTool(KparaContainer::kFirstTool, holder->GetRodEntry());
+    auto* table = Make<KparaHoleTextTable>();
+    table->AddEntry();
+    const_cast<KlayWordArray&>(table->Entries()).SetEntryAt(0, m_root->GetRodEntry());
+    Append(table);
+    const PkRodEntry* holderEntry = holder->GetRodEntry();
+    const PkRodEntry* tableEntry = table->GetRodEntry();
+
+    EXPECT_EQ(m_root->DeleteTool(KparaContainer::kFirstTool), 1);
+    EXPECT_EQ(m_root->DeleteAllParams(), 1);
+    EXPECT_TRUE(holderEntry->IsDeleted());
+    EXPECT_TRUE(tableEntry->IsDeleted());
+    EXPECT_FALSE(m_root->GetRodEntry()->IsDeleted());
+    EXPECT_TRUE(m_root->ToolRef(KparaContainer::kFirstTool).IsNull());
+    EXPECT_EQ(m_root->ParamListHead().count, 0);
 }
 
 TEST_F(ParamRootTest, AListElementOfAnotherClassIsDamagedData)
