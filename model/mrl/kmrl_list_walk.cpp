@@ -3,7 +3,9 @@
 
 #include "model/mrl/kmrl_lib_object.h"
 
-bool KmrlIsListed(PkObject* element, const KlayListKind& kind)
+namespace {
+
+bool IsListed(PkObject* element, const KlayListKind& kind)
 {
     const KlayListLinks* links = kind.links(element);
     PkObject* owner = links ? links->owner.Get() : nullptr;
@@ -17,13 +19,15 @@ bool KmrlIsListed(PkObject* element, const KlayListKind& kind)
     return previousLinks && previousLinks->next.Entry() == element->GetRodEntry();
 }
 
+}  // namespace
+
 void KmrlLeaveList(PkObject* element, const KlayListKind& kind) noexcept
 {
     const PkRodEntry* entry = element->GetRodEntry();
     if (!entry || entry->Object() != element)
         return;
     KmrlDeleting(element, [&] {
-        if (KmrlIsListed(element, kind))
+        if (IsListed(element, kind))
             KlayListUnlink(element, kind);
     });
 }

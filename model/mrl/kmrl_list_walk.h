@@ -13,14 +13,11 @@
 #include "model/layout/klay_list_links.h"
 #include "objectdb/pk_rod_table.h"
 
-// Whether the element is still in the list its owner link names: the owner counts elements and the element
-// is the anchor or its previous element's next. An element that KlayListUnlink took out keeps its links but
-// is no longer listed.
-bool KmrlIsListed(PkObject* element, const KlayListKind& kind);
-// For the destructor of a list element: takes it out of its owner's list when it is still listed there
-// (9011 when its links disagree with its neighbours). Nothing for an object that never became its entry's
-// object (its image failed to load). Damaged data found on the way is recorded by the store; nothing is
-// thrown.
+// For the destructor of a list element: takes it out of its owner's list when it is still listed there, that
+// is when the owner counts elements and the element is the anchor or its previous element's next (an
+// element that KlayListUnlink took out keeps its links but is no longer listed; 9011 when its links
+// disagree with its neighbours). Nothing for an object that never became its entry's object (its image
+// failed to load). Damaged data found on the way is recorded by the store; nothing is thrown.
 void KmrlLeaveList(PkObject* element, const KlayListKind& kind) noexcept;
 
 // Walks an owner's list from the first element to the anchor, each element of class Element:
