@@ -19,14 +19,15 @@ KmrlContainer::KmrlContainer(PkArchive& archive) : KlayContainer(archive)
 KmrlContainer::~KmrlContainer()
 {
     KmrlDeleting(this, [this] {
-        // The entry goes first: deleting the library deletes every entry it lists, this one too, and the
-        // entry must not be touched once it is gone.
+        // The line and the entry go before the library: deleting the library deletes every entry it lists,
+        // the line and the entry too when it lists them, and neither may be touched once it is gone. The
+        // line goes first, so that its processes are deleted with it also when it is the entry.
+        if (!m_line.IsNull())
+            DeleteLine();
         if (!m_entry.IsNull())
             DeleteEntry();
         for (const KlayRef& owned : m_owned)
             KparaDeleteTarget(owned);
-        if (!m_line.IsNull())
-            DeleteLine();
     });
 }
 
@@ -38,6 +39,7 @@ void KmrlContainer::Write(PkArchive& archive)
 
 void KmrlContainer::DeleteEntry()
 {
+    KmrlDeletionScope running(this);   // a damaged entry may own the root: it stays
     if (auto* entry = KlayExpectClass<KmrlLibPrim>(m_entry.Get(), this)) {
         if (auto* library = KlayExpectClass<KmrlLib>(m_owned[0].Get(), this))
             library->Remove(entry);
@@ -51,6 +53,7 @@ void KmrlContainer::DeleteEntry()
 
 void KmrlContainer::DeleteLine()
 {
+    KmrlDeletionScope running(this);   // a damaged line may own the root: it stays
     auto* line = KlayExpectClass<KmrlLine>(m_line.Get(), this);
     if (line && !line->DeleteProcesses()) {
         KmrlPost(KmrlMsgLineNotDeleted);

@@ -9,9 +9,10 @@
 //   28      4     entry: an entry of the library (KmrlLibPrim)
 //   32      4     line (KmrlLine)
 //
-// Nothing makes a root: it is only loaded. Deleting it deletes what it owns: first its entry, taken out of
-// the library, then the library with its other entries and the four owned objects, then the line with its
-// processes and their machine specifications.
+// Nothing makes a root: it is only loaded. Deleting it deletes what it owns: first the line with its
+// processes and their machine specifications, then its entry, taken out of the library, then the library
+// with its other entries and the four owned objects. None of these deletions deletes the root itself, which
+// a damaged object may name among what it owns.
 #pragma once
 
 #include "model/layout/klay_container.h"

@@ -43,23 +43,3 @@ KmrlLibPrim* KmrlLib::Remove(KmrlLibPrim* entry)
     }
     return entry->Unlink();
 }
-
-KmrlLibIter::KmrlLibIter(KmrlLib* library) : m_library(library), m_walk(library, KmrlLibPrim::ListKind())
-{
-    m_current = Typed(m_walk.First());
-}
-
-void KmrlLibIter::Step()
-{
-    PkObject* next = m_walk.Next();
-    // A sound ring never gives the same element twice in a row; a damaged one may, also after the caller
-    // took the current element out and deleted it.
-    if (next && next == m_current)
-        KlayDataFault(m_library);
-    m_current = Typed(next);
-}
-
-KmrlLibPrim* KmrlLibIter::Typed(PkObject* entry)
-{
-    return KlayExpectClass<KmrlLibPrim>(entry, m_library);
-}

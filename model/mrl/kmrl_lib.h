@@ -7,12 +7,14 @@
 //   4       4     entry count
 //
 // Nothing makes a library: it is only loaded. Deleting it deletes its entries, each taken out of the list
-// first (an entry whose owner is another library is reported, 9011, and deleted all the same).
+// first (an entry whose owner is another library is reported, 9011, and deleted all the same); an entry that
+// the deletion of another one deleted is not visited again (kmrl_list_walk.h).
 #pragma once
 
 #include "model/layout/klay_list_links.h"
 #include "model/layout/klay_object.h"
 #include "model/mrl/kmrl_class_ids.h"
+#include "model/mrl/kmrl_list_walk.h"
 
 class KmrlLibPrim;
 
@@ -36,23 +38,6 @@ private:
     KlayListHead m_head;
 };
 
-// Walks a library's entries from the first to the last:
+// Walks a library's entries from the first to the last (kmrl_list_walk.h):
 //   for (KmrlLibIter it(library); it.More(); it.Step()) use(it.Current());
-// The current entry may be taken out of the list and deleted once Step has moved past it. A list of a
-// damaged file that loops without reaching its last entry, or leads to an object that is no entry, is
-// damaged data (PkException).
-class KmrlLibIter {
-public:
-    explicit KmrlLibIter(KmrlLib* library);
-
-    bool More() const { return m_current != nullptr; }
-    KmrlLibPrim* Current() const { return m_current; }
-    void Step();
-
-private:
-    KmrlLibPrim* Typed(PkObject* entry);
-
-    KmrlLib* m_library;
-    KlayListIter m_walk;
-    KmrlLibPrim* m_current = nullptr;
-};
+using KmrlLibIter = KmrlListWalk<KmrlLibPrim>;

@@ -2,6 +2,7 @@
 #include "model/mrl/kmrl_lib_prim.h"
 
 #include "model/mrl/kmrl_lib.h"
+#include "model/mrl/kmrl_list_walk.h"
 #include "model/mrl/kmrl_members.h"
 
 namespace {
@@ -21,6 +22,11 @@ KmrlLibPrim::KmrlLibPrim(PkArchive& archive) : KlayObject(archive)
 {
     ReadLinks(archive);
     KmrlReadMembers(archive, Members());
+}
+
+KmrlLibPrim::~KmrlLibPrim()
+{
+    KmrlLeaveList(this, kLibraryList);
 }
 
 void KmrlLibPrim::Write(PkArchive& archive)

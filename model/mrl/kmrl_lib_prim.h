@@ -14,7 +14,8 @@
 //   +4      4     number (not interpreted; 0 in a new entry)
 //
 // Taking an entry out of its list (Unlink) checks that the links agree with the neighbours; links that
-// disagree are reported (9011) and change nothing.
+// disagree are reported (9011) and change nothing. An entry deleted while its library still lists it takes
+// itself out first (kmrl_list_walk.h).
 #pragma once
 
 #include "model/layout/klay_list_links.h"
@@ -32,6 +33,7 @@ public:
     // A new entry of a kind: no name, no owner or neighbours, flags and number 0.
     explicit KmrlLibPrim(std::int16_t kind);
     explicit KmrlLibPrim(PkArchive& archive);
+    ~KmrlLibPrim() override;
 
     void Write(PkArchive& archive) override;
     void ReleaseMembers() override;

@@ -42,23 +42,3 @@ int KmrlLine::DeleteProcesses()
     }
     return 1;
 }
-
-KmrlLineIter::KmrlLineIter(KmrlLine* line) : m_line(line), m_walk(line, KmrlProcess::ListKind())
-{
-    m_current = Typed(m_walk.First());
-}
-
-void KmrlLineIter::Step()
-{
-    PkObject* next = m_walk.Next();
-    // A sound ring never gives the same element twice in a row; a damaged one may, also after the caller
-    // took the current element out and deleted it.
-    if (next && next == m_current)
-        KlayDataFault(m_line);
-    m_current = Typed(next);
-}
-
-KmrlProcess* KmrlLineIter::Typed(PkObject* process)
-{
-    return KlayExpectClass<KmrlProcess>(process, m_line);
-}

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/mrl/kmrl_lib_prim.h"
+#include "model/mrl/kmrl_list_walk.h"
 
 class KmrlProcess;
 
@@ -33,19 +34,5 @@ private:
     KlayListHead m_head;
 };
 
-// Walks a line's processes from the first to the last, as KmrlLibIter walks a library.
-class KmrlLineIter {
-public:
-    explicit KmrlLineIter(KmrlLine* line);
-
-    bool More() const { return m_current != nullptr; }
-    KmrlProcess* Current() const { return m_current; }
-    void Step();
-
-private:
-    KmrlProcess* Typed(PkObject* process);
-
-    KmrlLine* m_line;
-    KlayListIter m_walk;
-    KmrlProcess* m_current = nullptr;
-};
+// Walks a line's processes from the first to the last, as KmrlLibIter walks a library (kmrl_list_walk.h).
+using KmrlLineIter = KmrlListWalk<KmrlProcess>;

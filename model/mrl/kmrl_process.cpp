@@ -4,6 +4,7 @@
 #include "model/layout/klay_fault.h"
 #include "model/mrl/kmrl_line.h"
 #include "model/mrl/kmrl_lib_object.h"
+#include "model/mrl/kmrl_list_walk.h"
 #include "model/mrl/kmrl_machine_spec.h"
 #include "model/mrl/kmrl_members.h"
 #include "model/mrl/kmrl_messages.h"
@@ -23,6 +24,11 @@ KmrlProcess::KmrlProcess(PkArchive& archive) : KlayObject(archive)
 {
     ReadLinks(archive);
     KmrlReadMembers(archive, Members());
+}
+
+KmrlProcess::~KmrlProcess()
+{
+    KmrlLeaveList(this, kLineList);
 }
 
 void KmrlProcess::Write(PkArchive& archive)

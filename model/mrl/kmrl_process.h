@@ -10,7 +10,8 @@
 //   14      2+L   name (u16 L counting the zero, 0 for none; L bytes)
 //   +0      4+4n  machine specifications: u32 count n, n identifiers (-1 for none)
 //
-// Nothing makes a process: it is only loaded. Its destructor deletes nothing it lists.
+// Nothing makes a process: it is only loaded. Its destructor deletes nothing it lists; a process deleted
+// while its line still lists it takes itself out first (kmrl_list_walk.h).
 #pragma once
 
 #include "model/layout/klay_list_links.h"
@@ -29,6 +30,7 @@ class KmrlProcess : public KlayObject {
 
 public:
     explicit KmrlProcess(PkArchive& archive);
+    ~KmrlProcess() override;
 
     void Write(PkArchive& archive) override;
     // The name and the machine list (dropping its pins).

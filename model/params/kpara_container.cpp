@@ -55,6 +55,7 @@ int KparaContainer::CollectParams(KparaParamRecord& record)
 
 int KparaContainer::DeleteAllParams()
 {
+    KparaOwnerDeletion running(this);   // a damaged element may own the root: it stays
     SetModified();
     while (PkObject* first = KlayListFirst(this, KparaParaBase::ListKind())) {
         const std::int32_t before = m_head.count;
@@ -70,6 +71,7 @@ int KparaContainer::DeleteTool(Tool tool)
     KlayRef& ref = m_tools[tool];
     if (ref.IsNull())
         return 1;
+    KparaOwnerDeletion running(this);   // a damaged tool object may own the root: it stays
     KparaDeleteTarget(ref);
     ref.Clear();
     SetModified();

@@ -12,7 +12,8 @@
 //   20      4     reference to the third tool object
 //
 // When a design opens, the viewer collects the parameter objects by kind (CollectParams). Deleting the root
-// deletes the three tool objects, then every element of the list.
+// deletes the three tool objects, then every element of the list; neither deletion deletes the root itself,
+// which a damaged tool or element may name among what it owns.
 #pragma once
 
 #include "model/layout/klay_container.h"

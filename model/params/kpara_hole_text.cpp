@@ -1,6 +1,7 @@
 // The hole-text settings: see kpara_hole_text.h.
 #include "model/params/kpara_hole_text.h"
 
+#include "model/params/kpara_owned.h"
 #include "objectdb/pk_archive.h"
 
 KparaHoleText::KparaHoleText()
@@ -57,7 +58,10 @@ int KparaHoleTextTable::CopyFrom(KparaParaBase* other)
         return 0;
     if (source == this)
         return 1;
-    DeleteEntries();
+    {
+        KparaKeepAlive keep(source);
+        DeleteEntries();
+    }
     MutableEntries().Reserve(source->Count());
     for (std::int32_t i = 0; i < source->Count(); ++i)
         AddEntry();

@@ -84,7 +84,10 @@ KparaLayerRefsTbl& KparaLayerRefsTbl::Assign(KparaLayerRefsTbl& other)
 {
     if (&other == this)
         return *this;
-    DeleteEntries();
+    {
+        KparaKeepAlive keep(&other);
+        DeleteEntries();
+    }
     MutableEntries().Reserve(other.Count());
     for (std::int32_t i = 0; i < other.Count(); ++i)
         AddSet(nullptr);

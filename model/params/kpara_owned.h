@@ -25,6 +25,11 @@ private:
     const PkObject* m_owner;
 };
 
+// Keeps an object from being deleted while it lives: the deletions of kpara_owned pass over it as over an
+// object whose deletion runs. A copy that deletes what the copying object owns before it reads its source
+// keeps the source, which a damaged file may list among those objects.
+using KparaKeepAlive = KparaOwnerDeletion;
+
 // Runs the deletion steps of an owner's destructor with its deletion marked as running. A PkException (a
 // damaged image, or a change refused outside a transaction while transactions are checked) ends the steps
 // and leaves what remains: the store reports it, and nothing is thrown out of the destructor.

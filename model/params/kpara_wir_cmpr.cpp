@@ -1,6 +1,8 @@
 // The wiring command parameters: see kpara_wir_cmpr.h.
 #include "model/params/kpara_wir_cmpr.h"
 
+#include "foundation/k_error_stack.h"
+#include "model/layout/klay_messages.h"
 #include "objectdb/pk_archive.h"
 
 Kpara_WIR_CmPr::Kpara_WIR_CmPr(PkArchive& archive) : PkObject(archive)
@@ -73,5 +75,11 @@ int Kpara_WIR_CmPr::GetFlag20() const
 
 KparaTypedEntry* Kpara_WIR_CmPr::GetEntryArray(std::int32_t item)
 {
+    // Items beyond the table have no accessor: loading cuts the entry table to the items, and a table grown
+    // to an arbitrary item number would overflow or exhaust the heap.
+    if (item < 0 || item >= kItemCount) {
+        KReportError(KlayMsgBadArgument);
+        return nullptr;
+    }
     return m_entries.ObtainFor(*this, item);
 }

@@ -44,8 +44,9 @@ public:
     int GetFlag20() const;
     // The entry of an item, or null when it is absent; a plain read.
     const KparaTypedEntry* FindEntry(std::int32_t item) const { return m_entries.At(item); }
-    // The entry of an item, made empty when absent (the object then marked modified); null for a negative
-    // item or when the heap has no room. A caller that changes the entry marks the object modified itself.
+    // The entry of an item from 0 to 125, made empty when absent (the object then marked modified); null
+    // for another item (20004 pushed) or when the heap has no room. A caller that changes the entry marks the
+    // object modified itself.
     KparaTypedEntry* GetEntryArray(std::int32_t item);
 
     KlayWordArray& Values() { return m_values; }

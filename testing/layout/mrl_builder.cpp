@@ -169,6 +169,7 @@ KmrlContainer* TstAddDemoMrlRoot(DesignDbBuilder& b, std::int32_t version)
     for (KmrlLibPrim* entry : AddBaseEntries(b, version))
         append(entry);
     KmrlLine* line = AddLine(b, version, plotter, driller);
+    append(line);
 
     BeBytes aperture;
     aperture.U16(0).U16(1);

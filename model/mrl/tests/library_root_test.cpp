@@ -1,7 +1,7 @@
 // The library root, the library and its entries: registration, the stored forms of the classes that are
 // only loaded, the circular list and its unlink cases, the arrays of references and strings with their pins,
-// and the deletion of a whole root (issue 25: the root's entry is taken out of the library before the
-// library is deleted, so nothing is touched after it is freed).
+// and the deletion of a whole root (issue 25: the root's line and entry are deleted before the library, so
+// nothing is touched after it is freed).
 #include "mrl_test_support.h"
 
 #include "model/layout/klay_messages.h"
@@ -249,34 +249,87 @@ TEST_F(LibraryRootTest, StringArraysCopyAndReadTheirItems)
     EXPECT_EQ(list[4].Text(), nullptr);
 }
 
-TEST_F(LibraryRootTest, Issue25DeletingARootDeletesItsEntryBeforeTheLibraryAndEverythingItOwns)
+TEST_F(LibraryRootTest, Issue25DeletingARootDeletesItsLineAndEntryBeforeTheLibraryAndEverythingItOwns)
 {
+    // The demo library lists the root's line and entry among its entries: both go before the library, the
+    // line with its processes, their machine specifications and what those list (tool tables with their
+    // apertures and tools, formats), each taken out of the library as it goes.
     KmrlContainer* root = TstAddDemoMrlRoot(Builder());
     ASSERT_NE(root, nullptr);
     auto* library = dynamic_cast<KmrlLib*>(root->Owned(0).Get());
     ASSERT_NE(library, nullptr);
-    const std::int32_t entries = library->Head().count;
+    EXPECT_EQ(library->Head().count, 12);
+    auto* line = dynamic_cast<KmrlLine*>(root->Line().Get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Links().owner.Get(), library);
     auto* panel = dynamic_cast<KmrlPanelSpec*>(root->Entry().Get());
     ASSERT_NE(panel, nullptr);
     const PkRodEntry* board = panel->BoardSpec().Entry();
 
-    // Taken out alone, the entry leaves the library one shorter; the root's deletion does that first.
     KErrorStack::Clear();
     delete root;
     EXPECT_EQ(KErrorStack::Top(), -1) << Code();
-    EXPECT_EQ(entries, 11);
     EXPECT_TRUE(IsDeleted(board));
-
-    // Left: the apertures and tools that the tool tables list (a table's destructor frees only its lists).
     std::vector<std::int32_t> alive;
     for (std::int32_t id = 0; id < NextId(); ++id) {
         const PkRodEntry* entry = Db().Rods().GetEntry(&Db(), id);
         if (entry && entry->LiveObject() && entry->LiveObject()->GetClassId() >= 18005)
             alive.push_back(entry->LiveObject()->GetClassId());
     }
-    std::sort(alive.begin(), alive.end());
-    EXPECT_EQ(alive, (std::vector<std::int32_t>{KmrlClassTool, KmrlClassTool, 18011, 18012, 18013, 18014, 18015,
-                                                 18016, 18017, 18018, 18019, 18020}));
+    EXPECT_EQ(alive, std::vector<std::int32_t>{});
+}
+
+TEST_F(LibraryRootTest, Issue25AnEntryThatTheOneBeforeItDeletedIsNotVisitedAgain)
+{
+    // A damaged file: the library's first entry is a panel specification whose board specification is the
+    // library's second entry. Deleting the panel specification deletes that entry, on which the walk of the
+    // library already stands; the walk starts again instead of following the freed entry.
+    const std::int32_t first = NextId();
+    const std::int32_t version = DesignDbBuilder::kCurrentVersion;
+    ASSERT_EQ(Builder().PlaceImage(KmrlClassLib, version, TstMrlLibBytes(first + 3, 3)), first);
+    Builder().PlaceImage(KmrlClassPanelSpec, version,
+                         TstMrlPanelSpecBytes({first, first + 3, first + 2}, "P", first + 2, -1, {}));
+    for (const std::int32_t k : {2, 3}) {
+        BeBytes table;
+        TstAppendMrlEntry(table, {first, first + k - 1, first + 1 + k % 3}, "T", 3);
+        table.U16(1).U8(0).U8(0).U16(0).U16(0).U32(0).U8(0).U8(0);
+        Builder().PlaceImage(KmrlClassDrillToolTable, version, table);
+    }
+    delete Db().ObjectOfId(first);
+    for (std::int32_t id = first; id <= first + 3; ++id)
+        EXPECT_TRUE(IsDeleted(Db().Rods().GetEntry(&Db(), id))) << id - first;
+    EXPECT_EQ(KErrorStack::Top(), -1) << Code();
+}
+
+TEST_F(LibraryRootTest, Issue25TheRootsDeletionsPassOverTheRootItself)
+{
+    // Damaged references that lead back to the root: its entry, a panel specification, names the root as
+    // its board specification, and its line's process lists a machine specification whose tool table lists
+    // the root as a tool. Deleting the entry and the line deletes everything but the root.
+    const std::int32_t first = NextId();
+    const std::int32_t version = DesignDbBuilder::kCurrentVersion;
+    ASSERT_EQ(Builder().PlaceImage(KmrlClassContainer, version, TstMrlRootBytes(0, 0, {}, first + 1, first + 2)), first);
+    Builder().PlaceImage(KmrlClassPanelSpec, version, TstMrlPanelSpecBytes({}, "P", first, -1, {}));
+    Builder().PlaceImage(KmrlClassLine, version, TstMrlLineBytes({}, "L", first + 3, 1));
+    Builder().PlaceImage(KmrlClassProcess, version, TstMrlProcessBytes({first + 2, first + 3, first + 3}, 1, "p", {first + 4}));
+    BeBytes spec;
+    TstAppendMrlEntry(spec, {}, "M", 2);
+    spec.U16(1).U8(0).U8(0).U32(1).I32(first + 5).U16(0).U32(0).U16(0).U16(0).U8(0).U8(0);
+    Builder().PlaceImage(KmrlClassDrillMachineSpec, version, spec);
+    BeBytes table;
+    TstAppendMrlEntry(table, {}, "T", 3);
+    table.U16(1).U8(0).U8(0).U16(0).U16(0).U32(1).I32(first).U8(0).U8(0);
+    Builder().PlaceImage(KmrlClassDrillToolTable, version, table);
+    auto* root = dynamic_cast<KmrlContainer*>(Db().ObjectOfId(first));
+    ASSERT_NE(root, nullptr);
+
+    root->DeleteEntry();
+    root->DeleteLine();
+    EXPECT_FALSE(IsDeleted(root->GetRodEntry()));
+    EXPECT_TRUE(root->Entry().IsNull());
+    EXPECT_TRUE(root->Line().IsNull());
+    for (std::int32_t id = first + 1; id <= first + 5; ++id)
+        EXPECT_TRUE(IsDeleted(Db().Rods().GetEntry(&Db(), id))) << id - first;
 }
 
 TEST_F(LibraryRootTest, ALineWhoseProcessesCannotBeDeletedStaysAndIsPosted)

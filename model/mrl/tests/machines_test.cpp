@@ -6,6 +6,7 @@
 #include "model/layout/klay_messages.h"
 #include "model/mrl/kmrl_apertures.h"
 #include "model/mrl/kmrl_formats.h"
+#include "model/mrl/kmrl_lib.h"
 #include "model/mrl/kmrl_line.h"
 #include "model/mrl/kmrl_machine_spec.h"
 #include "model/mrl/kmrl_panel_spec.h"
@@ -138,6 +139,37 @@ TEST_F(MachinesTest, DeletingTheContentsDeletesEachObjectWithWhatItOwns)
     EXPECT_EQ(spec->List1().Count() + spec->List2().Count(), 0);
 }
 
+TEST_F(MachinesTest, Issue25DeletedEntriesLeaveTheLibraryThatListsThem)
+{
+    // The tool table and the format that a listed specification names are entries of the same library:
+    // deleting the specification's contents takes them out of its list, and deleting the specification itself
+    // does too, so the library still walks to its last entry and counts what is left.
+    KmrlLib* library = Load<KmrlLib>(KmrlClassLib, TstMrlLibBytes(-1, 0));
+    std::vector<PkRodEntry*> apertures;
+    KmrlPhotoToolTable* table = TableOfThree(apertures);
+    auto* format = Make<KmrlPhotoFormat>("F");
+    auto* spec = Make<KmrlPhotoMachineSpec>("M");
+    auto* kept = Make<KmrlDrillToolTable>("D");
+    spec->List1().InsertPinned(0, table->GetRodEntry());
+    spec->List2().InsertPinned(0, format->GetRodEntry());
+    for (KmrlLibPrim* entry : std::initializer_list<KmrlLibPrim*>{table, spec, format, kept})
+        ASSERT_TRUE(KlayListAppend(library, entry, KmrlLibPrim::ListKind()));
+    const auto listed = [library] {
+        std::vector<KmrlLibPrim*> seen;
+        for (KmrlLibIter it(library); it.More(); it.Step())
+            seen.push_back(it.Current());
+        return seen;
+    };
+
+    EXPECT_EQ(spec->DeleteContents(), 1);
+    EXPECT_EQ(listed(), (std::vector<KmrlLibPrim*>{spec, kept}));
+    EXPECT_EQ(library->Head().count, 2);
+    delete spec;
+    EXPECT_EQ(listed(), std::vector<KmrlLibPrim*>{kept});
+    EXPECT_EQ(library->Head().count, 1);
+    EXPECT_EQ(KErrorStack::Top(), -1) << Code();
+}
+
 TEST_F(MachinesTest, ListedObjectsOutsideTheFamilyAreDamagedData)
 {
     auto* spec = Make<KmrlPhotoMachineSpec>("M");
@@ -173,6 +205,33 @@ TEST_F(MachinesTest, ALineDeletesItsProcessesAndTheirMachineSpecifications)
     EXPECT_TRUE(line->Head().last.IsNull());
     EXPECT_EQ(line->Head().count, 0);
     EXPECT_EQ(KErrorStack::Top(), -1);
+}
+
+TEST_F(MachinesTest, Issue25AProcessThatTheOneBeforeItDeletedIsNotVisitedAgain)
+{
+    // A damaged file: the first process's specification names a drill tool table whose tool list names the
+    // second process. Deleting the first process's specification deletes the second process, on which the
+    // walk of the line already stands; the walk starts again instead of following the freed process.
+    const std::int32_t first = NextId();
+    const std::int32_t version = DesignDbBuilder::kCurrentVersion;
+    Builder().PlaceImage(KmrlClassLine, version, TstMrlLineBytes({}, "L", first + 2, 2));
+    Builder().PlaceImage(KmrlClassProcess, version, TstMrlProcessBytes({first, first + 2, first + 2}, 1, "a", {first + 3}));
+    Builder().PlaceImage(KmrlClassProcess, version, TstMrlProcessBytes({first, first + 1, first + 1}, 2, "b", {}));
+    Builder().PlaceImage(KmrlClassPhotoMachineSpec, version, MachinePart(0, {first + 4}, {}).U16(0).U16(100));
+    BeBytes table;
+    TstAppendMrlEntry(table, {}, "T", 3);
+    table.U16(1).U8(0).U8(0).U16(0).U16(0);
+    TstAppendWords(table, {first + 2});
+    table.U8(0).U8(0);
+    Builder().PlaceImage(KmrlClassDrillToolTable, version, table);
+    auto* line = dynamic_cast<KmrlLine*>(Db().ObjectOfId(first));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->DeleteProcesses(), 1);
+    for (std::int32_t id = first + 1; id <= first + 4; ++id)
+        EXPECT_TRUE(IsDeleted(Db().Rods().GetEntry(&Db(), id))) << id - first;
+    EXPECT_TRUE(line->Head().last.IsNull());
+    EXPECT_EQ(line->Head().count, 0);
+    EXPECT_EQ(KErrorStack::Top(), -1) << Code();
 }
 
 TEST_F(MachinesTest, AProcessLeavesItsLineAndDeletesItsSpecifications)

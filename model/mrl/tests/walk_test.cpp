@@ -1,6 +1,7 @@
 // A whole manufacturing library in a board database: the builder's demo root, with the classes that are
 // only loaded placed as versions 800 and 1201 wrote them, opened as the viewer opens a design and walked by
-// the layout walker; then the same file with bytes changed, every variant walked or refused, never a crash.
+// the layout walker; then the same file with bytes changed, every variant walked and its root deleted with
+// everything it owns, or refused, never a crash.
 #include "mrl_test_support.h"
 
 #include "model/layout/klay_database.h"
@@ -32,8 +33,9 @@ protected:
         return path;
     }
     // Objects the layout walk visits; -1 when the open was refused, -2 when the walk met damaged data. With
-    // `classes`, the manufacturing-library classes loaded after the walk.
-    int OpenAndWalk(const std::string& path, std::set<std::int32_t>* classes = nullptr)
+    // `classes`, the manufacturing-library classes loaded after the walk; with `deletedRoots`, the root is
+    // deleted after the walk with everything it owns, and counted.
+    int OpenAndWalk(const std::string& path, std::set<std::int32_t>* classes = nullptr, int* deletedRoots = nullptr)
     {
         KlayDatabase database(m_classes);
         if (!database.LibraryOpen(path.c_str(), KlayKindBoard, KlayOpenForViewing))
@@ -44,6 +46,10 @@ protected:
             visited = TstWalkLayoutRoots(database);
             if (classes)
                 Loaded(database, *classes);
+            if (PkObject* root = deletedRoots ? database.Root(TstMrlRoot) : nullptr) {
+                delete root;
+                ++*deletedRoots;
+            }
         } catch (const PkException&) {
         }
         KlayTxnEnd();
@@ -87,15 +93,17 @@ TEST_F(MrlWalkTest, EveryChangedByteEndsInAWalkOrARefusal)
     const std::vector<char> original = BytesOf(Build(800));
     KlaySetVersionAutoAccept(true);
     int refused = 0;
+    int deleted = 0;
     // Every 29th byte: the steps fall on every position within the 4-byte fields.
     for (std::size_t at = 0; at < original.size(); at += 29) {
         std::vector<char> bytes = original;
         bytes[at] = static_cast<char>(bytes[at] ^ (at % 2 ? 0xFF : 0x01));
         const std::string damaged = m_dir.File("damaged.pcb");
         std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-        refused += OpenAndWalk(damaged) < 0 ? 1 : 0;
+        refused += OpenAndWalk(damaged, nullptr, &deleted) < 0 ? 1 : 0;
     }
     KlaySetVersionAutoAccept(false);
     KErrorStack::Clear();
     EXPECT_GT(refused, 0);
+    EXPECT_GT(deleted, 0);
 }

@@ -132,6 +132,29 @@ TEST_F(EntryTablesTest, CopyingHoleTextsReplacesEveryEntry)
         EXPECT_TRUE(entry->IsDeleted());
 }
 
+TEST_F(EntryTablesTest, Issue18ACopyKeepsItsSourceWhenTheTableListsIt)
+{
+    // A damaged table that lists the very table it copies from as its entry: deleting its entries passes
+    // over the source, which the copy then reads.
+    const std::int32_t first = FirstImageId();
+    const auto table = [](std::int32_t entry) {
+        BeBytes b;
+        TstAppendParaBase(b);
+        return b.U32(1).I32(entry).Bytes();
+    };
+    const TstFlatValues values = TstSampleFlatValues(KparaHoleText::kLayout, 4);
+    const std::array<TstText, 3> tail{TstText("a"), TstText(""), TstText("c")};
+    const std::vector<std::int32_t> ids = Place({{KparaClassHoleTextTable, 1201, table(first + 2)},
+                                                 {KparaClassHoleTextTable, 1201, table(first)},
+                                                 {KparaClassHoleText, 1201, TstHoleTextBytes(values, tail, 1201)}});
+    auto* source = Loaded<KparaHoleTextTable>(ids[0]);
+    auto* target = Loaded<KparaHoleTextTable>(ids[1]);
+    EXPECT_EQ(target->CopyFrom(source), 1);
+    EXPECT_FALSE(source->GetRodEntry()->IsDeleted());
+    ASSERT_EQ(target->Count(), 1);
+    EXPECT_EQ(WrittenOf(target->EntryAt(0)), TstHoleTextBytes(values, tail, 1201));
+}
+
 TEST_F(EntryTablesTest, TablesStoreTheirEntriesAsReferences)
 {
     const std::int32_t first = FirstImageId();

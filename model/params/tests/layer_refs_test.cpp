@@ -160,6 +160,28 @@ TEST_F(LayerRefsTest, StoredSetsAndTablesReadBackByteForByte)
     EXPECT_EQ(loaded->SetAt(0)->BitmapAt(0)->Value(), 1);
 }
 
+TEST_F(LayerRefsTest, Issue18ACopyKeepsItsSourceWhenTheTableOwnsIt)
+{
+    // A damaged table whose set names the very table it copies from as a bitmap: deleting its sets (and
+    // their bitmaps) passes over the source, which the copy then reads.
+    const std::int32_t first = FirstImageId();
+    BeBytes target;
+    TstAppendParaBase(target);
+    target.U32(1).I32(first + 1);
+    BeBytes source;
+    TstAppendParaBase(source);
+    source.U32(0);
+    const std::vector<std::int32_t> ids = Place({{KparaClassLayerRefsTbl, 1201, target},
+                                                 {KparaClassLayerRefs, 1201, BeBytes().U16(0).U32(1).I32(first + 2)},
+                                                 {KparaClassLayerRefsTbl, 1201, source}});
+    auto* copying = Loaded<KparaLayerRefsTbl>(ids[0]);
+    auto* copied = Loaded<KparaLayerRefsTbl>(ids[2]);
+    EXPECT_EQ(copying->CopyFrom(copied), 1);
+    EXPECT_FALSE(copied->GetRodEntry()->IsDeleted());
+    EXPECT_TRUE(m_reopened->Rods().GetEntry(m_reopened.get(), ids[1])->IsDeleted());
+    EXPECT_EQ(copying->Count(), 0);
+}
+
 TEST_F(LayerRefsTest, ADeletionThatTheStoreRefusesStopsInsideTheDestructor)
 {
     // With transactions checked, a change outside a transaction raises PkException: the destructors stop

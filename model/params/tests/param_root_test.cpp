@@ -6,9 +6,11 @@
 
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_messages.h"
+#include "model/layout/klay_open_rules.h"
 #include "model/params/kpara_bitmap.h"
 #include "model/params/kpara_container.h"
 #include "model/params/kpara_dimension.h"
+#include "model/params/kpara_hole_text.h"
 #include "model/params/kpara_lay_tools.h"
 #include "model/params/kpara_layer_refs.h"
 #include "model/params/kpara_list_params.h"
@@ -19,6 +21,8 @@
 #include "testing/layout/layout_builder.h"
 #include "testing/layout/param_walker.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +181,29 @@ TEST_F(ParamRootTest, AnElementThatCannotBeUnlinkedStopsTheDeletion)
     EXPECT_TRUE(a->IsDeleted());
 }
 
+TEST_F(ParamRootTest, Issue18TheRootsDeletionsPassOverTheRootItself)
+{
+    // Damaged references that lead back to the root: a tool object that owns the root, and a list element
+    // that lists the root among its entries. Deleting them deletes everything but the root.
+    auto* holder = Make<KparaLayUtil>();
+    holder->Values().refs[1].Assign(m_root);
+    m_root->SetTool(KparaContainer::kFirstTool, holder->GetRodEntry());
+    auto* table = Make<KparaHoleTextTable>();
+    table->AddEntry();
+    const_cast<KlayWordArray&>(table->Entries()).SetEntryAt(0, m_root->GetRodEntry());
+    Append(table);
+    const PkRodEntry* holderEntry = holder->GetRodEntry();
+    const PkRodEntry* tableEntry = table->GetRodEntry();
+
+    EXPECT_EQ(m_root->DeleteTool(KparaContainer::kFirstTool), 1);
+    EXPECT_EQ(m_root->DeleteAllParams(), 1);
+    EXPECT_TRUE(holderEntry->IsDeleted());
+    EXPECT_TRUE(tableEntry->IsDeleted());
+    EXPECT_FALSE(m_root->GetRodEntry()->IsDeleted());
+    EXPECT_TRUE(m_root->ToolRef(KparaContainer::kFirstTool).IsNull());
+    EXPECT_EQ(m_root->ParamListHead().count, 0);
+}
+
 TEST_F(ParamRootTest, AListElementOfAnotherClassIsDamagedData)
 {
     Append(Make<KparaDimension>());
@@ -244,6 +271,44 @@ TEST_F(ParamRootTest, TheViewerReadsTheDemoDesignWithoutChangingIt)
         EXPECT_EQ(classes.size(), 74u);   // an object of every parameter class
         database.CloseWithoutSave();
     }
+}
+
+TEST_F(ParamRootTest, EveryChangedByteOfTheDemoEndsInAReadOrARefusalAndTheRootDeletesWhatItOwns)
+{
+    // The demo with the version-dependent objects as version 802 wrote them, then the same file with one
+    // byte changed at a time: each variant is read as the viewer reads it, walked, and its root deleted
+    // with everything it owns; damaged data ends in PkException, never in a crash (AddressSanitizer).
+    WriteDemo(TstParamPlan{802, 8});
+    std::vector<char> original;
+    {
+        std::ifstream in(DemoPath(), std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    KlaySetVersionAutoAccept(true);
+    int deleted = 0;
+    // Every 31st byte: the steps fall on every position within the 4-byte fields.
+    for (std::size_t at = 0; at < original.size(); at += 31) {
+        std::vector<char> bytes = original;
+        bytes[at] = static_cast<char>(bytes[at] ^ (at % 2 ? 0xFF : 0x01));
+        const std::string damaged = m_dir.File("damaged.pcb");
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        KlayDatabase database(m_classes);
+        if (!database.Open(damaged.c_str(), KlayKindBoard, KlayOpenForViewing))
+            continue;
+        try {
+            TstWalkParamRoot(database);
+            if (PkObject* root = database.GetParamRoot()) {
+                delete root;
+                ++deleted;
+            }
+        } catch (const PkException&) {
+        }
+        database.CloseWithoutSave();
+    }
+    KlaySetVersionAutoAccept(false);
+    KErrorStack::Clear();
+    KpatProcessDimSettings() = KpatDimSettings();
+    EXPECT_GT(deleted, 0);
 }
 
 TEST_F(ParamRootTest, EveryOpenStartsFromTheDefaultDimensionSettings)

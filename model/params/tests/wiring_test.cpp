@@ -214,6 +214,11 @@ TEST_F(WiringTest, EntriesAndRecordsKeepTheirBytes)
     EXPECT_EQ(wiring->GetEntryArray(3), entry);
     EXPECT_FALSE(IsModified(wiring));   // handing out an entry that exists changes nothing
     ASSERT_NE(wiring->GetEntryArray(5), nullptr);   // present, empty
+    for (const std::int32_t item : {-1, 126, 0x7FFFFFFF}) {   // no such item: the table stays
+        KErrorStack::Clear();
+        EXPECT_EQ(wiring->GetEntryArray(item), nullptr) << item;
+        EXPECT_EQ(KErrorStack::CodeAt(0), 20004) << item;
+    }
     const Bytes table = Written([&](PkArchive& a) { wiring->Entries().Write(a); });
     EXPECT_EQ(table, BeBytes().U32(6).U32(0).U32(0).U32(0)
                          .U32(1).U32(2).Raw({0, 2, 'A', 0}).Raw({0, 3, 'B', 'C', 0})
