@@ -148,7 +148,9 @@ bool TstGenerateBoard(const std::string& path, PkClassTable* classes, const TstB
     builder.AddUserNames({"generator"});
     builder.AddUserPropNames({"virtualPad"});
     builder.AddHeader(KlayKindBoard);
-    builder.AddStatus(true);
+    // Unstamped: a stamp holds the clock and the user who ran the generator, and the same plan must give
+    // the same bytes whenever and by whomever it runs.
+    builder.AddStatus(false);
     TstLibraryBuilder library(builder);
     TstLogicalBoard logical;
     if (plan.logicalBoard)
