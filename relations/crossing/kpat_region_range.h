@@ -1,8 +1,8 @@
-// The coordinate range in which the board figures hand their outlines to the region engine: the sweep
-// subtracts coordinates of one column from another in 32 bits, so every point of a loop (its arcs by the
-// ends of their monotone pieces), grown by any offset applied to it, must stay within +-2^30. The front
-// ends (pen outlines, offsets, region entries) give nothing for a shape beyond it: that is damaged data
-// (a board is a few metres at most; 2^30 units are ten).
+// The coordinate range in which the board figures hand their outlines to the region engine: every point of
+// a loop (its arcs by the ends of their monotone pieces), grown by any offset applied to it, must stay within
+// +-2^30, which leaves the engine's arithmetic headroom on every side. The front ends (pen outlines, offsets,
+// region entries) give nothing for a shape beyond it: that is damaged data (a board is a few metres at
+// most; 2^30 units are ten).
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ double SegmentDistance(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& 
 {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    double t = len2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
 }
@@ -100,9 +100,9 @@ Path StarPolygon(std::mt19937& rng, std::int32_t range, int maxRadius)
 
 // Random points of the box; those away from every edge must agree.
 void CompareMembership(const Kg3Region* ours, const ClipperLib::Paths& theirs, const Paths& edges, std::int32_t range,
-                       std::mt19937& rng, const char* what)
+                       std::mt19937& rng, const char* what, std::int32_t low = 0)
 {
-    std::uniform_int_distribution<int> coordinate(0, range);
+    std::uniform_int_distribution<int> coordinate(low, range);
     int compared = 0;
     for (int i = 0; i < 300; ++i) {
         const KgeoPoint p{coordinate(rng), coordinate(rng)};
@@ -171,9 +171,12 @@ class Kg3RegionClipper : public ::testing::TestWithParam<int> {};
 TEST_P(Kg3RegionClipper, SelfCrossingLoopsUnionByWinding)
 {
     std::mt19937 rng(GetParam());
-    const std::int32_t ranges[3] = {60, 100000, INT32_MAX};
-    const std::int32_t range = ranges[GetParam() % 3];
-    std::uniform_int_distribution<int> coordinate(0, range);
+    // The last span reaches across zero, so that coordinates of one loop differ by more than 32 bits hold.
+    const struct {
+        std::int32_t low, high;
+    } spans[4] = {{0, 60}, {0, 100000}, {0, INT32_MAX}, {-INT32_MAX, INT32_MAX}};
+    const std::int32_t low = spans[GetParam() % 4].low, range = spans[GetParam() % 4].high;
+    std::uniform_int_distribution<int> coordinate(low, range);
     std::uniform_int_distribution<int> loops(1, 4), vertices(3, 9);
     Paths paths;
     for (int i = loops(rng); i > 0; --i) {
@@ -192,7 +195,23 @@ TEST_P(Kg3RegionClipper, SelfCrossingLoopsUnionByWinding)
     ClipperLib::Paths theirs;
     clipper.Execute(ClipperLib::ctUnion, theirs, ClipperLib::pftNegative, ClipperLib::pftNegative);
     EXPECT_NEAR(RegionArea(ours.get()), ClipperArea(theirs), Perimeter(paths) + 1) << Describe(ours.get());
-    CompareMembership(ours.get(), theirs, paths, range, rng, "winding union");
+    CompareMembership(ours.get(), theirs, paths, range, rng, "winding union", low);
+}
+
+// Edges starting on one column at the two ends of the coordinate range, while a loop that began before
+// the column is active between them: their distance is 2^32 - 2 units, past what 32-bit arithmetic holds.
+TEST(Kg3RegionRange, LoopsAtBothEndsOfTheRangeOnOneColumnUnite)
+{
+    constexpr std::int32_t kLow = -INT32_MAX, kHigh = INT32_MAX, kSide = 1000;
+    const Paths squares = {{{0, kLow}, {kSide, kLow}, {kSide, kLow + kSide}, {0, kLow + kSide}},
+                           {{0, kHigh - kSide}, {kSide, kHigh - kSide}, {kSide, kHigh}, {0, kHigh}},
+                           {{-kSide, 0}, {kSide, 0}, {kSide, kSide}, {-kSide, kSide}}};
+    R region(new Kg3Region);
+    AddLoops(&region->positive, squares, true);   // counter-clockwise paths: reversed, as the star sets are
+    region->Prepare();
+    R ours(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
+    ASSERT_TRUE(RegionIsConsistent(ours.get()));
+    EXPECT_EQ(RegionArea(ours.get()), 4.0 * kSide * kSide);
 }
 
 // Union, intersection and difference of two sets of overlapping star polygons.
