@@ -29,6 +29,7 @@
 #include "model/layout/ktech_tech.h"
 #include "model/netlist/kpcb_board.h"
 #include "model/netlist/kpcb_container.h"
+#include "model/netlist/kpcb_net.h"
 #include "model/netlist/kpcb_subnet.h"
 #include "objectdb/pk_exception.h"
 #include "pattern/kpat_mesh_plane.h"
@@ -242,7 +243,10 @@ int BoardDisplayBuilder::NetKey(const KlayLayoutPrim& primitive)
     const KpcbNet* net = reference != nullptr ? reference->GetNet() : nullptr;
     if (net == nullptr)
         return 0;
-    return nets_.emplace(net, static_cast<int>(nets_.size()) + 1).first->second;
+    const auto [at, added] = nets_.emplace(net, static_cast<int>(nets_.size()) + 1);
+    if (added)
+        result_.netNames.emplace_back(net->Name() != nullptr ? net->Name() : "");
+    return at->second;
 }
 
 void BoardDisplayBuilder::Grow(const KgeoBoxRep& box)

@@ -34,6 +34,7 @@ struct BoardDisplayResult {
     KgeoBoxRep extent{1, 1, 0, 0};   // x2 < x1: nothing was drawn
     int layers = 0;
     std::vector<std::string> layerNames;   // by key - 1; empty names for layers without one
+    std::vector<std::string> netNames;     // by key - 1
 };
 
 class BoardDisplayBuilder {
