@@ -2,6 +2,7 @@
 #include "demo/board_display.h"
 
 #include <algorithm>
+#include <limits>
 #include <filesystem>
 #include <memory>
 
@@ -146,15 +147,18 @@ void BoardDisplayBuilder::BuildDatabase(KlayDatabase& database)
         AddPrimitive(*primitive, LayerKey(primitive->Owner()));
 }
 
+// The extent grows by the model's box of each primitive that drew something.
 void BoardDisplayBuilder::AddPrimitive(const KlayLayoutPrim& primitive, int layer)
 {
     const int net = NetKey(primitive);
-    if (const auto* placement = dynamic_cast<const KlayPadstkRefer*>(&primitive)) {
+    const std::int64_t before = result_.records;
+    if (const auto* placement = dynamic_cast<const KlayPadstkRefer*>(&primitive))
         AddPads(*placement, net);
-        return;
-    }
-    if (const KgeoFigure* figure = primitive.GetFigure())
+    else if (const KgeoFigure* figure = primitive.GetFigure())
         AddFigure(*figure, layer, net);
+    KgeoBoxRep box;
+    if (result_.records > before)
+        Grow(*primitive.BoundingBox(&box));
 }
 
 // A padstack placement: the pads of each of its layers, placed (moved and turned) by the model.
@@ -210,11 +214,8 @@ void BoardDisplayBuilder::AddFigure(const KgeoFigure& figure, int layer, int net
     case KgeoTypeArc: Count(list_.AddArc(static_cast<const KgeoArc&>(figure), layer, net, kind)); break;
     case KgeoTypePolyline: Count(list_.AddPolyline(figure, layer, net, kind)); break;
     case KgeoTypePolygon: Count(list_.AddPolygon(figure, layer, net, kind)); break;
-    default: return;   // dots and the rest have nothing to show
+    default: break;   // dots and the rest have nothing to show
     }
-    KgeoBoxRep box;
-    figure.BoundingBox(&box);
-    Grow(box);
 }
 
 // The leaf of a layer, net and kind, started with the layer's colour and the kind's fill pattern.
@@ -249,8 +250,13 @@ int BoardDisplayBuilder::NetKey(const KlayLayoutPrim& primitive)
     return at->second;
 }
 
+// A box reaching the coordinate limit is the answer of a shape without an extent (a degenerate oval:
+// width above height) and is left out.
 void BoardDisplayBuilder::Grow(const KgeoBoxRep& box)
 {
+    constexpr std::int32_t kLimit = std::numeric_limits<std::int32_t>::max();
+    if (box.x2 == kLimit || box.y2 == kLimit)
+        return;
     KgeoBoxRep& e = result_.extent;
     if (e.x2 < e.x1) {
         e = box;
