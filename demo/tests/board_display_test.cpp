@@ -7,10 +7,12 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_recording_device.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -21,11 +23,15 @@ const KgeoBox kEverywhere(-1000000000, -1000000000, 1000000000, 1000000000);
 
 TEST(BoardDisplay, DemoBoardIsKeyedByLayerAndNet)
 {
+    // A copy: opening a design locks it, and other tests open the committed board at the same time.
+    const TstTempDir dir;
+    const std::string board = dir.File(kDemoBoardFile);
+    std::filesystem::copy_file(kBoard, board);
     KgrContext context;
     KgrDisplayList list(&context, 3);
     BoardDisplayBuilder builder(list, kBoardPaletteSize);
     std::string error;
-    ASSERT_TRUE(builder.BuildFile(kBoard, BoardDesignClasses(), &error)) << error;
+    ASSERT_TRUE(builder.BuildFile(board, BoardDesignClasses(), &error)) << error;
     const BoardDisplayResult& result = builder.Result();
 
     std::vector<std::string> nets = result.netNames;

@@ -57,10 +57,13 @@ void Write(const std::string& path, const std::vector<char>& bytes)
 TEST(DemoPicture, ShowsEveryLayerOfTheDemoBoardInItsColour)
 {
     const TstTempDir dir;
+    // A copy: opening a design locks it, and other tests open the committed board at the same time.
+    const std::string board = dir.File(kDemoBoardFile);
+    Write(board, Bytes(kBoard));
     const std::string png = dir.File("board.png");
     BoardDisplayResult result;
     std::string error;
-    ASSERT_TRUE(WriteBoardPicture(kBoard, png, 1920, 1080, &result, &error)) << error;
+    ASSERT_TRUE(WriteBoardPicture(board, png, 1920, 1080, &result, &error)) << error;
     EXPECT_GE(result.layers, 4);   // the four conducting layers first, then the others of the technology
     EXPECT_GT(result.records, 50);
     const Picture picture = ReadPng(png);
