@@ -12,9 +12,10 @@ namespace {
 
 enum StackId { kColour, kFill, kTextAngle, kDashPitch, kDashPitchMode };
 
+// The maker in use: the drawing modes, installed on first use.
 KgrDrawingModeMaker& ModeMaker()
 {
-    static KgrDrawingModeMaker maker;
+    static KgrDrawingModeMaker maker = KgrDrawingModesMaker();
     return maker;
 }
 
@@ -22,12 +23,12 @@ KgrDrawingModeMaker& ModeMaker()
 
 void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker)
 {
-    ModeMaker() = maker;
+    ModeMaker() = maker.create != nullptr ? maker : KgrDrawingModesMaker();
 }
 
 KpatDsmBase* KgrCreateMode(int selector)
 {
-    return ModeMaker().create != nullptr ? ModeMaker().create(selector) : nullptr;
+    return ModeMaker().create(selector);
 }
 
 void KgrDestroyMode(KpatDsmBase* mode)
@@ -154,7 +155,7 @@ int KgrDevice::PopColor()
 
 // ---- Drawing modes and fonts ----
 
-// A mode that cannot be created (no maker installed, or its allocation fails) is refused and the device
+// A mode that cannot be created (its allocation fails) is refused and the device
 // keeps its present mode and type, so that a recorded type always has its object.
 int KgrDevice::SetDrawingMode(int type)
 {
@@ -164,8 +165,6 @@ int KgrDevice::SetDrawingMode(int type)
         return 1;
     KpatDsmBase* mode = nullptr;
     if (type != 0) {
-        if (ModeMaker().create == nullptr)
-            return 0;
         mode = ModeMaker().create(type);
         if (mode == nullptr)
             return 0;

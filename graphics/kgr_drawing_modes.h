@@ -1,8 +1,9 @@
 // What the graphics device and the display list need of the drawing modes (drawmodes/), and the one place
 // through which they reach them. A drawing mode is a strategy object (KpatDsmBase) that writes a figure's
 // primitives into the one process-wide primitive stream; the device plays the stream back and the display
-// list packs it. The drawing-mode library installs its maker once (KgrSetDrawingModeMaker); until then
-// every mode selection is refused and every entry writes nothing.
+// list packs it. The maker of the drawing modes (KgrDrawingModesMaker) is installed on first use, so every
+// program that draws through a device or builds a display list gets the real modes; a test may put a
+// stand-in maker in its place (KgrSetDrawingModeMaker).
 //
 // The primitive stream: 32-bit words from 0 up to the cursor, each record a header of four words [kind,
 // value, count, not used] and its data. Kind 0 (open polyline) and kind 1 (closed polygon) carry count
@@ -44,6 +45,9 @@ struct KgrDrawingModeMaker {
     // The shared primitive stream and its cursor (words in use).
     const std::int32_t* (*stream)(int* cursor) = nullptr;
 };
+// The drawing modes of drawmodes/: selectors 1 to 5, the figure entries and the shared stream.
+KgrDrawingModeMaker KgrDrawingModesMaker();
+// Replaces the maker in use (tests' stand-ins); a maker without `create` puts the drawing modes back.
 void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker);
 
 // Through the installed maker: a new mode (null without a maker or when it cannot be made), its deletion.

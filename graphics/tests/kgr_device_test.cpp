@@ -11,6 +11,7 @@
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_xwindow.h"
 #include "pattern/kpat_polygon.h"
+#include "pattern/kpat_polyline.h"
 
 namespace {
 
@@ -123,10 +124,37 @@ TEST(KgrDeviceModes, OneObjectPerTypeAndAFailedCreationKeepsTheOldMode)
         EXPECT_EQ(d.GetDrawingMode(), nullptr);
     }
     EXPECT_EQ(g_created, g_destroyed);
-    KgrSetDrawingModeMaker({});
-    KgrRecordingDevice none;
-    EXPECT_EQ(none.SetDrawingMode(3), 0);
-    EXPECT_EQ(none.GetDrawingModeType(), 0);
+    KgrSetDrawingModeMaker({});   // the drawing modes come back
+    KgrRecordingDevice back;
+    EXPECT_EQ(back.SetDrawingMode(3), 1);
+    EXPECT_NE(back.GetDrawingMode(), nullptr);
+}
+
+// The device has the real drawing modes without any set-up: in draw mode a wide track plays back as its
+// filled outline (the centre line widened by half the width, round ends reaching half the width beyond
+// the end points), a track of width 0 as its centre line.
+TEST(KgrDeviceModes, DrawModeDrawsTracksThroughTheMode)
+{
+    const struct {
+        std::int32_t width;
+        std::vector<std::string> parts;   // pieces of the one call the track must make
+    } cases[] = {
+        {100, {"DrawPolygon (100,50) ", " (50,100) ", " (100,150) (400,150) ", " (450,100) ", " (400,50) (100,50)"}},
+        {0, {"DrawLineRecord (100,100) (400,100)"}},
+    };
+    for (const auto& c : cases) {
+        KgrRecordingDevice d;
+        ASSERT_EQ(d.SetDrawingMode(KgrModeDraw), 1);
+        ASSERT_EQ(d.SetFillPattern(1), 1);
+        KpatPolyline track;
+        track.AppendPoint({100, 100});
+        track.AppendPoint({400, 100});
+        track.SetWidth(c.width, -1);
+        d.DrawPatternPolyline(track);
+        ASSERT_EQ(d.Calls().size(), 1u) << "width " << c.width << "\n" << d.Text();
+        for (const std::string& part : c.parts)
+            EXPECT_NE(d.Calls()[0].find(part), std::string::npos) << "width " << c.width << ": " << part;
+    }
 }
 
 // A window device over a headless canvas, for the view rules that differ on windows (y is mirrored).

@@ -1,7 +1,5 @@
-// The drawing-mode maker of the graphics device: selectors, entries and the stream mapped onto the
-// drawing-mode factory.
-#include "drawmodes/device/kgr_install_drawing_modes.h"
-
+// The drawing modes of drawmodes/ as the graphics device's mode maker: selectors, entries and the stream
+// mapped onto the drawing-mode factory.
 #include "drawmodes/kpat_dsm_factory.h"
 #include "graphics/kgr_drawing_modes.h"
 
@@ -51,12 +49,12 @@ int Draw(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
 
 }  // namespace
 
-void KgrInstallDrawingModes()
+KgrDrawingModeMaker KgrDrawingModesMaker()
 {
     KgrDrawingModeMaker maker;
     maker.create = Create;
     maker.destroy = KpatDestroyDrawingMode;
     maker.draw = Draw;
     maker.stream = KpatPrimitiveWords;
-    KgrSetDrawingModeMaker(maker);
+    return maker;
 }
