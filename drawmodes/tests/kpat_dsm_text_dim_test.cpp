@@ -1,12 +1,15 @@
 // Vector texts and dimensions through the modes, with the stroke font of the font maker; the simple mode.
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_factory.h"
 #include "drawmodes/kpat_dsm_photo.h"
 #include "drawmodes/kpat_dsm_simple.h"
 #include "drawmodes/tests/drawmodes_test_support.h"
+#include "foundation/k_error_stack.h"
 #include "geometry/kgeo_font.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_vector_text.h"
@@ -249,6 +252,114 @@ TEST_F(Dimensions, LinesStopAtTheFrameOfAFramedText)
     d.lineFlags = 8;
     mode.DiameterDimension(d, font_.get(), nullptr);
     EXPECT_GT(ReadStream().size(), 3u) << "a diameter dimension draws its text even with option 8";
+}
+
+TEST_F(Dimensions, AnAngleDimensionArcsAboutWhereItsExtensionLinesMeet)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    KpatAngleDimension d(1);
+    d.first.foot = {0, 0};
+    d.first.tip = {10000, 0};
+    d.second.foot = {0, 0};
+    d.second.tip = {0, 10000};
+    d.first.style = d.second.style = 2;
+    d.first.length = d.second.length = 300;
+    mode.DrawAngleDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0 1/0 1/0 0/0") << "two extension lines, two arrows, the arc";
+    const KpatVertex head = ReadStream().back().vertices[0];
+    ASSERT_TRUE(head.IsArcCentre());
+    EXPECT_EQ(head.width, 10000) << "the arc runs about the feet's common point";
+
+    // Parallel extension lines whose points are not nearly collinear have no centre: text and extension
+    // lines only.
+    d.second.foot = {0, 20000};
+    d.second.tip = {10000, 20000};
+    mode.DrawAngleDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0");
+    EXPECT_EQ(mode.BatchFlag(), 0);
+}
+
+TEST_F(Dimensions, LeaderTextsLeadFromTheirArrowThroughTheirPoints)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    KpatDimLeaderText leader;
+    leader.arrow.style = 3;
+    leader.arrow.tip = {0, 0};
+    leader.arrow.length = 300;
+    leader.firstPoint = {1000, 0};
+    leader.secondPoint = {1000, 1000};
+    mode.DrawDimText(leader);
+    const std::vector<StreamRecord> open = ReadStream();
+    ASSERT_EQ(open.size(), 2u) << KpatDumpPrimitives();
+    EXPECT_EQ(open[0].vertices.size(), 3u) << "the open arrow";
+    ASSERT_EQ(open[1].vertices.size(), 3u);
+    EXPECT_EQ(KgeoPoint(open[1].vertices[2].x, open[1].vertices[2].y), KgeoPoint(1000, 1000));
+    leader.arrowExtension = 1;
+    leader.circleLeader = 1;
+    mode.DrawDimText(leader);
+    const std::vector<StreamRecord> circled = ReadStream();
+    ASSERT_EQ(circled.size(), 2u) << KpatDumpPrimitives();
+    EXPECT_EQ(circled[1].vertices[0].x, -300) << "the leader starts the arrow's length beyond the tip";
+    EXPECT_EQ(mode.BatchFlag(), 0);
+}
+
+// Dimensions and texts whose points coincide or whose sizes are the largest a record holds draw what
+// they can, through every mode, and leave the batch closed.
+TEST_F(Dimensions, DegenerateAndHugeDimensionsGoThroughEveryMode)
+{
+    constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    KpatProcessDimSettings().arrowLength = kMax;
+    KpatProcessDimSettings().dotSize = kMax;
+    KpatProcessDimSettings().lineWidth = kMax;
+    KpatProcessDimSettings().textFrame = 1;
+    KpatAngleDimension point(1);   // every point the same
+    point.first.style = 2;
+    point.second.style = 1;
+    KpatAngleDimension far(1);
+    far.first.foot = {kMin, kMin};
+    far.first.tip = {kMax, kMin};
+    far.second.foot = {kMin, kMax};
+    far.second.tip = {kMax, kMax - 1};
+    far.first.style = far.second.style = 3;
+    far.first.length = far.second.length = kMax;
+    far.arrowPlacement = 1;
+    KpatRadiusDimension radius(1);
+    radius.second.style = 2;
+    radius.arrowPlacement = 1;
+    static_cast<KgeoVectorText&>(radius.Text()->main) = Text("IIII\nII", kMax, 0, 3);
+    radius.Text()->main.characterWidth = kMax;
+    radius.Text()->main.characterHeight = kMax;
+    radius.Text()->main.lineGap = kMax;
+    KpatLinearDimension linear = Linear(0, 1);
+    linear.linearOption = kMin;
+    linear.second.tip = linear.first.tip;
+    KpatDimLeaderText leader;
+    leader.arrow.style = 2;
+    leader.arrow.length = kMax;
+    leader.circleLeader = 1;
+    leader.arrowExtension = 1;
+    const struct {
+        KpatDsmEntry entry;
+        const KgeoFigure* figure;
+    } figures[] = {{KpatDsmEntry::AngleDimension, &point}, {KpatDsmEntry::AngleDimension, &far},
+                   {KpatDsmEntry::RadiusDimension, &radius}, {KpatDsmEntry::LinearDimension, &linear},
+                   {KpatDsmEntry::DimensionText, &leader}};
+    for (int selector = KpatSelectPhotoAperture; selector <= KpatSelectSimple; ++selector) {
+        KpatDsmBase* mode = KpatCreateDrawingMode(selector);
+        for (const auto& f : figures) {
+            SCOPED_TRACE("mode " + std::to_string(selector) + ", figure " + std::to_string(&f - figures));
+            KpatDrawModeEntry(mode, f.entry, *f.figure);
+            ReadStream();
+            EXPECT_EQ(mode->BatchFlag(), 0);
+        }
+        mode->RadiusDimension(radius, font_.get(), nullptr);   // the huge text with a font
+        ReadStream();
+        EXPECT_EQ(mode->BatchFlag(), 0);
+        KpatDestroyDrawingMode(mode);
+    }
+    KErrorStack::Clear();
 }
 
 TEST_F(Dimensions, TheSimpleModeDrawsThinLinesAndRestoresTheSettings)
