@@ -365,8 +365,16 @@ TEST_F(Dimensions, DegenerateAndHugeDimensionsGoThroughEveryMode)
 TEST_F(Dimensions, TheSimpleModeDrawsThinLinesAndRestoresTheSettings)
 {
     KpatProcessDimSettings().lineWidth = 300;
+    KpatProcessDimSettings().arrowLength = 300;
     KpatDsmSimple mode;
-    mode.DrawLinearDimension(Linear(0));
+    KpatLinearDimension d = Linear(0);
+    static_cast<KgeoVectorText&>(d.Text()->main) = Text("I");
+    mode.LinearDimension(d, font_.get(), nullptr);
+    // The text's strokes open no batch of their own inside the dimension: the parts drawn after it by the
+    // inner modes append to them.
+    const std::string kinds = Kinds();
+    EXPECT_EQ(kinds.substr(kinds.size() - 19), "0/0 0/0 1/0 1/0 0/0") << kinds;
+    EXPECT_GT(kinds.size(), 19u) << "the text's strokes come first";
     for (const StreamRecord& r : ReadStream()) {
         for (const KpatVertex& v : r.vertices)
             EXPECT_EQ(v.width, 0);
