@@ -1,8 +1,10 @@
 // The wide and draw modes: figures to records (kinds, counts, values), outline areas against the analytic
 // areas, the run splitting of tracks, square ends, dash patterns and fillets.
 #include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_photo.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "drawmodes/tests/drawmodes_test_support.h"
@@ -218,6 +220,40 @@ TEST_F(WideMode, DashesCarryAcrossVertices)
     broken.SetDashPattern(1, 0, 0);
     mode.DrawPolyline(broken);
     EXPECT_EQ(ReadStream().size(), 1u) << "more pieces than any device shows: one dash";
+}
+
+// A thin dashed quarter circle of radius 1000 (length 1571) with dashes of 100 and gaps of 50: ten whole
+// dashes and a last one cut by the arc's end, in the photo-aperture and in the wide mode alike.
+TEST_F(WideMode, DashesFollowAnArcAndStopAtItsEnd)
+{
+    const double expected = 10 * 100 + (1000 * std::numbers::pi / 2 - 1500);
+    for (int k = 0; k < 4; ++k) {
+        const bool wide = k % 2 != 0, clockwise = k >= 2;
+        std::vector<KpatVertex> records;
+        AppendArc(records, clockwise ? ArcAbout({0, 0}, 1000, std::numbers::pi / 2, 0.0, KgeoArc::Clockwise)
+                                     : ArcAbout({0, 0}, 1000, 0.0, std::numbers::pi / 2, 0));
+        KpatPolyline dashed = Track(records, 1);
+        dashed.SetDashPattern(100, 50, 0);
+        std::unique_ptr<KpatDsmBase> mode;
+        if (wide)
+            mode = std::make_unique<KpatDsmWide>();
+        else
+            mode = std::make_unique<KpatDsmPhotoAperture>();
+        mode->DrawPolyline(dashed);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 11u) << KpatDumpPrimitives();
+        double drawn = 0;
+        for (const StreamRecord& dash : r) {
+            KgeoArc arc;
+            ASSERT_TRUE(dash.vertices[0].IsArcCentre());
+            ASSERT_EQ(dash.vertices[0].GetArc(arc, KpatVertexSpan(dash.vertices)), 1);
+            drawn += arc.Length();
+        }
+        EXPECT_NEAR(drawn, expected, 11.0) << (wide ? "wide" : "photo aperture") << clockwise;
+        const KpatVertex& end = r.back().vertices[2];
+        EXPECT_EQ(KgeoPoint(end.x, end.y), clockwise ? KgeoPoint(1000, 0) : KgeoPoint(0, 1000))
+            << "the last dash runs to the arc's end";
+    }
 }
 
 TEST_F(WideMode, FilletsAtTheTrackEndAreTeardropsOrTrackEnds)
