@@ -280,6 +280,40 @@ TEST_F(Dimensions, AnAngleDimensionArcsAboutWhereItsExtensionLinesMeet)
     EXPECT_EQ(mode.BatchFlag(), 0);
 }
 
+// A radius dimension draws only its second arrow: inside, pointing out from the centre with the line from
+// the centre to the tip; outside, pointing back with the line running on past the tip by the arrow's size,
+// or with option 1 only that stub.
+TEST_F(Dimensions, ARadiusDimensionDrawsItsSecondArrowAndItsLine)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    const struct {
+        int outside;
+        std::int32_t options;
+        KgeoPoint from, to;
+        bool arrowBeyondTip;
+    } cases[] = {{0, 0, {0, 0}, {1000, 0}, false}, {1, 0, {0, 0}, {1200, 0}, true}, {1, 1, {1200, 0}, {1000, 0}, true}};
+    for (const auto& c : cases) {
+        KpatRadiusDimension d(1);
+        d.first.tip = {0, 0};
+        d.first.style = 3;
+        d.second.tip = {1000, 0};
+        d.second.style = 3;
+        d.second.length = 200;
+        d.arrowPlacement = c.outside;
+        d.lineFlags = c.options;
+        mode.DrawRadiusDimension(d);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 2u) << KpatDumpPrimitives();
+        ASSERT_EQ(r[0].vertices.size(), 3u) << "one open arrow";
+        EXPECT_EQ(KgeoPoint(r[0].vertices[1].x, r[0].vertices[1].y), KgeoPoint(1000, 0));
+        EXPECT_EQ(r[0].vertices[0].x > 1000, c.arrowBeyondTip);
+        ASSERT_EQ(r[1].vertices.size(), 2u);
+        EXPECT_EQ(KgeoPoint(r[1].vertices[0].x, r[1].vertices[0].y), c.from);
+        EXPECT_EQ(KgeoPoint(r[1].vertices[1].x, r[1].vertices[1].y), c.to);
+    }
+}
+
 TEST_F(Dimensions, LeaderTextsLeadFromTheirArrowThroughTheirPoints)
 {
     KpatDsmPhotoLaser mode;
