@@ -187,6 +187,26 @@ TEST_F(WideMode, SquareEndsMitreAxisParallelCornersAndRoundDiagonals)
     EXPECT_EQ(ReadStream().size(), 2u);
 }
 
+// A track that runs straight, bends through a tangent arc and runs straight on is one outline: the three
+// bands and the two end caps, in either direction of travel.
+TEST_F(WideMode, LinesJoinTangentArcsInOneOutline)
+{
+    const double area = 2 * 1000.0 * 20 + std::numbers::pi / 2 * 500 * 20 + std::numbers::pi * 10 * 10;
+    for (const bool backwards : {false, true}) {
+        std::vector<KpatVertex> records{Point(0, 0, 20)};
+        AppendArc(records, ArcAbout({1000, 500}, 500, -std::numbers::pi / 2, 0.0, 0), 20, 20);
+        records.push_back(Point(1500, 1500, 20));
+        KpatPolyline track = Track(records);
+        if (backwards)
+            track.Reverse();
+        KpatDsmDraw mode;
+        mode.DrawPolyline(track);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 1u) << backwards << "\n" << KpatDumpPrimitives();
+        EXPECT_NEAR(OutlineArea(r[0]), area, 2.0) << backwards << "\n" << KpatDumpPrimitives();
+    }
+}
+
 TEST_F(WideMode, ArcsOfARunAreOutlinedOneByOne)
 {
     KpatDsmWide mode;
