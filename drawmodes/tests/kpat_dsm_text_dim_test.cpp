@@ -10,6 +10,7 @@
 #include "drawmodes/kpat_dsm_simple.h"
 #include "drawmodes/tests/drawmodes_test_support.h"
 #include "foundation/k_error_stack.h"
+#include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_font.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_vector_text.h"
@@ -120,13 +121,14 @@ TEST_F(TextModes, ReversedTextsAreABoxWithTheStrokesCutOut)
     mode.OpenBatch();
     mode.AddSegment({0, 0}, {100, 0}, 0);
     mode.AddSegment({0, 50}, {100, 50}, 0);
+    mode.AddCircle(KgeoCircle({-5000, 0}, 300), 0);
+    const std::string before = KpatDumpPrimitives();
     mode.DrawVectorText(Text("I", 200, 0, 1), font_.get(), nullptr, 0);
     const std::vector<StreamRecord> cut = ReadStream();
-    ASSERT_GE(cut.size(), 3u);
-    EXPECT_EQ(cut[0].vertices.size(), 2u);
-    EXPECT_EQ(cut[1].vertices.size(), 2u);
+    ASSERT_GE(cut.size(), 4u);
+    EXPECT_EQ(KpatDumpPrimitives().substr(0, before.size()), before) << "the batch's earlier records stay";
     int pieces = 0;
-    for (std::size_t i = 2; i < cut.size(); ++i) {
+    for (std::size_t i = 3; i < cut.size(); ++i) {
         pieces += cut[i].kind == KpatPrimPolygon ? 1 : 0;
         for (const KpatVertex& v : cut[i].vertices)
             EXPECT_NE(v.width, 200) << "no stroke is left: only the box pieces and their hatch follow";
