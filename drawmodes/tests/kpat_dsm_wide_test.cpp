@@ -276,6 +276,40 @@ TEST_F(WideMode, DashesFollowAnArcAndStopAtItsEnd)
     }
 }
 
+// Two fillets facing each other along a track: the draw mode writes them as one polygon when they stay
+// apart, or meet exactly while both have arc flanks, and as two when they overlap or meet with a straight
+// one; the wide mode strokes the pair as two outlines of the facing flanks.
+TEST_F(WideMode, FilletPairsMergeUnlessTheyOverlap)
+{
+    const auto fillet = [](std::int32_t x, std::int32_t towards, std::int32_t option) {
+        KpatFillet f;
+        f.start = {x, 0};
+        f.direction = {towards, 0};
+        f.tipRadius = 200;
+        f.length = 500;
+        f.width = 100;
+        f.option = option;
+        return f;
+    };
+    const struct {
+        std::int32_t secondStart;
+        std::int32_t secondOption;
+        std::size_t records;
+    } cases[] = {{1000, KpatFillet::OptionArcFlanks, 1}, {1000, 0, 2}, {1200, 0, 1}, {800, KpatFillet::OptionArcFlanks, 2}};
+    for (const auto& c : cases) {
+        KpatDsmDraw mode;
+        mode.DrawFilletPair(fillet(0, 2000, KpatFillet::OptionArcFlanks), fillet(c.secondStart, -1000, c.secondOption));
+        EXPECT_EQ(ReadStream().size(), c.records) << c.secondStart << " " << c.secondOption << "\n" << KpatDumpPrimitives();
+        EXPECT_EQ(Kinds().find("0/"), std::string::npos) << "filled";
+    }
+    KpatDsmWide wide;
+    wide.DrawFilletPair(fillet(0, 2000, KpatFillet::OptionArcFlanks), fillet(1000, -1000, 0));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].vertices.size(), 5u) << "an arc flank and a straight one";
+    EXPECT_EQ(r[1].vertices.size(), 5u);
+}
+
 TEST_F(WideMode, FilletsAtTheTrackEndAreTeardropsOrTrackEnds)
 {
     for (const std::int32_t width : {196, 195}) {
