@@ -129,6 +129,12 @@ TEST_F(BadInput, ExtremeWidthsAndCoordinatesGoThroughEveryMode)
     const KgeoOblong oblong({kMin, kMin}, {kMax, kMax}, kMax);
     const KgeoOval oval({kMax, kMin}, kMax, kMax, 1.0);
     const KpatSquareHole hole({kMax, kMax}, KgeoEVector(0x40000000, 0), kMax, kMax, kMax);
+    KpatThrmRndLand land;
+    land.centre = {kMin, kMax};
+    land.radius = kMax;
+    land.inner = kMin;
+    land.spokeWidth = kMax;
+    land.spokeCount = KpatThermalMaxSpokes;
     struct Figure {
         const char* name;
         KpatDsmEntry entry;
@@ -139,6 +145,7 @@ TEST_F(BadInput, ExtremeWidthsAndCoordinatesGoThroughEveryMode)
         {"surface", KpatDsmEntry::Surface, &hugeSurface}, {"track", KpatDsmEntry::Polyline, &wideTrack},
         {"rectangle", KpatDsmEntry::Rectangle, &rectangle}, {"oblong", KpatDsmEntry::Oblong, &oblong},
         {"oval", KpatDsmEntry::Oval, &oval}, {"hole", KpatDsmEntry::SquareHole, &hole},
+        {"land", KpatDsmEntry::ThermalLand, &land},
     };
     for (int selector = KpatSelectPhotoAperture; selector <= KpatSelectSimple; ++selector) {
         KpatDsmBase* mode = KpatCreateDrawingMode(selector);
