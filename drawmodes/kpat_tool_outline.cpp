@@ -262,7 +262,7 @@ void ToolOutlineWalk::StepPoint(int& i)
     if (!rounded && i + 1 < Count() && Record(i + 1).IsRoundedCorner()) {
         KpatTanArc next;
         if (CornerAt(i + 1, next) && next.IsValid() != 0 &&
-            KgeoDistance(p, PointOf(i + 1)) < Record(i + 1).width + m_ && ReplaceCornerByArc(i + 1)) {
+            KgeoDistance(p, PointOf(i + 1)) < static_cast<double>(Record(i + 1).width) + m_ && ReplaceCornerByArc(i + 1)) {
             StepPoint(i);   // the same point again, now before an arc
             return;
         }
@@ -282,7 +282,7 @@ void ToolOutlineWalk::StepPoint(int& i)
     }
     if (rounded && ownValid) {
         const bool nextPlain = i + 1 < Count() && Record(i + 1).IsPoint() && !Record(i + 1).IsRoundedCorner();
-        const bool settled = !nextPlain || (i != 0 && KgeoDistance(p, n) >= record.width + m_);
+        const bool settled = !nextPlain || (i != 0 && KgeoDistance(p, n) >= static_cast<double>(record.width) + m_);
         if (settled) {
             if (option_ == 1) {
                 WritePoint(record);

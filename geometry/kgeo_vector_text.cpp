@@ -261,16 +261,16 @@ int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
     KgeoPoint c = AlignedOrigin(w, h);
     std::int32_t grow = 0, extra = 0;   // grow the lower-left corner by grow, the size by extra
     if (frameFlags & (kFrameMargin1 | kFrameMargin12)) {
-        grow = (frameFlags & kFrameMargin12) ? margin1 + margin2 : margin1;
-        extra = 2 * grow;
+        grow = (frameFlags & kFrameMargin12) ? KgeoClamp32(std::int64_t{margin1} + margin2) : margin1;
+        extra = KgeoClamp32(2 * std::int64_t{grow});
     } else {
-        grow = (penWidth + 1) >> 1;   // an odd pen grows the lower-left side one unit more
+        grow = KgeoClamp32((std::int64_t{penWidth} + 1) >> 1);   // an odd pen grows the lower-left side one unit more
         extra = penWidth;
     }
     if (grow != 0) {
         c = c - KgeoPoint{grow, grow};
-        w += extra;
-        h += extra;
+        w = KgeoClamp32(std::int64_t{w} + extra);
+        h = KgeoClamp32(std::int64_t{h} + extra);
     }
     if (textRefBaseIsOn()) {
         KgeoFont* font = KgeoFontTable::Instance().Font(fontNumber);

@@ -165,7 +165,7 @@ namespace {
 class Resolver {
 public:
     Resolver(KpatVertexSpan records, std::int32_t penWidth)
-        : r_(records), pen_(penWidth), h_((penWidth + 1) / 2)
+        : r_(records), pen_(penWidth), h_(static_cast<std::int32_t>((std::int64_t{penWidth} + 1) / 2))
     {
     }
 

@@ -1,13 +1,19 @@
 // Sizes the original kept in fixed arrays: every one grows or is bounded, and nothing is lost; tapered
 // track outlines against the tapered arc's own outline.
+#include <climits>
 #include <cmath>
 #include <numbers>
 
 #include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_factory.h"
 #include "drawmodes/kpat_dsm_tone.h"
 #include "drawmodes/tests/drawmodes_test_support.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_rectangle.h"
 #include "pattern/kpat_arc.h"
+#include "pattern/kpat_rectangle.h"
+#include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_thrm_rnd_land.h"
 
@@ -100,3 +106,54 @@ TEST_F(TaperedTrack, ALineIntoATaperedArcIsOneOutlineCoveringBoth)
 }
 
 }  // namespace
+
+// Figures with the extreme widths, radii and coordinates a damaged design can hold, through every mode:
+// each draws something or nothing, never past the stream and never with an overflowing sum.
+TEST_F(BadInput, ExtremeWidthsAndCoordinatesGoThroughEveryMode)
+{
+    constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    // A clockwise polygon whose rounded corners claim the largest radius a record can hold.
+    std::vector<KpatVertex> corners{Point(-1000000000, 0), Corner(0, 1000000, kMax), Point(1000000000, 0),
+                                    Corner(0, -1000000000, kMax)};
+    KpatPolygon rounded(corners.data(), static_cast<int>(corners.size()));
+    if (rounded.IsClockwise() == 0)
+        rounded.Reverse();
+    rounded.penWidth = 50;
+    KpatPolygon widePen = Square(kMin / 2, kMin / 2, kMax, kMax);
+    KpatSurface hugeSurface(Square(-1000000000, -1000000000, 2000000000, kMax));
+    hugeSurface.paintWidth = 1;
+    const KpatPolyline wideTrack = Track({Point(kMin, kMin, kMax), Point(kMax, kMax, kMax), Point(0, kMax, kMin)});
+    KpatRectangle rectangle(KgeoRectangle({0, 0}, kMax, kMax, 0.5));
+    rectangle.penWidth = kMax;
+    rectangle.paintWidth = 1;
+    const KgeoOblong oblong({kMin, kMin}, {kMax, kMax}, kMax);
+    const KgeoOval oval({kMax, kMin}, kMax, kMax, 1.0);
+    const KpatSquareHole hole({kMax, kMax}, KgeoEVector(0x40000000, 0), kMax, kMax, kMax);
+    KpatThrmRndLand land;
+    land.centre = {kMin, kMax};
+    land.radius = kMax;
+    land.inner = kMin;
+    land.spokeWidth = kMax;
+    land.spokeCount = KpatThermalMaxSpokes;
+    struct Figure {
+        const char* name;
+        KpatDsmEntry entry;
+        const KgeoFigure* figure;
+    };
+    const Figure figures[] = {
+        {"rounded", KpatDsmEntry::Polygon, &rounded}, {"wide pen", KpatDsmEntry::Polygon, &widePen},
+        {"surface", KpatDsmEntry::Surface, &hugeSurface}, {"track", KpatDsmEntry::Polyline, &wideTrack},
+        {"rectangle", KpatDsmEntry::Rectangle, &rectangle}, {"oblong", KpatDsmEntry::Oblong, &oblong},
+        {"oval", KpatDsmEntry::Oval, &oval}, {"hole", KpatDsmEntry::SquareHole, &hole},
+        {"land", KpatDsmEntry::ThermalLand, &land},
+    };
+    for (int selector = KpatSelectPhotoAperture; selector <= KpatSelectSimple; ++selector) {
+        KpatDsmBase* mode = KpatCreateDrawingMode(selector);
+        for (const Figure& f : figures) {
+            SCOPED_TRACE(std::string(f.name) + " in mode " + std::to_string(selector));
+            KpatDrawModeEntry(mode, f.entry, *f.figure);
+            ReadStream();   // fails on a record that runs past the cursor
+        }
+        KpatDestroyDrawingMode(mode);
+    }
+}

@@ -9,6 +9,7 @@
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_oblong.h"
+#include "pattern/kpat_pointer_stack.h"
 #include "pattern/kpat_square_hole.h"
 
 namespace {
@@ -187,6 +188,17 @@ TEST_F(Base, AStreamThatEndsInsideARecordIsReadNoFurther)
     EXPECT_EQ(KpatDumpStream(words, 8), "bad record at 0\n");
     const std::int32_t wild[] = {7, 0, 0, 0};
     EXPECT_EQ(KpatDumpStream(wild, 4), "bad record at 0\n");
+}
+
+TEST_F(Base, APointerStackRefusesAPushBeyondItsRoomAndKeepsWhatItHolds)
+{
+    KgeoBox figures[5];
+    KpatPointerStack stack;
+    for (int i = 0; i < KpatPointerStack::kCapacity; ++i)
+        EXPECT_EQ(stack.Push(&figures[i]), 1);
+    EXPECT_EQ(stack.Push(&figures[4]), 0);
+    EXPECT_EQ(stack.Count(), KpatPointerStack::kCapacity);
+    EXPECT_EQ(stack.Pop(), &figures[3]) << "the full stack's top is the last push that fitted";
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Vector texts and dimensions through the modes, with the stroke font of the font maker; the simple mode.
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_factory.h"
 #include "drawmodes/kpat_dsm_photo.h"
 #include "drawmodes/kpat_dsm_simple.h"
 #include "drawmodes/tests/drawmodes_test_support.h"
+#include "foundation/k_error_stack.h"
+#include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_font.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_vector_text.h"
@@ -117,13 +121,14 @@ TEST_F(TextModes, ReversedTextsAreABoxWithTheStrokesCutOut)
     mode.OpenBatch();
     mode.AddSegment({0, 0}, {100, 0}, 0);
     mode.AddSegment({0, 50}, {100, 50}, 0);
+    mode.AddCircle(KgeoCircle({-5000, 0}, 300), 0);
+    const std::string before = KpatDumpPrimitives();
     mode.DrawVectorText(Text("I", 200, 0, 1), font_.get(), nullptr, 0);
     const std::vector<StreamRecord> cut = ReadStream();
-    ASSERT_GE(cut.size(), 3u);
-    EXPECT_EQ(cut[0].vertices.size(), 2u);
-    EXPECT_EQ(cut[1].vertices.size(), 2u);
+    ASSERT_GE(cut.size(), 4u);
+    EXPECT_EQ(KpatDumpPrimitives().substr(0, before.size()), before) << "the batch's earlier records stay";
     int pieces = 0;
-    for (std::size_t i = 2; i < cut.size(); ++i) {
+    for (std::size_t i = 3; i < cut.size(); ++i) {
         pieces += cut[i].kind == KpatPrimPolygon ? 1 : 0;
         for (const KpatVertex& v : cut[i].vertices)
             EXPECT_NE(v.width, 200) << "no stroke is left: only the box pieces and their hatch follow";
@@ -251,11 +256,161 @@ TEST_F(Dimensions, LinesStopAtTheFrameOfAFramedText)
     EXPECT_GT(ReadStream().size(), 3u) << "a diameter dimension draws its text even with option 8";
 }
 
+TEST_F(Dimensions, AnAngleDimensionArcsAboutWhereItsExtensionLinesMeet)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    KpatAngleDimension d(1);
+    d.first.foot = {0, 0};
+    d.first.tip = {10000, 0};
+    d.second.foot = {0, 0};
+    d.second.tip = {0, 10000};
+    d.first.style = d.second.style = 2;
+    d.first.length = d.second.length = 300;
+    mode.DrawAngleDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0 1/0 1/0 0/0") << "two extension lines, two arrows, the arc";
+    const KpatVertex head = ReadStream().back().vertices[0];
+    ASSERT_TRUE(head.IsArcCentre());
+    EXPECT_EQ(head.width, 10000) << "the arc runs about the feet's common point";
+
+    // Parallel extension lines whose points are not nearly collinear have no centre: text and extension
+    // lines only.
+    d.second.foot = {0, 20000};
+    d.second.tip = {10000, 20000};
+    mode.DrawAngleDimension(d);
+    EXPECT_EQ(Kinds(), "0/0 0/0");
+    EXPECT_EQ(mode.BatchFlag(), 0);
+}
+
+// A radius dimension draws only its second arrow: inside, pointing out from the centre with the line from
+// the centre to the tip; outside, pointing back with the line running on past the tip by the arrow's size,
+// or with option 1 only that stub.
+TEST_F(Dimensions, ARadiusDimensionDrawsItsSecondArrowAndItsLine)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    const struct {
+        int outside;
+        std::int32_t options;
+        KgeoPoint from, to;
+        bool arrowBeyondTip;
+    } cases[] = {{0, 0, {0, 0}, {1000, 0}, false}, {1, 0, {0, 0}, {1200, 0}, true}, {1, 1, {1200, 0}, {1000, 0}, true}};
+    for (const auto& c : cases) {
+        KpatRadiusDimension d(1);
+        d.first.tip = {0, 0};
+        d.first.style = 3;
+        d.second.tip = {1000, 0};
+        d.second.style = 3;
+        d.second.length = 200;
+        d.arrowPlacement = c.outside;
+        d.lineFlags = c.options;
+        mode.DrawRadiusDimension(d);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 2u) << KpatDumpPrimitives();
+        ASSERT_EQ(r[0].vertices.size(), 3u) << "one open arrow";
+        EXPECT_EQ(KgeoPoint(r[0].vertices[1].x, r[0].vertices[1].y), KgeoPoint(1000, 0));
+        EXPECT_EQ(r[0].vertices[0].x > 1000, c.arrowBeyondTip);
+        ASSERT_EQ(r[1].vertices.size(), 2u);
+        EXPECT_EQ(KgeoPoint(r[1].vertices[0].x, r[1].vertices[0].y), c.from);
+        EXPECT_EQ(KgeoPoint(r[1].vertices[1].x, r[1].vertices[1].y), c.to);
+    }
+}
+
+TEST_F(Dimensions, LeaderTextsLeadFromTheirArrowThroughTheirPoints)
+{
+    KpatDsmPhotoLaser mode;
+    KpatProcessDimSettings().arrowLength = 300;
+    KpatDimLeaderText leader;
+    leader.arrow.style = 3;
+    leader.arrow.tip = {0, 0};
+    leader.arrow.length = 300;
+    leader.firstPoint = {1000, 0};
+    leader.secondPoint = {1000, 1000};
+    mode.DrawDimText(leader);
+    const std::vector<StreamRecord> open = ReadStream();
+    ASSERT_EQ(open.size(), 2u) << KpatDumpPrimitives();
+    EXPECT_EQ(open[0].vertices.size(), 3u) << "the open arrow";
+    ASSERT_EQ(open[1].vertices.size(), 3u);
+    EXPECT_EQ(KgeoPoint(open[1].vertices[2].x, open[1].vertices[2].y), KgeoPoint(1000, 1000));
+    leader.arrowExtension = 1;
+    leader.circleLeader = 1;
+    mode.DrawDimText(leader);
+    const std::vector<StreamRecord> circled = ReadStream();
+    ASSERT_EQ(circled.size(), 2u) << KpatDumpPrimitives();
+    EXPECT_EQ(circled[1].vertices[0].x, -300) << "the leader starts the arrow's length beyond the tip";
+    EXPECT_EQ(mode.BatchFlag(), 0);
+}
+
+// Dimensions and texts whose points coincide or whose sizes are the largest a record holds draw what
+// they can, through every mode, and leave the batch closed.
+TEST_F(Dimensions, DegenerateAndHugeDimensionsGoThroughEveryMode)
+{
+    constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    KpatProcessDimSettings().arrowLength = kMax;
+    KpatProcessDimSettings().dotSize = kMax;
+    KpatProcessDimSettings().lineWidth = kMax;
+    KpatProcessDimSettings().textFrame = 1;
+    KpatAngleDimension point(1);   // every point the same
+    point.first.style = 2;
+    point.second.style = 1;
+    KpatAngleDimension far(1);
+    far.first.foot = {kMin, kMin};
+    far.first.tip = {kMax, kMin};
+    far.second.foot = {kMin, kMax};
+    far.second.tip = {kMax, kMax - 1};
+    far.first.style = far.second.style = 3;
+    far.first.length = far.second.length = kMax;
+    far.arrowPlacement = 1;
+    KpatRadiusDimension radius(1);
+    radius.second.style = 2;
+    radius.arrowPlacement = 1;
+    static_cast<KgeoVectorText&>(radius.Text()->main) = Text("IIII\nII", kMax, 0, 3);
+    radius.Text()->main.characterWidth = kMax;
+    radius.Text()->main.characterHeight = kMax;
+    radius.Text()->main.lineGap = kMax;
+    KpatLinearDimension linear = Linear(0, 1);
+    linear.linearOption = kMin;
+    linear.second.tip = linear.first.tip;
+    KpatDimLeaderText leader;
+    leader.arrow.style = 2;
+    leader.arrow.length = kMax;
+    leader.circleLeader = 1;
+    leader.arrowExtension = 1;
+    const struct {
+        KpatDsmEntry entry;
+        const KgeoFigure* figure;
+    } figures[] = {{KpatDsmEntry::AngleDimension, &point}, {KpatDsmEntry::AngleDimension, &far},
+                   {KpatDsmEntry::RadiusDimension, &radius}, {KpatDsmEntry::LinearDimension, &linear},
+                   {KpatDsmEntry::DimensionText, &leader}};
+    for (int selector = KpatSelectPhotoAperture; selector <= KpatSelectSimple; ++selector) {
+        KpatDsmBase* mode = KpatCreateDrawingMode(selector);
+        for (const auto& f : figures) {
+            SCOPED_TRACE("mode " + std::to_string(selector) + ", figure " + std::to_string(&f - figures));
+            KpatDrawModeEntry(mode, f.entry, *f.figure);
+            ReadStream();
+            EXPECT_EQ(mode->BatchFlag(), 0);
+        }
+        mode->RadiusDimension(radius, font_.get(), nullptr);   // the huge text with a font
+        ReadStream();
+        EXPECT_EQ(mode->BatchFlag(), 0);
+        KpatDestroyDrawingMode(mode);
+    }
+    KErrorStack::Clear();
+}
+
 TEST_F(Dimensions, TheSimpleModeDrawsThinLinesAndRestoresTheSettings)
 {
     KpatProcessDimSettings().lineWidth = 300;
+    KpatProcessDimSettings().arrowLength = 300;
     KpatDsmSimple mode;
-    mode.DrawLinearDimension(Linear(0));
+    KpatLinearDimension d = Linear(0);
+    static_cast<KgeoVectorText&>(d.Text()->main) = Text("I");
+    mode.LinearDimension(d, font_.get(), nullptr);
+    // The text's strokes open no batch of their own inside the dimension: the parts drawn after it by the
+    // inner modes append to them.
+    const std::string kinds = Kinds();
+    EXPECT_EQ(kinds.substr(kinds.size() - 19), "0/0 0/0 1/0 1/0 0/0") << kinds;
+    EXPECT_GT(kinds.size(), 19u) << "the text's strokes come first";
     for (const StreamRecord& r : ReadStream()) {
         for (const KpatVertex& v : r.vertices)
             EXPECT_EQ(v.width, 0);

@@ -1,8 +1,10 @@
 // The wide and draw modes: figures to records (kinds, counts, values), outline areas against the analytic
 // areas, the run splitting of tracks, square ends, dash patterns and fillets.
 #include "drawmodes/kpat_dsm_draw.h"
+#include "drawmodes/kpat_dsm_photo.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "drawmodes/tests/drawmodes_test_support.h"
@@ -185,6 +187,26 @@ TEST_F(WideMode, SquareEndsMitreAxisParallelCornersAndRoundDiagonals)
     EXPECT_EQ(ReadStream().size(), 2u);
 }
 
+// A track that runs straight, bends through a tangent arc and runs straight on is one outline: the three
+// bands and the two end caps, in either direction of travel.
+TEST_F(WideMode, LinesJoinTangentArcsInOneOutline)
+{
+    const double area = 2 * 1000.0 * 20 + std::numbers::pi / 2 * 500 * 20 + std::numbers::pi * 10 * 10;
+    for (const bool backwards : {false, true}) {
+        std::vector<KpatVertex> records{Point(0, 0, 20)};
+        AppendArc(records, ArcAbout({1000, 500}, 500, -std::numbers::pi / 2, 0.0, 0), 20, 20);
+        records.push_back(Point(1500, 1500, 20));
+        KpatPolyline track = Track(records);
+        if (backwards)
+            track.Reverse();
+        KpatDsmDraw mode;
+        mode.DrawPolyline(track);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 1u) << backwards << "\n" << KpatDumpPrimitives();
+        EXPECT_NEAR(OutlineArea(r[0]), area, 2.0) << backwards << "\n" << KpatDumpPrimitives();
+    }
+}
+
 TEST_F(WideMode, ArcsOfARunAreOutlinedOneByOne)
 {
     KpatDsmWide mode;
@@ -218,6 +240,74 @@ TEST_F(WideMode, DashesCarryAcrossVertices)
     broken.SetDashPattern(1, 0, 0);
     mode.DrawPolyline(broken);
     EXPECT_EQ(ReadStream().size(), 1u) << "more pieces than any device shows: one dash";
+}
+
+// A thin dashed quarter circle of radius 1000 (length 1571) with dashes of 100 and gaps of 50: ten whole
+// dashes and a last one cut by the arc's end, in the photo-aperture and in the wide mode alike.
+TEST_F(WideMode, DashesFollowAnArcAndStopAtItsEnd)
+{
+    const double expected = 10 * 100 + (1000 * std::numbers::pi / 2 - 1500);
+    for (int k = 0; k < 4; ++k) {
+        const bool wide = k % 2 != 0, clockwise = k >= 2;
+        std::vector<KpatVertex> records;
+        AppendArc(records, clockwise ? ArcAbout({0, 0}, 1000, std::numbers::pi / 2, 0.0, KgeoArc::Clockwise)
+                                     : ArcAbout({0, 0}, 1000, 0.0, std::numbers::pi / 2, 0));
+        KpatPolyline dashed = Track(records, 1);
+        dashed.SetDashPattern(100, 50, 0);
+        std::unique_ptr<KpatDsmBase> mode;
+        if (wide)
+            mode = std::make_unique<KpatDsmWide>();
+        else
+            mode = std::make_unique<KpatDsmPhotoAperture>();
+        mode->DrawPolyline(dashed);
+        const std::vector<StreamRecord> r = ReadStream();
+        ASSERT_EQ(r.size(), 11u) << KpatDumpPrimitives();
+        double drawn = 0;
+        for (const StreamRecord& dash : r) {
+            KgeoArc arc;
+            ASSERT_TRUE(dash.vertices[0].IsArcCentre());
+            ASSERT_EQ(dash.vertices[0].GetArc(arc, KpatVertexSpan(dash.vertices)), 1);
+            drawn += arc.Length();
+        }
+        EXPECT_NEAR(drawn, expected, 11.0) << (wide ? "wide" : "photo aperture") << clockwise;
+        const KpatVertex& end = r.back().vertices[2];
+        EXPECT_EQ(KgeoPoint(end.x, end.y), clockwise ? KgeoPoint(1000, 0) : KgeoPoint(0, 1000))
+            << "the last dash runs to the arc's end";
+    }
+}
+
+// Two fillets facing each other along a track: the draw mode writes them as one polygon when they stay
+// apart, or meet exactly while both have arc flanks, and as two when they overlap or meet with a straight
+// one; the wide mode strokes the pair as two outlines of the facing flanks.
+TEST_F(WideMode, FilletPairsMergeUnlessTheyOverlap)
+{
+    const auto fillet = [](std::int32_t x, std::int32_t towards, std::int32_t option) {
+        KpatFillet f;
+        f.start = {x, 0};
+        f.direction = {towards, 0};
+        f.tipRadius = 200;
+        f.length = 500;
+        f.width = 100;
+        f.option = option;
+        return f;
+    };
+    const struct {
+        std::int32_t secondStart;
+        std::int32_t secondOption;
+        std::size_t records;
+    } cases[] = {{1000, KpatFillet::OptionArcFlanks, 1}, {1000, 0, 2}, {1200, 0, 1}, {800, KpatFillet::OptionArcFlanks, 2}};
+    for (const auto& c : cases) {
+        KpatDsmDraw mode;
+        mode.DrawFilletPair(fillet(0, 2000, KpatFillet::OptionArcFlanks), fillet(c.secondStart, -1000, c.secondOption));
+        EXPECT_EQ(ReadStream().size(), c.records) << c.secondStart << " " << c.secondOption << "\n" << KpatDumpPrimitives();
+        EXPECT_EQ(Kinds().find("0/"), std::string::npos) << "filled";
+    }
+    KpatDsmWide wide;
+    wide.DrawFilletPair(fillet(0, 2000, KpatFillet::OptionArcFlanks), fillet(1000, -1000, 0));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].vertices.size(), 5u) << "an arc flank and a straight one";
+    EXPECT_EQ(r[1].vertices.size(), 5u);
 }
 
 TEST_F(WideMode, FilletsAtTheTrackEndAreTeardropsOrTrackEnds)
