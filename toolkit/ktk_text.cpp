@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -355,18 +356,18 @@ bool readFileText(const char* path, std::string& text)
     std::FILE* file = std::fopen(path, "r");
     if (!file)
         return false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0)
-            text.reserve(static_cast<std::size_t>(size));
-        std::rewind(file);
-    }
+    // Only a regular file's end offset is its size (a directory answers a huge one); other files grow
+    // the text as they are read.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char block[1024];
     std::size_t n;
     while ((n = std::fread(block, 1, sizeof block, file)) > 0)
         text.append(block, n);
+    const bool readWhole = !std::ferror(file);     // a directory, or a read that failed part way
     std::fclose(file);
-    return true;
+    return readWhole;
 }
 
 }  // namespace

@@ -177,6 +177,16 @@ TEST_F(KtkTextTest, FilesAreLoadedInsertedAndSavedByteForByte)
     delete field;
 }
 
+TEST_F(KtkTextTest, ADirectoryIsNoTextFile)
+{
+    // A directory opens for reading on this system but gives no bytes, and its end offset is not a size.
+    KtkMultiLineField* field = KtkCreateMultiLineField("kept", nullptr, 1, 0, 0);
+    EXPECT_EQ(field->LoadFile(env.Directory().c_str()), 0);
+    EXPECT_EQ(field->InsertFile(env.Directory().c_str()), 0);
+    EXPECT_STREQ(field->GetText(), "kept");
+    delete field;
+}
+
 TEST_F(KtkTextTest, LabelsPreferTheirOwnColours)
 {
     KtkTextLabel* label = KtkCreateTextLabel("text", 4, 10, 0);
