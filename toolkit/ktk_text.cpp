@@ -8,6 +8,7 @@
 #include "toolkit/ktk_peer.h"
 #include "toolkit/ktk_platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -225,7 +226,8 @@ KtkSpinParse KtkSpinField::ParseText(const char* text, KString& shown)
     char* end = nullptr;
     double number;
     if (integer) {
-        const long n = std::strtol(t.c_str(), &end, 10);
+        // The number as a 32-bit value: one beyond that range reads as the nearest end of it.
+        const long n = std::clamp<long>(std::strtol(t.c_str(), &end, 10), INT32_MIN, INT32_MAX);
         if ((t.size() > 1 && t[0] == '0') || (t.size() > 2 && t.compare(0, 2, "-0") == 0)) {
             shown.Assign("");
             shown += static_cast<std::int32_t>(n);

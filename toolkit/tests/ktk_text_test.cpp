@@ -106,6 +106,12 @@ TEST_F(KtkTextTest, TypedSpinTextIsParsedBackIntoTheValue)
     KString shown("0");
     EXPECT_EQ(spin.ParseText("007", shown), KtkSpinParse::Rewritten);
     EXPECT_STREQ(shown.Text(), "7");
+    // A number beyond 32 bits reads as the nearest 32-bit value, never as its low bits.
+    EXPECT_EQ(spin.ParseText("04294967303", shown), KtkSpinParse::Rewritten);
+    EXPECT_STREQ(shown.Text(), "2147483647");
+    EXPECT_EQ(spin.ParseText("-04294967303", shown), KtkSpinParse::Rewritten);
+    EXPECT_STREQ(shown.Text(), "-2147483648");
+    EXPECT_EQ(spin.ParseText("4294967303", shown), KtkSpinParse::Restored);
     EXPECT_EQ(spin.ParseText("7", shown), KtkSpinParse::Accepted);
     EXPECT_EQ(spin.GetValue(), 7);
     EXPECT_EQ(spin.ParseText("1", shown), KtkSpinParse::Accepted);
