@@ -38,8 +38,14 @@ void KtkWindowBase::SetContent(KtkObjectBase* panel)
 {
     if (!panel || panel == content_)
         return;
-    if (content_)
+    if (content_) {
+        // The Enter and Escape buttons inside the old content go with it.
+        if (defaultButton_ && content_->Contains(defaultButton_))
+            defaultButton_ = nullptr;
+        if (cancelButton_ && content_->Contains(cancelButton_))
+            cancelButton_ = nullptr;
         content_->DeleteSelf();
+    }
     AppendChild(panel);
     if (panel->IsKindOf(KtkKind::PanelBase))
         static_cast<KtkPanelBase*>(panel)->SetDockable(0);

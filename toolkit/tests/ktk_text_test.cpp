@@ -220,6 +220,7 @@ TEST_F(KtkTextTest, MultibyteCountsOfShiftJisText)
     EXPECT_EQ(KtkMbCharCount(text, 5), 3);
     EXPECT_EQ(KtkMbCharCount(text, 3), 2);      // a character that starts inside the range counts whole
     EXPECT_EQ(KtkMbCharCount(text, 0), 0);
+    EXPECT_EQ(KtkMbCharCount(text, -1), 3);     // the whole text, counted in characters, not bytes
     EXPECT_EQ(KtkStrChr(nullptr, 'a'), nullptr);
 }
 

@@ -158,6 +158,24 @@ TEST_F(KtkWidgetTest, CursorsOwnTheirBitmapsOnce)
     delete none;
 }
 
+TEST_F(KtkWidgetTest, ButtonsDeletedWithTheOldContentAreNoLongerTheWindowsButtons)
+{
+    KtkAppWindow* window = KtkCreateAppWindow("main", nullptr, nullptr, 1);
+    KtkAlignPanel* first = KtkCreateAlignPanel(1, 4, nullptr);
+    KtkButton* ok = KtkCreateButton("ok", 4);
+    KtkButton* cancel = KtkCreateButton("cancel", 4);
+    first->Add(ok);
+    first->Add(cancel);
+    window->SetContent(first);
+    window->SetDefaultButton(ok);
+    window->SetCancelButton(cancel);
+    window->SetContent(KtkCreateAlignPanel(1, 4, nullptr));     // deletes both buttons
+    EXPECT_EQ(window->GetDefaultButton(), nullptr);
+    EXPECT_EQ(window->GetCancelButton(), nullptr);
+    window->Show();                                              // focuses no freed button
+    delete window;
+}
+
 TEST_F(KtkWidgetTest, WindowsWithContentCursorsAndButtons)
 {
     KtkAppWindow* window = KtkCreateAppWindow("main", nullptr, nullptr, 1);
