@@ -213,7 +213,10 @@ KString KtkSpinField::FormatValue(int value) const
     if (step_ - std::trunc(step_) != 0)
         std::snprintf(text, sizeof text, "%g", product);
     else
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(product));
+        // Truncated to an int; a product outside the int range (an undefined conversion) shows INT32_MIN,
+        // the value a truncating conversion on x86 gives.
+        std::snprintf(text, sizeof text, "%d",
+                      product > -2147483649.0 && product < 2147483648.0 ? static_cast<int>(product) : INT32_MIN);
     return KString(text);
 }
 

@@ -90,6 +90,8 @@ TEST_F(KtkTextTest, SpinFieldsClampAndShowValueTimesStep)
     EXPECT_STREQ(spin->FormatValue(3).Text(), "6");
     spin->SetStep(1.5);
     EXPECT_STREQ(spin->FormatValue(2).Text(), "3");
+    spin->SetStep(1e10);                                      // the product leaves the int range
+    EXPECT_STREQ(spin->FormatValue(3).Text(), "-2147483648");
     spin->SetFormat(4);
     EXPECT_EQ(spin->GetFormat(), KtkSpinReal);
     spin->SetFormat(KtkSpinReadOnly);
