@@ -207,6 +207,17 @@ bool KtkTablePanel::findCell(const KtkElement* object, int& column, int& row)
     return false;
 }
 
+void KtkTablePanel::ForgetChild(KtkObjectBase* child)
+{
+    int column, row;
+    if (!findCell(child, column, row))
+        return;
+    cells_.GetCell(column, row)->child = nullptr;
+    recomputeColumn(column);
+    recomputeRow(row);
+    tellParentPanel();
+}
+
 int KtkTablePanel::Remove(KtkObjectBase* child)
 {
     int column, row;

@@ -92,6 +92,7 @@ public:
     void Add(KtkObjectBase* child) override;
     int Remove(KtkObjectBase* child) override;
     int RemoveDescendant(KtkElement* e) override;
+    void ForgetChild(KtkObjectBase* child) override;
     int IsKindOf(int kind) const override;
 
     int GetStretchMode() const { return stretchMode_; }
