@@ -173,6 +173,19 @@ TEST_F(KtkWidgetTest, ButtonsDeletedWithTheOldContentAreNoLongerTheWindowsButton
     EXPECT_EQ(window->GetDefaultButton(), nullptr);
     EXPECT_EQ(window->GetCancelButton(), nullptr);
     window->Show();                                              // focuses no freed button
+
+    // Content taken into another panel is no longer the window's, nor are the buttons in it.
+    KtkAlignPanel* moved = KtkCreateAlignPanel(1, 4, nullptr);
+    KtkButton* inside = KtkCreateButton("ok", 4);
+    moved->Add(inside);
+    window->SetContent(moved);
+    window->SetDefaultButton(inside);
+    KtkAlignPanel* elsewhere = KtkCreateAlignPanel(0, 4, nullptr);
+    elsewhere->Add(moved);
+    EXPECT_EQ(window->GetContent(), nullptr);
+    EXPECT_EQ(window->GetDefaultButton(), nullptr);
+    delete elsewhere;
+    window->Show();
     delete window;
 }
 
