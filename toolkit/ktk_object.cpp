@@ -30,6 +30,9 @@ KtkObjectBase* KtkObjectBase::GetParentObject() const
 
 int KtkObjectBase::Unlink()
 {
+    KtkObjectBase* parent = GetParentObject();
+    if (parent && parent->IndexOfChild(this) >= 0)
+        parent->ForgetChild(this);
     KtkElement::Unlink();
     Hide();
     if (peer_)

@@ -29,8 +29,12 @@ public:
     ~KtkObjectBase() override;
 
     KtkObjectBase* AsObject() override { return this; }
-    // Unlinks the element, hides the object and takes its window out of its parent's window.
+    // Unlinks the element, hides the object and takes its window out of its parent's window. A parent
+    // that holds it among its children first forgets it (ForgetChild), so that nothing there refers to
+    // an object that now lives elsewhere.
     int Unlink() override;
+    // A child is leaving this object for another place: drop what refers to it. Nothing here.
+    virtual void ForgetChild(KtkObjectBase* /*child*/) {}
 
     virtual void MoveTo(const KgeoPoint& p);
     virtual void SetGeometry(const KgeoBox& box);

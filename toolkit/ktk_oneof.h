@@ -33,6 +33,7 @@ public:
     void AdjustSize(KgeoPoint& size) override;
     int IsKindOf(int kind) const override;
     int RemoveDescendant(KtkElement* e) override;
+    void ForgetChild(KtkObjectBase* child) override { forgetPage(child); }
 
 protected:
     KtkOneOfPanel(const char* dockingName, KtkDeferPeer);

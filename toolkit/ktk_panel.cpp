@@ -118,6 +118,12 @@ void KtkPanelBase::linkRecord(KtkSizeElement* record, KtkObjectBase* child)
 
 void KtkPanelBase::AddSizeRecord(KtkObjectBase* child) { linkRecord(new KtkSizeElement(child), child); }
 
+void KtkPanelBase::ForgetChild(KtkObjectBase* child)
+{
+    RemoveSizeRecord(child);
+    MarkLayoutDirty();
+}
+
 KtkSizeElement* KtkPanelBase::FindSizeRecord(const KtkObjectBase* child) const
 {
     for (KtkElement* e = sizeRecords_.GetFirstChild(); e; e = e->GetNext()) {

@@ -56,6 +56,7 @@ public:
     virtual int IsFloating() const { return floating_; }
     virtual void GetLastPreferredSize(KgeoPoint& size) const { size = preferredSize_; }
     virtual void Relayout();
+    void ForgetChild(KtkObjectBase* child) override;
     // Asks the child for its preferred size again and marks the layout stale.
     virtual void UpdateChildSize(KtkObjectBase* child);
 

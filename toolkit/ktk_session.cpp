@@ -9,7 +9,9 @@
 #include "toolkit/ktk_object.h"
 #include "toolkit/ktk_platform.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string_view>
@@ -224,7 +226,9 @@ KtkObjectBase* KtkSession::GetFirstTopLevel() const
 
 int KtkSession::AddTimer(int seconds, int microseconds)
 {
-    auto* timer = new KtkTimer(seconds * 1000 + microseconds / 1000);
+    // Reckoned in 64 bits; a length outside 0 .. INT_MAX milliseconds stops at that end.
+    const std::int64_t milliseconds = std::int64_t{seconds} * 1000 + microseconds / 1000;
+    auto* timer = new KtkTimer(static_cast<int>(std::clamp<std::int64_t>(milliseconds, 0, INT32_MAX)));
     const int id = timer->GetId();
     if (id == 0) {
         delete timer;      // a refused timer would never fire: it is not kept

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,6 +140,11 @@ std::FILE* KtkStyleDatabase::openFirst(const char* const* candidates, int count)
     file_ = nullptr;
     for (int i = 0; i < count && !file_; ++i) {
         file_ = std::fopen(candidates[i], "r");
+        struct stat info;
+        if (file_ && (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode))) {
+            std::fclose(file_);     // a directory opens here but holds no lines: the search goes on
+            file_ = nullptr;
+        }
         if (file_)
             path_.Assign(candidates[i]);
     }
@@ -338,7 +344,7 @@ void KtkStyleDatabase::assignAttribute(const char* first, KtkAttrStyleElm* curre
         if (tokenStatus_ == kError)
             return report(nullptr);
         const float modifier = tokenStatus_ == kEndOfLine ? 0.0f : static_cast<float>(std::atof(modifierText));
-        if (modifier < -1.0f || modifier > 1.0f)
+        if (!(modifier >= -1.0f && modifier <= 1.0f))     // not-a-number fails both comparisons
             return report("Invalid color modifier.");
         made = new KtkAttribColor(attribute.Text(), value, modifier);
     } else if (entry->GetType() == KtkAttrTypeFont) {

@@ -82,7 +82,7 @@ int KtkCellAttribArray::InsertRows(int first, int count)
 
 int KtkCellAttribArray::DeleteColumns(int first, int count)
 {
-    if (first < 0 || count < 0 || first + count > GetColumnCount())
+    if (first < 0 || count < 0 || count > GetColumnCount() - first)
         return 0;
     columns_.erase(columns_.begin() + first, columns_.begin() + first + count);
     widths_.erase(widths_.begin() + first, widths_.begin() + first + count);
@@ -91,7 +91,7 @@ int KtkCellAttribArray::DeleteColumns(int first, int count)
 
 int KtkCellAttribArray::DeleteRows(int first, int count)
 {
-    if (first < 0 || count < 0 || first + count > GetRowCount())
+    if (first < 0 || count < 0 || count > GetRowCount() - first)
         return 0;
     for (auto& column : columns_)
         column.erase(column.begin() + first, column.begin() + first + count);
@@ -207,6 +207,17 @@ bool KtkTablePanel::findCell(const KtkElement* object, int& column, int& row)
     return false;
 }
 
+void KtkTablePanel::ForgetChild(KtkObjectBase* child)
+{
+    int column, row;
+    if (!findCell(child, column, row))
+        return;
+    cells_.GetCell(column, row)->child = nullptr;
+    recomputeColumn(column);
+    recomputeRow(row);
+    tellParentPanel();
+}
+
 int KtkTablePanel::Remove(KtkObjectBase* child)
 {
     int column, row;
@@ -251,7 +262,7 @@ void KtkTablePanel::UpdateChildSize(KtkObjectBase* child)
 
 int KtkTablePanel::DeleteColumns(int first, int count)
 {
-    if (first < 0 || count < 0 || first + count > cells_.GetColumnCount())
+    if (first < 0 || count < 0 || count > cells_.GetColumnCount() - first)
         return 0;
     for (int c = first; c < first + count; ++c) {
         for (int r = 0; r < cells_.GetRowCount(); ++r)
@@ -267,7 +278,7 @@ int KtkTablePanel::DeleteColumns(int first, int count)
 
 int KtkTablePanel::DeleteRows(int first, int count)
 {
-    if (first < 0 || count < 0 || first + count > cells_.GetRowCount())
+    if (first < 0 || count < 0 || count > cells_.GetRowCount() - first)
         return 0;
     for (int c = 0; c < cells_.GetColumnCount(); ++c) {
         for (int r = first; r < first + count; ++r)
@@ -283,29 +294,31 @@ int KtkTablePanel::DeleteRows(int first, int count)
 
 void KtkTablePanel::SetFillAll(int fill) { setFill(0, cells_.GetColumnCount() - 1, 0, cells_.GetRowCount() - 1, fill); }
 
-void KtkTablePanel::setFill(int firstColumn, int lastColumn, int firstRow, int lastRow, int fill)
+void KtkTablePanel::setFill(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t firstRow,
+                            std::int64_t lastRow, int fill)
 {
-    lastColumn = std::min(lastColumn, cells_.GetColumnCount() - 1);
-    lastRow = std::min(lastRow, cells_.GetRowCount() - 1);
-    for (int c = std::max(firstColumn, 0); c <= lastColumn; ++c) {
-        for (int r = std::max(firstRow, 0); r <= lastRow; ++r)
+    const int toColumn = static_cast<int>(std::min<std::int64_t>(lastColumn, cells_.GetColumnCount() - 1));
+    const int toRow = static_cast<int>(std::min<std::int64_t>(lastRow, cells_.GetRowCount() - 1));
+    for (int c = static_cast<int>(std::clamp<std::int64_t>(firstColumn, 0, toColumn + 1)); c <= toColumn; ++c) {
+        for (int r = static_cast<int>(std::clamp<std::int64_t>(firstRow, 0, toRow + 1)); r <= toRow; ++r)
             cells_.GetCell(c, r)->fill = fill;
     }
 }
 
 void KtkTablePanel::SetFillColumns(int first, int count)
 {
-    setFill(first, first + count - 1, 0, cells_.GetRowCount() - 1, KtkFillWidth);
+    setFill(first, std::int64_t{first} + count - 1, 0, cells_.GetRowCount() - 1, KtkFillWidth);
 }
 
 void KtkTablePanel::SetFillRows(int first, int count)
 {
-    setFill(0, cells_.GetColumnCount() - 1, first, first + count - 1, KtkFillHeight);
+    setFill(0, cells_.GetColumnCount() - 1, first, std::int64_t{first} + count - 1, KtkFillHeight);
 }
 
 void KtkTablePanel::SetFillBlock(int firstColumn, int columnCount, int firstRow, int rowCount)
 {
-    setFill(firstColumn, firstColumn + columnCount - 1, firstRow, firstRow + rowCount - 1, KtkFillBoth);
+    setFill(firstColumn, std::int64_t{firstColumn} + columnCount - 1, firstRow, std::int64_t{firstRow} + rowCount - 1,
+            KtkFillBoth);
 }
 
 void KtkTablePanel::SetAlignmentAll(int horizontal, int vertical, int frame)
@@ -316,8 +329,13 @@ void KtkTablePanel::SetAlignmentAll(int horizontal, int vertical, int frame)
 void KtkTablePanel::SetAlignmentBlock(int horizontal, int vertical, int frame, int firstColumn, int firstRow, int n,
                                       int m)
 {
-    for (int c = std::max(firstColumn, 0); c <= std::min(firstColumn + n, cells_.GetColumnCount() - 1); ++c) {
-        for (int r = std::max(firstRow, 0); r <= std::min(firstRow + m, cells_.GetRowCount() - 1); ++r) {
+    // Both ends are included; the far ends are reckoned in 64 bits so that any count stops at the grid.
+    const int lastColumn =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{firstColumn} + n, cells_.GetColumnCount() - 1));
+    const int lastRow =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{firstRow} + m, cells_.GetRowCount() - 1));
+    for (int c = std::max(firstColumn, 0); c <= lastColumn; ++c) {
+        for (int r = std::max(firstRow, 0); r <= lastRow; ++r) {
             KtkCellAttribElm* cell = cells_.GetCell(c, r);
             cell->horizontalAlignment = horizontal;
             cell->verticalAlignment = vertical;

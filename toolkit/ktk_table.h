@@ -7,6 +7,7 @@
 
 #include "toolkit/ktk_panel.h"
 
+#include <cstdint>
 #include <vector>
 
 class KtkTablePeer;
@@ -91,6 +92,7 @@ public:
     void Add(KtkObjectBase* child) override;
     int Remove(KtkObjectBase* child) override;
     int RemoveDescendant(KtkElement* e) override;
+    void ForgetChild(KtkObjectBase* child) override;
     int IsKindOf(int kind) const override;
 
     int GetStretchMode() const { return stretchMode_; }
@@ -114,7 +116,8 @@ private:
     void placeInCell(KtkCellAttribElm& cell, int column, int row, const KgeoBox& rect);
     void tellParentPanel();
     // Sets the fill of the cells of a block of columns and rows (both ends included), limited to the grid.
-    void setFill(int firstColumn, int lastColumn, int firstRow, int lastRow, int fill);
+    void setFill(std::int64_t firstColumn, std::int64_t lastColumn, std::int64_t firstRow, std::int64_t lastRow,
+                 int fill);
 
     KtkCellAttribArray cells_;
     int stretchMode_ = 0;

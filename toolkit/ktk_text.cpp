@@ -8,6 +8,7 @@
 #include "toolkit/ktk_peer.h"
 #include "toolkit/ktk_platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -211,7 +213,10 @@ KString KtkSpinField::FormatValue(int value) const
     if (step_ - std::trunc(step_) != 0)
         std::snprintf(text, sizeof text, "%g", product);
     else
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(product));
+        // Truncated to an int; a product outside the int range (an undefined conversion) shows INT32_MIN,
+        // the value a truncating conversion on x86 gives.
+        std::snprintf(text, sizeof text, "%d",
+                      product > -2147483649.0 && product < 2147483648.0 ? static_cast<int>(product) : INT32_MIN);
     return KString(text);
 }
 
@@ -224,7 +229,8 @@ KtkSpinParse KtkSpinField::ParseText(const char* text, KString& shown)
     char* end = nullptr;
     double number;
     if (integer) {
-        const long n = std::strtol(t.c_str(), &end, 10);
+        // The number as a 32-bit value: one beyond that range reads as the nearest end of it.
+        const long n = std::clamp<long>(std::strtol(t.c_str(), &end, 10), INT32_MIN, INT32_MAX);
         if ((t.size() > 1 && t[0] == '0') || (t.size() > 2 && t.compare(0, 2, "-0") == 0)) {
             shown.Assign("");
             shown += static_cast<std::int32_t>(n);
@@ -355,18 +361,18 @@ bool readFileText(const char* path, std::string& text)
     std::FILE* file = std::fopen(path, "r");
     if (!file)
         return false;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0)
-            text.reserve(static_cast<std::size_t>(size));
-        std::rewind(file);
-    }
+    // Only a regular file's end offset is its size (a directory answers a huge one); other files grow
+    // the text as they are read.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char block[1024];
     std::size_t n;
     while ((n = std::fread(block, 1, sizeof block, file)) > 0)
         text.append(block, n);
+    const bool readWhole = !std::ferror(file);     // a directory, or a read that failed part way
     std::fclose(file);
-    return true;
+    return readWhole;
 }
 
 }  // namespace

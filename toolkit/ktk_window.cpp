@@ -38,12 +38,31 @@ void KtkWindowBase::SetContent(KtkObjectBase* panel)
 {
     if (!panel || panel == content_)
         return;
-    if (content_)
-        content_->DeleteSelf();
+    if (content_) {
+        KtkObjectBase* old = content_;
+        forgetButtonsIn(old);     // the Enter and Escape buttons inside the old content go with it
+        content_ = nullptr;
+        old->DeleteSelf();
+    }
     AppendChild(panel);
     if (panel->IsKindOf(KtkKind::PanelBase))
         static_cast<KtkPanelBase*>(panel)->SetDockable(0);
     content_ = panel;
+}
+
+void KtkWindowBase::forgetButtonsIn(KtkObjectBase* object)
+{
+    if (defaultButton_ && (object == defaultButton_ || object->Contains(defaultButton_)))
+        defaultButton_ = nullptr;
+    if (cancelButton_ && (object == cancelButton_ || object->Contains(cancelButton_)))
+        cancelButton_ = nullptr;
+}
+
+void KtkWindowBase::ForgetChild(KtkObjectBase* child)
+{
+    forgetButtonsIn(child);
+    if (child == content_)
+        content_ = nullptr;
 }
 
 void KtkWindowBase::AddChild(KtkObjectBase* object)

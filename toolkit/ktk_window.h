@@ -32,6 +32,8 @@ public:
     virtual KtkMenuBar* SetMenuBar(KtkMenuBar* menuBar);
     virtual KtkStatusBar* SetStatusBar(KtkStatusBar*) { return nullptr; }
     virtual KtkObjectBase* GetContent() const { return content_; }
+    // Content moved elsewhere is no longer this window's, nor are the Enter and Escape buttons in it.
+    void ForgetChild(KtkObjectBase* child) override;
     virtual void GetContentSize(KgeoPoint& size) const;
     virtual void SetClientGeometry(const KgeoBox& box);
     virtual void SetClientSize(const KgeoPoint& size);
@@ -68,6 +70,7 @@ public:
 
 protected:
     KtkWindowPeer* windowPeer() const;
+    void forgetButtonsIn(KtkObjectBase* object);
 
     KtkObjectBase* content_ = nullptr;
     KString title_;

@@ -5,6 +5,7 @@
 #include "toolkit/ktk_oneof.h"
 #include "toolkit/ktk_panel.h"
 #include "toolkit/ktk_spacer.h"
+#include "toolkit/ktk_table.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,45 @@ TEST_F(KtkPanelTest, RelayoutRedrawsOnceFromTheOutermostPanel)
     platform.log.Clear();
     outer->Relayout();
     EXPECT_EQ(platform.log.Count("panel.Redraw"), 1);
+}
+
+TEST_F(KtkPanelTest, AChildAddedToAnotherPanelLeavesTheFirstOnesLayout)
+{
+    KtkAlignPanel* first = Line(1, 4, 0, {{10, 5, 3}});
+    KtkAlignPanel* second = Line(1, 4, 0, {});
+    auto* moved = first->ChildAt(0)->AsObject();
+    second->Add(moved);
+    EXPECT_EQ(first->FirstSizeRecord(), nullptr);
+    EXPECT_EQ(Preferred(second), (KgeoPoint{10, 5}));
+    first->SetMargin(1);
+    const KgeoPoint alone = Preferred(first);
+    owned.pop_back();     // deletes the second panel and the moved child with it
+    first->SetMargin(2);  // a fresh layout reads no record of the freed child
+    first->SetMargin(1);
+    EXPECT_EQ(Preferred(first), alone);
+
+    // The same for a one-of panel's current page and a table cell.
+    KtkOneOfPanel* pages = KtkCreateOneOfPanel(nullptr);
+    owned.emplace_back(pages);
+    KtkAlignPanel* page = KtkCreateAlignPanel(0, 4, nullptr);
+    KtkAlignPanel* other = KtkCreateAlignPanel(0, 4, nullptr);
+    pages->Add(page);
+    pages->Add(other);
+    KtkTablePanel* table = KtkCreateTablePanel(nullptr);
+    owned.emplace_back(table);
+    table->AppendColumns(1);
+    table->AppendRows(1);
+    auto* cell = new FixedWidget(30, 20);
+    table->PutChild(cell, 0, 0);
+    KtkAlignPanel* third = Line(0, 4, 0, {});
+    third->Add(page);
+    third->Add(cell);
+    EXPECT_EQ(pages->GetCurrentPage(), other);
+    EXPECT_EQ(table->GetCellChild(0, 0), nullptr);
+    EXPECT_EQ(table->GetColumnWidth(0), 0);
+    owned.pop_back();     // deletes the third panel, the page and the cell child
+    EXPECT_EQ(Preferred(pages).x, Preferred(other).x);
+    EXPECT_EQ(table->GetCellChild(0, 0), nullptr);
 }
 
 }  // namespace

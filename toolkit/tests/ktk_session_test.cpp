@@ -29,6 +29,13 @@ TEST_F(KtkSessionTest, TimersAskThePlatformForTheirLength)
     const int id = session->AddTimer(1, 500000);
     EXPECT_NE(id, 0);
     EXPECT_TRUE(platform.log.Has("timer.Start " + Args({id, 1500})));
+    // Lengths beyond the int range of milliseconds stop at its ends instead of overflowing.
+    const int longest = session->AddTimer(3000000, 0);
+    EXPECT_TRUE(platform.log.Has("timer.Start " + Args({longest, 2147483647})));
+    const int shortest = session->AddTimer(-3000000, -5000000);
+    EXPECT_TRUE(platform.log.Has("timer.Start " + Args({shortest, 0})));
+    session->RemoveTimer(longest);
+    session->RemoveTimer(shortest);
     EXPECT_NE(session->FindTimer(id), nullptr);
     session->RemoveTimer(id);
     EXPECT_TRUE(platform.log.Has("timer.Stop " + Args({id})));

@@ -106,6 +106,16 @@ TEST_F(KtkStyleTest, DeclarationsAndAssignmentErrors)
     EXPECT_FLOAT_EQ(db.Lookup("foreground", "pushbutton", "Global")->GetModifier(), 0.5f);
 }
 
+TEST_F(KtkStyleTest, AModifierThatIsNoNumberInRangeIsRefused)
+{
+    // atof reads these as not-a-number or infinity: none lies in [-1, 1].
+    LoadStyles("SetGui mswindows\nSetStyle Global\n"
+               "label.foreground red nan\nfield.foreground red inf\nlist.foreground red -NAN\n");
+    EXPECT_EQ(errors, std::vector<std::string>(3, "Invalid color modifier."));
+    EXPECT_EQ(Value("foreground", "label", "Global"), "(none)");
+    EXPECT_EQ(Value("foreground", "list", "Global"), "(none)");
+}
+
 TEST_F(KtkStyleTest, AColourOnALastLineWithoutLineEndLacksItsModifier)
 {
     LoadStyles("SetGui mswindows\nSetStyle Global\nlabel.foreground red");
@@ -191,6 +201,7 @@ TEST_F(KtkStyleTest, FilesAreSearchedAlongTheirPathsInOrder)
         EXPECT_EQ(std::string(styles.Lookup("title", "x", "Global")->GetValue()), "local");
     }
     Place("sys2/info/kui.rsc", std::string(declare) + "title second\n");
+    std::filesystem::create_directories(env.Directory() + "/sys1/info/kui.rsc");     // a directory is no file
     SetVar("KSYSPATH", ";" + env.Directory() + "/sys1;;" + env.Directory() + "/sys2");
     {
         KtkStyleDatabase styles;

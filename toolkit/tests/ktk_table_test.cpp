@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class KtkTableTest : public ToolkitTest {
@@ -110,6 +112,27 @@ TEST_F(KtkTableTest, BlocksOfCellsIncludeOrExcludeTheirEnds)
     EXPECT_EQ(table->GetCellInset(), 4);
     EXPECT_EQ(table->GetCell(5, 0), nullptr);
     EXPECT_EQ(table->GetColumnWidth(-1), 0);
+}
+
+TEST_F(KtkTableTest, CountsThatRunPastTheLargestIntegerStopAtTheGrid)
+{
+    table->AppendColumns(3);
+    table->AppendRows(2);
+    const int huge = std::numeric_limits<int>::max();
+    EXPECT_EQ(table->DeleteColumns(1, huge), 0);
+    EXPECT_EQ(table->DeleteRows(1, huge), 0);
+    EXPECT_EQ(table->GetCell(2, 1) != nullptr, true);
+    table->SetFillColumns(1, huge);
+    table->SetFillRows(huge, huge);
+    table->SetFillBlock(huge, huge, huge, huge);
+    table->SetAlignmentBlock(4, 4, 0, 2, 1, huge, huge);
+    int filled = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 2; ++r)
+            filled += table->GetCell(c, r)->fill == KtkFillWidth;
+    EXPECT_EQ(filled, 4);
+    EXPECT_EQ(table->GetCell(2, 1)->horizontalAlignment, 4);
+    EXPECT_EQ(table->GetCell(1, 1)->horizontalAlignment, table->GetCell(0, 0)->horizontalAlignment);
 }
 
 TEST_F(KtkTableTest, ReplacingAndRemovingCellChildren)

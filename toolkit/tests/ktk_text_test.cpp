@@ -90,6 +90,8 @@ TEST_F(KtkTextTest, SpinFieldsClampAndShowValueTimesStep)
     EXPECT_STREQ(spin->FormatValue(3).Text(), "6");
     spin->SetStep(1.5);
     EXPECT_STREQ(spin->FormatValue(2).Text(), "3");
+    spin->SetStep(1e10);                                      // the product leaves the int range
+    EXPECT_STREQ(spin->FormatValue(3).Text(), "-2147483648");
     spin->SetFormat(4);
     EXPECT_EQ(spin->GetFormat(), KtkSpinReal);
     spin->SetFormat(KtkSpinReadOnly);
@@ -106,6 +108,12 @@ TEST_F(KtkTextTest, TypedSpinTextIsParsedBackIntoTheValue)
     KString shown("0");
     EXPECT_EQ(spin.ParseText("007", shown), KtkSpinParse::Rewritten);
     EXPECT_STREQ(shown.Text(), "7");
+    // A number beyond 32 bits reads as the nearest 32-bit value, never as its low bits.
+    EXPECT_EQ(spin.ParseText("04294967303", shown), KtkSpinParse::Rewritten);
+    EXPECT_STREQ(shown.Text(), "2147483647");
+    EXPECT_EQ(spin.ParseText("-04294967303", shown), KtkSpinParse::Rewritten);
+    EXPECT_STREQ(shown.Text(), "-2147483648");
+    EXPECT_EQ(spin.ParseText("4294967303", shown), KtkSpinParse::Restored);
     EXPECT_EQ(spin.ParseText("7", shown), KtkSpinParse::Accepted);
     EXPECT_EQ(spin.GetValue(), 7);
     EXPECT_EQ(spin.ParseText("1", shown), KtkSpinParse::Accepted);
@@ -177,6 +185,16 @@ TEST_F(KtkTextTest, FilesAreLoadedInsertedAndSavedByteForByte)
     delete field;
 }
 
+TEST_F(KtkTextTest, ADirectoryIsNoTextFile)
+{
+    // A directory opens for reading on this system but gives no bytes, and its end offset is not a size.
+    KtkMultiLineField* field = KtkCreateMultiLineField("kept", nullptr, 1, 0, 0);
+    EXPECT_EQ(field->LoadFile(env.Directory().c_str()), 0);
+    EXPECT_EQ(field->InsertFile(env.Directory().c_str()), 0);
+    EXPECT_STREQ(field->GetText(), "kept");
+    delete field;
+}
+
 TEST_F(KtkTextTest, LabelsPreferTheirOwnColours)
 {
     KtkTextLabel* label = KtkCreateTextLabel("text", 4, 10, 0);
@@ -204,6 +222,7 @@ TEST_F(KtkTextTest, MultibyteCountsOfShiftJisText)
     EXPECT_EQ(KtkMbCharCount(text, 5), 3);
     EXPECT_EQ(KtkMbCharCount(text, 3), 2);      // a character that starts inside the range counts whole
     EXPECT_EQ(KtkMbCharCount(text, 0), 0);
+    EXPECT_EQ(KtkMbCharCount(text, -1), 3);     // the whole text, counted in characters, not bytes
     EXPECT_EQ(KtkStrChr(nullptr, 'a'), nullptr);
 }
 

@@ -158,6 +158,37 @@ TEST_F(KtkWidgetTest, CursorsOwnTheirBitmapsOnce)
     delete none;
 }
 
+TEST_F(KtkWidgetTest, ButtonsDeletedWithTheOldContentAreNoLongerTheWindowsButtons)
+{
+    KtkAppWindow* window = KtkCreateAppWindow("main", nullptr, nullptr, 1);
+    KtkAlignPanel* first = KtkCreateAlignPanel(1, 4, nullptr);
+    KtkButton* ok = KtkCreateButton("ok", 4);
+    KtkButton* cancel = KtkCreateButton("cancel", 4);
+    first->Add(ok);
+    first->Add(cancel);
+    window->SetContent(first);
+    window->SetDefaultButton(ok);
+    window->SetCancelButton(cancel);
+    window->SetContent(KtkCreateAlignPanel(1, 4, nullptr));     // deletes both buttons
+    EXPECT_EQ(window->GetDefaultButton(), nullptr);
+    EXPECT_EQ(window->GetCancelButton(), nullptr);
+    window->Show();                                              // focuses no freed button
+
+    // Content taken into another panel is no longer the window's, nor are the buttons in it.
+    KtkAlignPanel* moved = KtkCreateAlignPanel(1, 4, nullptr);
+    KtkButton* inside = KtkCreateButton("ok", 4);
+    moved->Add(inside);
+    window->SetContent(moved);
+    window->SetDefaultButton(inside);
+    KtkAlignPanel* elsewhere = KtkCreateAlignPanel(0, 4, nullptr);
+    elsewhere->Add(moved);
+    EXPECT_EQ(window->GetContent(), nullptr);
+    EXPECT_EQ(window->GetDefaultButton(), nullptr);
+    delete elsewhere;
+    window->Show();
+    delete window;
+}
+
 TEST_F(KtkWidgetTest, WindowsWithContentCursorsAndButtons)
 {
     KtkAppWindow* window = KtkCreateAppWindow("main", nullptr, nullptr, 1);
