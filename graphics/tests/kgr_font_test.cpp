@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -153,6 +154,12 @@ TEST(KgrRastFonts, TheSpecificationGivesFaceAndSize)
     KgrRastFont bare("Sans");
     bare.Realize();
     EXPECT_EQ(bare.GetLineHeight(), 12);   // no size given
+
+    // A size no font can have is refused but keeps its metrics; widths of long texts saturate.
+    KgrRastFont huge("Sans/2000000000/Normal");
+    EXPECT_EQ(huge.Realize(), 0);
+    EXPECT_EQ(huge.GetLineHeight(), 2000000000);
+    EXPECT_EQ(huge.GetTextWidth(std::string(1000, 'x').c_str()), INT32_MAX);
 }
 
 }  // namespace
