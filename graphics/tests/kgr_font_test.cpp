@@ -136,7 +136,9 @@ TEST_F(FontFolder, OutlineGlyphsOfMoreContoursThanHeldDrawTheFirstOnes)
     font.DrawTextRecord(&d, KgrText(KgeoVectorText({0, 0}, "\x88\x9f", 500, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)));
     const std::vector<std::string> areas = d.Starting("DrawAreaRecord");
     ASSERT_EQ(areas.size(), 1u);
-    EXPECT_NE(areas[0].find("windows 99"), std::string::npos) << areas[0];
+    // The outline and 99 of the small contours (3 points each); the contours past them are left out
+    // rather than run together into the last one held.
+    EXPECT_NE(areas[0].find("windows 99 window points 297"), std::string::npos) << areas[0];
 }
 
 TEST(KgrRastFonts, TheSpecificationGivesFaceAndSize)
