@@ -184,24 +184,10 @@ int KgrPointsOrientation(const KgeoPoint* points, int count)
 
 void KgrSortByX(KgeoPoint* points, int first, int last)
 {
-    while (first < last) {
-        const std::int32_t pivot = points[last].x;
-        int i = first - 1;
-        for (int j = first; j < last; ++j) {
-            if (points[j].x < pivot)
-                std::swap(points[++i], points[j]);
-        }
-        std::swap(points[i + 1], points[last]);
-        const int p = i + 1;
-        // Recurse into the smaller side, loop over the larger: the depth stays logarithmic.
-        if (p - first < last - p) {
-            KgrSortByX(points, first, p - 1);
-            first = p + 1;
-        } else {
-            KgrSortByX(points, p + 1, last);
-            last = p - 1;
-        }
-    }
+    // An introsort: crossings of a comb-shaped outline arrive already in order, and many share one x,
+    // which a plain quicksort takes quadratic time over.
+    if (first < last)
+        std::sort(points + first, points + last + 1, [](const KgeoPoint& a, const KgeoPoint& b) { return a.x < b.x; });
 }
 
 int KgrReorderRing(KgeoPoint* points, int count, int wanted, int start)
