@@ -168,7 +168,7 @@ TEST(KgrCursors, RubberFiguresFollowThePoint)
     EXPECT_EQ(lines, (std::vector<std::string>{"DrawLineRecord (0,0) (0,20)", "DrawLineRecord (0,0) (10,0)"}));
 
     KgrFigCursor three;
-    three.AddRubberCircle3({0, 0}, {10, 0}, {0, 0});
+    static_cast<KgrCursor&>(three).AddRubberCircle3({0, 0}, {10, 0});   // the form without an offset
     d.Clear();
     three.DrawAt({0, 0}, &d);   // on p0: no circle
     three.DrawAt({10, 0}, &d);  // on p1: none either
