@@ -2,13 +2,16 @@
 // whose products pass 32 bits at device coordinates of +-20000.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_arc_points.h"
 #include "graphics/kgr_point_helpers.h"
 #include "graphics/kgr_recording_device.h"
+#include "graphics/tests/kgr_test_window.h"
 
 namespace {
 
@@ -57,6 +60,27 @@ TEST(KgrArcPoints, CirclesAndArcs)
     d.SetCirclePrecision(10);
     d.CircleToPoints(KgeoCircle({0, 0}, 2000000000), points);
     EXPECT_EQ(points.size(), static_cast<std::size_t>(kGrMaxSteps) + 1);
+    // Its device points stay within the device limits, as every device point does.
+    auto inLimits = [](const std::vector<KgeoPoint>& list) {
+        return std::all_of(list.begin(), list.end(),
+                           [](const KgeoPoint& p) { return std::abs(p.x) <= 20000 && std::abs(p.y) <= 20000; });
+    };
+    EXPECT_TRUE(inLimits(points));
+    arcPoints.clear();
+    d.ArcToPoints(KgeoArc({0, 0}, 2000000000, 0.0, 1.0, 0), arcPoints);
+    EXPECT_TRUE(inLimits(arcPoints));
+    // A record whose start and end are far off its circle: directions of some 10^6 times a unit vector.
+    const KgrArc farOff({-1032297691, -2792}, 1698, {8118, 1798145751}, {1578905664, 725973200});
+    d.ArcRecordToPoints(farOff, points);
+    EXPECT_TRUE(inLimits(points));
+    // Drawn wide and with the user-style pen on a window, it ends (its dashes once ran over billions of
+    // pixels).
+    KgrTestWindow t(64, 48, 0);
+    t.window.SetLineStyle(4);
+    t.window.SetLineWidth(10281);
+    t.window.SetXorMode(1);
+    t.window.DrawArcRecord(farOff);
+    t.window.DrawCircleRecord(KgrCircle({0, 0}, 2000000000));
 }
 
 TEST(KgrArcPoints, RecordWalksTurnCounterClockwiseToTheExactEnd)
