@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "foundation/kgeo_round.h"
 
@@ -150,20 +152,47 @@ int KgrNearestIndex(const KgeoPoint& a, const KgeoPoint* points, int count)
     return best;
 }
 
+// The first point of a (in order) with the nearest point of b, and for it the first of its nearest. The
+// points of b are searched in x order outwards from each point of a, only as far as the best distance so far
+// reaches: rings of tens of thousands of points each (large circles at a fine precision) would otherwise
+// take billions of comparisons.
 void KgrNearestPair(const KgeoPoint* a, int countA, const KgeoPoint* b, int countB, int* i, int* j)
 {
     *i = 0;
     *j = 0;
-    double best = -1;
+    if (countA <= 0 || countB <= 0)
+        return;
+    std::vector<int> byX(static_cast<std::size_t>(countB));
+    for (int m = 0; m < countB; ++m)
+        byX[static_cast<std::size_t>(m)] = m;
+    std::sort(byX.begin(), byX.end(), [b](int l, int r) { return b[l].x < b[r].x || (b[l].x == b[r].x && l < r); });
+    double best = std::numeric_limits<double>::infinity();
     for (int k = 0; k < countA; ++k) {
-        if (countB <= 0)
-            break;
-        const int m = KgrNearestIndex(a[k], b, countB);
-        const double d = KgrDistance(a[k], b[m]);
-        if (best < 0 || d < best) {
-            best = d;
+        const KgeoPoint& p = a[k];
+        // Only a strictly nearer pair replaces the best one: a later point of a never wins a tie.
+        double found = best;
+        int foundIndex = -1;
+        auto consider = [&](int m) {
+            const double dx = static_cast<double>(b[m].x) - p.x, dy = static_cast<double>(b[m].y) - p.y;
+            const double d = dx * dx + dy * dy;
+            if (d < found || (d == found && foundIndex >= 0 && m < foundIndex)) {
+                found = d;
+                foundIndex = m;
+            }
+        };
+        auto reaches = [&](int m) {
+            const double dx = static_cast<double>(b[m].x) - p.x;
+            return dx * dx <= found;
+        };
+        const auto start = std::lower_bound(byX.begin(), byX.end(), p.x, [b](int m, std::int32_t x) { return b[m].x < x; });
+        for (auto it = start; it != byX.end() && reaches(*it); ++it)
+            consider(*it);
+        for (auto it = start; it != byX.begin() && reaches(*(it - 1)); --it)
+            consider(*(it - 1));
+        if (foundIndex >= 0 && found < best) {
+            best = found;
             *i = k;
-            *j = m;
+            *j = foundIndex;
         }
     }
 }
