@@ -165,6 +165,11 @@ TEST(KgrPointHelpers, NearestPairIsTheFirstOfTheNearest)
     const double gap = KgrDistance(outer[static_cast<std::size_t>(i)], inner[static_cast<std::size_t>(j)]);
     EXPECT_LE(gap, 700.0);   // the rings are 700 apart where they come nearest, give or take rounding
     EXPECT_GT(gap, 698.0);
+    // Rings pressed onto the device limits share their x along whole edges.
+    d.CircleToPoints(KgeoCircle({0, 0}, 2000000000), outer);
+    d.CircleToPoints(KgeoCircle({5, 0}, 1900000000), inner);
+    KgrNearestPair(outer.data(), static_cast<int>(outer.size()), inner.data(), static_cast<int>(inner.size()), &i, &j);
+    EXPECT_EQ(outer[static_cast<std::size_t>(i)], inner[static_cast<std::size_t>(j)]);
 }
 
 }  // namespace
