@@ -56,9 +56,14 @@ std::int32_t RoundOffset(double v)
     return KgeoRound(v);
 }
 
-KgeoPoint Add(const KgeoPoint& c, double x, double y)
+// Device points never leave +-20000 (a huge radius, or an arc record whose directions are not unit
+// vectors, would otherwise hand the raster engine outlines of billions of pixels); world walks keep 32 bits.
+constexpr std::int64_t kDeviceLimit = 20000;
+
+KgeoPoint Add(const KgeoPoint& c, double x, double y, std::int64_t limit = kDeviceLimit)
 {
-    return {KgeoClamp32(std::int64_t{c.x} + RoundOffset(x)), KgeoClamp32(std::int64_t{c.y} + RoundOffset(y))};
+    return {static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.x} + RoundOffset(x), -limit, limit)),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.y} + RoundOffset(y), -limit, limit))};
 }
 
 // The closed list of a circle: half the points walked, the other half their mirror images.
@@ -73,8 +78,8 @@ void CirclePoints(const KgrDevice& device, const KgeoPoint& c, int r, std::vecto
     double u = r, v = 0;
     for (int i = 0; i < h; ++i) {
         const std::int32_t du = KgeoRound(u), dv = KgeoRound(v);
-        out[static_cast<std::size_t>(i)] = {KgeoClamp32(std::int64_t{c.x} + du), KgeoClamp32(std::int64_t{c.y} + dv)};
-        out[static_cast<std::size_t>(h + i)] = {KgeoClamp32(std::int64_t{c.x} - du), KgeoClamp32(std::int64_t{c.y} - dv)};
+        out[static_cast<std::size_t>(i)] = Add(c, du, dv);
+        out[static_cast<std::size_t>(h + i)] = Add(c, -static_cast<double>(du), -static_cast<double>(dv));
         const double nu = u * rot.cos - v * rot.sin;
         v = u * rot.sin + v * rot.cos;
         u = nu;
@@ -200,7 +205,8 @@ int KgrDevice::ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) cons
 // Walks from the start direction in the direction of increasing angle and stops at the first step past the
 // end direction (the sign change of the cross product with it); a full circle walks a whole turn. At most
 // one turn's steps are taken, so a record with broken directions still ends.
-static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool unique, std::vector<KgeoPoint>& out)
+static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool unique, std::int64_t limit,
+                          std::vector<KgeoPoint>& out)
 {
     KgrCosSin rot;
     const int n = device.StepRule(arc.radius, &rot);
@@ -209,7 +215,7 @@ static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool uniqu
     const double sx = r * arc.startX, sy = r * arc.startY;
     const double ex = r * arc.endX, ey = r * arc.endY;
     out.clear();
-    out.push_back(Add(c, sx, sy));
+    out.push_back(Add(c, sx, sy, limit));
     auto append = [&](const KgeoPoint& p) {
         if (!unique || !(p == out.back()))
             out.push_back(p);
@@ -224,19 +230,19 @@ static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool uniqu
         if (f >= 0 && q <= 0)
             break;
         q = f;
-        append(Add(c, u, v));
+        append(Add(c, u, v, limit));
     }
-    append(Add(c, ex, ey));
+    append(Add(c, ex, ey, limit));
 }
 
 int KgrDevice::ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const
 {
-    ArcRecordWalk(*this, arc, false, out);
+    ArcRecordWalk(*this, arc, false, kDeviceLimit, out);
     return 1;
 }
 
-int KgrDevice::ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out) const
+int KgrDevice::ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out, bool worldUnits) const
 {
-    ArcRecordWalk(*this, arc, true, out);
+    ArcRecordWalk(*this, arc, true, worldUnits ? INT32_MAX : kDeviceLimit, out);
     return 1;
 }

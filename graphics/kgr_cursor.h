@@ -47,6 +47,11 @@ public:
     virtual void AddRubberCircle(const KgeoPoint&, const KgeoPoint&) {}
     virtual void AddRubberCircle3(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) {}
     virtual void AddRubberArc(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) {}
+    // The rubber figures without an offset: q is the mouse point itself.
+    void AddRubberLine(const KgeoPoint& p0) { AddRubberLine(p0, {0, 0}); }
+    void AddRubberCircle(const KgeoPoint& centre) { AddRubberCircle(centre, {0, 0}); }
+    void AddRubberCircle3(const KgeoPoint& p0, const KgeoPoint& p1) { AddRubberCircle3(p0, p1, {0, 0}); }
+    void AddRubberArc(const KgeoPoint& p0, const KgeoPoint& p1) { AddRubberArc(p0, p1, {0, 0}); }
     virtual void DrawAt(const KgeoPoint&, KgrDevice*) {}
     virtual void Redraw(KgrDevice*) {}
     virtual void SetDrawCallback(void*, DrawCallback) {}
@@ -83,6 +88,10 @@ public:
     void AddPoint(const KgeoPoint& point) override;
     void SetCrosshair(int flag) override { crosshair_ = flag; }
     // p0 and an offset from the mouse point; the forms without an offset use (0, 0).
+    using KgrCursor::AddRubberLine;
+    using KgrCursor::AddRubberCircle;
+    using KgrCursor::AddRubberCircle3;
+    using KgrCursor::AddRubberArc;
     void AddRubberLine(const KgeoPoint& p0, const KgeoPoint& offset) override;
     void AddRubberBox(const KgeoPoint& p0);
     void AddRubberCircle(const KgeoPoint& centre, const KgeoPoint& offset) override;

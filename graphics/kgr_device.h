@@ -317,9 +317,10 @@ public:
     // Points along an arc figure, appended to out (a clockwise arc is listed from its end).
     int ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) const;
     // Points along an arc record from index 0, counter-clockwise from its start to its end; the unique form
-    // drops repeated points.
+    // drops repeated points. Like every device point these stay within +-20000, except in a walk in world
+    // units (worldUnits).
     int ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
-    int ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
+    int ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out, bool worldUnits = false) const;
     // Board polylines and polygons with arcs as plain point lists (kgr_flatten.cpp): drawn at once (draw 1:
     // a polyline, or a polygon with the fill pattern; the answer is null) or returned in world units.
     std::unique_ptr<KgeoPolyline> FlattenPatternPolyline(const KgeoFigure& polyline, int draw);

@@ -37,7 +37,7 @@ void KgrDevice::AppendArcElement(const KgeoArc& arc, bool visible, Reversed reve
     std::vector<KgeoPoint> walk;
     const int radiusInWorld = radiusInWorld_;
     radiusInWorld_ = 1;
-    ArcRecordToPointsUnique(KgrArc(arc, 1, coordinateShift_), walk);
+    ArcRecordToPointsUnique(KgrArc(arc, 1, coordinateShift_), walk, true);
     radiusInWorld_ = radiusInWorld;
     if (reversed(walk))
         points.insert(points.end(), walk.rbegin(), walk.rend());

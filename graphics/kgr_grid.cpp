@@ -2,6 +2,7 @@
 #include "graphics/kgr_grid.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/kgeo_round.h"
@@ -19,6 +20,13 @@ std::int64_t LatticeStart(std::int64_t from, std::int64_t origin, std::int64_t p
     if (origin < from && (origin - from) % pitch != 0)
         start += pitch;
     return start;
+}
+
+// Whether lattice steps of this world length fall at least one device unit apart. A finer lattice would
+// cover the window with more dots or lines than it has pixels (billions when zoomed out), so it is left out.
+bool Resolvable(const KgrDevice* device, std::int64_t step)
+{
+    return step > INT32_MAX || device->TransformLength(static_cast<int>(step)) >= 1;
 }
 
 }  // namespace
@@ -50,7 +58,7 @@ void KgrAreaGrid::Draw(KgrDevice* device, const KgrXWinColor* colours)
 void KgrAreaGrid::DrawDots(KgrDevice* device, const KgeoBox& c)
 {
     const std::int64_t px = pitch_.x, py = pitch_.y;
-    if (!(major_.x == 1 && major_.y == 1)) {
+    if (!(major_.x == 1 && major_.y == 1) && Resolvable(device, px) && Resolvable(device, py)) {
         const std::int64_t x0 = LatticeStart(c.x1, origin_.x, px);
         const std::int64_t y0 = LatticeStart(c.y1, origin_.y, py);
         const std::int64_t n = (std::int64_t{c.x2} - c.x1) / px + 1;
@@ -63,6 +71,8 @@ void KgrAreaGrid::DrawDots(KgrDevice* device, const KgeoBox& c)
     }
     if (major_.x >= 1 || major_.y >= 1) {
         const std::int64_t bigX = px * std::max(major_.x, 1), bigY = py * std::max(major_.y, 1);
+        if (!Resolvable(device, bigX) || !Resolvable(device, bigY))
+            return;
         const std::int64_t x0 = LatticeStart(c.x1, origin_.x, bigX);
         const std::int64_t y0 = LatticeStart(c.y1, origin_.y, bigY);
         std::vector<KgeoPoint> row;
@@ -84,11 +94,11 @@ void KgrAreaGrid::DrawLines(KgrDevice* device, const KgeoBox& c)
     auto lines = [&](std::int64_t stepX, std::int64_t stepY, bool vertical, bool horizontal) {
         const std::int64_t x0 = LatticeStart(c.x1, origin_.x, stepX);
         const std::int64_t y0 = LatticeStart(c.y1, origin_.y, stepY);
-        if (vertical) {
+        if (vertical && Resolvable(device, stepX)) {
             for (std::int64_t x = x0; x <= c.x2; x += stepX)
                 device->DrawWorldLineFigure(KgeoLine({KgeoClamp32(x), c.y2}, {KgeoClamp32(x), c.y1}));
         }
-        if (horizontal) {
+        if (horizontal && Resolvable(device, stepY)) {
             for (std::int64_t y = y0; y <= c.y2; y += stepY)
                 device->DrawWorldLineFigure(KgeoLine({c.x2, KgeoClamp32(y)}, {c.x1, KgeoClamp32(y)}));
         }

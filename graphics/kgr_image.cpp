@@ -65,6 +65,9 @@ void KgrBitmap::SetPixels(const std::uint8_t* pixels, int width, int height, int
     hotX_ = hotX;
     hotY_ = hotY;
     owner_ = nullptr;
+    // A size that no bitmap can have keeps no pixel copy (and so does not realize).
+    if (width_ > kGdiMaxSide || height_ > kGdiMaxSide || std::int64_t{width_} * height_ > kGdiMaxPixels)
+        return;
     const std::size_t bytes = static_cast<std::size_t>((width_ + 7) / 8) * static_cast<std::size_t>(height_);
     pixels_.assign(bytes + 1, 0);
     if (pixels != nullptr)

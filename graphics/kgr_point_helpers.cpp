@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "foundation/kgeo_round.h"
 
@@ -150,20 +152,74 @@ int KgrNearestIndex(const KgeoPoint& a, const KgeoPoint* points, int count)
     return best;
 }
 
+// The first point of a (in order) with the nearest point of b, and for it the first of its nearest. The
+// points of b are sorted by x, then y; from each point of a the search goes column by column outwards in x,
+// and within a column outwards in y, only as far as the best distance so far reaches: rings of tens of
+// thousands of points each (large circles at a fine precision, or rings pressed onto the device limits)
+// would otherwise take billions of comparisons.
 void KgrNearestPair(const KgeoPoint* a, int countA, const KgeoPoint* b, int countB, int* i, int* j)
 {
     *i = 0;
     *j = 0;
-    double best = -1;
+    if (countA <= 0 || countB <= 0)
+        return;
+    std::vector<int> order(static_cast<std::size_t>(countB));
+    for (int m = 0; m < countB; ++m)
+        order[static_cast<std::size_t>(m)] = m;
+    std::sort(order.begin(), order.end(), [b](int l, int r) {
+        return b[l].x != b[r].x ? b[l].x < b[r].x : b[l].y != b[r].y ? b[l].y < b[r].y : l < r;
+    });
+    // Of equal points only the first can be chosen.
+    order.erase(std::unique(order.begin(), order.end(), [b](int l, int r) { return b[l] == b[r]; }), order.end());
+    const auto xBelow = [b](int m, std::int32_t x) { return b[m].x < x; };
+    const auto xAbove = [b](std::int32_t x, int m) { return x < b[m].x; };
+    const auto yBelow = [b](int m, std::int32_t y) { return b[m].y < y; };
+    double best = std::numeric_limits<double>::infinity();
     for (int k = 0; k < countA; ++k) {
-        if (countB <= 0)
-            break;
-        const int m = KgrNearestIndex(a[k], b, countB);
-        const double d = KgrDistance(a[k], b[m]);
-        if (best < 0 || d < best) {
-            best = d;
+        const KgeoPoint& p = a[k];
+        // Only a strictly nearer pair replaces the best one: a later point of a never wins a tie.
+        double found = best;
+        int foundIndex = -1;
+        // One column of equal x, [lo, hi) of the order: outwards in y from p's height.
+        auto column = [&](std::vector<int>::const_iterator lo, std::vector<int>::const_iterator hi) {
+            const double dx = static_cast<double>(b[*lo].x) - p.x;
+            const auto mid = std::lower_bound(lo, hi, p.y, yBelow);
+            auto visit = [&](int m) {
+                const double dy = static_cast<double>(b[m].y) - p.y;
+                const double d = dx * dx + dy * dy;
+                if (d > found)
+                    return false;
+                const bool earlierTie = d == found && foundIndex >= 0 && m < foundIndex;
+                if (d < found || earlierTie) {
+                    found = d;
+                    foundIndex = m;
+                }
+                return true;
+            };
+            for (auto it = mid; it != hi && visit(*it); ++it) {
+            }
+            for (auto it = mid; it != lo && visit(*(it - 1)); --it) {
+            }
+        };
+        auto reaches = [&](int m) {
+            const double dx = static_cast<double>(b[m].x) - p.x;
+            return dx * dx <= found;
+        };
+        const auto start = std::lower_bound(order.cbegin(), order.cend(), p.x, xBelow);
+        for (auto lo = start; lo != order.cend() && reaches(*lo);) {
+            const auto hi = std::upper_bound(lo, order.cend(), b[*lo].x, xAbove);
+            column(lo, hi);
+            lo = hi;
+        }
+        for (auto hi = start; hi != order.cbegin() && reaches(*(hi - 1));) {
+            const auto lo = std::lower_bound(order.cbegin(), hi, b[*(hi - 1)].x, xBelow);
+            column(lo, hi);
+            hi = lo;
+        }
+        if (foundIndex >= 0 && found < best) {
+            best = found;
             *i = k;
-            *j = m;
+            *j = foundIndex;
         }
     }
 }
@@ -184,24 +240,10 @@ int KgrPointsOrientation(const KgeoPoint* points, int count)
 
 void KgrSortByX(KgeoPoint* points, int first, int last)
 {
-    while (first < last) {
-        const std::int32_t pivot = points[last].x;
-        int i = first - 1;
-        for (int j = first; j < last; ++j) {
-            if (points[j].x < pivot)
-                std::swap(points[++i], points[j]);
-        }
-        std::swap(points[i + 1], points[last]);
-        const int p = i + 1;
-        // Recurse into the smaller side, loop over the larger: the depth stays logarithmic.
-        if (p - first < last - p) {
-            KgrSortByX(points, first, p - 1);
-            first = p + 1;
-        } else {
-            KgrSortByX(points, p + 1, last);
-            last = p - 1;
-        }
-    }
+    // An introsort: crossings of a comb-shaped outline arrive already in order, and many share one x,
+    // which a plain quicksort takes quadratic time over.
+    if (first < last)
+        std::sort(points + first, points + last + 1, [](const KgeoPoint& a, const KgeoPoint& b) { return a.x < b.x; });
 }
 
 int KgrReorderRing(KgeoPoint* points, int count, int wanted, int start)

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/kgeo_round.h"
 #include "graphics/kgr_font.h"
 #include "graphics/kgr_records.h"
 #include "graphics/kgr_xwindow.h"
@@ -71,7 +72,8 @@ void KgrRastFont::GetTextExtent(const char* text, int* width, int* height) const
 
 int KgrRastFont::GetTextWidth(const char* text) const
 {
-    return text != nullptr ? static_cast<int>(std::strlen(text)) * averageWidth_ : 0;
+    // Long texts in large fonts go past the int range: the width saturates.
+    return text != nullptr ? KgeoClamp32(static_cast<std::int64_t>(std::strlen(text)) * averageWidth_) : 0;
 }
 
 void KgrRastFont::AttachToDevice(KgrDevice*)
@@ -91,7 +93,7 @@ void KgrRastFont::DrawLinesAt(KgrDevice* device, int x, int y, const char* strin
         return;
     for (const char* p = string;; p += LineLength(p) + 1) {
         window->BackText(font_.get(), x, y, p, LineLength(p));
-        y += GetLineHeight();
+        y = KgeoClamp32(std::int64_t{y} + GetLineHeight());
         if (p[LineLength(p)] == 0)
             break;
     }
@@ -103,18 +105,19 @@ void KgrRastFont::DrawText(KgrDevice* device, const KgeoText& text)
     const char* string = vector != nullptr ? vector->String() : nullptr;
     if (string == nullptr)
         return;
-    KgeoPoint p;
-    device->TransformPoint(&p, text.origin);
+    KgeoPoint origin;
+    device->TransformPoint(&origin, text.origin);
+    std::int64_t x = origin.x, y = origin.y;
     const int width = GetTextWidth(string), height = GetTextHeight(string);
     if (text.alignment & 8)
-        p.y += height;
+        y += height;
     if ((text.alignment & 2) && device->IsFlippedX() == 0)
-        p.x -= width;
+        x -= width;
     if (text.alignment & 1)
-        p.x -= width / 2;
+        x -= width / 2;
     if (text.alignment & 4)
-        p.y += height / 2;
-    DrawLinesAt(device, p.x, p.y, string);
+        y += height / 2;
+    DrawLinesAt(device, KgeoClamp32(x), KgeoClamp32(y), string);
 }
 
 void KgrRastFont::DrawTextRecord(KgrDevice* device, const KgrText& record)

@@ -159,7 +159,11 @@ void KgrRecordingDevice::DrawDotRecord(const KgrDot& d) { Add("DrawDotRecord", P
 
 void KgrRecordingDevice::DrawAreaRecord(const KgeoSurface& s)
 {
-    Add("DrawAreaRecord", Pts(s.Points(), s.PointCount()) + " windows " + std::to_string(s.WindowCount()));
+    int windowPoints = 0;
+    for (const KgeoWindow* w = s.FirstWindow(); w != nullptr; w = s.NextWindow(w))
+        windowPoints += w->PointCount();
+    Add("DrawAreaRecord", Pts(s.Points(), s.PointCount()) + " windows " + std::to_string(s.WindowCount()) +
+                              " window points " + std::to_string(windowPoints));
 }
 
 void KgrRecordingDevice::DrawMeshPlaneRecord(const KgrMeshPlane& m)

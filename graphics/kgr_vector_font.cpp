@@ -184,19 +184,25 @@ void KgrVectorFont::DrawGlyph(KgrDevice* device, const KgeoFont& font, int count
     if (font.Kind() == 3) {
         // Outline contours: the first the outline of an area, the others its holes (at most kContours).
         const int words = std::min(count, KgeoVectorFontData::kGlyphBufferSize / 4);
+        // Contours past the held ones are left out whole.
         std::vector<std::vector<KgeoPoint>> contours(1);
         int separators = 0;
+        bool full = false;
         for (int i = 0; i < words && separators < 2; ++i) {
             std::uint32_t word;
             std::memcpy(&word, data + 4 * i, 4);
             if (word == KgeoOutlineFontData::kContourEnd) {
                 ++separators;
-                if (separators == 1 && static_cast<int>(contours.size()) < kContours)
-                    contours.emplace_back();
+                if (separators == 1 && !full) {
+                    if (static_cast<int>(contours.size()) < kContours)
+                        contours.emplace_back();
+                    else
+                        full = true;
+                }
                 continue;
             }
             separators = 0;
-            if (static_cast<int>(contours.size()) > kContours)
+            if (full)
                 continue;
             const std::int64_t u = word >> 16, v = word & 0xFFFF;
             contours.back().push_back({KgeoClamp32(x0 + u * cellWidth / c), KgeoClamp32(y0 + (1024 - v) * cellHeight / d)});

@@ -339,7 +339,7 @@ int KgrXWindow::ClipWidePolyline(std::vector<KgeoPoint>& points)
 {
     const int n = static_cast<int>(points.size());
     const int deviceWidth = GetLineWidth();
-    const KgeoBox clip = Widened(GetVisibleBox(), InverseTransformLength(deviceWidth + 2) / 2);
+    const KgeoBox clip = Widened(GetVisibleBox(), InverseTransformLength(KgeoClamp32(std::int64_t{deviceWidth} + 2)) / 2);
     const double w = InverseTransformLength(deviceWidth);
     std::vector<KgeoPoint> pending;
     auto flush = [&]() {

@@ -2,13 +2,19 @@
 // whose products pass 32 bits at device coordinates of +-20000.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_arc_points.h"
 #include "graphics/kgr_point_helpers.h"
 #include "graphics/kgr_recording_device.h"
+#include "graphics/tests/kgr_test_window.h"
 
 namespace {
 
@@ -57,6 +63,27 @@ TEST(KgrArcPoints, CirclesAndArcs)
     d.SetCirclePrecision(10);
     d.CircleToPoints(KgeoCircle({0, 0}, 2000000000), points);
     EXPECT_EQ(points.size(), static_cast<std::size_t>(kGrMaxSteps) + 1);
+    // Its device points stay within the device limits, as every device point does.
+    auto inLimits = [](const std::vector<KgeoPoint>& list) {
+        return std::all_of(list.begin(), list.end(),
+                           [](const KgeoPoint& p) { return std::abs(p.x) <= 20000 && std::abs(p.y) <= 20000; });
+    };
+    EXPECT_TRUE(inLimits(points));
+    arcPoints.clear();
+    d.ArcToPoints(KgeoArc({0, 0}, 2000000000, 0.0, 1.0, 0), arcPoints);
+    EXPECT_TRUE(inLimits(arcPoints));
+    // A record whose start and end are far off its circle: directions of some 10^6 times a unit vector.
+    const KgrArc farOff({-1032297691, -2792}, 1698, {8118, 1798145751}, {1578905664, 725973200});
+    d.ArcRecordToPoints(farOff, points);
+    EXPECT_TRUE(inLimits(points));
+    // Drawn wide and with the user-style pen on a window, it ends (its dashes once ran over billions of
+    // pixels).
+    KgrTestWindow t(64, 48, 0);
+    t.window.SetLineStyle(4);
+    t.window.SetLineWidth(10281);
+    t.window.SetXorMode(1);
+    t.window.DrawArcRecord(farOff);
+    t.window.DrawCircleRecord(KgrCircle({0, 0}, 2000000000));
 }
 
 TEST(KgrArcPoints, RecordWalksTurnCounterClockwiseToTheExactEnd)
@@ -96,6 +123,53 @@ TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)
     EXPECT_EQ(KgrReorderRing(ring, 4, 2, 2), 1);
     EXPECT_EQ(ring[0], (KgeoPoint{10, 10}));
     EXPECT_EQ(KgrPointsOrientation(ring, 4), 2);
+}
+
+// The nearest pair of two rings: the first point of a with a strictly nearest point of b, and for it the
+// first of its nearest, as the exhaustive search over every pair finds it.
+TEST(KgrPointHelpers, NearestPairIsTheFirstOfTheNearest)
+{
+    auto exhaustive = [](const std::vector<KgeoPoint>& a, const std::vector<KgeoPoint>& b) {
+        std::pair<int, int> at{0, 0};
+        double best = -1;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            for (std::size_t m = 0; m < b.size(); ++m) {
+                const double dx = double(b[m].x) - a[k].x, dy = double(b[m].y) - a[k].y;
+                if (best < 0 || dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    at = {static_cast<int>(k), static_cast<int>(m)};
+                }
+            }
+        }
+        return at;
+    };
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int spread = trial % 3 == 0 ? 4 : trial % 3 == 1 ? 100 : 40000;   // small spreads make many ties
+        std::vector<KgeoPoint> a(1 + rng() % 40), b(1 + rng() % 40);
+        for (auto* ring : {&a, &b})
+            for (KgeoPoint& p : *ring)
+                p = {static_cast<int>(rng() % spread) - spread / 2, static_cast<int>(rng() % spread) - spread / 2};
+        int i = -1, j = -1;
+        KgrNearestPair(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), &i, &j);
+        EXPECT_EQ(std::make_pair(i, j), exhaustive(a, b)) << "trial " << trial;
+    }
+    // Two rings of a circle at the finest steps each: found without comparing every pair with every pair.
+    KgrRecordingDevice d;
+    d.SetCirclePrecision(10);
+    std::vector<KgeoPoint> outer, inner;
+    d.CircleToPoints(KgeoCircle({0, 0}, 19000), outer);
+    d.CircleToPoints(KgeoCircle({300, 0}, 18000), inner);
+    int i = -1, j = -1;
+    KgrNearestPair(outer.data(), static_cast<int>(outer.size()), inner.data(), static_cast<int>(inner.size()), &i, &j);
+    const double gap = KgrDistance(outer[static_cast<std::size_t>(i)], inner[static_cast<std::size_t>(j)]);
+    EXPECT_LE(gap, 700.0);   // the rings are 700 apart where they come nearest, give or take rounding
+    EXPECT_GT(gap, 698.0);
+    // Rings pressed onto the device limits share their x along whole edges.
+    d.CircleToPoints(KgeoCircle({0, 0}, 2000000000), outer);
+    d.CircleToPoints(KgeoCircle({5, 0}, 1900000000), inner);
+    KgrNearestPair(outer.data(), static_cast<int>(outer.size()), inner.data(), static_cast<int>(inner.size()), &i, &j);
+    EXPECT_EQ(outer[static_cast<std::size_t>(i)], inner[static_cast<std::size_t>(j)]);
 }
 
 }  // namespace

@@ -276,6 +276,35 @@ TEST(KgrDeviceGrids, DotGridDrawsPixelsAndMajorMarkers)
     context.RemoveDevice(&d);
 }
 
+// A lattice finer than the pixels would put billions of dots or lines on a window of a few thousand
+// pixels: such a level is left out, a coarser level of the same grid is still drawn.
+TEST(KgrDeviceGrids, LatticesFinerThanAPixelAreLeftOut)
+{
+    KgrContext context;
+    KgrXWinColor table("set", 10, 2);
+    context.SetColorTable(&table);
+    KgrRecordingDevice d;
+    context.AddDevice(&d);
+    d.SetWindowBox(KgeoBox(0, 0, 100, 100));
+    d.SetWorldBox(KgeoBox(0, 0, 1000000, 1000000));   // 10,000 world units a pixel
+    KgrGridSet* set = context.AddGridSet(3);
+    ASSERT_NE(set, nullptr);
+    set->AddAreaGrid(KgeoBox(0, 0, 1000000, 1000000), {0, 0}, {1, 1}, {100000, 100000}, 0, 0);   // dots
+    set->AddAreaGrid(KgeoBox(0, 0, 1000000, 1000000), {0, 0}, {1, 1}, {200000, 0}, 0, 1);        // lines
+    set->AddAreaGrid(KgeoBox(0, 0, 1000000, 1000000), {0, 0}, {1, 1}, {1, 1}, 0, 0);              // all minor
+    d.DrawGridSet(3);
+    const std::string calls = d.Text();
+    EXPECT_EQ(calls.find("DrawPoints"), std::string::npos);
+    std::size_t markers = 0, lines = 0;
+    for (std::size_t at = calls.find("DrawMarker"); at != std::string::npos; at = calls.find("DrawMarker", at + 1))
+        ++markers;
+    for (std::size_t at = calls.find("DrawLine"); at != std::string::npos; at = calls.find("DrawLine", at + 1))
+        ++lines;
+    EXPECT_EQ(markers, 11u * 11u);   // every 100,000 units: 10 pixels apart
+    EXPECT_EQ(lines, 6u);            // vertical major lines every 200,000 units
+    context.RemoveDevice(&d);
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -135,7 +136,9 @@ TEST_F(FontFolder, OutlineGlyphsOfMoreContoursThanHeldDrawTheFirstOnes)
     font.DrawTextRecord(&d, KgrText(KgeoVectorText({0, 0}, "\x88\x9f", 500, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)));
     const std::vector<std::string> areas = d.Starting("DrawAreaRecord");
     ASSERT_EQ(areas.size(), 1u);
-    EXPECT_NE(areas[0].find("windows 99"), std::string::npos) << areas[0];
+    // The outline and 99 of the small contours (3 points each); the contours past them are left out
+    // rather than run together into the last one held.
+    EXPECT_NE(areas[0].find("windows 99 window points 297"), std::string::npos) << areas[0];
 }
 
 TEST(KgrRastFonts, TheSpecificationGivesFaceAndSize)
@@ -153,6 +156,12 @@ TEST(KgrRastFonts, TheSpecificationGivesFaceAndSize)
     KgrRastFont bare("Sans");
     bare.Realize();
     EXPECT_EQ(bare.GetLineHeight(), 12);   // no size given
+
+    // A size no font can have is refused but keeps its metrics; widths of long texts saturate.
+    KgrRastFont huge("Sans/2000000000/Normal");
+    EXPECT_EQ(huge.Realize(), 0);
+    EXPECT_EQ(huge.GetLineHeight(), 2000000000);
+    EXPECT_EQ(huge.GetTextWidth(std::string(1000, 'x').c_str()), INT32_MAX);
 }
 
 }  // namespace

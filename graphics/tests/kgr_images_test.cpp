@@ -57,6 +57,10 @@ TEST(KgrBitmaps, PixelRowsBecomeAMonochromeBitmapOnceRegistered)
     const std::uint8_t cross[8] = {0x7E, 0xBD, 0xDB, 0xE7, 0xE7, 0xDB, 0xBD, 0x7E};
     auto bitmap = std::make_unique<KgrBitmap>(cross, 8, 8, 4, 4);
     EXPECT_EQ(bitmap->PixelCopy().size(), 9u);
+    KgrBitmap huge(nullptr, INT32_MAX, INT32_MAX, 0, 0);   // no such bitmap: no copy, never realized
+    EXPECT_TRUE(huge.PixelCopy().empty());
+    huge.SetOwner(&huge);
+    EXPECT_EQ(huge.Realize(), 0);
     EXPECT_EQ(bitmap->Realize(), 0);   // no owner yet
     KgrBitmap* raw = bitmap.get();
     KgrContext context;
@@ -168,7 +172,7 @@ TEST(KgrCursors, RubberFiguresFollowThePoint)
     EXPECT_EQ(lines, (std::vector<std::string>{"DrawLineRecord (0,0) (0,20)", "DrawLineRecord (0,0) (10,0)"}));
 
     KgrFigCursor three;
-    three.AddRubberCircle3({0, 0}, {10, 0}, {0, 0});
+    static_cast<KgrCursor&>(three).AddRubberCircle3({0, 0}, {10, 0});   // the form without an offset
     d.Clear();
     three.DrawAt({0, 0}, &d);   // on p0: no circle
     three.DrawAt({10, 0}, &d);  // on p1: none either

@@ -155,6 +155,8 @@ TEST_F(KgrPrimitivesTest, HugeListsAndLimitCoordinates)
     w_.DrawLineRecord(KgrLine({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}));
     w_.DrawBoxRecord(KgrBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
     EXPECT_EQ(t_.At(8, 8), kGdiWhite);
+    w_.SetLineWidth(INT32_MAX);   // the widest pen: its clip box is grown without overflow
+    w_.DrawLineRecord(KgrLine({INT32_MIN, 8}, {INT32_MAX, 8}));
 }
 
 }  // namespace
