@@ -140,6 +140,21 @@ TEST_F(KschReader, BadInputIsBounded)
     EXPECT_EQ(KschRootHeight(), 0);
 }
 
+// Long data wait on the root stack while they are read; its growth must keep reading them linear.
+TEST_F(KschReader, LongDataAreReadWhole)
+{
+    std::string items;
+    for (int i = 0; i < 400000; ++i)
+        items += "7 ";
+    const KschWord vector = Datum("#(" + items + ")");
+    ASSERT_TRUE(KschIsVector(vector));
+    EXPECT_EQ(KschVectorCount(vector), 400000u);
+    EXPECT_EQ(Written(KschVectorItems(vector)[399999]), "7");
+    const ReadResult list = ReadAll("(" + items + ")");
+    EXPECT_EQ(list.status & kKschReadOk, kKschReadOk);
+    EXPECT_EQ(list.datum.size(), 2 * 400000u + 1);
+}
+
 // The text buffer refuses bytes beyond its largest size but always keeps room for the terminating NUL.
 TEST_F(KschReader, OverLongTokenKeepsItsTerminator)
 {
