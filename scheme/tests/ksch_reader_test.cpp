@@ -232,3 +232,27 @@ TEST_F(KschInclude, ErrorsNameLineColumnAndFile)
     EXPECT_EQ(r.errors, "ERROR: KSYSPATH is not set at line 1, column 20 of file " + unset + "\n");
     EXPECT_EQ(r.status & (kKschReadOk | kKschReadIncludeError), kKschReadIncludeError);
 }
+
+// A file that includes itself would open files until none can be opened: nesting is bounded.
+TEST_F(KschInclude, SelfIncludeStopsWithAnError)
+{
+    const std::string self = Write("self.scm", "1\n;#include \"self.scm\"\n");
+    std::istringstream input("");
+    const KschWord port = KschMakeInPort(nullptr);
+    KschRootPush(port);
+    KschAttachStream(KschInPortOf(port), &input, kKschCinStream);
+    ASSERT_EQ(KschOpenInclude(KschInPortOf(port), self.c_str()), 1);
+    std::uint32_t status = 0;
+    int data = 0;
+    while (data < 100000) {
+        KschRead(port, &status);
+        if (!(status & kKschReadOk) || (status & kKschReadEnd))
+            break;
+        ++data;
+    }
+    EXPECT_EQ(data, kKschMaxIncludeDepth);
+    EXPECT_EQ(status & (kKschReadOk | kKschReadIncludeError), kKschReadIncludeError);
+    EXPECT_EQ(TakeErrors(), "ERROR: Includes nested too deeply at line 2, column 21 of file " + self + "\n  >>>> self.scm\n");
+    KschInPortOf(port)->stream = nullptr;
+    KschRootPop();
+}
