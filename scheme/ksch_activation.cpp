@@ -61,8 +61,13 @@ int KschValueStack::Grow(int n)
 {
     const int depth = Depth();
     const int capacity = base != nullptr ? int(limit - base + 1) : 0;
-    const int grown = capacity + std::max(n, 16);
+    // Doubling keeps a long run of pushes linear; when the budget refuses that, the least growth is tried.
+    int grown = capacity + std::max({n, 16, capacity});
     void* block = Machine().Realloc(base, std::size_t(grown) * sizeof(KschWord));
+    if (block == nullptr && grown > capacity + std::max(n, 16)) {
+        grown = capacity + std::max(n, 16);
+        block = Machine().Realloc(base, std::size_t(grown) * sizeof(KschWord));
+    }
     if (block == nullptr) {
         KschNoteOutOfMemory();
         return 0;

@@ -30,10 +30,10 @@ bool OutOfMemory(KschCompiler& c)
     return false;
 }
 
-// Grows a word array: first 1024 bytes, then by 128 bytes.
+// Grows a word array: first 1024 bytes, then doubling, so that long programs compile in linear time.
 bool GrowWords(KschWord*& words, int& capacity)
 {
-    const int grown = capacity == 0 ? 1024 / int(sizeof(KschWord)) : capacity + 128 / int(sizeof(KschWord));
+    const int grown = capacity == 0 ? 1024 / int(sizeof(KschWord)) : 2 * capacity;
     void* block = Memory().Realloc(words, std::size_t(grown) * sizeof(KschWord));
     if (block == nullptr)
         return false;
@@ -46,7 +46,7 @@ bool EnsureCode(KschCompiler& c, std::size_t bytes)
 {
     KschCodeBuffer& code = c.code;
     while (code.length + bytes > code.capacity) {
-        const std::size_t grown = code.capacity == 0 ? 256 : code.capacity + 32;
+        const std::size_t grown = code.capacity == 0 ? 256 : 2 * code.capacity;
         void* block = Memory().Realloc(code.storage, grown);
         if (block == nullptr)
             return OutOfMemory(c);

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -194,12 +195,22 @@ bool SameText(KschWord a, KschWord b)
 } // namespace
 
 // Pairs of words still to compare wait on an explicit stack, so deep data do not exhaust the machine's.
+// Data that hold themselves (a vector stored in itself) would be compared for ever: past a number of
+// comparisons that ordinary data rarely reach, each compared pair of pairs or vectors is remembered, and
+// meeting it again counts as equal (any difference below it is found on its first visit). The answer is
+// then the one for the infinite trees the data stand for.
 bool KschEqual(KschWord a, KschWord b)
 {
+    constexpr std::size_t kRememberAfter = 1u << 16;
     std::vector<std::pair<KschWord, KschWord>> pending;
+    std::set<std::pair<KschWord, KschWord>> seen;
+    std::size_t compared = 0;
     for (;;) {
         bool same;
         if (a == b) {
+            same = true;
+        } else if (++compared > kRememberAfter && (KschIsPair(a) || KschIsVector(a))
+                   && !seen.emplace(a, b).second) {
             same = true;
         } else if (KschIsNumber(a) && KschIsNumber(b)) {
             same = KschEqv(a, b);

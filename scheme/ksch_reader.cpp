@@ -167,6 +167,13 @@ bool Reader::ReadInclude()
         Report("Could not find include in $KSYSPATH", name.c_str());
         return false;
     }
+    int depth = 0;
+    for (const KschIncludeFile* file = port->include; file != nullptr; file = file->enclosing)
+        ++depth;
+    if (depth >= kKschMaxIncludeDepth) {   // a file including itself would open files without end
+        Report("Includes nested too deeply", name.c_str());
+        return false;
+    }
     if (!KschOpenInclude(port, found.Text())) {
         KschTakeOutOfMemory();
         Report("Could not open include", found.Text());

@@ -41,6 +41,7 @@ inline constexpr int kKschMaxRootSlots = 15;
 inline constexpr int kKschMessageMax = 255;
 inline constexpr int kKschWhereMax = 63;
 inline constexpr int kKschMaxNesting = 1000;   // data and expressions nest at most this deep
+inline constexpr int kKschMaxIncludeDepth = 64;   // include files open within one another at most
 
 struct KschGlobals {
     int up = 0;

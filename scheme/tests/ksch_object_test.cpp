@@ -118,6 +118,25 @@ TEST_F(KschObjects, EqualityByIdentityValueAndStructure)
     KschCellOf(host)->first = kKschPromise;   // the test's host object dies with this frame
 }
 
+// Vectors that hold themselves are infinite trees: equal? must still answer, and answer as for the trees.
+TEST_F(KschObjects, EqualityOfCircularVectorsEnds)
+{
+    EvalAll({"(define v (vector 1 2))", "(vector-set! v 0 v)", "(define w (vector 1 2))", "(vector-set! w 0 w)",
+             "(define u (vector 1 3))", "(vector-set! u 0 u)"});
+    const struct {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"(equal? v w)", "#t"},
+        {"(equal? v u)", "#f"},
+        {"(equal? (list v 1) (list w 1))", "#t"},
+        {"(equal? (list v 1) (list w 2))", "#f"},
+        {"(equal? v (vector w 2))", "#t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(c.text), c.value) << c.text;
+}
+
 TEST_F(KschObjects, MembershipTestsForCase)
 {
     std::uint32_t status = 1;

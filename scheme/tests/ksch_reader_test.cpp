@@ -140,6 +140,21 @@ TEST_F(KschReader, BadInputIsBounded)
     EXPECT_EQ(KschRootHeight(), 0);
 }
 
+// Long data wait on the root stack while they are read; its growth must keep reading them linear.
+TEST_F(KschReader, LongDataAreReadWhole)
+{
+    std::string items;
+    for (int i = 0; i < 400000; ++i)
+        items += "7 ";
+    const KschWord vector = Datum("#(" + items + ")");
+    ASSERT_TRUE(KschIsVector(vector));
+    EXPECT_EQ(KschVectorCount(vector), 400000u);
+    EXPECT_EQ(Written(KschVectorItems(vector)[399999]), "7");
+    const ReadResult list = ReadAll("(" + items + ")");
+    EXPECT_EQ(list.status & kKschReadOk, kKschReadOk);
+    EXPECT_EQ(list.datum.size(), 2 * 400000u + 1);
+}
+
 // The text buffer refuses bytes beyond its largest size but always keeps room for the terminating NUL.
 TEST_F(KschReader, OverLongTokenKeepsItsTerminator)
 {
@@ -216,4 +231,28 @@ TEST_F(KschInclude, ErrorsNameLineColumnAndFile)
     const ReadResult r = ReadAll("", unset.c_str());
     EXPECT_EQ(r.errors, "ERROR: KSYSPATH is not set at line 1, column 20 of file " + unset + "\n");
     EXPECT_EQ(r.status & (kKschReadOk | kKschReadIncludeError), kKschReadIncludeError);
+}
+
+// A file that includes itself would open files until none can be opened: nesting is bounded.
+TEST_F(KschInclude, SelfIncludeStopsWithAnError)
+{
+    const std::string self = Write("self.scm", "1\n;#include \"self.scm\"\n");
+    std::istringstream input("");
+    const KschWord port = KschMakeInPort(nullptr);
+    KschRootPush(port);
+    KschAttachStream(KschInPortOf(port), &input, kKschCinStream);
+    ASSERT_EQ(KschOpenInclude(KschInPortOf(port), self.c_str()), 1);
+    std::uint32_t status = 0;
+    int data = 0;
+    while (data < 100000) {
+        KschRead(port, &status);
+        if (!(status & kKschReadOk) || (status & kKschReadEnd))
+            break;
+        ++data;
+    }
+    EXPECT_EQ(data, kKschMaxIncludeDepth);
+    EXPECT_EQ(status & (kKschReadOk | kKschReadIncludeError), kKschReadIncludeError);
+    EXPECT_EQ(TakeErrors(), "ERROR: Includes nested too deeply at line 2, column 21 of file " + self + "\n  >>>> self.scm\n");
+    KschInPortOf(port)->stream = nullptr;
+    KschRootPop();
 }
