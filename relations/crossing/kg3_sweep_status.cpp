@@ -247,7 +247,8 @@ void Kg3SweepStatus::InsertPending()
         if (!atEnd && (!hint || !(hint->Left() == p))) {
             // The edge placed last starts at or below p; an edge of the left order may be nearer.
             Kg3SweepEdge* near = ActiveNear(p.y, &nearSlot);
-            if (near && (!hint || std::fabs(PositionOnColumn(*near, false) - p.y) < p.y - hint->Left().y))
+            if (near && (!hint || std::fabs(PositionOnColumn(*near, false) - p.y) <
+                                     static_cast<double>(p.y) - hint->Left().y))
                 hint = near;
         }
         InsertActive(e, hint);
