@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "geometry/kgeo_dot.h"
@@ -101,6 +102,31 @@ TEST(ProximityInvariants, ContainsImpliesDistanceZeroImpliesTouch)
         }
     }
     EXPECT_GT(contained, 0);
+}
+
+// A board polygon drawn with a pen touches what reaches into its pen band, as the distance says: figures
+// of several kinds 10 units outside a square, against the square without pen, then with pen 26 (a band
+// of 13), in both orders.
+TEST(ProximityInvariants, PenBandTouchesAsTheDistanceSays)
+{
+    const KgeoPoint square[4] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    KpatPolygon polygon(square, 4);
+    const KpatArc arc(KgeoArc({500, 1410}, 400, 3.6, 5.8, 0), 0, 0);
+    const KpatTanArc corner({963, 963}, 150, {963, 1600}, {1600, 963}, 0);
+    const KgeoLine line({-10, -500}, {-10, 1500});
+    const KgeoBox box(1010, 200, 1500, 300);
+    const KgeoCircle circle({500, -110}, 100);
+    const KpatLine wide({500, -60}, {500, -500}, 100, 0);
+    for (const KgeoFigure* other : std::initializer_list<const KgeoFigure*>{&arc, &corner, &line, &box, &circle, &wide}) {
+        SCOPED_TRACE(other->TypeCode());
+        polygon.penWidth = 0;
+        ASSERT_GT(KpatFigureDistance(polygon, *other), 0);
+        EXPECT_EQ(KpatTouchFigures(polygon, *other), 0);
+        polygon.penWidth = 26;
+        ASSERT_EQ(KpatFigureDistance(polygon, *other), 0);
+        EXPECT_EQ(KpatTouchFigures(polygon, *other), 1);
+        EXPECT_EQ(KpatTouchFigures(*other, polygon), 1);
+    }
 }
 
 // A substitute gives what the figure it stands for gives, against every kind.
