@@ -10,6 +10,7 @@
 //     halve odd widths differently).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -126,6 +127,36 @@ TEST(ProximityInvariants, PenBandTouchesAsTheDistanceSays)
         ASSERT_EQ(KpatFigureDistance(polygon, *other), 0);
         EXPECT_EQ(KpatTouchFigures(polygon, *other), 1);
         EXPECT_EQ(KpatTouchFigures(*other, polygon), 1);
+    }
+}
+
+// Scaling by -1 about the origin turns a figure half a turn: it then answers its box, length and every
+// relation as the figure turned by a rotation does (sizes stay positive; an arc keeps a signed radius).
+TEST(ProximityInvariants, HalfTurnByNegativeScaleMeasuresAsTheTurnedFigure)
+{
+    Maker maker(13);
+    for (int kind : {kArc, kCircle, kDonut, kOblong, kRectangle, kOval, kPatArc, kPatLine}) {
+        SCOPED_TRACE(KindName(kind));
+        const auto figure = maker.Make(kind, {400, 300}, 1500);
+        const auto scaled = std::unique_ptr<KgeoFigure>(figure->Clone());
+        const auto turned = std::unique_ptr<KgeoFigure>(figure->Clone());
+        scaled->Scale(-1.0, {0, 0});
+        turned->Rotate(3.141592653589793, {0, 0});
+        KgeoBoxRep a, b;
+        scaled->BoundingBox(&a);
+        turned->BoundingBox(&b);
+        EXPECT_LE(a.x1, a.x2);
+        EXPECT_LE(a.y1, a.y2);
+        EXPECT_NEAR(a.x1, b.x1, 1);
+        EXPECT_NEAR(a.y2, b.y2, 1);
+        EXPECT_NEAR(scaled->Length(), turned->Length(), 1);
+        EXPECT_GE(scaled->Length(), 0);
+        EXPECT_NEAR(scaled->Area(), turned->Area(), 1e-6 * std::fabs(turned->Area()) + 1);
+        for (int i = 0; i < 4; ++i) {
+            const auto other = maker.Make(kCircle, {maker.Uniform(-3000, 3000), maker.Uniform(-3000, 3000)}, 300);
+            EXPECT_NEAR(KpatFigureDistance(*scaled, *other), KpatFigureDistance(*turned, *other), 1);
+            EXPECT_EQ(KpatTouchFigures(*scaled, *other), KpatTouchFigures(*turned, *other));
+        }
     }
 }
 
