@@ -8,6 +8,7 @@
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_dot.h"
+#include "geometry/kgeo_line.h"
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_polyline.h"
 #include "geometry/kgeo_rectangle.h"
@@ -128,6 +129,31 @@ TEST(ProximityCases, EmptyFiguresAnswerNone)
     EXPECT_EQ(KpatNearestPoints(KgeoOval({0, 0}, 100, 50, 0.0), box, &pair), KgeoNoDistance);
     EXPECT_EQ(pair, (KgeoPointPair{1, 2, 3, 4}));
     EXPECT_EQ(KpatFigureDistance(KgeoOval({0, 0}, 100, 50, 0.0), box), KgeoNoDistance);
+}
+
+// A board polyline contains what one surface of its drawn outline holds: square ends reach half the width
+// beyond a horizontal element's end, round ones do not cover that box's corners; a self-crossing track
+// holds what lies across its crossing; a hairline has no outline and holds nothing.
+TEST(ProximityCases, BoardPolylineHoldsWhatItsOutlineHolds)
+{
+    const KgeoPoint flat[2] = {{0, 0}, {1000, 0}};
+    KpatPolyline track(flat, 2);
+    track.SetWidth(100, -1);
+    const KgeoBox beyondStart(-45, -45, -5, 45);
+    EXPECT_EQ(KpatFigureContains(track, beyondStart), 0);
+    track.SetFlagNibble1(1);
+    EXPECT_EQ(KpatFigureContains(track, beyondStart), 1);
+    EXPECT_EQ(KpatFigureContains(track, KgeoBox(-55, -45, -5, 45)), 0);
+
+    const KgeoPoint loop[4] = {{0, 0}, {1000, 0}, {500, -500}, {500, 500}};
+    KpatPolyline crossing(loop, 4);
+    crossing.SetWidth(100, -1);
+    EXPECT_EQ(KpatFigureContains(crossing, KgeoBox(460, -40, 540, 40)), 1);
+    EXPECT_EQ(KpatFigureContains(crossing, KgeoLine({100, 0}, {900, 0})), 1);
+
+    KpatPolyline hairline(flat, 2);
+    EXPECT_EQ(KpatFigureContains(hairline, KgeoLine({100, 0}, {900, 0})), 0);
+    EXPECT_EQ(KpatFigureContains(hairline, KgeoDot({500, 0})), 0);
 }
 
 // Coordinates at the 32-bit limits: every relation answers without undefined behaviour (the sanitizers
