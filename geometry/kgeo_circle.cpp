@@ -116,6 +116,11 @@ int KgeoCircle::DistanceToPolyline(const KgeoPoint* points, int count) const
 
 int KgeoCircle::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 {
+    if (radius == 0) {
+        // A circle of radius 0 is its centre: no ray from it crosses the rim, and p is not inside.
+        *nearest = centre;
+        return KgeoRound(static_cast<double>(CentreDistance(p)));
+    }
     KgeoPoint crossings[2];
     if (KgeoCrossPointsCircleLine(*this, KgeoLine(centre, p), crossings) == 1) {
         *nearest = crossings[0];

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_dot.h"
 #include "geometry/kgeo_line.h"
+#include "geometry/kgeo_numeric.h"
+#include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_polyline.h"
 #include "geometry/kgeo_rectangle.h"
@@ -129,6 +133,28 @@ TEST(ProximityCases, EmptyFiguresAnswerNone)
     EXPECT_EQ(KpatNearestPoints(KgeoOval({0, 0}, 100, 50, 0.0), box, &pair), KgeoNoDistance);
     EXPECT_EQ(pair, (KgeoPointPair{1, 2, 3, 4}));
     EXPECT_EQ(KpatFigureDistance(KgeoOval({0, 0}, 100, 50, 0.0), box), KgeoNoDistance);
+}
+
+// A circle of radius 0 is its centre: measured from either side, it lies as far from a figure as that point
+// does, and its nearest point is the centre.
+TEST(ProximityCases, ACircleOfRadiusZeroIsItsCentre)
+{
+    const KgeoCircle point({0, 0}, 0);
+    const KgeoCircle circle({200, 10}, 50);
+    const KgeoOblong oblong({30, 0}, {100, 0}, 20);
+    const KpatLine line({30, 0}, {100, 0}, 20, 0);
+    const KgeoBox box(40, -5, 60, 5);
+    for (const KgeoFigure* f : std::initializer_list<const KgeoFigure*>{&circle, &oblong, &line, &box}) {
+        SCOPED_TRACE(f->TypeCode());
+        const int expected = KpatFigureDistance(KgeoDot({0, 0}), *f);
+        ASSERT_GT(expected, 0);
+        KgeoPointPair pair{};
+        EXPECT_EQ(KpatNearestPoints(point, *f, &pair), expected);
+        EXPECT_EQ(pair.First(), (KgeoPoint{0, 0}));
+        EXPECT_NEAR(KgeoDistance(pair.First(), pair.Second()), expected, 1.0);
+        EXPECT_EQ(KpatFigureDistance(point, *f), expected);
+        EXPECT_EQ(KpatFigureDistance(*f, point), expected);
+    }
 }
 
 // A board polyline contains what one surface of its drawn outline holds: square ends reach half the width
