@@ -279,7 +279,7 @@ double KgeoArc::SweepAngle() const
 
 int KgeoArc::Length() const
 {
-    return KgeoRound(SweepAngle() * radius);
+    return KgeoRound(SweepAngle() * std::fabs(static_cast<double>(radius)));   // the radius is signed
 }
 
 double KgeoArc::Area() const

@@ -17,6 +17,10 @@
 
 namespace {
 
+// The length of a radius: an arc scaled by a negative factor keeps a negative radius (its centre stays
+// right), but measures as the same arc.
+double Magnitude(std::int32_t radius) { return std::fabs(static_cast<double>(radius)); }
+
 constexpr double kPi = std::numbers::pi;
 
 KgeoPoint Rounded(const KgeoRealPoint& p)
@@ -66,7 +70,7 @@ int KgeoArc::DistanceAbout(const KgeoPoint& p, const KgeoRealPoint& c) const
         return KgeoRound(std::fabs(static_cast<double>(radius)));
     const KgeoRealPoint rp(p);
     if (KgeoArcInSpanAbout(*this, rp, c))
-        return KgeoRound(std::fabs(rp.DistanceTo(c) - radius));
+        return KgeoRound(std::fabs(rp.DistanceTo(c) - Magnitude(radius)));
     const double toStart = rp.DistanceToPoint(start);
     const double toEnd = rp.DistanceToPoint(end);
     return KgeoRound(toStart < toEnd ? toStart : toEnd);
@@ -95,7 +99,7 @@ int KgeoArc::DistanceToPolyline(const KgeoPoint* points, int count) const
             KgeoPoint foot{0, 0};
             segment.Foot(&foot, cr);
             if (KgeoIntersectsLineArc(KgeoLine(cr, foot), *this))
-                best = std::fmin(best, segment.RealDistance(KgeoRealPoint(cr)) - radius);
+                best = std::fmin(best, segment.RealDistance(KgeoRealPoint(cr)) - Magnitude(radius));
         }
         OfferProjectedEnd(segment, start, &best);
         OfferProjectedEnd(segment, end, &best);
@@ -145,7 +149,7 @@ double NestedDistance(const KgeoArc& inner, const KgeoRealPoint& ci, const KgeoA
         const double reach = std::trunc(co.DistanceToPoint(found[0]));
         farSide = d < reach && ci.DistanceToPoint(found[0]) < reach;
     }
-    return farSide ? static_cast<double>(outer.radius) - inner.radius - d : -1.0;
+    return farSide ? Magnitude(outer.radius) - Magnitude(inner.radius) - d : -1.0;
 }
 
 }  // namespace
@@ -154,8 +158,8 @@ int KgeoArc::DistanceToArc(const KgeoArc& other) const
 {
     const KgeoRealPoint c1 = RealCentre();
     const KgeoRealPoint c2 = other.RealCentre();
-    const double r1 = radius;
-    const double r2 = other.radius;
+    const double r1 = Magnitude(radius);
+    const double r2 = Magnitude(other.radius);
     const double d = KgeoRound(c1.DistanceTo(c2));
     double answer = -1.0;
     if (r1 + r2 < d) {
@@ -191,10 +195,10 @@ int KgeoArc::NearestToPointAbout(const KgeoPoint& p, const KgeoRealPoint& c, Kge
     }
     const KgeoRealPoint rp(p);
     if (KgeoArcInSpanAbout(*this, rp, c)) {
-        KgeoLine(cr, p).PointBeforeStart(nearest, -static_cast<double>(radius));
+        KgeoLine(cr, p).PointBeforeStart(nearest, -Magnitude(radius));
         if (*nearest == p)
             return 0;
-        return KgeoRound(std::fabs(radius - c.DistanceTo(rp)));
+        return KgeoRound(std::fabs(Magnitude(radius) - c.DistanceTo(rp)));
     }
     const double toStart = KgeoSquaredDistance(p, start);
     const double toEnd = KgeoSquaredDistance(p, end);
@@ -242,7 +246,7 @@ int KgeoArc::NearestToPolyline(const KgeoPoint* points, int count, KgeoBoxRep* p
             segment.Foot(&foot, cr);
             KgeoPoint x[2];
             if (KgeoCrossPointsArcLine(*this, KgeoLine(cr, foot), x) == 1)
-                offer(segment.RealDistance(KgeoRealPoint(cr)) - radius, x[0], foot);
+                offer(segment.RealDistance(KgeoRealPoint(cr)) - Magnitude(radius), x[0], foot);
         }
         for (const KgeoPoint& arcEnd : {start, end}) {
             if (!segment.ProjectsInside(arcEnd))

@@ -41,7 +41,8 @@ void KgeoCircle::Transform(const KgeoAffine& t)
 int KgeoCircle::Scale(double factor, const KgeoPoint& c)
 {
     KgeoFigure::Scale(factor, c);
-    radius = KgeoRound(factor * radius);
+    // A negative factor turns the circle about c: the same circle, so the radius keeps its sign.
+    radius = KgeoRound(std::fabs(factor) * radius);
     return 1;
 }
 
@@ -53,7 +54,7 @@ KgeoPoint* KgeoCircle::ReferencePoint(KgeoPoint* out) const
 
 KgeoBoxRep* KgeoCircle::BoundingBox(KgeoBoxRep* out) const
 {
-    const std::int32_t d = KgeoRound(2.0 * radius);
+    const std::int32_t d = KgeoRound(2.0 * std::fabs(static_cast<double>(radius)));
     out->SetByCentre(centre, d, d);
     return out;
 }
@@ -67,7 +68,7 @@ double KgeoCircle::Area() const
 
 int KgeoCircle::Length() const
 {
-    return KgeoRound(radius * 6.283185307179586);
+    return KgeoRound(std::fabs(static_cast<double>(radius)) * 6.283185307179586);
 }
 
 int KgeoCircle::ContainsPolyline(const KgeoPoint* points, int count) const
@@ -115,6 +116,11 @@ int KgeoCircle::DistanceToPolyline(const KgeoPoint* points, int count) const
 
 int KgeoCircle::NearestToPoint(const KgeoPoint& p, KgeoPoint* nearest) const
 {
+    if (radius == 0) {
+        // A circle of radius 0 is its centre: no ray from it crosses the rim, and p is not inside.
+        *nearest = centre;
+        return KgeoRound(static_cast<double>(CentreDistance(p)));
+    }
     KgeoPoint crossings[2];
     if (KgeoCrossPointsCircleLine(*this, KgeoLine(centre, p), crossings) == 1) {
         *nearest = crossings[0];

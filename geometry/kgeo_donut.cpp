@@ -20,7 +20,7 @@ void KgeoDonut::Transform(const KgeoAffine& t)
 int KgeoDonut::Scale(double factor, const KgeoPoint& c)
 {
     KgeoCircle::Scale(factor, c);
-    inner = KgeoRound(factor * inner);
+    inner = KgeoRound(std::fabs(factor) * inner);
     return 1;
 }
 

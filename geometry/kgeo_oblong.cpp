@@ -1,6 +1,8 @@
 // The oblong figure: a centre line with a width and round ends.
 #include "geometry/kgeo_oblong.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "foundation/kgeo_round.h"
@@ -18,7 +20,7 @@ void KgeoOblong::Transform(const KgeoAffine& t)
 int KgeoOblong::Scale(double factor, const KgeoPoint& centre)
 {
     KgeoFigure::Scale(factor, centre);
-    width = KgeoRound(factor * width);
+    width = KgeoRound(std::fabs(factor) * width);   // turned about the centre, not mirrored in width
     return 1;
 }
 
@@ -26,8 +28,9 @@ KgeoBoxRep* KgeoOblong::BoundingBox(KgeoBoxRep* out) const
 {
     KgeoLine::BoundingBox(out);
     KgeoBoxRep endBox;
-    out->Include(*KgeoCircle(start, width / 2).BoundingBox(&endBox));
-    out->Include(*KgeoCircle(end, width / 2).BoundingBox(&endBox));
+    const std::int32_t half = KgeoClamp32(std::llabs(std::int64_t{width}) / 2);
+    out->Include(*KgeoCircle(start, half).BoundingBox(&endBox));
+    out->Include(*KgeoCircle(end, half).BoundingBox(&endBox));
     return out;
 }
 
@@ -35,13 +38,13 @@ KgeoFigure* KgeoOblong::Clone() const { return new KgeoOblong(*this); }
 
 double KgeoOblong::Area() const
 {
-    const double half = width * 0.5;
-    return static_cast<double>(KgeoLine::Length()) * width + std::numbers::pi * half * half;
+    const double w = std::fabs(static_cast<double>(width));
+    return static_cast<double>(KgeoLine::Length()) * w + std::numbers::pi * w * w * 0.25;
 }
 
 int KgeoOblong::Length() const
 {
-    return KgeoRound(RealLength() + width);
+    return KgeoRound(RealLength() + std::fabs(static_cast<double>(width)));
 }
 
 KgeoPolygon KgeoOblong::OutlinePolygon() const

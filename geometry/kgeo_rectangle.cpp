@@ -3,6 +3,7 @@
 #include "geometry/kgeo_rectangle.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -105,8 +106,9 @@ int KgeoRectangle::MirrorLine(const KgeoPoint& a, const KgeoPoint& b)
 int KgeoRectangle::Scale(double factor, const KgeoPoint& c)
 {
     KgeoScalePoints(&centre, 1, factor, c);
-    width = KgeoRound(factor * width);
-    height = KgeoRound(factor * height);
+    // A negative factor turns the rectangle half a turn about its centre: the same width and height.
+    width = KgeoRound(std::fabs(factor) * width);
+    height = KgeoRound(std::fabs(factor) * height);
     return 1;
 }
 
@@ -118,6 +120,9 @@ KgeoPoint* KgeoRectangle::ReferencePoint(KgeoPoint* out) const
 
 KgeoBoxRep* KgeoRectangle::BoundingBox(KgeoBoxRep* out) const
 {
+    // A negative width or height (from a stored record) spans the same extent as its magnitude.
+    const std::int32_t width = KgeoClamp32(std::llabs(std::int64_t{this->width}));
+    const std::int32_t height = KgeoClamp32(std::llabs(std::int64_t{this->height}));
     switch (KgeoClassifyAngle45(angle)) {
     case 0: case 180: out->SetByCentre(centre, width, height); break;
     case 90: case 270: out->SetByCentre(centre, height, width); break;

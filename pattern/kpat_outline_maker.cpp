@@ -53,7 +53,9 @@ KgeoFont* DefaultFont()
 }
 
 // The maker's own stroker: a board polyline as the outlines of its wide elements (a polyline without width
-// as itself, a hairline); texts and dimensions give nothing without a drawing mode.
+// as itself, a hairline); texts and dimensions give nothing without a drawing mode. With the square end
+// style (end-style nibble 1) horizontal and vertical lines are drawn as their boxes, as the drawing modes
+// draw them.
 class ElementStroker : public KpatOutlineStroker {
 public:
     void StrokeText(const KgeoText&, KgeoFont*, KObjArray<KgeoFigure>&) override {}
@@ -61,6 +63,7 @@ public:
     void StrokePolyline(const KpatPolyline& polyline, KObjArray<KgeoFigure>& primitives) override
     {
         const int before = primitives.Count();
+        const bool squareEnds = ((polyline.flags >> 4) & 0xF) == 1;
         for (KpatWideVertexItr it(polyline); it.IsValid(); it.Next()) {
             const KgeoFigure* e = it.Current();
             if (e == nullptr)
@@ -68,12 +71,19 @@ public:
             KpatVertex records[KpatFillet::kMaxOutlineRecords];
             int n = 0;
             switch (e->TypeCode()) {
-            case KgeoTypePatLine:
-                if (static_cast<const KpatLine*>(e)->width > 0) {
-                    static_cast<const KpatLine*>(e)->OutlineVertices(records);
-                    n = 6;
+            case KgeoTypePatLine: {
+                const auto* line = static_cast<const KpatLine*>(e);
+                if (line->width <= 0)
+                    break;
+                if (squareEnds && line->IsHorizontalOrVertical()) {
+                    KgeoBoxRep box;
+                    primitives.Add(new KpatPolygon(KgeoBox(*line->BoundingBox(&box))));
+                    break;
                 }
+                line->OutlineVertices(records);
+                n = 6;
                 break;
+            }
             case KgeoTypePatArc: {
                 const auto* arc = static_cast<const KpatArc*>(e);
                 if (arc->startWidth > 0 || arc->endWidth > 0)
@@ -452,6 +462,8 @@ void KpatOutlineMaker::StrokePieces(const KpatPolyline& p, KObjArray<KgeoFigure>
     }
     const int n = elements.Count();
     const auto stroke = [&](int from, int to) {
+        if (to <= from)
+            return;   // no elements before the crossing: no piece (an empty one would stroke as a hairline)
         KObjArray<KgeoFigure> run;
         for (int k = from; k < to; ++k)
             run.Add(elements[k]);

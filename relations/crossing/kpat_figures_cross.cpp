@@ -304,6 +304,15 @@ KpatCrossCell KpatCrossCellOf(int codeA, int codeB)
 int KpatFiguresCross(const KgeoFigure& a, const KgeoFigure& b)
 {
     const KpatQuietScope quiet;
+    // A tangent arc crosses as the board arc it draws (its box alone would cross figures the arc misses).
+    for (const KgeoFigure* f : {&a, &b}) {
+        if (f->TypeCode() != KgeoTypePatTanArc)
+            continue;
+        KpatArc arc;
+        if (!KpatTanArcAsPatArc(static_cast<const KpatTanArc&>(*f), &arc))
+            return 0;
+        return f == &a ? KpatFiguresCross(arc, b) : KpatFiguresCross(a, arc);
+    }
     return CallCell(KpatCrossCellOf(a.TypeCode(), b.TypeCode()), a, b);
 }
 

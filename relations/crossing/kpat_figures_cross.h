@@ -7,7 +7,8 @@
 //   - a box, circle or donut ring is shrunk by tol + 1 on every side first, so the other figure must reach
 //     at least one unit inside; a board line, board arc or oblong wider than 2 tol + 2 loses that much width;
 //   - two boxes cross when they overlap by more than tol, two circles when their centres are nearer than
-//     r1 + r2 - tol; figures the matrix does not know (codes above 43 included) by their bounding boxes.
+//     r1 + r2 - tol; figures the matrix does not know (codes above 43 included) by their bounding
+//     boxes, except a tangent arc: it crosses as the board arc it draws.
 // A round thermal land crosses only through its copper: past the donut rule, one of its pieces between the
 // spokes must cross. The matrix is not symmetric: the argument order decides the cell. Answers 1 or 0.
 #pragma once

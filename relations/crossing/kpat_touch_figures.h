@@ -7,9 +7,11 @@
 // a kind test (X, F) looks F's type code up in the touch table (kpat_touch_table.cpp), one leaf per pair of
 // kind and column. Figures that stand for others are replaced first (KpatTouchSubstitute): a plain
 // rectangle by its corner polygon, an oval by its oblong, a board rectangle by its surface, a square hole by
-// its polygon, a thermal land by its copper pieces after a coarse test; anything else by its bounding box.
-// A donut is always turned round: the donut's own test decides. Half widths: (w + 1) >> 1, except the
-// line-against-line leaves of board lines and arcs, which compare the distance with w * 0.5 as reals.
+// its polygon, a thermal land by its copper pieces after a coarse test, a tangent arc by the board arc of
+// its rounding (none when its legs give no arc: it touches nothing); anything else by its bounding box.
+// A board polygon with a pen width is replaced by its pen outline (the area the pen covers) before the
+// table is looked up. A donut is always turned round: the donut's own test decides. Half widths:
+// (w + 1) >> 1, except the line-against-line leaves of board lines and arcs, which compare the distance with w * 0.5 as reals.
 #pragma once
 
 #include <memory>
@@ -21,7 +23,9 @@
 #include "geometry/kgeo_rectangle.h"
 #include "pattern/kpat_rectangle.h"
 #include "pattern/kpat_square_hole.h"
+#include "pattern/kpat_arc.h"
 #include "pattern/kpat_surface.h"
+#include "pattern/kpat_tan_arc.h"
 #include "pattern/kpat_thermal_land.h"
 
 class KgeoArc;
@@ -95,6 +99,17 @@ int KpatTouchPatPolygonSurface(const KpatPolygon& p, const KpatSurface& s);
 // The donut as a surface of its outer circle with one window of its inner circle.
 std::unique_ptr<KpatSurface> KpatDonutSurface(const KgeoDonut& donut);
 
+// The board arc that a tangent arc draws (its rounding with its width at both ends); false when its legs
+// give no arc. The crossing test takes tangent arcs the same way.
+inline bool KpatTanArcAsPatArc(const KpatTanArc& corner, KpatArc* arc)
+{
+    KgeoArc rounding;
+    if (!corner.GetArc(rounding))
+        return false;
+    arc->SetFromTanArc(corner);
+    return true;
+}
+
 // The substitutes of a figure for the touch tests (see the file comment), each passed to test; 1 as soon
 // as one answers 1. A thermal land is first tested coarsely, as its outer circle (round) or its box
 // (square), unless a coarse test is given. An oval without a centre line touches nothing.
@@ -126,6 +141,10 @@ int KpatTouchSubstitute(const KgeoFigure& f, Test test, Coarse coarse)
     case KgeoTypePatSquareHole: {
         const std::unique_ptr<KpatPolygon> polygon = static_cast<const KpatSquareHole&>(f).ToPolygon();
         return polygon != nullptr ? test(*polygon) : 0;
+    }
+    case KgeoTypePatTanArc: {
+        KpatArc arc;
+        return KpatTanArcAsPatArc(static_cast<const KpatTanArc&>(f), &arc) ? test(arc) : 0;
     }
     case KgeoTypePatThrmRndLand:
     case KgeoTypePatThrmSqrLand: {

@@ -12,6 +12,7 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_polyline.h"
+#include "relations/crossing/kpat_pen_outline.h"
 #include "relations/crossing/kpat_touch_figures.h"
 #include "relations/crossing/kpat_touch_outline.h"
 #include "relations/crossing/kpat_touch_polyline.h"
@@ -136,9 +137,28 @@ KpatTouchLeaf KpatTouchLeafOf(KpatTouchKind kind, KpatTouchColumn column)
     return kTable[static_cast<int>(kind)][static_cast<int>(column)];
 }
 
+namespace {
+
+// The pen outline of a board polygon drawn with a pen width (null for any other figure, or when no outline
+// can be made): such a polygon touches by the area its pen covers, as the distance measures it.
+std::unique_ptr<KpatPolygon> PenArea(const KgeoFigure& figure)
+{
+    if (figure.TypeCode() != KgeoTypePatPolygon || static_cast<const KpatPolygon&>(figure).penWidth <= 0)
+        return nullptr;
+    return KpatPolygonPenOutline(static_cast<const KpatPolygon&>(figure));
+}
+
+}  // namespace
+
 int KpatTouchKindFigure(KpatTouchKind kind, const KgeoFigure& x, const KgeoFigure& f)
 {
     const KpatQuietScope quiet;
+    if (const std::unique_ptr<KpatPolygon> pen = PenArea(f))
+        return KpatTouchKindFigure(kind, x, *pen);
+    if (kind == KpatTouchKind::kPatPolygon) {
+        if (const std::unique_ptr<KpatPolygon> pen = PenArea(x))
+            return KpatTouchKindFigure(kind, *pen, f);
+    }
     const int code = f.TypeCode();
     if (code == KgeoTypeDonut)
         return KpatTouchDonutFigure(static_cast<const KgeoDonut&>(f), x);

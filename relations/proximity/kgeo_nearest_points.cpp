@@ -4,6 +4,7 @@
 #include "relations/proximity/kgeo_nearest_points.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
@@ -228,8 +229,8 @@ int KgeoNearestPointsArcArc(const KgeoArc& a, const KgeoArc& b, KgeoPointPair* p
     const KgeoRealPoint cb = b.RealCentre();
     const KgeoPoint ia = Rounded(ca);
     const KgeoPoint ib = Rounded(cb);
-    const std::int64_t ra = a.radius;
-    const std::int64_t rb = b.radius;
+    const std::int64_t ra = std::llabs(std::int64_t{a.radius});   // signed after a negative scale
+    const std::int64_t rb = std::llabs(std::int64_t{b.radius});
     const std::int64_t d = static_cast<std::int64_t>(std::trunc(KgeoRealDistance(ca, cb) + 0.5));
     const KgeoLine between(ia, ib);
     if (d > ra + rb) {

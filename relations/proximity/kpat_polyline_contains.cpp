@@ -1,9 +1,8 @@
 // Containment in a board polyline: B is contained when one of the surfaces of the polyline's outline
 // contains it (so a figure covered by two outline pieces together but by neither alone is not). A point
 // of B is first tested against the polyline's bounding box (element widths included). The outline
-// surfaces are the union of the wide elements' outlines (lines with round caps, or as boxes with the
-// square end style on horizontal and vertical lines; arcs by their band outline; fillets by their
-// teardrop), resolved by the region engine. See kpat_figure_contains.h.
+// surfaces are those of the outline maker (pattern/kpat_outline_maker.h) without margin: the union of the
+// stroked wide elements, a self-crossing polyline cut into pieces first. See kpat_figure_contains.h.
 #include <memory>
 #include <vector>
 
@@ -18,15 +17,11 @@
 #include "geometry/kgeo_polyline.h"
 #include "geometry/kgeo_text.h"
 #include "pattern/kpat_arc.h"
-#include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_outline_maker.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_surface.h"
-#include "pattern/kpat_wide_vertex_itr.h"
-#include "relations/crossing/kg3_region_boolean.h"
-#include "relations/crossing/kg3_region_convert.h"
-#include "relations/crossing/kpat_fillet_outline.h"
 #include "relations/proximity/kpat_figure_contains.h"
 #include "relations/proximity/kpat_proximity_outlines.h"
 #include "relations/proximity/kpat_proximity_support.h"
@@ -35,61 +30,31 @@ using kpat_proximity::BoundsOf;
 
 namespace {
 
-using Surfaces = std::vector<std::unique_ptr<KpatSurface>>;
-
-// The outline polygon of one wide element appended to the list (nothing for other elements).
-void AppendElementOutline(const KgeoFigure& e, bool squareEnds, KObjArray<KgeoFigure>& list)
-{
-    switch (e.TypeCode()) {
-    case KgeoTypePatLine: {
-        const auto& line = static_cast<const KpatLine&>(e);
-        if (squareEnds && line.IsHorizontalOrVertical()) {
-            KgeoBoxRep box;
-            list.At(list.Count()) = new KpatPolygon(KgeoBox(*line.BoundingBox(&box)));
-        } else {
-            KpatVertex records[6];
-            line.OutlineVertices(records);
-            list.At(list.Count()) = new KpatPolygon(records, 6);
+// The surfaces of the polyline's outline without margin, as the outline maker makes them (the list owns
+// them).
+class OutlineSurfaces {
+public:
+    explicit OutlineSurfaces(const KpatPolyline& p)
+    {
+        KpatOutlineMaker maker(0, nullptr, nullptr, KpatOutlineMaker::TextBoxes);
+        if (maker.MakeOutline(p, list_, 0, 0, 0, 0) < 0)
+            list_.DeleteAll();
+        for (int i = list_.Count() - 1; i >= 0; --i) {
+            if (list_[i]->TypeCode() != KgeoTypePatSurface) {
+                delete list_[i];
+                list_.RemoveAt(i);
+            }
         }
-        break;
     }
-    case KgeoTypePatArc: {
-        KpatVertex records[KpatArc::kMaxOutlineRecords]{};
-        const int n = static_cast<const KpatArc&>(e).OutlineVertices(records);
-        list.At(list.Count()) = new KpatPolygon(records, n);
-        break;
-    }
-    case KgeoTypePatFillet: {
-        auto* outline = new KpatPolygon;
-        KpatFilletOutline(static_cast<const KpatFillet&>(e), *outline);
-        list.At(list.Count()) = outline;
-        break;
-    }
-    default: break;
-    }
-}
+    ~OutlineSurfaces() { list_.DeleteAll(); }
+    OutlineSurfaces(const OutlineSurfaces&) = delete;
+    OutlineSurfaces& operator=(const OutlineSurfaces&) = delete;
+    int Count() const { return list_.Count(); }
+    const KpatSurface& At(int i) const { return static_cast<const KpatSurface&>(*list_[i]); }
 
-// The surfaces of the polyline's outline without margin: the union of its elements' outlines.
-Surfaces OutlineSurfaces(const KpatPolyline& p)
-{
-    Surfaces surfaces;
-    KObjArray<KgeoFigure> outlines;
-    const bool square = ((p.flags >> 4) & 0xF) == 1;
-    for (KpatWideVertexItr it(p); it.IsValid(); it.Next()) {
-        if (it.Current() != nullptr)
-            AppendElementOutline(*it.Current(), square, outlines);
-    }
-    if (outlines.Count() > 0) {
-        Kg3RegionCurveCounter() = 0;
-        std::unique_ptr<Kg3Region> region = Kg3RegionFromFigures(outlines, Kg3LoopSign::kPositive);
-        region->Prepare();
-        std::unique_ptr<Kg3Region> united = Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse);
-        if (united != nullptr)
-            Kg3RegionToPatSurfaces(united.get(), &surfaces, Kg3LoopSign::kPositive, 0, Kg3OffsetSide::kLeft);
-    }
-    outlines.DeleteAll();
-    return surfaces;
-}
+private:
+    KObjArray<KgeoFigure> list_;
+};
 
 // The family of the polyline containers: the point inside the polyline's box (widened by the tolerance),
 // then any outline surface that contains B by the surface leaf.
@@ -99,8 +64,9 @@ int InAnyOutlineSurface(const KpatPolyline& p, const KgeoPoint& point, SurfaceTe
     KgeoBoxRep box;
     if (p.VertexCount() == 0 || !p.BoundingBox(&box)->ContainsPoint(point))
         return 0;
-    for (const std::unique_ptr<KpatSurface>& surface : OutlineSurfaces(p)) {
-        if (test(*surface))
+    const OutlineSurfaces surfaces(p);
+    for (int i = 0; i < surfaces.Count(); ++i) {
+        if (test(surfaces.At(i)))
             return 1;
     }
     return 0;

@@ -29,8 +29,11 @@ protected:
     void TearDown() override { EXPECT_EQ(KErrorStack::Top(), -1) << "a relation posted " << KErrorStack::CodeAt(0); }
 };
 
-// Codes compared by their bounding boxes whatever the other figure (tangent arcs, codes above 43).
-bool BoxOnly(int code) { return code > 43; }
+// Codes compared by their bounding boxes whatever the other figure (codes above 43 but the tangent arc).
+bool BoxOnly(int code) { return code > 43 && code != KgeoTypePatTanArc; }
+
+// The code a figure is measured as: a tangent arc as the board arc it draws.
+int MeasuredCode(int code) { return code == KgeoTypePatTanArc ? KgeoTypePatArc : code; }
 
 TEST_F(KpatFiguresCrossTest, EveryPairOfKindsAnswers)
 {
@@ -43,10 +46,14 @@ TEST_F(KpatFiguresCrossTest, EveryPairOfKindsAnswers)
             // A box-only cell never sees the zero-area box of a second dot (a first one's box is shrunk
             // by the tolerance, which turns it inside out into a box of 2 by 2).
             const bool dotInBoxes = BoxOnly(a) && b == 4;
-            EXPECT_EQ(KpatFiguresCross(*fa, *near), dotInBoxes ? 0 : 1) << "cross " << a << " " << b;
+            // The hairline sample tangent arc lies off the centre the near figures share.
+            const bool offCentre = a == KgeoTypePatTanArc || b == KgeoTypePatTanArc;
+            if (!offCentre) {
+                EXPECT_EQ(KpatFiguresCross(*fa, *near), dotInBoxes ? 0 : 1) << "cross " << a << " " << b;
+            }
             EXPECT_EQ(KpatFiguresCross(*fa, *far), 0) << "cross far " << a << " " << b;
             EXPECT_EQ(KpatFiguresCross(*far, *fa), 0) << "cross far " << b << " " << a;
-            if (!BoxOnly(a) && !BoxOnly(b)) {
+            if (!BoxOnly(a) && !BoxOnly(b) && !offCentre) {
                 EXPECT_EQ(KpatTouchFigures(*fa, *near), 1) << "touch " << a << " " << b;
             }
             EXPECT_EQ(KpatTouchFigures(*fa, *far), 0) << "touch far " << a << " " << b;
@@ -65,9 +72,9 @@ TEST_F(KpatFiguresCrossTest, OnlyBoundingBoxCellsSeeTheCorner)
             const auto diagonal = SampleFigure(a, {0, 0}, 1000);
             const auto corner = SampleFigure(b, inCorner, 60);
             ASSERT_TRUE(diagonal && corner);
-            const bool boxes = KpatCrossCellOf(a, b) == KpatCrossCell::kBB;
+            const bool boxes = KpatCrossCellOf(a, MeasuredCode(b)) == KpatCrossCell::kBB;
             EXPECT_EQ(KpatFiguresCross(*diagonal, *corner), boxes ? 1 : 0) << a << " " << b;
-            const bool boxesSwapped = KpatCrossCellOf(b, a) == KpatCrossCell::kBB;
+            const bool boxesSwapped = KpatCrossCellOf(MeasuredCode(b), a) == KpatCrossCell::kBB;
             EXPECT_EQ(KpatFiguresCross(*corner, *diagonal), boxesSwapped ? 1 : 0) << b << " " << a;
             if (!BoxOnly(b)) {
                 EXPECT_EQ(KpatTouchFigures(*diagonal, *corner), 0) << "touch " << a << " " << b;
@@ -94,7 +101,7 @@ TEST_F(KpatFiguresCrossTest, CrossingImpliesTouching)
     std::uniform_int_distribution<int> size(50, 1500);
     for (const int a : kSampleCodes) {
         for (const int b : kSampleCodes) {
-            const KpatCrossCell cell = KpatCrossCellOf(a, b);
+            const KpatCrossCell cell = KpatCrossCellOf(MeasuredCode(a), MeasuredCode(b));
             const bool landBounds = (a == 36 || b == 36) &&
                                     (cell == KpatCrossCell::kBoundsA || cell == KpatCrossCell::kBoundsB);
             if (cell == KpatCrossCell::kBB || landBounds)
@@ -127,8 +134,11 @@ TEST_F(KpatFiguresCrossTest, SubstitutesAgree)
     ASSERT_TRUE(board.ToSurface(boardSurface));
     const auto surface = SampleFigure(27, {0, 0}, 1000);
     const auto mesh = SampleFigure(43, {0, 0}, 1000);
+    const KpatTanArc corner({0, 0}, 700, {-2000, 0}, {0, 2000}, 120);
+    KpatArc drawn;
+    drawn.SetFromTanArc(corner);
     const std::pair<const KgeoFigure*, const KgeoFigure*> pairs[] = {
-        {&rectangle, &corner4}, {&oval, &oblong}, {&board, &boardSurface}, {surface.get(), mesh.get()}};
+        {&rectangle, &corner4}, {&oval, &oblong}, {&board, &boardSurface}, {surface.get(), mesh.get()}, {&corner, &drawn}};
     for (const int b : kSampleCodes) {
         if (BoxOnly(b))
             continue;
@@ -138,7 +148,7 @@ TEST_F(KpatFiguresCrossTest, SubstitutesAgree)
                 EXPECT_EQ(KpatTouchFigures(*one, *other), KpatTouchFigures(*two, *other)) << one->TypeCode() << " " << b;
                 EXPECT_EQ(KpatTouchFigures(*other, *one), KpatTouchFigures(*other, *two)) << one->TypeCode() << " " << b;
                 // The crossing agrees too where neither side is compared by its box alone.
-                if (KpatCrossCellOf(one->TypeCode(), b) != KpatCrossCell::kBB &&
+                if (KpatCrossCellOf(MeasuredCode(one->TypeCode()), b) != KpatCrossCell::kBB &&
                     KpatCrossCellOf(two->TypeCode(), b) != KpatCrossCell::kBB && b != 36) {
                     EXPECT_EQ(KpatFiguresCross(*one, *other), KpatFiguresCross(*two, *other)) << one->TypeCode() << " " << b;
                 }
@@ -252,8 +262,18 @@ TEST_F(KpatFiguresCrossTest, DonutHoleAndRoundLandSpokes)
 TEST_F(KpatFiguresCrossTest, TanArcsAndFilletColumn)
 {
     const KpatTanArc corner({0, 0}, 50, {-200, 0}, {0, 200}, 0);
-    // Compared by bounding boxes: a dot at the sharp corner, off the rounding arc, still crosses.
-    EXPECT_EQ(KpatFiguresCross(corner, KgeoBox(-3, -3, 3, 3)), 1);
+    // Measured as the board arc it draws, not by its box: a box at the sharp corner, off the rounding
+    // arc, is neither crossed nor touched; one over the arc is both, in either order.
+    for (const auto& [box, meets] : {std::pair{KgeoBox(-3, -3, 3, 3), 0}, std::pair{KgeoBox(-30, 0, -10, 40), 1}}) {
+        EXPECT_EQ(KpatFiguresCross(corner, box), meets);
+        EXPECT_EQ(KpatFiguresCross(box, corner), meets);
+        EXPECT_EQ(KpatTouchFigures(corner, box), meets);
+        EXPECT_EQ(KpatTouchFigures(box, corner), meets);
+    }
+    // Legs that give no arc: the tangent arc meets nothing.
+    const KpatTanArc straight({0, 0}, 50, {-200, 0}, {200, 0}, 0);
+    EXPECT_EQ(KpatFiguresCross(straight, KgeoBox(-300, -300, 300, 300)), 0);
+    EXPECT_EQ(KpatTouchFigures(KgeoBox(-300, -300, 300, 300), straight), 0);
     // A fillet as B goes through its outline even against a figure of the row headed "other".
     const auto fillet = SampleFigure(32, {0, 0}, 1000);
     const auto tan = SampleFigure(49, {5000, 0}, 100);

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_dot.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_numeric.h"
+#include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_polyline.h"
 #include "geometry/kgeo_rectangle.h"
@@ -128,6 +133,53 @@ TEST(ProximityCases, EmptyFiguresAnswerNone)
     EXPECT_EQ(KpatNearestPoints(KgeoOval({0, 0}, 100, 50, 0.0), box, &pair), KgeoNoDistance);
     EXPECT_EQ(pair, (KgeoPointPair{1, 2, 3, 4}));
     EXPECT_EQ(KpatFigureDistance(KgeoOval({0, 0}, 100, 50, 0.0), box), KgeoNoDistance);
+}
+
+// A circle of radius 0 is its centre: measured from either side, it lies as far from a figure as that point
+// does, and its nearest point is the centre.
+TEST(ProximityCases, ACircleOfRadiusZeroIsItsCentre)
+{
+    const KgeoCircle point({0, 0}, 0);
+    const KgeoCircle circle({200, 10}, 50);
+    const KgeoOblong oblong({30, 0}, {100, 0}, 20);
+    const KpatLine line({30, 0}, {100, 0}, 20, 0);
+    const KgeoBox box(40, -5, 60, 5);
+    for (const KgeoFigure* f : std::initializer_list<const KgeoFigure*>{&circle, &oblong, &line, &box}) {
+        SCOPED_TRACE(f->TypeCode());
+        const int expected = KpatFigureDistance(KgeoDot({0, 0}), *f);
+        ASSERT_GT(expected, 0);
+        KgeoPointPair pair{};
+        EXPECT_EQ(KpatNearestPoints(point, *f, &pair), expected);
+        EXPECT_EQ(pair.First(), (KgeoPoint{0, 0}));
+        EXPECT_NEAR(KgeoDistance(pair.First(), pair.Second()), expected, 1.0);
+        EXPECT_EQ(KpatFigureDistance(point, *f), expected);
+        EXPECT_EQ(KpatFigureDistance(*f, point), expected);
+    }
+}
+
+// A board polyline contains what one surface of its drawn outline holds: square ends reach half the width
+// beyond a horizontal element's end, round ones do not cover that box's corners; a self-crossing track
+// holds what lies across its crossing; a hairline has no outline and holds nothing.
+TEST(ProximityCases, BoardPolylineHoldsWhatItsOutlineHolds)
+{
+    const KgeoPoint flat[2] = {{0, 0}, {1000, 0}};
+    KpatPolyline track(flat, 2);
+    track.SetWidth(100, -1);
+    const KgeoBox beyondStart(-45, -45, -5, 45);
+    EXPECT_EQ(KpatFigureContains(track, beyondStart), 0);
+    track.SetFlagNibble1(1);
+    EXPECT_EQ(KpatFigureContains(track, beyondStart), 1);
+    EXPECT_EQ(KpatFigureContains(track, KgeoBox(-55, -45, -5, 45)), 0);
+
+    const KgeoPoint loop[4] = {{0, 0}, {1000, 0}, {500, -500}, {500, 500}};
+    KpatPolyline crossing(loop, 4);
+    crossing.SetWidth(100, -1);
+    EXPECT_EQ(KpatFigureContains(crossing, KgeoBox(460, -40, 540, 40)), 1);
+    EXPECT_EQ(KpatFigureContains(crossing, KgeoLine({100, 0}, {900, 0})), 1);
+
+    KpatPolyline hairline(flat, 2);
+    EXPECT_EQ(KpatFigureContains(hairline, KgeoLine({100, 0}, {900, 0})), 0);
+    EXPECT_EQ(KpatFigureContains(hairline, KgeoDot({500, 0})), 0);
 }
 
 // Coordinates at the 32-bit limits: every relation answers without undefined behaviour (the sanitizers

@@ -10,7 +10,9 @@
 //     halve odd widths differently).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "geometry/kgeo_dot.h"
@@ -101,6 +103,61 @@ TEST(ProximityInvariants, ContainsImpliesDistanceZeroImpliesTouch)
         }
     }
     EXPECT_GT(contained, 0);
+}
+
+// A board polygon drawn with a pen touches what reaches into its pen band, as the distance says: figures
+// of several kinds 10 units outside a square, against the square without pen, then with pen 26 (a band
+// of 13), in both orders.
+TEST(ProximityInvariants, PenBandTouchesAsTheDistanceSays)
+{
+    const KgeoPoint square[4] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    KpatPolygon polygon(square, 4);
+    const KpatArc arc(KgeoArc({500, 1410}, 400, 3.6, 5.8, 0), 0, 0);
+    const KpatTanArc corner({963, 963}, 150, {963, 1600}, {1600, 963}, 0);
+    const KgeoLine line({-10, -500}, {-10, 1500});
+    const KgeoBox box(1010, 200, 1500, 300);
+    const KgeoCircle circle({500, -110}, 100);
+    const KpatLine wide({500, -60}, {500, -500}, 100, 0);
+    for (const KgeoFigure* other : std::initializer_list<const KgeoFigure*>{&arc, &corner, &line, &box, &circle, &wide}) {
+        SCOPED_TRACE(other->TypeCode());
+        polygon.penWidth = 0;
+        ASSERT_GT(KpatFigureDistance(polygon, *other), 0);
+        EXPECT_EQ(KpatTouchFigures(polygon, *other), 0);
+        polygon.penWidth = 26;
+        ASSERT_EQ(KpatFigureDistance(polygon, *other), 0);
+        EXPECT_EQ(KpatTouchFigures(polygon, *other), 1);
+        EXPECT_EQ(KpatTouchFigures(*other, polygon), 1);
+    }
+}
+
+// Scaling by -1 about the origin turns a figure half a turn: it then answers its box, length and every
+// relation as the figure turned by a rotation does (sizes stay positive; an arc keeps a signed radius).
+TEST(ProximityInvariants, HalfTurnByNegativeScaleMeasuresAsTheTurnedFigure)
+{
+    Maker maker(13);
+    for (int kind : {kArc, kCircle, kDonut, kOblong, kRectangle, kOval, kPatArc, kPatLine}) {
+        SCOPED_TRACE(KindName(kind));
+        const auto figure = maker.Make(kind, {400, 300}, 1500);
+        const auto scaled = std::unique_ptr<KgeoFigure>(figure->Clone());
+        const auto turned = std::unique_ptr<KgeoFigure>(figure->Clone());
+        scaled->Scale(-1.0, {0, 0});
+        turned->Rotate(3.141592653589793, {0, 0});
+        KgeoBoxRep a, b;
+        scaled->BoundingBox(&a);
+        turned->BoundingBox(&b);
+        EXPECT_LE(a.x1, a.x2);
+        EXPECT_LE(a.y1, a.y2);
+        EXPECT_NEAR(a.x1, b.x1, 1);
+        EXPECT_NEAR(a.y2, b.y2, 1);
+        EXPECT_NEAR(scaled->Length(), turned->Length(), 1);
+        EXPECT_GE(scaled->Length(), 0);
+        EXPECT_NEAR(scaled->Area(), turned->Area(), 1e-6 * std::fabs(turned->Area()) + 1);
+        for (int i = 0; i < 4; ++i) {
+            const auto other = maker.Make(kCircle, {maker.Uniform(-3000, 3000), maker.Uniform(-3000, 3000)}, 300);
+            EXPECT_NEAR(KpatFigureDistance(*scaled, *other), KpatFigureDistance(*turned, *other), 1);
+            EXPECT_EQ(KpatTouchFigures(*scaled, *other), KpatTouchFigures(*turned, *other));
+        }
+    }
 }
 
 // A substitute gives what the figure it stands for gives, against every kind.
