@@ -46,7 +46,7 @@ void GdiDC::Painter::Span(int y, int x0, int x1)
     std::uint32_t* row = surface_->Row32(y);
     if (pattern_ == nullptr) {
         if (!xorInk) {
-            std::fill(row + x0, row + x1, colour_);
+            GdiFillPixels(row + x0, x1 - x0, colour_);
         } else {
             for (int x = x0; x < x1; ++x)
                 row[x] ^= colour_;

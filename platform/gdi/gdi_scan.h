@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiSubShift = 4;   // sub-pixel units per pixel: 1 << kGdiSubShift
@@ -44,8 +45,7 @@ public:
     GdiSolidSpans(std::uint32_t* pixels, int stride, std::uint32_t colour) : pixels_(pixels), stride_(stride), colour_(colour) {}
     void Span(int y, int x0, int x1)
     {
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        std::fill(row + x0, row + x1, colour_);
+        GdiFillPixels(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, x1 - x0, colour_);
     }
 
 private:
