@@ -45,7 +45,12 @@ public:
     GdiSolidSpans(std::uint32_t* pixels, int stride, std::uint32_t colour) : pixels_(pixels), stride_(stride), colour_(colour) {}
     void Span(int y, int x0, int x1)
     {
-        GdiFillPixels(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, x1 - x0, colour_);
+        std::uint32_t* at = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0;
+        // The rows below are most likely next and cover about the same columns: their cache lines are
+        // asked for now, so that their misses overlap this row's (addresses only, never dereferenced).
+        const auto ahead = reinterpret_cast<std::uintptr_t>(at) + 2 * sizeof(std::uint32_t) * static_cast<std::uintptr_t>(stride_);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+        GdiFillPixels(at, x1 - x0, colour_);
     }
 
 private:
