@@ -155,16 +155,20 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
     }
 }
 
-TEST(GdiRandomFigures, LinesMatchThePixelRule)
+TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
 {
     std::mt19937 random(77);
     const GdiPen white = GdiPen::Solid(kGdiWhite);
     auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
-    for (int round = 0; round < 600; ++round) {
-        // Short lines wholly inside, and lines from far outside through the surface.
+    for (int round = 0; round < 900; ++round) {
+        // Short lines wholly inside, and lines from far outside through the surface; a polyline of up to
+        // five segments, or the closed outline of a polygon drawn without a brush.
         const int reach = round % 2 ? 8 : 3000;
-        const GdiPoint a{in(-reach, kSide + reach), in(-reach, kSide + reach)};
-        const GdiPoint b{in(-reach, kSide + reach), in(-reach, kSide + reach)};
+        const bool inside = round % 7 < 3;
+        std::vector<GdiPoint> points(static_cast<std::size_t>(2 + round % 5));
+        for (GdiPoint& p : points)
+            p = inside ? GdiPoint{in(0, kSide - 1), in(0, kSide - 1)} : GdiPoint{in(-reach, kSide + reach), in(-reach, kSide + reach)};
+        const bool outline = round % 3 == 1;
         const bool clipped = round % 3 == 0;
         const GdiRect clip = clipped ? GdiRect{2, 4, 29, 25} : GdiRect{0, 0, kSide, kSide};
         auto surface = GdiSurface::Create(kSide, kSide, 32);
@@ -172,11 +176,16 @@ TEST(GdiRandomFigures, LinesMatchThePixelRule)
         dc.SelectPen(&white);
         if (clipped)
             dc.SetClipRect(&clip);
-        dc.MoveTo(a.x, a.y);
-        dc.LineTo(b.x, b.y);
+        const int n = static_cast<int>(points.size());
+        if (outline)
+            dc.Polygon(points.data(), n);
+        else
+            dc.Polyline(points.data(), n);
         Mask expected(kSide * kSide, 0);
-        AddLine(expected, a, b, clip);
-        ASSERT_EQ(SurfaceMask(*surface), expected) << "line " << Describe({a, b}) << (clipped ? " clipped" : "");
+        for (int i = 0; i + 1 < n + (outline ? 1 : 0); ++i)
+            AddLine(expected, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % n)], clip);
+        ASSERT_EQ(SurfaceMask(*surface), expected)
+            << (outline ? "outline " : "polyline ") << Describe(points) << (clipped ? " clipped" : "");
     }
 }
 
