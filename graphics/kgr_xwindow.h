@@ -276,7 +276,7 @@ private:
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
-    std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record while it is drawn
+    std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
 };

@@ -342,10 +342,16 @@ void KgrXWindow::BackPolyline(const KgeoPoint* points, int count)
         return;
     GdiDC* dc = BeginDraw();
     gdiPoints_.resize(static_cast<std::size_t>(count));
+    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;   // the dirty box grows by the corners
     for (int i = 0; i < count; ++i) {
-        AddDirtyPoint(points[i].x, points[i].y);
+        x1 = std::min(x1, points[i].x);
+        y1 = std::min(y1, points[i].y);
+        x2 = std::max(x2, points[i].x);
+        y2 = std::max(y2, points[i].y);
         gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
     }
+    AddDirtyPoint(x1, y1);
+    AddDirtyPoint(x2, y2);
     if (dc != nullptr)
         dc->Polyline(gdiPoints_.data(), count);
     EndDraw();
