@@ -293,7 +293,7 @@ void KgrXWindow::ClearPlaneBox(const KgeoBoxRep& box, int plane)
     const KgeoBoxRep& window = WindowBox().Rep();
     if (std::abs(box.x1 - window.x1) <= 1 && std::abs(box.y1 - window.y1) <= 1 && std::abs(box.x2 - window.x2) <= 1 &&
         std::abs(box.y2 - window.y2) <= 1) {
-        planes_[static_cast<std::size_t>(plane + 1)].reset();
+        DropPlane(plane + 1);
         RestoreArea(nullptr);
         return;
     }
@@ -345,7 +345,7 @@ void KgrXWindow::DeletePlane(int plane)
 {
     if (plane < 0 || plane > 6)
         return;
-    planes_[static_cast<std::size_t>(plane + 1)].reset();
+    DropPlane(plane + 1);
     RestoreArea(nullptr);
 }
 

@@ -211,7 +211,8 @@ private:
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
     // plane colours as BeginDraw or BeginPaint read them.
     bool IsBuffered() const;
-    std::unique_ptr<GdiSurface> NewPlane() const;
+    std::unique_ptr<GdiSurface> NewPlane();
+    void DropPlane(int index);
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
 
     // Polygon sets and helpers of the primitives.
@@ -246,6 +247,7 @@ private:
     std::unique_ptr<GdiSurface> composite_;
     std::unique_ptr<GdiSurface> second_;
     std::unique_ptr<GdiSurface> mask_;
+    std::unique_ptr<GdiSurface> sparePlane_;   // a dropped plane bitmap, kept for the next plane made
     int batchDepth_ = 0;
     int planeSelector_ = 0;
     GdiDC* batchDC_ = nullptr;
@@ -274,7 +276,7 @@ private:
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
-    std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record while it is drawn
+    std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
 };

@@ -44,12 +44,26 @@ bool KgrXWindow::IsBuffered() const
     return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_;
 }
 
-std::unique_ptr<GdiSurface> KgrXWindow::NewPlane() const
+// A white plane bitmap of the buffers' size. A plane cleared whole is dropped and made again at its next
+// drawing (a frame of a board clears and redraws its planes every time): the dropped bitmap is reused
+// rather than allocated afresh.
+std::unique_ptr<GdiSurface> KgrXWindow::NewPlane()
 {
-    auto plane = GdiSurface::Create(BufferWidth(WindowBox()), BufferHeight(WindowBox()), 1);
+    const int w = BufferWidth(WindowBox()), h = BufferHeight(WindowBox());
+    std::unique_ptr<GdiSurface> plane = std::move(sparePlane_);
+    if (!plane || plane->Width() != w || plane->Height() != h)
+        plane = GdiSurface::Create(w, h, 1);
     if (plane)
         plane->Fill(kGdiWhite);
     return plane;
+}
+
+void KgrXWindow::DropPlane(int index)
+{
+    std::unique_ptr<GdiSurface>& plane = planes_[static_cast<std::size_t>(index)];
+    if (plane && !sparePlane_)
+        sparePlane_ = std::move(plane);
+    plane.reset();
 }
 
 void KgrXWindow::ReleaseBuffers()
@@ -57,6 +71,7 @@ void KgrXWindow::ReleaseBuffers()
     composite_.reset();
     mask_.reset();
     second_.reset();
+    sparePlane_.reset();
     planes_[1].reset();
     planes_[2].reset();
 }
@@ -210,6 +225,29 @@ int KgrXWindow::FinishDraw(GdiDC* window)
     return 1;
 }
 
+// The composited pixels of an area of a colour window, in one pass: where plane 1 has a 0 bit its colour,
+// else where plane 2 has one its colour, else the composite bitmap's pixel. This is what the general path
+// below gives through the second buffer (the composite copied, then for plane 2 and then plane 1 an AND
+// with white-or-black and an OR with black-or-colour), without its three extra passes over the frame.
+static void CompositePlanes(GdiSurface& screen, const GdiSurface& composite, const GdiSurface* plane1, GdiColor colour1,
+                            const GdiSurface* plane2, GdiColor colour2, const GdiRect& area)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* from = composite.Row32(y);
+        const std::uint8_t* bits1 = plane1 != nullptr ? plane1->Row1(y) : nullptr;
+        const std::uint8_t* bits2 = plane2 != nullptr ? plane2->Row1(y) : nullptr;
+        std::uint32_t* to = screen.Row32(y);
+        for (int x = area.left; x < area.right; ++x) {
+            std::uint32_t v = from[x];
+            if (bits2 != nullptr && bits2[x] == 0)
+                v = colour2;
+            if (bits1 != nullptr && bits1[x] == 0)
+                v = colour1;
+            to[x] = v;
+        }
+    }
+}
+
 // Copies the compositing box (grown by 1 on every side for line style 4, whose geometric pen reaches past
 // its points) from the buffers into the window: the composite bitmap, then planes 2 and 1 in their colours.
 void KgrXWindow::Composite(GdiDC* window)
@@ -239,7 +277,14 @@ void KgrXWindow::Composite(GdiDC* window)
     const int w = static_cast<int>(r - x), h = static_cast<int>(b - y);
     window->SetClipRect(nullptr);
     window->SetRop2(GdiRop2::CopyPen);
-    if ((planes_[1] || planes_[2]) && second_) {
+    GdiSurface* screen = window->Surface();
+    if ((planes_[1] || planes_[2]) && screen != nullptr && !screen->IsMono()) {
+        const KgrXWinColor* table = Colours();
+        const int firstPlane = table != nullptr ? table->FirstPlaneIndex() : 0;
+        const GdiRect area = GdiRect{ix, iy, ix + w, iy + h}.Intersect(screen->Bounds());
+        CompositePlanes(*screen, *composite_, planes_[1].get(), RgbOf(firstPlane), planes_[2].get(),
+                        RgbOf(firstPlane + 1), area);
+    } else if ((planes_[1] || planes_[2]) && second_) {
         GdiDC second(second_.get());
         second.BitBlt(ix, iy, w, h, *composite_, ix, iy, kGdiSrcCopy);
         const KgrXWinColor* table = Colours();
@@ -297,10 +342,16 @@ void KgrXWindow::BackPolyline(const KgeoPoint* points, int count)
         return;
     GdiDC* dc = BeginDraw();
     gdiPoints_.resize(static_cast<std::size_t>(count));
+    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;   // the dirty box grows by the corners
     for (int i = 0; i < count; ++i) {
-        AddDirtyPoint(points[i].x, points[i].y);
+        x1 = std::min(x1, points[i].x);
+        y1 = std::min(y1, points[i].y);
+        x2 = std::max(x2, points[i].x);
+        y2 = std::max(y2, points[i].y);
         gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
     }
+    AddDirtyPoint(x1, y1);
+    AddDirtyPoint(x2, y2);
     if (dc != nullptr)
         dc->Polyline(gdiPoints_.data(), count);
     EndDraw();

@@ -31,8 +31,12 @@ bool Encloses(const KgeoBox& outer, const KgeoBoxRep& inner)
 KgeoBoxRep BoxOf(const KgeoPoint* points, int count)
 {
     KgeoBoxRep box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (int i = 1; i < count; ++i)
-        box.IncludePoint(points[i]);
+    for (int i = 1; i < count; ++i) {   // in line: every polyline record of a redraw is boxed here
+        box.x1 = std::min(box.x1, points[i].x);
+        box.y1 = std::min(box.y1, points[i].y);
+        box.x2 = std::max(box.x2, points[i].x);
+        box.y2 = std::max(box.y2, points[i].y);
+    }
     return box;
 }
 
@@ -261,14 +265,17 @@ void KgrXWindow::DrawPolylineRecord(const KgeoPoint* points, int count)
     const int n0 = count < 0 ? (count == INT32_MIN ? INT32_MAX : -count) : count;
     if (n0 == 0)
         return;
-    std::vector<KgeoPoint>& list = recordPoints_;
-    list.assign(points, points + n0);
     const KgeoBox& visible = GetVisibleBox();
     const KgeoBox clip = Widened(visible, std::int64_t{visible.x2} - visible.x1);
     BeginBatch();
+    // The record's own points, or the part of them that the cut keeps (copied first: the cut rewrites them).
+    const KgeoPoint* list = points;
     int n = n0;
-    if (TransformDepth() < 2 && !Encloses(clip, BoxOf(list.data(), n)))
-        n = ClipWidePolyline(list);
+    if (TransformDepth() < 2 && !Encloses(clip, BoxOf(points, n))) {
+        recordPoints_.assign(points, points + n0);
+        n = ClipWidePolyline(recordPoints_);
+        list = recordPoints_.data();
+    }
     if (n == 1) {
         DrawWorldDot(list[0]);
     } else if (n == 2) {
@@ -277,13 +284,13 @@ void KgrXWindow::DrawPolylineRecord(const KgeoPoint* points, int count)
         mapped_.resize(static_cast<std::size_t>(n));
         const int width = GetLineWidth();
         if (LineStyle() != 0) {
-            const int m = MapPointsDedup(mapped_.data(), list.data(), n);
+            const int m = MapPointsDedup(mapped_.data(), list, n);
             DrawStyledPolyline(mapped_.data(), m, width >> 1);
         } else if (width <= 1) {
-            MapPoints(mapped_.data(), list.data(), n);
+            MapPoints(mapped_.data(), list, n);
             BackPolyline(mapped_.data(), n);
         } else {
-            const int m = MapPointsDedup(mapped_.data(), list.data(), n);
+            const int m = MapPointsDedup(mapped_.data(), list, n);
             DrawPolylineRuns(mapped_.data(), m, positive || FillPattern() == 1);
         }
     }

@@ -8,6 +8,48 @@
 
 #include "platform/gdi/gdi_painter.h"
 
+namespace {
+
+// One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
+// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
+// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
+// (2 steps)), as in GdiDC::Segment.
+inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
+                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+{
+    const std::int64_t adx = std::llabs(x1 - x0);
+    const std::int64_t ady = std::llabs(y1 - y0);
+    const bool xMajor = adx >= ady;
+    const std::int64_t steps = xMajor ? adx : ady;
+    const std::int64_t minorSpan = xMajor ? ady : adx;
+    const std::int64_t twoMajor = 2 * steps, rise = 2 * minorSpan;
+    const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 >= y0 ? stride : -stride;
+    const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
+    const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
+    std::uint32_t* pixel = pixels + y0 * stride + x0;
+    std::int64_t r = steps - 1;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        *pixel = colour;
+        pixel += majorStep;
+        r += rise;
+        if (r >= twoMajor) {
+            r -= twoMajor;
+            pixel += minorStep;
+        }
+    }
+}
+
+bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
+{
+    for (int i = 0; i < count; ++i) {
+        if (points[i].x < clip.left || points[i].x >= clip.right || points[i].y < clip.top || points[i].y >= clip.bottom)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 GdiDC::GdiDC() = default;
 
 GdiDC::GdiDC(GdiSurface* surface) : surface_(surface) {}
@@ -97,9 +139,20 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
+    if (IsSolidCopyPen() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
+        for (int i = 1; i < count; ++i)
+            SolidSegmentInside(surface_->Row32(0), surface_->Width(), points[i - 1].x, points[i - 1].y, points[i].x,
+                               points[i].y, pen_->Colour());
+        return;
+    }
     int dotPhase = 0;
     for (int i = 1; i < count; ++i)
         Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, clip, dotPhase);
+}
+
+bool GdiDC::IsSolidCopyPen() const
+{
+    return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen && !surface_->IsMono();
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
@@ -120,27 +173,8 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left &&
         x0 < clip.right && y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right &&
         y1 >= clip.top && y1 < clip.bottom) {
-        // Wholly inside the clip (the short edges of most outlines): a solid pen written directly, the pixel
-        // pointer stepping along the major axis and, when the remainder overflows, along the minor one. The
-        // minor offset of step i is floor((2 i minorSpan + steps - 1) / (2 steps)), as below.
-        const std::int64_t minorSpan = xMajor ? ady : adx;
-        const std::int64_t twoMajor = 2 * steps, rise = 2 * minorSpan;
-        const std::ptrdiff_t stride = surface_->Width();
-        const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 >= y0 ? stride : -stride;
-        const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
-        const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
-        const std::uint32_t colour = pen_->Colour();
-        std::uint32_t* pixel = surface_->Row32(static_cast<int>(y0)) + x0;
-        std::int64_t r = steps - 1;
-        for (std::int64_t i = 0; i < steps; ++i) {
-            *pixel = colour;
-            pixel += majorStep;
-            r += rise;
-            if (r >= twoMajor) {
-                r -= twoMajor;
-                pixel += minorStep;
-            }
-        }
+        // Wholly inside the clip (the short edges of most outlines): written directly.
+        SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
         return;
     }
     const std::int64_t major0 = xMajor ? x0 : y0;
@@ -259,6 +293,14 @@ void GdiDC::Polygon(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
+    if (IsSolidCopyPen() && Inside(points, count, clip)) {
+        for (int i = 0; i < count; ++i) {
+            const GdiPoint& a = points[i];
+            const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+            SolidSegmentInside(surface_->Row32(0), surface_->Width(), a.x, a.y, b.x, b.y, pen_->Colour());
+        }
+        return;
+    }
     int dotPhase = 0;
     for (int i = 0; i < count; ++i) {
         const GdiPoint& a = points[i];

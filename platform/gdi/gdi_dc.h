@@ -92,6 +92,7 @@ private:
     friend class Painter;
 
     GdiRect EffectiveClip() const;
+    bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);
     void EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool fill);

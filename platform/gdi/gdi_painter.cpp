@@ -43,14 +43,14 @@ void GdiDC::Painter::Span(int y, int x0, int x1)
         }
         return;
     }
+    if (pattern_ == nullptr && !xorInk) {
+        SolidSpans().Span(y, x0, x1);
+        return;
+    }
     std::uint32_t* row = surface_->Row32(y);
     if (pattern_ == nullptr) {
-        if (!xorInk) {
-            std::fill(row + x0, row + x1, colour_);
-        } else {
-            for (int x = x0; x < x1; ++x)
-                row[x] ^= colour_;
-        }
+        for (int x = x0; x < x1; ++x)
+            row[x] ^= colour_;
         return;
     }
     for (int x = x0; x < x1; ++x) {

@@ -194,6 +194,67 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
     }
 }
 
+// One side of a y-monotone ring of pixel points, walked downwards a row at a time. The ring's points are
+// integers, so the crossing of an edge (a, b) with row y is the rational a.x + (y - a.y) dx / dy; the side
+// keeps its ceiling xCeil and the remainder rem = xCeil dy - (a.x dy + (y - a.y) dx), 0 <= rem < dy (the
+// sweep of Scan in pixel units: its sub-pixel scale cancels out of every quotient). An edge met at its top
+// row starts exactly at a.x, without a division; the step per row (dx as quotient and remainder of dy) is
+// divided out on the edge's first step, so an edge of one row never divides.
+namespace {
+
+struct GdiRingSide {
+    int at;            // the vertex the current edge starts from
+    int step;          // +1 forwards round the ring, -1 backwards
+    bool live = false;
+    int lastRow = 0;   // the last row the current edge covers
+    std::int64_t xCeil = 0, rem = 0;
+    std::int64_t dx = 0, dy = 0;
+    std::int64_t quot = 0, stepRem = -1;   // stepRem < 0: not divided yet
+
+    void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
+    {
+        dx = std::int64_t{b.x} - a.x;
+        dy = std::int64_t{b.y} - a.y;
+        lastRow = b.y - 1;
+        stepRem = -1;
+        live = true;
+        if (y == a.y) {
+            xCeil = a.x;
+            rem = 0;
+            return;
+        }
+        const __int128 n = static_cast<__int128>(a.x) * dy + static_cast<__int128>(y - a.y) * dx;
+        xCeil = CeilDiv(n, dy);
+        rem = static_cast<std::int64_t>(static_cast<__int128>(xCeil) * dy - n);
+    }
+
+    void Step()
+    {
+        if (stepRem < 0) {
+            if (dx >= INT32_MIN && dx <= INT32_MAX && dy <= INT32_MAX) {   // the common case: a 32-bit division
+                const auto d = static_cast<std::int32_t>(dx), v = static_cast<std::int32_t>(dy);
+                std::int32_t q = d / v;
+                if (d % v != 0 && d < 0)
+                    --q;
+                quot = q;
+            } else {
+                quot = FloorDiv64(dx, dy);
+            }
+            stepRem = dx - quot * dy;
+        }
+        const std::int64_t t = stepRem - rem;
+        if (t > 0) {
+            xCeil += quot + 1;
+            rem = dy - t;
+        } else {
+            xCeil += quot;
+            rem = -t;
+        }
+    }
+};
+
+}  // namespace
+
 // The two sides of a y-monotone ring, walked down together: side A forwards from the top vertex, side B
 // backwards. Every row between the top and the bottom meets one edge of each side, so the row's span runs
 // between the two crossings (in either order: a side may pass the other where the ring crosses itself,
@@ -229,22 +290,14 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         Scan(rule, clip, sink);
         return;
     }
-    auto sub = [](const GdiPoint& p) { return GdiSubPoint{std::int64_t{p.x} * kSub, std::int64_t{p.y} * kSub}; };
-    struct Side {
-        int at;      // the vertex the current edge starts from
-        int step;    // +1 forwards, -1 backwards
-        Edge edge{};
-        bool live = false;
-    };
-    Side sides[2] = {{top, 1}, {top, -1}};
+    GdiRingSide sides[2] = {{top, 1}, {top, -1}};
     const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{points[bottom].y} - 1, std::int64_t{clip.bottom} - 1);
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-        std::int64_t x[2];
-        for (Side& side : sides) {
+        for (GdiRingSide& side : sides) {
             // Move down the side to the edge that covers row y (its lower end below the row); a monotone
             // ring has one within a round of the ring.
-            for (int guard = 0; (!side.live || side.edge.lastRow < y) && guard <= count; ++guard) {
+            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
                 int next = side.at + side.step;   // round the ring without a division
                 next = next == count ? 0 : next < 0 ? count - 1 : next;
                 const GdiPoint& a = points[side.at];
@@ -252,21 +305,16 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 side.at = next;
                 if (b.y <= a.y || std::int64_t{b.y} <= y)
                     continue;   // horizontal, or above the row
-                side.edge = MakeEdge(sub(a), sub(b));
-                side.edge.lastRow = b.y - 1;
-                StartEdgeAt(side.edge, static_cast<int>(y));
-                side.live = true;
+                side.Start(a, b, y);
             }
         }
-        x[0] = sides[0].edge.xCeil;
-        x[1] = sides[1].edge.xCeil;
-        const std::int64_t x0 = std::max<std::int64_t>(std::min(x[0], x[1]), clip.left);
-        const std::int64_t x1 = std::min<std::int64_t>(std::max(x[0], x[1]), clip.right);
+        const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
+        const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
         if (x0 < x1)
             sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
-        for (Side& side : sides) {
-            if (side.edge.lastRow > y)
-                StepEdge(side.edge);
+        for (GdiRingSide& side : sides) {
+            if (side.lastRow > y)
+                side.Step();
             else
                 side.live = false;
         }

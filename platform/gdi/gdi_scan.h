@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiSubShift = 4;   // sub-pixel units per pixel: 1 << kGdiSubShift
@@ -44,8 +45,12 @@ public:
     GdiSolidSpans(std::uint32_t* pixels, int stride, std::uint32_t colour) : pixels_(pixels), stride_(stride), colour_(colour) {}
     void Span(int y, int x0, int x1)
     {
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        std::fill(row + x0, row + x1, colour_);
+        std::uint32_t* at = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0;
+        // The rows below are most likely next and cover about the same columns: their cache lines are
+        // asked for now, so that their misses overlap this row's (addresses only, never dereferenced).
+        const auto ahead = reinterpret_cast<std::uintptr_t>(at) + 2 * sizeof(std::uint32_t) * static_cast<std::uintptr_t>(stride_);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+        GdiFillPixels(at, x1 - x0, colour_);
     }
 
 private:

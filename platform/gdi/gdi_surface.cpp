@@ -1,7 +1,39 @@
 // GdiSurface: the pixel store of the raster engine.
 #include "platform/gdi/gdi_surface.h"
 
-#include <algorithm>
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Pixel memory of `bytes` bytes, zero-filled; at least a huge page is aligned to one and advised to be
+// backed by huge pages. Null when the system has none to give.
+void* AllocatePixels(std::size_t bytes)
+{
+    void* p = nullptr;
+    if (bytes >= kHugePage) {
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, rounded);
+        if (p != nullptr)
+            madvise(p, rounded, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
+    } else {
+        p = std::malloc(bytes);
+    }
+    if (p != nullptr)
+        std::memset(p, 0, bytes);
+    return p;
+}
+
+}  // namespace
+
+void GdiSurface::FreePixels::operator()(void* p) const
+{
+    std::free(p);
+}
 
 std::unique_ptr<GdiSurface> GdiSurface::Create(int width, int height, int bitsPerPixel)
 {
@@ -11,17 +43,21 @@ std::unique_ptr<GdiSurface> GdiSurface::Create(int width, int height, int bitsPe
         return nullptr;
     if (bitsPerPixel != 1 && bitsPerPixel != 32)
         return nullptr;
-    return std::unique_ptr<GdiSurface>(new GdiSurface(width, height, bitsPerPixel));
+    std::unique_ptr<GdiSurface> surface(new GdiSurface(width, height, bitsPerPixel));
+    const std::size_t n = surface->PixelCount();
+    if (bitsPerPixel == 1)
+        surface->bits_.reset(static_cast<std::uint8_t*>(AllocatePixels(n)));
+    else
+        surface->colour_.reset(static_cast<std::uint32_t*>(AllocatePixels(n * sizeof(std::uint32_t))));
+    if (!surface->bits_ && !surface->colour_)
+        return nullptr;
+    return surface;
 }
 
+// Black (all bits 0) from the zero-filled allocation.
 GdiSurface::GdiSurface(int width, int height, int bitsPerPixel)
     : width_(width), height_(height), bitsPerPixel_(bitsPerPixel)
 {
-    const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (bitsPerPixel == 1)
-        bits_.assign(n, 0);
-    else
-        colour_.assign(n, kGdiBlack);
 }
 
 GdiColor GdiSurface::Pixel(int x, int y) const
@@ -46,7 +82,7 @@ void GdiSurface::SetPixel(int x, int y, GdiColor c)
 void GdiSurface::Fill(GdiColor c)
 {
     if (IsMono())
-        std::fill(bits_.begin(), bits_.end(), MonoOf(c));
+        std::memset(bits_.get(), MonoOf(c), PixelCount());
     else
-        std::fill(colour_.begin(), colour_.end(), c & 0xFFFFFF);
+        GdiFillPixels(colour_.get(), static_cast<std::ptrdiff_t>(PixelCount()), c & 0xFFFFFF);
 }

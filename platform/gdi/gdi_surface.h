@@ -4,16 +4,38 @@
 // Rows are top to bottom, y growing downwards.
 //
 // Sizes are refused (Create answers null) unless both sides are 1..kGdiMaxSide and the surface holds at most
-// kGdiMaxPixels pixels, so that no size from a caller can make a wrong-sized allocation.
+// kGdiMaxPixels pixels, so that no size from a caller can make a wrong-sized allocation; Create also answers
+// null when the system has no memory for the pixels.
+//
+// A surface of a window's size is megabytes: its pixels are asked for in huge pages where the system has
+// them, since lines and small figures scattered over a frame touch a new page at almost every row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiMaxSide = 32767;
+
+// Fills n 32-bit pixels with one colour, eight at a time where the run is long enough: the compiler
+// leaves a plain fill of 32-bit values scalar, and spans, boxes and clears are most of what is drawn.
+inline void GdiFillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colour)
+{
+    using Eight = std::uint32_t __attribute__((vector_size(32)));
+    if (n >= 8) {
+        const Eight v = {colour, colour, colour, colour, colour, colour, colour, colour};
+        std::ptrdiff_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            std::memcpy(p + i, &v, sizeof v);
+        std::memcpy(p + n - 8, &v, sizeof v);   // the tail: the last eight, overlapping what is done
+        return;
+    }
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        p[i] = colour;
+}
 constexpr std::int64_t kGdiMaxPixels = std::int64_t{1} << 26;
 
 class GdiSurface {
@@ -33,10 +55,10 @@ public:
     void SetPixel(int x, int y, GdiColor c);
     void Fill(GdiColor c);
 
-    std::uint32_t* Row32(int y) { return colour_.data() + static_cast<std::size_t>(y) * width_; }
-    const std::uint32_t* Row32(int y) const { return colour_.data() + static_cast<std::size_t>(y) * width_; }
-    std::uint8_t* Row1(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
-    const std::uint8_t* Row1(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* Row32(int y) { return colour_.get() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* Row32(int y) const { return colour_.get() + static_cast<std::size_t>(y) * width_; }
+    std::uint8_t* Row1(int y) { return bits_.get() + static_cast<std::size_t>(y) * width_; }
+    const std::uint8_t* Row1(int y) const { return bits_.get() + static_cast<std::size_t>(y) * width_; }
 
     // The mono value of a colour drawn into a 1-bit surface: 1 (white) when its mean component is at least
     // 128, else 0. Drawing code only ever draws black and white into masks and planes.
@@ -44,10 +66,16 @@ public:
 
 private:
     GdiSurface(int width, int height, int bitsPerPixel);
+    std::size_t PixelCount() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
 
     int width_;
     int height_;
     int bitsPerPixel_;
-    std::vector<std::uint32_t> colour_;   // 32 bits per pixel: width * height entries, else empty
-    std::vector<std::uint8_t> bits_;      // 1 bit per pixel: width * height bytes of 0 or 1, else empty
+    struct FreePixels {
+        void operator()(void* p) const;
+    };
+
+    // 32 bits per pixel: width * height colours; 1 bit per pixel: width * height bytes of 0 or 1.
+    std::unique_ptr<std::uint32_t[], FreePixels> colour_;
+    std::unique_ptr<std::uint8_t[], FreePixels> bits_;
 };

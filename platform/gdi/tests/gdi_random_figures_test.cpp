@@ -1,0 +1,192 @@
+// The engine's fills and lines on random figures against a plain rasteriser written here from the pixel
+// rules alone (gdi_types.h), pixel by pixel:
+//   - a filled ring covers pixel (x, y) when the crossings of row y at or left of x wind it inside: an edge
+//     from top t to bottom b (t.y < b.y) crosses the rows t.y <= y < b.y at the rational x of the line,
+//     and counts for every pixel from that x on;
+//   - a line from (x0, y0) steps one pixel at a time along its major axis, leaving out its last pixel, and
+//     step i lies at the nearest integer to i * minor / major across it, a tie staying on the start's side.
+// Rings of every kind are drawn: monotone ones (the engine walks their two sides), crossing ones, and rings
+// far outside the surface reaching into it; through a solid brush and through exclusive-or (the general
+// span sink), with and without a clip rectangle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_dc.h"
+
+namespace {
+
+constexpr int kSide = 32;
+
+using Mask = std::vector<std::uint8_t>;   // kSide * kSide, 1 for a covered pixel
+
+bool RingCovers(const std::vector<GdiPoint>& ring, GdiFillRule rule, int px, int py)
+{
+    int winding = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const GdiPoint& a = ring[i];
+        const GdiPoint& b = ring[(i + 1) % ring.size()];
+        if (a.y == b.y)
+            continue;
+        const GdiPoint& t = a.y < b.y ? a : b;
+        const GdiPoint& u = a.y < b.y ? b : a;
+        if (py < t.y || py >= u.y)
+            continue;
+        // The crossing t.x + (py - t.y) (u.x - t.x) / (u.y - t.y) is at or left of px.
+        const __int128 dy = std::int64_t{u.y} - t.y;
+        const __int128 along = static_cast<__int128>(t.x) * dy + static_cast<__int128>(py - std::int64_t{t.y}) *
+                                                                    (std::int64_t{u.x} - t.x);
+        if (along <= static_cast<__int128>(px) * dy)
+            winding += a.y < b.y ? 1 : -1;
+    }
+    return rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+}
+
+Mask RingMask(const std::vector<GdiPoint>& ring, GdiFillRule rule, const GdiRect& clip)
+{
+    Mask m(kSide * kSide, 0);
+    for (int y = clip.top; y < clip.bottom; ++y)
+        for (int x = clip.left; x < clip.right; ++x)
+            m[static_cast<std::size_t>(y * kSide + x)] = RingCovers(ring, rule, x, y) ? 1 : 0;
+    return m;
+}
+
+void AddLine(Mask& m, GdiPoint a, GdiPoint b, const GdiRect& clip)
+{
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const std::int64_t steps = std::llabs(major);
+    for (std::int64_t i = 0; i < steps; ++i) {
+        // Nearest integer to i |minor| / steps, ties down (towards the start).
+        const std::int64_t num = i * std::llabs(minor);
+        std::int64_t across = num / steps;
+        if (2 * (num % steps) > steps)
+            ++across;
+        const std::int64_t along = major > 0 ? i : -i;
+        const std::int64_t side = minor >= 0 ? across : -across;
+        const std::int64_t x = a.x + (xMajor ? along : side), y = a.y + (xMajor ? side : along);
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+            m[static_cast<std::size_t>(y * kSide + x)] = 1;
+    }
+}
+
+Mask SurfaceMask(const GdiSurface& s)
+{
+    Mask m(kSide * kSide, 0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            m[static_cast<std::size_t>(y * kSide + x)] = s.Pixel(x, y) != kGdiBlack ? 1 : 0;
+    return m;
+}
+
+std::string Describe(const std::vector<GdiPoint>& points)
+{
+    std::string text;
+    for (const GdiPoint& p : points)
+        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return text;
+}
+
+// A ring of the given kind: 0 monotone (a left and a right chain down from a top vertex), 1 any points,
+// 2 monotone and far larger than the surface.
+std::vector<GdiPoint> RandomRing(std::mt19937& random, int kind)
+{
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    std::vector<GdiPoint> ring;
+    if (kind == 1) {
+        const int n = in(3, 9);
+        for (int i = 0; i < n; ++i)
+            ring.push_back({in(-6, kSide + 6), in(-6, kSide + 6)});
+        return ring;
+    }
+    const int scale = kind == 2 ? 40000000 : 1;
+    const int lo = kind == 2 ? -25 : -4, hi = kind == 2 ? 25 : kSide + 4;
+    const int top = in(lo, hi - 2), bottom = in(top + 1, hi);
+    std::vector<int> left{top}, right;
+    for (int i = in(0, 4); i > 0; --i)
+        left.push_back(in(top, bottom));
+    for (int i = in(0, 4); i > 0; --i)
+        right.push_back(in(top, bottom));
+    std::sort(left.begin(), left.end());
+    std::sort(right.begin(), right.end(), std::greater<int>());
+    const int offset = kind == 2 ? in(-3, kSide + 3) : 0;
+    auto at = [&](int y) { return GdiPoint{offset + in(lo, hi) * scale, offset + y * scale}; };
+    for (int y : left)
+        ring.push_back(at(y));
+    ring.push_back(at(bottom));
+    for (int y : right)
+        ring.push_back(at(y));
+    std::rotate(ring.begin(), ring.begin() + in(0, static_cast<int>(ring.size()) - 1), ring.end());
+    return ring;
+}
+
+TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
+{
+    std::mt19937 random(2024);
+    const GdiBrush white = GdiBrush::Solid(kGdiWhite);
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"monotone", 0}, {"any", 1}, {"monotone and huge", 2}};
+    for (const auto& kind : kinds) {
+        for (int round = 0; round < 400; ++round) {
+            const std::vector<GdiPoint> ring = RandomRing(random, kind.kind);
+            const GdiFillRule rule = round % 2 ? GdiFillRule::Winding : GdiFillRule::Alternate;
+            const bool clipped = round % 3 == 0;
+            const GdiRect clip = clipped ? GdiRect{3, 5, 27, 22} : GdiRect{0, 0, kSide, kSide};
+            const bool xorInk = round % 4 == 1;   // exclusive-or paints through the general span sink
+            auto surface = GdiSurface::Create(kSide, kSide, 32);
+            GdiDC dc(surface.get());
+            dc.SelectBrush(&white);
+            dc.SetRop2(xorInk ? GdiRop2::XorPen : GdiRop2::CopyPen);
+            if (clipped)
+                dc.SetClipRect(&clip);
+            dc.PaintRegion(ring.data(), static_cast<int>(ring.size()), rule);
+            ASSERT_EQ(SurfaceMask(*surface), RingMask(ring, rule, clip))
+                << kind.name << " ring " << Describe(ring) << (rule == GdiFillRule::Winding ? " winding" : " alternate")
+                << (clipped ? " clipped" : "") << (xorInk ? " xor" : "");
+        }
+    }
+}
+
+TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
+{
+    std::mt19937 random(77);
+    const GdiPen white = GdiPen::Solid(kGdiWhite);
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int round = 0; round < 900; ++round) {
+        // Short lines wholly inside, and lines from far outside through the surface; a polyline of up to
+        // five segments, or the closed outline of a polygon drawn without a brush.
+        const int reach = round % 2 ? 8 : 3000;
+        const bool inside = round % 7 < 3;
+        std::vector<GdiPoint> points(static_cast<std::size_t>(2 + round % 5));
+        for (GdiPoint& p : points)
+            p = inside ? GdiPoint{in(0, kSide - 1), in(0, kSide - 1)} : GdiPoint{in(-reach, kSide + reach), in(-reach, kSide + reach)};
+        const bool outline = round % 3 == 1;
+        const bool clipped = round % 3 == 0;
+        const GdiRect clip = clipped ? GdiRect{2, 4, 29, 25} : GdiRect{0, 0, kSide, kSide};
+        auto surface = GdiSurface::Create(kSide, kSide, 32);
+        GdiDC dc(surface.get());
+        dc.SelectPen(&white);
+        if (clipped)
+            dc.SetClipRect(&clip);
+        const int n = static_cast<int>(points.size());
+        if (outline)
+            dc.Polygon(points.data(), n);
+        else
+            dc.Polyline(points.data(), n);
+        Mask expected(kSide * kSide, 0);
+        for (int i = 0; i + 1 < n + (outline ? 1 : 0); ++i)
+            AddLine(expected, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % n)], clip);
+        ASSERT_EQ(SurfaceMask(*surface), expected)
+            << (outline ? "outline " : "polyline ") << Describe(points) << (clipped ? " clipped" : "");
+    }
+}
+
+}  // namespace
