@@ -117,7 +117,7 @@ TEST_F(TextModes, ReversedTextsAreABoxWithTheStrokesCutOut)
     mode.CloseBatch();
 
     // Inside a batch that already holds a dimension's lines, a stroked reversed text takes only its own
-    // strokes out of the stream (issue 21).
+    // strokes out of the stream.
     mode.OpenBatch();
     mode.AddSegment({0, 0}, {100, 0}, 0);
     mode.AddSegment({0, 50}, {100, 50}, 0);

@@ -159,7 +159,7 @@ TEST(KRegexp, Replace)
         {"b", "abcb", "x", false, "axcb"},
         {"b*", "abc", "-", true, "-a-c-"},        // empty matches advance, also right after a match
         {"^a", "aaa", "x", true, "xaa"},          // "^" holds only at the start of the text
-        {"\\<a", "aa a", "x", true, "xx x"},      // issue 13: "\<" holds where each continued search starts
+        {"\\<a", "aa a", "x", true, "xx x"},      // "\<" holds where each continued search starts
         {"\\<a", "ba a", "x", true, "ba x"},      // but not in the middle of the first search's word
         {"\\<a", "aa a", "x", false, "xa a"},
         {"x*$", "ab", "!", true, "ab!"},

@@ -127,7 +127,7 @@ TEST(KioRscFile, UnterminatedQuoteEndsAtTheLineEnd)
     EXPECT_EQ(Found(content, "j"), " \"x\"");
 }
 
-// Issue 13: a line longer than the limit (alone or joined with its continuations) loses only the entry that
+// A line longer than the limit (alone or joined with its continuations) loses only the entry that
 // holds it; the entries before and after it are found.
 TEST(KioRscFile, OverlongLineLosesOnlyItsEntry)
 {
@@ -192,7 +192,7 @@ TEST(KioRscFile, HeaderCodingAndVersion)
     EXPECT_STREQ(plain.Version().Text(), "late");   // the header runs to the first empty line
 }
 
-// Issue 13: a process in the EUC code set 513 reads a Shift-JIS file's characters as EUC, and an EUC file's
+// A process in the EUC code set 513 reads a Shift-JIS file's characters as EUC, and an EUC file's
 // unchanged.
 TEST(KioRscFile, ShiftJisFileReadByAnEucProcess)
 {

@@ -43,7 +43,7 @@ TEST(KgeoBigIntTest, ZerosCompareEqualWhateverTheirSign)
     EXPECT_FALSE(negativeZero.IsNegative());
 }
 
-// Issue 13: the conversion rounds by KgeoRound's rule, as every other conversion does.
+// The conversion rounds by KgeoRound's rule, as every other conversion does.
 TEST(KgeoBigIntTest, DoubleConversionIsExactForLargeIntegers)
 {
     // |v| + 0.5 would round 2^52 + 1 up to 2^52 + 2.

@@ -80,7 +80,7 @@ TEST_F(KgeoFontTest, PackedAdvances)
     EXPECT_EQ(data.PackedGlyph(128, &advance, buffer), 0);
 }
 
-// Issue 13: a font without any strokes held in memory copied its empty run from a null pointer (undefined
+// A font without any strokes held in memory copied its empty run from a null pointer (undefined
 // behaviour that the sanitizers report).
 TEST_F(KgeoFontTest, EmptyGlyphOfAFontWithoutStrokes)
 {

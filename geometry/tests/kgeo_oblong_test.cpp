@@ -103,7 +103,7 @@ TEST_F(KgeoOblongTest, RectangleLocalQuestions)
     const KgeoRectangle fromBox(KgeoBox(0, 0, 10, 4), 0.5);
     EXPECT_EQ(fromBox.centre, (KgeoPoint{5, 2}));
     EXPECT_EQ(fromBox.width, 10);
-    // Issue 20: angles are compared within 0.01 degree (a half-degree turn is a different rectangle), a
+    // Angles are compared within 0.01 degree (a half-degree turn is a different rectangle), a
     // whole turn apart counting as the same angle.
     EXPECT_EQ(fromBox.IsEqual(KgeoRectangle({5, 2}, 10, 4, 0.5 + kPi / 180 / 200)), 1);
     EXPECT_EQ(fromBox.IsEqual(KgeoRectangle({5, 2}, 10, 4, 0.5 + kPi / 180 / 2)), 0);

@@ -107,7 +107,7 @@ TEST(KgrArcPoints, RecordWalksTurnCounterClockwiseToTheExactEnd)
 
 TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)
 {
-    // Issue 22: at +-20000 a coordinate difference is 40,000 and its square 1.6e9 per axis.
+    // At +-20000 a coordinate difference is 40,000 and its square 1.6e9 per axis.
     EXPECT_EQ(KgrSquaredDistance({-20000, -20000}, {20000, 20000}), 3200000000LL);
     const KgeoPoint ccw[3] = {{-20000, -20000}, {20000, -20000}, {20000, 20000}};
     const KgeoPoint cw[3] = {{-20000, -20000}, {20000, 20000}, {20000, -20000}};

@@ -175,7 +175,7 @@ TEST(KgrPlayBack, HolesGroupWithTheSolidBeforeThem)
     EXPECT_EQ(e.GetDrawingModeType(), 0);
 }
 
-// Issue 23: a stream of more than 2,000 surfaces draws them all.
+// A stream of more than 2,000 surfaces draws them all.
 TEST(KgrPlayBack, EverySurfaceIsDrawnHoweverMany)
 {
     std::vector<std::int32_t> stream;
@@ -189,7 +189,7 @@ TEST(KgrPlayBack, EverySurfaceIsDrawnHoweverMany)
     EXPECT_EQ(d.Count("DrawAreaRecord"), 2100);
 }
 
-// Issue 23: a hatch line that crosses more than 1,024 edges keeps every crossing (a comb of 600 teeth).
+// A hatch line that crosses more than 1,024 edges keeps every crossing (a comb of 600 teeth).
 TEST(KgrHatch, EveryCrossingOfALineIsKept)
 {
     std::vector<KgeoPoint> comb = {{0, 0}};

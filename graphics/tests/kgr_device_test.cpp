@@ -116,7 +116,7 @@ TEST(KgrDeviceModes, OneObjectPerTypeAndAFailedCreationKeepsTheOldMode)
         EXPECT_EQ(d.SetDrawingMode(6), 0);
         EXPECT_EQ(d.GetDrawingModeType(), 4);
         g_failNext = true;
-        EXPECT_EQ(d.SetDrawingMode(5), 0);   // issue 22: the type stays with its object
+        EXPECT_EQ(d.SetDrawingMode(5), 0);   // the type stays with its object
         EXPECT_EQ(d.GetDrawingModeType(), 4);
         EXPECT_NE(d.GetDrawingMode(), nullptr);
         g_failNext = false;
@@ -199,7 +199,7 @@ TEST_F(KgrViewTest, FlipsToggleBackExactlyAndStackOneEntry)
     EXPECT_EQ(window_.TransformDepth(), 1);
 }
 
-// Issue 22: SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.
+// SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.
 TEST_F(KgrViewTest, BoxesWithoutAreaAreRefusedAndChangeNothing)
 {
     window_.SetWindowBox(KgeoBox(0, 0, 200, 200));

@@ -59,7 +59,7 @@ TEST_F(KgrPrimitivesTest, DottedStyleTwoPaintsThroughItsBrush)
     w_.DrawLine({0, 1}, {13, 1});                     // horizontal: every fourth pixel from x = 0
     w_.DrawLine({2, 4}, {2, 12});                     // vertical: every fourth pixel from its start
     const KgeoPoint slanted[3] = {{5, 4}, {9, 8}, {13, 8}};
-    w_.DrawPolyline(slanted, 3);                      // issue 22: a slanted first segment is drawn too
+    w_.DrawPolyline(slanted, 3);                      // a slanted first segment is drawn too
     // Slanted segments take the dotted pen (on, off), axis-parallel ones the brush from their own row.
     EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(0, 17 * 10), Rows({
                                                             "................",
@@ -163,7 +163,7 @@ TEST_F(KgrPrimitivesTest, HugeListsAndLimitCoordinates)
 
 namespace {
 
-// Issue 22: a wide polyline's outline is not bounded by a fixed list: 20,000 vertices with round joins
+// A wide polyline's outline is not bounded by a fixed list: 20,000 vertices with round joins
 // give an outline of far more than 16,384 points, all of it filled.
 TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
 {

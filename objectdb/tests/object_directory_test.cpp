@@ -176,7 +176,7 @@ TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
     EXPECT_EQ(database.Rods().FreeHead(), 1);
 }
 
-// Issue 13: a file whose directory names one image from two entries is damaged. Deleting (or changing) one
+// A file whose directory names one image from two entries is damaged. Deleting (or changing) one
 // of the two objects would free or rewrite the image of the other; the write is refused before anything
 // reaches the file, and the other object stays whole on the next open.
 TEST_F(ObjectTest, TwoEntriesNamingOneImageAreDamageAndNothingIsWritten)

@@ -346,7 +346,7 @@ TEST_F(RemoteTest, SaveAsMovesTheDatabaseAndSaveToLeavesACopy)
     ExpectNothingLeft();
 }
 
-// Issue 13: a SaveAs failing part way answers false with the error set and leaves the database whole where
+// A SaveAs failing part way answers false with the error set and leaves the database whole where
 // it was: still open on its own path, its changes committing there, and nothing of the target registered.
 TEST_F(RemoteTest, SaveAsFailingPartWayLeavesTheDatabaseWhereItWas)
 {

@@ -152,7 +152,7 @@ TEST_F(TransactionTest, ParticipantsGoInPathOrderThroughEveryStep)
                                              "b/x refresh", "b/x abort-read"}));
 }
 
-// Issue 13: a refused begin is taken back from the participants that had begun, and nothing is begun; a
+// A refused begin is taken back from the participants that had begun, and nothing is begun; a
 // refused prepare writes nothing, and it or a failed commit step ends every part as an abort does.
 TEST_F(TransactionTest, RefusedBeginOrPrepareLeavesNothingBegunOrWritten)
 {

@@ -243,9 +243,9 @@ TEST_F(PatternTest, WidthsTakePartInTheirOwnComparisons)
     EXPECT_EQ(copy.endWidth, 10);
 }
 
-// Issue 13 asked whether the coverage test should look at the band's corner at the asked end instead of
-// the far one. It should not: the corner at the asked end lies within half a width of the line's start,
-// inside any line from there, so every answer would be 1. The test answers whether a wide line from one
+// The coverage test looks at the band's corner at the far end, not at the asked end, on purpose: the
+// corner at the asked end lies within half a width of the line's start, inside any line from there, so
+// every answer would be 1. The test answers whether a wide line from one
 // end covers the arc's band up to its far end: on the outer side when it reaches the far outer corner, on
 // the inner side also when the whole inner arc lies within the line's band. Both ends, on a short arc of
 // 0.05 radians (far corners 50 units away) and on a quarter turn.

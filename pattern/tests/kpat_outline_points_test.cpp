@@ -147,7 +147,7 @@ namespace {
 
 TEST_F(PatternTest, AnElementCrossedMoreThan64TimesIsCutAtEveryCrossing)
 {
-    // Regression (issue 19): the crossings of one element were collected into 64 places. A long bottom
+    // Regression: the crossings of one element were collected into 64 places. A long bottom
     // edge is crossed by a zigzag 99 times.
     std::vector<KgeoPoint> comb = {{0, 0}, {10000, 0}};
     for (int i = 1; i < 100; ++i)

@@ -114,7 +114,7 @@ TEST_F(PatternTest, TangentArcRepairFollowsTheSwitchAndTheTransform)
 
 TEST_F(PatternTest, AnInexactRotationDoesNotMakeALaterRightAngleRotationRepair)
 {
-    // Regression (issue 19): the exactness of one rotation used to be remembered process-wide.
+    // Regression: the exactness of one rotation used to be remembered process-wide.
     KpatPolygon other = PolygonOf({Point(0, 0), Point(1000, 0), Point(0, 1000)});
     other.Rotate(0.3, {0, 0});
     KpatPolygon p = PolygonOf(OverRoundedSquare());
@@ -124,7 +124,7 @@ TEST_F(PatternTest, AnInexactRotationDoesNotMakeALaterRightAngleRotationRepair)
 
 TEST_F(PatternTest, FilletSizesAreMappedOnceAndUnsetSizesStay)
 {
-    // Regression (issue 19): fillet records carry sizes, not coordinates.
+    // Regression: fillet records carry sizes, not coordinates.
     KpatVertex fillet = FilletRecord(0, 300, 2000, -1);
     KpatPolyline line;
     line.AppendVertex(Point(0, 0, 100));

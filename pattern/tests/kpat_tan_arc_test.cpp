@@ -112,7 +112,7 @@ TEST_F(PatternTest, CornerTransformsAndEquality)
     const KpatTanArc tan({0, 0}, 100, {1000, 0}, {0, 1000}, 0);
     const KpatOmitTanArc omitted(tan);
     EXPECT_EQ(omitted.TypeCode(), KgeoTypePatOmitTanArc);
-    // Issue 20: equality is symmetric and reflexive for both kinds of corner.
+    // Equality is symmetric and reflexive for both kinds of corner.
     EXPECT_EQ(tan.IsEqual(omitted), 0);
     EXPECT_EQ(omitted.IsEqual(tan), 0);
     EXPECT_EQ(omitted.IsEqual(omitted), 1);

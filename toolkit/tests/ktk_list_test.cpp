@@ -97,7 +97,7 @@ TEST_F(KtkListTest, RadioListsKeepOneCurrentItem)
     EXPECT_EQ(radio.GetCurrentIndex(), -1);
 }
 
-// Regression (issue 24): removing the current item left its index (now another item's), and removing
+// Regression: removing the current item left its index (now another item's), and removing
 // every item made item 0 current, so a refill selected it.
 TEST_F(KtkListTest, RemovingTheCurrentRadioItemLeavesNoneCurrent)
 {

@@ -45,7 +45,7 @@ TEST_F(KtkMenuTest, ItemKindsAndPositions)
     EXPECT_EQ(menu->GetItemCount(), 6);
 }
 
-// Regression (issue 24): a negative index walked the children; it is refused like one past the end.
+// Regression: a negative index walked the children; it is refused like one past the end.
 TEST_F(KtkMenuTest, DeletingOutsideTheItemsChangesNothing)
 {
     menu->AddItem("a", 0, "a")->AddSeparator();

@@ -133,7 +133,7 @@ TEST_F(KtkMessageBoxTest, QueryAnswersAndAVetoingHandler)
     EXPECT_EQ(answerWhileOpen, KtkAnswerNone);
 }
 
-// Regression (issue 24): the prompt box's cancel button answered like decline, and a box closed by its
+// Regression: the prompt box's cancel button answered like decline, and a box closed by its
 // frame kept the answer of the previous Show.
 TEST_F(KtkMessageBoxTest, PromptCancelIsCancelAndEachShowStartsUnanswered)
 {

@@ -141,7 +141,7 @@ TEST_F(KtkOneOfTest, AOneOfPanelNeverFloatsAndItsPagesAreNoDockSites)
     delete oneOf;
 }
 
-// Regression (issue 24): docking used to send the Dock event although nothing moved without the
+// Regression: docking used to send the Dock event although nothing moved without the
 // placement store. The panel is now moved, and the event is sent only when it was.
 TEST_F(KtkOneOfTest, DockPanelMovesThePanelThenSendsTheDockEvent)
 {

@@ -69,7 +69,7 @@ TEST_F(KtkSessionTest, TimerIdentifiersRunOutWithAnErrorInsteadOfLoopingForever)
     EXPECT_EQ(session->GetTimerCount(), 0xFFFF);
 }
 
-// Regression (issue 24): a fired timer used to stay in the chain, and a refused one never fired yet stayed.
+// Regression: a fired timer used to stay in the chain, and a refused one never fired yet stayed.
 TEST_F(KtkSessionTest, AFiredTimerLeavesTheSessionAndARefusedOneIsNotKept)
 {
     int fired = 0;

@@ -229,7 +229,7 @@ TEST_F(PartLibraryTest, RemovingStockInformation)
     EXPECT_EQ(KErrorStack::CodeAt(0), 20304);
     EXPECT_EQ(foreign->GetPart(), other);
     EXPECT_EQ(part->StockInfo().Count(), 2);
-    // Issue 16: a stock information that names the part but is not listed leaves the list and its count.
+    // A stock information that names the part but is not listed leaves the list and its count.
     auto* unlisted = Make<KpartStockInfo>("U");
     unlisted->SetPart(part);
     EXPECT_EQ(part->RemoveStockInfo(unlisted), 1);
@@ -256,7 +256,7 @@ TEST_F(PartLibraryTest, DeletionGivesBackFunctionUses)
     auto* gate = Make<KpartGateDef>(f2);
     EXPECT_EQ(f1->UseCount(), 1);
     EXPECT_EQ(f2->UseCount(), 2);
-    // Issue 16: every listed function gives back its use, even beyond the group count, and the pins are
+    // Every listed function gives back its use, even beyond the group count, and the pins are
     // destroyed once.
     assign->Groups().groups.Resize(1);
     assign->EnsurePins(3);

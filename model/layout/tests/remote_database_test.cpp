@@ -123,7 +123,7 @@ TEST_F(RemoteLayoutTest, DamagedStatusFailsTheWritingCloseAndEndsItsTransaction)
     std::remove(path.c_str());   // damaged on purpose: not for the walk at the end
 }
 
-// Issue 13: a writing close whose transaction the data server refuses (at the begin, or at the commit)
+// A writing close whose transaction the data server refuses (at the begin, or at the commit)
 // answers 0 with the message on the error stack and leaves the database open and its transaction ended; a
 // close without saving then closes it. A refused begin writes nothing.
 TEST_F(RemoteLayoutTest, RefusedTransactionFailsTheWritingCloseAndLeavesItOpen)

@@ -1,6 +1,6 @@
 // The library root, the library and its entries: registration, the stored forms of the classes that are
 // only loaded, the circular list and its unlink cases, the arrays of references and strings with their pins,
-// and the deletion of a whole root (issue 25: the root's line and entry are deleted before the library, so
+// and the deletion of a whole root (the root's line and entry are deleted before the library, so
 // nothing is touched after it is freed).
 #include "mrl_test_support.h"
 

@@ -241,7 +241,7 @@ TEST_F(KpatFiguresCrossTest, DonutHoleAndRoundLandSpokes)
     EXPECT_EQ(KpatFiguresCross(donut, KgeoCircle({0, 0}, 60)), 1);
     EXPECT_EQ(KpatFiguresCross(KgeoCircle({0, 0}, 48), donut), 0);
     // A round thermal land crosses only through its copper pieces, not where a spoke bar cuts the ring
-    // (issue 20: it used to be tested as its donut, spokes left out).
+    // (it used to be tested as its donut, spokes left out).
     KpatThrmRndLand land;
     land.centre = {0, 0};
     land.radius = 1000;

@@ -295,7 +295,7 @@ TEST_F(KpatOffsetsRegionsTest, EntryRules)
     EXPECT_EQ(KpatPolygon(KgeoBox(0, 0, 10, 10)).IsRegionComplex(1), 0);
 }
 
-// Splitting works on a copy: a counter-clockwise source outline stays as it was (issue 20).
+// Splitting works on a copy: a counter-clockwise source outline stays as it was.
 TEST_F(KpatOffsetsRegionsTest, SplitKeepsTheSource)
 {
     const KgeoPoint bow[4] = {{0, 0}, {200, 200}, {200, 0}, {0, 200}};

@@ -1,5 +1,5 @@
 // Worked cases of the proximity relations: the half-width rules, the pinned distances of boxes and arcs,
-// the faults mended (issue 20), bad input and hostile coordinates.
+// the faults mended, bad input and hostile coordinates.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -79,7 +79,7 @@ TEST(ProximityCases, BoxAndArcDistances)
     EXPECT_EQ(KpatFigureDistance(KgeoArc({0, 0}, 10, 0.0, 6.283185307179586, 2), KgeoArc({0, 0}, 4, 0.0, 1.0, 0)), 6);
 }
 
-// Issue 20: a board arc lying wholly inside a plain polygon touches it (distance 0), as every other
+// A board arc lying wholly inside a plain polygon touches it (distance 0), as every other
 // polygon leaf answers; the polygon's edges alone would answer the gap to the nearest edge.
 TEST(ProximityCases, BoardArcInsideAPolygonIsAtDistanceZero)
 {
@@ -91,7 +91,7 @@ TEST(ProximityCases, BoardArcInsideAPolygonIsAtDistanceZero)
     EXPECT_EQ(KpatFigureContains(polygon, UpperHalf(6)), 1);
 }
 
-// Issue 20: relations answer by their result; the status numbers that the geometry helpers post on the
+// Relations answer by their result; the status numbers that the geometry helpers post on the
 // way (no crossing, null vector) do not reach the error stack.
 TEST(ProximityCases, RelationsPostNothing)
 {

@@ -52,7 +52,7 @@ TEST(ProximityPolylineOps, LengthAlongTheRecordsAndSquareEnds)
     EXPECT_EQ(track.NearestToPoint({104, 4}, &nearest), 0);   // square end: inside its box
 }
 
-// Issue 20: a point within half the pen width of a board polygon's outline lies on the drawn polygon
+// A point within half the pen width of a board polygon's outline lies on the drawn polygon
 // (distance 0), also from outside the bare outline.
 TEST(ProximityPolygonOps, APointInThePenBandTouches)
 {
