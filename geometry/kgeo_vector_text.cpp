@@ -259,26 +259,28 @@ int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
     if (!Extent(&w, &h))
         return 0;
     KgeoPoint c = AlignedOrigin(w, h);
-    std::int32_t grow = 0, extra = 0;   // grow the lower-left corner by grow, the size by extra
+    // Grow the lower-left corner by grow and the size by extra, in 64 bits: margins and pens read from a
+    // file may be as large as 32 bits allow.
+    std::int64_t grow = 0, extra = 0;
     if (frameFlags & (kFrameMargin1 | kFrameMargin12)) {
-        grow = (frameFlags & kFrameMargin12) ? KgeoClamp32(std::int64_t{margin1} + margin2) : margin1;
-        extra = KgeoClamp32(2 * std::int64_t{grow});
+        grow = (frameFlags & kFrameMargin12) ? std::int64_t(margin1) + margin2 : margin1;
+        extra = 2 * grow;
     } else {
-        grow = KgeoClamp32((std::int64_t{penWidth} + 1) >> 1);   // an odd pen grows the lower-left side one unit more
+        grow = (std::int64_t(penWidth) + 1) >> 1;   // an odd pen grows the lower-left side one unit more
         extra = penWidth;
     }
     if (grow != 0) {
-        c = c - KgeoPoint{grow, grow};
-        w = KgeoClamp32(std::int64_t{w} + extra);
-        h = KgeoClamp32(std::int64_t{h} + extra);
+        c = KgeoPoint{KgeoClamp32(c.x - grow), KgeoClamp32(c.y - grow)};
+        w = KgeoClamp32(w + extra);
+        h = KgeoClamp32(h + extra);
     }
     if (textRefBaseIsOn()) {
         KgeoFont* font = KgeoFontTable::Instance().Font(fontNumber);
         if (font && (font->FormatFlags() & KgeoVectorFontData::kBaselineFlag) && font->HeaderMetric24() != 0) {
             const std::int32_t below = KgeoClamp32(std::int64_t(font->HeaderMetric28()) * characterHeight
                                                    / font->HeaderMetric24());
-            c.y -= below;
-            h += below;
+            c.y = KgeoClamp32(std::int64_t(c.y) - below);
+            h = KgeoClamp32(std::int64_t(h) + below);
         }
     }
     const KgeoBox box(c, KgeoPoint{KgeoClamp32(std::int64_t(c.x) + w), KgeoClamp32(std::int64_t(c.y) + h)});

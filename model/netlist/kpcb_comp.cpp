@@ -73,6 +73,7 @@ void KpcbComp::DeleteOwned()
     SetModified();
     KparaDeleteTargets(m_terms);
     m_terms.RemoveAll();
+    m_termIndex.Free();
 }
 
 void KpcbComp::Write(PkArchive& archive)
@@ -140,9 +141,11 @@ std::int32_t KpcbComp::IndexOfTerm(const KpcbCompTerm* terminal) const
             begin, end, entry, [](const KpcbTermIndex& item, const PkRodEntry* key) { return std::less<>()(item.entry, key); });
         return found != end && found->entry == entry ? found->index : -1;
     };
+    // Every change of the array drops the index, so an index of the array's length is current: a terminal
+    // missing from it is missing from the array (damaged data), answered without rebuilding the index.
     if (entry && m_termIndex.Count() == m_terms.Count()) {
         const std::int32_t i = find();
-        if (i >= 0 && m_terms.EntryAt(i) == entry)
+        if (i < 0 || m_terms.EntryAt(i) == entry)
             return i;
     }
     if (entry && IndexTerms())
@@ -191,6 +194,7 @@ int KpcbComp::RemoveFromGroup(KpcbCGroup* group)
 bool KpcbComp::AppendTerm(const KpcbCompTerm* terminal)
 {
     SetModified();
+    m_termIndex.Free();
     return m_terms.InsertAt(m_terms.Count(), KlayWordArray::FromEntry(terminal ? terminal->GetRodEntry() : nullptr)) == 1;
 }
 

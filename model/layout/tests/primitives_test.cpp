@@ -194,3 +194,33 @@ TEST_F(PrimitiveTest, LinesTextsAndSurfacesKeepTheirFlagsAndTexts)
     label->GetMutableFigure();
     EXPECT_TRUE(Modified(label));
 }
+
+// A text's margins and pen width come from the file as any 32-bit values: the box of the text grows by
+// them without overflowing and stays ordered.
+TEST_F(PrimitiveTest, TextBoxesOfExtremeMarginsAndPensStayOrdered)
+{
+    constexpr std::int32_t kMax = 0x7fffffff;
+    const struct {
+        std::uint8_t frameFlags;
+        std::int32_t margin1, margin2, penWidth;
+    } cases[] = {
+        {2, 0x61797a6f, 0x61797a6f, 0},   // both margins: their sum and its double leave 32 bits
+        {1, kMax, 0, 0},                  // one margin, doubled
+        {0, 0, 0, kMax},                  // a pen of the largest width
+        {2, -kMax, -kMax, 0},
+    };
+    for (const auto& c : cases) {
+        KgeoVectorText text;
+        text.SetString("T");
+        text.characterWidth = text.characterHeight = 100;
+        text.origin = {1000, -1000};
+        text.frameFlags = c.frameFlags;
+        text.margin1 = c.margin1;
+        text.margin2 = c.margin2;
+        text.penWidth = c.penWidth;
+        KgeoBoxRep box;
+        m_layout->AddText(nullptr, text, false)->BoundingBox(&box);
+        EXPECT_LE(box.x1, box.x2) << int(c.frameFlags) << " " << c.margin1 << " " << c.penWidth;
+        EXPECT_LE(box.y1, box.y2) << int(c.frameFlags) << " " << c.margin1 << " " << c.penWidth;
+    }
+}

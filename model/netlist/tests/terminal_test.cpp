@@ -154,3 +154,26 @@ TEST_F(TerminalTest, PadNamesComeFromTheChosenFootprint)
     EXPECT_EQ(terms[0]->GetPadName(), nullptr);
     EXPECT_EQ(Make<KpcbCompTerm>(nullptr)->GetPadName(), nullptr);
 }
+
+// Terminals that name a component which does not list them (damaged data): each answers index 0, and
+// looking them up does not rebuild the component's index of its terminals every time (thousands of such
+// terminals against a large component would otherwise take hours to walk).
+TEST_F(TerminalTest, StrayTerminalsOfALargeComponentAnswerIndexZeroWithoutRebuildingItsIndex)
+{
+    auto* comp = Make<KpcbComp>("U1");
+    constexpr int kTerms = 20000;
+    for (int i = 0; i < kTerms; ++i)
+        comp->AppendTerm(Make<KpcbCompTerm>(comp));
+    std::vector<KpcbCompTerm*> strays;
+    for (int i = 0; i < kTerms; ++i)
+        strays.push_back(Make<KpcbCompTerm>(comp));
+    int atZero = 0;
+    for (const KpcbCompTerm* stray : strays)
+        atZero += stray->GetIndex() == 0 ? 1 : 0;
+    EXPECT_EQ(atZero, kTerms);
+    EXPECT_EQ(comp->GetTermAt(kTerms - 1)->GetIndex(), kTerms - 1);
+    // A terminal appended after the index was built is found at its place.
+    auto* last = Make<KpcbCompTerm>(comp);
+    comp->AppendTerm(last);
+    EXPECT_EQ(last->GetIndex(), kTerms);
+}
