@@ -69,13 +69,22 @@ bool PkMemPageSegm::CreatePages(std::uint32_t pages)
 
 void PkMemPageSegm::Renew()
 {
-    const std::size_t bytes = std::size_t(m_pageCount) * kPkPageSize;
-    PkUnpoison(m_firstPage, bytes);
-    std::memset(m_firstPage, 0, bytes);
     std::fill_n(m_infos, m_pageCount, PkPageInfo{});
     m_infos[0].address = m_firstPage;
     m_infos[0].SetRunLength(m_pageCount);
-    PkPoison(m_firstPage, bytes);
+    m_renewed = true;
+}
+
+PkPageInfo* PkMemPageSegm::AllocPages(std::uint32_t pages)
+{
+    PkPageInfo* run = BreakOutPages(TopRun(), pages);
+    if (run && m_renewed) {
+        const std::size_t bytes = std::size_t(pages) * kPkPageSize;
+        PkUnpoison(run->address, bytes);
+        std::memset(run->address, 0, bytes);
+        PkPoison(run->address, bytes);
+    }
+    return run;
 }
 
 PkPageInfo* PkMemPageSegm::BreakOutPages(PkPageInfo* top, std::uint32_t pages)

@@ -8,7 +8,7 @@
 // next pool takes them back before it maps new ones: reopening a design, or opening the next one, reuses
 // pages that are already present instead of touching fresh ones (a first touch costs a page fault, which
 // on a virtual machine costs more than reading that page's share of the file many times over). A segment
-// taken back is as a new one: every page zero, one free run.
+// taken back is as a new one: every page zero when handed out, one free run.
 #pragma once
 
 #include <cstddef>
@@ -45,10 +45,11 @@ public:
     // Allocates room for at least `pages` pages: a multiple of 256 pages (the original kept one 4 KB page
     // of 16-byte records per 256 data pages). The first record becomes one free run covering them all.
     bool CreatePages(std::uint32_t pages);
-    // Makes the segment as new for the next pool: its pages zero and one free run covering them all.
+    // Makes the segment as new for the next pool: one free run covering every page, each page zeroed when
+    // it is broken out of the top run (just before its first use, while it is still in the cache).
     void Renew();
     // Breaks `pages` pages out of the segment's top run.
-    PkPageInfo* AllocPages(std::uint32_t pages) { return BreakOutPages(TopRun(), pages); }
+    PkPageInfo* AllocPages(std::uint32_t pages);
     static PkPageInfo* BreakOutPages(PkPageInfo* top, std::uint32_t pages);
     void Destroy();
 
@@ -61,6 +62,7 @@ private:
     std::uint32_t m_pageCount = 0;
     PkPageInfo* m_infos = nullptr;
     std::byte* m_firstPage = nullptr;
+    bool m_renewed = false;   // pages of the top run still hold what an earlier pool left
 };
 
 // The segments, in creation order and by address: a large database takes hundreds of segments, and every
