@@ -5,7 +5,8 @@
 // from 10^4 to 10^6.
 //
 // Counters: prims_per_s (primitives opened and loaded per second), peak_mb (the process's peak resident
-// memory after the runs, in MB), and the pair's ours_ms, peer_ms and ratio.
+// memory after the runs, in MB), and the pair's ours_ms, peer_ms and ratio. As in objectdb_open.cpp, the
+// opens after the first reuse the heap segments that the last close left in the store's reserve.
 #include "bench/bench_files.h"
 #include "bench/bench_pair.h"
 #include "model/layout/klay_database.h"

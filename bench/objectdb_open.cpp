@@ -7,6 +7,9 @@
 // load / read) come from the same moments of machine load. ns_per_object is the cost of one object in the
 // open-and-load run; it must stay flat from 10^4 to 10^6 objects. faults_per_kobject counts the page faults
 // (first touches of fresh pages) per thousand objects, over both runs of the loop; file_mb is the file.
+// Every open after the first takes back the heap segments the last close left in the store's reserve
+// (objectdb/pk_page_pool.h), as a viewer reopening a design does; only the first open of a process pays a
+// page fault per fresh page.
 //
 // peak_over_file is the peak memory of one open-and-load divided by the file's size: a fresh process
 // (this program, started again with --peak-of) resets its peak resident size, opens the database, loads

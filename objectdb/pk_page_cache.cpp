@@ -64,11 +64,12 @@ PkPageCache::Page* PkPageCache::GetPage(PkFile& file, std::uint32_t number)
         RingAppend(found);
         return found;
     }
+    const bool scanning = !file.IsWritable() && m_lastMiss == std::int64_t(number) - 1;
     Page* page = FreePage(file, number);
     if (!page)
         return nullptr;
     page->word = number << 1;
-    if (!Load(file, *page)) {
+    if (!Load(file, *page, scanning)) {
         Destroy(page);
         --m_count;
         return nullptr;
@@ -104,14 +105,37 @@ void PkPageCache::Destroy(Page* page)
     delete page;
 }
 
-bool PkPageCache::Load(PkFile& file, Page& page)
+bool PkPageCache::Load(PkFile& file, Page& page, bool scanning)
 {
-    const std::int64_t start = std::int64_t(page.Number()) * std::int64_t(kPageBytes);
+    const std::int64_t number = page.Number();
+    const std::int64_t start = number * std::int64_t(kPageBytes);
     std::size_t present = 0;
     if (start < m_fileSize)
         present = static_cast<std::size_t>(std::min<std::int64_t>(kPageBytes, m_fileSize - start));
     std::memset(page.data + present, 0, kPageBytes - present);
-    return present == 0 || file.Read(start, page.data, present);
+    if (present == 0)
+        return true;
+    const bool inWindow = !file.IsWritable() && number >= m_aheadFirst && number < m_aheadFirst + std::int64_t(m_aheadPages);
+    if (!inWindow && !(scanning && ReadAhead(file, page.Number())))
+        return file.Read(start, page.data, present);
+    std::memcpy(page.data, m_ahead.get() + std::size_t(number - m_aheadFirst) * kPageBytes, present);
+    return true;
+}
+
+bool PkPageCache::ReadAhead(PkFile& file, std::uint32_t number)
+{
+    m_aheadPages = 0;
+    const std::int64_t start = std::int64_t(number) * std::int64_t(kPageBytes);
+    const std::int64_t bytes = std::min<std::int64_t>(std::int64_t(kReadAheadPages * kPageBytes), m_fileSize - start);
+    if (bytes <= 0)
+        return false;
+    if (!m_ahead)
+        m_ahead = std::make_unique<std::uint8_t[]>(kReadAheadPages * kPageBytes);
+    if (!file.Read(start, m_ahead.get(), static_cast<std::size_t>(bytes)))
+        return false;
+    m_aheadFirst = number;
+    m_aheadPages = static_cast<std::size_t>((bytes + std::int64_t(kPageBytes) - 1) / std::int64_t(kPageBytes));
+    return true;
 }
 
 bool PkPageCache::WriteBack(PkFile& file, Page& page)
@@ -182,6 +206,7 @@ void PkPageCache::Clear()
     m_oldest = m_newest = nullptr;
     m_count = 0;
     m_lastMiss = -2;
+    m_aheadPages = 0;
     std::fill_n(m_buckets.get(), kBucketCount, nullptr);
 }
 

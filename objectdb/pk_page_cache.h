@@ -6,7 +6,8 @@
 //
 // A scan that reads a read-only file page after page takes back the page two behind it instead of making
 // a new one: a full load walks the file once and so needs only a few pages, while look-ups elsewhere still
-// fill the cache up to its limit.
+// fill the cache up to its limit. Such a scan also reads ahead: one read of the file fills a window of the
+// next kReadAheadPages pages, from which the following misses are served without asking the file again.
 //
 // Layout: the pages are kept in a ring in order of use (least recently used first) and in a hash table of
 // 4091 buckets keyed by page number (chains through the pages). A page's word holds its number shifted left
@@ -29,6 +30,7 @@ public:
     static constexpr std::size_t kPageBytes = 8192;
     static constexpr std::size_t kDefaultMaxPages = 1024;
     static constexpr std::size_t kBucketCount = 4091;
+    static constexpr std::size_t kReadAheadPages = 32;
 
     explicit PkPageCache(std::size_t maxPages = kDefaultMaxPages);
     ~PkPageCache();
@@ -89,7 +91,9 @@ private:
     void RingAppend(Page* page);   // as the most recently used
     template <class Copy>
     std::int64_t Transfer(PkFile& file, std::int64_t position, std::size_t n, Copy copy);
-    bool Load(PkFile& file, Page& page);
+    bool Load(PkFile& file, Page& page, bool scanning);
+    // Fills the read-ahead window from page `number` on; false when the read failed.
+    bool ReadAhead(PkFile& file, std::uint32_t number);
     bool WriteBack(PkFile& file, Page& page);
     void Destroy(Page* page);
 
@@ -100,4 +104,8 @@ private:
     Page* m_newest = nullptr;
     std::int64_t m_lastMiss = -2;   // the page number that was read from the file last
     std::size_t m_count = 0;
+    // The read-ahead window: the file's bytes of pages [m_aheadFirst, m_aheadFirst + m_aheadPages).
+    std::unique_ptr<std::uint8_t[]> m_ahead;
+    std::int64_t m_aheadFirst = 0;
+    std::size_t m_aheadPages = 0;
 };

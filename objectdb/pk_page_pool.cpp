@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <new>
@@ -21,16 +22,33 @@ constexpr std::uint32_t kMinSegmentPages = 128;
 
 std::uintptr_t AddressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
+// Segments of pools that went, still mapped, and their bytes (see pk_page_pool.h). Never destroyed: what
+// it holds at exit goes with the process.
+std::vector<PkMemPageSegm*>& Reserve()
+{
+    static auto* reserve = new std::vector<PkMemPageSegm*>;
+    return *reserve;
+}
+std::size_t g_reservedBytes = 0;
+
+std::size_t BytesOf(const PkMemPageSegm& segment) { return std::size_t(segment.PageCount()) * kPkPageSize; }
+
+// Pages of a segment made for a request of `pages` pages: a multiple of 256 (the original kept one 4 KB page
+// of 16-byte records per 256 data pages).
+std::uint32_t SegmentPagesFor(std::uint32_t pages)
+{
+    const std::uint32_t infoPages = (pages + kPagesPerInfoPage - 1) / kPagesPerInfoPage;
+    return infoPages * kPagesPerInfoPage;
+}
+
 }  // namespace
 
 bool PkMemPageSegm::CreatePages(std::uint32_t pages)
 {
-    const std::uint32_t infoPages = (pages + kPagesPerInfoPage - 1) / kPagesPerInfoPage;
-    const std::uint32_t dataPages = infoPages * kPagesPerInfoPage;
+    const std::uint32_t dataPages = SegmentPagesFor(pages);
     if (dataPages == 0 || dataPages > kPkMaxRunPages)
         return false;
-    // Straight from the system, and given back whole when the pool goes: a segment's pages cost their first
-    // touch once per open, whatever the process's allocator kept from earlier work.
+    // Straight from the system, and kept by the reserve (or given back) when the pool goes.
     const std::size_t bytes = std::size_t(dataPages) * kPkPageSize;
     void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
@@ -47,6 +65,26 @@ bool PkMemPageSegm::CreatePages(std::uint32_t pages)
     m_infos[0].SetRunLength(dataPages);
     PkPoison(m_firstPage, std::size_t(dataPages) * kPkPageSize);
     return true;
+}
+
+void PkMemPageSegm::Renew()
+{
+    std::fill_n(m_infos, m_pageCount, PkPageInfo{});
+    m_infos[0].address = m_firstPage;
+    m_infos[0].SetRunLength(m_pageCount);
+    m_renewed = true;
+}
+
+PkPageInfo* PkMemPageSegm::AllocPages(std::uint32_t pages)
+{
+    PkPageInfo* run = BreakOutPages(TopRun(), pages);
+    if (run && m_renewed) {
+        const std::size_t bytes = std::size_t(pages) * kPkPageSize;
+        PkUnpoison(run->address, bytes);
+        std::memset(run->address, 0, bytes);
+        PkPoison(run->address, bytes);
+    }
+    return run;
 }
 
 PkPageInfo* PkMemPageSegm::BreakOutPages(PkPageInfo* top, std::uint32_t pages)
@@ -117,6 +155,12 @@ PkPageInfo* PkMemPageSegmSet::Find(const void* address)
 void PkMemPageSegmSet::Clear()
 {
     for (PkMemPageSegm* segment : m_segments) {
+        if (g_reservedBytes + BytesOf(*segment) <= kPkReservedBytes) {
+            PkPoison(segment->FirstPage(), BytesOf(*segment));
+            Reserve().push_back(segment);
+            g_reservedBytes += BytesOf(*segment);
+            continue;
+        }
         segment->Destroy();
         delete segment;
     }
@@ -187,14 +231,31 @@ void PkMemPagePool::FreePages(PkPageInfo* run)
     }
 }
 
+std::size_t PkMemPagePool::ReservedBytes() { return g_reservedBytes; }
+
 bool PkMemPagePool::CreateSegment(std::uint32_t pages)
 {
-    auto* segment = new (std::nothrow) PkMemPageSegm;
-    if (!segment)
-        return false;
-    if (!segment->CreatePages(pages < kMinSegmentPages ? kMinSegmentPages : pages)) {
-        delete segment;
-        return false;
+    const std::uint32_t wanted = SegmentPagesFor(std::max(pages, kMinSegmentPages));
+    PkMemPageSegm* segment = nullptr;
+    std::vector<PkMemPageSegm*>& reserve = Reserve();
+    // The segment kept last of the size a new one would have.
+    for (auto it = reserve.rbegin(); it != reserve.rend(); ++it) {
+        if ((*it)->PageCount() == wanted) {
+            segment = *it;
+            reserve.erase(std::next(it).base());
+            g_reservedBytes -= BytesOf(*segment);
+            segment->Renew();
+            break;
+        }
+    }
+    if (!segment) {
+        segment = new (std::nothrow) PkMemPageSegm;
+        if (!segment)
+            return false;
+        if (!segment->CreatePages(wanted)) {
+            delete segment;
+            return false;
+        }
     }
     m_segments.Insert(segment);
     m_current = segment;

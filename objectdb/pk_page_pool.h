@@ -3,6 +3,12 @@
 // leads to its page, the run of pages it belongs to, the page heap that owns the run and the size class of
 // its blocks. Free runs are kept on one list and never merged; only the top run of the current segment
 // (the run at its first page, from whose end new runs are broken out) shrinks and regrows.
+//
+// When the pool goes, its segments stay mapped in a process-wide reserve (up to kPkReservedBytes) and the
+// next pool takes them back before it maps new ones: reopening a design, or opening the next one, reuses
+// pages that are already present instead of touching fresh ones (a first touch costs a page fault, which
+// on a virtual machine costs more than reading that page's share of the file many times over). A segment
+// taken back is as a new one: every page zero when handed out, one free run.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +19,8 @@ inline constexpr std::size_t kPkPageSize = 4096;
 inline constexpr int kPkPageShift = 12;
 // Run lengths are 16-bit fields; segments never exceed this many pages, so no run needs more.
 inline constexpr std::uint32_t kPkMaxRunPages = 255 * 256;
+// The most that the reserve of segments keeps mapped between pools.
+inline constexpr std::size_t kPkReservedBytes = std::size_t(1) << 30;
 
 struct PkAllocRecord;
 
@@ -37,8 +45,11 @@ public:
     // Allocates room for at least `pages` pages: a multiple of 256 pages (the original kept one 4 KB page
     // of 16-byte records per 256 data pages). The first record becomes one free run covering them all.
     bool CreatePages(std::uint32_t pages);
+    // Makes the segment as new for the next pool: one free run covering every page, each page zeroed when
+    // it is broken out of the top run (just before its first use, while it is still in the cache).
+    void Renew();
     // Breaks `pages` pages out of the segment's top run.
-    PkPageInfo* AllocPages(std::uint32_t pages) { return BreakOutPages(TopRun(), pages); }
+    PkPageInfo* AllocPages(std::uint32_t pages);
     static PkPageInfo* BreakOutPages(PkPageInfo* top, std::uint32_t pages);
     void Destroy();
 
@@ -51,6 +62,7 @@ private:
     std::uint32_t m_pageCount = 0;
     PkPageInfo* m_infos = nullptr;
     std::byte* m_firstPage = nullptr;
+    bool m_renewed = false;   // pages of the top run still hold what an earlier pool left
 };
 
 // The segments, in creation order and by address: a large database takes hundreds of segments, and every
@@ -60,6 +72,7 @@ class PkMemPageSegmSet {
 public:
     void Insert(PkMemPageSegm* segment);
     PkPageInfo* Find(const void* address);
+    // Gives every segment to the process's reserve (or back to the system beyond its limit).
     void Clear();
     std::size_t Count() const { return m_segments.size(); }
 
@@ -81,9 +94,12 @@ public:
     PkPageInfo* AllocPages(std::uint32_t pages);
     void FreePages(PkPageInfo* run);
     PkPageInfo* FindPageInfo(const void* address) { return m_segments.Find(address); }
+    // A segment for at least `pages` pages: one of the reserve of that size, else a new one.
     bool CreateSegment(std::uint32_t pages);
 
     std::size_t SegmentCount() const { return m_segments.Count(); }
+    // Bytes of the segments kept mapped between pools.
+    static std::size_t ReservedBytes();
     PkMemPageSegm* CurrentSegment() const { return m_current; }
 
 private:

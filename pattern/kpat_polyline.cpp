@@ -419,6 +419,13 @@ KpatPolyline& KpatPolyline::Assign(const KpatPolyline& other)
     return *this;
 }
 
+int KpatPolyline::AssignRecords(const KpatVertex* records, int count)
+{
+    if (!store_.Assign(*this, records, count, count))
+        return KReportSevereError(KgeoStatusNoMemory);
+    return 1;
+}
+
 int KpatPolyline::SetFromLine(const KpatLine& line)
 {
     store_.Release(*this);

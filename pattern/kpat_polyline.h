@@ -137,6 +137,9 @@ public:
     void FreeVertices();                                         // releases the array (capacity 0)
     KpatVertex* DetachRecords();                                 // hands the array to the caller
     KpatPolyline& Assign(const KpatPolyline& other);
+    // Replaces the records by a copy of `count` records in exactly `count` slots, through the figure's own
+    // Alloc; the other fields stay. 1, or 0 (772 posted) without memory.
+    int AssignRecords(const KpatVertex* records, int count);
     int SetFromLine(const KpatLine& line);
     int SetFromFigure(const KgeoOval& oval);
     void SetFlagNibble0(int style);

@@ -5,6 +5,7 @@
 // damaged image. Load constructors refuse through PkArchive::Corrupt instead. Never assert on stored data.
 #pragma once
 
+#include "model/layout/klay_class_cast.h"
 #include "objectdb/pk_exception.h"
 #include "objectdb/pk_object.h"
 
@@ -17,7 +18,7 @@ T* KlayExpectClass(PkObject* target, const PkObject* holder, PkSourceLocation wh
 {
     if (!target)
         return nullptr;
-    T* typed = dynamic_cast<T*>(target);
+    T* typed = KlayClassCast<T>(target);
     if (!typed)
         KlayDataFault(holder, where);
     return typed;

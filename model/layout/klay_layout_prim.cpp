@@ -3,6 +3,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_figure.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_figure_tests.h"
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_messages.h"
@@ -18,13 +19,13 @@ namespace {
 
 KlayListLinks* LayoutLinksOf(PkObject* element)
 {
-    auto* prim = dynamic_cast<KlayLayoutPrim*>(element);
+    auto* prim = KlayClassCast<KlayLayoutPrim>(element);
     return prim ? &prim->LayoutLinks() : nullptr;
 }
 
 KlayListLinks* OwnerLinksOf(PkObject* element)
 {
-    auto* prim = dynamic_cast<KlayLayoutPrim*>(element);
+    auto* prim = KlayClassCast<KlayLayoutPrim>(element);
     return prim ? &prim->OwnerLinks() : nullptr;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "model/layout/klay_chain_guard.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_ref.h"
 #include "objectdb/pk_object.h"
 
@@ -41,13 +42,13 @@ struct KlayListKind {
 template <class Owner>
 KlayListHead* KlayHeadOf(PkObject* owner)
 {
-    auto* typed = dynamic_cast<Owner*>(owner);
+    auto* typed = KlayClassCast<Owner>(owner);
     return typed ? &typed->Head() : nullptr;
 }
 template <class Element>
 KlayListLinks* KlayLinksOf(PkObject* element)
 {
-    auto* typed = dynamic_cast<Element*>(element);
+    auto* typed = KlayClassCast<Element>(element);
     return typed ? &typed->Links() : nullptr;
 }
 

@@ -22,13 +22,22 @@ void WriteWords(PkArchive& archive, std::vector<std::uint32_t>& words)
         archive.WriteSwapped(words.data(), sizeof(std::uint32_t), words.size());
 }
 
-// Reads W (already read) packed words and unpacks them; a damaged stream refuses the image.
-std::vector<KpatVertex> ReadPacked(PkArchive& archive, std::uint32_t wordCount, KlayPackMode mode)
+// Reads W (already read) packed words and unpacks them; a damaged stream refuses the image. The words and
+// the records go through buffers of their own that every read reuses (a board reads a million of them), and
+// the answer stays valid until the next read. Buffers grown by an unusually large figure are let go by the
+// next ordinary one.
+const std::vector<KpatVertex>& ReadPacked(PkArchive& archive, std::uint32_t wordCount, KlayPackMode mode)
 {
-    std::vector<std::uint32_t> words(wordCount);
+    constexpr std::size_t kKeptWords = std::size_t(1) << 16;
+    static thread_local std::vector<std::uint32_t> words;
+    static thread_local std::vector<KpatVertex> records;
+    if (words.capacity() > kKeptWords && wordCount <= kKeptWords) {
+        words = {};
+        records = {};
+    }
+    words.resize(wordCount);
     if (wordCount > 0)
         archive.ReadSwapped(words.data(), sizeof(std::uint32_t), wordCount);
-    std::vector<KpatVertex> records;
     if (KlayUnpackVertices(words.data(), words.size(), records, mode) < 0)
         archive.Corrupt();
     return records;
@@ -44,18 +53,15 @@ std::vector<KpatVertex> ReadPlain(PkArchive& archive, std::uint16_t count)
     return records;
 }
 
-// Gives an empty figure exactly the records read, as its slots: staged in a figure of the process heap and
-// assigned in one block through the figure's own hooks (not grown record by record). The caller sets the
-// figure's other fields afterwards, since the assignment copies them too.
+// Gives an empty figure exactly the records read, as its slots, in one block through the figure's own Alloc
+// (not grown record by record). The caller sets the figure's other fields afterwards.
 template <class Figure>
 void Fill(PkArchive& archive, Figure& figure, const std::vector<KpatVertex>& records)
 {
     if (records.empty())
         return;
-    Figure staging(static_cast<int>(records.size()));
-    std::copy(records.begin(), records.end(), staging.Records());
-    figure.Assign(staging);
-    if (figure.Capacity() != staging.Capacity())
+    const auto count = static_cast<int>(records.size());
+    if (figure.AssignRecords(records.data(), count) != 1 || figure.Capacity() != count)
         archive.Corrupt();
 }
 

@@ -167,6 +167,33 @@ TEST(PagePool, LargeRequestMakesASegmentOfMultiplesOf256Pages)
     EXPECT_EQ(pool->CurrentSegment()->PageCount(), 512u);
 }
 
+// The next pool takes the segments of the last one back from the reserve: the same pages, as new (zero,
+// one free run, sound for the address look-up), and its segments go back to the reserve when it goes.
+TEST(PagePool, SegmentsOfAPoolThatWentAreReusedAsNew)
+{
+    std::byte* block = nullptr;
+    {
+        HeapPtr heap = NewHeap();
+        ASSERT_EQ(PkMemPagePool::Current()->SegmentCount(), 0u) << "another heap is alive: the pool is not fresh";
+        block = static_cast<std::byte*>(heap->Alloc(3 * 4096));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0xA5, 3 * 4096);
+    }
+    const std::size_t reserved = PkMemPagePool::ReservedBytes();
+    ASSERT_GE(reserved, 256 * kPkPageSize);
+    HeapPtr heap = NewHeap();
+    auto* again = static_cast<std::byte*>(heap->Alloc(3 * 4096));
+    EXPECT_EQ(PkMemPagePool::ReservedBytes(), reserved - 256 * kPkPageSize);
+    ASSERT_EQ(again, block) << "the segment was not taken back";
+    for (std::size_t i = 0; i < 3 * 4096; ++i)
+        ASSERT_EQ(again[i], std::byte{0}) << i;
+    EXPECT_EQ(PkMemHeap::Of(again + 5000), heap.get());
+    EXPECT_EQ(InfoOf(*heap, again)->RunLength(), 3u);
+    EXPECT_EQ(PkMemPagePool::Current()->CurrentSegment()->TopRun()->RunLength(), 252u);   // a record page and the run
+    heap.reset();
+    EXPECT_EQ(PkMemPagePool::ReservedBytes(), reserved);
+}
+
 TEST(PagePool, FreedRunIsReusedFromItsEndAndNeverMerged)
 {
     HeapPtr heap = NewHeap();

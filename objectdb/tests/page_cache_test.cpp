@@ -96,3 +96,31 @@ TEST(PageCache, ScanOfAReadOnlyFileKeepsAFewPages)
         EXPECT_EQ(cache.Check(), "");
     }
 }
+
+// A scan of a read-only file asks the file for a window of pages at once: 40 pages (the last one short)
+// take three reads (page 0, then the windows from pages 1 and 33), and every page still holds its own bytes,
+// the short one zero beyond the end of the file.
+TEST(PageCache, ScanReadsAheadInWindows)
+{
+    static_assert(PkPageCache::kReadAheadPages == 32);
+    auto bytes = PagesOf(40);
+    bytes->resize(bytes->size() - 100);
+    bytes->back() = 0x77;
+    TstMemoryFile file(bytes);
+    ASSERT_TRUE(file.Open("f", kPkOpenReadOnlyShared, 0));
+    PkPageCache cache(16);
+    cache.SetFileSize(std::int64_t(bytes->size()));
+    file.FailReadsAfter(3);
+    std::uint8_t byte;
+    for (int page = 0; page < 40; ++page) {
+        ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0) << page;
+        ASSERT_EQ(byte, page + 1);
+    }
+    std::uint8_t tail[101];
+    ASSERT_GE(cache.Read(file, std::int64_t(bytes->size()) - 1, tail, sizeof tail), 0);
+    EXPECT_EQ(tail[0], 0x77);
+    EXPECT_EQ(tail[100], 0);
+    EXPECT_EQ(cache.Check(), "");
+    cache.Clear();   // the window goes too: the next page needs a fourth read
+    EXPECT_EQ(cache.Read(file, 39 * 8192, &byte, 1), -1);
+}
