@@ -31,6 +31,28 @@ void AddCounterClockwise(GdiPolygonScanner& scanner, GdiSubPoint* ring, int coun
     scanner.AddSubRing(ring, count);
 }
 
+// The part [*from, *upto] of the segment a + u t, t in [0, length], that lies within the box (clipping by
+// its four sides); *from > *upto when none does.
+void SpanWithin(double ax, double ay, double ux, double uy, double length, double left, double top,
+                double right, double bottom, double* from, double* upto)
+{
+    *from = 0;
+    *upto = length;
+    const double starts[2] = {ax, ay}, steps[2] = {ux, uy}, lows[2] = {left, top}, highs[2] = {right, bottom};
+    for (int k = 0; k < 2; ++k) {
+        if (steps[k] == 0) {
+            if (starts[k] < lows[k] || starts[k] > highs[k])
+                *from = length + 1;
+            continue;
+        }
+        double t0 = (lows[k] - starts[k]) / steps[k], t1 = (highs[k] - starts[k]) / steps[k];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        *from = std::max(*from, t0);
+        *upto = std::min(*upto, t1);
+    }
+}
+
 }  // namespace
 
 void GdiDC::GeometricPolyline(const GdiPoint* points, int count)
@@ -39,6 +61,13 @@ void GdiDC::GeometricPolyline(const GdiPoint* points, int count)
     const std::vector<int>& dashes = pen_->Dashes();
     std::size_t entry = 0;                                   // the dash entry in force (even: on)
     double left = dashes.empty() ? 0.0 : dashes[0];          // what remains of it
+    double period = 0;                                       // one turn of the pattern, which restores its state
+    for (int d : dashes)
+        period += d;
+    // Dashes wholly outside the clip grown by the pen paint nothing: the walk leaps over them by whole turns of
+    // the pattern, so a long segment far off the surface costs no more than its visible part.
+    const GdiRect clip = EffectiveClip();
+    const double reach = half + 2;
     scanner_.Clear();
     auto piece = [&](double ax, double ay, double bx, double by, double nx, double ny) {
         GdiSubPoint ring[4] = {Sub(ax + nx, ay + ny), Sub(bx + nx, by + ny), Sub(bx - nx, by - ny),
@@ -65,10 +94,16 @@ void GdiDC::GeometricPolyline(const GdiPoint* points, int count)
         if (dashes.empty()) {
             piece(ax, ay, ax + dx, ay + dy, nx, ny);
         } else {
+            double from, upto;
+            SpanWithin(ax, ay, ux, uy, length, clip.left - reach, clip.top - reach, clip.right + reach,
+                       clip.bottom + reach, &from, &upto);
             double at = 0;
             while (at < length) {
+                const double until = at < from ? std::min(from, length) : at > upto ? length : at;
+                if (until - at > period)
+                    at += std::floor((until - at) / period) * period;
                 const double to = std::min(length, at + left);
-                if (entry % 2 == 0)
+                if (entry % 2 == 0 && to >= from && at <= upto)
                     piece(ax + ux * at, ay + uy * at, ax + ux * to, ay + uy * to, nx, ny);
                 left -= to - at;
                 at = to;

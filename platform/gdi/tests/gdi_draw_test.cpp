@@ -226,6 +226,26 @@ TEST_F(GdiDrawTest, GeometricPenStrokesItsWidthAlongItsDash)
                                                   }));
 }
 
+// A dashed line that runs far off the surface keeps its dash phase but costs only its visible part: the same
+// pixels as the line started at a point of equal phase just outside (two billion one-pixel dashes would
+// otherwise be walked one by one).
+TEST_F(GdiDrawTest, GeometricDashesFarOffTheSurfaceKeepTheirPhase)
+{
+    GdiPen pen = GdiPen::Geometric(kGdiWhite, 1, {1, 1});
+    dc_.SelectPen(&pen);
+    dc_.MoveTo(-4, 7);
+    dc_.LineTo(20, 7);
+    const std::string near = ArtOf(*surface_);
+    auto far = Surface16();
+    GdiDC farDc(far.get());
+    farDc.SelectPen(&pen);
+    farDc.MoveTo(-2000000000, 7);
+    farDc.LineTo(2000000000, 7);
+    farDc.LineTo(2000000000, -2000000000);
+    EXPECT_EQ(ArtOf(*far), near);
+    EXPECT_NE(near.find('#'), std::string::npos);
+}
+
 // Coordinates at the 32-bit limits are cut to the surface: no overflow, no hang, the visible part drawn.
 TEST_F(GdiDrawTest, CoordinatesAtTheLimitsAreClipped)
 {
