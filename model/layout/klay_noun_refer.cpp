@@ -20,7 +20,7 @@ KlayNounRefer::KlayNounRefer(const KlayLayoutPrim* referred) : m_linkWord(0)
     m_referred.Assign(referred);
 }
 
-KlayNounRefer::KlayNounRefer(PkArchive& archive) : KlayLayoutPrim(archive)
+KlayNounRefer::KlayNounRefer(PkArchive& archive) : KlayFigurelessPrim(archive)
 {
     KrulReadRef(archive, m_referred);
     KrulReadRef(archive, m_linked);

@@ -11,10 +11,10 @@
 #pragma once
 
 #include "model/layout/klay_layout.h"
-#include "model/layout/klay_layout_prim.h"
+#include "model/layout/klay_figureless_prim.h"
 #include "model/layout/klay_ref.h"
 
-class KlayNounRefer : public KlayLayoutPrim {
+class KlayNounRefer : public KlayFigurelessPrim {
     PK_PERSISTENT_CLASS(KlayNounRefer, KlayClassNounRefer)
 
 public:
@@ -24,22 +24,9 @@ public:
     void Write(PkArchive& archive) override;
 
     int PrimKind() const override { return KlayPrimNounRefer; }
-    int Move(const KgeoPoint&) override { return 1; }
-    int MoveTo(const KgeoPoint&) override { return 1; }
-    int Rotate(double, const KgeoPoint&) override { return 1; }
-    int MirrorPoint(const KgeoPoint&) override { return 1; }
-    int MirrorX(const KgeoPoint&) override { return 1; }
-    int MirrorY(const KgeoPoint&) override { return 1; }
-    int MirrorLine(const KgeoPoint&, const KgeoPoint&) override { return 1; }
-    void Transform(const KgeoAffine&) override {}
     // The referred primitive's reference point, turned about (0, 0) by the layout's angle and moved by its
     // origin; (0, 0) without a referred primitive.
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;
-    const KgeoFigure* GetFigure() const override { return nullptr; }
-    KgeoFigure* GetMutableFigure() override { return nullptr; }
-    KgeoFigure* EditFigure() override { return nullptr; }
-    const KgeoFigure* TestFigure() const override { return nullptr; }
-    const KgeoFigure* PlainFigure() const override { return nullptr; }
     // The referred primitive's box turned and moved as the reference point (the box of the turned box); an
     // empty box is answered unmoved.
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;
