@@ -47,6 +47,17 @@ protected:
     }
     ~DemoTest() override { m_classes->Release(); }
 
+    // A copy of the committed designs: opening a design locks it, and other tests open the committed files at
+    // the same time.
+    std::string CopyOfCommitted() const
+    {
+        const std::string folder = m_dir.File("designs");
+        std::filesystem::create_directory(folder);
+        for (const char* name : {kDemoBoardFile, kDemoPanelFile, kDemoLibraryFile})
+            std::filesystem::copy_file(kCommitted + "/" + name, folder + "/" + name);
+        return folder;
+    }
+
     PkClassTable* m_classes;
     TstTempDir m_dir;
 };
@@ -73,8 +84,9 @@ TEST_F(DemoTest, CommittedFilesAreWhatTheGeneratorWrites)
 
 TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
 {
+    const std::string designs = CopyOfCommitted();
     KlayDatabase database(m_classes);
-    ASSERT_EQ(database.Open((kCommitted + "/" + kDemoBoardFile).c_str(), KlayKindBoard, KlayOpenForViewing), 1);
+    ASSERT_EQ(database.Open((designs + "/" + kDemoBoardFile).c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     const TstNetlistWalk walk = TstWalkLogicalBoard(database);
     EXPECT_EQ(walk.comps, 4);
@@ -98,10 +110,11 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
 
 TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
 {
+    const std::string designs = CopyOfCommitted();
     KlayDatabase panel(m_classes);
-    ASSERT_EQ(panel.Open((kCommitted + "/" + kDemoPanelFile).c_str(), KlayKindPanel, KlayOpenForViewing), 1);
+    ASSERT_EQ(panel.Open((designs + "/" + kDemoPanelFile).c_str(), KlayKindPanel, KlayOpenForViewing), 1);
     KlayTxnBeginRead();
-    const TstPanelWalk walk = TstWalkPanel(panel, kCommitted);
+    const TstPanelWalk walk = TstWalkPanel(panel, designs);
     EXPECT_EQ(walk.assemblies, 2);
     EXPECT_EQ(walk.refusedPaths, 0);
     EXPECT_EQ(walk.opened, 1);
@@ -112,7 +125,7 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     EXPECT_EQ(panel.Close(false, 0), 1);
 
     KlayDatabase library(m_classes);
-    ASSERT_EQ(library.LibraryOpen((kCommitted + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
+    ASSERT_EQ(library.LibraryOpen((designs + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
                                   KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     EXPECT_GT(TstWalkLayoutRoots(library), 0);
