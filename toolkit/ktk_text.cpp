@@ -49,7 +49,7 @@ KtkTextField::KtkTextField(const char* text, int width, int inputMode, int align
     args.width = width;
     args.editable = editable;
     args.visible = visible;
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, args));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, args));
 }
 
 int KtkTextField::IsKindOf(int kind) const { return kind == KtkKind::TextField || KtkWidgetBase::IsKindOf(kind); }
@@ -163,7 +163,7 @@ KtkSpinField::KtkSpinField(int minimum, int maximum, int columns)
     : value_(minimum), maximum_(maximum), minimum_(minimum), columns_(columns)
 {
     SetKind(KtkKind::SpinField);
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, KtkTextPeerArgs()));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, KtkTextPeerArgs()));
 }
 
 int KtkSpinField::IsKindOf(int kind) const { return kind == KtkKind::SpinField || KtkWidgetBase::IsKindOf(kind); }
@@ -265,7 +265,7 @@ KtkMultiLineField::KtkMultiLineField(const char* text, const KgeoPoint* size, in
     args.editable = editable;
     args.horizontalBar = horizontalBar;
     args.verticalBar = verticalBar;
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, args));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, args));
 }
 
 int KtkMultiLineField::IsKindOf(int kind) const
@@ -424,7 +424,7 @@ KtkTextLabel::KtkTextLabel(const char* text, int alignment, int minimumColumns, 
     SetKind(KtkKind::TextLabel);
     KtkTextPeerArgs args;
     args.text = text;
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, args));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, args));
 }
 
 KtkTextLabel::~KtkTextLabel() = default;

@@ -198,7 +198,7 @@ TEST_F(KtkObjectTree, SeparatorsLayThemselvesOutByTheirParent)
     KtkToolBar bar(2, "bar");
     KtkSeparator* barLine = KtkCreateSeparator(0, 1);
     bar.AddWidget(barLine);
-    auto* barPeer = PeerOf<Recording<KtkBarPeer>>(&bar);
+    auto* barPeer = PeerOf<FakeBarPeer>(&bar);
     ASSERT_NE(barPeer, nullptr);
     barPeer->preferred = {200, 40};
     barLine->SetGeometry(KgeoBox(17, 0, 20, 3));
