@@ -293,11 +293,9 @@ KtkMapBitmap::KtkMapBitmap(KtkObjectBase* owner) : KtkMapPeer<KtkPeer>(owner) {}
 
 void KtkMapBitmap::CreatePeerWindow(KtkObjectBase* parent)
 {
-    KtkMapObjectBase* parentPeer = Of(parent);
-    auto* widget = new KtkMapBitmapWidget(this, parentPeer ? parentPeer->GetClientWindow() : nullptr);
+    auto* widget = new KtkMapBitmapWidget(this, ParentWindowFor(parent, &geometryOffset_));
     setWindow(widget);
-    const KgeoBox& box = *GetOwner()->GetGeometryBox();
-    widget->setGeometry(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    baseSetGeometry(*GetOwner()->GetGeometryBox());
     widget->setEnabled(GetOwner()->IsEnabledFlag());
 }
 

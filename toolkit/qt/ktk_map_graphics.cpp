@@ -366,8 +366,7 @@ QWidget* KtkMapGraphics::GetClientWindow() const { return GetWindow(); }
 
 void KtkMapGraphics::CreatePeerWindow(KtkObjectBase* parent)
 {
-    KtkMapObjectBase* parentPeer = Of(parent);
-    CreateInParent(parentPeer ? parentPeer->GetClientWindow() : nullptr);
+    CreateInParent(ParentWindowFor(parent, &geometryOffset_));
 }
 
 void KtkMapGraphics::CreateInParent(QWidget* parent)
@@ -383,7 +382,7 @@ void KtkMapGraphics::CreateInParent(QWidget* parent)
     if (canvas_->IsKindOf(KtkKind::WidgetExt))
         widget->setStyleSheet("border: 1px solid black");
     widget->setProperty("ktkCommandId", KtkAllocCommandId(canvas_, nullptr));
-    widget->setGeometry(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    widget->setGeometry(box.x1 + geometryOffset_.x, box.y1 + geometryOffset_.y, box.x2 - box.x1, box.y2 - box.y1);
     bool hidden = false;
     for (int axis = 0; axis < 2; ++axis) {
         int minimum, maximum;
@@ -403,7 +402,7 @@ void KtkMapGraphics::SetGeometry(const KgeoBox& box)
 {
     sized_ = true;
     if (QWidget* w = GetWindow()) {
-        w->setGeometry(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+        w->setGeometry(box.x1 + geometryOffset_.x, box.y1 + geometryOffset_.y, box.x2 - box.x1, box.y2 - box.y1);
         Relayout();
     }
 }

@@ -61,6 +61,25 @@ QWidget* KtkMapObjectBase::WindowOf(const KtkObjectBase* object)
     return peer ? peer->GetWindow() : nullptr;
 }
 
+QWidget* KtkMapObjectBase::ParentWindowFor(const KtkObjectBase* parent, KgeoPoint* offset)
+{
+    KgeoPoint sum{0, 0};
+    for (const KtkObjectBase* o = parent; o; o = o->GetParentObject()) {
+        if (KtkMapObjectBase* peer = Of(o); peer && peer->GetClientWindow()) {
+            if (offset)
+                *offset = sum;
+            return peer->GetClientWindow();
+        }
+        if (o->IsKindOf(KtkKind::WindowBase))
+            break;
+        sum.x += o->GetPosition()->x;
+        sum.y += o->GetPosition()->y;
+    }
+    if (offset)
+        *offset = {0, 0};
+    return nullptr;
+}
+
 void KtkMapObjectBase::dispatch(KtkEvent& event)
 {
     if (KtkSession* session = KtkGetSession())
@@ -92,13 +111,13 @@ void KtkMapObjectBase::baseResize(const KgeoPoint& size)
 void KtkMapObjectBase::baseMoveTo(const KgeoPoint& position)
 {
     if (QWidget* w = GetWindow())
-        w->move(position.x, position.y);
+        w->move(position.x + geometryOffset_.x, position.y + geometryOffset_.y);
 }
 
 void KtkMapObjectBase::baseSetGeometry(const KgeoBox& box)
 {
     if (QWidget* w = GetWindow())
-        w->setGeometry(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+        w->setGeometry(box.x1 + geometryOffset_.x, box.y1 + geometryOffset_.y, box.x2 - box.x1, box.y2 - box.y1);
 }
 
 void KtkMapObjectBase::baseSetEnabled(bool enabled)
@@ -150,8 +169,7 @@ bool KtkMapObjectBase::baseSetText(const char* text)
 
 bool KtkMapObjectBase::baseSetParent(KtkObjectBase* parent)
 {
-    KtkMapObjectBase* parentPeer = Of(parent);
-    QWidget* parentWindow = parentPeer ? parentPeer->GetClientWindow() : nullptr;
+    QWidget* parentWindow = ParentWindowFor(parent, &geometryOffset_);
     QWidget* w = GetWindow();
     if (!w || !parentWindow)
         return false;
@@ -232,8 +250,8 @@ bool acceptsFocus(KtkObjectBase* o)
 
 void KtkMapObjectBase::MoveFocus(bool backward)
 {
-    KtkObjectBase* top = nullptr;
-    if (owner_ && owner_->IsKindOf(KtkKind::WidgetBase))
+    KtkObjectBase* top = owner_;
+    if (owner_ && !isWindowObject(owner_) && owner_->IsKindOf(KtkKind::WidgetBase))
         top = static_cast<KtkWidgetBase*>(owner_)->GetTopWindow();
     KtkObjectBase* w = activeWidget;
     if (!w) {

@@ -52,6 +52,10 @@ public:
     static KtkMapObjectBase* Of(const KtkObjectBase* object);
     // The window of an object's peer, null without one.
     static QWidget* WindowOf(const KtkObjectBase* object);
+    // The window a child of parent lives in: the client window of the nearest object from parent upwards
+    // that has one (panels without windows of their own pass their children on), and in *offset the
+    // position of parent inside that window (the boxes of the objects passed over, added up).
+    static QWidget* ParentWindowFor(const KtkObjectBase* parent, KgeoPoint* offset);
 
     // Focus events of the owner (kinds 1 and 2); focus in also makes the owner the active widget.
     void SendFocusIn();
@@ -67,6 +71,9 @@ protected:
     void setWindow(QWidget* window) { window_ = window; }
     // Dispatches through the session's dispatcher (nothing without a session).
     static void dispatch(KtkEvent& event);
+
+    // Where the owner's box stands inside the parent window (see ParentWindowFor).
+    KgeoPoint geometryOffset_{0, 0};
 
     // The operations every peer has, as KtkMapPeer forwards them.
     void baseResize(const KgeoPoint& size);

@@ -44,11 +44,9 @@ KtkMapSeparator::KtkMapSeparator(KtkObjectBase* owner) : KtkMapPeer<KtkPeer>(own
 
 void KtkMapSeparator::CreatePeerWindow(KtkObjectBase* parent)
 {
-    KtkMapObjectBase* parentPeer = Of(parent);
-    auto* widget = new KtkMapSeparatorWidget(this, parentPeer ? parentPeer->GetClientWindow() : nullptr);
+    auto* widget = new KtkMapSeparatorWidget(this, ParentWindowFor(parent, &geometryOffset_));
     setWindow(widget);
-    const KgeoBox& box = *GetOwner()->GetGeometryBox();
-    widget->setGeometry(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    baseSetGeometry(*GetOwner()->GetGeometryBox());
 }
 
 void KtkMapSeparator::PaintInto(GdiSurface& surface) const
