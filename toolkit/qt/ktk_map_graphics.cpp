@@ -565,54 +565,54 @@ void KtkMapGraphics::Scroll(int axis, int code, int trackPosition)
 {
     int minimum, maximum;
     canvas_->GetScrollRange(axis, minimum, maximum);
-    const int page = canvas_->GetPageSize(axis);
-    int position = canvas_->GetScrollPosition(axis);
+    const int last = maximum - canvas_->GetPageSize(axis) + 1;
+    auto clamp = [minimum, last](int p) { return p > last ? (last > minimum ? last : minimum) : p < minimum ? minimum : p; };
+    const int now = canvas_->GetScrollPosition(axis);
     KtkEvent event(0);
     fillEvent(event, 0);
     event.horizontal = axis == 1 ? 1 : 0;
+    int position = now;
     switch (code) {
     case KtkMapScrollLineBack:
-        position -= canvas_->GetLineStep(axis);
+        position = clamp(now - canvas_->GetLineStep(axis));
         event.kind = KtkEv::ScrollBack;
         break;
     case KtkMapScrollLineForward:
-        position += canvas_->GetLineStep(axis);
+        position = clamp(now + canvas_->GetLineStep(axis));
         event.kind = KtkEv::ScrollForward;
         break;
     case KtkMapScrollPageBack:
-        position -= canvas_->GetPageStep(axis);
+        position = clamp(now - canvas_->GetPageStep(axis));
         event.kind = KtkEv::ScrollPageBack;
         break;
     case KtkMapScrollPageForward:
-        position += canvas_->GetPageStep(axis);
+        position = clamp(now + canvas_->GetPageStep(axis));
         event.kind = KtkEv::ScrollPageForward;
         break;
     case KtkMapScrollThumbPosition:
-        position = trackPosition;
+        position = trackPosition;     // reported as the bar left it
         event.kind = KtkEv::ScrollTo;
         break;
-    case KtkMapScrollThumbTrack: {
-        const int last = maximum - page + 1;
+    case KtkMapScrollThumbTrack:
         position = trackPosition < last ? trackPosition : last;
         event.kind = KtkEv::ScrollTrack;
         event.value = position;
         canvas_->SetScrollPosition(axis, position);
         dispatchWithDC(event);
         return;
-    }
     case KtkMapScrollTop:
-        position = minimum;
+        position = clamp(minimum);
         event.kind = KtkEv::ScrollTo;
         break;
     case KtkMapScrollBottom:
-        position = maximum;
+        position = clamp(maximum);
         event.kind = KtkEv::ScrollTo;
         break;
     default:
-        break;
+        break;     // the end of a scroll: an event of kind 0, for the callback and the hooks
     }
     if (canvas_->SetScrollPosition(axis, position) == 1) {
-        event.value = canvas_->GetScrollPosition(axis);
+        event.value = position;
         dispatchWithDC(event);
     }
 }
