@@ -87,6 +87,7 @@ void KtkMapPrintDialog::SetOutputFile(const std::string& path)
     }
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setResolution(kPdfResolution);
+    printer_->setPageMargins(QMarginsF(0, 0, 0, 0));     // a file has no unprintable border
     printer_->setOutputFileName(QString::fromLocal8Bit(path.c_str()));
 }
 
@@ -218,8 +219,11 @@ void KtkMapPrintDialog::flushPage()
 {
     if (!painter_ || !page_)
         return;
-    const QImage image(reinterpret_cast<const uchar*>(page_->Row32(0)), page_->Width(), page_->Height(),
-                       page_->Width() * 4, QImage::Format_RGBX8888);
+    // Converted (a copy): the print engine takes 32-bit RGB images and may keep one until the page is
+    // written, while the raster is drawn again for the next page.
+    const QImage image = QImage(reinterpret_cast<const uchar*>(page_->Row32(0)), page_->Width(), page_->Height(),
+                                page_->Width() * 4, QImage::Format_RGBX8888)
+                             .convertToFormat(QImage::Format_RGB32);
     painter_->drawImage(0, 0, image);
 }
 
@@ -315,8 +319,9 @@ void KtkMapPrintDialog::DrawPreviewPage(QPainter& painter, int page)
         expose.area = expose.targetBox = box;
         dispatchEvent(expose);
     }
-    const QImage image(reinterpret_cast<const uchar*>(page_->Row32(0)), page_->Width(), page_->Height(),
-                       page_->Width() * 4, QImage::Format_RGBX8888);
+    const QImage image = QImage(reinterpret_cast<const uchar*>(page_->Row32(0)), page_->Width(), page_->Height(),
+                                page_->Width() * 4, QImage::Format_RGBX8888)
+                             .convertToFormat(QImage::Format_RGB32);
     painter.drawImage(0, 0, image);
     canvas_->SetPrinting(wasPrinting);
     previewDC_ = nullptr;
