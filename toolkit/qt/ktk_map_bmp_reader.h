@@ -16,6 +16,7 @@
 //   off    ...   rows of ((width * bits + 31) / 32) * 4 bytes; all of them must be present
 #pragma once
 
+#include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <cstddef>
@@ -24,7 +25,6 @@
 #include <string>
 #include <vector>
 
-class GdiSurface;
 
 struct KtkMapBmpPicture {
     int width = 0;
