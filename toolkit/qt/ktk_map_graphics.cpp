@@ -185,6 +185,7 @@ protected:
         const QRect update = e->rect();
         p->Paint(KgeoBox(update.left(), update.top(), update.left() + update.width(), update.top() + update.height()));
         QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);     // the surface is opaque
         if (GdiSurface* surface = p->GetSurface()) {
             const QImage image(reinterpret_cast<const uchar*>(surface->Row32(0)), surface->Width(), surface->Height(),
                                surface->Width() * 4, QImage::Format_RGBX8888);
@@ -454,12 +455,15 @@ void KtkMapGraphics::acquireDC()
         dc_ = ownDC_.get();
 }
 
+// Giving the context back shows what was drawn through it: the widget repaints from the surface (only
+// when a handler asked for the context, so input that draws nothing costs no paint).
 void KtkMapGraphics::freeDC()
 {
     if (dc_ && !dcLocked_) {
         dc_ = nullptr;
-        if (QWidget* w = GetWindow())
+        if (QWidget* w = GetWindow(); w && dcHandedOut_)
             w->update();
+        dcHandedOut_ = false;
     }
 }
 
@@ -468,6 +472,7 @@ GdiDC* KtkMapGraphics::GetDC()
     if (!GetWindow())
         return nullptr;
     acquireDC();
+    dcHandedOut_ = dc_ != nullptr;
     return dc_;
 }
 

@@ -106,6 +106,7 @@ private:
     std::unique_ptr<GdiDC> ownDC_;
     GdiDC* dc_ = nullptr;
     bool dcLocked_ = false;
+    bool dcHandedOut_ = false;     // a handler asked for the context since it was acquired
     bool pointerInside_ = false;
     KgeoPoint lastPosition_{0, 0};
     bool sized_ = false;

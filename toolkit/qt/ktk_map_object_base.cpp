@@ -321,7 +321,8 @@ int KtkMapModifiersOf(Qt::KeyboardModifiers modifiers)
            (modifiers & Qt::ShiftModifier ? KtkModShift : 0);
 }
 
-int KtkMapGetModifiers() { return qGuiApp ? KtkMapModifiersOf(QGuiApplication::queryKeyboardModifiers()) : 0; }
+// The state as the last input event left it (asking the window system each time is a round trip).
+int KtkMapGetModifiers() { return qGuiApp ? KtkMapModifiersOf(QGuiApplication::keyboardModifiers()) : 0; }
 
 KtkKey KtkMapTranslateKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)
 {
