@@ -4,6 +4,7 @@
 
 #include "toolkit/ktk_bars.h"
 #include "toolkit/ktk_event.h"
+#include "toolkit/ktk_kinds.h"
 #include "toolkit/ktk_menu.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
@@ -45,6 +46,44 @@ int mouseButton(Qt::MouseButton button)
 }
 
 }  // namespace
+
+bool KtkMapSendMenuCommand(int commandId)
+{
+    KtkMapSession* session = KtkMapSession::Get();
+    KtkObjectBase* owner = nullptr;
+    void* item = nullptr;
+    if (!session || !session->FindCommandTarget(commandId, owner, item))
+        return false;
+    auto* menu = static_cast<KtkMenu*>(owner);
+    const int position = menu->IndexOfChild(static_cast<KtkElement*>(static_cast<KtkMenuItem*>(item)));
+    KtkEvent event(KtkEv::MenuCommand);
+    event.target = menu;
+    event.item = item;
+    event.value = position;
+    event.SetText(menu->GetItemName(position));
+    event.modifiers = KtkMapGetModifiers();
+    if (KtkSession* toolkit = KtkGetSession())
+        toolkit->GetDispatcher()->Dispatch(&event);
+    return true;
+}
+
+bool KtkMapSendMenuOpened(const void* platformMenu)
+{
+    KtkMapSession* session = KtkMapSession::Get();
+    KtkObjectBase* found = session ? session->FindMenu(platformMenu) : nullptr;
+    if (!found || !found->IsKindOf(KtkKind::Menu))
+        return false;
+    auto* menu = static_cast<KtkMenu*>(found);
+    if (!menu->IsEnabled())
+        return false;
+    KtkEvent event(KtkEv::PopupOpening);
+    event.target = menu;
+    event.SetText(menu->GetTitle());
+    event.modifiers = KtkMapGetModifiers();
+    if (KtkSession* toolkit = KtkGetSession())
+        toolkit->GetDispatcher()->Dispatch(&event);
+    return true;
+}
 
 void KtkMapTrackPointerWindow(QWidget* window, const QPoint& screenPoint)
 {

@@ -62,6 +62,13 @@ private:
     std::vector<std::pair<const KtkToolBar*, std::uint32_t>> barIds_;
 };
 
+// A command of a toolkit menu item (by its command identifier): the MenuCommand event with the menu, the
+// item, its position and its name; false for identifiers of no menu item.
+bool KtkMapSendMenuCommand(int commandId);
+// A submenu is about to open (the menu registered for the platform menu, or the submenu of the item
+// registered under it): the PopupOpening event; false when nothing is registered or the menu is disabled.
+bool KtkMapSendMenuOpened(const void* platformMenu);
+
 // The pointer moved over window (null: off every toolkit window): the window it left gets the
 // pointer-left message, the new one the pointer-entered message.
 void KtkMapTrackPointerWindow(QWidget* window, const QPoint& screenPoint);

@@ -125,7 +125,7 @@ int KtkMapFonts::GetAscent(const char* spec)
 
 void KtkMapFonts::Clear() { cache_.clear(); }
 
-KgeoPoint KtkMapMeasureTextBox(const char* text, const char* fontSpec, int length)
+KgeoPoint KtkMapMeasureTextBox(const char* text, const char* fontSpec, int length, bool withPrefix)
 {
     KtkPlatformFonts* fonts = KtkGetPlatformFonts();
     const GdiFont* font = fonts->GetFont(fontSpec ? fontSpec : fonts->GetDefaultFontSpec());
@@ -133,5 +133,15 @@ KgeoPoint KtkMapMeasureTextBox(const char* text, const char* fontSpec, int lengt
         return {0, 0};
     if (!text)
         return {(length + 1) * KtkMapAverageCharWidth(*font), font->Height()};
-    return KtkMapMeasureText(*font, text, length < 0 ? static_cast<int>(std::strlen(text)) : length);
+    std::string shown(text, static_cast<std::size_t>(length < 0 ? static_cast<int>(std::strlen(text)) : length));
+    if (withPrefix) {
+        std::string stripped;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == '&' && i + 1 < shown.size())
+                ++i;     // the marked character (or the second "&") stays
+            stripped += shown[i];
+        }
+        shown = stripped;
+    }
+    return KtkMapMeasureText(*font, shown.c_str(), static_cast<int>(shown.size()));
 }

@@ -49,7 +49,8 @@ private:
 // The average character width of a font: the advance of "x".
 int KtkMapAverageCharWidth(const GdiFont& font);
 
-// The session's text measuring (KtkMeasureText): with text, its size as KtkMapMeasureText gives it (prefix
-// characters "&" are left as they are); without text, (length + 1) average characters wide and one line
+// The session's text measuring (KtkMeasureText): with text, its size as KtkMapMeasureText gives it, a
+// negative length meaning the whole text; with withPrefix each "&" marks the next character as a mnemonic
+// and is not measured ("&&" is one "&"). Without text, (length + 1) average characters wide and one line
 // high. A null font measures with the session's default font; (0, 0) when no font can be had.
-KgeoPoint KtkMapMeasureTextBox(const char* text, const char* fontSpec, int length);
+KgeoPoint KtkMapMeasureTextBox(const char* text, const char* fontSpec, int length, bool withPrefix = false);

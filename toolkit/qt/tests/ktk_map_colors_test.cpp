@@ -173,6 +173,9 @@ TEST_F(KtkMapColorsTest, FontTextsAndMetrics)
     // Measuring needs no window: without text, length + 1 average characters by one line.
     EXPECT_EQ(KtkMapMeasureTextBox(nullptr, "DejaVu Sans Mono/16/Normal", 9),
               (KgeoPoint{10 * font->TextWidth("x", 1), font->Height()}));
+    // Mnemonic marks are not measured when asked for.
+    EXPECT_EQ(KtkMapMeasureTextBox("&File", "DejaVu Sans Mono/16/Normal", -1, true).x, font->TextWidth("File", 4));
+    EXPECT_EQ(KtkMapMeasureTextBox("&File", "DejaVu Sans Mono/16/Normal", -1, false).x, font->TextWidth("&File", 5));
 }
 
 TEST_F(KtkMapColorsTest, TheDefaultFontFollowsTheLanguage)

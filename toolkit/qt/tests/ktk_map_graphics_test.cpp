@@ -8,6 +8,7 @@
 #include "toolkit/ktk_panel.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
+#include "toolkit/qt/ktk_map_app_window.h"
 #include "toolkit/qt/ktk_map_graphics.h"
 
 #include <QKeyEvent>
@@ -244,6 +245,22 @@ TEST_F(KtkMapGraphicsTest, AConsumedWheelNotchSwallowsTheQueuedOnesTurningTheSam
         notch(delta);
     Settle();
     EXPECT_EQ(Values(KtkEv::Wheel), (std::vector<int>{1, 0}));
+}
+
+TEST_F(KtkMapGraphicsTest, PointerTrackingTellsTheCanvasItWasLeft)
+{
+    KtkMapTrackPointerWindow(nullptr, QPoint(-100, -100));     // tracking starts off every window
+    peer->SendLeave({-1, -1});
+    events.clear();
+    KtkMapTrackPointerWindow(peer->GetWindow(), peer->GetWindow()->mapToGlobal(QPoint(5, 6)));
+    EXPECT_TRUE(peer->IsPointerInside());
+    KtkMapTrackPointerWindow(nullptr, QPoint(-100, -100));     // off every toolkit window
+    EXPECT_FALSE(peer->IsPointerInside());
+    std::vector<int> kinds;
+    for (const Seen& s : events)
+        if (s.kind == KtkEv::Enter || s.kind == KtkEv::Leave)
+            kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{KtkEv::Enter, KtkEv::Leave}));
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "toolkit/qt/ktk_map_app_window.h"
 #include "toolkit/qt/ktk_map_dialog.h"
 #include "toolkit/qt/ktk_map_messages.h"
+#include "toolkit/qt/ktk_map_separator.h"
+#include "toolkit/ktk_menu.h"
+#include "platform/gdi/gdi_surface.h"
+#include <QCursor>
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -279,6 +283,83 @@ TEST_F(KtkMapWindowTest, EnterAndEscapeActivateTheDefaultAndCancelButtons)
         GTEST_SKIP() << "the platform gives no window the keyboard focus";
     }
     delete dialog;
+}
+
+TEST_F(KtkMapWindowTest, AHorizontalSeparatorDrawsTwoLinesInsideItsInset)
+{
+    KtkSeparator* line = KtkCreateSeparator(4, 1);
+    KtkMapSeparator peer(line);
+    auto surface = GdiSurface::Create(100, 3, 32);
+    surface->Fill(GdiRgb(1, 2, 3));
+    peer.PaintInto(*surface);
+    const GdiColor ground = GdiRgb(1, 2, 3);
+    for (int row : {0, 1}) {
+        EXPECT_EQ(surface->Pixel(3, row), ground) << row;
+        EXPECT_NE(surface->Pixel(4, row), ground) << row;
+        EXPECT_NE(surface->Pixel(95, row), ground) << row;
+        EXPECT_EQ(surface->Pixel(96, row), ground) << row;     // a line leaves out its last pixel
+    }
+    EXPECT_NE(surface->Pixel(50, 0), surface->Pixel(50, 1));     // shadow above, highlight below
+    EXPECT_EQ(surface->Pixel(50, 2), ground);
+    delete line;
+}
+
+TEST_F(KtkMapWindowTest, AMenuItemsCommandBecomesOneMenuCommandEvent)
+{
+    KtkMenu* menu = KtkCreateMenu();
+    menu->AddItem("Open", 0, "open");
+    menu->AddItem("Close", 0, "close");
+    auto* item = static_cast<KtkMenuItem*>(menu->ChildAt(1)->AsObject());
+    const int id = session->AllocCommandId(menu, item);
+    std::string name;
+    int position = -1;
+    log.onEvent = [&](KtkEvent* e) {
+        if (e->kind == KtkEv::MenuCommand) {
+            name = e->Text();
+            position = e->value;
+        }
+    };
+    EXPECT_TRUE(KtkMapSendMenuCommand(id));
+    EXPECT_EQ(log.Count(KtkEv::MenuCommand), 1);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(name, "close");
+    EXPECT_FALSE(KtkMapSendMenuCommand(id + 1));
+    int platformMenu = 0;
+    session->RegisterMenu(menu, &platformMenu);
+    EXPECT_TRUE(KtkMapSendMenuOpened(&platformMenu));
+    menu->Disable();
+    EXPECT_FALSE(KtkMapSendMenuOpened(&platformMenu));
+    EXPECT_EQ(log.Count(KtkEv::PopupOpening), 1);
+    delete menu;
+}
+
+TEST_F(KtkMapWindowTest, AWindowPlacedByModeStandsAtThePointer)
+{
+    QCursor::setPos(300, 250);
+    if (QCursor::pos() != QPoint(300, 250))
+        GTEST_SKIP() << "the platform does not move the pointer";
+    KgeoPoint size{200, 100};
+    KtkAppWindow* window = WithContent(KtkCreateAppWindow("placed", nullptr, &size, 1));
+    window->SetPlacement(1, 2);     // right edge at the pointer, top at the pointer
+    window->Show();
+    EXPECT_EQ(KtkMapObjectBase::WindowOf(window)->geometry().topLeft(), QPoint(100, 250));
+    delete window;
+}
+
+TEST_F(KtkMapWindowTest, ATooltipGivenBeforeTheWindowIsKeptForIt)
+{
+    KgeoPoint size{200, 100};
+    KtkAppWindow* window = WithContent(KtkCreateAppWindow("tips", nullptr, &size, 1));
+    KtkGraphics* canvas = KtkCreateGraphics(50, 50, 0, 0);
+    window->AddChild(canvas);
+    canvas->SetToolTip("the board");
+    window->Show();
+    canvas->Show();
+    ASSERT_NE(KtkMapObjectBase::WindowOf(canvas), nullptr);
+    EXPECT_EQ(KtkMapObjectBase::WindowOf(canvas)->toolTip(), "the board");
+    canvas->SetToolTip(nullptr);
+    EXPECT_EQ(KtkMapObjectBase::WindowOf(canvas)->toolTip(), "");
+    delete window;
 }
 
 }  // namespace
