@@ -314,6 +314,16 @@ void KtkMapBitmap::PaintInto(GdiSurface& surface)
 
 // ---- Cursors ----
 
+void KtkMapApplyCursor(QWidget* widget, KtkObjectBase* cursor)
+{
+    if (!widget)
+        return;
+    auto* peer = cursor ? dynamic_cast<KtkMapCursor*>(cursor->GetPeer()) : nullptr;
+    if (peer && !peer->HasCursor())
+        peer->Realize();
+    widget->setCursor(peer && peer->HasCursor() ? peer->GetCursor() : QCursor(Qt::ArrowCursor));
+}
+
 KtkMapCursor::KtkMapCursor(KtkObjectBase* owner) : KtkMapPeer<KtkImagePeer>(owner) {}
 
 bool KtkMapCursor::LoadFile(const char* path)

@@ -16,6 +16,10 @@ class GdiDC;
 class GdiSurface;
 class KtkBitmap;
 
+// Shows a toolkit cursor (the top of a cursor stack) over a widget: its Qt cursor, made when needed; the
+// arrow for an object that is no cursor or has none.
+void KtkMapApplyCursor(QWidget* widget, KtkObjectBase* cursor);
+
 // True when the last path component has a "." (a "." in a directory name does not count).
 bool KtkPathHasExtension(const char* path, int length);
 

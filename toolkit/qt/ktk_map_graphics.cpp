@@ -12,6 +12,7 @@
 #include "toolkit/ktk_menu.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
+#include "toolkit/qt/ktk_map_bitmap.h"
 #include "toolkit/qt/ktk_map_fonts.h"
 #include "toolkit/qt/ktk_map_messages.h"
 #include "toolkit/qt/ktk_map_session.h"
@@ -395,6 +396,7 @@ void KtkMapGraphics::CreateInParent(QWidget* parent)
         hidden = hidden || !canvas_->IsScrollBarShown(axis);
     }
     widget->placeBars();
+    KtkMapApplyCursor(widget, topObject_);
     if (hidden)
         Relayout();
 }
@@ -445,6 +447,12 @@ void KtkMapGraphics::ClientToScreen(KgeoPoint& point)
         const QPoint p = w->mapToGlobal(QPoint(point.x, point.y));
         point = {p.x(), p.y()};
     }
+}
+
+void KtkMapGraphics::SetTopObject(KtkObjectBase* object)
+{
+    topObject_ = object;
+    KtkMapApplyCursor(GetWindow(), object);
 }
 
 // ---- Drawing context ----

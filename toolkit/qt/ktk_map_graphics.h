@@ -49,7 +49,8 @@ public:
     void ShowTip(int mode, int x, int y) override;
     void SetTipText(const char* text) override;
     void MoveTip(int x, int y) override;
-    void SetTopObject(KtkObjectBase* object) override { topObject_ = object; }
+    // The cursor on top of the canvas's stack: its shape shows over the canvas.
+    void SetTopObject(KtkObjectBase* object) override;
     void GetPixelsPerInch(int& vertical, int& horizontal) override;
 
     // Draws the canvas into a foreign context (null: back to its own surface).

@@ -3,11 +3,13 @@
 #include "toolkit/qt/ktk_map_window_base.h"
 
 #include "foundation/k_config.h"
+#include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_button.h"
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_kinds.h"
 #include "toolkit/ktk_menu.h"
 #include "toolkit/ktk_window.h"
+#include "toolkit/qt/ktk_map_bitmap.h"
 #include "toolkit/qt/ktk_map_messages.h"
 #include "toolkit/qt/ktk_map_session.h"
 
@@ -283,6 +285,12 @@ void KtkMapWindowBase::applyTransparency()
 {
     if (QWidget* w = GetWindow())
         w->setWindowOpacity(alpha_ / 255.0);
+}
+
+void KtkMapWindowBase::SetCursor(KtkCursor* cursor)
+{
+    cursor_ = cursor;
+    KtkMapApplyCursor(GetClientWindow(), cursor);
 }
 
 void KtkMapWindowBase::SetTransparency(int alpha)

@@ -40,7 +40,8 @@ public:
     void Restore() override;
     void Raise() override;
     void Lower() override;
-    void SetCursor(KtkCursor* cursor) override { cursor_ = cursor; }
+    // The window's cursor shows over its client area.
+    void SetCursor(KtkCursor* cursor) override;
     void SetFrameValue(int) override {}
     void SetTransparency(int alpha) override;
     void SetMinimumSize(int width, int height) override;

@@ -4,6 +4,7 @@
 #include "toolkit/qt/tests/ktk_map_golden.h"
 
 #include "platform/gdi/gdi_dc.h"
+#include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_graphics.h"
 #include "toolkit/ktk_panel.h"
 #include "toolkit/ktk_session.h"
@@ -261,6 +262,16 @@ TEST_F(KtkMapGraphicsTest, PointerTrackingTellsTheCanvasItWasLeft)
         if (s.kind == KtkEv::Enter || s.kind == KtkEv::Leave)
             kinds.push_back(s.kind);
     EXPECT_EQ(kinds, (std::vector<int>{KtkEv::Enter, KtkEv::Leave}));
+}
+
+TEST_F(KtkMapGraphicsTest, TheCursorOnTopOfTheStackShowsOverTheCanvas)
+{
+    canvas->PushCursor(KtkCreateCursor(KtkCursorCross, nullptr, nullptr));
+    canvas->PublishTopObject();
+    EXPECT_EQ(peer->GetWindow()->cursor().shape(), Qt::CrossCursor);
+    delete canvas->PopCursor();
+    canvas->PublishTopObject();
+    EXPECT_EQ(peer->GetWindow()->cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace
