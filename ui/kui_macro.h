@@ -42,6 +42,8 @@ public:
     virtual int Enter() { return ++depth_; }
     virtual int Depth() { return depth_; }
     virtual void SetMode(int value) { mode_ = value; }
+    // 1 when event macro text names canvases by their names, 0 when by their numbers.
+    virtual int NamesCanvases() { return 0; }
 
     // Hooks of the UI objects.
     virtual void OnPushButton(KuiBase* button);
