@@ -364,7 +364,7 @@ void KAppContext::RecordMacro(KMessage* message)
 {
     if (message->kind != KMessage::kEvent)
         return;
-    KuiMacro* recorder = KuiCurrentMacro();
+    KuiMacro* recorder = KuiGetMacro();
     if (recorder->IsRecording() == 0 || recorder->IsPlayingBack() != 0)
         return;
     const int t = message->type;

@@ -59,7 +59,7 @@ const char* KappSpecialKeyName(int number)
 
 void KEvent::WriteMacroHead(std::ostream& out, const char* primitive) const
 {
-    if (KuiCurrentMacro()->NamesCanvases() != 0) {
+    if (KuiGetMacro()->NamesCanvases() != 0) {
         out << "(kui-send-event event:" << primitive << ' ';
         KappWriteQuoted(out, canvas != nullptr ? canvas->name.Text() : "");
     } else {

@@ -10,20 +10,76 @@ void KuiMacro::SetEventMask(std::uint32_t bits, int on)
     eventMask_ = on != 0 ? (eventMask_ | bits) : (eventMask_ & ~bits);
 }
 
-void KuiMacro::OnPushButton(KuiBase*) {}
-void KuiMacro::OnCheckBox(KuiBase*, int) {}
-void KuiMacro::OnFieldText(KuiTextField*, const char*, int) {}
-void KuiMacro::OnPadText(KuiTextPad*, const char*, int, int) {}
-void KuiMacro::OnPadDoubleClick(KuiTextPad*) {}
-void KuiMacro::OnScaleBar(KuiBase*, int) {}
-void KuiMacro::OnButtonList(KuiBase*, int, int) {}
-void KuiMacro::OnListBox(KuiBase*, int) {}
-void KuiMacro::OnMenu(KuiBase*, int) {}
-void KuiMacro::OnActivate(KuiBase*) {}
-void KuiMacro::OnDeactivate(KuiBase*) {}
-void KuiMacro::OnWindowAction(KuiBase*) {}
-void KuiMacro::OnWindowPoint(KuiBase*, int, int) {}
-void KuiMacro::OnWindowText(KuiBase*, const char*) {}
+int KuiMacro::OnPushButton(KuiBase*)
+{
+    return 0;
+}
+
+int KuiMacro::OnCheckBox(KuiBase*, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnFieldText(KuiTextField*, const char*, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnPadText(KuiTextPad*, const char*, int, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnPadDoubleClick(KuiTextPad*)
+{
+    return 0;
+}
+
+int KuiMacro::OnScaleBar(KuiBase*, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnButtonList(KuiBase*, int, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnListBox(KuiBase*, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnMenu(KuiBase*, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnActivate(KuiBase*)
+{
+    return 0;
+}
+
+int KuiMacro::OnDeactivate(KuiBase*)
+{
+    return 0;
+}
+
+int KuiMacro::OnWindowAction(KuiBase*)
+{
+    return 0;
+}
+
+int KuiMacro::OnWindowPoint(KuiBase*, int, int)
+{
+    return 0;
+}
+
+int KuiMacro::OnWindowText(KuiBase*, const char*)
+{
+    return 0;
+}
+
 
 void KuiMacro::EchoButtonDown(const char*, int, int, int, std::uint32_t) {}
 void KuiMacro::EchoButtonUp(const char*, int, int, int, std::uint32_t) {}
@@ -35,14 +91,13 @@ void KuiMacro::EchoEnter(const char*, int, int) {}
 void KuiMacro::EchoLeave(const char*, int, int) {}
 void KuiMacro::EchoScroll(const char*, int, int, int, int, std::uint32_t) {}
 
-KuiMacro* KuiCurrentMacro()
+KuiMacro* KuiGetMacro()
 {
-    return KuiStatics::Get().macro;
+    KuiStatics& statics = KuiStatics::Get();
+    return statics.currentMacro != nullptr ? statics.currentMacro : statics.macro;
 }
 
-KuiMacro* KuiSetCurrentMacro(KuiMacro* recorder)
+void KuiSetMacro(KuiMacro* recorder)
 {
-    KuiMacro* previous = KuiStatics::Get().macro;
-    KuiStatics::Get().macro = recorder;
-    return previous;
+    KuiStatics::Get().currentMacro = recorder;
 }

@@ -45,21 +45,21 @@ public:
     // 1 when event macro text names canvases by their names, 0 when by their numbers.
     virtual int NamesCanvases() { return 0; }
 
-    // Hooks of the UI objects.
-    virtual void OnPushButton(KuiBase* button);
-    virtual void OnCheckBox(KuiBase* box, int state);
-    virtual void OnFieldText(KuiTextField* field, const char* text, int performAction);
-    virtual void OnPadText(KuiTextPad* pad, const char* text, int start, int end);
-    virtual void OnPadDoubleClick(KuiTextPad* pad);
-    virtual void OnScaleBar(KuiBase* bar, int value);
-    virtual void OnButtonList(KuiBase* list, int state, int index);
-    virtual void OnListBox(KuiBase* box, int value);
-    virtual void OnMenu(KuiBase* menu, int item);
-    virtual void OnActivate(KuiBase* object);
-    virtual void OnDeactivate(KuiBase* object);
-    virtual void OnWindowAction(KuiBase* window);
-    virtual void OnWindowPoint(KuiBase* window, int x, int y);
-    virtual void OnWindowText(KuiBase* window, const char* text);
+    // Hooks of the UI objects; the base answers 0, which the objects hand back to their callers.
+    virtual int OnPushButton(KuiBase* button);
+    virtual int OnCheckBox(KuiBase* box, int state);
+    virtual int OnFieldText(KuiTextField* field, const char* text, int performAction);
+    virtual int OnPadText(KuiTextPad* pad, const char* text, int start, int end);
+    virtual int OnPadDoubleClick(KuiTextPad* pad);
+    virtual int OnScaleBar(KuiBase* bar, int value);
+    virtual int OnButtonList(KuiBase* list, int state, int index);
+    virtual int OnListBox(KuiBase* box, int value);
+    virtual int OnMenu(KuiBase* menu, int item);
+    virtual int OnActivate(KuiBase* object);
+    virtual int OnDeactivate(KuiBase* object);
+    virtual int OnWindowAction(KuiBase* window);
+    virtual int OnWindowPoint(KuiBase* window, int x, int y);
+    virtual int OnWindowText(KuiBase* window, const char* text);
 
     // Echoes of the event primitives during a replay, with the primitive's arguments: the canvas name,
     // then the fields of the event.
@@ -84,7 +84,7 @@ protected:
     std::int32_t depth_ = 0;
 };
 
-// The current recorder (never null once the UI statics exist; kui_statics.h makes the first one).
-KuiMacro* KuiCurrentMacro();
-// Installs a recorder and answers the previous one, which the caller now owns.
-KuiMacro* KuiSetCurrentMacro(KuiMacro* recorder);
+// The current recorder: the base recorder of the UI statics (kui_statics.h) unless another was installed.
+KuiMacro* KuiGetMacro();
+// Installs a recorder, which the caller keeps owning; null restores the base recorder.
+void KuiSetMacro(KuiMacro* recorder);

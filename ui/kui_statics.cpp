@@ -43,6 +43,7 @@ void KuiStatics::FreeAll()
     styleStackTable.reset();
     delete macro;
     macro = nullptr;
+    currentMacro = nullptr;
     timerTable.reset();
     sessionTable.reset();
 }

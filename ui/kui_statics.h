@@ -29,7 +29,8 @@ class KuiMacro;
 struct KuiStatics {
     std::unique_ptr<KSet> sessionTable;
     std::unique_ptr<KSet> timerTable;
-    KuiMacro* macro = nullptr;
+    KuiMacro* macro = nullptr;          // the base recorder
+    KuiMacro* currentMacro = nullptr;   // an installed recorder (not owned), null for the base one
     std::unique_ptr<KSet> styleStackTable;
     KPtrArray* windows = nullptr;
     CodeCvt* converter = nullptr;

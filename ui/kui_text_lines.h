@@ -1,8 +1,6 @@
 // KuiTextLines: a caption split into lines for push buttons and labels. Carriage return, line feed and the
 // pairs CR LF and LF CR each end a line; the copy keeps every line end as CR LF, and the line table points
 // into the copy. An empty or null text is one empty line.
-//
-// KuiStrHash: the string hash of the UI layer's object-query keys.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +32,3 @@ private:
     std::int32_t* lengths_ = nullptr;
     std::int32_t count_ = 0;
 };
-
-// h = (h << 1) ^ signed byte for every byte, then h ^ h >> 10 ^ h >> 20 (32-bit unsigned).
-std::uint32_t KuiStrHash(const char* text);
-// The hash of the text that an object holds as its first member.
-std::uint32_t KuiStrHashOf(const void* object);

@@ -38,10 +38,11 @@ TEST(KuiStaticsTest, OrderAndReset)
     struct Recording : KuiMacro {
         int IsRecording() override { return 1; }
     };
-    delete KuiSetCurrentMacro(new Recording);
-    EXPECT_EQ(KuiCurrentMacro()->IsRecording(), 1);
+    Recording recording;
+    KuiSetMacro(&recording);
+    EXPECT_EQ(KuiGetMacro()->IsRecording(), 1);
     KuiStatics::Reset();
-    EXPECT_EQ(KuiCurrentMacro()->IsRecording(), 0);
+    EXPECT_EQ(KuiGetMacro()->IsRecording(), 0);
 }
 
 }  // namespace

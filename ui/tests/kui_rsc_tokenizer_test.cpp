@@ -1,5 +1,6 @@
 #include "testing/temp_dir.h"
 #include "ui/kui_rsc_tokenizer.h"
+#include "ui/kui_str_hash.h"
 #include "ui/kui_text_lines.h"
 
 #include <gtest/gtest.h>
