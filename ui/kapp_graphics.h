@@ -21,3 +21,7 @@ void KappGraphicsScroll(KuiGraphics* graphics, int orientation, int action, int 
 
 // 1 when the pointer trail's box is at least 16 pixels wide or high: a right-button drag is a stroke.
 bool KappTrailIsStroke(KuiGraphics* graphics);
+
+// The UI canvas a Scheme handle holds, or null when the handle holds another object; typeName receives
+// the type name of what it holds ("kui-graphics" for a UI canvas).
+KuiGraphics* KappGraphicsOfHandle(void* handle, const char** typeName);

@@ -23,7 +23,8 @@
 // The UI canvas as the framework sees it (kapp_graphics.h).
 class KuiGraphics {
 public:
-    KuiGraphics() : device(std::make_unique<KgrDevice>()) {}
+    KuiGraphics();
+    ~KuiGraphics();
     std::unique_ptr<KgrDevice> device;
     int references = 0;
     KgeoBoxRep dragBox{0, 0, 0, 0};
