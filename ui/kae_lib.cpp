@@ -11,12 +11,16 @@
 #include "ui/kcad_context.h"
 
 #include <cstring>
+#include <unordered_set>
 
 void KaeEventPrimitive(KschStatus* s, int n, int entry);
 
 namespace {
 
 KaeCounterFactory g_counterFactory = nullptr;
+// The counters whose handles this library made: a handle is checked against them before it is taken for
+// an object of the UI layer.
+std::unordered_set<void*> g_counters;
 KschLibraryData g_libraryData{kKschLibraryLoaded, kKschUnspecified};
 extern const KschPrimitiveDef kTable[34];
 KschLibraryRecord g_library{&g_libraryData, "kae-lib", kTable};
@@ -62,8 +66,9 @@ void AppendCanvas(KschStatus* s, int n)
         KschSetError(text.c_str(), &s->flags);
         return;
     }
-    const char* typeName = "";
-    KuiGraphics* graphics = KappGraphicsOfHandle(KschPopHandle(&s->flags), &typeName);
+    const char* typeName = "kui-counter";
+    void* handle = KschPopHandle(&s->flags);
+    KuiGraphics* graphics = g_counters.count(handle) != 0 ? nullptr : KappGraphicsOfHandle(handle, &typeName);
     if (graphics == nullptr) {
         const std::string text = std::string("Object Handle to 'kui-graphics' expected, got a '") + typeName + "' in ARG2.";
         KschSetError(text.c_str(), &s->flags);
@@ -147,6 +152,7 @@ void GetClickThreshold(KschStatus* s, int)
 
 void ReleaseCounter(void* counter)
 {
+    g_counters.erase(counter);
     delete static_cast<KaeCounter*>(counter);
 }
 
@@ -157,7 +163,12 @@ KaeCounter* PopCounter(KschStatus* s)
         KschArgTypeError(kKschTypeHandle, &s->flags, -1, 1);
         return nullptr;
     }
-    return static_cast<KaeCounter*>(KschPopHandle(&s->flags));
+    void* handle = KschPopHandle(&s->flags);
+    if (g_counters.count(handle) == 0) {
+        KschSetError("Object Handle to 'kui-counter' expected.", &s->flags);
+        return nullptr;
+    }
+    return static_cast<KaeCounter*>(handle);
 }
 
 void NewCounter(KschStatus* s, int n)
@@ -185,6 +196,11 @@ void NewCounter(KschStatus* s, int n)
     }
     KaeCounter* counter = g_counterFactory(a, b, n >= 3 ? title.c_str() : nullptr, colours[0].c_str(),
                                            colours[1].c_str(), colours[2].c_str());
+    if (counter == nullptr) {
+        KschSetError("The progress counter could not be made.", &s->flags);
+        return;
+    }
+    g_counters.insert(counter);
     KschPushHandle(counter, &g_library, ReleaseCounter);
 }
 

@@ -1,5 +1,6 @@
 // The event primitives of the Scheme runtime, registered through the host interface: contexts, messages,
 // events from Scheme values, replay by canvas name, and a recorded macro replayed into the same events.
+#include "scheme/ksch_heap.h"
 #include "scheme/ksch_host.h"
 #include "scheme/ksch_runtime.h"
 #include "ui/kae_lib.h"
@@ -190,6 +191,50 @@ TEST_F(KaeLibTest, RecordedMacroReplaysIntoTheSameEvents)
         EXPECT_NE(Eval(line), "<error>") << line << TakeErrors();
     EXPECT_EQ(log, live);
     EXPECT_EQ(log.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>* g_counterLog = nullptr;
+
+struct FakeCounter : KaeCounter {
+    void SetIdleMessage(const char* text) override { g_counterLog->push_back(std::string("idle ") + text); }
+    void StartCounting(int total) override { g_counterLog->push_back("start " + std::to_string(total)); }
+    void Increment(const char* text) override { g_counterLog->push_back(std::string("step ") + (text ? text : "-")); }
+    void EndCounting() override { g_counterLog->push_back("end"); }
+    int IsShown() override { return 1; }
+};
+
+KaeCounter* MakeFakeCounter(int a, int b, const char* title, const char* c1, const char* c2, const char* c3)
+{
+    g_counterLog->push_back("new " + std::to_string(a) + " " + std::to_string(b) + " " + (title ? title : "-") + " " +
+                            c1 + " " + c2 + " " + c3);
+    return new FakeCounter;
+}
+
+TEST_F(KaeLibTest, ProgressCounters)
+{
+    EXPECT_EQ(Eval("(kae-defcounter:new 1 2)"), "<error>");   // no counter widget installed
+    g_counterLog = &log;
+    KaeSetCounterFactory(MakeFakeCounter);
+    EXPECT_EQ(Eval("(kae-counter:is-exposed (kae-defcounter:new 1 2))"), "#t");
+    Eval("(kae-defcounter:new 3 4 \"Reading\" \"red\" \"green\" \"blue\")");
+    EXPECT_EQ(Eval("(let ((c (kae-defcounter:new 5 6 \"T\")))"
+                   "  (kae-counter:set-idle-msg c \"idle\")"
+                   "  (kae-counter:start-counting c 10)"
+                   "  (kae-counter:increment c)"
+                   "  (kae-counter:increment c \"half\")"
+                   "  (kae-counter:end-counting c))"),
+              "#t");
+    // A UI canvas handle is not a counter.
+    EXPECT_EQ(Eval("(kae-counter:end-counting (test-graphics))"), "<error>");
+    EXPECT_EQ(log, (std::vector<std::string>{"new 1 2 - black ColorButtonFace yellow", "new 3 4 Reading green red blue",
+                                             "new 5 6 T black ColorButtonFace yellow", "idle idle", "start 10",
+                                             "step -", "step half", "end"}));
+    KaeSetCounterFactory(nullptr);
+    KschCollect();
 }
 
 }  // namespace
