@@ -329,52 +329,43 @@ void KuiGraphics::SetSize(int width, int height)
         widget_->SetCanvasSize(width, height);
 }
 
-int KuiGraphics::SetScrollLineStep(int axis, int step)
+// Stores value in the axis's field when it lies within the bounds the field takes (another axis value
+// stores nothing and is still handed on), then hands it to the widget on the toolkit's axis.
+int KuiGraphics::setScrollValue(int axis, int value, int ScrollAxis::*field, ScrollBound bound,
+                                int (KtkGraphics::*forward)(int, int))
 {
     if (validAxis(axis)) {
-        if (step < 1 || step > scroll_[axis].maximum)
+        ScrollAxis& s = scroll_[axis];
+        const int lowest = bound == ScrollBound::Range ? s.minimum : 1;
+        const int highest = bound == ScrollBound::Span ? s.maximum - s.minimum : s.maximum;
+        if (value < lowest || value > highest)
             return 0;
-        scroll_[axis].lineStep = step;
+        s.*field = value;
     }
     if (widget_)
-        widget_->SetLineStep(toolkitAxis(axis), step);
+        (widget_->*forward)(toolkitAxis(axis), value);
     return 1;
+}
+
+int KuiGraphics::SetScrollLineStep(int axis, int step)
+{
+    return setScrollValue(axis, step, &ScrollAxis::lineStep, ScrollBound::Maximum, &KtkGraphics::SetLineStep);
 }
 
 int KuiGraphics::SetScrollPageStep(int axis, int step)
 {
-    if (validAxis(axis)) {
-        if (step < 1 || step > scroll_[axis].maximum - scroll_[axis].minimum)
-            return 0;
-        scroll_[axis].pageStep = step;
-    }
-    if (widget_)
-        widget_->SetPageStep(toolkitAxis(axis), step);
-    return 1;
+    return setScrollValue(axis, step, &ScrollAxis::pageStep, ScrollBound::Span, &KtkGraphics::SetPageStep);
 }
 
 int KuiGraphics::SetScrollThumb(int axis, int size)
 {
-    if (validAxis(axis)) {
-        if (size < 1 || size > scroll_[axis].maximum - scroll_[axis].minimum)
-            return 0;
-        scroll_[axis].thumb = size;
-    }
-    if (widget_)
-        widget_->SetPageSize(toolkitAxis(axis), size);
-    return 1;
+    return setScrollValue(axis, size, &ScrollAxis::thumb, ScrollBound::Span, &KtkGraphics::SetPageSize);
 }
 
 int KuiGraphics::SetScrollPosition(int axis, int position)
 {
-    if (validAxis(axis)) {
-        if (position < scroll_[axis].minimum || position > scroll_[axis].maximum)
-            return 0;
-        scroll_[axis].position = position;
-    }
-    if (widget_)
-        widget_->SetScrollPosition(toolkitAxis(axis), position);
-    return 1;
+    return setScrollValue(axis, position, &ScrollAxis::position, ScrollBound::Range,
+                          &KtkGraphics::SetScrollPosition);
 }
 
 int KuiGraphics::SetScrollRange(int axis, int minimum, int maximum)

@@ -174,7 +174,11 @@ private:
         int thumb = 1;
         int position = 0;
     };
+    // The bounds of a scroll value: 1..maximum, 1..maximum - minimum, or minimum..maximum.
+    enum class ScrollBound { Maximum, Span, Range };
     static int toolkitAxis(int axis) { return axis != 1 ? 1 : 0; }
+    int setScrollValue(int axis, int value, int ScrollAxis::*field, ScrollBound bound,
+                       int (KtkGraphics::*forward)(int, int));
     static bool validAxis(int axis) { return axis == 0 || axis == 1; }
     // Every realised toolkit canvas of the widget table.
     std::vector<KtkGraphics*> realizedWidgets() const;

@@ -31,19 +31,57 @@ void applyAccelerator(KtkMenu* menu, int position, const char* text)
 
 }  // namespace
 
+// ---- items with their submenu slots ----
+
+KuiMenuItemSlots::~KuiMenuItemSlots()
+{
+    for (int i = 0; i < items_.Count(); ++i)
+        items_.At(i)->Release();
+}
+
+int KuiMenuItemSlots::AddSlotList()
+{
+    auto* list = new KuiSlotList;
+    for (int i = 0; i < items_.Count(); ++i)
+        list->AppendChildSlot(items_.At(i)->NewSubmenuSlot());
+    return lists_.Add(list);
+}
+
+void KuiMenuItemSlots::FreeSlotList(int slot, int release)
+{
+    KuiSlotList* list = List(slot);
+    if (!list)
+        return;
+    for (int i = 0; i < items_.Count() && i < list->Count(); ++i)
+        items_.At(i)->FreeSubmenuSlot(list->ChildSlot(i), release);
+    if (release)
+        lists_.Free(slot);
+}
+
+int KuiMenuItemSlots::Place(KuiMenuItem* item, int position)
+{
+    item->AddRef();
+    if (position < 0 || position > items_.Count())
+        position = items_.Count();
+    items_.Insert(position, item);
+    for (int slot = 0; slot < lists_.Count(); ++slot) {
+        if (KuiSlotList* list = List(slot))
+            list->InsertChildSlot(item->NewSubmenuSlot(), position);
+    }
+    return position;
+}
+
 // ---- KuiMenu ----
 
 KuiMenu::~KuiMenu()
 {
-    for (int i = 0; i < items_.Count(); ++i)
-        items_.At(i)->Release();
     KuiReleaseRef(titleItem_);
     KuiReleaseRef(openAction_);
 }
 
 bool KuiMenu::validPosition(int position) const
 {
-    if (position >= 0 && position < items_.Count())
+    if (items_.Valid(position))
         return true;
     KuiListIndexError(position);
     return false;
@@ -53,10 +91,7 @@ KtkMenu* KuiMenu::toolkitMenu(int slot) const { return static_cast<KtkMenu*>(wid
 
 int KuiMenu::NewSlot()
 {
-    auto* list = new KuiSlotList;
-    for (int i = 0; i < items_.Count(); ++i)
-        list->AppendChildSlot(items_.At(i)->NewSubmenuSlot());
-    const int listSlot = slotLists_.Add(list);
+    const int listSlot = items_.AddSlotList();
     const int slot = KuiObject::NewSlot();
     assert(slot == listSlot);   // the widget table and the slot lists change in step
     (void)listSlot;
@@ -65,12 +100,7 @@ int KuiMenu::NewSlot()
 
 int KuiMenu::FreeSlot(int slot, int release)
 {
-    if (KuiSlotList* list = slotList(slot)) {
-        for (int i = 0; i < items_.Count() && i < list->Count(); ++i)
-            items_.At(i)->FreeSubmenuSlot(list->ChildSlot(i), release);
-        if (release)
-            slotLists_.Free(slot);
-    }
+    items_.FreeSlotList(slot, release);
     return KuiObject::FreeSlot(slot, release);
 }
 
@@ -98,7 +128,7 @@ void KuiMenu::addToolkitCascade(KtkMenu* menu, const KuiMenuItem* item, int subm
 
 void KuiMenu::Realize(KtkWidgetBase* /*parent*/, int slot)
 {
-    KuiSlotList* list = slotList(slot);
+    KuiSlotList* list = items_.List(slot);
     if (SlotState(slot) != KuiSlotState::Reserved || !list)
         return;
     KtkMenu* menu = popup_ ? KtkCreatePopupMenu() : KtkCreateMenu();
@@ -121,22 +151,9 @@ void KuiMenu::Realize(KtkWidgetBase* /*parent*/, int slot)
     }
 }
 
-int KuiMenu::placeItem(KuiMenuItem* item, int position)
-{
-    item->AddRef();
-    if (position < 0 || position > items_.Count())
-        position = items_.Count();
-    items_.Insert(position, item);
-    for (int slot = 0; slot < slotLists_.Count(); ++slot) {
-        if (KuiSlotList* list = slotList(slot))
-            list->InsertChildSlot(item->NewSubmenuSlot(), position);
-    }
-    return position;
-}
-
 void KuiMenu::insertItemAt(KuiMenuItem* item, int position)
 {
-    position = placeItem(item, position);
+    position = items_.Place(item, position);
     for (int slot = 0; slot < widgets_.Count(); ++slot) {
         if (KtkMenu* menu = toolkitMenu(slot))
             addToolkitItem(menu, item, position);
@@ -145,10 +162,10 @@ void KuiMenu::insertItemAt(KuiMenuItem* item, int position)
 
 void KuiMenu::insertCascadeAt(KuiMenuItem* item, int position)
 {
-    position = placeItem(item, position);
+    position = items_.Place(item, position);
     for (int slot = 0; slot < widgets_.Count(); ++slot) {
         KtkMenu* menu = toolkitMenu(slot);
-        KuiSlotList* list = slotList(slot);
+        KuiSlotList* list = items_.List(slot);
         if (menu && list)
             addToolkitCascade(menu, item, list->ChildSlot(position), position);
     }
@@ -179,24 +196,14 @@ void KuiMenu::InsertActionItem(const char* text, KuiAction* action, int position
     insertItemAt(new KuiMenuActionItem(text, action, kind, extraText), position);
 }
 
-// Every slot list loses the item's entry (a reserved but unrealised slot too, so that its entries keep
-// matching the items); realised toolkit menus lose the toolkit item.
 void KuiMenu::RemoveItem(int position)
 {
     if (!validPosition(position))
         return;
-    KuiMenuItem* item = items_.At(position);
-    for (int slot = 0; slot < slotLists_.Count(); ++slot) {
-        KuiSlotList* list = slotList(slot);
-        if (!list)
-            continue;
-        item->FreeSubmenuSlot(list->ChildSlot(position), 1);
-        list->RemoveChildSlot(position);
+    items_.Remove(position, [&](int slot) {
         if (KtkMenu* menu = toolkitMenu(slot))
             menu->DeleteItemAt(position);
-    }
-    items_.RemoveAt(position);
-    item->Release();
+    });
 }
 
 void KuiMenu::SetTitleText(const char* text)
@@ -347,23 +354,15 @@ void KuiMenuCallback(void* data, KtkEvent* event)
 
 // ---- KuiMenuBar ----
 
-KuiMenuBar::~KuiMenuBar()
-{
-    for (int i = 0; i < items_.Count(); ++i)
-        items_.At(i)->Release();
-    KuiReleaseRef(help_);
-}
+KuiMenuBar::~KuiMenuBar() { KuiReleaseRef(help_); }
 
 KtkMenuBar* KuiMenuBar::toolkitBar(int slot) const { return static_cast<KtkMenuBar*>(widgets_.Widget(slot)); }
 
 int KuiMenuBar::NewSlot()
 {
-    auto* list = new KuiSlotList;
-    for (int i = 0; i < items_.Count(); ++i)
-        list->AppendChildSlot(items_.At(i)->NewSubmenuSlot());
     auto* single = new KuiSlotSingle;
     single->SetChildSlot(help_ ? help_->NewSubmenuSlot() : -1);
-    const int listSlot = slotLists_.Add(list);
+    const int listSlot = items_.AddSlotList();
     const int helpSlotNumber = helpSlots_.Add(single);
     const int slot = KuiObject::NewSlot();
     assert(slot == listSlot && slot == helpSlotNumber);   // the three tables change in step
@@ -374,22 +373,17 @@ int KuiMenuBar::NewSlot()
 
 int KuiMenuBar::FreeSlot(int slot, int release)
 {
-    if (KuiSlotList* list = slotList(slot)) {
-        for (int i = 0; i < items_.Count() && i < list->Count(); ++i)
-            items_.At(i)->FreeSubmenuSlot(list->ChildSlot(i), release);
-    }
+    items_.FreeSlotList(slot, release);
     if (KuiSlotSingle* single = helpSlot(slot); single && help_)
         help_->FreeSubmenuSlot(single->ChildSlot(), release);
-    if (release) {
-        slotLists_.Free(slot);
+    if (release)
         helpSlots_.Free(slot);
-    }
     return KuiObject::FreeSlot(slot, release);
 }
 
 void KuiMenuBar::Realize(KtkWidgetBase* /*parent*/, int slot)
 {
-    KuiSlotList* list = slotList(slot);
+    KuiSlotList* list = items_.List(slot);
     if (SlotState(slot) != KuiSlotState::Reserved || !list)
         return;
     KtkMenuBar* bar = KtkCreateMenuBar();
@@ -414,17 +408,10 @@ void KuiMenuBar::Realize(KtkWidgetBase* /*parent*/, int slot)
 
 void KuiMenuBar::InsertMenu(const char* title, KuiMenu* menu, int position)
 {
-    auto* item = new KuiMenuCascadeItem(title, menu);
-    item->AddRef();
-    if (position < 0 || position > items_.Count())
-        position = items_.Count();
-    items_.Insert(position, item);
-    for (int slot = 0; slot < slotLists_.Count(); ++slot) {
-        KuiSlotList* list = slotList(slot);
-        if (!list)
-            continue;
-        list->InsertChildSlot(item->NewSubmenuSlot(), position);
-        if (KtkMenuBar* bar = toolkitBar(slot); bar && menu) {
+    position = items_.Place(new KuiMenuCascadeItem(title, menu), position);
+    for (int slot = 0; slot < items_.SlotCount(); ++slot) {
+        KuiSlotList* list = items_.List(slot);
+        if (KtkMenuBar* bar = toolkitBar(slot); bar && list && menu) {
             const int submenuSlot = list->ChildSlot(position);
             menu->Realize(nullptr, submenuSlot);
             bar->InsertMenu(title, static_cast<KtkMenu*>(menu->GetWidget(submenuSlot)), position);
@@ -438,22 +425,14 @@ void KuiMenuBar::RemoveMenu(int position)
         removeHelpMenu();
         return;
     }
-    if (position < 0 || position >= items_.Count()) {
+    if (!items_.Valid(position)) {
         KuiListIndexError(position);
         return;
     }
-    KuiMenuItem* item = items_.At(position);
-    for (int slot = 0; slot < slotLists_.Count(); ++slot) {
-        KuiSlotList* list = slotList(slot);
-        if (!list)
-            continue;
-        item->FreeSubmenuSlot(list->ChildSlot(position), 1);
-        list->RemoveChildSlot(position);
+    items_.Remove(position, [&](int slot) {
         if (KtkMenuBar* bar = toolkitBar(slot))
             bar->RemoveMenuAt(position);
-    }
-    items_.RemoveAt(position);
-    item->Release();
+    });
 }
 
 void KuiMenuBar::SetMenuEnabled(int position, int flag)
@@ -461,7 +440,7 @@ void KuiMenuBar::SetMenuEnabled(int position, int flag)
     KuiMenuItem* item = nullptr;
     if (position == items_.Count() && help_) {
         item = help_;
-    } else if (position >= 0 && position < items_.Count()) {
+    } else if (items_.Valid(position)) {
         item = items_.At(position);
     } else {
         KuiListIndexError(position);
@@ -511,7 +490,7 @@ KuiMenu* KuiMenuBar::GetMenu(int position) const
 {
     if (position == items_.Count() && help_)
         return help_->Submenu();
-    if (position < 0 || position >= items_.Count()) {
+    if (!items_.Valid(position)) {
         KuiListIndexError(position);
         return nullptr;
     }

@@ -24,6 +24,51 @@ class KtkEvent;
 class KtkMenu;
 class KtkMenuBar;
 
+// The items of a menu or a menu bar (counted) and, per realisation slot, the slots reserved in their
+// submenus: one KuiSlotList per slot, one entry per item, -1 for an item without submenu.
+class KuiMenuItemSlots {
+public:
+    KuiMenuItemSlots() = default;
+    ~KuiMenuItemSlots();
+    KuiMenuItemSlots(const KuiMenuItemSlots&) = delete;
+    KuiMenuItemSlots& operator=(const KuiMenuItemSlots&) = delete;
+
+    int Count() const { return items_.Count(); }
+    KuiMenuItem* At(int position) const { return items_.At(position); }
+    bool Valid(int position) const { return position >= 0 && position < items_.Count(); }
+    // A list reserving a submenu slot for every item; answers its slot.
+    int AddSlotList();
+    // Frees the submenu slots of the slot's list; with release, the list goes too.
+    void FreeSlotList(int slot, int release);
+    KuiSlotList* List(int slot) const { return static_cast<KuiSlotList*>(lists_.Get(slot)); }
+    int SlotCount() const { return lists_.Count(); }
+    // Takes a reference on the item and puts it at position (below 0 or past the end: appended), with a new
+    // submenu slot in every list; answers the position.
+    int Place(KuiMenuItem* item, int position);
+    // Removes the item at a valid position: every list frees the item's submenu slot and loses its entry
+    // (a reserved but unrealised slot too, so that its entries keep matching the items), then
+    // removedFromSlot(slot) lets the owner update that slot's realisation; the item is released.
+    template <class Removed>
+    void Remove(int position, Removed removedFromSlot)
+    {
+        KuiMenuItem* item = items_.At(position);
+        for (int slot = 0; slot < lists_.Count(); ++slot) {
+            KuiSlotList* list = List(slot);
+            if (!list)
+                continue;
+            item->FreeSubmenuSlot(list->ChildSlot(position), 1);
+            list->RemoveChildSlot(position);
+            removedFromSlot(slot);
+        }
+        items_.RemoveAt(position);
+        item->Release();
+    }
+
+private:
+    KuiPtrList<KuiMenuItem> items_;   // counted
+    KuiSlotTileArray lists_;
+};
+
 class KuiMenu : public KuiGO {
 public:
     static constexpr char kTypeName[] = "kui-menu";
@@ -91,20 +136,15 @@ public:
     void SelectRadioItem(int position);
 
 private:
-    // Takes a reference on the item and puts it at position (below 0 or past the end: appended); answers
-    // the position.
-    int placeItem(KuiMenuItem* item, int position);
     void insertItemAt(KuiMenuItem* item, int position);
     void insertCascadeAt(KuiMenuItem* item, int position);
     // Adds the item's toolkit item (not a cascade) to a toolkit menu at position.
     static void addToolkitItem(KtkMenu* menu, const KuiMenuItem* item, int position);
     void addToolkitCascade(KtkMenu* menu, const KuiMenuItem* item, int submenuSlot, int position);
     bool validPosition(int position) const;
-    KuiSlotList* slotList(int slot) const { return static_cast<KuiSlotList*>(slotLists_.Get(slot)); }
     KtkMenu* toolkitMenu(int slot) const;
 
-    KuiPtrList<KuiMenuItem> items_;   // counted
-    KuiSlotTileArray slotLists_;      // a KuiSlotList per realisation slot
+    KuiMenuItemSlots items_;
     KuiMenuItem* titleItem_ = nullptr;   // counted; nothing of this layer sets one
     std::int32_t popup_ = 0;
     KuiAction* openAction_ = nullptr;    // counted
@@ -136,12 +176,10 @@ public:
 
 private:
     void removeHelpMenu();
-    KuiSlotList* slotList(int slot) const { return static_cast<KuiSlotList*>(slotLists_.Get(slot)); }
     KuiSlotSingle* helpSlot(int slot) const { return static_cast<KuiSlotSingle*>(helpSlots_.Get(slot)); }
     KtkMenuBar* toolkitBar(int slot) const;
 
-    KuiPtrList<KuiMenuItem> items_;    // cascade items, counted
-    KuiSlotTileArray slotLists_;       // a KuiSlotList per realisation slot
+    KuiMenuItemSlots items_;           // cascade items
     KuiMenuItem* help_ = nullptr;      // cascade item, counted
     KuiSlotTileArray helpSlots_;       // a KuiSlotSingle per realisation slot
 };
