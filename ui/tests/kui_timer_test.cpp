@@ -32,22 +32,24 @@ TEST_F(TimerTest, ATimerRunsItsActionOnceAndLeavesTheTable)
         counts.push_back(timer->RefCount());
         EXPECT_EQ(KuiTimerCount(), 0);   // already removed when the body runs
     });
+    action->AddRef();   // the test watches the action after the timer has gone
     timer = KuiGetSession()->AddTimer(2, 500000, action);
     ASSERT_NE(timer, nullptr);
     const int id = StartedTimer(2500);
     ASSERT_NE(id, 0);
     EXPECT_EQ(action->Target(), timer);
-    EXPECT_EQ(timer->RefCount(), 1);
+    EXPECT_EQ(timer->RefCount(), 1);     // the session's reference
+    EXPECT_EQ(action->RefCount(), 2);    // the test's and the timer's
     EXPECT_EQ(KuiFindTimer(id), timer);
-    timer->AddRef();   // the test holds it too, to watch it after expiry
     FireTimer(id);
     EXPECT_EQ(action->runs, 1);
-    EXPECT_EQ(counts, (std::vector<int>{2}));   // the session's reference is gone while the body runs
-    EXPECT_EQ(timer->RefCount(), 1);
+    EXPECT_EQ(counts, (std::vector<int>{1}));   // its own hold alone while the body runs
+    EXPECT_EQ(action->RefCount(), 1);           // the timer was deleted afterwards and let its action go
     EXPECT_EQ(KuiFindTimer(id), nullptr);
+    EXPECT_EQ(KuiTimerCount(), 0);
     FireTimer(id);   // one-shot: nothing more
     EXPECT_EQ(action->runs, 1);
-    timer->Release();
+    action->Release();
     EXPECT_EQ(KuiGetSession()->AddTimer(1, 0, nullptr), nullptr);
 }
 
