@@ -172,7 +172,7 @@ TEST_F(PrintTest, CancelNoViewOrNoPrinterStartNothing)
     canvas->EndPrint();
 }
 
-// Regression (issue 33): the margins were read from a panel that may never have been built.
+// Regression: the margins were read from a panel that may never have been built.
 TEST_F(PrintTest, MarginsBeforeAnyPanelAreZeroWithoutAUnit)
 {
     MakeCanvas();

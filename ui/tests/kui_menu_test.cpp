@@ -178,7 +178,7 @@ TEST_F(MenuTest, TheHelpMenuCountsLastAndIsRemovedByItsPosition)
     bar->Release();
 }
 
-// Regression (issue 33): a position outside the items stopped the process; it is reported and ignored.
+// Regression: a position outside the items stopped the process; it is reported and ignored.
 TEST_F(MenuTest, PositionsOutsideTheItemsAreReportedAndChangeNothing)
 {
     auto* menu = new KuiMenu;

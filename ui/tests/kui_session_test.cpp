@@ -55,7 +55,7 @@ TEST_F(UiTest, NoSessionBeforeTheFirstStart)
     EXPECT_STREQ(KuiGetSession()->GuiName(), "mswindows");
 }
 
-// Regression (issue 33): a later session kept six black default colours, and each new session leaked the
+// Regression: a later session kept six black default colours, and each new session leaked the
 // one before. Every session resolves its own colours; an earlier session lives exactly as long as an object
 // made under it (the leak check of the sanitizer build catches one that outlives them).
 TEST_F(UiTest, EverySessionHasItsColoursAndEarlierSessionsLiveWithTheirObjects)

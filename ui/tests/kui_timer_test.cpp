@@ -118,7 +118,7 @@ TEST_F(TimerTest, InputEventsRunTheHandlerOfTheirCondition)
     read->Release();
 }
 
-// Regression (issue 33): a deferred action was not held, so an owner destroyed before it ran left it
+// Regression: a deferred action was not held, so an owner destroyed before it ran left it
 // dangling. The deferral holds it until it has run.
 TEST_F(TimerTest, ADeferredActionRunsOnceAndIsHeldUntilThen)
 {
