@@ -184,9 +184,9 @@ void KuiGraphics::SetMargins(int first, int second)
     secondMargin_ = second;
 }
 
-KtkDeviceContext* KuiGraphics::GetDC() { return widget_ ? widget_->GetDC() : nullptr; }
+GdiDC* KuiGraphics::GetDC() { return widget_ ? widget_->GetDC() : nullptr; }
 
-void* KuiGraphics::GetHDC()
+GdiDC* KuiGraphics::GetHDC()
 {
     if (!printing_ && metafile_)
         return MetafileDC();
@@ -201,7 +201,7 @@ void KuiGraphics::ReleaseDC()
 
 KgrDevice* KuiGraphics::GetDevice() { return device_.get(); }
 
-GdiDC* KuiGraphics::WindowDC() { return static_cast<GdiDC*>(GetHDC()); }
+GdiDC* KuiGraphics::WindowDC() { return GetHDC(); }
 
 KgeoPoint KuiGraphics::ScreenSize() const
 {

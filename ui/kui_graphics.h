@@ -9,9 +9,8 @@
 // AttachWindowDevice makes a KgrXWindow that draws through it and lives with it. With a device, OnResize
 // resizes the device's planes, MapFromWindow maps window pixels into the device's world, SetOutputOptions
 // reaches the device's monochrome output, and GetDevice / GetWindowDevice answer it; without one they do
-// nothing and answer null. The device draws into the handle that GetHDC answers: the binding's handle of
-// a canvas window (and of its printer while it prints) is the GdiDC that draws into it; while a metafile
-// copy is open, the copy's picture.
+// nothing and answer null. The device draws into what GetHDC answers: the drawing context of the canvas
+// window (of its printer while it prints), or, while a metafile copy is open, the copy's picture.
 //
 // Axes: the canvas numbers 0 horizontal and 1 vertical, the toolkit canvas the other way round.
 // Scroll model per axis, starting at line step 1, page step 10, range -100..100, thumb 1, position 0:
@@ -40,7 +39,6 @@ class KuiCursor;
 class KuiMenu;
 class KuiPrintSetup;
 class KuiWindow;
-struct KtkDeviceContext;
 
 class KuiGraphics : public KuiControl, public KgrCanvas {
 public:
@@ -64,8 +62,8 @@ public:
     // The part of the canvas window that is visible, in window pixels.
     virtual void GetVisibleArea(KuiBox* area);
     virtual void SetMargins(int first, int second);
-    virtual KtkDeviceContext* GetDC();
-    virtual void* GetHDC();
+    virtual GdiDC* GetDC();
+    virtual GdiDC* GetHDC();
     virtual void ReleaseDC();
     virtual KgrDevice* GetDevice();
     virtual KuiGraphics* GetGraphics() { return this; }

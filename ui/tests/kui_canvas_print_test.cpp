@@ -229,7 +229,7 @@ TEST_F(PrintTest, APictureCopyTakesTheDrawingToTheClipboard)
     KuiSetPictureClipboard(&clipboard);
     ASSERT_EQ(canvas->BeginMetafileCopy(), 1);
     EXPECT_NE(canvas->GetHDC(), nullptr);
-    EXPECT_EQ(canvas->GetHDC(), static_cast<void*>(KuiGraphics::MetafileDC()));
+    EXPECT_EQ(canvas->GetHDC(), KuiGraphics::MetafileDC());
     int vertical = 0, horizontal = 0;
     canvas->GetPixelsPerInch(&vertical, &horizontal);
     EXPECT_EQ(vertical, 120);   // the recording window's resolution when the copy began

@@ -240,7 +240,7 @@ public:
         : FakeGraphicsPeer(log, "graphics"), surface(GdiSurface::Create(width, height, 32)), dc(surface.get())
     {
     }
-    void* GetDCHandle() override { return &dc; }
+    GdiDC* GetDC() override { return &dc; }
     void ReleaseDC() override { ++releases; }
     std::unique_ptr<GdiSurface> surface;
     GdiDC dc;

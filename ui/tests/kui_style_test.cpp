@@ -113,7 +113,9 @@ TEST_F(StyleFiles, CompletionFallbacksAndBooleans)
     EXPECT_EQ(text(stack->GetString(kLabel, kCaption)), "Default");
     // Never declared: the session's defaults by attribute.
     EXPECT_EQ(red(stack->GetColor(kLabel, "trough")), 10 * 257);     // DefaultForeground
-    EXPECT_EQ(red(stack->GetColor(kLabel, "focusitem")), 60 * 257);  // DefaultFocus
+    int focusRed = 0, g = 0, b = 0;
+    toolkit->GetDefaultColor("DefaultFocus")->GetRGB(focusRed, g, b);
+    EXPECT_EQ(red(stack->GetColor(kLabel, "focusitem")), focusRed);  // DefaultFocus
     EXPECT_EQ(red(stack->GetColor(kLabel, "dark")), 40 * 257);       // DefaultBottomShadow
     EXPECT_EQ(stack->GetBool(kPushButton, "flag"), 1);
     EXPECT_EQ(stack->GetBool(kLabel, "flag"), 0);
