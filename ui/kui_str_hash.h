@@ -6,3 +6,5 @@
 #include <cstdint>
 
 std::uint32_t KuiStrHash(const char* text);
+// The hash of the text that an object holds as its first member.
+std::uint32_t KuiStrHashOf(const void* object);
