@@ -44,11 +44,11 @@ protected:
         ASSERT_EQ(KschInitRuntime(options), 1);
         ASSERT_EQ(KaeRegisterLibrary(), 1);
         ASSERT_EQ(KschRegisterPrimitives(kTestPrimitives, 1), 1);
-        context = MakeContext<KCadContext>(&graphics);
+        context = MakeContext<KCadContext>(graphics);
         handler = new LogHandler(context, &log);
         Send(handler);
         log.clear();
-        g_handleGraphics = &g2;
+        g_handleGraphics = g2;
     }
     void TearDown() override
     {
@@ -113,7 +113,7 @@ TEST_F(KaeLibTest, ContextsCanvasesAndMessages)
 
 TEST_F(KaeLibTest, EventsFromSchemeValues)
 {
-    const std::string g = Id(&graphics);
+    const std::string g = Id(graphics);
     EXPECT_EQ(Eval("(kae-button-down " + g + " 10 20 3 'shift)"), "1");
     EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 'delete)"), "1");
     EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 #\\a 'control)"), "1");
@@ -125,7 +125,7 @@ TEST_F(KaeLibTest, EventsFromSchemeValues)
     EXPECT_EQ(Eval("(kae-scroll " + g + " 'tb 'POSITION 40 0)"), "1");
     EXPECT_EQ(Eval("(kae-scroll " + g + " 'up 'page+ 0 0)"), "<error>");
     EXPECT_EQ(Eval("(kae-expose " + g + " -1 -2 3 4)"), "1");
-    EXPECT_EQ(graphics.scrolls, std::vector<std::string>{"1:4:40"});
+    EXPECT_EQ(graphics->GetScrollPosition(1), 40);
     EXPECT_EQ(log, (std::vector<std::string>{"down 2 10,20", "key 5 0,0", "key 5 0,0", "key 5 0,0", "scroll 11 0,0",
                                              "expose 6 0,0"}));
 
@@ -173,18 +173,18 @@ TEST_F(KaeLibTest, RecordedMacroReplaysIntoTheSameEvents)
     } recorder;
     KuiSetMacro(&recorder);
     Input shift(1, KtkModShift);
-    KMouseEvent down(kEvButtonDown, 10, 20, &graphics, &shift.record);
-    KMouseEvent move(kEvMouseMove, 40, 20, &graphics, &shift.record);
-    KMouseEvent up(kEvButtonUp, 40, 20, &graphics, &shift.record);
-    KKeyEvent key(0x8003, 40, 20, &graphics, kEvStateControl);
-    KKeyEvent text("\"q\\", 1, 2, &graphics);
+    KMouseEvent down(kEvButtonDown, 10, 20, graphics, &shift.record);
+    KMouseEvent move(kEvMouseMove, 40, 20, graphics, &shift.record);
+    KMouseEvent up(kEvButtonUp, 40, 20, graphics, &shift.record);
+    KKeyEvent key(0x8003, 40, 20, graphics, kEvStateControl);
+    KKeyEvent text("\"q\\", 1, 2, graphics);
     for (KEvent* e : std::initializer_list<KEvent*>{&down, &move, &up, &key, &text})
         Send(e);
     const std::vector<std::string> live = log;
     KuiSetMacro(nullptr);
     log.clear();
 
-    ASSERT_NE(Eval("(define @canvas1 " + Id(&graphics) + ")"), "<error>");
+    ASSERT_NE(Eval("(define @canvas1 " + Id(graphics) + ")"), "<error>");
     std::istringstream lines(recorder.text.str());
     std::string line;
     while (std::getline(lines, line))

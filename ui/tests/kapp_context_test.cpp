@@ -9,15 +9,15 @@ namespace {
 TEST_F(KappTest, RegistrationAndCurrentObjects)
 {
     KApp* app = KApp::Instance();
-    KAppContext* first = MakeContext<KAppContext>(&g1);
+    KAppContext* first = MakeContext<KAppContext>(g1);
     EXPECT_EQ(app->CurrentContext(), first);
-    KAppContext* second = MakeContext<KAppContext>(&g2, "Second");
+    KAppContext* second = MakeContext<KAppContext>(g2, "Second");
     EXPECT_EQ(app->CurrentContext(), second);   // the newest context is first in the list
-    EXPECT_EQ(g1.references, 1);
+    EXPECT_EQ(g1->RefCount(), 2);   // the fixture's and the canvas's
 
     // The same UI canvas is linked once; a null context adds nothing but still answers success.
     std::uint32_t status = 0;
-    auto* duplicate = new KAppCanvas(&g1, "Again");
+    auto* duplicate = new KAppCanvas(g1, "Again");
     app->AddCanvas(first, duplicate, &status);
     EXPECT_EQ(status & 1, 1u);
     EXPECT_EQ(first->CanvasCount(), 1);
@@ -26,53 +26,53 @@ TEST_F(KappTest, RegistrationAndCurrentObjects)
     EXPECT_EQ(status & 1, 0u);
 
     // After the current canvas is removed, the newest remaining canvas becomes current.
-    auto* third = new KAppCanvas(&g3, "Third");
+    auto* third = new KAppCanvas(g3, "Third");
     app->AddCanvas(first, third, &status);
     EXPECT_EQ(app->CurrentCanvas(), third);
     app->RemoveCanvas(third, &status);
     EXPECT_EQ(app->CurrentCanvas(), app->FindCanvasByName("Second"));
     delete third;
-    EXPECT_EQ(g3.references, 0);
+    EXPECT_EQ(g3->RefCount(), 1);
 
     // An event of an unregistered UI canvas reaches nobody.
-    KuiGraphics stranger;
-    KMouseEvent lost(kEvButtonDown, 0, 0, &stranger, 1u, 0u);
+    KuiGraphics* stranger = MakeCanvas();
+    KMouseEvent lost(kEvButtonDown, 0, 0, stranger, 1u, 0u);
     EXPECT_EQ(Send(&lost), 0);
     EXPECT_EQ(app->FindCanvasByName(""), nullptr);
 
     app->RemoveAllContexts();
     EXPECT_EQ(app->CurrentContext(), nullptr);
-    EXPECT_EQ(g1.references, 0);
+    EXPECT_EQ(g1->RefCount(), 1);
 }
 
 TEST_F(KappTest, CanvasNumbers)
 {
-    KAppContext* context = MakeContext<KAppContext>(&g1);
-    KAppCanvas* one = KApp::Instance()->FindCanvasByGraphics(&g1);
+    KAppContext* context = MakeContext<KAppContext>(g1);
+    KAppCanvas* one = KApp::Instance()->FindCanvasByGraphics(g1);
     EXPECT_EQ(one->number, 1);
     std::uint32_t status = 0;
-    auto* two = new KAppCanvas(&g2, "two");
+    auto* two = new KAppCanvas(g2, "two");
     KApp::Instance()->AddCanvas(context, two, &status);
     EXPECT_EQ(two->number, 2);
     KApp::Instance()->RemoveCanvas(one, &status);
     delete one;
-    auto* three = new KAppCanvas(&g3, "three");
+    auto* three = new KAppCanvas(g3, "three");
     KApp::Instance()->AddCanvas(context, three, &status);
     EXPECT_EQ(three->number, 3);   // one more than the highest remaining
     KApp::Instance()->RemoveCanvas(two, &status);
     KApp::Instance()->RemoveCanvas(three, &status);
     delete two;
     delete three;
-    auto* alone = new KAppCanvas(&g1, "alone");
+    auto* alone = new KAppCanvas(g1, "alone");
     KApp::Instance()->AddCanvas(context, alone, &status);
     EXPECT_EQ(alone->number, 1);
-    EXPECT_EQ(context->CanvasNumberOf(&g1), 1);
+    EXPECT_EQ(context->CanvasNumberOf(g1), 1);
     EXPECT_NE(context->ColourTable(), nullptr);
 }
 
 TEST_F(KappTest, HandlerStackRules)
 {
-    KAppContext* context = MakeContext<KAppContext>(&graphics);
+    KAppContext* context = MakeContext<KAppContext>(graphics);
     auto* bottom = new LogHandler(context, &log);
     EXPECT_EQ(Send(bottom), 1);
     auto* top = new LogHandler(context, &log);
@@ -89,7 +89,7 @@ TEST_F(KappTest, HandlerStackRules)
 
     // A handler that finishes while it is the only one stays.
     bottom->Finish(5);
-    KMouseEvent move(kEvMouseMove, 1, 1, &graphics, 1u, 0u);
+    KMouseEvent move(kEvMouseMove, 1, 1, graphics, 1u, 0u);
     Send(&move);
     EXPECT_EQ(context->HandlerCount(), 1);
     EXPECT_EQ(context->exitStatus, 5);
@@ -110,20 +110,20 @@ TEST_F(KappTest, HandlerStackRules)
 
 TEST_F(KappTest, DispatchByTypeAndTheMenuPosition)
 {
-    KAppContext* context = MakeContext<KAppContext>(&graphics);
+    KAppContext* context = MakeContext<KAppContext>(graphics);
     Send(new LogHandler(context, &log));
     log.clear();
-    KMouseEvent down(kEvButtonDown, 10, 20, &graphics, 1u, 0u);
-    KMouseEvent up(kEvButtonUp, 11, 21, &graphics, 1u, 0u);
-    KMouseEvent dbclick(kEvButtonDbClick, 12, 22, &graphics, 1u, 0u);
-    KKeyEvent key('a', 0, 0, &graphics, 0u);
-    KExposeEvent expose(0, 0, 5, 5, &graphics);
-    KEnterEvent enter(1, 2, &graphics);
-    KLeaveEvent leave(3, 4, &graphics);
-    KMenuEvent menu9(kEvMenu, 7, 8, &graphics, nullptr);
-    KMenuEvent menu10(kEvMenuNoPosition, 0, 0, &graphics, nullptr);
-    KScrollEvent scroll(1, 2, &graphics, nullptr);
-    KWheelEvent wheel(120, &graphics, nullptr);
+    KMouseEvent down(kEvButtonDown, 10, 20, graphics, 1u, 0u);
+    KMouseEvent up(kEvButtonUp, 11, 21, graphics, 1u, 0u);
+    KMouseEvent dbclick(kEvButtonDbClick, 12, 22, graphics, 1u, 0u);
+    KKeyEvent key('a', 0, 0, graphics, 0u);
+    KExposeEvent expose(0, 0, 5, 5, graphics);
+    KEnterEvent enter(1, 2, graphics);
+    KLeaveEvent leave(3, 4, graphics);
+    KMenuEvent menu9(kEvMenu, 7, 8, graphics, nullptr);
+    KMenuEvent menu10(kEvMenuNoPosition, 0, 0, graphics, nullptr);
+    KScrollEvent scroll(1, 2, graphics, nullptr);
+    KWheelEvent wheel(120, graphics, nullptr);
     for (KEvent* e : std::initializer_list<KEvent*>{&down, &up, &dbclick, &key, &expose, &enter, &leave, &menu9,
                                                     &menu10, &scroll, &wheel})
         EXPECT_EQ(Send(e), 1);
@@ -135,7 +135,7 @@ TEST_F(KappTest, DispatchByTypeAndTheMenuPosition)
 
 TEST_F(KappTest, NamedMessagesAndRefusals)
 {
-    KAppContext* context = MakeContext<KAppContext>(&graphics);
+    KAppContext* context = MakeContext<KAppContext>(graphics);
 
     KHandlerMessage unheard(context, "CLOSED");
     EXPECT_EQ(Send(&unheard), 0);   // no handler: not passed on
@@ -166,17 +166,17 @@ TEST_F(KappTest, NamedMessagesAndRefusals)
 
 TEST_F(KappTest, OwnHandlerReportsTheStrokeOnce)
 {
-    MakeContext<KAppContext>(&graphics);
-    KAppCanvas* canvas = KApp::Instance()->FindCanvasByGraphics(&graphics);
+    MakeContext<KAppContext>(graphics);
+    KAppCanvas* canvas = KApp::Instance()->FindCanvasByGraphics(graphics);
     canvas->ownHandler = new LogHandler(nullptr, &log);
     Input right(3);
     const int trail[] = {5, 15, 16, 30};
     for (int width : trail) {
-        graphics.dragBox = {0, 0, width, 2};
-        KMouseEvent move(kEvMouseMove, width, 0, &graphics, &right.record);
+        Trail(graphics, width, 2);
+        KMouseEvent move(kEvMouseMove, width, 0, graphics, &right.record);
         Send(&move);
     }
-    KMouseEvent up(kEvButtonUp, 30, 0, &graphics, &right.record);
+    KMouseEvent up(kEvButtonUp, 30, 0, graphics, &right.record);
     Send(&up);
     EXPECT_EQ(log, (std::vector<std::string>{"move 4 5,0", "move 4 15,0", "strokebegin 4 16,0", "move 4 16,0",
                                              "move 4 30,0", "up 1 30,0", "strokeend 1 30,0"}));
@@ -184,7 +184,7 @@ TEST_F(KappTest, OwnHandlerReportsTheStrokeOnce)
 
 TEST_F(KappTest, TraceStreamAndCadFollower)
 {
-    KAppContext* context = MakeContext<KAppContext>(&graphics);
+    KAppContext* context = MakeContext<KAppContext>(graphics);
     auto* trace = new std::ostringstream;
     context->SetTraceStream(trace, KAppContext::kTraceOpen);
     struct Follower : KCadFollower {
@@ -198,7 +198,7 @@ TEST_F(KappTest, TraceStreamAndCadFollower)
     handler->follower = &follower;
     log.clear();
 
-    KMouseEvent enter(kEvMouseMove, 1, 1, &graphics, 1u, 0u);
+    KMouseEvent enter(kEvMouseMove, 1, 1, graphics, 1u, 0u);
     Send(&enter);   // motion is not traced; it makes the canvas the pointer canvas
     KHandlerMessage message(context, "DRAW_RULER");
     message.SetIntPair(3, -4);

@@ -58,11 +58,11 @@ TEST(KEventTest, KeyCodes)
 
 TEST_F(KappTest, DataPointsAndCopies)
 {
-    MakeContext<KAppContext>(&graphics);
+    MakeContext<KAppContext>(graphics);
     KAppCanvas* canvas = KApp::Instance()->FindCanvasByName("MainCanvas");
     Input input;
-    KMouseEvent fromInput(kEvButtonDown, 30, 40, &graphics, &input.record);
-    KMouseEvent synthesised(kEvButtonDown, 30, 40, &graphics, 1u, 0u);
+    KMouseEvent fromInput(kEvButtonDown, 30, 40, graphics, &input.record);
+    KMouseEvent synthesised(kEvButtonDown, 30, 40, graphics, 1u, 0u);
     EXPECT_EQ(fromInput.DataX(), 0);   // not delivered yet: no canvas
     fromInput.canvas = synthesised.canvas = canvas;
     EXPECT_EQ(fromInput.DataX(), 30);

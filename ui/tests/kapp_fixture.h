@@ -1,36 +1,27 @@
-// Test support of the application framework: a stand-in UI canvas with a plain drawing device, handlers
-// that log what they receive, and a fixture that gives each test a clean application object and UI
-// statics.
+// Test support of the application framework: handlers that log what they receive, and a fixture that
+// gives each test a UI session on the recording platform, UI canvases with window devices, and a clean
+// application object and UI statics.
 #pragma once
 
 #include "foundation/kgeo_point.h"
 #include "geometry/kgeo_box_rep.h"
 #include "graphics/kgr_device.h"
 #include "toolkit/ktk_event.h"
+#include "toolkit/ktk_graphics.h"
 #include "ui/kapp_app.h"
 #include "ui/kapp_context.h"
 #include "ui/kapp_event.h"
 #include "ui/kapp_event_handler.h"
 #include "ui/kcad_context.h"
+#include "ui/kui_graphics.h"
 #include "ui/kui_statics.h"
+#include "ui/tests/kui_test_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-// The UI canvas as the framework sees it (kapp_graphics.h).
-class KuiGraphics {
-public:
-    KuiGraphics();
-    ~KuiGraphics();
-    std::unique_ptr<KgrDevice> device;
-    int references = 0;
-    KgeoBoxRep dragBox{0, 0, 0, 0};
-    int scrollPosition[2] = {0, 0};
-    std::vector<std::string> scrolls;
-};
 
 // A handler that logs every operation it gets, and answers `answer` to the event operations.
 class LogHandler : public KCadEventHandler {
@@ -77,10 +68,61 @@ public:
     int OnPointAction(KEvent* e, std::uint32_t*) override { return Event("point", e); }
 };
 
-class KappTest : public ::testing::Test {
+class KappTest : public UiTest {
 protected:
-    void SetUp() override { KuiStatics::Reset(); }
-    void TearDown() override { KApp::Instance()->RemoveAllContexts(); }
+    void SetUp() override
+    {
+        KuiStatics::Reset();
+        UiTest::SetUp();
+        StartSession();
+        TakeMessages();   // the session's complaints about a missing style file
+        graphics = MakeCanvas();
+        g1 = MakeCanvas();
+        g2 = MakeCanvas();
+        g3 = MakeCanvas();
+    }
+    void TearDown() override
+    {
+        KApp::Instance()->RemoveAllContexts();
+        for (KuiGraphics* canvas : canvases_) {
+            if (KtkGraphics* widget = canvas->Widget()) {
+                canvas->FreeSlot(0, 1);
+                widget->DeleteSelf();
+            }
+            canvas->Release();
+        }
+        UiTest::TearDown();
+    }
+
+    // A UI canvas with its window device, held by the fixture (unrealised: its scroll model is its own).
+    KuiGraphics* MakeCanvas()
+    {
+        auto* canvas = new KuiGraphics(nullptr, 200, 200, 0, 0);
+        canvas->AddRef();
+        canvas->AttachWindowDevice();
+        canvases_.push_back(canvas);
+        return canvas;
+    }
+    // Makes the canvas's trail of the right button since its press span width by height pixels; the
+    // canvas is realised with a stroke pattern on the first call, as a toolkit canvas traces strokes only
+    // then.
+    void Trail(KuiGraphics* canvas, int width, int height)
+    {
+        if (canvas->Widget() == nullptr) {
+            std::string pattern = "65 1 1 23 1\n";
+            for (int cell = 0; cell < 625; ++cell)
+                pattern += cell / 25 == 1 && cell % 25 >= 1 && cell % 25 <= 23 ? "1 " : "0 ";
+            canvas->AddPatternFile(WriteFile("strokes.txt", pattern + "\n").c_str());
+            canvas->Realize(nullptr, canvas->NewSlot());
+        }
+        KtkEvent press(KtkEv::ButtonPress);
+        press.button = 3;
+        canvas->Widget()->OnButtonPress(&press);
+        KtkEvent drag(KtkEv::Drag);
+        drag.button = 3;
+        drag.position = {width, height};
+        canvas->Widget()->OnDrag(&drag);
+    }
 
     // A registered context of class C with one canvas named "MainCanvas" on `graphics`.
     template <typename C>
@@ -98,8 +140,13 @@ protected:
     static int Send(KMessage* message) { return KApp::Instance()->Dispatch(message, &message->flags); }
 
     std::vector<std::string> log;
-    // UI canvases outlive the contexts that TearDown deletes, as the canvases' references keep them.
-    KuiGraphics graphics, g1, g2, g3;
+    KuiGraphics* graphics = nullptr;
+    KuiGraphics* g1 = nullptr;
+    KuiGraphics* g2 = nullptr;
+    KuiGraphics* g3 = nullptr;
+
+private:
+    std::vector<KuiGraphics*> canvases_;
 };
 
 // A toolkit record for events made from input.

@@ -26,8 +26,8 @@ protected:
     {
         KappTest::SetUp();
         KMbResetCodeSet(KMbCodeSetSjis);
-        context = MakeContext<KCadContext>(&graphics);
-        canvas = KApp::Instance()->FindCanvasByGraphics(&graphics);
+        context = MakeContext<KCadContext>(graphics);
+        canvas = KApp::Instance()->FindCanvasByGraphics(graphics);
     }
     void TearDown() override
     {
@@ -62,21 +62,22 @@ TEST_F(MacroTextTest, EventTexts)
     Input f5;
     f5.record.key = KtkKey::MakeSpecial(5);
 
-    KMouseEvent down(kEvButtonDown, 10, 20, &graphics, &shift.record);
-    KMouseEvent up(kEvButtonUp, 5, 6, &graphics, &rightControlAlt.record);
-    KMouseEvent move(kEvMouseMove, -1, 2, &graphics, 0u, 0u);
-    KKeyEvent key(std::uint16_t{0}, 0, 0, &graphics, &keyA.record);
-    KKeyEvent function(std::uint16_t{0}, 1, 1, &graphics, &f5.record);
-    KKeyEvent text("x\"y", 3, 4, &graphics, &keyA.record);
-    KKeyEvent deleteKey(0x8016, 0, 0, &graphics, 0u);
-    KKeyEvent space(' ', 0, 0, &graphics, 0u);
-    KKeyEvent tab('\t', 0, 0, &graphics, 0u);
-    KExposeEvent expose(-5, 0, 10, 20, &graphics);
-    KEnterEvent enter(7, 8, &graphics);
-    KLeaveEvent leave(9, 10, &graphics);
-    graphics.scrollPosition[1] = 42;
-    KScrollEvent scroll(1, 4, &graphics, nullptr);
-    KScrollEvent page(0, 3, &graphics, &shift.record);
+    KMouseEvent down(kEvButtonDown, 10, 20, graphics, &shift.record);
+    KMouseEvent up(kEvButtonUp, 5, 6, graphics, &rightControlAlt.record);
+    KMouseEvent move(kEvMouseMove, -1, 2, graphics, 0u, 0u);
+    KKeyEvent key(std::uint16_t{0}, 0, 0, graphics, &keyA.record);
+    KKeyEvent function(std::uint16_t{0}, 1, 1, graphics, &f5.record);
+    KKeyEvent text("x\"y", 3, 4, graphics, &keyA.record);
+    KKeyEvent deleteKey(0x8016, 0, 0, graphics, 0u);
+    KKeyEvent space(' ', 0, 0, graphics, 0u);
+    KKeyEvent tab('\t', 0, 0, graphics, 0u);
+    KExposeEvent expose(-5, 0, 10, 20, graphics);
+    KEnterEvent enter(7, 8, graphics);
+    KLeaveEvent leave(9, 10, graphics);
+    KuiGraphics* scrolled = MakeCanvas();
+    scrolled->SetScrollPosition(1, 42);
+    KScrollEvent scroll(1, 4, scrolled, nullptr);
+    KScrollEvent page(0, 3, graphics, &shift.record);
 
     EXPECT_EQ(EventText(up), "(kae-button-up @canvas1 5 6 3 'control 'alt)");
     EXPECT_EQ(EventText(move), "(kae-mouse-move @canvas1 -1 2 0)");
@@ -97,13 +98,13 @@ TEST_F(MacroTextTest, EventTexts)
     EXPECT_EQ(EventText(down), "(kui-send-event event:kae-button-down \"MainCanvas\" 10 20 1 'shift)");
 
     // What writes nothing.
-    KMouseEvent click(kEvClick, 0, 0, &graphics, 1u, 0u);
+    KMouseEvent click(kEvClick, 0, 0, graphics, 1u, 0u);
     EXPECT_EQ(EventText(click, 0), "");
-    KMenuEvent menu(kEvMenu, 0, 0, &graphics, nullptr);
+    KMenuEvent menu(kEvMenu, 0, 0, graphics, nullptr);
     EXPECT_EQ(EventText(menu), "");
-    KWheelEvent wheel(120, &graphics, nullptr);
+    KWheelEvent wheel(120, graphics, nullptr);
     EXPECT_EQ(EventText(wheel), "");
-    KKeyEvent nothing(std::uint16_t{0}, 0, 0, &graphics, nullptr);
+    KKeyEvent nothing(std::uint16_t{0}, 0, 0, graphics, nullptr);
     EXPECT_EQ(EventText(nothing), "");
 }
 
@@ -205,12 +206,12 @@ TEST_F(MacroTextTest, TextsReadBackAsWritten)
         "S:Main \"Canvas\" \\ 1\nC:92\n--\n"
         "S:Main \"Canvas\" \\ 1\nC:10\n--\n"
         "S:back\\slash\nS:q\"uote\n--\n";
-    KKeyEvent slashQuote("a\\\"b", 0, 0, &graphics);
-    KKeyEvent kana("\x83\x5c\x82\xa0", 0, 0, &graphics);
-    KKeyEvent del(127, 0, 0, &graphics, 0u);
-    KKeyEvent paren('(', 0, 0, &graphics, 0u);
-    KKeyEvent backslash('\\', 0, 0, &graphics, 0u);
-    KKeyEvent newline('\n', 0, 0, &graphics, 0u);
+    KKeyEvent slashQuote("a\\\"b", 0, 0, graphics);
+    KKeyEvent kana("\x83\x5c\x82\xa0", 0, 0, graphics);
+    KKeyEvent del(127, 0, 0, graphics, 0u);
+    KKeyEvent paren('(', 0, 0, graphics, 0u);
+    KKeyEvent backslash('\\', 0, 0, graphics, 0u);
+    KKeyEvent newline('\n', 0, 0, graphics, 0u);
     for (KEvent* e : std::initializer_list<KEvent*>{&slashQuote, &kana, &del, &paren, &backslash, &newline})
         texts.push_back(EventText(*e));
     KHandlerMessage message(context, "back\\slash", "q\"uote");

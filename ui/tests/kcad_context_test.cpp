@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         KappTest::SetUp();
-        context = MakeContext<KCadContext>(&graphics);
+        context = MakeContext<KCadContext>(graphics);
         handler = new LogHandler(context, &log);
         Send(handler);
         log.clear();
@@ -20,7 +20,7 @@ protected:
     int Pointer(std::uint16_t type, int x, int y, int button = 1)
     {
         Input input(button);
-        KMouseEvent e(type, x, y, &graphics, &input.record);
+        KMouseEvent e(type, x, y, graphics, &input.record);
         return Send(&e);
     }
 
@@ -59,8 +59,8 @@ TEST_F(KCadTest, ClickOrDragByDistance)
 TEST_F(KCadTest, ReleasesThatReachTheHandler)
 {
     // A synthesised press and its release: the release is not a click.
-    KMouseEvent down(kEvButtonDown, 5, 5, &graphics, 1u, 0u);
-    KMouseEvent up(kEvButtonUp, 5, 5, &graphics, 1u, 0u);
+    KMouseEvent down(kEvButtonDown, 5, 5, graphics, 1u, 0u);
+    KMouseEvent up(kEvButtonUp, 5, 5, graphics, 1u, 0u);
     Send(&down);
     Send(&up);
     EXPECT_EQ(log, (std::vector<std::string>{"down 2 5,5", "up 1 5,5"}));
@@ -69,7 +69,7 @@ TEST_F(KCadTest, ReleasesThatReachTheHandler)
     log.clear();
     Pointer(kEvButtonDown, 0, 0);
     Pointer(kEvMouseMove, 40, 0);
-    KLeaveEvent leave(40, 0, &graphics);
+    KLeaveEvent leave(40, 0, graphics);
     Send(&leave);
     Pointer(kEvButtonUp, 40, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"down 2 0,0", "move 4 40,0", "leave 8 40,0"}));
@@ -77,7 +77,7 @@ TEST_F(KCadTest, ReleasesThatReachTheHandler)
     // Pushing a handler arms the ignoring of the next release too.
     log.clear();
     Send(new LogHandler(context, &log));
-    KMouseEvent lone(kEvButtonUp, 1, 1, &graphics, 1u, 0u);
+    KMouseEvent lone(kEvButtonUp, 1, 1, graphics, 1u, 0u);
     EXPECT_EQ(Send(&lone), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "push"}));
 }
@@ -86,7 +86,7 @@ TEST_F(KCadTest, RightButtonStroke)
 {
     Pointer(kEvButtonDown, 0, 0, 3);
     for (int width : {4, 10, 16, 20}) {
-        graphics.dragBox = {0, 0, width, 0};
+        Trail(graphics, width, 0);
         Pointer(kEvMouseMove, width, 0, 3);
     }
     Pointer(kEvButtonUp, 20, 0, 3);
@@ -211,7 +211,7 @@ TEST_F(KCadTest, UnhandledEventsGoToBindingsThenTheFallback)
     table->Set(10, KCadBindingTable::ActionEntry(kCadActionIgnoreNextUp));   // left up
     context->SetBindingTable(table);
     Pointer(kEvButtonDown, 3, 3);
-    KKeyEvent a('A', 0, 0, &graphics, 0u);
+    KKeyEvent a('A', 0, 0, graphics, 0u);
     EXPECT_EQ(Send(&a), 7);
     EXPECT_EQ(log, (std::vector<std::string>{"down 2 3,3", "point 2 3,3", "key 5 0,0", "message"}));
 
@@ -224,12 +224,12 @@ TEST_F(KCadTest, UnhandledEventsGoToBindingsThenTheFallback)
     } fallback(context, &log);
     context->SetFallbackHandler(&fallback);
     log.clear();
-    KScrollEvent scroll(0, 0, &graphics, nullptr);
+    KScrollEvent scroll(0, 0, graphics, nullptr);
     EXPECT_EQ(Send(&scroll), 1);
-    KWheelEvent wheel(1, &graphics, nullptr);
+    KWheelEvent wheel(1, graphics, nullptr);
     EXPECT_EQ(Send(&wheel), 0);   // wheels are not passed on
     // A left release bound to "ignore-next-up" arms the ignoring of the release after it.
-    KMouseEvent up(kEvButtonUp, 4, 4, &graphics, 1u, 0u);
+    KMouseEvent up(kEvButtonUp, 4, 4, graphics, 1u, 0u);
     Send(&up);
     EXPECT_EQ(context->clickState, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"scroll 11 0,0", "fallback scroll", "wheel 12 0,0", "up 1 4,4"}));
