@@ -17,35 +17,24 @@ KuiStatics::KuiStatics()
 
 void KuiStatics::MakeAll()
 {
-    sessionTable = std::make_unique<KSet>();
-    timerTable = std::make_unique<KSet>();
     macro = new KuiMacro;
-    styleStackTable = std::make_unique<KSet>();
-    windows = new KPtrArray;
     converter = new LocaleCvt;
-    gridEmptyText = std::make_unique<KString>();
     messageStream = std::make_unique<owinstream>();
 }
 
 KuiStatics::~KuiStatics()
 {
-    // The process's end keeps the recorder, the window list and the converter alive; see Reset.
+    // The process's end keeps the recorder and the converter alive; see Reset.
 }
 
 void KuiStatics::FreeAll()
 {
     messageStream.reset();
-    gridEmptyText.reset();
     delete converter;
     converter = nullptr;
-    delete windows;
-    windows = nullptr;
-    styleStackTable.reset();
     delete macro;
     macro = nullptr;
     currentMacro = nullptr;
-    timerTable.reset();
-    sessionTable.reset();
 }
 
 KuiStatics& KuiStatics::Get()

@@ -326,18 +326,9 @@ void KuiTextField::HandleEvent(KtkEvent* event)
     KuiMacro* macro = KuiGetMacro();
     switch (event->kind) {
     case KtkEv::FocusIn:
-        if (KuiAction* action = GetFocusInAction())
-            event->result = action->Run();
-        if (macro->IsRecording() != 0)
-            macro->OnActivate(this);
-        focusLeft_ = 0;
-        break;
     case KtkEv::FocusOut:
-        if (KuiAction* action = GetFocusOutAction())
-            event->result = action->Run();
-        if (macro->IsRecording() != 0)
-            macro->OnDeactivate(this);
-        focusLeft_ = 1;
+        KuiTextFocusEvent(this, event);
+        focusLeft_ = event->kind == KtkEv::FocusOut;
         break;
     case KtkEv::TextCommit: {
         std::unique_ptr<char[]> text(CopyText(eventWidget_ != nullptr ? eventWidget_->GetText() : event->Text()));

@@ -472,16 +472,8 @@ void KuiTextPad::HandleEvent(KtkEvent* event)
     KuiMacro* macro = KuiGetMacro();
     switch (event->kind) {
     case KtkEv::FocusIn:
-        if (KuiAction* action = GetFocusInAction())
-            event->result = action->Run();
-        if (macro->IsRecording() != 0)
-            macro->OnActivate(this);
-        break;
     case KtkEv::FocusOut:
-        if (KuiAction* action = GetFocusOutAction())
-            event->result = action->Run();
-        if (macro->IsRecording() != 0)
-            macro->OnDeactivate(this);
+        KuiTextFocusEvent(this, event);
         break;
     case KtkEv::DoubleClick:
         if (event->button == 1 && doubleClickAction_ != nullptr) {

@@ -1,5 +1,27 @@
 #include "ui/kui_text_state.h"
 
+#include "toolkit/ktk_event.h"
+#include "ui/kui_action.h"
+#include "ui/kui_control.h"
+#include "ui/kui_macro.h"
+
+int KuiTextFocusEvent(KuiControl* control, KtkEvent* event)
+{
+    const bool in = event->kind == KtkEv::FocusIn;
+    if (!in && event->kind != KtkEv::FocusOut)
+        return 0;
+    if (KuiAction* action = in ? control->GetFocusInAction() : control->GetFocusOutAction())
+        event->result = action->Run();
+    KuiMacro* macro = KuiGetMacro();
+    if (macro->IsRecording() != 0) {
+        if (in)
+            macro->OnActivate(control);
+        else
+            macro->OnDeactivate(control);
+    }
+    return 1;
+}
+
 char* KuiBufferBytes(WCharBuffer& buffer, int start, int count)
 {
     WString view;

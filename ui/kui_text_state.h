@@ -42,6 +42,13 @@ public:
     std::unique_ptr<char[]> cached;
 };
 
+class KtkEvent;
+class KuiControl;
+
+// The focus events of a text control's widget: the control's focus-in or focus-out action answers the
+// event, and a recording macro recorder hears of it. 1 when the event was a focus event.
+int KuiTextFocusEvent(KuiControl* control, KtkEvent* event);
+
 // The text of a range of a buffer as bytes (delete[] the answer).
 char* KuiBufferBytes(WCharBuffer& buffer, int start, int count);
 

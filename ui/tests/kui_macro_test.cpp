@@ -29,10 +29,7 @@ TEST(KuiStaticsTest, OrderAndReset)
 {
     KuiStatics::Reset();
     KuiStatics& s = KuiStatics::Get();
-    EXPECT_EQ(s.sessionTable->Count(), 0u);
     EXPECT_NE(dynamic_cast<LocaleCvt*>(s.converter), nullptr);
-    EXPECT_EQ(s.gridEmptyText->Length(), 0);
-    EXPECT_EQ(s.windows->Count(), 0);
 
     // A test that replaces the recorder leaves nothing behind after a reset.
     struct Recording : KuiMacro {
