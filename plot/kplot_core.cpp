@@ -36,6 +36,10 @@ int KindOfDevice(const KString& device)
 
 } // namespace
 
+KplotCore::KplotCore() : KplotCore(nullptr)
+{
+}
+
 KplotCore::KplotCore(std::unique_ptr<KplmManager> manager) : m_manager(std::move(manager))
 {
     ClearState();

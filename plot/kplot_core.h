@@ -47,7 +47,8 @@ enum : int {
 
 class KplotCore {
 public:
-    explicit KplotCore(std::unique_ptr<KplmManager> manager = nullptr);
+    KplotCore();
+    explicit KplotCore(std::unique_ptr<KplmManager> manager);
     virtual ~KplotCore();
     KplotCore(const KplotCore&) = delete;
     KplotCore& operator=(const KplotCore&) = delete;

@@ -129,6 +129,7 @@ inline std::vector<long> DecodeLipsIntegers(const std::string& text, std::size_t
 class RecordingPost : public KplotBasePost {
 public:
     std::vector<std::string> calls;
+    std::vector<KpatPolygon> figures;   // the polygons of PlotFigure
 
     int Open(const KplotPaper& p) override { return Log("Open " + S(p.width) + " " + S(p.height)); }
     int Close() override { return Log("Close"); }
@@ -146,6 +147,7 @@ public:
     int SetFillStyle(KpatDsmBase*) override { return Log("SetFillStyle"); }
     int PlotFigure(const KpatPolygon& p) override
     {
+        figures.push_back(p);
         KgeoBoxRep box;
         p.BoundingBox(&box);
         return Log("PlotFigure " + Box(KgeoBox(box.x1, box.y1, box.x2, box.y2)));
