@@ -226,3 +226,16 @@ TEST(KplotConversion, Mode1006AddsAWideOutlineLayer)
     EXPECT_EQ(core.post->Calls("SetLineMode"), (std::vector<std::string>{"SetLineMode 1", "SetLineMode 2"}));
     EXPECT_EQ(CountsOf(*core.post), (Counts{1, 1}));   // the area filled, then its outline
 }
+
+TEST(KplotConversion, PenWidthPassesEndWithoutAStep)
+{
+    // Mode 1003 fills a wide polyline with passes a pen width apart; a pen width of 0 gives no step, and
+    // the passes must still end (none are made).
+    RecordingCore core;
+    core.Page(kWindow);
+    KplotLayerEntry& layer = core.AddLayer(1003, {Make(KgeoTypePatPolyline)});
+    layer.penWidth = 0;
+    layer.lineWidth = 50000;
+    EXPECT_EQ(core.PlotPage(), 1);
+    EXPECT_FALSE(core.post->calls.empty());
+}

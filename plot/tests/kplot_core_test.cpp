@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <type_traits>
 
 namespace {
 
@@ -171,3 +172,6 @@ TEST(KplotCore, FinishSubmitsTheJob)
     EXPECT_EQ(core.Finish(), 0);
     EXPECT_EQ(launcher.starts, 1);
 }
+
+// A device is deleted through its core: the core's destructor is virtual.
+static_assert(std::has_virtual_destructor_v<KplotCore>);

@@ -130,6 +130,9 @@ class RecordingPost : public KplotBasePost {
 public:
     std::vector<std::string> calls;
     std::vector<KpatPolygon> figures;   // the polygons of PlotFigure
+    // Every stroke handed over, as points: the outlines' flattened chains and the flattened polygons of
+    // the figures (as the stroke posts split them).
+    std::vector<std::vector<KgeoPoint>> strokes;
 
     int Open(const KplotPaper& p) override { return Log("Open " + S(p.width) + " " + S(p.height)); }
     int Close() override { return Log("Close"); }
@@ -148,12 +151,22 @@ public:
     int PlotFigure(const KpatPolygon& p) override
     {
         figures.push_back(p);
+        KObjArray<KgeoFigure> pieces;
+        SplitIntoPolygons(p, pieces);
+        for (int i = 0; i < pieces.Count(); ++i) {
+            const KgeoFigure& piece = *pieces.Items()[i];
+            strokes.emplace_back(piece.Points(), piece.Points() + piece.PointCount());
+        }
+        pieces.DeleteAll();
         KgeoBoxRep box;
         p.BoundingBox(&box);
         return Log("PlotFigure " + Box(KgeoBox(box.x1, box.y1, box.x2, box.y2)));
     }
     int PlotOutline(const KgeoFigure& f) override
     {
+        KgeoPolyline flat;
+        FlattenPolyline(f, flat);
+        strokes.emplace_back(flat.Points(), flat.Points() + flat.PointCount());
         KgeoBoxRep box;
         f.BoundingBox(&box);
         return Log("PlotOutline " + Box(KgeoBox(box.x1, box.y1, box.x2, box.y2)));
