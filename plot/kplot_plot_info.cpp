@@ -107,7 +107,7 @@ void OpenInDirectory(const char* directory)
         if (localtime_r(&now, &t) == nullptr)
             return;
     }
-    char stamp[32];
+    char stamp[96];
     std::snprintf(stamp, sizeof stamp, "plotinfo_%02d%02d%02d_%02d%02d%02d", t.tm_year - 100, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     std::string path = directory + separator + stamp;
