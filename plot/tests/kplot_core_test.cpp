@@ -3,6 +3,8 @@
 // submitted at the end of a plot.
 #include "plot/kplot_core.h"
 
+#include "foundation/tests/k_test_environment.h"
+
 #include "plot/manager/kplm_manager.h"
 #include "plot/manager/tests/plm_fakes.h"
 #include "plot/manager/tests/plm_setup.h"
@@ -175,3 +177,27 @@ TEST(KplotCore, FinishSubmitsTheJob)
 
 // A device is deleted through its core: the core's destructor is virtual.
 static_assert(std::has_virtual_destructor_v<KplotCore>);
+
+TEST(KplotLayerEntry, FontPathsAreBounded)
+{
+    KTestEnvironment env;
+    env.Set("KLOCALROOT", "/opt/mt");
+    KResetConfigVarCache();
+    KplotLayerEntry entry;
+    EXPECT_STREQ(entry.FontPath(), "/opt/mt/ksys/font/eng/_kafont0.vec");
+    EXPECT_STREQ(entry.WideFontPath(), "/opt/mt/ksys/font/jpn/kkfont.vec");
+    EXPECT_EQ(entry.SetFontPath(std::string(300, 'a').c_str()), 0);   // longer than the 256-byte member
+    EXPECT_EQ(entry.SetFontPath("/no/such/font.vec"), 0);               // not a readable file
+    EXPECT_STREQ(entry.FontPath(), "/opt/mt/ksys/font/eng/_kafont0.vec");
+    env.Set("KLOCALROOT", nullptr);
+    KResetConfigVarCache();
+    EXPECT_STREQ(KplotLayerEntry().FontPath(), "");   // no local root: no path made from nothing
+
+    KplotLayerArray layers;
+    layers.ElementAt(-3).pen = 7;   // a negative index counts as 0
+    EXPECT_EQ(layers.Count(), 1);
+    EXPECT_EQ(layers.InsertAfter(1, entry), 0);   // the index must name an entry
+    EXPECT_EQ(layers.InsertAfter(0, entry), 1);
+    EXPECT_EQ(layers[0].pen, 7);
+    EXPECT_EQ(layers.Count(), 2);
+}

@@ -165,3 +165,16 @@ TEST(KplmModel, FileIsWrittenAndReadBackToTheSameText)
     EXPECT_STREQ(again.GetSingleByteFont().Text(), "C:\\fonts\\courier");
     EXPECT_EQ(Written(again), expected);
 }
+
+TEST(KplmModel, PathsPastTheFixedBufferAreRefused)
+{
+    PlmSetup setup;
+    // A local root that leaves no room for "/ksys/etc/<name>" within 127 bytes: the file is not sought.
+    const std::string root = setup.Path(std::string(110, 'r'));
+    std::filesystem::create_directories(root + "/ksys/etc");
+    std::ofstream(root + "/ksys/etc/m.plm") << "Paper : A4\n";
+    setup.Set("KLOCALROOT", root.c_str());
+    const KplmModel model("m.plm", "p", 0);
+    EXPECT_EQ(model.GetStatus(), 0);
+    EXPECT_EQ(model.GetPaper(), 2);
+}
