@@ -148,3 +148,61 @@ TEST_F(TextPadTest, ShellEvaluatesBalancedInput)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextPadTest, WidgetChangesReachTheBufferAndTheRecorder)
+{
+    struct PadRecorder : KuiMacro {
+        int IsRecording() override { return 1; }
+        int OnPadText(KuiTextPad*, const char* text, int start, int end) override
+        {
+            texts.push_back(std::string(text) + "@" + std::to_string(start) + "-" + std::to_string(end));
+            return 0;
+        }
+        std::vector<std::string> texts;
+    } recorder;
+    KuiSetMacro(&recorder);
+    KuiTextPad pad(5, 40, 0, 0, 0);
+    auto* enter = new FunctionAction;
+    pad.SetReturnAction(enter);
+    pad.Insert("ab", 0);
+    pad.Realize(nullptr, pad.NewSlot());
+    KtkMultiLineField* widget = pad.FirstWidget();
+    ASSERT_NE(widget, nullptr);
+
+    // The Return key types a lone carriage return: the buffer takes a line feed.
+    KtkEvent typed(KtkEv::TextChange);
+    typed.target = widget;
+    typed.position = {2, 2};
+    typed.SetText("\r");
+    typed.value = 1;
+    KuiTextPadCallback(&pad, &typed);
+    KtkEvent pasted(KtkEv::TextChange);
+    pasted.target = widget;
+    pasted.position = {0, 1};
+    pasted.SetText("x\r\ny");
+    pasted.value = 4;
+    KuiTextPadCallback(&pad, &pasted);
+    EXPECT_EQ(recorder.texts, (std::vector<std::string>{"\n@2-2", "x\ny@0-1"}));
+    pad.FreeSlot(0, 1);
+    EXPECT_STREQ(pad.Text(), "x\nyb\n");
+    EXPECT_EQ(pad.LastLineNumber(), 2);
+
+    // A committed text replaces the buffer and performs the Return action.
+    const int slot = pad.NewSlot();
+    pad.Realize(nullptr, slot);
+    KtkEvent commit(KtkEv::TextCommit);
+    commit.target = pad.FirstWidget();
+    commit.SetText("done");
+    KuiTextPadCallback(&pad, &commit);
+    EXPECT_EQ(enter->runs, 1);
+    EXPECT_EQ(commit.result, 1);
+    KtkMultiLineField* second = pad.FirstWidget();
+    pad.FreeSlot(slot, 1);
+    EXPECT_STREQ(pad.Text(), "done");
+    delete widget;
+    delete second;
+}
+
+}  // namespace
