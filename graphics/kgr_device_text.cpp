@@ -109,7 +109,7 @@ int KgrDevice::DrawDisplayKey2(int key1, int key2)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey2(this, key1, key2, visibleBox_);
+        context_->DisplayList()->DrawTwoKeys(this, key1, key2, visibleBox_);
     return EndBatch();
 }
 
@@ -117,13 +117,13 @@ void KgrDevice::DrawDisplayKey2InBox(int key1, int key2, const KgeoBox& box)
 {
     KgrBatch batch(this);
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey2(this, key1, key2, box);
+        context_->DisplayList()->DrawTwoKeys(this, key1, key2, box);
 }
 
 int KgrDevice::DrawDisplayKey3(int key1, int key2, int key3)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey3(this, key1, key2, key3, visibleBox_);
+        context_->DisplayList()->DrawThreeKeys(this, key1, key2, key3, visibleBox_);
     return EndBatch();
 }

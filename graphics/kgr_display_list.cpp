@@ -224,7 +224,7 @@ void KgrDisplayList::DrawKey(KgrDevice* device, int key, const KgeoBox& box)
         device->AsWindow()->SetBackingStore(1);
 }
 
-void KgrDisplayList::DrawKey2(KgrDevice* device, int key1, int key2, const KgeoBox& box)
+void KgrDisplayList::DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box)
 {
     if (levels_ < 2)
         return;
@@ -234,7 +234,7 @@ void KgrDisplayList::DrawKey2(KgrDevice* device, int key1, int key2, const KgeoB
         ReplayNode(device, node, 2, &clip);
 }
 
-void KgrDisplayList::DrawKey3(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box)
+void KgrDisplayList::DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box)
 {
     if (levels_ < 3)
         return;
