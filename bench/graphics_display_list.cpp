@@ -13,22 +13,27 @@
 // benchmarks' folder unless fonts are configured.
 //
 // With "--picture FILE" the program instead builds the 10^5 board once, replays it in full view and writes
-// the window as a PNG: the first picture of a board (scripts/demo); "--gerbv-picture FILE" writes gerbv's.
+// the window as a PNG: the first picture of a board (scripts/demo); "--picture-in-bands N FILE" draws it
+// in N bands; "--gerbv-picture FILE" writes gerbv's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
-#include <map>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_pair.h"
 #include "bench/graphics_board.h"
 #include "bench/graphics_gerbv_peer.h"
-#include "testing/font_maker.h"
+#include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_xwindow.h"
+#include "testing/font_maker.h"
 
 namespace {
 
@@ -91,6 +96,16 @@ struct Scene {
         window.EndBatch();
     }
 
+    // The same picture drawn in bands on up to `bands` threads.
+    void RedrawInBands(int bands)
+    {
+        if (banded == nullptr || bandCount != bands) {
+            banded = std::make_unique<KgrBandedRedraw>(window, bands);
+            bandCount = bands;
+        }
+        banded->Draw(*list);
+    }
+
     std::int64_t primitives;
     KgrContext context;
     KgrXWinColor table;
@@ -99,6 +114,8 @@ struct Scene {
     std::int64_t records = 0;
     KgrHeadlessCanvas canvas;
     KgrXWindow window;
+    std::unique_ptr<KgrBandedRedraw> banded;
+    int bandCount = 0;
 };
 
 Scene& SharedScene(std::int64_t primitives = kPrimitives)
@@ -142,16 +159,25 @@ void BM_BuildDisplayList(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDisplayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv.
+// The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
+// primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).
 void BM_RedrawVsGerbv(benchmark::State& state)
 {
     Scene& scene = SharedScene(state.range(0));
     bench::GerbvRedraw& gerbv = SharedGerbv(state.range(0));
+    const int bands = state.range(1) > 0 ? int(state.range(1)) : int(std::max(1u, std::thread::hardware_concurrency()));
     scene.FullView();
-    bench::RunAlternating(state, [&] { scene.Redraw(); }, [&] { gerbv.Redraw(); }, "redraw_vs_gerbv");
+    bench::RunAlternating(state, [&] { scene.RedrawInBands(bands); }, [&] { gerbv.Redraw(); }, "redraw_vs_gerbv");
     state.counters["records"] = double(scene.records);
+    state.counters["bands"] = bands;
 }
-BENCHMARK(BM_RedrawVsGerbv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawVsGerbv)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReplayZoomed10(benchmark::State& state)
 {
@@ -220,10 +246,13 @@ void BM_PanFromLayerBitmaps(benchmark::State& state)
 }
 BENCHMARK(BM_PanFromLayerBitmaps)->Unit(benchmark::kMillisecond);
 
-int WritePicture(const char* path)
+int WritePicture(const char* path, int bands)
 {
     Scene& scene = SharedScene();
-    scene.Redraw();
+    if (bands > 1)
+        scene.RedrawInBands(bands);
+    else
+        scene.Redraw();
     if (!scene.canvas.WritePng(path)) {
         std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
@@ -249,7 +278,9 @@ int WriteGerbvPicture(const char* path)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--picture") == 0)
-        return WritePicture(argv[2]);
+        return WritePicture(argv[2], 1);
+    if (argc == 4 && std::strcmp(argv[1], "--picture-in-bands") == 0)
+        return WritePicture(argv[3], std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--gerbv-picture") == 0)
         return WriteGerbvPicture(argv[2]);
     benchmark::Initialize(&argc, argv);

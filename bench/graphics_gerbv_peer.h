@@ -99,21 +99,25 @@ private:
         }
     }
 
-    // The arc through the start, the end and the point 1 mm above their middle.
+    // The arc through the start, the end and the point 1 mm above their middle. Where that point lies
+    // within 10 um of the chord (a chord near the vertical) the arc is all but straight and is drawn as its
+    // chord: its centre would lie so far off that gerbv's multi-quadrant arcs, rounded to the format's
+    // digits, could turn the long way round.
     static void Arc(std::string& layer, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
     {
-        const double ax = double(x0), ay = double(y0), bx = (ax + x1) / 2, by = (ay + y1) / 2 + 100000, cx = double(x1), cy = double(y1);
-        const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
-        if (std::fabs(d) < 1) {
+        const double ax = double(x0), ay = double(y0), bx = (ax + double(x1)) / 2, by = (ay + double(y1)) / 2 + 100000;
+        const double cx = double(x1), cy = double(y1);
+        const double cross = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        if (std::fabs(cross) < 1000 * std::hypot(cx - ax, cy - ay)) {
             layer += At(x1, y1) + "D01*\n";
             return;
         }
+        const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
         const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
         const double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
         const double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
-        const bool ccw = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0;
-        layer += std::string(ccw ? "G03" : "G02") + At(x1, y1) + "I" + std::to_string(std::llround((ux - ax) * 10)) + "J" +
-                 std::to_string(std::llround((uy - ay) * 10)) + "D01*\nG01*\n";
+        layer += std::string(cross > 0 ? "G03" : "G02") + At(x1, y1) + "I" + std::to_string(std::llround((ux - ax) * 10)) +
+                 "J" + std::to_string(std::llround((uy - ay) * 10)) + "D01*\nG01*\n";
     }
 
     // "U" and one to three digits, 1 mm wide and 1.5 mm high: four strokes a character.

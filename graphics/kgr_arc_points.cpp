@@ -82,8 +82,9 @@ void CirclePoints(const KgrDevice& device, const KgeoPoint& c, int r, std::vecto
 
 KgrCosSin KgrStepRotation(int n)
 {
-    static int cachedCount = -99999;
-    static KgrCosSin cached;
+    // One step count remembered per thread (band windows draw on several).
+    thread_local int cachedCount = -99999;
+    thread_local KgrCosSin cached;
     if (n != cachedCount && n != 0) {
         const double a = kTwoPi / n;
         cached = {std::cos(a), std::sin(a)};

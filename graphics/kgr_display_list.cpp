@@ -201,7 +201,13 @@ void KgrDisplayList::DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* nod
 void KgrDisplayList::DrawAll(KgrDevice* device)
 {
     PrepareDevice(device);
-    const KgrBox clip(device->GetVisibleBox());
+    DrawAllWithin(device, device->GetVisibleBox());
+}
+
+void KgrDisplayList::DrawAllWithin(KgrDevice* device, const KgeoBox& box)
+{
+    PrepareDevice(device);
+    const KgrBox clip(box);
     for (int b = 0; b < buckets_[0]; ++b) {
         for (const KgrDisplayNode* node = root_->buckets[b]; node != nullptr; node = node->next)
             DrawFirstLevel(device, node, &clip);

@@ -89,6 +89,9 @@ public:
     // Replay: onto the device, whole, below a first-level key (within the box grown by 20 pixels; a box
     // of zero width or height: no box test), or below two or three keys (within the box itself).
     void DrawAll(KgrDevice* device);
+    // DrawAll with the records tested against the given world box instead of the visible box (a band of
+    // the window: kgr_banded_redraw.h).
+    void DrawAllWithin(KgrDevice* device, const KgeoBox& box);
     void DrawKey(KgrDevice* device, int key, const KgeoBox& box);
     void DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box);
     void DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
