@@ -179,6 +179,16 @@ BENCHMARK(BM_RedrawVsGerbv)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Our full redraw alone by the number of bands, to see how it scales with the threads.
+void BM_RedrawInBands(benchmark::State& state)
+{
+    Scene& scene = SharedScene();
+    scene.FullView();
+    for (auto _ : state)
+        scene.RedrawInBands(int(state.range(0)));
+}
+BENCHMARK(BM_RedrawInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReplayZoomed10(benchmark::State& state)
 {
     Scene& scene = SharedScene();
