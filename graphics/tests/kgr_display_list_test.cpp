@@ -146,7 +146,7 @@ TEST_F(KgrDisplayListTest, RemovalFreesNodesRecordsAndBlocks)
     EXPECT_LE(list.Pool().BlockCount(), 1);   // only the block of the root's array may stay
 
     // A record larger than a block gets a block of its own and leaves with it.
-    std::vector<KgeoPoint> many(60000, KgeoPoint{5, 5});
+    std::vector<KgeoPoint> many(KgrDisplayPool::kBlockBytes / sizeof(KgeoPoint) + 1000, KgeoPoint{5, 5});
     const int before = list.Pool().BlockCount();
     list.AddPolyline(KgeoPolygon(many.data(), static_cast<int>(many.size())), 1, 1, 1);
     EXPECT_GE(list.Pool().BlockCount(), before + 1);
