@@ -179,13 +179,20 @@ BENCHMARK(BM_RedrawVsGerbv)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Our full redraw alone by the number of bands, to see how it scales with the threads.
+// Our full redraw alone by the number of bands, to see how it scales with the threads. On a busy machine
+// the threads share what cores the process gets, so slowest_band_ms tells what the bands would take with
+// a core each.
 void BM_RedrawInBands(benchmark::State& state)
 {
     Scene& scene = SharedScene();
     scene.FullView();
-    for (auto _ : state)
+    double longest = 0;
+    for (auto _ : state) {
         scene.RedrawInBands(int(state.range(0)));
+        longest += scene.banded->LongestBandSeconds();
+    }
+    // The slowest band's processor time: the redraw's time where every band has a core to itself.
+    state.counters["slowest_band_ms"] = state.iterations() > 0 ? 1e3 * longest / double(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_RedrawInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <ctime>
 
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_canvas.h"
@@ -97,6 +98,7 @@ namespace {
 class BandCanvas : public KgrCanvas {
 public:
     BandCanvas(KgrCanvas& window, const GdiRect& rows) : window_(window), rows_(rows) {}
+    void SetRows(const GdiRect& rows) { rows_ = rows; }
 
     GdiDC* WindowDC() override
     {
@@ -143,16 +145,33 @@ struct KgrBandedRedraw::Band {
         return world;
     }
 
+    void SetRows(const GdiRect& to)
+    {
+        rows = to;
+        canvas.SetRows(to);
+    }
+
+    // Draws the band and keeps the processor time its thread spent on it.
     void Draw(KgrDisplayList& list, const KgeoBox& within)
     {
+        const double start = ThreadSeconds();
         device.BeginBatch();
         list.DrawAllWithin(&device, within);
         device.EndBatch();
+        seconds = ThreadSeconds() - start;
+    }
+
+    static double ThreadSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
     }
 
     BandCanvas canvas;
     KgrXWindow device;
     GdiRect rows;
+    double seconds = 0;   // the last drawing's processor time
 };
 
 KgrBandedRedraw::KgrBandedRedraw(KgrXWindow& window, int bands) : window_(window), bands_(std::max(bands, 1)) {}
@@ -210,5 +229,48 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
     }
     window_.SetBackingStore(1);
     window_.EndBatch();
+    Rebalance();
     return count;
+}
+
+double KgrBandedRedraw::LongestBandSeconds() const
+{
+    double longest = 0;
+    for (const auto& band : made_)
+        longest = std::max(longest, band->seconds);
+    return longest;
+}
+
+// Moves the bands' edges so that each band would have taken the same time: the time each band took is
+// taken as spread evenly over its rows, and the new edges cut that cost into equal parts (each band at
+// least kMinimumRows high). Where the edges lie changes nothing of the picture, only who paints what.
+void KgrBandedRedraw::Rebalance()
+{
+    double total = 0;
+    for (const auto& band : made_)
+        total += band->seconds;
+    const int height = made_.back()->rows.bottom;
+    const int count = static_cast<int>(made_.size());
+    if (total <= 0 || height < count * kMinimumRows)
+        return;
+    std::vector<int> edges{0};
+    std::size_t b = 0;
+    double before = 0;   // the cost of the bands wholly above band b
+    for (int i = 1; i < count; ++i) {
+        const double goal = total * i / count;
+        while (b + 1 < made_.size() && before + made_[b]->seconds < goal)
+            before += made_[b++]->seconds;
+        const GdiRect& r = made_[b]->rows;
+        const double share = made_[b]->seconds > 0 ? (goal - before) / made_[b]->seconds : 0.5;
+        int edge = r.top + static_cast<int>(share * (r.bottom - r.top));
+        edge = std::clamp(edge, edges.back() + kMinimumRows, height - (count - i) * kMinimumRows);
+        edges.push_back(edge);
+    }
+    edges.push_back(height);
+    for (int i = 0; i < count; ++i) {
+        GdiRect rows = made_[static_cast<std::size_t>(i)]->rows;
+        rows.top = edges[static_cast<std::size_t>(i)];
+        rows.bottom = edges[static_cast<std::size_t>(i) + 1];
+        made_[static_cast<std::size_t>(i)]->SetRows(rows);
+    }
 }

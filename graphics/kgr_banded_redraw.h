@@ -14,7 +14,9 @@
 // drawn by DrawAll on the calling thread instead.
 //
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
-// for later redraws of the same window; they follow the window's state again at every call.
+// for later redraws of the same window; they follow the window's state again at every call. The bands
+// start with equal rows; after each redraw their edges move so that each would have taken the same time
+// (a board's figures are seldom spread evenly over the window).
 #pragma once
 
 #include <memory>
@@ -40,12 +42,16 @@ public:
     // Clears the window and replays the whole list into it, in one batch; the number of bands used (1 when
     // the window drew alone).
     int Draw(KgrDisplayList& list);
+    // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
+    // band has a core of its own (0 before any banded redraw).
+    double LongestBandSeconds() const;
 
 private:
     struct Band;
 
     int BandCount() const;
     void MakeBands(int count);
+    void Rebalance();
 
     KgrXWindow& window_;
     int bands_;

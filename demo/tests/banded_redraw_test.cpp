@@ -1,6 +1,7 @@
 // The banded full redraw gives the window's own picture byte for byte: the demo board (tracks, pads,
 // texts in the demo stroke font, the ground pour with its window) drawn whole and zoomed so that figures
-// straddle the bands' edges, in several band counts, against the window's DrawAll on one thread.
+// straddle the bands' edges, in several band counts and after the edges have moved, against the window's
+// DrawAll on one thread.
 #include "demo/board_display.h"
 #include "demo/board_picture.h"
 #include "demo/demo_designs.h"
@@ -49,7 +50,8 @@ protected:
         ASSERT_TRUE(builder.BuildFile(board, BoardDesignClasses(), &error)) << error;
     }
 
-    // The frame of a window showing `world`, drawn by DrawAll (bands 0) or in up to `bands` bands.
+    // The frame of a window showing `world`, drawn by DrawAll (bands 0) or in up to `bands` bands, three
+    // times over (the band edges move after each redraw).
     std::vector<std::uint32_t> Picture(const KgeoBox& world, int bands, int* used = nullptr)
     {
         KgrHeadlessCanvas canvas(kWidth, kHeight);
@@ -64,9 +66,11 @@ protected:
             window.EndBatch();
         } else {
             KgrBandedRedraw banded(window, bands);
-            const int n = banded.Draw(*list_);
-            if (used != nullptr)
-                *used = n;
+            for (int i = 0; i < 3; ++i) {
+                const int n = banded.Draw(*list_);
+                if (used != nullptr)
+                    *used = n;
+            }
         }
         context_.RemoveDevice(&window);
         const GdiSurface& s = *canvas.Surface();
