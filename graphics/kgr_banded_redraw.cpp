@@ -65,6 +65,9 @@ void KgrXWindow::FollowWindow(const KgrXWindow& window)
     FollowDrawingState(window);
     monochrome_ = window.monochrome_;
     monochromeValue_ = window.monochromeValue_;
+    hasClip_ = window.hasClip_;
+    clip_ = window.clip_;
+    smallClip_ = window.smallClip_;
     backingAllowed_ = window.backingAllowed_;
     patternFill_ = window.patternFill_;
     if (window.patternBrush_ != nullptr)

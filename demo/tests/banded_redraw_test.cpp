@@ -52,13 +52,15 @@ protected:
 
     // The frame of a window showing `world`, drawn by DrawAll (bands 0) or in up to `bands` bands, three
     // times over (the band edges move after each redraw).
-    std::vector<std::uint32_t> Picture(const KgeoBox& world, int bands, int* used = nullptr)
+    std::vector<std::uint32_t> Picture(const KgeoBox& world, int bands, int* used = nullptr, bool clipped = false)
     {
         KgrHeadlessCanvas canvas(kWidth, kHeight);
         KgrXWindow window(&canvas);
         context_.AddDevice(&window);
         window.Resize(0, 0, kHeight, kWidth);
         window.SetWorldBox(world);
+        if (clipped)
+            window.SetClipBox(100, 50, 300, 200);   // across several bands' edges
         if (bands == 0) {
             window.BeginBatch();
             window.ClearAll();
@@ -98,13 +100,17 @@ TEST_F(BandedRedraw, EqualsTheWindowsOwnPictureByteForByte)
     const struct {
         const char* view;
         KgeoBox world;
-    } views[] = {{"whole board", extent_}, {"zoomed 3x, lower left", Zoomed(3, 1, 1)}, {"zoomed 6x, middle", Zoomed(6, 2, 2)}};
+        bool clipped;
+    } views[] = {{"whole board", extent_, false},
+                 {"zoomed 3x, lower left", Zoomed(3, 1, 1), false},
+                 {"zoomed 6x, middle", Zoomed(6, 2, 2), false},
+                 {"whole board, clip box", extent_, true}};
     for (const auto& v : views) {
-        const std::vector<std::uint32_t> alone = Picture(v.world, 0);
+        const std::vector<std::uint32_t> alone = Picture(v.world, 0, nullptr, v.clipped);
         ASSERT_NE(std::count(alone.begin(), alone.end(), 0u), static_cast<std::ptrdiff_t>(alone.size())) << v.view;
         for (int bands : {2, 3, 7, 12}) {
             int used = 0;
-            EXPECT_TRUE(Picture(v.world, bands, &used) == alone) << v.view << ", " << bands << " bands";
+            EXPECT_TRUE(Picture(v.world, bands, &used, v.clipped) == alone) << v.view << ", " << bands << " bands";
             EXPECT_EQ(used, bands) << v.view;
         }
     }
