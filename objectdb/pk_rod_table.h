@@ -150,6 +150,11 @@ public:
     // first image is freed or stored after an open or a reread; raises PkException (the store damaged).
     void RequireUniqueImages(PkDatabase* database);
     void ForgetImageCheck() { m_imagesChecked = false; }
+    // The open's image check (PkDirectory) found every image in a block of its own.
+    void NoteImagesUnique() { m_imagesChecked = true; }
+    // The 256 position words of a block, from its entries when they are made, else from its record (checked
+    // as LoadBlock checks it); false when the block has neither.
+    bool BlockPositions(PkDatabase* database, int page, int block, std::uint32_t* positions);
 
     // State, for the directory's reader and writer.
     std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }

@@ -6,6 +6,7 @@
 
 #include "model/layout/klay_config.h"
 #include "model/layout/klay_database.h"
+#include "model/layout/klay_messages.h"
 #include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_trash.h"
 #include "model/layout/klay_txn.h"
@@ -182,6 +183,34 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfTheFamiliesAndMarksEndsInAWalkOrAR
     // A changed count of an identifier list of the part and package libraries may leave a shorter list,
     // whose objects the walk then does not reach: sound data with fewer objects, not a damaged image.
     EXPECT_GT(ChangeEachByte(path, 31, false), 0);
+}
+
+// The demo board with one byte changed (tests/damaged/): an object's image moved onto the store's
+// free-list table (offset 9546 := 0x00, in the block record of object 170), and the block headers of two
+// images broken, one running past the block area (29626 := 0xff, object 263) and one a size that is no
+// multiple of 32 (12987 := 0xff, object 38, which the walk never loads). Each is refused by the open with
+// the store's damage message (issue 30): never a silently smaller design.
+TEST_F(DamagedDatabaseTest, DemoBoardWithADamagedImageIsRefused)
+{
+    const struct {
+        const char* file;
+        std::int32_t fault;
+        std::int32_t object;
+    } cases[] = {
+        {"damaged/image_in_free_table.pcb", kPkFaultRodPosition, 170},
+        {"damaged/block_past_area.pcb", kPkFaultFreeBlock, 263},
+        {"damaged/block_size_unaligned.pcb", kPkFaultFreeBlock, 38},
+    };
+    for (const auto& c : cases) {
+        KErrorStack::Clear();
+        PkClearLastFault();
+        EXPECT_EQ(OpenAndWalk(c.file), -1) << c.file;
+        EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotDatabase) << c.file;
+        ASSERT_NE(PkLastFault(), nullptr) << c.file;
+        EXPECT_EQ(PkLastFault()->Code(), c.fault) << c.file;
+        EXPECT_EQ(PkLastFault()->Site().objectId, c.object) << c.file;
+    }
+    KErrorStack::Clear();
 }
 
 // A padstack reference whose padstack is itself: loading its mask would load it again without end. The load
