@@ -1,72 +1,101 @@
 // The open's check of the stored images (PkDirectory::CheckImages, pk_directory.h).
 //
-// Every image that the directory names must be a block of its own: at its payload position a block header
-// of a block in use (size a multiple of 32 and at least 32, inside the block area), and a block that
-// overlaps neither one of the store's own tables (the free-list table, the directory record, the rod table
-// record, page and block records, the root table and its name records) nor another image. A walk of a
-// design loads only the objects it can reach, so a damaged image of any other object would otherwise stay
-// unseen, and an image moved onto a table would load the table's bytes as an object.
+// Every image that the directory names must be a block of its own: a block in use of the block area,
+// whose header is sound, that is neither one of the store's own tables (the free-list table, the
+// directory record, the rod table record, page and block records, the root table and its name records)
+// nor the image of another entry. A walk of a design loads only the objects it can reach, so a damaged
+// image of any other object would otherwise stay unseen, and an image moved onto a table would load the
+// table's bytes as an object.
 //
-// Cost: one head-tag read per image (a store writes images in identifier order, so the page cache meets
-// each page about once) and a map of one bit per 32-byte slot of the block area, whose end the header check
-// has already bounded by the file's size.
+// How: one pass over the block area from its first block, hopping from head tag to head tag in large
+// pieces read straight from the file (about the cost of reading the file once), marks where blocks start
+// and which of them are in use. Tables, then images, then take their block start; a start that is no
+// block, a block not in use or a start taken twice is damage. The maps hold one bit per 32-byte slot of
+// the area, whose end the header check has bounded by the file's size.
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_directory.h"
+#include "objectdb/pk_swap.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// The 32-byte slots of the block area that a table or an image already holds.
-class PkSlotMap {
-public:
-    explicit PkSlotMap(std::uint32_t areaEnd)
-        : m_bits((std::size_t(areaEnd - PkFileStore::kFirstBlock) / PkFileStore::kBlockAlign + 63) / 64, 0)
-    {
-    }
+constexpr std::uint32_t kPieceBytes = 256 * 1024;   // a multiple of 8: a head tag never spans two pieces
 
-    // Takes the slots of the block of `size` bytes at `start` (a block start inside the area); false,
-    // taking nothing more, when one of them was taken already.
-    bool Take(std::uint32_t start, std::uint32_t size)
+// One bit per 32-byte slot of the block area.
+class PkSlotBits {
+public:
+    explicit PkSlotBits(std::uint32_t areaEnd) : m_words((SlotOf(areaEnd) + 63) / 64, 0) {}
+
+    void Set(std::uint32_t start) { m_words[SlotOf(start) / 64] |= Bit(start); }
+    bool Has(std::uint32_t start) const { return (m_words[SlotOf(start) / 64] & Bit(start)) != 0; }
+    // Clears the bit; false when it was clear already.
+    bool Take(std::uint32_t start)
     {
-        const std::size_t first = (start - PkFileStore::kFirstBlock) / PkFileStore::kBlockAlign;
-        const std::size_t end = first + size / PkFileStore::kBlockAlign;
-        for (std::size_t slot = first; slot < end; ++slot) {
-            std::uint64_t& word = m_bits[slot / 64];
-            const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
-            if (word & bit)
-                return false;
-            word |= bit;
-        }
-        return true;
+        std::uint64_t& word = m_words[SlotOf(start) / 64];
+        const bool had = (word & Bit(start)) != 0;
+        word &= ~Bit(start);
+        return had;
     }
 
 private:
-    std::vector<std::uint64_t> m_bits;
+    static std::size_t SlotOf(std::uint32_t start)
+    {
+        return (start - PkFileStore::kFirstBlock) / PkFileStore::kBlockAlign;
+    }
+    static std::uint64_t Bit(std::uint32_t start) { return std::uint64_t(1) << (SlotOf(start) % 64); }
+
+    std::vector<std::uint64_t> m_words;
 };
 
-// Takes the block of a table record (a payload position its reader has checked already).
-void TakeTable(PkFileStore& store, PkSlotMap& slots, std::uint32_t record)
+struct PkBlockMap {
+    explicit PkBlockMap(std::uint32_t areaEnd) : starts(areaEnd), free(areaEnd) {}
+    PkSlotBits starts;   // a block in use starts here and nothing has taken it yet
+    PkSlotBits free;     // a free block starts here
+};
+
+// Walks the block area by its head tags. Answers the start of the first block whose head tag cannot be
+// right (a size below 32, not a multiple of 32, or running past the area), or kNone when every one is.
+std::uint32_t ScanBlocks(PkFileStore& store, PkBlockMap& map)
 {
-    if (!PkHasRecord(record))
-        return;
-    if (!slots.Take(record - 4, store.PayloadBytes(record) + 8))
+    const std::uint32_t end = store.AreaEnd();
+    std::vector<std::uint8_t> piece(std::min(kPieceBytes, end));   // no more than the file holds
+    std::uint32_t pieceStart = 0;
+    std::uint32_t pieceEnd = 0;
+    for (std::uint32_t start = PkFileStore::kFirstBlock; start < end;) {
+        if (start >= pieceEnd) {
+            pieceStart = start / kPieceBytes * kPieceBytes;
+            pieceEnd = std::min(pieceStart + kPieceBytes, end);
+            if (!store.File().Read(pieceStart, piece.data(), pieceEnd - pieceStart))
+                store.Corrupt(kPkFaultFileSize, pieceStart);
+        }
+        const std::uint32_t tag = PkReadBe32(piece.data() + (start - pieceStart));
+        const std::uint32_t size = tag & ~PkFileStore::kInUse;
+        if (size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 || size > end - start)
+            return start;
+        (tag & PkFileStore::kInUse ? map.starts : map.free).Set(start);
+        start += size;
+    }
+    return PkFileStore::kNone;
+}
+
+// Takes the block of a table record (a payload position its reader has checked already).
+void TakeTable(PkFileStore& store, PkBlockMap& map, std::uint32_t record)
+{
+    if (PkHasRecord(record) && !map.starts.Take(record - 4))
         store.Corrupt(kPkFaultRodPosition, record);
 }
 
-// Takes the block of the image of object `id`: the checks of the file comment.
-void TakeImage(PkFileStore& store, PkSlotMap& slots, std::uint32_t payload, std::int32_t id)
+// Takes the block of the image of object `id`.
+void TakeImage(PkFileStore& store, PkBlockMap& map, std::uint32_t payload, std::int32_t id)
 {
     if (!store.IsPayloadPosition(payload))
         store.Corrupt(kPkFaultRodPosition, PkFaultSite{payload, id});
-    const std::uint32_t start = payload - 4;
-    const std::uint32_t tag = store.ReadWord(start);
-    const std::uint32_t size = tag & ~PkFileStore::kInUse;
-    if (!(tag & PkFileStore::kInUse) || size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 ||
-        std::uint64_t(start) + size > store.AreaEnd())
-        store.Corrupt(kPkFaultFreeBlock, PkFaultSite{payload, id});
-    if (!slots.Take(start, size))
-        store.Corrupt(kPkFaultRodPosition, PkFaultSite{payload, id});
+    if (map.starts.Take(payload - 4))
+        return;
+    // A free block, or no block start, a table or another image's block.
+    store.Corrupt(map.free.Has(payload - 4) ? kPkFaultFreeBlock : kPkFaultRodPosition, PkFaultSite{payload, id});
 }
 
 }  // namespace
@@ -74,35 +103,36 @@ void TakeImage(PkFileStore& store, PkSlotMap& slots, std::uint32_t payload, std:
 void PkDirectory::CheckImages(PkDatabase* database)
 {
     PkFileStore& store = *database->Store();
-    PkSlotMap slots(store.AreaEnd());
+    PkBlockMap map(store.AreaEnd());
+    const std::uint32_t broken = ScanBlocks(store, map);
+    if (broken != PkFileStore::kNone)
+        ReportBrokenBlock(database, broken);
     // The header names the free-list table, or in the old format the first free block of its one list.
     const std::uint32_t freeTable = store.Header(PkFileStore::kWordFreeTable);
-    if (freeTable != PkFileStore::kNone && store.ReadWord(freeTable) == PkFileStore::kTableTag)
-        TakeTable(store, slots, freeTable + 4);
-    TakeTable(store, slots, m_position);
-    TakeTable(store, slots, m_rods->Record());
+    if (freeTable != PkFileStore::kNone && !map.free.Has(freeTable))
+        TakeTable(store, map, freeTable + 4);
+    TakeTable(store, map, m_position);
+    TakeTable(store, map, m_rods->Record());
+    TakeTable(store, map, m_roots.Record());
     for (const PkRootEntry& root : m_roots.Entries())
-        TakeTable(store, slots, root.record);
-    TakeTable(store, slots, m_roots.Record());
+        TakeTable(store, map, root.record);
     auto& pages = m_rods->Pages();
     for (const auto& page : pages) {
-        TakeTable(store, slots, page->record);
+        TakeTable(store, map, page->record);
         for (const PkRodBlock& block : page->blocks)
-            TakeTable(store, slots, block.record);
+            TakeTable(store, map, block.record);
     }
-    std::uint32_t positions[PkRodTable::kEntriesPerBlock];
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
-            if (!m_rods->BlockPositions(database, int(page), block, positions))
-                continue;
-            const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
-            for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
-                PkRodEntry entry;
-                entry.position = positions[i];
-                if (entry.HasImage())
-                    TakeImage(store, slots, entry.ImagePosition(), base + i);
-            }
-        }
-    }
+    m_rods->ForEachImage(database, [&](std::uint32_t image, std::int32_t id) { TakeImage(store, map, image, id); });
     m_rods->NoteImagesUnique();
+}
+
+// A block whose head tag cannot be right: the fault names the object whose image it is, when one is.
+void PkDirectory::ReportBrokenBlock(PkDatabase* database, std::uint32_t start)
+{
+    PkFileStore& store = *database->Store();
+    m_rods->ForEachImage(database, [&](std::uint32_t image, std::int32_t id) {
+        if (image == start + 4)
+            store.Corrupt(kPkFaultFreeBlock, PkFaultSite{image, id});
+    });
+    store.Corrupt(kPkFaultFreeBlock, start);
 }

@@ -221,20 +221,7 @@ void PkRodTable::RequireUniqueImages(PkDatabase* database)
     if (m_imagesChecked)
         return;
     std::vector<std::pair<std::uint32_t, std::int32_t>> images;   // image position, identifier
-    std::uint32_t positions[kEntriesPerBlock];
-    for (std::size_t page = 0; page < m_pages.size(); ++page) {
-        for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
-            if (!BlockPositions(database, int(page), block, positions))
-                continue;
-            const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
-            for (int i = 0; i < kEntriesPerBlock; ++i) {
-                PkRodEntry entry;
-                entry.position = positions[i];
-                if (entry.HasImage())
-                    images.emplace_back(entry.ImagePosition(), base + i);
-            }
-        }
-    }
+    ForEachImage(database, [&](std::uint32_t image, std::int32_t id) { images.emplace_back(image, id); });
     std::sort(images.begin(), images.end());
     for (std::size_t i = 1; i < images.size(); ++i) {
         if (images[i].first == images[i - 1].first)

@@ -155,6 +155,26 @@ public:
     // The 256 position words of a block, from its entries when they are made, else from its record (checked
     // as LoadBlock checks it); false when the block has neither.
     bool BlockPositions(PkDatabase* database, int page, int block, std::uint32_t* positions);
+    // Calls visit(image position, identifier) for every entry with a stored image, made or not, in
+    // identifier order.
+    template <class Visit>
+    void ForEachImage(PkDatabase* database, Visit visit)
+    {
+        std::uint32_t positions[kEntriesPerBlock];
+        for (std::size_t page = 0; page < m_pages.size(); ++page) {
+            for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
+                if (!BlockPositions(database, int(page), block, positions))
+                    continue;
+                const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
+                for (int i = 0; i < kEntriesPerBlock; ++i) {
+                    PkRodEntry entry;
+                    entry.position = positions[i];
+                    if (entry.HasImage())
+                        visit(entry.ImagePosition(), base + i);
+                }
+            }
+        }
+    }
 
     // State, for the directory's reader and writer.
     std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }
