@@ -141,7 +141,7 @@ int DamagedDatabaseTest::ChangeEachByte(const std::string& path, std::size_t str
 TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
 {
     const std::string path = Build();
-    EXPECT_GE(OpenAndWalk(path), 20);   // trash 3, configurations 4, dictionary 5, tables, header, status
+    EXPECT_EQ(OpenAndWalk(path), 32);   // trash 3, configurations 4, dictionary 5, tables, header, status
     // Every 23rd byte (each open costs the store a fresh heap, so not every byte): the steps fall on every
     // position within the 4-byte fields.
     EXPECT_GT(ChangeEachByte(path, 23), 0);
@@ -151,7 +151,7 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfLibraryAndPrimitivesEndsInAWalkOrA
 {
     const std::string path = m_dir.File("primitives.pcb");
     ASSERT_TRUE(TstWriteEveryPrimitiveBoard(path, m_classes));
-    EXPECT_GE(OpenAndWalk(path), 40);
+    EXPECT_EQ(OpenAndWalk(path), 64);
     EXPECT_GT(ChangeEachByte(path, 29), 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfTheFamiliesAndMarksEndsInAWalkOrAR
     const std::string path = m_dir.File("families.pcb");
     TstOldFamilyImages old;
     ASSERT_TRUE(TstWriteFamiliesBoard(path, m_classes, &old));
-    EXPECT_GE(OpenAndWalk(path), 60);
+    EXPECT_EQ(OpenAndWalk(path), 134);
     // A changed count of an identifier list of the part and package libraries may leave a shorter list,
     // whose objects the walk then does not reach: sound data with fewer objects, not a damaged image.
     EXPECT_GT(ChangeEachByte(path, 31, false), 0);
