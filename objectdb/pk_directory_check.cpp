@@ -8,10 +8,10 @@
 // table's bytes as an object.
 //
 // How: one pass over the block area from its first block, hopping from head tag to head tag in large
-// pieces read straight from the file (about the cost of reading the file once), marks where blocks start
-// and which of them are in use. Tables, then images, then take their block start; a start that is no
-// block, a block not in use or a start taken twice is damage. The maps hold one bit per 32-byte slot of
-// the area, whose end the header check has bounded by the file's size.
+// pieces read straight from the file (about the cost of reading the file once), marks where blocks in use
+// start. Tables, then images, then take their block start; a start that is no block in use, or that was
+// taken already, is damage. The map holds one bit per 32-byte slot of the area, whose end the header check
+// has bounded by the file's size.
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_directory.h"
 #include "objectdb/pk_swap.h"
@@ -29,7 +29,6 @@ public:
     explicit PkSlotBits(std::uint32_t areaEnd) : m_words((SlotOf(areaEnd) + 63) / 64, 0) {}
 
     void Set(std::uint32_t start) { m_words[SlotOf(start) / 64] |= Bit(start); }
-    bool Has(std::uint32_t start) const { return (m_words[SlotOf(start) / 64] & Bit(start)) != 0; }
     // Clears the bit; false when it was clear already.
     bool Take(std::uint32_t start)
     {
@@ -49,15 +48,10 @@ private:
     std::vector<std::uint64_t> m_words;
 };
 
-struct PkBlockMap {
-    explicit PkBlockMap(std::uint32_t areaEnd) : starts(areaEnd), free(areaEnd) {}
-    PkSlotBits starts;   // a block in use starts here and nothing has taken it yet
-    PkSlotBits free;     // a free block starts here
-};
-
 // Walks the block area by its head tags. Answers the start of the first block whose head tag cannot be
 // right (a size below 32, not a multiple of 32, or running past the area), or kNone when every one is.
-std::uint32_t ScanBlocks(PkFileStore& store, PkBlockMap& map)
+// Sets the start of every block in use in `starts`.
+std::uint32_t ScanBlocks(PkFileStore& store, PkSlotBits& starts)
 {
     const std::uint32_t end = store.AreaEnd();
     std::vector<std::uint8_t> piece(std::min(kPieceBytes, end));   // no more than the file holds
@@ -74,28 +68,30 @@ std::uint32_t ScanBlocks(PkFileStore& store, PkBlockMap& map)
         const std::uint32_t size = tag & ~PkFileStore::kInUse;
         if (size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 || size > end - start)
             return start;
-        (tag & PkFileStore::kInUse ? map.starts : map.free).Set(start);
+        if (tag & PkFileStore::kInUse)
+            starts.Set(start);
         start += size;
     }
     return PkFileStore::kNone;
 }
 
 // Takes the block of a table record (a payload position its reader has checked already).
-void TakeTable(PkFileStore& store, PkBlockMap& map, std::uint32_t record)
+void TakeTable(PkFileStore& store, PkSlotBits& starts, std::uint32_t record)
 {
-    if (PkHasRecord(record) && !map.starts.Take(record - 4))
+    if (PkHasRecord(record) && !starts.Take(record - 4))
         store.Corrupt(kPkFaultRodPosition, record);
 }
 
 // Takes the block of the image of object `id`.
-void TakeImage(PkFileStore& store, PkBlockMap& map, std::uint32_t payload, std::int32_t id)
+void TakeImage(PkFileStore& store, PkSlotBits& starts, std::uint32_t payload, std::int32_t id)
 {
     if (!store.IsPayloadPosition(payload))
         store.Corrupt(kPkFaultRodPosition, PkFaultSite{payload, id});
-    if (map.starts.Take(payload - 4))
+    if (starts.Take(payload - 4))
         return;
     // A free block, or no block start, a table or another image's block.
-    store.Corrupt(map.free.Has(payload - 4) ? kPkFaultFreeBlock : kPkFaultRodPosition, PkFaultSite{payload, id});
+    const bool free = !(store.ReadWord(payload - 4) & PkFileStore::kInUse);
+    store.Corrupt(free ? kPkFaultFreeBlock : kPkFaultRodPosition, PkFaultSite{payload, id});
 }
 
 }  // namespace
@@ -103,26 +99,25 @@ void TakeImage(PkFileStore& store, PkBlockMap& map, std::uint32_t payload, std::
 void PkDirectory::CheckImages(PkDatabase* database)
 {
     PkFileStore& store = *database->Store();
-    PkBlockMap map(store.AreaEnd());
-    const std::uint32_t broken = ScanBlocks(store, map);
+    PkSlotBits starts(store.AreaEnd());   // a block in use starts here and nothing has taken it yet
+    const std::uint32_t broken = ScanBlocks(store, starts);
     if (broken != PkFileStore::kNone)
         ReportBrokenBlock(database, broken);
     // The header names the free-list table, or in the old format the first free block of its one list.
     const std::uint32_t freeTable = store.Header(PkFileStore::kWordFreeTable);
-    if (freeTable != PkFileStore::kNone && !map.free.Has(freeTable))
-        TakeTable(store, map, freeTable + 4);
-    TakeTable(store, map, m_position);
-    TakeTable(store, map, m_rods->Record());
-    TakeTable(store, map, m_roots.Record());
+    if (freeTable != PkFileStore::kNone && (store.ReadWord(freeTable) & PkFileStore::kInUse))
+        TakeTable(store, starts, freeTable + 4);
+    TakeTable(store, starts, m_position);
+    TakeTable(store, starts, m_rods->Record());
+    TakeTable(store, starts, m_roots.Record());
     for (const PkRootEntry& root : m_roots.Entries())
-        TakeTable(store, map, root.record);
-    auto& pages = m_rods->Pages();
-    for (const auto& page : pages) {
-        TakeTable(store, map, page->record);
+        TakeTable(store, starts, root.record);
+    for (const auto& page : m_rods->Pages()) {
+        TakeTable(store, starts, page->record);
         for (const PkRodBlock& block : page->blocks)
-            TakeTable(store, map, block.record);
+            TakeTable(store, starts, block.record);
     }
-    m_rods->ForEachImage(database, [&](std::uint32_t image, std::int32_t id) { TakeImage(store, map, image, id); });
+    m_rods->ForEachImage(database, [&](std::uint32_t image, std::int32_t id) { TakeImage(store, starts, image, id); });
     m_rods->NoteImagesUnique();
 }
 

@@ -167,10 +167,9 @@ public:
                     continue;
                 const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
                 for (int i = 0; i < kEntriesPerBlock; ++i) {
-                    PkRodEntry entry;
-                    entry.position = positions[i];
-                    if (entry.HasImage())
-                        visit(entry.ImagePosition(), base + i);
+                    const std::uint32_t position = positions[i];   // as PkRodEntry::HasImage tells it
+                    if ((position & 1u) == 0 && position != kPkPositionReserved)
+                        visit(position >> 1, base + i);
                 }
             }
         }
