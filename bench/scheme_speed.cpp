@@ -149,7 +149,7 @@ void BM_Tak18_12_6(benchmark::State& state) { Program(state, "(tak 18 12 6)", "7
 void BM_DistinctLiterals30000(benchmark::State& state)
 {
     static const std::string expression = [] {
-        std::string text = "(length (list";
+        std::string text = "(vector-length (vector";
         for (int i = 0; i < 30000; ++i)
             text += " \"s" + std::to_string(i) + "\"";
         return text + "))";
