@@ -189,7 +189,7 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfTheFamiliesAndMarksEndsInAWalkOrAR
 // free-list table (offset 9546 := 0x00, in the block record of object 170), and the block headers of two
 // images broken, one running past the block area (29626 := 0xff, object 263) and one a size that is no
 // multiple of 32 (12987 := 0xff, object 38, which the walk never loads). Each is refused by the open with
-// the store's damage message (issue 30): never a silently smaller design.
+// the store's damage message: never a silently smaller design.
 TEST_F(DamagedDatabaseTest, DemoBoardWithADamagedImageIsRefused)
 {
     const struct {
