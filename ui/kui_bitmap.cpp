@@ -34,7 +34,7 @@ KuiSizeRequest* KuiBitmap::GetNaturalSize(KuiSizeRequest* size)
 {
     if (!current_)
         Realize(nullptr, 0);
-    KtkWidgetBase* widget = current_ ? current_ : widgets_.FirstWidget();
+    KtkObjectBase* widget = current_ ? current_ : widgets_.FirstWidget();
     if (widget) {
         KgeoPoint natural{0, 0};
         widget->AdjustSize(natural);
@@ -57,7 +57,7 @@ void KuiBitmap::applySettings(KtkBitmap* widget) const
     }
 }
 
-void KuiBitmap::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiBitmap::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     if (SlotState(slot) != KuiSlotState::Reserved)
         return;

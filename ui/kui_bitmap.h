@@ -23,7 +23,7 @@ public:
     int FreeSlot(int slot, int release) override;
     // The current widget's natural size (realising slot 0 first when there is no current widget).
     KuiSizeRequest* GetNaturalSize(KuiSizeRequest* size) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
     KuiColor* GetForeground() override;
     KuiColor* GetBackground() override;
     // Image file, colours by name (empty: none), size. A null file does nothing.

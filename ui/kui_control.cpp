@@ -97,7 +97,7 @@ KuiBase* KuiControl::SetAction(KuiAction* action)
 
 int KuiControl::Focus(int flag)
 {
-    if (KtkWidgetBase* widget = widgets_.FirstWidget(); widget && flag == 1)
+    if (KtkObjectBase* widget = widgets_.FirstWidget(); widget && flag == 1)
         widget->SetFocus();
     KuiDeferAction(focusOut_);
     KuiMacro* macro = KuiGetMacro();

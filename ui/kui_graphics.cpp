@@ -66,7 +66,7 @@ KuiGraphics::~KuiGraphics()
 
 // ---- realisation ----
 
-void KuiGraphics::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiGraphics::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     if (SlotState(slot) == KuiSlotState::Realized) {
         widget_ = static_cast<KtkGraphics*>(widgets_.Widget(slot));
@@ -112,7 +112,7 @@ std::vector<KtkGraphics*> KuiGraphics::realizedWidgets() const
 {
     std::vector<KtkGraphics*> found;
     for (int slot = 0; slot < widgets_.Count(); ++slot) {
-        if (KtkWidgetBase* w = widgets_.Widget(slot))
+        if (KtkObjectBase* w = widgets_.Widget(slot))
             found.push_back(static_cast<KtkGraphics*>(w));
     }
     return found;
@@ -226,9 +226,9 @@ void KuiGraphics::SetOutputOptions(int mode, int value)
 
 // ---- popup menu, key text, popup button, text ----
 
-KtkWidgetBase* KuiGraphics::popupWidget()
+KtkObjectBase* KuiGraphics::popupWidget()
 {
-    KtkWidgetBase* menuWidget = popupMenu_->GetWidget(popupSlot_);
+    KtkObjectBase* menuWidget = popupMenu_->GetWidget(popupSlot_);
     if (!menuWidget) {
         popupMenu_->Realize(nullptr, popupSlot_);
         menuWidget = popupMenu_->GetWidget(popupSlot_);

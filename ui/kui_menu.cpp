@@ -126,7 +126,7 @@ void KuiMenu::addToolkitCascade(KtkMenu* menu, const KuiMenuItem* item, int subm
         menu->InsertCascade(item->LabelText(), submenuWidget, position, nullptr);
 }
 
-void KuiMenu::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiMenu::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     KuiSlotList* list = items_.List(slot);
     if (SlotState(slot) != KuiSlotState::Reserved || !list)
@@ -381,7 +381,7 @@ int KuiMenuBar::FreeSlot(int slot, int release)
     return KuiObject::FreeSlot(slot, release);
 }
 
-void KuiMenuBar::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiMenuBar::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     KuiSlotList* list = items_.List(slot);
     if (SlotState(slot) != KuiSlotState::Reserved || !list)

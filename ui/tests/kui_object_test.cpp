@@ -15,11 +15,11 @@ public:
     static constexpr char kTypeName[] = "kui-pushbutton";
     ~ButtonLike() override
     {
-        for (KtkWidgetBase* w : made)
+        for (KtkObjectBase* w : made)
             w->DeleteSelf();
     }
     const char* TypeName() const override { return kTypeName; }
-    void Realize(KtkWidgetBase*, int slot) override
+    void Realize(KtkObjectBase*, int slot) override
     {
         if (SlotState(slot) != KuiSlotState::Reserved)
             return;
@@ -29,7 +29,7 @@ public:
         if (!IsEnabled())
             widget->Disable();
     }
-    std::vector<KtkWidgetBase*> made;
+    std::vector<KtkObjectBase*> made;
 };
 
 int redOf(const KuiColor* c)
@@ -63,7 +63,7 @@ TEST_F(ObjectTest, FreedSlotsAreReusedAndReservedOnesAreNot)
     EXPECT_EQ(object.NewSlot(), 3);
 
     object.Realize(nullptr, 1);
-    KtkWidgetBase* widget = object.GetWidget(1);
+    KtkObjectBase* widget = object.GetWidget(1);
     ASSERT_NE(widget, nullptr);
     object.Realize(nullptr, 1);   // already realised: the widget stays
     EXPECT_EQ(object.GetWidget(1), widget);
@@ -159,7 +159,7 @@ TEST_F(ObjectTest, ABitmapRealisesItsSettings)
     bitmap->SetImage("pic.bmp", "", nullptr, 8, 8);
     EXPECT_STREQ(bitmap->ImageFile(), "pic.bmp");
     EXPECT_EQ(bitmap->GetForeground(), bitmap->GetStyleColor("foreground"));
-    KtkWidgetBase* widget = bitmap->GetWidget(slot);
+    KtkObjectBase* widget = bitmap->GetWidget(slot);
     bitmap->FreeSlot(slot, 1);
     widget->DeleteSelf();
     bitmap->LoadFile("other.bmp");   // no current widget: the settings alone change
