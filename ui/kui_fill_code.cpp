@@ -2,10 +2,12 @@
 #include "ui/kui_bitmap.h"
 #include "ui/kui_button_list.h"
 #include "ui/kui_go_box.h"
+#include "ui/kui_label.h"
 #include "ui/kui_layout.h"
 #include "ui/kui_list_box.h"
 #include "ui/kui_margin.h"
 #include "ui/kui_one_of.h"
+#include "ui/kui_push_button.h"
 #include "ui/kui_scale_bar.h"
 #include "ui/kui_spacer.h"
 #include "ui/kui_table.h"
@@ -15,7 +17,8 @@ int KuiFillCode(KuiObject* object)
 {
     if (!object)
         return 0;
-    for (const char* fixed : {KuiBitmap::kTypeName, KuiCheckList::kTypeName, KuiRadioList::kTypeName}) {
+    for (const char* fixed : {KuiPushButton::kTypeName, KuiCheckBox::kTypeName, KuiLabel::kTypeName,
+                              KuiBitmap::kTypeName, KuiCheckList::kTypeName, KuiRadioList::kTypeName}) {
         if (object->IsA(fixed))
             return 3;
     }

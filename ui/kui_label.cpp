@@ -1,0 +1,43 @@
+// Labels.
+#include "ui/kui_label.h"
+
+#include "toolkit/ktk_session.h"
+#include "toolkit/ktk_text.h"
+#include "ui/kui_layout.h"
+#include "ui/kui_push_button.h"
+
+KuiLabel::KuiLabel(const char* text, int minimumCharacters, int minimumLines, int alignment, int keptValue)
+    : text_(KuiCrLfText(text)), alignment_(alignment), minimumCharacters_(minimumCharacters),
+      minimumLines_(minimumLines), keptValue_(keptValue)
+{
+}
+
+void KuiLabel::Realize(KtkObjectBase* /*parent*/, int slot)
+{
+    if (SlotState(slot) != KuiSlotState::Reserved)
+        return;
+    KtkStyleDatabase* styles = KtkGetSession() ? KtkGetSession()->GetStyleDatabase() : nullptr;
+    const char* styleName = StyleName();
+    if (styleName && styles)
+        styles->PushTempStyle(styleName);
+    KtkTextLabel* label =
+        KtkCreateTextLabel(text_.Text(), KuiToolkitHorizontal(alignment_), minimumCharacters_, minimumLines_);
+    if (styleName && styles)
+        styles->PopTempStyle();
+    if (!label)
+        return;
+    widgets_.SetWidget(slot, label);
+    if (!IsEnabled())
+        label->Disable();
+    label->SetText(text_.Text());
+}
+
+int KuiLabel::SetText(const char* text)
+{
+    text_ = KuiCrLfText(text);
+    for (int slot = 0; slot < widgets_.Count(); ++slot) {
+        if (KtkObjectBase* widget = widgets_.Widget(slot))
+            static_cast<KtkTextLabel*>(widget)->SetText(text);
+    }
+    return widgets_.Count();
+}
