@@ -54,3 +54,7 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// 1 when a line of the file (read in lines of up to 255 characters) begins with "/* XPM */" as the pattern
+// "/* %s */" reads it; 0 at the end of the file, or when the path is no regular file that can be read.
+int KuiIsXpmFile(const char* path);
