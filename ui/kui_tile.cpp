@@ -156,11 +156,12 @@ int KuiTileList::Remove(int index)
         const int childSlot = record->ChildSlot(index);
         KtkObjectBase* widget = child->GetWidget(childSlot);
         child->FreeSlot(childSlot, 1);
-        if (widget) {
-            forEachPanel([widget](KtkPanelBase* panel) {
-                if (widget->GetParent() == panel)
-                    panel->RemoveDescendant(widget);
-            });
+        KtkElement* holder = widget ? widget->GetParent() : nullptr;
+        for (int own = 0; holder && own < widgets_.Count(); ++own) {
+            if (Panel(own) == holder) {
+                Panel(own)->RemoveDescendant(widget);   // deletes the widget: look no further
+                break;
+            }
         }
         record->RemoveChildSlot(index);
     }
