@@ -11,6 +11,7 @@
 #include "ui/kui_scale_bar.h"
 #include "ui/kui_spacer.h"
 #include "ui/kui_table.h"
+#include "ui/kui_text_field.h"
 #include "ui/kui_tk_adapter.h"
 
 int KuiFillCode(KuiObject* object)
@@ -30,6 +31,8 @@ int KuiFillCode(KuiObject* object)
         return KuiFillCodeOfMode(static_cast<KuiSpacer*>(object)->FillMode());
     if (object->IsA(KuiTable::kTypeName))
         return KuiFillCodeOfMode(static_cast<KuiTable*>(object)->FillMode());
+    if (object->IsA(KuiTextField::kTypeName))
+        return static_cast<KuiTextField*>(object)->State().Has(kKuiTextEditable) ? 1 : 3;
     if (object->IsA(KuiScaleBar::kTypeName))
         return static_cast<KuiScaleBar*>(object)->Direction() == 1 ? 2 : 1;
     if (object->IsA(KuiOptionList::kTypeName)) {

@@ -4,10 +4,9 @@
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_text.h"
 #include "ui/kui_layout.h"
-#include "ui/kui_push_button.h"
 
 KuiLabel::KuiLabel(const char* text, int minimumCharacters, int minimumLines, int alignment, int keptValue)
-    : text_(KuiCrLfText(text)), alignment_(alignment), minimumCharacters_(minimumCharacters),
+    : text_(text), alignment_(alignment), minimumCharacters_(minimumCharacters),
       minimumLines_(minimumLines), keptValue_(keptValue)
 {
 }
@@ -34,7 +33,7 @@ void KuiLabel::Realize(KtkObjectBase* /*parent*/, int slot)
 
 int KuiLabel::SetText(const char* text)
 {
-    text_ = KuiCrLfText(text);
+    text_.SetText(text);
     for (int slot = 0; slot < widgets_.Count(); ++slot) {
         if (KtkObjectBase* widget = widgets_.Widget(slot))
             static_cast<KtkTextLabel*>(widget)->SetText(text);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/kui_object.h"
+#include "ui/kui_text_lines.h"
 
 class KuiLabel : public KuiGO {
 public:
@@ -22,7 +23,7 @@ public:
     const char* Text() const { return text_.Text(); }
 
 private:
-    KString text_;
+    KuiTextLines text_;
     std::int32_t alignment_;
     std::int32_t minimumCharacters_;
     std::int32_t minimumLines_;

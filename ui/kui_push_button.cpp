@@ -26,32 +26,18 @@ void KuiSetButtonActionOnPress(int flag)
 
 int KuiGetButtonActionOnPress() { return KtkGetButtonActionOnPress(); }
 
-KString KuiCrLfText(const char* text)
-{
-    KString out;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\r' || *p == '\n') {
-            if ((p[1] == '\r' || p[1] == '\n') && p[1] != *p)
-                ++p;   // a pair in either order is one line end
-            out.Append("\r\n");
-        } else {
-            out.AppendChar(*p);
-        }
-    }
-    return out;
-}
-
 // ---- KuiPushButton ----
 
 KuiPushButton::KuiPushButton(const char* label, KuiAction* action, int alignment, int mode, int keptValue)
-    : label_(KuiCrLfText(label)), alignment_(alignment), mode_(mode), keptValue_(keptValue),
+    : label_(label), alignment_(alignment), mode_(mode), keptValue_(keptValue),
       mnemonic_(KuiMnemonicChar(label))
 {
     SetAction(action);
 }
 
 KuiPushButton::KuiPushButton(KuiBitmap* bitmap, KuiAction* action, int alignment, int mode, int keptValue)
-    : bitmap_(KuiAddRef(bitmap)), alignment_(alignment), mode_(mode), keptValue_(keptValue), mnemonic_('\0')
+    : label_(""), bitmap_(KuiAddRef(bitmap)), alignment_(alignment), mode_(mode), keptValue_(keptValue),
+      mnemonic_('\0')
 {
     SetAction(action);
 }
@@ -126,7 +112,7 @@ int KuiPushButton::SetPressed(int flag)
 
 int KuiPushButton::SetLabel(const char* text)
 {
-    label_ = KuiCrLfText(text);
+    label_.SetText(text);
     mnemonic_ = KuiMnemonicChar(text);
     return forEachButton([text](KtkButton* button) { button->SetLabel(text); });
 }

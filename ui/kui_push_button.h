@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ui/kui_control.h"
+#include "ui/kui_text_lines.h"
 
 class KtkButton;
 class KuiBitmap;
@@ -19,8 +20,6 @@ char KuiMnemonicChar(const char* text);
 // The act-on-press flags of toolkit buttons and grids; the getter answers the buttons' flag.
 void KuiSetButtonActionOnPress(int flag);
 int KuiGetButtonActionOnPress();
-// The text with every line end (CR, LF, CR LF or LF CR) made CR LF.
-KString KuiCrLfText(const char* text);
 
 class KuiPushButton : public KuiControl {
 public:
@@ -60,7 +59,7 @@ private:
     template <class F>
     int forEachButton(F f);
 
-    KString label_;
+    KuiTextLines label_;            // every line end kept as CR LF
     KuiBitmap* bitmap_ = nullptr;   // counted
     std::int32_t alignment_;
     std::int32_t mode_;

@@ -447,7 +447,8 @@ void KuiWindow::RequestClose()
     KuiDeferAction(closeRequestAction_);
     KuiMacro* macro = KuiGetMacro();
     macro->Played(1, 0);
-    (void)macro->Echoes();
+    if (macro->Echoes())
+        macro->OnWindowAction(this);
 }
 
 void KuiWindow::SetSize(int width, int height)
@@ -456,7 +457,8 @@ void KuiWindow::SetSize(int width, int height)
         toolkitWindow_->Resize(KgeoPoint{width, height});
     KuiMacro* macro = KuiGetMacro();
     macro->Played(1, 0);
-    (void)macro->Echoes();
+    if (macro->Echoes())
+        macro->OnWindowPoint(this, width, height);
 }
 
 int KuiWindow::RunKeyBinding(const char* name)

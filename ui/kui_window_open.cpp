@@ -306,11 +306,17 @@ void KuiWindowCallback(void* data, KtkEvent* event)
         break;
     }
     case KtkEv::Resize:
+        if (macro->IsRecording()) {
+            const KgeoBox& area = event->area;
+            macro->OnWindowPoint(window, area.x2 - area.x1, area.y2 - area.y1);
+        }
         break;
     case KtkEv::Opened:   // kind 22: the toolkit window was closed
         event->result = window->OnClosed();
         break;
     case KtkEv::QueryClose:   // kind 23: the user asks to close the window
+        if (macro->IsRecording())
+            macro->OnWindowAction(window);
         event->result = window->OnCloseRequest();
         break;
     case KtkEv::FilesDropped:
