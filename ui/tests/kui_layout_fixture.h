@@ -7,6 +7,7 @@
 #include "ui/kui_object.h"
 #include "ui/tests/kui_test_fixture.h"
 
+#include <cstdio>
 #include <map>
 
 class SizedObject : public KuiGO {
@@ -62,6 +63,19 @@ protected:
         if (KtkObjectBase* widget = object->GetWidget(slot); widget && !widget->GetParent())
             widgets_.push_back(widget);
         return slot;
+    }
+    // Runs what is due from the message loop: every toolkit timer started so far that has not fired.
+    void RunDeferred()
+    {
+        std::vector<int> ids;
+        for (const std::string& call : platform.log.calls) {
+            int id = 0, ms = 0;
+            if (std::sscanf(call.c_str(), "timer.Start %d %d", &id, &ms) == 2)
+                ids.push_back(id);
+        }
+        platform.log.Clear();
+        for (int id : ids)
+            FireTimer(id);
     }
     // Holds the object for the test's life.
     template <class T>
