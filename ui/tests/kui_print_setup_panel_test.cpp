@@ -67,7 +67,7 @@ TEST_F(PanelTest, TheUserSetsUnitAndMarginAndPrints)
             return;
         acted = true;   // what follows may show widgets again
         title = popup->GetToolkitWindow()->GetTitle();
-        EXPECT_EQ(popup->GetToolkitWindow()->GetDefaultButton(), panel->Ok()->FindWidget(nullptr));
+        EXPECT_EQ(static_cast<KtkObjectBase*>(popup->GetToolkitWindow()->GetDefaultButton()), panel->Ok()->FindWidget(nullptr));
 
         auto* units = widgetOf<KtkListBase>(panel->Units());
         units->SetSelected(1, 1);   // the user picks "Centimeters"
