@@ -77,16 +77,12 @@ KuiControl::~KuiControl()
 
 void KuiControl::SetFocusInAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(focusIn_, action);
+    KuiHoldAction(focusIn_, action, this);
 }
 
 void KuiControl::SetFocusOutAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(focusOut_, action);
+    KuiHoldAction(focusOut_, action, this);
 }
 
 KuiBase* KuiControl::SetAction(KuiAction* action)

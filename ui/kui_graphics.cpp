@@ -458,16 +458,12 @@ int KuiGraphics::SetInverseFlag(int flag)
 
 void KuiGraphics::SetThirdAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(thirdAction_, action);
+    KuiHoldAction(thirdAction_, action, this);
 }
 
 void KuiGraphics::SetFourthAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(fourthAction_, action);
+    KuiHoldAction(fourthAction_, action, this);
 }
 
 // ---- strokes ----

@@ -79,9 +79,7 @@ int KuiListBox::Select(int index)
 
 void KuiListBox::SetDoubleClickAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(doubleClick_, action);
+    KuiHoldAction(doubleClick_, action, this);
 }
 
 int KuiListBox::DoubleClickItem(int index)

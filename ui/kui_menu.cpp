@@ -310,9 +310,7 @@ int KuiMenu::ActivateItem(int position)
 
 void KuiMenu::SetOpenAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(openAction_, action);
+    KuiHoldAction(openAction_, action, this);
 }
 
 int KuiMenu::SetEnabled(int flag)

@@ -126,15 +126,9 @@ void KuiObjectTable::InsertColumns(int index, int n)
     }
 }
 
-int KuiObjectTable::ClipRows(int index, int n) const
-{
-    return index < 0 || index >= RowCount() ? 0 : std::clamp(n, 0, RowCount() - index);
-}
+int KuiObjectTable::ClipRows(int index, int n) const { return KuiClipCount(index, n, RowCount()); }
 
-int KuiObjectTable::ClipColumns(int index, int n) const
-{
-    return index < 0 || index >= columnCount_ ? 0 : std::clamp(n, 0, columnCount_ - index);
-}
+int KuiObjectTable::ClipColumns(int index, int n) const { return KuiClipCount(index, n, columnCount_); }
 
 void KuiObjectTable::DeleteRows(int index, int n)
 {

@@ -244,9 +244,7 @@ int KuiNamedOneOf::SyncSelection()
 
 void KuiNamedOneOf::SetChangeAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(change_, action);
+    KuiHoldAction(change_, action, this);
 }
 
 int KuiNamedOneOf::Remove(int index)

@@ -89,33 +89,23 @@ void KuiSlotTable::InsertColumns(int index, int n)
         row.insert(row.begin() + index, static_cast<std::size_t>(n), std::int16_t{-1});
 }
 
-int KuiSlotTable::clipRows(int index, int n) const
-{
-    return index < 0 || index >= RowCount() ? 0 : std::clamp(n, 0, RowCount() - index);
-}
-
-int KuiSlotTable::clipColumns(int index, int n) const
-{
-    return index < 0 || index >= columnCount_ ? 0 : std::clamp(n, 0, columnCount_ - index);
-}
-
 void KuiSlotTable::DeleteRows(int index, int n)
 {
-    n = clipRows(index, n);
+    n = KuiClipCount(index, n, RowCount());
     if (n > 0)
         rows_.erase(rows_.begin() + index, rows_.begin() + index + n);
 }
 
 void KuiSlotTable::ClearRows(int index, int n)
 {
-    n = clipRows(index, n);
+    n = KuiClipCount(index, n, RowCount());
     for (int r = index; r < index + n; ++r)
         std::fill(rows_[static_cast<std::size_t>(r)].begin(), rows_[static_cast<std::size_t>(r)].end(), -1);
 }
 
 void KuiSlotTable::DeleteColumns(int index, int n)
 {
-    n = clipColumns(index, n);
+    n = KuiClipCount(index, n, columnCount_);
     if (n <= 0)
         return;
     columnCount_ -= n;
@@ -125,7 +115,7 @@ void KuiSlotTable::DeleteColumns(int index, int n)
 
 void KuiSlotTable::ClearColumns(int index, int n)
 {
-    n = clipColumns(index, n);
+    n = KuiClipCount(index, n, columnCount_);
     for (auto& row : rows_)
         std::fill(row.begin() + index, row.begin() + index + n, std::int16_t{-1});
 }

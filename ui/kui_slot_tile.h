@@ -72,9 +72,6 @@ public:
 
 private:
     bool inside(int row, int column) const;
-    // n clipped to the rows (columns) from index on; 0 for an index outside the table.
-    int clipRows(int index, int n) const;
-    int clipColumns(int index, int n) const;
 
     std::vector<std::vector<std::int16_t>> rows_;
     int columnCount_;

@@ -101,16 +101,12 @@ KuiBase* KuiTextPad::SetAction(KuiAction* action)
 
 void KuiTextPad::SetReturnAction(KuiAction* action)
 {
-    if (action != nullptr)
-        action->SetTarget(this);
-    KuiAssignRef(returnAction_, action);
+    KuiHoldAction(returnAction_, action, this);
 }
 
 void KuiTextPad::SetDoubleClickAction(KuiAction* action)
 {
-    if (action != nullptr)
-        action->SetTarget(this);
-    KuiAssignRef(doubleClickAction_, action);
+    KuiHoldAction(doubleClickAction_, action, this);
 }
 
 void KuiTextPad::SetSwitch(int which)

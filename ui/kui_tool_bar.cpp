@@ -31,9 +31,7 @@ void KuiToolBar::SetTool(int index, int value, KuiAction* action, const char* la
     KuiToolVals* tool = reused ? tools_.At(index) : new KuiToolVals;
     tool->number = index + 1;
     tool->state = state;
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(tool->action, action);
+    KuiHoldAction(tool->action, action, this);
     tool->value = value;
     tool->label.Assign(label ? label : "");
     tool->secondText.Assign(secondText ? secondText : "");

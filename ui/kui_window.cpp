@@ -67,15 +67,7 @@ KuiWindow::~KuiWindow()
     RemoveToolBar();
     RemoveStatusBar();
     DetachContent();
-    if (toolkitWindow_) {
-        ForgetFocusRecord();
-        PopToolkitCursors();
-        toolkitWindow_->SetCallback(nullptr, nullptr);
-        KtkSession* toolkit = KtkGetSession();
-        if (toolkitWindow_->GetParent() || !toolkit || !toolkit->RemoveTopLevel(toolkitWindow_))
-            toolkitWindow_->DeleteSelf();
-        toolkitWindow_ = nullptr;
-    }
+    DestroyToolkitWindow();
     if (parent_) {
         parent_->RemoveChildWindow(this);
         KuiReleaseRef(parent_);
@@ -84,6 +76,19 @@ KuiWindow::~KuiWindow()
         children_.At(i)->parent_ = nullptr;   // counted references on us cannot outlive us; just forget
     for (int i = 0; i < cursors_.Count(); ++i)
         cursors_.At(i)->Release();
+}
+
+void KuiWindow::DestroyToolkitWindow()
+{
+    if (!toolkitWindow_)
+        return;
+    ForgetFocusRecord();
+    PopToolkitCursors();
+    toolkitWindow_->SetCallback(nullptr, nullptr);
+    KtkSession* toolkit = KtkGetSession();
+    if (toolkitWindow_->GetParent() || !toolkit || !toolkit->RemoveTopLevel(toolkitWindow_))
+        toolkitWindow_->DeleteSelf();   // a child of its parent's window, or no longer the session's
+    toolkitWindow_ = nullptr;
 }
 
 void KuiWindow::RemoveChildWindow(KuiWindow* window) { removeFirst(children_, window); }
@@ -381,25 +386,19 @@ void KuiWindow::RefreshCursor()
 
 void KuiWindow::SetClosedAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(closedAction_, action);
+    KuiHoldAction(closedAction_, action, this);
 }
 
 void KuiWindow::SetCloseRequestAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(closeRequestAction_, action);
+    KuiHoldAction(closeRequestAction_, action, this);
 }
 
 void KuiWindow::SetDropAction(KuiAction* action)
 {
     if (IsA(KuiPopup::kTypeName))
         return;   // popups take no dropped files
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(dropAction_, action);
+    KuiHoldAction(dropAction_, action, this);
     if (toolkitWindow_ && toolkitWindow_->IsKindOf(KtkKind::AppWindow))
         static_cast<KtkAppWindow*>(toolkitWindow_)->AcceptDroppedFiles(action ? 1 : 0);
 }

@@ -180,8 +180,10 @@ protected:
     void ApplyContent();
     // The toolkit value of a resize mode at creation.
     int CreationResizeValue() const;
-    // Pops every toolkit cursor of the toolkit window but the last, deleting each.
+    // Pops every toolkit cursor of the toolkit window but the last (their UI cursors own them).
     void PopToolkitCursors();
+    // Deletes the realisation (after its cursors): the window becomes unrealised.
+    void DestroyToolkitWindow();
     void SetParentWindow(KuiWindow* parent);
 
     KtkWindowBase* toolkitWindow_ = nullptr;   // the realisation, null while unrealised

@@ -136,14 +136,8 @@ void KuiPopup::Open()
     ReleaseMenuBarWidget();
     ReleaseStatusBarWidget();
     if (toolkitWindow_) {
-        ForgetFocusRecord();
-        PopToolkitCursors();
-        toolkitWindow_->SetCallback(nullptr, nullptr);
-        KtkSession* toolkit = KtkGetSession();
-        if (toolkitWindow_->GetParent() || !toolkit || !toolkit->RemoveTopLevel(toolkitWindow_))
-            toolkitWindow_->DeleteSelf();
-        ForgetChildWidgets();
-        toolkitWindow_ = nullptr;
+        DestroyToolkitWindow();
+        ForgetChildWidgets();   // their toolkit windows died with the dialog
     }
     Release();
 }
