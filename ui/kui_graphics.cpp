@@ -287,13 +287,7 @@ void KuiGraphics::PushCursor(KuiCursor* cursor)
 {
     if (!cursor)
         return;
-    KuiCursor* pushed = cursor;
-    if (cursor->GetToolkitCursor() && cursor->GetToolkitCursor()->GetParent()) {
-        if (cursor->TypeName() == KuiCursorBitmap::kTypeName)
-            pushed = new KuiCursorBitmap(*static_cast<KuiCursorBitmap*>(cursor));
-        else
-            pushed = new KuiCursorStandard(*static_cast<KuiCursorStandard*>(cursor));
-    }
+    KuiCursor* pushed = KuiCursorForPush(cursor);
     pushed->AddRef();
     cursors_.Insert(0, pushed);
     if (widget_)

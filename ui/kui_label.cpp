@@ -15,14 +15,11 @@ void KuiLabel::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     if (SlotState(slot) != KuiSlotState::Reserved)
         return;
-    KtkStyleDatabase* styles = KtkGetSession() ? KtkGetSession()->GetStyleDatabase() : nullptr;
-    const char* styleName = StyleName();
-    if (styleName && styles)
-        styles->PushTempStyle(styleName);
-    KtkTextLabel* label =
-        KtkCreateTextLabel(text_.Text(), KuiToolkitHorizontal(alignment_), minimumCharacters_, minimumLines_);
-    if (styleName && styles)
-        styles->PopTempStyle();
+    KtkTextLabel* label = nullptr;
+    {
+        KuiWidgetStyleScope style(*this);
+        label = KtkCreateTextLabel(text_.Text(), KuiToolkitHorizontal(alignment_), minimumCharacters_, minimumLines_);
+    }
     if (!label)
         return;
     widgets_.SetWidget(slot, label);

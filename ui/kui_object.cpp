@@ -186,6 +186,21 @@ int KuiGO::SetEnabled(int flag)
     return widgets_.Count();
 }
 
+KuiWidgetStyleScope::KuiWidgetStyleScope(const KuiObject& object)
+{
+    KtkSession* toolkit = KtkGetSession();
+    if (object.StyleName() && toolkit) {
+        styles_ = toolkit->GetStyleDatabase();
+        styles_->PushTempStyle(object.StyleName());
+    }
+}
+
+KuiWidgetStyleScope::~KuiWidgetStyleScope()
+{
+    if (styles_)
+        styles_->PopTempStyle();
+}
+
 KtkObjectBase* KuiGetMainWindow()
 {
     KtkSession* toolkit = KtkGetSession();

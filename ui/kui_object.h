@@ -24,6 +24,7 @@
 #include <vector>
 
 class KtkObjectBase;
+class KtkStyleDatabase;
 
 // The size record of the layout: width, height and the weights with which an object takes a share of
 // extra space in each direction (above 0: it takes a share).
@@ -155,6 +156,19 @@ public:
 
 private:
     std::int32_t enabled_ = 1;
+};
+
+// The style an object was made under, as the toolkit's temporary style while the object makes its widget:
+// pushed when the object has a style name, popped again when the scope ends.
+class KuiWidgetStyleScope {
+public:
+    explicit KuiWidgetStyleScope(const KuiObject& object);
+    ~KuiWidgetStyleScope();
+    KuiWidgetStyleScope(const KuiWidgetStyleScope&) = delete;
+    KuiWidgetStyleScope& operator=(const KuiWidgetStyleScope&) = delete;
+
+private:
+    KtkStyleDatabase* styles_ = nullptr;
 };
 
 // The main window of the program: the toolkit session's first top-level window, or null.

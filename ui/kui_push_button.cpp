@@ -76,15 +76,13 @@ void KuiPushButton::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     if (SlotState(slot) != KuiSlotState::Reserved)
         return;
-    KtkStyleDatabase* styles = KtkGetSession() ? KtkGetSession()->GetStyleDatabase() : nullptr;
-    const char* styleName = StyleName();
-    if (styleName && styles)
-        styles->PushTempStyle(styleName);
     const int alignment = KuiToolkitHorizontal(alignment_);
-    KtkButton* button = bitmap_ ? KtkCreateBitmapButton(bitmap_->CreateWidget(), alignment)
-                                : KtkCreateButton(label_.Text(), alignment);
-    if (styleName && styles)
-        styles->PopTempStyle();
+    KtkButton* button = nullptr;
+    {
+        KuiWidgetStyleScope style(*this);
+        button = bitmap_ ? KtkCreateBitmapButton(bitmap_->CreateWidget(), alignment)
+                         : KtkCreateButton(label_.Text(), alignment);
+    }
     if (!button)
         return;
     button->SetCallback(KuiControlCallback, this);

@@ -336,14 +336,7 @@ void KuiWindow::PushCursor(KuiCursor* cursor)
 {
     if (!cursor)
         return;
-    KtkCursor* toolkit = cursor->GetToolkitCursor();
-    KuiCursor* pushed = cursor;
-    if (toolkit && toolkit->GetParent()) {
-        if (cursor->TypeName() == KuiCursorBitmap::kTypeName)
-            pushed = new KuiCursorBitmap(*static_cast<KuiCursorBitmap*>(cursor));
-        else
-            pushed = new KuiCursorStandard(*static_cast<KuiCursorStandard*>(cursor));
-    }
+    KuiCursor* pushed = KuiCursorForPush(cursor);
     pushed->AddRef();
     cursors_.Insert(0, pushed);
     if (toolkitWindow_ && pushed->GetToolkitCursor())
