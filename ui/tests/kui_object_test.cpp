@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 // A graphic object of the push-button class whose realisations are fixed-size widgets.
@@ -168,4 +171,34 @@ TEST_F(ObjectTest, ABitmapRealisesItsSettings)
     ASSERT_NE(made, nullptr);
     made->DeleteSelf();
     bitmap->Release();
+}
+
+TEST(KuiIsXpmFile, FindsTheMarkOnAnyLineAndRefusesWhatIsNoReadableFile)
+{
+    const struct {
+        const char* text;
+        int xpm;
+    } cases[] = {
+        {"/* XPM */\nstatic char* pic[] = {\n", 1},
+        {"#define w 8\n/*   XPM   */ trailing\n", 1},   // a later line, any blanks around the word
+        {"/*XPM*/\n", 0},                            // the word runs into the comment's end
+        {"/* XPM2 */\n", 0},
+        {"static char* pic[] = { \"/* XPM */\" };\n", 0},   // the mark must begin the line
+        {"", 0},
+    };
+    char path[] = "/tmp/kui_xpm_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const auto& c : cases) {
+        std::FILE* file = std::fopen(path, "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.text, file);
+        std::fclose(file);
+        EXPECT_EQ(KuiIsXpmFile(path), c.xpm) << c.text;
+    }
+    unlink(path);
+    EXPECT_EQ(KuiIsXpmFile(path), 0);      // gone
+    EXPECT_EQ(KuiIsXpmFile("/tmp"), 0);    // a folder
+    EXPECT_EQ(KuiIsXpmFile(nullptr), 0);
 }
