@@ -6,18 +6,15 @@
 #include "toolkit/grid/ktk_grid_drawer.h"
 #include "toolkit/grid/ktk_grid_input.h"
 #include "toolkit/grid/ktk_grid_menu.h"
+#include "toolkit/ktk_button_action.h"
 #include "toolkit/ktk_font.h"
 
 namespace {
 
-int actOnPress = 0;
 // The last left press of act-on-press mode landed on a resize border: its release still resizes.
 int pressOnBorder = 0;
 
 }  // namespace
-
-void KtkGridSetButtonActionOnPress(int flag) { actOnPress = flag; }
-int KtkGridGetButtonActionOnPress() { return actOnPress; }
 
 KtkGridBase::KtkGridBase(int width, int height, KtkGrid* grid) : KtkWidgetExt(width, height, 0, 0), grid_(grid)
 {
@@ -73,7 +70,7 @@ void KtkGridBase::OnButtonPress(KtkEvent* event)
     KtkGridDrawer* drawer = grid_->Drawer();
     if (event->button == 1) {
         drawer->ButtonPress(event->position, event->modifiers);
-        if (actOnPress == 1) {
+        if (KtkGridGetButtonActionOnPress() == 1) {
             const int zone = drawer->HitZone(event->position);
             pressOnBorder = zone == KtkGridDrawer::ColumnBorder || zone == KtkGridDrawer::RowBorder;
             if (!pressOnBorder)
@@ -91,7 +88,7 @@ void KtkGridBase::OnButtonRelease(KtkEvent* event)
 {
     KtkGridDrawer* drawer = grid_->Drawer();
     if (event->button == 1) {
-        if (actOnPress == 0 || pressOnBorder) {
+        if (KtkGridGetButtonActionOnPress() == 0 || pressOnBorder) {
             drawer->ButtonRelease(event->position, event->modifiers);
             pressOnBorder = 0;
         } else {
@@ -115,7 +112,7 @@ void KtkGridBase::OnDoubleClick(KtkEvent* event)
 void KtkGridBase::OnMotion(KtkEvent* event)
 {
     KtkGridDrawer* drawer = grid_->Drawer();
-    if (drawer->ButtonHeld() && actOnPress == 1)
+    if (drawer->ButtonHeld() && KtkGridGetButtonActionOnPress() == 1)
         return;
     drawer->Motion(event->position);
 }

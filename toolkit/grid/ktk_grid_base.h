@@ -1,6 +1,7 @@
 // KtkGridBase: the toolkit widget on which a grid lives: a drawing widget whose toolkit events become calls
 // of the grid's drawer. It owns the grid (KtkGrid) and deletes it when it is destroyed, after telling the
-// grid's notify callback (code 4). Its object kind is 73, its style class "gridcontrol".
+// grid's notify callback (code 4). Its object kind is 73, its style class "gridcontrol". In act-on-press
+// mode (toolkit/ktk_button_action.h) a left press acts at once, except on a resize border.
 //
 // It keeps the character width K and line height L of its font, by which the grid lays out text, and
 // homeColumn, the column to which Enter returns after Tab moved the current cell to the right.
@@ -55,7 +56,3 @@ private:
     int lineHeight_ = 0;
     int homeColumn_ = 0;
 };
-
-// The act-on-press switch of every grid: 1 makes the widget act on a mouse press instead of its release.
-void KtkGridSetButtonActionOnPress(int flag);
-int KtkGridGetButtonActionOnPress();

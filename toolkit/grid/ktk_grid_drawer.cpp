@@ -117,7 +117,7 @@ void KtkGridDrawer::PaintArea(const KgeoPoint& client, int x1, int y1, int x2, i
 
     // Column pass: the columns that start inside the client, and where the selectable area begins.
     const int columns = cells().VisibleColumnCount();
-    int w = 0, column = -headerColumns(), boundaryX = KtkGridNoCell;
+    int w = 0, column = firstLayoutColumn(), boundaryX = KtkGridNoCell;
     for (;; column = nextColumn(column)) {
         if (boundaryX == KtkGridNoCell && column >= lc())
             boundaryX = w + 1;
@@ -132,7 +132,7 @@ void KtkGridDrawer::PaintArea(const KgeoPoint& client, int x1, int y1, int x2, i
 
     // Row pass, the same downwards.
     const int rows = cells().VisibleRowCount();
-    int h = 0, row = -headerRows(), boundaryY = KtkGridNoCell;
+    int h = 0, row = firstLayoutRow(), boundaryY = KtkGridNoCell;
     for (;; row = nextRow(row)) {
         if (boundaryY == KtkGridNoCell && row >= lr())
             boundaryY = h + 1;
@@ -173,7 +173,7 @@ void KtkGridDrawer::DrawGridLines(int right, int bottom, int x1, int y1)
     int sepX = KtkGridNoCell, sepY = KtkGridNoCell;
     bool switched = false;
     int e = 0;
-    for (int c = -headerColumns(); c < cells().VisibleColumnCount(); c = nextColumn(c)) {
+    for (int c = firstLayoutColumn(); c < cells().VisibleColumnCount(); c = nextColumn(c)) {
         if (!switched && c >= lc()) {
             setColor(colors.gridLine);
             switched = true;
@@ -192,7 +192,7 @@ void KtkGridDrawer::DrawGridLines(int right, int bottom, int x1, int y1)
     line(0, 0, right, 0);
     switched = false;
     e = 0;
-    for (int r = -headerRows(); r < cells().VisibleRowCount(); r = nextRow(r)) {
+    for (int r = firstLayoutRow(); r < cells().VisibleRowCount(); r = nextRow(r)) {
         if (!switched && r >= lr()) {
             setColor(colors.gridLine);
             switched = true;
@@ -222,14 +222,14 @@ void KtkGridDrawer::PaintCells(int right, int bottom, int x1, int y1)
 {
     const int columns = cells().VisibleColumnCount(), rows = cells().VisibleRowCount();
     int x = 0;
-    for (int c = -headerColumns(); c < columns; c = nextColumn(c)) {
+    for (int c = firstLayoutColumn(); c < columns; c = nextColumn(c)) {
         const int cellRight = x + width(c) + 6;
         if (nextColumn(c) < columns && cellRight <= x1) {
             x = cellRight;
             continue;
         }
         int y = 0;
-        for (int r = -headerRows(); r < rows; r = nextRow(r)) {
+        for (int r = firstLayoutRow(); r < rows; r = nextRow(r)) {
             const int cellBottom = y + height(r) + 6;
             if (nextRow(r) < rows && cellBottom <= y1) {
                 y = cellBottom;

@@ -169,6 +169,9 @@ private:
     int headerRows() const;
     int width(int column) const;
     int height(int row) const;
+    // The first column in layout order: the first header column, or firstColumn without header columns.
+    int firstLayoutColumn() const { return headerColumns() > 0 ? -headerColumns() : firstColumn_; }
+    int firstLayoutRow() const { return headerRows() > 0 ? -headerRows() : firstRow_; }
     // The next column in layout order: -1 jumps to firstColumn.
     int nextColumn(int column) const { return column == -1 ? firstColumn_ : column + 1; }
     int nextRow(int row) const { return row == -1 ? firstRow_ : row + 1; }

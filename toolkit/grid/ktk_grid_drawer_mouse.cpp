@@ -8,6 +8,7 @@
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/grid/ktk_grid_cell_set.h"
 #include "toolkit/ktk_bitmap.h"
+#include "toolkit/ktk_button_action.h"
 #include "toolkit/ktk_color.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ int KtkGridDrawer::HitZone(const KgeoPoint& p)
     const int columns = cells().VisibleColumnCount(), rows = cells().VisibleRowCount();
     bool rightOfHeaders = false, candidate = false;
     int x = 0;
-    for (int c = -headerColumns(); c < columns && x <= client.x; c = nextColumn(c)) {
+    for (int c = firstLayoutColumn(); c < columns && x <= client.x; c = nextColumn(c)) {
         const int w = width(c);
         if (c >= lc() && x < p.x)
             rightOfHeaders = true;
@@ -36,7 +37,7 @@ int KtkGridDrawer::HitZone(const KgeoPoint& p)
     }
     int y = 0;
     bool selectableAbove = false;
-    for (int r = -headerRows(); r < rows && y <= client.y; r = nextRow(r)) {
+    for (int r = firstLayoutRow(); r < rows && y <= client.y; r = nextRow(r)) {
         const int h = height(r);
         if (candidate && r < lr() && y + h + 6 >= p.y)
             return grid_->ColumnResizing() ? ColumnBorder : HeaderArea;
@@ -212,7 +213,7 @@ void KtkGridDrawer::pressHeaderArea(int column, int row, const KgeoPoint& p, int
         if (!hit)
             column = columns - 1;
         KgeoPoint origin{0, 0};
-        CellOrigin(column, std::max(firstRow_, -headerRows()), origin);
+        CellOrigin(column, firstLayoutRow(), origin);
         int left = origin.x;
         if (p.x - left < 7 && column > -headerColumns()) {
             const int before = column == firstColumn_ ? -1 : column - 1;
@@ -226,7 +227,7 @@ void KtkGridDrawer::pressHeaderArea(int column, int row, const KgeoPoint& p, int
         if (!hit)
             row = rows - 1;
         KgeoPoint origin{0, 0};
-        CellOrigin(std::max(firstColumn_, -headerColumns()), row, origin);
+        CellOrigin(firstLayoutColumn(), row, origin);
         int top = origin.y;
         if (p.y - top < 7 && row > -headerRows()) {
             const int before = row == firstRow_ ? -1 : row - 1;

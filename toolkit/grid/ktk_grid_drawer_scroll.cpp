@@ -16,7 +16,7 @@ int KtkGridDrawer::CellOrigin(int column, int row, KgeoPoint& origin)
     const KgeoPoint client = clientSize();
     const int columns = cells().VisibleColumnCount(), rows = cells().VisibleRowCount();
     int x = 0;
-    int c = -headerColumns();
+    int c = firstLayoutColumn();
     for (; c < columns && c != column; c = nextColumn(c)) {
         x += width(c) + 6;
         if (x > client.x)
@@ -25,7 +25,7 @@ int KtkGridDrawer::CellOrigin(int column, int row, KgeoPoint& origin)
     if (c != column || c >= columns)
         return 0;
     int y = 0;
-    int r = -headerRows();
+    int r = firstLayoutRow();
     for (; r < rows && r != row; r = nextRow(r)) {
         y += height(r) + 6;
         if (y > client.y)
@@ -45,7 +45,7 @@ int KtkGridDrawer::HitTest(const KgeoPoint& p, int& column, int& row)
     const int columns = cells().VisibleColumnCount(), rows = cells().VisibleRowCount();
     int hitColumn = KtkGridNoCell, hitRow = KtkGridNoCell;
     int x = 0;
-    for (int c = -headerColumns(); c < columns && x <= client.x; c = nextColumn(c)) {
+    for (int c = firstLayoutColumn(); c < columns && x <= client.x; c = nextColumn(c)) {
         const int next = x + width(c) + 6;
         if (p.x >= x && p.x < next) {
             hitColumn = c;
@@ -54,7 +54,7 @@ int KtkGridDrawer::HitTest(const KgeoPoint& p, int& column, int& row)
         x = next;
     }
     int y = 0;
-    for (int r = -headerRows(); r < rows && y <= client.y; r = nextRow(r)) {
+    for (int r = firstLayoutRow(); r < rows && y <= client.y; r = nextRow(r)) {
         const int next = y + height(r) + 6;
         if (p.y >= y && p.y < next) {
             hitRow = r;
@@ -135,7 +135,7 @@ void KtkGridDrawer::ScrollToColumn(int target)
     PaintArea(s, s.x - shift, 0, -1, -1);
     PlaceAttachedWidgets();
     int total = 0;
-    for (int r = -headerRows(); r < cells().VisibleRowCount() && total < s.y; r = nextRow(r))
+    for (int r = firstLayoutRow(); r < cells().VisibleRowCount() && total < s.y; r = nextRow(r))
         total += height(r) + 6;
     setColor(lc() != 0 ? KtkGridSharedColors().foreground : KtkGridSharedColors().bottomShadow);
     line(dest, 0, dest, std::min(total, s.y));
@@ -191,7 +191,7 @@ void KtkGridDrawer::ScrollToRow(int target)
     PaintArea(s, 0, s.y - shift, -1, -1);
     PlaceAttachedWidgets();
     int total = 0;
-    for (int c = -headerColumns(); c < cells().VisibleColumnCount() && total < s.x; c = nextColumn(c))
+    for (int c = firstLayoutColumn(); c < cells().VisibleColumnCount() && total < s.x; c = nextColumn(c))
         total += width(c) + 6;
     setColor(lr() != 0 ? KtkGridSharedColors().foreground : KtkGridSharedColors().bottomShadow);
     line(0, dest, std::min(total, s.x), dest);
