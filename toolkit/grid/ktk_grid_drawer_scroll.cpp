@@ -138,7 +138,7 @@ void KtkGridDrawer::ScrollToColumn(int target)
     for (int r = firstLayoutRow(); r < cells().VisibleRowCount() && total < s.y; r = nextRow(r))
         total += height(r) + 6;
     setColor(lc() != 0 ? KtkGridSharedColors().foreground : KtkGridSharedColors().bottomShadow);
-    line(dest, 0, dest, std::min(total, s.y));
+    line(dest, 0, dest, std::min(total + 1, s.y));   // to the last row's line, as a full paint draws it
     int currentColumn = 0, currentRow = 0;
     grid_->GetCurrentCell(currentColumn, currentRow);
     if (currentColumn == -1)
@@ -194,7 +194,7 @@ void KtkGridDrawer::ScrollToRow(int target)
     for (int c = firstLayoutColumn(); c < cells().VisibleColumnCount() && total < s.x; c = nextColumn(c))
         total += width(c) + 6;
     setColor(lr() != 0 ? KtkGridSharedColors().foreground : KtkGridSharedColors().bottomShadow);
-    line(0, dest, std::min(total, s.x), dest);
+    line(0, dest, std::min(total + 1, s.x), dest);
     int currentColumn = 0, currentRow = 0;
     grid_->GetCurrentCell(currentColumn, currentRow);
     if (currentRow == -1)

@@ -44,6 +44,11 @@ public:
             posted.push_back({function, data});
     }
     void SetFocus() override { ++focusCount; }
+    void DrawText(const KgeoPoint& p, const char* text, int bold) override
+    {
+        texts.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + ":" + (text ? text : ""));
+        KtkExtPeerOn::DrawText(p, text, bold);
+    }
     // Runs the calls posted so far, as the message loop would.
     void RunPosted()
     {
@@ -65,6 +70,7 @@ public:
     bool hasClipboard = false;
     std::vector<Posted> posted;
     int focusCount = 0;
+    std::vector<std::string> texts;   // "x,y:text" of every DrawText
 
 private:
     KtkWidgetExt* widget_;
@@ -148,6 +154,22 @@ private:
     KtkWidgetExtPeerMaker previousMaker_ = nullptr;
     std::vector<KtkWidgetBase*> owned_;
 };
+
+// The colours all grids share, set to the system's usual ones (the test platform resolves few names).
+inline void UseTestColors()
+{
+    const KtkGridColors& c = KtkGridSharedColors();
+    auto set = [](KtkColor* color, int r, int g, int b) { color->SetRGB(r * 257, g * 257, b * 257); };
+    set(c.gridLine, 204, 204, 204);
+    set(c.foreground, 0, 0, 0);
+    set(c.cellBackground, 255, 255, 255);
+    set(c.headerBackground, 212, 208, 200);
+    set(c.topShadow, 255, 255, 255);
+    set(c.bottomShadow, 128, 128, 128);
+    set(c.focus, 0, 0, 128);
+    set(c.emptyCell, 229, 229, 229);
+    set(c.highlight, 173, 216, 230);
+}
 
 // The grid's selection as "column,row" positions in list order.
 inline std::vector<std::string> SelectionOf(KtkGrid* grid)
