@@ -74,7 +74,7 @@ std::string KtkPastedText(const KtkField& field)
     std::string text = field.text;
     if (text.find('\n') != std::string::npos)
         text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    else if (!text.empty() && text.back() == '\r')
+    else if (!field.quoted && !text.empty() && text.back() == '\r')
         text.pop_back();
     return text;
 }

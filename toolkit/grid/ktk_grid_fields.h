@@ -33,7 +33,7 @@ struct KtkField {
 // Reads the field at pos, up to the separator or a line feed that ends it (which pos then passes).
 KtkField KtkReadField(std::string_view text, std::size_t& pos, char separator);
 // A clipboard field as it is pasted: the carriage returns of a text with line feeds dropped, and a carriage
-// return just before the field's end.
+// return just before the end of a field that is not quoted (a line ended by "\r\n").
 std::string KtkPastedText(const KtkField& field);
 // Every "\r\n" made "\n".
 std::string KtkTextModeLines(std::string_view text);
