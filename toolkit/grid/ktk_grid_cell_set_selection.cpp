@@ -85,8 +85,10 @@ void KtkGridCellSet::SelectRange(int column1, int row1, int column2, int row2)
     const int before = GetSelectionCount();
     selection_.reserve(selection_.size() + static_cast<std::size_t>(column2 - column1 + 1) *
                                                static_cast<std::size_t>(row2 - row1 + 1));
-    for (int c = column1; c <= column2; ++c) {
-        for (int r = row1; r <= row2; ++r)
+    // Row by row, so that the list comes out in the order SortSelection gives it (copying a whole table
+    // then needs no sort).
+    for (int r = row1; r <= row2; ++r) {
+        for (int c = column1; c <= column2; ++c)
             selectOne(c, r);
     }
     notifySelectionChanged(before);
@@ -136,6 +138,8 @@ void KtkGridCellSet::ClearSelection(int repaint)
 
 void KtkGridCellSet::SortSelection()
 {
-    std::sort(selection_.begin(), selection_.end(),
-              [](const KgeoPoint& a, const KgeoPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    auto before = [](const KgeoPoint& a, const KgeoPoint& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    // Callers sort again and again (copy, the rectangle test, the fill); a sorted list is only checked.
+    if (!std::is_sorted(selection_.begin(), selection_.end(), before))
+        std::sort(selection_.begin(), selection_.end(), before);
 }

@@ -144,7 +144,7 @@ void appendCellText(std::string& out, KtkGridCellSet& cells, int column, int row
         return;
     }
     int length = 0;
-    const char* shown = cells.ShownTextView(cells.ColumnAt(column), cells.RowAt(row), &length);
+    const char* shown = KtkGridCellSet::ShownTextOf(cell, &length);
     KtkAppendClipboardField(out, std::string_view(shown ? shown : "", static_cast<std::size_t>(length)));
 }
 
@@ -168,12 +168,14 @@ void KtkGrid::Copy()
     }
     const int lc = cells_->HeaderColumnLimit(), lr = cells_->HeaderRowLimit();
     std::vector<KgeoPoint> block;
+    block.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         const KgeoPoint& p = cells_->GetSelectionList()[i];
         if (p.x >= lc && p.y >= lr)
             block.push_back(p);
     }
     std::string text;
+    text.reserve(block.size() * 8);
     for (std::size_t i = 0; i < block.size(); ++i) {
         appendCellText(text, *cells_, block[i].x, block[i].y);
         text += i + 1 < block.size() && block[i + 1].y == block[i].y ? "\t" : "\r\n";
@@ -200,6 +202,7 @@ void KtkGrid::Cut()
     const int lc = cells_->HeaderColumnLimit(), lr = cells_->HeaderRowLimit();
     const std::vector<KgeoPoint> selected(cells_->GetSelectionList(), cells_->GetSelectionList() + count);
     std::vector<KgeoPoint> block;
+    block.reserve(selected.size());
     for (const KgeoPoint& p : selected) {
         if (p.x >= lc && p.y >= lr)
             block.push_back(p);
