@@ -13,8 +13,8 @@
 #include "toolkit/grid/ktk_grid.h"
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/grid/ktk_grid_drawer.h"
-#include "toolkit/ktk_peer.h"
 #include "toolkit/ktk_session.h"
+#include "toolkit/tests/ktk_neutral_peers.h"
 
 #include <algorithm>
 #include <fnmatch.h>
@@ -30,14 +30,19 @@ constexpr int kRows = 50000;
 constexpr int kColumns = 4;
 
 // A drawing peer whose window is a surface of the widget's size, with a clipboard.
-class BenchPeer : public KtkExtPeerOn<KtkGraphicsPeer> {
+class BenchPeer : public KtkExtPeerOn<KtkNeutralGraphicsPeer> {
 public:
     explicit BenchPeer(KtkWidgetExt* widget) : KtkExtPeerOn(widget) {}
     GdiSurface* WindowPixels() override { return pixels.get(); }
-    int HasWindow() override { return pixels != nullptr; }
-    int IsVisible() override { return pixels != nullptr; }
+    bool HasWindow() override { return pixels != nullptr; }
+    bool IsVisible() override { return pixels != nullptr; }
     void Show() override { pixels = GdiSurface::Create(400, 400, 32); }
-    void CopyText(const char* text) override { clipboard = text; }
+    bool CopyText(const char* text) override
+    {
+        clipboard = text;
+        return true;
+    }
+    void PostCall(KtkPostedCall, void*) override {}
     std::unique_ptr<GdiSurface> pixels;
     std::string clipboard;
 };

@@ -38,7 +38,7 @@ public:
         if (!drawing_.IsOffscreen())
             CanvasPeer::SetScrollPage(axis, n);
     }
-    void ShowScrollBar(int axis, int show) override
+    void ShowScrollBar(int axis, bool show) override
     {
         if (!drawing_.IsOffscreen())
             CanvasPeer::ShowScrollBar(axis, show);

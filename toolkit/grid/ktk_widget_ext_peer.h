@@ -5,7 +5,9 @@
 // widget owns the peer through that canvas part.
 //
 // A binding installs the maker of its peers with KtkSetWidgetExtPeerMaker; without one a drawing widget
-// has no peer and draws nothing. Every operation has a neutral default.
+// has no peer and draws nothing. Every operation is pure, as the toolkit's peers are: a peer class that
+// leaves one out does not compile. KtkExtPeerOn (ktk_ext_peer.h) carries them all out on our raster
+// engine.
 #pragma once
 
 #include "foundation/kgeo_point.h"
@@ -28,43 +30,43 @@ public:
     virtual ~KtkWidgetExtPeer() = default;
     virtual KtkGraphicsPeer* AsGraphicsPeer() = 0;
 
-    virtual void DrawPoint(const KgeoPoint&) {}
-    virtual void DrawPoints(const KgeoPoint*, int /*count*/) {}
-    virtual void DrawLine(const KgeoPoint&, const KgeoPoint&) {}
-    virtual void DrawSegments(const KgeoPoint*, int /*count*/) {}
-    virtual void DrawPolyline(const KgeoPoint*, int /*count*/) {}
-    virtual void DrawRectangle(const KgeoBox&) {}
-    virtual void DrawPolygon(const KgeoPoint*, int /*count*/) {}
-    virtual void DrawArc(const KgeoBox&, const KgeoPoint& /*start*/, const KgeoPoint& /*end*/) {}
-    virtual void FillRectangle(const KgeoBox&) {}
-    virtual void FillPolygon(const KgeoPoint*, int /*count*/) {}
-    virtual void FillPie(const KgeoBox&, const KgeoPoint& /*start*/, const KgeoPoint& /*end*/) {}
-    virtual void DrawText(const KgeoPoint&, const char* /*text*/, int /*bold*/) {}
-    virtual void ClearAll() {}
-    virtual void ClearBox(const KgeoBox&) {}
+    virtual void DrawPoint(const KgeoPoint& point) = 0;
+    virtual void DrawPoints(const KgeoPoint* points, int count) = 0;
+    virtual void DrawLine(const KgeoPoint& from, const KgeoPoint& to) = 0;
+    virtual void DrawSegments(const KgeoPoint* points, int count) = 0;
+    virtual void DrawPolyline(const KgeoPoint* points, int count) = 0;
+    virtual void DrawRectangle(const KgeoBox& box) = 0;
+    virtual void DrawPolygon(const KgeoPoint* points, int count) = 0;
+    virtual void DrawArc(const KgeoBox& box, const KgeoPoint& start, const KgeoPoint& end) = 0;
+    virtual void FillRectangle(const KgeoBox& box) = 0;
+    virtual void FillPolygon(const KgeoPoint* points, int count) = 0;
+    virtual void FillPie(const KgeoBox& box, const KgeoPoint& start, const KgeoPoint& end) = 0;
+    virtual void DrawText(const KgeoPoint& topLeft, const char* text, int bold) = 0;
+    virtual void ClearAll() = 0;
+    virtual void ClearBox(const KgeoBox& box) = 0;
     // 0 when the device cannot copy pixels.
-    virtual int CopyArea(const KgeoBox&, const KgeoPoint& /*to*/) { return 0; }
+    virtual int CopyArea(const KgeoBox& box, const KgeoPoint& to) = 0;
     // Null when the device cannot copy pixels.
-    virtual KtkSavedAreaHandle* SaveArea(const KgeoBox&) { return nullptr; }
-    virtual int RestoreArea(KtkSavedAreaHandle*, const KgeoPoint& /*to*/, const KgeoBox& /*part*/) { return 0; }
-    virtual void FreeSavedArea() {}
-    virtual void DrawBitmap(KtkBitmap*, const KgeoPoint&, int /*enabled*/) {}
-    virtual void ResetClip() {}
-    virtual void SetClip(const KgeoBox&) {}
-    virtual void BeginDraw() {}
-    virtual void EndDraw() {}
+    virtual KtkSavedAreaHandle* SaveArea(const KgeoBox& box) = 0;
+    virtual int RestoreArea(KtkSavedAreaHandle* handle, const KgeoPoint& to, const KgeoBox& part) = 0;
+    virtual void FreeSavedArea() = 0;
+    virtual void DrawBitmap(KtkBitmap* bitmap, const KgeoPoint& topLeft, int enabled) = 0;
+    virtual void ResetClip() = 0;
+    virtual void SetClip(const KgeoBox& box) = 0;
+    virtual void BeginDraw() = 0;
+    virtual void EndDraw() = 0;
     // The widget's settings changed; an open bracket takes them at once.
-    virtual void ApplyForeground() {}
-    virtual void ApplyBackground() {}
-    virtual void ApplyFont() {}
-    virtual void ApplyLineWidth() {}
-    virtual void ApplyLineStyle() {}
-    virtual void ApplyXorMode() {}
-    virtual void ApplyHalftone() {}
-    virtual void ApplyTextAlign() {}
-    virtual void PostCall(KtkPostedCall, void* /*data*/) {}
+    virtual void ApplyForeground() = 0;
+    virtual void ApplyBackground() = 0;
+    virtual void ApplyFont() = 0;
+    virtual void ApplyLineWidth() = 0;
+    virtual void ApplyLineStyle() = 0;
+    virtual void ApplyXorMode() = 0;
+    virtual void ApplyHalftone() = 0;
+    virtual void ApplyTextAlign() = 0;
+    virtual void PostCall(KtkPostedCall function, void* data) = 0;
     // Width and height of the window's client area; 0 and 0 without a window.
-    virtual void GetClientSize(KgeoPoint& size) { size = {0, 0}; }
+    virtual void GetClientSize(KgeoPoint& size) = 0;
 };
 
 using KtkWidgetExtPeerMaker = KtkWidgetExtPeer* (*)(KtkWidgetExt* widget);

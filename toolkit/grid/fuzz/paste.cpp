@@ -1,10 +1,10 @@
 // Fuzz target for clipboard text pasted into a grid: the input is the clipboard's text, pasted over a
 // selected block and over a single cell (which grows the selection to the block), into cells of every kind.
+#include "toolkit/grid/ktk_ext_peer.h"
 #include "toolkit/grid/ktk_grid.h"
 #include "toolkit/grid/ktk_grid_base.h"
-#include "toolkit/grid/ktk_widget_ext_peer.h"
-#include "toolkit/ktk_peer.h"
 #include "toolkit/ktk_session.h"
+#include "toolkit/tests/ktk_neutral_peers.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +15,15 @@ namespace {
 std::string clipboard;
 
 // A window-less peer whose clipboard holds the input.
-class ClipboardPeer : public KtkGraphicsPeer, public KtkWidgetExtPeer {
+class ClipboardPeer : public KtkExtPeerOn<KtkNeutralGraphicsPeer> {
 public:
-    KtkGraphicsPeer* AsGraphicsPeer() override { return this; }
+    explicit ClipboardPeer(KtkWidgetExt* widget) : KtkExtPeerOn(widget) {}
+    GdiSurface* WindowPixels() override { return nullptr; }
+    void PostCall(KtkPostedCall, void*) override {}
     const char* PasteText() override { return clipboard.c_str(); }
 };
 
-KtkWidgetExtPeer* makePeer(KtkWidgetExt*) { return new ClipboardPeer; }
+KtkWidgetExtPeer* makePeer(KtkWidgetExt* widget) { return new ClipboardPeer(widget); }
 
 }  // namespace
 

@@ -32,10 +32,11 @@ public:
     }
     GdiSurface* WindowPixels() override { return window_ ? pixels.get() : nullptr; }
     bool IsFullyVisible() override { return !covered; }
-    void CopyText(const char* text) override
+    bool CopyText(const char* text) override
     {
         clipboard = text ? text : "";
         hasClipboard = true;
+        return true;
     }
     const char* PasteText() override { return hasClipboard ? clipboard.c_str() : nullptr; }
     void PostCall(KtkPostedCall function, void* data) override
