@@ -5,6 +5,7 @@
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/grid/ktk_grid_drawer.h"
 #include "toolkit/grid/ktk_grid_menu.h"
+#include "toolkit/grid/ktk_grid_texts.h"
 #include "toolkit/ktk_color.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <new>
 
 namespace {
-
-bool sameText(const char* a, const char* b) { return a && b ? std::strcmp(a, b) == 0 : a == b; }
 
 // A text set later from the message loop.
 struct PostedText {
@@ -815,7 +814,7 @@ void KtkGrid::ReplaceInSelection(const char* find, const char* replace)
     const std::vector<KgeoPoint> selected(cells_->GetSelectionList(),
                                           cells_->GetSelectionList() + cells_->GetSelectionCount());
     for (const KgeoPoint& p : selected) {
-        if (p.x >= 0 && p.y >= 0 && sameText(cells_->GetTextAt(p.x, p.y), find))
+        if (p.x >= 0 && p.y >= 0 && KtkGridSameText(cells_->GetTextAt(p.x, p.y), find))
             SetCellTextChecked(replace, p.x, p.y);
     }
     endBatch(many);

@@ -7,6 +7,7 @@
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/grid/ktk_grid_bitmaps.h"
 #include "toolkit/grid/ktk_grid_line_counts.h"
+#include "toolkit/grid/ktk_grid_texts.h"
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_font.h"
 
@@ -20,36 +21,6 @@ KString& optionText()
 {
     static KString text;
     return text;
-}
-
-int compareTexts(const char* a, const char* b)
-{
-    if (!a || !b)
-        return a == b ? 0 : (a ? 1 : -1);
-    return std::strcmp(a, b);
-}
-
-// The longest line of a text, in bytes.
-int longestLine(const char* text, int length)
-{
-    int longest = 0, run = 0;
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == '\n') {
-            longest = std::max(longest, run);
-            run = 0;
-        } else {
-            ++run;
-        }
-    }
-    return std::max(longest, run);
-}
-
-int lineCount(const char* text)
-{
-    int lines = 1;
-    for (const char* p = text; p && *p; ++p)
-        lines += *p == '\n';
-    return lines;
 }
 
 }  // namespace
@@ -107,7 +78,6 @@ void KtkGridCellSet::ResizeStorage(int totalColumns, int totalRows)
         return;
     }
     const int oldColumns = static_cast<int>(cells_.size());
-    const int oldRows = static_cast<int>(heights_.size());
     for (int c = totalColumns; c < oldColumns; ++c) {
         for (KtkGridCell& cell : cells_[static_cast<std::size_t>(c)])
             ReleaseCell(cell, 1);
@@ -123,7 +93,6 @@ void KtkGridCellSet::ResizeStorage(int totalColumns, int totalRows)
     }
     widths_.resize(static_cast<std::size_t>(totalColumns), 7 * charWidth());
     heights_.resize(static_cast<std::size_t>(totalRows), charHeight());
-    (void)oldRows;
 }
 
 void KtkGridCellSet::ResetView()
@@ -223,7 +192,7 @@ void KtkGridCellSet::SetText(const char* text, int column, int row, KtkGrid* sou
     KtkGridCell& cell = cellRef(column, row);
     if (cell.type == KtkGridCheck || cell.type == KtkGridOption)
         return;
-    if (compareTexts(cell.text, text) != 0 && !passesCheck(column, row, cell.text, text, source))
+    if (!KtkGridSameText(cell.text, text) && !passesCheck(column, row, cell.text, text, source))
         return;
     cell.text = text;
 }
@@ -325,7 +294,7 @@ int KtkGridCellSet::measureCellWidth(const KtkGridCell& cell, const char* shown,
 {
     if (cell.type == KtkGridAction && cell.bitmap == KtkGridSwatchBitmap)
         return 3 * (charH / 2);
-    int width = longestLine(shown ? shown : "", shownLength) * charW;
+    int width = KtkGridLongestLine(shown ? shown : "", shownLength) * charW;
     if (cell.flags & KtkGridHasButton)
         width += 2 * (charH / 2);
     if (cell.type == KtkGridCheck)
@@ -377,7 +346,7 @@ int KtkGridCellSet::MeasureRow(int row)
         }
         if (cell.bitmap >= 0)
             h = std::max(h, checkBoxSize_.y - 1);
-        best = std::max(best, h * lineCount(cell.text));
+        best = std::max(best, h * KtkGridLineCount(cell.text));
     }
     return best;
 }

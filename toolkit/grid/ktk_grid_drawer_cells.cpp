@@ -6,6 +6,7 @@
 #include "toolkit/grid/ktk_grid.h"
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/grid/ktk_grid_cell_set.h"
+#include "toolkit/grid/ktk_grid_texts.h"
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_color.h"
 #include "toolkit/ktk_font.h"
@@ -21,24 +22,6 @@ KtkColor inverted(const KtkColor& color)
     int r = 0, g = 0, b = 0;
     color.GetRGB(r, g, b);
     return KtkColor(65535 - r, 65535 - g, 65535 - b);
-}
-
-int lineCount(const char* text)
-{
-    int lines = 1;
-    for (const char* p = text; p && *p; ++p)
-        lines += *p == '\n';
-    return lines;
-}
-
-int longestLine(const char* text)
-{
-    int longest = 0, run = 0;
-    for (const char* p = text; p && *p; ++p) {
-        run = *p == '\n' ? 0 : run + 1;
-        longest = std::max(longest, run);
-    }
-    return longest;
 }
 
 }  // namespace
@@ -188,7 +171,7 @@ void KtkGridDrawer::PaintCellContents(int column, int row, int x, int y, int loo
         KtkFont(cell.fontSpec).GetCharSize(size);
         k = size.x;
     }
-    const int textY = std::max(y + 4, (h + 2 * y - lh * lineCount(text.Text())) / 2 + 4);
+    const int textY = std::max(y + 4, (h + 2 * y - lh * KtkGridLineCount(text.Text())) / 2 + 4);
     int textX = x + 4;
     int avail = w;
     const int half = lh / 2;
@@ -231,7 +214,7 @@ void KtkGridDrawer::drawCellText(const KtkGridCell& cell, const CellBox& b, int 
 {
     const int x = b.x;
     const int length = static_cast<int>(std::strlen(text));
-    const int textWidth = longestLine(text) * k;
+    const int textWidth = KtkGridLongestLine(text, length) * k;
     int tx = textX;
     if (cell.alignment == KtkGridAlignRight)
         tx = std::max(textX, x + avail - textWidth);

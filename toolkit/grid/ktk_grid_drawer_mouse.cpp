@@ -207,7 +207,6 @@ void KtkGridDrawer::selectAllFromCorner()
 // A press in the header area or on a border: a resize starts, or whole columns or rows are selected.
 void KtkGridDrawer::pressHeaderArea(int column, int row, const KgeoPoint& p, int state, bool hit)
 {
-    const KgeoPoint client = clientSize();
     const int columns = cells().VisibleColumnCount(), rows = cells().VisibleRowCount();
     if (hoverZone_ == ColumnBorder && grid_->ColumnResizing()) {
         if (!hit)
@@ -237,7 +236,6 @@ void KtkGridDrawer::pressHeaderArea(int column, int row, const KgeoPoint& p, int
         DrawResizeLine(p.y);
         return;
     }
-    (void)client;
     if (hit && rows > 0 && columns > 0) {
         int currentColumn = 0, currentRow = 0;
         grid_->GetCurrentCell(currentColumn, currentRow);

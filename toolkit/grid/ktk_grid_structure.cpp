@@ -380,15 +380,13 @@ KtkGridAttachment* KtkGrid::FindAttachment(KtkWidgetBase* widget)
     return nullptr;
 }
 
-// The current cell leaves a range: to the cell right of and below its first corner (column or row 0 when
+// The current cell leaves a range: to the cell right of and below the range (column or row 0 when
 // that leaves the view), without notification, scrolled into view.
 int KtkGrid::moveCurrentOffRange(int column1, int row1, int column2, int row2)
 {
     if (current_.x < column1 || current_.x > column2 || current_.y < row1 || current_.y > row2)
         return 0;
     int column = column2 + 1, row = row2 + 1;
-    (void)column1;
-    (void)row1;
     if (column >= VisibleColumnCount())
         column = 0;
     if (row >= VisibleRowCount())

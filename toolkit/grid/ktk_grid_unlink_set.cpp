@@ -5,15 +5,13 @@
 #include "foundation/k_string.h"
 #include "toolkit/grid/ktk_grid.h"
 #include "toolkit/grid/ktk_grid_base.h"
+#include "toolkit/grid/ktk_grid_texts.h"
 #include "toolkit/ktk_color.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-// Equal texts, a null text equal only to another null one.
-bool sameText(const char* a, const char* b) { return a && b ? std::strcmp(a, b) == 0 : a == b; }
 
 KtkColor* copyOf(const KtkColor* color) { return color ? new KtkColor(*color) : nullptr; }
 
@@ -78,7 +76,7 @@ void KtkGridUnlinkCellSet::SetText(const char* text, int column, int row, KtkGri
         setCheckText(cell, text, column, row, source);
         return;
     }
-    if (!sameText(cell.text, text) && !passesCheck(column, row, cell.text, text, source))
+    if (!KtkGridSameText(cell.text, text) && !passesCheck(column, row, cell.text, text, source))
         return;
     // An action cell takes a text from the user only through an edit check that accepted it.
     if (cell.type == KtkGridAction && source && !hasEditCheck())
