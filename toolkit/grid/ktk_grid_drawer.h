@@ -112,6 +112,8 @@ public:
     void HoverButton(const KgeoPoint& p);
     void DrawResizeLine(int position);
     int CancelResize(const KgeoPoint& p);
+    // Takes the resize cursor of a border zone off the widget (before a popup menu opens).
+    void PopResizeCursor() { popZoneCursor(); }
 
     // ---- in-place editing ----
     void StartEdit(int column, int row);

@@ -5,7 +5,6 @@
 #include "toolkit/grid/ktk_grid.h"
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/grid/ktk_grid_language.h"
-#include "toolkit/ktk_bitmap.h"
 
 #include <cstring>
 
@@ -132,10 +131,8 @@ void KtkGridMenu::PrepareForPopup(const KgeoPoint& p)
     drawer->CancelFill();
     const int zone = drawer->HitZone(p);
     if ((zone == KtkGridDrawer::ColumnBorder && grid_->ColumnResizing()) ||
-        (zone == KtkGridDrawer::RowBorder && grid_->RowResizing())) {
-        if (KtkCursor* cursor = grid_->Widget()->PopCursor())
-            cursor->DeleteSelf();
-    }
+        (zone == KtkGridDrawer::RowBorder && grid_->RowResizing()))
+        drawer->PopResizeCursor();
     KtkGridCellPos cell, reported;
     if (grid_->HitTest(p, cell.column, cell.row)) {
         reported = cell;
