@@ -124,8 +124,9 @@ TEST_F(WidgetExtTest, ExclusiveOrDrawnTwiceRestoresThePixels)
         widget->DrawLine({0, 30}, {59, 30});
         widget->FillRectangle(KgeoBox(10, 10, 20, 20));
         widget->SetHalftone(0);
-        if (pass == 0)
+        if (pass == 0) {
             EXPECT_NE(Copy(s), before);
+        }
     }
     widget->SetXorMode(0);
     widget->EndDraw();
