@@ -8,6 +8,8 @@
 #include "toolkit/grid/ktk_widget_ext.h"
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_font.h"
+#include "toolkit/ktk_platform.h"
+#include "toolkit/ktk_platform_fonts.h"
 #include "toolkit/ktk_session.h"
 
 #include <algorithm>
@@ -163,10 +165,14 @@ void KtkExtDrawing::changed(const GdiRect& box)
         window_->PixelsChanged(box);
 }
 
+// The platform's raster font of the widget's font text, the one the toolkit measured the widget's text
+// with; without one (a platform that draws no text) a font of our own made from the text.
 const GdiFont* KtkExtDrawing::widgetFont()
 {
     KtkFont* font = widget_->GetFont();
     const std::string spec = font ? font->GetSpec() : "";
+    if (const GdiFont* platform = KtkGetPlatformFonts()->GetFont(spec.c_str()))
+        return platform;
     auto found = fonts_.find(spec);
     if (found == fonts_.end())
         found = fonts_.emplace(spec, KtkMakeGdiFont(spec.c_str())).first;
