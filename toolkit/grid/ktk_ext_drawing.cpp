@@ -117,6 +117,7 @@ class KtkExtDrawing::Use {
 public:
     explicit Use(KtkExtDrawing& engine) : engine_(engine)
     {
+        engine.followWindowPixels();
         if (engine.bracket_) {
             context_ = &*engine.bracket_;
         } else if (GdiSurface* pixels = engine.window_->WindowPixels()) {
@@ -154,9 +155,21 @@ KtkExtDrawing::~KtkExtDrawing() = default;
 
 bool KtkExtDrawing::halftone() const { return widget_->GetHalftone() != 0; }
 
-GdiSurface* KtkExtDrawing::target() const
+// The window's pixels may be replaced while a bracket is open (a scroll bar shown or hidden resizes the
+// client area, and with it the surface): the bracket's context moves to the pixels the window has now.
+void KtkExtDrawing::followWindowPixels()
 {
-    return bracket_ ? bracket_->dc.Surface() : window_->WindowPixels();
+    if (!bracket_ || offscreen_)
+        return;
+    GdiSurface* now = window_->WindowPixels();
+    if (now == bracket_->dc.Surface())
+        return;
+    if (!now) {
+        restore(*bracket_);
+        bracket_.reset();
+        return;
+    }
+    bracket_->dc.SelectSurface(now);
 }
 
 void KtkExtDrawing::changed(const GdiRect& box)
@@ -233,6 +246,7 @@ void KtkExtDrawing::EndDraw()
 {
     if (offscreen_ || depth_ == 0)
         return;
+    followWindowPixels();
     if (--depth_ == 0 && bracket_) {
         restore(*bracket_);
         bracket_.reset();
@@ -289,6 +303,7 @@ void KtkExtDrawing::GetClientSize(KgeoPoint& size)
 
 void KtkExtDrawing::ResetClip()
 {
+    followWindowPixels();
     if (!bracket_)
         return;
     bracket_->clip.reset();
@@ -299,6 +314,7 @@ void KtkExtDrawing::ResetClip()
 // bracket there is no context to keep it, and the next call starts unclipped.
 void KtkExtDrawing::SetClip(const KgeoBox& box)
 {
+    followWindowPixels();
     if (!bracket_)
         return;
     bracket_->clip = rectOf(box);

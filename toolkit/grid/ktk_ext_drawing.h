@@ -98,7 +98,7 @@ private:
     };
     class Use;   // the bracket context, or a window context prepared and restored around one call
 
-    GdiSurface* target() const;
+    void followWindowPixels();
     void prepare(Context& context);
     void restore(Context& context);
     void rebuildTools();

@@ -174,6 +174,26 @@ TEST_F(WidgetExtTest, BracketsNestAndTakeSettingChangesAtOnce)
     EXPECT_EQ(Count(s, GdiRgb(0, 255, 0)), 25);   // the clip went with the bracket
 }
 
+// The window's pixels replaced while a bracket is open (a scroll bar shown resizes the client area): the
+// bracket draws into the new pixels, never into the freed ones, and goes when the pixels go.
+TEST_F(WidgetExtTest, ABracketFollowsTheWindowsPixelsWhenTheyAreReplaced)
+{
+    KtkWidgetExt* widget = Shown();
+    auto* peer = dynamic_cast<SurfacePeer*>(widget->GetPeer());
+    widget->BeginDraw();
+    widget->DrawLine({0, 1}, {20, 1});
+    peer->pixels = GdiSurface::Create(30, 20, 32);
+    widget->DrawLine({0, 2}, {10, 2});
+    EXPECT_EQ(PixelsIn(*peer->pixels, kRed), (std::vector<std::string>{"0,2", "1,2", "2,2", "3,2", "4,2", "5,2",
+                                                                        "6,2", "7,2", "8,2", "9,2"}));
+    peer->pixels.reset();
+    widget->DrawLine({0, 3}, {10, 3});
+    widget->EndDraw();
+    peer->pixels = GdiSurface::Create(30, 20, 32);
+    widget->DrawLine({0, 4}, {3, 4});
+    EXPECT_EQ(Count(*peer->pixels, kRed), 3);
+}
+
 // A widget that paints a fixed picture on every expose (and tries to move its scroll bar meanwhile).
 class PatternWidget : public KtkWidgetExt {
 public:
