@@ -53,12 +53,15 @@ void refuse(KtkGridBase* widget, const char* english, const char* japanese)
 
 class WaitCursor {
 public:
-    explicit WaitCursor(bool on) : on_(on && KtkGetSession())
+    explicit WaitCursor(bool on = false) { start(on); }
+    ~WaitCursor() { end(); }
+    void start(bool on)
     {
+        end();
+        on_ = on && KtkGetSession();
         if (on_)
             KtkGetSession()->BeginWaitCursor();
     }
-    ~WaitCursor() { end(); }
     void end()
     {
         if (on_)
@@ -68,7 +71,7 @@ public:
     bool on() const { return on_; }
 
 private:
-    bool on_;
+    bool on_ = false;
 };
 
 }  // namespace
@@ -148,72 +151,73 @@ void appendCellText(std::string& out, KtkGridCellSet& cells, int column, int row
     KtkAppendClipboardField(out, std::string_view(shown ? shown : "", static_cast<std::size_t>(length)));
 }
 
+// The selected data cells that go to the clipboard, row by row; none when nothing is selected or the
+// selection is refused (too many cells, or not one rectangle). A large block shows the wait cursor, which
+// stays while the caller builds the text.
+std::vector<KgeoPoint> clipboardBlock(KtkGrid& grid, WaitCursor& wait)
+{
+    KtkGridCellSet& cells = *grid.CellSet();
+    cells.SortSelection();
+    const int count = cells.GetSelectionCount();
+    if (count == 0)
+        return {};
+    if (count > kCopyLimit) {
+        refuse(grid.Widget(), kTooMany, kJapaneseTooMany);
+        return {};
+    }
+    wait.start(count > kCopyWaitCursor);
+    if (!grid.IsSelectionRectangular(1)) {
+        wait.end();
+        refuse(grid.Widget(), kNotContinuous, kJapaneseNotContinuous);
+        return {};
+    }
+    const int lc = cells.HeaderColumnLimit(), lr = cells.HeaderRowLimit();
+    std::vector<KgeoPoint> block;
+    block.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const KgeoPoint& p = cells.GetSelectionList()[i];
+        if (p.x >= lc && p.y >= lr)
+            block.push_back(p);
+    }
+    return block;
+}
+
+// The separator after the cell i of a block: a tab within a row, a line end after its last cell.
+const char* separatorAfter(const std::vector<KgeoPoint>& block, std::size_t i)
+{
+    return i + 1 < block.size() && block[i + 1].y == block[i].y ? "\t" : "\r\n";
+}
+
 }  // namespace
 
 void KtkGrid::Copy()
 {
-    cells_->SortSelection();
-    const int count = cells_->GetSelectionCount();
-    if (count == 0)
+    WaitCursor wait;
+    const std::vector<KgeoPoint> block = clipboardBlock(*this, wait);
+    if (block.empty())
         return;
-    if (count > kCopyLimit) {
-        refuse(widget_, kTooMany, kJapaneseTooMany);
-        return;
-    }
-    WaitCursor wait(count > kCopyWaitCursor);
-    if (!IsSelectionRectangular(1)) {
-        wait.end();
-        refuse(widget_, kNotContinuous, kJapaneseNotContinuous);
-        return;
-    }
-    const int lc = cells_->HeaderColumnLimit(), lr = cells_->HeaderRowLimit();
-    std::vector<KgeoPoint> block;
-    block.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const KgeoPoint& p = cells_->GetSelectionList()[i];
-        if (p.x >= lc && p.y >= lr)
-            block.push_back(p);
-    }
     std::string text;
     text.reserve(block.size() * 8);
     for (std::size_t i = 0; i < block.size(); ++i) {
         appendCellText(text, *cells_, block[i].x, block[i].y);
-        text += i + 1 < block.size() && block[i + 1].y == block[i].y ? "\t" : "\r\n";
+        text += separatorAfter(block, i);
     }
     widget_->CopyText(text.c_str());
 }
 
 void KtkGrid::Cut()
 {
-    cells_->SortSelection();
-    const int count = cells_->GetSelectionCount();
-    if (count == 0)
+    WaitCursor wait;
+    const std::vector<KgeoPoint> block = clipboardBlock(*this, wait);
+    if (block.empty())
         return;
-    if (count > kCopyLimit) {
-        refuse(widget_, kTooMany, kJapaneseTooMany);
-        return;
-    }
-    WaitCursor wait(count > kCopyWaitCursor);
-    if (!IsSelectionRectangular(1)) {
-        wait.end();
-        refuse(widget_, kNotContinuous, kJapaneseNotContinuous);
-        return;
-    }
-    const int lc = cells_->HeaderColumnLimit(), lr = cells_->HeaderRowLimit();
-    const std::vector<KgeoPoint> selected(cells_->GetSelectionList(), cells_->GetSelectionList() + count);
-    std::vector<KgeoPoint> block;
-    block.reserve(selected.size());
-    for (const KgeoPoint& p : selected) {
-        if (p.x >= lc && p.y >= lr)
-            block.push_back(p);
-    }
-    const bool many = count > 1;
+    const bool many = block.size() > 1;
     beginBatch(many);
     std::string text;
     for (std::size_t i = 0; i < block.size(); ++i) {
         const KgeoPoint& p = block[i];
         appendCellText(text, *cells_, p.x, p.y);
-        text += i + 1 < block.size() && block[i + 1].y == p.y ? "\t" : "\r\n";
+        text += separatorAfter(block, i);
         if (clearable(cells_->GetCellAt(p.x, p.y)->type)) {
             cells_->SetTextAt(nullptr, p.x, p.y, this);
             if (cells_->GetSelectionCount() == 0)

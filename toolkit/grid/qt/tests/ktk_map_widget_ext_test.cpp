@@ -115,6 +115,15 @@ TEST_F(MapWidgetExtTest, ExclusiveOrMarksStayOnScreenUntilDrawnAgain)
     EXPECT_TRUE(ScreenShowsSurface(peer));
 }
 
+// A wheel notch over a grid's window, as the window system delivers it.
+void Wheel(QWidget* window, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(100, 100);
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &event);
+}
+
 TEST_F(MapWidgetExtTest, AWheelNotchScrollsOneLineAndShiftScrollsSideways)
 {
     KtkGrid* grid = ShownGrid(30, 60);
@@ -124,10 +133,7 @@ TEST_F(MapWidgetExtTest, AWheelNotchScrollsOneLineAndShiftScrollsSideways)
     grid->ScrollToColumn(4);
     QWidget* window = PeerOf(widget)->GetWindow();
     auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        const QPointF at(100, 100);
-        QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &event);
+        Wheel(window, delta, modifiers);
         Settle();
     };
     wheel(120, Qt::NoModifier);
@@ -138,6 +144,17 @@ TEST_F(MapWidgetExtTest, AWheelNotchScrollsOneLineAndShiftScrollsSideways)
     EXPECT_EQ(grid->FirstVisibleColumn(), 3);
     EXPECT_EQ(grid->FirstVisibleRow(), 6);
     EXPECT_TRUE(ScreenShowsSurface(PeerOf(widget)));
+}
+
+// Shift held over a grid without a horizontal bar: the notch scrolls vertically.
+TEST_F(MapWidgetExtTest, ShiftWithoutAHorizontalBarScrollsVertically)
+{
+    KtkGrid* grid = ShownGrid(2, 60);
+    ASSERT_FALSE(grid->Widget()->IsScrollBarShown(1));
+    grid->ScrollToRow(5);
+    Wheel(PeerOf(grid->Widget())->GetWindow(), 120, Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(grid->FirstVisibleRow(), 4);
 }
 
 TEST_F(MapWidgetExtTest, PostedCallsRunFromTheEventLoopWhileTheirPeerLives)
