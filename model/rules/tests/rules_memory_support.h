@@ -1,11 +1,12 @@
-// Test support of the rule family in a memory database: a rule root (KR15) with a design rule and its two
-// dictionaries, and helpers that make net rules, pins, pin pairs and table objects the way a design holds
+// Test support of the rule family in a memory database: the user property names of the rule files (KR2), a
+// rule root (KR15) with a design rule and its two dictionaries, and helpers that make net rules, pins, pin pairs and table objects the way a design holds
 // them.
 #pragma once
 
-#include "model/layout/tests/layout_test_support.h"
+#include "rules_test_support.h"
 
 #include "model/layout/klay_roots.h"
+#include "model/layout/klay_string_tbl.h"
 #include "model/rules/krul_container.h"
 #include "model/rules/krul_dsn_rule.h"
 #include "model/rules/krul_net_rule.h"
@@ -23,6 +24,10 @@ protected:
         rule = Make<KrulDsnRule>();
         root->SetMember(KrulContainer::DsnRule, rule);
         m_database.Directory()->Roots().Add(KlayRootName(KlayRootRules).c_str(), root->GetId());
+        auto* userProps = Make<KlayUserNameTbl>();
+        for (const std::string& name : kRuleUserProps)
+            userProps->FindOrAdd(name.c_str());
+        m_database.Directory()->Roots().Add(KlayRootName(KlayRootUserPropNames).c_str(), userProps->GetId());
         rule->SetNetRuleDict(Make<KlayDictionary>(7u));
         rule->SetRuleUnitDict(Make<KlayDictionary>(7u));
         KErrorStack::Clear();
