@@ -326,11 +326,13 @@ Walk VoltageWalk()
     Walk w;
     w.nr = [](Collector& c, KrulNetRule* x) {
         float value = 0.0f;
-        c.RealReported(x, Accessor(x, &value), value);
+        const int reported = Accessor(x, &value);
+        c.RealReported(x, reported, value);
     };
     w.nc = [](Collector& c, KrulNetclass* x) {
         float value = 0.0f;
-        c.RealReported(x, Accessor(x, &value), value);
+        const int reported = Accessor(x, &value);
+        c.RealReported(x, reported, value);
     };
     return w;
 }
