@@ -212,6 +212,13 @@ TEST_F(RuleRecordsTest, NameItemClearancesWriteWithoutTheirEmptyEntries)
     EXPECT_EQ(TstImageOf(*clearance),
               static_cast<const Bytes&>(BeBytes().Text("N").U32(2).I32(3).I32(0).U32(2).I32(10).I32(4)));
     EXPECT_EQ(clearance->clearance.kinds.Count(), 3);
+    // A value array shorter than the kinds: the missing values count as -1.
+    clearance->clearance.values.Resize(1);
+    EXPECT_EQ(TstImageOf(*clearance),
+              static_cast<const Bytes&>(BeBytes().Text("N").U32(1).I32(3).U32(1).I32(10)));
+    clearance->clearance.kinds.SetValueAt(1, 5);
+    EXPECT_EQ(TstImageOf(*clearance),
+              static_cast<const Bytes&>(BeBytes().Text("N").U32(2).I32(3).I32(5).U32(2).I32(10).I32(-1)));
     auto* empty = Make<KrulNameNameClr>();
     EXPECT_EQ(TstImageOf(*empty), static_cast<const Bytes&>(BeBytes().U16(0).U16(0).I32(-1)));
 }
