@@ -260,26 +260,15 @@ KrulEnetDiffpinpair* KrulEnetPair::AddDiffPinpair(KrulPin* a, KrulPin* b, std::i
     return pair;
 }
 
-int KrulEnetPair::DeleteSlot(KlayWordArray& list, std::int32_t index)
-{
-    PkObject* object = index >= 0 && index < list.Count() ? list.ObjectAt(index) : nullptr;
-    if (!object)
-        return KgeoPostError(KlayMsgNotFound);
-    SetModified();
-    KrulDeleteObject(object);
-    list.SetEntryAt(index, nullptr);
-    return 1;
-}
-
 int KrulEnetPair::DeleteRouting(std::int32_t index)
 {
-    return DeleteSlot(routings, index);
+    return KrulDeleteSlot(this, routings, index);
 }
 
 int KrulEnetPair::DeleteDiffPinpair(std::int32_t index)
 {
     SetModified();
-    return DeleteSlot(diffPinpairs, index);
+    return KrulDeleteSlot(this, diffPinpairs, index);
 }
 
 int KrulEnetPair::DeleteAllRoutings()

@@ -88,7 +88,6 @@ public:
     KrulPinnedRef kept21;
 
 private:
-    int DeleteSlot(KlayWordArray& list, std::int32_t index);
 
     KrulPinnedRef m_nets[2];
     KlayString m_name;

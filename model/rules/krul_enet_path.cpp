@@ -78,32 +78,21 @@ PkObject* KrulEnetPath::GetOwnedB(std::int32_t index) const
     return Slot(ownedB, index);
 }
 
-int KrulEnetPath::DeleteSlot(KlayWordArray& list, std::int32_t index)
-{
-    PkObject* object = index >= 0 && index < list.Count() ? list.ObjectAt(index) : nullptr;
-    if (!object)
-        return KgeoPostError(KlayMsgNotFound);
-    SetModified();
-    KrulDeleteObject(object);
-    list.SetEntryAt(index, nullptr);
-    return 1;
-}
-
 int KrulEnetPath::DeleteOwnedA(std::int32_t index)
 {
-    return DeleteSlot(ownedA, index);
+    return KrulDeleteSlot(this, ownedA, index);
 }
 
 int KrulEnetPath::DeleteOwnedB(std::int32_t index)
 {
-    return DeleteSlot(ownedB, index);
+    return KrulDeleteSlot(this, ownedB, index);
 }
 
 int KrulEnetPath::DeleteAllOf(KlayWordArray& list)
 {
     int result = 1;
     for (std::int32_t i = 0; i < list.Count(); ++i)
-        if (list.ObjectAt(i) && !DeleteSlot(list, i))
+        if (list.ObjectAt(i) && !KrulDeleteSlot(this, list, i))
             result = 0;
     return result;
 }

@@ -44,6 +44,5 @@ public:
 
 private:
     static PkObject* Slot(const KlayWordArray& list, std::int32_t index);
-    int DeleteSlot(KlayWordArray& list, std::int32_t index);
     int DeleteAllOf(KlayWordArray& list);
 };

@@ -2,6 +2,7 @@
 #include "model/rules/krul_members.h"
 
 #include "foundation/k_error_stack.h"
+#include "geometry/kgeo_status.h"
 #include "model/layout/klay_messages.h"
 #include "model/params/kpara_owned.h"
 #include "objectdb/pk_archive.h"
@@ -28,6 +29,17 @@ void KrulDeleteObject(PkObject* object)
 {
     if (object)
         KparaDeleteEntryObject(object->GetRodEntry());
+}
+
+int KrulDeleteSlot(PkObject* owner, KlayWordArray& array, std::int32_t index)
+{
+    PkObject* object = index >= 0 && index < array.Count() ? array.ObjectAt(index) : nullptr;
+    if (!object)
+        return KgeoPostError(KlayMsgNotFound);
+    owner->SetModified();
+    KrulDeleteObject(object);
+    array.SetEntryAt(index, nullptr);
+    return 1;
 }
 
 void KrulDeleteAllItems(KlayWordArray& array)

@@ -72,6 +72,9 @@ T* KrulTarget(const KlayRef& ref, const PkObject* holder)
 // Deletes an object through its deleting destructor, passing over one whose deletion already runs (a
 // damaged file may make an owner name itself); nothing for null.
 void KrulDeleteObject(PkObject* object);
+// Deletes the object of a slot of an owner's array, marks the owner modified and empties the slot: 1; 0
+// after posting 20005 (severity 3) when the slot holds no object or the index is past the count.
+int KrulDeleteSlot(PkObject* owner, KlayWordArray& array, std::int32_t index);
 // Deletes every loadable target of a reference array and sets its count to 0, keeping the storage.
 void KrulDeleteAllItems(KlayWordArray& array);
 // Sets a reference item at an index (any index at or above 0; the array grows with null items to hold

@@ -31,24 +31,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An archive in write mode that keeps what is written.
-class CaptureArchive : public PkArchive {
-public:
-    explicit CaptureArchive(PkDatabase* database) : PkArchive(database, 0, kNoImage, kWriteMode) {}
-    bool Write(const void* buffer, std::size_t n) override
-    {
-        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-        captured.insert(captured.end(), bytes, bytes + n);
-        return true;
-    }
-    Bytes captured;
-};
-
 Bytes Captured(const PkObject& object, const std::function<void(PkArchive&)>& write)
 {
-    CaptureArchive archive(object.GetDatabase());
-    write(archive);
-    return archive.captured;
+    return TstCaptured(object.GetDatabase(), write);
 }
 
 std::size_t PropsSize(KlayObject& object)
