@@ -2,8 +2,8 @@
 #include "model/rules/krul_container.h"
 
 #include "model/layout/klay_fault.h"
-#include "model/params/kpara_owned.h"
 #include "model/layout/klay_roots.h"
+#include "model/params/kpara_owned.h"
 #include "model/rules/krul_comp_map.h"
 #include "model/rules/krul_dsn_rule.h"
 #include "model/rules/krul_netlist.h"

@@ -173,13 +173,16 @@ int KrulEnetPair::SetValue19(std::int32_t value)
 
 KrulEnetDiffpairrouting* KrulEnetPair::GetRouting(std::int32_t index) const
 {
-    return index >= 0 && index < routings.Count() ? KrulItemOf<KrulEnetDiffpairrouting>(routings, index, this) : nullptr;
+    if (index < 0 || index >= routings.Count())
+        return nullptr;
+    return KrulItemOf<KrulEnetDiffpairrouting>(routings, index, this);
 }
 
 KrulEnetDiffpinpair* KrulEnetPair::GetDiffPinpair(std::int32_t index) const
 {
-    return index >= 0 && index < diffPinpairs.Count() ? KrulItemOf<KrulEnetDiffpinpair>(diffPinpairs, index, this)
-                                                      : nullptr;
+    if (index < 0 || index >= diffPinpairs.Count())
+        return nullptr;
+    return KrulItemOf<KrulEnetDiffpinpair>(diffPinpairs, index, this);
 }
 
 int KrulEnetPair::HasRoutingFor(const KrulNetRule* rule) const

@@ -313,6 +313,8 @@ std::vector<std::uint8_t> TstRuleImageBefore(PkObject& object, std::int32_t vers
     if (object.GetClassId() == KrulClassCompMapComp && version < 815)
         return DropTail(current, 4);
     if (auto* spec = dynamic_cast<KrulBrdSpec*>(&object); spec && version < 800)
-        return DropTail(current, Captured(*spec, [&](PkArchive& a) { KrulWriteStringPairArray(a, spec->stringPairs); }).size());
+        return DropTail(current, Captured(*spec, [&](PkArchive& a) {
+                                     KrulWriteStringPairArray(a, spec->stringPairs);
+                                 }).size());
     return current;
 }

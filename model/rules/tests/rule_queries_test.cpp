@@ -40,8 +40,12 @@ protected:
             const TstRuleDesign design = TstAddRuleDesign(builder.Base(), TstDemoRulePlan());
             m_ruleId = design.rule->GetId();
             KrulNetRule* sig1 = design.netRules.at("SIG1");
-            m_ids = {sig1->GetId(), sig1->GetFirstPin()->GetId(), sig1->GetPinpair(0)->GetId(),
-                     sig1->GetElectricalNet()->GetId(), design.pairs[0]->GetId(), design.rule->GetPinpairGrpAt(0)->GetId()};
+            m_ids = {sig1->GetId(),
+                     sig1->GetFirstPin()->GetId(),
+                     sig1->GetPinpair(0)->GetId(),
+                     sig1->GetElectricalNet()->GetId(),
+                     design.pairs[0]->GetId(),
+                     design.rule->GetPinpairGrpAt(0)->GetId()};
         }, true);
         for (int i = 0; i < 6; ++i)
             m_starts.of[i] = m_open->ObjectOfId(m_ids[i]);

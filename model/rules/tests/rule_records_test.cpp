@@ -161,7 +161,8 @@ TEST_F(RuleRecordsTest, NetRulesCountTheirStacks)
     net->SetTraceRuleStack(stack);
     delete net;
     EXPECT_EQ(stack->netRuleCount, 0);
-    for (const auto& [stored, decoded] : std::vector<std::pair<std::uint16_t, std::int32_t>>{{0, -1}, {0xFFFF, 0}, {7, 7}})
+    const std::vector<std::pair<std::uint16_t, std::int32_t>> limits{{0, -1}, {0xFFFF, 0}, {7, 7}};
+    for (const auto& [stored, decoded] : limits)
         EXPECT_EQ(KrulDecodeLimitCount(stored), decoded);
 }
 

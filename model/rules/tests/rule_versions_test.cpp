@@ -125,6 +125,16 @@ BeBytes PinpairHead()
     return b.Raw(Refs(3)).U16(1).U16(0);
 }
 
+// A pin pair of zeros and no references: the pin-pair part that an older electrical-net pin pair lacks.
+BeBytes ZeroPinpairHead()
+{
+    BeBytes b;
+    b.U16(0).I32(0).I32(0);
+    for (int i = 0; i < 4; ++i)
+        F32(b, 0.0f);
+    return b.Raw(Refs(3)).U16(0).U16(0);
+}
+
 BeBytes PinpairGrpHead(std::int32_t value4, float real5)
 {
     BeBytes b;
@@ -234,12 +244,14 @@ std::vector<VersionCase> Cases(std::int32_t legacy)
          B(Cat(NetRuleHead(-1, ParallelLengthWord()), BeBytes().I32(-1).U32(0).I32(-1)))},
         {"net rule 850", KrulClassNetRule, 850, B(netRule850),
          B(Cat(NetRuleHead(-1, noProps), BeBytes().I32(-1).U32(0).I32(-1)))},
-        {"net rule 900", KrulClassNetRule, 900, B(Cat(netRule850, BeBytes().I32(-1))), B(Cat(netRule850, BeBytes().I32(-1)))},
+        {"net rule 900", KrulClassNetRule, 900,
+         B(Cat(netRule850, BeBytes().I32(-1))), B(Cat(netRule850, BeBytes().I32(-1)))},
         {"net class 899", KrulClassNetclass, 899, {}, B(NetclassHead(true).U16(0))},
         {"net class 901", KrulClassNetclass, 901, B(netclass901), B(Cat(netclass901, BeBytes().U16(0)))},
         {"net class 903", KrulClassNetclass, 903, B(Cat(netclass901, BeBytes().U16(0x0440))),
          B(Cat(netclass901, BeBytes().U16(0x0440)))},
-        {"skew group 814", KrulClassSkewgroup, 814, {}, B(BeBytes().U16(0).U16(0).U32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0))},
+        {"skew group 814", KrulClassSkewgroup, 814,
+         {}, B(BeBytes().U16(0).U16(0).U32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0))},
         {"net-terminal group 814", KrulClassNettermgroup, 814, {}, B(BeBytes().U16(0).U32(0))},
         {"electrical-net path 814", KrulClassEnetPath, 814, {},
          B(BeBytes().U16(0).U16(0).U32(0).U32(0).U32(0).U16(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0))},
@@ -256,7 +268,8 @@ std::vector<VersionCase> Cases(std::int32_t legacy)
          B(Cat(pair950, BeBytes().U32(0).I32(-1)))},
         {"electrical-net class 899", KrulClassEnetNetclass, 899, {},
          B(Cat(BeBytes().U16(0).U16(0).U16(0), EnetValues(0)).I32(0).U16(0).I32(0).I32(0).U16(0).U16(0).I32(0).U16(0))},
-        {"bus 900", KrulClassEnetBus, 900, {}, B(Cat(BeBytes().U16(0).U16(0).U16(0), EnetValues(0)).U32(0).U32(0).U32(0).U16(0))},
+        {"bus 900", KrulClassEnetBus, 900,
+         {}, B(Cat(BeBytes().U16(0).U16(0).U16(0), EnetValues(0)).U32(0).U32(0).U32(0).U16(0))},
         {"bus 901", KrulClassEnetBus, 901, B(bus901), B(bus901)},
         {"pin-pair group of electrical nets 814", KrulClassEnetPinpairGrp, 814,
          B(BeBytes().U16(0).Text("G").U32(1).I32(-1)), {}},
@@ -267,14 +280,17 @@ std::vector<VersionCase> Cases(std::int32_t legacy)
          B(BeBytes().I32(-1).U16(0).Text("N").U16(4).U32(70000).U32(3).U16(2))},
         {"pin 814", KrulClassPin, 814, B(PinHead(noProps)), B(Cat(PinHead(noProps), BeBytes().I32(0).I32(0).U16(0)))},
         {"pin 850", KrulClassPin, 850, B(pin850), B(Cat(pin850, BeBytes().U16(0)))},
-        {"pin 1000, io input", KrulClassPin, 1000, B(Cat(PinHead(TextProp(kPropIo, "input")), BeBytes().I32(10).I32(11).U16(0))),
+        {"pin 1000, io input", KrulClassPin, 1000,
+         B(Cat(PinHead(TextProp(kPropIo, "input")), BeBytes().I32(10).I32(11).U16(0))),
          B(Cat(PinHead(TextProp(KrulPropPinDirection, "INPUT")), BeBytes().I32(10).I32(11).U16(0)))},
         {"pin 1000, io of no direction", KrulClassPin, 1000,
-         B(Cat(PinHead(TextProp(kPropIo, "sideways")), BeBytes().I32(10).I32(11).U16(0))), B(Cat(pin850, BeBytes().U16(0)))},
+         B(Cat(PinHead(TextProp(kPropIo, "sideways")), BeBytes().I32(10).I32(11).U16(0))),
+         B(Cat(pin850, BeBytes().U16(0)))},
         {"pin 1000, the built-in direction left as it is", KrulClassPin, 1000,
          B(Cat(PinHead(TextProp(KrulPropPinDirection, "sideways")), BeBytes().I32(10).I32(11).U16(0))),
          B(Cat(PinHead(TextProp(KrulPropPinDirection, "sideways")), BeBytes().I32(10).I32(11).U16(0)))},
-        {"pin 1201, io kept", KrulClassPin, 1201, B(Cat(PinHead(TextProp(kPropIo, "input")), BeBytes().I32(10).I32(11).U16(0))),
+        {"pin 1201, io kept", KrulClassPin, 1201,
+         B(Cat(PinHead(TextProp(kPropIo, "input")), BeBytes().I32(10).I32(11).U16(0))),
          B(Cat(PinHead(TextProp(kPropIo, "input")), BeBytes().I32(10).I32(11).U16(0)))},
         {"pin 1100, written without the direction", KrulClassPin, 1100,
          B(Cat(PinHead(TextProp(KrulPropPinDirection, "GND")), BeBytes().I32(10).I32(11).Text("p"))),
@@ -286,12 +302,13 @@ std::vector<VersionCase> Cases(std::int32_t legacy)
          B(Cat(PinpairHead(), BeBytes().I32(13).I32(-1)))},
         {"electrical-net pin pair 850", KrulClassEnetPinpair, 850,
          B(BeBytes().U16(0).I32(-1).I32(-1).I32(77).I32(77).I32(77).I32(77).I32(77).I32(77)),
-         B(F32(F32(F32(F32(BeBytes().U16(0).I32(0).I32(0), 0.0f), 0.0f), 0.0f), 0.0f).Raw(Refs(3)).U16(0).U16(0).I32(0).I32(-1))},
+         B(Cat(ZeroPinpairHead(), BeBytes().I32(0).I32(-1)))},
         {"pin-pair group 899", KrulClassPinpairGrp, 899, B(PinpairGrpHead(0, 0.0f)),
          B(Cat(Cat(PinpairGrpHead(-1, -1.0f), PinpairGrpMiddle(false)), PinpairGrpTail()))},
         {"pin-pair group 1000", KrulClassPinpairGrp, 1000, B(Cat(PinpairGrpHead(0, 0.0f), PinpairGrpMiddle(true))),
          B(Cat(Cat(PinpairGrpHead(0, 0.0f), PinpairGrpMiddle(true)), PinpairGrpTail()))},
-        {"electrical net 814", KrulClassElectricalNet, 814, B(Cat(EnetHead(), BeBytes().Text("gone").U32(0).U32(0).I32(-1))),
+        {"electrical net 814", KrulClassElectricalNet, 814,
+         B(Cat(EnetHead(), BeBytes().Text("gone").U32(0).U32(0).I32(-1))),
          B(Cat(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(0)), EnetMiddle(false, 9)), EnetTail(false)).I32(-1))},
         {"electrical net 850", KrulClassElectricalNet, 850,
          B(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(1).I32(legacy)), EnetMiddle(true, 3))),
@@ -300,15 +317,22 @@ std::vector<VersionCase> Cases(std::int32_t legacy)
          B(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(0)), EnetMiddle(true, 4))),
          B(Cat(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(0)), EnetMiddle(true, 4)), EnetTail(false)).I32(-1))},
         {"electrical net 901", KrulClassElectricalNet, 901,
-         B(Cat(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(0)), EnetMiddle(true, 3)), Cat(BeBytes().I32(-1), EnetTail(true)))),
+         B(Cat(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(0)), EnetMiddle(true, 3)),
+               Cat(BeBytes().I32(-1), EnetTail(true)))),
          B(Cat(Cat(Cat(EnetHead(), BeBytes().U32(0).U32(0)), EnetMiddle(true, 3)), EnetTail(true)).I32(-1))},
-        {"trace rule stack 901", KrulClassTrcRuleStk, 901, B(BeBytes().Text("T").U32(1).I32(1).I32(2).I32(3).I32(4).I32(5).U16(2).U16(1)),
+        {"trace rule stack 901", KrulClassTrcRuleStk, 901,
+         B(BeBytes().Text("T").U32(1).I32(1).I32(2).I32(3).I32(4).I32(5).U16(2).U16(1)),
          B(BeBytes().Text("T").U32(1).I32(1).I32(2).I32(3).I32(4).I32(5).U16(2).U16(1).U16(0))},
-        {"design rule 814", KrulClassDsnRule, 814, B(DsnRuleImage(814, 814, legacy)), B(DsnRuleImage(1100, 814, legacy))},
-        {"design rule 899", KrulClassDsnRule, 899, B(DsnRuleImage(899, 899, legacy)), B(DsnRuleImage(1100, 899, legacy))},
-        {"design rule 999", KrulClassDsnRule, 999, B(DsnRuleImage(999, 999, legacy)), B(DsnRuleImage(1100, 999, legacy))},
-        {"design rule 1000", KrulClassDsnRule, 1000, B(DsnRuleImage(1000, 1000, legacy)), B(DsnRuleImage(1100, 1000, legacy))},
-        {"design rule 1100", KrulClassDsnRule, 1100, B(DsnRuleImage(1100, 1100, legacy)), B(DsnRuleImage(1100, 1100, legacy))},
+        {"design rule 814", KrulClassDsnRule, 814,
+         B(DsnRuleImage(814, 814, legacy)), B(DsnRuleImage(1100, 814, legacy))},
+        {"design rule 899", KrulClassDsnRule, 899,
+         B(DsnRuleImage(899, 899, legacy)), B(DsnRuleImage(1100, 899, legacy))},
+        {"design rule 999", KrulClassDsnRule, 999,
+         B(DsnRuleImage(999, 999, legacy)), B(DsnRuleImage(1100, 999, legacy))},
+        {"design rule 1000", KrulClassDsnRule, 1000,
+         B(DsnRuleImage(1000, 1000, legacy)), B(DsnRuleImage(1100, 1000, legacy))},
+        {"design rule 1100", KrulClassDsnRule, 1100,
+         B(DsnRuleImage(1100, 1100, legacy)), B(DsnRuleImage(1100, 1100, legacy))},
     };
 }
 
@@ -320,7 +344,8 @@ TEST_F(RulesFileTest, EveryVersionLoadsAndWritesTheCurrentForm)
     std::vector<std::int32_t> ids;
     std::int32_t legacy = -1;
     Build([&](LayoutDbBuilder& builder) {
-        legacy = builder.Base().PlaceImage(KrulClassTrcRuleStk, 1201, BeBytes().Text("OLD").U32(0).U16(0).U16(0).U16(0));
+        const Bytes stack = BeBytes().Text("OLD").U32(0).U16(0).U16(0).U16(0);
+        legacy = builder.Base().PlaceImage(KrulClassTrcRuleStk, 1201, stack);
         cases = Cases(legacy);
         for (const VersionCase& c : cases)
             ids.push_back(builder.Base().PlaceImage(c.classId, c.version, c.stored));

@@ -1,6 +1,6 @@
-// Test support of the rule family in a memory database: the user property names of the rule files (KR2), a
-// rule root (KR15) with a design rule and its two dictionaries, and helpers that make net rules, pins, pin pairs and table objects the way a design holds
-// them.
+// Test support of the rule family in a memory database: the user property names of the rule files (KR2),
+// a rule root (KR15) with a design rule and its two dictionaries, and helpers that make net rules, pins,
+// pin pairs and table objects the way a design holds them.
 #pragma once
 
 #include "rules_test_support.h"

@@ -81,8 +81,13 @@ TEST_F(RulesTest, CountsBeyondTheImageAreRefused)
         Bytes image;
     } cases[] = {
         {"design-rule stack entries", KrulClassDsnRuleStk, BeBytes().U16(0).U16(0xFFFF).U16(0).U16(0).U16(0).I32(-1)},
-        {"via pitch values", KrulClassViaPitch,
-         BeBytes().U16(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U16(50000).U16(0)},
+        {"via pitch values", KrulClassViaPitch, [] {
+             BeBytes b;
+             b.U16(0);
+             for (int i = 0; i < 11; ++i)
+                 b.U32(0);
+             return b.U16(50000).U16(0);
+         }()},
         {"trace rule records", KrulClassTrcRuleStk, BeBytes().U16(0).U32(0x10000000).U16(0).U16(0)},
         {"rule unit clearances", KrulClassRuleUnit, [] {
              BeBytes b;

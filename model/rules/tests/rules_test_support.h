@@ -71,7 +71,10 @@ protected:
     {
         return dynamic_cast<X*>(m_open->ObjectOfId(id));
     }
-    bool Modified(std::int32_t id) { return (m_open->Rods().GetEntry(m_open.get(), id)->flags & kPkEntryModified) != 0; }
+    bool Modified(std::int32_t id)
+    {
+        return (m_open->Rods().GetEntry(m_open.get(), id)->flags & kPkEntryModified) != 0;
+    }
 
     TstTempDir m_dir;
     std::string m_path;
