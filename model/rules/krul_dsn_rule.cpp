@@ -2,6 +2,7 @@
 // krul_dsn_rule_tables.cpp, the electrical nets and conversions in krul_dsn_rule_enets.cpp.
 #include "model/rules/krul_dsn_rule.h"
 
+#include "model/layout/klay_fault.h"
 #include "model/params/kpara_owned.h"
 #include "model/rules/krul_enet_grp.h"
 #include "objectdb/pk_archive.h"
@@ -140,6 +141,9 @@ void KrulDsnRule::AfterRead()
     if (GetVersion() >= kConversionsBefore)
         return;
     try {
+        // The conversions load other objects; a damaged file may lead them back to this design rule, whose
+        // load has not finished.
+        KlayNestedLoad nested(this);
         ConvertElectricalNets();
         SetBackReferences();
         ConvertPairs();

@@ -239,3 +239,28 @@ TEST_F(RulesFileTest, DesignRulesBefore901ConvertTheirPairsOnce)
         EXPECT_TRUE(Modified(ruleId));
     }
 }
+
+// A damaged root that names the design rule as its netlist leads the conversions of a design rule of 900
+// back to the design rule while it loads: the load ends with the store's fault for the damaged data.
+TEST_F(RulesFileTest, ConversionsThatLeadBackToTheLoadingDesignRuleStop)
+{
+    std::int32_t ruleId = -1;
+    Build([&](LayoutDbBuilder& builder) {
+        TstRulePlan plan;
+        plan.nets = {{"P", {}, ""}, {"Q", {}, ""}};
+        plan.everyClass = false;
+        TstRuleDesign design = TstAddRuleDesign(builder.Base(), plan);
+        design.netRules["P"]->SetProp(kPropPairNetName, "Q", false);
+        design.netRules["Q"]->SetProp(kPropPairNetName, "P", false);
+        design.root->SetMember(KrulContainer::Netlist, design.rule);
+        ruleId = design.rule->GetId();
+        builder.Flush();
+        TstRewriteAsVersion(builder, *design.rule, 900, TstRuleImageBefore(*design.rule, 900));
+    }, true);
+    try {
+        m_open->ObjectOfId(ruleId);
+    } catch (const PkException&) {
+        // The store's fault for the damaged image.
+    }
+    EXPECT_TRUE(m_open->IsDamaged());
+}
