@@ -7,11 +7,9 @@
 // No vector font files ship yet: unless fonts are configured (KFONT_PATH or KLOCALROOT), the board's texts
 // are drawn with the demo stroke font of the test fonts, written into a temporary folder.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "demo/board_picture.h"
-#include "foundation/k_config.h"
 #include "testing/font_maker.h"
 #include "testing/temp_dir.h"
 
@@ -19,18 +17,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-void ProvideFonts(const TstTempDir& directory)
-{
-    if (KGetConfigVar("KFONT_PATH") != nullptr || KGetConfigVar("KLOCALROOT") != nullptr)
-        return;
-    font_maker::VectorFont wide;
-    wide.kind = 2;
-    font_maker::WriteFile(directory.File("kafont.vec"), font_maker::MakeVectorFont(font_maker::DemoStrokeFont()));
-    font_maker::WriteFile(directory.File("kkfont.vec"), font_maker::MakeVectorFont(wide));
-    setenv("KFONT_PATH", directory.Path().c_str(), 1);
-    KResetConfigVarCache();
-}
 
 }  // namespace
 
@@ -41,7 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const TstTempDir fonts;
-    ProvideFonts(fonts);
+    font_maker::ProvideDemoFonts(fonts.Path());
     BoardDisplayResult result;
     std::string error;
     if (!WriteBoardPicture(argv[1], argv[2], kWidth, kHeight, &result, &error)) {
