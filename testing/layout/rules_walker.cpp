@@ -36,10 +36,7 @@
 #include "model/rules/krul_term_groups.h"
 #include "model/rules/krul_trc_rule_stk.h"
 #include "model/rules/krul_via_pitch.h"
-#include "objectdb/pk_rod_table.h"
-
-#include <set>
-#include <vector>
+#include "testing/layout/visit_once.h"
 
 namespace {
 
@@ -51,22 +48,16 @@ public:
     void From(PkObject* start)
     {
         Add(start);
-        while (!m_queue.empty()) {
-            PkObject* object = m_queue.back();
-            m_queue.pop_back();
+        m_visit.Run([this](PkObject* object) {
             ++m_walk.classes[object->GetClassId()];
             Follow(object);
             Query(object);
-        }
+        });
     }
 
 private:
-    void Add(PkObject* object)
-    {
-        if (object && m_seen.insert(object->GetRodEntry()).second)
-            m_queue.push_back(object);
-    }
-    void Add(const KlayRef& ref) { Add(ref.Get()); }
+    void Add(PkObject* object) { m_visit.Push(object); }
+    void Add(const KlayRef& ref) { m_visit.Push(ref); }
     void AddItems(const KlayWordArray& array)
     {
         for (std::int32_t i = 0; i < array.Count(); ++i)
@@ -283,8 +274,7 @@ private:
     }
 
     TstRuleWalk& m_walk;
-    std::set<const void*> m_seen;
-    std::vector<PkObject*> m_queue;
+    TstVisitOnce m_visit;
     KrulQueryValueList m_values;
 };
 
