@@ -163,6 +163,20 @@ KlayDictionary* KrulDsnRule::RuleUnitDict() const
     return KrulTarget<KlayDictionary>(m_ruleUnitDict, this);
 }
 
+KlayDictIter& KrulDsnRule::StartNetRules(KlayDictIter& iter) const
+{
+    iter = KlayDictIter(NetRuleDict());
+    iter.Begin();
+    return iter;
+}
+
+KlayDictIter& KrulDsnRule::StartRuleUnits(KlayDictIter& iter) const
+{
+    iter = KlayDictIter(RuleUnitDict());
+    iter.Begin();
+    return iter;
+}
+
 void KrulDsnRule::SetNetRuleDict(KlayDictionary* dictionary)
 {
     SetModified();

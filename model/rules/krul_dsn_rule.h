@@ -95,6 +95,10 @@ public:
     KlayDictionary* RuleUnitDict() const;
     void SetNetRuleDict(KlayDictionary* dictionary);
     void SetRuleUnitDict(KlayDictionary* dictionary);
+    // Start a walk of the net rules or the rule units: the iteration at the first one (KlayDictIter::Begin).
+    // The dictionary must exist.
+    KlayDictIter& StartNetRules(KlayDictIter& iter) const;
+    KlayDictIter& StartRuleUnits(KlayDictIter& iter) const;
     KrulEnetGrp* GetEnetRoot() const;
 
     // The tables. GetAt: the object of an index (16-bit) loaded on demand; null for a null item; null

@@ -67,6 +67,38 @@ void KrulNetlist::SetNameTable(KlayStringTbl* table)
     m_nameTable.Assign(table);
 }
 
+KlayDictIter& KrulNetlist::Start(Dict dict, KlayDictIter& iter) const
+{
+    iter = KlayDictIter(Dictionary(dict));
+    iter.Begin();
+    return iter;
+}
+
+KlayDictIter& KrulNetlist::StartAtFirstDict(KlayDictIter& iter) const
+{
+    return Start(Comps, iter);
+}
+
+KlayDictIter& KrulNetlist::StartNetlistFuncs(KlayDictIter& iter) const
+{
+    return Start(Funcs, iter);
+}
+
+KlayDictIter& KrulNetlist::StartNetlistNets(KlayDictIter& iter) const
+{
+    return Start(Nets, iter);
+}
+
+KlayDictIter& KrulNetlist::StartNetlistBuses(KlayDictIter& iter) const
+{
+    return Start(Buses, iter);
+}
+
+KlayDictIter& KrulNetlist::StartNetlistCompGroups(KlayDictIter& iter) const
+{
+    return Start(CompGrps, iter);
+}
+
 KrulFunc* KrulNetlist::FindFunc(const char* name) const
 {
     KlayDictionary* dictionary = name ? Dictionary(Funcs) : nullptr;

@@ -46,6 +46,14 @@ public:
     KlayStringTbl* NameTable() const;
     void SetNameTable(KlayStringTbl* table);
 
+    // Start a walk of one dictionary: the iteration over it, at its first object (KlayDictIter::Begin).
+    // The dictionary must exist.
+    KlayDictIter& StartAtFirstDict(KlayDictIter& iter) const;   // components
+    KlayDictIter& StartNetlistFuncs(KlayDictIter& iter) const;
+    KlayDictIter& StartNetlistNets(KlayDictIter& iter) const;
+    KlayDictIter& StartNetlistBuses(KlayDictIter& iter) const;
+    KlayDictIter& StartNetlistCompGroups(KlayDictIter& iter) const;
+
     // The function of that name (exact); null for a null name, no dictionary or no match.
     KrulFunc* FindFunc(const char* name) const;
 
@@ -86,6 +94,7 @@ public:
 private:
     // Whether the object is in the dictionary; when it is, it is taken out.
     bool TakeOut(Dict dict, KlayObject* object);
+    KlayDictIter& Start(Dict dict, KlayDictIter& iter) const;
     template <class T, class Step>
     void ForEach(Dict dict, Step step) const;
     template <class T>

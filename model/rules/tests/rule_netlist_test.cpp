@@ -7,13 +7,17 @@
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/rules/krul_comp.h"
+#include "model/rules/krul_dsn_rule.h"
 #include "model/rules/krul_entry_group.h"
 #include "model/rules/krul_func.h"
 #include "model/rules/krul_gate.h"
 #include "model/rules/krul_net.h"
 #include "model/rules/krul_netlist.h"
 #include "model/rules/krul_pin_ring.h"
+#include "model/rules/krul_rule_unit.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -237,6 +241,48 @@ TEST_F(RuleNetlistTest, PinsFindTheirComponentPins)
         EXPECT_EQ(missing->FindCompPin(netlist, &compName, &pinName), 0);
         EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNoData);
     }
+}
+
+// Each start operation walks its own dictionary from the first object on: every object once, whichever
+// buckets are empty.
+TEST_F(RuleNetlistTest, StartsWalkTheirOwnDictionary)
+{
+    for (const char* name : {"U1", "U2", "C7"})
+        AddNamed<KrulComp>(KrulNetlist::Comps, name);
+    AddNamed<KrulFunc>(KrulNetlist::Funcs, "F");
+    AddNamed<KrulNet>(KrulNetlist::Nets, "N");
+    AddNamed<KrulBus>(KrulNetlist::Buses, "B");
+    AddNamed<KrulCompGrp>(KrulNetlist::CompGrps, "G");
+    AddNetRule("R1");
+    AddNetRule("R2");
+    rule->RuleUnitDict()->Insert(Make<KrulRuleUnit>("RU"));
+    using Start = std::function<KlayDictIter&(KlayDictIter&)>;
+    auto names = [](const Start& start) {
+        KlayDictIter it;
+        std::vector<std::string> visited;
+        for (KlayObject* object = start(it).Current(); object; object = it.Next())
+            visited.emplace_back(object->GetDictName());
+        std::sort(visited.begin(), visited.end());
+        return visited;
+    };
+    const struct {
+        Start start;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {[&](KlayDictIter& it) -> KlayDictIter& { return netlist->StartAtFirstDict(it); }, {"C7", "U1", "U2"}},
+        {[&](KlayDictIter& it) -> KlayDictIter& { return netlist->StartNetlistFuncs(it); }, {"F"}},
+        {[&](KlayDictIter& it) -> KlayDictIter& { return netlist->StartNetlistNets(it); }, {"N"}},
+        {[&](KlayDictIter& it) -> KlayDictIter& { return netlist->StartNetlistBuses(it); }, {"B"}},
+        {[&](KlayDictIter& it) -> KlayDictIter& { return netlist->StartNetlistCompGroups(it); }, {"G"}},
+        {[&](KlayDictIter& it) -> KlayDictIter& { return rule->StartNetRules(it); }, {"R1", "R2"}},
+        {[&](KlayDictIter& it) -> KlayDictIter& { return rule->StartRuleUnits(it); }, {"RU"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(names(c.start), c.expected);
+    // An empty dictionary starts with no current object.
+    netlist->SetDictionary(KrulNetlist::Funcs, Make<KlayDictionary>(5u));
+    KlayDictIter it;
+    EXPECT_EQ(netlist->StartNetlistFuncs(it).Current(), nullptr);
 }
 
 TEST_F(RuleNetlistTest, PinsFormARingOfTheirNetRule)
