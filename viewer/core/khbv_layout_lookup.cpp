@@ -52,7 +52,7 @@ int KhbvPadstkVariant(const KlayLayoutPrim* prim, int conductiveIndex)
 
 KhbvPadstkLookup::KhbvPadstkLookup(KlayDatabase* database) : database_(database)
 {
-    auto* library = database != nullptr ? dynamic_cast<KlayFootContainer*>(database->GetLibraryRoot()) : nullptr;
+    auto* library = database != nullptr ? dynamic_cast<KlayFootContainer*>(database->GetCachedLibraryRoot()) : nullptr;
     pads_ = library != nullptr ? library->PadManager() : nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "model/layout/klay_txn.h"
 #include "model/layout/ktech_container.h"
 #include "model/layout/ktech_layer.h"
+#include "model/layout/ktech_layer_map.h"
 #include "model/layout/ktech_tech.h"
 #include "model/netlist/kpcb_board.h"
 #include "model/netlist/kpcb_container.h"
@@ -63,6 +64,44 @@ KpcbLayerMap* MapOf(const KpcbSubBoard* record, const KlayBoardAssy* assembly)
 {
     const std::int32_t flip = assembly->GetMirrorMode();
     return record->LayerMap(flip == 1 || flip == 2);
+}
+
+// The layer a connector selects in a stack; a footprint layer stands for the first board layer that the
+// stack's footprint layer map gives it.
+PkObject* SelectedLayer(const KpcbConnector& connector, KtechTech* stack)
+{
+    auto* layer = dynamic_cast<KtechLayer*>(connector.FindStackLayer(stack));
+    if (layer == nullptr || !layer->IsFootLayer())
+        return layer;
+    const auto* map = dynamic_cast<const KtechLayerMap*>(stack->further[0].Get());
+    for (std::int32_t i = 0; map != nullptr && i < map->EntryCount(); ++i) {
+        const KtechLayerMapEntry* entry = map->EntryAt(i);
+        if (entry != nullptr && entry->footLayer.Get() == layer && entry->boardLayers.Count() > 0)
+            return entry->boardLayers.ObjectAt(0);
+    }
+    return nullptr;
+}
+
+// Whether a connector's target is the layer: the layer object itself or its primitive group.
+bool TargetIs(const KpcbConnector& connector, const PkObject* layer)
+{
+    const PkObject* target = connector.GetTarget();
+    if (target == nullptr || layer == nullptr)
+        return false;
+    if (target == layer)
+        return true;
+    if (const auto* tech = dynamic_cast<const KtechLayer*>(layer))
+        return target == tech->GetLayoutLayer();
+    return false;
+}
+
+// The main-board layer object a connector's target stands for.
+PkObject* TargetLayer(const KpcbConnector& connector)
+{
+    PkObject* target = connector.GetTarget();
+    if (auto* group = dynamic_cast<KlayPrimOwner*>(target))
+        return group->TechLayer().Get();
+    return target;
 }
 
 KpcbSubBoard* SubBoardOf(const KlayBoardAssy* assembly)
@@ -507,9 +546,13 @@ PkObject* KhbvPnlMgr::MapLayerDown(PkObject* layer, const char* identifier) cons
         const KhbvAssemblyEntry& entry = assemblies_[static_cast<std::size_t>(*i)];
         const KpcbSubBoard* record = SubBoardOf(entry.boardAssy);
         KpcbLayerMap* map = record != nullptr ? MapOf(record, entry.boardAssy) : nullptr;
-        KpcbConnector* connector = map != nullptr ? map->FindEntry(layer) : nullptr;
         KtechTech* stack = KhbvLayerStack(DatabaseOfSubBoard(record));
-        layer = connector != nullptr && stack != nullptr ? connector->FindStackLayer(stack) : nullptr;
+        PkObject* below = nullptr;
+        for (KpcbListIter it(map); map != nullptr && stack != nullptr && it.Current() != nullptr && below == nullptr; it.Next()) {
+            if (TargetIs(*it.Current(), layer))
+                below = SelectedLayer(*it.Current(), stack);
+        }
+        layer = below;
     }
     return layer;
 }
@@ -530,8 +573,8 @@ PkObject* KhbvPnlMgr::MapLayerUp(PkObject* layer, const char* identifier) const
         KpcbLayerMap* map = record != nullptr && stack != nullptr ? MapOf(record, entry.boardAssy) : nullptr;
         PkObject* target = nullptr;
         for (KpcbListIter it(map); map != nullptr && it.Current() != nullptr && target == nullptr; it.Next()) {
-            if (it.Current()->FindStackLayer(stack) == layer)
-                target = it.Current()->GetTarget();
+            if (SelectedLayer(*it.Current(), stack) == layer)
+                target = TargetLayer(*it.Current());
         }
         layer = target;
     }
@@ -544,6 +587,8 @@ KlayLayoutPrim* KhbvPnlMgr::FirstInAssembly(int index, KlayPrimOwner* group)
     if (index < 0 || index >= static_cast<int>(assemblies_.size()) || group == nullptr)
         return nullptr;
     PkObject* layer = MapLayerDown(group->TechLayer().Get(), assemblies_[static_cast<std::size_t>(index)].unqAsyID.Text());
+    if (layer == nullptr)
+        layer = MapLayerDown(group, assemblies_[static_cast<std::size_t>(index)].unqAsyID.Text());
     auto* techLayer = dynamic_cast<KtechLayer*>(layer);
     auto* inner = techLayer != nullptr ? dynamic_cast<KlayPrimOwner*>(techLayer->GetLayoutLayer()) : nullptr;
     if (inner == nullptr)
