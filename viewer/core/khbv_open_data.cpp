@@ -100,6 +100,10 @@ int KhbvOpenDataFile(KlayDatabase& database, KString& path, int pathCheck, int a
         opened = OpenAs(database, path, kKindPanel, pathCheck, &failure);
     } else if (EndsWith(path, ".ftp")) {
         opened = OpenAs(database, path, kKindLibrary, pathCheck, &failure);
+    } else if (const std::int32_t problem = PathProblem(path); problem != 0 && problem != kMsgPermission) {
+        // The name as given is a folder or a special file: say so rather than look for design files.
+        KErrorStack::Clear();
+        KcamAppErrorLog().Error(problem, path.Text());
     } else {
         // No known extension: ".pnl" (when allowed), ".pcb", then ".ftp"; only "not found" goes on.
         struct Try {
