@@ -10,6 +10,7 @@ constexpr int kBackground = 0;
 constexpr int kText = 1;
 constexpr int kSolid = 1;
 constexpr int kHollow = 0;
+constexpr int kRound = 1;   // wide-line ends and joins
 
 int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : settings.Colour(); }
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
@@ -57,6 +58,10 @@ void DrawLayer(KgrDevice& device, const KhbvDispLayer& layer, KhbvDispNetMgr& ne
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     device.ClearAll();
+    // Tracks, outlines and the strokes of texts are drawn as a round aperture draws them: round ends and
+    // round joins, so that a sharp corner of a letter shows no long point.
+    device.SetWideLineMode(kRound);
+    device.SetAuxLineMode(kRound);
     if (device.IsFlippedX() != (view.flipX != 0 ? 1 : 0))
         device.ToggleFlipX();
     if (device.IsFlippedY() != (view.flipY != 0 ? 1 : 0))

@@ -70,12 +70,18 @@ std::uint16_t PenOf(const KlayLayoutPrim& prim)
     return pen > kMaxPen ? 0 : pen;
 }
 
-void DeleteAll(std::vector<KgeoFigure*>& figures)
-{
-    for (KgeoFigure* figure : figures)
-        delete figure;
-    figures.clear();
-}
+// Figures made for one emission, deleted however the emission ends (a damaged design may raise).
+struct OwnedFigures {
+    std::vector<KgeoFigure*> list;
+    OwnedFigures() = default;
+    OwnedFigures(const OwnedFigures&) = delete;
+    OwnedFigures& operator=(const OwnedFigures&) = delete;
+    ~OwnedFigures()
+    {
+        for (KgeoFigure* figure : list)
+            delete figure;
+    }
+};
 
 }  // namespace
 
@@ -248,16 +254,18 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
 
 void KhbvDbReadBase::EmitFigures(std::vector<KgeoFigure*>& figures)
 {
-    if (!figures.empty())
-        Emit(figures);
-    DeleteAll(figures);
+    OwnedFigures owned;
+    owned.list.swap(figures);
+    if (!owned.list.empty())
+        Emit(owned.list);
 }
 
 int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 {
     if (shapes == nullptr)
         return 0;
-    std::vector<KgeoFigure*> figures;
+    OwnedFigures owned;
+    std::vector<KgeoFigure*>& figures = owned.list;
     for (std::int32_t i = 0; i < shapes->ItemCount(); ++i) {
         const KlayGeometry* shape = shapes->ShapeAt(i);
         if (shape == nullptr)
@@ -283,7 +291,6 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
             std::cerr << "UNKNOWN[" << code << "]" << std::endl;
     }
     Emit(figures);
-    DeleteAll(figures);
     return 1;
 }
 

@@ -5,8 +5,13 @@
 #include "graphics/kgr_drawing_modes.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
+#include "viewer/core/khbv_draw_mode.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,18 @@ bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, KhbvDispLayerList&
     return false;
 }
 
+// The holes of padstacks are read into database layers named after their first conductive layer ("WIR1-H"),
+// which have no display layer of their own: they are shown with the through holes of "WIR-H".
+bool IsViaHoleLayer(const char* name)
+{
+    if (std::strncmp(name, "WIR", 3) != 0 || !std::isdigit(static_cast<unsigned char>(name[3])))
+        return false;
+    const char* rest = name + 3;
+    while (std::isdigit(static_cast<unsigned char>(*rest)))
+        ++rest;
+    return std::strcmp(rest, "-H") == 0;
+}
+
 }  // namespace
 
 int KhbvNextLayerKey()
@@ -49,25 +66,33 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
     KhbvDispLayerList& layers = database.LayerListA();
     KhbvDispNetMgr& nets = database.DisplayNets();
     const int conductive = std::max(layers.ConductiveLayerCount(), static_cast<int>(database.ConductiveLayerCount()));
-    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    KpatDsmBase* mode = KhbvCreateDrawMode();
     // Primitives of one net come in runs: the last net looked up answers again without a search.
     const char* lastNet = nullptr;
     int lastNetKey = kNoNetKey;
+    // Display layers keyed by this build: several database layers may fill one.
+    std::vector<const KhbvDispLayer*> built;
     for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
         auto* layer = static_cast<KhbvDBLayer*>(l.Current());
         int layerKey = kNoLayerKey;
         if (layer->Name() != nullptr) {
-            KhbvDispLayer* display = layers.Find(layer->Name(), layer->DataSide() != 1 ? 1 : 0);
+            const int documentation = layer->DataSide() != 1 ? 1 : 0;
+            KhbvDispLayer* display = layers.Find(layer->Name(), documentation);
+            if (display == nullptr && documentation == 0 && IsViaHoleLayer(layer->Name()))
+                display = layers.Find("WIR-H", 0);
             if (display != nullptr) {
                 if (!display->Visible())
                     continue;
-                if (display->Key() > 0) {
+                const bool fresh = std::find(built.begin(), built.end(), display) != built.end();
+                if (display->Key() > 0 && !fresh) {
                     if (database.BoardMode() != 1 || !(display->Name() == "WIR-H"))
                         continue;
                     list.RemoveKey(display->Key());
-                } else {
+                } else if (display->Key() <= 0) {
                     display->SetKey(KhbvNextLayerKey());
                 }
+                if (!fresh)
+                    built.push_back(display);
                 layerKey = display->Key();
             }
         }

@@ -9,7 +9,8 @@
 // A display layer gets its first-level key from one process-wide counter (3, 4, ...) the first time it is
 // shown; it keeps it until the display is cleared. A visible layer is therefore converted once; only the
 // through-hole layer "WIR-H" is rebuilt each time, since its vias follow the visibility of the conductive
-// layers they span.
+// layers they span. The holes of padstacks, read into database layers named after their first conductive
+// layer ("WIR1-H"), are shown under "WIR-H" as well, so that every via and through pin shows its hole.
 #pragma once
 
 class KgrDisplayList;

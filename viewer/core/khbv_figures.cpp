@@ -11,6 +11,7 @@
 #include "geometry/kgeo_text.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
+#include "viewer/core/khbv_draw_mode.h"
 #include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_rectangle.h"
 #include "pattern/kpat_surface.h"
@@ -128,7 +129,7 @@ int KhbvAddFiguresWithMode(KgrDisplayList& list, int key1, int key2, const KgeoF
 int KhbvAddFiguresToDisplayList(KgrDisplayList& list, int key1, int key2, const std::vector<KgeoFigure*>& figures,
                                 bool twoPass)
 {
-    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    KpatDsmBase* mode = KhbvCreateDrawMode();
     KhbvAddFiguresWithMode(list, key1, key2, figures.data(), static_cast<int>(figures.size()), twoPass, mode);
     KgrDestroyMode(mode);
     return 1;

@@ -36,6 +36,7 @@
 #include "viewer/core/khbv_display_db.h"
 
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -337,7 +338,9 @@ void KhbvPcbRead::Emit(const std::vector<KgeoFigure*>& figures)
     const KlayPadTemp* pad = pass_ == kPassWireBonds ? nullptr : KcamPadOfPrim(topPrim_, itemLayer_, current);
     const bool clearance = pass_ != kPassWireBonds && KcamIsAttachedType23(topPrim_, itemLayer_, current);
 
-    auto* prim = new KhbvDBPrim();
+    // Owned here until the database takes it: a damaged design may raise while it is described.
+    auto owned = std::make_unique<KhbvDBPrim>();
+    KhbvDBPrim* prim = owned.get();
     if (database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
     KhbvDBNoun noun;
@@ -373,15 +376,16 @@ void KhbvPcbRead::Emit(const std::vector<KgeoFigure*>& figures)
     DescribeHoleKinds(*prim, noun);
     DescribeAssemblyOutline(*prim, noun);
     noun.SetKind(currentKind_);
-    database.AddPrim(layerName_.Text(), dataSide, noun, prim);
+    database.AddPrim(layerName_.Text(), dataSide, noun, owned.release());
 }
 
 int KhbvPcbRead::ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer)
 {
     if (entry == nullptr || layer == nullptr)
         return 0;
-    layer->SetColour(entry->third);
-    const auto mode = static_cast<std::uint32_t>(entry->second);
+    // The entry's words in stored order: the fourth holds the display mode, the fifth the colour number.
+    layer->SetColour(entry->sixth);
+    const auto mode = static_cast<std::uint32_t>(entry->fifth);
     if (mode <= 4)
         layer->SetMode(mode == 3 ? 1 : 0);
     return 1;
