@@ -1,5 +1,5 @@
 // The demo board built into a display list: records keyed by layer (technology order) and net, every net
-// of the logical board reaching its own keys, the ground pour on the inner layer without a net.
+// of the logical board reaching its own keys, the ground pour on the bottom layer in the ground net's.
 #include "demo/board_display.h"
 #include "demo/board_picture.h"
 #include "demo/demo_designs.h"
@@ -36,7 +36,7 @@ TEST(BoardDisplay, DemoBoardIsKeyedByLayerAndNet)
 
     std::vector<std::string> nets = result.netNames;
     std::sort(nets.begin(), nets.end());
-    EXPECT_EQ(nets, (std::vector<std::string>{"GND", "SIG1", "SIG2", "VCC"}));
+    EXPECT_EQ(nets, (std::vector<std::string>{"+3V3", "GND", "LED", "LEDK", "OUT", "RESET", "RXD", "SCL", "SDA", "TXD"}));
 
     KgrRecordingDevice device;
     context.AddDevice(&device);
@@ -52,7 +52,9 @@ TEST(BoardDisplay, DemoBoardIsKeyedByLayerAndNet)
             drawn += calls(layer, net);
         EXPECT_GT(drawn, 0u) << result.netNames[static_cast<std::size_t>(net - 1)];
     }
-    calls(2, 0);
+    const auto ground = std::find(result.netNames.begin(), result.netNames.end(), "GND");
+    ASSERT_NE(ground, result.netNames.end());
+    calls(4, static_cast<int>(ground - result.netNames.begin()) + 1);
     EXPECT_NE(device.Text().find("FillPolygons"), std::string::npos) << "the ground pour\n" << device.Text();
     EXPECT_EQ(calls(1, static_cast<int>(result.netNames.size()) + 1), 0u);
     context.RemoveDevice(&device);
