@@ -1,7 +1,10 @@
 // Operating-system wrappers (k_os_helpers.h).
 #include "foundation/k_os_helpers.h"
 
+#include <fcntl.h>
 #include <sys/select.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdarg>
@@ -61,4 +64,23 @@ const char* KFormatStatic(const char* format, ...)
 void KSetInterruptHandler(KInterruptCallback callback, void* data)
 {
     g_interrupt = {callback, data};
+}
+
+std::FILE* KOpenRegularFile(const char* path)
+{
+    if (!path)
+        return nullptr;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (!file)
+        close(fd);
+    return file;
 }

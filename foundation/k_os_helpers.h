@@ -1,6 +1,8 @@
 // Small wrappers of the operating system and the C library that several subsystems share.
 #pragma once
 
+#include <cstdio>
+
 struct timeval;
 
 // A set of descriptors for KSelect, of the layout and size of the C library's fd_set (descriptors 0 to
@@ -23,3 +25,8 @@ const char* KFormatStatic(const char* format, ...) __attribute__((format(printf,
 // A callback that long operations may call to ask whether to stop; stored only (nothing calls it).
 using KInterruptCallback = int (*)(void* data);
 void KSetInterruptHandler(KInterruptCallback callback, void* data);
+
+// Opens a regular file for reading (stdio mode "r"); null for a missing path, a directory, a FIFO, a device
+// or a socket. The open itself never waits: a FIFO named where a file is expected would otherwise block
+// in open until some process wrote to it.
+std::FILE* KOpenRegularFile(const char* path);

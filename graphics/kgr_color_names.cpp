@@ -1,4 +1,4 @@
-// Colour names through the toolkit and the rgb.rsc list.
+// Colour names through the platform palette and the rgb.rsc list.
 #include "graphics/kgr_color_names.h"
 
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <strings.h>
 
 #include "foundation/k_config.h"
-#include "toolkit/ktk_color.h"
+#include "graphics/kgr_platform_palette.h"
 
 namespace {
 
@@ -82,9 +82,14 @@ int KgrLookupColorName(const char* name, int* r, int* g, int* b)
     *r = *g = *b = 0;
     if (name == nullptr)
         return 0;
-    KtkColor colour(name);
-    if (KtkPalette().FindColor(colour) >= 0) {
-        colour.GetRGB(*r, *g, *b);
+    // The platform's resolution enters the colour into its palette; only a colour the palette then
+    // holds counts as found there (a full palette sends the name on to rgb.rsc).
+    int cr, cg, cb;
+    KgrResolveColorName(name, cr, cg, cb);
+    if (KgrGetPlatformPalette()->FindRGB(cr / 257, cg / 257, cb / 257) >= 0) {
+        *r = cr;
+        *g = cg;
+        *b = cb;
         return 1;
     }
     const char* root = KGetConfigVar("KLOCALROOT");

@@ -1,5 +1,5 @@
-// Colour names: KgrLookupColorName resolves a name through the toolkit (its colour names and the platform
-// palette) and, when the palette cannot take the colour, through the text file "$KLOCALROOT/ksys/info/
+// Colour names: KgrLookupColorName resolves a name through the platform palette (its colour names and
+// entries) and, when the palette cannot take the colour, through the text file "$KLOCALROOT/ksys/info/
 // rgb.rsc", which lists one colour a line:
 //
 //   <red> <green> <blue> <name>      three decimal values 0..255 separated by blanks, commas or tabs, then

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "foundation/k_regexp.h"
+#include "graphics/kgr_platform_palette.h"
 #include "graphics/kgr_xwindow.h"
 #include "platform/gdi/gdi_surface.h"
-#include "toolkit/ktk_color.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ std::unique_ptr<GdiSurface> KgrBitmap::DecodeBmp(const std::uint8_t* bytes, std:
         const std::uint8_t* entry = bytes + kFileHeader + kInfoHeader + 4 * i;
         const int b = entry[0], g = entry[1], r = entry[2];
         if (r != 0 || g != 0 || b != 0)
-            KtkPalette().AllocRGB(r, g, b);
+            KgrGetPlatformPalette()->AllocRGB(r, g, b);
         mono[i] = r + g + b >= 384 ? 1 : 0;
     }
     return FromRows(bytes + pixelOffset, width, rows, stride, height > 0, mono);

@@ -39,7 +39,7 @@ KtkSliderBar::KtkSliderBar(int orientation, int minimum, int maximum, int length
     : KtkScaleBarBase(orientation, minimum, maximum, length)
 {
     SetKind(KtkKind::SliderBar);
-    AttachPeer(KtkGetPlatform()->MakeBarPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeBarPeer(this));
 }
 
 int KtkSliderBar::IsKindOf(int kind) const { return kind == KtkKind::SliderBar || KtkScaleBarBase::IsKindOf(kind); }
@@ -79,7 +79,7 @@ KtkScrollBar::KtkScrollBar(int orientation, int minimum, int maximum, int length
     : KtkScaleBarBase(orientation, minimum, maximum, length)
 {
     SetKind(KtkKind::ScrollBar);
-    AttachPeer(KtkGetPlatform()->MakeBarPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeBarPeer(this));
 }
 
 int KtkScrollBar::IsKindOf(int kind) const { return kind == KtkKind::ScrollBar || KtkScaleBarBase::IsKindOf(kind); }
@@ -125,7 +125,7 @@ void KtkScrollBar::SetPageSize(int n)
 KtkToolBar::KtkToolBar(int side, const char* dockName) : dockName_(dockName), side_(side)
 {
     SetKind(KtkKind::ToolBar);
-    AttachPeer(KtkGetPlatform()->MakeBarPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeBarPeer(this));
 }
 
 KtkToolBar::~KtkToolBar() = default;
@@ -176,7 +176,7 @@ void KtkToolBar::SetTitle(const char* title) { title_.Assign(title); }
 KtkStatusBar::KtkStatusBar()
 {
     SetKind(KtkKind::StatusBar);
-    AttachPeer(KtkGetPlatform()->MakeBarPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeBarPeer(this));
 }
 
 KtkStatusBar::~KtkStatusBar() = default;
@@ -225,7 +225,7 @@ int KtkStatusBar::SetPaneEnabled(int index, int flag)
 KtkProgressBar::KtkProgressBar(int preferredWidth) : preferredWidth_(preferredWidth)
 {
     SetKind(KtkKind::ProgressBar);
-    AttachPeer(KtkGetPlatform()->MakeBarPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeBarPeer(this));
 }
 
 int KtkProgressBar::IsKindOf(int kind) const { return kind == KtkKind::ProgressBar || KtkWidgetBase::IsKindOf(kind); }

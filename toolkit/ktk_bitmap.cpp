@@ -12,7 +12,7 @@
 KtkBitmap::KtkBitmap()
 {
     SetKind(KtkKind::Bitmap);
-    data_ = KtkGetPlatform()->MakeImagePeer(this);
+    data_ = KtkGetPeerFactory()->MakeImagePeer(this);
 }
 
 KtkBitmap::~KtkBitmap()
@@ -101,7 +101,7 @@ void KtkBitmap::SetBackground(KtkColor* color)
 void KtkBitmap::Show()
 {
     if (!GetPeer())
-        AttachPeer(KtkGetPlatform()->MakePlainPeer(this));
+        AttachPeer(KtkGetPeerFactory()->MakePlainPeer(this));
     KtkWidgetBase::Show();
 }
 
@@ -130,7 +130,7 @@ KtkColor* KtkBitmap::GetLabelColor() { return labelColor_ ? labelColor_.get() : 
 KtkCursor::KtkCursor(int kind, KtkBitmap* image, KtkBitmap* mask) : kind_(kind), image_(image), mask_(mask)
 {
     SetKind(KtkKind::Cursor);
-    AttachPeer(KtkGetPlatform()->MakeImagePeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeImagePeer(this));
 }
 
 KtkCursor::~KtkCursor()

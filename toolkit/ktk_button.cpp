@@ -16,12 +16,12 @@ KtkButton::KtkButton(KtkBitmap* bitmap, int alignment, KtkDeferPeer) : alignment
 KtkButton::KtkButton(const char* label, int alignment) : KtkButton(nullptr, alignment, KtkDeferPeer{})
 {
     SetMargins(5, 5);
-    AttachPeer(KtkGetPlatform()->MakeButtonPeer(this, label ? label : ""));
+    AttachPeer(KtkGetPeerFactory()->MakeButtonPeer(this, label ? label : ""));
 }
 
 KtkButton::KtkButton(KtkBitmap* bitmap, int alignment) : KtkButton(nullptr, alignment, KtkDeferPeer{})
 {
-    AttachPeer(KtkGetPlatform()->MakeButtonPeer(this, nullptr));
+    AttachPeer(KtkGetPeerFactory()->MakeButtonPeer(this, nullptr));
     bitmap_ = bitmap;
 }
 
@@ -64,13 +64,13 @@ int KtkButton::IsKindOf(int kind) const { return kind == KtkKind::Button || KtkW
 KtkCheckBox::KtkCheckBox(const char* label, int alignment) : KtkButton(nullptr, alignment, KtkDeferPeer{})
 {
     SetKind(KtkKind::CheckBox);
-    AttachPeer(KtkGetPlatform()->MakeButtonPeer(this, label ? label : ""));
+    AttachPeer(KtkGetPeerFactory()->MakeButtonPeer(this, label ? label : ""));
 }
 
 KtkCheckBox::KtkCheckBox(KtkBitmap* bitmap, int alignment) : KtkButton(bitmap, alignment, KtkDeferPeer{})
 {
     SetKind(KtkKind::CheckBox);
-    AttachPeer(KtkGetPlatform()->MakeButtonPeer(this, nullptr));
+    AttachPeer(KtkGetPeerFactory()->MakeButtonPeer(this, nullptr));
 }
 
 int KtkCheckBox::IsKindOf(int kind) const { return kind == KtkKind::CheckBox || KtkButton::IsKindOf(kind); }
@@ -78,13 +78,13 @@ int KtkCheckBox::IsKindOf(int kind) const { return kind == KtkKind::CheckBox || 
 KtkRadioButton::KtkRadioButton(const char* label) : KtkButton(nullptr, 4, KtkDeferPeer{})
 {
     SetKind(KtkKind::RadioButton);
-    AttachPeer(KtkGetPlatform()->MakeButtonPeer(this, label ? label : ""));
+    AttachPeer(KtkGetPeerFactory()->MakeButtonPeer(this, label ? label : ""));
 }
 
 KtkRadioButton::KtkRadioButton(KtkBitmap* bitmap) : KtkButton(bitmap, 4, KtkDeferPeer{})
 {
     SetKind(KtkKind::RadioButton);
-    AttachPeer(KtkGetPlatform()->MakeButtonPeer(this, nullptr));
+    AttachPeer(KtkGetPeerFactory()->MakeButtonPeer(this, nullptr));
 }
 
 int KtkRadioButton::IsKindOf(int kind) const { return kind == KtkKind::RadioButton || KtkButton::IsKindOf(kind); }

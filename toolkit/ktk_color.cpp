@@ -1,7 +1,8 @@
 // KtkColor's arithmetic (packing, shading, rounding) and the palette's forwarding to the platform.
 #include "toolkit/ktk_color.h"
 
-#include "toolkit/ktk_platform.h"
+#include "foundation/kgeo_round.h"
+#include "graphics/kgr_platform_palette.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,9 @@ char* copyName(const char* name) { return name ? strdup(name) : nullptr; }
 
 }  // namespace
 
-int KtkRoundHalfAway(float x)
-{
-    if (x > 0)
-        return static_cast<int>(x + 0.5f);
-    return -static_cast<int>(0.5f - x);
-}
+// The one rounding rule of the project, applied to the float value exactly (a sum x + 0.5 formed in single
+// precision would carry 0.49999997 up to 1).
+int KtkRoundHalfAway(float x) { return KgeoRound(static_cast<double>(x)); }
 
 KtkColor::KtkColor() : name_(copyName("black")) {}
 
@@ -60,9 +58,8 @@ void KtkColor::SetName(const char* name)
     char* copy = copyName(name);
     std::free(name_);
     name_ = copy;
-    if (name_ && !KtkGetPlatform()->ResolveColorName(name_, red_, green_, blue_)) {
-        red_ = green_ = blue_ = 64 * 257;
-    }
+    if (name_)
+        KgrResolveColorName(name_, red_, green_, blue_);
     packed_ = 0;
 }
 
@@ -106,7 +103,7 @@ unsigned KtkColor::GetPacked()
     return packed_;
 }
 
-int KtkPalette::AllocRGB(int r, int g, int b) { return KtkGetPlatform()->PaletteAllocRGB(r, g, b); }
+int KtkPalette::AllocRGB(int r, int g, int b) { return KgrGetPlatformPalette()->AllocRGB(r, g, b); }
 
 int KtkPalette::AllocColor(const KtkColor& color)
 {
@@ -117,7 +114,7 @@ int KtkPalette::AllocColor(const KtkColor& color)
 
 int KtkPalette::SetEntryRGB(int index, int r, int g, int b)
 {
-    return KtkGetPlatform()->PaletteSetEntryRGB(index, r, g, b);
+    return KgrGetPlatformPalette()->SetEntryRGB(index, r, g, b);
 }
 
 int KtkPalette::SetEntryColor(int index, const KtkColor& color)
@@ -127,7 +124,7 @@ int KtkPalette::SetEntryColor(int index, const KtkColor& color)
     return SetEntryRGB(index, r / 257, g / 257, b / 257);
 }
 
-int KtkPalette::FindRGB(int r, int g, int b) { return KtkGetPlatform()->PaletteFindRGB(r, g, b); }
+int KtkPalette::FindRGB(int r, int g, int b) { return KgrGetPlatformPalette()->FindRGB(r, g, b); }
 
 int KtkPalette::FindColor(const KtkColor& color)
 {
@@ -136,6 +133,6 @@ int KtkPalette::FindColor(const KtkColor& color)
     return FindRGB(r / 257, g / 257, b / 257);
 }
 
-unsigned KtkPalette::IndexToColor(int index) { return KtkGetPlatform()->PaletteIndexToColor(index); }
+unsigned KtkPalette::IndexToColor(int index) { return KgrGetPlatformPalette()->IndexToColor(index); }
 
-KtkPlatform* KtkPalette::GetPlatformPalette() const { return KtkGetPlatform(); }
+KgrPlatformPalette* KtkPalette::GetPlatformPalette() const { return KgrGetPlatformPalette(); }

@@ -1,13 +1,13 @@
 // Colours and the palette of the portable toolkit. A KtkColor holds three 16-bit components, the name it
 // was made from (a colour name, a system colour name or "#rrggbb"; null for colours made from numbers) and
-// a cached packed palette colour 0x02bbggrr for drawing. Names are resolved by the platform session; the
-// palette forwards to the one platform palette. Shade brightens or darkens in single precision with the
-// toolkit's half-away rounding, so its results are exact and the same everywhere.
+// a cached packed palette colour 0x02bbggrr for drawing. Names are resolved by the platform palette
+// (graphics/kgr_platform_palette.h), to which KtkPalette forwards. Shade brightens or darkens in single
+// precision with the project's half-away rounding, so its results are exact and the same everywhere.
 #pragma once
 
 #include <cstdint>
 
-class KtkPlatform;
+class KgrPlatformPalette;
 
 // Rounds half away from zero: 2.5 gives 3, -2.5 gives -3.
 int KtkRoundHalfAway(float x);
@@ -57,5 +57,5 @@ public:
     virtual int FindColor(const KtkColor& color);
     unsigned IndexToColor(int index);
     // The platform behind every palette (the installed platform session).
-    KtkPlatform* GetPlatformPalette() const;
+    KgrPlatformPalette* GetPlatformPalette() const;
 };

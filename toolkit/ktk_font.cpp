@@ -23,13 +23,13 @@ KtkFont::KtkFont(const char* spec)
 
 KtkFont::~KtkFont() { std::free(spec_); }
 
-void KtkFont::GetCharSize(KgeoPoint& size) const { KtkGetPlatform()->FontCharSize(spec_, size); }
+void KtkFont::GetCharSize(KgeoPoint& size) const { KtkGetPlatformFonts()->GetCharSize(spec_, size); }
 
 void KtkFont::GetTextSize(const char* text, KgeoPoint& size) const
 {
-    KtkGetPlatform()->FontTextSize(spec_, text ? text : "", size);
+    KtkGetPlatformFonts()->GetTextSize(spec_, text ? text : "", size);
 }
 
-int KtkFont::GetAscent() const { return KtkGetPlatform()->FontAscent(spec_); }
+int KtkFont::GetAscent() const { return KtkGetPlatformFonts()->GetAscent(spec_); }
 
-void* KtkFont::GetFontHandle() const { return KtkGetPlatform()->FontHandle(spec_); }
+const GdiFont* KtkFont::GetFontHandle() const { return KtkGetPlatformFonts()->GetFont(spec_); }

@@ -4,6 +4,8 @@
 
 #include "foundation/kgeo_point.h"
 
+class GdiFont;
+
 class KtkFont {
 public:
     // Copies spec, dropping every blank that follows a tab or another dropped blank.
@@ -17,7 +19,7 @@ public:
     virtual void GetCharSize(KgeoPoint& size) const;
     virtual void GetTextSize(const char* text, KgeoPoint& size) const;
     virtual int GetAscent() const;       // -1 when unknown
-    void* GetFontHandle() const;         // the platform's handle of the font, null without one
+    const GdiFont* GetFontHandle() const;   // the platform's raster font, null without one
 
 private:
     char* spec_;

@@ -32,7 +32,7 @@ KtkGraphics::KtkGraphics(int width, int height, int horizontalBar, int verticalB
 {
     SetKind(KtkKind::Graphics);
     if (!noPeer)
-        AttachPeer(KtkGetPlatform()->MakeGraphicsPeer(this));
+        AttachPeer(KtkGetPeerFactory()->MakeGraphicsPeer(this));
     SetGeometry(KgeoBox(0, 0, width, height));
     if (verticalBar == 1)
         canvasWidth_ += KtkVScrollWidth;
@@ -96,18 +96,11 @@ void KtkGraphics::SetMargins(int a, int b)
     marginsSet_ = 1;
 }
 
-KtkDeviceContext* KtkGraphics::GetDC()
+GdiDC* KtkGraphics::GetDC()
 {
     if (printing_)
         return printDialog_ ? printDialog_->GetDC() : nullptr;
     return graphicsPeer() ? graphicsPeer()->GetDC() : nullptr;
-}
-
-void* KtkGraphics::GetDCHandle()
-{
-    if (printing_)
-        return printDialog_ ? printDialog_->GetDCHandle() : nullptr;
-    return graphicsPeer() ? graphicsPeer()->GetDCHandle() : nullptr;
 }
 
 void KtkGraphics::ReleaseDC()
@@ -433,7 +426,7 @@ void KtkGraphics::OnButtonRelease(KtkEvent* event)
 int KtkGraphics::OpenPrintDialog(int pageCount)
 {
     if (!printDialog_)
-        printDialog_ = KtkGetPlatform()->MakePrintPeer(this);
+        printDialog_ = KtkGetPeerFactory()->MakePrintPeer(this);
     if (!printDialog_)
         return 0;
     printDialog_->SetCanvas(pageCount);

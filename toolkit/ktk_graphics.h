@@ -19,7 +19,7 @@ class KtkCursor;
 class KtkGraphicsPeer;
 class KtkPopupMenu;
 class KtkPrintPeer;
-struct KtkDeviceContext;
+class GdiDC;
 
 class KtkGraphics : public KtkWidgetBase {
 public:
@@ -38,8 +38,9 @@ public:
     virtual void RedrawArea(const KgeoBox& box);
     virtual void GetVisibleBox(KgeoBox& box);
     virtual void SetMargins(int a, int b);
-    virtual KtkDeviceContext* GetDC();
-    virtual void* GetDCHandle();
+    virtual GdiDC* GetDC();
+    // The context's handle; on this platform the drawing context is its own handle.
+    GdiDC* GetDCHandle() { return GetDC(); }
     virtual void ReleaseDC();
     // Answers the previous menu (the caller owns it); null, and nothing changes, for the current menu.
     virtual KtkPopupMenu* SetPopupMenu(KtkPopupMenu* menu);

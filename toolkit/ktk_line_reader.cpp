@@ -1,6 +1,8 @@
 // The logical-line reader shared by the toolkit's text files, and the word scanner of KtkLineReader.
 #include "toolkit/ktk_line_reader.h"
 
+#include "foundation/k_os_helpers.h"
+
 #include <cstring>
 
 int KtkReadLogicalLine(std::FILE* file, char* buffer, int size, int& lineCount)
@@ -29,7 +31,7 @@ int KtkLineReader::Open(const char* path)
 {
     Close();
     path_.Assign(path);
-    file_ = path ? std::fopen(path, "r") : nullptr;
+    file_ = KOpenRegularFile(path);
     lineCount_ = 0;
     cursor_ = nullptr;
     return file_ != nullptr;

@@ -196,7 +196,7 @@ KtkListBox::KtkListBox(int alignment, int columns, int rows, int multiple, int s
       verticalBar_(verticalBar)
 {
     SetKind(KtkKind::ListBox);
-    AttachPeer(KtkGetPlatform()->MakeListPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeListPeer(this));
 }
 
 int KtkListBox::IsKindOf(int kind) const { return kind == KtkKind::ListBox || KtkListBase::IsKindOf(kind); }
@@ -221,7 +221,7 @@ KtkOptionList::KtkOptionList(int alignment, int columns, int rows, int sorted, i
       verticalBar_(verticalBar)
 {
     SetKind(KtkKind::OptionList);
-    AttachPeer(KtkGetPlatform()->MakeListPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeListPeer(this));
 }
 
 KtkOptionList::~KtkOptionList() = default;
@@ -282,7 +282,7 @@ KtkCheckList::KtkCheckList(int horizontal, int alignment, int sorted, KtkDeferPe
 KtkCheckList::KtkCheckList(int horizontal, int alignment, int sorted)
     : KtkCheckList(horizontal, alignment, sorted, KtkDeferPeer{})
 {
-    AttachPeer(KtkGetPlatform()->MakeListPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeListPeer(this));
 }
 
 int KtkCheckList::IsKindOf(int kind) const { return kind == KtkKind::CheckList || KtkListBase::IsKindOf(kind); }
@@ -426,7 +426,7 @@ KtkRadioList::KtkRadioList(int horizontal, int alignment, int sorted)
     : KtkCheckList(horizontal, alignment, sorted, KtkDeferPeer{})
 {
     SetKind(KtkKind::RadioList);
-    AttachPeer(KtkGetPlatform()->MakeListPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeListPeer(this));
 }
 
 int KtkRadioList::IsKindOf(int kind) const { return kind == KtkKind::RadioList || KtkCheckList::IsKindOf(kind); }

@@ -117,7 +117,7 @@ int KtkMenuItem::FormatAccelerator(char* buffer, int size) const
 
 KtkMenu::KtkMenu(KtkDeferPeer) { SetKind(KtkKind::Menu); }
 
-KtkMenu::KtkMenu() : KtkMenu(KtkDeferPeer{}) { AttachPeer(KtkGetPlatform()->MakeMenuPeer(this)); }
+KtkMenu::KtkMenu() : KtkMenu(KtkDeferPeer{}) { AttachPeer(KtkGetPeerFactory()->MakeMenuPeer(this)); }
 
 KtkMenu::~KtkMenu()
 {
@@ -411,7 +411,7 @@ void KtkMenu::SetItemAccelerator(const char* name, int modifiers, const KtkKey* 
 KtkPopupMenu::KtkPopupMenu() : KtkMenu(KtkDeferPeer{})
 {
     SetKind(KtkKind::PopupMenu);
-    AttachPeer(KtkGetPlatform()->MakeMenuPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeMenuPeer(this));
 }
 
 int KtkPopupMenu::IsKindOf(int kind) const { return kind == KtkKind::PopupMenu || KtkMenu::IsKindOf(kind); }
@@ -423,7 +423,7 @@ int KtkPopupMenu::Popup(KtkWidgetBase* widget) { return menuPeer() ? menuPeer()-
 KtkMenuBar::KtkMenuBar()
 {
     SetKind(KtkKind::MenuBar);
-    AttachPeer(KtkGetPlatform()->MakeMenuPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeMenuPeer(this));
 }
 
 KtkMenuBar::~KtkMenuBar()

@@ -8,7 +8,7 @@ namespace {
 // The link to the platform's output window; at most one exists.
 class KtkWindowSink {
 public:
-    void Write(const char* text, int length) { KtkGetPlatform()->WriteOutput(text, length); }
+    void Write(const char* text, int length) { KtkGetSessionServices()->WriteOutput(text, length); }
 };
 
 KtkWindowSink* theSink = nullptr;

@@ -13,7 +13,16 @@ KtkObjectBase::KtkObjectBase()
     styleName_.Assign(session ? session->GetStyleDatabase()->GetCurrentStyleName() : "Global");
 }
 
-KtkObjectBase::~KtkObjectBase() { DestroyPeer(); }
+// A child deleted on its own (delete, DeleteSelf) tells every enclosing object first, as Unlink tells its
+// parent, so that no size record, table cell or window's default button goes on naming it. While a parent
+// is itself being deleted its object part is gone (AsObject answers null) and the walk stops there: a
+// container deleting its children holds no records any more.
+KtkObjectBase::~KtkObjectBase()
+{
+    for (KtkObjectBase* holder = GetParentObject(); holder; holder = holder->GetParentObject())
+        holder->ForgetChild(this);
+    DestroyPeer();
+}
 
 void KtkObjectBase::DestroyPeer()
 {

@@ -33,7 +33,8 @@ public:
     // that holds it among its children first forgets it (ForgetChild), so that nothing there refers to
     // an object that now lives elsewhere.
     int Unlink() override;
-    // A child is leaving this object for another place: drop what refers to it. Nothing here.
+    // A child is leaving this object for another place, or a descendant is being deleted: drop what
+    // refers to it. Nothing here.
     virtual void ForgetChild(KtkObjectBase* /*child*/) {}
 
     virtual void MoveTo(const KgeoPoint& p);

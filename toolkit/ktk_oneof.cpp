@@ -45,7 +45,7 @@ KtkOneOfPanel::KtkOneOfPanel(const char* dockingName, KtkDeferPeer) : KtkPanelBa
 
 KtkOneOfPanel::KtkOneOfPanel(const char* dockingName) : KtkOneOfPanel(dockingName, KtkDeferPeer{})
 {
-    AttachPeer(KtkGetPlatform()->MakePanelPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakePanelPeer(this));
 }
 
 int KtkOneOfPanel::IsKindOf(int kind) const { return kind == KtkKind::OneOfPanel || KtkPanelBase::IsKindOf(kind); }
@@ -223,7 +223,7 @@ void KtkOneOfPanel::AdjustSize(KgeoPoint& size)
 KtkTagBox::KtkTagBox(const char* dockingName) : KtkOneOfPanel(dockingName, KtkDeferPeer{})
 {
     SetKind(KtkKind::TagBox);
-    AttachPeer(KtkGetPlatform()->MakePanelPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakePanelPeer(this));
 }
 
 KtkTagBox::~KtkTagBox() = default;
@@ -362,7 +362,7 @@ void KtkFloatingFrame::Float(KtkPanelBase* panel)
     if (!panel)
         return;
     if (!GetPeer())
-        AttachPeer(KtkGetPlatform()->MakePanelPeer(this));
+        AttachPeer(KtkGetPeerFactory()->MakePanelPeer(this));
     if (GetFirstChild() == panel)
         return;
     takePlace(this, panel);

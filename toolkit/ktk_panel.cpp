@@ -163,7 +163,7 @@ KtkPanel::KtkPanel(const char* title, const char* dockingName) : KtkPanel(dockin
 {
     tabValue_ = -1;
     dockSite_ = 0;
-    AttachPeer(KtkGetPlatform()->MakePanelPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakePanelPeer(this));
     SetTitle(title);
 }
 
@@ -301,7 +301,7 @@ KtkAlignPanel::KtkAlignPanel(int direction, int alignment, const char* dockingNa
 KtkAlignPanel::KtkAlignPanel(int direction, int alignment, const char* dockingName)
     : KtkAlignPanel(direction, alignment, dockingName, KtkDeferPeer{})
 {
-    AttachPeer(KtkGetPlatform()->MakePanelPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakePanelPeer(this));
 }
 
 void KtkAlignPanel::SetDockSite(int flag) { dockSite_ = flag; }
@@ -609,7 +609,7 @@ KtkPanePanel::KtkPanePanel(int direction, int alignment, const char* dockingName
     : KtkAlignPanel(direction, alignment, dockingName, KtkDeferPeer{})
 {
     SetKind(KtkKind::PanePanel);
-    AttachPeer(KtkGetPlatform()->MakePanelPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakePanelPeer(this));
 }
 
 void KtkPanePanel::SetAlignReference(KtkObjectBase*, int) {}

@@ -1,13 +1,26 @@
-// The process-wide platform pointer and the neutral platform used when none is installed.
+// The installed platform parts and the neutral ones used where a part is not installed.
 #include "toolkit/ktk_platform.h"
 
 namespace {
 
-KtkPlatform neutralPlatform;
-KtkPlatform* installedPlatform = &neutralPlatform;
+KtkNeutralPeerFactory neutralPeers;
+KtkNeutralSessionServices neutralSession;
+KtkNeutralFonts neutralFonts;
+
+KtkPeerFactory* installedPeers = &neutralPeers;
+KtkSessionServices* installedSession = &neutralSession;
+KtkPlatformFonts* installedFonts = &neutralFonts;
 
 }  // namespace
 
-KtkPlatform* KtkGetPlatform() { return installedPlatform; }
+void KtkInstallPlatform(const KtkPlatform& platform)
+{
+    installedPeers = platform.peers ? platform.peers : &neutralPeers;
+    installedSession = platform.session ? platform.session : &neutralSession;
+    installedFonts = platform.fonts ? platform.fonts : &neutralFonts;
+    KgrSetPlatformPalette(platform.palette);
+}
 
-void KtkSetPlatform(KtkPlatform* platform) { installedPlatform = platform ? platform : &neutralPlatform; }
+KtkPeerFactory* KtkGetPeerFactory() { return installedPeers; }
+KtkSessionServices* KtkGetSessionServices() { return installedSession; }
+KtkPlatformFonts* KtkGetPlatformFonts() { return installedFonts; }

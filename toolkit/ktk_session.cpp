@@ -41,11 +41,13 @@ int readTooltipDelay()
     return static_cast<int>(n);
 }
 
-void setDefault(KtkColor& color, KtkSystemColor which, KtkPalette* palette)
+// A default colour from a system colour name (the platform palette resolves it), shaded for the bright
+// and dark variants, then entered into the palette.
+void setDefault(KtkColor& color, const char* systemName, float shade, KtkPalette* palette)
 {
-    int r, g, b;
-    KtkGetPlatform()->GetSystemColor(which, r, g, b);
-    color.SetRGB(r * 257, g * 257, b * 257);
+    color.SetName(systemName);
+    if (shade != 0.0f)
+        color.Shade(shade);
     palette->AllocColor(color);
 }
 
@@ -74,7 +76,7 @@ int KtkNextTimerId()
 KtkTimer::KtkTimer(int milliseconds)
 {
     id_ = KtkNextTimerId();
-    if (id_ == 0 || !KtkGetPlatform()->StartTimer(id_, milliseconds)) {
+    if (id_ == 0 || !KtkGetSessionServices()->StartTimer(id_, milliseconds)) {
         KtkMessageStream << "Error : too many timers." << std::endl;
         id_ = 0;
     }
@@ -85,7 +87,7 @@ KtkTimer::~KtkTimer() { Stop(); }
 void KtkTimer::Stop()
 {
     if (id_ != 0) {
-        KtkGetPlatform()->StopTimer(id_);
+        KtkGetSessionServices()->StopTimer(id_);
         if (KtkSession* session = KtkGetSession())
             session->forgetTimerId(id_);
     }
@@ -100,7 +102,7 @@ void KtkTimer::Fire()
     event.value = id_;
     KtkSession* session = KtkGetSession();
     if (id_ != 0) {
-        KtkGetPlatform()->StopTimer(id_);
+        KtkGetSessionServices()->StopTimer(id_);
         if (session)
             session->forgetTimerId(id_);
     }
@@ -116,13 +118,13 @@ KtkSession::KtkSession(const char* name) : name_(name)
     theSession = this;
     styles_.Load();
     palette_ = std::make_unique<KtkPalette>();
-    setDefault(defaultForeground_, KtkSystemColor::WindowText, palette_.get());
-    setDefault(defaultBackground_, KtkSystemColor::ButtonFace, palette_.get());
-    setDefault(defaultTopShadow_, KtkSystemColor::ButtonHighlight, palette_.get());
-    setDefault(defaultBottomShadow_, KtkSystemColor::ButtonShadow, palette_.get());
-    setDefault(defaultMark_, KtkSystemColor::Dark, palette_.get());
-    setDefault(defaultFocus_, KtkSystemColor::Bright, palette_.get());
-    setDefault(defaultWindow_, KtkSystemColor::Window, palette_.get());
+    setDefault(defaultForeground_, "ColorWindowText", 0.0f, palette_.get());
+    setDefault(defaultBackground_, "ColorButtonFace", 0.0f, palette_.get());
+    setDefault(defaultTopShadow_, "ColorButtonHighlight", 0.0f, palette_.get());
+    setDefault(defaultBottomShadow_, "ColorButtonShadow", 0.0f, palette_.get());
+    setDefault(defaultMark_, "ColorButtonFace", -0.2f, palette_.get());
+    setDefault(defaultFocus_, "ColorButtonFace", 0.2f, palette_.get());
+    setDefault(defaultWindow_, "ColorWindow", 0.0f, palette_.get());
     tooltipDelay = readTooltipDelay();
 }
 
@@ -144,7 +146,7 @@ KtkSession::~KtkSession()
         theSession = nullptr;
 }
 
-int KtkSession::RunLoop() { return KtkGetPlatform()->RunLoop(); }
+int KtkSession::RunLoop() { return KtkGetSessionServices()->RunLoop(); }
 
 void KtkSession::Quit()
 {
@@ -153,28 +155,28 @@ void KtkSession::Quit()
         if (window && window->IsKindOf(KtkKind::AppWindow))
             window->Hide();
     }
-    KtkGetPlatform()->PostQuit();
+    KtkGetSessionServices()->PostQuit();
 }
 
-void KtkSession::Cleanup() { KtkGetPlatform()->Cleanup(); }
-void KtkSession::Beep() { KtkGetPlatform()->Beep(); }
-int KtkSession::GetScreenWidth() { return KtkGetPlatform()->GetScreenWidth(); }
-int KtkSession::GetScreenHeight() { return KtkGetPlatform()->GetScreenHeight(); }
-void KtkSession::GetCursorPosition(KgeoPoint& p) { KtkGetPlatform()->GetCursorPosition(p); }
-void KtkSession::BeginWaitCursor() { KtkGetPlatform()->BeginWaitCursor(); }
-void KtkSession::EndWaitCursor() { KtkGetPlatform()->EndWaitCursor(); }
-void KtkSession::SwapMouseButtons(int flag) { KtkGetPlatform()->SwapMouseButtons(flag); }
+void KtkSession::Cleanup() { KtkGetSessionServices()->Cleanup(); }
+void KtkSession::Beep() { KtkGetSessionServices()->Beep(); }
+int KtkSession::GetScreenWidth() { return KtkGetSessionServices()->GetScreenWidth(); }
+int KtkSession::GetScreenHeight() { return KtkGetSessionServices()->GetScreenHeight(); }
+void KtkSession::GetCursorPosition(KgeoPoint& p) { KtkGetSessionServices()->GetCursorPosition(p); }
+void KtkSession::BeginWaitCursor() { KtkGetSessionServices()->BeginWaitCursor(); }
+void KtkSession::EndWaitCursor() { KtkGetSessionServices()->EndWaitCursor(); }
+void KtkSession::SwapMouseButtons(int flag) { KtkGetSessionServices()->SwapMouseButtons(flag); }
 
 void KtkSession::ClientToScreen(KtkWidgetBase* widget, KgeoPoint& p)
 {
     if (widget)
-        KtkGetPlatform()->ClientToScreen(widget, p);
+        KtkGetSessionServices()->ClientToScreen(widget, p);
 }
 
 void KtkSession::ScreenToClient(KtkWidgetBase* widget, KgeoPoint& p)
 {
     if (widget)
-        KtkGetPlatform()->ScreenToClient(widget, p);
+        KtkGetSessionServices()->ScreenToClient(widget, p);
 }
 
 void KtkSession::EnableTopWindows()
@@ -294,7 +296,7 @@ KtkFont* KtkSession::GetDefaultFont()
     return defaultFont_.get();
 }
 
-const char* KtkSession::GetDefaultFontSpec() { return KtkGetPlatform()->GetDefaultFontSpec(); }
+const char* KtkSession::GetDefaultFontSpec() { return KtkGetPlatformFonts()->GetDefaultFontSpec(); }
 
 int KtkSession::DispatchSessionStart()
 {
@@ -316,7 +318,7 @@ KtkElement* KtkSession::SwapCursor(KtkElement* cursor)
     return previous;
 }
 
-void KtkSession::SetIdleEnabled(int flag) { KtkGetPlatform()->SetIdleEnabled(flag); }
+void KtkSession::SetIdleEnabled(int flag) { KtkGetSessionServices()->SetIdleEnabled(flag); }
 
 int KtkSession::DispatchIdle()
 {
@@ -327,12 +329,12 @@ int KtkSession::DispatchIdle()
 
 void KtkSession::AddInputSource(std::intptr_t source, int condition, int holdWhileSuspended)
 {
-    KtkGetPlatform()->AddSocket(source, condition, holdWhileSuspended);
+    KtkGetSessionServices()->AddSocket(source, condition, holdWhileSuspended);
 }
 
-void KtkSession::RemoveInputSource(std::intptr_t source) { KtkGetPlatform()->RemoveSocket(source); }
-void KtkSession::SuspendInputs() { KtkGetPlatform()->SuspendSocketNotify(); }
-void KtkSession::ResumeInputs() { KtkGetPlatform()->ResumeSocketNotify(); }
+void KtkSession::RemoveInputSource(std::intptr_t source) { KtkGetSessionServices()->RemoveSocket(source); }
+void KtkSession::SuspendInputs() { KtkGetSessionServices()->SuspendSocketNotify(); }
+void KtkSession::ResumeInputs() { KtkGetSessionServices()->ResumeSocketNotify(); }
 
 int KtkSession::DispatchInput(std::intptr_t source, int condition)
 {
@@ -350,22 +352,22 @@ void KtkSession::ResolveStyleColors()
             for (KtkElement* a = c->GetFirstChild(); a; a = a->GetNext()) {
                 KtkAttribute* attribute = static_cast<KtkAttributeElm*>(a)->GetAttribute();
                 int r, g, b;
-                if (attribute->IsColor() && KtkGetPlatform()->ResolveColorName(attribute->GetValue(), r, g, b))
+                if (attribute->IsColor() && KgrGetPlatformPalette()->ResolveColorName(attribute->GetValue(), r, g, b))
                     palette_->AllocRGB(r / 257, g / 257, b / 257);
             }
         }
     }
 }
 
-void KtkSession::SetRegistryKey(const char* key, const char* profile) { KtkGetPlatform()->SetRegistryKey(key, profile); }
+void KtkSession::SetRegistryKey(const char* key, const char* profile) { KtkGetSessionServices()->SetRegistryKey(key, profile); }
 
 void KtkSession::RemoveBarState(const char* dockName, const char* registryKey, const char* profile,
                                 KtkWidgetBase* window)
 {
-    KtkGetPlatform()->RemoveBarState(dockName, registryKey, profile, window);
+    KtkGetSessionServices()->RemoveBarState(dockName, registryKey, profile, window);
 }
 
 void KtkSession::DeleteBarState(const char* registryKey, const char* profile)
 {
-    KtkGetPlatform()->DeleteBarState(registryKey, profile);
+    KtkGetSessionServices()->DeleteBarState(registryKey, profile);
 }

@@ -1,7 +1,8 @@
 // KtkSession: the toolkit's single session. It is the portable face of the platform (quitting, beeping,
 // screen size, pointer, wait cursor, coordinate conversion, input sources, idle control all forward to the
-// installed KtkPlatform) and owns what all toolkit objects share: the top-level windows, the style database,
-// the palette and default font, seven default colours, the event dispatcher with its hooks and the timers.
+// installed session services, ktk_platform.h) and owns what all toolkit objects share: the top-level
+// windows, the style database, the palette and default font, seven default colours (from the system colour
+// names), the event dispatcher with its hooks and the timers.
 //
 // Timers are one-shot. Life of a timer: AddTimer makes it and asks the platform to start it (a refused timer
 // is dropped at once and AddTimer answers 0); when it expires the platform calls Fire, which dispatches the

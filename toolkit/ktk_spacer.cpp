@@ -59,7 +59,7 @@ int KtkSpacer::IsKindOf(int kind) const { return kind == KtkKind::Spacer || KtkW
 KtkSeparator::KtkSeparator(int inset, int horizontal) : inset_(inset), horizontal_(horizontal)
 {
     SetKind(KtkKind::Separator);
-    AttachPeer(KtkGetPlatform()->MakePlainPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakePlainPeer(this));
     Resize({3, 3});
 }
 
@@ -131,6 +131,6 @@ KtkSpacer* KtkNewSpacerCopy(KtkSpacer* other) { return other ? new (std::nothrow
 KtkSpacer* KtkCreateSpacerCopy(KtkSpacer* other) { return KtkNewSpacerCopy(other); }
 KtkSeparator* KtkNewSeparator(int inset, int horizontal) { return new (std::nothrow) KtkSeparator(inset, horizontal); }
 KtkSeparator* KtkCreateSeparator(int inset, int horizontal) { return KtkNewSeparator(inset, horizontal); }
-KtkWidgetBase* KtkGetActiveWidget() { return KtkGetPlatform()->GetActiveWidget(); }
-void KtkFlushPaintMessages() { KtkGetPlatform()->FlushPaintMessages(); }
+KtkWidgetBase* KtkGetActiveWidget() { return KtkGetSessionServices()->GetActiveWidget(); }
+void KtkFlushPaintMessages() { KtkGetSessionServices()->FlushPaintMessages(); }
 }

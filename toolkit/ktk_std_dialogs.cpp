@@ -16,7 +16,7 @@ KtkFileSelectBox::KtkFileSelectBox(int mode, const char* directory, const char* 
         filterNames_.emplace_back(filterNames[i]);
         filterPatterns_.emplace_back(filterPatterns[i]);
     }
-    AttachPeer(KtkGetPlatform()->MakeWindowPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeWindowPeer(this));
 }
 
 void KtkFileSelectBox::SetResult(const char* result)
@@ -37,14 +37,14 @@ const char* KtkFileSelectBox::GetFilterPattern(int i) const
 
 KtkDirSelectBox::KtkDirSelectBox(const char* path) : KtkPopup(nullptr, nullptr, nullptr), path_(path)
 {
-    AttachPeer(KtkGetPlatform()->MakeWindowPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeWindowPeer(this));
 }
 
 KtkColorDialog::KtkColorDialog(const KtkColor* initial) : KtkPopup(nullptr, nullptr, nullptr)
 {
     if (initial)
         initial_ = *initial;
-    AttachPeer(KtkGetPlatform()->MakeWindowPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeWindowPeer(this));
 }
 
 void KtkColorDialog::SetResultRGB(int red, int green, int blue)
@@ -58,7 +58,7 @@ void KtkColorDialog::SetResultRGB(int red, int green, int blue)
 KtkFontDialog::KtkFontDialog(const char* fontName, int fontSize)
     : KtkPopup(nullptr, nullptr, nullptr), fontName_(fontName), fontSize_(fontSize)
 {
-    AttachPeer(KtkGetPlatform()->MakeWindowPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeWindowPeer(this));
 }
 
 void KtkFontDialog::SetFont(const char* name, int size)

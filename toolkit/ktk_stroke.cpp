@@ -1,6 +1,8 @@
 // Pattern files, stroke meshes and matching.
 #include "toolkit/ktk_stroke.h"
 
+#include "foundation/k_os_helpers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -157,7 +159,7 @@ void KtkStrokeMesh::FromStroke(KtkStrokeMesh& out, int count, const int* xs, con
 
 KtkStroke::KtkStroke(const char* path)
 {
-    std::FILE* file = path ? std::fopen(path, "r") : nullptr;
+    std::FILE* file = KOpenRegularFile(path);
     if (!file)
         return;
     for (int i = 0; i < KtkStrokeMaxPatterns && !atEnd(file); ++i) {

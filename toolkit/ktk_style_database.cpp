@@ -2,6 +2,7 @@
 #include "toolkit/ktk_style_database.h"
 
 #include "foundation/k_config.h"
+#include "foundation/k_os_helpers.h"
 #include "toolkit/ktk_attribute.h"
 #include "toolkit/ktk_button_action.h"
 #include "toolkit/ktk_line_reader.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
 
 namespace {
 
@@ -139,12 +139,7 @@ std::FILE* KtkStyleDatabase::openFirst(const char* const* candidates, int count)
         std::fclose(file_);
     file_ = nullptr;
     for (int i = 0; i < count && !file_; ++i) {
-        file_ = std::fopen(candidates[i], "r");
-        struct stat info;
-        if (file_ && (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode))) {
-            std::fclose(file_);     // a directory opens here but holds no lines: the search goes on
-            file_ = nullptr;
-        }
+        file_ = KOpenRegularFile(candidates[i]);     // a directory or a FIFO: the search goes on
         if (file_)
             path_.Assign(candidates[i]);
     }

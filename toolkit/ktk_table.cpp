@@ -104,7 +104,7 @@ int KtkCellAttribArray::DeleteRows(int first, int count)
 KtkTablePanel::KtkTablePanel(const char* dockingName) : KtkPanel(dockingName, KtkDeferPeer{})
 {
     SetKind(KtkKind::TablePanel);
-    AttachPeer(KtkGetPlatform()->MakeTablePeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeTablePeer(this));
 }
 
 int KtkTablePanel::IsKindOf(int kind) const { return kind == KtkKind::TablePanel || KtkPanel::IsKindOf(kind); }

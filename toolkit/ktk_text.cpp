@@ -3,6 +3,7 @@
 #include "toolkit/ktk_text.h"
 
 #include "foundation/k_mb_code_set.h"
+#include "foundation/k_os_helpers.h"
 #include "toolkit/ktk_color.h"
 #include "toolkit/ktk_mb_text.h"
 #include "toolkit/ktk_peer.h"
@@ -48,7 +49,7 @@ KtkTextField::KtkTextField(const char* text, int width, int inputMode, int align
     args.width = width;
     args.editable = editable;
     args.visible = visible;
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, args));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, args));
 }
 
 int KtkTextField::IsKindOf(int kind) const { return kind == KtkKind::TextField || KtkWidgetBase::IsKindOf(kind); }
@@ -162,7 +163,7 @@ KtkSpinField::KtkSpinField(int minimum, int maximum, int columns)
     : value_(minimum), maximum_(maximum), minimum_(minimum), columns_(columns)
 {
     SetKind(KtkKind::SpinField);
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, KtkTextPeerArgs()));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, KtkTextPeerArgs()));
 }
 
 int KtkSpinField::IsKindOf(int kind) const { return kind == KtkKind::SpinField || KtkWidgetBase::IsKindOf(kind); }
@@ -264,7 +265,7 @@ KtkMultiLineField::KtkMultiLineField(const char* text, const KgeoPoint* size, in
     args.editable = editable;
     args.horizontalBar = horizontalBar;
     args.verticalBar = verticalBar;
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, args));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, args));
 }
 
 int KtkMultiLineField::IsKindOf(int kind) const
@@ -353,24 +354,23 @@ int KtkMultiLineField::Find(const char* text, int forward, int matchCase)
 
 namespace {
 
-// The whole text of a file; false (nothing read) when the path is empty or the file cannot be opened.
+// The whole text of a regular file; false (nothing read) when the path is empty or names no regular file
+// that can be opened.
 bool readFileText(const char* path, std::string& text)
 {
     if (!path || !*path)
         return false;
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = KOpenRegularFile(path);
     if (!file)
         return false;
-    // Only a regular file's end offset is its size (a directory answers a huge one); other files grow
-    // the text as they are read.
     struct stat info;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
         text.reserve(static_cast<std::size_t>(info.st_size));
     char block[1024];
     std::size_t n;
     while ((n = std::fread(block, 1, sizeof block, file)) > 0)
         text.append(block, n);
-    const bool readWhole = !std::ferror(file);     // a directory, or a read that failed part way
+    const bool readWhole = !std::ferror(file);     // a read that failed part way
     std::fclose(file);
     return readWhole;
 }
@@ -424,7 +424,7 @@ KtkTextLabel::KtkTextLabel(const char* text, int alignment, int minimumColumns, 
     SetKind(KtkKind::TextLabel);
     KtkTextPeerArgs args;
     args.text = text;
-    AttachPeer(KtkGetPlatform()->MakeTextPeer(this, args));
+    AttachPeer(KtkGetPeerFactory()->MakeTextPeer(this, args));
 }
 
 KtkTextLabel::~KtkTextLabel() = default;

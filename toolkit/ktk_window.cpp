@@ -244,7 +244,7 @@ KtkAppWindow::KtkAppWindow(const char* title, const KgeoPoint* position, const K
 {
     SetKind(KtkKind::AppWindow);
     title_.Assign(title);
-    AttachPeer(KtkGetPlatform()->MakeWindowPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeWindowPeer(this));
     PushCursor(KtkCreateCursor(KtkCursorArrow, nullptr, nullptr));
 }
 
@@ -367,7 +367,7 @@ KtkDialog::KtkDialog(const char* title, const KgeoPoint* position, const KgeoPoi
     : KtkPopup(title, position, size), modal_(modal)
 {
     SetKind(KtkKind::Dialog);
-    AttachPeer(KtkGetPlatform()->MakeWindowPeer(this));
+    AttachPeer(KtkGetPeerFactory()->MakeWindowPeer(this));
     PushCursor(KtkCreateCursor(KtkCursorArrow, nullptr, nullptr));
     frameValue_ = 1;
 }

@@ -14,6 +14,7 @@
 #include "graphics/kgr_color_resource.h"
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
+#include "graphics/kgr_platform_palette.h"
 #include "graphics/kgr_user_palette.h"
 
 namespace {
@@ -118,6 +119,41 @@ TEST_F(ColourRoot, UnknownNamesFallBackToRgbRsc)
     EXPECT_EQ(g, 35980);
     EXPECT_EQ(b, 0);
     EXPECT_EQ(KgrLookupColorName("missing", &r, &g, &b), 0);
+}
+
+// A palette that knows one name; it can be full, so that nothing new enters it.
+class OneNamePalette : public KgrNeutralPalette {
+public:
+    bool ResolveColorName(const char* name, int& red, int& green, int& blue) override
+    {
+        if (std::string(name) != "teal")
+            return false;
+        red = 0;
+        green = blue = 128 * 257;
+        if (!full)
+            held = true;
+        return true;
+    }
+    int FindRGB(int red, int green, int blue) override { return held && red == 0 && green == 128 && blue == 128 ? 7 : -1; }
+    bool full = false;
+    bool held = false;
+};
+
+TEST_F(ColourRoot, NamesThePlatformPaletteHoldsComeFromItBeforeTheFile)
+{
+    Write(Info("rgb.rsc"), "0 1 2 teal\n");
+    for (bool full : {false, true}) {
+        OneNamePalette palette;
+        palette.full = full;
+        KgrSetPlatformPalette(&palette);
+        int r, g, b;
+        EXPECT_EQ(KgrLookupColorName("teal", &r, &g, &b), 1);
+        EXPECT_EQ(g, full ? 257 : 128 * 257);     // a full palette leaves the name to rgb.rsc
+        KgrSetPlatformPalette(nullptr);
+    }
+    int r, g, b;
+    EXPECT_FALSE(KgrResolveColorName("teal", r, g, b));     // no palette installed: grey
+    EXPECT_EQ(r, kKgrUnresolvedComponent);
 }
 
 TEST_F(ColourRoot, ColourSetsHaveMainUserAndExtraIndices)

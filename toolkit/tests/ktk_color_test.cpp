@@ -37,6 +37,10 @@ TEST(KtkColorTest, RoundingIsHalfAwayFromZero)
     EXPECT_EQ(KtkRoundHalfAway(2.4f), 2);
     EXPECT_EQ(KtkRoundHalfAway(-2.4f), -2);
     EXPECT_EQ(KtkRoundHalfAway(0.0f), 0);
+    // The largest float below one half rounds to 0, as the project's one rule rounds it: a sum formed in
+    // single precision would reach 1.
+    EXPECT_EQ(KtkRoundHalfAway(0.49999997f), 0);
+    EXPECT_EQ(KtkRoundHalfAway(-0.49999997f), 0);
 }
 
 TEST(KtkColorTest, PackedColoursCarryThePaletteFlagUnlessGivenPacked)

@@ -1,6 +1,8 @@
 // Test support: a platform that makes recording peers. Every peer call that a test may check is written to
 // one log as "family.Operation args"; peers keep the little state a window would (visibility, text,
-// selection, button state) so that the portable objects can be driven with no window system.
+// selection, button state) so that the portable objects can be driven with no window system. The platform
+// installs all four parts (peer factory, session services, fonts, palette) while it lives; every
+// operation a test does not look at answers as the neutral platform does.
 #pragma once
 
 #include "foundation/tests/k_test_environment.h"
@@ -9,6 +11,7 @@
 #include "toolkit/ktk_peer.h"
 #include "toolkit/ktk_platform.h"
 #include "toolkit/ktk_session.h"
+#include "toolkit/tests/ktk_neutral_peers.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,8 @@ inline std::string Args(std::initializer_list<int> values)
     return s;
 }
 
-// The operations every peer has, recorded, with a window made on the first Show.
+// The operations every peer has, recorded, with a window made on the first Show. Base is the neutral peer
+// of the family.
 template <class Base>
 class Recording : public Base {
 public:
@@ -50,7 +54,7 @@ public:
         log_.Add(family_ + ".Destroy");
         delete this;
     }
-    int HasWindow() override { return window_; }
+    bool HasWindow() override { return window_; }
     void Show() override
     {
         window_ = visible_ = 1;
@@ -63,20 +67,20 @@ public:
         visible_ = 0;
         log_.Add(family_ + ".Hide");
     }
-    int IsVisible() override { return visible_; }
-    void SetEnabled(int flag) override { log_.Add(family_ + ".SetEnabled " + Args({flag})); }
+    bool IsVisible() override { return visible_; }
+    void SetEnabled(bool flag) override { log_.Add(family_ + ".SetEnabled " + Args({flag})); }
     void SetFocus() override { log_.Add(family_ + ".SetFocus"); }
     void Redraw() override { log_.Add(family_ + ".Redraw"); }
-    int SetParent(KtkObjectBase* parent) override
+    bool SetParent(KtkObjectBase* parent) override
     {
         log_.Add(family_ + (parent ? ".SetParent" : ".SetParent null"));
-        return 1;
+        return true;
     }
-    int SetText(const char* text) override
+    bool SetText(const char* text) override
     {
         text_ = text ? text : "";
         log_.Add(family_ + ".SetText " + text_);
-        return 1;
+        return true;
     }
     void AdjustSize(KgeoPoint& size) override
     {
@@ -90,24 +94,24 @@ public:
 protected:
     FakeLog& log_;
     std::string family_;
-    int window_ = 0;
-    int visible_ = 0;
+    bool window_ = false;
+    bool visible_ = false;
     std::string text_;
 };
 
-class FakeWindowPeer : public Recording<KtkWindowPeer> {
+class FakeWindowPeer : public Recording<KtkNeutralWindowPeer> {
 public:
     using Recording::Recording;
     void SetCursor(KtkCursor*) override { log_.Add("window.SetCursor"); }
     void Raise() override { log_.Add("window.Raise"); }
     void Restore() override { log_.Add("window.Restore"); }
-    int IsMinimized() override { return minimized; }
+    bool IsMinimized() override { return minimized; }
     void AttachMenuBar(KtkMenuBar*) override { log_.Add("window.AttachMenuBar"); }
     void AddToolBar(KtkToolBar*) override { log_.Add("window.AddToolBar"); }
-    int minimized = 0;
+    bool minimized = false;
 };
 
-class FakePanelPeer : public Recording<KtkPanelPeer> {
+class FakePanelPeer : public Recording<KtkNeutralPanelPeer> {
 public:
     using Recording::Recording;
     void ShowPage(KtkObjectBase* page) override
@@ -130,21 +134,21 @@ public:
     KgeoPoint grow{0, 0};
 };
 
-class FakeTablePeer : public Recording<KtkTablePeer> {
+class FakeTablePeer : public Recording<KtkNeutralTablePeer> {
 public:
     using Recording::Recording;
-    void ShowScrollBar(int horizontal, int show) override { log_.Add("table.ShowScrollBar " + Args({horizontal, show})); }
-    int GetScrollPage(int horizontal) override { return horizontal ? pageColumns : pageRows; }
-    void SetScrollInfo(int horizontal, int maximum, int page, int position) override
+    void ShowScrollBar(bool horizontal, bool show) override { log_.Add("table.ShowScrollBar " + Args({horizontal, show})); }
+    int GetScrollPage(bool horizontal) override { return horizontal ? pageColumns : pageRows; }
+    void SetScrollInfo(bool horizontal, int maximum, int page, int position) override
     {
         log_.Add("table.SetScrollInfo " + Args({horizontal, maximum, page, position}));
     }
-    int GetScrollBarThickness(int) override { return 17; }
+    int GetScrollBarThickness(bool) override { return 17; }
     int pageColumns = 0;
     int pageRows = 0;
 };
 
-class FakeListPeer : public Recording<KtkListPeer> {
+class FakeListPeer : public Recording<KtkNeutralListPeer> {
 public:
     using Recording::Recording;
     void InsertItem(const KtkListItem* item, int index) override
@@ -153,11 +157,11 @@ public:
     }
     void RemoveItem(int index) override { log_.Add("list.RemoveItem " + Args({index})); }
     void RemoveAllItems() override { log_.Add("list.RemoveAllItems"); }
-    void SetSelected(int index, int flag) override { log_.Add("list.SetSelected " + Args({index, flag})); }
+    void SetSelected(int index, bool flag) override { log_.Add("list.SetSelected " + Args({index, flag})); }
 };
 
 // Keeps the text and selection as a window would (selection in characters of single-byte text).
-class FakeTextPeer : public Recording<KtkTextPeer> {
+class FakeTextPeer : public Recording<KtkNeutralTextPeer> {
 public:
     FakeTextPeer(FakeLog& log, const char* text) : Recording(log, "text")
     {
@@ -189,32 +193,32 @@ public:
     }
     void SetRange(int minimum, int maximum) override { log_.Add("text.SetRange " + Args({minimum, maximum})); }
     void SetValue(int value) override { log_.Add("text.SetValue " + Args({value})); }
-    int Find(const char* text, int, int) override { return text_.find(text) != std::string::npos; }
+    bool Find(const char* text, bool, bool) override { return text_.find(text) != std::string::npos; }
     int start_ = 0;
     int end_ = 0;
 };
 
-class FakeBarPeer : public Recording<KtkBarPeer> {
+class FakeBarPeer : public Recording<KtkNeutralBarPeer> {
 public:
     using Recording::Recording;
     void SetRange(int minimum, int maximum) override { log_.Add("bar.SetRange " + Args({minimum, maximum})); }
     void SetPosition(int value) override { log_.Add("bar.SetPosition " + Args({value})); }
     void SetPageSize(int n) override { log_.Add("bar.SetPageSize " + Args({n})); }
-    int SetPane(int index, const char* text, int enabled) override
+    bool SetPane(int index, const char* text, bool enabled) override
     {
         log_.Add("bar.SetPane " + Args({index}) + " " + text + " " + Args({enabled}));
-        return 1;
+        return true;
     }
     void Repaint() override { log_.Add("bar.Repaint"); }
 };
 
-class FakeMenuPeer : public Recording<KtkMenuPeer> {
+class FakeMenuPeer : public Recording<KtkNeutralMenuPeer> {
 public:
     using Recording::Recording;
     void InsertItem(KtkMenuItem*, int position) override { log_.Add("menu.InsertItem " + Args({position})); }
     void DeleteItem(int index) override { log_.Add("menu.DeleteItem " + Args({index})); }
-    void EnableItem(int position, int flag) override { log_.Add("menu.EnableItem " + Args({position, flag})); }
-    void CheckItem(int position, int state, int radio) override
+    void EnableItem(int position, bool flag) override { log_.Add("menu.EnableItem " + Args({position, flag})); }
+    void CheckItem(int position, bool state, bool radio) override
     {
         log_.Add("menu.CheckItem " + Args({position, state, radio}));
     }
@@ -222,7 +226,7 @@ public:
     void RemoveMenu(int index) override { log_.Add("menu.RemoveMenu " + Args({index})); }
 };
 
-class FakeButtonPeer : public Recording<KtkButtonPeer> {
+class FakeButtonPeer : public Recording<KtkNeutralButtonPeer> {
 public:
     using Recording::Recording;
     void SetState(int state) override
@@ -234,15 +238,15 @@ public:
     int state_ = 0;
 };
 
-class FakeImagePeer : public Recording<KtkImagePeer> {
+class FakeImagePeer : public Recording<KtkNeutralImagePeer> {
 public:
     using Recording::Recording;
-    int LoadFile(const char* path) override { return loadable && std::string(path) == loadable; }
-    int SetStandardIcon(int kind) override
+    bool LoadFile(const char* path) override { return loadable && std::string(path) == loadable; }
+    bool SetStandardIcon(int kind) override
     {
         log_.Add("image.SetStandardIcon " + Args({kind}));
         picture = {32, 32};
-        return 1;
+        return true;
     }
     KgeoPoint GetPictureSize() override { return picture; }
     KgeoPoint MeasureLabel(const char* text) override { return {8 * static_cast<int>(std::string(text).size()), 16}; }
@@ -251,7 +255,7 @@ public:
     KgeoPoint picture{0, 0};
 };
 
-class FakeGraphicsPeer : public Recording<KtkGraphicsPeer> {
+class FakeGraphicsPeer : public Recording<KtkNeutralGraphicsPeer> {
 public:
     using Recording::Recording;
     KgeoBox GetAreaBox() override { return area; }
@@ -274,7 +278,7 @@ public:
     KgeoBox area{0, 0, 0, 0};
 };
 
-class FakePrintPeer : public KtkPrintPeer {
+class FakePrintPeer : public KtkNeutralPrintPeer {
 public:
     FakePrintPeer(FakeLog& log, KtkGraphics* canvas) : log_(log), canvas_(canvas) {}
     void Destroy() override
@@ -283,17 +287,17 @@ public:
         delete this;
     }
     void SetCanvas(int pageCount) override { pageCount_ = pageCount; }
-    int CheckPrinter() override { return 1; }
-    int StartPrinting(const char* name) override
+    bool CheckPrinter() override { return true; }
+    bool StartPrinting(const char* name) override
     {
         log_.Add(std::string("print.StartPrinting ") + name);
         canvas_->SendPrintResize(page);
-        return 1;
+        return true;
     }
     void PrintPageRange(int first, int last) override { canvas_->SendPrintPages(first, last, pageCount_, page); }
     void NextPage() override { log_.Add("print.NextPage"); }
     void EndPrinting() override { log_.Add("print.EndPrinting"); }
-    int Run() override { return 1; }
+    bool Run() override { return true; }
     const char* GetPrinterDescription() override { return "Laser on LPT1:"; }
     void GetPixelsPerInch(int& vertical, int& horizontal) override
     {
@@ -308,12 +312,15 @@ private:
     int pageCount_ = 0;
 };
 
-class FakePlatform : public KtkPlatform {
+class FakePlatform : public KtkPeerFactory,
+                     public KtkNeutralSessionServices,
+                     public KtkNeutralFonts,
+                     public KgrNeutralPalette {
 public:
-    FakePlatform() { KtkSetPlatform(this); }
-    ~FakePlatform() override { KtkSetPlatform(nullptr); }
+    FakePlatform() { KtkInstallPlatform({this, this, this, this}); }
+    ~FakePlatform() override { KtkInstallPlatform({}); }
 
-    KtkPeer* MakePlainPeer(KtkObjectBase*) override { return makes(new Recording<KtkPeer>(log, "plain")); }
+    KtkPeer* MakePlainPeer(KtkObjectBase*) override { return makes(new Recording<KtkNeutralPeer>(log, "plain")); }
     KtkWindowPeer* MakeWindowPeer(KtkObjectBase*) override
     {
         auto* peer = makes(new FakeWindowPeer(log, "window"));
@@ -345,21 +352,24 @@ public:
         return makePeers ? new FakePrintPeer(log, canvas) : nullptr;
     }
 
-    int StartTimer(int id, int milliseconds) override
+    bool StartTimer(int id, int milliseconds) override
     {
         if (refuseTimers)
-            return 0;
+            return false;
         log.Add("timer.Start " + Args({id, milliseconds}));
-        return 1;
+        return true;
     }
     void StopTimer(int id) override { log.Add("timer.Stop " + Args({id})); }
     void PostQuit() override { log.Add("session.PostQuit"); }
 
-    // Names this test platform knows: a few colour words and #rrggbb.
-    int ResolveColorName(const char* name, int& r, int& g, int& b) override
+    // Names this test platform knows: a few colour words, the system colours the session's defaults come
+    // from, and #rrggbb.
+    bool ResolveColorName(const char* name, int& r, int& g, int& b) override
     {
         static const std::map<std::string, unsigned> named = {
-            {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000}, {"blue", 0x0000FF}, {"grey", 0x808080}};
+            {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000}, {"blue", 0x0000FF}, {"grey", 0x808080},
+            {"colorwindowtext", 0x0A0A0A}, {"colorbuttonface", 0x141414}, {"colorbuttonhighlight", 0x1E1E1E},
+            {"colorbuttonshadow", 0x282828}, {"colorwindow", 0x464646}};
         unsigned rgb = 0;
         std::string lower(name);
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
@@ -368,24 +378,20 @@ public:
         else if (named.count(lower))
             rgb = named.at(lower);
         else
-            return 0;
+            return false;
         r = static_cast<int>(rgb >> 16) * 257;
         g = static_cast<int>((rgb >> 8) & 0xFF) * 257;
         b = static_cast<int>(rgb & 0xFF) * 257;
-        return 1;
+        return true;
     }
-    void GetSystemColor(KtkSystemColor which, int& r, int& g, int& b) override
-    {
-        r = g = b = 10 * (static_cast<int>(which) + 1);
-    }
-    int PaletteAllocRGB(int, int, int) override { return paletteEntries++; }
-    void FontCharSize(const char*, KgeoPoint& size) override { size = {8, 16}; }
-    int WriteOutput(const char* text, int length) override
+    int AllocRGB(int, int, int) override { return paletteEntries++; }
+    void GetCharSize(const char*, KgeoPoint& size) override { size = {8, 16}; }
+    bool WriteOutput(const char* text, int length) override
     {
         if (!outputWindow)
-            return 0;
+            return false;
         output.emplace_back(text, static_cast<std::size_t>(length));
-        return 1;
+        return true;
     }
     const char* GetDefaultFontSpec() override { return "System/10/Normal"; }
 

@@ -122,8 +122,8 @@ TEST_F(KtkListTest, CheckListsLayOutTheirButtons)
     row.SetSpacing(1);
     row.AppendItem("a", nullptr);
     row.AppendItem("b", nullptr);
-    PeerOf<Recording<KtkButtonPeer>>(row.ButtonAt(0)->AsObject())->preferred = {40, 20};
-    PeerOf<Recording<KtkButtonPeer>>(row.ButtonAt(1)->AsObject())->preferred = {60, 20};
+    PeerOf<FakeButtonPeer>(row.ButtonAt(0)->AsObject())->preferred = {40, 20};
+    PeerOf<FakeButtonPeer>(row.ButtonAt(1)->AsObject())->preferred = {60, 20};
     KgeoPoint size{0, 0};
     row.AdjustSize(size);
     EXPECT_EQ(size, (KgeoPoint{104, 22}));

@@ -11,6 +11,7 @@
 #include "toolkit/ktk_oneof.h"
 #include "toolkit/ktk_panel.h"
 #include "toolkit/ktk_spacer.h"
+#include "toolkit/ktk_table.h"
 #include "toolkit/ktk_window.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +198,7 @@ TEST_F(KtkObjectTree, SeparatorsLayThemselvesOutByTheirParent)
     KtkToolBar bar(2, "bar");
     KtkSeparator* barLine = KtkCreateSeparator(0, 1);
     bar.AddWidget(barLine);
-    auto* barPeer = PeerOf<Recording<KtkBarPeer>>(&bar);
+    auto* barPeer = PeerOf<FakeBarPeer>(&bar);
     ASSERT_NE(barPeer, nullptr);
     barPeer->preferred = {200, 40};
     barLine->SetGeometry(KgeoBox(17, 0, 20, 3));
@@ -233,6 +234,48 @@ TEST_F(KtkObjectTree, UnlinkHidesTheObjectAndDetachesItsWindow)
     EXPECT_EQ(panel->Remove(line), 0);
     delete line;
     delete panel;
+}
+
+TEST_F(KtkObjectTree, AChildDeletedDirectlyLeavesNoRecordInItsContainers)
+{
+    // Each container keeps a record of its child beside the element links: a size record (align
+    // panel), a cell (table), the default button (window). Deleting the child itself, by delete or by
+    // DeleteSelf, must drop each record before the next layout or lookup reads it.
+    for (bool selfDelete : {false, true}) {
+        auto* row = KtkCreateAlignPanel(1, 4, nullptr);
+        auto* first = new FixedWidget(10, 5);
+        auto* second = new FixedWidget(20, 8);
+        row->Add(first);
+        row->Add(second);
+        selfDelete ? first->DeleteSelf() : delete first;
+        row->Resize({100, 20});
+        row->Layout();
+        EXPECT_EQ(row->ChildCount(), 1);
+        EXPECT_EQ(row->GetGeometryBox()->x2, 100);
+
+        auto* table = KtkCreateTablePanel(nullptr);
+        table->AppendColumns(2);
+        table->AppendRows(1);
+        auto* cell = new FixedWidget(30, 20);
+        table->PutChild(cell, 0, 0);
+        table->PutChild(new FixedWidget(40, 10), 1, 0);
+        selfDelete ? cell->DeleteSelf() : delete cell;
+        KgeoPoint size{0, 0};
+        table->AdjustSize(size);
+        EXPECT_EQ(size, (KgeoPoint{40, 10}));
+
+        KtkDialog* dialog = KtkCreateDialog("d", nullptr, nullptr, 0);
+        auto* panel = KtkCreateAlignPanel(0, 4, nullptr);
+        dialog->SetContent(panel);
+        KtkButton* ok = KtkCreateButton("OK", 0);
+        panel->Add(ok);
+        dialog->SetDefaultButton(ok);
+        selfDelete ? ok->DeleteSelf() : delete ok;
+        EXPECT_EQ(dialog->GetDefaultButton(), nullptr);
+        delete dialog;
+        delete table;
+        delete row;
+    }
 }
 
 }  // namespace
