@@ -105,10 +105,11 @@ bool DemoWritePanel(const std::string& path, PkClassTable* classes)
     title.origin = {Mm(15), height - Mm(7)};
     panel.layout->AddText(stack.Group(stack.silkTop), title, false);
 
+    // One sub-board record of the board, placed twice.
+    auto* subBoard = base.Create<KpcbSubBoard>(nullptr, kDemoBoardFile, 0);
+    subBoard->SetLayerMaps(AddLayerMap(base, stack, false), AddLayerMap(base, stack, true));
     const KgeoPoint origins[] = {{Mm(10), Mm(10)}, {Mm(kDemoBoardWidth + 20), Mm(10)}};
     for (int i = 0; i < 2; ++i) {
-        auto* subBoard = base.Create<KpcbSubBoard>(nullptr, kDemoBoardFile, 0);
-        subBoard->SetLayerMaps(AddLayerMap(base, stack, false), AddLayerMap(base, stack, true));
         const KgeoPoint at = origins[i];
         KpatSurface outline(KgeoBox(at.x, at.y, at.x + Mm(kDemoBoardWidth), at.y + Mm(kDemoBoardHeight)));
         auto* assembly = panel.layout->Add<KlayBoardAssy>(stack.AssemblyGroup(), outline);

@@ -6,8 +6,9 @@
 //   demo_board.pcb    header, unstamped status, users and user property names; the library (KR11,
 //                     demo_library.h); the board, its layer stack and parameters (demo_board.h)
 //   demo_panel.pnl    a 230 x 90 mm panel with the same layer stack: its frame, tooling holes and title,
-//                     and on its board-assembly layer two placements (A and B) of demo_board.pcb by relative
-//                     path, each with a layer map and a flipped layer map; its parameters
+//                     and on its board-assembly layer two placements (A and B) of one sub-board record of
+//                     demo_board.pcb by relative path, with a layer map and a flipped layer map; its
+//                     parameters
 //   demo_library.ftp  the footprint library alone
 #pragma once
 

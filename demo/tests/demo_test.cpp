@@ -119,7 +119,7 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     EXPECT_EQ(walk.refusedPaths, 0);
     EXPECT_EQ(walk.opened, 1);
     EXPECT_EQ(walk.boards.comps, 11);
-    EXPECT_EQ(walk.connectors, 2 * 2 * 11);   // two placements, each a map and a flipped map
+    EXPECT_EQ(walk.connectors, 2 * 2 * 11);   // each placement: the record's map and flipped map
     EXPECT_EQ(walk.selected, walk.connectors);
     KlayTxnEnd();
     EXPECT_EQ(panel.Close(false, 0), 1);

@@ -28,6 +28,8 @@ namespace {
 
 constexpr std::int32_t kMsgIndexOutOfRange = 21113;
 constexpr std::int32_t kMsgNoSubBoardDatabase = 21112;
+constexpr std::int32_t kMsgSubBoardMissing = 55040;
+constexpr std::int32_t kMsgSubBoardRefused = 55041;
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -272,6 +274,10 @@ KlayDatabase* KhbvPnlMgr::OpenSubBoard(int index, int openArgument, KlayDatabase
             return entry.database;
         }
     }
+    // Neither path opened nor shared: say why, no path the viewer may open (the model's or this check's
+    // refusal) or a file that would not open.
+    KErrorStack::Push(relative.Length() == 0 && absolute.Length() == 0 ? kMsgSubBoardRefused : kMsgSubBoardMissing,
+                      KSeverityError);
     drop();
     entry.useAbsPath = 0;
     return nullptr;

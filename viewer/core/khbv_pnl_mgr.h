@@ -9,8 +9,8 @@
 // Which files a design may make the viewer open: a sub-board's file must lie in the folder of the design
 // that places it (or below it), on the same machine: a local design opens local files only; a design from
 // a data server opens files of that server only. Any other path stored in a design is refused (the
-// sub-board stays unopened and the read reports it), so a design file cannot steer the viewer to other
-// folders or other hosts.
+// sub-board stays unopened, message 55041 on the error stack), so a design file cannot steer the viewer to
+// other folders or other hosts. A sub-board whose file cannot be opened leaves message 55040.
 //
 // States: constructed -> OpenSubBoards (sub-board table) -> BuildAssemblyTable (assembly table) ->
 // CloseAll (databases closed, sub-board table emptied) -> destroyed.
