@@ -155,7 +155,7 @@ public:
         AddTexts();
         AddDimension();
         TstParamPlan plan;
-        plan.adjustLayTools = DemoLayerDisplay;
+        plan.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools); };
         TstAddDemoParamRoot(builder_.Base(), plan);
     }
 

@@ -116,7 +116,7 @@ bool DemoWritePanel(const std::string& path, PkClassTable* classes)
         assembly->SetPlacement(i == 0 ? "A" : "B", at, 0.0f, KlayBoardAssy::NotMirrored, subBoard);
     }
     TstParamPlan plan;
-    plan.adjustLayTools = DemoLayerDisplay;
+    plan.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools); };
     TstAddDemoParamRoot(base, plan);
     return builder.Close();
 }

@@ -2,6 +2,7 @@
 // without extension; failures that leave nothing open; a panel that places one board twice opens it once
 // and closes it once; a panel whose board is missing or whose sub-board path leaves its folder.
 #include "demo/demo_designs.h"
+#include "demo/demo_large_board.h"
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_box.h"
 #include "model/layout/klay_board_assy.h"
@@ -18,6 +19,7 @@
 #include "testing/layout/tech_builder.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_open_data.h"
 #include "viewer/core/khbv_picture_view.h"
@@ -198,4 +200,26 @@ TEST_F(DemoOpen, SubBoardPathsLeavingThePanelsFolderAreNotOpened)
         ExpectClosed(path);
         EXPECT_FALSE(fs::exists(PkLockFileName(inside.c_str())));
     }
+}
+
+TEST_F(DemoOpen, GeneratedLargeBoardOpensOnEveryLayer)
+{
+    KhbvSchemaScope scope;
+    const std::string path = dir_.File("large.pcb");
+    ASSERT_TRUE(DemoWriteLargeBoard(path, scope.AcquireClassTable(), 2000, 8));
+    EXPECT_FALSE(DemoWriteLargeBoard(dir_.File("none.pcb"), scope.AcquireClassTable(), 0, 8));
+    EXPECT_FALSE(DemoWriteLargeBoard(dir_.File("none.pcb"), scope.AcquireClassTable(), 10, 65));
+    KhbvPictureView view(64, 64);
+    std::vector<std::string> progress;
+    view.progress = [&](const char* line) { progress.emplace_back(line); };
+    ASSERT_EQ(view.Open(path.c_str()), 1) << view.ErrorText();
+    EXPECT_EQ(progress.size(), 8u);
+    for (int n = 1; n <= 8; ++n) {
+        const KhbvDispLayer* layer = view.DisplayDatabase().LayerListA().Find(("WIR" + std::to_string(n)).c_str(), 0);
+        ASSERT_NE(layer, nullptr) << n;
+        EXPECT_EQ(layer->Visible(), 1) << n;
+    }
+    EXPECT_GT(view.DisplayDatabase().PrimCount(), 1900);
+    EXPECT_EQ(view.Draw(), 1);
+    ExpectClosed(path);
 }
