@@ -103,7 +103,7 @@ KhbvDbReadBase::~KhbvDbReadBase()
 const KString& KhbvDbReadBase::FailedBoardPath() { return failedBoardPath; }
 void KhbvDbReadBase::ForgetFailedBoardPath() { failedBoardPath = ""; }
 
-void KhbvDbReadBase::Emit(const std::vector<KgeoFigure*>& figures)
+void KhbvDbReadBase::Emit(std::vector<KgeoFigure*>& figures)
 {
     for (const KgeoFigure* figure : figures) {
         KgeoBoxRep box;

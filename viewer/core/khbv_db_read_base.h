@@ -49,8 +49,9 @@ public:
     KhbvDbReadBase(const KhbvDbReadBase&) = delete;
     KhbvDbReadBase& operator=(const KhbvDbReadBase&) = delete;
 
-    // The base counts non-empty lists and grows its extent; a subclass keeps clones.
-    virtual void Emit(const std::vector<KgeoFigure*>& figures);
+    // The figures of one emission, owned by the caller until an override takes them (leaving the list
+    // empty); the base counts non-empty lists and grows its extent.
+    virtual void Emit(std::vector<KgeoFigure*>& figures);
 
     // Appends a layer to read (a layer already listed moves to the end); its name is kept when `flag` is 0
     // or the layer is non-conductive. 0 for a null layer.

@@ -64,8 +64,22 @@ bool ForEach(const KChain& chain, Visit visit)
 
 KhbvDBPrim::~KhbvDBPrim()
 {
-    for (KgeoFigure* figure : figures_)
-        delete figure;
+    delete first_;
+    if (more_ != nullptr) {
+        for (KgeoFigure* figure : *more_)
+            delete figure;
+    }
+}
+
+void KhbvDBPrim::Append(KgeoFigure* figure)
+{
+    if (first_ == nullptr) {
+        first_ = figure;
+        return;
+    }
+    if (more_ == nullptr)
+        more_ = std::make_unique<std::vector<KgeoFigure*>>();
+    more_->push_back(figure);
 }
 
 int KhbvDBPrim::AddFigure(const KgeoFigure* figure)
@@ -75,21 +89,31 @@ int KhbvDBPrim::AddFigure(const KgeoFigure* figure)
     KgeoFigure* clone = figure->Clone();
     if (clone == nullptr)
         return 0;
-    figures_.push_back(clone);
+    Append(clone);
     return 1;
 }
 
 int KhbvDBPrim::AddFigures(const std::vector<KgeoFigure*>& figures)
 {
-    figures_.reserve(figures_.size() + figures.size());
     for (const KgeoFigure* figure : figures)
         AddFigure(figure);
     return 1;
 }
 
+void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures)
+{
+    for (KgeoFigure*& figure : figures) {
+        if (figure != nullptr)
+            Append(figure);
+        figure = nullptr;
+    }
+    figures.clear();
+}
+
 KhbvDBPrim* KhbvDBPrim::CopyFrom(const KhbvDBPrim& other)
 {
-    AddFigures(other.figures_);
+    for (int i = 0; i < other.FigureCount(); ++i)
+        AddFigure(other.FigureAt(i));
     if (other.netName_ != nullptr)
         netName_ = other.netName_;
     if (other.padName_ != nullptr)
@@ -98,17 +122,34 @@ KhbvDBPrim* KhbvDBPrim::CopyFrom(const KhbvDBPrim& other)
         padstackName_ = other.padstackName_;
     if (other.refPoint_ != nullptr)
         SetReferencePoint(*other.refPoint_);
-    if (other.areaText_ != nullptr)
-        areaText_ = other.areaText_;
+    if (other.area_ != nullptr) {
+        const char* text = area_ != nullptr && other.area_->text == nullptr ? area_->text : other.area_->text;
+        Area() = *other.area_;
+        area_->text = text;
+    } else if (area_ != nullptr) {
+        area_->lower = area_->upper = -1;
+    }
     component_ = other.component_;
     pinIndex_ = other.pinIndex_;
     firstLayer_ = other.firstLayer_;
     lastLayer_ = other.lastLayer_;
-    lowerHeight_ = other.lowerHeight_;
-    upperHeight_ = other.upperHeight_;
     assembly_ = other.assembly_;
     angle_ = other.angle_;
     return this;
+}
+
+KhbvDBPrim::AreaPart& KhbvDBPrim::Area()
+{
+    if (area_ == nullptr)
+        area_ = std::make_unique<AreaPart>();
+    return *area_;
+}
+
+void KhbvDBPrim::SetAreaText(const char* text)
+{
+    const char* interned = KhbvInternText(text);
+    if (interned != nullptr || area_ != nullptr)
+        Area().text = interned;
 }
 
 int KhbvDBPrim::SetComponentNumber(std::int32_t number)
@@ -157,8 +198,8 @@ int KhbvDBPrim::SetHigh(std::int32_t v, std::int32_t smallest, std::int32_t* low
 
 int KhbvDBPrim::SetFirstLayer(std::int32_t v) { return SetLow(v, 1, &firstLayer_, &lastLayer_); }
 int KhbvDBPrim::SetLastLayer(std::int32_t v) { return SetHigh(v, 1, &firstLayer_, &lastLayer_); }
-int KhbvDBPrim::SetLowerHeight(std::int32_t v) { return SetLow(v, 0, &lowerHeight_, &upperHeight_); }
-int KhbvDBPrim::SetUpperHeight(std::int32_t v) { return SetHigh(v, 0, &lowerHeight_, &upperHeight_); }
+int KhbvDBPrim::SetLowerHeight(std::int32_t v) { return v < 0 ? 0 : SetLow(v, 0, &Area().lower, &Area().upper); }
+int KhbvDBPrim::SetUpperHeight(std::int32_t v) { return v < 0 ? 0 : SetHigh(v, 0, &Area().lower, &Area().upper); }
 
 // ---- KhbvDBNoun ----
 

@@ -55,8 +55,10 @@ public:
     // Appends a clone of a figure (0 for null) or of each figure of a list.
     int AddFigure(const KgeoFigure* figure);
     int AddFigures(const std::vector<KgeoFigure*>& figures);
-    int FigureCount() const { return static_cast<int>(figures_.size()); }
-    const KgeoFigure* FigureAt(int i) const { return figures_[static_cast<std::size_t>(i)]; }
+    // Appends the figures themselves (the list is left empty; null entries are dropped).
+    void AdoptFigures(std::vector<KgeoFigure*>& figures);
+    int FigureCount() const { return (first_ != nullptr ? 1 : 0) + (more_ != nullptr ? static_cast<int>(more_->size()) : 0); }
+    const KgeoFigure* FigureAt(int i) const { return i == 0 ? first_ : (*more_)[static_cast<std::size_t>(i - 1)]; }
     // Appends clones of the other's figures and copies its texts and numbers (not the terminal name).
     KhbvDBPrim* CopyFrom(const KhbvDBPrim& other);
 
@@ -65,12 +67,12 @@ public:
     const char* PadName() const { return padName_; }
     const char* PadstackName() const { return padstackName_; }
     const char* TerminalName() const { return terminalName_; }
-    const char* AreaText() const { return areaText_; }
+    const char* AreaText() const { return area_ != nullptr ? area_->text : nullptr; }
     void SetNetName(const char* text) { netName_ = KhbvInternText(text); }
     void SetPadName(const char* text) { padName_ = KhbvInternText(text); }
     void SetPadstackName(const char* text) { padstackName_ = KhbvInternText(text); }
     void SetTerminalName(const char* text) { terminalName_ = KhbvInternText(text); }
-    void SetAreaText(const char* text) { areaText_ = KhbvInternText(text); }
+    void SetAreaText(const char* text);
 
     // The component number (32 bits, so that a panel of more than 65,535 components keeps them apart);
     // 0 is refused.
@@ -89,8 +91,8 @@ public:
     int SetFirstLayer(std::int32_t v);
     int SetLastLayer(std::int32_t v);
     // Heights of a layout area; negative values are refused; after any calls lower <= upper.
-    std::int32_t LowerHeight() const { return lowerHeight_; }
-    std::int32_t UpperHeight() const { return upperHeight_; }
+    std::int32_t LowerHeight() const { return area_ != nullptr ? area_->lower : -1; }
+    std::int32_t UpperHeight() const { return area_ != nullptr ? area_->upper : -1; }
     int SetLowerHeight(std::int32_t v);
     int SetUpperHeight(std::int32_t v);
 
@@ -100,22 +102,31 @@ public:
     void SetAngle(float degrees) { angle_ = degrees; }
 
 private:
+    // What only the primitives of layout areas carry, kept apart so that the others stay small.
+    struct AreaPart {
+        const char* text = nullptr;
+        std::int32_t lower = -1;
+        std::int32_t upper = -1;
+    };
+
     static int SetLow(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high);
     static int SetHigh(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high);
+    AreaPart& Area();
+    void Append(KgeoFigure* figure);
 
-    std::vector<KgeoFigure*> figures_;
+    // Most primitives have one figure: it is held here, any others in `more_`.
+    KgeoFigure* first_ = nullptr;
+    std::unique_ptr<std::vector<KgeoFigure*>> more_;
     const char* netName_ = nullptr;
     const char* padName_ = nullptr;
     const char* padstackName_ = nullptr;
     const char* terminalName_ = nullptr;
-    const char* areaText_ = nullptr;
+    std::unique_ptr<AreaPart> area_;
     std::unique_ptr<KgeoPoint> refPoint_;
     std::int32_t component_ = 0;
     std::int32_t pinIndex_ = 0;
     std::int32_t firstLayer_ = -1;
     std::int32_t lastLayer_ = -1;
-    std::int32_t lowerHeight_ = -1;
-    std::int32_t upperHeight_ = -1;
     std::int32_t assembly_ = 0;
     float angle_ = 0.0f;
 };

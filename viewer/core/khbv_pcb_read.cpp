@@ -329,7 +329,7 @@ void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
     prim.SetAngle(angle);
 }
 
-void KhbvPcbRead::Emit(const std::vector<KgeoFigure*>& figures)
+void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
 {
     if (figures.empty())
         return;
@@ -344,8 +344,8 @@ void KhbvPcbRead::Emit(const std::vector<KgeoFigure*>& figures)
     if (database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
     KhbvDBNoun noun;
-    prim->AddFigures(figures);
     WarnUnknownFonts(figures);
+    prim->AdoptFigures(figures);
     std::int32_t dataSide = 1;
     NameLayerOfEmission(&dataSide);
     DescribeComponent(*prim, database);

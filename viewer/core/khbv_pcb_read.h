@@ -43,7 +43,8 @@ class KhbvPcbRead : public KhbvDbReadBase {
 public:
     KhbvPcbRead(KhbvReadHost& host, KlayDatabase* database);
 
-    void Emit(const std::vector<KgeoFigure*>& figures) override;
+    // Takes the figures into a new primitive of the display database.
+    void Emit(std::vector<KgeoFigure*>& figures) override;
     int BuildLayerList();
     // The internal names of a layer object (hole-pass names in pass 1); 1 when found.
     int LayerName(const KtechLayer* layer, KhbvLayerNames* names) const;
