@@ -94,6 +94,7 @@ public:
     KtkObjectBase* GetFirstTopLevel() const;
     // The current cursor object of the UI layer (owned); answers the previous one.
     KtkElement* SwapCursor(KtkElement* cursor);
+    KtkElement* GetCurrentCursor() const { return cursor_; }
     void SetIdleEnabled(int flag);
     KtkTimer* FindTimer(int id);
     int GetTimerCount() const { return timers_.ChildCount(); }
