@@ -3,11 +3,14 @@
 // and closes it once; a panel whose board is missing or whose sub-board path leaves its folder.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
+#include "demo/demo_library.h"
+#include "demo/demo_stack.h"
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_box.h"
 #include "model/layout/klay_board_assy.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_header.h"
+#include "model/layout/klay_padstk_refer.h"
 #include "model/layout/ktech_sub_layer.h"
 #include "model/layout/ktech_tech.h"
 #include "model/netlist/kpcb_sub_board.h"
@@ -16,8 +19,10 @@
 #include "pattern/kpat_surface.h"
 #include "testing/layout/layout_builder.h"
 #include "testing/layout/netlist_builder.h"
+#include "testing/layout/param_builder.h"
 #include "testing/layout/tech_builder.h"
 #include "testing/temp_dir.h"
+#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_board_nav.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
@@ -30,6 +35,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -78,6 +86,7 @@ TEST_F(DemoOpen, BoardPanelAndLibraryOpenAndClose)
         KhbvPictureView view(64, 64);
         ASSERT_EQ(view.Open(c.path.c_str()), 1) << c.path << ": " << view.ErrorText();
         EXPECT_EQ(view.OpenMode(), c.mode) << c.path;
+        EXPECT_EQ(KcamAppErrorLog().WarningsLogged(), 0) << c.path;
         EXPECT_EQ(view.DisplayDatabase().Components().Count(), c.components) << c.path;
         EXPECT_EQ(view.Draw(), c.draws) << c.path;
         ExpectClosed(c.opened);
@@ -221,5 +230,50 @@ TEST_F(DemoOpen, GeneratedLargeBoardOpensOnEveryLayer)
     }
     EXPECT_GT(view.DisplayDatabase().PrimCount(), 1900);
     EXPECT_EQ(view.Draw(), 1);
+    ExpectClosed(path);
+}
+
+TEST_F(DemoOpen, LayerSpansPastTheStackAreLeftOutNotFatal)
+{
+    KhbvSchemaScope scope;
+    const std::string path = dir_.File("spans.pcb");
+    {
+        LayoutDbBuilder builder(path, scope.AcquireClassTable());
+        builder.AddUserNames({"demo"});
+        builder.AddHeader(KlayKindBoard);
+        builder.AddStatus(false);
+        const DemoLibrary library = DemoAddLibrary(builder);
+        TstLogicalBoard board = TstAddLogicalBoard(builder, 4);
+        const DemoStack stack = DemoAddStack(builder, board.layers);
+        // Spans within the stack, reaching past it, wholly past it, and turned round.
+        const std::pair<std::uint16_t, std::uint16_t> spans[] = {{0, 3}, {0, 9}, {7, 9}, {3, 1}, {65535, 65535}};
+        std::int32_t x = 0;
+        for (const auto& [first, last] : spans)
+            board.layout->AddPadstkRefer(stack.HoleGroup(), library.via, {x += 500000, 0}, 0, first, last);
+        TstParamPlan parameters;
+        parameters.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools); };
+        TstAddDemoParamRoot(builder.Base(), parameters);
+        ASSERT_TRUE(builder.Close());
+    }
+    KhbvPictureView view(64, 64);
+    ASSERT_EQ(view.Open(path.c_str()), 1) << view.ErrorText();
+    EXPECT_EQ(view.Draw(), 1);
+    // The vias whose span reaches a layer of the four: a hole each and their pads; the others left out.
+    std::map<std::string, int> prims;
+    for (KChainIterator l(view.DisplayDatabase().Layers()); l.Current() != nullptr; l.Step()) {
+        auto* layer = static_cast<KhbvDBLayer*>(l.Current());
+        for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step())
+            for (KChainIterator p(static_cast<KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step())
+                ++prims[layer->Name() != nullptr ? layer->Name() : ""];
+    }
+    EXPECT_EQ(prims["WIR1-H"], 2);
+    for (const char* copper : {"WIR1", "WIR2", "WIR3", "WIR4"})
+        EXPECT_EQ(prims[copper], 2) << copper;
+    EXPECT_EQ(prims.size(), 5u);
+    // The three left out are each named in the warning log.
+    EXPECT_EQ(KcamAppErrorLog().WarningsLogged(), 3);
+    std::ifstream log(KcamAppErrorLog().WarningLogPath());
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Padstack [VIA06] spans layers 8 to 10"), std::string::npos) << text;
     ExpectClosed(path);
 }

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr std::int32_t kMsgOpenFailed = 55036;
+constexpr std::int32_t kMsgSpanLeftOut = 55042;
 constexpr int kNoPen = 0;
 constexpr int kMaxPen = 30;
 
@@ -401,17 +402,37 @@ void KhbvDbReadBase::ReadPadstacks(KhbvBoardNav* nav)
             return;
         int first = 0;
         int last = 0;
-        if (!PanelSpan(nav, prim, true, &first, &last))
-            return;
-        topPrim_ = currentPrim_ = prim;
-        currentKind_ = prim->PrimKind();
-        for (const KhbvReadLayerEntry& entry : layers_) {
-            if (entry.layer == hole || !PadstackHasLayer(prim, entry.layer, first, last))
-                continue;
-            currentLayer_ = itemLayer_ = entry.layer;
-            ReadPadstackOnLayer(nav, entry.layer, prim);
+        bool shown = false;
+        if (PanelSpan(nav, prim, true, &first, &last)) {
+            topPrim_ = currentPrim_ = prim;
+            currentKind_ = prim->PrimKind();
+            for (const KhbvReadLayerEntry& entry : layers_) {
+                if (entry.layer == hole || !PadstackHasLayer(prim, entry.layer, first, last))
+                    continue;
+                shown = true;
+                currentLayer_ = itemLayer_ = entry.layer;
+                ReadPadstackOnLayer(nav, entry.layer, prim);
+            }
         }
+        if (!shown)
+            WarnLeftOut(nav, prim);
     });
+}
+
+// A padstack whose layer span holds no layer that is read (past the end of the stack, or turned round) is
+// left out of every pass; the warning log names it once, here.
+void KhbvDbReadBase::WarnLeftOut(KhbvBoardNav* nav, const KlayLayoutPrim* prim) const
+{
+    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
+    KgeoPoint position;
+    prim->ReferencePoint(&position);
+    KhbvPointInPanel(&position, nav, KgeoPoint(position));
+    double at[2] = {};
+    KcamToBoardUnit(at, position);
+    KcamAppErrorLog().Warning(kMsgSpanLeftOut, padstack != nullptr && padstack->GetName() != nullptr ? padstack->GetName() : "",
+                              placement != nullptr ? int(placement->FirstLayer()) + 1 : 0,
+                              placement != nullptr ? int(placement->LastLayer()) + 1 : 0, at[0], at[1]);
 }
 
 // Pass 1: holes of the hole layer, and each padstack's hole on the first conductive layer of its span.

@@ -110,6 +110,8 @@ private:
     void ReadHoles(KhbvBoardNav* nav);
     void ReadLayerPass(KhbvBoardNav* nav);
     void ReadWireBonds(KhbvBoardNav* nav, const char* name);
+    // Warning 55042 for a padstack that no pass shows.
+    void WarnLeftOut(KhbvBoardNav* nav, const KlayLayoutPrim* prim) const;
     // The span of a padstack primitive as panel layer numbers, both ends searched inward; false when either
     // end does not map or (unless `inclusive`) both ends are equal.
     bool PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bool inclusive, int* first, int* last) const;
