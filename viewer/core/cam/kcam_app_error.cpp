@@ -332,3 +332,11 @@ KcamAppError& KcamAppErrorLog()
     static KcamAppError log;
     return log;
 }
+
+namespace {
+
+// The one log is made when the program starts, as the design system built it at library load: its
+// constructor clears the error stack, which must not happen later, under messages being read.
+const bool madeAtLoad = (KcamAppErrorLog(), true);
+
+}  // namespace
