@@ -1,24 +1,66 @@
-// The demo-design generator: writes demo_board.pcb, demo_panel.pnl and demo_library.ftp into the folder
-// given on the command line (demo_designs.h). The build's target demo_designs runs it on demo/designs/.
+// The demo-design generator.
+//
+//   demo_generator FOLDER                          demo_board.pcb, demo_panel.pnl and demo_library.ftp into
+//                                                  the folder (demo_designs.h); the build's target
+//                                                  demo_designs runs it on demo/designs/
+//   demo_generator --large N [--layers L] FILE     a generated board of N primitives over L layers (8 by
+//                                                  default) that the viewer opens (demo_large_board.h)
 #include "demo/demo_designs.h"
+#include "demo/demo_large_board.h"
 #include "objectdb/pk_class.h"
 #include "testing/layout/layout_builder.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s FOLDER\n       %s --large N [--layers L] FILE\n", program, program);
+    return 2;
+}
+
+// A whole decimal number in [low, high], or -1.
+long long Number(const char* text, long long low, long long high)
+{
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && value >= low && value <= high ? value : -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
+    long long primitives = 0;
+    long long layers = 8;
+    const char* target = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0 && i + 1 < argc) {
+            primitives = Number(argv[++i], 1, 10000000);
+        } else if (std::strcmp(argv[i], "--layers") == 0 && i + 1 < argc) {
+            layers = Number(argv[++i], 1, 64);
+        } else if (target == nullptr && argv[i][0] != '-') {
+            target = argv[i];
+        } else {
+            return Usage(argv[0]);
+        }
     }
+    if (target == nullptr || primitives < 0 || layers < 0)
+        return Usage(argv[0]);
     PkClassTable* classes = PkClassTable::Create();
     TstRegisterLayoutClasses(classes);
-    const bool written = DemoWriteDesigns(argv[1], classes);
+    const bool written = primitives > 0 ? DemoWriteLargeBoard(target, classes, primitives, static_cast<int>(layers))
+                                        : DemoWriteDesigns(target, classes);
     classes->Release();
     if (!written) {
-        std::fprintf(stderr, "%s: cannot write the demo designs into %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], target);
         return 1;
     }
+    if (primitives > 0)
+        std::printf("%s: a board of %lld primitives on %lld layers\n", target, primitives, layers);
     return 0;
 }

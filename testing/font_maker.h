@@ -1,7 +1,7 @@
 // Makers of small font files in the formats the geometry library reads, for the tests and the demo: stroke
 // fonts (".vec"), outline font file pairs (".vf1", ".vf2") and the user-font table "userfont.rsc". Glyphs
 // are described as strokes of points on the font's design grid; DemoStrokeFont gives a complete printable
-// ASCII font drawn as segment glyphs. No font file of another system is used anywhere.
+// ASCII font drawn as strokes. No font file of another system is used anywhere.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +57,7 @@ std::string MakeUserFontRsc(const std::vector<UserFontRow>& rows);
 std::vector<Stroke> ParseStrokes(const std::string& text);
 
 // A single-byte font of every printable ASCII character (lower case drawn as upper case) on a 16 x 16
-// grid, as segment glyphs.
+// grid, as stroke glyphs of capitals, digits and punctuation.
 VectorFont DemoStrokeFont();
 
 // Glyph indices as the fonts address them: JIS fonts in rows of 100 from 0x2121, outline files in rows

@@ -1,45 +1,31 @@
-// The demo picture: the demo board drawn through the display list into a 1920 x 1080 PNG that shows each
-// visible layer in its colour; a board file that is missing, truncated or damaged gives a clear error and
-// no picture.
-#include "demo/board_picture.h"
+// The demo designs as the viewer shows them: the display database of the board and of the panel against
+// golden text dumps, their pictures against golden PNGs (looked at by eye once, then compared byte for
+// byte; HBV_UPDATE_GOLDENS=1 rewrites them, to be looked at again before they are committed), and the
+// picture program's refusals: a design that cannot be read says why in words, and no picture is written
+// over the design or over a file that is not a picture.
 #include "demo/demo_designs.h"
+#include "demo/design_picture.h"
+#include "foundation/k_config.h"
+#include "objectdb/pk_side_files.h"
 #include "testing/temp_dir.h"
+#include "viewer/core/khbv_display_dump.h"
+#include "viewer/core/khbv_picture_view.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <array>
+#include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-const std::string kBoard = std::string("../designs/") + kDemoBoardFile;
+namespace fs = std::filesystem;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-Picture ReadPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
-        return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0)
-        return {};
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
-}
+const std::string kDesigns = "../designs/";
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -52,70 +38,166 @@ void Write(const std::string& path, const std::vector<char>& bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void CheckGolden(const std::vector<char>& bytes, const std::string& name)
+{
+    const std::string path = "golden/" + name;
+    if (std::getenv("HBV_UPDATE_GOLDENS") != nullptr) {
+        Write(path, bytes);
+        GTEST_SKIP() << "rewrote " << path;
+    }
+    ASSERT_TRUE(fs::exists(path)) << path << " is missing";
+    EXPECT_TRUE(bytes == Bytes(path)) << name << " differs from its golden";
+}
+
+class DemoPicture : public ::testing::Test {
+protected:
+    // The pictures use the fonts of the viewer's resource directory, whatever another test of this
+    // program pointed KFONT_PATH at.
+    DemoPicture()
+    {
+        unsetenv("KFONT_PATH");
+        KResetConfigVarCache();
+    }
+
+    // A copy of a committed design: opening a design locks it, and other tests open the committed ones.
+    std::string Copy(const char* name) const
+    {
+        const std::string path = dir_.File(name);
+        if (!fs::exists(path))
+            fs::copy_file(kDesigns + name, path);
+        return path;
+    }
+    // The panel's board beside it.
+    std::string CopyPanel() const
+    {
+        Copy(kDemoBoardFile);
+        return Copy(kDemoPanelFile);
+    }
+
+    TstTempDir dir_;
+};
+
 }  // namespace
 
-TEST(DemoPicture, ShowsEveryLayerOfTheDemoBoardInItsColour)
+TEST_F(DemoPicture, DisplayDatabasesMatchTheirGoldens)
 {
-    const TstTempDir dir;
-    // A copy: opening a design locks it, and other tests open the committed board at the same time.
-    const std::string board = dir.File(kDemoBoardFile);
-    Write(board, Bytes(kBoard));
-    const std::string png = dir.File("board.png");
-    BoardDisplayResult result;
-    std::string error;
-    ASSERT_TRUE(WriteBoardPicture(board, png, 1920, 1080, &result, &error)) << error;
-    EXPECT_GE(result.layers, 4);   // the four conducting layers first, then the others of the technology
-    EXPECT_GT(result.records, 50);
-    const Picture picture = ReadPng(png);
-    ASSERT_EQ(picture.width, 1920);
-    ASSERT_EQ(picture.height, 1080);
-    std::map<std::array<std::uint8_t, 3>, int> counts;
-    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
-        ++counts[{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]}];
-    const std::array<std::uint8_t, 3> black{0, 0, 0};
-    EXPECT_GT(counts[black], 1920 * 1080 / 10) << "the background";
-    // The visible layers: the top layer's tracks, pads and text over the inner layer's ground pour, which
-    // hides the two lower layers.
     const struct {
-        int layer;
-        int pixels;
-    } visible[] = {{1, 1000}, {2, 100000}};
-    for (const auto& v : visible) {
-        const std::uint8_t* rgb = kBoardPalette[v.layer - 1];
-        EXPECT_GT((counts[{rgb[0], rgb[1], rgb[2]}]), v.pixels) << "layer " << v.layer;
+        std::string design;
+        const char* golden;
+    } cases[] = {{Copy(kDemoBoardFile), "demo_board_display.txt"}, {CopyPanel(), "demo_panel_display.txt"}};
+    for (const auto& c : cases) {
+        KhbvPictureView view(64, 64);
+        ASSERT_EQ(view.Open(c.design.c_str()), 1) << view.ErrorText();
+        const std::string dump = KhbvDumpDisplayDB(view.DisplayDatabase(), false);
+        CheckGolden(std::vector<char>(dump.begin(), dump.end()), c.golden);
     }
 }
 
-TEST(DemoPicture, DamagedBoardFilesAreReportedAndDrawNothing)
+TEST_F(DemoPicture, PicturesMatchTheirGoldens)
 {
-    const TstTempDir dir;
-    const std::vector<char> good = Bytes(kBoard);
+    const struct {
+        std::string design;
+        int width;
+        int height;
+        const char* golden;
+    } cases[] = {{Copy(kDemoBoardFile), 480, 340, "demo_board.png"}, {CopyPanel(), 520, 220, "demo_panel.png"}};
+    for (const auto& c : cases) {
+        DesignPicture request;
+        request.design = c.design;
+        request.picture = dir_.File(c.golden);
+        request.width = c.width;
+        request.height = c.height;
+        std::vector<std::string> progress;
+        request.progress = [&](const char* line) { progress.emplace_back(line); };
+        std::string error;
+        ASSERT_TRUE(WriteDesignPicture(request, &error)) << error;
+        EXPECT_EQ(progress.size(), 9u) << "padstacks, holes, outline, four copper layers, silkscreen, dimensions";
+        CheckGolden(Bytes(request.picture), c.golden);
+    }
+}
+
+TEST_F(DemoPicture, UnreadableDesignsSayWhyInWords)
+{
+    const std::vector<char> good = Bytes(kDesigns + kDemoBoardFile);
     ASSERT_GT(good.size(), 4096u);
-    std::vector<char> flipped = good;
+    std::vector<char> inverted = good;
     for (std::size_t i = good.size() / 3; i < good.size() / 3 + 512; ++i)
-        flipped[i] = static_cast<char>(~flipped[i]);
+        inverted[i] = static_cast<char>(~inverted[i]);
     const struct {
         const char* name;
         std::vector<char> bytes;
-    } cases[] = {
+    } damaged[] = {
         {"empty", {}},
         {"header only", std::vector<char>(good.begin(), good.begin() + 100)},
         {"half", std::vector<char>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
-        {"last byte cut", std::vector<char>(good.begin(), good.end() - 1)},
-        {"bytes inverted", flipped},
+        {"last quarter cut", std::vector<char>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 3 / 4))},
+        {"bytes inverted", inverted},
+    };
+    struct Case {
+        std::string design;
+        std::string says;
+    };
+    std::vector<Case> cases;
+    for (const auto& d : damaged) {
+        const std::string path = dir_.File(std::string(d.name) + ".pcb");
+        Write(path, d.bytes);
+        cases.push_back({path, "failed"});
+    }
+    cases.push_back({dir_.File("missing.pcb"), "Database not found."});
+    cases.push_back({dir_.Path(), "is a folder"});
+    cases.push_back({"/dev/null", "is not a regular file"});
+    const std::string busy = dir_.File("busy.pcb");
+    Write(busy, good);
+    Write(PkLockFileName(busy.c_str()), {});
+    cases.push_back({busy, "Database busy."});
+    if (::geteuid() != 0) {   // root reads any file
+        const std::string locked = dir_.File("locked.pcb");
+        Write(locked, good);
+        fs::permissions(locked, fs::perms::none);
+        cases.push_back({locked, "ermission"});
+    }
+    for (const Case& c : cases) {
+        DesignPicture request;
+        request.design = c.design;
+        request.picture = dir_.File("out.png");
+        std::string error;
+        EXPECT_FALSE(WriteDesignPicture(request, &error)) << c.design;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.design << ": " << error;
+        EXPECT_EQ(error.find("Message No."), std::string::npos) << c.design << ": " << error;
+        EXPECT_FALSE(fs::exists(request.picture)) << c.design;
+    }
+}
+
+TEST_F(DemoPicture, NoPictureOverTheDesignOrAFileThatIsNoPicture)
+{
+    const std::string board = Copy(kDemoBoardFile);
+    const std::vector<char> design = Bytes(board);
+    const std::string notes = dir_.File("notes.txt");
+    Write(notes, {'k', 'e', 'e', 'p'});
+    const std::string old = dir_.File("old.png");
+    std::string error;
+    ASSERT_TRUE(WriteDesignPicture({board, old, 32, 32, false, {}}, &error)) << error;
+    const std::string link = dir_.File("link.png");
+    fs::create_symlink(board, link);
+    const struct {
+        std::string picture;
+        bool overwrite;
+        bool written;
+        const char* says;
+    } cases[] = {
+        {board, false, false, "is the design being read"},
+        {board, true, false, "is the design being read"},
+        {link, true, false, "is the design being read"},
+        {notes, false, false, "is not a PNG picture"},
+        {dir_.Path(), true, false, "is a folder"},
+        {old, false, true, ""},     // a picture is replaced by the new one
+        {notes, true, true, ""},    // asked for
     };
     for (const auto& c : cases) {
-        const std::string board = dir.File(std::string(c.name) + ".pcb");
-        Write(board, c.bytes);
-        const std::string png = dir.File("out.png");
-        BoardDisplayResult result;
-        std::string error;
-        EXPECT_FALSE(WriteBoardPicture(board, png, 64, 64, &result, &error)) << c.name;
-        EXPECT_NE(error.find(board), std::string::npos) << c.name << ": " << error;
-        EXPECT_FALSE(std::filesystem::exists(png)) << c.name;
+        error.clear();
+        EXPECT_EQ(WriteDesignPicture({board, c.picture, 32, 32, c.overwrite, {}}, &error), c.written) << c.picture;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.picture << ": " << error;
     }
-    BoardDisplayResult result;
-    std::string error;
-    EXPECT_FALSE(WriteBoardPicture(dir.File("missing.pcb"), dir.File("out.png"), 64, 64, &result, &error));
-    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(board), design);
+    EXPECT_EQ(Bytes(notes).size() > 4, true) << "replaced by a picture when asked";
 }

@@ -1,7 +1,7 @@
 // The demo designs: the committed files are exactly what the generator writes (twice the same), and the
 // board, the panel and the library open and walk as the viewer core will walk them (logical board,
-// terminals with pad names and the converted bonding wire, nets down to their primitives, the component
-// map, the panel's sub-boards, each design opened once). A panel whose sub-board path leaves its folder is
+// terminals with pad names, nets down to their primitives, the panel's sub-boards with their layer maps,
+// each design opened once). A panel whose sub-board path leaves its folder is
 // refused before any file is opened.
 #include "demo/demo_designs.h"
 #include "foundation/k_error_stack.h"
@@ -89,21 +89,21 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
     ASSERT_EQ(database.Open((designs + "/" + kDemoBoardFile).c_str(), KlayKindBoard, KlayOpenForViewing), 1);
     KlayTxnBeginRead();
     const TstNetlistWalk walk = TstWalkLogicalBoard(database);
-    EXPECT_EQ(walk.comps, 4);
-    EXPECT_EQ(walk.terms, 20);
-    EXPECT_EQ(walk.padNames, 20);   // R1's two from its part
-    EXPECT_EQ(walk.wires, 1);       // the terminal stored as version 811
-    EXPECT_EQ(walk.compMapEntries, 3);
-    EXPECT_EQ(walk.destinations, 3);
-    EXPECT_EQ(walk.nets, 4);
-    EXPECT_EQ(walk.netTerms, 11);
-    EXPECT_EQ(walk.subnets, 6);   // one per two pins of a net
+    EXPECT_EQ(walk.comps, 11);
+    EXPECT_EQ(walk.terms, 38);      // two headers and two SOIC8 (4 + 8 + 8 + 4), seven two-pin parts
+    EXPECT_EQ(walk.padNames, 38);   // from their footprints
+    EXPECT_EQ(walk.wires, 0);
+    EXPECT_EQ(walk.nets, 10);
+    EXPECT_EQ(walk.netTerms, 35);   // three SOIC pins are not connected
+    EXPECT_EQ(walk.subnets, 10);
     EXPECT_EQ(walk.primRefs, walk.linkedPrims);
-    EXPECT_EQ(walk.primRefs, 11 + 7 + 4);   // pads, tracks, vias
-    EXPECT_GE(walk.boardPrims, 3 + 7 + 4);
+    EXPECT_EQ(walk.primRefs, 35 + 30 + 16 + 1);   // pads, tracks, vias, the ground pour
+    // Outline, mounting holes, tracks, vias, pour, texts and the dimension; the parts' outlines, names and
+    // pad numbers belong to the parts.
+    EXPECT_EQ(walk.boardPrims, 1 + 4 + 30 + 16 + 1 + 11 + 1);
     EXPECT_EQ(walk.layers, 4);
-    EXPECT_EQ(walk.layerPrims, walk.boardPrims + 20);   // the board's and the terminals' pads
-    EXPECT_GT(TstWalkLayoutRoots(database), 0);
+    EXPECT_EQ(walk.layerPrims, 30 + 1);   // pads and vias are on the hole layer
+    EXPECT_EQ(TstWalkLayoutRoots(database), 442);   // every object the layout model reaches
     KlayTxnEnd();
     EXPECT_EQ(database.Close(false, 0), 1);
 }
@@ -118,9 +118,9 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     EXPECT_EQ(walk.assemblies, 2);
     EXPECT_EQ(walk.refusedPaths, 0);
     EXPECT_EQ(walk.opened, 1);
-    EXPECT_EQ(walk.boards.comps, 4);
-    EXPECT_EQ(walk.connectors, 16);
-    EXPECT_EQ(walk.selected, 12);   // by number and by index; the conductive layers have no names
+    EXPECT_EQ(walk.boards.comps, 11);
+    EXPECT_EQ(walk.connectors, 2 * 2 * 11);   // each placement: the record's map and flipped map
+    EXPECT_EQ(walk.selected, walk.connectors);
     KlayTxnEnd();
     EXPECT_EQ(panel.Close(false, 0), 1);
 
@@ -128,7 +128,7 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     ASSERT_EQ(library.LibraryOpen((designs + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
                                   KlayOpenForViewing), 1);
     KlayTxnBeginRead();
-    EXPECT_GT(TstWalkLayoutRoots(library), 0);
+    EXPECT_EQ(TstWalkLayoutRoots(library), 72);   // the footprints, padstacks and pads of the board's parts
     KlayTxnEnd();
     library.LibraryClose(false, 0);
 }

@@ -52,6 +52,7 @@ public:
     const KlayGeoList& Shapes() const { return m_shapes; }
     void SetName(std::uint32_t number) { SetModified(); m_nameNumber = number; }
     void SetFlags(std::uint16_t flags) { SetModified(); m_flags = flags; }
+    std::uint16_t Flags() const { return m_flags; }
     void SetExtent(const KgeoBoxRep& box) { SetModified(); m_extent = box; }
     void SetGrid(const KgeoPoint& origin, std::int32_t pitchX, std::int32_t pitchY);
     KgeoPoint GridOrigin() const { return m_gridOrigin; }

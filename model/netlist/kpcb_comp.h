@@ -83,6 +83,8 @@ public:
     // that reference is null.
     KlayFootprint* PadFootprint() const;
     PkObject* Part() const { return m_part.Get(); }
+    // The first (0) or second (1) footprint, loaded on demand; null when that reference is null.
+    PkObject* Footprint(int which) const { return m_footprints[which == 0 ? 0 : 1].Get(); }
 
     // Takes the component out of the list its owner link names: the component, or null after 9011.
     PkObject* Unlink();

@@ -36,7 +36,7 @@ public:
         KlayPadTemp* round = library.AddPadTemplate("R60");
         round->Shapes().AddCircle(KgeoCircle({0, 0}, 30000));
         KlayPadTemp* square = library.AddPadTemplate("S120");
-        square->Shapes().AddOval(KgeoOval({0, 0}, 120000, 60000, 0));
+        square->Shapes().AddOval(KgeoOval({0, 0}, 60000, 120000, 0));   // 120 long: the height runs along the angle
         const auto lastLayer = static_cast<std::uint16_t>(m_layers.size() - 1);
         m_via = library.AddPadstack("VIA30");
         m_via->AddHole(new (PkMemHeap::Of(m_via)) KlayGeoCircle(KgeoCircle({0, 0}, 15000)), 0);
@@ -127,7 +127,7 @@ private:
         if (m_random() % 2)
             m_layout.AddHole(Layer(), KgeoCircle(Point(), 30000));
         else
-            m_layout.AddObHole(Layer(), KgeoRectangle(Point(), 120000, 60000, 0.0));
+            m_layout.AddObHole(Layer(), KgeoRectangle(Point(), 60000, 120000, 0.0));
     }
 
     KlayLayout& m_layout;
@@ -161,5 +161,7 @@ bool TstGenerateBoard(const std::string& path, PkClassTable* classes, const TstB
         generator.Add();
     if (plan.logicalBoard)
         TstAddGeneratedNetlist(logical, library, plan.seed);
+    if (plan.finish)
+        plan.finish(builder, board);
     return builder.Close();
 }

@@ -15,9 +15,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class LayoutDbBuilder;
 class PkClassTable;
+struct TstBoardLayout;
 
 struct TstBoardPlan {
     std::uint64_t seed = 1;
@@ -26,6 +29,9 @@ struct TstBoardPlan {
     // The board at KR14 is a logical board with components, terminals, nets and primitive references
     // (board_netlist_generator.h); otherwise a plain layout.
     bool logicalBoard = false;
+    // Called with the board's layout and layers once its primitives are made, before the file is closed:
+    // the caller's own roots (a layer stack and parameters, for a board the viewer is to open).
+    std::function<void(LayoutDbBuilder&, TstBoardLayout&)> finish;
 };
 
 // Writes the board; false when the file cannot be written.

@@ -290,9 +290,10 @@ KparaContainer* TstAddDemoParamRoot(DesignDbBuilder& b, const TstParamPlan& plan
     auto* util = b.Create<KparaLayUtil>();
     util->Values().refs[0].Assign(TstNewFlat<KparaInsSfPr>(b, 91));
     util->Values().refs[1].Assign(TstNewFlat<KparaErasePr>(b, 92));
-    const std::int32_t tools = b.PlaceImage(
-        KparaClassLayTools, version,
-        TstLayToolsBytes(TstDemoLayTools(plan.layerCount, wire->GetId(), place->GetId(), util->GetId()), version));
+    TstLayToolsImage toolsImage = TstDemoLayTools(plan.layerCount, wire->GetId(), place->GetId(), util->GetId());
+    if (plan.adjustLayTools)
+        plan.adjustLayTools(toolsImage);
+    const std::int32_t tools = b.PlaceImage(KparaClassLayTools, version, TstLayToolsBytes(toolsImage, version));
 
     auto* root = b.Create<KparaContainer>();
     root->SetTool(KparaContainer::kFirstTool, AddCamTools(b)->GetRodEntry());

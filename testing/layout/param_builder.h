@@ -22,6 +22,7 @@
 #include "testing/layout/param_images.h"
 
 #include <cstdint>
+#include <functional>
 
 class KparaContainer;
 struct PkRodEntry;
@@ -32,6 +33,9 @@ struct TstParamPlan {
     // Display entries per layer group (every one shown) and layers in the bit sets of the first
     // layer reference set.
     std::int32_t layerCount = 64;
+    // Changes the demo's layout tool parameters before they are stored (a design's own layer colours,
+    // display modes and visibility).
+    std::function<void(TstLayToolsImage&)> adjustLayTools = {};
 };
 
 // Adds the demo parameter root as KR17; the objects are stored at the builder's next Flush or Close.

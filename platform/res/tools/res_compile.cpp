@@ -7,7 +7,8 @@
 //   20002 "Already exist."    a message number (decimal, 0-4294967295) and its text in double quotes;
 //                             escapes \n \t \\ \" \xHH; nothing but blanks may follow the closing quote
 // Japanese texts are converted to Shift-JIS (code page 932), English ones to Windows-1252, the process
-// code sets of the two languages. Usage: hbv_res_compile <table.txt> <out.cpp> <module name>
+// code sets of the two languages. Usage: hbv_res_compile <table.txt> <out.cpp> <module name> [<table.txt>...];
+// further tables of the same language merge into the module (a number given twice is refused).
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -183,20 +184,14 @@ std::string generate(const Table& table, const std::string& input, const std::st
     return out.str();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Reads one table file into `table`; false (after the message) when it is malformed.
+bool readTable(const char* path, Table& table)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <table.txt> <out.cpp> <module name>\n", argv[0]);
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "%s: cannot read: %s\n", argv[1], std::strerror(errno));
-        return 1;
+        std::fprintf(stderr, "%s: cannot read: %s\n", path, std::strerror(errno));
+        return false;
     }
-    Table table;
     std::string line;
     int number = 0;
     try {
@@ -207,8 +202,38 @@ int main(int argc, char** argv)
         if (table.language.empty())
             throw TableError("no \"language\" line");
     } catch (const TableError& error) {
-        std::fprintf(stderr, "%s:%d: %s\n", argv[1], number, error.what());
+        std::fprintf(stderr, "%s:%d: %s\n", path, number, error.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Further tables after the module name are merged into the first: same language, no number twice.
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s <table.txt> <out.cpp> <module name> [<more tables>...]\n", argv[0]);
+        return 2;
+    }
+    Table table;
+    if (!readTable(argv[1], table))
         return 1;
+    for (int i = 4; i < argc; ++i) {
+        Table more;
+        if (!readTable(argv[i], more))
+            return 1;
+        if (more.language != table.language) {
+            std::fprintf(stderr, "%s: language %s differs from %s\n", argv[i], more.language.c_str(), table.language.c_str());
+            return 1;
+        }
+        for (const auto& [id, text] : more.texts) {
+            if (!table.texts.emplace(id, text).second) {
+                std::fprintf(stderr, "%s: message number %u given twice\n", argv[i], static_cast<unsigned>(id));
+                return 1;
+            }
+        }
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << generate(table, argv[1], argv[3]);

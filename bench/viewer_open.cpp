@@ -1,0 +1,198 @@
+// Opening a generated board through the viewer core and drawing it the first time, against gerbv.
+//
+// Ours: the board of demo_large_board.h (N primitives of the generator's mix on 8 copper layers, with its
+// logical board, layer stack and layer display) is opened by the open command's reading part into a
+// display database, every visible layer is built into the display list and drawn into a 1920 x 1080
+// headless window, and the window is written as a PNG (KhbvPictureView, as the picture program does).
+// The peer: gerbv (Debian) loads 8 Gerber files holding as many primitives of the same mix (tracks as
+// draws, vias, pads, holes and circles as flashes, texts as short strokes, surfaces as regions with a clear
+// window) and exports a 1920 x 1080 PNG. The two take turns in one loop (bench_pair.h).
+//
+// Counters beside the times: ours_us_per_prim (flat from 10^4 to 10^6 is the goal), open_ms and draw_ms
+// (ours split), db_mb (heap held by the display database after the open, in the last run), file_mb (the
+// design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
+#include "bench/bench_files.h"
+#include "bench/bench_pair.h"
+#include "demo/demo_large_board.h"
+#include "viewer/core/khbv_picture_view.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kLayers = 8;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+const std::string& Board(std::int64_t primitives)
+{
+    static std::map<std::int64_t, std::string> made;
+    if (auto found = made.find(primitives); found != made.end())
+        return found->second;
+    const std::string path = bench::Folder().File("viewer-" + std::to_string(primitives) + ".pcb");
+    if (!DemoWriteLargeBoard(path, bench::DesignClasses(), primitives, kLayers))
+        throw std::runtime_error("cannot write " + path);
+    return made.emplace(primitives, path).first->second;
+}
+
+// Gerber files of the same mix over a 300 x 200 mm board, one per layer.
+class GerberLayers {
+public:
+    explicit GerberLayers(std::int64_t primitives) : random_(42)
+    {
+        for (int i = 0; i < kLayers; ++i) {
+            paths_.push_back(bench::Folder().File("gerber-" + std::to_string(primitives) + "-" + std::to_string(i) + ".gbr"));
+            text_.emplace_back("%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.100000*%\n%ADD11C,0.150000*%\n%ADD12C,0.200000*%\n"
+                               "%ADD13C,0.250000*%\n%ADD14C,0.600000*%\n%ADD15O,1.200000X0.600000*%\n"
+                               "%ADD16C,0.300000*%\n%ADD17C,0.400000*%\nG01*\n");
+        }
+        for (std::int64_t i = 0; i < primitives; ++i)
+            Add(text_[random_() % kLayers]);
+        for (int i = 0; i < kLayers; ++i) {
+            text_[static_cast<std::size_t>(i)] += "M02*\n";
+            std::ofstream(paths_[static_cast<std::size_t>(i)]) << text_[static_cast<std::size_t>(i)];
+        }
+        text_.clear();
+    }
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+private:
+    std::int64_t Coordinate(std::int64_t range) { return static_cast<std::int64_t>(random_() % std::uint64_t(range)); }
+    // Millionths of a millimetre.
+    std::string At(std::int64_t x, std::int64_t y) { return "X" + std::to_string(x) + "Y" + std::to_string(y); }
+    std::pair<std::int64_t, std::int64_t> Point() { return {Coordinate(300000000), Coordinate(200000000)}; }
+
+    void Add(std::string& out)
+    {
+        const std::uint32_t pick = random_() % 100;
+        auto [x, y] = Point();
+        if (pick < 55) {   // a track of 2 to 5 points
+            out += "D1" + std::to_string(random_() % 4) + "*\n" + At(x, y) + "D02*\n";
+            for (int i = 1 + int(random_() % 4); i > 0; --i) {
+                x += Coordinate(20000000) - 10000000;
+                y += Coordinate(20000000) - 10000000;
+                out += At(x, y) + "D01*\n";
+            }
+        } else if (pick < 82) {   // a via or a pad
+            out += std::string(pick < 67 ? "D14" : "D15") + "*\n" + At(x, y) + "D03*\n";
+        } else if (pick < 87) {   // a text: a few strokes
+            out += "D11*\n" + At(x, y) + "D02*\n" + At(x + 700000, y + 1500000) + "D01*\n" + At(x + 1400000, y) +
+                   "D01*\n";
+        } else if (pick < 92) {   // a surface with a window
+            const std::int64_t size = 5000000 + Coordinate(20000000);
+            out += "G36*\n" + At(x, y) + "D02*\n" + At(x + size, y) + "D01*\n" + At(x + size, y + size) + "D01*\n" +
+                   At(x, y + size) + "D01*\n" + At(x, y) + "D01*\nG37*\n%LPC*%\nG36*\n";
+            const std::int64_t a = x + size / 8, b = y + size / 8, s = size / 4;
+            out += At(a, b) + "D02*\n" + At(a + s, b) + "D01*\n" + At(a + s, b + s) + "D01*\n" + At(a, b + s) +
+                   "D01*\n" + At(a, b) + "D01*\nG37*\n%LPD*%\n";
+        } else {   // a hole or a circle
+            out += std::string(pick < 97 ? "D16" : "D17") + "*\n" + At(x, y) + "D03*\n";
+        }
+    }
+
+    std::mt19937_64 random_;
+    std::vector<std::string> paths_;
+    std::vector<std::string> text_;
+};
+
+const std::vector<std::string>& Gerbers(std::int64_t primitives)
+{
+    static std::map<std::int64_t, GerberLayers> made;
+    auto found = made.find(primitives);
+    if (found == made.end())
+        found = made.emplace(primitives, GerberLayers(primitives)).first;
+    return found->second.Paths();
+}
+
+// Runs gerbv on the files into a PNG of the window's size; its peak resident memory in MB.
+double RunGerbv(const std::vector<std::string>& files, const std::string& png)
+{
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    std::vector<std::string> words = {"gerbv", "-x", "png", "-w", size, "-B", "0", "-o", png};
+    words.insert(words.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "gerbv", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("gerbv cannot be run");
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("gerbv failed");
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenAndFirstDrawing(benchmark::State& state)
+{
+    const std::int64_t primitives = state.range(0);
+    const std::string& board = Board(primitives);
+    const std::vector<std::string>& gerbers = Gerbers(primitives);
+    const std::string ourPng = bench::Folder().File("ours.png");
+    const std::string peerPng = bench::Folder().File("peer.png");
+    double openSeconds = 0;
+    double drawSeconds = 0;
+    double databaseBytes = 0;
+    double peerMb = 0;
+    std::int64_t runs = 0;
+    auto ours = [&] {
+        KhbvPictureView view(kWidth, kHeight);
+        const std::size_t before = mallinfo2().uordblks;   // the window and its canvas are not the database
+        auto open = [&] {
+            if (!view.Open(board.c_str()))
+                throw std::runtime_error(view.ErrorText());
+        };
+        openSeconds += bench::SecondsOf(open);
+        // The last run's: the first one also loads what a process keeps once (fonts, tables).
+        databaseBytes = double(mallinfo2().uordblks) - double(before);
+        auto draw = [&] {
+            if (!view.Draw() || !view.WritePng(ourPng))
+                throw std::runtime_error("nothing drawn");
+        };
+        drawSeconds += bench::SecondsOf(draw);
+        ++runs;
+    };
+    auto peer = [&] { peerMb = std::max(peerMb, RunGerbv(gerbers, peerPng)); };
+    bench::RunAlternating(state, ours, peer);
+    if (runs == 0)
+        return;
+    const double fileMb = double(std::filesystem::file_size(board)) / (1 << 20);
+    const double databaseMb = databaseBytes / (1 << 20);
+    state.counters["ours_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
+    state.counters["open_ms"] = 1e3 * openSeconds / double(runs);
+    state.counters["draw_ms"] = 1e3 * drawSeconds / double(runs);
+    state.counters["db_mb"] = databaseMb;
+    state.counters["file_mb"] = fileMb;
+    state.counters["db_per_file"] = databaseMb / fileMb;
+    state.counters["peer_rss_mb"] = peerMb;
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenAndFirstDrawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_OpenAndFirstDrawing)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK_MAIN();

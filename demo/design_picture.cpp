@@ -1,0 +1,76 @@
+// The picture of a design: see design_picture.h.
+#include "demo/design_picture.h"
+
+#include "viewer/core/khbv_picture_view.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsPng(const fs::path& path)
+{
+    static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::ifstream file(path, std::ios::binary);
+    std::array<char, 8> head{};
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (file.gcount() != static_cast<std::streamsize>(head.size()))
+        return false;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (static_cast<unsigned char>(head[i]) != kSignature[i])
+            return false;
+    }
+    return true;
+}
+
+// Why the picture may not be written where asked; empty when it may.
+std::string RefusalOf(const DesignPicture& request)
+{
+    std::error_code ec;
+    const fs::path picture(request.picture);
+    const fs::file_status status = fs::status(picture, ec);
+    if (!fs::exists(status))
+        return "";
+    if (fs::equivalent(picture, fs::path(request.design), ec))
+        return request.picture + " is the design being read; choose another name for the picture";
+    if (fs::is_directory(status))
+        return request.picture + " is a folder";
+    if (!fs::is_regular_file(status))
+        return request.picture + " is not a regular file";
+    if (!request.overwrite && !IsPng(picture))
+        return request.picture + " exists and is not a PNG picture; it is left as it is (--overwrite replaces it)";
+    return "";
+}
+
+}  // namespace
+
+bool WriteDesignPicture(const DesignPicture& request, std::string* error)
+{
+    std::string refusal = RefusalOf(request);
+    if (!refusal.empty()) {
+        *error = refusal;
+        return false;
+    }
+    KhbvPictureView view(request.width, request.height);
+    view.progress = request.progress;
+    if (!view.Open(request.design.c_str())) {
+        *error = view.ErrorText();
+        return false;
+    }
+    if (!view.Draw()) {
+        *error = request.design + " holds nothing to draw";
+        return false;
+    }
+    // The design's file may have come to be the picture's name while it was read (a link made meanwhile):
+    // asked again just before writing.
+    refusal = RefusalOf(request);
+    if (!refusal.empty() || !view.WritePng(request.picture)) {
+        *error = !refusal.empty() ? refusal : "the picture cannot be written to " + request.picture;
+        return false;
+    }
+    return true;
+}

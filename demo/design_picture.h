@@ -1,0 +1,23 @@
+// The picture of a design as the viewer shows it: the design (board, panel or footprint library) is opened
+// and read by the viewer core, drawn in its layer display into a headless window fitted to its data, and
+// the window is written as a PNG.
+//
+// The picture never replaces the design being read, nor (unless overwrite is set) an existing file that
+// is not a PNG picture; every failure is given in words (the texts of the viewer's messages, or of the
+// file system).
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct DesignPicture {
+    std::string design;
+    std::string picture;
+    int width = 1920;
+    int height = 1080;
+    bool overwrite = false;                       // an existing file that is not a picture may be replaced
+    std::function<void(const char*)> progress;    // each progress line of the read
+};
+
+// True when the picture was written; false with the reason in error.
+bool WriteDesignPicture(const DesignPicture& request, std::string* error);

@@ -1,0 +1,133 @@
+// Display settings of layers and nets: see khbv_disp.h.
+#include "viewer/core/khbv_disp.h"
+
+#include "foundation/k_regexp.h"
+#include "foundation/k_sort.h"
+
+#include <algorithm>
+
+void KhbvDisp::CopySettings(const KhbvDisp& other)
+{
+    colour_ = other.colour_;
+    mode_ = other.mode_;
+    visible_ = other.visible_;
+    key_ = other.key_;
+}
+
+int KhbvCompareNaturalNames(const char* a, const char* b)
+{
+    const bool hasA = a != nullptr && *a != '\0';
+    const bool hasB = b != nullptr && *b != '\0';
+    if (hasA && hasB)
+        return KStrNaturalCompare(a, b);
+    return hasA ? -1 : hasB ? 1 : 0;
+}
+
+// ---- KhbvDispLayerList ----
+
+std::string KhbvDispLayerList::KeyOf(const char* name, std::int32_t documentation)
+{
+    std::string key(name);
+    key += '\0';
+    key += std::to_string(documentation);
+    return key;
+}
+
+KhbvDispLayer* KhbvDispLayerList::Find(const char* name, std::int32_t documentation) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto at = index_.find(KeyOf(name, documentation));
+    return at != index_.end() ? at->second : nullptr;
+}
+
+KhbvDispLayer* KhbvDispLayerList::FindOrAdd(const char* name, std::int32_t documentation)
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto [at, added] = index_.emplace(KeyOf(name, documentation), nullptr);
+    if (added) {
+        at->second = new KhbvDispLayer(name, documentation);
+        layers_.push_back(at->second);
+    }
+    return at->second;
+}
+
+void KhbvDispLayerList::DeleteAll()
+{
+    for (KhbvDispLayer* layer : layers_)
+        delete layer;
+    layers_.clear();
+    index_.clear();
+}
+
+void KhbvDispLayerList::Reverse()
+{
+    std::reverse(layers_.begin(), layers_.end());
+}
+
+int KhbvDispLayerList::CopySettingsTo(KhbvDispLayerList& other) const
+{
+    for (const KhbvDispLayer* layer : layers_) {
+        KhbvDispLayer* copy = other.FindOrAdd(layer->Name().Text(), layer->Documentation());
+        copy->CopySettings(*layer);
+    }
+    return 1;
+}
+
+int KhbvDispLayerList::ConductiveLayerCount() const
+{
+    static const KRegexp wiring("^WIR[0-9]*$");
+    int count = 0;
+    for (int i = 0; i < layerNames.Count(); ++i) {
+        const KString& name = layerNames[i];
+        if (name.Length() > 3 && wiring.Match(name.Text()))
+            ++count;
+    }
+    return count / 2;
+}
+
+// ---- KhbvNetMgr ----
+
+std::string KhbvNetMgr::KeyOf(const char* name, std::int32_t value)
+{
+    std::string key(name);
+    key += '\0';
+    key += std::to_string(value);
+    return key;
+}
+
+KhbvDispNet* KhbvNetMgr::Find(const char* name, std::int32_t value) const
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto at = index_.find(KeyOf(name, value));
+    return at != index_.end() ? at->second : nullptr;
+}
+
+KhbvDispNet* KhbvNetMgr::FindOrAdd(const char* name, std::int32_t value)
+{
+    if (name == nullptr)
+        return nullptr;
+    const auto [at, added] = index_.emplace(KeyOf(name, value), nullptr);
+    if (added) {
+        at->second = new KhbvDispNet(name, value);
+        nets_.push_back(at->second);
+    }
+    return at->second;
+}
+
+void KhbvNetMgr::DeleteAll()
+{
+    for (KhbvDispNet* net : nets_)
+        delete net;
+    nets_.clear();
+    index_.clear();
+}
+
+void KhbvNetMgr::SortByName()
+{
+    std::stable_sort(nets_.begin(), nets_.end(), [](const KhbvDispNet* a, const KhbvDispNet* b) {
+        return KhbvCompareNaturalNames(a->Name().Text(), b->Name().Text()) < 0;
+    });
+}

@@ -1,0 +1,485 @@
+// The display database: see khbv_display_db.h.
+#include "viewer/core/khbv_display_db.h"
+
+#include "geometry/kgeo_figure.h"
+#include "relations/proximity/kpat_nearest_points.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+// ---- Interned texts ----
+
+const char* KhbvInternText(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return nullptr;
+    static std::unordered_set<std::string> pool;
+    return pool.emplace(text).first->c_str();
+}
+
+void KhbvIncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBox& box)
+{
+    if (extent == nullptr)
+        extent = std::make_unique<KgeoBox>(box);
+    else
+        extent->Include(box);
+}
+
+namespace {
+
+KgeoBox BoxOf(const KgeoFigure& figure)
+{
+    KgeoBoxRep rep;
+    figure.BoundingBox(&rep);
+    return KgeoBox(rep);
+}
+
+void IncludeFigures(std::unique_ptr<KgeoBox>& extent, const KhbvDBPrim& prim)
+{
+    for (int i = 0; i < prim.FigureCount(); ++i)
+        KhbvIncludeBox(extent, BoxOf(*prim.FigureAt(i)));
+}
+
+template <class T>
+T* Typed(KRing* element)
+{
+    return static_cast<T*>(element);
+}
+
+// Calls visit(element) for each element of a chain, first to last, while it returns true.
+template <class T, class Visit>
+bool ForEach(const KChain& chain, Visit visit)
+{
+    for (KChainIterator it(chain); it.Current() != nullptr; it.Step()) {
+        if (!visit(Typed<T>(it.Current())))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- KhbvDBPrim ----
+
+KhbvDBPrim::~KhbvDBPrim()
+{
+    delete first_;
+    if (more_ != nullptr) {
+        for (KgeoFigure* figure : *more_)
+            delete figure;
+    }
+}
+
+void KhbvDBPrim::Append(KgeoFigure* figure)
+{
+    if (first_ == nullptr) {
+        first_ = figure;
+        return;
+    }
+    if (more_ == nullptr)
+        more_ = std::make_unique<std::vector<KgeoFigure*>>();
+    more_->push_back(figure);
+}
+
+int KhbvDBPrim::AddFigure(const KgeoFigure* figure)
+{
+    if (figure == nullptr)
+        return 0;
+    KgeoFigure* clone = figure->Clone();
+    if (clone == nullptr)
+        return 0;
+    Append(clone);
+    return 1;
+}
+
+int KhbvDBPrim::AddFigures(const std::vector<KgeoFigure*>& figures)
+{
+    for (const KgeoFigure* figure : figures)
+        AddFigure(figure);
+    return 1;
+}
+
+void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures)
+{
+    for (KgeoFigure*& figure : figures) {
+        if (figure != nullptr)
+            Append(figure);
+        figure = nullptr;
+    }
+    figures.clear();
+}
+
+KhbvDBPrim* KhbvDBPrim::CopyFrom(const KhbvDBPrim& other)
+{
+    for (int i = 0; i < other.FigureCount(); ++i)
+        AddFigure(other.FigureAt(i));
+    if (other.netName_ != nullptr)
+        netName_ = other.netName_;
+    if (other.padName_ != nullptr)
+        padName_ = other.padName_;
+    if (other.padstackName_ != nullptr)
+        padstackName_ = other.padstackName_;
+    if (other.refPoint_ != nullptr)
+        SetReferencePoint(*other.refPoint_);
+    if (other.area_ != nullptr) {
+        const char* text = area_ != nullptr && other.area_->text == nullptr ? area_->text : other.area_->text;
+        Area() = *other.area_;
+        area_->text = text;
+    } else if (area_ != nullptr) {
+        area_->lower = area_->upper = -1;
+    }
+    component_ = other.component_;
+    pinIndex_ = other.pinIndex_;
+    firstLayer_ = other.firstLayer_;
+    lastLayer_ = other.lastLayer_;
+    assembly_ = other.assembly_;
+    angle_ = other.angle_;
+    return this;
+}
+
+KhbvDBPrim::AreaPart& KhbvDBPrim::Area()
+{
+    if (area_ == nullptr)
+        area_ = std::make_unique<AreaPart>();
+    return *area_;
+}
+
+void KhbvDBPrim::SetAreaText(const char* text)
+{
+    const char* interned = KhbvInternText(text);
+    if (interned != nullptr || area_ != nullptr)
+        Area().text = interned;
+}
+
+int KhbvDBPrim::SetComponentNumber(std::int32_t number)
+{
+    if (number == 0)
+        return 0;
+    component_ = number;
+    return 1;
+}
+
+void KhbvDBPrim::MarkPin(int mark)
+{
+    if (mark == 1 && pinIndex_ == 0)
+        pinIndex_ = 1;
+    else if (mark == 0)
+        pinIndex_ = 0;
+}
+
+// Setting the low end to v: v when the high end is unset or above it, else the old high end becomes the
+// low end and v the high end. Setting the high end is the mirror rule. So after any calls low <= high.
+int KhbvDBPrim::SetLow(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high)
+{
+    if (v < smallest)
+        return 0;
+    if (*high < smallest || *high > v) {
+        *low = v;
+    } else {
+        *low = *high;
+        *high = v;
+    }
+    return 1;
+}
+
+int KhbvDBPrim::SetHigh(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high)
+{
+    if (v < smallest)
+        return 0;
+    if (*low >= smallest && *low < v) {
+        *high = v;
+    } else {
+        *high = *low >= smallest ? *low : v;
+        *low = v;
+    }
+    return 1;
+}
+
+int KhbvDBPrim::SetFirstLayer(std::int32_t v) { return SetLow(v, 1, &firstLayer_, &lastLayer_); }
+int KhbvDBPrim::SetLastLayer(std::int32_t v) { return SetHigh(v, 1, &firstLayer_, &lastLayer_); }
+int KhbvDBPrim::SetLowerHeight(std::int32_t v) { return v < 0 ? 0 : SetLow(v, 0, &Area().lower, &Area().upper); }
+int KhbvDBPrim::SetUpperHeight(std::int32_t v) { return v < 0 ? 0 : SetHigh(v, 0, &Area().lower, &Area().upper); }
+
+// ---- KhbvDBNoun ----
+
+KhbvDBNoun::KhbvDBNoun(const KhbvDBNoun& pattern)
+    : KRing(), kind_(pattern.kind_), holeType_(pattern.holeType_), holeAttribute_(pattern.holeAttribute_),
+      plated_(pattern.plated_), padFlag_(pattern.padFlag_)
+{
+    SetClearance(pattern.clearance_);
+}
+
+bool KhbvDBNoun::Describes(const KhbvDBNoun& other) const
+{
+    return kind_ == other.kind_ && holeType_ == other.holeType_ && holeAttribute_ == other.holeAttribute_ &&
+           plated_ == other.plated_ && padFlag_ == other.padFlag_ && clearance_ == other.clearance_;
+}
+
+// ---- KhbvDBLayer ----
+
+KhbvDBLayer::KhbvDBLayer(const char* name, std::int32_t dataSide) : name_(name != nullptr ? name : ""), dataSide_(dataSide)
+{
+}
+
+// The walk: before the first clearance noun a template of any kind but 2 stops; before the first noun of a
+// greater kind any template stops; a noun that describes the template takes the primitive. A clearance
+// template of a kind other than 2 therefore never joins a noun. The last noun used answers a repeated
+// template at once, unless it is such a clearance template (the walk's answer cannot change between two
+// additions that leave the chain alone, and an insertion replaces the remembered noun).
+int KhbvDBLayer::AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+{
+    IncludeFigures(extent_, *prim);
+    const bool lonely = pattern.Clearance() == 2 && pattern.Kind() != KhbvKindArea;
+    if (!lonely && lastNoun_ != nullptr && lastNoun_->Describes(pattern)) {
+        lastNoun_->Prims().Append(prim);
+        return 1;
+    }
+    KhbvDBNoun* chosen = nullptr;
+    for (KChainIterator it(nouns_); it.Current() != nullptr && chosen == nullptr; it.Step()) {
+        auto* noun = Typed<KhbvDBNoun>(it.Current());
+        if ((noun->Clearance() == 2 && pattern.Kind() != KhbvKindArea) || noun->Kind() > pattern.Kind()) {
+            chosen = new KhbvDBNoun(pattern);
+            noun->InsertPrevious(chosen);
+        } else if (noun->Describes(pattern)) {
+            chosen = noun;
+        }
+    }
+    if (chosen == nullptr) {
+        chosen = new KhbvDBNoun(pattern);
+        nouns_.Append(chosen);
+    }
+    chosen->Prims().Append(prim);
+    lastNoun_ = chosen;
+    return 1;
+}
+
+void KhbvDBLayer::Clear()
+{
+    nouns_.DeleteAll();
+    extent_.reset();
+    lastNoun_ = nullptr;
+}
+
+// ---- KhbvDisplayDB ----
+
+KhbvDisplayDB::KhbvDisplayDB() : assemblies_(std::make_unique<KhbvBoardAssyDict>()) {}
+
+KhbvDisplayDB::~KhbvDisplayDB()
+{
+    layers_.DeleteAll();
+}
+
+void KhbvDisplayDB::Include(const KgeoBox& box)
+{
+    KhbvIncludeBox(extent_, box);
+}
+
+int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+{
+    IncludeFigures(extent_, *prim);
+    const char* name = layerName != nullptr ? layerName : "";
+    auto matches = [&](const KhbvDBLayer* layer) {
+        return layer->DataSide() == dataSide && std::strcmp(layer->Name() != nullptr ? layer->Name() : "", name) == 0;
+    };
+    KhbvDBLayer* layer = lastLayer_ != nullptr && matches(lastLayer_) ? lastLayer_ : nullptr;
+    if (layer == nullptr) {
+        ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* l) {
+            layer = matches(l) ? l : nullptr;
+            return layer == nullptr;
+        });
+    }
+    if (layer == nullptr) {
+        layer = new KhbvDBLayer(name, dataSide);
+        layers_.Append(layer);
+    }
+    layer->AddPrim(pattern, prim);
+    if (layer->Extent() != nullptr)
+        Include(*layer->Extent());
+    lastLayer_ = layer;
+    return 1;
+}
+
+void KhbvDisplayDB::Clear()
+{
+    ForEach<KhbvDBLayer>(layers_, [](KhbvDBLayer* layer) {
+        layer->Clear();
+        return true;
+    });
+    for (int i = 0; i < listA_.Count(); ++i)
+        listA_.At(i)->SetKey(0);
+    components_.DeleteAll();
+    displayNets_.DeleteAll();
+    terminals_.DeleteAll();
+    pinPositions_.DeleteAll();
+    extent_.reset();
+    homePoint_ = {0, 0};
+    homeBox_ = KgeoBox(0, 0, 0, 0);
+}
+
+std::int64_t KhbvDisplayDB::PrimCount() const
+{
+    std::int64_t count = 0;
+    ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* layer) {
+        return ForEach<KhbvDBNoun>(layer->Nouns(), [&](KhbvDBNoun* noun) {
+            count += noun->Prims().Count();
+            return true;
+        });
+    });
+    return count;
+}
+
+// ---- Hit test ----
+
+bool KhbvFigureHit(const KgeoFigure& figure, const KgeoPoint& point, const KgeoBox& pickBox, const KgeoBox& pickFigure)
+{
+    KgeoPoint corners[4];
+    pickBox.Corners(corners);
+    bool inside = true;
+    for (const KgeoPoint& corner : corners)
+        inside = inside && figure.ContainsPoint(corner);
+    if (inside)
+        return false;   // the pick lies wholly inside a large figure such as a plane
+    const int type = figure.TypeCode();
+    if (type == KgeoTypeDot) {
+        KgeoPoint reference;
+        figure.ReferencePoint(&reference);
+        if (pickFigure.ContainsPoint(reference))
+            return true;
+    }
+    KgeoBox box = BoxOf(figure);
+    switch (type) {
+    case KgeoTypeLine: case KgeoTypePolyline: case KgeoTypePolygon: case KgeoTypeSurface:
+    case KgeoTypePatPolyline: case KgeoTypePatPolygon: case KgeoTypePatSurface: {
+        const std::int64_t w = std::int64_t{pickFigure.x2} - pickFigure.x1;
+        const std::int64_t h = std::int64_t{pickFigure.y2} - pickFigure.y1;
+        if (std::int64_t{box.x2} - box.x1 < w)
+            box.SetWidth(static_cast<std::int32_t>(w), 1);
+        if (std::int64_t{box.y2} - box.y1 < h)
+            box.SetHeight(static_cast<std::int32_t>(h), 4);
+        if (!box.ContainsPoint(point))
+            return false;
+        KgeoPointPair pair;
+        return figure.ContainsPoint(point) || KpatNearestPointsBoxFigure(pickFigure, figure, &pair) == 0;
+    }
+    default:
+        return box.ContainsPoint(point);
+    }
+}
+
+bool KhbvDisplayDB::ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, int conductive) const
+{
+    const int kind = noun.Kind();
+    if (boardMode_ != 1 || (kind != KhbvKindHole && kind != KhbvKindSqHole && kind != KhbvKindObHole) ||
+        prim.PadstackName() == nullptr || prim.FirstLayer() < 1 || prim.LastLayer() < 1)
+        return true;
+    if (prim.FirstLayer() == 1 && prim.LastLayer() == conductive)
+        return true;   // a through hole
+    if (prim.FirstLayer() > prim.LastLayer())
+        return false;
+    for (int n = prim.FirstLayer(); n <= prim.LastLayer(); ++n) {
+        const KhbvDispLayer* wiring = listA_.Find(("WIR" + std::to_string(n)).c_str(), 0);
+        if (wiring != nullptr && wiring->Visible())
+            return true;
+    }
+    return false;
+}
+
+int KhbvDisplayDB::HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,
+                            const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running)
+{
+    if (layer.Name() != nullptr && display.Name().Length() > 0 && !(display.Name() == layer.Name()))
+        return -1;
+    if (display.Documentation() == 1 ? layer.DataSide() == 1 : layer.DataSide() == 0)
+        return -1;
+    // The list's count is that of footprint data; board data counts its layers in the database.
+    const int conductive = std::max(listA_.ConductiveLayerCount(), static_cast<int>(conductiveCount_));
+    int result = -1;
+    ForEach<KhbvDBNoun>(layer.Nouns(), [&](KhbvDBNoun* noun) {
+        return ForEach<KhbvDBPrim>(noun->Prims(), [&](KhbvDBPrim* prim) {
+            if (++*running < start || !ViaShown(*noun, *prim, conductive))
+                return true;
+            for (int i = 0; i < prim->FigureCount(); ++i) {
+                if (KhbvFigureHit(*prim->FigureAt(i), point, pickBox, pickFigure)) {
+                    *hit = {prim, noun, &layer};
+                    result = *running;
+                    return false;
+                }
+            }
+            return true;
+        });
+    });
+    return result;
+}
+
+int KhbvDisplayDB::HitDisplayLayer(KhbvHit* hit, const KhbvDispLayer* layer, const KgeoPoint& point,
+                                   const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running)
+{
+    const KhbvDispLayer* display = layer != nullptr ? listA_.Find(layer->Name().Text(), layer->Documentation()) : nullptr;
+    if (display == nullptr || display->Visible() == 0)
+        return -1;
+    int result = -1;
+    ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* l) {
+        result = HitLayer(hit, *display, *l, point, pickBox, pickFigure, start, running);
+        return result < 0;
+    });
+    return result;
+}
+
+int KhbvDisplayDB::HitTest(KhbvHit* hit, const KgeoPoint& point, const KgeoBox& pickBox, const KgeoBox& pickFigure,
+                           int start, bool forward)
+{
+    int running = -1;
+    const int count = listB_.Count();
+    for (int k = 0; k < count; ++k) {
+        const KhbvDispLayer* layer = listB_.At(forward ? k : count - 1 - k);
+        if (layer->Name() == "BOARD" || layer->Name() == "LAYOUT")
+            continue;
+        const int found = HitDisplayLayer(hit, layer, point, pickBox, pickFigure, start, &running);
+        if (found >= 0)
+            return found;
+    }
+    const std::pair<const char*, int> last[] = {{"BOARD", 0}, {"BOARD", 1}, {"LAYOUT", 0}};
+    for (const auto& [name, documentation] : last) {
+        const int found = HitDisplayLayer(hit, listA_.Find(name, documentation), point, pickBox, pickFigure, start,
+                                          &running);
+        if (found >= 0)
+            return found;
+    }
+    return -1;
+}
+
+// ---- Invariants ----
+
+std::string KhbvDisplayDB::Check() const
+{
+    std::string problem = layers_.Check();
+    ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* layer) {
+        if (problem.empty())
+            problem = layer->Nouns().Check();
+        int kind = 0;
+        bool clearanceMet = false;
+        ForEach<KhbvDBNoun>(layer->Nouns(), [&](KhbvDBNoun* noun) {
+            if (problem.empty())
+                problem = noun->Prims().Check();
+            clearanceMet = clearanceMet || noun->Clearance() == 2;
+            if (!clearanceMet && noun->Kind() < kind)
+                problem = "nouns out of kind order in layer " + std::string(layer->Name() ? layer->Name() : "");
+            kind = std::max(kind, noun->Kind());
+            ForEach<KhbvDBPrim>(noun->Prims(), [&](KhbvDBPrim* prim) {
+                for (int i = 0; i < prim->FigureCount() && problem.empty(); ++i) {
+                    const KgeoBox box = BoxOf(*prim->FigureAt(i));
+                    if (layer->Extent() == nullptr || !layer->Extent()->EnclosesBox(box))
+                        problem = "a figure outside its layer's extent";
+                }
+                return problem.empty();
+            });
+            return problem.empty();
+        });
+        if (problem.empty() && layer->Extent() != nullptr &&
+            (extent_ == nullptr || !extent_->EnclosesBox(*layer->Extent())))
+            problem = "a layer extent outside the database extent";
+        return problem.empty();
+    });
+    return problem;
+}

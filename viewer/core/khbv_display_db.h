@@ -1,0 +1,280 @@
+// KhbvDisplayDB: the viewer's own copy of the data it shows. The readers turn every layout primitive into
+// figures of the geometry library and hand them, with the names and numbers that describe them, to the
+// display database; the layout database is closed after reading, so drawing, picking, searching and object
+// information work from here alone.
+//
+// A three-level tree of intrusive rings: display layers (KhbvDBLayer, by internal name and data side) hold
+// nouns (KhbvDBNoun: primitives that share kind, hole type and attribute, plating, pad flag and clearance)
+// that hold display primitives (KhbvDBPrim) with their owned figures. Beside the tree the database owns the
+// tables of the data as a whole: the component table, display-layer lists A (build order) and B (pick and
+// drawing order), the display nets and the assembly nets, the terminal records and pin positions of the
+// footprint readers, the board-assembly dictionary and the visible-layer groups.
+//
+// Invariants (KhbvDisplayDB::Check): the chains are sound; nouns ahead of the first clearance noun of a
+// layer are in non-decreasing kind order; each layer's extent holds the boxes of its figures and the
+// database extent holds every layer extent.
+//
+// Texts of the primitives (net, pad, padstack, terminal names, area texts) are interned process-wide, so
+// that a million primitives of a few thousand nets keep one copy of each name; copies of primitives (the
+// context's selections) stay valid after the database is gone.
+#pragma once
+
+#include "foundation/k_ring.h"
+#include "foundation/k_string.h"
+#include "foundation/kgeo_point.h"
+#include "geometry/kgeo_box.h"
+#include "viewer/core/khbv_board_assy.h"
+#include "viewer/core/khbv_comp_table.h"
+#include "viewer/core/khbv_disp.h"
+#include "viewer/core/khbv_vis_layer_groups.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KgeoFigure;
+class KhbvDBLayer;
+class KhbvDBNoun;
+
+// The process-wide copy of a text; null for a null or empty text.
+const char* KhbvInternText(const char* text);
+
+// Primitive kind codes of the read base, as the nouns carry them.
+enum KhbvNounKind : std::int32_t {
+    KhbvKindText = 1, KhbvKindArea = 2, KhbvKindLine = 3, KhbvKindSurface = 4, KhbvKindHole = 6,
+    KhbvKindSqHole = 7, KhbvKindObHole = 8, KhbvKindPadRef = 11, KhbvKindPadInst = 12, KhbvKindPadstkRef = 14,
+    KhbvKindPadstkInst = 15, KhbvKindNull = 16, KhbvKindBoardAssy = 17, KhbvKindBasePoint = 23,
+};
+
+class KhbvDBPrim : public KRing {
+public:
+    KhbvDBPrim() = default;
+    ~KhbvDBPrim() override;
+
+    // Appends a clone of a figure (0 for null) or of each figure of a list.
+    int AddFigure(const KgeoFigure* figure);
+    int AddFigures(const std::vector<KgeoFigure*>& figures);
+    // Appends the figures themselves (the list is left empty; null entries are dropped).
+    void AdoptFigures(std::vector<KgeoFigure*>& figures);
+    int FigureCount() const { return (first_ != nullptr ? 1 : 0) + (more_ != nullptr ? static_cast<int>(more_->size()) : 0); }
+    const KgeoFigure* FigureAt(int i) const { return i == 0 ? first_ : (*more_)[static_cast<std::size_t>(i - 1)]; }
+    // Appends clones of the other's figures and copies its texts and numbers (not the terminal name).
+    KhbvDBPrim* CopyFrom(const KhbvDBPrim& other);
+
+    // Texts: an empty or null text clears.
+    const char* NetName() const { return netName_; }
+    const char* PadName() const { return padName_; }
+    const char* PadstackName() const { return padstackName_; }
+    const char* TerminalName() const { return terminalName_; }
+    const char* AreaText() const { return area_ != nullptr ? area_->text : nullptr; }
+    void SetNetName(const char* text) { netName_ = KhbvInternText(text); }
+    void SetPadName(const char* text) { padName_ = KhbvInternText(text); }
+    void SetPadstackName(const char* text) { padstackName_ = KhbvInternText(text); }
+    void SetTerminalName(const char* text) { terminalName_ = KhbvInternText(text); }
+    void SetAreaText(const char* text);
+
+    // The component number (32 bits, so that a panel of more than 65,535 components keeps them apart);
+    // 0 is refused.
+    std::int32_t ComponentNumber() const { return component_; }
+    int SetComponentNumber(std::int32_t number);
+    std::int32_t PinIndex() const { return pinIndex_; }
+    void SetPinIndex(std::int32_t index) { pinIndex_ = index; }
+    // 1 turns a pin index of 0 into 1; 0 turns any index into 0.
+    void MarkPin(int mark);
+    const KgeoPoint* ReferencePoint() const { return refPoint_.get(); }
+    void SetReferencePoint(const KgeoPoint& point) { refPoint_ = std::make_unique<KgeoPoint>(point); }
+
+    // Conductive layer range (1 = first); values below 1 are refused; after any calls first <= last.
+    std::int32_t FirstLayer() const { return firstLayer_; }
+    std::int32_t LastLayer() const { return lastLayer_; }
+    int SetFirstLayer(std::int32_t v);
+    int SetLastLayer(std::int32_t v);
+    // Heights of a layout area; negative values are refused; after any calls lower <= upper.
+    std::int32_t LowerHeight() const { return area_ != nullptr ? area_->lower : -1; }
+    std::int32_t UpperHeight() const { return area_ != nullptr ? area_->upper : -1; }
+    int SetLowerHeight(std::int32_t v);
+    int SetUpperHeight(std::int32_t v);
+
+    std::int32_t AssemblyNumber() const { return assembly_; }
+    void SetAssemblyNumber(std::int32_t n) { assembly_ = n; }
+    float Angle() const { return angle_; }
+    void SetAngle(float degrees) { angle_ = degrees; }
+
+private:
+    // What only the primitives of layout areas carry, kept apart so that the others stay small.
+    struct AreaPart {
+        const char* text = nullptr;
+        std::int32_t lower = -1;
+        std::int32_t upper = -1;
+    };
+
+    static int SetLow(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high);
+    static int SetHigh(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high);
+    AreaPart& Area();
+    void Append(KgeoFigure* figure);
+
+    // Most primitives have one figure: it is held here, any others in `more_`.
+    KgeoFigure* first_ = nullptr;
+    std::unique_ptr<std::vector<KgeoFigure*>> more_;
+    const char* netName_ = nullptr;
+    const char* padName_ = nullptr;
+    const char* padstackName_ = nullptr;
+    const char* terminalName_ = nullptr;
+    std::unique_ptr<AreaPart> area_;
+    std::unique_ptr<KgeoPoint> refPoint_;
+    std::int32_t component_ = 0;
+    std::int32_t pinIndex_ = 0;
+    std::int32_t firstLayer_ = -1;
+    std::int32_t lastLayer_ = -1;
+    std::int32_t assembly_ = 0;
+    float angle_ = 0.0f;
+};
+
+class KhbvDBNoun : public KRing {
+public:
+    KhbvDBNoun() = default;
+    // A noun described like the template: kind, hole type and attribute, plating, pad flag, and the
+    // clearance only when the template's is 2.
+    explicit KhbvDBNoun(const KhbvDBNoun& pattern);
+    ~KhbvDBNoun() override = default;
+
+    std::int32_t Kind() const { return kind_; }
+    std::uint8_t HoleType() const { return holeType_; }
+    std::int32_t HoleAttribute() const { return holeAttribute_; }
+    std::int32_t Plated() const { return plated_; }
+    std::int32_t PadFlag() const { return padFlag_; }
+    std::int32_t Clearance() const { return clearance_; }
+    void SetKind(std::int32_t v) { kind_ = v; }
+    void SetHoleType(std::uint8_t v) { holeType_ = v; }
+    void SetHoleAttribute(std::int32_t v) { holeAttribute_ = v; }
+    void SetPlated(std::int32_t v) { plated_ = v; }
+    void SetPadFlag(std::int32_t v) { padFlag_ = v; }
+    // Only the value 2 is taken.
+    void SetClearance(std::int32_t v)
+    {
+        if (v == 2)
+            clearance_ = 2;
+    }
+    bool Describes(const KhbvDBNoun& other) const;
+
+    KChain& Prims() { return prims_; }
+    const KChain& Prims() const { return prims_; }
+
+private:
+    std::int32_t kind_ = KhbvKindNull;
+    std::uint8_t holeType_ = 0;
+    std::int32_t holeAttribute_ = 0;
+    std::int32_t plated_ = 0;
+    std::int32_t padFlag_ = 0;
+    std::int32_t clearance_ = 0;
+    KChain prims_;
+};
+
+class KhbvDBLayer : public KRing {
+public:
+    KhbvDBLayer(const char* name, std::int32_t dataSide);
+    ~KhbvDBLayer() override = default;
+
+    // Null when the name is empty.
+    const char* Name() const { return name_.empty() ? nullptr : name_.c_str(); }
+    std::int32_t DataSide() const { return dataSide_; }
+    KChain& Nouns() { return nouns_; }
+    const KChain& Nouns() const { return nouns_; }
+    const KgeoBox* Extent() const { return extent_.get(); }
+
+    // Takes the primitive into the noun of its template (a new noun when none fits); 1.
+    int AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim);
+    // Every noun and the extent go; the layer stays.
+    void Clear();
+
+private:
+    std::string name_;
+    std::int32_t dataSide_;
+    KChain nouns_;
+    std::unique_ptr<KgeoBox> extent_;
+    KhbvDBNoun* lastNoun_ = nullptr;   // the noun of the last addition (a reader adds runs of alike primitives)
+};
+
+// What a hit test found.
+struct KhbvHit {
+    KhbvDBPrim* prim = nullptr;
+    KhbvDBNoun* noun = nullptr;
+    KhbvDBLayer* layer = nullptr;
+};
+
+class KhbvDisplayDB {
+public:
+    KhbvDisplayDB();
+    ~KhbvDisplayDB();
+    KhbvDisplayDB(const KhbvDisplayDB&) = delete;
+    KhbvDisplayDB& operator=(const KhbvDisplayDB&) = delete;
+
+    // Takes the primitive into the layer of that name and data side (made at the end of the chain when
+    // new); the template is only read. 1.
+    int AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim);
+    // Before a single footprint, padstack or pad is read again: layers lose nouns and extents (they stay),
+    // list A's keys become 0, the component table, display nets, terminal records and pin positions are
+    // emptied, the extent dropped, the home box and point zeroed.
+    void Clear();
+    // The running index of the first primitive hit at or after `start` in pick order, or -1. `point` is the
+    // pick position, `pickBox` and `pickFigure` boxes around it sized from the pick tolerance.
+    int HitTest(KhbvHit* hit, const KgeoPoint& point, const KgeoBox& pickBox, const KgeoBox& pickFigure, int start,
+                bool forward);
+
+    KChain& Layers() { return layers_; }
+    const KChain& Layers() const { return layers_; }
+    const KgeoBox* Extent() const { return extent_.get(); }
+    KhbvCompTable& Components() { return components_; }
+    KhbvDispLayerList& LayerListA() { return listA_; }
+    KhbvDispLayerList& LayerListB() { return listB_; }
+    KhbvDispNetMgr& DisplayNets() { return displayNets_; }
+    KhbvNetMgr& AssemblyNets() { return assemblyNets_; }
+    std::int32_t BoardMode() const { return boardMode_; }
+    void SetBoardMode(std::int32_t mode) { boardMode_ = mode; }
+    std::int32_t ConductiveLayerCount() const { return conductiveCount_; }
+    void SetConductiveLayerCount(std::int32_t n) { conductiveCount_ = n; }
+    KhbvTerminalList& Terminals() { return terminals_; }
+    KhbvPinPositionList& PinPositions() { return pinPositions_; }
+    std::int16_t FixedWord() const { return fixedWord_; }
+    KgeoBox& HomeBox() { return homeBox_; }
+    KgeoPoint& HomePoint() { return homePoint_; }
+    KhbvBoardAssyDict* BoardAssemblies() { return assemblies_.get(); }
+    KhbvVisLayGrpMgr& LayerGroups() { return layerGroups_; }
+    // The number of primitives of every layer.
+    std::int64_t PrimCount() const;
+
+    // Empty when the invariants hold, else what is wrong.
+    std::string Check() const;
+
+private:
+    int HitDisplayLayer(KhbvHit* hit, const KhbvDispLayer* layer, const KgeoPoint& point, const KgeoBox& pickBox,
+                        const KgeoBox& pickFigure, int start, int* running);
+    int HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,
+                 const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running);
+    bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, int conductive) const;
+    void Include(const KgeoBox& box);
+
+    KChain layers_;
+    std::unique_ptr<KgeoBox> extent_;
+    KhbvCompTable components_;
+    KhbvDispLayerList listA_;
+    KhbvDispNetMgr displayNets_;
+    KhbvNetMgr assemblyNets_;
+    KhbvDispLayerList listB_;
+    std::int32_t boardMode_ = 0;
+    std::int32_t conductiveCount_ = 0;
+    KhbvTerminalList terminals_;
+    KhbvPinPositionList pinPositions_;
+    std::int16_t fixedWord_ = 3;
+    KgeoBox homeBox_{0, 0, 0, 0};
+    KgeoPoint homePoint_{0, 0};
+    std::unique_ptr<KhbvBoardAssyDict> assemblies_;
+    KhbvVisLayGrpMgr layerGroups_;
+    KhbvDBLayer* lastLayer_ = nullptr;   // the layer of the last addition
+};
+
+// Grows an owned box by another (made from the first).
+void KhbvIncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBox& box);
+// Whether a figure counts as hit by a pick (the display database's rules, by type code).
+bool KhbvFigureHit(const KgeoFigure& figure, const KgeoPoint& point, const KgeoBox& pickBox, const KgeoBox& pickFigure);

@@ -1,0 +1,24 @@
+// The display lists of a viewer context: the figures of its display database as display records in the
+// graphics context's display list, keyed (first level, second level, pass):
+//
+//   (1, 1, 1)                      figures of database layers that have no display layer
+//   (layer key, net key, pass)     a visible display layer's figures; net key 1 without a known net, else the
+//                                  display net's key; pass 1, or 2 and 3 for clearances
+//   (2, 1..9, *)                   highlights, user lines, user labels, the ruler (built by their owners)
+//
+// A display layer gets its first-level key from one process-wide counter (3, 4, ...) the first time it is
+// shown; it keeps it until the display is cleared. A visible layer is therefore converted once; only the
+// through-hole layer "WIR-H" is rebuilt each time, since its vias follow the visibility of the conductive
+// layers they span. The holes of padstacks, read into database layers named after their first conductive
+// layer ("WIR1-H"), are shown under "WIR-H" as well, so that every via and through pin shows its hole.
+#pragma once
+
+class KgrDisplayList;
+class KhbvDisplayDB;
+
+// The next key of the process-wide layer key counter (3 first).
+int KhbvNextLayerKey();
+// Builds the records of every visible display layer that has none yet (and of "WIR-H" again).
+void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
+// Removes first-level keys 1 and 2 and every display layer's key from the list; the layers' keys become -1.
+void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);

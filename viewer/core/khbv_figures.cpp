@@ -1,0 +1,187 @@
+// Figures of the display database as display records, and small text helpers: see khbv_figures.h.
+#include "viewer/core/khbv_figures.h"
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_rectangle.h"
+#include "geometry/kgeo_surface.h"
+#include "geometry/kgeo_text.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_drawing_modes.h"
+#include "viewer/core/khbv_draw_mode.h"
+#include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_rectangle.h"
+#include "pattern/kpat_surface.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kTargetOuter = 100000;   // a dot's target: circles of 1 mm and 0.7 mm, lines of +-2 mm
+constexpr std::int32_t kTargetInner = 70000;
+constexpr std::int32_t kTargetArm = 200000;
+
+// One record under (key1, key2, pass) for the figure's kind.
+std::intptr_t AddRecord(KgrDisplayList& list, int key1, int key2, int pass, const KgeoFigure& figure, bool twoPass,
+                        KpatDsmBase* mode)
+{
+    switch (figure.TypeCode()) {
+    case KgeoTypeArc: return list.AddArc(static_cast<const KgeoArc&>(figure), key1, key2, pass);
+    case KgeoTypeBox: return list.AddBox(static_cast<const KgeoBox&>(figure), key1, key2, pass);
+    case KgeoTypeCircle: return list.AddCircle(static_cast<const KgeoCircle&>(figure), key1, key2, pass);
+    case KgeoTypeDonut: return list.AddDonut(static_cast<const KgeoDonut&>(figure), key1, key2, pass);
+    case KgeoTypeLine: return list.AddLine(static_cast<const KgeoLine&>(figure), key1, key2, pass);
+    case KgeoTypeText: return list.AddText(static_cast<const KgeoText&>(figure), key1, key2, pass, nullptr);
+    case KgeoTypeOblong: return list.AddOblong(static_cast<const KgeoOblong&>(figure), key1, key2, pass);
+    case KgeoTypePolyline: return list.AddPolyline(figure, key1, key2, pass);
+    case KgeoTypePolygon:
+    case KgeoTypeWindow: return list.AddPolygon(figure, key1, key2, pass);
+    case KgeoTypeSurface: {
+        // The geometry library's surface has no record: its outline and each window as polygons.
+        const auto& surface = static_cast<const KgeoSurface&>(figure);
+        std::intptr_t added = list.AddPolygon(surface, key1, key2, pass);
+        for (const KgeoWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w))
+            list.AddPolyline(*w, key1, key2, pass);
+        return added;
+    }
+    case KgeoTypeRectangle: {
+        const KpatRectangle board(static_cast<const KgeoRectangle&>(figure));
+        return list.AddPatternRectangle(mode, board, key1, key2, pass);
+    }
+    case KgeoTypeOval: return list.AddOval(static_cast<const KgeoOval&>(figure), key1, key2, pass);
+    case KgeoTypePatLine:
+    case KgeoTypePatPolyline: return list.AddWideLine(mode, figure, key1, key2, pass);
+    case KgeoTypePatPolygon: return list.AddPatternPolygon(mode, figure, key1, key2, pass);
+    case KgeoTypePatSurface: {
+        if (!twoPass)
+            return list.AddSurface(mode, figure, key1, key2, pass);
+        KpatSurface copy(static_cast<const KpatSurface&>(figure));
+        copy.paintWidth = 0;
+        return list.AddSurface(mode, copy, key1, key2, pass);
+    }
+    case KgeoTypePatRectangle: return list.AddPatternRectangle(mode, figure, key1, key2, pass);
+    case KgeoTypePatSquareHole: return list.AddSquareHole(mode, figure, key1, key2, pass);
+    case KgeoTypePatThermalLand:
+    case KgeoTypePatThrmRndLand:
+    case KgeoTypePatThrmSqrLand: return list.AddThermalLand(mode, figure, key1, key2, pass);
+    case KgeoTypePatLinearDimension: return list.AddLinearDimension(mode, figure, key1, key2, pass);
+    case KgeoTypePatAngleDimension: return list.AddAngleDimension(mode, figure, key1, key2, pass);
+    case KgeoTypePatDiameterDimension: return list.AddDiameterDimension(mode, figure, key1, key2, pass);
+    case KgeoTypePatRadiusDimension: return list.AddRadiusDimension(mode, figure, key1, key2, pass);
+    case KgeoTypePatDimText:
+    case KgeoTypePatDimLeaderText: return list.AddDimensionText(mode, figure, key1, key2, pass);
+    case KgeoTypePatMeshPlane: {
+        const auto& plane = static_cast<const KpatMeshPlane&>(figure);
+        if ((plane.grid.arrangement & KpatMeshOwnTransform) == 0)
+            return list.AddMeshPlane(mode, plane, key1, key2, pass);
+        KpatSurface surface;
+        plane.ToSurface(surface);
+        return list.AddSurface(mode, surface, key1, key2, pass);
+    }
+    default:
+        // Kinds without a record of their own (arcs and fillets of board polylines, tangent arcs, ...):
+        // their defining points, else their box.
+        if (figure.PointCount() > 1)
+            return list.AddPolyline(figure, key1, key2, pass);
+        KgeoBoxRep box;
+        figure.BoundingBox(&box);
+        return list.AddBox(KgeoBox(box), key1, key2, pass);
+    }
+}
+
+}  // namespace
+
+std::intptr_t KhbvAddFigureToDisplayList(KgrDisplayList& list, int key1, int key2, const KgeoFigure& figure,
+                                         bool twoPass, KpatDsmBase* mode)
+{
+    if (figure.TypeCode() == KgeoTypeDot) {
+        KgeoPoint centre;
+        figure.ReferencePoint(&centre);
+        const KgeoCircle outer(centre, kTargetOuter);
+        const KgeoCircle inner(centre, kTargetInner);
+        const KgeoLine across({centre.x - kTargetArm, centre.y}, {centre.x + kTargetArm, centre.y});
+        const KgeoLine along({centre.x, centre.y - kTargetArm}, {centre.x, centre.y + kTargetArm});
+        std::intptr_t added = 0;
+        for (const KgeoFigure* part : std::initializer_list<const KgeoFigure*>{&outer, &inner, &across, &along})
+            added = KhbvAddFigureToDisplayList(list, key1, key2, *part, twoPass, mode);
+        return added;
+    }
+    if (!twoPass)
+        return AddRecord(list, key1, key2, 1, figure, false, mode);
+    AddRecord(list, key1, key2, 2, figure, true, mode);
+    return AddRecord(list, key1, key2, 3, figure, true, mode);
+}
+
+int KhbvAddFiguresWithMode(KgrDisplayList& list, int key1, int key2, const KgeoFigure* const* figures, int count,
+                           bool twoPass, KpatDsmBase* mode)
+{
+    for (int i = 0; i < count; ++i) {
+        if (figures[i] != nullptr)
+            KhbvAddFigureToDisplayList(list, key1, key2, *figures[i], twoPass, mode);
+    }
+    return 1;
+}
+
+int KhbvAddFiguresToDisplayList(KgrDisplayList& list, int key1, int key2, const std::vector<KgeoFigure*>& figures,
+                                bool twoPass)
+{
+    KpatDsmBase* mode = KhbvCreateDrawMode();
+    KhbvAddFiguresWithMode(list, key1, key2, figures.data(), static_cast<int>(figures.size()), twoPass, mode);
+    KgrDestroyMode(mode);
+    return 1;
+}
+
+int KhbvMeshHoleCount(const KpatMeshPlane* plane)
+{
+    if (plane == nullptr)
+        return 0;
+    int holes = 0;
+    KgeoPoint centre;
+    int run = 0;
+    for (int index = plane->NextHoleCentre(&centre, &run, 0); index != 0; index = plane->NextHoleCentre(&centre, &run, index))
+        holes += run;
+    return holes;
+}
+
+int KhbvMeshParamsHoleCount(const KpatMeshPattern* pattern)
+{
+    if (pattern == nullptr)
+        return 0;
+    int holes = 0;
+    KgeoPoint centre;
+    int run = 0;
+    for (int index = KpatMeshParamsNextHoleCentre(*pattern, &centre, &run, 0); index != 0;
+         index = KpatMeshParamsNextHoleCentre(*pattern, &centre, &run, index))
+        holes += run;
+    return holes;
+}
+
+void KhbvSplitString(const char* text, KStringArray& out, const char* delimiters)
+{
+    std::string copy(text != nullptr ? text : "");
+    const char* cut = delimiters != nullptr ? delimiters : "";
+    std::size_t at = copy.find_first_not_of(cut);
+    bool first = true;
+    while (at != std::string::npos) {
+        const std::size_t end = copy.find_first_of(cut, at);
+        out.Add(copy.substr(at, end == std::string::npos ? std::string::npos : end - at).c_str());
+        first = false;
+        at = end == std::string::npos ? end : copy.find_first_not_of(cut, end);
+    }
+    if (first)
+        out.Add("");
+}
+
+int KhbvStripDocPrefix(const char* name, KString& out)
+{
+    if (name != nullptr && KStrNCaseCmp(name, "[DOC]", 5) == 0 && std::strlen(name) >= 5) {
+        out = name + 5;
+        return 1;
+    }
+    out = name;
+    return 0;
+}

@@ -1,0 +1,134 @@
+// Layout look-up helpers: see khbv_layout_lookup.h.
+#include "viewer/core/khbv_layout_lookup.h"
+
+#include "geometry/kgeo_figure.h"
+#include "model/layout/klay_database.h"
+#include "model/layout/klay_foot_container.h"
+#include "model/layout/klay_geo_list.h"
+#include "model/layout/klay_geometry.h"
+#include "model/layout/klay_layout.h"
+#include "model/layout/klay_lib_mgr.h"
+#include "model/layout/klay_noun_refer.h"
+#include "model/layout/klay_pad_refer.h"
+#include "model/layout/klay_pad_temp.h"
+#include "model/layout/klay_padstk.h"
+#include "model/layout/klay_padstk_refer.h"
+#include "model/layout/ktech_layer.h"
+#include "model/layout/ktech_tech.h"
+#include "viewer/core/khbv_pnl_mgr.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr int kHoleLayer = KtechPurposeHole;
+
+}  // namespace
+
+KhbvShapeList KhbvNoShapes()
+{
+    return KhbvShapeList(nullptr, KlayGeoList::Delete);
+}
+
+int KhbvConductiveIndex(KlayDatabase* database, const KtechLayer* layer)
+{
+    KtechTech* stack = KhbvLayerStack(database);
+    if (stack == nullptr || layer == nullptr || !layer->IsCondLayer())
+        return -1;
+    for (std::int32_t i = 0; i < stack->List(KtechCondList).Count(); ++i) {
+        if (stack->LayerAt(KtechCondList, i) == layer)
+            return i;
+    }
+    return -1;
+}
+
+int KhbvPadstkVariant(const KlayLayoutPrim* prim, int conductiveIndex)
+{
+    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    if (placement == nullptr || conductiveIndex < placement->FirstLayer() || conductiveIndex > placement->LastLayer())
+        return -1;
+    return placement->GetLayerVariant(conductiveIndex);
+}
+
+KhbvPadstkLookup::KhbvPadstkLookup(KlayDatabase* database) : database_(database)
+{
+    auto* library = database != nullptr ? dynamic_cast<KlayFootContainer*>(database->GetCachedLibraryRoot()) : nullptr;
+    pads_ = library != nullptr ? library->PadManager() : nullptr;
+}
+
+KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
+{
+    if (const auto* pad = dynamic_cast<const KlayPadRefer*>(prim))
+        return pad->Pad();
+    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
+    if (layer == nullptr || padstack == nullptr || pads_ == nullptr)
+        return nullptr;
+    if (layer->IsCondLayer()) {
+        const int index = KhbvConductiveIndex(database_, layer);
+        const int variant = KhbvPadstkVariant(prim, index);
+        const KlayPadstkLayerPads* pads = variant >= 0 ? padstack->GetSubItem(index) : nullptr;
+        const std::uint16_t number = pads != nullptr ? pads->PadNumber(variant) : 0;
+        return number != 0 ? pads_->GetByNumber(number) : nullptr;
+    }
+    if (layer->IsNonCondLayer()) {
+        const std::uint16_t option = padstack->IndexOfKey(layer->GetNumber());
+        const KlayPadstkOptPad* pad = option != 0xFFFF ? padstack->GetRecord(option) : nullptr;
+        return pad != nullptr && placement->IsOptPadEnabled(layer->GetNumber()) ? pads_->GetByNumber(pad->pad & 0xFFFF)
+                                                                                 : nullptr;
+    }
+    return nullptr;
+}
+
+KhbvShapeList KhbvPadstkLookup::PadFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
+{
+    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    KlayGeoList* shapes = nullptr;
+    if (placement == nullptr || layer == nullptr)
+        return KhbvNoShapes();
+    if (layer->IsCondLayer()) {
+        const int index = KhbvConductiveIndex(database_, layer);
+        if (index >= 0)
+            placement->GetLayerPadShapes(pads_, index, &shapes);
+    } else if (layer->IsNonCondLayer()) {
+        placement->GetOptPadShapes(pads_, layer->GetNumber(), &shapes);
+    } else if (layer->IsSubLayer() && layer->GetNumber() == kHoleLayer) {
+        KlayGeometry* hole = nullptr;
+        placement->GetHoleShape(&hole);
+        if (hole != nullptr) {
+            shapes = KlayGeoList::New(nullptr);
+            if (shapes == nullptr || shapes->Add(hole) < 0)
+                delete hole;
+        }
+    }
+    return KhbvShapeList(shapes, KlayGeoList::Delete);
+}
+
+KhbvShapeList KhbvPadstkLookup::PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
+{
+    if (const auto* pad = dynamic_cast<const KlayPadRefer*>(prim)) {
+        KlayGeoList* shapes = nullptr;
+        pad->GetShapes(&shapes);
+        return KhbvShapeList(shapes, KlayGeoList::Delete);
+    }
+    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    if (placement == nullptr || placement->Padstack() == nullptr)
+        return KhbvNoShapes();
+    return PadFigureOnLayer(prim, layer);
+}
+
+KgeoFigure* KhbvNounReferenceFigure(const KlayLayoutPrim* prim)
+{
+    const auto* reference = dynamic_cast<const KlayNounRefer*>(prim);
+    const KlayLayoutPrim* referred = reference != nullptr ? reference->Referred() : nullptr;
+    const KgeoFigure* figure = referred != nullptr ? referred->GetFigure() : nullptr;
+    KgeoFigure* copy = figure != nullptr ? figure->Clone() : nullptr;
+    if (copy == nullptr)
+        return nullptr;
+    const KlayLayout* layout = reference->Layout();
+    const float degrees = layout != nullptr ? static_cast<float>(layout->GetAngle()) : 0.0f;
+    const KgeoPoint origin = layout != nullptr ? layout->GetOrigin() : KgeoPoint{0, 0};
+    copy->Rotate(double(degrees) * std::numbers::pi / 180.0, KgeoPoint{0, 0});
+    copy->Move(origin);
+    return copy;
+}

@@ -1,0 +1,57 @@
+// Look-ups of the viewer's readers in an open layout database: the pad of a pad or padstack primitive on a
+// layer, the shapes such a primitive puts on a layer, the figure of a noun reference, and the record into
+// which the layer display parameters of a design are collected.
+//
+// Layers are the layer objects of the layer stack (ktech_*.h). On a conductive layer a padstack placement
+// puts the pad of its variant there (variants 2 and 3 are clearances), on a non-conductive layer the
+// optional pad keyed by the layer's number, and on the hole layer (system layer 3) its hole. A conductive
+// layer is counted by its position in the stack (0 = first), as the placements count their range.
+#pragma once
+
+#include "model/params/kpara_view_settings.h"
+
+#include <memory>
+
+class KgeoFigure;
+class KlayDatabase;
+class KlayGeoList;
+class KlayLayoutPrim;
+class KlayPadMgr;
+class KlayPadTemp;
+class KtechLayer;
+
+// A list of shapes handed to a caller; deletes its shapes.
+using KhbvShapeList = std::unique_ptr<KlayGeoList, void (*)(KlayGeoList*)>;
+KhbvShapeList KhbvNoShapes();
+
+class KhbvPadstkLookup {
+public:
+    explicit KhbvPadstkLookup(KlayDatabase* database);
+
+    // The pad template a pad or padstack primitive has on a layer, or null.
+    KlayPadTemp* PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
+    // The placed shapes of a padstack primitive on a layer, or none.
+    KhbvShapeList PadFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
+    // The same for pad and padstack primitives (a pad primitive: its own shapes).
+    KhbvShapeList PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
+
+    KlayDatabase* Database() const { return database_; }
+    const KlayPadMgr* PadManager() const { return pads_; }
+
+private:
+    KlayDatabase* database_;
+    const KlayPadMgr* pads_ = nullptr;
+};
+
+// The position of a conductive layer in the stack of its database (0 = first); -1 for another layer.
+int KhbvConductiveIndex(KlayDatabase* database, const KtechLayer* layer);
+// The variant a padstack primitive has at a 0-based conductive index; -1 outside its range.
+int KhbvPadstkVariant(const KlayLayoutPrim* prim, int conductiveIndex);
+
+// A new figure of a noun reference: the referred primitive's figure turned by the angle of the layout that
+// holds the reference (degrees taken in single precision) about (0, 0) and moved by its origin; null when
+// the referred primitive gives no figure.
+KgeoFigure* KhbvNounReferenceFigure(const KlayLayoutPrim* prim);
+
+// The layer display parameters of a design's parameter root.
+using KparaLayerDisplaySet = KparaViewSettings;

@@ -1,0 +1,564 @@
+// The board reader: see khbv_pcb_read.h.
+#include "viewer/core/khbv_pcb_read.h"
+
+#include "foundation/k_string.h"
+#include "geometry/kgeo_font_table.h"
+#include "geometry/kgeo_vector_text.h"
+#include "model/layout/klay_area.h"
+#include "model/layout/klay_base_point.h"
+#include "model/layout/klay_board_assy.h"
+#include "model/layout/klay_database.h"
+#include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_hole.h"
+#include "model/layout/klay_layout.h"
+#include "model/layout/klay_ob_hole.h"
+#include "model/layout/klay_pad_temp.h"
+#include "model/layout/klay_padstk.h"
+#include "model/layout/klay_padstk_inst.h"
+#include "model/layout/klay_prim_owner.h"
+#include "model/layout/ktech_cond_layer.h"
+#include "model/layout/ktech_tech.h"
+#include "model/netlist/kpcb_board.h"
+#include "model/netlist/kpcb_comp.h"
+#include "model/netlist/kpcb_comp_term.h"
+#include "model/netlist/kpcb_container.h"
+#include "model/netlist/kpcb_net.h"
+#include "model/netlist/kpcb_sub_board.h"
+#include "model/netlist/kpcb_subnet.h"
+#include "model/params/kpara_bitmap.h"
+#include "model/params/kpara_grid_set.h"
+#include "model/params/kpara_lay_tools.h"
+#include "model/params/kpara_layer_refs.h"
+#include "viewer/core/cam/kcam_app_error.h"
+#include "viewer/core/cam/kcam_helpers.h"
+#include "viewer/core/khbv_board_layer_list.h"
+#include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_display_db.h"
+
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::int32_t kMsgUnknownFont = 55398;
+constexpr std::int32_t kMsgDataLayer = 57897;
+constexpr std::int32_t kMsgDocLayer = 57898;
+constexpr int kSpecialGroup = 0;      // groups of the display set and the layer attributes
+constexpr int kConductiveGroup = 1;
+constexpr int kNonConductiveGroup = 2;
+
+KparaViewSettings ViewSettingsOf(KlayDatabase* database)
+{
+    auto* root = database != nullptr ? dynamic_cast<KparaContainer*>(database->GetParamRoot()) : nullptr;
+    return KparaReadViewSettings(root);
+}
+
+// The display entry of a layer number in a group of display set 0; 0 (nothing shown) when absent.
+std::int32_t VisibilityOf(const KparaViewSettings& settings, int group, int number)
+{
+    if (settings.displaySet == nullptr || number < 0)
+        return 0;
+    const auto& entries = settings.displaySet->Group(group);
+    return number < entries.Count() ? entries[number] : 0;
+}
+
+const KparaLayerAttr* ColourEntryOf(const KparaViewSettings& settings, int group, int number)
+{
+    if (settings.layerAttrs == nullptr || number < 0)
+        return nullptr;
+    const auto& entries = settings.layerAttrs->Group(group);
+    return number < entries.Count() ? &entries[number] : nullptr;
+}
+
+KtechLayer* PartnerOf(const KtechLayer* layer)
+{
+    const auto* board = dynamic_cast<const KtechBoardLayer*>(layer);
+    return board != nullptr ? board->GetCompanion() : nullptr;
+}
+
+KpcbComp* ComponentOfLayout(KlayLayout* layout, KpcbCompTerm** terminal)
+{
+    *terminal = dynamic_cast<KpcbCompTerm*>(layout);
+    if (*terminal != nullptr)
+        return (*terminal)->Comp();
+    return dynamic_cast<KpcbComp*>(layout);
+}
+
+// The net of a primitive: through its primitive reference, else its terminal's net.
+const char* NetNameOf(const KlayLayoutPrim* prim)
+{
+    if (prim == nullptr)
+        return nullptr;
+    const auto* reference = dynamic_cast<const KpcbPrimRef*>(prim->GetLinkedObject());
+    const KpcbNet* net = reference != nullptr ? reference->GetNet() : nullptr;
+    if (net == nullptr) {
+        const auto* terminal = dynamic_cast<const KpcbCompTerm*>(prim->Layout());
+        net = terminal != nullptr ? dynamic_cast<const KpcbNet*>(terminal->Net()) : nullptr;
+    }
+    return net != nullptr ? net->Name() : nullptr;
+}
+
+bool BitSet(const KparaBitmap* bitmap, int bit)
+{
+    if (bitmap == nullptr || bit < 0 || bit / 32 >= bitmap->Words().Count())
+        return false;
+    return ((static_cast<std::uint32_t>(bitmap->Words()[bit / 32]) >> (bit % 32)) & 1u) != 0;
+}
+
+}  // namespace
+
+KhbvPcbRead::KhbvPcbRead(KhbvReadHost& host, KlayDatabase* database) : KhbvDbReadBase(database, nullptr), host_(host) {}
+
+int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)
+{
+    auto* group = layer != nullptr ? dynamic_cast<KlayPrimOwner*>(layer->GetLayoutLayer()) : nullptr;
+    if (group == nullptr || Navigation() == nullptr)
+        return 0;
+    for (KlayLayoutPrim* prim = Navigation()->FirstItem(group); prim != nullptr; prim = Navigation()->NextItem()) {
+        if (KcamIsOwnerShown(prim))
+            return 1;
+    }
+    return 0;
+}
+
+int KhbvPcbRead::BuildLayerList()
+{
+    KtechTech* stack = KhbvLayerStack(Database());
+    KhbvDisplayDB& database = host_.DisplayDatabase();
+    database.SetConductiveLayerCount(stack != nullptr ? stack->List(KtechCondList).Count() : 0);
+    if (stack != nullptr) {
+        std::vector<KtechLayer*> order;
+        for (int slot : {KtechPurposeOuter, KtechPurposeLayoutArea, KtechPurposeHole, KtechPurposeBpnt})
+            order.push_back(stack->GetListItem(slot));
+        const std::size_t specials = order.size();
+        for (int list : {KtechCondList, KtechNonCondList}) {
+            for (std::int32_t i = 0; i < stack->List(list).Count(); ++i)
+                order.push_back(stack->LayerAt(list, i));
+        }
+        const std::size_t layersEnd = order.size();
+        order.push_back(PartnerOf(stack->GetListItem(KtechPurposeOuter)));
+        for (std::size_t i = specials; i < layersEnd; ++i)
+            order.push_back(PartnerOf(order[i]));
+        for (KtechLayer* layer : order) {
+            if (AddLayer(layer, "", 0) && layer != stack->GetListItem(KtechPurposeHole) && HasReadablePrims(layer))
+                ++progressTotal_;
+        }
+    }
+    const KparaViewSettings settings = ViewSettingsOf(Database());
+    const KparaLayTools* tools = settings.params.layTools;
+    if (tools == nullptr)
+        return 1;
+    KparaGridSet current = settings.grids[2] != nullptr ? *settings.grids[2] : KparaGridSet();
+    if ((host_.OpenMode() & 2) != 0 && settings.grids[1] != nullptr) {
+        const KparaGridSet& board = *settings.grids[1];
+        const bool noPitch = board.pairs[1].first == 0 || board.pairs[1].second == 0;
+        current.pairs = noPitch && settings.grids[0] != nullptr ? settings.grids[0]->pairs : board.pairs;
+    }
+    auto point = [&](int pair) { return KgeoPoint{current.pairs[pair].first, current.pairs[pair].second}; };
+    host_.SetGrid(point(0), point(1), point(2), point(3));
+    host_.SetGridShown(tools->HasFlag6());
+    if (settings.displaySet != nullptr) {
+        const std::uint32_t flags = settings.displaySet->flags;
+        host_.SetViewFlags((flags >> 1) & 1, (flags >> 2) & 1, flags & 1);
+    }
+    return 1;
+}
+
+int KhbvPcbRead::LayerName(const KtechLayer* layer, KhbvLayerNames* names) const
+{
+    return KhbvNameLayer(KhbvLayerStack(Database()), layer, pass_ == kPassHoles, names) ? 1 : 0;
+}
+
+int KhbvPcbRead::ShowProgress(const char* name, int dataSide)
+{
+    if (pass_ == kPassHoles || pass_ == kPassWireBonds || pass_ == kPassPadstacks)
+        ++progressTotal_;
+    const int message = pass_ == kPassLayers && dataSide == 0 ? kMsgDocLayer : kMsgDataLayer;
+    const char* line = KcamAppErrorLog().Format(message, 0, progressCounter_, progressTotal_, name != nullptr ? name : "");
+    ++progressCounter_;
+    host_.ShowProgress(line);
+    return 1;
+}
+
+// The display layer of the current layer and pass, named only when either changed since the previous
+// emission of this reader.
+void KhbvPcbRead::NameLayerOfEmission(std::int32_t* dataSide)
+{
+    if (named_ && previousLayer_ == currentLayer_ && previousPass_ == pass_) {
+        *dataSide = dataSide_;
+        return;
+    }
+    const bool passChanged = !named_ || previousPass_ != pass_;
+    const int previousPass = previousPass_;
+    KhbvLayerNames names;
+    LayerName(currentLayer_, &names);
+    layerName_ = names.other.Length() > 0 ? names.other : names.name;
+    dataSide_ = names.documentation == 0 ? 1 : 0;
+    switch (pass_) {
+    case kPassLayers:
+        ShowProgress(layerName_.Text(), dataSide_);
+        break;
+    case kPassHoles:
+        if (layerName_ == "HOLE")
+            layerName_ = "WIR-H";
+        if (passChanged)
+            ShowProgress(layerName_.Text(), dataSide_);
+        break;
+    case kPassWireBonds:
+        dataSide_ = 1;
+        layerName_ = "WBOND";
+        if (passChanged)
+            ShowProgress(layerName_.Text(), dataSide_);
+        break;
+    case kPassPadstacks:
+        if (previousPass != kPassPadstacks)
+            ShowProgress("PADSTK", dataSide_);
+        break;
+    default:
+        break;
+    }
+    previousLayer_ = currentLayer_;
+    previousPass_ = pass_;
+    named_ = true;
+    *dataSide = dataSide_;
+}
+
+void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const
+{
+    for (const KgeoFigure* figure : figures) {
+        const auto* text = dynamic_cast<const KgeoVectorText*>(figure);
+        if (text == nullptr || KgeoIsKnownFontNumber(text->FontNumber()))
+            continue;
+        double at[2] = {};
+        KcamToBoardUnit(at, text->origin);
+        KcamAppErrorLog().Warning(kMsgUnknownFont, static_cast<int>(text->FontNumber()), at[0], at[1]);
+        KcamAppErrorLog().Flush();
+    }
+}
+
+void KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const
+{
+    KpcbCompTerm* terminal = nullptr;
+    KpcbComp* comp = nullptr;
+    if (pass_ == kPassWireBonds)
+        comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
+    else if (topPrim_ != nullptr)
+        comp = ComponentOfLayout(topPrim_->Layout(), &terminal);
+    KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
+    if (record == nullptr || record->number <= 0)
+        return;
+    prim.SetComponentNumber(record->number);
+    if (KhbvPinRecord* pin = terminal != nullptr ? record->FindOrAddPin(terminal, Navigation()) : nullptr)
+        prim.SetPinIndex(pin->index);
+}
+
+void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
+{
+    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(topPrim_);
+    KlayPadstk* padstack = placement->Padstack();
+    if (padstack != nullptr)
+        prim.SetPadstackName(padstack->GetNameText().c_str());
+    if (pass_ == kPassHoles) {
+        const KlayPadstkHole* hole = padstack != nullptr ? padstack->GetItem(0) : nullptr;
+        if (hole != nullptr) {
+            noun.SetHoleType(hole->attribute1);
+            noun.SetHoleAttribute(hole->attribute2 & 7);
+        }
+        noun.SetPlated(padstack != nullptr && (padstack->Flags() & 1) != 0 ? 1 : 0);
+    } else {
+        currentKind_ = KhbvKindPadRef;
+    }
+    prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement->FirstLayer()) + 1);
+    prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement->LastLayer()) + 1);
+    const auto* instance = dynamic_cast<const KlayPadstkInst*>(topPrim_);
+    if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
+        (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
+        // An instance that keeps its own shapes on the layer holds an edited pad there.
+        const int index = KhbvConductiveIndex(Database(), itemLayer_) - instance->FirstLayer();
+        const bool edited = index >= 0 && index < instance->LayerListCount() && instance->LayerListAt(index) != nullptr;
+        currentKind_ = edited ? KhbvKindPadInst : KhbvKindPadRef;
+    }
+}
+
+void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
+{
+    const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
+    if (currentKind_ == KhbvKindHole) {
+        if (const auto* hole = dynamic_cast<const KlayHole*>(currentPrim_)) {
+            noun.SetHoleType(hole->fields.attribute1);
+            noun.SetHoleAttribute(hole->fields.attribute2 & 7);
+            prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), hole->fields.value1) + 1);
+            const int last = KcamPanelLayerNumber(Navigation(), hole->fields.value2) + 1;
+            prim.SetLastLayer(std::min(last, conductive));
+        }
+    } else if (currentKind_ == KhbvKindObHole || currentKind_ == KhbvKindSqHole) {
+        if (const auto* hole = dynamic_cast<const KlayObHole*>(currentPrim_))
+            noun.SetHoleType(hole->fields.attribute1);
+        prim.SetFirstLayer(1);
+        prim.SetLastLayer(conductive);
+    } else if (currentKind_ == KhbvKindBasePoint) {
+        if (const auto* base = dynamic_cast<const KlayBasePoint*>(currentPrim_)) {
+            prim.SetPadName(base->Name());
+            KgeoPoint at;
+            base->ReferencePoint(&at);
+            KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
+            prim.SetReferencePoint(at);
+        }
+    }
+}
+
+// The outline of a board placed in a panel, drawn on the panel's board layer: its assembly path and angle.
+void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
+{
+    KtechTech* stack = KhbvLayerStack(Database());
+    KhbvBoardNav* nav = Navigation();
+    if (stack == nullptr || nav == nullptr || currentLayer_ != stack->GetListItem(KtechPurposeOuter) ||
+        currentKind_ != KhbvKindSurface || nav->CurrentAssemblyId() == nullptr)
+        return;
+    currentKind_ = KhbvKindBoardAssy;
+    const KString path(nav->CurrentAssemblyId());
+    prim.SetPadName(path.Text());
+    float angle = nav->CurrentAssembly() != nullptr ? static_cast<float>(nav->CurrentAssembly()->GetAngle()) : 0.0f;
+    const int colon = path.FindChar(':');
+    if (nav->CurrentDepth() >= 2 && colon > 0 && path.FindChar(':', colon + 1) < 0) {
+        const KlayBoardAssy* outer = nav->FindAssembly(path.Mid(0, colon).Text());
+        if (outer != nullptr)
+            angle += static_cast<float>(outer->GetAngle());
+    }
+    prim.SetAngle(angle);
+}
+
+void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
+{
+    if (figures.empty())
+        return;
+    KhbvDisplayDB& database = host_.DisplayDatabase();
+    KlayDatabase* current = CurrentAssemblyDatabase();
+    const KlayPadTemp* pad = pass_ == kPassWireBonds ? nullptr : KcamPadOfPrim(topPrim_, itemLayer_, current);
+    const bool clearance = pass_ != kPassWireBonds && KcamIsAttachedType23(topPrim_, itemLayer_, current);
+
+    // Owned here until the database takes it: a damaged design may raise while it is described.
+    auto owned = std::make_unique<KhbvDBPrim>();
+    KhbvDBPrim* prim = owned.get();
+    if (database.BoardAssemblies() != nullptr)
+        prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
+    KhbvDBNoun noun;
+    WarnUnknownFonts(figures);
+    prim->AdoptFigures(figures);
+    std::int32_t dataSide = 1;
+    NameLayerOfEmission(&dataSide);
+    DescribeComponent(*prim, database);
+    prim->SetNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
+    if (pad != nullptr) {
+        noun.SetPadFlag(pad->Flags() & 1);
+        if (clearance)
+            noun.SetClearance(2);
+        KgeoPoint at;
+        topPrim_->ReferencePoint(&at);
+        if (Database()->GetKind() == 7)
+            KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
+        prim->SetReferencePoint(at);
+        prim->SetPadName(pad->GetNameText().c_str());
+    }
+    if (topPrim_ != nullptr && (topPrim_->PrimKind() == KlayPrimPadstkRefer || topPrim_->PrimKind() == KlayPrimPadstkInst))
+        DescribePadstack(*prim, noun);
+    if (const auto* area = currentKind_ == KhbvKindArea ? dynamic_cast<const KlayArea*>(currentPrim_) : nullptr) {
+        if (area->lowValue > 0)
+            prim->SetLowerHeight(area->lowValue);
+        if (area->highValue >= 0)
+            prim->SetUpperHeight(area->highValue);
+        prim->SetAreaText(area->GetName());
+    }
+    auto isTerminal = [](const KlayLayoutPrim* p) { return p != nullptr && dynamic_cast<KpcbCompTerm*>(p->Layout()); };
+    if (isTerminal(currentPrim_) || isTerminal(topPrim_) || (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
+        prim->MarkPin(1);
+    DescribeHoleKinds(*prim, noun);
+    DescribeAssemblyOutline(*prim, noun);
+    noun.SetKind(currentKind_);
+    database.AddPrim(layerName_.Text(), dataSide, noun, owned.release());
+}
+
+int KhbvPcbRead::ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer)
+{
+    if (entry == nullptr || layer == nullptr)
+        return 0;
+    // The entry's words in stored order: the fourth holds the display mode, the fifth the colour number.
+    layer->SetColour(entry->sixth);
+    const auto mode = static_cast<std::uint32_t>(entry->fifth);
+    if (mode <= 4)
+        layer->SetMode(mode == 3 ? 1 : 0);
+    return 1;
+}
+
+int KhbvPcbRead::ApplyLayerDisplay(KhbvDispLayerList& list)
+{
+    KtechTech* stack = KhbvLayerStack(Database());
+    const KparaViewSettings settings = ViewSettingsOf(Database());
+    auto comment = [](KtechLayer* layer, KhbvDispLayer* display) {
+        KString text;
+        if (KcamGetComment(layer, &text) && text.Length() > 0)
+            display->SetComment(text.Text());
+    };
+    // Both sides of a layer: the data side from the layer's entries, the documentation side from its
+    // partner's colour entry in the first table.
+    auto apply = [&](const char* name, KtechLayer* layer, int visibilityGroup, int colourGroup, bool withPartner) {
+        if (layer == nullptr)
+            return;
+        const std::int32_t shown = VisibilityOf(settings, visibilityGroup, layer->GetNumber());
+        KhbvDispLayer* data = list.FindOrAdd(name, 0);
+        data->SetVisible(shown & 1);
+        ApplyDisplayRecord(ColourEntryOf(settings, colourGroup, layer->GetNumber()), data);
+        comment(layer, data);
+        if (!withPartner)
+            return;
+        KhbvDispLayer* documentation = list.FindOrAdd(name, 1);
+        documentation->SetVisible((shown >> 1) & 1);
+        const KtechLayer* partner = PartnerOf(layer);
+        if (partner != nullptr)
+            ApplyDisplayRecord(ColourEntryOf(settings, kSpecialGroup, partner->GetNumber()), documentation);
+    };
+    if (stack != nullptr) {
+        apply("BOARD", stack->GetListItem(KtechPurposeOuter), kSpecialGroup, kSpecialGroup, true);
+        apply("LAYOUT", stack->GetListItem(KtechPurposeLayoutArea), kSpecialGroup, kSpecialGroup, false);
+        apply("HOLE", stack->GetListItem(KtechPurposeHole), kSpecialGroup, kSpecialGroup, false);
+        if (stack->List(KtechCondList).Count() > 0)
+            apply("WIR-H", stack->GetListItem(KtechPurposeHole), kSpecialGroup, kSpecialGroup, false);
+    }
+    KhbvDispLayer* wireBonds = list.FindOrAdd("WBOND", 0);
+    wireBonds->SetVisible(settings.wireBondFlag);
+    wireBonds->SetColour(1);
+    wireBonds->SetMode(0);
+    if (stack != nullptr && (host_.OpenMode() & 4) != 0)
+        apply("BPNT", stack->GetListItem(KtechPurposeBpnt), kSpecialGroup, kSpecialGroup, false);
+    if (stack != nullptr) {
+        const KhbvBoardLayerList layers(stack);
+        std::vector<KhbvBoardLayerItem*> items;
+        if (layers.RulesByAreaItem() != nullptr)
+            items.push_back(layers.RulesByAreaItem());
+        for (int i = 0; i < layers.Count(); ++i)
+            items.push_back(layers.ItemAt(i));
+        for (const KhbvBoardLayerItem* item : items) {
+            if (item->TechLayer() == nullptr)
+                continue;
+            const bool conductive = item->kind == 2;
+            const std::string name = conductive ? "WIR" + std::to_string(item->ConductiveIndexAt(0) + 1)
+                                                : std::string(item->name.Text() != nullptr ? item->name.Text() : "");
+            const int group = conductive ? kConductiveGroup : kNonConductiveGroup;
+            apply(name.c_str(), item->TechLayer(), group, group, true);
+        }
+    }
+    ApplyPredefinedGroups(host_.DisplayDatabase());
+    return 1;
+}
+
+// The visible-layer groups of the design's layer reference table (parameter kind 7): the layers whose
+// bits are set in a group's six bit sets, by their display names ("[DOC]" before documentation sides).
+void KhbvPcbRead::ApplyPredefinedGroups(KhbvDisplayDB& database)
+{
+    const KparaViewSettings settings = ViewSettingsOf(Database());
+    const auto* table = dynamic_cast<const KparaLayerRefsTbl*>(settings.params.byKind[KparaKindLayerRefsTbl]);
+    KtechTech* stack = KhbvLayerStack(Database());
+    if (table == nullptr || stack == nullptr)
+        return;
+    for (std::int32_t g = 0; g < table->Count(); ++g) {
+        const KparaLayerRefs* refs = table->SetAt(g);
+        const char* groupName = refs != nullptr ? refs->Name().Text() : nullptr;
+        KhbvVisLayerGroup* group = groupName != nullptr && *groupName != '\0' ? database.LayerGroups().FindOrAdd(groupName)
+                                                                               : nullptr;
+        if (group == nullptr)
+            continue;
+        std::vector<std::string> data;
+        std::vector<std::string> documentation;
+        auto add = [&](const KtechLayer* layer, bool partner) {
+            KhbvLayerNames names;
+            if (layer == nullptr || !KhbvNameLayer(stack, partner ? PartnerOf(layer) : layer, false, &names))
+                return;
+            const KString& shown = names.other.Length() > 0 ? names.other : names.name;
+            (names.documentation == 1 ? documentation : data).emplace_back(shown.Text() != nullptr ? shown.Text() : "");
+        };
+        for (int side = 0; side < 2; ++side) {
+            const KparaBitmap* specials = refs->BitmapAt(side);
+            for (int slot = 0; slot < 10; ++slot) {
+                if (!BitSet(specials, slot))
+                    continue;
+                if (slot == KtechPurposeBpnt && stack->GetListItem(slot) == nullptr && side == 0)
+                    data.emplace_back("BPNT");
+                else
+                    add(stack->GetListItem(slot), side == 1);
+            }
+        }
+        if (BitSet(refs->BitmapAt(0), KtechPurposeHole))
+            data.emplace_back("WIR-H");
+        for (int list : {KtechCondList, KtechNonCondList}) {
+            const int base = list == KtechCondList ? 2 : 4;
+            for (std::int32_t i = 0; i < stack->List(list).Count(); ++i) {
+                const KtechLayer* layer = stack->LayerAt(list, i);
+                const int number = layer != nullptr ? layer->GetNumber() : -1;
+                if (BitSet(refs->BitmapAt(base), number))
+                    add(layer, false);
+                if (BitSet(refs->BitmapAt(base + 1), number))
+                    add(layer, true);
+            }
+        }
+        for (const std::string& name : data)
+            group->AddLayer(name.c_str());
+        for (const std::string& name : documentation)
+            group->AddLayer(("[DOC]" + name).c_str());
+    }
+}
+
+int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
+{
+    KhbvDispNetMgr& nets = database.DisplayNets();
+    KhbvNetMgr& assemblyNets = database.AssemblyNets();
+    auto addNets = [&](KlayDatabase* source, const std::vector<std::int32_t>& numbers) {
+        auto* root = source != nullptr ? dynamic_cast<KpcbContainer*>(source->GetBoardRoot()) : nullptr;
+        KpcbBoard* board = root != nullptr ? root->Board() : nullptr;
+        if (board == nullptr || board->NetDict() == nullptr)
+            return false;
+        KlayDictIter it;
+        board->StartBoardNets(it);
+        for (KlayObject* object = it.Current(); object != nullptr; object = it.Next()) {
+            const auto* net = dynamic_cast<const KpcbNet*>(object);
+            if (net == nullptr || net->Name() == nullptr)
+                continue;
+            KhbvDispNet* display = nets.FindOrAdd(net->Name());
+            display->SetNetClass(net->attributes & 3);
+            if (net->GetMember11() > 0) {
+                display->SetColour(net->GetMember11());
+                display->SetVisible(1);
+            }
+            for (std::int32_t number : numbers)
+                assemblyNets.FindOrAdd(net->Name(), number);
+        }
+        return true;
+    };
+    if (KhbvBoardNav* nav = Navigation()) {
+        if (database.BoardAssemblies() == nullptr)
+            return 0;
+        const auto& table = nav->PanelManager().AssemblyTable();
+        for (int s = 0; s < nav->SubBoardCount(); ++s) {
+            KlayDatabase* sub = nav->PanelManager().SubBoardEntry(s).database;
+            if (sub == nullptr || !sub->IsOpened())
+                continue;
+            std::vector<std::int32_t> numbers;
+            for (const KhbvAssemblyEntry& entry : table) {
+                const KhbvDBBoardAssy* record = entry.sbIdx >= 0 &&
+                                                        nav->PanelManager().SubBoardEntry(entry.sbIdx).database == sub
+                                                    ? database.BoardAssemblies()->Find(entry.unqAsyID.Text())
+                                                    : nullptr;
+                if (record != nullptr)
+                    numbers.push_back(record->number);
+            }
+            addNets(sub, numbers);
+        }
+    }
+    if (!addNets(Database(), {0}))
+        return 0;
+    nets.SortByName();
+    assemblyNets.SortByName();
+    for (int i = 0; i < nets.Count(); ++i)
+        nets.At(i)->SetKey(i + 2);
+    return 1;
+}

@@ -1,0 +1,82 @@
+// KhbvPcbRead: reads a board or panel into the display database of a viewer context. The read base
+// (khbv_db_read_base.h) walks the layout database and produces figure lists; this reader names the display
+// layer of each list, makes the display primitive and the noun that describe it, registers components and
+// pins, and adds the primitive to the display database. Around the walk it lists the layers to read, takes
+// the grid and view settings of the design's parameters into the context, sets up the display layers and
+// the design's predefined visible-layer groups, and fills the net managers. While reading it reports a
+// progress line ("%3d/%3d Now reading... (DataLayer - %s)").
+//
+// The open-data command calls, in this order: the constructor, OpenAndReadLayers, BuildLayerList,
+// OpenAndReadBoard, ApplyLayerDisplay and BuildNets.
+//
+// The layer and pass of the previous emission belong to the reader (not to the process), so that every
+// read names its first layer anew.
+#pragma once
+
+#include "foundation/kgeo_point.h"
+#include "viewer/core/cam/kcam_layout_helpers.h"
+#include "viewer/core/khbv_db_read_base.h"
+
+class KhbvDBNoun;
+class KhbvDBPrim;
+class KhbvDispLayer;
+class KhbvDispLayerList;
+class KhbvDisplayDB;
+class KparaLayerAttr;
+
+// What a reader needs of its viewer context.
+class KhbvReadHost {
+public:
+    virtual ~KhbvReadHost() = default;
+    virtual KhbvDisplayDB& DisplayDatabase() = 0;
+    // Bit 1 (2) board file, bit 2 (4) panel file, bit 3 (8) footprint library.
+    virtual std::int32_t OpenMode() const = 0;
+    virtual void SetGrid(const KgeoPoint& origin, const KgeoPoint& pitch, const KgeoPoint& first,
+                         const KgeoPoint& second) = 0;
+    virtual void SetGridShown(int shown) = 0;
+    virtual void SetViewFlags(int flipX, int flipY, int reverse) = 0;
+    // Shows one progress line of the read (on the main canvas of a context).
+    virtual void ShowProgress(const char* line) = 0;
+};
+
+class KhbvPcbRead : public KhbvDbReadBase {
+public:
+    KhbvPcbRead(KhbvReadHost& host, KlayDatabase* database);
+
+    // Takes the figures into a new primitive of the display database.
+    void Emit(std::vector<KgeoFigure*>& figures) override;
+    int BuildLayerList();
+    // The internal names of a layer object (hole-pass names in pass 1); 1 when found.
+    int LayerName(const KtechLayer* layer, KhbvLayerNames* names) const;
+    int ApplyLayerDisplay(KhbvDispLayerList& list);
+    int BuildNets(KhbvDisplayDB& database);
+    int HasReadablePrims(KtechLayer* layer);
+    int ShowProgress(const char* name, int dataSide);
+
+    int ProgressTotal() const { return progressTotal_; }
+    int ProgressCounter() const { return progressCounter_; }
+
+    // Applies one colour entry of the layer attributes to a display layer: colour, and the mode (1 for
+    // the stored display mode 3, else 0) when the stored mode, read unsigned, is at most 4. 0 without
+    // an entry or a layer.
+    static int ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer);
+
+private:
+    void NameLayerOfEmission(std::int32_t* dataSide);
+    void DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const;
+    void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
+    void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    void WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const;
+    void ApplyPredefinedGroups(KhbvDisplayDB& database);
+
+    KhbvReadHost& host_;
+    int progressTotal_ = 0;
+    int progressCounter_ = 1;
+    // The previous emission's layer and pass, and the display layer they gave.
+    const KtechLayer* previousLayer_ = nullptr;
+    int previousPass_ = -1;
+    bool named_ = false;
+    KString layerName_;
+    std::int32_t dataSide_ = 1;
+};

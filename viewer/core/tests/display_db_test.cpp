@@ -1,0 +1,242 @@
+// The display database and its tables: nouns grouping alike primitives in kind order with clearances
+// alone, the layer and height ranges of a primitive, picking in drawing order, clearing for another
+// footprint, component numbers past 16 bits, pins and nets in natural order, display layers by name and
+// documentation side.
+#include "viewer/core/khbv_display_db.h"
+
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How a primitive is described to the database.
+struct Noun {
+    std::int32_t kind;
+    std::int32_t clearance = 0;
+    std::int32_t plated = 0;
+};
+
+void Add(KhbvDisplayDB& database, const char* layer, std::int32_t side, Noun described, KhbvDBPrim* prim)
+{
+    KhbvDBNoun noun;
+    noun.SetKind(described.kind);
+    noun.SetClearance(described.clearance);
+    noun.SetPlated(described.plated);
+    database.AddPrim(layer, side, noun, prim);
+}
+
+KhbvDBPrim* Circle(KgeoPoint centre, std::int32_t radius, const char* net = nullptr)
+{
+    auto* prim = new KhbvDBPrim();
+    const KgeoCircle circle(centre, radius);
+    prim->AddFigure(&circle);
+    prim->SetNetName(net);
+    return prim;
+}
+
+// "kind[c]:count" for each noun of the layer, in chain order.
+std::string Nouns(const KhbvDBLayer& layer)
+{
+    std::string out;
+    for (KChainIterator it(layer.Nouns()); it.Current() != nullptr; it.Step()) {
+        const auto* noun = static_cast<const KhbvDBNoun*>(it.Current());
+        int count = 0;
+        for (KChainIterator p(noun->Prims()); p.Current() != nullptr; p.Step())
+            ++count;
+        out += (out.empty() ? "" : " ") + std::to_string(noun->Kind()) + (noun->Clearance() == 2 ? "c" : "") + ":" +
+               std::to_string(count);
+    }
+    return out;
+}
+
+KhbvDBLayer* LayerNamed(KhbvDisplayDB& database, const char* name)
+{
+    for (KChainIterator it(database.Layers()); it.Current() != nullptr; it.Step()) {
+        auto* layer = static_cast<KhbvDBLayer*>(it.Current());
+        if (std::string(layer->Name()) == name)
+            return layer;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(DisplayDB, NounsKeepKindOrderAndClearancesAlone)
+{
+    const struct {
+        std::vector<Noun> additions;
+        const char* nouns;
+    } cases[] = {
+        {{{3}, {3}, {11}, {3}}, "3:3 11:1"},       // alike primitives share their noun
+        {{{11}, {3}, {1}}, "1:1 3:1 11:1"},            // a smaller kind goes before
+        {{{11, 2}, {11, 2}, {3}}, "3:1 11c:1 11c:1"},  // clearances never share
+        {{{6, 0, 1}, {6, 0, 0}, {6, 0, 1}}, "6:2 6:1"},  // plating sets nouns apart
+        {{{11, 2}, {2, 2}, {2, 2}}, "2c:2 11c:1"},     // an area's clearance joins its like
+    };
+    for (const auto& c : cases) {
+        KhbvDisplayDB database;
+        for (const Noun& noun : c.additions)
+            Add(database, "WIR1", 1, noun, Circle({0, 0}, 10));
+        ASSERT_EQ(database.Check(), "") << c.nouns;
+        EXPECT_EQ(Nouns(*LayerNamed(database, "WIR1")), c.nouns);
+        EXPECT_EQ(database.PrimCount(), static_cast<std::int64_t>(c.additions.size()));
+    }
+}
+
+TEST(DisplayDB, LayersByNameAndSideWithTheirExtents)
+{
+    KhbvDisplayDB database;
+    Add(database, "WIR1", 1, {3}, Circle({0, 0}, 10));
+    Add(database, "WIR1", 0, {3}, Circle({500, 0}, 10));   // the documentation side: its own layer
+    Add(database, "WIR1", 1, {3}, Circle({-100, 200}, 20));
+    Add(database, nullptr, 1, {3}, Circle({0, -300}, 5));
+    std::vector<std::string> layers;
+    for (KChainIterator it(database.Layers()); it.Current() != nullptr; it.Step()) {
+        const auto* layer = static_cast<const KhbvDBLayer*>(it.Current());
+        layers.push_back(std::string(layer->Name() != nullptr ? layer->Name() : "(none)") + "/" +
+                         std::to_string(layer->DataSide()));
+    }
+    EXPECT_EQ(layers, (std::vector<std::string>{"WIR1/1", "WIR1/0", "(none)/1"}));
+    const KgeoBox* wir1 = LayerNamed(database, "WIR1")->Extent();
+    ASSERT_NE(wir1, nullptr);
+    EXPECT_EQ(*wir1, KgeoBox(-120, -10, 10, 220));
+    ASSERT_NE(database.Extent(), nullptr);
+    EXPECT_EQ(*database.Extent(), KgeoBox(-120, -305, 510, 220));
+    EXPECT_EQ(database.Check(), "");
+}
+
+TEST(DisplayDB, LayerAndHeightRangesRefuseBadValuesAndStayOrdered)
+{
+    KhbvDBPrim prim;
+    EXPECT_EQ(prim.SetFirstLayer(0), 0);
+    EXPECT_EQ(prim.SetLastLayer(-3), 0);
+    EXPECT_EQ(prim.FirstLayer(), -1);
+    EXPECT_EQ(prim.SetLastLayer(2), 1);
+    EXPECT_EQ(prim.SetFirstLayer(4), 1);   // above the last: the two change places
+    EXPECT_EQ(prim.FirstLayer(), 2);
+    EXPECT_EQ(prim.LastLayer(), 4);
+    EXPECT_EQ(prim.SetLastLayer(1), 1);
+    EXPECT_LE(prim.FirstLayer(), prim.LastLayer());
+    EXPECT_EQ(prim.SetLowerHeight(-1), 0);
+    EXPECT_EQ(prim.SetUpperHeight(0), 1);   // heights start at 0
+    EXPECT_EQ(prim.SetLowerHeight(7), 1);
+    EXPECT_EQ(prim.LowerHeight(), 0);
+    EXPECT_EQ(prim.UpperHeight(), 7);
+}
+
+TEST(DisplayDB, PicksInDrawingOrderAndSkipsHiddenLayers)
+{
+    KhbvDisplayDB database;
+    Add(database, "WIR1", 1, {11}, Circle({0, 0}, 100, "GND"));
+    Add(database, "WIR2", 1, {11}, Circle({0, 0}, 100, "VCC"));
+    Add(database, "WIR2", 1, {11}, Circle({5000, 0}, 100, "VCC"));
+    for (const char* name : {"WIR1", "WIR2"}) {
+        database.LayerListA().FindOrAdd(name, 0)->SetVisible(1);
+        database.LayerListB().FindOrAdd(name, 0);
+    }
+    // On the rim: a pick wholly inside a figure (a plane under the cursor) does not take it.
+    const KgeoPoint at{100, 0};
+    const KgeoBox pick(90, -10, 110, 10);
+    KhbvHit hit;
+    EXPECT_EQ(database.HitTest(&hit, at, pick, pick, 0, true), 0);
+    EXPECT_STREQ(hit.prim->NetName(), "GND");
+    EXPECT_EQ(database.HitTest(&hit, at, pick, pick, 1, true), 1);   // the next one under the pick
+    EXPECT_STREQ(hit.prim->NetName(), "VCC");
+    EXPECT_EQ(database.HitTest(&hit, at, pick, pick, 0, false), 0);  // backwards: WIR2 first
+    EXPECT_STREQ(hit.prim->NetName(), "VCC");
+    database.LayerListA().Find("WIR1", 0)->SetVisible(0);
+    EXPECT_EQ(database.HitTest(&hit, at, pick, pick, 0, true), 0);
+    EXPECT_STREQ(hit.prim->NetName(), "VCC");
+    EXPECT_EQ(database.HitTest(&hit, {2500, 0}, KgeoBox(2490, -10, 2510, 10), KgeoBox(2490, -10, 2510, 10), 0, true), -1);
+    EXPECT_EQ(database.HitTest(&hit, {0, 0}, KgeoBox(-10, -10, 10, 10), KgeoBox(-10, -10, 10, 10), 0, true), -1);
+}
+
+TEST(DisplayDB, ClearKeepsLayersAndDropsTheRest)
+{
+    KhbvDisplayDB database;
+    Add(database, "WIR1", 1, {3}, Circle({0, 0}, 10));
+    database.LayerListA().FindOrAdd("WIR1", 0)->SetKey(7);
+    database.DisplayNets().FindOrAdd("GND");
+    database.Components().Add(std::make_unique<KhbvCompRecord>(1, 0, "U1"));
+    database.HomeBox() = KgeoBox(1, 2, 3, 4);
+    database.Clear();
+    ASSERT_NE(LayerNamed(database, "WIR1"), nullptr);
+    EXPECT_EQ(Nouns(*LayerNamed(database, "WIR1")), "");
+    EXPECT_EQ(LayerNamed(database, "WIR1")->Extent(), nullptr);
+    EXPECT_EQ(database.Extent(), nullptr);
+    EXPECT_EQ(database.LayerListA().Find("WIR1", 0)->Key(), 0);
+    EXPECT_EQ(database.DisplayNets().Count(), 0);
+    EXPECT_EQ(database.Components().Count(), 0);
+    EXPECT_EQ(database.HomeBox(), KgeoBox(0, 0, 0, 0));
+    Add(database, "WIR1", 1, {3}, Circle({0, 0}, 10));   // and takes primitives again
+    EXPECT_EQ(database.PrimCount(), 1);
+}
+
+TEST(CompTable, NumbersPastSixteenBitsKeepTheirRecords)
+{
+    KhbvCompTable table;
+    constexpr std::int32_t kCount = 65540;
+    for (std::int32_t n = 1; n <= kCount; ++n)
+        table.Add(std::make_unique<KhbvCompRecord>(n, 0, ("U" + std::to_string(n)).c_str()));
+    for (const std::int32_t n : {1, 65535, 65536, 65537, kCount}) {
+        ASSERT_NE(table.FindByNumber(n), nullptr) << n;
+        EXPECT_EQ(table.FindByNumber(n)->number, n);
+        EXPECT_EQ(table.FindByReference(("U" + std::to_string(n)).c_str()), table.FindByNumber(n));
+    }
+    EXPECT_EQ(table.FindByNumber(0), nullptr);
+    EXPECT_EQ(table.FindByNumber(kCount + 1), nullptr);
+    EXPECT_EQ(table.FindByReference("U0"), nullptr);
+    KhbvDBPrim prim;
+    EXPECT_EQ(prim.SetComponentNumber(65536 + 12), 1);
+    EXPECT_EQ(prim.ComponentNumber(), 65536 + 12);
+    EXPECT_EQ(prim.SetComponentNumber(0), 0);
+}
+
+TEST(CompTable, PinsAndReferencesSortNaturally)
+{
+    KhbvCompTable table;
+    for (const char* reference : {"U10", "", "U2", "C1", "U1"})
+        table.Add(std::make_unique<KhbvCompRecord>(table.Count() + 1, 0, reference));
+    KhbvCompRecord* u10 = table.FindByReference("U10");
+    for (const char* pin : {"10", "2", "1", "B1", "A12", "A3", "2"})
+        u10->FindOrAddPin(pin, {0, 0}, "NET");
+    std::vector<std::string> pins;
+    for (int i = 0; i < u10->PinCount(); ++i)
+        pins.push_back(std::string(u10->PinAt(i)->name.Text()) + "#" + std::to_string(u10->PinAt(i)->index));
+    EXPECT_EQ(pins, (std::vector<std::string>{"1#3", "2#2", "10#1", "A3#6", "A12#5", "B1#4"}));
+    EXPECT_EQ(u10->FindPinByIndex(4)->name, KString("B1"));
+    table.SortByReference();
+    std::vector<std::string> references;
+    for (int i = 0; i < table.Count(); ++i)
+        references.emplace_back(table.At(i)->reference.Text() != nullptr ? table.At(i)->reference.Text() : "");
+    EXPECT_EQ(references, (std::vector<std::string>{"C1", "U1", "U2", "U10", ""}));
+    EXPECT_EQ(table.FindByNumber(1)->reference, KString("U10"));   // numbers still find their records
+}
+
+TEST(DispLists, LayersByNameAndSideNetsInNaturalOrder)
+{
+    KhbvDispLayerList layers;
+    KhbvDispLayer* data = layers.FindOrAdd("WIR1", 0);
+    KhbvDispLayer* documentation = layers.FindOrAdd("WIR1", 1);
+    EXPECT_NE(data, documentation);
+    EXPECT_EQ(layers.FindOrAdd("WIR1", 0), data);
+    EXPECT_EQ(layers.Find("WIR1", 1), documentation);
+    EXPECT_EQ(layers.Find("WIR2", 0), nullptr);
+    EXPECT_EQ(layers.Count(), 2);
+
+    KhbvDispNetMgr nets;
+    for (const char* name : {"N10", "N2", "GND", "N1"})
+        nets.FindOrAdd(name);
+    EXPECT_EQ(nets.FindOrAdd("N2"), nets.Find("N2"));
+    nets.SortByName();
+    std::vector<std::string> names;
+    for (int i = 0; i < nets.Count(); ++i)
+        names.emplace_back(nets.At(i)->Name().Text());
+    EXPECT_EQ(names, (std::vector<std::string>{"GND", "N1", "N2", "N10"}));
+}
