@@ -103,7 +103,7 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
     EXPECT_EQ(walk.boardPrims, 1 + 4 + 30 + 16 + 1 + 11 + 1);
     EXPECT_EQ(walk.layers, 4);
     EXPECT_EQ(walk.layerPrims, 30 + 1);   // pads and vias are on the hole layer
-    EXPECT_EQ(TstWalkLayoutRoots(database), 442);   // every object the layout model reaches
+    EXPECT_EQ(TstWalkLayoutRoots(database), 572);   // every object the layout model reaches, design rules included
     KlayTxnEnd();
     EXPECT_EQ(database.Close(false, 0), 1);
 }
