@@ -77,23 +77,34 @@ static int decimalsOf(const char* text)
 
 void KtkGridEditSpin::SetFromText(const char* text)
 {
+    text_.Assign(text);
     if (!text || !*text) {
         SetValue(0);
+        initialValue_ = GetValue();
         return;
     }
     if (GetFormat() == KtkSpinInteger) {
-        SetValue(static_cast<int>(std::strtol(text, nullptr, 10)));
+        SetValue(static_cast<int>(std::clamp(std::strtol(text, nullptr, 10), long{INT_MIN}, long{INT_MAX})));
+        initialValue_ = GetValue();
         return;
     }
-    decimals_ = decimalsOf(text);
-    const double step = std::pow(10.0, -decimals_);
-    SetStep(step);
-    const double units = std::round(std::strtod(text, nullptr) / step);
+    // The field counts in steps of an int: a value too large for its written decimals keeps fewer of them.
+    const double value = std::strtod(text, nullptr);
+    double units = 0;
+    for (decimals_ = decimalsOf(text);; --decimals_) {
+        units = std::round(value / std::pow(10.0, -decimals_));
+        if (std::fabs(units) <= INT_MAX || decimals_ == 0)
+            break;
+    }
+    SetStep(std::pow(10.0, -decimals_));
     SetValue(units >= INT_MAX ? INT_MAX : units <= INT_MIN ? INT_MIN : static_cast<int>(units));
+    initialValue_ = GetValue();
 }
 
 KString KtkGridEditSpin::ValueText() const
 {
+    if (GetValue() == initialValue_ && text_.Text())
+        return text_;   // unchanged: the cell keeps its text, also when the field could not hold its value
     char text[64];
     if (GetFormat() == KtkSpinInteger || decimals_ == 0)
         std::snprintf(text, sizeof text, "%d", GetValue());

@@ -65,6 +65,8 @@ public:
 private:
     KtkGrid* grid_;
     int decimals_ = 0;
+    KString text_;          // the cell's text the field was set from
+    int initialValue_ = 0;  // the field's value for that text
 };
 
 // The list editor's event callback: an item chosen (activate) ends the edit with its value stored.

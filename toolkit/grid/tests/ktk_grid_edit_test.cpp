@@ -67,6 +67,33 @@ TEST_F(EditTest, TheSpinEditorOfANumberCellKeepsReals)
         grid->EndEdit(1);
         EXPECT_DOUBLE_EQ(std::strtod(grid->CellText(1, 1), nullptr), std::strtod(text, nullptr)) << text;
     }
+
+    // Values whose steps do not fit the spin field's counter: committed unchanged, the text stays as it was.
+    const struct {
+        int inputKind;
+        const char* text;
+    } wide[] = {
+        {KtkGridRealNumber, "12345.678901"},
+        {KtkGridRealNumber, "1e20"},
+        {KtkGridWholeNumber, "99999999999"},
+        {KtkGridWholeNumber, "-99999999999"},
+    };
+    for (const auto& c : wide) {
+        grid->SetCellInputKind(c.inputKind, 1, 1);
+        grid->SetCellText(c.text, 1, 1);
+        grid->StartEdit(1, 1);
+        grid->EndEdit(1);
+        EXPECT_STREQ(grid->CellText(1, 1), c.text);
+    }
+    // A step up from such a value keeps as many decimals as the counter can hold.
+    grid->SetCellInputKind(KtkGridRealNumber, 1, 1);
+    grid->SetCellText("12345.678901", 1, 1);
+    grid->StartEdit(1, 1);
+    auto* spin = dynamic_cast<KtkGridEditSpin*>(Editor(grid));
+    ASSERT_NE(spin, nullptr);
+    spin->SetValue(spin->GetValue() + 1);
+    grid->EndEdit(1);
+    EXPECT_STREQ(grid->CellText(1, 1), "12345.67891");
 }
 
 TEST_F(EditTest, EnterWritesTheEditIntoEverySelectedCellOfTheColumn)
