@@ -64,8 +64,8 @@ TEST(DemoPicture, ShowsEveryLayerOfTheDemoBoardInItsColour)
     BoardDisplayResult result;
     std::string error;
     ASSERT_TRUE(WriteBoardPicture(board, png, 1920, 1080, &result, &error)) << error;
-    EXPECT_GE(result.layers, 4);   // the four conducting layers first, then the others of the technology
-    EXPECT_GT(result.records, 50);
+    EXPECT_EQ(result.layers, 9);   // the four conducting layers first, then the others of the technology
+    EXPECT_EQ(result.records, 164);
     const Picture picture = ReadPng(png);
     ASSERT_EQ(picture.width, 1920);
     ASSERT_EQ(picture.height, 1080);
@@ -73,16 +73,16 @@ TEST(DemoPicture, ShowsEveryLayerOfTheDemoBoardInItsColour)
     for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
         ++counts[{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]}];
     const std::array<std::uint8_t, 3> black{0, 0, 0};
-    EXPECT_GT(counts[black], 1920 * 1080 / 10) << "the background";
+    EXPECT_EQ(counts[black], 1313230) << "the background";
     // The visible layers: the top layer's tracks, pads and text over the inner layer's ground pour, which
     // hides the two lower layers.
     const struct {
         int layer;
         int pixels;
-    } visible[] = {{1, 1000}, {2, 100000}};
+    } visible[] = {{1, 6243}, {2, 754127}};
     for (const auto& v : visible) {
         const std::uint8_t* rgb = kBoardPalette[v.layer - 1];
-        EXPECT_GT((counts[{rgb[0], rgb[1], rgb[2]}]), v.pixels) << "layer " << v.layer;
+        EXPECT_EQ((counts[{rgb[0], rgb[1], rgb[2]}]), v.pixels) << "layer " << v.layer;
     }
 }
 

@@ -100,10 +100,10 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
     EXPECT_EQ(walk.subnets, 6);   // one per two pins of a net
     EXPECT_EQ(walk.primRefs, walk.linkedPrims);
     EXPECT_EQ(walk.primRefs, 11 + 7 + 4);   // pads, tracks, vias
-    EXPECT_GE(walk.boardPrims, 3 + 7 + 4);
+    EXPECT_EQ(walk.boardPrims, 3 + 7 + 4);
     EXPECT_EQ(walk.layers, 4);
     EXPECT_EQ(walk.layerPrims, walk.boardPrims + 20);   // the board's and the terminals' pads
-    EXPECT_GT(TstWalkLayoutRoots(database), 0);
+    EXPECT_EQ(TstWalkLayoutRoots(database), 424);
     KlayTxnEnd();
     EXPECT_EQ(database.Close(false, 0), 1);
 }
@@ -128,7 +128,7 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     ASSERT_EQ(library.LibraryOpen((designs + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
                                   KlayOpenForViewing), 1);
     KlayTxnBeginRead();
-    EXPECT_GT(TstWalkLayoutRoots(library), 0);
+    EXPECT_EQ(TstWalkLayoutRoots(library), 40);
     KlayTxnEnd();
     library.LibraryClose(false, 0);
 }
