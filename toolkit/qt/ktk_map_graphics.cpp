@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <cstdint>
 #include <deque>
 
 namespace {
@@ -127,6 +128,26 @@ public:
             p->ResizeSurface(client.width(), client.height());
     }
 
+    // The surface's pixels in `area` as Qt's opaque 0xffRRGGBB, in a buffer of the surface's size kept from
+    // one paint to the next. The surface keeps R | G << 8 | B << 16 with a fourth byte of 0, which Qt
+    // would read as alpha 0 on any target that keeps transparency (a translucent window, a grab of a
+    // styled widget), showing the canvas black or see-through there.
+    const QImage& opaqueCopy(const GdiSurface& surface, const QRect& area)
+    {
+        if (opaque.width() != surface.Width() || opaque.height() != surface.Height())
+            opaque = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const std::uint32_t* from = surface.Row32(y);
+            auto* to = reinterpret_cast<std::uint32_t*>(opaque.scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const std::uint32_t c = from[x];
+                to[x] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+            }
+        }
+        return opaque;
+    }
+
+    QImage opaque;   // see opaqueCopy
     // Key strokes and wheel notches waiting for the canvas's handlers.
     std::deque<QueuedKey> keys;
     std::deque<int> wheelDeltas;
@@ -188,9 +209,8 @@ protected:
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);     // the surface is opaque
         if (GdiSurface* surface = p->GetSurface()) {
-            const QImage image(reinterpret_cast<const uchar*>(surface->Row32(0)), surface->Width(), surface->Height(),
-                               surface->Width() * 4, QImage::Format_RGBX8888);
-            painter.drawImage(update.topLeft(), image, update);
+            const QRect shown = update & QRect(0, 0, surface->Width(), surface->Height());
+            painter.drawImage(shown.topLeft(), opaqueCopy(*surface, shown), shown);
         }
         if (bars[0]->isVisible() && bars[1]->isVisible()) {
             const QRect client = clientRect();

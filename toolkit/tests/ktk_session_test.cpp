@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class KtkSessionTest : public ToolkitTest {};
@@ -104,8 +106,12 @@ TEST_F(KtkSessionTest, ATimerRemovedByItsOwnHandlerIsDeletedOnce)
 
 TEST_F(KtkSessionTest, DefaultColoursByName)
 {
-    EXPECT_EQ(session->GetDefaultColor("DefaultMark"), session->GetDefaultColor("DefaultMark"));
-    EXPECT_NE(session->GetDefaultColor("DefaultMark"), session->GetDefaultColor("DefaultFocus"));
+    // Each name has a colour of its own.
+    std::set<KtkColor*> distinct;
+    for (const char* name : {"DefaultForeground", "DefaultBackground", "DefaultTopShadow", "DefaultBottomShadow",
+                             "DefaultFocus", "DefaultMark", "DefaultWindow"})
+        distinct.insert(session->GetDefaultColor(name));
+    EXPECT_EQ(distinct.size(), 7u);
     EXPECT_EQ(session->GetDefaultColor("Nonsense"), session->GetDefaultColor("DefaultForeground"));
     EXPECT_EQ(session->GetDefaultColor(nullptr), session->GetDefaultColor("DefaultForeground"));
     int r, g, b;

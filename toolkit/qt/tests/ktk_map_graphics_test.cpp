@@ -102,6 +102,19 @@ TEST_F(KtkMapGraphicsTest, WhatTheWindowDeviceDrawsShowsInTheWidget)
     const QImage picture = peer->GetWindow()->grab().toImage();
     EXPECT_TRUE(MatchesGolden(picture, "canvas_expose"));
     ASSERT_FALSE(Values(KtkEv::Expose).empty());
+
+    // On a target that keeps transparency (a translucent window, a grab of a styled widget) the canvas is
+    // opaque: the same colours, each with full alpha.
+    QImage layered(picture.size(), QImage::Format_ARGB32);
+    layered.fill(Qt::transparent);
+    peer->GetWindow()->render(&layered);
+    int seeThrough = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            seeThrough += qAlpha(layered.pixel(x, y)) != 255 ? 1 : 0;
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_EQ(layered.pixel(5, 5), picture.pixel(5, 5));
+    EXPECT_EQ(layered.pixel(80, 50), picture.pixel(80, 50));
 }
 
 TEST_F(KtkMapGraphicsTest, APaintReportsItsBoxGrownByOnePixel)
