@@ -1,6 +1,8 @@
 // The dispatch map's run-time part: choosing the handler, ordering the arguments, names to DISPIDs.
 #include "platform/com/com_dispatch_map.h"
 
+#include "platform/com/com_safe_array.h"
+
 namespace com_detail {
 
 ComResult ConvertArg(const ComVariant& arg, ComVarType type, ComVariant& converted)
@@ -21,6 +23,40 @@ ComResult Arg<const std::string&>::Load(const ComVariant& arg, Storage& out)
         out = ComBytesFromString(converted.bstrVal, ComThreadCodePage());
     ComVariantClear(&converted);
     return result;
+}
+
+ComResult Arg<const ComStringList&>::Load(const ComVariant& arg, Storage& out)
+{
+    const ComVariant* value = arg.vt == (kVtByRef | kVtVariant) ? arg.pvarVal : &arg;
+    if (!value)
+        return kDispTypeMismatch;
+    ComSafeArray* array = nullptr;
+    if (value->vt == (kVtArray | kVtString) || value->vt == (kVtArray | kVtVariant))
+        array = value->parray;
+    else if (value->vt == (kVtByRef | kVtArray | kVtString) || value->vt == (kVtByRef | kVtArray | kVtVariant))
+        array = value->pparray ? *value->pparray : nullptr;
+    if (!array || ComSafeArrayGetDim(array) != 1 ||
+        (array->elementType != kVtString && array->elementType != kVtVariant))
+        return kDispTypeMismatch;
+    void* data = nullptr;
+    if (ComFailed(ComSafeArrayAccessData(array, &data)))
+        return kDispTypeMismatch;
+    const std::uint64_t count = ComSafeArrayElementCount(array);
+    ComResult result = kComOk;
+    out.items.clear();
+    for (std::uint64_t i = 0; i < count && ComSucceeded(result); ++i) {
+        if (array->elementType == kVtString) {
+            out.items.push_back(ComBytesFromString(static_cast<ComString*>(data)[i], ComThreadCodePage()));
+            continue;
+        }
+        ComVariant text;
+        result = ComVariantChangeType(&text, &static_cast<ComVariant*>(data)[i], kVtString);
+        if (ComSucceeded(result))
+            out.items.push_back(ComBytesFromString(text.bstrVal, ComThreadCodePage()));
+        ComVariantClear(&text);
+    }
+    ComSafeArrayUnaccessData(array);
+    return ComSucceeded(result) ? kComOk : kDispTypeMismatch;
 }
 
 ComVariant Ret<std::string>::Make(const std::string& value)

@@ -6,6 +6,9 @@
 //   std::int32_t, std::uint32_t, double    a number, converted from the variant's type
 //   const std::string&      a string, as bytes in the thread code page (com_string.h)
 //   const ComVariant&       the variant itself (a by-reference variant is followed), still the caller's
+//   const ComStringList&    a one-dimensional array of strings (or of variants holding strings) read into
+//                           bytes in the thread code page; any other variant is a type mismatch. The
+//                           array stays the caller's.
 //   ComBool*, std::int32_t*, double*, ComString*, ComVariant*    an out-parameter: the variant must be a
 //                           reference of exactly that type (kDispTypeMismatch otherwise)
 // Results: void, bool, ComBool, std::int32_t, std::uint32_t, double, ComString (handed over) and
@@ -21,6 +24,12 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
+
+// The strings of an array argument (see ComBind).
+struct ComStringList {
+    std::vector<std::string> items;
+};
 
 // The arguments of one call in declaration order, and where each came from in the caller's args.
 class ComArgs {
@@ -150,6 +159,14 @@ struct Arg<const ComVariant&> {
         return out ? kComOk : kDispTypeMismatch;
     }
     static const ComVariant& Get(Storage& s) { return *s; }
+};
+
+template <>
+struct Arg<const ComStringList&> {
+    static constexpr ComType type = ComType::Variant;
+    using Storage = ComStringList;
+    static ComResult Load(const ComVariant& arg, Storage& out);
+    static const ComStringList& Get(Storage& s) { return s; }
 };
 
 template <typename Pointer, ComType Type, ComVarType Vt>
