@@ -105,6 +105,12 @@ void HbvChooseResources()
     (void)chosen;
 }
 
+int HbvCurrentCodePage()
+{
+    const ResModule* module = ResCurrentModule() ? ResCurrentModule() : &HbvOwnResources();
+    return module->Language() == ResLanguage::Japanese ? kComCodePageJapanese : kComCodePageWestern;
+}
+
 std::string HbvResourceString(std::uint32_t id)
 {
     if (const char* text = ResCurrentModule() ? ResCurrentModule()->FindString(id) : nullptr)
@@ -136,8 +142,15 @@ const ResBlob* HbvFindIcon(std::uint32_t id)
     return icon ? icon : ResFindIcon(&HbvOwnResources(), id);
 }
 
-const ResDialog* HbvFindDialog(std::uint32_t id)
+const ResDialog* HbvFindDialog(std::uint32_t id, int* codePage)
 {
-    const ResDialog* dialog = ResFindDialog(ResCurrentModule(), id);
-    return dialog ? dialog : ResFindDialog(&HbvOwnResources(), id);
+    const ResModule* module = ResCurrentModule();
+    const ResDialog* dialog = ResFindDialog(module, id);
+    if (!dialog) {
+        module = &HbvOwnResources();
+        dialog = ResFindDialog(module, id);
+    }
+    if (dialog && codePage)
+        *codePage = module->Language() == ResLanguage::Japanese ? kComCodePageJapanese : kComCodePageWestern;
+    return dialog;
 }

@@ -39,9 +39,13 @@ constexpr std::uint32_t kHbvToolBarResource = 4;
 // false when neither has it.
 bool HbvLoadToolBar(HbvToolBar& bar, std::uint32_t id);
 
+// The code page of the current module's texts (932 Japanese, 1252 English).
+int HbvCurrentCodePage();
+
 // The text of id: the current module's, else the control's own; empty when neither has it.
 std::string HbvResourceString(std::uint32_t id);
 // A bitmap, icon or dialog template of the current module, else of the control's own; null when neither.
 const ResBlob* HbvFindBitmap(std::uint32_t id);
 const ResBlob* HbvFindIcon(std::uint32_t id);
-const ResDialog* HbvFindDialog(std::uint32_t id);
+// The dialog's texts are in the code page of its module, stored in codePage when given.
+const ResDialog* HbvFindDialog(std::uint32_t id, int* codePage = nullptr);
