@@ -29,3 +29,5 @@ using HbvDialogMaker = std::function<HbvDisplayDialogs(const HbvCore& core, Khbv
 
 // The toolkit dialogs of the control.
 HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* context);
+// The layer display order dialog (hbv_lay_turn_dlg.h).
+std::unique_ptr<HbvDisplayDialog> HbvMakeLayerOrderDialog(const HbvCore& core, KhbvContext* context);

@@ -1,7 +1,9 @@
 // The control's display dialogs on the toolkit.
 #include "viewer/control/hbv_display_dialog.h"
 
-HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore&, KhbvContext*)
+HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* context)
 {
-    return {};
+    HbvDisplayDialogs dialogs;
+    dialogs.order = HbvMakeLayerOrderDialog(core, context);
+    return dialogs;
 }
