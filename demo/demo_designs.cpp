@@ -31,6 +31,7 @@
 #include "testing/layout/netlist_builder.h"
 #include "testing/layout/param_builder.h"
 #include "testing/layout/part_builder.h"
+#include "testing/layout/rules_builder.h"
 #include "testing/layout/tech_builder.h"
 
 #include <map>
@@ -117,6 +118,7 @@ public:
         Net("SIG2", {{u1, 1}, {r1, 1}});
         AddFreePrimitives();
         TstAddCompMap(m_builder, m_propNames, {{"U1", "CPU board A"}, {"U2", "CPU board B"}, {"C1", "decoupling"}});
+        TstAddDemoRules(m_builder);
         TstAddDemoParamRoot(m_builder.Base());
         WireOnTerminal(u1->GetTermAt(2));
     }

@@ -21,6 +21,17 @@ namespace {
 
 constexpr double kChordFactor = 152000000.0;
 
+// True when the half is empty or its bounding box is lower than the piece it was cut from.
+bool IsLower(const KpatSurface& half, const KpatSurface& piece)
+{
+    if (half.VertexCount() == 0)
+        return true;
+    KgeoBoxRep a, b;
+    half.BoundingBox(&a);
+    piece.BoundingBox(&b);
+    return std::int64_t{a.y2} - a.y1 < std::int64_t{b.y2} - b.y1;
+}
+
 } // namespace
 
 std::int32_t KplotChordTolerance(std::int32_t radius)
@@ -257,8 +268,10 @@ int KplotBasePost::SplitIntoPolygons(const KpatPolygon& polygon, KObjArray<KgeoF
         auto upper = std::make_unique<KpatSurface>();
         auto lower = std::make_unique<KpatSurface>();
         surface->SplitAtMiddle(*upper, *lower);
-        // A half that did not shrink would split forever: such a piece is handed on whole.
-        if (upper->VertexCount() == 0 && lower->VertexCount() == 0) {
+        // Each cut at the middle line must leave halves lower than the piece; a half that is not (the cut
+        // failed, or a self-crossing outline came back whole) would split forever, so the piece is handed
+        // on whole instead. The height shrinks with every cut, so the splitting ends.
+        if (!IsLower(*upper, *surface) || !IsLower(*lower, *surface)) {
             out.Add(flat.release());
             continue;
         }

@@ -65,6 +65,17 @@ KString Upper(KString name)
     return name;
 }
 
+// A size in millimetres as database units, truncated; false when it is not a number or lies outside the
+// 32-bit range of a stored size (above about 21 metres), which the truncation could not represent.
+bool MillimetresToUnits(float millimetres, std::int32_t& units)
+{
+    const double value = millimetres * 100000.0;
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return false;
+    units = static_cast<std::int32_t>(value);
+    return true;
+}
+
 } // namespace
 
 void KplotCore::StorePaper(std::int32_t longSide, std::int32_t shortSide, int orientation)
@@ -124,9 +135,12 @@ int KplotCore::SetPaperSize(float width, float height)
 {
     if (width == 0.0f && height == 0.0f)
         return 1;
+    std::int32_t w = 0, h = 0;
+    if (!MillimetresToUnits(width, w) || !MillimetresToUnits(height, h))
+        return 0;
     m_orientation = 0;
-    m_paper.width = static_cast<std::int32_t>(width * 100000.0);
-    m_paper.height = static_cast<std::int32_t>(height * 100000.0);
+    m_paper.width = w;
+    m_paper.height = h;
     m_autoPaper = 0;
     return 1;
 }
@@ -138,8 +152,9 @@ int KplotCore::SetPaperSizeOriented(float width, float height, int orientation)
     m_orientation = orientation;
     if (width == 0.0f && height == 0.0f)
         return 1;
-    const auto w = static_cast<std::int32_t>(width * 100000.0);
-    const auto h = static_cast<std::int32_t>(height * 100000.0);
+    std::int32_t w = 0, h = 0;
+    if (!MillimetresToUnits(width, w) || !MillimetresToUnits(height, h))
+        return 0;
     m_paper.width = orientation == 1 ? h : w;
     m_paper.height = orientation == 1 ? w : h;
     m_autoPaper = 0;

@@ -2,9 +2,9 @@
 // replay evaluates to make the same event again. Two forms, chosen by the current recorder:
 //   named:    (kui-send-event event:kae-button-down "MainCanvas" 10 20 1 'shift)
 //   numbered: (kae-button-down @canvas1 10 20 1 'shift)
-// Texts are written between double quotes with their quotes and backslashes escaped, and characters that
-// a reader cannot take as they stand (control characters, delete) as octal character names, so that the
-// text reads back as the event was.
+// Texts are written between double quotes with their quotes and backslashes escaped, characters that a
+// reader cannot take as they stand (control characters, delete) as octal character names, and key codes
+// above 127 as numbers, so that the text reads back as the event was.
 #include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
 #include "ui/kapp_graphics.h"
@@ -45,6 +45,11 @@ void WriteCharacter(std::ostream& out, int c)
         char octal[8];
         std::snprintf(octal, sizeof octal, "#\\%03o", c);
         out << octal;
+    } else if (c > 127) {
+        // A code above 127 is no character of the text's code set (a raw lead byte would take the closing
+        // parenthesis as its second byte): it is written as the number, which the key primitive takes as
+        // the same key word.
+        out << c;
     } else {
         out << "#\\" << static_cast<char>(c);
     }

@@ -7,16 +7,17 @@
 // line; the end of the file, also in the middle of a continued line, leaves the cursor null.
 //
 // A token points into the line buffer, terminated in place: it stays valid until the next NextLine. A
-// logical line longer than the buffer is returned in pieces of what fits.
+// logical line longer than the buffer is returned in pieces of what fits. The lexical rules are those of
+// the toolkit's line reader, which reads the same files for the toolkit; this class forwards to it and keeps
+// the path.
 #pragma once
 
 #include "foundation/k_string.h"
-
-#include <cstdio>
+#include "toolkit/ktk_line_reader.h"
 
 class KuiRscTokenizer {
 public:
-    static constexpr int kLineSize = 2048;
+    static constexpr int kLineSize = KtkLineReader::kBufferSize;
 
     // Kinds that NextToken reports.
     enum : int { kToken = 0, kLineDone = 1, kNoLine = 2 };
@@ -33,8 +34,8 @@ public:
     const char* Path() const { return path_.Text(); }
     int PathEquals(const char* text) const;
     int PathDiffers(const char* text) const { return !PathEquals(text); }
-    int IsOpen() const { return file_ != nullptr; }
-    int LineNumber() const { return lineNumber_; }
+    int IsOpen() const { return reader_.IsOpen(); }
+    int LineNumber() const { return reader_.GetLineNumber(); }
 
     // 1 when a logical line was read, 0 at the end of the file.
     int NextLine();
@@ -44,10 +45,7 @@ public:
 
 private:
     KString path_;
-    std::FILE* file_ = nullptr;
-    char line_[kLineSize] = {};
-    char* cursor_ = nullptr;
-    std::int32_t lineNumber_ = 0;
+    KtkLineReader reader_;
 };
 
 // Small string helpers of the UI layer.

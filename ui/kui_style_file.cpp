@@ -5,8 +5,8 @@
 // the first of the system path's directories that has one (KSYSPATH entries, each dir/info/kui.rsc), and
 // the home directory's (HOME/ksys/kui.rsc), which has the last word. Paths are built in growable strings.
 //
-// A file is read in logical lines (continuations, quotes and "#" comments as the toolkit's line reader
-// reads them). A line is one of:
+// A file is read in logical lines by the style-file tokenizer (continuations, quotes and "#" comments).
+// A line is one of:
 //   Attribute <name> <font|color|string>     declares an attribute (in or out of a GUI section)
 //   SetGui <name>                            starts a GUI section: only "mswindows" switches reading on
 //   SetStyle <name>                          makes the style current, creating it the first time
@@ -16,9 +16,9 @@
 // file and line on the UI message stream and abandons its line; reading never stops early and never fails
 // the session.
 #include "foundation/k_config.h"
-#include "toolkit/ktk_line_reader.h"
 #include "toolkit/ktk_message_stream.h"
 #include "toolkit/ktk_session.h"
+#include "ui/kui_rsc_tokenizer.h"
 #include "ui/kui_session.h"
 
 #include <cstdlib>
@@ -28,7 +28,7 @@
 // One file's parse; a friend of the session, whose tables it fills.
 class KuiStyleFileParser {
 public:
-    KuiStyleFileParser(KuiSession& session, KtkLineReader& reader, const char* path)
+    KuiStyleFileParser(KuiSession& session, KuiRscTokenizer& reader, const char* path)
         : session_(session), reader_(reader), path_(path)
     {
     }
@@ -42,10 +42,10 @@ private:
     void assign(const char* path);
     // The next token, or null after reporting message when there is none (end of line or an open quote).
     const char* expectToken(const char* message);
-    void report(const char* message) { session_.ReportStyleError(message, path_, reader_.GetLineNumber()); }
+    void report(const char* message) { session_.ReportStyleError(message, path_, reader_.LineNumber()); }
 
     KuiSession& session_;
-    KtkLineReader& reader_;
+    KuiRscTokenizer& reader_;
     const char* path_;
     bool guiOn_ = false;
     KuiStyle* style_ = nullptr;   // the current style
@@ -53,14 +53,14 @@ private:
 
 void KuiStyleFileParser::Parse()
 {
-    while (reader_.ReadLine())
+    while (reader_.NextLine())
         parseLine();
 }
 
 void KuiStyleFileParser::parseLine()
 {
     int status = 0;
-    const char* first = reader_.NextToken(status, 0);
+    const char* first = reader_.NextToken(&status);
     if (status == 1)
         return;
     if (status != 0) {
@@ -82,7 +82,7 @@ void KuiStyleFileParser::parseLine()
 const char* KuiStyleFileParser::expectToken(const char* message)
 {
     int status = 0;
-    const char* token = reader_.NextToken(status, 0);
+    const char* token = reader_.NextToken(&status);
     if (status == 0)
         return token;
     report(message);
@@ -160,7 +160,7 @@ void KuiStyleFileParser::assign(const char* token)
     if (declaration->kind == KuiAttribKindColor) {
         KuiColor color(value.Text());
         int status = 0;
-        const char* modifier = reader_.NextToken(status, 0);
+        const char* modifier = reader_.NextToken(&status);
         if (status == 2) {
             report("Syntax error.");
             return;
@@ -186,14 +186,14 @@ void KuiStyleFileParser::assign(const char* token)
 namespace {
 
 // Opens path when it is readable; answers whether it did.
-bool openStyleFile(KtkLineReader& reader, const KString& path) { return reader.Open(path.Text()) == 1; }
+bool openStyleFile(KuiRscTokenizer& reader, const KString& path) { return reader.Open(path.Text()) == 1; }
 
 }  // namespace
 
 void KuiSession::LoadStyleFiles()
 {
     KString paths[3];
-    KtkLineReader readers[3];
+    KuiRscTokenizer readers[3];
     if (const char* localRoot = KGetConfigVar("KLOCALROOT")) {
         paths[0] = KString(localRoot, "/ksys/info/kui.rsc");
         if (openStyleFile(readers[0], paths[0]))

@@ -2,8 +2,11 @@
 #include "model/rules/krul_container.h"
 
 #include "model/layout/klay_fault.h"
+#include "model/layout/klay_roots.h"
 #include "model/params/kpara_owned.h"
 #include "model/rules/krul_comp_map.h"
+#include "model/rules/krul_dsn_rule.h"
+#include "model/rules/krul_netlist.h"
 #include "objectdb/pk_archive.h"
 
 KrulContainer::KrulContainer(PkArchive& archive) : KlayContainer(archive)
@@ -36,4 +39,36 @@ void KrulContainer::SetMember(Member member, const PkObject* object)
 {
     SetModified();
     m_refs[member].Assign(object);
+}
+
+KrulDsnRule* KrulContainer::GetDsnRule() const
+{
+    return KlayExpectClass<KrulDsnRule>(m_refs[DsnRule].Get(), this);
+}
+
+KrulNetlist* KrulContainer::GetNetlist() const
+{
+    return KlayExpectClass<KrulNetlist>(m_refs[Netlist].Get(), this);
+}
+
+namespace {
+
+KrulContainer* RuleRootOf(const PkObject* object)
+{
+    PkDatabase* database = object ? object->GetDatabase() : nullptr;
+    return database ? KlayFindRootAs<KrulContainer>(database, KlayRootRules) : nullptr;
+}
+
+}  // namespace
+
+KrulDsnRule* KrulDesignRuleOf(const PkObject* object)
+{
+    const KrulContainer* root = RuleRootOf(object);
+    return root ? root->GetDsnRule() : nullptr;
+}
+
+KrulNetlist* KrulNetlistOf(const PkObject* object)
+{
+    const KrulContainer* root = RuleRootOf(object);
+    return root ? root->GetNetlist() : nullptr;
 }

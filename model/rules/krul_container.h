@@ -15,6 +15,8 @@
 #include "model/rules/krul_class_ids.h"
 
 class KrulCompMap;
+class KrulDsnRule;
+class KrulNetlist;
 class PkClassTable;
 
 class KrulContainer : public KlayContainer {
@@ -32,6 +34,8 @@ public:
     // The component map, loaded on demand; null when the reference is null. A reference to an object that
     // is not a component map is damaged data.
     KrulCompMap* GetCompMap() const;
+    KrulDsnRule* GetDsnRule() const;
+    KrulNetlist* GetNetlist() const;
     void SetMember(Member member, const PkObject* object);
     const KlayRef& MemberRef(Member member) const { return m_refs[member]; }
 
@@ -39,6 +43,10 @@ private:
     KlayRef m_refs[4];
 };
 
-// Registers the 59 design-rule classes in their fixed order; the classes whose stored form is not read
-// yet are registered as refusing stand-ins (krul_pending_class.h). Returns 1.
+// The design rule and the rule netlist of the rule root of the database that holds an object; null when
+// the object has no database, the database no rule root or the root no such member.
+KrulDsnRule* KrulDesignRuleOf(const PkObject* object);
+KrulNetlist* KrulNetlistOf(const PkObject* object);
+
+// Registers the 59 design-rule classes in their fixed order. Returns 1.
 int KrulRegisterClasses(PkClassTable* table);

@@ -78,9 +78,12 @@ int KplmManager::SetSelectedModel(KString v)
 KString KplmManager::GetSelectedLabel() { return PlotterText(SelectedPlotter(), &KplmPlotter::GetLabel); }
 int KplmManager::SetSelectedLabel(KString v)
 {
-    if (SelectedPlotter() != nullptr)
+    // The label list follows the plotter: a label the plotter refuses ("X-Window", the preview's) stays out
+    // of both, so that the saved list and the plotter's own entry keep naming the same plotter.
+    const int accepted = PlotterSet(SelectedPlotter(), &KplmPlotter::SetLabel, v);
+    if (accepted)
         m_labels[m_selected] = v;
-    return PlotterSet(SelectedPlotter(), &KplmPlotter::SetLabel, v);
+    return accepted;
 }
 KString KplmManager::GetSelectedConnection() { return PlotterText(SelectedPlotter(), &KplmPlotter::GetConnection); }
 int KplmManager::SetSelectedConnection(KString v) { return PlotterSet(SelectedPlotter(), &KplmPlotter::SetConnection, v); }

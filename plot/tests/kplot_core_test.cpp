@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <type_traits>
 
@@ -109,6 +110,12 @@ TEST(KplotCore, PaperByNameCodeAndSize)
     EXPECT_EQ(core.PaperWidth(), 5000000);
     core.SetPaperSize(0.0f, 0.0f);   // changes nothing, not even the orientation
     EXPECT_EQ(core.Orientation(), 1);
+    // Sizes whose database units pass 32 bits are refused and leave the paper as it was.
+    EXPECT_EQ(core.SetPaperSize(30000.0f, 100.0f), 0);
+    EXPECT_EQ(core.SetPaperSizeOriented(100.0f, NAN, 0), 0);
+    EXPECT_EQ(core.PaperWidth(), 5000000);
+    EXPECT_EQ(core.SetPaperSize(21000.0f, 100.0f), 1);
+    EXPECT_EQ(core.PaperWidth(), 2100000000);
 }
 
 TEST(KplotCore, AutomaticPaperFitsTheData)

@@ -295,6 +295,19 @@ TEST(KplotBasePost, FlatteningAndSplitting)
             EXPECT_LE(pieces.Items()[i]->PointCount(), 1024);
         pieces.DeleteAll();
     }
+    // A self-crossing zigzag of 1500 points, whose cut gives back a piece no smaller than itself, ends
+    // with its points handed on instead of splitting forever.
+    std::vector<KgeoPoint> zigzag;
+    for (int i = 0; i < 1500; ++i)
+        zigzag.push_back({i * 1000, (i % 2) * 1000000});
+    KObjArray<KgeoFigure> crossing;
+    post.SplitIntoPolygons(KpatPolygon(zigzag.data(), static_cast<int>(zigzag.size())), crossing);
+    int points = 0;
+    for (int i = 0; i < crossing.Count(); ++i)
+        points += crossing.Items()[i]->PointCount();
+    EXPECT_GE(points, 1500);
+    crossing.DeleteAll();
+
     KObjArray<KgeoFigure> limited;
     post.SplitByVertexLimit(Ring(1000, 1e7), limited, 360);
     EXPECT_GE(limited.Count(), 3);

@@ -27,8 +27,13 @@ public:
 
 TstBytes TstImageOf(PkObject& object)
 {
-    CaptureArchive archive(object.GetDatabase());
-    object.Write(archive);
+    return TstCaptured(object.GetDatabase(), [&](PkArchive& archive) { object.Write(archive); });
+}
+
+TstBytes TstCaptured(PkDatabase* database, const std::function<void(PkArchive&)>& write)
+{
+    CaptureArchive archive(database);
+    write(archive);
     return archive.captured;
 }
 

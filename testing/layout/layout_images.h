@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class PkArchive;
 class PkDatabase;
 class PkObject;
 
@@ -16,6 +18,8 @@ using TstBytes = std::vector<std::uint8_t>;
 
 // What the object's Write puts into its image (no store involved).
 TstBytes TstImageOf(PkObject& object);
+// What `write` puts into an archive of the database (no store involved).
+TstBytes TstCaptured(PkDatabase* database, const std::function<void(PkArchive&)>& write);
 // The fields of the object's stored image in its database (after the object word), up to the end of the
 // image's block (which may hold a few bytes of padding after them); empty without an image.
 TstBytes TstStoredImageOf(PkDatabase& database, const PkObject& object);

@@ -26,6 +26,7 @@
 #include "testing/layout/mrl_walker.h"
 #include "testing/layout/netlist_walker.h"
 #include "testing/layout/param_walker.h"
+#include "testing/layout/rules_walker.h"
 
 #include <cstring>
 
@@ -224,5 +225,6 @@ int TstWalkLayoutRoots(KlayDatabase& database)
     }
     database.GetKind();
     return visited + TstWalkParamRoot(database) + TstWalkMrlRoots(database) +
-           static_cast<int>(TstWalkLogicalBoard(database).Objects());
+           static_cast<int>(TstWalkLogicalBoard(database).Objects()) +
+           static_cast<int>(TstWalkRuleRoot(database.StoreDatabase()).Objects());
 }

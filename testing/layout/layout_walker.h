@@ -3,9 +3,10 @@
 // dictionaries with their named objects and property lists, layouts with every primitive (each asked for
 // its figure, box, reference point and, for placements, what the library gives them), and the footprint
 // library: every pad template, padstack, padstack group and footprint with its layers, toeprints and their
-// primitives, and the logical board (netlist_walker.h). Used by the fuzz target, the damaged-database tests
-// and the speed benchmark: a damaged database must end in a refused open or a PkException, never a crash, a
-// hang or an allocation the file cannot justify. Returns the number of objects visited.
+// primitives, the logical board (netlist_walker.h) and the rule data (rules_walker.h). Used by the fuzz
+// target, the damaged-database tests and the speed benchmark: a damaged database must end in a refused
+// open or a PkException, never a crash, a hang or an allocation the file cannot justify. Returns the
+// number of objects visited.
 #pragma once
 
 #include <cstdint>

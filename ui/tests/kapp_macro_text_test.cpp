@@ -71,6 +71,7 @@ TEST_F(MacroTextTest, EventTexts)
     KKeyEvent deleteKey(0x8016, 0, 0, graphics, 0u);
     KKeyEvent space(' ', 0, 0, graphics, 0u);
     KKeyEvent tab('\t', 0, 0, graphics, 0u);
+    KKeyEvent high(0x82, 0, 0, graphics, 0u);
     KExposeEvent expose(-5, 0, 10, 20, graphics);
     KEnterEvent enter(7, 8, graphics);
     KLeaveEvent leave(9, 10, graphics);
@@ -87,6 +88,7 @@ TEST_F(MacroTextTest, EventTexts)
     EXPECT_EQ(EventText(deleteKey), "(kae-key-input @canvas1 0 0 'delete)");
     EXPECT_EQ(EventText(space), "(kae-key-input @canvas1 0 0 #\\space)");
     EXPECT_EQ(EventText(tab), "(kae-key-input @canvas1 0 0 #\\011)");
+    EXPECT_EQ(EventText(high), "(kae-key-input @canvas1 0 0 130)");
     EXPECT_EQ(EventText(expose), "(kae-expose @canvas1 -5 0 10 20)");
     EXPECT_EQ(EventText(enter), "(kae-enter @canvas1 7 8)");
     EXPECT_EQ(EventText(leave), "(kae-leave @canvas1 9 10)");
@@ -205,6 +207,7 @@ TEST_F(MacroTextTest, TextsReadBackAsWritten)
         "S:Main \"Canvas\" \\ 1\nC:40\n--\n"
         "S:Main \"Canvas\" \\ 1\nC:92\n--\n"
         "S:Main \"Canvas\" \\ 1\nC:10\n--\n"
+        "S:Main \"Canvas\" \\ 1\n--\n"
         "S:back\\slash\nS:q\"uote\n--\n";
     KKeyEvent slashQuote("a\\\"b", 0, 0, graphics);
     KKeyEvent kana("\x83\x5c\x82\xa0", 0, 0, graphics);
@@ -212,7 +215,8 @@ TEST_F(MacroTextTest, TextsReadBackAsWritten)
     KKeyEvent paren('(', 0, 0, graphics, 0u);
     KKeyEvent backslash('\\', 0, 0, graphics, 0u);
     KKeyEvent newline('\n', 0, 0, graphics, 0u);
-    for (KEvent* e : std::initializer_list<KEvent*>{&slashQuote, &kana, &del, &paren, &backslash, &newline})
+    KKeyEvent leadByte(0x82, 0, 0, graphics, 0u);   // a Shift-JIS lead byte as a key code
+    for (KEvent* e : std::initializer_list<KEvent*>{&slashQuote, &kana, &del, &paren, &backslash, &newline, &leadByte})
         texts.push_back(EventText(*e));
     KHandlerMessage message(context, "back\\slash", "q\"uote");
     texts.push_back(Text(message));

@@ -1,6 +1,7 @@
 // Canvas events: each toolkit event of a canvas widget becomes the handler call, event type, button, key
 // and detail the conversion table gives; handled flags go back to the toolkit; expose boxes are mapped,
 // resize boxes are not.
+#include "foundation/k_config.h"
 #include "toolkit/ktk_event.h"
 #include "ui/kui_canvas_event.h"
 #include "ui/tests/kui_canvas_fixture.h"
@@ -109,6 +110,14 @@ TEST_F(CanvasTest, ButtonAndWheelEventsGiveTheirHandledFlagBack)
     Send(ignored);
     EXPECT_EQ(handler->calls.size(), before);
     EXPECT_EQ(ignored.result, 0);
+    KuiGraphics::SetWheelEnabled(1);
+
+    // K_WHEEL=disable, in any case, switches wheel events off for every canvas at the next realisation.
+    env.Set("K_WHEEL", "disable");
+    KResetConfigVarCache();
+    EXPECT_EQ(KuiGraphics::WheelEnabled(), 1);
+    Realize();
+    EXPECT_EQ(KuiGraphics::WheelEnabled(), 0);
     KuiGraphics::SetWheelEnabled(1);
 }
 

@@ -55,6 +55,8 @@ TEST(KuiRscTokenizerTest, BackslashJoinsPhysicalLines)
     int lines = 0;
     EXPECT_EQ(Tokens("abc \\\ndef\nnext\n", &lines), (std::vector<std::string>{"[abc][def]|1", "[next]|1"}));
     EXPECT_EQ(lines, 3);
+    // A file written with CR LF line ends continues its lines the same way.
+    EXPECT_EQ(Tokens("abc \\\r\ndef\r\nnext\r\n"), (std::vector<std::string>{"[abc][def]|1", "[next]|1"}));
     // The end of the file inside a continued line gives no line.
     EXPECT_EQ(Tokens("abc \\\n"), std::vector<std::string>{});
 }

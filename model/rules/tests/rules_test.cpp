@@ -1,5 +1,5 @@
-// The rule family: registration of the 59 identifiers (the classes not read yet refuse their image as a
-// damaged one, never crash), the rule root, the board specifications, the component map with its look-up
+// The rule family: registration of the 59 identifiers, damaged images refused before anything is
+// allocated for their counts, the rule root, the board specifications, the component map with its look-up
 // by name and its array accessors, and the mappers' stored forms.
 #include "model/layout/tests/layout_test_support.h"
 
@@ -71,11 +71,47 @@ TEST(RulesRegisterTest, FiftyNineIdentifiersOnce)
     table->Release();
 }
 
-TEST_F(RulesTest, AClassNotReadYetRefusesItsImage)
+// Counts that the rest of an image cannot hold refuse the image (the store marks the database damaged)
+// before anything is allocated for them.
+TEST_F(RulesTest, CountsBeyondTheImageAreRefused)
 {
-    const auto ids = Place({{KrulClassDsnRule, 1201, BeBytes().U32(0).U32(0)}});
-    EXPECT_THROW(m_open->ObjectOfId(ids[0]), PkException);
-    EXPECT_TRUE(m_open->IsDamaged());
+    const struct {
+        const char* name;
+        std::int32_t classId;
+        Bytes image;
+    } cases[] = {
+        {"design-rule stack entries", KrulClassDsnRuleStk, BeBytes().U16(0).U16(0xFFFF).U16(0).U16(0).U16(0).I32(-1)},
+        {"via pitch values", KrulClassViaPitch, [] {
+             BeBytes b;
+             b.U16(0);
+             for (int i = 0; i < 11; ++i)
+                 b.U32(0);
+             return b.U16(50000).U16(0);
+         }()},
+        {"trace rule records", KrulClassTrcRuleStk, BeBytes().U16(0).U32(0x10000000).U16(0).U16(0)},
+        {"rule unit clearances", KrulClassRuleUnit, [] {
+             BeBytes b;
+             b.I32(-1);
+             for (int i = 0; i < 2 * 238; ++i)
+                 b.U32(0);
+             return b.U16(0).U32(0).U32(0).U16(0).U16(0).U32(0x7FFFFFFF);
+         }()},
+        {"net-rule group word pairs", KrulClassNetRuleGrp, BeBytes().U16(0).I32(-1).U32(0).U32(0x20000000)},
+        {"design-rule padstack records", KrulClassDsnRule, [] {
+             BeBytes b;
+             b.U16(0);
+             for (int i = 0; i < 36; ++i)
+                 b.I32(0);
+             return b.U16(0).U32(0).U32(0x0FFFFFFF);
+         }()},
+        {"reference to no object", KrulClassNet, BeBytes().I32(0x1234567).U16(0).U16(0).U16(0).U32(0).U32(0).U16(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ids = Place({{c.classId, 1201, c.image}});
+        EXPECT_THROW(m_open->ObjectOfId(ids[0]), PkException);
+        EXPECT_TRUE(m_open->IsDamaged());
+    }
 }
 
 TEST_F(RulesTest, RootLoadsItsReferencesOnDemand)

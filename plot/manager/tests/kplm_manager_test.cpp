@@ -233,8 +233,8 @@ TEST(KplmManager, SettingsOfTheSelectedPlotter)
     KplmManager manager(Services());
     EXPECT_EQ(manager.SelectPlotter("Plotter A"), 0);   // load errors: the first plotter is left selected
     ASSERT_EQ(manager.SelectedIndex(), 0);
-    EXPECT_EQ(manager.SetSelectedLabel("X-Window"), 0);
-    EXPECT_STREQ(manager.Labels()[0].Text(), "X-Window");
+    EXPECT_EQ(manager.SetSelectedLabel("X-Window"), 0);   // refused: the list keeps the plotter's label
+    EXPECT_STREQ(manager.Labels()[0].Text(), "Plotter A");
     EXPECT_EQ(manager.SetSelectedBaudrate(19200), 1);
     EXPECT_EQ(manager.GetSelectedBaudrate(), 19200);
     EXPECT_EQ(manager.SetSelectedModel("other.plm"), 1);
