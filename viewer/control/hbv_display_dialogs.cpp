@@ -5,5 +5,6 @@ HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* contex
 {
     HbvDisplayDialogs dialogs;
     dialogs.order = HbvMakeLayerOrderDialog(core, context);
+    dialogs.options = HbvMakeOptionsDialog(core, context);
     return dialogs;
 }

@@ -3,6 +3,7 @@
 #include "viewer/control/hbv_qt_platform.h"
 
 #include "platform/res/res_ui.h"
+#include "toolkit/grid/qt/ktk_map_widget_ext.h"
 #include "toolkit/ktk_object.h"
 #include "toolkit/qt/ktk_map_graphics.h"
 #include "ui/kui_session.h"
@@ -139,6 +140,8 @@ void HbvQtPlatform::ShowPropertyPage()
 void HbvQtPlatform::StartUiSession()
 {
     KuiInitSession();
+    // The display dialogs' grids are drawing widgets: they need their Qt peers.
+    KtkMapInstallWidgetExtPeers();
 }
 
 bool HbvQtPlatform::CreateToolBarWindow(HbvToolBar&)
