@@ -5,12 +5,10 @@
 #if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_opt_dlg.h"
 
-#include "graphics/kgr_color_resource.h"
 #include "toolkit/grid/ktk_grid.h"
 #include "toolkit/grid/ktk_grid_base.h"
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_button.h"
-#include "toolkit/ktk_color.h"
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_list.h"
 #include "toolkit/ktk_panel.h"
@@ -19,7 +17,7 @@
 #include "toolkit/qt/ktk_map_bitmap.h"
 #include "toolkit/qt/ktk_map_bmp_reader.h"
 #include "platform/res/res_ui.h"
-#include "viewer/control/hbv_colour_cell.h"
+#include "viewer/control/hbv_colour_cells.h"
 #include "viewer/control/hbv_core.h"
 #include "viewer/control/hbv_resources.h"
 
@@ -60,19 +58,10 @@ KtkBitmap* pinPicture(std::uint32_t id)
     return bitmap;
 }
 
-std::unique_ptr<KtkColor> paletteColour(const HbvCore& core, KhbvContext* context, int index)
-{
-    const KgrColorResource* palette = core.GetPalette(context);
-    int red = 0, green = 0, blue = 0;
-    if (palette && palette->GetRGB(index, &red, &green, &blue))
-        return std::make_unique<KtkColor>(red, green, blue);
-    return std::make_unique<KtkColor>();
-}
-
 } // namespace
 
 HbvDispOptDlg::HbvDispOptDlg(const HbvCore& core, KhbvContext* context)
-    : KtkDialog(nullptr, nullptr, nullptr, 1), core_(core), context_(context)
+    : KtkDialog(nullptr, nullptr, nullptr, 1), core_(core), context_(context), colours_(core, context)
 {
     build();
 }
@@ -150,18 +139,14 @@ void HbvDispOptDlg::fillRows()
 {
     const int rows = options_.Count();
     grid_->Resize(2, rows, 2, 1);
-    rowColours_.clear();
+    colours_.Clear();
     for (int row = 0; row < rows; ++row) {
         const KhbvLayerEntry& entry = options_.At(row);
         grid_->SetCellType(KtkGridEmpty, -1, row);
         grid_->SetCellType(KtkGridCheck, kVisibleColumn, row);
-        grid_->SetCellType(KtkGridAction, kColourColumn, row);
-        grid_->SetCellBitmap(KtkGridSwatchBitmap, kColourColumn, row);
         grid_->SetCellText(entry.name.Text() ? entry.name.Text() : "", -1, row);
         grid_->SetCellChecked(entry.visible != 0 ? 1 : 0, kVisibleColumn, row);
-        grid_->SetCellText(std::to_string(entry.colour).c_str(), kColourColumn, row);
-        rowColours_.push_back(paletteColour(core_, context_, entry.colour));
-        grid_->SetCellColors(rowColours_.back().get(), nullptr, kColourColumn, row);
+        colours_.Set(*grid_, kColourColumn, row, entry.colour);
     }
     grid_->AutoSizeColumn(-1);
     grid_->CellSet()->SetColumnWidthChars(kVisibleColumn, 4);
@@ -175,12 +160,9 @@ int HbvDispOptDlg::OnCellEdited(int column, int row, const char* newText)
 {
     if (column != kColourColumn || row < 0 || row >= options_.Count())
         return 0;
-    const KgrColorResource* palette = core_.GetPalette(context_);
     int number = 0;
-    HbvRgb rgb;
-    if (!palette || !HbvReadTypedColour(newText, *palette, &number, &rgb))
+    if (!colours_.Take(row, newText, &number))
         return 0;
-    *rowColours_[static_cast<std::size_t>(row)] = KtkColor(rgb.red, rgb.green, rgb.blue);
     options_.SetSize(row).colour = number;
     return 1;
 }

@@ -6,13 +6,10 @@
 #pragma once
 
 #include "toolkit/ktk_window.h"
+#include "viewer/control/hbv_colour_cells.h"
 #include "viewer/core/api/khbv_entry_arrays.h"
 
-#include <memory>
-#include <vector>
-
 class KtkButton;
-class KtkColor;
 class KtkEvent;
 class KtkGrid;
 class KtkOptionList;
@@ -56,6 +53,5 @@ private:
     int padstackKind_ = 0;
     int pinPosition_ = 0;
     KhbvLayerEntryArray options_;
-    // The text colours of the colour cells, one per row (the grid keeps only their addresses).
-    std::vector<std::unique_ptr<KtkColor>> rowColours_;
+    HbvColourCells colours_;
 };

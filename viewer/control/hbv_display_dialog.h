@@ -31,5 +31,7 @@ using HbvDialogMaker = std::function<HbvDisplayDialogs(const HbvCore& core, Khbv
 HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* context);
 // The layer display order dialog (hbv_lay_turn_dlg.h).
 std::unique_ptr<HbvDisplayDialog> HbvMakeLayerOrderDialog(const HbvCore& core, KhbvContext* context);
+// The layer display dialog (hbv_disp_lay_dlg.h).
+std::unique_ptr<HbvDisplayDialog> HbvMakeLayersDialog(const HbvCore& core, KhbvContext* context);
 // The display options dialog (hbv_disp_opt_dlg.h).
 std::unique_ptr<HbvDisplayDialog> HbvMakeOptionsDialog(const HbvCore& core, KhbvContext* context);

@@ -4,6 +4,7 @@
 HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* context)
 {
     HbvDisplayDialogs dialogs;
+    dialogs.layers = HbvMakeLayersDialog(core, context);
     dialogs.order = HbvMakeLayerOrderDialog(core, context);
     dialogs.options = HbvMakeOptionsDialog(core, context);
     return dialogs;
