@@ -33,5 +33,7 @@ HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* contex
 std::unique_ptr<HbvDisplayDialog> HbvMakeLayerOrderDialog(const HbvCore& core, KhbvContext* context);
 // The layer display dialog (hbv_disp_lay_dlg.h).
 std::unique_ptr<HbvDisplayDialog> HbvMakeLayersDialog(const HbvCore& core, KhbvContext* context);
+// The net display dialog (hbv_disp_net_dlg.h).
+std::unique_ptr<HbvDisplayDialog> HbvMakeNetsDialog(const HbvCore& core, KhbvContext* context);
 // The display options dialog (hbv_disp_opt_dlg.h).
 std::unique_ptr<HbvDisplayDialog> HbvMakeOptionsDialog(const HbvCore& core, KhbvContext* context);

@@ -6,6 +6,7 @@ HbvDisplayDialogs HbvMakeDisplayDialogs(const HbvCore& core, KhbvContext* contex
     HbvDisplayDialogs dialogs;
     dialogs.layers = HbvMakeLayersDialog(core, context);
     dialogs.order = HbvMakeLayerOrderDialog(core, context);
+    dialogs.nets = HbvMakeNetsDialog(core, context);
     dialogs.options = HbvMakeOptionsDialog(core, context);
     return dialogs;
 }
