@@ -1,0 +1,138 @@
+// One raster page to a printer, the print and preview operations of the Qt platform, and the preview frame.
+#include "viewer/control/hbv_qt_preview.h"
+
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_surface.h"
+#include "viewer/control/hbv_qt_platform.h"
+#include "viewer/control/hbv_qt_template_dialog.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kDocumentName = "HB-Viewer";
+constexpr const char* kPreviewTitle = "MT-6400 HB-Viewer Print Preview";
+
+void orient(QPrinter& printer, bool landscape)
+{
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+} // namespace
+
+bool HbvPrintPage(QPrinter& printer, const std::function<void(GdiDC*)>& draw)
+{
+    printer.setDocName(kDocumentName);
+    printer.setResolution(kHbvPrintResolution);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    std::unique_ptr<GdiSurface> surface = GdiSurface::Create(page.width(), page.height(), 32);
+    if (!surface)
+        return false;
+    GdiFillPixels(surface->Row32(0), static_cast<std::ptrdiff_t>(surface->Width()) * surface->Height(), 0xFFFFFF);
+    GdiDC dc(surface.get());
+    draw(&dc);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QImage image = QImage(reinterpret_cast<const uchar*>(surface->Row32(0)), surface->Width(),
+                                surface->Height(), surface->Width() * 4, QImage::Format_RGBX8888)
+                             .convertToFormat(QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
+    return painter.end();
+}
+
+void HbvQtPlatform::PrintWithDialog(bool landscape, const std::function<void(GdiDC*)>& print)
+{
+    QPrinter printer(QPrinter::PrinterResolution);
+    if (!printFile_.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printFile_));
+    } else {
+        QPrintDialog dialog(&printer);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    orient(printer, landscape);
+    HbvPrintPage(printer, print);
+}
+
+void HbvQtPlatform::OpenPreview(const std::function<bool()>& landscape, const std::function<void(GdiDC*)>& draw,
+                                const std::function<void()>& printFromPreview)
+{
+    if (preview_) {
+        preview_->raise();
+        preview_->activateWindow();
+        preview_->setFocus();
+        return;
+    }
+    preview_ = new HbvPreviewFrame(landscape, draw, printFromPreview);
+    preview_->show();
+}
+
+bool HbvQtPlatform::IsPreviewOpen()
+{
+    return preview_ && preview_->isVisible();
+}
+
+void HbvQtPlatform::RefreshPreview()
+{
+    if (preview_)
+        preview_->Refresh();
+}
+
+void HbvQtPlatform::ClosePreview()
+{
+    delete preview_.data();
+}
+
+HbvPreviewFrame::HbvPreviewFrame(std::function<bool()> landscape, std::function<void(GdiDC*)> draw,
+                                 std::function<void()> printFromPreview)
+    : landscape_(std::move(landscape)), draw_(std::move(draw)), printer_(std::make_unique<QPrinter>())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kPreviewTitle);
+    auto* layout = new QVBoxLayout(this);
+    bar_ = new HbvTemplateDialog(215, this);
+    bar_->setWindowFlags(Qt::Widget);
+    layout->addWidget(bar_);
+    preview_ = new QPrintPreviewWidget(printer_.get(), this);
+    layout->addWidget(preview_, 1);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { paintPage(printer); });
+    for (const int pageButton : {58114, 58115}) {
+        if (QWidget* button = bar_->Control(pageButton))
+            button->setEnabled(false);
+    }
+    bar_->SetButtonHandler([this, printFromPreview = std::move(printFromPreview)](int id) {
+        switch (id) {
+        case 58116: printFromPreview(); break;
+        case 58117: preview_->zoomIn(); break;
+        case 58118: preview_->zoomOut(); break;
+        case 58112: close(); break;
+        default: break;
+        }
+    });
+    resize(640, 720);
+}
+
+HbvPreviewFrame::~HbvPreviewFrame() = default;
+
+void HbvPreviewFrame::Refresh()
+{
+    preview_->updatePreview();
+    update();
+}
+
+void HbvPreviewFrame::paintPage(QPrinter* printer)
+{
+    orient(*printer, landscape_());
+    HbvPrintPage(*printer, draw_);
+}

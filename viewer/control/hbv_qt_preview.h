@@ -1,0 +1,50 @@
+// Printing one page of the canvas on Qt PrintSupport, and the control's print preview frame.
+//
+// A page is drawn by the core into a raster page of the printer's resolution (the core's drawing context
+// is a platform/gdi one), which then goes to the printer as one image. The job is called "HB-Viewer"; the
+// orientation is set on the printer after its dialog, so the page prints as the control's setting says
+// whatever the dialog showed.
+//
+// HbvPreviewFrame is a window of its own titled "MT-6400 HB-Viewer Print Preview": the preview of the one
+// page above the preview bar of dialog template 215 (print, next and previous page, zoom in and out,
+// close). Next and previous page stay disabled: the preview has exactly one page. Print runs the
+// control's PrintOut (its print dialog) and leaves the preview open.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class GdiDC;
+class HbvTemplateDialog;
+class QPrintPreviewWidget;
+class QPrinter;
+
+// Resolution of the raster page.
+constexpr int kHbvPrintResolution = 150;
+
+// Draws one page through draw into the printer (which must be set up: orientation, output); false when
+// the page could not be made or painted.
+bool HbvPrintPage(QPrinter& printer, const std::function<void(GdiDC*)>& draw);
+
+class HbvPreviewFrame final : public QWidget {
+public:
+    HbvPreviewFrame(std::function<bool()> landscape, std::function<void(GdiDC*)> draw,
+                    std::function<void()> printFromPreview);
+    ~HbvPreviewFrame() override;
+
+    // Draws the page again (after the orientation changed).
+    void Refresh();
+    HbvTemplateDialog* Bar() const { return bar_; }
+    QPrintPreviewWidget* Preview() const { return preview_; }
+
+private:
+    void paintPage(QPrinter* printer);
+
+    std::function<bool()> landscape_;
+    std::function<void(GdiDC*)> draw_;
+    std::unique_ptr<QPrinter> printer_;
+    QPrintPreviewWidget* preview_ = nullptr;
+    HbvTemplateDialog* bar_ = nullptr;
+};

@@ -1,0 +1,222 @@
+// The control on its Qt platform (offscreen): the control window in a host widget, the tool bar's actions
+// and tips, clicks reaching the core, the posted overlays, the comment timer on Qt's clock, the page
+// settings dialog scripted, a landscape page printed to a PDF file (checked with poppler's pdfinfo and
+// pdftoppm), and the preview frame focused, closed and closed with the control.
+#include "viewer/control/tests/hbv_test_support.h"
+
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_objects.h"
+#include "toolkit/qt/ktk_map_session.h"
+#include "viewer/control/hbv_qt_platform.h"
+#include "viewer/control/hbv_qt_preview.h"
+#include "viewer/control/hbv_qt_template_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string runCommand(const std::string& command)
+{
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
+        output += buffer;
+    return output;
+}
+
+void settle(int ms = 0)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (clock.elapsed() < ms);
+}
+
+// Presses a button of the next modal template dialog once it runs.
+void pressInNextDialog(int button, int check = 0)
+{
+    QTimer::singleShot(0, [button, check] {
+        auto* dialog = dynamic_cast<HbvTemplateDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (check)
+            dialog->SetChecked(check, true);
+        dialog->Press(button);
+    });
+}
+
+class QtPlatformTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearTestLog();
+        ResetTestScript();
+        session_ = std::make_unique<KtkMapSession>();
+        host_ = std::make_unique<QWidget>();
+        host_->resize(500, 300);
+        host_->show();
+        control_ = new HbvControl(
+            core(), [](HbvControl& c) { return std::make_unique<HbvQtPlatform>(c); }, &RecordingDialogs);
+        ASSERT_EQ(control_->CreateControlWindow(host_.get(), 0, 0, 500, 300), kComOk);
+        settle();
+    }
+    void TearDown() override
+    {
+        if (control_)
+            control_->Release();
+        host_.reset();
+        settle();
+        session_.reset();
+    }
+    HbvQtPlatform& platform() { return static_cast<HbvQtPlatform&>(control_->Platform()); }
+
+    // The recording core whose printed page carries a header band.
+    static const HbvCore& core()
+    {
+        static const HbvCore printing = [] {
+            HbvCore c = RecordingCore();
+            c.PrintOut = [](KhbvContext*, GdiDC* dc) {
+                TestLog().push_back("PrintOut");
+                const GdiBrush black = GdiBrush::Solid(GdiRgb(0, 0, 0));
+                dc->SelectBrush(&black);
+                dc->PatBlt(0, 0, 400, 40, 0xF00021);   // the header band at the top of the page
+                dc->SelectBrush(nullptr);
+            };
+            return c;
+        }();
+        return printing;
+    }
+
+    std::unique_ptr<KtkMapSession> session_;
+    std::unique_ptr<QWidget> host_;
+    HbvControl* control_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(QtPlatformTest, WindowToolBarAndPostedOverlays)
+{
+    auto* window = static_cast<QWidget*>(control_->Platform().Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), host_.get());
+    EXPECT_NE(TestLogText().find("CreateOverlays(ctx)"), std::string::npos);   // run after the show
+
+    QToolBar* bar = platform().ToolBarWindow();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), control_->ToolBar().ItemCount());
+    int visibleButtons = 0;
+    for (QAction* action : actions)
+        visibleButtons += action->isVisible() && !action->isSeparator();
+    EXPECT_EQ(visibleButtons, 19);
+    EXPECT_FALSE(actions[0]->isEnabled());   // nothing open yet
+    EXPECT_FALSE(actions[0]->toolTip().isEmpty());
+
+    // With data open a click reaches the core; the tool bar follows the window's width.
+    TestScript().answers["OpenData"] = 1;
+    TestScript().answers["GetOpenMode"] = 3;
+    control_->DBOpen("/d/b.pcb", false);
+    ClearTestLog();
+    const int zoomIn = control_->ToolBar().IndexOf(kHbvCmdZoomIn);
+    ASSERT_TRUE(actions[zoomIn]->isEnabled());
+    actions[zoomIn]->trigger();
+    EXPECT_EQ(TestLogText(), "ZoomIn(ctx)");
+    window->resize(640, 300);
+    settle();
+    EXPECT_EQ(bar->width(), 640);
+}
+
+TEST_F(QtPlatformTest, CommentTimerTicksOnQtsClock)
+{
+    TestScript().answers["OpenData"] = 1;
+    control_->DBOpen("/d/b.pcb", false);
+    ClearTestLog();
+    settle(1100);
+    EXPECT_NE(TestLogText().find("CheckComments(ctx) CheckComments(ctx)"), std::string::npos) << TestLogText();
+    control_->DBClose();
+    ClearTestLog();
+    settle(600);
+    EXPECT_EQ(TestLogText().find("CheckComments"), std::string::npos);
+}
+
+TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
+{
+    ClearTestLog();
+    pressInNextDialog(1, 207);   // Landscape, OK
+    control_->SetupPage();
+    EXPECT_EQ(TestLogText(), "GetPrintOrientation(ctx) SetPrintOrientation(ctx,1)");
+
+    char directory[] = "/tmp/hbvprintXXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string pdf = std::string(directory) + "/page.pdf";
+    platform().SetPrintFile(pdf);
+    TestScript().answers["GetPrintOrientation"] = 1;
+    control_->PrintOut();
+    const std::string info = runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
+    EXPECT_NE(info.find("Pages: 1"), std::string::npos) << info;
+    EXPECT_NE(info.find("Title: HB-Viewer"), std::string::npos) << info;
+    int width = 0, height = 0;
+    const std::size_t size = info.find("Page size: ");
+    ASSERT_NE(size, std::string::npos);
+    std::sscanf(info.c_str() + size, "Page size: %d x %d", &width, &height);
+    EXPECT_GT(width, height);   // landscape
+
+    // The page's header band is on the page: dark pixels at the top-left, white further down.
+    runCommand("pdftoppm -r 20 -gray -singlefile '" + pdf + "' '" + directory + "/page'");
+    std::ifstream pgm(std::string(directory) + "/page.pgm", std::ios::binary);
+    std::string magic;
+    int columns = 0, rows = 0, maximum = 0;
+    pgm >> magic >> columns >> rows >> maximum;
+    pgm.get();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(columns) * rows);
+    pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    ASSERT_EQ(magic, "P5");
+    ASSERT_GT(columns, rows);
+    // The band (400 by 40 pixels of 150 dpi) lies in the top rows, inside the page's margins.
+    const auto darkest = *std::min_element(pixels.begin(), pixels.begin() + 15 * columns);
+    EXPECT_LT(darkest, 64);
+    EXPECT_GT(pixels[(rows / 2) * columns + columns / 2], 200);   // the rest of the page is white
+    std::system(("rm -rf '" + std::string(directory) + "'").c_str());
+}
+
+TEST_F(QtPlatformTest, PreviewOpensOnceClosesAndGoesWithTheControl)
+{
+    control_->PrintPreview();
+    settle();
+    HbvPreviewFrame* frame = platform().PreviewFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "MT-6400 HB-Viewer Print Preview");
+    EXPECT_TRUE(platform().IsPreviewOpen());
+    EXPECT_FALSE(frame->Bar()->Control(58114)->isEnabled());   // one page only
+    control_->PrintPreview();                                   // only focuses the open one
+    EXPECT_EQ(platform().PreviewFrame(), frame);
+
+    frame->Bar()->Press(58112);   // Close
+    settle();
+    EXPECT_EQ(platform().PreviewFrame(), nullptr);
+    EXPECT_FALSE(platform().IsPreviewOpen());
+
+    control_->PrintPreview();
+    settle();
+    ASSERT_NE(platform().PreviewFrame(), nullptr);
+    control_->Release();   // the control goes with its preview
+    control_ = nullptr;
+    settle();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_NE(top->windowTitle(), "MT-6400 HB-Viewer Print Preview");
+}
