@@ -203,13 +203,6 @@ void CInfoView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Window));
 }
 
-void CInfoView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        ApplyFilter();
-    QWidget::keyPressEvent(event);
-}
-
 bool CInfoView::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter anywhere in the pane applies the filter; the key then goes on as usual.
