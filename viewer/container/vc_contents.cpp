@@ -8,6 +8,7 @@
 #include "viewer/container/vc_icons.h"
 #include "viewer/container/vc_message.h"
 #include "viewer/container/vc_resources.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/container/vc_viewer_ctl.h"
 
 #include <QCheckBox>
@@ -50,11 +51,7 @@ ViewerItemKind kindOf(const QTreeWidgetItem* item)
 // Names are matched as bytes of the program's code set, as the pattern is.
 std::string bytesOf(const QString& text)
 {
-    ComString string = ComAllocStringLen(reinterpret_cast<const ComChar*>(text.utf16()),
-                                         static_cast<std::uint32_t>(text.size()));
-    std::string bytes = ComBytesFromString(string, ComThreadCodePage());
-    ComFreeString(string);
-    return bytes;
+    return ViewerBytes(text, ComThreadCodePage());
 }
 
 // The item after item among its siblings, or null.

@@ -4,6 +4,7 @@
 #include "platform/com/com_connection_point.h"
 #include "platform/com/com_dispatch.h"
 #include "platform/com/com_object.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/container/vc_viewer_ctl.h"
 #include "viewer/control/hbv_ids.h"
 
@@ -56,8 +57,7 @@ private:
         ComVariant text;
         if (ComFailed(ComVariantChangeType(&text, &params->args[params->argCount - 1], kVtString)))
             return {};
-        const std::u16string_view view = ComStringView(text.bstrVal);
-        QString result = QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+        QString result = ViewerQString(text.bstrVal);
         ComVariantClear(&text);
         return result;
     }

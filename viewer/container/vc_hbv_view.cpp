@@ -4,6 +4,7 @@
 #include "platform/com/com_string.h"
 #include "viewer/container/vc_message.h"
 #include "viewer/container/vc_output.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/container/vc_viewer_ctl.h"
 #include "viewer/control/hbv_ids.h"
 
@@ -52,19 +53,9 @@ void CHbvView::OnOutputStrChange(const QString& text)
 void CHbvView::OnOutputStrChangeByFile(const QString& path)
 {
     // The path arrives in Unicode; the file system takes it in the control's code set, as it was named.
-    ComString string = ComAllocStringLen(reinterpret_cast<const ComChar*>(path.utf16()),
-                                         static_cast<std::uint32_t>(path.size()));
-    const std::string bytes = ComBytesFromString(string, ComThreadCodePage());
-    ComFreeString(string);
-    const std::optional<std::string> text = ViewerReadOutputFile(bytes);
-    if (!text)
-        return;
-    ComString converted = ComStringFromBytes(*text, ComThreadCodePage());
-    const std::u16string_view view = ComStringView(converted);
-    const QString output = QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
-    ComFreeString(converted);
-    if (sinks_.appendOutput)
-        sinks_.appendOutput(output);
+    const std::optional<std::string> text = ViewerReadOutputFile(ViewerBytes(path, ComThreadCodePage()));
+    if (text && sinks_.appendOutput)
+        sinks_.appendOutput(ViewerFromBytes(*text, ComThreadCodePage()));
 }
 
 void CHbvView::OnRulerModeSwitched()

@@ -3,6 +3,7 @@
 
 #include "platform/com/com_string.h"
 #include "platform/res/res_module.h"
+#include "viewer/container/vc_text.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -96,11 +97,7 @@ QString ViewerTextFromBytes(const std::string& bytes)
 {
     const int codePage = currentModule().Language() == ResLanguage::Japanese ? kComCodePageJapanese
                                                                               : kComCodePageWestern;
-    ComString text = ComStringFromBytes(bytes, codePage);
-    const std::u16string_view view = ComStringView(text);
-    QString result = QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
-    ComFreeString(text);
-    return result;
+    return ViewerFromBytes(bytes, codePage);
 }
 
 QString ViewerText(std::uint32_t id)

@@ -8,6 +8,7 @@
 #include "platform/com/com_safe_array.h"
 #include "platform/com/com_server.h"
 #include "platform/com/com_variant.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/control/hbv_ids.h"
 
 #include <QWidget>
@@ -47,12 +48,6 @@ ComVariant stringArg(const QString& text)
 {
     return ComVariantFromString(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                                     static_cast<std::size_t>(text.size())));
-}
-
-QString qstringOf(const ComChar* text)
-{
-    const std::u16string_view view = ComStringView(text);
-    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
 }
 
 ComVariant refTo(ComVariant* target)
@@ -128,7 +123,7 @@ std::optional<std::vector<T>> takeVector(ComVariant& variant, ComVarType type, C
 
 std::optional<QStringList> ViewerTakeStrings(ComVariant& variant)
 {
-    auto strings = takeVector<QString>(variant, kVtString, [](const ComVariant& v) { return qstringOf(v.bstrVal); });
+    auto strings = takeVector<QString>(variant, kVtString, [](const ComVariant& v) { return ViewerQString(v.bstrVal); });
     if (!strings)
         return std::nullopt;
     return QStringList(strings->begin(), strings->end());

@@ -6,6 +6,7 @@
 #include "viewer/container/vc_icons.h"
 #include "viewer/container/vc_message.h"
 #include "viewer/container/vc_resources.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/container/vc_viewer_ctl.h"
 
 #include <QDialogButtonBox>
@@ -68,11 +69,7 @@ QToolButton* iconButton(std::uint32_t icon, std::uint32_t tip, QWidget* parent)
 
 int byteLength(const QString& text)
 {
-    ComString string = ComAllocStringLen(reinterpret_cast<const ComChar*>(text.utf16()),
-                                         static_cast<std::uint32_t>(text.size()));
-    const std::size_t length = ComBytesFromString(string, ComThreadCodePage()).size();
-    ComFreeString(string);
-    return static_cast<int>(length);
+    return static_cast<int>(ViewerBytes(text, ComThreadCodePage()).size());
 }
 
 void warnParameterFile(QWidget* parent)
