@@ -132,6 +132,10 @@ QIcon ViewerIcon(std::uint32_t id)
 
 QIcon ViewerTreeImage(int index)
 {
-    static const std::uint32_t ids[] = {131, 132, 133, 136, 134, 135, 137, 138, 139, 144, 145, 146};
-    return index >= 0 && index < 12 ? ViewerIcon(ids[index]) : QIcon();
+    // Drawn once: a tree of a large board shares these twelve among its items. Kept to the end of the
+    // process (never destroyed after the application that their pixmaps belong to).
+    static const QIcon* const images = new QIcon[12]{
+        ViewerIcon(131), ViewerIcon(132), ViewerIcon(133), ViewerIcon(136), ViewerIcon(134), ViewerIcon(135),
+        ViewerIcon(137), ViewerIcon(138), ViewerIcon(139), ViewerIcon(144), ViewerIcon(145), ViewerIcon(146)};
+    return index >= 0 && index < 12 ? images[index] : QIcon();
 }
