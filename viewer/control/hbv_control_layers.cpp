@@ -5,7 +5,7 @@
 
 #include "platform/com/com_dispatch_map.h"
 
-#if __has_include("viewer/core/api/khbv_entry_arrays.h")
+#if HBV_HAVE_CORE_RECORDS
 #include "foundation/k_arrays.h"
 #include "platform/com/com_safe_array.h"
 #include "viewer/core/api/khbv_entry_arrays.h"

@@ -2,7 +2,7 @@
 // buttons.
 #include "viewer/control/hbv_display_dialog.h"
 
-#if __has_include("viewer/core/api/khbv_entry_arrays.h")
+#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_lay_turn_dlg.h"
 
 #include "toolkit/ktk_bitmap.h"

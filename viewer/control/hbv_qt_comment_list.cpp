@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QListWidget>
 
-#if __has_include("viewer/core/api/khbv_entry_arrays.h")
+#if HBV_HAVE_CORE_RECORDS
 #include "viewer/core/api/khbv_entry_arrays.h"
 
 void HbvQtPlatform::RunCommentList(const HbvCore& core, KhbvContext* context)

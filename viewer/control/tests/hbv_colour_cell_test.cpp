@@ -2,34 +2,17 @@
 #include "viewer/control/hbv_colour_cell.h"
 
 #include "graphics/kgr_color_resource.h"
+#include "viewer/control/tests/hbv_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
-namespace {
-
-// A colour set of 14 named colours (0 to 13); the user colours follow them.
-std::string writePalette()
-{
-    const std::string path = testing::TempDir() + "hbv_colour_cell.rsc";
-    std::ofstream file(path);
-    file << "TEST 3 {\n";
-    const char* names[] = {"black", "white", "red", "green", "blue", "yellow", "cyan",
-                           "magenta", "gray", "orange", "brown", "pink", "purple", "navy"};
-    for (int i = 0; i < 14; ++i)
-        file << "  " << i << " " << names[i] << " " << names[i] << "\n";
-    file << "}\n";
-    return path;
-}
-
-} // namespace
 
 TEST(ColourCell, TypedNumbersAreTakenOnlyWhenWholeAndInThePalette)
 {
-    const std::string path = writePalette();
+    const std::string path = WriteTestPalette();
     KgrColorResource palette(path.c_str(), "TEST");
     struct Case {
         const char* text;

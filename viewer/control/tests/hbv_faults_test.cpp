@@ -1,4 +1,4 @@
-// Regression tests of issue 40's faults in the dispatch members: arrays given by the host stay the host's
+// Regression tests of faults mended in the dispatch members: arrays given by the host stay the host's
 // (never freed by the member), a variant that holds no string array is refused as a type mismatch, an
 // out-variant's old array is released, names handed out come back as the same bytes, and bitmap and
 // label results mean what they say.
@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(FaultTest, Issue40ArraysGivenByTheHostStayTheHosts)
+TEST_F(FaultTest, ArraysGivenByTheHostStayTheHosts)
 {
     // Each member receives the same array by value; the caller frees it once at the end (a member that
     // freed it too would make the sanitizer report a double free).
@@ -60,7 +60,7 @@ TEST_F(FaultTest, Issue40ArraysGivenByTheHostStayTheHosts)
     ComVariantClear(&pins);
 }
 
-TEST_F(FaultTest, Issue40VariantsWithoutAStringArrayAreRefused)
+TEST_F(FaultTest, VariantsWithoutAStringArrayAreRefused)
 {
     ComVariant notArrays[] = {ComVariantFromLong(5), ComVariantFromString(u"U1 3"), ComVariant{}};
     ComVariant numbers;
@@ -97,7 +97,7 @@ TEST_F(FaultTest, Issue40VariantsWithoutAStringArrayAreRefused)
     ComVariantClear(&mixed);
 }
 
-TEST_F(FaultTest, Issue40GetAllRefsReleasesWhatBothOutputsHeld)
+TEST_F(FaultTest, GetAllRefsReleasesWhatBothOutputsHeld)
 {
     TestScript().names = {"U1", "1"};
     TestScript().flags = {1, -1};
@@ -128,7 +128,7 @@ TEST_F(FaultTest, Issue40GetAllRefsReleasesWhatBothOutputsHeld)
     ComVariantClear(&locked);
 }
 
-TEST_F(FaultTest, Issue40NamesHandedOutComeBackAsTheSameBytes)
+TEST_F(FaultTest, NamesHandedOutComeBackAsTheSameBytes)
 {
     // A Japanese net name goes out and comes back in one code page, whatever the thread's is.
     const int saved = ComThreadCodePage();
@@ -153,7 +153,7 @@ TEST_F(FaultTest, Issue40NamesHandedOutComeBackAsTheSameBytes)
     ComSetThreadCodePage(saved);
 }
 
-TEST_F(FaultTest, Issue40BitmapAndLabelAnswersMeanWhatTheySay)
+TEST_F(FaultTest, BitmapAndLabelAnswersMeanWhatTheySay)
 {
     // Before the window has been shown there are no overlays: no identifier, and FALSE.
     HbvControl* unshown = new HbvControl(

@@ -1,7 +1,7 @@
 // The layer display order dialog on a small fake core: the move table (up, to the top, down, to the
 // bottom, with hidden document layers passed along), the arrows' enabling by the selection, the document
 // check box, and the buttons (OK and Apply hand the order to the core, Reset and Cancel reload it).
-#if __has_include("viewer/core/api/khbv_entry_arrays.h")
+#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_lay_turn_dlg.h"
 
 #include "foundation/k_string.h"

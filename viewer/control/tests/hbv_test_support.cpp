@@ -5,8 +5,11 @@
 #include "foundation/k_string.h"
 #include "platform/com/com_variant.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 #include <type_traits>
 
@@ -380,4 +383,17 @@ HbvControl* MakeTestControl(bool window)
 TestPlatform& PlatformOf(HbvControl& control)
 {
     return static_cast<TestPlatform&>(control.Platform());
+}
+
+std::string WriteTestPalette()
+{
+    const std::string path = testing::TempDir() + "hbv_test_palette.rsc";
+    std::ofstream file(path);
+    file << "TEST 3 {\n";
+    const char* names[] = {"black", "white", "red", "green", "blue", "yellow", "cyan",
+                           "magenta", "gray", "orange", "brown", "pink", "purple", "navy"};
+    for (int i = 0; i < 14; ++i)
+        file << "  " << i << " " << names[i] << " " << names[i] << "\n";
+    file << "}\n";
+    return path;
 }

@@ -99,3 +99,7 @@ HbvControl* MakeTestControl(bool window = true);
 TestPlatform& PlatformOf(HbvControl& control);
 // A control's dialogs that record "dialog.<name>.Refresh" and "dialog.<name>.Show".
 HbvDisplayDialogs RecordingDialogs(const HbvCore& core, KhbvContext* context);
+
+// Writes a colour resource file with the set "TEST" of 14 named colours (0 to 13; the user colours follow
+// them) into the test's temporary directory and answers its path.
+std::string WriteTestPalette();
