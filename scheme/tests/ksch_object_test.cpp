@@ -102,8 +102,9 @@ TEST_F(KschObjects, EqualityByIdentityValueAndStructure)
         const KschWord b = Datum(c.b);
         EXPECT_EQ(KschEqv(a, b), c.eqv) << c.a << " " << c.b;
         EXPECT_EQ(KschEqual(a, b), c.equal) << c.a << " " << c.b;
-        if (c.equal)
+        if (c.equal) {
             EXPECT_EQ(KschEqualHash(a), KschEqualHash(b)) << c.a << " " << c.b;
+        }
     }
     EXPECT_EQ(KschCellOf(Datum("#()"))->second, 0u);
     // A string made from host text (single-byte header) equals the same text read with its double-byte
