@@ -377,22 +377,31 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    OnDropFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void CMainFrame::OnDropFiles(const QList<QUrl>& urls)
+{
     if (urls.isEmpty())
         return;
     const QString path = urls.front().toLocalFile();
     if (!path.isEmpty())
         OpenPath(path);
-    event->acceptProposedAction();
 }
 
-void CMainFrame::focusInEvent(QFocusEvent* event)
+bool CMainFrame::event(QEvent* event)
 {
-    QMainWindow::focusInEvent(event);
-    if (QWidget* window = m_ctl.ControlWindow())
-        window->setFocus();
-    else if (hbvView_)
-        hbvView_->setFocus();
+    const bool handled = QMainWindow::event(event);
+    // The frame itself takes no focus: when it is activated with none of its widgets focused, the focus
+    // goes to the control's own window (or, without one, to the pane that holds it).
+    if (event->type() == QEvent::WindowActivate && !isAncestorOf(QApplication::focusWidget())) {
+        if (QWidget* window = m_ctl.ControlWindow())
+            window->setFocus();
+        else if (hbvView_)
+            hbvView_->setFocus();
+    }
+    return handled;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,9 @@
 #include "viewer/container/vc_frame_access.h"
 #include "viewer/container/vc_viewer_ctl.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,8 @@ public:
 
     void OnFileOpen();
     void OnFileClose();
+    // Opens the first dropped file; the others are ignored, and so is an empty path.
+    void OnDropFiles(const QList<QUrl>& urls);
     void OnRulerParam();
     void OnVisLayerGroups();
     void OnViewOutput();
@@ -81,7 +85,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

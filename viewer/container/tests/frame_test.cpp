@@ -18,9 +18,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -198,6 +200,18 @@ TEST_F(FrameTest, AcceleratorsAreTranslatedBeforeTheFocusWidgetSeesTheKey)
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QApplication::sendEvent(frame_->InfoView()->Tree(), &undo);
     EXPECT_EQ(fake().calls, (std::vector<std::string>{"put 87 1", "call 25"}));
+}
+
+TEST_F(FrameTest, DroppedFilesOpenOnlyTheFirst)
+{
+    frame_->OnDropFiles({QUrl("https://example.com/not-a-file.pcb")});   // no local path: ignored
+    frame_->OnDropFiles({QUrl::fromLocalFile("/d/first.pcb"), QUrl::fromLocalFile("/d/second.pcb"),
+                         QUrl::fromLocalFile("/d/third.pcb")});
+    EXPECT_EQ(fake().calls.back(), "DBOpen /d/first.pcb 1");
+    EXPECT_EQ(std::count_if(fake().calls.begin(), fake().calls.end(),
+                            [](const std::string& call) { return call.rfind("DBOpen", 0) == 0; }),
+              1);
+    EXPECT_EQ(frame_->windowTitle(), "HB-Viewer - /d/first.pcb");
 }
 
 TEST_F(FrameTest, QuitQuestionAnsweredNoKeepsTheDesignOpen)
