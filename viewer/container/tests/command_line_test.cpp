@@ -1,0 +1,99 @@
+// The command-line scanner and the scan for units and the design.
+#include "viewer/container/vc_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every token of a line, with the rest the scanner answered after each ("-" for none).
+std::vector<std::string> tokens(std::string line)
+{
+    std::vector<std::string> out;
+    char* rest = line.data();
+    while (rest) {
+        char* token = nullptr;
+        rest = ViewerNextToken(rest, &token);
+        if (!token)
+            break;
+        out.push_back(std::string(token) + "|" + (rest ? rest : "-"));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ViewerNextToken, SplitsQuotesDoubleByteCharactersAndBackslashes)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"  a.pcb  b.pcb", {"a.pcb| b.pcb", "b.pcb|-"}},
+        {"\"C:\\My Data\\a.pcb\"", {"C:\\My Data\\a.pcb|-"}},
+        // A closing quote need not be followed by white space; a quote inside a word is a character.
+        {"\"a b\"c d\"e", {"a b|c d\"e", "c|d\"e", "d\"e|-"}},
+        // An unclosed quote runs to the end of the line.
+        {"\"open ended", {"open ended|-"}},
+        {"\"", {}},
+        {"", {}},
+        {" \t\r\n", {}},
+        // An empty quoted token, then the next one.
+        {"\"\" a.pcb", {"| a.pcb", "a.pcb|-"}},
+        // A trailing terminator leaves no rest.
+        {"a ", {"a|-"}},
+        // Shift-JIS lead bytes carry their trail byte: 0x95 0x5C ("table") ends in a backslash, and a trail
+        // byte equal to a double quote does not close a quoted token.
+        {"D\x95\x5C b", {"D\x95\x5C|b", "b|-"}},
+        {"\"x\x95\" y\" z", {"x\x95\" y| z", "z|-"}},
+        {"x\\ y z", {"x\\ y|z", "z|-"}},
+        // A half-width katakana (0xB1) takes the blank after it as its trail byte.
+        {"\xB1 x y", {"\xB1 x|y", "y|-"}},
+        // A lead byte at the very end: the token runs to the end.
+        {"ab\x95", {"ab\x95|-"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tokens(c.line), c.expected) << c.line;
+}
+
+TEST(ViewerScanCommandLine, UnitsAndTheDesign)
+{
+    struct Case {
+        const char* line;
+        std::vector<int> units;
+        const char* design;
+    } cases[] = {
+        {"-p:unit inch a.pcb", {2}, "a.pcb"},
+        {"-P:UNIT MM b.pnl", {1}, "b.pnl"},
+        {"-p:unit cm a.pcb", {}, "a.pcb"},          // the value is consumed and ignored
+        {"a.pcb -p:unit micron", {4}, "a.pcb"},
+        {"-p:unit mm -p:unit mil", {1, 3}, ""},
+        {"-p:unit", {}, "-p:unit"},                 // no rest after it: an ordinary token
+        {"-p:unit   ", {}, ""},                      // a rest of blanks: the option, with no value
+        {"a.pcb b.pcb", {}, "a.pcb"},
+        {"\"\" a.pcb", {}, "a.pcb"},
+        {"\"C:\\My Data\\a.pcb\"", {}, "C:\\My Data\\a.pcb"},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const ViewerCommandLine scanned = ViewerScanCommandLine(c.line);
+        EXPECT_EQ(scanned.units, c.units) << c.line;
+        EXPECT_EQ(scanned.design, c.design) << c.line;
+    }
+}
+
+TEST(ViewerJoinArguments, QuotesWhatWouldSplitSoThatTheScanGivesTheArgumentsBack)
+{
+    char a0[] = "viewer";
+    char a1[] = "-p:unit";
+    char a2[] = "mm";
+    char a3[] = "/home/me/My Boards/a.pcb";
+    char* argv[] = {a0, a1, a2, a3, nullptr};
+    const std::string line = ViewerJoinArguments(4, argv);
+    EXPECT_EQ(line, "-p:unit mm \"/home/me/My Boards/a.pcb\"");
+    const ViewerCommandLine scanned = ViewerScanCommandLine(line);
+    EXPECT_EQ(scanned.units, std::vector<int>{1});
+    EXPECT_EQ(scanned.design, "/home/me/My Boards/a.pcb");
+}

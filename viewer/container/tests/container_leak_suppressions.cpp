@@ -1,0 +1,6 @@
+// What the sanitizer's leak check leaves out in these tests: fontconfig keeps its configuration caches
+// for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}

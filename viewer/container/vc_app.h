@@ -1,0 +1,29 @@
+// The application (CViewerApp): start-up (the language of the resources, the code set in which texts
+// cross to the control, the main frame with the control), the command line, help and the About box.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+
+class CViewerApp {
+public:
+    CViewerApp();
+    ~CViewerApp();
+
+    // Starts the program with its command line (as one line, ViewerJoinArguments); false ends it.
+    bool InitInstance(const std::string& commandLine);
+    // Opens the help page of the language, beside the program, with the desktop's viewer; nothing when
+    // it is not there.
+    void OnHelp();
+    void OnAppAbout();
+
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    bool IsEnglish() const { return m_bEnglish; }
+
+private:
+    bool m_bEnglish = false;
+    std::string programDirectory_;
+    std::unique_ptr<CMainFrame> frame_;
+};

@@ -1,0 +1,43 @@
+// The pin selection dialog.
+#include "viewer/container/vc_pin_sel.h"
+
+#include "viewer/container/vc_resources.h"
+#include "viewer/container/vc_viewer_ctl.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr std::uint32_t kDialog = 141;
+}
+
+CPinSel::CPinSel(CViewerCtl& control, QWidget* parent) : QDialog(parent), control_(control), list_(new QListWidget(this))
+{
+    setWindowTitle(ViewerDialogText(kDialog, 0));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(ViewerDialogText(kDialog, 1008), this));
+    layout->addWidget(list_);
+    auto* close = new QPushButton(ViewerDialogText(kDialog, 1), this);
+    close->setDefault(true);
+    layout->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(list_, &QListWidget::currentRowChanged, this, [this] { OnSelChangePins(); });
+    resize(190, 240);
+    OnInitDialog();
+}
+
+void CPinSel::OnInitDialog()
+{
+    list_->clear();
+    if (const std::optional<QStringList> pins = control_.GetAllPins())
+        list_->addItems(*pins);
+}
+
+void CPinSel::OnSelChangePins()
+{
+    const QListWidgetItem* item = list_->currentItem();
+    if (item)
+        control_.SearchPin(item->text(), false);
+}

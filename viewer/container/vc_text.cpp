@@ -1,0 +1,25 @@
+// Conversions between QString, the object model's strings and code-page bytes.
+#include "viewer/container/vc_text.h"
+
+QString ViewerQString(const ComChar* text)
+{
+    const std::u16string_view view = ComStringView(text);
+    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+std::string ViewerBytes(const QString& text, int codePage)
+{
+    ComString string = ComAllocStringLen(reinterpret_cast<const ComChar*>(text.utf16()),
+                                         static_cast<std::uint32_t>(text.size()));
+    std::string bytes = ComBytesFromString(string, codePage);
+    ComFreeString(string);
+    return bytes;
+}
+
+QString ViewerFromBytes(const std::string& bytes, int codePage)
+{
+    ComString string = ComStringFromBytes(bytes, codePage);
+    QString text = ViewerQString(string);
+    ComFreeString(string);
+    return text;
+}
