@@ -15,6 +15,7 @@
 #include "toolkit/qt/ktk_map_object_base.h"
 #include "toolkit/qt/ktk_map_palette.h"
 #include "toolkit/qt/ktk_map_peer_factory.h"
+#include "toolkit/qt/ktk_map_separate_info.h"
 #include "toolkit/qt/ktk_map_window_base.h"
 
 #include <QAbstractEventDispatcher>
@@ -97,6 +98,11 @@ void KtkMapSession::Cleanup()
 {
     delete session_;
     session_ = nullptr;
+    if (placements_) {
+        placements_->Save();     // after the panels recorded their last placement
+        KtkSetSeparateInfo(nullptr);
+        placements_.reset();
+    }
     timers_.clear();
     commands_.clear();
     sockets_.clear();
@@ -104,6 +110,16 @@ void KtkMapSession::Cleanup()
     palette_->GetColorNames().Clear();
     fonts_->Clear();
     brushes_.clear();
+}
+
+KtkSeparateInfo* KtkMapSession::MakePlacementStore()
+{
+    if (!placements_) {
+        placements_ = std::make_unique<KtkSeparateInfo>();
+        placements_->Load();
+        KtkSetSeparateInfo(placements_.get());
+    }
+    return placements_.get();
 }
 
 int KtkMapSession::RunLoop() { return QApplication::exec(); }
