@@ -7,6 +7,7 @@
 #include "toolkit/ktk_window.h"
 #include "toolkit/qt/ktk_map_app_window.h"
 #include "toolkit/qt/ktk_map_bitmap.h"
+#include "toolkit/qt/ktk_map_button.h"
 #include "toolkit/qt/ktk_map_common_dialogs.h"
 #include "toolkit/qt/ktk_map_dialog.h"
 #include "toolkit/qt/ktk_map_graphics.h"
@@ -50,3 +51,12 @@ KtkImagePeer* KtkMapPeerFactory::MakeImagePeer(KtkObjectBase* owner)
 KtkGraphicsPeer* KtkMapPeerFactory::MakeGraphicsPeer(KtkGraphics* owner) { return new KtkMapGraphics(owner); }
 
 KtkPrintPeer* KtkMapPeerFactory::MakePrintPeer(KtkGraphics* canvas) { return new KtkMapPrintDialog(canvas); }
+
+KtkButtonPeer* KtkMapPeerFactory::MakeButtonPeer(KtkObjectBase* owner, const char* label)
+{
+    if (owner->GetKind() == KtkKind::RadioButton)
+        return new KtkMapRadioButton(owner, label);
+    if (owner->GetKind() == KtkKind::CheckBox)
+        return new KtkMapCheckBox(owner, label);
+    return new KtkMapButton(owner, label);
+}

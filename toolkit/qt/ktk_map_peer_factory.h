@@ -16,7 +16,7 @@ public:
     KtkTextPeer* MakeTextPeer(KtkObjectBase*, const KtkTextPeerArgs&) override { return nullptr; }
     KtkBarPeer* MakeBarPeer(KtkObjectBase*) override { return nullptr; }
     KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) override { return nullptr; }
-    KtkButtonPeer* MakeButtonPeer(KtkObjectBase*, const char*) override { return nullptr; }
+    KtkButtonPeer* MakeButtonPeer(KtkObjectBase* owner, const char* label) override;
     KtkImagePeer* MakeImagePeer(KtkObjectBase* owner) override;
     KtkGraphicsPeer* MakeGraphicsPeer(KtkGraphics* owner) override;
     KtkPrintPeer* MakePrintPeer(KtkGraphics* canvas) override;
