@@ -3,6 +3,7 @@
 
 #include "toolkit/ktk_graphics.h"
 #include "toolkit/ktk_kinds.h"
+#include "toolkit/ktk_oneof.h"
 #include "toolkit/ktk_std_dialogs.h"
 #include "toolkit/ktk_window.h"
 #include "toolkit/qt/ktk_map_app_window.h"
@@ -11,6 +12,7 @@
 #include "toolkit/qt/ktk_map_common_dialogs.h"
 #include "toolkit/qt/ktk_map_dialog.h"
 #include "toolkit/qt/ktk_map_graphics.h"
+#include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_print.h"
 #include "toolkit/qt/ktk_map_separator.h"
 
@@ -59,4 +61,22 @@ KtkButtonPeer* KtkMapPeerFactory::MakeButtonPeer(KtkObjectBase* owner, const cha
     if (owner->GetKind() == KtkKind::CheckBox)
         return new KtkMapCheckBox(owner, label);
     return new KtkMapButton(owner, label);
+}
+
+KtkPanelPeer* KtkMapPeerFactory::MakePanelPeer(KtkObjectBase* owner)
+{
+    switch (owner->GetKind()) {
+    case KtkKind::FloatingFrame:
+        return new KtkMapFloatingFrame(static_cast<KtkFloatingFrame*>(owner));
+    case KtkKind::TagBox:
+        return new KtkMapTagBox(static_cast<KtkPanelBase*>(owner));
+    case KtkKind::OneOfPanel:
+        return new KtkMapOneOfPanel(static_cast<KtkPanelBase*>(owner));
+    case KtkKind::PanePanel:
+        return new KtkMapPanePanel(static_cast<KtkPanelBase*>(owner));
+    case KtkKind::AlignPanel:
+        return new KtkMapAlignPanel(static_cast<KtkPanelBase*>(owner));
+    default:
+        return owner->IsKindOf(KtkKind::PanelBase) ? new KtkMapPanel(static_cast<KtkPanelBase*>(owner)) : nullptr;
+    }
 }

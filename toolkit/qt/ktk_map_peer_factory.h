@@ -10,7 +10,7 @@ class KtkMapPeerFactory : public KtkPeerFactory {
 public:
     KtkPeer* MakePlainPeer(KtkObjectBase* owner) override;
     KtkWindowPeer* MakeWindowPeer(KtkObjectBase* owner) override;
-    KtkPanelPeer* MakePanelPeer(KtkObjectBase*) override { return nullptr; }
+    KtkPanelPeer* MakePanelPeer(KtkObjectBase* owner) override;
     KtkTablePeer* MakeTablePeer(KtkObjectBase*) override { return nullptr; }
     KtkListPeer* MakeListPeer(KtkObjectBase*) override { return nullptr; }
     KtkTextPeer* MakeTextPeer(KtkObjectBase*, const KtkTextPeerArgs&) override { return nullptr; }

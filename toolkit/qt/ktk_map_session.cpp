@@ -23,6 +23,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTimer>
 
 #include <clocale>
@@ -53,9 +54,32 @@ constexpr QSocketNotifier::Type kNotifierTypes[3] = {QSocketNotifier::Read, QSoc
 
 KtkMapSession* KtkMapSession::Get() { return currentSession; }
 
+namespace {
+
+// The window system's sizes the toolkit reads: the style's scroll bar and title bar extents, the classic
+// thin borders and edges elsewhere.
+void setSystemMetrics()
+{
+    QStyle* style = QApplication::style();
+    const int scroll = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    const int title = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 19;
+    KtkBorderWidth = KtkBorderHeight = 1;
+    KtkDialogFrameWidth = KtkDialogFrameHeight = 3;
+    KtkFrameWidth = KtkFrameHeight = 4;
+    KtkCaptionHeight = title;
+    KtkSmallCaptionHeight = title > 4 ? title - 4 : title;
+    KtkMenuHeight = 19;
+    KtkDoubleMenuHeight = 2 * KtkMenuHeight;
+    KtkHScrollArrowWidth = KtkHScrollHeight = KtkVScrollWidth = KtkVScrollArrowHeight = scroll;
+    KtkEdgeWidth = KtkEdgeHeight = 2;
+}
+
+}  // namespace
+
 KtkMapSession::KtkMapSession()
 {
     ensureApplication();
+    setSystemMetrics();
     currentSession = this;
     palette_ = std::make_unique<KtkMapPalette>();
     fonts_ = std::make_unique<KtkMapFonts>();

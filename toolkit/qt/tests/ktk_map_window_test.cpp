@@ -222,7 +222,7 @@ protected:
 TEST_F(KtkMapFocusTest, TabWalksTheFocusableObjectsToBothEndsAndAround)
 {
     ASSERT_NE(KtkMapObjectBase::WindowOf(first), nullptr);
-    EXPECT_EQ(KtkMapObjectBase::WindowOf(first)->parentWidget(), KtkMapObjectBase::WindowOf(dialog));
+    EXPECT_EQ(KtkMapObjectBase::WindowOf(first)->parentWidget(), KtkMapObjectBase::WindowOf(panel));
     KtkMapSetActiveWidget(first);
     dialogPeer()->MoveFocus(false);     // the spacer and the disabled canvas are passed over
     Settle();
