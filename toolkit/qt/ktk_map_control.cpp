@@ -4,6 +4,7 @@
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_font.h"
 #include "toolkit/ktk_kinds.h"
+#include "toolkit/ktk_mb_text.h"
 #include "toolkit/ktk_object.h"
 #include "toolkit/ktk_panel.h"
 #include "toolkit/ktk_session.h"
@@ -59,11 +60,25 @@ void KtkMapSendActivate(KtkObjectBase* list, void* item, int index)
     dispatch(event);
 }
 
-int KtkMapSendSimple(int kind, KtkObjectBase* target, int value)
+int KtkMapSendSimple(int kind, KtkObjectBase* target, int value, int result)
 {
     KtkEvent event(kind);
+    event.result = result;
     event.target = target;
     event.targetBox = *target->GetGeometryBox();
     event.value = value;
+    return dispatch(event);
+}
+
+int KtkMapSendTextChange(KtkObjectBase* owner, const char* text, int byteLength, int start, int end, const char* current)
+{
+    KtkEvent event(KtkEv::TextChange);
+    event.target = owner;
+    event.targetBox = *owner->GetGeometryBox();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(current ? current : "");
+    event.position.x = KtkMbCharCount(bytes, start);
+    event.position.y = start == end ? event.position.x : KtkMbCharCount(bytes, end);
+    event.value = byteLength;
+    event.SetText(text);
     return dispatch(event);
 }

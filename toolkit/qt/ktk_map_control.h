@@ -18,5 +18,9 @@ int KtkMapSiblingIndex(const KtkObjectBase* object);
 void KtkMapSendClick(KtkObjectBase* target);
 // Dispatches an Activate of a list: the item object and its index.
 void KtkMapSendActivate(KtkObjectBase* list, void* item, int index);
-// Dispatches an event of the kind with the target and its geometry box; answers the event's result word.
-int KtkMapSendSimple(int kind, KtkObjectBase* target, int value = 0);
+// Dispatches an event of the kind with the target, its geometry box and the value; answers the event's
+// result word (preset as given).
+int KtkMapSendSimple(int kind, KtkObjectBase* target, int value = 0, int result = 1);
+// Dispatches a TextChange of the owner: text (null: none) of byteLength bytes replaces the bytes
+// start..end of current; position holds the two as character counts. Answers the result word (0: veto).
+int KtkMapSendTextChange(KtkObjectBase* owner, const char* text, int byteLength, int start, int end, const char* current);

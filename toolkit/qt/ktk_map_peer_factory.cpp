@@ -12,6 +12,7 @@
 #include "toolkit/qt/ktk_map_common_dialogs.h"
 #include "toolkit/qt/ktk_map_dialog.h"
 #include "toolkit/qt/ktk_map_graphics.h"
+#include "toolkit/qt/ktk_map_label.h"
 #include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_print.h"
 #include "toolkit/qt/ktk_map_separator.h"
@@ -78,5 +79,19 @@ KtkPanelPeer* KtkMapPeerFactory::MakePanelPeer(KtkObjectBase* owner)
         return new KtkMapAlignPanel(static_cast<KtkPanelBase*>(owner));
     default:
         return owner->IsKindOf(KtkKind::PanelBase) ? new KtkMapPanel(static_cast<KtkPanelBase*>(owner)) : nullptr;
+    }
+}
+
+KtkTextPeer* KtkMapPeerFactory::MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args)
+{
+    switch (owner->GetKind()) {
+    case KtkKind::TextField:
+        return new KtkMapTextField(owner, args.text, args.width, args.editable, args.visible);
+    case KtkKind::SpinField:
+        return new KtkMapSpinField(owner);
+    case KtkKind::TextLabel:
+        return new KtkMapTextLabel(owner, args.text);
+    default:
+        return nullptr;
     }
 }

@@ -13,7 +13,7 @@ public:
     KtkPanelPeer* MakePanelPeer(KtkObjectBase* owner) override;
     KtkTablePeer* MakeTablePeer(KtkObjectBase*) override { return nullptr; }
     KtkListPeer* MakeListPeer(KtkObjectBase*) override { return nullptr; }
-    KtkTextPeer* MakeTextPeer(KtkObjectBase*, const KtkTextPeerArgs&) override { return nullptr; }
+    KtkTextPeer* MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args) override;
     KtkBarPeer* MakeBarPeer(KtkObjectBase*) override { return nullptr; }
     KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) override { return nullptr; }
     KtkButtonPeer* MakeButtonPeer(KtkObjectBase* owner, const char* label) override;

@@ -43,6 +43,8 @@ protected:
     {
         content->Add(object);
         dialog->Show();
+        object->Show();     // the dialog may be up already
+        content->Layout();
         Settle();
         return KtkMapObjectBase::WindowOf(object);
     }
