@@ -13,6 +13,7 @@
 #include "toolkit/qt/ktk_map_dialog.h"
 #include "toolkit/qt/ktk_map_graphics.h"
 #include "toolkit/qt/ktk_map_label.h"
+#include "toolkit/qt/ktk_map_list.h"
 #include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_print.h"
 #include "toolkit/qt/ktk_map_separator.h"
@@ -91,6 +92,21 @@ KtkTextPeer* KtkMapPeerFactory::MakeTextPeer(KtkObjectBase* owner, const KtkText
         return new KtkMapSpinField(owner);
     case KtkKind::TextLabel:
         return new KtkMapTextLabel(owner, args.text);
+    default:
+        return nullptr;
+    }
+}
+
+KtkListPeer* KtkMapPeerFactory::MakeListPeer(KtkObjectBase* owner)
+{
+    switch (owner->GetKind()) {
+    case KtkKind::ListBox:
+        return new KtkMapListBox(owner);
+    case KtkKind::OptionList:
+        return new KtkMapOptionList(owner);
+    case KtkKind::CheckList:
+    case KtkKind::RadioList:
+        return new KtkMapCheckList(owner);
     default:
         return nullptr;
     }

@@ -12,7 +12,7 @@ public:
     KtkWindowPeer* MakeWindowPeer(KtkObjectBase* owner) override;
     KtkPanelPeer* MakePanelPeer(KtkObjectBase* owner) override;
     KtkTablePeer* MakeTablePeer(KtkObjectBase*) override { return nullptr; }
-    KtkListPeer* MakeListPeer(KtkObjectBase*) override { return nullptr; }
+    KtkListPeer* MakeListPeer(KtkObjectBase* owner) override;
     KtkTextPeer* MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args) override;
     KtkBarPeer* MakeBarPeer(KtkObjectBase*) override { return nullptr; }
     KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) override { return nullptr; }
