@@ -315,6 +315,8 @@ void KtkMapAppWindow::CreatePeerWindow(KtkObjectBase* parent)
     frameExtraWidth_ += bars.x;
     frameExtraHeight_ += bars.y;
     applyIcon();
+    if (KtkStatusBar* status = owner->GetStatusBar())
+        status->Show();
     if (KtkObjectBase* content = owner->GetContent())
         content->Show();
     minTrackWidth_ = size.x;

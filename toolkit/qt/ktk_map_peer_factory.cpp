@@ -7,6 +7,7 @@
 #include "toolkit/ktk_std_dialogs.h"
 #include "toolkit/ktk_window.h"
 #include "toolkit/qt/ktk_map_app_window.h"
+#include "toolkit/qt/ktk_map_bars.h"
 #include "toolkit/qt/ktk_map_bitmap.h"
 #include "toolkit/qt/ktk_map_button.h"
 #include "toolkit/qt/ktk_map_common_dialogs.h"
@@ -107,6 +108,23 @@ KtkListPeer* KtkMapPeerFactory::MakeListPeer(KtkObjectBase* owner)
     case KtkKind::CheckList:
     case KtkKind::RadioList:
         return new KtkMapCheckList(owner);
+    default:
+        return nullptr;
+    }
+}
+
+KtkBarPeer* KtkMapPeerFactory::MakeBarPeer(KtkObjectBase* owner)
+{
+    switch (owner->GetKind()) {
+    case KtkKind::SliderBar:
+    case KtkKind::ScrollBar:
+        return new KtkMapScaleBar(owner);
+    case KtkKind::ToolBar:
+        return new KtkMapToolBar(owner);
+    case KtkKind::StatusBar:
+        return new KtkMapStatusBar(owner);
+    case KtkKind::ProgressBar:
+        return new KtkMapProgressBar(owner);
     default:
         return nullptr;
     }

@@ -14,7 +14,7 @@ public:
     KtkTablePeer* MakeTablePeer(KtkObjectBase*) override { return nullptr; }
     KtkListPeer* MakeListPeer(KtkObjectBase* owner) override;
     KtkTextPeer* MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args) override;
-    KtkBarPeer* MakeBarPeer(KtkObjectBase*) override { return nullptr; }
+    KtkBarPeer* MakeBarPeer(KtkObjectBase* owner) override;
     KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) override { return nullptr; }
     KtkButtonPeer* MakeButtonPeer(KtkObjectBase* owner, const char* label) override;
     KtkImagePeer* MakeImagePeer(KtkObjectBase* owner) override;
