@@ -134,6 +134,15 @@ protected:
         if (peer())
             peer()->OnFocusOut();
     }
+    bool event(QEvent* e) override
+    {
+        // The window's key handling sends Enter to the combo box of a focused edit field.
+        if (e->type() == static_cast<QEvent::Type>(KtkMapCommitText) && peer()) {
+            e->setAccepted(peer()->Commit() == 1);
+            return true;
+        }
+        return QComboBox::event(e);
+    }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         // Enter in the edit field (sent as the commit message by the window's key handling).

@@ -15,6 +15,7 @@
 #include "toolkit/qt/ktk_map_graphics.h"
 #include "toolkit/qt/ktk_map_label.h"
 #include "toolkit/qt/ktk_map_list.h"
+#include "toolkit/qt/ktk_map_menu.h"
 #include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_print.h"
 #include "toolkit/qt/ktk_map_separator.h"
@@ -128,4 +129,11 @@ KtkBarPeer* KtkMapPeerFactory::MakeBarPeer(KtkObjectBase* owner)
     default:
         return nullptr;
     }
+}
+
+KtkMenuPeer* KtkMapPeerFactory::MakeMenuPeer(KtkObjectBase* owner)
+{
+    if (owner->GetKind() == KtkKind::MenuBar)
+        return new KtkMapMenuBar(owner);
+    return new KtkMapMenu(owner);
 }

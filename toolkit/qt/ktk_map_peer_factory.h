@@ -15,7 +15,7 @@ public:
     KtkListPeer* MakeListPeer(KtkObjectBase* owner) override;
     KtkTextPeer* MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args) override;
     KtkBarPeer* MakeBarPeer(KtkObjectBase* owner) override;
-    KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) override { return nullptr; }
+    KtkMenuPeer* MakeMenuPeer(KtkObjectBase* owner) override;
     KtkButtonPeer* MakeButtonPeer(KtkObjectBase* owner, const char* label) override;
     KtkImagePeer* MakeImagePeer(KtkObjectBase* owner) override;
     KtkGraphicsPeer* MakeGraphicsPeer(KtkGraphics* owner) override;
