@@ -19,6 +19,7 @@
 #include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_print.h"
 #include "toolkit/qt/ktk_map_separator.h"
+#include "toolkit/qt/ktk_map_table.h"
 
 KtkPeer* KtkMapPeerFactory::MakePlainPeer(KtkObjectBase* owner)
 {
@@ -136,4 +137,9 @@ KtkMenuPeer* KtkMapPeerFactory::MakeMenuPeer(KtkObjectBase* owner)
     if (owner->GetKind() == KtkKind::MenuBar)
         return new KtkMapMenuBar(owner);
     return new KtkMapMenu(owner);
+}
+
+KtkTablePeer* KtkMapPeerFactory::MakeTablePeer(KtkObjectBase* owner)
+{
+    return new KtkMapTablePanel(static_cast<KtkPanelBase*>(owner));
 }

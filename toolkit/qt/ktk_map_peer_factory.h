@@ -11,7 +11,7 @@ public:
     KtkPeer* MakePlainPeer(KtkObjectBase* owner) override;
     KtkWindowPeer* MakeWindowPeer(KtkObjectBase* owner) override;
     KtkPanelPeer* MakePanelPeer(KtkObjectBase* owner) override;
-    KtkTablePeer* MakeTablePeer(KtkObjectBase*) override { return nullptr; }
+    KtkTablePeer* MakeTablePeer(KtkObjectBase* owner) override;
     KtkListPeer* MakeListPeer(KtkObjectBase* owner) override;
     KtkTextPeer* MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args) override;
     KtkBarPeer* MakeBarPeer(KtkObjectBase* owner) override;
