@@ -16,6 +16,7 @@
 #include "toolkit/qt/ktk_map_label.h"
 #include "toolkit/qt/ktk_map_list.h"
 #include "toolkit/qt/ktk_map_menu.h"
+#include "toolkit/qt/ktk_map_multi_line.h"
 #include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_print.h"
 #include "toolkit/qt/ktk_map_separator.h"
@@ -95,6 +96,8 @@ KtkTextPeer* KtkMapPeerFactory::MakeTextPeer(KtkObjectBase* owner, const KtkText
         return new KtkMapSpinField(owner);
     case KtkKind::TextLabel:
         return new KtkMapTextLabel(owner, args.text);
+    case KtkKind::MultiLineField:
+        return new KtkMapMultiLineField(owner, args.text, args.editable, args.horizontalBar, args.verticalBar);
     default:
         return nullptr;
     }
