@@ -549,12 +549,13 @@ void KtkMapProgressBar::PaintInto(GdiSurface& surface)
         KtkMapFillRect(dc, {0, 0, FillWidth(w, bar->GetCurrent(), bar->GetTotal()), h}, KtkMapGdiColorOf(bar->GetFocus()));
         text = bar->GetStepText();
     }
+    KtkMapDrawEdge(dc, surface.Bounds(), KtkMapEdgeSunken);     // the client edge
     if (!text || !*text)
         return;
     const GdiFont* old = dc.SelectFont(KtkMapFontOf(bar));
     dc.SetBkMode(GdiBkMode::Transparent);
     dc.SetTextColor(KtkMapGdiColorOf(bar->GetForeground()));
     const KgeoPoint extent = KtkMapMeasureOwnerText(bar, text, -1);
-    dc.TextOut(w / 2 - extent.x / 2, h / 2 - extent.y / 2, text, static_cast<int>(std::strlen(text)));
+    KtkMapTextOutTop(dc, w / 2 - extent.x / 2, h / 2 - extent.y / 2, text, static_cast<int>(std::strlen(text)));
     dc.SelectFont(old);
 }

@@ -148,7 +148,12 @@ void KtkMapDrawTextLine(GdiDC& dc, const GdiRect& rect, const char* text, int le
     else if (alignment == 2)
         x = rect.left + (rect.right - rect.left - extent.cx) / 2;
     const int y = vcenter ? rect.top + (rect.bottom - rect.top - extent.cy) / 2 : rect.top;
-    dc.TextOut(x, y, text, length);
+    KtkMapTextOutTop(dc, x, y, text, length);
+}
+
+void KtkMapTextOutTop(GdiDC& dc, int x, int y, const char* text, int length)
+{
+    dc.TextOut(x, y + (dc.Font() ? dc.Font()->Ascent() : 0), text, length);
 }
 
 QImage KtkMapImageOf(const GdiSurface& surface)

@@ -52,6 +52,8 @@ void KtkMapDrawFocusRect(GdiDC& dc, const GdiRect& rect);
 // in the DC's text and background colours.
 void KtkMapPatBltHalftone(GdiDC& dc, const GdiRect& rect, std::uint32_t rop);
 
+// Text whose top (not its baseline) is at y, in the DC's font.
+void KtkMapTextOutTop(GdiDC& dc, int x, int y, const char* text, int length);
 // One line of text in a rectangle with the DC's font and text colour: horizontal alignment 0 left, 1 right,
 // 2 centre; vertically centred when vcenter, else at the top. No prefix characters, no clipping.
 void KtkMapDrawTextLine(GdiDC& dc, const GdiRect& rect, const char* text, int length, int alignment, bool vcenter);

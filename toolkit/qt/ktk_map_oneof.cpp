@@ -129,6 +129,7 @@ void KtkMapTagBox::CreatePeerWindow(KtkObjectBase* parent)
     });
     setWindow(w);
     baseSetGeometry(*GetOwner()->GetGeometryBox());
+    tabs_->setGeometry(0, 0, w->width(), tabHeight_);
     placing_ = true;
     for (KtkElement* e = GetOwner()->GetFirstChild(); e; e = e->GetNext())
         if (KtkObjectBase* page = e->AsObject(); page && page->GetKind() != KtkKind::FloatingFrame)

@@ -237,14 +237,14 @@ void KtkMapPanel::DrawPanelFrame(GdiDC& dc, const QRect& rect)
     GdiColor oldText;
     if (panel->IsEnabledFlag()) {
         oldText = dc.SetTextColor(KtkMapGdiColorOf(panel->GetForeground()));
-        dc.TextOut(2, 0, title, length);
+        KtkMapTextOutTop(dc, 2, 0, title, length);
     } else {
         // Embossed: the highlight one pixel down and right, the shadow on top.
         oldText = dc.SetTextColor(KtkMapSysGdiColor(KtkMapColorButtonHighlight));
-        dc.TextOut(3, 1, title, length);
+        KtkMapTextOutTop(dc, 3, 1, title, length);
         dc.SetBkMode(GdiBkMode::Transparent);
         dc.SetTextColor(KtkMapSysGdiColor(KtkMapColorButtonShadow));
-        dc.TextOut(2, 0, title, length);
+        KtkMapTextOutTop(dc, 2, 0, title, length);
     }
     dc.SetTextColor(oldText);
     dc.SetBkColor(oldBk);
