@@ -27,11 +27,12 @@
 
 #include <cstring>
 
-// The grid control's in-place editor, kept by the grid library when it is linked in: whether an editor is
-// active and the grid window that owns it. A press on a button first delivers the editor's pending commit
-// to that window, so that the grid has taken the edited value before the button acts.
-extern "C" int KtkGridIsEditorActive() __attribute__((weak));
-extern "C" QWidget* KtkGridGetEditorWindow() __attribute__((weak));
+// The grid control's in-place editor, kept by the grid library when it is linked in (this library lies
+// below it, so the two are reached as weak references): whether an editor is active and the grid whose
+// commit is pending. A press on a button first delivers that pending commit, so that the grid has taken
+// the edited value before the button acts.
+int KtkGridIsEditorActive() __attribute__((weak));
+KtkWidgetBase* KtkGridGetEditorWindow() __attribute__((weak));
 
 namespace {
 
@@ -295,9 +296,8 @@ void KtkMapButton::OnLButtonDown(const Default& base)
     }
     base();
     // The grid's pending editor commit is delivered first, so the grid holds the edited value.
-    if (KtkGridIsEditorActive && KtkGridGetEditorWindow && KtkGridIsEditorActive() == 1)
-        if (QWidget* editor = KtkGridGetEditorWindow())
-            QCoreApplication::sendPostedEvents(editor, KtkMapGridEditorCommit);
+    if (KtkGridIsEditorActive && KtkGridGetEditorWindow && KtkGridIsEditorActive() == 1 && KtkGridGetEditorWindow())
+        QCoreApplication::sendPostedEvents(nullptr, KtkMapGridEditorCommit);
     shownPushed_ = 1;
     redraw();
     KtkMapSendClick(GetOwner());
