@@ -7,12 +7,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_xwindow.h"
-#include "model/layout/klay_family_register.h"
-#include "model/layout/klay_register.h"
-#include "model/mrl/kmrl_register.h"
-#include "model/netlist/kpcb_container.h"
-#include "model/params/kpara_register.h"
-#include "model/rules/krul_container.h"
+#include "model/rules/krul_design_classes.h"
 #include "objectdb/pk_class.h"
 
 namespace {
@@ -32,16 +27,7 @@ PkClassTable* BoardDesignClasses()
 {
     static PkClassTable* table = [] {
         PkClassTable* made = PkClassTable::Create();
-        KlayRegisterCoreClasses(made);
-        KpartRegisterClasses(made);
-        KpkgRegisterClasses(made);
-        KtechRegisterClasses(made);
-        KpcbRegisterClasses(made);
-        KlayRegisterLayoutClasses(made);
-        KparaRegisterClasses(made);
-        KmrlRegisterClasses(made);
-        KrulRegisterClasses(made);
-        KpnlRegisterClasses(made);
+        KrulRegisterDesignClasses(made);
         return made;
     }();
     return table;
