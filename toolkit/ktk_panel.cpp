@@ -167,7 +167,12 @@ KtkPanel::KtkPanel(const char* title, const char* dockingName) : KtkPanel(dockin
     SetTitle(title);
 }
 
-KtkPanel::~KtkPanel() = default;
+// The peer records where the panel was (floating or docked) while its docking name can still be read.
+KtkPanel::~KtkPanel()
+{
+    if (panelPeer())
+        panelPeer()->RecordPlacement();
+}
 
 void KtkPanel::SetMargin(int margin) { margin_ = margin + (borderStyle_ != KtkBorderNone ? 2 : 0); }
 

@@ -145,6 +145,8 @@ public:
     virtual void RemoveTab(KtkObjectBase* page) = 0;
     virtual void AddImage(KtkObjectBase* image) = 0;
     virtual void UpdateTab(int index, const char* text, int imageIndex) = 0;
+    // The panel is about to be destroyed (its docking name still readable): its placement is recorded.
+    virtual void RecordPlacement() = 0;
 };
 
 class KtkTablePeer : public KtkPanelPeer {

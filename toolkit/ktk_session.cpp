@@ -24,6 +24,7 @@ int KtkBorderWidth = 0, KtkBorderHeight = 0, KtkDialogFrameWidth = 0, KtkDialogF
 namespace {
 
 KtkSession* theSession = nullptr;
+KtkSeparateInfo* theSeparateInfo = nullptr;
 int tooltipDelay = 500;
 int timerCounter = 1;
 constexpr int kLastTimerId = 0xFFFF;
@@ -54,7 +55,8 @@ void setDefault(KtkColor& color, const char* systemName, float shade, KtkPalette
 }  // namespace
 
 KtkSession* KtkGetSession() { return theSession; }
-KtkSeparateInfo* KtkGetSeparateInfo() { return nullptr; }
+KtkSeparateInfo* KtkGetSeparateInfo() { return theSeparateInfo; }
+void KtkSetSeparateInfo(KtkSeparateInfo* store) { theSeparateInfo = store; }
 int KtkGetTooltipDelay() { return tooltipDelay; }
 
 int KtkNextFreeId(int& counter, bool (*inUse)(int id, void* data), void* data)

@@ -132,8 +132,10 @@ private:
 };
 
 KtkSession* KtkGetSession();
-// The placement store of docked panels; none is ever made, so this is null.
+// The placement store of docked panels: null unless the platform binding made one (it owns it, loads it
+// when it makes it and saves it when the session ends).
 KtkSeparateInfo* KtkGetSeparateInfo();
+void KtkSetSeparateInfo(KtkSeparateInfo* store);
 // The tooltip delay in milliseconds: 500, or K_TOOLTIP_TIME when that is a number from 100 to 1000.
 int KtkGetTooltipDelay();
 // The next free timer identifier (2, 3, ... 0xFFFF, 1, 2, ...), or 0 when all 65535 are in use.

@@ -2,6 +2,8 @@
 // dropped files, pointer tracking, and the tool bars' docking layout kept by name.
 #include "toolkit/qt/ktk_map_app_window.h"
 
+#include "toolkit/qt/ktk_map_menu.h"
+
 #include "toolkit/ktk_bars.h"
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_kinds.h"
@@ -315,6 +317,10 @@ void KtkMapAppWindow::CreatePeerWindow(KtkObjectBase* parent)
     frameExtraWidth_ += bars.x;
     frameExtraHeight_ += bars.y;
     applyIcon();
+    if (KtkMenuBar* menuBar = owner->GetMenuBar())
+        KtkMapPlaceMenuBar(frame, menuBar);
+    if (KtkStatusBar* status = owner->GetStatusBar())
+        status->Show();
     if (KtkObjectBase* content = owner->GetContent())
         content->Show();
     minTrackWidth_ = size.x;

@@ -11,6 +11,9 @@ enum KtkMapMessage : int {
     KtkMapPointerLeft = QEvent::User + 0x83A,     // the pointer left it
     KtkMapWindowOpened = QEvent::User + 0x83C,    // a window was made and shown: the Opened event
     KtkMapCloseRequest = QEvent::User + 0x83E,    // the user asked to close: the QueryClose event decides
+    // The grid posts its calls (an in-place editor's commit among them) under the same number.
+    KtkMapGridEditorCommit = QEvent::User + 0x83E,
+    KtkMapPanelRedraw = QEvent::User + 0x83D,     // a panel's coalesced redraw
 };
 
 // A private message with a point in screen coordinates.

@@ -10,13 +10,13 @@ class KtkMapPeerFactory : public KtkPeerFactory {
 public:
     KtkPeer* MakePlainPeer(KtkObjectBase* owner) override;
     KtkWindowPeer* MakeWindowPeer(KtkObjectBase* owner) override;
-    KtkPanelPeer* MakePanelPeer(KtkObjectBase*) override { return nullptr; }
-    KtkTablePeer* MakeTablePeer(KtkObjectBase*) override { return nullptr; }
-    KtkListPeer* MakeListPeer(KtkObjectBase*) override { return nullptr; }
-    KtkTextPeer* MakeTextPeer(KtkObjectBase*, const KtkTextPeerArgs&) override { return nullptr; }
-    KtkBarPeer* MakeBarPeer(KtkObjectBase*) override { return nullptr; }
-    KtkMenuPeer* MakeMenuPeer(KtkObjectBase*) override { return nullptr; }
-    KtkButtonPeer* MakeButtonPeer(KtkObjectBase*, const char*) override { return nullptr; }
+    KtkPanelPeer* MakePanelPeer(KtkObjectBase* owner) override;
+    KtkTablePeer* MakeTablePeer(KtkObjectBase* owner) override;
+    KtkListPeer* MakeListPeer(KtkObjectBase* owner) override;
+    KtkTextPeer* MakeTextPeer(KtkObjectBase* owner, const KtkTextPeerArgs& args) override;
+    KtkBarPeer* MakeBarPeer(KtkObjectBase* owner) override;
+    KtkMenuPeer* MakeMenuPeer(KtkObjectBase* owner) override;
+    KtkButtonPeer* MakeButtonPeer(KtkObjectBase* owner, const char* label) override;
     KtkImagePeer* MakeImagePeer(KtkObjectBase* owner) override;
     KtkGraphicsPeer* MakeGraphicsPeer(KtkGraphics* owner) override;
     KtkPrintPeer* MakePrintPeer(KtkGraphics* canvas) override;

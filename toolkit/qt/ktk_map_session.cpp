@@ -15,6 +15,7 @@
 #include "toolkit/qt/ktk_map_object_base.h"
 #include "toolkit/qt/ktk_map_palette.h"
 #include "toolkit/qt/ktk_map_peer_factory.h"
+#include "toolkit/qt/ktk_map_separate_info.h"
 #include "toolkit/qt/ktk_map_window_base.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,6 +23,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTimer>
 
 #include <clocale>
@@ -52,9 +54,32 @@ constexpr QSocketNotifier::Type kNotifierTypes[3] = {QSocketNotifier::Read, QSoc
 
 KtkMapSession* KtkMapSession::Get() { return currentSession; }
 
+namespace {
+
+// The window system's sizes the toolkit reads: the style's scroll bar and title bar extents, the classic
+// thin borders and edges elsewhere.
+void setSystemMetrics()
+{
+    QStyle* style = QApplication::style();
+    const int scroll = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    const int title = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 19;
+    KtkBorderWidth = KtkBorderHeight = 1;
+    KtkDialogFrameWidth = KtkDialogFrameHeight = 3;
+    KtkFrameWidth = KtkFrameHeight = 4;
+    KtkCaptionHeight = title;
+    KtkSmallCaptionHeight = title > 4 ? title - 4 : title;
+    KtkMenuHeight = 19;
+    KtkDoubleMenuHeight = 2 * KtkMenuHeight;
+    KtkHScrollArrowWidth = KtkHScrollHeight = KtkVScrollWidth = KtkVScrollArrowHeight = scroll;
+    KtkEdgeWidth = KtkEdgeHeight = 2;
+}
+
+}  // namespace
+
 KtkMapSession::KtkMapSession()
 {
     ensureApplication();
+    setSystemMetrics();
     currentSession = this;
     palette_ = std::make_unique<KtkMapPalette>();
     fonts_ = std::make_unique<KtkMapFonts>();
@@ -97,6 +122,11 @@ void KtkMapSession::Cleanup()
 {
     delete session_;
     session_ = nullptr;
+    if (placements_) {
+        placements_->Save();     // after the panels recorded their last placement
+        KtkSetSeparateInfo(nullptr);
+        placements_.reset();
+    }
     timers_.clear();
     commands_.clear();
     sockets_.clear();
@@ -104,6 +134,16 @@ void KtkMapSession::Cleanup()
     palette_->GetColorNames().Clear();
     fonts_->Clear();
     brushes_.clear();
+}
+
+KtkSeparateInfo* KtkMapSession::MakePlacementStore()
+{
+    if (!placements_) {
+        placements_ = std::make_unique<KtkSeparateInfo>();
+        placements_->Load();
+        KtkSetSeparateInfo(placements_.get());
+    }
+    return placements_.get();
 }
 
 int KtkMapSession::RunLoop() { return QApplication::exec(); }

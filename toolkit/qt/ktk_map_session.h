@@ -30,6 +30,7 @@ class KtkMapPalette;
 class KtkMapPeerFactory;
 class KtkObjectBase;
 class KtkSession;
+class KtkSeparateInfo;
 class QSocketNotifier;
 class QTimer;
 
@@ -50,6 +51,10 @@ public:
     KtkSession* GetToolkitSession() const { return session_; }
     KtkMapPalette* GetPalette() const { return palette_.get(); }
     KtkMapFonts* GetFonts() const { return fonts_.get(); }
+    // Makes the panel placement store (once) and loads it from the home directory: named dockable
+    // panels then come back where they were and the store is saved when the session is cleaned up.
+    // Without it no placement file is read or written.
+    KtkSeparateInfo* MakePlacementStore();
 
     // ---- Session services ----
     int RunLoop() override;
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<KtkMapPalette> palette_;
     std::unique_ptr<KtkMapFonts> fonts_;
     std::unique_ptr<KtkMapPeerFactory> peers_;
+    std::unique_ptr<KtkSeparateInfo> placements_;
     KtkSession* session_ = nullptr;
     std::map<unsigned, std::unique_ptr<GdiBrush>> brushes_;
     std::map<int, CommandRecord> commands_;

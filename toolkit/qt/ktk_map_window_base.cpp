@@ -2,6 +2,8 @@
 // of a window's input and the key handling that runs before the window's widgets.
 #include "toolkit/qt/ktk_map_window_base.h"
 
+#include "toolkit/qt/ktk_map_menu.h"
+
 #include "foundation/k_config.h"
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_button.h"
@@ -227,8 +229,9 @@ void KtkMapWindowBase::SetIconBitmap(KtkBitmap* bitmap)
 
 void KtkMapWindowBase::AttachMenuBar(KtkMenuBar* menuBar)
 {
-    // Menu bars have no window of their own in this binding yet: only the frame's bookkeeping changes.
+    // An application window's frame shows the bar; the frame's extra height is kept for the layout.
     const bool had = GetOwnerWindow()->GetMenuBar() != nullptr;
+    KtkMapPlaceMenuBar(GetWindow(), menuBar);
     if (menuBar && !had)
         frameExtraHeight_ += kBarHeight;
     else if (!menuBar && had)
@@ -470,6 +473,12 @@ bool KtkMapWindowBase::TranslateAccelerator(QKeyEvent& keyEvent)
     if (parent && isGridCanvas(parent) && forwardsToGrid(ownerOf(focus), qtKey, modifiers)) {
         QCoreApplication::postEvent(parent, keyEvent.clone());
         return true;
+    }
+    if (KtkMenuBar* menuBar = GetOwnerWindow()->GetMenuBar()) {
+        const KtkKey key = KtkMapTranslateKey(keyEvent);
+        auto* barPeer = dynamic_cast<KtkMapMenuBar*>(Of(menuBar));
+        if (barPeer && barPeer->DispatchAccelerator(KtkMapModifiersOf(modifiers), &key))
+            return true;
     }
     const KtkKey key = KtkMapTranslateKey(keyEvent);
     KtkWindowBase* owner = GetOwnerWindow();

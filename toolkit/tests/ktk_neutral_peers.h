@@ -102,6 +102,7 @@ public:
     void RemoveTab(KtkObjectBase*) override {}
     void AddImage(KtkObjectBase*) override {}
     void UpdateTab(int, const char*, int) override {}
+    void RecordPlacement() override {}
 };
 
 using KtkNeutralPanelPeer = KtkNeutralPanelPeerOf<KtkPanelPeer>;

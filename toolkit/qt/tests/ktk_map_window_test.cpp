@@ -222,7 +222,7 @@ protected:
 TEST_F(KtkMapFocusTest, TabWalksTheFocusableObjectsToBothEndsAndAround)
 {
     ASSERT_NE(KtkMapObjectBase::WindowOf(first), nullptr);
-    EXPECT_EQ(KtkMapObjectBase::WindowOf(first)->parentWidget(), KtkMapObjectBase::WindowOf(dialog));
+    EXPECT_EQ(KtkMapObjectBase::WindowOf(first)->parentWidget(), KtkMapObjectBase::WindowOf(panel));
     KtkMapSetActiveWidget(first);
     dialogPeer()->MoveFocus(false);     // the spacer and the disabled canvas are passed over
     Settle();
@@ -261,8 +261,9 @@ TEST_F(KtkMapWindowTest, EnterAndEscapeActivateTheDefaultAndCancelButtons)
     dialog->Show();
     Settle();
     std::vector<KtkEventHandler*> activated;
+    // The buttons have Qt peers: pressing them is their Click.
     log.onEvent = [&activated](KtkEvent* e) {
-        if (e->kind == KtkEv::Activate)
+        if (e->kind == KtkEv::Click)
             activated.push_back(e->target);
     };
     auto* peer = dynamic_cast<KtkMapWindowBase*>(KtkMapObjectBase::Of(dialog));
