@@ -160,13 +160,17 @@ int KplotCore::OpenDevice(KString device, KString file)
 
 std::unique_ptr<KplotBasePost> KplotCore::CreatePost()
 {
+    std::unique_ptr<KplotBasePost> post;
     switch (m_postKind) {
-    case KplotPostMT4300: return std::make_unique<KplotPostMT4>(m_dataFile);
-    case KplotPostLips: return std::make_unique<KplotPostLips3>(m_dataFile);
-    case KplotPostHpgl: return std::make_unique<KplotPostHPGL>(m_dataFile);
-    case KplotPostMT6400: return std::make_unique<KplotPostMT6>(m_dataFile);
+    case KplotPostMT4300: post = std::make_unique<KplotPostMT4>(m_dataFile); break;
+    case KplotPostLips: post = std::make_unique<KplotPostLips3>(m_dataFile); break;
+    case KplotPostHpgl: post = std::make_unique<KplotPostHPGL>(m_dataFile); break;
+    case KplotPostMT6400: post = std::make_unique<KplotPostMT6>(m_dataFile); break;
     default: return std::make_unique<KplotPostX>();
     }
+    // After an open by label the data file is the temporary named here; a device's file is the user's.
+    post->SetOutputIsTemporary(m_submitOnFinish == 1);
+    return post;
 }
 
 int KplotCore::PlotPageContents()
