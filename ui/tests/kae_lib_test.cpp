@@ -149,6 +149,16 @@ TEST_F(KaeLibTest, EventsFromSchemeValues)
     Eval("(kae-key-input " + g + " 0 0 \"\x82\xa0\")");
     EXPECT_EQ(log, (std::vector<std::string>{"button 3", "code 32790", "code 8289",
                                              "text \x82\xa0"}));
+
+    // A key code is 16 bits: anything wider would spill into the modifier bits and is refused.
+    log.clear();
+    for (const char* code : {"131169", "65536", "-1"}) {
+        EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 " + code + ")"), "<error>") << code;
+        EXPECT_NE(TakeErrors().find("Bad argument."), std::string::npos) << code;
+    }
+    EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 65535)"), "1");
+    EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 97)"), "1");
+    EXPECT_EQ(log, (std::vector<std::string>{"code 65535", "code 97"}));
 }
 
 TEST_F(KaeLibTest, ReplayDeliversByCanvasNameAndEchoes)
