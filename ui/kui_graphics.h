@@ -121,6 +121,16 @@ public:
     void GetDragBox(KgeoBox& box);
     void SetStrokePen(const KuiColor& color, int width);
     void SetKeyRepeat(int on, int limit);
+    // An event callback with its argument, stored for the plot output's preview; the application
+    // framework never calls it.
+    using EventCallback = void (*)(void* argument, KgrDevice* device, const KgeoBox* box);
+    void SetEventCallback(EventCallback function, void* argument)
+    {
+        eventCallback_ = function;
+        eventCallbackArgument_ = argument;
+    }
+    EventCallback GetEventCallback() const { return eventCallback_; }
+    void* GetEventCallbackArgument() const { return eventCallbackArgument_; }
     void SetupPrinter();
     int BeginMetafileCopy();
     void EndMetafileCopy();
@@ -208,4 +218,6 @@ private:
     std::int32_t strokeWidth_ = 0;
     std::int32_t keyRepeat_ = 0;              // -1: folding off; else on with this limit
     std::unique_ptr<KgrXWindow> device_;
+    EventCallback eventCallback_ = nullptr;
+    void* eventCallbackArgument_ = nullptr;
 };

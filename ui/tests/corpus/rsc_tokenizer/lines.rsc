@@ -1,0 +1,4 @@
+font "MS Gothic" 12 # comment
+color \
+  white
+name 'x
