@@ -310,7 +310,7 @@ void KhbvDisplayDB::Clear()
         listA_.At(i)->SetKey(0);
     components_.DeleteAll();
     displayNets_.DeleteAll();
-    terminals_.DeleteAll();
+    terminals_.Clear();
     pinPositions_.DeleteAll();
     extent_.reset();
     homePoint_ = {0, 0};

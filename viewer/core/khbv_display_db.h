@@ -26,6 +26,7 @@
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_disp.h"
+#include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_vis_layer_groups.h"
 
 #include <cstdint>
@@ -234,7 +235,7 @@ public:
     void SetBoardMode(std::int32_t mode) { boardMode_ = mode; }
     std::int32_t ConductiveLayerCount() const { return conductiveCount_; }
     void SetConductiveLayerCount(std::int32_t n) { conductiveCount_ = n; }
-    KhbvTerminalList& Terminals() { return terminals_; }
+    KhbvPinList& Terminals() { return terminals_; }
     KhbvPinPositionList& PinPositions() { return pinPositions_; }
     std::int16_t FixedWord() const { return fixedWord_; }
     KgeoBox& HomeBox() { return homeBox_; }
@@ -264,7 +265,7 @@ private:
     KhbvDispLayerList listB_;
     std::int32_t boardMode_ = 0;
     std::int32_t conductiveCount_ = 0;
-    KhbvTerminalList terminals_;
+    KhbvPinList terminals_;
     KhbvPinPositionList pinPositions_;
     std::int16_t fixedWord_ = 3;
     KgeoBox homeBox_{0, 0, 0, 0};
