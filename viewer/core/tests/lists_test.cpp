@@ -4,11 +4,13 @@
 #include "viewer/core/khbv_layer_display_name.h"
 #include "viewer/core/khbv_messages.h"
 #include "viewer/core/khbv_pin_list.h"
+#include "viewer/core/khbv_vis_layer_groups.h"
 
 #include "platform/res/res_module.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 TEST(EntryArrays, GrowthStepsUpTo256)
@@ -106,4 +108,32 @@ TEST(PinList, NumbersByFirstNameInNaturalOrder)
     EXPECT_EQ(pins.FindByName("1"), nullptr);
     EXPECT_EQ(pins.Clear(), 1);
     EXPECT_EQ(pins.Count(), 0);
+}
+
+TEST(VisibleLayerGroups, DesignAndUserGroupsKeptApart)
+{
+    KhbvVisLayGrpMgr groups;
+    KhbvVisLayGrp* design = groups.AddPredef("TOP");
+    KhbvVisLayGrp* user = groups.AddUser("TOP");
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(design, user);
+    EXPECT_EQ(design->UserFlag(), 0);
+    EXPECT_EQ(user->UserFlag(), 1);
+    EXPECT_EQ(groups.AddUser("TOP"), nullptr);
+    user->AddLayerName("WIR1");
+    user->AddLayerName("WIR1");
+    EXPECT_EQ(user->LayerNameCount(), 2) << "names are appended as given";
+    EXPECT_EQ(user->LayerNameAt(2), nullptr);
+    EXPECT_EQ(user->LayerNameAt(-1), nullptr);
+    const std::unique_ptr<KAssoc> clone(user->Clone());
+    EXPECT_EQ(static_cast<KhbvVisLayGrp*>(clone.get())->LayerNameCount(), 2);
+    for (const char* name : {"B", "C", "D"})
+        groups.AddUser(name);
+    EXPECT_EQ(groups.UserCount(), 4);
+    EXPECT_EQ(groups.RemoveUser("TOP"), 1);
+    EXPECT_EQ(groups.RemoveUser("TOP"), 0);
+    EXPECT_EQ(groups.FindPredef("TOP"), design);
+    EXPECT_EQ(groups.UserAt(3), nullptr);
+    EXPECT_NE(groups.UserAt(2), nullptr);
 }
