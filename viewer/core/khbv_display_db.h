@@ -244,6 +244,9 @@ public:
     KhbvVisLayGrpMgr& LayerGroups() { return layerGroups_; }
     // The number of primitives of every layer.
     std::int64_t PrimCount() const;
+    // Appends the information box text of a picked primitive (khbv_prim_description.cpp): its kind, shape,
+    // layer span, plating, net, padstack, component and layer. Answers a line count that sizes the box.
+    int DescribePrim(const KhbvDBPrim* prim, const KhbvDBNoun* noun, const KhbvDBLayer* layer, KString& text);
 
     // Empty when the invariants hold, else what is wrong.
     std::string Check() const;
