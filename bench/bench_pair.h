@@ -4,7 +4,7 @@
 // so that machine load, frequency changes and cache state fall on both alike. The result is a set of
 // counters of the benchmark itself:
 //   ours_ms, peer_ms   mean wall time of one run of each
-//   ratio              ours_ms / peer_ms (below 1: ours is faster)
+//   ratio              ours_ms / peer_ms (below 1: ours is faster), also under the name a goal gives it
 // Being counters, they survive --benchmark_repetitions and get its mean, median and stddev rows; nothing
 // is looked up by benchmark name afterwards.
 #pragma once
@@ -24,10 +24,11 @@ double SecondsOf(Work& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs `ours` and `peer` once per iteration, alternating their order, and reports the counters above.
-// Each callable does one whole run of the work (set-up that neither should be charged for stays outside).
+// Runs `ours` and `peer` once per iteration, alternating their order, and reports the counters above
+// (the ratio also as `ratioName` when one is given). Each callable does one whole run of the work
+// (set-up that neither should be charged for stays outside).
 template <class Ours, class Peer>
-void RunAlternating(benchmark::State& state, Ours&& ours, Peer&& peer)
+void RunAlternating(benchmark::State& state, Ours&& ours, Peer&& peer, const char* ratioName = nullptr)
 {
     double oursSeconds = 0;
     double peerSeconds = 0;
@@ -47,6 +48,8 @@ void RunAlternating(benchmark::State& state, Ours&& ours, Peer&& peer)
     state.counters["ours_ms"] = 1e3 * oursSeconds / double(runs);
     state.counters["peer_ms"] = 1e3 * peerSeconds / double(runs);
     state.counters["ratio"] = peerSeconds > 0 ? oursSeconds / peerSeconds : 0.0;
+    if (ratioName != nullptr)
+        state.counters[ratioName] = state.counters["ratio"];
 }
 
 }  // namespace bench

@@ -1,28 +1,40 @@
-// Speed of the display list on a generated board of 10^5 primitives over 8 layers (graphics_board.h):
-//   - building the board's primitives into the display list (records per second, pool bytes);
-//   - replaying the whole list into a 1920 x 1080 headless window, full view and zoomed 10 times (the
-//     records outside the view skipped by their boxes);
+// Speed of the display list on generated boards of 10^5 and 10^6 primitives over 8 layers (graphics_board.h):
+//   - building the board's primitives into the display list (build_rec_per_s: records per second, the
+//     board's open and read included; pool bytes);
+//   - a full redraw into a 1920 x 1080 headless window against gerbv's redraw of the same board written as
+//     Gerber files (graphics_gerbv_peer.h says what it draws and how it is timed), the two alternating in
+//     one loop: redraw_vs_gerbv is our time over gerbv's; ours on one thread, and in bands on as many
+//     threads as the machine has cores (kgr_banded_redraw.h), with the redraw alone by band count beside;
+//   - replaying zoomed 10 times (the records outside the view skipped by their boxes);
 //   - a pan from cached layer bitmaps: each layer replayed once into a bitmap of its own, then the eight
 //     bitmaps composited into the window at a new offset, against the compositing floor of copying eight
 //     whole frames (bench_pair.h alternates the two).
-// Goals: a full redraw under 25 ms; the pan near the floor (about 6 ms for 8 layers).
+// Goals: a full redraw at most a fifth of gerbv's; building at least 3 M records/s; the pan near the floor.
+// The board's texts are drawn with the demo stroke font of the test fonts (font_maker.h), written into the
+// benchmarks' folder unless fonts are configured.
 //
-// With "--picture FILE" the program instead builds the board once, replays it in full view and writes the
-// window as a PNG: the first picture of a board (scripts/demo).
+// With "--picture FILE" the program instead builds the 10^5 board once, replays it in full view and writes
+// the window as a PNG: the first picture of a board (scripts/demo); "--picture-in-bands N FILE" draws it
+// in N bands; "--gerbv-picture FILE" writes gerbv's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_pair.h"
 #include "bench/graphics_board.h"
-#include "foundation/k_config.h"
-#include "testing/font_maker.h"
+#include "bench/graphics_gerbv_peer.h"
+#include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_xwindow.h"
+#include "testing/font_maker.h"
 
 namespace {
 
@@ -30,19 +42,31 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr std::int64_t kPrimitives = 100000;
 
+// The fonts the board's texts need, written once before any board is drawn.
+void ProvideFonts()
+{
+    static const bool provided = [] {
+        font_maker::ProvideDemoFonts(bench::Folder().Path());
+        return true;
+    }();
+    (void)provided;
+}
+
 // The board built into the context's display list, and a window showing it.
 struct Scene {
-    Scene() : table("board", 1 + bench::kBoardLayers, 0), canvas(kWidth, kHeight), window(&canvas)
+    explicit Scene(std::int64_t primitives)
+        : primitives(primitives), table("board", 1 + bench::kBoardLayers, 0), canvas(kWidth, kHeight), window(&canvas)
     {
+        ProvideFonts();
         bench::InstallLayerColours(context, table);
         KgrDisplayList scratch(&context, 3);
         bench::BoardBuilder probe(scratch);   // the extent first: the list's coordinate shift depends on it
-        records = probe.Build(bench::EightLayerBoard(kPrimitives), &extent);
+        records = probe.Build(bench::EightLayerBoard(primitives), &extent);
         context.SetViewBox(extent);
         const int buckets[3] = {3, 1111, 10};
         list = context.CreateDisplayList(3, buckets);
         bench::BoardBuilder builder(*list);
-        builder.Build(bench::EightLayerBoard(kPrimitives), &extent);
+        builder.Build(bench::EightLayerBoard(primitives), &extent);
         context.AddDevice(&window);
         window.Resize(0, 0, kHeight, kWidth);
         FullView();
@@ -73,6 +97,17 @@ struct Scene {
         window.EndBatch();
     }
 
+    // The same picture drawn in bands on up to `bands` threads.
+    void RedrawInBands(int bands)
+    {
+        if (banded == nullptr || bandCount != bands) {
+            banded = std::make_unique<KgrBandedRedraw>(window, bands);
+            bandCount = bands;
+        }
+        banded->Draw(*list);
+    }
+
+    std::int64_t primitives;
     KgrContext context;
     KgrXWinColor table;
     KgeoBox extent;
@@ -80,17 +115,35 @@ struct Scene {
     std::int64_t records = 0;
     KgrHeadlessCanvas canvas;
     KgrXWindow window;
+    std::unique_ptr<KgrBandedRedraw> banded;
+    int bandCount = 0;
 };
 
-Scene& SharedScene()
+Scene& SharedScene(std::int64_t primitives = kPrimitives)
 {
-    static Scene scene;
-    return scene;
+    static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene>& scene = scenes[primitives];
+    if (scene == nullptr)
+        scene = std::make_unique<Scene>(primitives);
+    return *scene;
+}
+
+// gerbv with the same board as Gerber files, fitted into a window of the same size.
+bench::GerbvRedraw& SharedGerbv(std::int64_t primitives)
+{
+    static std::map<std::int64_t, std::unique_ptr<bench::GerbvRedraw>> peers;
+    std::unique_ptr<bench::GerbvRedraw>& peer = peers[primitives];
+    if (peer == nullptr) {
+        const bench::GerberBoard board(primitives, bench::kBoardLayers, bench::Folder().Path());
+        peer = std::make_unique<bench::GerbvRedraw>(board.Paths(), kBoardPalette, kWidth, kHeight);
+    }
+    return *peer;
 }
 
 void BM_BuildDisplayList(benchmark::State& state)
 {
-    const std::string& path = bench::EightLayerBoard(kPrimitives);
+    ProvideFonts();
+    const std::string& path = bench::EightLayerBoard(state.range(0));
     KgrContext context;
     std::int64_t records = 0;
     std::size_t bytes = 0;
@@ -102,20 +155,47 @@ void BM_BuildDisplayList(benchmark::State& state)
         bytes = list.Pool().BytesInUse();
     }
     state.counters["records"] = double(records);
-    state.counters["records/s"] = benchmark::Counter(double(records) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["build_rec_per_s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pool_bytes"] = double(bytes);
 }
-BENCHMARK(BM_BuildDisplayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDisplayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ReplayFullView(benchmark::State& state)
+// The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
+// primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).
+void BM_RedrawVsGerbv(benchmark::State& state)
+{
+    Scene& scene = SharedScene(state.range(0));
+    bench::GerbvRedraw& gerbv = SharedGerbv(state.range(0));
+    const int bands = state.range(1) > 0 ? int(state.range(1)) : int(std::max(1u, std::thread::hardware_concurrency()));
+    scene.FullView();
+    bench::RunAlternating(state, [&] { scene.RedrawInBands(bands); }, [&] { gerbv.Redraw(); }, "redraw_vs_gerbv");
+    state.counters["records"] = double(scene.records);
+    state.counters["bands"] = bands;
+}
+BENCHMARK(BM_RedrawVsGerbv)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Our full redraw alone by the number of bands, to see how it scales with the threads. On a busy machine
+// the threads share what cores the process gets, so slowest_band_ms tells what the bands would take with
+// a core each.
+void BM_RedrawInBands(benchmark::State& state)
 {
     Scene& scene = SharedScene();
     scene.FullView();
-    for (auto _ : state)
-        scene.Redraw();
-    state.counters["records"] = double(scene.records);
+    double longest = 0;
+    for (auto _ : state) {
+        scene.RedrawInBands(int(state.range(0)));
+        longest += scene.banded->LongestBandSeconds();
+    }
+    // The slowest band's processor time: the redraw's time where every band has a core to itself.
+    state.counters["slowest_band_ms"] = state.iterations() > 0 ? 1e3 * longest / double(state.iterations()) : 0.0;
 }
-BENCHMARK(BM_ReplayFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReplayZoomed10(benchmark::State& state)
 {
@@ -184,26 +264,13 @@ void BM_PanFromLayerBitmaps(benchmark::State& state)
 }
 BENCHMARK(BM_PanFromLayerBitmaps)->Unit(benchmark::kMillisecond);
 
-// The board's texts need a vector font: the stroke font of the test fonts, put where the default font
-// looks (KFONT_PATH) unless fonts are configured already.
-void ProvideFonts(const TstTempDir& directory)
+int WritePicture(const char* path, int bands)
 {
-    if (KGetConfigVar("KFONT_PATH") != nullptr || KGetConfigVar("KLOCALROOT") != nullptr)
-        return;
-    font_maker::VectorFont wide;
-    wide.kind = 2;
-    font_maker::WriteFile(directory.File("kafont.vec"), font_maker::MakeVectorFont(font_maker::DemoStrokeFont()));
-    font_maker::WriteFile(directory.File("kkfont.vec"), font_maker::MakeVectorFont(wide));
-    setenv("KFONT_PATH", directory.Path().c_str(), 1);
-    KResetConfigVarCache();
-}
-
-int WritePicture(const char* path)
-{
-    const TstTempDir fonts;
-    ProvideFonts(fonts);
     Scene& scene = SharedScene();
-    scene.Redraw();
+    if (bands > 1)
+        scene.RedrawInBands(bands);
+    else
+        scene.Redraw();
     if (!scene.canvas.WritePng(path)) {
         std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
@@ -213,12 +280,27 @@ int WritePicture(const char* path)
     return 0;
 }
 
+int WriteGerbvPicture(const char* path)
+{
+    bench::GerbvRedraw& gerbv = SharedGerbv(kPrimitives);
+    gerbv.Redraw();
+    if (!gerbv.WritePng(path)) {
+        std::fprintf(stderr, "cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--picture") == 0)
-        return WritePicture(argv[2]);
+        return WritePicture(argv[2], 1);
+    if (argc == 4 && std::strcmp(argv[1], "--picture-in-bands") == 0)
+        return WritePicture(argv[3], std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--gerbv-picture") == 0)
+        return WriteGerbvPicture(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

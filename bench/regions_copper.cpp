@@ -3,7 +3,8 @@
 // the non-zero rule on the same polygons, the two taking turns in one loop (bench/bench_pair.h).
 //
 // Counters of each benchmark (they survive --benchmark_repetitions):
-//   ours_ms, peer_ms, ratio      as bench::RunAlternating reports them, for n shapes
+//   ours_ms, peer_ms, ratio      as bench::RunAlternating reports them, for n shapes; the ratio also as
+//                                union_vs_clipper
 //   ours_growth, peer_growth     the growth exponent over the decade below n: log10(t(n) / t(n / 10)),
 //                                both sizes timed in the same loop (1 is linear, about 1.1 is n log n)
 //   loops, undecided             the engine's result: loops, and zero-area loops among them
@@ -84,6 +85,7 @@ void RunCopper(benchmark::State& state, GridCopperBoard (*boardOf)(int shapes))
     state.counters["ours_ms"] = 1e3 * ours[0] / double(runs);
     state.counters["peer_ms"] = 1e3 * peer[0] / double(runs);
     state.counters["ratio"] = peer[0] > 0 ? ours[0] / peer[0] : 0.0;
+    state.counters["union_vs_clipper"] = state.counters["ratio"];
     state.counters["ours_growth"] = ours[1] > 0 ? std::log10(ours[0] / ours[1]) : 0.0;
     state.counters["peer_growth"] = peer[1] > 0 ? std::log10(peer[0] / peer[1]) : 0.0;
     const Kg3Region* r = big.result.get();
@@ -103,8 +105,8 @@ void BM_CopperUnionWideAlongY(benchmark::State& state) { RunCopper(state, WideAl
 
 BENCHMARK(BM_CopperUnionFixedBoard)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopperUnionConstantDensity)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopperUnionWideAlongX)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopperUnionWideAlongY)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopperUnionWideAlongX)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopperUnionWideAlongY)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 // window) and exports a 1920 x 1080 PNG. The two take turns in one loop (bench_pair.h).
 //
 // Counters beside the times: ours_us_per_prim (flat from 10^4 to 10^6 is the goal), open_ms and draw_ms
-// (ours split), db_mb (heap held by the display database after the open), file_mb (the design file) and
-// db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
+// (ours split), db_mb (heap held by the display database after the open, in the last run), file_mb (the
+// design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
 #include "bench/bench_files.h"
 #include "bench/bench_pair.h"
 #include "demo/demo_large_board.h"
@@ -159,14 +159,15 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     double peerMb = 0;
     std::int64_t runs = 0;
     auto ours = [&] {
-        const std::size_t before = mallinfo2().uordblks;
         KhbvPictureView view(kWidth, kHeight);
+        const std::size_t before = mallinfo2().uordblks;   // the window and its canvas are not the database
         auto open = [&] {
             if (!view.Open(board.c_str()))
                 throw std::runtime_error(view.ErrorText());
         };
         openSeconds += bench::SecondsOf(open);
-        databaseBytes += double(mallinfo2().uordblks) - double(before);
+        // The last run's: the first one also loads what a process keeps once (fonts, tables).
+        databaseBytes = double(mallinfo2().uordblks) - double(before);
         auto draw = [&] {
             if (!view.Draw() || !view.WritePng(ourPng))
                 throw std::runtime_error("nothing drawn");
@@ -179,7 +180,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     if (runs == 0)
         return;
     const double fileMb = double(std::filesystem::file_size(board)) / (1 << 20);
-    const double databaseMb = databaseBytes / double(runs) / (1 << 20);
+    const double databaseMb = databaseBytes / (1 << 20);
     state.counters["ours_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
     state.counters["open_ms"] = 1e3 * openSeconds / double(runs);
     state.counters["draw_ms"] = 1e3 * drawSeconds / double(runs);

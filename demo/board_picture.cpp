@@ -47,49 +47,64 @@ PkClassTable* BoardDesignClasses()
     return table;
 }
 
-bool WriteBoardPicture(const std::string& board, const std::string& png, int width, int height,
-                       BoardDisplayResult* result, std::string* error)
-{
-    KgrContext context;
-    KgrXWinColor table("board", 1 + kBoardPaletteSize, 0);
-    context.SetColorTable(&table);
-    table.SetColorRGB(0, 0, 0, 0);
-    for (int i = 0; i < kBoardPaletteSize; ++i)
-        table.SetColorRGB(1 + i, kBoardPalette[i][0] * 257, kBoardPalette[i][1] * 257, kBoardPalette[i][2] * 257);
+BoardPicture::BoardPicture() = default;
+BoardPicture::~BoardPicture() = default;
 
+bool BoardPicture::Build(const std::string& board, std::string* error)
+{
+    context_ = std::make_unique<KgrContext>();
+    table_ = std::make_unique<KgrXWinColor>("board", 1 + kBoardPaletteSize, 0);
+    context_->SetColorTable(table_.get());
+    table_->SetColorRGB(0, 0, 0, 0);
+    for (int i = 0; i < kBoardPaletteSize; ++i)
+        table_->SetColorRGB(1 + i, kBoardPalette[i][0] * 257, kBoardPalette[i][1] * 257, kBoardPalette[i][2] * 257);
     // The extent first: the list's coordinate shift depends on the view box it is made under.
     {
-        KgrDisplayList probe(&context, 3);
+        KgrDisplayList probe(context_.get(), 3);
         BoardDisplayBuilder builder(probe, kBoardPaletteSize);
         if (!builder.BuildFile(board, BoardDesignClasses(), error))
             return false;
-        *result = builder.Result();
+        result_ = builder.Result();
     }
-    if (result->extent.x2 < result->extent.x1 || result->records == 0) {
+    if (result_.extent.x2 < result_.extent.x1 || result_.records == 0) {
         *error = board + ": the board holds nothing to draw";
         return false;
     }
-    const KgeoBox view = WithMargin(result->extent);
-    context.SetViewBox(view);
+    view_ = WithMargin(result_.extent);
+    context_->SetViewBox(view_);
     const int buckets[3] = {3, 101, 10};
-    context.CreateDisplayList(3, buckets);
-    BoardDisplayBuilder builder(*context.DisplayList(), kBoardPaletteSize);
+    context_->CreateDisplayList(3, buckets);
+    BoardDisplayBuilder builder(*context_->DisplayList(), kBoardPaletteSize);
     if (!builder.BuildFile(board, BoardDesignClasses(), error))
         return false;
-    *result = builder.Result();
+    result_ = builder.Result();
+    return true;
+}
 
-    KgrHeadlessCanvas canvas(width, height);
+bool BoardPicture::Draw(KgrCanvas& canvas, int width, int height)
+{
     KgrXWindow window(&canvas);
-    context.AddDevice(&window);
+    context_->AddDevice(&window);
     window.Resize(0, 0, height, width);
-    const bool shown = window.SetWorldBox(view) > -3;   // -3: no view can be computed
+    const bool shown = window.SetWorldBox(view_) > -3;   // -3: no view can be computed
     window.BeginBatch();
     window.ClearAll();
-    for (int layer = result->layers; layer >= 1; --layer)
+    for (int layer = result_.layers; layer >= 1; --layer)
         window.DrawDisplayKey(layer);
     window.EndBatch();
-    context.RemoveDevice(&window);
-    if (!shown) {
+    context_->RemoveDevice(&window);
+    return shown;
+}
+
+bool WriteBoardPicture(const std::string& board, const std::string& png, int width, int height,
+                       BoardDisplayResult* result, std::string* error)
+{
+    BoardPicture picture;
+    if (!picture.Build(board, error))
+        return false;
+    *result = picture.Result();
+    KgrHeadlessCanvas canvas(width, height);
+    if (!picture.Draw(canvas, width, height)) {
         *error = board + ": the board's extent cannot be shown";
         return false;
     }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "geometry/kgeo_box.h"
 
 #include "demo/board_display.h"
 
@@ -18,6 +21,33 @@ inline constexpr std::uint8_t kBoardPalette[kBoardPaletteSize][3] = {
 
 // The class table through which designs are read (every family of the layout model), made once.
 PkClassTable* BoardDesignClasses();
+
+class KgrCanvas;
+class KgrContext;
+class KgrXWinColor;
+
+// A board's display list, built once and drawn into any window (a headless one for a picture, a toolkit
+// canvas on the screen): fitted to the window with the board's margin, over black, last layer first.
+class BoardPicture {
+public:
+    BoardPicture();
+    ~BoardPicture();
+    BoardPicture(const BoardPicture&) = delete;
+    BoardPicture& operator=(const BoardPicture&) = delete;
+
+    // Reads the board and builds its display list; false with a message when it cannot be read or holds
+    // nothing to draw.
+    bool Build(const std::string& board, std::string* error);
+    // Draws into a window of width x height pixels; false when the board's extent cannot be shown.
+    bool Draw(KgrCanvas& canvas, int width, int height);
+    const BoardDisplayResult& Result() const { return result_; }
+
+private:
+    std::unique_ptr<KgrContext> context_;
+    std::unique_ptr<KgrXWinColor> table_;
+    BoardDisplayResult result_;
+    KgeoBox view_;
+};
 
 // Draws the board file into a picture of width x height pixels and writes it to png. False with a message
 // in *error when the board cannot be read (missing, damaged, not a board), holds nothing to draw, or the

@@ -60,3 +60,12 @@ inline std::int32_t KgeoTruncate(double v)
         return INT32_MIN;
     return static_cast<std::int32_t>(r);
 }
+
+// Roundings of the raster engine (platform/gdi). platform/ lies below foundation and cannot include this
+// header, so it keeps the rule in its own words:
+// - the geometric pen's sub-pixel points: std::llround, half away from zero as KgeoRound, in 64 bits;
+// - the half width of an even-width ellipse row: floor(hx + 0.5) of hx >= 0, the same rule on a value that
+//   is never negative;
+// - the half width of an odd-width ellipse row: floor(hx), on purpose: a row covers the pixels whose
+//   centres lie inside the ellipse, which is a floor, not a rounding;
+// - the dash walk's leap over whole turns of the pattern: floor of a count of turns, not a rounding.

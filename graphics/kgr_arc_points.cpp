@@ -47,23 +47,14 @@ int Computed(long long n, KgrCosSin* rotation)
     return steps;
 }
 
-// The offset rounded half away from zero (as KgeoRound), added to the centre and saturated. Offsets of
-// device arcs are small, so the common case rounds inline; others take KgeoRound's checked path.
-std::int32_t RoundOffset(double v)
-{
-    if (v > -1e9 && v < 1e9)
-        return static_cast<std::int32_t>(v >= 0.0 ? v + 0.5 : v - 0.5);
-    return KgeoRound(v);
-}
-
 // Device points never leave +-20000 (a huge radius, or an arc record whose directions are not unit
 // vectors, would otherwise hand the raster engine outlines of billions of pixels); world walks keep 32 bits.
 constexpr std::int64_t kDeviceLimit = 20000;
 
 KgeoPoint Add(const KgeoPoint& c, double x, double y, std::int64_t limit = kDeviceLimit)
 {
-    return {static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.x} + RoundOffset(x), -limit, limit)),
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.y} + RoundOffset(y), -limit, limit))};
+    return {static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.x} + KgeoRound(x), -limit, limit)),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.y} + KgeoRound(y), -limit, limit))};
 }
 
 // The closed list of a circle: half the points walked, the other half their mirror images.
@@ -91,8 +82,9 @@ void CirclePoints(const KgrDevice& device, const KgeoPoint& c, int r, std::vecto
 
 KgrCosSin KgrStepRotation(int n)
 {
-    static int cachedCount = -99999;
-    static KgrCosSin cached;
+    // One step count remembered per thread (band windows draw on several).
+    thread_local int cachedCount = -99999;
+    thread_local KgrCosSin cached;
     if (n != cachedCount && n != 0) {
         const double a = kTwoPi / n;
         cached = {std::cos(a), std::sin(a)};

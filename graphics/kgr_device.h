@@ -249,6 +249,16 @@ public:
     std::uint16_t CurrentFontIndex() const { return currentFontIndex_; }
     int Hold() const { return hold_; }
 
+    // ---- Drawing beside other devices (kgr_banded_redraw.cpp). ----
+    // Takes over another device's view (window box, world box, flips, coordinate shift) and attributes
+    // (colour and its stack, widths, styles, patterns, angles, font, precision), so that this device draws
+    // what that one would. Its transform stack must hold the view alone (TransformDepth() == 1).
+    void FollowDrawingState(const KgrDevice& from);
+    // While set, the device draws on a thread beside other devices: its texts take turns with theirs
+    // (fonts deliver glyphs into buffers shared by the process).
+    void SetDrawsBesideOthers(bool beside) { besideOthers_ = beside; }
+    bool DrawsBesideOthers() const { return besideOthers_; }
+
     // ---- Primitive streams and compact figure lists (kgr_device_pattern.cpp). ----
     // Draws the primitive stream of a drawing mode: plain records as pattern figures, or, with a fill
     // pattern and holes in the stream, every solid with the holes after it as one surface.
@@ -410,4 +420,5 @@ private:
     int hatchScanHigh_ = 0;
     int painting_ = 0;
     int hold_ = 0;
+    bool besideOthers_ = false;
 };

@@ -1,6 +1,7 @@
 // The device's texts and display keys: texts go to the current font (the default vector font when none is
 // selected); display keys replay the context's display list inside a batch.
 #include <cmath>
+#include <mutex>
 
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_vector_text.h"
@@ -12,6 +13,14 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// Texts of devices drawing beside each other take turns: the fonts' glyph and stroke buffers, their
+// files and the drawing modes of framed texts are shared by the process.
+std::unique_lock<std::mutex> TextTurn(bool besideOthers)
+{
+    static std::mutex turn;
+    return besideOthers ? std::unique_lock<std::mutex>(turn) : std::unique_lock<std::mutex>();
+}
 
 // A vector text rebuilt from a text record: origin, metrics, frames, font numbers and string, with the
 // alignment that places its box where the record's aligned origin says.
@@ -44,6 +53,7 @@ KgrFont* KgrDevice::DefaultFont()
 
 void KgrDevice::DrawText(const KgeoText& text)
 {
+    const auto myTurn = TextTurn(besideOthers_);
     KgrBatch batch(this);
     KgrFont* font = currentFont_ != nullptr ? currentFont_ : DefaultFont();
     const bool framed = (text.frameFlags & 3) != 0;
@@ -68,6 +78,7 @@ void KgrDevice::DrawText(const KgeoText& text)
 
 void KgrDevice::DrawTextRecord(const KgrText& record)
 {
+    const auto myTurn = TextTurn(besideOthers_);
     KgrBatch batch(this);
     KgrFont* font = record.fontNumber != 0 || currentFont_ == nullptr ? DefaultFont() : currentFont_;
     if ((font->IsRaster() == 0 && record.frame1 != 0) || record.frame2 != 0) {
@@ -109,7 +120,7 @@ int KgrDevice::DrawDisplayKey2(int key1, int key2)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey2(this, key1, key2, visibleBox_);
+        context_->DisplayList()->DrawTwoKeys(this, key1, key2, visibleBox_);
     return EndBatch();
 }
 
@@ -117,13 +128,13 @@ void KgrDevice::DrawDisplayKey2InBox(int key1, int key2, const KgeoBox& box)
 {
     KgrBatch batch(this);
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey2(this, key1, key2, box);
+        context_->DisplayList()->DrawTwoKeys(this, key1, key2, box);
 }
 
 int KgrDevice::DrawDisplayKey3(int key1, int key2, int key3)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey3(this, key1, key2, key3, visibleBox_);
+        context_->DisplayList()->DrawThreeKeys(this, key1, key2, key3, visibleBox_);
     return EndBatch();
 }

@@ -125,7 +125,7 @@ void KgrDevice::UpdateView()
         worldLengths_[i] = InverseTransformLength(lengths[i]);
     InverseTransformBox(&visibleBox_, windowBox_);
     const std::int64_t w = std::llabs(Width(windowBox_)), h = std::llabs(Height(windowBox_));
-    const std::int64_t d = std::llround(std::sqrt(static_cast<double>(w * w + h * h)));
+    const auto d = static_cast<std::int64_t>(KgeoRoundReal(std::sqrt(static_cast<double>(w * w + h * h))));
     hatchScanLow_ = KgeoClamp32(-d);
     hatchScanHigh_ = KgeoClamp32(std::max(w, h) + d);
 }

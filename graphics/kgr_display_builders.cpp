@@ -68,147 +68,137 @@ std::intptr_t KgrDisplayList::Insert2(KgrFigure& record, int key1, int key2)
     return reinterpret_cast<std::intptr_t>(InsertRecord(root_, keys, 1, record));
 }
 
-std::intptr_t KgrDisplayList::AddRecord3(KgrFigure& record, int key1, int key2, int key3)
+std::intptr_t KgrDisplayList::AddPreparedRecord(KgrFigure& record, int key1, int key2, int key3)
 {
     return Insert3(record, key1, key2, key3);
+}
+
+// Every plain builder: the record built on the stack from the arguments, inserted under the keys (first
+// level first; two or three of them).
+template <class Record, std::size_t KeyCount, class... Args>
+std::intptr_t KgrDisplayList::AddPlain(const int (&keys)[KeyCount], const Args&... args)
+{
+    static_assert(KeyCount == 2 || KeyCount == 3);
+    Record record(args...);
+    if constexpr (KeyCount == 2)
+        return Insert2(record, keys[0], keys[1]);
+    else
+        return Insert3(record, keys[0], keys[1], keys[2]);
 }
 
 std::intptr_t KgrDisplayList::AddLineTwoKeys(const KgeoLine& line, int key1, int key2)
 {
-    KgrLine record(line, shift_);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrLine>({key1, key2}, line, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddLine(const KgeoLine& line, int key1, int key2, int key3)
 {
-    KgrLine record(line, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrLine>({key1, key2, key3}, line, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddOblong(const KgeoOblong& oblong, int key1, int key2, int key3)
 {
-    KgrOblong record(oblong, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrOblong>({key1, key2, key3}, oblong, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddOval(const KgeoOval& oval, int key1, int key2, int key3)
 {
-    KgrOval record(oval, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrOval>({key1, key2, key3}, oval, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddBoxTwoKeys(const KgeoBox& box, int key1, int key2)
 {
-    KgrBox record(box, shift_);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrBox>({key1, key2}, box, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddBox(const KgeoBox& box, int key1, int key2, int key3)
 {
-    KgrBox record(box, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrBox>({key1, key2, key3}, box, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddCircleTwoKeys(const KgeoCircle& circle, int key1, int key2)
 {
-    KgrCircle record(circle, shift_);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrCircle>({key1, key2}, circle, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddCircle(const KgeoCircle& circle, int key1, int key2, int key3)
 {
-    KgrCircle record(circle, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrCircle>({key1, key2, key3}, circle, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddDonut(const KgeoDonut& donut, int key1, int key2, int key3)
 {
-    KgrDonut record(donut, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrDonut>({key1, key2, key3}, donut, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddArcTwoKeys(const KgeoArc& arc, int key1, int key2)
 {
-    KgrArc record(arc, 0, shift_);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrArc>({key1, key2}, arc, 0, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddArc(const KgeoArc& arc, int key1, int key2, int key3)
 {
-    KgrArc record(arc, 0, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrArc>({key1, key2, key3}, arc, 0, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddPolylineTwoKeys(const KgeoFigure& points, int key1, int key2)
 {
-    KgrPolyline record(points, shift_);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrPolyline>({key1, key2}, points, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddPolyline(const KgeoFigure& points, int key1, int key2, int key3)
 {
-    KgrPolyline record(points, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrPolyline>({key1, key2, key3}, points, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddPolygonTwoKeys(const KgeoFigure& points, int key1, int key2)
 {
-    KgrPolygon record(points, shift_);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrPolygon>({key1, key2}, points, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddPolygon(const KgeoFigure& points, int key1, int key2, int key3)
 {
-    KgrPolygon record(points, shift_);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrPolygon>({key1, key2, key3}, points, shift_);
 }
 
 std::intptr_t KgrDisplayList::AddChangePenTwoKeys(int colour, int key1, int key2)
 {
-    KgrChangePen record(colour);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrChangePen>({key1, key2}, colour);
 }
 
 std::intptr_t KgrDisplayList::AddChangePen(int colour, int key1, int key2, int key3)
 {
-    KgrChangePen record(colour);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrChangePen>({key1, key2, key3}, colour);
 }
 
 std::intptr_t KgrDisplayList::AddLineWidth(int width, int key1, int key2, int key3)
 {
-    KgrLineWidth record(width);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrLineWidth>({key1, key2, key3}, width);
 }
 
 std::intptr_t KgrDisplayList::AddLineStyle(int style, int key1, int key2, int key3)
 {
-    KgrLineStyle record(style);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrLineStyle>({key1, key2, key3}, style);
 }
 
 std::intptr_t KgrDisplayList::AddFillPatternTwoKeys(int pattern, int key1, int key2)
 {
-    KgrFillPattern record(pattern);
-    return Insert2(record, key1, key2);
+    return AddPlain<KgrFillPattern>({key1, key2}, pattern);
 }
 
 std::intptr_t KgrDisplayList::AddFillPattern(int pattern, int key1, int key2, int key3)
 {
-    KgrFillPattern record(pattern);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrFillPattern>({key1, key2, key3}, pattern);
 }
 
 std::intptr_t KgrDisplayList::AddLineWidthMode(int mode, int key1, int key2, int key3)
 {
-    KgrLineWidthMode record(mode);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrLineWidthMode>({key1, key2, key3}, mode);
 }
 
 std::intptr_t KgrDisplayList::AddMark(KgeoPoint point, int key1, int key2, int key3)
 {
-    KgrMark record(point);
-    return Insert3(record, key1, key2, key3);
+    return AddPlain<KgrMark>({key1, key2, key3}, point);
 }
 
 // ---- Through drawing modes ----
@@ -229,7 +219,7 @@ std::intptr_t KgrDisplayList::AddText(const KgeoText& text, int key1, int key2, 
     const bool framed = (text.frameFlags & 3) != 0;
     if (mode == nullptr && !framed) {
         KgrText record(text, shift_);
-        return AddRecord3(record, key1, key2, key3);
+        return AddPreparedRecord(record, key1, key2, key3);
     }
     const TemporaryMode draw(mode);
     return AddModeRecord(draw.Get(), KgrModeEntry::Text, text, (text.frameFlags & 1) != 0 ? KgrDsmArea : 0, key1,

@@ -201,7 +201,13 @@ void KgrDisplayList::DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* nod
 void KgrDisplayList::DrawAll(KgrDevice* device)
 {
     PrepareDevice(device);
-    const KgrBox clip(device->GetVisibleBox());
+    DrawAllWithin(device, device->GetVisibleBox());
+}
+
+void KgrDisplayList::DrawAllWithin(KgrDevice* device, const KgeoBox& box)
+{
+    PrepareDevice(device);
+    const KgrBox clip(box);
     for (int b = 0; b < buckets_[0]; ++b) {
         for (const KgrDisplayNode* node = root_->buckets[b]; node != nullptr; node = node->next)
             DrawFirstLevel(device, node, &clip);
@@ -224,7 +230,7 @@ void KgrDisplayList::DrawKey(KgrDevice* device, int key, const KgeoBox& box)
         device->AsWindow()->SetBackingStore(1);
 }
 
-void KgrDisplayList::DrawKey2(KgrDevice* device, int key1, int key2, const KgeoBox& box)
+void KgrDisplayList::DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box)
 {
     if (levels_ < 2)
         return;
@@ -234,7 +240,7 @@ void KgrDisplayList::DrawKey2(KgrDevice* device, int key1, int key2, const KgeoB
         ReplayNode(device, node, 2, &clip);
 }
 
-void KgrDisplayList::DrawKey3(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box)
+void KgrDisplayList::DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box)
 {
     if (levels_ < 3)
         return;

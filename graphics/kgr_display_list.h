@@ -17,6 +17,7 @@
 // The hole rows of mesh-plane records are held by the list beside the pool and freed with their record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -88,9 +89,12 @@ public:
     // Replay: onto the device, whole, below a first-level key (within the box grown by 20 pixels; a box
     // of zero width or height: no box test), or below two or three keys (within the box itself).
     void DrawAll(KgrDevice* device);
+    // DrawAll with the records tested against the given world box instead of the visible box (a band of
+    // the window: kgr_banded_redraw.h).
+    void DrawAllWithin(KgrDevice* device, const KgeoBox& box);
     void DrawKey(KgrDevice* device, int key, const KgeoBox& box);
-    void DrawKey2(KgrDevice* device, int key1, int key2, const KgeoBox& box);
-    void DrawKey3(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
+    void DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box);
+    void DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
 
     KgrDisplayNode* FindNode1(int key1) const;
     KgrDisplayNode* FindNode2(int key1, int key2) const;
@@ -107,7 +111,7 @@ public:
     // ---- Builders (kgr_display_builders.cpp). Each answers the stored words as an integer, kWrongLevels
     // when the list does not have the operation's levels (2 for the TwoKeys forms, 3 for the others), or
     // kNothingDrawn when a drawing mode wrote no primitives. ----
-    std::intptr_t AddRecord3(KgrFigure& record, int key1, int key2, int key3);
+    std::intptr_t AddPreparedRecord(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t AddLineTwoKeys(const KgeoLine& line, int key1, int key2);
     std::intptr_t AddLine(const KgeoLine& line, int key1, int key2, int key3);
     std::intptr_t AddOblong(const KgeoOblong& oblong, int key1, int key2, int key3);
@@ -160,6 +164,8 @@ private:
     KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
     std::intptr_t Insert3(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t Insert2(KgrFigure& record, int key1, int key2);
+    template <class Record, std::size_t KeyCount, class... Args>
+    std::intptr_t AddPlain(const int (&keys)[KeyCount], const Args&... args);
     std::intptr_t AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure, std::int32_t flags,
                                 int key1, int key2, int key3);
 

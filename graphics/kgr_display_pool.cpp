@@ -1,6 +1,8 @@
 // The display list's block allocator.
 #include "graphics/kgr_display_pool.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -8,7 +10,7 @@
 namespace {
 
 constexpr std::size_t kAlign = 8;
-constexpr std::size_t kReserve = 512 * 1024;   // the alignment of every block: its address mask
+constexpr std::size_t kReserve = KgrDisplayPool::kReservedBytes;   // the alignment of every block: its address mask
 
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
 {
@@ -18,6 +20,8 @@ constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
 }  // namespace
 
 // The block record sits at the start of the block's memory; allocations follow it.
+static_assert(sizeof(std::size_t) * 3 + sizeof(void*) * 2 <= 64, "the block record fits before kBlockBytes");
+
 struct KgrDisplayPool::Block {
     std::size_t capacity;   // usable bytes after the record
     std::size_t used = 0;
@@ -44,6 +48,7 @@ KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
     void* memory = std::aligned_alloc(kReserve, bytes);
     if (memory == nullptr)
         return nullptr;
+    madvise(memory, bytes, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
     Block* block = new (memory) Block{capacity};
     block->previous = current_;
     if (current_ != nullptr) {

@@ -1,10 +1,13 @@
 // KgrDisplayPool: the block allocator of a display list. Nodes, bucket arrays, entries and record words are
-// bump-allocated from blocks of 409,600 bytes; freeing only counts a block's live allocations down, and a
-// block goes back to the system when its count reaches zero. A request larger than a block gets a block of
-// its own. Destroying the pool releases every block at once, without walking what is in them.
+// bump-allocated from blocks of 2 MiB (less the block's own record); freeing only counts a block's live
+// allocations down, and a block goes back to the system when its count reaches zero. A request larger than
+// a block gets a block of its own. Destroying the pool releases every block at once, without walking what
+// is in them.
 //
-// Every allocation is aligned for doubles (8 bytes). Blocks are aligned to their reserved size (512 KiB),
-// so the block of an allocation is found from its address alone: freeing never searches the blocks.
+// Every allocation is aligned for doubles (8 bytes). Blocks are aligned to their reserved size (2 MiB), so
+// the block of an allocation is found from its address alone: freeing never searches the blocks. That size
+// is also a huge page's, and blocks are advised to be backed by huge pages: building a board's list writes
+// tens of megabytes of fresh memory, and a fault per 4 KiB page cost more than the building itself.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +15,8 @@
 
 class KgrDisplayPool {
 public:
-    static constexpr std::size_t kBlockBytes = 409600;   // usable bytes of an ordinary block
+    static constexpr std::size_t kReservedBytes = std::size_t{2} << 20;   // an ordinary block with its record
+    static constexpr std::size_t kBlockBytes = kReservedBytes - 64;       // usable bytes of an ordinary block
 
     KgrDisplayPool() = default;
     ~KgrDisplayPool();

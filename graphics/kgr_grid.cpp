@@ -108,7 +108,7 @@ void KgrAreaGrid::DrawLines(KgrDevice* device, const KgeoBox& c)
         device->SetLineWidth(0);
         device->SetLineStyle(2);
         const std::uint32_t minor[3] = {0, 3, 1};
-        table.SetStyle2(minor);
+        table.SetStylePattern(2, minor);
         device->SetDashTable(table);
         lines(px, py, true, true);
         device->SetLineWidth(width);
@@ -119,7 +119,7 @@ void KgrAreaGrid::DrawLines(KgrDevice* device, const KgeoBox& c)
         device->SetLineStyle(2);
         const std::uint32_t majorDash[3] = {0, 1, 1};
         table = KgrDashTable();
-        table.SetStyle2(majorDash);
+        table.SetStylePattern(2, majorDash);
         device->SetDashTable(table);
         lines(px * std::max(major_.x, 1), py * std::max(major_.y, 1), major_.x >= 1, major_.y >= 1);
         device->SetLineWidth(width);

@@ -44,19 +44,12 @@ void BoxOf(const KgeoFigure& figure, std::int32_t* x1, std::int32_t* y1, std::in
 
 }  // namespace
 
-void KgrDashTable::SetStyle1(const std::uint32_t w[2])
+void KgrDashTable::SetStylePattern(int style, const std::uint32_t* lengths)
 {
-    SetPattern(words, w, 2);
-}
-
-void KgrDashTable::SetStyle2(const std::uint32_t w[3])
-{
-    SetPattern(words + 2, w, 3);
-}
-
-void KgrDashTable::SetStyle3(const std::uint32_t w[3])
-{
-    SetPattern(words + 5, w, 3);
+    if (style == 1)
+        SetPattern(words, lengths, 2);
+    else if (style == 2 || style == 3)
+        SetPattern(words + (style == 2 ? 2 : 5), lengths, 3);
 }
 
 KgrDot::KgrDot(const KgeoPoint& p, std::int32_t) : x(p.x), y(p.y)

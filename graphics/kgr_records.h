@@ -36,10 +36,9 @@ struct KgrDashTable {
     std::uint32_t words[8] = {10, 3, 20, 3, 3, 20, 3, 3};
 
     void Assign(const KgrDashTable& other) { *this = other; }
-    // Each copies one pattern; a pattern whose lengths add up to 0 gets 1 as its second length.
-    void SetStyle1(const std::uint32_t w[2]);
-    void SetStyle2(const std::uint32_t w[3]);
-    void SetStyle3(const std::uint32_t w[3]);
+    // Copies the pattern of line style 1 (two lengths), 2 or 3 (three lengths each); other styles have no
+    // pattern and change nothing. A pattern whose lengths add up to 0 gets 1 as its second length.
+    void SetStylePattern(int style, const std::uint32_t* lengths);
 };
 
 // One int setting with a virtual setter; the device owns the marker size and the marker type.

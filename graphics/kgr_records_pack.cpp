@@ -70,9 +70,9 @@ KgrDPitch::KgrDPitch(const std::int32_t* words)
 {
     header = words[0];
     const std::uint32_t* w = reinterpret_cast<const std::uint32_t*>(words + 1);
-    table.SetStyle1(w);
-    table.SetStyle2(w + 2);
-    table.SetStyle3(w + 5);
+    table.SetStylePattern(1, w);
+    table.SetStylePattern(2, w + 2);
+    table.SetStylePattern(3, w + 5);
 }
 
 const std::int32_t* KgrDPitch::Pack() const

@@ -26,6 +26,10 @@
 
 namespace {
 
+// A device's fonts hold their strokes in memory: every redraw asks for the same glyphs again, and reading
+// each from the file cost more than drawing it.
+constexpr int kInMemory = 1;
+
 // The stroke buffer shared by every realized vector font, with its count of holders.
 struct StrokeBuffer {
     std::vector<KgeoPoint> points;
@@ -100,8 +104,8 @@ struct KgrVectorFont::Layout {
 };
 
 KgrVectorFont::KgrVectorFont(const char* singleByteName, const char* twoByteName)
-    : KgrFont(singleByteName, twoByteName), singleByte_(std::make_unique<KgeoFont>(nullptr, 0, 0)),
-      twoByte_(std::make_unique<KgeoFont>(nullptr, 0, 2)), singleByteName_(singleByteName),
+    : KgrFont(singleByteName, twoByteName), singleByte_(std::make_unique<KgeoFont>(nullptr, kInMemory, 0)),
+      twoByte_(std::make_unique<KgeoFont>(nullptr, kInMemory, 2)), singleByteName_(singleByteName),
       twoByteName_(twoByteName)
 {
 }
@@ -133,7 +137,7 @@ int KgrVectorFont::Realize()
     }
     const std::string single = singleByteName_.Length() > 0 ? singleByteName_.Text() : "kafont.vec";
     if (singleByte_ == nullptr)
-        singleByte_ = std::make_unique<KgeoFont>(nullptr, 0, 1);
+        singleByte_ = std::make_unique<KgeoFont>(nullptr, kInMemory, 1);
     if (!OpenFont(*singleByte_, fontPath, single, FontPath(singleDir, single)))
         return 0;
     HoldStrokeBuffer();

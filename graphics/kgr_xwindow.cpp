@@ -17,6 +17,8 @@
 #include "graphics/kgr_image.h"
 #include "graphics/kgr_xwindow_shared.h"
 
+thread_local int KgrXWindowShared::paintCounter = 0;
+
 KgrXWindowShared& KgrXWindowShared::Get()
 {
     static KgrXWindowShared shared;

@@ -50,6 +50,16 @@ public:
     int GetWorldRight() const { return WorldBox().x2; }
     int GetWorldTop() const { return WorldBox().y2; }
     int GetWorldBottom() const { return WorldBox().y1; }
+    KgrCanvas* Canvas() const { return canvas_; }
+
+    // ---- Banded drawing (kgr_banded_redraw.h) ----
+    // Whether the window draws straight into its frame with nothing that threads would share for writing:
+    // no plane colours, not in exclusive-or mode, no drawing mode, no transform pushed on the view.
+    bool CanDrawInBands() const;
+    // Takes over another window's view, attributes and colour mode (see KgrDevice::FollowDrawingState).
+    void FollowWindow(const KgrXWindow& window);
+    // Makes the context's pen and brush of every colour of the table, so that drawing only looks them up.
+    void MakeEveryPen();
 
     // ---- Device operations ----
     int IsWindow() const override { return 1; }

@@ -38,7 +38,7 @@ void KgrXWindow::DrawMeshPlaneRecord(const KgrMeshPlane& mesh)
         const bool straight = std::fabs(row.arrangeAngle) <= kStraightAngle;
         const double c = std::cos(row.arrangeAngle), s = std::sin(row.arrangeAngle);
         const int d = MapLength(row.size);
-        const int t = static_cast<int>(d * 0.5 + 0.5);
+        const int t = KgeoRound(d * 0.5);
         for (int k = 0; k < row.count; ++k) {
             const double along = static_cast<double>(k) * row.pitch;
             const KgeoPoint world = straight ? KgeoPoint{KgeoClamp32(row.x + static_cast<std::int64_t>(along)), row.y}

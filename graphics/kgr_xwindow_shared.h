@@ -1,6 +1,7 @@
 // Process-wide state of the window devices: the paint counter (drawing calls since the last flush) and
 // the KSYNC_COUNT setting, read once: its decimal value, -9999 when unset (a value that is not a number
-// reads as 0). Drawing is single-threaded, so no lock guards it.
+// reads as 0). Band windows draw on several threads at once (kgr_banded_redraw.h): each thread counts its
+// own drawing calls, and the setting is read before the bands start.
 #pragma once
 
 struct KgrXWindowShared {
@@ -11,6 +12,6 @@ struct KgrXWindowShared {
     // For tests: forget the setting, so that the next batch reads KSYNC_COUNT again.
     void ForgetSyncCount() { syncCount = kSyncUnread; }
 
-    int paintCounter = 0;
+    static thread_local int paintCounter;
     int syncCount = kSyncUnread;
 };

@@ -3,11 +3,14 @@
 #include "testing/font_maker.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "foundation/k_config.h"
 
 namespace font_maker {
 
@@ -287,6 +290,18 @@ bool WriteFile(const std::string& path, const std::string& bytes)
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+void ProvideDemoFonts(const std::string& folder)
+{
+    if (KGetConfigVar("KFONT_PATH") != nullptr || KGetConfigVar("KLOCALROOT") != nullptr)
+        return;
+    VectorFont wide;
+    wide.kind = 2;
+    WriteFile(folder + "/kafont.vec", MakeVectorFont(DemoStrokeFont()));
+    WriteFile(folder + "/kkfont.vec", MakeVectorFont(wide));
+    setenv("KFONT_PATH", folder.c_str(), 1);
+    KResetConfigVarCache();
 }
 
 }  // namespace font_maker

@@ -68,4 +68,9 @@ int OutlineFileIndex(unsigned jis);
 // Writes bytes to path, making its directories; false when that fails.
 bool WriteFile(const std::string& path, const std::string& bytes);
 
+// For programs that draw texts without font files of their own (the demo picture, the drawing
+// benchmarks): unless fonts are configured (KFONT_PATH or KLOCALROOT), writes the demo stroke font as the
+// default single-byte font and an empty wide font into `folder` and points KFONT_PATH there.
+void ProvideDemoFonts(const std::string& folder);
+
 }  // namespace font_maker

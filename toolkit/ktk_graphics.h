@@ -104,6 +104,8 @@ public:
     int IsScrollBarShown(int axis) const { return axis == 0 ? verticalBar_ : axis == 1 ? horizontalBar_ : 0; }
     KgeoPoint GetCanvasSize() const { return {canvasWidth_, canvasHeight_}; }
     KtkPopupMenu* GetPopupMenu() const { return popupMenu_; }
+    // The canvas's print dialog (its printer and job), null before the first OpenPrintDialog.
+    KtkPrintPeer* GetPrintDialog() const { return printDialog_; }
     const char* GetPrinterName() const { return printerName_.Text(); }
     int GetStrokeCount() const { return strokeCount_; }
     int IsStrokeActive() const { return strokeActive_; }

@@ -77,6 +77,9 @@ public:
     int IsEnabledFlag() const { return enabled_; }
     const char* GetStyleName() const { return styleName_.Text(); }
     KtkPeer* GetPeer() const { return peer_; }
+    // Records a geometry the window already has (the peer reports a move or size the user or the window
+    // system made): the box alone, no peer call.
+    void SetGeometryBox(const KgeoBox& box) { geometry_ = box; }
     KtkObjectBase* GetParentObject() const;     // the element parent as an object, or null
 
 protected:

@@ -21,8 +21,14 @@ KtkFileSelectBox::KtkFileSelectBox(int mode, const char* directory, const char* 
 
 void KtkFileSelectBox::SetResult(const char* result)
 {
-    hasResult_ = result != nullptr;
-    result_.Assign(result);
+    results_.clear();
+    if (result)
+        results_.emplace_back(result);
+}
+
+const char* KtkFileSelectBox::GetResultAt(int i) const
+{
+    return i >= 0 && i < GetResultCount() ? results_[static_cast<std::size_t>(i)].Text() : nullptr;
 }
 
 const char* KtkFileSelectBox::GetFilterName(int i) const

@@ -16,9 +16,15 @@ public:
     KtkFileSelectBox(int mode, const char* directory, const char* fileName, const char* defaultExtension,
                      int filterCount, const char* const* filterNames, const char* const* filterPatterns,
                      int multiSelect);
-    // The chosen path or paths; null after cancel or before the dialog ran.
-    virtual const char* GetResult() const { return hasResult_ ? result_.Text() : nullptr; }
+    // The chosen path (the first of several); null after cancel or before the dialog ran.
+    virtual const char* GetResult() const { return results_.empty() ? nullptr : results_.front().Text(); }
+    // Every chosen path, in the order the dialog gave them (file names may hold any character, so the
+    // paths stay apart rather than joined).
+    int GetResultCount() const { return static_cast<int>(results_.size()); }
+    const char* GetResultAt(int i) const;
+    // One path (null: none), or the list of a multi-selection.
     void SetResult(const char* result);
+    void SetResults(const std::vector<KString>& results) { results_ = results; }
 
     int GetMode() const { return mode_; }
     const char* GetDirectory() const { return directory_.Text(); }
@@ -37,8 +43,7 @@ private:
     KString defaultExtension_;
     std::vector<KString> filterNames_;
     std::vector<KString> filterPatterns_;
-    KString result_;
-    bool hasResult_ = false;
+    std::vector<KString> results_;
     int multiSelect_;
 };
 

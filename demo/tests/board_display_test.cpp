@@ -43,7 +43,7 @@ TEST(BoardDisplay, DemoBoardIsKeyedByLayerAndNet)
     ASSERT_EQ(device.SetWorldBox(KgeoBox(result.extent)), 0);
     auto calls = [&](int layer, int net) {
         device.Clear();
-        list.DrawKey2(&device, layer, net, kEverywhere);
+        list.DrawTwoKeys(&device, layer, net, kEverywhere);
         return device.Calls().size();
     };
     for (int net = 1; net <= static_cast<int>(result.netNames.size()); ++net) {

@@ -5,6 +5,7 @@
 // over the design or over a file that is not a picture.
 #include "demo/demo_designs.h"
 #include "demo/design_picture.h"
+#include "foundation/k_config.h"
 #include "objectdb/pk_side_files.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_display_dump.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +51,14 @@ void CheckGolden(const std::vector<char>& bytes, const std::string& name)
 
 class DemoPicture : public ::testing::Test {
 protected:
+    // The pictures use the fonts of the viewer's resource directory, whatever another test of this
+    // program pointed KFONT_PATH at.
+    DemoPicture()
+    {
+        unsetenv("KFONT_PATH");
+        KResetConfigVarCache();
+    }
+
     // A copy of a committed design: opening a design locks it, and other tests open the committed ones.
     std::string Copy(const char* name) const
     {

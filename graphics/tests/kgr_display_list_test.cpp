@@ -112,13 +112,13 @@ TEST_F(KgrDisplayListTest, KeyBoxesFollowTheirOwnRules)
     list.DrawKey(&d, 1, KgeoBox(0, 0, 480, 480));   // grown by 20 pixels: reaches the first circle
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawCircleRecord (500,500) 10"}));
     d.Clear();
-    list.DrawKey2(&d, 1, 2, KgeoBox(0, 0, 0, 0));   // no extent: every record
+    list.DrawTwoKeys(&d, 1, 2, KgeoBox(0, 0, 0, 0));   // no extent: every record
     EXPECT_EQ(d.Drawn().size(), 2u);
     d.Clear();
-    list.DrawKey3(&d, 1, 2, 3, KgeoBox(910, 0, 910, 2000));   // a vertical segment through the second
+    list.DrawThreeKeys(&d, 1, 2, 3, KgeoBox(910, 0, 910, 2000));   // a vertical segment through the second
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawCircleRecord (900,900) 10"}));
     d.Clear();
-    list.DrawKey3(&d, 1, 2, 4, KgeoBox(0, 0, 0, 0));
+    list.DrawThreeKeys(&d, 1, 2, 4, KgeoBox(0, 0, 0, 0));
     EXPECT_TRUE(d.Drawn().empty());
 }
 
@@ -146,7 +146,7 @@ TEST_F(KgrDisplayListTest, RemovalFreesNodesRecordsAndBlocks)
     EXPECT_LE(list.Pool().BlockCount(), 1);   // only the block of the root's array may stay
 
     // A record larger than a block gets a block of its own and leaves with it.
-    std::vector<KgeoPoint> many(60000, KgeoPoint{5, 5});
+    std::vector<KgeoPoint> many(KgrDisplayPool::kBlockBytes / sizeof(KgeoPoint) + 1000, KgeoPoint{5, 5});
     const int before = list.Pool().BlockCount();
     list.AddPolyline(KgeoPolygon(many.data(), static_cast<int>(many.size())), 1, 1, 1);
     EXPECT_GE(list.Pool().BlockCount(), before + 1);
@@ -160,12 +160,12 @@ TEST_F(KgrDisplayListTest, ReplayClipsFiguresAndWidensBySomeOfThem)
     list.AddLineWidth(20, 1, 1, 1);
     list.AddMark({0, 0}, 1, 1, 1);
     KgrDot dot(KgeoPoint{109, 50});    // 9 beyond the box: within half the width of 20
-    list.AddRecord3(dot, 1, 1, 1);
+    list.AddPreparedRecord(dot, 1, 1, 1);
     list.AddCircle(KgeoCircle({119, 50}, 10), 1, 1, 1);   // 9 beyond its edge too, but not widened
     list.AddLine(KgeoLine({111, 0}, {111, 100}), 1, 1, 1);  // 11 beyond: left out
     Device d;
     d.SetLineWidthMode(0);
-    list.DrawKey2(&d, 1, 1, KgeoBox(0, 0, 100, 100));
+    list.DrawTwoKeys(&d, 1, 1, KgeoBox(0, 0, 100, 100));
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawMarker (0,0)", "DrawDotRecord (109,50)"}));
 
     // In exclusive-or mode every figure is drawn; a polyline with a box of zero width is drawn untested.
@@ -174,7 +174,7 @@ TEST_F(KgrDisplayListTest, ReplayClipsFiguresAndWidensBySomeOfThem)
     lines.AddPolyline(KgeoPolygon(far, 2), 1, 1, 1);
     lines.AddCircle(KgeoCircle({900, 900}, 5), 1, 1, 1);
     Device e;
-    lines.DrawKey2(&e, 1, 1, KgeoBox(0, 0, 0, 100));
+    lines.DrawTwoKeys(&e, 1, 1, KgeoBox(0, 0, 0, 100));
     EXPECT_EQ(e.Drawn().size(), 1u);
     EXPECT_EQ(e.Drawn()[0].rfind("DrawPolylineRecord", 0), 0u);
 }
@@ -188,7 +188,7 @@ TEST_F(KgrDisplayListTest, AttributeRecordsChangeTheDeviceInOrder)
     KgrValueRecord join(19, 1), wideEnd(20, 2), dashMode(26, 0), marker(28, 4);
     KgrFillPattern fill(2);
     for (KgrFigure* r : std::initializer_list<KgrFigure*>{&push, &join, &wideEnd, &fill, &dashMode, &marker})
-        list.AddRecord3(*r, 1, 1, 1);
+        list.AddPreparedRecord(*r, 1, 1, 1);
     Device d;
     list.DrawAll(&d);
     EXPECT_EQ(d.Color(), 7);
@@ -197,7 +197,7 @@ TEST_F(KgrDisplayListTest, AttributeRecordsChangeTheDeviceInOrder)
     EXPECT_EQ(d.FillPattern(), 2);
     EXPECT_EQ(d.DashPitchMode(), 0);
     EXPECT_EQ(d.MarkerType().value, 4);
-    list.AddRecord3(pop, 1, 1, 1);
+    list.AddPreparedRecord(pop, 1, 1, 1);
     list.DrawAll(&d);
     EXPECT_EQ(d.Color(), 5);
 
@@ -293,7 +293,7 @@ TEST_F(KgrDisplayListTest, MeshRowsLeaveWithTheirRecordAndRecordsAlignForDoubles
     for (int i = 0; i < 5; ++i) {
         const KgrArc arc(KgeoArc({0, 0}, 10 + i, 0.0, 1.0, 0), 0);
         KgrArc copy = arc;
-        const auto* stored = reinterpret_cast<const std::int32_t*>(list.AddRecord3(copy, 2, 1, i));
+        const auto* stored = reinterpret_cast<const std::int32_t*>(list.AddPreparedRecord(copy, 2, 1, i));
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(stored) % alignof(double), 0u);
     }
     EXPECT_EQ(list.RemoveKey(1), 1);

@@ -52,7 +52,7 @@ TEST_F(KgrPrimitivesTest, DottedStyleTwoPaintsThroughItsBrush)
 {
     KgrDashTable table;
     const std::uint32_t dots[3] = {0, 3, 1};
-    table.SetStyle2(dots);
+    table.SetStylePattern(2, dots);
     w_.SetDashTable(table);
     w_.SetLineStyle(2);
     w_.SetColor(kRed);

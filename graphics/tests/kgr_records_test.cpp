@@ -59,7 +59,7 @@ TEST(KgrRecords, EveryKindPacksAndRebuildsToTheSameWords)
     text.angle = 0.5;
     KgrDashTable dashes;
     const std::uint32_t style2[3] = {7, 2, 1};
-    dashes.SetStyle2(style2);
+    dashes.SetStylePattern(2, style2);
     const auto stream = Stream({{0, {{0, 0}, {10, 0}, {10, 10}}}, {1, {{2, 2}, {4, 2}, {4, 4}}}});
     KgrMeshPlane mesh(stream.data(), static_cast<int>(stream.size()));
     mesh.SetBox(KgrBox(0, 0, 10, 10));
@@ -135,7 +135,7 @@ TEST(KgrRecords, RebuiltRecordsReadTheirFieldsBack)
 
     const std::uint32_t zero[2] = {0, 0};
     KgrDashTable dashes;
-    dashes.SetStyle1(zero);
+    dashes.SetStylePattern(1, zero);
     EXPECT_EQ(KgrDPitch(Stored(KgrDPitch(dashes)).data()).table.words[1], 1u);   // lengths of 0 and 0: 0 and 1
 
     const KgrOval oval(KgeoOval({0, 0}, 10, 30, 0.0));

@@ -111,11 +111,18 @@ void GdiDC::SetClipRect(const GdiRect* clip)
     clip_ = clip ? *clip : GdiRect{};
 }
 
+void GdiDC::SetBounds(const GdiRect* bounds)
+{
+    hasBounds_ = bounds != nullptr;
+    bounds_ = bounds ? *bounds : GdiRect{};
+}
+
 GdiRect GdiDC::EffectiveClip() const
 {
     if (surface_ == nullptr)
         return {};
-    return hasClip_ ? clip_.Intersect(surface_->Bounds()) : surface_->Bounds();
+    const GdiRect limit = hasBounds_ ? bounds_.Intersect(surface_->Bounds()) : surface_->Bounds();
+    return hasClip_ ? clip_.Intersect(limit) : limit;
 }
 
 void GdiDC::MoveTo(int x, int y)

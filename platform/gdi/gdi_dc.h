@@ -71,6 +71,9 @@ public:
     GdiFillRule SetPolyFillMode(GdiFillRule rule);
     // One clip rectangle, or none (null): drawing is always cut to the surface as well.
     void SetClipRect(const GdiRect* clip);
+    // The part of the surface this DC may draw into at all, whatever the clip rectangle (none: all of it).
+    // Several DCs with disjoint bounds can draw into one surface at the same time.
+    void SetBounds(const GdiRect* bounds);
     bool HasClipRect() const { return hasClip_; }
     GdiRect ClipRect() const { return clip_; }
 
@@ -110,6 +113,8 @@ private:
     int brushOriginY_ = 0;
     bool hasClip_ = false;
     GdiRect clip_;
+    bool hasBounds_ = false;
+    GdiRect bounds_;
     GdiPoint position_;
 
     GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once

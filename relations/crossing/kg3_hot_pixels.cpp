@@ -7,13 +7,6 @@ namespace {
 
 bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
 
-bool inBox(const Kg3SweepEdge& e, const KgeoPoint& p)
-{
-    return e.Left().x <= p.x && p.x <= e.Right().x && e.Ymin() <= p.y && p.y <= e.Ymax();
-}
-
-bool isEndOf(const Kg3SweepEdge& e, const KgeoPoint& p) { return p == e.P || p == e.Q; }
-
 }  // namespace
 
 void Kg3HotPixels::AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
@@ -66,14 +59,14 @@ void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<Kg
         const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
         it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
         for (; it != points_.end() && it->y <= hi; ++it) {
-            if (!isEndOf(e, *it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
+            if (!e.HasEnd(*it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
                 out->push_back(*it);
         }
     }
     const auto byEdge = [](const std::pair<Kg3SweepEdge*, KgeoPoint>& c, const Kg3SweepEdge* edge) { return c.first < edge; };
     for (auto c = std::lower_bound(crossings_.begin(), crossings_.end(), &e, byEdge); c != crossings_.end() && c->first == &e; ++c) {
         const KgeoPoint& p = c->second;
-        if (!isEndOf(e, p) && inBox(e, p) && e.HasInteriorPoint(p))
+        if (!e.HasEnd(p) && e.BoxHolds(p) && e.HasInteriorPoint(p))
             out->push_back(p);
     }
 }

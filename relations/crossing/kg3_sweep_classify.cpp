@@ -42,16 +42,16 @@ void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
     ClearChanged();
     steep_.DropPassed(x_);
     const int t = threshold_;
-    std::sort(endingSlots_.begin(), endingSlots_.end());
-    endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
-    std::vector<Kg3SweepEdge*>& kept = kept_;
+    std::sort(column_.endingSlots.begin(), column_.endingSlots.end());
+    column_.endingSlots.erase(std::unique(column_.endingSlots.begin(), column_.endingSlots.end()), column_.endingSlots.end());
+    std::vector<Kg3SweepEdge*>& kept = column_.kept;
     kept.clear();
-    for (std::size_t k = 0; k < endingSlots_.size(); ++k) {
-        const std::size_t slot = endingSlots_[k];
+    for (std::size_t k = 0; k < column_.endingSlots.size(); ++k) {
+        const std::size_t slot = column_.endingSlots[k];
         Kg3SweepEdge* e = leftOrder_.Edge(slot);
         const int left = leftOrder_.WindBelow(slot);   // the winding number just below e, left of the column
         const int c = e->Contribution();
-        const bool upperEnds = k + 1 < endingSlots_.size() && endingSlots_[k + 1] == slot + 1;
+        const bool upperEnds = k + 1 < column_.endingSlots.size() && column_.endingSlots[k + 1] == slot + 1;
         if (upperEnds && IsSlitPair(*e, *leftOrder_.Edge(slot + 1))) {
             // A zero-width slit: kept when it would bound the set one step further in or out.
             const bool keep = t != 0 && (t > 0 ? IsBoundary(left, c, t + 1) || IsBoundary(left, c, t - 2)
@@ -135,24 +135,24 @@ std::size_t Kg3SweepStatus::SlotsBelow(double y, std::size_t near) const
 // edge, up and down pieces are a slit and are output together.
 void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
 {
-    if (vertical_.empty())
+    if (column_.vertical.empty())
         return;
     const int t = threshold_;
-    std::sort(vertical_.begin(), vertical_.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
+    std::sort(column_.vertical.begin(), column_.vertical.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
         return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
     });
     const std::size_t n = leftOrder_.Size();
     std::size_t below = n / 2;
-    for (std::size_t first = 0; first < vertical_.size();) {
+    for (std::size_t first = 0; first < column_.vertical.size();) {
         std::size_t end = first;
         int ups = 0;
-        while (end < vertical_.size() && vertical_[end]->Ymin() == vertical_[first]->Ymin()
-               && vertical_[end]->Ymax() == vertical_[first]->Ymax()) {
-            ups += runsUp(*vertical_[end]) ? 1 : 0;
+        while (end < column_.vertical.size() && column_.vertical[end]->Ymin() == column_.vertical[first]->Ymin()
+               && column_.vertical[end]->Ymax() == column_.vertical[first]->Ymax()) {
+            ups += runsUp(*column_.vertical[end]) ? 1 : 0;
             ++end;
         }
         const int downs = static_cast<int>(end - first) - ups;
-        const double mid = (static_cast<double>(vertical_[first]->Ymin()) + vertical_[first]->Ymax()) / 2;
+        const double mid = (static_cast<double>(column_.vertical[first]->Ymin()) + column_.vertical[first]->Ymax()) / 2;
         below = SlotsBelow(mid, below);
         const int wl = leftOrder_.WindBelow(below);
         const int wr = wl + ups - downs;
@@ -162,21 +162,21 @@ void Kg3SweepStatus::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
         if (inside(wl, t) != inside(wr, t)) {
             const bool wantUp = wl < wr;
             for (std::size_t k = first; k < end && !chosen; ++k) {
-                if (runsUp(*vertical_[k]) == wantUp)
-                    chosen = vertical_[k];
+                if (runsUp(*column_.vertical[k]) == wantUp)
+                    chosen = column_.vertical[k];
             }
         } else if (t != 0 && ups == downs && ups > 0 && (slitWinding(wl, t) || beyondAll)) {
             keepAll = true;
         }
         for (std::size_t k = first; k < end; ++k) {
-            if (keepAll || vertical_[k] == chosen)
-                kept->push_back(vertical_[k]);
+            if (keepAll || column_.vertical[k] == chosen)
+                kept->push_back(column_.vertical[k]);
             else
-                pool_->Free(vertical_[k]);
+                pool_->Free(column_.vertical[k]);
         }
         first = end;
     }
-    vertical_.clear();
+    column_.vertical.clear();
 }
 
 void Kg3SweepStatus::WindingRange(int* lo, int* hi)
@@ -199,9 +199,9 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
         if (EndsHere(*e))
             pool_->Free(e);
     }
-    for (Kg3SweepEdge* v : vertical_)
+    for (Kg3SweepEdge* v : column_.vertical)
         pool_->Free(v);
-    vertical_.clear();
+    column_.vertical.clear();
     ClearColumn();
 }
 
@@ -209,11 +209,11 @@ void Kg3SweepStatus::ClearColumn()
 {
     ClearChanged();
     CarryLeftOrder();
-    endingSlots_.clear();
-    starting_.clear();
-    endHints_.clear();
-    vertical_.clear();
-    hot_.Clear();
-    startBands_.clear();
-    verticalsTested_ = startingTested_ = 0;
+    column_.endingSlots.clear();
+    column_.starting.clear();
+    column_.endHints.clear();
+    column_.vertical.clear();
+    column_.hot.Clear();
+    column_.startBands.clear();
+    column_.verticalsTested = column_.startingTested = 0;
 }

@@ -62,6 +62,12 @@ struct Kg3SweepEdge {
 
     // The box test of "p lies inside the edge" (paired with the curve's exact cell test).
     bool HasInteriorPoint(const KgeoPoint& p) const;
+    // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
+    bool BoxHolds(const KgeoPoint& p) const
+    {
+        return Left().x <= p.x && p.x <= Right().x && Ymin() <= p.y && p.y <= Ymax();
+    }
+    bool HasEnd(const KgeoPoint& p) const { return p == P || p == Q; }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
     bool IsReverseOf(const Kg3SweepEdge& other) const;
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's

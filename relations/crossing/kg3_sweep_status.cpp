@@ -15,18 +15,6 @@
 
 namespace {
 
-bool boxesMeet(const Kg3SweepEdge& a, const Kg3SweepEdge& b)
-{
-    return a.Left().x <= b.Right().x && b.Left().x <= a.Right().x && a.Ymin() <= b.Ymax() && b.Ymin() <= a.Ymax();
-}
-
-bool inBox(const Kg3SweepEdge& e, const KgeoPoint& p)
-{
-    return e.Left().x <= p.x && p.x <= e.Right().x && e.Ymin() <= p.y && p.y <= e.Ymax();
-}
-
-bool isEndOf(const Kg3SweepEdge& e, const KgeoPoint& p) { return p == e.P || p == e.Q; }
-
 bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
 
 // A stable sort by left y. A column's few edges are sorted by insertion, without the buffer that
@@ -47,47 +35,9 @@ void sortStablyByLeftY(std::vector<Kg3SweepEdge*>* edges)
     }
 }
 
-// Two segments cross in a point inside both only when each line has the other segment's ends strictly on
-// its two sides; a meeting at an end point is never a crossing of the curves. Most pairs are so settled by
-// four exact orientation tests, without computing a crossing point.
-bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
-{
-    if (a.IsKind(Kg3Curve::kArcKind) || b.IsKind(Kg3Curve::kArcKind))
-        return false;
-    if (Kg3Sign(Kg3Cross(a.start, a.end, b.start)) * Kg3Sign(Kg3Cross(a.start, a.end, b.end)) >= 0)
-        return true;
-    return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
-}
-
-// Two axis-parallel source segments, the commonest pair of grid-aligned input, settled without the exact
-// arithmetic of the general case and with the same answer: parallel ones never cross; perpendicular ones
-// may cross only at the corner point of their lines, an integer, which counts when it lies strictly inside
-// both curves (and, as CrossingsOf then asks, inside both pieces). The kinds, lines and x ranges come from
-// the edges' own copies of their source lines, so the curves are not read. -1 when the pair is not of
-// this kind.
-int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
-{
-    if (a.IsArc() || b.IsArc())
-        return -1;
-    const bool aVertical = a.xLow == a.xHigh, bVertical = b.xLow == b.xHigh;
-    if (!(aVertical || a.slope == 0) || !(bVertical || b.slope == 0))
-        return -1;
-    if (aVertical == bVertical)
-        return 0;
-    const Kg3SweepEdge& v = aVertical ? a : b;
-    const Kg3SweepEdge& h = aVertical ? b : a;
-    if (v.lineX <= h.xLow || v.lineX >= h.xHigh)
-        return 0;   // not inside the horizontal curve (the vertical one's pieces keep inside their curve)
-    *out = KgeoPoint{v.lineX, h.lineY};
-    return 1;
-}
-
 }  // namespace
 
-Kg3SweepStatus::Kg3SweepStatus(Kg3EdgePool* pool, std::size_t edgeCount)
-    : pool_(pool), pairTableBits_(std::clamp(static_cast<int>(std::bit_width(edgeCount)), kPairTableMinBits, kPairTableMaxBits))
-{
-}
+Kg3SweepStatus::Kg3SweepStatus(Kg3EdgePool* pool, std::size_t edgeCount) : pool_(pool), crossings_(edgeCount) {}
 
 // ---- beginning a column ---------------------------------------------------------------------------
 
@@ -98,20 +48,20 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
         if (e->IsDegenerate())
             pool_->Free(e);
         else if (e->IsVertical())
-            vertical_.push_back(e);
+            column_.vertical.push_back(e);
         else
-            pending_.push_back(e);
+            column_.pending.push_back(e);
     }
     // The column points are known before the left order is looked at: the ends of vertical and starting
     // edges, and the right ends of the edges ending here (kept by right x in a heap).
-    actions_.clear();
+    column_.actions.clear();
     while (!ends_.empty() && ends_.front().first <= x) {
         const auto [endX, e] = ends_.front();
         std::pop_heap(ends_.begin(), ends_.end(), std::greater<>());
         ends_.pop_back();
         if (endX == x && (e->flags & Kg3SweepEdge::kActive) && EndsHere(*e)) {
-            hot_.Add(e->Right());
-            actions_.push_back(e->slot);
+            column_.hot.Add(e->Right());
+            column_.actions.push_back(e->slot);
         }
     }
     CollectColumnPoints();
@@ -121,14 +71,14 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
     // through the cell of a column point are cut there and placed again with the new edges, so that the
     // list holds only edges that keep their order across the column when the new ones are placed.
-    AddPassingNear(hot_.Points());
-    std::sort(actions_.begin(), actions_.end());
-    actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
-    for (const std::size_t slot : actions_) {
+    AddPassingNear(column_.hot.Points());
+    std::sort(column_.actions.begin(), column_.actions.end());
+    column_.actions.erase(std::unique(column_.actions.begin(), column_.actions.end()), column_.actions.end());
+    for (const std::size_t slot : column_.actions) {
         Kg3SweepEdge* e = leftOrder_.Edge(slot);
         if (leftOrder_.Key(slot).rightX == x) {
             if (Kg3SweepEdge* near = e->prev ? e->prev : e->next)
-                endHints_.emplace_back(e->Right(), near);
+                column_.endHints.emplace_back(e->Right(), near);
             Retire(e, slot);
         } else {
             CutPassing(e, slot);
@@ -153,7 +103,7 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
         std::size_t slot = std::max(from, SlotsBelow(y - kReach, &p == &points.front() ? n / 2 : from));
         for (; slot < n && SlotPosition(slot) <= y + kReach; ++slot) {
             if (leftOrder_.Key(slot).rightX != x_ && !leftOrder_.Edge(slot)->IsSteepAt(x_))
-                actions_.push_back(slot);
+                column_.actions.push_back(slot);
         }
         from = slot;
     }
@@ -163,7 +113,7 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
         const std::size_t slot = e->slot;
         if (slot < n && leftOrder_.Edge(slot) == e && leftOrder_.Key(slot).rightX != x_ && band.Meets(leftOrder_.Key(slot))
             && cursor.AnyNear(points, leftOrder_.Key(slot).yMin, leftOrder_.Key(slot).yMax))
-            actions_.push_back(slot);
+            column_.actions.push_back(slot);
     }
 }
 
@@ -174,21 +124,21 @@ void Kg3SweepStatus::AddPassingNear(const std::vector<KgeoPoint>& points)
 // the column, one placed here starts on it).
 void Kg3SweepStatus::CarryLeftOrder()
 {
-    std::sort(endingSlots_.begin(), endingSlots_.end());
-    endingSlots_.erase(std::unique(endingSlots_.begin(), endingSlots_.end()), endingSlots_.end());
-    runs_.clear();
-    for (Kg3SweepEdge* e : starting_) {
+    std::sort(column_.endingSlots.begin(), column_.endingSlots.end());
+    column_.endingSlots.erase(std::unique(column_.endingSlots.begin(), column_.endingSlots.end()), column_.endingSlots.end());
+    column_.runs.clear();
+    for (Kg3SweepEdge* e : column_.starting) {
         Kg3SweepEdge* below = e->prev;
         if (!below || !StartsHere(*below))
-            runs_.emplace_back(below ? static_cast<std::int64_t>(below->slot) : -1, e);
+            column_.runs.emplace_back(below ? static_cast<std::int64_t>(below->slot) : -1, e);
     }
-    leftOrder_.Carry(x_, endingSlots_, &runs_);
+    leftOrder_.Carry(x_, column_.endingSlots, &column_.runs);
 }
 
 // An edge that ends on the column (the one in the slot) leaves the active list.
 void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 {
-    endingSlots_.push_back(slot);
+    column_.endingSlots.push_back(slot);
     leftOrder_.EndAt(slot, x_);   // the slot's edge, or the left piece that replaces it, ends here
     if (e->prev)
         MarkChanged(e->prev);
@@ -201,13 +151,13 @@ void Kg3SweepStatus::Retire(Kg3SweepEdge* e, std::size_t slot)
 // here, the edge itself (now starting here) waits to be placed again.
 void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 {
-    scratch_.clear();
-    hot_.CellsOf(*e, x_, &scratch_);
-    if (scratch_.empty())
+    column_.scratch.clear();
+    column_.hot.CellsOf(*e, x_, &column_.scratch);
+    if (column_.scratch.empty())
         return;
-    SplitEdge(e, &scratch_, slot);
+    SplitEdge(e, &column_.scratch, slot);
     Retire(e, slot);
-    pending_.push_back(e);
+    column_.pending.push_back(e);
 }
 
 // A passing edge cut at one point that no other edge of the column starts, ends or is cut at keeps its
@@ -216,28 +166,28 @@ void Kg3SweepStatus::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 // left piece ends here in its slot, the edge itself now starts here; its neighbours stay as they were.
 void Kg3SweepStatus::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p)
 {
-    scratch_.assign(1, p);
-    SplitEdge(e, &scratch_, slot);
-    endingSlots_.push_back(slot);
+    column_.scratch.assign(1, p);
+    SplitEdge(e, &column_.scratch, slot);
+    column_.endingSlots.push_back(slot);
     leftOrder_.EndAt(slot, x_);
-    starting_.push_back(e);
+    column_.starting.push_back(e);
 }
 
 // The edges starting here, by left y: each is placed by its exact order, the search starting next to an
 // edge that ended at its start point, or else at the edge placed last.
 void Kg3SweepStatus::InsertPending()
 {
-    sortStablyByLeftY(&pending_);
-    std::sort(endHints_.begin(), endHints_.end(),
+    sortStablyByLeftY(&column_.pending);
+    std::sort(column_.endHints.begin(), column_.endHints.end(),
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     Kg3SweepEdge* hint = nullptr;
     std::size_t nearSlot = leftOrder_.Size() / 2;
-    for (Kg3SweepEdge* e : pending_) {
+    for (Kg3SweepEdge* e : column_.pending) {
         const KgeoPoint p = e->Left();
-        auto it = std::lower_bound(endHints_.begin(), endHints_.end(), p,
+        auto it = std::lower_bound(column_.endHints.begin(), column_.endHints.end(), p,
                                    [](const auto& h, const KgeoPoint& q) { return h.first.y < q.y; });
         bool atEnd = false;
-        for (; it != endHints_.end() && it->first.y == p.y; ++it) {
+        for (; it != column_.endHints.end() && it->first.y == p.y; ++it) {
             if (it->first == p && (it->second->flags & Kg3SweepEdge::kActive)) {
                 hint = it->second;
                 atEnd = true;
@@ -253,10 +203,10 @@ void Kg3SweepStatus::InsertPending()
         }
         InsertActive(e, hint);
         MarkChanged(e);
-        starting_.push_back(e);
+        column_.starting.push_back(e);
         hint = e;
     }
-    pending_.clear();
+    column_.pending.clear();
 }
 
 // An active edge of the left order that meets the column near y, for the walk of InsertActive to start
@@ -287,16 +237,16 @@ void Kg3SweepStatus::RemoveActive(Kg3SweepEdge* e)
 
 void Kg3SweepStatus::ClearChanged()
 {
-    for (Kg3SweepEdge* e : changed_)
+    for (Kg3SweepEdge* e : column_.changed)
         e->flags &= ~Kg3SweepEdge::kChanged;
-    changed_.clear();
+    column_.changed.clear();
 }
 
 void Kg3SweepStatus::MarkChanged(Kg3SweepEdge* e)
 {
     if (!(e->flags & Kg3SweepEdge::kChanged)) {
         e->flags |= Kg3SweepEdge::kChanged;
-        changed_.push_back(e);
+        column_.changed.push_back(e);
     }
 }
 
@@ -379,75 +329,6 @@ void Kg3SweepStatus::AddEnd(Kg3SweepEdge* e)
 
 // ---- crossings ------------------------------------------------------------------------------------
 
-// The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
-// the span tests, which CrossingsOf runs after its cheaper tests). The sweep tests the same two curves
-// again and again (the pieces of edges cut on a column against their neighbours' pieces, and the same
-// neighbours again on later columns), and the source curves stay as they are while the sweep runs, so the
-// answers are kept in a table indexed by the pair, made on the first test; an entry of another pair in
-// its place is computed afresh.
-int Kg3SweepStatus::SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
-{
-    if (pairCrossings_.empty())
-        pairCrossings_.resize(std::size_t{1} << pairTableBits_);
-    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) * 0x9E3779B97F4A7C15u ^ reinterpret_cast<std::uintptr_t>(&b);
-    Kg3PairCrossings& known = pairCrossings_[(key * 0x9E3779B97F4A7C15u) >> (64 - pairTableBits_)];
-    if (known.a == &a && known.b == &b) {
-        found[0] = known.points[0];
-        found[1] = known.points[1];
-        return known.count;
-    }
-    const bool segments = !a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind);
-    int n = 0;
-    if (!segmentsApart(a, b)) {
-        n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
-                     : Kg3CrossCandidates(a, b, &found[0], &found[1]);
-    }
-    known = {&a, &b, n, {found[0], found[1]}};
-    return n;
-}
-
-// Whether a crossing of two source arcs can lie inside both pieces, at or right of the column: both
-// circles must pass near that common box. Crossings of two circles are rounded from the exact ones (at
-// most half a unit off in each coordinate) or not given at all, so the box grown by one unit holds a
-// point of each circle near any such crossing. (A segment's crossings with a circle may come from a
-// floating band solution when they cannot be rounded exactly, so those pairs are not filtered.)
-bool Kg3SweepStatus::ArcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b) const
-{
-    constexpr std::int64_t kSlack = 2 * 1;   // doubled
-    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x_, a.Left().x, b.Left().x})) - kSlack,
-                         2 * static_cast<std::int64_t>(std::min(a.Right().x, b.Right().x)) + kSlack,
-                         2 * static_cast<std::int64_t>(std::max(a.Ymin(), b.Ymin())) - kSlack,
-                         2 * static_cast<std::int64_t>(std::min(a.Ymax(), b.Ymax())) + kSlack};
-    return box.x0 <= box.x1 && box.y0 <= box.y1 && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*a.curve).circle, box)
-           && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*b.curve).circle, box);
-}
-
-// The crossings of the two source curves that lie inside both pieces, at or right of the column.
-int Kg3SweepStatus::CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2])
-{
-    if (a.curve == b.curve || !boxesMeet(a, b))
-        return 0;
-    if (a.IsArc() && b.IsArc() && !ArcsMayCrossHere(a, b))
-        return 0;
-    KgeoPoint found[2] = {};   // copied into the column's answers whatever the count
-    int n = 0;
-    if (const int axis = axisParallelCrossing(a, b, &found[0]); axis >= 0)
-        n = axis;
-    else
-        n = SourceCrossings(*a.curve, *b.curve, found);
-    int kept = 0;
-    for (int i = 0; i < n; ++i) {
-        const KgeoPoint& p = found[i];
-        if (p.x < x_ || !inBox(a, p) || !inBox(b, p) || isEndOf(a, p) || isEndOf(b, p))
-            continue;
-        if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
-            continue;   // the span tests of Kg3CrossPoints
-        if (a.HasInteriorPoint(p) && b.HasInteriorPoint(p))
-            out[kept++] = p;
-    }
-    return kept;
-}
-
 void Kg3SweepStatus::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue)
 {
     Kg3SweepEdge* right = pool_->Copy(*e);
@@ -475,8 +356,8 @@ void Kg3SweepStatus::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
     };
     // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
     // its upper one.
-    for (std::size_t i = 0; i < changed_.size(); ++i) {
-        Kg3SweepEdge* e = changed_[i];
+    for (std::size_t i = 0; i < column_.changed.size(); ++i) {
+        Kg3SweepEdge* e = column_.changed[i];
         if (!(e->flags & Kg3SweepEdge::kActive) || !(e->flags & Kg3SweepEdge::kChanged))
             continue;
         if (e->next && fresh(*e, *e->next))
@@ -491,11 +372,11 @@ void Kg3SweepStatus::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 void Kg3SweepStatus::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue)
 {
     KgeoPoint found[2];
-    const int n = CrossingsOf(*a, *b, found);
+    const int n = crossings_.Between(*a, *b, x_, found);
     const KgeoPoint* nearest = nullptr;
     for (int i = 0; i < n; ++i) {
         if (found[i].x == x_)
-            hot_.AddCrossing(a, b, found[i]);
+            column_.hot.AddCrossing(a, b, found[i]);
         else if (!nearest || found[i].x < nearest->x)
             nearest = &found[i];
     }
@@ -509,10 +390,10 @@ void Kg3SweepStatus::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3S
 void Kg3SweepStatus::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
 {
     KgeoPoint found[2];
-    const int n = CrossingsOf(*a, *b, found);
+    const int n = crossings_.Between(*a, *b, x_, found);
     for (int i = 0; i < n; ++i) {
         if (found[i].x == x_)
-            hot_.AddCrossing(a, b, found[i]);
+            column_.hot.AddCrossing(a, b, found[i]);
     }
 }
 
@@ -534,14 +415,14 @@ double Kg3SweepStatus::ColumnY(const Kg3SweepEdge& e) const
 void Kg3SweepStatus::WalkBundles()
 {
     const auto testOnColumn = [this](Kg3SweepEdge* e, Kg3SweepEdge* q) { TestOnColumn(e, q); };
-    for (Kg3SweepEdge* e : starting_) {
+    for (Kg3SweepEdge* e : column_.starting) {
         const double y = e->Left().y;
         for (Kg3SweepEdge* q = e->prev; q && ColumnY(*q) > y - 1; q = q->prev)
             testOnColumn(e, q);
         for (Kg3SweepEdge* q = e->next; q && ColumnY(*q) < y + 1; q = q->next)
             testOnColumn(e, q);
     }
-    for (const std::size_t i : endingSlots_) {
+    for (const std::size_t i : column_.endingSlots) {
         Kg3SweepEdge* e = leftOrder_.Edge(i);
         const double y = e->Right().y;
         for (std::size_t j = i; j-- > 0 && ColumnY(*leftOrder_.Edge(j)) > y - 1;)
@@ -558,15 +439,15 @@ void Kg3SweepStatus::TestColumnCrossings()
     // A crossing of two segments is rounded exactly, so one that a vertical segment and a segment starting
     // here add to the column lies within half a unit of a point of the starting segment's source inside the
     // column's strip: within its band (StripBand). Pairs whose band misses the vertical are not tested.
-    for (std::size_t k = startBands_.size(); k < starting_.size() && !vertical_.empty(); ++k)
-        startBands_.push_back(StripBand(starting_[k], x_ - 0.5, x_ + 0.5));
+    for (std::size_t k = column_.startBands.size(); k < column_.starting.size() && !column_.vertical.empty(); ++k)
+        column_.startBands.push_back(StripBand(column_.starting[k], x_ - 0.5, x_ + 0.5));
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
     std::size_t bottom = leftOrder_.Size() / 2;
-    for (std::size_t i = 0; i < vertical_.size(); ++i) {
-        Kg3SweepEdge* v = vertical_[i];
-        const bool fresh = i >= verticalsTested_;
+    for (std::size_t i = 0; i < column_.vertical.size(); ++i) {
+        Kg3SweepEdge* v = column_.vertical[i];
+        const bool fresh = i >= column_.verticalsTested;
         if (fresh) {
             // An edge crossing the vertical meets the column within its y range: the left order is searched
             // by the edges' places on the column.
@@ -575,18 +456,18 @@ void Kg3SweepStatus::TestColumnCrossings()
             for (std::size_t slot = bottom; slot < leftOrder_.Size() && SlotPosition(slot) <= top; ++slot)
                 TestOnColumn(v, leftOrder_.Edge(slot));   // (the crossing test looks at the boxes first)
         }
-        for (std::size_t k = fresh ? 0 : startingTested_; k < startBands_.size(); ++k) {
-            const EdgeBand& band = startBands_[k];
+        for (std::size_t k = fresh ? 0 : column_.startingTested; k < column_.startBands.size(); ++k) {
+            const Kg3ColumnWork::EdgeBand& band = column_.startBands[k];
             if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
                 TestOnColumn(v, band.edge);
         }
-        for (std::size_t j = std::max(i + 1, fresh ? 0 : verticalsTested_); j < vertical_.size(); ++j) {
-            if (v->IsArc() || vertical_[j]->IsArc())   // two vertical segments on one column never cross
-                TestOnColumn(v, vertical_[j]);
+        for (std::size_t j = std::max(i + 1, fresh ? 0 : column_.verticalsTested); j < column_.vertical.size(); ++j) {
+            if (v->IsArc() || column_.vertical[j]->IsArc())   // two vertical segments on one column never cross
+                TestOnColumn(v, column_.vertical[j]);
         }
     }
-    verticalsTested_ = vertical_.size();
-    startingTested_ = startBands_.size();
+    column_.verticalsTested = column_.vertical.size();
+    column_.startingTested = column_.startBands.size();
     TestEndingAgainstChanged();
 }
 
@@ -598,25 +479,25 @@ void Kg3SweepStatus::TestColumnCrossings()
 // every ending edge against every changed one.
 void Kg3SweepStatus::TestEndingAgainstChanged()
 {
-    if (endingSlots_.empty())
+    if (column_.endingSlots.empty())
         return;
-    bands_.clear();
-    for (Kg3SweepEdge* a : changed_) {
+    column_.bands.clear();
+    for (Kg3SweepEdge* a : column_.changed) {
         if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
-            bands_.push_back(StripBand(a, x_ - 0.5, x_ + 0.5));
+            column_.bands.push_back(StripBand(a, x_ - 0.5, x_ + 0.5));
     }
-    if (bands_.empty())
+    if (column_.bands.empty())
         return;
-    std::sort(bands_.begin(), bands_.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
+    std::sort(column_.bands.begin(), column_.bands.end(), [](const Kg3ColumnWork::EdgeBand& p, const Kg3ColumnWork::EdgeBand& q) { return p.low < q.low; });
     double widest = 0;
-    for (const EdgeBand& b : bands_)
+    for (const Kg3ColumnWork::EdgeBand& b : column_.bands)
         widest = std::max(widest, b.high - b.low);
-    for (const std::size_t slot : endingSlots_) {
+    for (const std::size_t slot : column_.endingSlots) {
         Kg3SweepEdge* e = leftOrder_.Edge(slot);
-        const EdgeBand eb = StripBand(e, x_ - 0.5, x_);
-        auto it = std::lower_bound(bands_.begin(), bands_.end(), eb.low - widest,
-                                   [](const EdgeBand& b, double y) { return b.low < y; });
-        for (; it != bands_.end() && it->low <= eb.high; ++it) {
+        const Kg3ColumnWork::EdgeBand eb = StripBand(e, x_ - 0.5, x_);
+        auto it = std::lower_bound(column_.bands.begin(), column_.bands.end(), eb.low - widest,
+                                   [](const Kg3ColumnWork::EdgeBand& b, double y) { return b.low < y; });
+        for (; it != column_.bands.end() && it->low <= eb.high; ++it) {
             if (it->high >= eb.low)
                 TestOnColumn(e, it->edge);
         }
@@ -625,7 +506,7 @@ void Kg3SweepStatus::TestEndingAgainstChanged()
 
 // The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
 // margin for the rounding of the doubles (larger for an arc, whose root loses digits near its extreme).
-Kg3SweepStatus::EdgeBand Kg3SweepStatus::StripBand(Kg3SweepEdge* e, double x0, double x1)
+Kg3ColumnWork::EdgeBand Kg3SweepStatus::StripBand(Kg3SweepEdge* e, double x0, double x1)
 {
     const double a = e->YAt(x0), b = e->YAt(x1);
     double margin = 1;
@@ -642,17 +523,17 @@ Kg3SweepStatus::EdgeBand Kg3SweepStatus::StripBand(Kg3SweepEdge* e, double x0, d
 void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 {
     for (;;) {
-        const std::size_t known = hot_.Count();
+        const std::size_t known = column_.hot.Count();
         TestNeighbours(requeue);
         WalkBundles();
         TestColumnCrossings();
-        hot_.AddedSince(known, &added_);
-        hot_.FreshSince(known, added_, &fresh_);
-        hot_.Settle();
-        if (hot_.Count() == known)
+        column_.hot.AddedSince(known, &column_.added);
+        column_.hot.FreshSince(known, column_.added, &column_.fresh);
+        column_.hot.Settle();
+        if (column_.hot.Count() == known)
             break;
         ClearChanged();
-        SplitPassing(added_, fresh_);
+        SplitPassing(column_.added, column_.fresh);
         InsertPending();
     }
     SplitTouching();
@@ -662,13 +543,13 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 
 void Kg3SweepStatus::CollectColumnPoints()
 {
-    for (const Kg3SweepEdge* v : vertical_) {
-        hot_.Add(v->P);
-        hot_.Add(v->Q);
+    for (const Kg3SweepEdge* v : column_.vertical) {
+        column_.hot.Add(v->P);
+        column_.hot.Add(v->Q);
     }
-    for (const Kg3SweepEdge* a : pending_)
-        hot_.Add(a->Left());
-    hot_.Settle();
+    for (const Kg3SweepEdge* a : column_.pending)
+        column_.hot.Add(a->Left());
+    column_.hot.Settle();
 }
 
 // Edges passing through the cells of the points added in the last round (those of the earlier points were
@@ -677,54 +558,54 @@ void Kg3SweepStatus::CollectColumnPoints()
 // active list and are placed again.
 void Kg3SweepStatus::SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh)
 {
-    actions_.clear();
+    column_.actions.clear();
     AddPassingNear(added);
-    std::sort(actions_.begin(), actions_.end());
-    actions_.erase(std::unique(actions_.begin(), actions_.end()), actions_.end());
-    cutPoints_.clear();
-    cutEnds_.clear();
-    for (const std::size_t slot : actions_) {
-        const auto first = static_cast<std::ptrdiff_t>(cutPoints_.size());
-        hot_.CellsOf(*leftOrder_.Edge(slot), x_, &cutPoints_);   // a point may come twice: a cell and a crossing
-        std::sort(cutPoints_.begin() + first, cutPoints_.end(), byY);
-        cutPoints_.erase(std::unique(cutPoints_.begin() + first, cutPoints_.end()), cutPoints_.end());
-        cutEnds_.push_back(cutPoints_.size());
+    std::sort(column_.actions.begin(), column_.actions.end());
+    column_.actions.erase(std::unique(column_.actions.begin(), column_.actions.end()), column_.actions.end());
+    column_.cutPoints.clear();
+    column_.cutEnds.clear();
+    for (const std::size_t slot : column_.actions) {
+        const auto first = static_cast<std::ptrdiff_t>(column_.cutPoints.size());
+        column_.hot.CellsOf(*leftOrder_.Edge(slot), x_, &column_.cutPoints);   // a point may come twice: a cell and a crossing
+        std::sort(column_.cutPoints.begin() + first, column_.cutPoints.end(), byY);
+        column_.cutPoints.erase(std::unique(column_.cutPoints.begin() + first, column_.cutPoints.end()), column_.cutPoints.end());
+        column_.cutEnds.push_back(column_.cutPoints.size());
     }
-    sharedCuts_ = cutPoints_;
-    std::sort(sharedCuts_.begin(), sharedCuts_.end(), byY);   // the points of one column differ in y only
+    column_.sharedCuts = column_.cutPoints;
+    std::sort(column_.sharedCuts.begin(), column_.sharedCuts.end(), byY);   // the points of one column differ in y only
     const auto onlyCutAt = [&](const KgeoPoint& p) {
-        const auto [first, last] = std::equal_range(sharedCuts_.begin(), sharedCuts_.end(), p, byY);
+        const auto [first, last] = std::equal_range(column_.sharedCuts.begin(), column_.sharedCuts.end(), p, byY);
         return last - first == 1 && std::binary_search(fresh.begin(), fresh.end(), p, byY);
     };
     std::size_t from = 0;
-    for (std::size_t k = 0; k < actions_.size(); from = cutEnds_[k++]) {
-        const std::size_t slot = actions_[k], count = cutEnds_[k] - from;
+    for (std::size_t k = 0; k < column_.actions.size(); from = column_.cutEnds[k++]) {
+        const std::size_t slot = column_.actions[k], count = column_.cutEnds[k] - from;
         Kg3SweepEdge* e = leftOrder_.Edge(slot);
-        if (count == 1 && onlyCutAt(cutPoints_[from])) {
-            CutInPlace(e, slot, cutPoints_[from]);
+        if (count == 1 && onlyCutAt(column_.cutPoints[from])) {
+            CutInPlace(e, slot, column_.cutPoints[from]);
         } else if (count > 0) {
-            scratch_.assign(cutPoints_.begin() + static_cast<std::ptrdiff_t>(from), cutPoints_.begin() + static_cast<std::ptrdiff_t>(cutEnds_[k]));
-            SplitEdge(e, &scratch_, slot);
+            column_.scratch.assign(column_.cutPoints.begin() + static_cast<std::ptrdiff_t>(from), column_.cutPoints.begin() + static_cast<std::ptrdiff_t>(column_.cutEnds[k]));
+            SplitEdge(e, &column_.scratch, slot);
             Retire(e, slot);
-            pending_.push_back(e);
+            column_.pending.push_back(e);
         }
     }
 }
 
 void Kg3SweepStatus::SplitTouching()
 {
-    for (Kg3SweepEdge* a : starting_) {
-        scratch_.clear();
-        hot_.CellsOf(*a, x_, &scratch_);
-        SplitEdge(a, &scratch_, leftOrder_.Size());
+    for (Kg3SweepEdge* a : column_.starting) {
+        column_.scratch.clear();
+        column_.hot.CellsOf(*a, x_, &column_.scratch);
+        SplitEdge(a, &column_.scratch, leftOrder_.Size());
     }
-    for (const std::size_t slot : endingSlots_) {
-        scratch_.clear();
-        hot_.CellsOf(*leftOrder_.Edge(slot), x_, &scratch_);
-        SplitEdge(leftOrder_.Edge(slot), &scratch_, slot);
+    for (const std::size_t slot : column_.endingSlots) {
+        column_.scratch.clear();
+        column_.hot.CellsOf(*leftOrder_.Edge(slot), x_, &column_.scratch);
+        SplitEdge(leftOrder_.Edge(slot), &column_.scratch, slot);
     }
-    for (std::size_t i = 0; i < vertical_.size(); ++i)
-        SplitVertical(vertical_[i]);
+    for (std::size_t i = 0; i < column_.vertical.size(); ++i)
+        SplitVertical(column_.vertical[i]);
 }
 
 // Cuts a non-vertical edge at its points on the column. Pieces between two column points are vertical;
@@ -742,7 +623,7 @@ void Kg3SweepStatus::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, 
     if (!rising)
         std::reverse(points->begin(), points->end());
     // The chain from the left end through the points to the right end, in left-to-right order.
-    std::vector<KgeoPoint>& chain = chain_;
+    std::vector<KgeoPoint>& chain = column_.chain;
     chain.clear();
     chain.push_back(original.Left());
     chain.insert(chain.end(), points->begin(), points->end());
@@ -769,7 +650,7 @@ void Kg3SweepStatus::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, 
         if (leftPiece && passing)
             leftOrder_.SetEdge(leftSlot, piece);
         else if (!leftPiece && !rightPiece)
-            vertical_.push_back(piece);
+            column_.vertical.push_back(piece);
     }
 }
 
@@ -777,10 +658,10 @@ void Kg3SweepStatus::SplitVertical(Kg3SweepEdge* v)
 {
     const bool up = v->P.y < v->Q.y;
     const std::int32_t lo = v->Ymin(), hi = v->Ymax();
-    const auto [first, end] = hot_.StrictlyBetween(lo, hi);
+    const auto [first, end] = column_.hot.StrictlyBetween(lo, hi);
     if (first == end)
         return;
-    std::vector<KgeoPoint>& inner = chain_;
+    std::vector<KgeoPoint>& inner = column_.chain;
     inner.assign(first, end);
     if (!up)
         std::reverse(inner.begin(), inner.end());
@@ -792,11 +673,11 @@ void Kg3SweepStatus::SplitVertical(Kg3SweepEdge* v)
         } else {
             Kg3SweepEdge* piece = pool_->Copy(original);
             piece->SetEnds(from, p);
-            vertical_.push_back(piece);
+            column_.vertical.push_back(piece);
         }
         from = p;
     }
     Kg3SweepEdge* lastPiece = pool_->Copy(original);
     lastPiece->SetEnds(from, original.Q);
-    vertical_.push_back(lastPiece);
+    column_.vertical.push_back(lastPiece);
 }

@@ -18,7 +18,8 @@
 //
 // The cuts at column points (snap rounding) take their points from Kg3HotPixels; the edges too steep to be
 // found by their place on the column are listed by Kg3SteepEdges; the left order (the active edges as
-// arrays by slot, with the winding numbers between them) is Kg3LeftOrder.
+// arrays by slot, with the winding numbers between them) is Kg3LeftOrder; where two edges cross, and the
+// crossings of source curve pairs kept for the whole sweep, is Kg3EdgeCrossings.
 //
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
 // top, and no two of them cross left of it; the left order holds the same edges in the same order (its own
@@ -32,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "relations/crossing/kg3_edge_crossings.h"
 #include "relations/crossing/kg3_hot_pixels.h"
 #include "relations/crossing/kg3_left_order.h"
 #include "relations/crossing/kg3_steep_edges.h"
@@ -43,20 +45,39 @@ struct Kg3YBand {
     bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
 };
 
-// The crossings of two source curves (in the order asked): for two segments the crossing inside both, for
-// pairs with an arc the candidates of Kg3CrossPoints before its span tests.
-struct Kg3PairCrossings {
-    const Kg3Curve* a = nullptr;
-    const Kg3Curve* b = nullptr;
-    int count = 0;
-    KgeoPoint points[2];
+// What one column of the sweep works with (Kg3SweepStatus clears it as each column ends): the edges
+// placed, starting, ending and changed there, the column points and their cells, and the buffers of the
+// crossing tests and cuts. Nothing in it outlives the column.
+struct Kg3ColumnWork {
+    struct EdgeBand {
+        double low, high;
+        Kg3SweepEdge* edge;
+    };
+    std::vector<Kg3LeftOrder::Run> runs;              // edges placed here, by lower neighbour's slot
+    std::vector<std::size_t> endingSlots;             // slots of the left order that end on the column
+    std::vector<Kg3SweepEdge*> starting;              // active edges that start on the column
+    std::vector<Kg3SweepEdge*> pending;               // edges starting here, not yet placed
+    std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints;   // where an edge ended, and its neighbour
+    std::vector<Kg3SweepEdge*> changed;               // edges whose change bit is set
+    std::vector<Kg3SweepEdge*> vertical;              // vertical pieces on the column
+    Kg3HotPixels hot;                                 // the column points and their cells
+    std::vector<KgeoPoint> scratch;
+    std::vector<KgeoPoint> chain;                     // SplitEdge's and SplitVertical's cut points
+    std::vector<Kg3SweepEdge*> kept;                  // Classify's boundary edges of the column
+    std::vector<EdgeBand> bands;                      // TestEndingAgainstChanged's changed edges by band
+    std::vector<EdgeBand> startBands;                 // per starting edge (in order): its band
+    std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
+    std::size_t startingTested = 0;                   // that earlier rounds of the column have tested
+    std::vector<std::size_t> actions;                 // slots of the left order to retire or cut, by slot
+    std::vector<KgeoPoint> added;                     // the column points of the last round of ProcessColumn,
+    std::vector<KgeoPoint> fresh;                     // and those of them not known before it
+    std::vector<KgeoPoint> cutPoints;                 // SplitPassing's cuts: the points of each slot's cut,
+    std::vector<std::size_t> cutEnds;                 // where each slot's points end,
+    std::vector<KgeoPoint> sharedCuts;                // and all of them by y
 };
 
 class Kg3SweepStatus {
 public:
-    // The pair table of SourceCrossings holds about one entry per edge of the sweep, within these bounds.
-    static constexpr int kPairTableMinBits = 6, kPairTableMaxBits = 12;
-
     // edgeCount: the number of edges the sweep starts with.
     Kg3SweepStatus(Kg3EdgePool* pool, std::size_t edgeCount);
 
@@ -88,19 +109,12 @@ private:
     bool Coincide(const Kg3SweepEdge& e, const Kg3SweepEdge& a, double eY) const;
     void TestNeighbours(std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
-    int SourceCrossings(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
-    bool ArcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b) const;
-    int CrossingsOf(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint out[2]);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
     double ColumnY(const Kg3SweepEdge& e) const;
     void WalkBundles();
     void TestColumnCrossings();
     void TestEndingAgainstChanged();
-    struct EdgeBand {
-        double low, high;
-        Kg3SweepEdge* edge;
-    };
-    static EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
+    static Kg3ColumnWork::EdgeBand StripBand(Kg3SweepEdge* e, double x0, double x1);
     void CollectColumnPoints();
     void SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh);
     void CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
@@ -126,29 +140,8 @@ private:
     int threshold_ = 0;
     Kg3EdgeList active_;                               // spans the column, bottom to top
     Kg3LeftOrder leftOrder_;                           // the active list as seen just left of the column
-    std::vector<Kg3LeftOrder::Run> runs_;              // edges placed here, by lower neighbour's slot
-    std::vector<std::size_t> endingSlots_;             // slots of the left order that end on the column
     std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap of active edges by right x
-    std::vector<Kg3SweepEdge*> starting_;              // active edges that start on the column
-    std::vector<Kg3SweepEdge*> pending_;               // edges starting here, not yet placed
-    std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints_;   // where an edge ended, and its neighbour
-    std::vector<Kg3SweepEdge*> changed_;               // edges whose change bit is set
-    std::vector<Kg3SweepEdge*> vertical_;              // vertical pieces on the column
-    Kg3HotPixels hot_;                                 // the column points and their cells
-    std::vector<KgeoPoint> scratch_;
-    std::vector<KgeoPoint> chain_;                     // SplitEdge's and SplitVertical's cut points
-    std::vector<Kg3SweepEdge*> kept_;                  // Classify's boundary edges of the column
-    std::vector<Kg3PairCrossings> pairCrossings_;      // source pairs tested, by a hash of the pair
-    int pairTableBits_;                                // log2 of its size (made on the first test)
-    std::vector<EdgeBand> bands_;                      // TestEndingAgainstChanged's changed edges by band
-    std::vector<EdgeBand> startBands_;                 // per starting edge (in order): its band
-    std::size_t verticalsTested_ = 0;                  // the vertical pieces and starting edges (bands)
-    std::size_t startingTested_ = 0;                   // that earlier rounds of the column have tested
-    std::vector<std::size_t> actions_;                 // slots of the left order to retire or cut, by slot
-    std::vector<KgeoPoint> added_;                     // the column points of the last round of ProcessColumn,
-    std::vector<KgeoPoint> fresh_;                     // and those of them not known before it
-    std::vector<KgeoPoint> cutPoints_;                 // SplitPassing's cuts: the points of each slot's cut,
-    std::vector<std::size_t> cutEnds_;                 // where each slot's points end,
-    std::vector<KgeoPoint> sharedCuts_;                // and all of them by y
+    Kg3ColumnWork column_;                             // the work of the column at x_, cleared for each
+    Kg3EdgeCrossings crossings_;                       // the crossings of source pairs, for the whole sweep
     Kg3SteepEdges steep_;                              // active edges steep at the column
 };

@@ -35,7 +35,7 @@ struct TstParamPlan {
     std::int32_t layerCount = 64;
     // Changes the demo's layout tool parameters before they are stored (a design's own layer colours,
     // display modes and visibility).
-    std::function<void(TstLayToolsImage&)> adjustLayTools;
+    std::function<void(TstLayToolsImage&)> adjustLayTools = {};
 };
 
 // Adds the demo parameter root as KR17; the objects are stored at the builder's next Flush or Close.

@@ -7,7 +7,8 @@
 //     step i lies at the nearest integer to i * minor / major across it, a tie staying on the start's side.
 // Rings of every kind are drawn: monotone ones (the engine walks their two sides), crossing ones, and rings
 // far outside the surface reaching into it; through a solid brush and through exclusive-or (the general
-// span sink), with and without a clip rectangle.
+// span sink), with and without a clip rectangle, and with the DC bounded to a band of rows (as the bands
+// of a banded redraw are), which cuts everything as one more clip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +141,8 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
             const GdiFillRule rule = round % 2 ? GdiFillRule::Winding : GdiFillRule::Alternate;
             const bool clipped = round % 3 == 0;
             const GdiRect clip = clipped ? GdiRect{3, 5, 27, 22} : GdiRect{0, 0, kSide, kSide};
+            const bool bounded = round % 5 < 2;
+            const GdiRect band{0, 9, kSide, 20};
             const bool xorInk = round % 4 == 1;   // exclusive-or paints through the general span sink
             auto surface = GdiSurface::Create(kSide, kSide, 32);
             GdiDC dc(surface.get());
@@ -147,10 +150,12 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
             dc.SetRop2(xorInk ? GdiRop2::XorPen : GdiRop2::CopyPen);
             if (clipped)
                 dc.SetClipRect(&clip);
+            if (bounded)
+                dc.SetBounds(&band);
             dc.PaintRegion(ring.data(), static_cast<int>(ring.size()), rule);
-            ASSERT_EQ(SurfaceMask(*surface), RingMask(ring, rule, clip))
+            ASSERT_EQ(SurfaceMask(*surface), RingMask(ring, rule, bounded ? clip.Intersect(band) : clip))
                 << kind.name << " ring " << Describe(ring) << (rule == GdiFillRule::Winding ? " winding" : " alternate")
-                << (clipped ? " clipped" : "") << (xorInk ? " xor" : "");
+                << (clipped ? " clipped" : "") << (bounded ? " bounded" : "") << (xorInk ? " xor" : "");
         }
     }
 }
@@ -170,12 +175,16 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
             p = inside ? GdiPoint{in(0, kSide - 1), in(0, kSide - 1)} : GdiPoint{in(-reach, kSide + reach), in(-reach, kSide + reach)};
         const bool outline = round % 3 == 1;
         const bool clipped = round % 3 == 0;
-        const GdiRect clip = clipped ? GdiRect{2, 4, 29, 25} : GdiRect{0, 0, kSide, kSide};
+        const bool bounded = round % 5 < 2;
+        const GdiRect band{0, 7, kSide, 19};
+        const GdiRect clip = (clipped ? GdiRect{2, 4, 29, 25} : GdiRect{0, 0, kSide, kSide}).Intersect(bounded ? band : GdiRect{0, 0, kSide, kSide});
         auto surface = GdiSurface::Create(kSide, kSide, 32);
         GdiDC dc(surface.get());
         dc.SelectPen(&white);
         if (clipped)
             dc.SetClipRect(&clip);
+        if (bounded)
+            dc.SetBounds(&band);
         const int n = static_cast<int>(points.size());
         if (outline)
             dc.Polygon(points.data(), n);
@@ -185,7 +194,7 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
         for (int i = 0; i + 1 < n + (outline ? 1 : 0); ++i)
             AddLine(expected, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % n)], clip);
         ASSERT_EQ(SurfaceMask(*surface), expected)
-            << (outline ? "outline " : "polyline ") << Describe(points) << (clipped ? " clipped" : "");
+            << (outline ? "outline " : "polyline ") << Describe(points) << (clipped ? " clipped" : "") << (bounded ? " bounded" : "");
     }
 }
 

@@ -176,7 +176,7 @@ protected:
     std::size_t Drawn(int key1, int key2, int pass)
     {
         device_.Clear();
-        list_.DrawKey3(&device_, key1, key2, pass, KgeoBox(-100000, -100000, 100000, 100000));
+        list_.DrawThreeKeys(&device_, key1, key2, pass, KgeoBox(-100000, -100000, 100000, 100000));
         return device_.Calls().size();
     }
 

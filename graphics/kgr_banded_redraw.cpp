@@ -1,0 +1,279 @@
+// The banded full redraw (kgr_banded_redraw.h), and what a device needs to draw beside others: taking
+// over another device's state, and the window's checks and pens made ahead.
+#include "graphics/kgr_banded_redraw.h"
+
+#include <algorithm>
+#include <thread>
+#include <ctime>
+
+#include "geometry/kgeo_box.h"
+#include "graphics/kgr_canvas.h"
+#include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_xwindow.h"
+#include "graphics/kgr_xwindow_shared.h"
+
+void KgrDevice::FollowDrawingState(const KgrDevice& from)
+{
+    markerSize_.value = from.markerSize_.value;
+    markerType_.value = from.markerType_.value;
+    savedLineWidth_ = from.savedLineWidth_;
+    savedLineStyle_ = from.savedLineStyle_;
+    savedFillPattern_ = from.savedFillPattern_;
+    savedPatternOutline_ = from.savedPatternOutline_;
+    savedCirclePrecision_ = from.savedCirclePrecision_;
+    overrides_ = from.overrides_;
+    circlePrecision_ = from.circlePrecision_;
+    lineWidth_ = from.lineWidth_;
+    dashTable_ = from.dashTable_;
+    lineStyle_ = from.lineStyle_;
+    wideLineMode_ = from.wideLineMode_;
+    auxLineMode_ = from.auxLineMode_;
+    fillPattern_ = from.fillPattern_;
+    textAngle_ = from.textAngle_;
+    charAngle_ = from.charAngle_;
+    dashPitch_ = from.dashPitch_;
+    patternOutline_ = from.patternOutline_;
+    currentFontIndex_ = from.currentFontIndex_;
+    currentFont_ = from.currentFont_;
+    lineWidthMode_ = from.lineWidthMode_;
+    dashPitchMode_ = from.dashPitchMode_;
+    colourStackLock_ = from.colourStackLock_;
+    attributeStackLock_ = from.attributeStackLock_;
+    colour_ = from.colour_;
+    for (int i = 0; i < 5; ++i)
+        stacks_[i] = from.stacks_[i];
+    radiusInWorld_ = from.radiusInWorld_;
+    coordinateShift_ = from.coordinateShift_;
+    // The view last: SetWorldBox derives the transforms, the visible box and the world lengths (and the
+    // device line width) from the boxes and flips just as the other device did.
+    flipX_ = from.flipX_;
+    flipY_ = from.flipY_;
+    SetWindowBox(from.windowBox_);
+    SetWorldBox(from.worldBox_);
+}
+
+bool KgrXWindow::CanDrawInBands() const
+{
+    return canvas_ != nullptr && !HasPlaneColours() && xorMode_ == 0 && planeSelector_ == 0 &&
+           GetDrawingMode() == nullptr && TransformDepth() == 1;
+}
+
+void KgrXWindow::FollowWindow(const KgrXWindow& window)
+{
+    FollowDrawingState(window);
+    monochrome_ = window.monochrome_;
+    monochromeValue_ = window.monochromeValue_;
+    hasClip_ = window.hasClip_;
+    clip_ = window.clip_;
+    smallClip_ = window.smallClip_;
+    backingAllowed_ = window.backingAllowed_;
+    patternFill_ = window.patternFill_;
+    if (window.patternBrush_ != nullptr)
+        patternBrush_ = std::make_unique<GdiBrush>(*window.patternBrush_);
+    else
+        patternBrush_.reset();
+    currentPen_ = window.currentPen_ == &window.ownPen_ ? &ownPen_ : window.currentPen_;
+    currentBrush_ = window.currentBrush_ == &window.ownBrush_ ? &ownBrush_ : window.currentBrush_;
+    ownPen_ = window.ownPen_;
+    ownBrush_ = window.ownBrush_;
+    penBrushReady_ = 1;
+}
+
+void KgrXWindow::MakeEveryPen()
+{
+    const KgrXWinColor* table = Colours();
+    if (Context() == nullptr || table == nullptr)
+        return;
+    KgrPenBrushSet& set = Context()->PenBrushSet();
+    for (int c = 0; c < table->Total(); ++c) {
+        const auto key = static_cast<std::uint16_t>(monochrome_ ? (monochromeValue_ & 0xFF) : c);
+        if (set.Find(key) == nullptr)
+            set.Add(key, RgbOf(key));
+    }
+}
+
+namespace {
+
+// The window's frame as a band window sees it: a drawing context of its own on the same surface, bounded
+// to the band's rows.
+class BandCanvas : public KgrCanvas {
+public:
+    BandCanvas(KgrCanvas& window, const GdiRect& rows) : window_(window), rows_(rows) {}
+    void SetRows(const GdiRect& rows) { rows_ = rows; }
+
+    GdiDC* WindowDC() override
+    {
+        GdiDC* frame = window_.WindowDC();
+        if (frame == nullptr || frame->Surface() == nullptr)
+            return nullptr;
+        if (dc_.Surface() != frame->Surface())
+            dc_.SelectSurface(frame->Surface());
+        dc_.SetBounds(&rows_);
+        return &dc_;
+    }
+    void EndDrawing() override {}
+    KgeoPoint ScreenSize() const override { return window_.ScreenSize(); }
+
+private:
+    KgrCanvas& window_;
+    GdiRect rows_;
+    GdiDC dc_;
+};
+
+}  // namespace
+
+struct KgrBandedRedraw::Band {
+    Band(KgrXWindow& window, const GdiRect& rows) : canvas(*window.Canvas(), rows), device(&canvas), rows(rows)
+    {
+        window.Context()->AddDevice(&device);
+        device.SetDrawsBesideOthers(true);
+    }
+    ~Band()
+    {
+        if (device.Context() != nullptr)
+            device.Context()->RemoveDevice(&device);
+    }
+    Band(const Band&) = delete;
+    Band& operator=(const Band&) = delete;
+
+    // The band's rows grown by the margin, in world units: the box its records are tested against.
+    KgeoBox WorldRows(const KgrXWindow& window) const
+    {
+        const KgeoBox& w = window.WindowBox();
+        const int top = rows.top - kMarginRows, bottom = rows.bottom + kMarginRows;
+        KgeoBox world;
+        window.InverseTransformBox(&world, KgeoBox(std::min(w.x1, w.x2), top, std::max(w.x1, w.x2), bottom));
+        return world;
+    }
+
+    void SetRows(const GdiRect& to)
+    {
+        rows = to;
+        canvas.SetRows(to);
+    }
+
+    // Draws the band and keeps the processor time its thread spent on it.
+    void Draw(KgrDisplayList& list, const KgeoBox& within)
+    {
+        const double start = ThreadSeconds();
+        device.BeginBatch();
+        list.DrawAllWithin(&device, within);
+        device.EndBatch();
+        seconds = ThreadSeconds() - start;
+    }
+
+    static double ThreadSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
+
+    BandCanvas canvas;
+    KgrXWindow device;
+    GdiRect rows;
+    double seconds = 0;   // the last drawing's processor time
+};
+
+KgrBandedRedraw::KgrBandedRedraw(KgrXWindow& window, int bands) : window_(window), bands_(std::max(bands, 1)) {}
+
+KgrBandedRedraw::~KgrBandedRedraw() = default;
+
+int KgrBandedRedraw::BandCount() const
+{
+    if (bands_ < 2 || !window_.CanDrawInBands() || window_.Context() == nullptr)
+        return 1;
+    GdiDC* frame = window_.Canvas()->WindowDC();
+    if (frame == nullptr || frame->Surface() == nullptr)
+        return 1;
+    return std::clamp(frame->Surface()->Height() / kMinimumRows, 1, bands_);
+}
+
+void KgrBandedRedraw::MakeBands(int count)
+{
+    const int height = window_.Canvas()->WindowDC()->Surface()->Height();
+    const int width = window_.Canvas()->WindowDC()->Surface()->Width();
+    if (static_cast<int>(made_.size()) == count && made_.front()->rows.right == width &&
+        made_.back()->rows.bottom == height && made_.front()->device.Context() == window_.Context())
+        return;
+    made_.clear();
+    for (int i = 0; i < count; ++i) {
+        const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
+        made_.push_back(std::make_unique<Band>(window_, rows));
+    }
+}
+
+int KgrBandedRedraw::Draw(KgrDisplayList& list)
+{
+    const int count = BandCount();
+    window_.BeginBatch();
+    window_.ClearAll();
+    if (count == 1) {
+        list.DrawAll(&window_);
+        window_.EndBatch();
+        return 1;
+    }
+    MakeBands(count);
+    window_.MakeEveryPen();
+    KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads
+    std::vector<KgeoBox> within;
+    for (const auto& band : made_) {
+        band->device.FollowWindow(window_);
+        band->device.DefaultFont();   // realized here: it opens files and reads settings
+        within.push_back(band->WorldRows(window_));
+    }
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < made_.size(); ++i)
+            threads.emplace_back([this, &list, &within, i] { made_[i]->Draw(list, within[i]); });
+        made_.front()->Draw(list, within.front());
+    }
+    window_.SetBackingStore(1);
+    window_.EndBatch();
+    Rebalance();
+    return count;
+}
+
+double KgrBandedRedraw::LongestBandSeconds() const
+{
+    double longest = 0;
+    for (const auto& band : made_)
+        longest = std::max(longest, band->seconds);
+    return longest;
+}
+
+// Moves the bands' edges so that each band would have taken the same time: the time each band took is
+// taken as spread evenly over its rows, and the new edges cut that cost into equal parts (each band at
+// least kMinimumRows high). Where the edges lie changes nothing of the picture, only who paints what.
+void KgrBandedRedraw::Rebalance()
+{
+    double total = 0;
+    for (const auto& band : made_)
+        total += band->seconds;
+    const int height = made_.back()->rows.bottom;
+    const int count = static_cast<int>(made_.size());
+    if (total <= 0 || height < count * kMinimumRows)
+        return;
+    std::vector<int> edges{0};
+    std::size_t b = 0;
+    double before = 0;   // the cost of the bands wholly above band b
+    for (int i = 1; i < count; ++i) {
+        const double goal = total * i / count;
+        while (b + 1 < made_.size() && before + made_[b]->seconds < goal)
+            before += made_[b++]->seconds;
+        const GdiRect& r = made_[b]->rows;
+        const double share = made_[b]->seconds > 0 ? (goal - before) / made_[b]->seconds : 0.5;
+        int edge = r.top + static_cast<int>(share * (r.bottom - r.top));
+        edge = std::clamp(edge, edges.back() + kMinimumRows, height - (count - i) * kMinimumRows);
+        edges.push_back(edge);
+    }
+    edges.push_back(height);
+    for (int i = 0; i < count; ++i) {
+        GdiRect rows = made_[static_cast<std::size_t>(i)]->rows;
+        rows.top = edges[static_cast<std::size_t>(i)];
+        rows.bottom = edges[static_cast<std::size_t>(i) + 1];
+        made_[static_cast<std::size_t>(i)]->SetRows(rows);
+    }
+}

@@ -1,0 +1,121 @@
+// The crossings of sweep edges and the pair table of their source curves: see kg3_edge_crossings.h.
+#include "relations/crossing/kg3_edge_crossings.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "geometry/kg3_cross_points.h"
+#include "relations/crossing/kg3_exact.h"
+
+namespace {
+
+bool boxesMeet(const Kg3SweepEdge& a, const Kg3SweepEdge& b)
+{
+    return a.Left().x <= b.Right().x && b.Left().x <= a.Right().x && a.Ymin() <= b.Ymax() && b.Ymin() <= a.Ymax();
+}
+
+// Two segments cross in a point inside both only when each line has the other segment's ends strictly on
+// its two sides; a meeting at an end point is never a crossing of the curves. Most pairs are so settled by
+// four exact orientation tests, without computing a crossing point.
+bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
+{
+    if (a.IsKind(Kg3Curve::kArcKind) || b.IsKind(Kg3Curve::kArcKind))
+        return false;
+    if (Kg3Sign(Kg3Cross(a.start, a.end, b.start)) * Kg3Sign(Kg3Cross(a.start, a.end, b.end)) >= 0)
+        return true;
+    return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
+}
+
+// Two axis-parallel source segments, the commonest pair of grid-aligned input, settled without the exact
+// arithmetic of the general case and with the same answer: parallel ones never cross; perpendicular ones
+// may cross only at the corner point of their lines, an integer, which counts when it lies strictly inside
+// both curves (and, as CrossingsOf then asks, inside both pieces). The kinds, lines and x ranges come from
+// the edges' own copies of their source lines, so the curves are not read. -1 when the pair is not of
+// this kind.
+int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
+{
+    if (a.IsArc() || b.IsArc())
+        return -1;
+    const bool aVertical = a.xLow == a.xHigh, bVertical = b.xLow == b.xHigh;
+    if (!(aVertical || a.slope == 0) || !(bVertical || b.slope == 0))
+        return -1;
+    if (aVertical == bVertical)
+        return 0;
+    const Kg3SweepEdge& v = aVertical ? a : b;
+    const Kg3SweepEdge& h = aVertical ? b : a;
+    if (v.lineX <= h.xLow || v.lineX >= h.xHigh)
+        return 0;   // not inside the horizontal curve (the vertical one's pieces keep inside their curve)
+    *out = KgeoPoint{v.lineX, h.lineY};
+    return 1;
+}
+
+// Whether a crossing of two source arcs can lie inside both pieces, at or right of the column: both
+// circles must pass near that common box. Crossings of two circles are rounded from the exact ones (at
+// most half a unit off in each coordinate) or not given at all, so the box grown by one unit holds a
+// point of each circle near any such crossing. (A segment's crossings with a circle may come from a
+// floating band solution when they cannot be rounded exactly, so those pairs are not filtered.)
+bool arcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x)
+{
+    constexpr std::int64_t kSlack = 2 * 1;   // doubled
+    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x, a.Left().x, b.Left().x})) - kSlack,
+                         2 * static_cast<std::int64_t>(std::min(a.Right().x, b.Right().x)) + kSlack,
+                         2 * static_cast<std::int64_t>(std::max(a.Ymin(), b.Ymin())) - kSlack,
+                         2 * static_cast<std::int64_t>(std::min(a.Ymax(), b.Ymax())) + kSlack};
+    return box.x0 <= box.x1 && box.y0 <= box.y1 && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*a.curve).circle, box)
+           && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*b.curve).circle, box);
+}
+
+}  // namespace
+
+Kg3EdgeCrossings::Kg3EdgeCrossings(std::size_t edgeCount)
+    : tableBits_(std::clamp(static_cast<int>(std::bit_width(edgeCount)), kTableMinBits, kTableMaxBits))
+{
+}
+
+// The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
+// the span tests, which Between runs after its cheaper tests), through the pair table.
+int Kg3EdgeCrossings::OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
+{
+    if (table_.empty())
+        table_.resize(std::size_t{1} << tableBits_);
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) * 0x9E3779B97F4A7C15u ^ reinterpret_cast<std::uintptr_t>(&b);
+    Kg3PairCrossings& known = table_[(key * 0x9E3779B97F4A7C15u) >> (64 - tableBits_)];
+    if (known.a == &a && known.b == &b) {
+        found[0] = known.points[0];
+        found[1] = known.points[1];
+        return known.count;
+    }
+    const bool segments = !a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind);
+    int n = 0;
+    if (!segmentsApart(a, b)) {
+        n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
+                     : Kg3CrossCandidates(a, b, &found[0], &found[1]);
+    }
+    known = {&a, &b, n, {found[0], found[1]}};
+    return n;
+}
+
+int Kg3EdgeCrossings::Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
+{
+    if (a.curve == b.curve || !boxesMeet(a, b))
+        return 0;
+    if (a.IsArc() && b.IsArc() && !arcsMayCrossHere(a, b, x))
+        return 0;
+    KgeoPoint found[2] = {};   // copied into the column's answers whatever the count
+    int n = 0;
+    if (const int axis = axisParallelCrossing(a, b, &found[0]); axis >= 0)
+        n = axis;
+    else
+        n = OfSources(*a.curve, *b.curve, found);
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const KgeoPoint& p = found[i];
+        if (p.x < x || !a.BoxHolds(p) || !b.BoxHolds(p) || a.HasEnd(p) || b.HasEnd(p))
+            continue;
+        if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
+            continue;   // the span tests of Kg3CrossPoints
+        if (a.HasInteriorPoint(p) && b.HasInteriorPoint(p))
+            out[kept++] = p;
+    }
+    return kept;
+}

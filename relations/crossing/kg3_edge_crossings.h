@@ -1,0 +1,45 @@
+// Kg3EdgeCrossings: what the sweep knows of crossings for its whole run. Two sweep edges cross where
+// their source curves cross inside both pieces, at or right of the column; the crossings of each pair of
+// source curves are computed once and kept in a table for the rest of the sweep, since the sweep asks for
+// the same two curves again and again (the pieces of cut edges against their neighbours' pieces, the same
+// neighbours on later columns) while the source curves stay as they are.
+//
+// The pair table holds about one entry per edge of the sweep (2^6 to 2^12 entries), indexed by a hash of
+// the pair; an entry of another pair in its place is computed afresh, so a collision costs time only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/kgeo_point.h"
+#include "relations/crossing/kg3_sweep_edge.h"
+
+class Kg3Curve;
+
+// The crossings of two source curves (in the order asked): for two segments the crossing inside both, for
+// pairs with an arc the candidates of Kg3CrossPoints before its span tests.
+struct Kg3PairCrossings {
+    const Kg3Curve* a = nullptr;
+    const Kg3Curve* b = nullptr;
+    int count = 0;
+    KgeoPoint points[2];
+};
+
+class Kg3EdgeCrossings {
+public:
+    static constexpr int kTableMinBits = 6, kTableMaxBits = 12;
+
+    // edgeCount: the number of edges the sweep starts with (sizes the pair table).
+    explicit Kg3EdgeCrossings(std::size_t edgeCount);
+
+    // The crossings of the two edges' source curves that lie inside both pieces, at or right of column x,
+    // into out: their number (0 to 2).
+    int Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2]);
+
+private:
+    int OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
+
+    std::vector<Kg3PairCrossings> table_;   // made on the first test
+    int tableBits_;                         // log2 of its size
+};

@@ -1,0 +1,277 @@
+// The canvas peer: what the window device draws shows in the widget, the paint box, the XOR trace, the
+// scroll table, buttons and the pointer, and the coalescing of queued keys and wheel notches.
+#include "toolkit/qt/tests/ktk_map_test_support.h"
+#include "toolkit/qt/tests/ktk_map_golden.h"
+
+#include "platform/gdi/gdi_dc.h"
+#include "toolkit/ktk_bitmap.h"
+#include "toolkit/ktk_graphics.h"
+#include "toolkit/ktk_panel.h"
+#include "toolkit/ktk_session.h"
+#include "toolkit/ktk_window.h"
+#include "toolkit/qt/ktk_map_app_window.h"
+#include "toolkit/qt/ktk_map_graphics.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class KtkMapGraphicsTest : public KtkMapTest {
+protected:
+    void SetUp() override
+    {
+        KtkMapTest::SetUp();
+        KgeoPoint size{240, 140};
+        window = KtkCreateAppWindow("canvas", nullptr, &size, 1);
+        canvas = KtkCreateGraphics(120, 80, 0, 0);
+        window->SetContent(canvas);
+        KtkGetSession()->AddHook(
+            [](void* data, KtkEvent* e) {
+                auto* self = static_cast<KtkMapGraphicsTest*>(data);
+                if (e->target != self->canvas)
+                    return;
+                self->events.push_back({e->kind, e->value, e->area, e->targetBox, e->key});
+                if (self->onEvent)
+                    self->onEvent(e);
+            },
+            this);
+        window->Show();
+        Settle();
+        peer = dynamic_cast<KtkMapGraphics*>(canvas->GetPeer());
+        events.clear();
+    }
+    void TearDown() override
+    {
+        delete window;
+        KtkMapTest::TearDown();
+    }
+    struct Seen {
+        int kind;
+        int value;
+        KgeoBox area;
+        KgeoBox targetBox;
+        KtkKey key;
+    };
+    std::vector<int> Values(int kind) const
+    {
+        std::vector<int> values;
+        for (const Seen& s : events)
+            if (s.kind == kind)
+                values.push_back(s.value);
+        return values;
+    }
+    void PostKeys(std::initializer_list<int> keys)
+    {
+        for (int key : keys)
+            QCoreApplication::postEvent(peer->GetWindow(), new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), true));
+    }
+
+    KtkAppWindow* window = nullptr;
+    KtkGraphics* canvas = nullptr;
+    KtkMapGraphics* peer = nullptr;
+    std::vector<Seen> events;
+    std::function<void(KtkEvent*)> onEvent;
+};
+
+TEST_F(KtkMapGraphicsTest, WhatTheWindowDeviceDrawsShowsInTheWidget)
+{
+    ASSERT_NE(peer, nullptr);
+    ASSERT_NE(peer->GetWindow(), nullptr);
+    onEvent = [this](KtkEvent* e) {
+        if (e->kind != KtkEv::Expose)
+            return;
+        GdiDC* dc = canvas->GetDC();
+        const GdiBrush navy = GdiBrush::Solid(GdiRgb(20, 30, 90));
+        const GdiBrush copper = GdiBrush::Solid(GdiRgb(220, 120, 40));
+        const GdiPen none = GdiPen::Solid(GdiRgb(20, 30, 90));
+        dc->SelectPen(&none);
+        dc->SelectBrush(&navy);
+        dc->Rectangle(0, 0, 120, 80);
+        dc->SelectBrush(&copper);
+        const GdiPen edge = GdiPen::Solid(GdiRgb(250, 220, 120));
+        dc->SelectPen(&edge);
+        dc->Rectangle(20, 15, 70, 45);
+        dc->EllipseFill(60, 30, 100, 70);
+    };
+    const QImage picture = peer->GetWindow()->grab().toImage();
+    EXPECT_TRUE(MatchesGolden(picture, "canvas_expose"));
+    ASSERT_FALSE(Values(KtkEv::Expose).empty());
+}
+
+TEST_F(KtkMapGraphicsTest, APaintReportsItsBoxGrownByOnePixel)
+{
+    peer->Paint(KgeoBox(10, 20, 30, 40));
+    ASSERT_FALSE(events.empty());
+    const QSize client = peer->GetWindow()->size();     // no scroll bars: the whole widget
+    EXPECT_EQ(events.back().kind, KtkEv::Expose);
+    EXPECT_EQ(events.back().area, KgeoBox(9, 19, 31, 41));
+    EXPECT_EQ(events.back().targetBox, KgeoBox(0, 0, client.width(), client.height()));
+    EXPECT_EQ(peer->GetVisibleBox(), KgeoBox(9, 19, 31, 41));
+}
+
+TEST_F(KtkMapGraphicsTest, TheTraceDrawnTwiceLeavesNoMark)
+{
+    GdiSurface* surface = peer->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    surface->Fill(GdiRgb(10, 20, 30));
+    const int xs[] = {5, 60, 60};
+    const int ys[] = {5, 5, 50};
+    peer->DrawXorPolyline(xs, ys, 3, 0x02FFFFFFu, 1);
+    EXPECT_EQ(surface->Pixel(30, 5), GdiRgb(10, 20, 30) ^ 0xFFFFFFu);
+    EXPECT_EQ(surface->Pixel(60, 30), GdiRgb(10, 20, 30) ^ 0xFFFFFFu);
+    peer->DrawXorPolyline(xs, ys, 3, 0x02FFFFFFu, 1);
+    EXPECT_EQ(surface->Pixel(30, 5), GdiRgb(10, 20, 30));
+    EXPECT_EQ(surface->Pixel(60, 30), GdiRgb(10, 20, 30));
+}
+
+TEST_F(KtkMapGraphicsTest, ScrollCodesMoveThePositionAsTheTableSays)
+{
+    canvas->SetScrollRange(0, 0, 100);
+    canvas->SetPageSize(0, 10);
+    canvas->SetLineStep(0, 1);
+    canvas->SetPageStep(0, 10);
+    struct Case {
+        int code, track;
+        int kind, value;
+    };
+    const Case cases[] = {
+        {KtkMapScrollLineForward, 0, KtkEv::ScrollForward, 1},
+        {KtkMapScrollPageForward, 0, KtkEv::ScrollPageForward, 11},
+        {KtkMapScrollLineBack, 0, KtkEv::ScrollBack, 10},
+        {KtkMapScrollPageBack, 0, KtkEv::ScrollPageBack, 0},
+        {KtkMapScrollBottom, 0, KtkEv::ScrollTo, 91},
+        {KtkMapScrollTop, 0, KtkEv::ScrollTo, 0},
+        {KtkMapScrollThumbTrack, 200, KtkEv::ScrollTrack, 91},     // beyond the last page: the last page
+        {KtkMapScrollThumbPosition, 95, KtkEv::ScrollTo, 95},      // reported as the bar left it
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        peer->Scroll(0, c.code, c.track);
+        ASSERT_EQ(events.size(), 1u) << c.code;
+        EXPECT_EQ(events[0].kind, c.kind) << c.code;
+        EXPECT_EQ(events[0].value, c.value) << c.code;
+    }
+}
+
+TEST_F(KtkMapGraphicsTest, ButtonsAndThePointer)
+{
+    // A middle press with no capture is reported but not held.
+    peer->SendButtonPress({5, 5}, 2, 2);
+    EXPECT_EQ(peer->GetPressedButtons(), 0);
+    peer->SendButtonPress({5, 5}, 1, 1);
+    EXPECT_EQ(peer->GetPressedButtons(), 1);
+    // A release outside the client area is a release and then a leave.
+    events.clear();
+    peer->SendEnter({1, 1});
+    peer->SendButtonRelease({500, 5}, 1, 1);
+    std::vector<int> kinds;
+    for (const Seen& s : events)
+        kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{KtkEv::Enter, KtkEv::ButtonRelease, KtkEv::Leave}));
+    EXPECT_FALSE(peer->IsPointerInside());
+    // Motion: the first in a row enters; a held button makes it a drag with that button.
+    events.clear();
+    peer->SendMotion({3, 4}, 0);
+    peer->SendMotion({6, 8}, 0);
+    kinds.clear();
+    for (const Seen& s : events)
+        kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{KtkEv::Enter, KtkEv::Motion, KtkEv::Motion}));
+}
+
+TEST_F(KtkMapGraphicsTest, QueuedRepeatsOfAKeyMergeUpToTheLimit)
+{
+    canvas->StoreModePair(1, 5);
+    onEvent = [](KtkEvent* e) {
+        if (e->kind == KtkEv::KeyPress)
+            e->result = 1;
+    };
+    PostKeys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+              Qt::Key_Right});
+    Settle();
+    EXPECT_EQ(Values(KtkEv::KeyPress), (std::vector<int>{0, 5}));
+
+    // With limit 0 every repeat is its own event.
+    canvas->StoreModePair(1, 0);
+    events.clear();
+    PostKeys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+    Settle();
+    EXPECT_EQ(Values(KtkEv::KeyPress), (std::vector<int>{0, 0, 0}));
+
+    // Another key ends the merge and is handled after it.
+    canvas->StoreModePair(1, 5);
+    events.clear();
+    PostKeys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Left});
+    Settle();
+    std::vector<KtkKey> keys;
+    for (const Seen& e : events)
+        if (e.kind == KtkEv::KeyPress)
+            keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<KtkKey>{KtkKey::MakeSpecial(KtkKeyRight), KtkKey::MakeSpecial(KtkKeyLeft)}));
+
+    // Without key coalescing every stroke is an event.
+    canvas->StoreModePair(0, 5);
+    events.clear();
+    PostKeys({Qt::Key_Up, Qt::Key_Up});
+    Settle();
+    EXPECT_EQ(Values(KtkEv::KeyPress), (std::vector<int>{0, 0}));
+}
+
+TEST_F(KtkMapGraphicsTest, AConsumedWheelNotchSwallowsTheQueuedOnesTurningTheSameWay)
+{
+    onEvent = [](KtkEvent* e) {
+        if (e->kind == KtkEv::Wheel)
+            e->result = 1;
+    };
+    auto notch = [this](int delta) {
+        const QPointF p(10, 10);
+        QCoreApplication::postEvent(peer->GetWindow(), new QWheelEvent(p, peer->GetWindow()->mapToGlobal(p), QPoint(),
+                                                                       QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                                                       Qt::NoScrollPhase, false));
+    };
+    // The pointer is outside: the wheel goes its default way.
+    peer->SendLeave({-1, -1});
+    events.clear();
+    notch(120);
+    Settle();
+    EXPECT_TRUE(Values(KtkEv::Wheel).empty());
+    peer->SendEnter({10, 10});
+    for (int delta : {120, 120, 120, -120, -120})
+        notch(delta);
+    Settle();
+    EXPECT_EQ(Values(KtkEv::Wheel), (std::vector<int>{1, 0}));
+}
+
+TEST_F(KtkMapGraphicsTest, PointerTrackingTellsTheCanvasItWasLeft)
+{
+    KtkMapTrackPointerWindow(nullptr, QPoint(-100, -100));     // tracking starts off every window
+    peer->SendLeave({-1, -1});
+    events.clear();
+    KtkMapTrackPointerWindow(peer->GetWindow(), peer->GetWindow()->mapToGlobal(QPoint(5, 6)));
+    EXPECT_TRUE(peer->IsPointerInside());
+    KtkMapTrackPointerWindow(nullptr, QPoint(-100, -100));     // off every toolkit window
+    EXPECT_FALSE(peer->IsPointerInside());
+    std::vector<int> kinds;
+    for (const Seen& s : events)
+        if (s.kind == KtkEv::Enter || s.kind == KtkEv::Leave)
+            kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{KtkEv::Enter, KtkEv::Leave}));
+}
+
+TEST_F(KtkMapGraphicsTest, TheCursorOnTopOfTheStackShowsOverTheCanvas)
+{
+    canvas->PushCursor(KtkCreateCursor(KtkCursorCross, nullptr, nullptr));
+    canvas->PublishTopObject();
+    EXPECT_EQ(peer->GetWindow()->cursor().shape(), Qt::CrossCursor);
+    delete canvas->PopCursor();
+    canvas->PublishTopObject();
+    EXPECT_EQ(peer->GetWindow()->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The C interface: opening and closing data, the display lists and the view of the data (see khbv_api.h).
+#include "viewer/core/api/khbv_api.h"
+
+#include "foundation/k_arrays.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
+#include "model/layout/klay_database.h"
+#include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_foot_container.h"
+#include "model/layout/klay_footprint.h"
+#include "model/layout/klay_footprint_mgr.h"
+#include "model/layout/klay_lib_mgr.h"
+#include "model/layout/klay_pad_temp.h"
+#include "model/layout/klay_padstk.h"
+#include "toolkit/ktk_message_box.h"
+#include "ui/kapp_app.h"
+#include "viewer/core/cam/kcam_app_error.h"
+#include "viewer/core/khbv_base_eh.h"
+#include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_db_read_base.h"
+#include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_display_lists.h"
+#include "viewer/core/khbv_open_data.h"
+#include "viewer/core/khbv_open_failure.h"
+#include "viewer/core/khbv_read_pcb_cmd.h"
+#include "viewer/core/khbv_schema_scope.h"
+#include "viewer/core/khbv_view_boxes.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int kErase = 154;
+constexpr double kHomeScale = 1.1;
+constexpr std::int32_t kSmallExtent = 1000;
+
+// The last path opened in the process (read by the comment re-check).
+KString& LastOpenedPath()
+{
+    static KString path;
+    return path;
+}
+
+bool IsMainCanvas(const KAppCanvas& canvas)
+{
+    return canvas.name.Text() != nullptr && std::strcmp(canvas.name.Text(), KhbvContext::kMainCanvas) == 0;
+}
+
+// Guards the context against a call that would close or replace its data while an open or close of it
+// is under way (a host callback raised on the way may call back into the core).
+class Busy {
+public:
+    explicit Busy(KhbvContext* context) : context_(context), entered_(context->busy == 0)
+    {
+        if (entered_)
+            context_->busy = 1;
+    }
+    ~Busy()
+    {
+        if (entered_)
+            context_->busy = 0;
+    }
+    bool Entered() const { return entered_; }
+
+private:
+    KhbvContext* context_;
+    bool entered_;
+};
+
+void ShowFailure(const std::string& text)
+{
+    KtkMessageBox box(nullptr, text.c_str(), KtkMessageError, nullptr);
+    box.Show();
+}
+
+// Fills the array from the library root of the data file: the names a visitor appends, sorted.
+int CollectNames(KhbvContext* context, KStringArray* names, const std::function<void(KlayFootContainer&, KStringArray&)>& visit)
+{
+    if (context == nullptr || names == nullptr || context->DataPath().Length() == 0)
+        return 0;
+    KhbvSchemaScope scope;
+    KlayDatabase database(scope.AcquireClassTable());
+    KString path = context->DataPath();
+    if (!KhbvOpenDataFile(database, path, 0, 0)) {
+        if (database.IsOpened())
+            database.CloseWithoutSave();
+        return 0;
+    }
+    if (auto* library = dynamic_cast<KlayFootContainer*>(database.GetLibraryRoot())) {
+        visit(*library, *names);
+        names->Sort([](const void* a, const void* b) {
+            return KhbvCompareNames(*static_cast<const KString*>(a), *static_cast<const KString*>(b));
+        });
+    }
+    KhbvCloseDataFile(&database);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
+{
+    if (context == nullptr || path == nullptr)
+        return 0;
+    const Busy busy(context);
+    if (!busy.Entered())
+        return 0;
+    KhbvCancel(context);
+    KhbvClearDisplay(context);
+    KcamAppErrorLog().Clear();
+    context->ClearShownNames();
+    KhbvReadPcbAppCmd command(context, KString(path), pathCheck);
+    std::uint32_t status = 0;
+    if (KApp::Instance() != nullptr)
+        KApp::Instance()->Dispatch(&command, &status);
+    if (command.Result() == 0) {
+        KhbvApplyDisplaySettings(context);
+        KhbvFitViewToData(context);
+        if (KhbvBaseEH* top = context->TopViewerHandler())
+            top->ShowWholeArea();
+        LastOpenedPath() = context->DataPath();
+        context->openFailureText.clear();
+        return 1;
+    }
+    const bool panel = (context->OpenMode() & KhbvContext::kPanelData) != 0;
+    context->DeleteDisplayDatabase();
+    context->Reset();
+    const KString& board = KhbvDbReadBase::FailedBoardPath();
+    const char* file = panel && board.Length() > 0 ? board.Text() : path;
+    context->openFailureText = KhbvOpenFailureText(file);
+    ShowFailure(context->openFailureText);
+    if (KhbvBaseEH* top = context->TopViewerHandler())
+        top->Redraw();
+    if (panel)
+        KhbvDbReadBase::ForgetFailedBoardPath();
+    return 0;
+}
+
+void KhbvCloseData(KhbvContext* context)
+{
+    if (context == nullptr)
+        return;
+    const Busy busy(context);
+    if (!busy.Entered())
+        return;
+    KhbvSaveParamFile(context);
+    KhbvCancel(context);
+    KhbvClearDisplay(context);
+    context->DeleteDisplayDatabase();
+    context->Reset();
+}
+
+// The parameter file of the design is written by the parameter-file writer when it is present; the core
+// alone has none to write.
+int KhbvSaveParamFile(KhbvContext*)
+{
+    return 0;
+}
+
+const char* KhbvGetPathName(KhbvContext* context)
+{
+    return context != nullptr && context->IsDataOpen() ? context->DataPath().Text() : nullptr;
+}
+
+int32_t KhbvGetOpenMode(KhbvContext* context)
+{
+    return context != nullptr ? context->OpenMode() : 0;
+}
+
+int KhbvGetAllFoots(KhbvContext* context, KStringArray* names)
+{
+    return CollectNames(context, names, [](KlayFootContainer& library, KStringArray& out) {
+        KlayDictionary* footprints = library.FootprintManager() != nullptr ? library.FootprintManager()->Dictionary() : nullptr;
+        KlayDictIter it(footprints);
+        for (KlayObject* object = it.Begin(); object != nullptr; object = it.Next()) {
+            if (auto* footprint = dynamic_cast<KlayFootprint*>(object))
+                out.Add(KString(footprint->GetDictName()));
+        }
+    });
+}
+
+int KhbvGetAllPadstks(KhbvContext* context, KStringArray* names)
+{
+    return CollectNames(context, names, [](KlayFootContainer& library, KStringArray& out) {
+        KlayPadstkMgr* padstacks = library.PadstkManager();
+        for (std::int32_t n = 1; padstacks != nullptr && n <= padstacks->EntryCount(); ++n) {
+            if (KlayPadstk* padstack = padstacks->GetByNumber(n))
+                out.Add(KString(padstack->GetName()));
+        }
+    });
+}
+
+int KhbvGetAllPads(KhbvContext* context, KStringArray* names)
+{
+    return CollectNames(context, names, [](KlayFootContainer& library, KStringArray& out) {
+        KlayPadMgr* pads = library.PadManager();
+        for (std::int32_t n = 1; pads != nullptr && n <= pads->EntryCount(); ++n) {
+            if (KlayPadTemp* pad = pads->GetByNumber(n))
+                out.Add(KString(pad->GetNameText().c_str()));
+        }
+    });
+}
+
+int KhbvFitViewToData(KhbvContext* context)
+{
+    if (context == nullptr)
+        return 0;
+    int canvases = 0;
+    for (KAppCanvas* canvas = context->FirstCanvas(); canvas != nullptr; canvas = canvas->nextInContext) {
+        if (!IsMainCanvas(*canvas))
+            continue;
+        const KgeoBox& extent = context->dataExtent;
+        if (std::int64_t{extent.x2} - extent.x1 > kSmallExtent && std::int64_t{extent.y2} - extent.y1 > kSmallExtent)
+            context->SetHomeViewBox(KhbvScaledBox(extent, kHomeScale));
+        if (canvas->device != nullptr)
+            canvas->device->SetWorldBox(context->homeViewBox);
+        ++canvases;
+    }
+    return canvases;
+}
+
+void KhbvClearDisplay(KhbvContext* context)
+{
+    if (context == nullptr)
+        return;
+    KgrContext* graphics = context->GraphicsContext();
+    KgrDisplayList* list = graphics != nullptr ? graphics->DisplayList() : nullptr;
+    for (KAppCanvas* canvas = context->FirstCanvas(); canvas != nullptr; canvas = canvas->nextInContext) {
+        if (!IsMainCanvas(*canvas) || canvas->device == nullptr || list == nullptr)
+            continue;
+        canvas->device->BeginBatch();
+        canvas->device->SetColor(kErase);
+        canvas->device->SetFillPattern(0);
+        canvas->device->DrawDisplayKey2(2, 1);
+        canvas->device->DrawDisplayKey2(2, 2);
+        canvas->device->EndBatch();
+    }
+    if (list != nullptr)
+        KhbvRemoveDisplayLists(*list, context->DisplayDatabase());
+}
+
+void KhbvApplyDisplaySettings(KhbvContext* context)
+{
+    KgrContext* graphics = context != nullptr ? context->GraphicsContext() : nullptr;
+    if (graphics != nullptr && graphics->DisplayList() != nullptr)
+        KhbvBuildDisplayLists(*graphics->DisplayList(), context->DisplayDatabase());
+}
+
+int KhbvCheckComments(KhbvContext* context)
+{
+    if (context != nullptr && LastOpenedPath().Length() > 0)
+        context->SendContextMessage("clientMessage.check");
+    return 1;
+}
+
+}  // extern "C"

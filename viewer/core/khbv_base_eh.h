@@ -1,0 +1,116 @@
+// KhbvBaseEH: the event handler that a viewer context pushes first. It turns the main canvas's events into
+// the viewer's reactions: zoom, pan, scroll, area zoom, previous, home and whole views, the cursor
+// position text and the host's button callbacks; the C interface's view commands call the same view
+// operations or send it keys.
+//
+// Modes: 0 normal, 1 area zoom, 2 pan (3 and 4, placing and moving a comment, belong to the comment
+// commands). In modes 1 and 2 the first click anchors a rubber band (a box, a line) and the second click
+// or the end of a drag finishes the zoom or the pan; Escape returns to the previous mode.
+//
+// Keys: s/1 redraw, w/0 whole area, f/3 all data, Shift+Up or + zoom in, Shift+Down or - zoom out, the
+// cursor keys or 8 2 4 6 scroll, r previous view, z/7 area zoom, p/5 pan, Escape, n next, a another, c
+// cancel. The wheel scrolls (sideways with Shift) or zooms (with Control); right-button strokes give the
+// view commands of their codes.
+//
+// Every view change keeps the view box it replaces as the context's previous view (one level), clears
+// the information box, redraws the main canvas and raises CanvasUpdated while data is open.
+#pragma once
+
+#include "foundation/kgeo_point.h"
+#include "geometry/kgeo_box.h"
+#include "ui/kapp_event_handler.h"
+
+#include <memory>
+
+class KAppCanvas;
+class KgrDevice;
+class KgrFigCursor;
+class KhbvContext;
+
+class KhbvBaseEH : public KCadEventHandler {
+public:
+    enum Mode : std::int32_t { kNormal = 0, kAreaZoom = 1, kPanning = 2, kCommentNew = 3, kCommentMove = 4 };
+    // Codes of the last event handled.
+    enum LastEvent : std::int32_t {
+        kNone = 0, kUp = 1, kDown = 2, kDoubleClick = 3, kKey = 5, kExposed = 6, kEntered = 7, kLeft = 8,
+    };
+
+    KhbvBaseEH(KhbvContext* context, KAppCanvas* canvas);
+    ~KhbvBaseEH() override;
+
+    int OnHandlerMessage(KMessage* message, std::uint32_t* status) override;
+    int OnPush(std::uint32_t* status) override;
+    int OnPop(std::uint32_t* status) override;
+    int OnButtonDown(KEvent* event, std::uint32_t* status) override;
+    int OnButtonUp(KEvent* event, std::uint32_t* status) override;
+    int OnButtonDbClick(KEvent* event, std::uint32_t* status) override;
+    int OnMouseMove(KEvent* event, std::uint32_t* status) override;
+    int OnEnter(KEvent* event, std::uint32_t* status) override;
+    int OnLeave(KEvent* event, std::uint32_t* status) override;
+    int OnExpose(KEvent* event, std::uint32_t* status) override;
+    int OnKeyInput(KEvent* event, std::uint32_t* status) override;
+    int OnWheel(KEvent* event, std::uint32_t* status) override;
+    int OnDeactivate(std::uint32_t* status) override;
+    int OnActivate(std::uint32_t* status) override;
+    int OnStrokeBegin(KEvent* event) override;
+    int OnStrokeEnd(KEvent* event) override;
+
+    // The next candidate and another part at the pick point of the selection operations; nothing while no
+    // pick point is set.
+    virtual void Next();
+    virtual void Another();
+    // Clears every highlight and the selections; raises CanvasUpdated.
+    virtual void Cancel();
+    virtual void CancelByButton();
+    // 1 for kind 0 (the base handler).
+    virtual int IsHandlerKind(int kind) const { return kind == 0 ? 1 : 0; }
+    virtual void HideRubberBand();
+    virtual void DropRubberBand();
+
+    // View operations.
+    void ZoomIn();
+    void ZoomOut();
+    void ShowAllData();
+    void ShowWholeArea();
+    void Redraw();
+    void PreviousView();
+    void Pan(const KgeoPoint& from, const KgeoPoint& to);
+    void ZoomToBox(const KgeoPoint& p1, const KgeoPoint& p2);
+    // By a fraction of the view (below 0: the context's pan fraction); mirrored axes turn the direction.
+    void ScrollUp(double fraction);
+    void ScrollDown(double fraction);
+    void ScrollLeft(double fraction);
+    void ScrollRight(double fraction);
+    void SetMode(std::int32_t mode);
+    void ClearHighlights();
+    // The host's EndExpose callback with the exposed box.
+    std::int32_t ReportEndExpose(KgrDevice* device, const KgeoBox& box);
+
+    std::int32_t Mode() const { return mode_; }
+    std::int32_t PreviousMode() const { return previousMode_; }
+    std::int32_t StrokeFlag() const { return stroke_; }
+    std::int32_t LastEventCode() const { return lastEvent_; }
+
+
+private:
+    KgrDevice* Device() const;
+    // Sets a new view box (the current one becomes the previous view when it differs).
+    void SetView(KgeoBox box);
+    void Scroll(double fraction, bool vertical, int sign);
+    void FinishRubberBand(const KgeoPoint& at);
+    void StartRubberBand(const KgeoPoint& at, const KgeoPoint& pixel);
+    void ShowCursorPosition(const KgeoPoint& at);
+    void RunStroke(int code, KEvent* event);
+
+    KhbvContext* context_;
+    KAppCanvas* canvas_;
+    std::int32_t lastEvent_ = kNone;
+    std::int32_t mode_ = kNormal;
+    std::int32_t previousMode_ = kNormal;
+    std::unique_ptr<KgrFigCursor> rubberBand_;
+    std::int32_t rubberBandDrawn_ = 0;
+    std::int32_t stroke_ = 0;
+    KgeoPoint anchor_{0, 0};
+    KgeoPoint anchorPixel_{0, 0};
+    KgeoPoint lastPointer_{0, 0};
+};
