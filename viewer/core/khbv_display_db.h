@@ -37,6 +37,7 @@
 class KgeoFigure;
 class KhbvDBLayer;
 class KhbvDBNoun;
+class KhbvPickIndex;
 
 // The process-wide copy of a text; null for a null or empty text.
 const char* KhbvInternText(const char* text);
@@ -175,7 +176,7 @@ private:
 class KhbvDBLayer : public KRing {
 public:
     KhbvDBLayer(const char* name, std::int32_t dataSide);
-    ~KhbvDBLayer() override = default;
+    ~KhbvDBLayer() override;
 
     // Null when the name is empty.
     const char* Name() const { return name_.empty() ? nullptr : name_.c_str(); }
@@ -188,6 +189,8 @@ public:
     int AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim);
     // Every noun and the extent go; the layer stays.
     void Clear();
+    // Where its primitives lie, made on first use after a change.
+    const KhbvPickIndex& PickIndex() const;
 
 private:
     std::string name_;
@@ -195,6 +198,7 @@ private:
     KChain nouns_;
     std::unique_ptr<KgeoBox> extent_;
     KhbvDBNoun* lastNoun_ = nullptr;   // the noun of the last addition (a reader adds runs of alike primitives)
+    mutable std::unique_ptr<KhbvPickIndex> pickIndex_;
 };
 
 // What a hit test found.
