@@ -259,6 +259,8 @@ int KhbvBaseEH::OnButtonDown(KEvent* event, std::uint32_t*)
         FinishRubberBand(at);
     } else if (mode_ == kAreaZoom || mode_ == kPanning) {
         StartRubberBand(at, {event->DataX(), event->DataY()});
+    } else if (button == 1 && mode_ == kNormal) {
+        PickAt(at, event->IsShiftDown());
     }
     return 0;
 }
@@ -487,8 +489,6 @@ void KhbvBaseEH::RunStroke(int code, KEvent*)
 
 // The candidates at a pick point come from the selection operations, which set the pick point; without
 // one there is nothing to step through.
-void KhbvBaseEH::Next() {}
-void KhbvBaseEH::Another() {}
 
 void KhbvBaseEH::ClearHighlights()
 {
