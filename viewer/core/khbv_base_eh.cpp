@@ -259,6 +259,8 @@ int KhbvBaseEH::OnButtonDown(KEvent* event, std::uint32_t*)
         FinishRubberBand(at);
     } else if (mode_ == kAreaZoom || mode_ == kPanning) {
         StartRubberBand(at, {event->DataX(), event->DataY()});
+    } else if (button == 1 && (mode_ == kCommentNew || mode_ == kCommentMove)) {
+        PlaceComment(at);
     } else if (button == 1 && mode_ == kNormal) {
         PickAt(at, event->IsShiftDown());
     }

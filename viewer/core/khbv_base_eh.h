@@ -112,6 +112,12 @@ public:
     int SearchNet(const KString& net, int zoom, KgrDisplayList* list);
     int SearchPin(const KString& pin, int zoom);
     int SearchBoardAssy(const KString& name, int zoom);
+    // Comments (khbv_base_eh_comments.cpp): placing the context's pending comment (a new one or a copy) or
+    // moving it with the next click, deleting it, and picking a comment at a point (1 when one was).
+    int StartCommentPlacing();
+    int StartCommentMove();
+    int DeleteComment();
+    int PickComment(const KgeoPoint& at);
     const KgeoPoint& PickPoint() const { return pickPoint_; }
     std::int32_t CandidateIndex() const { return candidate_; }
     std::int32_t AnotherStage() const { return anotherStage_; }
@@ -131,6 +137,8 @@ private:
     void EraseHighlightList(int type);
     // Highlights the primitives in the search list (or the given list) and shows them; 1 when any.
     int ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom, KgrDisplayList* list);
+    // The click of comment placing: the pending comment stored at the point (added, or moved).
+    void PlaceComment(const KgeoPoint& at);
 
     KhbvContext* context_;
     KAppCanvas* canvas_;
@@ -147,4 +155,5 @@ private:
     std::int32_t candidate_ = -1;
     std::int32_t anotherStage_ = -1;
     std::int32_t highlightToggle_ = 0;
+    std::int32_t commentIndex_ = -1;
 };

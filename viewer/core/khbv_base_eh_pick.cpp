@@ -21,6 +21,7 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
 #include "viewer/core/khbv_pin_list.h"
+#include "viewer/core/khbv_popup_menus.h"
 
 #include <algorithm>
 #include <functional>
@@ -109,6 +110,10 @@ int KhbvBaseEH::PickAt(const KgeoPoint& at, int keep)
     KhbvHit hit;
     if (!(at == pickPoint_))
         candidate_ = -1;   // a click elsewhere starts a new chain
+    if (PickComment(at)) {
+        pickPoint_ = at;
+        return 1;
+    }
     int found = database.HitTest(&hit, at, pick, pick, candidate_ + 1, context_->reverseOrder == 0);
     if (found < 0 && candidate_ >= 0)
         found = database.HitTest(&hit, at, pick, pick, 0, context_->reverseOrder == 0);   // past the last: the first again
@@ -118,6 +123,8 @@ int KhbvBaseEH::PickAt(const KgeoPoint& at, int keep)
         return 0;
     }
     const bool newChain = candidate_ == -1;
+    if (context_->popupMenuShown != 0)
+        KhbvSetCanvasMenu(context_, new HbvRequestMenu(context_, KhbvMenusInJapanese()));
     HighlightPick(*hit.prim);
     if (newChain) {
         highlightToggle_ = highlightToggle_ == 0 ? 1 : 0;

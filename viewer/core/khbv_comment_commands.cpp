@@ -15,7 +15,7 @@ int KhbvCommentMgr::Execute(int code, const KcamMsgDBPrim& record)
     entry->code = code;
     const std::int32_t number = record.Number();
     switch (code) {
-    case KhbvCommentAdd: {
+    case KhbvCmdAdd: {
         const KcamMsgDBPrim* added = store_.AddCopy(record);
         if (added == nullptr)
             return 0;
@@ -23,20 +23,20 @@ int KhbvCommentMgr::Execute(int code, const KcamMsgDBPrim& record)
         entry->record.CopyFrom(*added);
         break;
     }
-    case KhbvCommentDelete:
+    case KhbvCmdDelete:
         if (store_.Find(number) == nullptr)
             return 0;
         canvas_->EraseComment(number);
         entry->record.CopyFrom(*store_.MarkDeleted(record));
         break;
-    case KhbvCommentModify:
+    case KhbvCmdModify:
         if (store_.Find(number) == nullptr)
             return 0;
         canvas_->EraseComment(number);
         store_.Replace(record, entry->record);
         canvas_->DrawComment(number);
         break;
-    case KhbvCommentUndelete: {
+    case KhbvCmdUndelete: {
         const KcamMsgDBPrim* restored = store_.Restore(record);
         if (restored == nullptr)
             return 0;
@@ -66,19 +66,19 @@ int KhbvCommentMgr::Undo()
     KcamMsgDBPrim& record = current_->record;
     const std::int32_t number = record.Number();
     switch (current_->code) {
-    case KhbvCommentAdd:
-    case KhbvCommentUndelete:
+    case KhbvCmdAdd:
+    case KhbvCmdUndelete:
         if (store_.Find(number) == nullptr)
             return 0;
         canvas_->EraseComment(number);
         store_.MarkDeleted(record);
         break;
-    case KhbvCommentDelete:
+    case KhbvCmdDelete:
         if (store_.Restore(record) == nullptr)
             return 0;
         canvas_->DrawComment(number);
         break;
-    case KhbvCommentModify:
+    case KhbvCmdModify:
         if (!Swap(record))
             return 0;
         break;
@@ -101,19 +101,19 @@ int KhbvCommentMgr::Redo()
     KcamMsgDBPrim& record = next->record;
     const std::int32_t number = record.Number();
     switch (next->code) {
-    case KhbvCommentAdd:
-    case KhbvCommentUndelete:
+    case KhbvCmdAdd:
+    case KhbvCmdUndelete:
         if (store_.Restore(record) == nullptr)
             return 0;
         canvas_->DrawComment(number);
         break;
-    case KhbvCommentDelete:
+    case KhbvCmdDelete:
         if (store_.Find(number) == nullptr)
             return 0;
         canvas_->EraseComment(number);
         store_.MarkDeleted(record);
         break;
-    case KhbvCommentModify:
+    case KhbvCmdModify:
         if (!Swap(record))
             return 0;
         break;

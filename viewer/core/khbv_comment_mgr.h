@@ -39,7 +39,7 @@ public:
 };
 
 // Codes of the comment commands.
-enum KhbvCommentCode : int { KhbvCommentAdd = 1, KhbvCommentDelete = 2, KhbvCommentModify = 3, KhbvCommentUndelete = 4 };
+enum KhbvCommentCode : int { KhbvCmdAdd = 1, KhbvCmdDelete = 2, KhbvCmdModify = 3, KhbvCmdUndelete = 4 };
 
 // One entry of the undo history: the command and the comment it concerns (for a modification, the values
 // the other side of the swap holds).

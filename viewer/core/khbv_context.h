@@ -27,6 +27,7 @@ class KAppCanvas;
 class KgrDevice;
 class KgrDisplayList;
 class KhbvBaseEH;
+class KhbvContextComments;
 class KhbvDBLayer;
 class KhbvDBNoun;
 class KhbvDBPrim;
@@ -110,6 +111,8 @@ public:
     int ClearHighlight(int type);
     const std::vector<std::unique_ptr<KhbvDBPrim>>* Highlights(int type) const;
     const std::string& TemporaryFile() const { return temporaryFile_; }
+    // The comments of the open design (khbv_context_comments.h), made on first use.
+    KhbvContextComments& Comments();
     void LoadSettings();
     void SaveSettings() const;
 
@@ -234,4 +237,5 @@ private:
     std::array<KhbvSelection, 3> selections_;
     std::array<std::unique_ptr<std::vector<std::unique_ptr<KhbvDBPrim>>>, 5> highlights_;
     std::int32_t openMode_ = 0;
+    std::unique_ptr<KhbvContextComments> comments_;
 };

@@ -18,6 +18,7 @@
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_db_read_base.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
@@ -124,6 +125,7 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
             top->ShowWholeArea();
         LastOpenedPath() = context->DataPath();
         context->openFailureText.clear();
+        context->Comments().Manager().Open(context->DataPath().Text(), &context->Comments());
         return 1;
     }
     const bool panel = (context->OpenMode() & KhbvContext::kPanelData) != 0;

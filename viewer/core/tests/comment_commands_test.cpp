@@ -31,7 +31,7 @@ protected:
     {
         KcamMsgDBPrim record;
         record.SetText(text);
-        return manager_.Execute(KhbvCommentAdd, record);
+        return manager_.Execute(KhbvCmdAdd, record);
     }
     // The texts of the comments in the file.
     std::vector<std::string> InFile() const
@@ -96,7 +96,7 @@ TEST_F(CommentCommandsTest, ModifyUndoRedoSwapTheValues)
     const KgeoPoint moved{5, 6};
     edit.SetPoint(&moved);
     canvas_.calls.clear();
-    ASSERT_EQ(manager_.Execute(KhbvCommentModify, edit), 1);
+    ASSERT_EQ(manager_.Execute(KhbvCmdModify, edit), 1);
     EXPECT_EQ(canvas_.calls, (Texts{"erase 1", "draw 1"}));
     EXPECT_EQ(InFile(), (Texts{"new"}));
     ASSERT_EQ(manager_.Undo(), 1);
@@ -113,7 +113,7 @@ TEST_F(CommentCommandsTest, DeleteAndItsUndo)
     ASSERT_EQ(Add("drop"), 1);
     KcamMsgDBPrim target;
     target.SetNumber(2);
-    ASSERT_EQ(manager_.Execute(KhbvCommentDelete, target), 1);
+    ASSERT_EQ(manager_.Execute(KhbvCmdDelete, target), 1);
     EXPECT_EQ(InFile(), (Texts{"keep"}));
     EXPECT_EQ(manager_.Store().Records().Count(), 2) << "kept in memory for undo";
     ASSERT_EQ(manager_.Undo(), 1);
@@ -127,7 +127,7 @@ TEST_F(CommentCommandsTest, ACommandOnAMissingNumberDoesNothing)
     ASSERT_EQ(Add("only"), 1);
     const std::string before = FileBytes();
     const auto mtime = std::filesystem::last_write_time(dir_.File("board.msb"));
-    for (const int code : {int{KhbvCommentDelete}, int{KhbvCommentModify}, int{KhbvCommentUndelete}, 9}) {
+    for (const int code : {int{KhbvCmdDelete}, int{KhbvCmdModify}, int{KhbvCmdUndelete}, 9}) {
         KcamMsgDBPrim missing;
         missing.SetNumber(42);
         EXPECT_EQ(manager_.Execute(code, missing), 0) << code;

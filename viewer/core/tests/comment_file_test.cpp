@@ -258,7 +258,7 @@ TEST_F(CommentFileTest, ALeftoverLockFileIsUsedAndRemoved)
     KhbvCommentMgr manager;
     ASSERT_EQ(manager.Open(design_.c_str(), &canvas), 1);
     WriteBytes(commentFile_ + ".lk", "");
-    EXPECT_EQ(manager.Execute(KhbvCommentAdd, *Comment("one")), 1);
+    EXPECT_EQ(manager.Execute(KhbvCmdAdd, *Comment("one")), 1);
     EXPECT_FALSE(std::filesystem::exists(commentFile_ + ".lk"));
     EXPECT_TRUE(ErrorBoxes().empty());
 }
@@ -268,7 +268,7 @@ TEST_F(CommentFileTest, ALockHeldByAnotherProcessIsRespected)
     RecordingCanvas canvas;
     KhbvCommentMgr manager;
     ASSERT_EQ(manager.Open(design_.c_str(), &canvas), 1);
-    ASSERT_EQ(manager.Execute(KhbvCommentAdd, *Comment("before")), 1);
+    ASSERT_EQ(manager.Execute(KhbvCmdAdd, *Comment("before")), 1);
     const std::string before = ReadBytes(commentFile_);
 
     // flock(1) holds the lock in a process group of its own until the group is ended.
@@ -286,14 +286,14 @@ TEST_F(CommentFileTest, ALockHeldByAnotherProcessIsRespected)
     for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    EXPECT_EQ(manager.Execute(KhbvCommentAdd, *Comment("while locked")), 0);
+    EXPECT_EQ(manager.Execute(KhbvCmdAdd, *Comment("while locked")), 0);
     EXPECT_EQ(ReadBytes(commentFile_), before) << "nothing is written without the lock";
     EXPECT_EQ(ErrorBoxes(), (std::vector<std::string>{"Failed to lock a comment file."}));
     EXPECT_EQ(Texts(manager.Store()), (std::vector<std::string>{"before"})) << "the store is read again";
 
     kill(-holder, SIGKILL);
     waitpid(holder, nullptr, 0);
-    EXPECT_EQ(manager.Execute(KhbvCommentAdd, *Comment("after")), 1);
+    EXPECT_EQ(manager.Execute(KhbvCmdAdd, *Comment("after")), 1);
     EXPECT_EQ(Texts(manager.Store()), (std::vector<std::string>{"before", "after"}));
 }
 
@@ -306,7 +306,7 @@ TEST_F(CommentFileTest, AnUnwritableFileIsToldAndTheStoreReloaded)
     const std::string design = folder + "/b.pcb";
     ASSERT_EQ(manager.Open(design.c_str(), &canvas), 1);
     std::filesystem::create_directory(folder + "/b.msb");   // a folder where the file should be
-    EXPECT_EQ(manager.Execute(KhbvCommentAdd, *Comment("lost")), 0);
+    EXPECT_EQ(manager.Execute(KhbvCmdAdd, *Comment("lost")), 0);
     EXPECT_EQ(ErrorBoxes(), (std::vector<std::string>{"Failed to save comment data."}));
     EXPECT_TRUE(Texts(manager.Store()).empty());
     EXPECT_FALSE(std::filesystem::exists(folder + "/b.msb.lk"));
@@ -318,20 +318,20 @@ TEST_F(CommentFileTest, TwoViewersOfOneFileLoseNothing)
     RecordingCanvas canvasA, canvasB;
     KhbvCommentMgr a, b;
     ASSERT_EQ(a.Open(design_.c_str(), &canvasA), 1);
-    ASSERT_EQ(a.Execute(KhbvCommentAdd, *Comment("shared 1")), 1);
-    ASSERT_EQ(a.Execute(KhbvCommentAdd, *Comment("shared 2")), 1);
+    ASSERT_EQ(a.Execute(KhbvCmdAdd, *Comment("shared 1")), 1);
+    ASSERT_EQ(a.Execute(KhbvCmdAdd, *Comment("shared 2")), 1);
     ASSERT_EQ(b.Open(design_.c_str(), &canvasB), 1);
 
     // Each changes the file before seeing the other's change (no Check in between).
-    ASSERT_EQ(a.Execute(KhbvCommentAdd, *Comment("from A")), 1);
-    ASSERT_EQ(b.Execute(KhbvCommentAdd, *Comment("from B")), 1);
+    ASSERT_EQ(a.Execute(KhbvCmdAdd, *Comment("from A")), 1);
+    ASSERT_EQ(b.Execute(KhbvCmdAdd, *Comment("from B")), 1);
     const auto editOwned = Comment("shared 2, edited by A");
     KcamMsgDBPrim& edit = *editOwned;
     edit.SetNumber(2);
-    ASSERT_EQ(a.Execute(KhbvCommentModify, edit), 1);
+    ASSERT_EQ(a.Execute(KhbvCmdModify, edit), 1);
     KcamMsgDBPrim gone;
     gone.SetNumber(1);
-    ASSERT_EQ(b.Execute(KhbvCommentDelete, gone), 1);
+    ASSERT_EQ(b.Execute(KhbvCmdDelete, gone), 1);
 
     const std::vector<std::string> expected{"shared 2, edited by A", "from A", "from B"};
     KcamMsgDB file;
@@ -374,6 +374,6 @@ TEST_F(CommentFileTest, FootprintLibrariesHaveNoComments)
     KhbvCommentMgr manager;
     EXPECT_EQ(manager.Open(dir_.File("lib.ftp").c_str(), &canvas), 0);
     EXPECT_EQ(manager.Check(), 0);
-    EXPECT_EQ(manager.Execute(KhbvCommentAdd, *Comment("x")), 0);
+    EXPECT_EQ(manager.Execute(KhbvCmdAdd, *Comment("x")), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("lib.ftp.msb")));
 }
