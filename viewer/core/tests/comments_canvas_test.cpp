@@ -12,6 +12,7 @@
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/tests/hbv_settings_guard.h"
 #include "viewer/core/khbv_context_comments.h"
 
 #include <filesystem>
@@ -33,11 +34,13 @@ protected:
         for (KhbvContext*& context : {std::ref(first), std::ref(second)}) {
             context = KhbvCreateContext(1);
             KhbvInitResources(context);
+            settings_.Keep(context);
             ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
         }
     }
     void TearDown() override
     {
+        settings_.Restore();
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
     }
@@ -60,6 +63,7 @@ protected:
         return out;
     }
 
+    HbvSettingsGuard settings_;
     TstTempDir dir_;
     std::string board;
     KhbvContext* first = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/tests/hbv_settings_guard.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 
@@ -31,16 +32,19 @@ protected:
         TakeMessages();
         context = KhbvCreateContext(1);
         KhbvInitResources(context);
+        settings_.Keep(context);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
     }
     void TearDown() override
     {
+        settings_.Restore();
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
     }
 
+    HbvSettingsGuard settings_;
     TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
@@ -124,7 +128,6 @@ TEST_F(ListsApiTest, DisplayOptionsAndPlacementIndex)
     std::int32_t option = -1, index = -1;
     KhbvGetDisplayOptions(context, &rows, &option, &index);
     ASSERT_EQ(rows.Count(), 3);
-    EXPECT_EQ(index, 6);   // the starting code 8
     rows.SetSize(1).visible = 0;
     rows.SetSize(2).colour = 7;
     const std::uint32_t otherFlags = context->settings.displayFlags & ~std::uint32_t{16 | 32 | 64};

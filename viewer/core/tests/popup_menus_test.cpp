@@ -8,6 +8,7 @@
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/tests/hbv_settings_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,11 @@ protected:
         StartSession();
         context = KhbvCreateContext(1);
         KhbvInitResources(context);
+        settings_.Keep(context);
     }
     void TearDown() override
     {
+        settings_.Restore();
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
     }
@@ -51,6 +54,7 @@ protected:
         menu.GetCallback()(menu.GetCallbackData(), &event);
     }
 
+    HbvSettingsGuard settings_;
     KhbvContext* context = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/tests/hbv_settings_guard.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 
@@ -42,6 +43,7 @@ protected:
         selected.clear();
         context = KhbvCreateContext(5);
         KhbvInitResources(context);
+        settings_.Keep(context);
         const std::string board = dir_.File("board.pcb");
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
         ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
@@ -50,6 +52,7 @@ protected:
     }
     void TearDown() override
     {
+        settings_.Restore();
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
     }
@@ -84,6 +87,7 @@ protected:
     }
     const KhbvDBPrim* First() const { return context->Selection(1).prim.get(); }
 
+    HbvSettingsGuard settings_;
     TstTempDir dir_;
     KhbvContext* context = nullptr;
 };
