@@ -516,8 +516,10 @@ void KhbvBaseEH::ClearHighlights()
 
 void KhbvBaseEH::Cancel()
 {
-    const bool pins = !context_->selectedBoardPins.empty();
+    const bool pins = context_->SelectedPinCount() > 0;
     ClearHighlights();
+    context_->selectedBoardPins.clear();
+    context_->selectedFootprintPins.clear();
     if (pins)
         context_->RaiseSelPinUpdated();
     context_->RaiseCanvasUpdated();

@@ -79,6 +79,8 @@ void KhbvContext::Reset()
     database_->Components().SetMode(structureAssemblyMode);
     if (comments_)
         comments_->Manager().Reset();
+    selectedBoardPins.clear();       // they point into the display database of the data gone
+    selectedFootprintPins.clear();
     previousViewBox = KhbvSheetBox();
     for (int place = 1; place <= 3; ++place)
         SetSelection(place, nullptr, nullptr, nullptr);
@@ -111,6 +113,8 @@ void KhbvContext::Reset()
 
 void KhbvContext::DeleteDisplayDatabase()
 {
+    selectedBoardPins.clear();
+    selectedFootprintPins.clear();
     database_ = std::make_unique<KhbvDisplayDB>();
 }
 

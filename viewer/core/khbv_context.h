@@ -33,6 +33,7 @@ class KhbvDBNoun;
 class KhbvDBPrim;
 class KhbvDisplayDB;
 class KhbvPinRecord;
+struct KhbvPinEntry;
 class KpcbColorTable;
 
 // The ten host callbacks (api/khbv_api.h), null until registered.
@@ -208,6 +209,14 @@ public:
     std::int32_t executionMode = 0;
     std::int32_t selectMode = 0;
     std::vector<KhbvPinRecord*> selectedBoardPins;
+    std::vector<KhbvPinEntry*> selectedFootprintPins;
+    // Pin selection (khbv_context_pins.cpp): the selected pins of the open data highlighted in list (2, 3)
+    // and highlight set 3, the SelPinUpdated callback raised.
+    void UpdatePinHighlights();
+    // Selects a pin of the open data, or (toggle) drops it when it is selected; 1 when the selection changed.
+    int SelectFootprintPin(KhbvPinEntry* pin, int toggle);
+    int SelectBoardPin(KhbvPinRecord* pin, int toggle);
+    int SelectedPinCount() const;
     std::int32_t rulerEnabled = 0;
     std::intptr_t userValue;
     std::int32_t objectInfoShown = 1;

@@ -9,7 +9,10 @@
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_figures.h"
 #include "viewer/core/khbv_pin_list.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,42 @@ int ComparePinNames(const void* a, const void* b)
     const char* x = static_cast<const KString*>(a)->Text();
     const char* y = static_cast<const KString*>(b)->Text();
     return KStrNaturalCompareDigits(x != nullptr ? x : "", y != nullptr ? y : "");
+}
+
+// Selects (toggle 0 or 1) or drops (toggle -1) the pins the texts name.
+void ApplyPins(KhbvContext* context, const KStringArray& pins, int toggle)
+{
+    const bool footprint = FootprintData(*context);
+    KhbvDisplayDB& database = context->DisplayDatabase();
+    for (int i = 0; i < pins.Count(); ++i) {
+        const char* text = pins[i].Text();
+        if (!HasText(text))
+            continue;
+        if (footprint) {
+            KhbvPinEntry* pin = database.Terminals().FindByName(text);
+            if (toggle < 0) {
+                auto& list = context->selectedFootprintPins;
+                list.erase(std::remove(list.begin(), list.end(), pin), list.end());
+            } else {
+                context->SelectFootprintPin(pin, toggle);
+            }
+            continue;
+        }
+        KStringArray words;
+        KhbvSplitString(text, words, " ");
+        if (words.Count() != 2)
+            continue;
+        const KhbvCompRecord* record = database.Components().FindByReference(words[0].Text());
+        KhbvPinRecord* pin = record != nullptr ? record->FindPinByName(words[1].Text()) : nullptr;
+        if (toggle < 0) {
+            auto& list = context->selectedBoardPins;
+            list.erase(std::remove(list.begin(), list.end(), pin), list.end());
+        } else {
+            context->SelectBoardPin(pin, toggle);
+        }
+    }
+    context->UpdatePinHighlights();
+    context->RaiseCanvasUpdated();
 }
 
 }  // namespace
@@ -195,6 +234,46 @@ int KhbvPartName(KhbvContext* context, const char* reference, KString* name)
     if (record == nullptr)
         return 0;
     *name = record->partName;
+    return 1;
+}
+
+int KhbvSelectPins(KhbvContext* context, const KStringArray* pins, int32_t toggle)
+{
+    if (context == nullptr || pins == nullptr || !context->IsDataOpen())
+        return 0;
+    if (toggle == 0) {
+        context->selectedBoardPins.clear();
+        context->selectedFootprintPins.clear();
+    }
+    ApplyPins(context, *pins, toggle != 0 ? 1 : 0);
+    return 1;
+}
+
+int KhbvCancelPins(KhbvContext* context, const KStringArray* pins)
+{
+    if (context == nullptr || pins == nullptr || !context->IsDataOpen())
+        return 0;
+    ApplyPins(context, *pins, -1);
+    return 1;
+}
+
+int KhbvGetSelectedPins(KhbvContext* context, KStringArray* pins)
+{
+    if (context == nullptr || pins == nullptr)
+        return 0;
+    pins->RemoveAll();
+    if (FootprintData(*context)) {
+        for (const KhbvPinEntry* pin : context->selectedFootprintPins)
+            pins->Add(pin->name);
+        return 1;
+    }
+    const KhbvCompTable& table = context->DisplayDatabase().Components();
+    for (const KhbvPinRecord* pin : context->selectedBoardPins) {
+        KString& text = pins->AddEmpty();
+        if (const KhbvCompRecord* record = table.FindByNumber(pin->component))
+            text = KString((std::string(record->reference.Text() != nullptr ? record->reference.Text() : "") + " " +
+                            (pin->name.Text() != nullptr ? pin->name.Text() : "")).c_str());
+    }
     return 1;
 }
 

@@ -8,6 +8,9 @@
  *   queries    KhbvRefPoint, KhbvFootTermPoint (outputs 0x7fffffff when not found), KhbvTermNetName,
  *              KhbvPartName
  *   picking    KhbvAskExistNext, KhbvClearSelect
+ *   pins       KhbvSelectPins (clearing the selection first unless toggle; with toggle a selected pin is
+ *              dropped), KhbvCancelPins, KhbvGetSelectedPins: pin names for footprint data, a component
+ *              reference, one blank and a pin name for other data
  */
 #ifndef HBV_VIEWER_CORE_API_KHBV_API_SEARCH_H
 #define HBV_VIEWER_CORE_API_KHBV_API_SEARCH_H
@@ -40,6 +43,10 @@ int KhbvRefPoint(KhbvContext* context, const char* reference, const char* termin
 int KhbvFootTermPoint(KhbvContext* context, const char* pin, int32_t* x, int32_t* y);
 int KhbvTermNetName(KhbvContext* context, const char* reference, const char* terminal, KString* name);
 int KhbvPartName(KhbvContext* context, const char* reference, KString* name);
+
+int KhbvSelectPins(KhbvContext* context, const KStringArray* pins, int32_t toggle);
+int KhbvCancelPins(KhbvContext* context, const KStringArray* pins);
+int KhbvGetSelectedPins(KhbvContext* context, KStringArray* pins);
 
 #ifdef __cplusplus
 }

@@ -227,3 +227,44 @@ TEST_F(SearchPickTest, ReferenceListAndQueries)
     KStringArray pins;
     EXPECT_EQ(KhbvGetAllPins(context, &pins), 0);   // footprint data only
 }
+
+TEST_F(SearchPickTest, PinSelectionTogglesAndCancels)
+{
+    int updated = 0;
+    context->callbacks.selPinUpdated = [](intptr_t user) { ++*reinterpret_cast<int*>(user); };
+    context->userValue = reinterpret_cast<intptr_t>(&updated);
+    KStringArray pins;
+    pins.Add(KString("U1 4"));
+    pins.Add(KString("U1 99"));    // no such pin
+    pins.Add(KString("U1"));       // not a reference and a pin
+    ASSERT_EQ(KhbvSelectPins(context, &pins, 0), 1);
+    EXPECT_GT(updated, 0);
+    KStringArray selected;
+    KhbvGetSelectedPins(context, &selected);
+    ASSERT_EQ(selected.Count(), 1);
+    EXPECT_STREQ(selected[0].Text(), "U1 4");
+    ASSERT_NE(context->Highlights(3), nullptr);
+    EXPECT_FALSE(context->Highlights(3)->empty());
+
+    KStringArray again;
+    again.Add(KString("U1 4"));
+    KhbvSelectPins(context, &again, 0);   // without toggle: kept once
+    KhbvGetSelectedPins(context, &selected);
+    EXPECT_EQ(selected.Count(), 1);
+    KhbvSelectPins(context, &again, 1);   // with toggle: dropped
+    KhbvGetSelectedPins(context, &selected);
+    EXPECT_EQ(selected.Count(), 0);
+
+    KStringArray two;
+    two.Add(KString("U1 4"));
+    two.Add(KString("C1 1"));
+    KhbvSelectPins(context, &two, 1);
+    KhbvCancelPins(context, &again);
+    KhbvGetSelectedPins(context, &selected);
+    ASSERT_EQ(selected.Count(), 1);
+    EXPECT_STREQ(selected[0].Text(), "C1 1");
+    KhbvClearSelect(context);
+    KhbvGetSelectedPins(context, &selected);
+    EXPECT_EQ(selected.Count(), 0);
+    context->callbacks.selPinUpdated = nullptr;
+}
