@@ -30,6 +30,7 @@ class KgrDisplayList;
 class KhbvContext;
 class KhbvDBPrim;
 class KString;
+class KStringArray;
 
 class KhbvBaseEH : public KCadEventHandler {
 public:
@@ -112,6 +113,9 @@ public:
     int SearchNet(const KString& net, int zoom, KgrDisplayList* list);
     int SearchPin(const KString& pin, int zoom);
     int SearchBoardAssy(const KString& name, int zoom);
+    // Centres the view on the pins the texts name (pin names for footprint data, "reference pin" for other
+    // data), zooming to them (their box enlarged by 1.5) with zoom 1; 1 when any pin was found.
+    int CenterPins(const KStringArray& texts, int zoom);
     // Comments (khbv_base_eh_comments.cpp): placing the context's pending comment (a new one or a copy) or
     // moving it with the next click, deleting it, and picking a comment at a point (1 when one was).
     int StartCommentPlacing();

@@ -7,6 +7,7 @@
 // while the new one is drawn.
 #include "viewer/core/khbv_base_eh.h"
 
+#include "foundation/k_arrays.h"
 #include "foundation/k_string.h"
 #include "geometry/kgeo_dot.h"
 #include "geometry/kgeo_figure.h"
@@ -349,4 +350,54 @@ int KhbvBaseEH::SearchBoardAssy(const KString& name, int zoom)
         }
     });
     return ShowFound(found, zoom, nullptr);
+}
+
+int KhbvBaseEH::CenterPins(const KStringArray& texts, int zoom)
+{
+    if (!context_->IsDataOpen() || texts.Count() == 0 || Device() == nullptr)
+        return 0;
+    KhbvDisplayDB& database = context_->DisplayDatabase();
+    const bool footprint = (context_->OpenMode() & KhbvContext::kFootprintData) != 0;
+    std::vector<KString> pinNames;
+    std::vector<std::pair<std::int32_t, std::int32_t>> boardPins;   // component number, pin index
+    for (int i = 0; i < texts.Count(); ++i) {
+        KStringArray words;
+        KhbvSplitString(texts[i].Text() != nullptr ? texts[i].Text() : "", words, " ");
+        if (footprint) {
+            if (words.Count() == 1)
+                pinNames.push_back(words[0]);
+            continue;
+        }
+        if (words.Count() != 2)
+            return 0;   // references and pin names must pair up
+        const KhbvCompRecord* record = database.Components().FindByReference(words[0].Text());
+        const KhbvPinRecord* pin = record != nullptr ? record->FindPinByName(words[1].Text()) : nullptr;
+        if (pin != nullptr)
+            boardPins.emplace_back(record->number, pin->index);
+    }
+    std::vector<const KhbvDBPrim*> found;
+    ForEachVisible(database, [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
+        const bool match =
+            footprint ? prim.TerminalName() != nullptr &&
+                            std::any_of(pinNames.begin(), pinNames.end(), [&](const KString& n) { return n == prim.TerminalName(); })
+                      : std::find(boardPins.begin(), boardPins.end(), std::make_pair(prim.ComponentNumber(), prim.PinIndex())) !=
+                            boardPins.end();
+        if (match && prim.FigureCount() > 0)
+            found.push_back(&prim);
+    });
+    if (found.empty())
+        return 0;
+    const KgeoBox box = BoxOfPrims(found);
+    const double cx = (double(box.x1) + box.x2) / 2, cy = (double(box.y1) + box.y2) / 2;
+    if (zoom == 1) {
+        const double hw = (double(box.x2) - box.x1) * 0.75, hh = (double(box.y2) - box.y1) * 0.75;
+        ZoomToBox({static_cast<std::int32_t>(cx - hw), static_cast<std::int32_t>(cy - hh)},
+                  {static_cast<std::int32_t>(cx + hw), static_cast<std::int32_t>(cy + hh)});
+        return 1;
+    }
+    const KgeoBox& view = Device()->WorldBox();
+    const std::int64_t w = std::int64_t{view.x2} - view.x1, h = std::int64_t{view.y2} - view.y1;
+    const auto x1 = static_cast<std::int32_t>(cx - double(w) / 2), y1 = static_cast<std::int32_t>(cy - double(h) / 2);
+    SetView(KgeoBox(x1, y1, static_cast<std::int32_t>(x1 + w), static_cast<std::int32_t>(y1 + h)));
+    return 1;
 }

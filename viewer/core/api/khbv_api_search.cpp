@@ -120,6 +120,12 @@ int KhbvSearchBoardAssy(KhbvContext* context, const char* name, int32_t zoom)
     return top != nullptr && HasText(name) ? top->SearchBoardAssy(KString(name), zoom) : 0;
 }
 
+int KhbvCenteringPins(KhbvContext* context, const KStringArray* pins, int32_t zoom)
+{
+    KhbvBaseEH* top = Top(context);
+    return top != nullptr && pins != nullptr && pins->Count() > 0 ? top->CenterPins(*pins, zoom) : 0;
+}
+
 int KhbvAskExistNext(KhbvContext* context)
 {
     KhbvBaseEH* top = Top(context);

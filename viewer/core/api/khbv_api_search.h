@@ -7,6 +7,7 @@
  *              1 placed on side A, 2 on side B, -1 for a pin), KhbvGetAllNets, KhbvGetAllPins
  *   queries    KhbvRefPoint, KhbvFootTermPoint (outputs 0x7fffffff when not found), KhbvTermNetName,
  *              KhbvPartName
+ *   centring   KhbvCenteringPins: the view centred on the listed pins (zoomed to them with zoom 1)
  *   picking    KhbvAskExistNext, KhbvClearSelect
  *   pins       KhbvSelectPins (clearing the selection first unless toggle; with toggle a selected pin is
  *              dropped), KhbvCancelPins, KhbvGetSelectedPins: pin names for footprint data, a component
@@ -33,6 +34,7 @@ int KhbvSearchNet(KhbvContext* context, const char* name, int32_t zoom);
 int KhbvSearchPin(KhbvContext* context, const char* pin, int32_t zoom);
 int KhbvSearchBoardAssy(KhbvContext* context, const char* name, int32_t zoom);
 int KhbvAskExistNext(KhbvContext* context);
+int KhbvCenteringPins(KhbvContext* context, const KStringArray* pins, int32_t zoom);
 void KhbvClearSelect(KhbvContext* context);
 
 int KhbvGetAllRefs(KhbvContext* context, KStringArray* names, KhbvIntArray* flags);

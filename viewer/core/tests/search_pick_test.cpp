@@ -268,3 +268,25 @@ TEST_F(SearchPickTest, PinSelectionTogglesAndCancels)
     EXPECT_EQ(selected.Count(), 0);
     context->callbacks.selPinUpdated = nullptr;
 }
+
+TEST_F(SearchPickTest, CentringOnPins)
+{
+    KgrDevice& device = *context->MainCanvas()->device;
+    const KgeoBox before = device.WorldBox();
+    const KhbvPinRecord* pin = context->DisplayDatabase().Components().FindByReference("U2")->FindPinByName("1");
+    KStringArray pins;
+    pins.Add(KString("U2 1"));
+    ASSERT_EQ(KhbvCenteringPins(context, &pins, 0), 1);
+    const KgeoBox moved = device.WorldBox();
+    EXPECT_EQ(std::int64_t{moved.x2} - moved.x1, std::int64_t{before.x2} - before.x1);   // the size kept
+    EXPECT_NEAR((double(moved.x1) + moved.x2) / 2, pin->position.x, 100000);
+    EXPECT_EQ(context->previousViewBox, before);
+    ASSERT_EQ(KhbvCenteringPins(context, &pins, 1), 1);
+    EXPECT_LT(std::int64_t{device.WorldBox().x2} - device.WorldBox().x1, std::int64_t{moved.x2} - moved.x1);
+    KStringArray unpaired;
+    unpaired.Add(KString("U2 1"));
+    unpaired.Add(KString("U2"));
+    const KgeoBox zoomed = device.WorldBox();
+    EXPECT_EQ(KhbvCenteringPins(context, &unpaired, 0), 0);
+    EXPECT_EQ(device.WorldBox(), zoomed);
+}
