@@ -186,12 +186,14 @@ void KhbvBaseEH::SetMode(std::int32_t mode)
         if (mode_ != other)
             previousMode_ = mode_;
         mode_ = mode;
+        ShowModeMenu();
         return;
     }
     if (previousMode_ == kNormal || previousMode_ == 5)
         mode_ = mode;
     else
         mode_ = previousMode_;   // back to the comment placing that the zoom or pan interrupted
+    ShowModeMenu();
     KContextMessage changed(context_, "CHANGED_NORMAL");
     std::uint32_t status = 0;
     if (KApp* app = KApp::Instance())
@@ -520,6 +522,7 @@ void KhbvBaseEH::Cancel()
     ClearHighlights();
     context_->selectedBoardPins.clear();
     context_->selectedFootprintPins.clear();
+    ShowModeMenu();
     if (pins)
         context_->RaiseSelPinUpdated();
     context_->RaiseCanvasUpdated();

@@ -81,6 +81,13 @@ void AddFigures(KgrDisplayList& list, int key2, const KhbvDBPrim& prim)
 
 }  // namespace
 
+void KhbvBaseEH::ShowModeMenu()
+{
+    const bool placing = mode_ == kAreaZoom || mode_ == kPanning || mode_ == kCommentNew || mode_ == kCommentMove;
+    KhbvSetCanvasMenu(context_, placing && context_->popupMenuShown != 0 ? new HbvCanvasMenu(context_, KhbvMenusInJapanese())
+                                                                         : nullptr);
+}
+
 KgeoBox KhbvBaseEH::PickBoxAt(const KgeoPoint& at) const
 {
     const KgrDevice* device = Device();

@@ -2,6 +2,8 @@
 #include "viewer/core/khbv_popup_menus.h"
 
 #include "toolkit/ktk_event.h"
+#include "toolkit/ktk_graphics.h"
+#include "ui/kui_graphics.h"
 #include "ui/kapp_app.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
@@ -93,6 +95,16 @@ TEST_F(PopupMenusTest, CommandsReachTheTopHandler)
     HbvRulerMenu ruler(context, false);
     Choose(ruler, "another");   // not a ruler command
     EXPECT_EQ(top.Mode(), KhbvBaseEH::kNormal);
+}
+
+TEST_F(PopupMenusTest, AreaZoomShowsTheCanvasMenuUntilItEnds)
+{
+    KtkGraphics* widget = context->MainCanvas()->graphics->Widget();
+    ASSERT_NE(widget, nullptr);
+    KhbvZoom(context);
+    EXPECT_NE(dynamic_cast<HbvCanvasMenu*>(widget->GetPopupMenu()), nullptr);
+    KhbvCancel(context);
+    EXPECT_EQ(widget->GetPopupMenu(), nullptr);
 }
 
 TEST_F(PopupMenusTest, TheCanvasOwnsItsMenu)
