@@ -1,17 +1,17 @@
-// Speed of the display list on generated boards of 10^5 and 10^6 primitives over 8 layers (graphics_board.h):
-//   - building the board's primitives into the display list (build_rec_per_s: records per second, the
-//     board's open and read included; pool bytes);
+// Speed of the display list on generated boards of 10^5 and 10^6 primitives over 8 layers, opened and built
+// by the viewer core (graphics_board.h):
+//   - building the board's display lists as the viewer does (build_rec_per_s: records per second, the
+//     board's open and read into the display database included; pool bytes);
 //   - a full redraw into a 1920 x 1080 headless window against gerbv's redraw of the same board written as
 //     Gerber files (graphics_gerbv_peer.h says what it draws and how it is timed), the two alternating in
 //     one loop: redraw_vs_gerbv is our time over gerbv's; ours on one thread, and in bands on as many
 //     threads as the machine has cores (kgr_banded_redraw.h), with the redraw alone by band count beside;
 //   - replaying zoomed 10 times (the records outside the view skipped by their boxes);
-//   - a pan from cached layer bitmaps: each layer replayed once into a bitmap of its own, then the eight
-//     bitmaps composited into the window at a new offset, against the compositing floor of copying eight
-//     whole frames (bench_pair.h alternates the two).
+//   - a pan from cached layer bitmaps: each shown display layer replayed once into a bitmap of its own,
+//     then the bitmaps composited into the window at a new offset, against the compositing floor of
+//     copying as many whole frames (bench_pair.h alternates the two).
 // Goals: a full redraw at most a fifth of gerbv's; building at least 3 M records/s; the pan near the floor.
-// The board's texts are drawn with the demo stroke font of the test fonts (font_maker.h), written into the
-// benchmarks' folder unless fonts are configured.
+// The board's texts are drawn with the stroke fonts of the viewer's resource directory.
 //
 // With "--picture FILE" the program instead builds the 10^5 board once, replays it in full view and writes
 // the window as a PNG: the first picture of a board (scripts/demo); "--picture-in-bands N FILE" draws it
@@ -33,8 +33,11 @@
 #include "bench/graphics_gerbv_peer.h"
 #include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_canvas.h"
+#include "graphics/kgr_context.h"
 #include "graphics/kgr_xwindow.h"
-#include "testing/font_maker.h"
+#include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_display_lists.h"
+#include "viewer/core/khbv_picture_view.h"
 
 namespace {
 
@@ -42,43 +45,27 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr std::int64_t kPrimitives = 100000;
 
-// The fonts the board's texts need, written once before any board is drawn.
-void ProvideFonts()
-{
-    static const bool provided = [] {
-        font_maker::ProvideDemoFonts(bench::Folder().Path());
-        return true;
-    }();
-    (void)provided;
-}
-
-// The board built into the context's display list, and a window showing it.
+// The board opened by the viewer core, its display lists built, and the view's window showing it.
 struct Scene {
     explicit Scene(std::int64_t primitives)
-        : primitives(primitives), table("board", 1 + bench::kBoardLayers, 0), canvas(kWidth, kHeight), window(&canvas)
+        : primitives(primitives), view(kWidth, kHeight), window(view.Window()), canvas(view.Canvas())
     {
-        ProvideFonts();
-        bench::InstallLayerColours(context, table);
-        KgrDisplayList scratch(&context, 3);
-        bench::BoardBuilder probe(scratch);   // the extent first: the list's coordinate shift depends on it
-        records = probe.Build(bench::EightLayerBoard(primitives), &extent);
-        context.SetViewBox(extent);
-        const int buckets[3] = {3, 1111, 10};
-        list = context.CreateDisplayList(3, buckets);
-        bench::BoardBuilder builder(*list);
-        builder.Build(bench::EightLayerBoard(primitives), &extent);
-        context.AddDevice(&window);
-        window.Resize(0, 0, kHeight, kWidth);
-        FullView();
+        if (!view.Open(bench::EightLayerBoard(primitives).c_str()))
+            throw std::runtime_error(view.ErrorText());
+        if (!view.Draw())   // the whole board: builds the display lists
+            throw std::runtime_error("the board holds nothing to draw");
+        full = view.ViewBox();
+        extent = *view.DisplayDatabase().Extent();
+        list = view.GraphicsContext().DisplayList();
+        records = bench::CountRecords(*list);
+        KhbvDispLayerList& layers = view.DisplayDatabase().LayerListB();
+        for (int i = 0; i < layers.Count(); ++i) {
+            if (layers.At(i)->Key() > 0)
+                layerKeys.push_back(layers.At(i)->Key());
+        }
     }
-    ~Scene() { context.RemoveDevice(&window); }
 
-    void FullView()
-    {
-        const std::int64_t w = std::int64_t{extent.x2} - extent.x1, h = std::int64_t{extent.y2} - extent.y1;
-        window.SetWorldBox(KgeoBox(static_cast<std::int32_t>(extent.x1 - w / 20), static_cast<std::int32_t>(extent.y1 - h / 20),
-                                   static_cast<std::int32_t>(extent.x2 + w / 20), static_cast<std::int32_t>(extent.y2 + h / 20)));
-    }
+    void FullView() { window.SetWorldBox(full); }
 
     void Zoom(int factor)
     {
@@ -108,13 +95,14 @@ struct Scene {
     }
 
     std::int64_t primitives;
-    KgrContext context;
-    KgrXWinColor table;
-    KgeoBox extent;
+    KhbvPictureView view;
+    KgrXWindow& window;
+    KgrHeadlessCanvas& canvas;
+    KgeoBox full;     // the whole board with the viewer's margin
+    KgeoBox extent;   // the board's figures
     KgrDisplayList* list = nullptr;
     std::int64_t records = 0;
-    KgrHeadlessCanvas canvas;
-    KgrXWindow window;
+    std::vector<int> layerKeys;   // the shown display layers' keys, in drawing order
     std::unique_ptr<KgrBandedRedraw> banded;
     int bandCount = 0;
 };
@@ -135,24 +123,26 @@ bench::GerbvRedraw& SharedGerbv(std::int64_t primitives)
     std::unique_ptr<bench::GerbvRedraw>& peer = peers[primitives];
     if (peer == nullptr) {
         const bench::GerberBoard board(primitives, bench::kBoardLayers, bench::Folder().Path());
-        peer = std::make_unique<bench::GerbvRedraw>(board.Paths(), kBoardPalette, kWidth, kHeight);
+        peer = std::make_unique<bench::GerbvRedraw>(board.Paths(), bench::kBoardPalette, kWidth, kHeight);
     }
     return *peer;
 }
 
 void BM_BuildDisplayList(benchmark::State& state)
 {
-    ProvideFonts();
     const std::string& path = bench::EightLayerBoard(state.range(0));
-    KgrContext context;
     std::int64_t records = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        KgrDisplayList list(&context, 3);
-        bench::BoardBuilder builder(list);
-        KgeoBox extent;
-        records = builder.Build(path, &extent);
+        KhbvPictureView view(kWidth, kHeight);
+        if (!view.Open(path.c_str()))
+            throw std::runtime_error(view.ErrorText());
+        KgrDisplayList& list = *view.GraphicsContext().DisplayList();
+        KhbvBuildDisplayLists(list, view.DisplayDatabase());
+        state.PauseTiming();
+        records = bench::CountRecords(list);
         bytes = list.Pool().BytesInUse();
+        state.ResumeTiming();
     }
     state.counters["records"] = double(records);
     state.counters["build_rec_per_s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -224,14 +214,14 @@ void OverLayer(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[x] = src[x] != 0 ? src[x] : dst[x];
 }
 
-// Eight layer bitmaps, each the layer replayed alone over a black background, composited at an offset:
+// The layer bitmaps, each a shown display layer replayed alone over a black background, composited at an offset:
 // a layer pixel that is not black covers what is below it.
 void BM_PanFromLayerBitmaps(benchmark::State& state)
 {
     Scene& scene = SharedScene();
     scene.FullView();
     std::vector<std::vector<std::uint32_t>> layers;
-    for (int layer = 1; layer <= bench::kBoardLayers; ++layer) {
+    for (int layer : scene.layerKeys) {
         scene.window.BeginBatch();
         scene.window.ClearAll();
         scene.window.DrawDisplayKey(layer);
@@ -275,8 +265,8 @@ int WritePicture(const char* path, int bands)
         std::fprintf(stderr, "cannot write %s\n", path);
         return 1;
     }
-    std::printf("HB-Viewer: a generated board of %lld primitives (%lld display records on %d layers) drawn into %s\n",
-                static_cast<long long>(kPrimitives), static_cast<long long>(scene.records), bench::kBoardLayers, path);
+    std::printf("HB-Viewer: a generated board of %lld primitives (%lld display records on %zu display layers) drawn into %s\n",
+                static_cast<long long>(kPrimitives), static_cast<long long>(scene.records), scene.layerKeys.size(), path);
     return 0;
 }
 

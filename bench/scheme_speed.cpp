@@ -144,8 +144,22 @@ void Program(benchmark::State& state, const char* expression, const char* expect
 void BM_Fib25(benchmark::State& state) { Program(state, "(fib 25)", "75025"); }
 void BM_Tak18_12_6(benchmark::State& state) { Program(state, "(tak 18 12 6)", "7"); }
 
+// A program of 30,000 distinct string literals: its compilation looks each new literal up among those
+// before it, so the time shows whether that look-up stays constant per literal.
+void BM_DistinctLiterals30000(benchmark::State& state)
+{
+    static const std::string expression = [] {
+        std::string text = "(vector-length (vector";
+        for (int i = 0; i < 30000; ++i)
+            text += " \"s" + std::to_string(i) + "\"";
+        return text + "))";
+    }();
+    Program(state, expression.c_str(), "30000");
+}
+
 BENCHMARK(BM_Fib25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tak18_12_6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistinctLiterals30000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

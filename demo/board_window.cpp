@@ -1,4 +1,4 @@
-// The board window: its canvas draws the board's display list on every expose.
+// The design window: its canvas draws the design's display layers on every expose.
 #include "demo/board_window.h"
 
 #include "graphics/kgr_canvas.h"
@@ -7,10 +7,11 @@
 #include "toolkit/ktk_graphics.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
+#include "viewer/core/khbv_picture_view.h"
 
 namespace {
 
-// The canvas's drawing context as the window device's window.
+// The canvas's drawing context as the view's window.
 class ToolkitCanvasWindow : public KgrCanvas {
 public:
     explicit ToolkitCanvasWindow(KtkGraphics* canvas) : canvas_(canvas) {}
@@ -29,15 +30,19 @@ private:
 }  // namespace
 
 BoardWindow::BoardWindow() = default;
+BoardWindow::~BoardWindow() = default;
 
-BoardWindow::~BoardWindow() { delete window_; }
-
-bool BoardWindow::Open(const std::string& board, int width, int height, std::string* error)
+bool BoardWindow::Open(const std::string& design, int width, int height, std::string* error)
 {
-    if (!picture_.Build(board, error))
+    // The view's own headless canvas is not shown: a small one.
+    auto view = std::make_unique<KhbvPictureView>(1, 1);
+    if (!view->Open(design.c_str())) {
+        *error = view->ErrorText();
         return false;
+    }
+    view_ = std::move(view);
     KgeoPoint size{width, height};
-    window_ = KtkCreateAppWindow(("HB-Viewer: " + board).c_str(), nullptr, &size, 1);
+    window_.reset(KtkCreateAppWindow(("HB-Viewer: " + design).c_str(), nullptr, &size, 1));
     canvas_ = KtkCreateGraphics(width, height, 0, 0);
     window_->SetContent(canvas_);
     canvas_->SetCallback(onCanvasEvent, this);
@@ -52,5 +57,5 @@ void BoardWindow::onCanvasEvent(void* data, KtkEvent* event)
     ++self->exposeCount_;
     const KgeoBox& area = event->targetBox;
     ToolkitCanvasWindow window(self->canvas_);
-    self->picture_.Draw(window, area.x2 - area.x1, area.y2 - area.y1);
+    self->view_->DrawOn(window, area.x2 - area.x1, area.y2 - area.y1);
 }

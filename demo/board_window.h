@@ -1,13 +1,13 @@
-// A toolkit application window whose canvas shows a board: the board's display list is built once, and the
-// canvas's expose handler replays it into the canvas's drawing context, fitted to the canvas's size.
-// Until the viewer core exists this is how the demo board reaches a real window.
+// A toolkit application window whose canvas shows a design (board, panel or footprint library) as the
+// viewer shows it: the design is opened and read by the viewer core (khbv_picture_view.h) once, and the
+// canvas's expose handler draws its display layers into the canvas's drawing context, fitted to the
+// canvas's size. Until the viewer program exists this is how a design reaches a real window.
 #pragma once
-
-#include "demo/board_picture.h"
 
 #include <memory>
 #include <string>
 
+class KhbvPictureView;
 class KtkAppWindow;
 class KtkGraphics;
 
@@ -18,17 +18,18 @@ public:
     BoardWindow(const BoardWindow&) = delete;
     BoardWindow& operator=(const BoardWindow&) = delete;
 
-    // Reads the board and makes the window (not shown yet) with a canvas of width x height pixels.
-    bool Open(const std::string& board, int width, int height, std::string* error);
-    KtkAppWindow* Window() const { return window_; }
+    // Reads the design and makes the window (not shown yet) with a canvas of width x height pixels; false
+    // with the reason in words when the design cannot be read.
+    bool Open(const std::string& design, int width, int height, std::string* error);
+    KtkAppWindow* Window() const { return window_.get(); }
     KtkGraphics* Canvas() const { return canvas_; }
     int ExposeCount() const { return exposeCount_; }
 
 private:
     static void onCanvasEvent(void* data, struct KtkEvent* event);
 
-    BoardPicture picture_;
-    KtkAppWindow* window_ = nullptr;    // owned
-    KtkGraphics* canvas_ = nullptr;     // the window's content
+    std::unique_ptr<KhbvPictureView> view_;
+    std::unique_ptr<KtkAppWindow> window_;
+    KtkGraphics* canvas_ = nullptr;   // the window's content
     int exposeCount_ = 0;
 };

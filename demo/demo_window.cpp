@@ -1,5 +1,6 @@
-// demo_window BOARD: opens the board in a toolkit window on the desktop (the Qt binding), its canvas
-// showing the board's display list, and runs until the window is closed. Fonts as for demo_picture.
+// demo_window DESIGN: opens the design (board, panel or footprint library) through the viewer core in a
+// toolkit window on the desktop (the Qt binding), its canvas showing the design as the viewer draws it, and
+// runs until the window is closed. Fonts and colours as for demo_picture.
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: demo_window BOARD.pcb\n");
+        std::fprintf(stderr, "usage: demo_window DESIGN (.pcb, .pnl or .ftp)\n");
         return 2;
     }
     KtkMapSession session;

@@ -36,6 +36,32 @@ inline std::int32_t KgeoRound(double v)
     return static_cast<std::int32_t>(r);
 }
 
+// Ties up: floor(v + 0.5), saturating like KgeoRound. Only for the conversions listed below.
+inline std::int32_t KgeoRoundTiesUp(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::floor(v + 0.5);
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}
+
+// Conversions to the nearest integer that keep another rule, each because the stored data and the results
+// other programs of the design system compare against were computed that way (they differ from KgeoRound
+// only on ties or on negative values):
+// - crossing points of curves (geometry/kgeo_cross_rounding.h): ties up, decided exactly, so that a
+//   crossing at (1.5, 0.5) is (2, 1) for every pair of figures that meet there;
+// - the centre candidate of the arc fit of the region engine (Kg3CentreNear, relations/crossing/
+//   kg3_arc_fit.cpp): offsets from the start point ties up (KgeoRoundTiesUp), as the crossing points;
+// - the radii of a wide arc's outline (pattern/kpat_arc_outline.cpp): trunc(v + 0.5), which is KgeoRound
+//   for the widths, but is also applied to the inner side's radius R - w / 2 and the tangent radius, which
+//   may be negative, and whose sign the outline then turns.
+// Rounding in one direction (truncation, floor, ceiling) where a rule asks for it is not rounding to the
+// nearest integer and is written where it is used.
+
 // Saturates a 64-bit intermediate into the 32-bit coordinate range (sums and differences of coordinates
 // are formed in 64 bits; a result that does not fit is clamped rather than wrapped).
 inline std::int32_t KgeoClamp32(std::int64_t v)

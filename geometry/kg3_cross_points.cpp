@@ -300,7 +300,7 @@ int lineCircleCandidates(const Kg3Segment& segment, const Kg3Arc& arc, KgeoPoint
 
 bool inSpan(const Kg3Curve& c, const KgeoRealPoint& p)
 {
-    if (c.IsKind(Kg3Curve::kArcKind))
+    if (c.IsArc())
         return static_cast<const Kg3Arc&>(c).InSpan(p) != 0;
     return static_cast<const Kg3Segment&>(c).HasInteriorPoint(p);
 }
@@ -321,8 +321,8 @@ int Kg3CrossPointsSegmentArc(const Kg3Segment& segment, const Kg3Arc& arc, KgeoP
 
 int Kg3CrossCandidates(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint* p1, KgeoPoint* p2)
 {
-    const bool aArc = a.IsKind(Kg3Curve::kArcKind);
-    const bool bArc = b.IsKind(Kg3Curve::kArcKind);
+    const bool aArc = a.IsArc();
+    const bool bArc = b.IsArc();
     if (aArc && bArc) {
         const int n = static_cast<const Kg3Arc&>(a).circle.CrossPoints(static_cast<const Kg3Arc&>(b).circle, p1, p2);
         return n < 0 ? 0 : n;

@@ -16,7 +16,7 @@ void Kg3Curve::Reverse()
 
 int Kg3Curve::PointRelation(const KgeoPoint& point, int mode) const
 {
-    if (IsKind(kArcKind))
+    if (IsArc())
         return Kg3ArcPointRelation(point, static_cast<const Kg3Arc&>(*this), mode);
     return Kg3SegmentPointRelation(point, static_cast<const Kg3Segment&>(*this), mode);
 }

@@ -2,7 +2,7 @@
 // A curve runs from an integer start point to an integer end point; loops of curves live in curve lists
 // (geometry/kg3_curve_list.h). Curves carry no width and no figure interface; the region engine makes them
 // with new and deletes them through Kg3Curve pointers. The arc curve is geometry/kg3_arc.h.
-// Kinds: IsKind(0) is true for an arc, IsKind(1) for a segment.
+// Kinds: IsKind(0) is true for an arc, IsKind(1) for a segment; IsArc and IsSegment ask it by name.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ public:
     virtual Kg3Curve* Clone() const = 0;
     // Swaps start and end together with their end markers.
     virtual void Reverse();
+
+    bool IsArc() const { return IsKind(kArcKind) != 0; }
+    bool IsSegment() const { return IsKind(kSegmentKind) != 0; }
 
     std::uint32_t EndFlags() const { return flags & kEndMarkers; }
     void SetEndFlags(std::uint32_t v) { flags = v | (flags & ~kEndMarkers); }

@@ -32,7 +32,7 @@ void Kg3CurveList::SplitArcsMonotone()
     Kg3CurveList source;
     source.TakeAll(this);
     while (std::unique_ptr<Kg3Curve> c = source.PopFront()) {
-        if (!c->IsKind(Kg3Curve::kArcKind)) {
+        if (!c->IsArc()) {
             Append(std::move(c));
             continue;
         }

@@ -65,8 +65,8 @@ int Kg3CompareArcPair(int reference, const Kg3Arc& first, const Kg3Arc& second)
 
 int Kg3CompareCurvePair(int reference, const Kg3Curve& first, const Kg3Curve& second)
 {
-    const bool firstArc = first.IsKind(Kg3Curve::kArcKind);
-    if (firstArc != bool(second.IsKind(Kg3Curve::kArcKind)))
+    const bool firstArc = first.IsArc();
+    if (firstArc != bool(second.IsArc()))
         return kKg3UnservedOctant;
     if (firstArc)
         return Kg3CompareArcPair(reference, static_cast<const Kg3Arc&>(first), static_cast<const Kg3Arc&>(second));

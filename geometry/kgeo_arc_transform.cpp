@@ -1,4 +1,5 @@
 // Transforms and the bounding box of the arc figure, and the affine mapping of arcs.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -136,13 +137,15 @@ int Quadrant(const KgeoPoint& p, const KgeoPoint& c)
 }
 
 // Widens the box to the circle's extreme point in the axis direction k (0 east, 1 north, 2 west, 3 south).
+// Only widens: on an arc whose ends lie on its circle that point is beyond both ends anyway, and on a
+// damaged arc whose ends lie off it the box still holds the ends and stays ordered.
 void PassDirection(KgeoBoxRep* box, const KgeoPoint& c, std::int64_t r, int k)
 {
     switch (k & 3) {
-    case 0: box->x2 = KgeoClamp32(c.x + r); break;
-    case 1: box->y2 = KgeoClamp32(c.y + r); break;
-    case 2: box->x1 = KgeoClamp32(c.x - r); break;
-    default: box->y1 = KgeoClamp32(c.y - r); break;
+    case 0: box->x2 = std::max(box->x2, KgeoClamp32(c.x + r)); break;
+    case 1: box->y2 = std::max(box->y2, KgeoClamp32(c.y + r)); break;
+    case 2: box->x1 = std::min(box->x1, KgeoClamp32(c.x - r)); break;
+    default: box->y1 = std::min(box->y1, KgeoClamp32(c.y - r)); break;
     }
 }
 

@@ -64,7 +64,13 @@ bool PkDatabaseInst::Open(const char* path, bool write, int)
     m_name.AssignText(path);
     m_path.AssignText(local);
     m_realPath.AssignText(local);
-    CreateLockFile();
+    // The presence check above and this create are not one step: another process may take the lock in
+    // between, and its lock answers busy as one found by the check would.
+    if (!CreateLockFile() && HasFlag(kLockFile) && PkGetLastError() == kPkErrBusy) {
+        PkDatabase::Close();
+        PkSetLastError(kPkErrBusy);
+        return false;
+    }
     return true;
 }
 
@@ -81,15 +87,21 @@ bool PkDatabaseInst::CreateLockFile()
     if (!HasFlag(kLockFile))
         return false;
     PkLocalFile lock;
-    if (!lock.Open(PkLockFileName(m_path.Text()).c_str(), kPkOpenCreateNew, 0666))
+    if (!lock.Open(PkLockFileName(m_path.Text()).c_str(), kPkOpenCreateNew, 0666)) {
+        // A lock that exists is another's: busy. Any other failure (a read-only folder or file system)
+        // leaves the database viewable without a lock.
+        PkSetLastError(lock.LastError() == kPkErrExists ? kPkErrBusy : lock.LastError());
         return false;
+    }
+    m_ownsLockFile = true;
     return lock.Close();
 }
 
 bool PkDatabaseInst::RemoveLockFile()
 {
-    if (!HasFlag(kLockFile))
+    if (!HasFlag(kLockFile) || !m_ownsLockFile)
         return false;
+    m_ownsLockFile = false;
     return ::unlink(PkLockFileName(m_path.Text()).c_str()) == 0;
 }
 

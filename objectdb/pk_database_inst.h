@@ -35,7 +35,8 @@ public:
     virtual void Refresh(bool localOnly);
     virtual bool IsSamePath(const char* path);
     // Opens the path read-only. Last error 6 when asked to write, 3 when the file is missing, 5 when its lock
-    // or save file exists, 8 when it is no database or is damaged.
+    // or save file exists (found, or met by the lock's exclusive create), 8 when it is no database or is
+    // damaged.
     virtual bool Open(const char* path, bool write, int openMode);
     virtual bool Close();
     virtual bool GetKeepFlag();
@@ -46,7 +47,10 @@ public:
     virtual void AttachUser(PkExtDatabase* user);
     virtual void DetachUser(PkExtDatabase* user);
     virtual bool CanShare(bool write);
+    // When the instance keeps a lock file (kLockFile): creates it exclusively. False when none was made;
+    // the last error is then 5 (busy) when a lock file exists already.
     virtual bool CreateLockFile();
+    // Deletes the lock file, only when this instance created it.
     virtual bool RemoveLockFile();
     // One step of the running transaction; a local instance takes no part and answers true.
     virtual bool TxnStep(PkTxnStep step);
@@ -70,6 +74,7 @@ protected:
     PkString m_path{PkMemHeap::GetProcHeap()};
     PkString m_realPath{PkMemHeap::GetProcHeap()};
     std::uint32_t m_flags = kLocal;
+    bool m_ownsLockFile = false;   // set by a successful CreateLockFile, cleared by RemoveLockFile
 };
 
 // The open instance whose IsSamePath accepts the path, or null.

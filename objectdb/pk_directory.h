@@ -7,7 +7,9 @@
 //   page record (2048): 512 u32 block record positions (-1 or 0x7FFFFFFF: none)
 //   block record and root records: see pk_rod_table.cpp and pk_root_table.h
 //
-// Opening reads the directory, rod table and page records, never block records or objects. A write stores
+// Opening reads the directory, rod table and page records, then walks the head tags of the block area once
+// and checks the block of every stored image (reading the block records, but making no entries and
+// loading no objects). A write stores
 // every loaded, modified object and frees deleted ones, then rewrites only the records that changed.
 #pragma once
 
@@ -75,6 +77,11 @@ private:
     void RereadBlock(PkDatabase* database, int page, int block, ReadMode mode, bool localOnly);
     static void DropObject(PkDatabase* database, PkRodEntry& entry);
     void ReadPins(PkDatabase* database, std::uint32_t record, std::uint32_t at, std::uint32_t count);
+    // At open: every image the tables name is a block in use of its own, overlapping no table and no other
+    // image (pk_directory_check.cpp); raises PkException, the store damaged, at the first that is not.
+    void CheckImages(PkDatabase* database);
+    // Raises the fault of a block whose head tag is broken, naming the object whose image it holds.
+    [[noreturn]] void ReportBrokenBlock(PkDatabase* database, std::uint32_t start);
     void WriteBlocks(PkDatabase* database, PkWriteSession& session, int page);
     void WriteRodTable(PkDatabase* database, PkWriteSession& session);
 

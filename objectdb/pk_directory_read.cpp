@@ -47,6 +47,8 @@ void PkDirectory::Read(PkDatabase* database, ReadMode mode, bool localOnly)
     ReadRodTable(database, records[0], mode, localOnly);
     m_rods->SetDirty(false);
     m_roots.Read(database, records[1]);
+    if (mode == kFirstRead)
+        CheckImages(database);
 }
 
 void PkDirectory::ReadRodTable(PkDatabase* database, std::uint32_t record, ReadMode mode, bool localOnly)

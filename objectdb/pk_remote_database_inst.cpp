@@ -325,12 +325,16 @@ bool PkExtDatabaseInst::CanShare(bool write)
 
 bool PkExtDatabaseInst::CreateLockFile()
 {
-    return HasFlag(kLockFile) && PkCmdUtlLockfileCreate(*m_connection, PkLockFileName(m_path.Text()));
+    m_ownsLockFile = HasFlag(kLockFile) && PkCmdUtlLockfileCreate(*m_connection, PkLockFileName(m_path.Text()));
+    return m_ownsLockFile;
 }
 
 bool PkExtDatabaseInst::RemoveLockFile()
 {
-    return HasFlag(kLockFile) && PkCmdUtlLockfileDestroy(*m_connection, PkLockFileName(m_path.Text()));
+    if (!HasFlag(kLockFile) || !m_ownsLockFile)
+        return false;
+    m_ownsLockFile = false;
+    return PkCmdUtlLockfileDestroy(*m_connection, PkLockFileName(m_path.Text()));
 }
 
 bool PkExtDatabaseInst::TxnStep(PkTxnStep step)

@@ -101,8 +101,9 @@ bool PkExtDatabaseInst::CopyTo(const std::string& targetText, bool overwrite, bo
     if (HasFlag(kLockFile) && !PkCmdUtlLockfileCreate(*second, PkLockFileName(targetPath.c_str())))
         return fail(second->IsBroken() ? kPkErrConnectionRefused : kPkErrBusy);   // the lock goes along
 
-    // Let go of the own file and connection, and go on with the target's.
+    // Let go of the own file and connection, and go on with the target's (whose lock was made above).
     RemoveLockFile();
+    m_ownsLockFile = HasFlag(kLockFile);
     m_file->Close();
     PkCmdDbUnregist(*m_connection, ownPath.c_str(), true);
     m_heartbeat.Stop();

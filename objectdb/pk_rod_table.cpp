@@ -195,35 +195,37 @@ void PkRodTable::ReleaseBlock(PkDatabase* database, std::int32_t blockBase)
     }
 }
 
+bool PkRodTable::BlockPositions(PkDatabase* database, int page, int block, std::uint32_t* positions)
+{
+    const PkRodBlock& rod = m_pages[page]->blocks[block];
+    if (rod.entries) {
+        for (int i = 0; i < kEntriesPerBlock; ++i)
+            positions[i] = rod.entries[i].position;
+        return true;
+    }
+    if (!PkHasRecord(rod.record))
+        return false;
+    PkFileStore* store = database->Store();
+    const std::int32_t base = (page << 17) | (block << 8);
+    if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
+        store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
+    std::uint32_t words[1 + kEntriesPerBlock];
+    store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
+    for (int i = 0; i < kEntriesPerBlock; ++i)
+        positions[i] = PkRotateFromDisk(words[1 + i]);
+    return true;
+}
+
 void PkRodTable::RequireUniqueImages(PkDatabase* database)
 {
     if (m_imagesChecked)
         return;
-    PkFileStore* store = database->Store();
     std::vector<std::pair<std::uint32_t, std::int32_t>> images;   // image position, identifier
-    std::uint32_t words[1 + kEntriesPerBlock];
-    for (std::size_t page = 0; page < m_pages.size(); ++page) {
-        for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
-            const PkRodBlock& rod = m_pages[page]->blocks[block];
-            const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
-            if (!rod.entries && PkHasRecord(rod.record)) {
-                if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
-                    store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
-                store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
-            }
-            for (int i = 0; i < kEntriesPerBlock; ++i) {
-                PkRodEntry entry;
-                entry.position = rod.entries ? rod.entries[i].position
-                                 : PkHasRecord(rod.record) ? PkRotateFromDisk(words[1 + i]) : kPkPositionNeverUsed;
-                if (entry.HasImage())
-                    images.emplace_back(entry.ImagePosition(), base + i);
-            }
-        }
-    }
+    ForEachImage(database, [&](std::uint32_t image, std::int32_t id) { images.emplace_back(image, id); });
     std::sort(images.begin(), images.end());
     for (std::size_t i = 1; i < images.size(); ++i) {
         if (images[i].first == images[i - 1].first)
-            store->Corrupt(kPkFaultRodPosition, PkFaultSite{images[i].first, images[i].second});
+            database->Store()->Corrupt(kPkFaultRodPosition, PkFaultSite{images[i].first, images[i].second});
     }
     m_imagesChecked = true;
 }

@@ -150,6 +150,30 @@ public:
     // first image is freed or stored after an open or a reread; raises PkException (the store damaged).
     void RequireUniqueImages(PkDatabase* database);
     void ForgetImageCheck() { m_imagesChecked = false; }
+    // The open's image check (PkDirectory) found every image in a block of its own.
+    void NoteImagesUnique() { m_imagesChecked = true; }
+    // The 256 position words of a block, from its entries when they are made, else from its record (checked
+    // as LoadBlock checks it); false when the block has neither.
+    bool BlockPositions(PkDatabase* database, int page, int block, std::uint32_t* positions);
+    // Calls visit(image position, identifier) for every entry with a stored image, made or not, in
+    // identifier order.
+    template <class Visit>
+    void ForEachImage(PkDatabase* database, Visit visit)
+    {
+        std::uint32_t positions[kEntriesPerBlock];
+        for (std::size_t page = 0; page < m_pages.size(); ++page) {
+            for (int block = 0; block < PkRodPage::kBlockCount; ++block) {
+                if (!BlockPositions(database, int(page), block, positions))
+                    continue;
+                const auto base = static_cast<std::int32_t>((page << 17) | (std::size_t(block) << 8));
+                for (int i = 0; i < kEntriesPerBlock; ++i) {
+                    const std::uint32_t position = positions[i];   // as PkRodEntry::HasImage tells it
+                    if ((position & 1u) == 0 && position != kPkPositionReserved)
+                        visit(position >> 1, base + i);
+                }
+            }
+        }
+    }
 
     // State, for the directory's reader and writer.
     std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }

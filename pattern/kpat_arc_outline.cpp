@@ -30,6 +30,8 @@ std::uint16_t DirectionOf(const KgeoArc& arc)
     return static_cast<std::uint16_t>(arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark));
 }
 
+// trunc(v + 0.5) on every radius of the outline, the possibly negative inner ones included (see the list
+// in foundation/kgeo_round.h).
 std::int32_t RoundedUp(double v)
 {
     return KgeoTruncate(v + 0.5);

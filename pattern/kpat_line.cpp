@@ -43,7 +43,7 @@ KpatLine& KpatLine::Assign(const KpatLine& other)
 
 std::int32_t KpatLine::CapRadius() const
 {
-    return KgeoTruncate(HalfWidth() + 0.5);
+    return KgeoRound(HalfWidth());
 }
 
 void KpatLine::Transform(const KgeoAffine& t)

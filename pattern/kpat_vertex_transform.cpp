@@ -69,10 +69,10 @@ void ApplyToPoint(KpatVertex& r, void (*fn)(KgeoPoint*, int, double, const KgeoP
     r.y = p.y;
 }
 
-// A size word scaled by a factor: trunc(f w + 0.5); -1 (unset) stays.
+// A size word scaled by a factor, rounded; -1 (unset) stays.
 std::int32_t ScaledSize(std::int32_t w, double f)
 {
-    return w == -1 ? w : KgeoTruncate(f * w + 0.5);
+    return w == -1 ? w : KgeoRound(f * w);
 }
 
 std::int32_t AffineSize(std::int32_t w, const KgeoAffine& t)

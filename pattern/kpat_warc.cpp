@@ -15,7 +15,6 @@ constexpr std::int32_t kCollinearPoints = 773;
 
 KgeoPoint Rounded(const KgeoRealPoint& p) { return {KgeoRound(p.x), KgeoRound(p.y)}; }
 
-std::int32_t Truncated(double v) { return KgeoRound(std::trunc(v)); }
 
 }  // namespace
 
@@ -87,17 +86,17 @@ KgeoBoxRep* KpatWArc::BoundingBox(KgeoBoxRep* out) const
 {
     const KgeoPoint c = Rounded(centre);
     if ((flags & KgeoArc::WholeCircle) != 0) {
-        const std::int64_t w = Truncated(2 * radius + 0.5);
+        const std::int64_t w = KgeoRound(2 * radius);
         out->SetCoords(KgeoClamp32(c.x - w / 2), KgeoClamp32(c.y - w / 2), KgeoClamp32(c.x - w / 2 + w),
                        KgeoClamp32(c.y - w / 2 + w));
         return out;
     }
-    const KgeoArc rounded(Rounded(start), c, Rounded(end), Truncated(radius + 0.5), static_cast<std::uint16_t>(flags & ~4));
+    const KgeoArc rounded(Rounded(start), c, Rounded(end), KgeoRound(radius), static_cast<std::uint16_t>(flags & ~4));
     return rounded.BoundingBox(out);
 }
 
 double KpatWArc::Area() const { return SweepAngle() * radius * radius / 2; }
 
-int KpatWArc::Length() const { return Truncated(SweepAngle() * radius + 0.5); }
+int KpatWArc::Length() const { return KgeoRound(SweepAngle() * radius); }
 
 int KpatWArc::TypeCode() const { return KgeoTypePatWArc; }

@@ -11,6 +11,7 @@
 #include "scheme/ksch_symbol.h"
 #include "scheme/ksch_template.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 
@@ -103,6 +104,8 @@ void FreeRecord(KschCompiler& c)
     while (c.scope != nullptr)
         KschCloseScope(c);
     Memory().Free(c.constants.words);
+    Memory().Free(c.constants.hashes);
+    Memory().Free(c.constants.slots);
     Memory().Free(c.code.storage);
     c.constants = KschConstantTable();
     c.code = KschCodeBuffer();
@@ -460,18 +463,82 @@ void KschPatchJump(KschCompiler& c, std::size_t pos)
     Put16(c.code.storage + pos, std::int64_t(c.code.length));
 }
 
+namespace {
+
+void IndexConstant(KschConstantTable& table, int entry)
+{
+    const std::size_t mask = std::size_t(table.slotCount) - 1;
+    std::size_t slot = std::size_t(table.hashes[entry]) & mask;
+    while (table.slots[slot] >= 0)
+        slot = (slot + 1) & mask;
+    table.slots[slot] = entry;
+}
+
+// The entries grow as GrowWords grows words, their hashes beside them; the capacity changes only when
+// both blocks have grown.
+bool GrowConstants(KschConstantTable& table)
+{
+    KschWord* words = table.words;
+    int capacity = table.capacity;
+    if (!GrowWords(words, capacity))
+        return false;
+    table.words = words;
+    void* hashes = Memory().Realloc(table.hashes, std::size_t(capacity) * sizeof(std::uint64_t));
+    if (hashes == nullptr)
+        return false;
+    table.hashes = static_cast<std::uint64_t*>(hashes);
+    table.capacity = capacity;
+    return true;
+}
+
+// Rebuilds the slots at twice their number (256 at first), so they stay at most half full.
+bool GrowIndex(KschConstantTable& table)
+{
+    const int slotCount = table.slotCount == 0 ? 256 : 2 * table.slotCount;
+    auto* slots = static_cast<int*>(Memory().Alloc(std::size_t(slotCount) * sizeof(int)));
+    if (slots == nullptr)
+        return false;
+    Memory().Free(table.slots);
+    table.slots = slots;
+    table.slotCount = slotCount;
+    std::fill(slots, slots + slotCount, -1);
+    for (int i = 0; i < table.count; ++i)
+        IndexConstant(table, i);
+    return true;
+}
+
+// The first entry equal to w among those of hash h, or -1.
+int FindConstant(const KschConstantTable& table, KschWord w, std::uint64_t h)
+{
+    if (table.slotCount == 0)
+        return -1;
+    const std::size_t mask = std::size_t(table.slotCount) - 1;
+    int found = -1;
+    for (std::size_t slot = std::size_t(h) & mask; table.slots[slot] >= 0; slot = (slot + 1) & mask) {
+        const int entry = table.slots[slot];
+        if (table.hashes[entry] == h && (found < 0 || entry < found) && KschEqual(table.words[entry], w))
+            found = entry;
+    }
+    return found;
+}
+
+} // namespace
+
 int KschAddConstant(KschCompiler& c, KschWord w)
 {
     KschConstantTable& table = c.constants;
-    for (int i = 0; i < table.count; ++i) {
-        if (KschEqual(table.words[i], w))
-            return i;
-    }
-    if (table.count == table.capacity && !GrowWords(table.words, table.capacity)) {
+    const std::uint64_t h = KschEqualHash(w);
+    const int found = FindConstant(table, w, h);
+    if (found >= 0)
+        return found;
+    if ((table.count == table.capacity && !GrowConstants(table))
+        || (2 * (table.count + 1) > table.slotCount && !GrowIndex(table))) {
         OutOfMemory(c);
         return 0;
     }
     table.words[table.count] = w;
+    table.hashes[table.count] = h;
+    IndexConstant(table, table.count);
     return table.count++;
 }
 

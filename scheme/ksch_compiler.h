@@ -36,10 +36,17 @@ struct KschScope {
     int capacity;
 };
 
+// The constants of one template. Entries are pairwise unequal (KschAddConstant shares an equal one), and
+// an index finds them by value: each entry's KschEqualHash, and an open-addressed table of entry numbers
+// (-1 for an empty slot) kept at most half full, so a program of many distinct literals compiles in
+// linear time.
 struct KschConstantTable {
     KschWord* words = nullptr;
+    std::uint64_t* hashes = nullptr;   // parallel to words
     int count = 0;
     int capacity = 0;
+    int* slots = nullptr;
+    int slotCount = 0;   // a power of two, or 0 before the first entry
 };
 
 struct KschCodeBuffer {
@@ -87,7 +94,7 @@ void KschEmitCounted(KschCompiler& c, int opcode, std::int64_t n);
 std::size_t KschEmitJump(KschCompiler& c, int opcode);
 // Writes the current code length into the jump operand at pos.
 void KschPatchJump(KschCompiler& c, std::size_t pos);
-// Index of a constant equal to w, appended when none is.
+// Index of the first constant equal to w (equal?), appended when none is.
 int KschAddConstant(KschCompiler& c, KschWord w);
 void KschFinish(KschCompiler& c, int ctx);
 void KschFinishUnspecified(KschCompiler& c, int ctx);

@@ -12,10 +12,11 @@
 
 std::uint32_t KschNextThreshold(std::uint32_t threshold, float factor, std::uint32_t inUse)
 {
+    // The product is truncated before it is compared: 1.5 x 3 = 4.5 is 4, which does not pass 4.
     const double t = double(factor) * double(inUse);
-    if (t <= double(threshold))
+    const std::uint32_t grown = t >= 4294967295.0 ? 0xFFFFFFFFu : t <= 0.0 ? 0u : std::uint32_t(t);
+    if (grown <= threshold)
         return threshold;
-    const std::uint32_t grown = t >= 4294967295.0 ? 0xFFFFFFFFu : std::uint32_t(t);
     const std::uint64_t floor = std::uint64_t(inUse) + 2048;
     return grown < floor ? std::uint32_t(floor > 0xFFFFFFFFu ? 0xFFFFFFFFu : floor) : grown;
 }

@@ -104,8 +104,8 @@ private:
 // The descriptor of a KDoubleLLItem link of the page lists.
 inline KHSPage* KschPageOfLink(KDoubleLLItem* link) { return static_cast<KHSPage*>(link); }
 
-// The threshold after a collection that left inUse cells: t = factor x inUse; when t exceeds the
-// threshold it becomes the new one, raised to inUse + 2048 when smaller than that.
+// The threshold after a collection that left inUse cells: t = factor x inUse truncated to an integer;
+// when t exceeds the threshold it becomes the new one, raised to inUse + 2048 when smaller than that.
 std::uint32_t KschNextThreshold(std::uint32_t threshold, float factor, std::uint32_t inUse);
 
 // ---- Collector (ksch_collect.cpp) --------------------------------------------------------------------

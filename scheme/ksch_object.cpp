@@ -5,6 +5,7 @@
 #include "scheme/ksch_number.h"
 #include "scheme/ksch_runtime.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -239,6 +240,90 @@ bool KschEqual(KschWord a, KschWord b)
         std::tie(a, b) = pending.back();
         pending.pop_back();
     }
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t HashBytes(std::uint64_t h, const char* bytes, std::uint32_t n)
+{
+    for (std::uint32_t i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ull;   // FNV-1a step
+    return h;
+}
+
+// The hash of one number: its kind and its value as KschEqv compares it. Zeros of either sign hash
+// alike because they compare equal; long integers are trimmed first as their comparison trims them.
+std::uint64_t HashNumber(KschWord w)
+{
+    const int kind = KschNumberKind(w);
+    std::uint64_t h = Mix(0x4E554D, std::uint64_t(kind));
+    switch (kind) {
+    case kKschNumSmall:
+        return Mix(h, w);
+    case kKschNumLong: {
+        const KschBigNum big = KschBigOf(w);
+        h = Mix(h, std::uint64_t(big.sign));
+        for (std::uint16_t digit : big.digits)
+            h = Mix(h, digit);
+        return h;
+    }
+    case kKschNumFloat: {
+        const float f = KschFloatValue(w);
+        return f == 0.0f ? h : Mix(h, std::uint32_t(KschCellOf(w)->second));
+    }
+    default: {
+        const double d = KschDoubleValue(w);
+        return d == 0.0 ? h : Mix(h, KschCellOf(w)->second);
+    }
+    }
+}
+
+} // namespace
+
+// The hash walks the same tree KschEqual compares, in the same order, and mixes in only what KschEqual
+// looks at: the shape (pair, vector and its count), numbers by value, strings by text, the identity of
+// handles and host objects, and any other word as itself. The walk stops after a fixed number of nodes,
+// so data that hold themselves hash in bounded time; two equal values agree on every node visited
+// before the stop, so their hashes agree too.
+std::uint64_t KschEqualHash(KschWord w)
+{
+    constexpr std::size_t kNodeLimit = 256;
+    std::vector<KschWord> pending;
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (std::size_t visited = 0; visited < kNodeLimit; ++visited) {
+        if (KschIsNumber(w)) {
+            h = Mix(h, HashNumber(w));
+        } else if (KschIsPair(w)) {
+            h = Mix(h, 0x50);
+            pending.push_back(KschCdr(w));
+            w = KschCar(w);
+            continue;
+        } else if (!KschIsCellWord(w)) {
+            h = Mix(h, w);
+        } else if (KschIsString(w)) {
+            h = HashBytes(Mix(h, 0x53), KschStringText(w), KschStringLength(w));
+        } else if (KschIsVector(w)) {
+            const std::uint32_t n = KschVectorCount(w);
+            h = Mix(Mix(h, 0x56), n);
+            // Items past the node limit would never be visited: only the first ones wait.
+            for (std::uint32_t i = std::min<std::uint32_t>(n, kNodeLimit); i > 0; --i)
+                pending.push_back(KschVectorItems(w)[i - 1]);
+        } else {
+            void* identity = IdentityOf(w);
+            h = Mix(h, identity != nullptr ? reinterpret_cast<std::uintptr_t>(identity) : w);
+        }
+        if (pending.empty())
+            break;
+        w = pending.back();
+        pending.pop_back();
+    }
+    return h;
 }
 
 namespace {

@@ -256,6 +256,8 @@ KschWord KschMakeObject(KschWord header, KschWord payload);
 int KschListLength(KschWord list, std::uint32_t* status);
 bool KschEqv(KschWord a, KschWord b);
 bool KschEqual(KschWord a, KschWord b);
+// A hash that agrees with KschEqual: equal values always hash alike (unequal ones may too).
+std::uint64_t KschEqualHash(KschWord w);
 // The first tail of list whose car is the key (by identity, or by eqv); false when none. A list that ends
 // in anything but the empty list clears the status's ok bit.
 KschWord KschMemberEq(KschWord key, KschWord list, std::uint32_t* status);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/kgeo_point.h"
+#include "foundation/kgeo_round.h"
 
 namespace hbv_testing {
 
@@ -36,8 +37,8 @@ inline GridCopperBoard FixedCopperBoard(int shapes, double aspect = 1, bool swap
 {
     GridCopperBoard b;
     b.shapes = shapes;
-    b.width = std::llround(kGridCopperSide * std::sqrt(aspect));
-    b.height = std::llround(kGridCopperSide / std::sqrt(aspect));
+    b.width = KgeoRound(kGridCopperSide * std::sqrt(aspect));
+    b.height = KgeoRound(kGridCopperSide / std::sqrt(aspect));
     b.swapXY = swapXY;
     return b;
 }
@@ -47,7 +48,7 @@ inline GridCopperBoard ConstantDensityCopperBoard(int shapes)
 {
     GridCopperBoard b;
     b.shapes = shapes;
-    b.width = b.height = std::max<std::int64_t>(1000, std::llround(kGridCopperSide * std::sqrt(shapes / 1e5)));
+    b.width = b.height = std::max<std::int64_t>(1000, std::int64_t{KgeoRound(kGridCopperSide * std::sqrt(shapes / 1e5))});
     return b;
 }
 

@@ -225,7 +225,7 @@ void KtkWidgetBase::CopyText(const char* text)
 
 const char* KtkWidgetBase::PasteText() { return GetPeer() ? GetPeer()->PasteText() : nullptr; }
 
-KtkObjectBase* KtkWidgetBase::GetTopWindow()
+KtkObjectBase* KtkObjectBase::GetTopWindow()
 {
     const int own = GetKind();
     if (own == KtkKind::AppWindow || own == KtkKind::Dialog || own == KtkKind::FloatingFrame)

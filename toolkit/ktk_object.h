@@ -67,6 +67,8 @@ public:
     virtual void SetFontSpec(const char* spec);
     virtual KtkFont* GetFont();
     virtual int SetParent(KtkWidgetBase* newParent);
+    // The application window, dialog or floating frame the object lives in (itself when it is one).
+    KtkObjectBase* GetTopWindow();
 
     const KgeoPoint* GetPosition() const { return &geometry_.corner[0]; }
     KgeoPoint& GetSize(KgeoPoint& size) const;
@@ -108,6 +110,4 @@ public:
     virtual void SetToolTip(const char* text);
     virtual void CopyText(const char* text);
     virtual const char* PasteText();
-    // The application window, dialog or floating frame the widget lives in (itself when it is one).
-    KtkObjectBase* GetTopWindow();
 };

@@ -34,3 +34,10 @@ int KuiAction::RunAndPass()
 }
 
 KuiBase* KuiCurrentActionTarget() { return currentTarget; }
+
+void KuiHoldAction(KuiAction*& slot, KuiAction* action, KuiBase* target)
+{
+    if (action)
+        action->SetTarget(target);
+    KuiAssignRef(slot, action);
+}

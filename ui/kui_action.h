@@ -35,5 +35,9 @@ private:
     KuiBase* target_;   // not counted
 };
 
+// Stores action in slot for a holder: the action (when not null) runs on behalf of target and gets a
+// reference; the action held before is released.
+void KuiHoldAction(KuiAction*& slot, KuiAction* action, KuiBase* target);
+
 // The target of the action whose body runs through Run or RunAndPass; null outside them.
 KuiBase* KuiCurrentActionTarget();

@@ -4,6 +4,10 @@
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_color.h"
 
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace {
 
 // A toolkit colour of a UI colour's components, or none.
@@ -34,7 +38,7 @@ KuiSizeRequest* KuiBitmap::GetNaturalSize(KuiSizeRequest* size)
 {
     if (!current_)
         Realize(nullptr, 0);
-    KtkWidgetBase* widget = current_ ? current_ : widgets_.FirstWidget();
+    KtkObjectBase* widget = current_ ? current_ : widgets_.FirstWidget();
     if (widget) {
         KgeoPoint natural{0, 0};
         widget->AdjustSize(natural);
@@ -57,7 +61,7 @@ void KuiBitmap::applySettings(KtkBitmap* widget) const
     }
 }
 
-void KuiBitmap::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiBitmap::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     if (SlotState(slot) != KuiSlotState::Reserved)
         return;
@@ -122,4 +126,21 @@ void KuiBitmap::SetText(const char* text, int x, int y, int /*unused*/)
     textY_ = y;
     if (current_)
         current_->SetLabel(text, x, y, nullptr);
+}
+
+int KuiIsXpmFile(const char* path)
+{
+    struct stat info {};
+    if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;   // never wait on a FIFO or read a device
+    std::FILE* file = std::fopen(path, "r");
+    if (!file)
+        return 0;
+    char line[256];
+    char word[256];
+    int found = 0;
+    while (!found && std::fgets(line, sizeof line, file))
+        found = std::sscanf(line, "/* %255s */", word) == 1 && std::strcmp(word, "XPM") == 0;
+    std::fclose(file);
+    return found;
 }

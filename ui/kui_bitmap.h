@@ -23,7 +23,7 @@ public:
     int FreeSlot(int slot, int release) override;
     // The current widget's natural size (realising slot 0 first when there is no current widget).
     KuiSizeRequest* GetNaturalSize(KuiSizeRequest* size) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
     KuiColor* GetForeground() override;
     KuiColor* GetBackground() override;
     // Image file, colours by name (empty: none), size. A null file does nothing.
@@ -54,3 +54,7 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// 1 when a line of the file (read in lines of up to 255 characters) begins with "/* XPM */" as the pattern
+// "/* %s */" reads it; 0 at the end of the file, or when the path is no regular file that can be read.
+int KuiIsXpmFile(const char* path);

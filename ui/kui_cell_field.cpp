@@ -130,7 +130,7 @@ bool KuiMapCellField::WindowProc(KuiCellMessage message)
 
 KuiCellField::KuiCellField(KuiObject* parent, int style, const char* text)
 {
-    KtkWidgetBase* parentWidget = parent != nullptr ? parent->GetWidget(0) : nullptr;
+    KtkWidgetBase* parentWidget = parent != nullptr ? dynamic_cast<KtkWidgetBase*>(parent->GetWidget(0)) : nullptr;
     std::unique_ptr<KuiCellEditPeer> peer(g_factory != nullptr ? g_factory() : nullptr);
     if (peer == nullptr)
         peer = std::make_unique<NoWindow>();

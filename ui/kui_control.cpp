@@ -77,16 +77,12 @@ KuiControl::~KuiControl()
 
 void KuiControl::SetFocusInAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(focusIn_, action);
+    KuiHoldAction(focusIn_, action, this);
 }
 
 void KuiControl::SetFocusOutAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(focusOut_, action);
+    KuiHoldAction(focusOut_, action, this);
 }
 
 KuiBase* KuiControl::SetAction(KuiAction* action)
@@ -97,7 +93,7 @@ KuiBase* KuiControl::SetAction(KuiAction* action)
 
 int KuiControl::Focus(int flag)
 {
-    if (KtkWidgetBase* widget = widgets_.FirstWidget(); widget && flag == 1)
+    if (KtkObjectBase* widget = widgets_.FirstWidget(); widget && flag == 1)
         widget->SetFocus();
     KuiDeferAction(focusOut_);
     KuiMacro* macro = KuiGetMacro();

@@ -62,3 +62,13 @@ KuiCursorBitmap::~KuiCursorBitmap()
     KuiReleaseRef(image_);
     KuiReleaseRef(mask_);
 }
+
+KuiCursor* KuiCursorForPush(KuiCursor* cursor)
+{
+    KtkCursor* toolkit = cursor->GetToolkitCursor();
+    if (!toolkit || !toolkit->GetParent())
+        return cursor;
+    if (cursor->TypeName() == KuiCursorBitmap::kTypeName)
+        return new KuiCursorBitmap(*static_cast<KuiCursorBitmap*>(cursor));
+    return new KuiCursorStandard(*static_cast<KuiCursorStandard*>(cursor));
+}

@@ -72,3 +72,7 @@ private:
     KuiBitmap* image_;   // counted
     KuiBitmap* mask_;    // counted
 };
+
+// The cursor to push onto a cursor stack: the cursor itself, or a new copy (unreferenced) when its toolkit
+// cursor already belongs to a window or canvas, which a toolkit cursor can only do once.
+KuiCursor* KuiCursorForPush(KuiCursor* cursor);

@@ -66,7 +66,7 @@ KuiGraphics::~KuiGraphics()
 
 // ---- realisation ----
 
-void KuiGraphics::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiGraphics::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     if (SlotState(slot) == KuiSlotState::Realized) {
         widget_ = static_cast<KtkGraphics*>(widgets_.Widget(slot));
@@ -112,7 +112,7 @@ std::vector<KtkGraphics*> KuiGraphics::realizedWidgets() const
 {
     std::vector<KtkGraphics*> found;
     for (int slot = 0; slot < widgets_.Count(); ++slot) {
-        if (KtkWidgetBase* w = widgets_.Widget(slot))
+        if (KtkObjectBase* w = widgets_.Widget(slot))
             found.push_back(static_cast<KtkGraphics*>(w));
     }
     return found;
@@ -226,9 +226,9 @@ void KuiGraphics::SetOutputOptions(int mode, int value)
 
 // ---- popup menu, key text, popup button, text ----
 
-KtkWidgetBase* KuiGraphics::popupWidget()
+KtkObjectBase* KuiGraphics::popupWidget()
 {
-    KtkWidgetBase* menuWidget = popupMenu_->GetWidget(popupSlot_);
+    KtkObjectBase* menuWidget = popupMenu_->GetWidget(popupSlot_);
     if (!menuWidget) {
         popupMenu_->Realize(nullptr, popupSlot_);
         menuWidget = popupMenu_->GetWidget(popupSlot_);
@@ -287,13 +287,7 @@ void KuiGraphics::PushCursor(KuiCursor* cursor)
 {
     if (!cursor)
         return;
-    KuiCursor* pushed = cursor;
-    if (cursor->GetToolkitCursor() && cursor->GetToolkitCursor()->GetParent()) {
-        if (cursor->TypeName() == KuiCursorBitmap::kTypeName)
-            pushed = new KuiCursorBitmap(*static_cast<KuiCursorBitmap*>(cursor));
-        else
-            pushed = new KuiCursorStandard(*static_cast<KuiCursorStandard*>(cursor));
-    }
+    KuiCursor* pushed = KuiCursorForPush(cursor);
     pushed->AddRef();
     cursors_.Insert(0, pushed);
     if (widget_)
@@ -458,16 +452,12 @@ int KuiGraphics::SetInverseFlag(int flag)
 
 void KuiGraphics::SetThirdAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(thirdAction_, action);
+    KuiHoldAction(thirdAction_, action, this);
 }
 
 void KuiGraphics::SetFourthAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(fourthAction_, action);
+    KuiHoldAction(fourthAction_, action, this);
 }
 
 // ---- strokes ----

@@ -50,7 +50,7 @@ public:
     const char* TypeName() const override { return kTypeName; }
     int IsA(const char* name) const override { return name == kTypeName || KuiControl::IsA(name); }
     int FreeSlot(int slot, int release) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
 
     // ---- the canvas's own operations ----
     virtual void OnResize(const KuiBox* area);
@@ -193,7 +193,7 @@ private:
     // Moves the axis's position by delta, clamped into its range, and hands it to every realisation.
     void scrollBy(int axis, int delta);
     // The menu's toolkit menu of the popup slot, realising it first when there is none.
-    KtkWidgetBase* popupWidget();
+    KtkObjectBase* popupWidget();
 
     std::int32_t panelResult_ = 0;
     KuiGraphicsHandler* handler_;             // counted

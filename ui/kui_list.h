@@ -23,6 +23,12 @@ int KuiListCapacity(int n, int elementSize);
 // Writes "internal error: list index <index> out of range" to the standard error stream.
 void KuiListIndexError(int index);
 
+// How many of n elements from index lie inside a list of count elements (0 for an index outside it).
+inline int KuiClipCount(int index, int n, int count)
+{
+    return index < 0 || index >= count ? 0 : std::clamp(n, 0, count - index);
+}
+
 template <class E, int kElementSize>
 class KuiGapList {
 public:

@@ -126,7 +126,7 @@ void KuiMenu::addToolkitCascade(KtkMenu* menu, const KuiMenuItem* item, int subm
         menu->InsertCascade(item->LabelText(), submenuWidget, position, nullptr);
 }
 
-void KuiMenu::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiMenu::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     KuiSlotList* list = items_.List(slot);
     if (SlotState(slot) != KuiSlotState::Reserved || !list)
@@ -310,9 +310,7 @@ int KuiMenu::ActivateItem(int position)
 
 void KuiMenu::SetOpenAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(openAction_, action);
+    KuiHoldAction(openAction_, action, this);
 }
 
 int KuiMenu::SetEnabled(int flag)
@@ -381,7 +379,7 @@ int KuiMenuBar::FreeSlot(int slot, int release)
     return KuiObject::FreeSlot(slot, release);
 }
 
-void KuiMenuBar::Realize(KtkWidgetBase* /*parent*/, int slot)
+void KuiMenuBar::Realize(KtkObjectBase* /*parent*/, int slot)
 {
     KuiSlotList* list = items_.List(slot);
     if (SlotState(slot) != KuiSlotState::Reserved || !list)

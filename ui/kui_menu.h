@@ -82,7 +82,7 @@ public:
     int SetEnabled(int flag) override;
     int NewSlot() override;
     int FreeSlot(int slot, int release) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
 
     virtual void AppendLabel(const char* text) { InsertLabel(text, -1); }
     virtual void AppendSeparator() { InsertSeparator(-1); }
@@ -129,7 +129,7 @@ public:
     virtual void SetOpenAction(KuiAction* action);
     virtual void SetPopup(int flag) { popup_ = flag; }
 
-    KtkWidgetBase* FirstWidget() { return FindWidget(nullptr); }
+    KtkObjectBase* FirstWidget() { return FindWidget(nullptr); }
     int IsPopup() const { return popup_; }
     KuiAction* OpenAction() const { return openAction_; }
     // The radio logic of SetItemState on the items alone (the toolkit already shows the choice).
@@ -161,7 +161,7 @@ public:
     int SetEnabled(int flag) override;
     int NewSlot() override;
     int FreeSlot(int slot, int release) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
 
     virtual void AppendMenu(const char* title, KuiMenu* menu) { InsertMenu(title, menu, -1); }
     virtual void InsertMenu(const char* title, KuiMenu* menu, int position);

@@ -27,9 +27,7 @@ KuiMenuActionItem::~KuiMenuActionItem() { KuiReleaseRef(action_); }
 
 void KuiMenuActionItem::SetAction(KuiAction* action)
 {
-    if (action)
-        action->SetTarget(this);
-    KuiAssignRef(action_, action);
+    KuiHoldAction(action_, action, this);
 }
 
 KuiMenuCascadeItem::KuiMenuCascadeItem(const char* text, KuiMenu* submenu)

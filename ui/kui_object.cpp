@@ -25,7 +25,7 @@ int KuiSlotTkArray::Reserve()
     return Count() - 1;
 }
 
-void KuiSlotTkArray::SetWidget(int slot, KtkWidgetBase* widget)
+void KuiSlotTkArray::SetWidget(int slot, KtkObjectBase* widget)
 {
     if (inside(slot))
         entries_[static_cast<std::size_t>(slot)] = {widget, false};
@@ -50,12 +50,12 @@ KuiSlotState KuiSlotTkArray::State(int slot) const
     return entries_[static_cast<std::size_t>(slot)].widget ? KuiSlotState::Realized : KuiSlotState::Reserved;
 }
 
-KtkWidgetBase* KuiSlotTkArray::Widget(int slot) const
+KtkObjectBase* KuiSlotTkArray::Widget(int slot) const
 {
     return inside(slot) ? entries_[static_cast<std::size_t>(slot)].widget : nullptr;
 }
 
-KtkWidgetBase* KuiSlotTkArray::FindWidget(KtkObjectBase* window) const
+KtkObjectBase* KuiSlotTkArray::FindWidget(KtkObjectBase* window) const
 {
     for (const Entry& e : entries_) {
         if (e.widget && (!window || e.widget->GetTopWindow() == window))
@@ -64,7 +64,7 @@ KtkWidgetBase* KuiSlotTkArray::FindWidget(KtkObjectBase* window) const
     return nullptr;
 }
 
-KtkWidgetBase* KuiSlotTkArray::FindOther(KtkWidgetBase* widget) const
+KtkObjectBase* KuiSlotTkArray::FindOther(KtkObjectBase* widget) const
 {
     for (const Entry& e : entries_) {
         if (e.widget && e.widget != widget)
@@ -105,7 +105,7 @@ int KuiObject::NewSlot() { return widgets_.Reserve(); }
 
 int KuiObject::FreeSlot(int slot, int release)
 {
-    if (KtkWidgetBase* widget = widgets_.Widget(slot))
+    if (KtkObjectBase* widget = widgets_.Widget(slot))
         widget->SetCallback(nullptr, nullptr);
     if (release)
         widgets_.Free(slot);
@@ -116,7 +116,7 @@ int KuiObject::FreeSlot(int slot, int release)
 
 KuiSizeRequest* KuiObject::GetNaturalSize(KuiSizeRequest* size)
 {
-    if (KtkWidgetBase* widget = widgets_.FirstWidget()) {
+    if (KtkObjectBase* widget = widgets_.FirstWidget()) {
         KgeoPoint natural{0, 0};
         widget->AdjustSize(natural);
         size->width = natural.x;
@@ -131,7 +131,7 @@ KuiSizeRequest* KuiObject::GetNaturalSize(KuiSizeRequest* size)
 
 void KuiObject::SetGeometry(const KuiBox* box, int slot)
 {
-    KtkWidgetBase* widget = widgets_.Widget(slot);
+    KtkObjectBase* widget = widgets_.Widget(slot);
     if (!widget)
         return;
     const int top = box->top + verticalMargin_;
@@ -143,7 +143,7 @@ void KuiObject::SetGeometry(const KuiBox* box, int slot)
 
 void KuiObject::Show(int slot, int flag)
 {
-    if (KtkWidgetBase* widget = widgets_.Widget(slot)) {
+    if (KtkObjectBase* widget = widgets_.Widget(slot)) {
         if (flag)
             widget->Show();
         else
@@ -176,7 +176,7 @@ int KuiGO::SetEnabled(int flag)
 {
     enabled_ = flag;
     for (int slot = 0; slot < widgets_.Count(); ++slot) {
-        if (KtkWidgetBase* widget = widgets_.Widget(slot)) {
+        if (KtkObjectBase* widget = widgets_.Widget(slot)) {
             if (flag)
                 widget->Enable();
             else
@@ -184,6 +184,21 @@ int KuiGO::SetEnabled(int flag)
         }
     }
     return widgets_.Count();
+}
+
+KuiWidgetStyleScope::KuiWidgetStyleScope(const KuiObject& object)
+{
+    KtkSession* toolkit = KtkGetSession();
+    if (object.StyleName() && toolkit) {
+        styles_ = toolkit->GetStyleDatabase();
+        styles_->PushTempStyle(object.StyleName());
+    }
+}
+
+KuiWidgetStyleScope::~KuiWidgetStyleScope()
+{
+    if (styles_)
+        styles_->PopTempStyle();
 }
 
 KtkObjectBase* KuiGetMainWindow()

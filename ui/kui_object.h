@@ -24,7 +24,7 @@
 #include <vector>
 
 class KtkObjectBase;
-class KtkWidgetBase;
+class KtkStyleDatabase;
 
 // The size record of the layout: width, height and the weights with which an object takes a share of
 // extra space in each direction (above 0: it takes a share).
@@ -50,23 +50,23 @@ class KuiSlotTkArray {
 public:
     // The first freed entry, else a new last one; reserved (unrealised). -1 when every slot is taken.
     int Reserve();
-    void SetWidget(int slot, KtkWidgetBase* widget);
+    void SetWidget(int slot, KtkObjectBase* widget);
     void Free(int slot);
     void Clear(int slot);
     // A slot outside the table counts as free.
     KuiSlotState State(int slot) const;
     // The realised widget of a slot, or null.
-    KtkWidgetBase* Widget(int slot) const;
+    KtkObjectBase* Widget(int slot) const;
     // The first realised widget, in slot order, whose top window is window (with null: the first one).
-    KtkWidgetBase* FindWidget(KtkObjectBase* window) const;
-    KtkWidgetBase* FirstWidget() const { return FindWidget(nullptr); }
+    KtkObjectBase* FindWidget(KtkObjectBase* window) const;
+    KtkObjectBase* FirstWidget() const { return FindWidget(nullptr); }
     // The first realised widget that is not the given one.
-    KtkWidgetBase* FindOther(KtkWidgetBase* widget) const;
+    KtkObjectBase* FindOther(KtkObjectBase* widget) const;
     int Count() const { return static_cast<int>(entries_.size()); }
 
 private:
     struct Entry {
-        KtkWidgetBase* widget;
+        KtkObjectBase* widget;
         bool free;
     };
     bool inside(int slot) const { return slot >= 0 && slot < Count(); }
@@ -95,14 +95,14 @@ public:
     virtual int HasControl(int slot) = 0;
     // The first realisation's natural size plus twice the margins; zeros (then the margins) unrealised.
     virtual KuiSizeRequest* GetNaturalSize(KuiSizeRequest* size);
-    virtual void Realize(KtkWidgetBase* parent, int slot) = 0;
+    virtual void Realize(KtkObjectBase* parent, int slot) = 0;
     // Places the slot's widget in the box shrunk by the margins.
     virtual void SetGeometry(const KuiBox* box, int slot);
     virtual void Show(int slot, int flag);
-    virtual KtkWidgetBase* GetWidget(int slot) { return widgets_.Widget(slot); }
-    virtual KtkWidgetBase* FindWidget(KtkObjectBase* window) { return widgets_.FindWidget(window); }
-    virtual KtkWidgetBase* FindOtherWidget(KtkWidgetBase* widget) { return widgets_.FindOther(widget); }
-    virtual KtkWidgetBase* FindKeyTarget(int /*slot*/, const char* /*key*/) { return nullptr; }
+    virtual KtkObjectBase* GetWidget(int slot) { return widgets_.Widget(slot); }
+    virtual KtkObjectBase* FindWidget(KtkObjectBase* window) { return widgets_.FindWidget(window); }
+    virtual KtkObjectBase* FindOtherWidget(KtkObjectBase* widget) { return widgets_.FindOther(widget); }
+    virtual KtkObjectBase* FindKeyTarget(int /*slot*/, const char* /*key*/) { return nullptr; }
     virtual const KString* LookupStyleString(const char* className, const char* attribute);
     virtual const KString* GetStyleString(const char* attribute);
     virtual KuiFont* LookupStyleFont(const char* className, const char* attribute);
@@ -156,6 +156,19 @@ public:
 
 private:
     std::int32_t enabled_ = 1;
+};
+
+// The style an object was made under, as the toolkit's temporary style while the object makes its widget:
+// pushed when the object has a style name, popped again when the scope ends.
+class KuiWidgetStyleScope {
+public:
+    explicit KuiWidgetStyleScope(const KuiObject& object);
+    ~KuiWidgetStyleScope();
+    KuiWidgetStyleScope(const KuiWidgetStyleScope&) = delete;
+    KuiWidgetStyleScope& operator=(const KuiWidgetStyleScope&) = delete;
+
+private:
+    KtkStyleDatabase* styles_ = nullptr;
 };
 
 // The main window of the program: the toolkit session's first top-level window, or null.

@@ -3,6 +3,7 @@
 
 #include "foundation/k_process_info.h"
 #include "ui/kui_graphics.h"
+#include "ui/kui_print_setup_panel.h"
 
 namespace {
 
@@ -30,11 +31,13 @@ constexpr KuiPrintSetupLabels kJapanese = {
 
 constexpr const char* kUnitKeys[] = {"inch", "cm", "mm"};
 
-KuiPrintSetupView installedView = nullptr;
+KuiPrintSetupView installedView = KuiShowPrintSetupPanel;
 
 }  // namespace
 
 void KuiSetPrintSetupView(KuiPrintSetupView view) { installedView = view; }
+
+KuiPrintSetupView KuiDefaultPrintSetupView() { return KuiShowPrintSetupPanel; }
 
 void KuiPrinterBtnAction::Perform()
 {
@@ -73,6 +76,7 @@ KuiPrintSetup::KuiPrintSetup(KuiGraphics* canvas)
 
 KuiPrintSetup::~KuiPrintSetup()
 {
+    view_.reset();   // the window first: its controls' actions run through this panel
     for (KuiPrinterBtnAction*& action : actions_)
         KuiReleaseRef(action);
 }
@@ -103,3 +107,5 @@ void KuiPrintSetup::Open(KuiWindow* parent)
         installedView(*this);
     open_ = 0;
 }
+
+void KuiPrintSetup::SetView(std::unique_ptr<KuiPrintSetupPanel> view) { view_ = std::move(view); }

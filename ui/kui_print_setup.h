@@ -6,18 +6,21 @@
 // A new panel shows unit "Millimeters", margins "1.0", monochrome checked and preview disabled, with the
 // labels of the process's language (Japanese when KLANG is "japanese" in any case, else English).
 //
-// The panel's window is drawn by a view that the layer of windows provides (KuiSetPrintSetupView): Open
-// hands the panel to it, and the view returns when the panel is closed. The view changes the settings
-// through the setters and reports each button, list change and check switch with Press, which runs that
-// control's action (KuiPrinterBtnAction). Without a view the panel cannot be shown: Open closes it at once
-// and the set-up counts as cancelled.
+// The panel's window is drawn by a view (KuiSetPrintSetupView; the layer's own, kui_print_setup_panel.h,
+// unless another is installed): Open hands the panel to it, and the view returns when the panel is closed.
+// The view changes the settings through the setters and reports each button, list change and check switch
+// with Press, which runs that control's action (KuiPrinterBtnAction). Without a view the panel cannot be
+// shown: Open closes it at once and the set-up counts as cancelled.
 #pragma once
 
 #include "foundation/k_string.h"
 #include "ui/kui_action.h"
 
+#include <memory>
+
 class KuiGraphics;
 class KuiPrintSetup;
+class KuiPrintSetupPanel;
 class KuiWindow;
 
 // Codes of the panel's controls (and of their actions).
@@ -70,6 +73,8 @@ private:
 using KuiPrintSetupView = void (*)(KuiPrintSetup& panel);
 // Installs the view of print-setup panels (null: none).
 void KuiSetPrintSetupView(KuiPrintSetupView view);
+// The layer's own view: the panel's window built from UI objects.
+KuiPrintSetupView KuiDefaultPrintSetupView();
 
 class KuiPrintSetup {
 public:
@@ -106,6 +111,9 @@ public:
     void Close() { open_ = 0; }
     int IsOpen() const { return open_; }
     KuiWindow* Parent() const { return parent_; }
+    // The window the layer's view built for this panel (kept with the settings), or null.
+    KuiPrintSetupPanel* View() const { return view_.get(); }
+    void SetView(std::unique_ptr<KuiPrintSetupPanel> view);
 
 private:
     const KuiPrintSetupLabels* labels_;
@@ -118,4 +126,5 @@ private:
     int open_ = 0;
     KuiWindow* parent_ = nullptr;
     KuiPrinterBtnAction* actions_[6] = {};   // by code; counted
+    std::unique_ptr<KuiPrintSetupPanel> view_;
 };

@@ -4,6 +4,7 @@
 // container live in a KuiSlotTileArray indexed by the same slot numbers as the container's widget table.
 //   KuiSlotSingle: one child's slot (a margin, a menu bar's help menu), -1 for none.
 //   KuiSlotList:   the children's slots in child order (tile lists, menus, menu bars).
+//   KuiSlotTable:  the slot of each cell's object, row by row (tables); -1 for an empty cell.
 #pragma once
 
 #include "ui/kui_list.h"
@@ -44,6 +45,36 @@ private:
         return -1;
     }
     KuiShortList slots_;
+};
+
+class KuiSlotTable : public KuiSlotTile {
+public:
+    KuiSlotTable(int rowCount, int columnCount);
+
+    // A cell outside the table is reported as an index error: the setters change nothing, CellSlot
+    // answers -1.
+    void SetCellSlot(int row, int column, int slot);
+    void ClearCellSlot(int row, int column) { SetCellSlot(row, column, -1); }
+    int CellSlot(int row, int column) const;
+    // n rows of empty cells at the end or before index; n empty cells in every row at the end or before
+    // index. An index outside 0..count is reported and changes nothing.
+    void AddRows(int n) { InsertRows(RowCount(), n); }
+    void InsertRows(int index, int n);
+    void AddColumns(int n) { InsertColumns(columnCount_, n); }
+    void InsertColumns(int index, int n);
+    // Rows (columns) index..index+n-1, clipped to the table: deleted, or their cells set to -1.
+    void DeleteRows(int index, int n);
+    void ClearRows(int index, int n);
+    void DeleteColumns(int index, int n);
+    void ClearColumns(int index, int n);
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int ColumnCount() const { return columnCount_; }
+
+private:
+    bool inside(int row, int column) const;
+
+    std::vector<std::vector<std::int16_t>> rows_;
+    int columnCount_;
 };
 
 // The records of a container by slot. A freed entry is reused by the next Add.

@@ -251,15 +251,15 @@ int KuiTextField::FreeSlot(int slot, int release)
     return KuiControl::FreeSlot(slot, release);
 }
 
-void KuiTextField::Realize(KtkWidgetBase* parent, int slot)
+void KuiTextField::Realize(KtkObjectBase* parent, int slot)
 {
     if (SlotState(slot) != KuiSlotState::Reserved)
         return;
     KtkTextField* widget = KtkCreateTextField(state_.Bytes(), std::max(columns_, 0), 0, 0, 1, createSwitch_ != 0 ? 0 : 1);
     if (widget == nullptr)
         return;
-    if (parent != nullptr)
-        widget->SetParent(parent);
+    if (auto* parentWidget = dynamic_cast<KtkWidgetBase*>(parent))
+        widget->SetParent(parentWidget);
     widget->SetCallback(KuiTextFieldCallback, this);
     widgets_.SetWidget(slot, widget);
     if (!IsEnabled())

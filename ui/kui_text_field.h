@@ -30,7 +30,7 @@ public:
     const char* SchemeValue() override { return Text(); }
     virtual const char* Text();
     int FreeSlot(int slot, int release) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
 
     virtual void GetSelection(int* start, int* end);
     virtual const char* SelectedText();

@@ -67,7 +67,7 @@ int KuiTextPad::FreeSlot(int slot, int release)
     return KuiControl::FreeSlot(slot, release);
 }
 
-void KuiTextPad::Realize(KtkWidgetBase* parent, int slot)
+void KuiTextPad::Realize(KtkObjectBase* parent, int slot)
 {
     if (SlotState(slot) != KuiSlotState::Reserved)
         return;
@@ -76,8 +76,8 @@ void KuiTextPad::Realize(KtkWidgetBase* parent, int slot)
                                                         state_.Has(kKuiTextSwitch64));
     if (widget == nullptr)
         return;
-    if (parent != nullptr)
-        widget->SetParent(parent);
+    if (auto* parentWidget = dynamic_cast<KtkWidgetBase*>(parent))
+        widget->SetParent(parentWidget);
     widget->SetCallback(KuiTextPadCallback, this);
     widget->InsertAt(WithCarriageReturns(state_.Bytes()).c_str(), 0);
     widget->SetCaret(state_.buffer.Point());
@@ -101,16 +101,12 @@ KuiBase* KuiTextPad::SetAction(KuiAction* action)
 
 void KuiTextPad::SetReturnAction(KuiAction* action)
 {
-    if (action != nullptr)
-        action->SetTarget(this);
-    KuiAssignRef(returnAction_, action);
+    KuiHoldAction(returnAction_, action, this);
 }
 
 void KuiTextPad::SetDoubleClickAction(KuiAction* action)
 {
-    if (action != nullptr)
-        action->SetTarget(this);
-    KuiAssignRef(doubleClickAction_, action);
+    KuiHoldAction(doubleClickAction_, action, this);
 }
 
 void KuiTextPad::SetSwitch(int which)

@@ -38,7 +38,7 @@ public:
     const char* TypeName() const override { return kTypeName; }
     int IsA(const char* name) const override { return name == kTypeName || KuiControl::IsA(name); }
     int FreeSlot(int slot, int release) override;
-    void Realize(KtkWidgetBase* parent, int slot) override;
+    void Realize(KtkObjectBase* parent, int slot) override;
     // The control's action is the Return action.
     KuiBase* SetAction(KuiAction* action) override;
 

@@ -1,10 +1,9 @@
-// The banded full redraw gives the window's own picture byte for byte: the demo board (tracks, pads,
-// texts in the demo stroke font, the ground pour with its window) drawn whole and zoomed so that figures
+// The banded full redraw gives the window's own picture byte for byte: the demo board as the viewer core
+// builds it (tracks, pads, texts in the demo stroke font, the ground pour with its clearances) drawn whole and zoomed so that figures
 // straddle the bands' edges, in several band counts and after the edges have moved, against the window's
 // DrawAll on one thread.
-#include "demo/board_display.h"
-#include "demo/board_picture.h"
 #include "demo/demo_designs.h"
+#include "foundation/k_config.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_canvas.h"
@@ -12,14 +11,16 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_xwindow.h"
-#include "testing/font_maker.h"
 #include "testing/temp_dir.h"
+#include "viewer/core/khbv_picture_view.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <stdlib.h>
 #include <vector>
 
 namespace {
@@ -27,27 +28,21 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
 
-// The demo board in a display list, and a window of its own for each way of drawing it.
+// The demo board opened by the viewer core into its display list, and a window of its own for each way
+// of drawing it.
 class BandedRedraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        font_maker::ProvideDemoFonts(fonts_.Path());
+        unsetenv("KFONT_PATH");   // the resource directory's fonts, whatever another test pointed at
+        KResetConfigVarCache();
         const std::string board = dir_.File(kDemoBoardFile);
         std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, board);
-        table_.SetColorRGB(0, 0, 0, 0);
-        for (int i = 0; i < kBoardPaletteSize; ++i)
-            table_.SetColorRGB(1 + i, kBoardPalette[i][0] * 257, kBoardPalette[i][1] * 257, kBoardPalette[i][2] * 257);
-        context_.SetColorTable(&table_);
-        KgrDisplayList probe(&context_, 3);
-        BoardDisplayBuilder measure(probe, kBoardPaletteSize);
-        std::string error;
-        ASSERT_TRUE(measure.BuildFile(board, BoardDesignClasses(), &error)) << error;
-        extent_ = KgeoBox(measure.Result().extent);
-        context_.SetViewBox(extent_);
-        list_ = context_.CreateDisplayList(3, nullptr);
-        BoardDisplayBuilder builder(*list_, kBoardPaletteSize);
-        ASSERT_TRUE(builder.BuildFile(board, BoardDesignClasses(), &error)) << error;
+        view_ = std::make_unique<KhbvPictureView>(kWidth, kHeight);
+        ASSERT_TRUE(view_->Open(board.c_str())) << view_->ErrorText();
+        ASSERT_TRUE(view_->Draw());   // builds the display lists
+        extent_ = view_->ViewBox();
+        list_ = view_->GraphicsContext().DisplayList();
     }
 
     // The frame of a window showing `world`, drawn by DrawAll (bands 0) or in up to `bands` bands, three
@@ -56,7 +51,7 @@ protected:
     {
         KgrHeadlessCanvas canvas(kWidth, kHeight);
         KgrXWindow window(&canvas);
-        context_.AddDevice(&window);
+        view_->GraphicsContext().AddDevice(&window);
         window.Resize(0, 0, kHeight, kWidth);
         window.SetWorldBox(world);
         if (clipped)
@@ -74,7 +69,7 @@ protected:
                     *used = n;
             }
         }
-        context_.RemoveDevice(&window);
+        view_->GraphicsContext().RemoveDevice(&window);
         const GdiSurface& s = *canvas.Surface();
         return std::vector<std::uint32_t>(s.Row32(0), s.Row32(0) + std::size_t{kWidth} * kHeight);
     }
@@ -88,9 +83,8 @@ protected:
                        static_cast<std::int32_t>(y + h));
     }
 
-    TstTempDir dir_, fonts_;
-    KgrContext context_;
-    KgrXWinColor table_{"board", 1 + kBoardPaletteSize, 0};
+    TstTempDir dir_;
+    std::unique_ptr<KhbvPictureView> view_;
     KgeoBox extent_;
     KgrDisplayList* list_ = nullptr;
 };
@@ -118,16 +112,17 @@ TEST_F(BandedRedraw, EqualsTheWindowsOwnPictureByteForByte)
 
 TEST_F(BandedRedraw, WindowWithPlaneColoursDrawsAlone)
 {
-    KgrXWinColor planes("board", 1 + kBoardPaletteSize, 2);
-    planes.SetColorRGB(0, 0, 0, 0);
-    for (int i = 0; i < kBoardPaletteSize; ++i)
-        planes.SetColorRGB(1 + i, kBoardPalette[i][0] * 257, kBoardPalette[i][1] * 257, kBoardPalette[i][2] * 257);
-    context_.SetColorTable(&planes);
+    KgrContext& context = view_->GraphicsContext();
+    KgrXWinColor* board = context.ColorTable();
+    KgrXWinColor planes("board", board->Count() + 2, 2);
+    for (int i = 0; i < planes.Count(); ++i)
+        planes.SetColorRGB(i, (i * 37 % 256) * 257, (i * 91 % 256) * 257, (i * 53 % 256) * 257);
+    context.SetColorTable(&planes);
     int used = 0;
     const std::vector<std::uint32_t> banded = Picture(extent_, 4, &used);
     EXPECT_EQ(used, 1);
     EXPECT_TRUE(banded == Picture(extent_, 0));
-    context_.SetColorTable(&table_);
+    context.SetColorTable(board);
 }
 
 }  // namespace

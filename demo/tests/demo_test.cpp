@@ -103,7 +103,7 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
     EXPECT_EQ(walk.boardPrims, 1 + 4 + 30 + 16 + 1 + 11 + 1);
     EXPECT_EQ(walk.layers, 4);
     EXPECT_EQ(walk.layerPrims, 30 + 1);   // pads and vias are on the hole layer
-    EXPECT_GT(TstWalkLayoutRoots(database), 0);
+    EXPECT_EQ(TstWalkLayoutRoots(database), 442);   // every object the layout model reaches
     KlayTxnEnd();
     EXPECT_EQ(database.Close(false, 0), 1);
 }
@@ -128,7 +128,7 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     ASSERT_EQ(library.LibraryOpen((designs + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
                                   KlayOpenForViewing), 1);
     KlayTxnBeginRead();
-    EXPECT_GT(TstWalkLayoutRoots(library), 0);
+    EXPECT_EQ(TstWalkLayoutRoots(library), 72);   // the footprints, padstacks and pads of the board's parts
     KlayTxnEnd();
     library.LibraryClose(false, 0);
 }

@@ -232,10 +232,15 @@ TEST_F(WideMode, DashesCarryAcrossVertices)
     KpatPolyline bent = Track({Point(0, 0, 0), Point(12, 0, 0), Point(12, 100, 0)}, 1);
     bent.SetDashPattern(10, 5, 0);
     mode.DrawPolyline(bent);
-    const std::vector<StreamRecord> r = ReadStream();
-    ASSERT_GE(r.size(), 2u);
-    EXPECT_EQ(r[1].vertices[0].x, 12);
-    EXPECT_EQ(r[1].vertices[0].y, 3) << "the next dash starts 3 into the second line";
+    // The first dash ends 2 short of the corner; the gap takes those 2 and 3 more of the second line.
+    EXPECT_EQ(KpatDumpPrimitives(), "polyline v0 n2: p(0,0) p(10,0)\n"
+                                    "polyline v0 n2: p(12,3) p(12,13)\n"
+                                    "polyline v0 n2: p(12,18) p(12,28)\n"
+                                    "polyline v0 n2: p(12,33) p(12,43)\n"
+                                    "polyline v0 n2: p(12,48) p(12,58)\n"
+                                    "polyline v0 n2: p(12,63) p(12,73)\n"
+                                    "polyline v0 n2: p(12,78) p(12,88)\n"
+                                    "polyline v0 n2: p(12,93) p(12,100)\n");
     KpatPolyline broken = Track({Point(0, 0, 0), Point(1000000000, 0, 0)}, 1);
     broken.SetDashPattern(1, 0, 0);
     mode.DrawPolyline(broken);

@@ -72,8 +72,9 @@ TEST_F(Factory, SelectorsMakeTheirModesAndEntriesCheckTheFigure)
     struct Case {
         int selector;
         int modeNumber;
+        int words;   // what the mode writes for the square
     };
-    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{4, 3}, Case{5, 5}, Case{6, 6}}) {
+    for (const Case c : {Case{1, 1, 120}, Case{2, 2, 20}, Case{3, 4, 56}, Case{4, 3, 32}, Case{5, 5, 32}, Case{6, 6, 32}}) {
         KpatDsmBase* mode = KpatCreateDrawingMode(c.selector);
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->ModeNumber(), c.modeNumber);
@@ -81,7 +82,7 @@ TEST_F(Factory, SelectorsMakeTheirModesAndEntriesCheckTheFigure)
         EXPECT_EQ(KpatDrawModeEntry(mode, KpatDsmEntry::Polygon, Square(0, 0, 100, 10)), 1);
         int cursor = -1;
         EXPECT_NE(KpatPrimitiveWords(&cursor), nullptr);
-        EXPECT_GT(cursor, 0) << c.selector;
+        EXPECT_EQ(cursor, c.words) << c.selector;
         KpatDestroyDrawingMode(mode);
     }
     EXPECT_EQ(KpatCreateDrawingMode(0), nullptr);

@@ -39,6 +39,17 @@ TEST(KgeoRound, RealValuesKeepTheRuleBeyondTheIntRange)
     EXPECT_TRUE(std::isnan(KgeoRoundReal(std::numeric_limits<double>::quiet_NaN())));
 }
 
+TEST(KgeoRound, TiesUpDiffersOnlyOnNegativeTies)
+{
+    struct Case { double v; std::int32_t expected; };
+    const Case cases[] = {
+        {2.5, 3}, {-2.5, -2}, {-2.6, -3}, {-0.5, 0}, {2.4999, 2}, {1e300, INT32_MAX}, {-1e300, INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KgeoRoundTiesUp(c.v), c.expected) << c.v;
+}
+
 TEST(KgeoRound, Clamp32Saturates)
 {
     EXPECT_EQ(KgeoClamp32(std::int64_t{INT32_MAX} + 5), INT32_MAX);

@@ -36,7 +36,8 @@ std::vector<KgeoPoint> CrossCircles(const KgeoCircleEquation& c1, const KgeoCirc
 {
     KgeoPoint a{0, 0}, b{0, 0};
     const int n = KgeoCircleEquationCrossPoints(c1, c2, &a, &b);
-    EXPECT_GE(n, 0);
+    // A count of points: with n in 0 to 2 the list the callers compare holds exactly n points.
+    EXPECT_TRUE(n == 0 || n == 1 || n == 2) << n;
     return Points(n, a, b);
 }
 

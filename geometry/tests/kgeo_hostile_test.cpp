@@ -102,6 +102,8 @@ TEST_F(KgeoHostileTest, MeasuresAtTheLimits)
     }
 }
 
+// A transform that carries a figure past the coordinate range leaves a figure whose measures still hold:
+// an ordered bounding box (clamped, never wrapped) and a distance that is never negative.
 TEST_F(KgeoHostileTest, TransformsAtTheLimits)
 {
     KgeoAffine big;
@@ -125,8 +127,9 @@ TEST_F(KgeoHostileTest, TransformsAtTheLimits)
             }
             KgeoBoxRep box;
             f->BoundingBox(&box);
+            EXPECT_TRUE(box.x1 <= box.x2 && box.y1 <= box.y2) << "transform " << make << ", type " << f->TypeCode();
             KgeoPoint n{};
-            (void)f->NearestToPoint({0, 0}, &n);
+            EXPECT_GE(f->NearestToPoint({0, 0}, &n), 0) << "transform " << make << ", type " << f->TypeCode();
         }
     }
 }

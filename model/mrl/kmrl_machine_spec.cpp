@@ -55,7 +55,7 @@ void KmrlMachineSpec::DeleteListed(KmrlRefArray& list)
 int KmrlMachineSpec::DeleteContents()
 {
     KmrlDeletionScope running(this);
-    DeleteListed(m_list1);
-    DeleteListed(m_list2);
+    DeleteListed(m_toolTables);
+    DeleteListed(m_formats);
     return DeleteDependants();
 }

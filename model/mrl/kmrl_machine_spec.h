@@ -1,14 +1,14 @@
 // Machine specifications of a manufacturing library: KmrlMachineSpec (class 18023), an entry of kind 2 with
-// two lists of other objects of the family (each item pins its object), and its two kinds, the photo
-// plotter (KmrlPhotoMachineSpec, 18030) and the drill (KmrlDrillMachineSpec, 18031). Stored after the entry
-// part (kmrl_lib_prim.h):
+// two lists of other objects of the family, the machine's tool tables and its NC formats (each item pins
+// its object), and its two kinds, the photo plotter (KmrlPhotoMachineSpec, 18030) and the drill
+// (KmrlDrillMachineSpec, 18031). Stored after the entry part (kmrl_lib_prim.h):
 //
 //   size    field
 //   2       machine kind: 0 photo, 1 drill
 //   1, 1    flags a and b (not interpreted)
-//   4+4n    list 1: u32 count n, n object identifiers (-1 for none)
+//   4+4n    tool tables: u32 count n, n object identifiers (-1 for none)
 //   2       value 1
-//   4+4n    list 2, as list 1
+//   4+4n    NC formats, as the tool tables
 //   2       value 2
 //   photo:  2 value 3 (0 when new), 2 value 4 (100 when new)
 //   drill:  2 value 3 (0), 1 flag c (0), 1 flag d (0)
@@ -36,17 +36,17 @@ public:
     int DeleteDependants() override { return 1; }
 
     std::int16_t MachineKind() const { return m_machineKind; }
-    KmrlRefArray& List1() { return m_list1; }
-    KmrlRefArray& List2() { return m_list2; }
+    KmrlRefArray& ToolTables() { return m_toolTables; }
+    KmrlRefArray& Formats() { return m_formats; }
     std::int16_t Value1() const { return m_value1; }
     std::int16_t Value2() const { return m_value2; }
 
-    // Takes item `index` (counting from 1) out of list 1 or 2, dropping its pin, and answers its object,
+    // Takes item `index` (counting from 1) out of the tool tables or the formats, dropping its pin, and answers its object,
     // loaded on demand; the specification is marked modified. An item that names no object, or a deleted
     // one, is taken out all the same: 21219 is posted and null answered. An index of 0 or above the count is
     // reported (21218) and answers null.
-    PkObject* RemoveFromList1(std::int16_t index) { return RemoveFrom(m_list1, index); }
-    PkObject* RemoveFromList2(std::int16_t index) { return RemoveFrom(m_list2, index); }
+    PkObject* RemoveToolTable(std::int16_t index) { return RemoveFrom(m_toolTables, index); }
+    PkObject* RemoveFormat(std::int16_t index) { return RemoveFrom(m_formats, index); }
     // Takes every item out of both lists, deleting each object after what it owns (its DeleteDependants);
     // then the specification's own DeleteDependants, whose answer it gives.
     int DeleteContents();
@@ -58,14 +58,14 @@ protected:
 private:
     PkObject* RemoveFrom(KmrlRefArray& list, std::int16_t index);
     void DeleteListed(KmrlRefArray& list);
-    auto Members() { return std::tie(m_machineKind, m_flagA, m_flagB, m_list1, m_value1, m_list2, m_value2); }
+    auto Members() { return std::tie(m_machineKind, m_flagA, m_flagB, m_toolTables, m_value1, m_formats, m_value2); }
 
     std::int16_t m_machineKind = 0;
     std::uint8_t m_flagA = 0;
     std::uint8_t m_flagB = 0;
-    KmrlRefArray m_list1;
+    KmrlRefArray m_toolTables;
     std::int16_t m_value1 = 0;
-    KmrlRefArray m_list2;
+    KmrlRefArray m_formats;
     std::int16_t m_value2 = 0;
 };
 

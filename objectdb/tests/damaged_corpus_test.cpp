@@ -83,7 +83,7 @@ const Expectation kCorpus[] = {
     {"damaged-free-list-end-tag", true, "", false, kIllegalFreeBlock},
     {"damaged-free-table-head", true, "", false, kIllegalFreeBlock},
     {"damaged-old-free-list-loop", true, "", true, kIllegalFreeBlock},   // met when the list is converted
-    {"damaged-block-size-unaligned", true, kIllegalFreeBlock, true, kIllegalFreeBlock},
+    {"damaged-block-size-unaligned", false, kIllegalFreeBlock, false, kIllegalFreeBlock},   // an image's block
     {"damaged-rod-record-tag", false, kIllegalFreeBlock, false, kIllegalFreeBlock},
     {"damaged-directory-past-end", false, kIllegalPosition, false, kIllegalPosition},
     {"damaged-directory-not-a-block", false, kIllegalPosition, false, kIllegalPosition},
@@ -102,8 +102,8 @@ const Expectation kCorpus[] = {
     {"damaged-text-terminator", true, kIllegalLoad, true, kIllegalLoad},
     {"damaged-link-id", true, kIllegalLoad, true, kIllegalLoad},
     {"damaged-unknown-class", true, "Illegal ClassID", true, "Illegal ClassID"},
-    {"damaged-position-zero", true, kIllegalPosition, true, kIllegalPosition},
-    {"damaged-image-in-free-block", true, kIllegalPosition, true, kIllegalPosition},
+    {"damaged-position-zero", false, kIllegalPosition, false, kIllegalPosition},
+    {"damaged-image-in-free-block", false, kIllegalFreeBlock, false, kIllegalFreeBlock},
     {"damaged-rod-free-loop", true, "", true, kIllegalRodTable},    // met when identifiers are reused
 };
 

@@ -115,6 +115,37 @@ TEST_F(LifeCycleTest, LockFileLivesWhileTheInstanceIsOpen)
     EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
+// A lock taken by another process between the open's presence check and its exclusive create. The check
+// follows links and the create does not, so a lock file that is a dangling link is exactly such a lock:
+// absent to the check, present to the create. The open answers busy and leaves the other's lock alone.
+TEST_F(LifeCycleTest, LockTakenBetweenCheckAndCreateIsBusy)
+{
+    const std::string lock = PkLockFileName(Path().c_str());
+    std::filesystem::create_symlink(m_dir.File("elsewhere"), lock);
+    {
+        PkExtDatabase reader(m_classes, true);
+        reader.SetFlag(PkExtDatabase::kLockFile, true);
+        EXPECT_FALSE(reader.Attach(Path().c_str(), false, 3));
+        EXPECT_EQ(PkGetLastError(), kPkErrBusy);
+        EXPECT_EQ(reader.Instance(), nullptr);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(lock));
+    std::filesystem::remove(lock);
+}
+
+// Where no lock file can be made at all, the design is still viewed, and its close deletes nothing: here
+// the lock's name is longer than a file name may be, which fails as a read-only folder does.
+TEST_F(LifeCycleTest, DesignWithoutRoomForALockStillOpens)
+{
+    const std::string path = m_dir.File(std::string(250, 'b') + ".pcb");
+    std::filesystem::copy_file(Path(), path);
+    PkExtDatabase reader(m_classes, true);
+    reader.SetFlag(PkExtDatabase::kLockFile, true);
+    ASSERT_TRUE(reader.Attach(path.c_str(), false, 3));
+    EXPECT_TRUE(reader.Close(false));
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 TEST_F(LifeCycleTest, DataServerInstanceIsNotAvailableYet)
 {
     PkExtDatabase remote(m_classes, false);

@@ -20,6 +20,8 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -176,38 +178,65 @@ TEST_F(ObjectTest, BlockRecordHoldsRotatedPositionWords)
     EXPECT_EQ(database.Rods().FreeHead(), 1);
 }
 
-// A file whose directory names one image from two entries is damaged. Deleting (or changing) one
-// of the two objects would free or rewrite the image of the other; the write is refused before anything
-// reaches the file, and the other object stays whole on the next open.
-TEST_F(ObjectTest, TwoEntriesNamingOneImageAreDamageAndNothingIsWritten)
+// Every image the directory names must be a block in use of its own. An entry naming another's image (whose
+// delete or change would free or rewrite the other's), a table of the store or the middle of a block, or an
+// image whose block header is broken, is damage that the open finds, even for an object that nothing would
+// ever load: the open is refused with the fault, and the file keeps its bytes.
+TEST_F(ObjectTest, ImagesThatAreNoBlockOfTheirOwnRefuseTheOpen)
 {
-    std::uint32_t blockRecord = 0;
+    std::uint32_t blockRecord = 0, freeTable = 0, first = 0, second = 0;
     {
         auto builder = Build();
         builder->Create<TstRecord>(1, "first");
-        builder->Create<TstRecord>(2, "second");
+        builder->Create<TstRecord>(2, std::string(100, 's').c_str());   // an image of several slots
         ASSERT_TRUE(builder->Flush());
-        blockRecord = builder->Database().Rods().Block(0).record;
+        PkDatabase& database = builder->Database();
+        blockRecord = database.Rods().Block(0).record;
+        freeTable = database.Store()->Header(PkFileStore::kWordFreeTable);
+        first = database.Rods().GetEntry(&database, 0)->ImagePosition();
+        second = database.Rods().GetEntry(&database, 1)->ImagePosition();
+        ASSERT_GE(database.Store()->PayloadBytes(second), 64u);
         ASSERT_TRUE(builder->Close());
     }
-    std::vector<std::uint8_t> bytes = TstReadFile(Path());
-    std::copy_n(bytes.begin() + blockRecord + 4, 4, bytes.begin() + blockRecord + 8);   // entry 1 := entry 0
-    std::ofstream(Path(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    for (const bool deleteIt : {true, false}) {
-        SCOPED_TRACE(deleteIt ? "delete" : "change");
-        auto database = Reopen();
-        TstRecord* second = RecordOf(*database, 1);
-        ASSERT_NE(second, nullptr);
-        EXPECT_EQ(second->Value(), 1);   // reads the image of the first
-        if (deleteIt)
-            delete second;
-        else
-            second->SetValue(5);
-        EXPECT_FALSE(database->Flush());
-        EXPECT_TRUE(database->IsDamaged());
-        EXPECT_EQ(PkLastFault()->Code(), kPkFaultRodPosition);
-        EXPECT_FALSE(database->Close());
-        EXPECT_EQ(TstReadFile(Path()), bytes);
+    const std::vector<std::uint8_t> sound = TstReadFile(Path());
+    const auto put = [](std::vector<std::uint8_t>& bytes, std::uint32_t at, std::uint32_t word) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = std::uint8_t(word >> (24 - 8 * i));
+    };
+    const auto entry = [&](int id) { return blockRecord + 4 + 4 * std::uint32_t(id); };   // rotated words
+    const auto image = [](std::uint32_t payload) { return PkRotateToDisk(payload << 1); };
+    const std::uint32_t slotTag = PkFileStore::kInUse | 32;   // the tag of a 32-byte block in use
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> words;   // position, new value
+        std::int32_t fault;
+    } cases[] = {
+        {"two entries, one image", {{entry(1), image(first)}}, kPkFaultRodPosition},
+        {"image on the free-list table", {{entry(0), image(freeTable + 4)}}, kPkFaultRodPosition},
+        {"image on its own block record", {{entry(0), image(blockRecord)}}, kPkFaultRodPosition},
+        // A slot inside the other image that reads like a block of its own.
+        {"image inside another image", {{entry(0), image(second + 32)}, {second + 28, slotTag}}, kPkFaultRodPosition},
+        {"image where no block starts", {{entry(0), image(first + 8)}}, kPkFaultRodPosition},
+        {"block size not a multiple of 32", {{first - 4, PkFileStore::kInUse | 0x2F}}, kPkFaultFreeBlock},
+        {"block running past the area", {{first - 4, PkFileStore::kInUse | 0x7F000020}}, kPkFaultFreeBlock},
+        {"block not in use", {{first - 4, 32}}, kPkFaultFreeBlock},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = sound;
+        for (const auto& [at, word] : c.words)
+            put(bytes, at, word);
+        std::ofstream(Path(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        for (const int mode : {PkDatabase::kReadOnly, PkDatabase::kReadWrite}) {
+            PkClearLastFault();
+            PkDatabase database(m_classes);
+            EXPECT_FALSE(database.Open(Path().c_str(), mode, 0600, false));
+            EXPECT_EQ(PkGetLastError(), kPkErrNotDatabase);
+            ASSERT_NE(PkLastFault(), nullptr);
+            EXPECT_EQ(PkLastFault()->Code(), c.fault);
+            EXPECT_EQ(TstReadFile(Path()), bytes);
+        }
     }
     std::remove(Path().c_str());   // the damaged file is not left for the walk at the end
 }

@@ -1,5 +1,5 @@
-// Transactions: nesting, check modes, the mended ends of the original (a change or a root load outside a
-// transaction while checking is on), and the order and steps of data-server participants, played here by
+// Transactions: nesting, check modes, the errors that a change or a root load outside a transaction
+// gives while checking is on, and the order and steps of data-server participants, played here by
 // an instance that records the steps it is asked for.
 #include "objectdb/pk_database_inst.h"
 #include "objectdb/pk_rod_table.h"

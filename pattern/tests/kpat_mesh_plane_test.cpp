@@ -212,7 +212,7 @@ TEST_F(PatternTest, TurnsAboutTheRotationCentreKeepTheHoles)
 
 TEST_F(PatternTest, AnOddTurnWithoutRotationCentreKeepsTheHoles)
 {
-    // Regression: the plane used to lose its bitmap.
+    // A rotation that is no quarter turn keeps the plane's hole bitmap.
     KpatMeshPlane plane = Plane(KgeoBox(0, 0, 5000, 5000), 500, KpatMeshFourPoints, {{0xA5, 0x00}});
     const PointSet before = HoleCentres(plane);
     EXPECT_EQ(plane.Rotate(0.3, {0, 0}), 1);
@@ -222,7 +222,7 @@ TEST_F(PatternTest, AnOddTurnWithoutRotationCentreKeepsTheHoles)
 
 TEST_F(PatternTest, TransformAppliesItsRatioToTheGrid)
 {
-    // Regression: the ratio used to be dropped, leaving the holes where the outline no longer was.
+    // The grid scales with the outline, so the holes stay where the outline is.
     KpatMeshPlane plane = Plane(KgeoBox(0, 0, 5000, 5000), 500, KpatMeshFourPoints, {{0xC0, 0x00}});
     const PointSet before = HoleCentres(plane);
     KgeoAffine t;

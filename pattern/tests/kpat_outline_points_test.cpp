@@ -147,8 +147,7 @@ namespace {
 
 TEST_F(PatternTest, AnElementCrossedMoreThan64TimesIsCutAtEveryCrossing)
 {
-    // Regression: the crossings of one element were collected into 64 places. A long bottom
-    // edge is crossed by a zigzag 99 times.
+    // An element is cut at every crossing, however many: a long bottom edge crossed by a zigzag 99 times.
     std::vector<KgeoPoint> comb = {{0, 0}, {10000, 0}};
     for (int i = 1; i < 100; ++i)
         comb.push_back({10000 - i * 100, i % 2 == 1 ? 100 : -100});

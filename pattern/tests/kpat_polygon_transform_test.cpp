@@ -114,7 +114,7 @@ TEST_F(PatternTest, TangentArcRepairFollowsTheSwitchAndTheTransform)
 
 TEST_F(PatternTest, AnInexactRotationDoesNotMakeALaterRightAngleRotationRepair)
 {
-    // Regression: the exactness of one rotation used to be remembered process-wide.
+    // Whether a rotation was exact belongs to that rotation alone, not to the next polygon rotated.
     KpatPolygon other = PolygonOf({Point(0, 0), Point(1000, 0), Point(0, 1000)});
     other.Rotate(0.3, {0, 0});
     KpatPolygon p = PolygonOf(OverRoundedSquare());
@@ -124,7 +124,7 @@ TEST_F(PatternTest, AnInexactRotationDoesNotMakeALaterRightAngleRotationRepair)
 
 TEST_F(PatternTest, FilletSizesAreMappedOnceAndUnsetSizesStay)
 {
-    // Regression: fillet records carry sizes, not coordinates.
+    // Fillet records carry sizes, not coordinates: a transform scales them once and leaves unset ones.
     KpatVertex fillet = FilletRecord(0, 300, 2000, -1);
     KpatPolyline line;
     line.AppendVertex(Point(0, 0, 100));

@@ -77,20 +77,6 @@ bool HasProgram(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Moves a point set so that its lower-left corner is at the origin and scales it by factor.
-PointSet Normalised(const PointSet& points, double factor)
-{
-    long minX = points.begin()->first, minY = points.begin()->second;
-    for (const auto& [x, y] : points) {
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-    }
-    PointSet out;
-    for (const auto& [x, y] : points)
-        out.insert({std::lround((x - minX) * factor), std::lround((y - minY) * factor)});
-    return out;
-}
-
 long Width(const PointSet& points)
 {
     long lo = points.begin()->first, hi = lo;

@@ -173,8 +173,8 @@ KgeoPoint Kg3CentreNear(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint&
     *inRange = found > 0 && t < span ? 1 : 0;
     if (!*inRange)
         t = t < (span + kTwoPi) / 2 ? span : 0;
-    return {KgeoClamp32(a.x + static_cast<std::int64_t>(std::floor(r * std::cos(lo + t) + 0.5))),
-            KgeoClamp32(a.y + static_cast<std::int64_t>(std::floor(r * std::sin(lo + t) + 0.5)))};
+    return {KgeoClamp32(a.x + std::int64_t{KgeoRoundTiesUp(r * std::cos(lo + t))}),
+            KgeoClamp32(a.y + std::int64_t{KgeoRoundTiesUp(r * std::sin(lo + t))})};
 }
 
 int Kg3SplitAtQuadrants(const KgeoPoint& a, const KgeoPoint& c, const KgeoPoint& b, int r, Kg3Arc out[kKg3MaxFittedArcs])

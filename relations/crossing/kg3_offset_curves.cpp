@@ -233,7 +233,7 @@ Kg3LoopPtr arcBorder(const Kg3Arc& source, int d)
 
 Kg3LoopPtr Kg3BorderOfCurve(const Kg3Curve& curve, int d)
 {
-    if (curve.IsKind(Kg3Curve::kArcKind))
+    if (curve.IsArc())
         return arcBorder(static_cast<const Kg3Arc&>(curve), d);
     return segmentBorder(static_cast<const Kg3Segment&>(curve), d);
 }
@@ -307,7 +307,7 @@ Kg3LoopPtr innerArcOffset(const Kg3Arc& arc, int d)
 
 Kg3LoopPtr offsetRight(const Kg3Curve& curve, int d)
 {
-    if (!curve.IsKind(Kg3Curve::kArcKind)) {
+    if (!curve.IsArc()) {
         const auto& s = static_cast<const Kg3Segment&>(curve);
         const KgeoPoint n = Kg3SegmentNormal(s, d);
         return single(newSegment(minus(s.start, n), minus(s.end, n)));

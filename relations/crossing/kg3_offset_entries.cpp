@@ -44,7 +44,7 @@ bool offsetFits(const Kg3CurveList& loop, int distance, const char* where)
         }
     };
     for (const Kg3Curve& c : loop) {
-        if (!c.IsKind(Kg3Curve::kArcKind)) {
+        if (!c.IsArc()) {
             take(c);
             continue;
         }

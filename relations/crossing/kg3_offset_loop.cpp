@@ -25,7 +25,6 @@ constexpr double kSmallSweep = 0.5235987755982988;  // pi / 6
 
 using Pieces = std::vector<Kg3Curve*>;
 
-bool isArc(const Kg3Curve& c) { return c.IsKind(Kg3Curve::kArcKind) != 0; }
 
 bool liesOn(const KgeoPoint& p, const Kg3Curve& c)
 {
@@ -92,11 +91,11 @@ bool closeTangent(const Kg3Curve& a, const Kg3Curve& b, Pieces* P, Pieces* N)
 {
     if (!(a.EndFlags() & 2) || !(b.EndFlags() & 1))
         return false;
-    if (!isArc(a) && isArc(*N->front()) && !isArc(*P->back())) {
+    if (!a.IsArc() && N->front()->IsArc() && !P->back()->IsArc()) {
         P->back()->end = N->front()->start;
         return true;
     }
-    if (isArc(a) && !isArc(b) && !isArc(*N->front())) {
+    if (a.IsArc() && !b.IsArc() && !N->front()->IsArc()) {
         N->front()->start = P->back()->end;
         return true;
     }
@@ -194,14 +193,14 @@ std::size_t LoopOffset::Join(std::size_t i, std::size_t j, bool last)
         return i + 1;
     const KgeoPoint from = P->back()->end, to = N->front()->start;
     const double sweep = sweepOf(from, b.start, to, side);
-    if (corner != 0 && !isArc(a) && !isArc(b) && sweep < kPi) {
+    if (corner != 0 && !a.IsArc() && !b.IsArc() && sweep < kPi) {
         if (Kg3Curve* bevel = mitreOrBevel(P, N, sweep, d, corner))
             corners[i].push_back(bevel);
         return i + 1;
     }
     Kg3Curve* arc = cornerArc(from, b.start, to, d, side);
-    const bool bigArc = isArc(*arc) && sweep >= kLargeSweep && !last;
-    if (bigArc && isArc(b) && N->front()->start == N->front()->end && j + 1 < pieces.size()) {
+    const bool bigArc = arc->IsArc() && sweep >= kLargeSweep && !last;
+    if (bigArc && b.IsArc() && N->front()->start == N->front()->end && j + 1 < pieces.size()) {
         Pieces* after = &pieces[j + 1];
         if (closeOverlap(P, after, sources[j + 1]->start, side)) {
             delete arc;
@@ -213,7 +212,7 @@ std::size_t LoopOffset::Join(std::size_t i, std::size_t j, bool last)
         }
     } else if (bigArc) {
         trimLargeCorner(arc, N);
-    } else if (isArc(*arc) && sweep <= kSmallSweep) {
+    } else if (arc->IsArc() && sweep <= kSmallSweep) {
         const double chord = std::hypot(double(arc->end.x) - arc->start.x, double(arc->end.y) - arc->start.y);
         if (chord == 1) {
             Kg3Curve* segment = new Kg3Segment(arc->start, arc->end);

@@ -123,7 +123,7 @@ KgeoInterval Kg3LoopArea(const Kg3CurveList& loop)
         const double dx = static_cast<double>(c.end.x) - c.start.x;   // exact: 33 bits
         const double ys = static_cast<double>(c.start.y) + c.end.y;
         sum = KgeoIntervalSum(sum, KgeoIntervalProduct(KgeoIntervalProduct(exact(dx), exact(ys)), exact(0.5)));
-        if (!c.IsKind(Kg3Curve::kArcKind))
+        if (!c.IsArc())
             continue;
         const auto& arc = static_cast<const Kg3Arc&>(c);
         const KgeoInterval s = circularSegment(arc);
@@ -149,7 +149,7 @@ int segmentLoopSign(const Kg3CurveList& loop)
     double count = 0;
     for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
         const Kg3Curve& c = *it.Curve();
-        if (c.IsKind(Kg3Curve::kArcKind))
+        if (c.IsArc())
             return 0;
         const std::int64_t dx = std::int64_t{c.end.x} - c.start.x, ys = std::int64_t{c.start.y} + c.end.y;
         doubled += static_cast<Kg3Int128>(dx) * ys;
@@ -202,11 +202,11 @@ std::string curveText(const Kg3Curve& c)
 
 bool sameCurve(const Kg3Curve& a, const Kg3Curve& b)
 {
-    if (a.IsKind(Kg3Curve::kArcKind) != b.IsKind(Kg3Curve::kArcKind))
+    if (a.IsArc() != b.IsArc())
         return false;
     const bool same = a.start == b.start && a.end == b.end;
     const bool reverse = a.start == b.end && a.end == b.start;
-    if (!a.IsKind(Kg3Curve::kArcKind))
+    if (!a.IsArc())
         return same || reverse;
     const auto& p = static_cast<const Kg3Arc&>(a);
     const auto& q = static_cast<const Kg3Arc&>(b);
@@ -280,7 +280,7 @@ std::string Kg3RegionFault(const Kg3Region& region, bool listsByOrientation)
             KgeoPoint where;
             const Kg3Curve& a = *curves[i].curve;
             const Kg3Curve& b = *curves[j].curve;
-            if (!a.IsKind(Kg3Curve::kArcKind) && !b.IsKind(Kg3Curve::kArcKind) && segmentsMeetInside(a, b, &where))
+            if (!a.IsArc() && !b.IsArc() && segmentsMeetInside(a, b, &where))
                 return "two segments meet inside one of them at " + pointText(where) + ": " + curveText(a) + " and " + curveText(b);
         }
     }

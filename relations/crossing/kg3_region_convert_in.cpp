@@ -148,7 +148,7 @@ Kg3LoopPtr Kg3LoopFromPolygon(const KpatPolygon& polygon, int offset, Kg3OffsetS
         serial = counter++;
         previousGave = true;
     }
-    if (loop->Count() == 1 && !loop->Head()->IsKind(Kg3Curve::kArcKind)) {
+    if (loop->Count() == 1 && !loop->Head()->IsArc()) {
         const Kg3Curve& only = *loop->Head();
         loop->Append(Kg3NewSegment(only.tag, 0, only.end, only.start));
     } else if (afterCorner && !loop->IsEmpty()) {

@@ -16,15 +16,13 @@
 
 namespace {
 
-bool isArc(const Kg3Curve& c) { return c.IsKind(Kg3Curve::kArcKind) != 0; }
-
 // Two curves of one source element that continue each other: segments of one direction, or arcs of one
 // circle turning the same way.
 bool canJoin(const Kg3Curve& a, const Kg3Curve& b)
 {
-    if (a.tag != b.tag || isArc(a) != isArc(b))
+    if (a.tag != b.tag || a.IsArc() != b.IsArc())
         return false;
-    if (!isArc(a)) {
+    if (!a.IsArc()) {
         const Kg3Int128 ax = static_cast<Kg3Int128>(a.end.x) - a.start.x, ay = static_cast<Kg3Int128>(a.end.y) - a.start.y;
         const Kg3Int128 bx = static_cast<Kg3Int128>(b.end.x) - b.start.x, by = static_cast<Kg3Int128>(b.end.y) - b.start.y;
         return ax * by - ay * bx == 0 && ax * bx + ay * by > 0;
@@ -40,7 +38,7 @@ Kg3Curve* joined(const Kg3Curve& first, const Kg3Curve& last)
     Kg3Curve* c = first.Clone();
     c->end = last.end;
     c->SetEndFlags((first.EndFlags() & 1) | (last.EndFlags() & 2));
-    if (isArc(*c)) {
+    if (c->IsArc()) {
         auto* arc = static_cast<Kg3Arc*>(c);
         arc->Set(arc->start, Kg3ArcCentre(*arc), arc->end, Kg3ArcRadius(*arc), arc->ccw);
     }
@@ -106,7 +104,7 @@ KgeoFigure* cornerFigure(const Kg3Arc& arc, int offset, Kg3OffsetSide side)
 
 KgeoFigure* figureOf(const Kg3Curve& c, int offset, Kg3OffsetSide side)
 {
-    if (!isArc(c))
+    if (!c.IsArc())
         return new KgeoLine(c.start, c.end);
     const auto& arc = static_cast<const Kg3Arc&>(c);
     if (arc.SweepAngle() < std::numbers::pi && !(arc.start == arc.end) && KgeoIsSamePoint(arc.start, arc.end))

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
@@ -100,11 +101,13 @@ private:
     Rel result_ = KpatClearanceFarther;
 };
 
-long long RoundHalfUp(double v) { return static_cast<long long>(std::floor(v + 0.5)); }
+// A distance (never negative) rounded; beyond the 32-bit range, as every distance of two 32-bit points
+// can be, it stays whole.
+long long RoundedDistance(double d) { return static_cast<long long>(KgeoRoundReal(d)); }
 
 long long PointDistance(const KgeoPoint& p, const KgeoPoint& q)
 {
-    return RoundHalfUp(std::hypot(static_cast<double>(p.x) - q.x, static_cast<double>(p.y) - q.y));
+    return RoundedDistance(std::hypot(static_cast<double>(p.x) - q.x, static_cast<double>(p.y) - q.y));
 }
 
 // Box-to-box distance: 0 when they overlap, the gap along one axis when the other axis overlaps, else the
@@ -113,7 +116,7 @@ long long BoxDistance(const KgeoBoxRep& a, const KgeoBoxRep& b)
 {
     const double dx = std::max({0.0, static_cast<double>(b.x1) - a.x2, static_cast<double>(a.x1) - b.x2});
     const double dy = std::max({0.0, static_cast<double>(b.y1) - a.y2, static_cast<double>(a.y1) - b.y2});
-    return RoundHalfUp(std::hypot(dx, dy));
+    return RoundedDistance(std::hypot(dx, dy));
 }
 
 KgeoBox BoxOf(const KgeoFigure& f) { return KgeoBox(KpatBoxOf(f)); }
@@ -280,7 +283,7 @@ Rel SegmentArc(const KgeoLine& l, const KgeoArc& arc, long long a)
                 continue;
             const double cross = (static_cast<double>(l.end.x) - l.start.x) * (static_cast<double>(p.y) - l.start.y) -
                                  (static_cast<double>(l.end.y) - l.start.y) * (static_cast<double>(p.x) - l.start.x);
-            if (step(RoundHalfUp(std::fabs(cross) / length), &out))
+            if (step(RoundedDistance(std::fabs(cross) / length), &out))
                 return out;
         }
     }

@@ -126,7 +126,7 @@ struct Geometry {
             return 1;
         stub = KpatLine(b, a, w, 0);
         c = r - h;
-        return KgeoCompare(static_cast<std::int64_t>(std::trunc(dE + 0.5)), c) <= 0 ? 1 : 0;
+        return KgeoCompare(static_cast<std::int64_t>(KgeoRoundReal(dE)), c) <= 0 ? 1 : 0;
     }
     bool BNotBeyondE() const { return KgeoCompareDouble(dB, dE) <= 0; }
     KgeoCircle InnerCircle() const { return KgeoCircle(a, c); }
@@ -179,15 +179,77 @@ int FallbackOutline(const Geometry& g, KpatVertex* out, int mode, bool tiny)
     return StubOutline(mode, out, line);
 }
 
+// ---- what both kinds of flank share
+
+// The geometry, the two caps about the tip (cap 1 at the end of flank 1, cap 2 at the start of flank 2,
+// both oriented as the outline runs) and the pieces made from them alone. Flanks (CRTP) adds the flanks
+// themselves: FlanksMeetAtTip, whether they meet at the tip inside the inner tip circle, and TipJoin, what
+// joins them at the tip when the caps do not cross.
+template <class Flanks>
+struct FlankCaps {
+    Geometry g;
+    KgeoArc cap1, cap2;
+
+    explicit FlankCaps(const KpatFillet& f) : g(f) {}
+
+    bool CapsCross(KgeoPoint* x) const { return CrossArcs(cap1, cap2, x); }
+    // Neither the caps nor the flanks meet at the tip: a sliver stays between the pad's rim and the tip.
+    bool TipGap() const
+    {
+        KgeoPoint x;
+        return !CapsCross(&x) && !static_cast<const Flanks*>(this)->FlanksMeetAtTip(&x);
+    }
+    // The tip: the two caps cut where they cross, else cap 2, the flanks' joint and cap 1.
+    void Tip(Writer& out)
+    {
+        KgeoPoint x;
+        if (CapsCross(&x)) {
+            out.Arc(WithEnds(cap2, cap2.start, x));
+            out.Arc(WithEnds(cap1, x, cap1.end));
+            return;
+        }
+        out.Arc(cap2);
+        static_cast<Flanks*>(this)->TipJoin(out);
+        out.Arc(cap1);
+    }
+
+    // The stub's round cap at B (its start cap), for a conductor end that sticks out past E.
+    KgeoArc StubCap() const
+    {
+        KpatVertex triple[3];
+        g.stub.RoundCapOutline1(triple);
+        return ArcOfTriple(triple);
+    }
+    // E lies within the tip radius of A: the stub's cap may cross the flanks' caps.
+    bool ShortEnd() const { return KgeoCompareDouble(g.dE, g.r) < 0; }
+    // Where the stub's cap crosses cap 1 (cap 2), each is cut there; false when they do not cross.
+    bool CutAtCap1(KgeoArc& cap)
+    {
+        KgeoPoint x;
+        if (!CrossArcs(cap, cap1, &x))
+            return false;
+        cap1 = WithEnds(cap1, cap1.start, x);
+        cap = WithEnds(cap, x, cap.end);
+        return true;
+    }
+    bool CutAtCap2(KgeoArc& cap)
+    {
+        KgeoPoint x;
+        if (!CrossArcs(cap, cap2, &x))
+            return false;
+        cap2 = WithEnds(cap2, x, cap2.end);
+        cap = WithEnds(cap, cap.start, x);
+        return true;
+    }
+};
+
 // ---- straight flanks
 
-struct LineFlanks {
-    Geometry g;
+struct LineFlanks : FlankCaps<LineFlanks> {
     KpatLine f1, f2;                 // from E to the tangent points T1 (right) and T2 (left)
-    KgeoLine outer1, inner1, outer2, inner2;
-    KgeoArc cap1, cap2;              // cap1 from inner1's end to outer1's, cap2 from outer2's end to inner2's
+    KgeoLine outer1, inner1, outer2, inner2;   // cap1 runs from inner1's end to outer1's, cap2 from outer2's end to inner2's
 
-    explicit LineFlanks(const KpatFillet& f) : g(f) {}
+    explicit LineFlanks(const KpatFillet& f) : FlankCaps(f) {}
 
     // 2 when the inner tip circle is too small (or E lies in it), else 0.
     int Build()
@@ -211,13 +273,8 @@ struct LineFlanks {
         return 0;
     }
 
-    bool CapsCross(KgeoPoint* x) const { return CrossArcs(cap1, cap2, x); }
-    bool InnerEdgesMeetInside(KgeoPoint* p) const { return Meet(inner1, inner2, p) && g.InnerCircle().ContainsPoint(*p); }
-    bool TipGap() const
-    {
-        KgeoPoint p;
-        return !CapsCross(&p) && !InnerEdgesMeetInside(&p);
-    }
+    // The inner edges meet inside the inner tip circle.
+    bool FlanksMeetAtTip(KgeoPoint* p) const { return Meet(inner1, inner2, p) && g.InnerCircle().ContainsPoint(*p); }
 
     // The stub's round cap at B (its start cap), joined on both sides.
     void ConductorEnd(Writer& out)
@@ -226,20 +283,17 @@ struct LineFlanks {
             out.Arc(KgeoArc(outer1.start, g.e, outer2.start, std::uint16_t{KgeoArc::Clockwise}));
             return;
         }
-        KpatVertex triple[3];
-        g.stub.RoundCapOutline1(triple);
-        KgeoArc cap = ArcOfTriple(triple);
+        KgeoArc cap = StubCap();
         const double s = (g.dE - outer2.RealLength()) * (g.w * 0.5) / g.c;
         KgeoLine first, second;
         g.StubEdges(&first, &second);
-        const bool shortEnd = KgeoCompareDouble(g.dE, g.r) < 0;
+        const bool shortEnd = ShortEnd();
         KgeoPoint x;
         bool hasBefore = false, writeCap = true, hasAfter = false;
         KgeoPoint before, after;
         // Flank 1's side.
-        if (shortEnd && CrossArcs(cap, cap1, &x)) {
-            cap1 = WithEnds(cap1, cap1.start, x);
-            cap = WithEnds(cap, x, cap.end);
+        if (shortEnd && CutAtCap1(cap)) {
+            // the stub's cap and cap 1 end where they cross
         } else if (g.dB < g.dE + s && CrossLineArc(outer1, cap, &x)) {
             cap = WithEnds(cap, x, cap.end);
         } else if (!(g.dE + s > g.dB)) {
@@ -252,9 +306,8 @@ struct LineFlanks {
             }
         }
         // Flank 2's side, mirrored.
-        if (shortEnd && CrossArcs(cap, cap2, &x)) {
-            cap2 = WithEnds(cap2, x, cap2.end);
-            cap = WithEnds(cap, cap.start, x);
+        if (shortEnd && CutAtCap2(cap)) {
+            // the stub's cap and cap 2 end where they cross
         } else if (g.dB < g.dE + s && CrossLineArc(outer2, cap, &x)) {
             cap = WithEnds(cap, cap.start, x);
         } else if (g.dE + s > g.dB) {
@@ -332,20 +385,14 @@ struct LineFlanks {
         return n > 0 ? points[0] : fallback;
     }
 
-    void Tip(Writer& out)
+    // The point where the inner edges meet, else the bridge across the tip.
+    void TipJoin(Writer& out) const
     {
         KgeoPoint x;
-        if (CapsCross(&x)) {
-            out.Arc(WithEnds(cap2, cap2.start, x));
-            out.Arc(WithEnds(cap1, x, cap1.end));
-            return;
-        }
-        out.Arc(cap2);
-        if (InnerEdgesMeetInside(&x))
+        if (FlanksMeetAtTip(&x))
             out.Point(x);
         else
             Bridge(out);
-        out.Arc(cap1);
     }
 
     // What follows the tip after a square or open end: the E-side end of flank 1's outer edge.
@@ -354,14 +401,12 @@ struct LineFlanks {
 
 // ---- arc flanks
 
-struct ArcFlanks {
-    Geometry g;
+struct ArcFlanks : FlankCaps<ArcFlanks> {
     KpatArc flank1, flank2;            // centre lines: flank 2 from E to the inner tip circle, flank 1 back to E
-    KgeoArc cap1, cap2;                // the caps at the tip, oriented as the outline runs
     KgeoArc facing1, facing2;          // the arcs facing the other flank, flank 2's from its cap, flank 1's to its cap
     KgeoArc side1, side2;              // the visible flanks: side1 from the tip to E, side2 from E to the tip
 
-    explicit ArcFlanks(const KpatFillet& f) : g(f) {}
+    explicit ArcFlanks(const KpatFillet& f) : FlankCaps(f) {}
 
     bool MakeFlankArcs()
     {
@@ -432,13 +477,8 @@ struct ArcFlanks {
         return 0;
     }
 
-    bool CapsCross(KgeoPoint* x) const { return CrossArcs(cap1, cap2, x); }
-    bool FacingCrossInside(KgeoPoint* x) const { return CrossArcs(facing1, facing2, x) && g.InnerCircle().ContainsPoint(*x); }
-    bool TipGap() const
-    {
-        KgeoPoint x;
-        return !CapsCross(&x) && !FacingCrossInside(&x);
-    }
+    // The facing arcs cross inside the inner tip circle.
+    bool FlanksMeetAtTip(KgeoPoint* x) const { return CrossArcs(facing1, facing2, x) && g.InnerCircle().ContainsPoint(*x); }
 
     void ConductorEnd(Writer& out)
     {
@@ -459,25 +499,21 @@ struct ArcFlanks {
             out.Arc(cap);
             return;
         }
-        KpatVertex triple[3];
-        g.stub.RoundCapOutline1(triple);
-        KgeoArc cap = ArcOfTriple(triple);
+        KgeoArc cap = StubCap();
         KgeoLine first, second;
         g.StubEdges(&first, &second);
-        const bool shortEnd = KgeoCompareDouble(g.dE, g.r) < 0;
+        const bool shortEnd = ShortEnd();
         KgeoPoint x;
         bool side1First = false, side2After = false;
-        if (shortEnd && CrossArcs(cap, cap1, &x)) {
-            cap1 = WithEnds(cap1, cap1.start, x);
-            cap = WithEnds(cap, x, cap.end);
+        if (shortEnd && CutAtCap1(cap)) {
+            // the stub's cap and cap 1 end where they cross
         } else if (wide) {
             side1First = true;
         } else if (CrossLineArc(second, cap1, &x)) {
             cap1 = WithEnds(cap1, cap1.start, x);
         }
-        if (shortEnd && CrossArcs(cap, cap2, &x)) {
-            cap2 = WithEnds(cap2, x, cap2.end);
-            cap = WithEnds(cap, cap.start, x);
+        if (shortEnd && CutAtCap2(cap)) {
+            // the stub's cap and cap 2 end where they cross
         } else if (wide) {
             side2After = true;
         } else if (CrossLineArc(first, cap2, &x)) {
@@ -529,16 +565,11 @@ struct ArcFlanks {
             out.Arc(WithEnds(facing1, x, facing1.end));
     }
 
-    void Tip(Writer& out)
+    // The facing arcs cut where they cross, else the bridge across the tip.
+    void TipJoin(Writer& out) const
     {
         KgeoPoint x;
-        if (CapsCross(&x)) {
-            out.Arc(WithEnds(cap2, cap2.start, x));
-            out.Arc(WithEnds(cap1, x, cap1.end));
-            return;
-        }
-        out.Arc(cap2);
-        if (FacingCrossInside(&x)) {
+        if (FlanksMeetAtTip(&x)) {
             const KgeoArc cut2 = WithEnds(facing2, facing2.start, x);
             const KgeoArc cut1 = WithEnds(facing1, x, facing1.end);
             if (cut2.SweepAngle() <= facing2.SweepAngle() && cut1.SweepAngle() <= facing1.SweepAngle()) {
@@ -548,7 +579,6 @@ struct ArcFlanks {
         } else {
             Bridge(out);
         }
-        out.Arc(cap1);
     }
 
     // What follows the tip after a square or open end: flank 1's visible flank.

@@ -20,7 +20,7 @@ bool KpatLoopInRegionRange(const Kg3CurveList& loop, std::int64_t reach)
     if (reach < 0)
         reach = -reach;
     for (const Kg3Curve& c : loop) {
-        if (!c.IsKind(Kg3Curve::kArcKind)) {
+        if (!c.IsArc()) {
             if (!PointInRange(c.start, reach) || !PointInRange(c.end, reach))
                 return false;
             continue;

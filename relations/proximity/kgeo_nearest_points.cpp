@@ -231,7 +231,7 @@ int KgeoNearestPointsArcArc(const KgeoArc& a, const KgeoArc& b, KgeoPointPair* p
     const KgeoPoint ib = Rounded(cb);
     const std::int64_t ra = std::llabs(std::int64_t{a.radius});   // signed after a negative scale
     const std::int64_t rb = std::llabs(std::int64_t{b.radius});
-    const std::int64_t d = static_cast<std::int64_t>(std::trunc(KgeoRealDistance(ca, cb) + 0.5));
+    const std::int64_t d = static_cast<std::int64_t>(KgeoRoundReal(KgeoRealDistance(ca, cb)));
     const KgeoLine between(ia, ib);
     if (d > ra + rb) {
         KgeoPoint pa[2], pb[2];
@@ -513,7 +513,7 @@ int KgeoNearestPointsDotCircle(const KgeoDot& a, const KgeoCircle& b, KgeoPointP
 int KgeoNearestPointsDotDot(const KgeoDot& a, const KgeoDot& b, KgeoPointPair* pair)
 {
     *pair = {a.position.x, a.position.y, b.position.x, b.position.y};
-    return KgeoTruncate(KgeoDistance(a.position, b.position) + 0.5);
+    return KgeoRound(KgeoDistance(a.position, b.position));
 }
 
 int KgeoNearestPointsDotDonut(const KgeoDot& a, const KgeoDonut& b, KgeoPointPair* pair)

@@ -4,6 +4,7 @@
 #include "scheme/ksch_template.h"
 #include "scheme/tests/ksch_fixture.h"
 
+#include <algorithm>
 #include <vector>
 
 using KschCompilerTest = KschTest;
@@ -31,6 +32,39 @@ TEST_F(KschCompilerTest, EqualLiteralsShareOneConstant)
     for (std::uint32_t i = 0; i + 1 < KschTemplateOf(t)->constantCount; ++i)
         constants.push_back(Written(KschTemplateOf(t)->constants[i]));
     EXPECT_EQ(constants, (std::vector<std::string>{"(1 \"a\")", "2", "+2.0", "list"}));
+}
+
+// Many literals: each distinct one gets its own entry, and a repeated one the entry of its first
+// appearance, however far back: the very string cell written first, not an equal one written later.
+TEST_F(KschCompilerTest, ManyLiteralsShareTheFirstEqualConstant)
+{
+    constexpr int kDistinct = 30000;
+    std::string text = "(list";
+    for (int i = 0; i < kDistinct; ++i)
+        text += " \"s" + std::to_string(i) + "\"";
+    for (int i = kDistinct - 1; i >= 0; i -= 7)
+        text += " \"s" + std::to_string(i) + "\"";
+    text += ")";
+    const KschWord datum = Datum(text);
+    std::uint32_t flags = 0;
+    const KschWord t = KschCompile(datum, &flags);
+    ASSERT_EQ(flags & 1u, 1u);
+    const KschTemplate* code = KschTemplateOf(t);
+    ASSERT_EQ(code->constantCount, std::uint32_t(kDistinct) + 2);   // the strings, list, the template
+    std::vector<KschWord> firsts;
+    for (KschWord rest = KschCdr(datum); firsts.size() < std::size_t(kDistinct); rest = KschCdr(rest))
+        firsts.push_back(KschCar(rest));
+    EXPECT_TRUE(std::equal(firsts.begin(), firsts.end(), code->constants));
+    // The code pushes constant k for each argument: 0 .. kDistinct - 1, then the entries of the repeats.
+    std::vector<int> pushed;
+    for (std::uint32_t pc = 0; pc + 2 < code->codeLength && code->code[pc] == 3; pc += 3)
+        pushed.push_back(code->code[pc + 1] * 256 + code->code[pc + 2]);
+    std::vector<int> expected;
+    for (int i = 0; i < kDistinct; ++i)
+        expected.push_back(i);
+    for (int i = kDistinct - 1; i >= 0; i -= 7)
+        expected.push_back(i);
+    EXPECT_EQ(pushed, expected);
 }
 
 TEST_F(KschCompilerTest, ErrorsNameTheirForm)

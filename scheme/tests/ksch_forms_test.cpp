@@ -68,7 +68,7 @@ TEST_F(KschForms, Bindings)
         {"(let () 5)", "5"},
         {"(let loop ((i 0)) (if (< i 10) (loop (+ i 1)) i))", "10"},
         {"(let loop ((i 0) (acc '())) (if (= i 3) acc (loop (+ i 1) (cons i acc))))", "(2 1 0)"},
-        // Mended: the initial values of a named let do not see its name.
+        // The initial values of a named let do not see its name.
         {"(let ((f -)) (let f ((n (f 1))) n))", "-1"},
         {"(let ((x 1)) (define y 2) (+ x y))", "3"},
     });
@@ -82,7 +82,7 @@ TEST_F(KschForms, Iteration)
         {"(let ((n 0)) (do () ((= n 4) n) (set! n (+ n 1))))", "4"},
         {"(do ((i 0 (+ i 1))) ((= i 2)))", "#[unspecified]"},
         {"(do ((i 0 (+ i 1)) (j 10)) ((= i 2) (list i j)))", "(2 10)"},
-        // Mended: every iteration has its own bindings, so closures keep the values of theirs.
+        // Every iteration has its own bindings, so closures keep the values of theirs.
         {"(map (lambda (p) (p)) (do ((i 0 (+ i 1)) (acc '() (cons (lambda () i) acc))) ((= i 4) acc)))", "(3 2 1 0)"},
     });
 }

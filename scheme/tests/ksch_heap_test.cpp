@@ -15,6 +15,10 @@ TEST_F(KschHeapTest, ThresholdGrowsWithTheCellsInUse)
     EXPECT_EQ(KschNextThreshold(5000, 1.1f, 10000), 12048u);
     EXPECT_EQ(KschNextThreshold(30000, 2.0f, 10000), 30000u);   // never lowered
     EXPECT_EQ(KschNextThreshold(0, 2.0f, 0), 0u);
+    // The product is truncated before the comparison: 1.1f x 10000 is a little over 11000 and
+    // 1.5 x 3 is 4.5, yet neither truncated product passes the threshold, so it stays.
+    EXPECT_EQ(KschNextThreshold(11000, 1.1f, 10000), 11000u);
+    EXPECT_EQ(KschNextThreshold(4, 1.5f, 3), 4u);
 }
 
 TEST_F(KschHeapTest, CollectionsHappenOnlyPastTheThresholdAndWhenEnabled)

@@ -142,7 +142,7 @@ TEST_F(KschMachine, RuntimeErrorsStopWithTheirReport)
     }
 }
 
-// Mended: with the stack check on, a bad final stack used to be shown and still count as ok.
+// With the stack check on, a bad final stack is shown and the evaluation fails.
 TEST_F(KschMachine, BadFinalStackFailsWithTheStackCheckOn)
 {
     static std::string shown;

@@ -1,5 +1,6 @@
 // Values: the small-integer range, characters, list length, the three equalities and the type names.
 #include "scheme/ksch_number.h"
+#include "scheme/ksch_symbol.h"
 #include "scheme/tests/ksch_fixture.h"
 
 using KschObjects = KschTest;
@@ -91,20 +92,28 @@ TEST_F(KschObjects, EqualityByIdentityValueAndStructure)
         {"a", "b", false, false},
         {"#\\a", "#\\a", true, true},
         {"()", "()", true, true},
+        {"0.0", "-0.0", true, true},
+        {"0.0d0", "-0.0d0", true, true},
+        {"(#(-0.0) 1)", "(#(0.0) 1)", false, true},
     };
+    // Equal values must hash alike, or the compiler's constant index would miss a shared constant.
     for (const auto& c : cases) {
         const KschWord a = Datum(c.a);
         const KschWord b = Datum(c.b);
         EXPECT_EQ(KschEqv(a, b), c.eqv) << c.a << " " << c.b;
         EXPECT_EQ(KschEqual(a, b), c.equal) << c.a << " " << c.b;
+        if (c.equal) {
+            EXPECT_EQ(KschEqualHash(a), KschEqualHash(b)) << c.a << " " << c.b;
+        }
     }
     EXPECT_EQ(KschCellOf(Datum("#()"))->second, 0u);
-    // Mended: a string made from host text (single-byte header) equals the same text read with its
-    // double-byte characters.
+    // A string made from host text (single-byte header) equals the same text read with its double-byte
+    // characters: the text decides, not the header.
     const KschWord read = Datum("\"x\x82\xa0\"");
     const KschWord hosted = KschMakeString("x\x82\xa0", 0);
     EXPECT_NE(KschKind(read), KschKind(hosted));
     EXPECT_TRUE(KschEqual(read, hosted));
+    EXPECT_EQ(KschEqualHash(read), KschEqualHash(hosted));
     // Host objects and handles compare by the pointer they stand for.
     int target = 0;
     Thing thing(&target);
@@ -114,6 +123,7 @@ TEST_F(KschObjects, EqualityByIdentityValueAndStructure)
     *reinterpret_cast<KschHandleRecord*>(handle->second) = KschHandleRecord{&target, nullptr, nullptr};
     handle->first = kKschHandle;
     EXPECT_TRUE(KschEqual(host, KschWordOf(handle)));
+    EXPECT_EQ(KschEqualHash(host), KschEqualHash(KschWordOf(handle)));
     KschRootPop();
     KschCellOf(host)->first = kKschPromise;   // the test's host object dies with this frame
 }
@@ -135,6 +145,10 @@ TEST_F(KschObjects, EqualityOfCircularVectorsEnds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Eval(c.text), c.value) << c.text;
+    // The hash of such data ends too, and agrees for the equal ones.
+    const KschWord v = KschIntern("v")->first;
+    const KschWord w = KschIntern("w")->first;
+    EXPECT_EQ(KschEqualHash(v), KschEqualHash(w));
 }
 
 TEST_F(KschObjects, MembershipTestsForCase)

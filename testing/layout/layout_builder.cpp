@@ -3,18 +3,15 @@
 
 #include "model/layout/klay_container.h"
 #include "model/layout/klay_db_status.h"
-#include "model/layout/klay_family_register.h"
 #include "model/layout/klay_prop_object.h"
-#include "model/layout/klay_register.h"
 #include "model/layout/klay_roots.h"
 #include "model/layout/klay_string_tbl.h"
 #include "model/layout/kpart_container.h"
 #include "model/layout/kpkg_container.h"
 #include "model/layout/ktech_container.h"
-#include "model/mrl/kmrl_register.h"
 #include "model/netlist/kpcb_container.h"
-#include "model/params/kpara_register.h"
 #include "model/rules/krul_container.h"
+#include "model/rules/krul_design_classes.h"
 #include "objectdb/pk_archive.h"
 
 TstNamedObject::TstNamedObject(const char* name, KlayDictionary* dictionary) : KlayIDObject(name)
@@ -35,16 +32,7 @@ void TstNamedObject::Write(PkArchive& archive)
 
 void TstRegisterLayoutClasses(PkClassTable* table)
 {
-    KlayRegisterCoreClasses(table);
-    KpartRegisterClasses(table);
-    KpkgRegisterClasses(table);
-    KtechRegisterClasses(table);
-    KpcbRegisterClasses(table);
-    KlayRegisterLayoutClasses(table);
-    KparaRegisterClasses(table);
-    KmrlRegisterClasses(table);
-    KrulRegisterClasses(table);
-    KpnlRegisterClasses(table);
+    KrulRegisterDesignClasses(table);
     table->Register(PkTypedClass<TstNamedObject>::Get());
 }
 

@@ -154,11 +154,11 @@ KmrlContainer* TstAddDemoMrlRoot(DesignDbBuilder& b, std::int32_t version)
     auto* photoFormat = b.Create<KmrlPhotoFormat>("NCF-PHOTO");
     auto* drillFormat = b.Create<KmrlDrillFormat>("NCF-DRILL");
     auto* plotter = b.Create<KmrlPhotoMachineSpec>("PLOTTER");
-    plotter->List1().InsertPinned(0, photoTable->GetRodEntry());
-    plotter->List2().InsertPinned(0, photoFormat->GetRodEntry());
+    plotter->ToolTables().InsertPinned(0, photoTable->GetRodEntry());
+    plotter->Formats().InsertPinned(0, photoFormat->GetRodEntry());
     auto* driller = b.Create<KmrlDrillMachineSpec>("DRILLER");
-    driller->List1().InsertPinned(0, drillTable->GetRodEntry());
-    driller->List2().InsertPinned(0, drillFormat->GetRodEntry());
+    driller->ToolTables().InsertPinned(0, drillTable->GetRodEntry());
+    driller->Formats().InsertPinned(0, drillFormat->GetRodEntry());
     const std::int32_t board = b.Create<KlayContainer>(1)->GetId();
     const std::int32_t rule = b.Create<KlayContainer>(2)->GetId();
     auto* panel = Placed<KmrlPanelSpec>(b, KmrlClassPanelSpec, version,

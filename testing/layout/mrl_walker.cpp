@@ -13,47 +13,27 @@
 #include "model/mrl/kmrl_process.h"
 #include "model/mrl/kmrl_tool.h"
 #include "model/mrl/kmrl_tool_tables.h"
+#include "testing/layout/visit_once.h"
 
 #include <cstring>
-#include <set>
-#include <vector>
 
 namespace {
 
-// Objects still to visit, and those seen: each is visited once, so loops of a damaged file end.
-class Walk {
+// The walk: each object once (TstVisitOnce), read whole by Visit.
+class Walk : public TstVisitOnce {
 public:
-    void Push(PkObject* object)
-    {
-        if (object && m_seen.insert(object).second)
-            m_pending.push_back(object);
-    }
-    void Push(const KlayRef& ref) { Push(ref.Get()); }
+    using TstVisitOnce::Push;
     void Push(const KmrlEntryList& list)
     {
         for (std::int32_t i = 0; i < list.Count(); ++i)
             Push(list.ObjectAt(i));
     }
-
-    int Run()
-    {
-        int visited = 0;
-        while (!m_pending.empty()) {
-            PkObject* object = m_pending.back();
-            m_pending.pop_back();
-            Visit(object);
-            ++visited;
-        }
-        return visited;
-    }
+    int Run() { return TstVisitOnce::Run([this](PkObject* object) { Visit(object); }); }
 
 private:
     void Visit(PkObject* object);
     template <class Format>
     void ReadFormat(Format* format);
-
-    std::set<PkObject*> m_seen;
-    std::vector<PkObject*> m_pending;
 };
 
 std::size_t Length(const KlayString& text)
@@ -92,8 +72,8 @@ void Walk::Visit(PkObject* object)
     } else if (auto* process = dynamic_cast<KmrlProcess*>(object)) {
         Push(process->MachineSpecs());
     } else if (auto* machine = dynamic_cast<KmrlMachineSpec*>(object)) {
-        Push(machine->List1());
-        Push(machine->List2());
+        Push(machine->ToolTables());
+        Push(machine->Formats());
     } else if (auto* photo = dynamic_cast<KmrlPhotoToolTable*>(object)) {
         Push(photo->Flash());
         Push(photo->Stream());

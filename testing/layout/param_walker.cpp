@@ -15,22 +15,15 @@
 #include "model/params/kpara_view_settings.h"
 #include "model/params/kpara_wir2_cmpr.h"
 #include "model/params/kpara_wir_cmpr.h"
+#include "testing/layout/visit_once.h"
 
-#include <set>
-#include <vector>
 
 namespace {
 
-// Objects still to visit, and those seen; every object is visited once, so loops in the references of a
-// damaged file end.
-class Walk {
+// The walk: each object once (TstVisitOnce), read whole by Visit.
+class Walk : public TstVisitOnce {
 public:
-    void Push(PkObject* object)
-    {
-        if (object && m_seen.insert(object).second)
-            m_pending.push_back(object);
-    }
-    void Push(const KlayRef& ref) { Push(ref.Get()); }
+    using TstVisitOnce::Push;
     void Push(const KlayWordArray& references)
     {
         for (std::int32_t i = 0; i < references.Count(); ++i)
@@ -42,24 +35,10 @@ public:
         for (const KlayRef& ref : refs)
             Push(ref);
     }
-
-    int Run()
-    {
-        int visited = 0;
-        while (!m_pending.empty()) {
-            PkObject* object = m_pending.back();
-            m_pending.pop_back();
-            Visit(object);
-            ++visited;
-        }
-        return visited;
-    }
+    int Run() { return TstVisitOnce::Run([this](PkObject* object) { Visit(object); }); }
 
 private:
     void Visit(PkObject* object);
-
-    std::set<PkObject*> m_seen;
-    std::vector<PkObject*> m_pending;
 };
 
 // Reads every entry of a typed table without making one.

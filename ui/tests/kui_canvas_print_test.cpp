@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        KuiSetPrintSetupView(nullptr);
+        KuiSetPrintSetupView(KuiDefaultPrintSetupView());
         viewBody = nullptr;
         CanvasTest::TearDown();
     }

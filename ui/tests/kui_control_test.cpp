@@ -23,7 +23,7 @@ public:
     }
     const char* TypeName() const override { return kTypeName; }
     int IsA(const char* name) const override { return name == kTypeName || KuiControl::IsA(name); }
-    void Realize(KtkWidgetBase*, int) override {}
+    void Realize(KtkObjectBase*, int) override {}
     void SetChecked(int state) override { calls.push_back("SetChecked " + std::to_string(state)); }
     void SetSelected(int index, int state) override
     {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 
 // A graphic object of the push-button class whose realisations are fixed-size widgets.
@@ -15,11 +18,11 @@ public:
     static constexpr char kTypeName[] = "kui-pushbutton";
     ~ButtonLike() override
     {
-        for (KtkWidgetBase* w : made)
+        for (KtkObjectBase* w : made)
             w->DeleteSelf();
     }
     const char* TypeName() const override { return kTypeName; }
-    void Realize(KtkWidgetBase*, int slot) override
+    void Realize(KtkObjectBase*, int slot) override
     {
         if (SlotState(slot) != KuiSlotState::Reserved)
             return;
@@ -29,7 +32,7 @@ public:
         if (!IsEnabled())
             widget->Disable();
     }
-    std::vector<KtkWidgetBase*> made;
+    std::vector<KtkObjectBase*> made;
 };
 
 int redOf(const KuiColor* c)
@@ -63,7 +66,7 @@ TEST_F(ObjectTest, FreedSlotsAreReusedAndReservedOnesAreNot)
     EXPECT_EQ(object.NewSlot(), 3);
 
     object.Realize(nullptr, 1);
-    KtkWidgetBase* widget = object.GetWidget(1);
+    KtkObjectBase* widget = object.GetWidget(1);
     ASSERT_NE(widget, nullptr);
     object.Realize(nullptr, 1);   // already realised: the widget stays
     EXPECT_EQ(object.GetWidget(1), widget);
@@ -159,7 +162,7 @@ TEST_F(ObjectTest, ABitmapRealisesItsSettings)
     bitmap->SetImage("pic.bmp", "", nullptr, 8, 8);
     EXPECT_STREQ(bitmap->ImageFile(), "pic.bmp");
     EXPECT_EQ(bitmap->GetForeground(), bitmap->GetStyleColor("foreground"));
-    KtkWidgetBase* widget = bitmap->GetWidget(slot);
+    KtkObjectBase* widget = bitmap->GetWidget(slot);
     bitmap->FreeSlot(slot, 1);
     widget->DeleteSelf();
     bitmap->LoadFile("other.bmp");   // no current widget: the settings alone change
@@ -168,4 +171,34 @@ TEST_F(ObjectTest, ABitmapRealisesItsSettings)
     ASSERT_NE(made, nullptr);
     made->DeleteSelf();
     bitmap->Release();
+}
+
+TEST(KuiIsXpmFile, FindsTheMarkOnAnyLineAndRefusesWhatIsNoReadableFile)
+{
+    const struct {
+        const char* text;
+        int xpm;
+    } cases[] = {
+        {"/* XPM */\nstatic char* pic[] = {\n", 1},
+        {"#define w 8\n/*   XPM   */ trailing\n", 1},   // a later line, any blanks around the word
+        {"/*XPM*/\n", 0},                            // the word runs into the comment's end
+        {"/* XPM2 */\n", 0},
+        {"static char* pic[] = { \"/* XPM */\" };\n", 0},   // the mark must begin the line
+        {"", 0},
+    };
+    char path[] = "/tmp/kui_xpm_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const auto& c : cases) {
+        std::FILE* file = std::fopen(path, "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.text, file);
+        std::fclose(file);
+        EXPECT_EQ(KuiIsXpmFile(path), c.xpm) << c.text;
+    }
+    unlink(path);
+    EXPECT_EQ(KuiIsXpmFile(path), 0);      // gone
+    EXPECT_EQ(KuiIsXpmFile("/tmp"), 0);    // a folder
+    EXPECT_EQ(KuiIsXpmFile(nullptr), 0);
 }

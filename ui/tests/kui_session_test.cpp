@@ -27,7 +27,7 @@ class Plain : public KuiGO {
 public:
     static constexpr char kTypeName[] = "kui-plain";
     const char* TypeName() const override { return kTypeName; }
-    void Realize(KtkWidgetBase*, int) override {}
+    void Realize(KtkObjectBase*, int) override {}
 };
 
 std::vector<std::string> split(const char* text)

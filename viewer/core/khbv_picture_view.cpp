@@ -77,14 +77,29 @@ int KhbvPictureView::Open(const char* path)
 
 int KhbvPictureView::Draw()
 {
+    return DrawInto(*window_);
+}
+
+int KhbvPictureView::DrawOn(KgrCanvas& canvas, int width, int height)
+{
+    KgrXWindow window(&canvas);
+    context_->AddDevice(&window);
+    window.Resize(0, 0, height, width);
+    const int drawn = DrawInto(window);
+    context_->RemoveDevice(&window);
+    return drawn;
+}
+
+int KhbvPictureView::DrawInto(KgrXWindow& window)
+{
     const KgeoBox home = KhbvHomeViewBox(extent_, KhbvSheetBox());
     viewBox_ = KhbvWholeAreaBox(*database_, (openMode_ & 8) != 0, home);
-    if (window_->SetWorldBox(viewBox_) <= -3)
+    if (window.SetWorldBox(viewBox_) <= -3)
         return 0;
     KhbvBuildDisplayLists(*context_->DisplayList(), *database_);
-    window_->BeginBatch();
-    KhbvDrawDisplayLayers(*window_, *database_, view_);
-    window_->EndBatch();
+    window.BeginBatch();
+    KhbvDrawDisplayLayers(window, *database_, view_);
+    window.EndBatch();
     return database_->Extent() != nullptr ? 1 : 0;
 }
 

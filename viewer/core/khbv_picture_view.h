@@ -1,7 +1,8 @@
-// KhbvPictureView: the viewer core without a window: a design opened into a display database and drawn as
-// the viewer draws it, in the board colour table, onto a headless window of a given size, written as a PNG.
-// The picture program and the benchmarks use it; it opens and draws through the same functions as a
-// viewer context (the open-data reading part, the display lists, the layer drawing).
+// KhbvPictureView: the viewer core without a viewer context: a design opened into a display database and
+// drawn as the viewer draws it, in the board colour table, onto a headless window of a given size (written
+// as a PNG) or onto any canvas of the caller's (a toolkit window's). The picture program, the demo window
+// and the benchmarks use it; it opens and draws through the same functions as a viewer context (the
+// open-data reading part, the display lists, the layer drawing).
 //
 // The resource directory (colour tables and fonts) is KLOCALROOT, or, when that is not set, the "hbvrsc"
 // directory beside the program, which KLOCALROOT then names for the rest of the process.
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class KgrCanvas;
 class KgrColorResource;
 class KgrContext;
 class KgrHeadlessCanvas;
@@ -33,11 +35,14 @@ public:
     // Shows the whole area of the data and draws every visible display layer; 0 when there is nothing to
     // show.
     int Draw();
+    // The same onto a window of width x height pixels over the caller's canvas, made for the call.
+    int DrawOn(KgrCanvas& canvas, int width, int height);
     bool WritePng(const std::string& path) const;
     // Called with each progress line of a read.
     std::function<void(const char*)> progress;
 
     KgrXWindow& Window() { return *window_; }
+    KgrHeadlessCanvas& Canvas() { return *canvas_; }
     KgrContext& GraphicsContext() { return *context_; }
     const KgeoBox& ViewBox() const { return viewBox_; }
 
@@ -55,6 +60,8 @@ public:
     void SetDataExtentBox(const KgeoBox& box) override { extent_ = box; }
 
 private:
+    int DrawInto(KgrXWindow& window);
+
     std::unique_ptr<KgrContext> context_;
     std::unique_ptr<KgrColorResource> colours_;
     std::unique_ptr<KgrHeadlessCanvas> canvas_;

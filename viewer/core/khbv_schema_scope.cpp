@@ -1,12 +1,7 @@
 // The schema scope: see khbv_schema_scope.h.
 #include "viewer/core/khbv_schema_scope.h"
 
-#include "model/layout/klay_family_register.h"
-#include "model/layout/klay_register.h"
-#include "model/mrl/kmrl_register.h"
-#include "model/netlist/kpcb_container.h"
-#include "model/params/kpara_register.h"
-#include "model/rules/krul_container.h"
+#include "model/rules/krul_design_classes.h"
 #include "objectdb/pk_class.h"
 
 namespace {
@@ -19,17 +14,8 @@ int liveScopes = 0;
 KhbvSchemaScope::KhbvSchemaScope()
 {
     TakeClassTable();
-    // Every family, in this order (registering again replaces the earlier descriptors).
-    KlayRegisterCoreClasses(currentTable);
-    KpartRegisterClasses(currentTable);
-    KpkgRegisterClasses(currentTable);
-    KtechRegisterClasses(currentTable);
-    KpcbRegisterClasses(currentTable);
-    KlayRegisterLayoutClasses(currentTable);
-    KparaRegisterClasses(currentTable);
-    KrulRegisterClasses(currentTable);
-    KmrlRegisterClasses(currentTable);
-    KpnlRegisterClasses(currentTable);
+    // Every family (registering again replaces the earlier descriptors).
+    KrulRegisterDesignClasses(currentTable);
 }
 
 void KhbvSchemaScope::TakeClassTable()

@@ -90,7 +90,7 @@ TEST_F(ArrayTest, WordArrayIndexOperations)
     KlayWordArray empty;
     copy.CopyFrom(empty);
     EXPECT_EQ(copy.Count(), 0);
-    EXPECT_GT(copy.Capacity(), 0);   // storage kept
+    EXPECT_EQ(copy.Capacity(), 8);   // storage kept
 
     ASSERT_TRUE(words.SetSize(2));
     EXPECT_EQ(words.Count(), 2);

@@ -6,6 +6,7 @@
 
 #include "model/layout/klay_config.h"
 #include "model/layout/klay_database.h"
+#include "model/layout/klay_messages.h"
 #include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_trash.h"
 #include "model/layout/klay_txn.h"
@@ -140,7 +141,7 @@ int DamagedDatabaseTest::ChangeEachByte(const std::string& path, std::size_t str
 TEST_F(DamagedDatabaseTest, EveryChangedByteEndsInAWalkOrARefusal)
 {
     const std::string path = Build();
-    EXPECT_GE(OpenAndWalk(path), 20);   // trash 3, configurations 4, dictionary 5, tables, header, status
+    EXPECT_EQ(OpenAndWalk(path), 32);   // trash 3, configurations 4, dictionary 5, tables, header, status
     // Every 23rd byte (each open costs the store a fresh heap, so not every byte): the steps fall on every
     // position within the 4-byte fields.
     EXPECT_GT(ChangeEachByte(path, 23), 0);
@@ -150,7 +151,7 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfLibraryAndPrimitivesEndsInAWalkOrA
 {
     const std::string path = m_dir.File("primitives.pcb");
     ASSERT_TRUE(TstWriteEveryPrimitiveBoard(path, m_classes));
-    EXPECT_GE(OpenAndWalk(path), 40);
+    EXPECT_EQ(OpenAndWalk(path), 64);
     EXPECT_GT(ChangeEachByte(path, 29), 0);
 }
 
@@ -178,10 +179,38 @@ TEST_F(DamagedDatabaseTest, EveryChangedByteOfTheFamiliesAndMarksEndsInAWalkOrAR
     const std::string path = m_dir.File("families.pcb");
     TstOldFamilyImages old;
     ASSERT_TRUE(TstWriteFamiliesBoard(path, m_classes, &old));
-    EXPECT_GE(OpenAndWalk(path), 60);
+    EXPECT_EQ(OpenAndWalk(path), 134);
     // A changed count of an identifier list of the part and package libraries may leave a shorter list,
     // whose objects the walk then does not reach: sound data with fewer objects, not a damaged image.
     EXPECT_GT(ChangeEachByte(path, 31, false), 0);
+}
+
+// The demo board with one byte changed (tests/damaged/): an object's image moved onto the store's
+// free-list table (offset 9546 := 0x00, in the block record of object 170), and the block headers of two
+// images broken, one running past the block area (29626 := 0xff, object 263) and one a size that is no
+// multiple of 32 (12987 := 0xff, object 38, which the walk never loads). Each is refused by the open with
+// the store's damage message: never a silently smaller design.
+TEST_F(DamagedDatabaseTest, DemoBoardWithADamagedImageIsRefused)
+{
+    const struct {
+        const char* file;
+        std::int32_t fault;
+        std::int32_t object;
+    } cases[] = {
+        {"damaged/image_in_free_table.pcb", kPkFaultRodPosition, 170},
+        {"damaged/block_past_area.pcb", kPkFaultFreeBlock, 263},
+        {"damaged/block_size_unaligned.pcb", kPkFaultFreeBlock, 38},
+    };
+    for (const auto& c : cases) {
+        KErrorStack::Clear();
+        PkClearLastFault();
+        EXPECT_EQ(OpenAndWalk(c.file), -1) << c.file;
+        EXPECT_EQ(KErrorStack::CodeAt(0), KlayMsgNotDatabase) << c.file;
+        ASSERT_NE(PkLastFault(), nullptr) << c.file;
+        EXPECT_EQ(PkLastFault()->Code(), c.fault) << c.file;
+        EXPECT_EQ(PkLastFault()->Site().objectId, c.object) << c.file;
+    }
+    KErrorStack::Clear();
 }
 
 // A padstack reference whose padstack is itself: loading its mask would load it again without end. The load

@@ -208,7 +208,7 @@ TEST_F(LibraryRootTest, EveryListedObjectHoldsOnePinWhileItIsListed)
 {
     auto* spec = Make<KmrlPhotoMachineSpec>("M");
     auto* tool = Make<KmrlTool>("t");
-    KmrlRefArray& list = spec->List1();
+    KmrlRefArray& list = spec->ToolTables();
     ASSERT_TRUE(list.InsertPinned(0, tool->GetRodEntry()));
     ASSERT_TRUE(list.InsertPinned(1, nullptr));
     ASSERT_TRUE(list.InsertPinned(2, tool->GetRodEntry()));
@@ -222,9 +222,9 @@ TEST_F(LibraryRootTest, EveryListedObjectHoldsOnePinWhileItIsListed)
     // Read back: each stored item pinned once; -1 a null item; count 0 an empty list.
     auto* loaded = Load<KmrlPhotoMachineSpec>(KmrlClassPhotoMachineSpec, WrittenOf(spec));
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->List1().Count(), 2);
-    EXPECT_EQ(loaded->List1().EntryAt(1), nullptr);
-    EXPECT_EQ(loaded->List2().Count(), 0);
+    EXPECT_EQ(loaded->ToolTables().Count(), 2);
+    EXPECT_EQ(loaded->ToolTables().EntryAt(1), nullptr);
+    EXPECT_EQ(loaded->Formats().Count(), 0);
     EXPECT_EQ(PinsOf(tool), 2);
     loaded->ReleaseMembers();
     list.Free();

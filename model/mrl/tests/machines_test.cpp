@@ -89,7 +89,7 @@ TEST_F(MachinesTest, CopiesTakeTheirOwnValuesOnly)
     EXPECT_STREQ(copy->Name().Text(), "M");
     EXPECT_EQ(copy->Value3(), 3);
     EXPECT_EQ(copy->Value4(), 250);
-    EXPECT_EQ(copy->List1().Count() + copy->List2().Count(), 0);
+    EXPECT_EQ(copy->ToolTables().Count() + copy->Formats().Count(), 0);
     auto* drill = Load<KmrlDrillMachineSpec>(KmrlClassDrillMachineSpec, MachinePart(1, {}, {}).U16(9).U8(1).U8(2));
     auto* drillCopy = dynamic_cast<KmrlDrillMachineSpec*>(drill->CloneInto(Target()));
     ASSERT_NE(drillCopy, nullptr);
@@ -103,20 +103,20 @@ TEST_F(MachinesTest, RemovingFromAListDropsThePinAndPostsAnItemWithoutObject)
     auto* live = Make<KmrlTool>("live");
     auto* gone = Make<KmrlTool>("gone");
     for (PkObject* object : {static_cast<PkObject*>(gone), static_cast<PkObject*>(live)})
-        spec->List1().InsertPinned(spec->List1().Count(), object->GetRodEntry());
+        spec->ToolTables().InsertPinned(spec->ToolTables().Count(), object->GetRodEntry());
     delete gone;   // pinned: its entry stays, marked deleted
-    EXPECT_EQ(spec->RemoveFromList1(0), nullptr);
+    EXPECT_EQ(spec->RemoveToolTable(0), nullptr);
     EXPECT_EQ(Code(), KmrlMsgBadListIndex);
-    EXPECT_EQ(spec->RemoveFromList2(1), nullptr);
+    EXPECT_EQ(spec->RemoveFormat(1), nullptr);
     EXPECT_EQ(Code(), KmrlMsgBadListIndex);
     KErrorStack::Clear();
-    EXPECT_EQ(spec->RemoveFromList1(1), nullptr);
+    EXPECT_EQ(spec->RemoveToolTable(1), nullptr);
     EXPECT_EQ(Code(), KmrlMsgNoListedObject);
     EXPECT_EQ(Severity(), KSeverityStatus);
-    ASSERT_EQ(spec->List1().Count(), 1);
-    EXPECT_EQ(spec->RemoveFromList1(1), live);
+    ASSERT_EQ(spec->ToolTables().Count(), 1);
+    EXPECT_EQ(spec->RemoveToolTable(1), live);
     EXPECT_EQ(PinsOf(live), 0);
-    EXPECT_EQ(spec->List1().Count(), 0);
+    EXPECT_EQ(spec->ToolTables().Count(), 0);
 }
 
 TEST_F(MachinesTest, DeletingTheContentsDeletesEachObjectWithWhatItOwns)
@@ -125,9 +125,9 @@ TEST_F(MachinesTest, DeletingTheContentsDeletesEachObjectWithWhatItOwns)
     KmrlPhotoToolTable* table = TableOfThree(apertures);
     auto* format = Make<KmrlPhotoFormat>("F");
     auto* spec = Make<KmrlPhotoMachineSpec>("M");
-    spec->List1().InsertPinned(0, table->GetRodEntry());
-    spec->List2().InsertPinned(0, format->GetRodEntry());
-    spec->List2().InsertPinned(1, spec->GetRodEntry());   // a damaged list that names its own specification
+    spec->ToolTables().InsertPinned(0, table->GetRodEntry());
+    spec->Formats().InsertPinned(0, format->GetRodEntry());
+    spec->Formats().InsertPinned(1, spec->GetRodEntry());   // a damaged list that names its own specification
     PkRodEntry* tableEntry = table->GetRodEntry();
     PkRodEntry* formatEntry = format->GetRodEntry();
     EXPECT_EQ(spec->DeleteContents(), 1);
@@ -136,7 +136,7 @@ TEST_F(MachinesTest, DeletingTheContentsDeletesEachObjectWithWhatItOwns)
     EXPECT_TRUE(IsDeleted(tableEntry));
     EXPECT_TRUE(IsDeleted(formatEntry));
     EXPECT_FALSE(IsDeleted(spec->GetRodEntry()));
-    EXPECT_EQ(spec->List1().Count() + spec->List2().Count(), 0);
+    EXPECT_EQ(spec->ToolTables().Count() + spec->Formats().Count(), 0);
 }
 
 TEST_F(MachinesTest, Issue25DeletedEntriesLeaveTheLibraryThatListsThem)
@@ -150,8 +150,8 @@ TEST_F(MachinesTest, Issue25DeletedEntriesLeaveTheLibraryThatListsThem)
     auto* format = Make<KmrlPhotoFormat>("F");
     auto* spec = Make<KmrlPhotoMachineSpec>("M");
     auto* kept = Make<KmrlDrillToolTable>("D");
-    spec->List1().InsertPinned(0, table->GetRodEntry());
-    spec->List2().InsertPinned(0, format->GetRodEntry());
+    spec->ToolTables().InsertPinned(0, table->GetRodEntry());
+    spec->Formats().InsertPinned(0, format->GetRodEntry());
     for (KmrlLibPrim* entry : std::initializer_list<KmrlLibPrim*>{table, spec, format, kept})
         ASSERT_TRUE(KlayListAppend(library, entry, KmrlLibPrim::ListKind()));
     const auto listed = [library] {
@@ -173,7 +173,7 @@ TEST_F(MachinesTest, Issue25DeletedEntriesLeaveTheLibraryThatListsThem)
 TEST_F(MachinesTest, ListedObjectsOutsideTheFamilyAreDamagedData)
 {
     auto* spec = Make<KmrlPhotoMachineSpec>("M");
-    spec->List1().InsertPinned(0, Make<KlayContainer>(3)->GetRodEntry());
+    spec->ToolTables().InsertPinned(0, Make<KlayContainer>(3)->GetRodEntry());
     EXPECT_THROW(spec->DeleteContents(), PkException);
 }
 

@@ -8,7 +8,7 @@
 #include "model/params/kpara_wir_cmpr.h"
 
 #include <algorithm>
-#include <tuple>
+#include <set>
 
 namespace {
 
@@ -240,22 +240,23 @@ TEST_F(WiringTest, EntriesAndRecordsKeepTheirBytes)
     EXPECT_NE(second->GetEntry(51), nullptr);
 }
 
+// The kind of every typed entry, from the lists of text and real entries; every other entry holds numbers.
 TEST_F(WiringTest, EntryKindsFollowTheItemNumbers)
 {
-    int words = 0, texts = 0, pairs = 0;
+    const std::set<std::int32_t> wir2Texts = {0,  1,  3,  4,  5,  6,  9,  10, 11, 14, 16, 17, 18, 21, 24, 27, 30, 31, 34, 35,
+                                              38, 41, 42, 43, 44, 47, 50, 51, 55, 58, 61, 64, 65, 69, 70, 71, 75, 92};
     for (std::int32_t i = 0; i < Kpara_WIR2_CmPr::kEntryCount; ++i) {
-        switch (Kpara_WIR2_CmPr::KindOf(i)) {
-        case KparaEntryKind::Words: ++words; break;
-        case KparaEntryKind::Texts: ++texts; break;
-        case KparaEntryKind::Pairs: ++pairs; break;
-        }
+        const KparaEntryKind expected = i == 29               ? KparaEntryKind::Pairs
+                                        : wir2Texts.count(i) ? KparaEntryKind::Texts
+                                                             : KparaEntryKind::Words;
+        EXPECT_EQ(Kpara_WIR2_CmPr::KindOf(i), expected) << "entry " << i;
     }
-    EXPECT_EQ(std::make_tuple(words, texts, pairs), std::make_tuple(54, 38, 1));
-    EXPECT_EQ(Kpara_WIR2_CmPr::KindOf(16), KparaEntryKind::Texts);
-    EXPECT_EQ(Kpara_WIR2_CmPr::KindOf(93), KparaEntryKind::Texts);
-    int wirTexts = 0;
-    for (std::int32_t i = 0; i < Kpara_WIR_CmPr::kItemCount; ++i)
-        wirTexts += Kpara_WIR_CmPr::KindOf(i) == KparaEntryKind::Texts;
-    EXPECT_EQ(wirTexts, 3 + 21 + 7);
-    EXPECT_EQ(Kpara_WIR_CmPr::KindOf(126), KparaEntryKind::Texts);
+    std::set<std::int32_t> wirTexts = {3, 4, 5, 93, 96, 100, 103, 106, 109, 111};
+    for (std::int32_t i = 48; i <= 68; ++i)
+        wirTexts.insert(i);
+    for (std::int32_t i = 0; i < Kpara_WIR_CmPr::kItemCount; ++i) {
+        const KparaEntryKind expected = wirTexts.count(i) ? KparaEntryKind::Texts : KparaEntryKind::Words;
+        EXPECT_EQ(Kpara_WIR_CmPr::KindOf(i), expected) << "item " << i;
+    }
+    EXPECT_EQ(Kpara_WIR_CmPr::KindOf(Kpara_WIR_CmPr::kItemCount), KparaEntryKind::Texts);   // beyond the list
 }

@@ -34,34 +34,18 @@
 #include "relations/crossing/kpat_clearance.h"
 #include "relations/crossing/kpat_figures_cross.h"
 #include "relations/crossing/kpat_touch_figures.h"
+#include "testing/fuzz_bytes.h"
 
 namespace {
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    int Byte() { return at < size ? data[at++] : 0; }
-    std::int32_t Word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | static_cast<std::uint32_t>(Byte());
-        return static_cast<std::int32_t>(v);
-    }
-    KgeoPoint Point() { return {Word(), Word()}; }
-};
+using Reader = TstFuzzBytes;
 
 std::vector<KpatVertex> Records(Reader& in)
 {
     const int count = in.Byte() % 25;
     std::vector<KpatVertex> records(static_cast<std::size_t>(count));
-    for (KpatVertex& v : records) {
-        v.header = in.Word();
-        v.x = in.Word();
-        v.y = in.Word();
-        v.width = in.Word();
-    }
+    for (KpatVertex& v : records)
+        v = in.Vertex();
     return records;
 }
 

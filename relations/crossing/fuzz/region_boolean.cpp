@@ -17,17 +17,11 @@
 
 #include "relations/crossing/kg3_offset_entries.h"
 #include "relations/crossing/kg3_region_boolean.h"
+#include "testing/fuzz_bytes.h"
 
 namespace {
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    int Byte() { return at < size ? data[at++] : 0; }
-    int Signed() { return static_cast<std::int8_t>(Byte()); }
-    bool AtEnd() const { return at >= size; }
-};
+using Reader = TstFuzzBytes;
 
 // Every result must keep the region's invariants (Kg3RegionFault); the lists follow the loops'
 // orientation unless an offset entry keeps the undecided loops or the outer holes of a grow.

@@ -28,7 +28,7 @@ int ArcCount(const Kg3CurveList& loop)
 {
     int n = 0;
     for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next())
-        n += it.Curve()->IsKind(Kg3Curve::kArcKind) ? 1 : 0;
+        n += it.Curve()->IsArc() ? 1 : 0;
     return n;
 }
 
@@ -104,7 +104,7 @@ TEST(Kg3Offset, CurveOffsets)
     cw.Set({0, 20}, {0, 0}, {20, 0}, 20, 0);
     Kg3LoopPtr collapsed(Kg3OffsetCurve(cw, 25, Kg3OffsetSide::kRight));
     ASSERT_EQ(collapsed->Count(), 1);
-    EXPECT_TRUE(collapsed->Head()->IsKind(Kg3Curve::kSegmentKind));
+    EXPECT_TRUE(collapsed->Head()->IsSegment());
     // Outwards it grows to radius 45 about the same centre.
     Kg3LoopPtr outer(Kg3OffsetCurve(cw, 25, Kg3OffsetSide::kLeft));
     ASSERT_FALSE(outer->IsEmpty());

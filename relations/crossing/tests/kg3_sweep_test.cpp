@@ -195,7 +195,7 @@ TEST(Kg3Sweep, OutputArcPiecesKeepTheirCircle)
     ASSERT_TRUE(u);
     int arcs = 0, marked = 0;
     for (Kg3CurveIterator it = u->positive.Head()->Begin(); !it.AtEnd(); it.Next()) {
-        if (!it.Curve()->IsKind(Kg3Curve::kArcKind))
+        if (!it.Curve()->IsArc())
             continue;
         ++arcs;
         const auto& arc = static_cast<const Kg3Arc&>(*it.Curve());

@@ -240,8 +240,8 @@ TEST_F(KpatFiguresCrossTest, DonutHoleAndRoundLandSpokes)
     EXPECT_EQ(KpatFiguresCross(donut, KgeoCircle({0, 0}, 48)), 0);    // in the hole, touching its rim
     EXPECT_EQ(KpatFiguresCross(donut, KgeoCircle({0, 0}, 60)), 1);
     EXPECT_EQ(KpatFiguresCross(KgeoCircle({0, 0}, 48), donut), 0);
-    // A round thermal land crosses only through its copper pieces, not where a spoke bar cuts the ring
-    // (it used to be tested as its donut, spokes left out).
+    // A round thermal land crosses only through its copper pieces (ring and spokes), not through the gaps
+    // that its donut would cover.
     KpatThrmRndLand land;
     land.centre = {0, 0};
     land.radius = 1000;

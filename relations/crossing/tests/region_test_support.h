@@ -72,7 +72,7 @@ inline double LoopArea(const Kg3CurveList& loop)
     for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
         const Kg3Curve& c = *it.Curve();
         area += (static_cast<double>(c.end.x) - c.start.x) * (static_cast<double>(c.start.y) + c.end.y) / 2;
-        if (c.IsKind(Kg3Curve::kArcKind)) {
+        if (c.IsArc()) {
             const auto& arc = static_cast<const Kg3Arc&>(c);
             const double r = arc.circle.Radius(), theta = arc.SweepAngle();
             const double segment = r * r / 2 * (theta - std::sin(theta));

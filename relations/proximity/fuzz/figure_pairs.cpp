@@ -33,41 +33,20 @@
 #include "relations/proximity/kpat_figure_contains.h"
 #include "relations/proximity/kpat_figure_distance.h"
 #include "relations/proximity/kpat_nearest_points.h"
+#include "testing/fuzz_bytes.h"
 
 namespace {
 
-struct Reader {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    int Byte() { return at < size ? data[at++] : 0; }
-    std::int32_t Word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | static_cast<std::uint32_t>(Byte());
-        return static_cast<std::int32_t>(v);
-    }
-    KgeoPoint Point() { return {Word(), Word()}; }
-    double Angle() { return static_cast<std::int16_t>(Word() & 0xffff) / 1000.0; }
-    int Count(int most) { return Byte() % (most + 1); }
-};
+using Reader = TstFuzzBytes;
 
-KpatVertex Record(Reader& r)
-{
-    KpatVertex v;
-    v.header = r.Word();
-    v.x = r.Word();
-    v.y = r.Word();
-    v.width = r.Word();
-    return v;
-}
+double Angle(Reader& r) { return static_cast<std::int16_t>(r.Word() & 0xffff) / 1000.0; }
+int Count(Reader& r, int most) { return r.Byte() % (most + 1); }
 
 int Records(Reader& r, KpatVertex* out)
 {
-    const int n = r.Count(12);
+    const int n = Count(r, 12);
     for (int i = 0; i < n; ++i)
-        out[i] = Record(r);
+        out[i] = r.Vertex();
     return n;
 }
 
@@ -92,7 +71,7 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
     case 0: {
         const KgeoPoint c = r.Point();
         const std::int32_t radius = r.Word();
-        const double a0 = r.Angle(), a1 = r.Angle();
+        const double a0 = Angle(r), a1 = Angle(r);
         return std::make_unique<KgeoArc>(c, radius, a0, a1, static_cast<std::uint16_t>(r.Byte() & 7));
     }
     case 1: { const KgeoPoint p = r.Point(), q = r.Point(); return std::make_unique<KgeoBox>(p, q); }
@@ -103,8 +82,8 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
     case 6: { const KgeoPoint p = r.Point(), q = r.Point(); return std::make_unique<KgeoOblong>(p, q, r.Word()); }
     case 7:
     case 8: {
-        const bool closed = r.at > 0 && r.data[r.at - 1] % 24 == 8;
-        const int n = r.Count(8);
+        const bool closed = r.Last() % 24 == 8;
+        const int n = Count(r, 8);
         for (int i = 0; i < n; ++i)
             points[i] = r.Point();
         if (closed)
@@ -113,10 +92,10 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
     }
     case 9:
     case 10: {
-        const bool oval = r.at > 0 && r.data[r.at - 1] % 24 == 10;
+        const bool oval = r.Last() % 24 == 10;
         const KgeoPoint c = r.Point();
         const int w = r.Word(), h = r.Word();
-        const double a = r.Angle();
+        const double a = Angle(r);
         if (oval)
             return std::make_unique<KgeoOval>(c, w, h, a);
         return std::make_unique<KgeoRectangle>(c, w, h, a);
@@ -124,7 +103,7 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
     case 11: {
         const KgeoPoint c = r.Point();
         const std::int32_t radius = r.Word();
-        const double a0 = r.Angle(), a1 = r.Angle();
+        const double a0 = Angle(r), a1 = Angle(r);
         const KgeoArc arc(c, radius, a0, a1, static_cast<std::uint16_t>(r.Byte() & 1));
         const int w1 = r.Word();
         return std::make_unique<KpatArc>(arc, w1, r.Word());
@@ -146,7 +125,7 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
         const int n = Records(r, records);
         auto s = std::make_unique<KpatSurface>(records, n);
         s->penWidth = r.Word();
-        for (int w = r.Count(2); w > 0; --w) {
+        for (int w = Count(r, 2); w > 0; --w) {
             const int m = Records(r, records);
             s->AddNewWindow(records, m);
         }
@@ -155,7 +134,7 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
     case 16: {
         const KgeoPoint c = r.Point();
         const int w = r.Word(), h = r.Word();
-        auto rect = std::make_unique<KpatRectangle>(KgeoRectangle(c, w, h, r.Angle()));
+        auto rect = std::make_unique<KpatRectangle>(KgeoRectangle(c, w, h, Angle(r)));
         rect->penWidth = r.Word();
         return rect;
     }
@@ -169,7 +148,7 @@ std::unique_ptr<KgeoFigure> Decode(Reader& r)
     case 19: return MakeLand<KpatThrmSqrLand>(r);
     case 20:
     case 21: {
-        const bool omitted = r.at > 0 && r.data[r.at - 1] % 24 == 21;
+        const bool omitted = r.Last() % 24 == 21;
         const KgeoPoint corner = r.Point();
         const int radius = r.Word();
         const KgeoPoint previous = r.Point(), next = r.Point();

@@ -1,7 +1,7 @@
-// The dispatch tables of the proximity relations: every cell of the 17 x 17 nearest-points table and of
-// the 24 x 24 distance table holds the rule the design gives it (the grids below are copied from the
-// design, not from the code), mirror cells never point at mirror cells, and every pair of kinds reaches
-// its cell through the top entries, in both argument orders where the cell is a mirror.
+// The dispatch tables of the proximity relations: every cell of the 17 x 17 nearest-points table holds the
+// rule the design gives it, mirror cells never point at mirror cells, and every pair of kinds reaches its
+// cell through the top entries, in both argument orders where the cell is a mirror; every cell of the
+// 24 x 24 distance table answers what the design's rule for it computes (the grids below are the design's).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,17 +135,110 @@ const char* const kDistanceGrid[KpatDistKindCount][KpatDistKindCount] = {
     {"r", "r", "r", "r", "r", "r", "r", "r", "r", "r", "r", "r", "n", "PL", "n", "n", "n", "n", "n", "n", "n", "n", "n", "r"},
 };
 
-TEST(ProximityTables, DistanceCellsFollowTheDesignAndAreSymmetric)
+// The grid is the design's own table: a pair measured in one order faces its mirror, an "n" an "r".
+TEST(ProximityTables, DistanceGridMirrorsNearestPointsCells)
 {
     for (int a = 0; a < KpatDistKindCount; ++a) {
         for (int b = 0; b < KpatDistKindCount; ++b) {
-            SCOPED_TRACE(testing::Message() << "cell " << a << ", " << b);
-            EXPECT_STREQ(KpatDistanceCell(KpatDistKind(a), KpatDistKind(b)), kDistanceGrid[a][b]);
-            // The table measures (A, B) and (B, A) in one order: an "n" faces an "r".
-            const std::string ab = kDistanceGrid[a][b];
-            const std::string ba = kDistanceGrid[b][a];
-            if (ab == "n" && a != b) {
-                EXPECT_EQ(ba, "r");
+            if (std::string(kDistanceGrid[a][b]) == "n" && a != b) {
+                EXPECT_STREQ(kDistanceGrid[b][a], "r") << "cell " << a << ", " << b;
+            }
+        }
+    }
+}
+
+// The figure a kind is measured as: a rectangle as the polygon of its corners, an oval as its oblong, a
+// board rectangle as its surface, a tangent arc as its board arc; any other figure as itself (null).
+std::unique_ptr<KgeoFigure> MeasuredAs(const KgeoFigure& f)
+{
+    switch (f.TypeCode()) {
+    case KgeoTypeRectangle: {
+        KgeoPoint corners[4];
+        static_cast<const KgeoRectangle&>(f).Corners(corners);
+        return std::make_unique<KgeoPolygon>(corners, 4);
+    }
+    case KgeoTypeOval: {
+        auto oblong = std::make_unique<KgeoOblong>();
+        static_cast<const KgeoOval&>(f).ToOblong(oblong.get());
+        return oblong;
+    }
+    case KgeoTypePatRectangle: {
+        auto surface = std::make_unique<KpatSurface>();
+        static_cast<const KpatRectangle&>(f).ToSurface(*surface);
+        return surface;
+    }
+    case KgeoTypePatTanArc: {
+        auto arc = std::make_unique<KpatArc>();
+        arc->SetFromTanArc(static_cast<const KpatTanArc&>(f));
+        return arc;
+    }
+    default: return nullptr;
+    }
+}
+
+int Nearest(const KgeoFigure& a, const KgeoFigure& b)
+{
+    KgeoPointPair pair;
+    return KpatNearestPoints(a, b, &pair);
+}
+
+// What a cell of the grid answers for the measured figures x (row) and y (column).
+int CellAnswer(const std::string& rule, const KgeoFigure& x, const KgeoFigure& y)
+{
+    if (rule == "n")
+        return Nearest(x, y);
+    if (rule == "r")
+        return Nearest(y, x);
+    if (rule == "AA")
+        return KpatDistanceArcArc(static_cast<const KgeoArc&>(x), static_cast<const KgeoArc&>(y));
+    if (rule == "AL") {
+        const bool arcFirst = x.TypeCode() == KgeoTypeArc;
+        return static_cast<const KgeoArc&>(arcFirst ? x : y).DistanceToLine(static_cast<const KgeoLine&>(arcFirst ? y : x));
+    }
+    if (rule == "BB")
+        return KpatDistanceBoxBox(static_cast<const KgeoBox&>(x), static_cast<const KgeoBox&>(y));
+    if (rule == "LL")
+        return static_cast<const KgeoLine&>(x).DistanceToLine(static_cast<const KgeoLine&>(y));
+    if (rule == "PL") {
+        const bool arcFirst = x.TypeCode() == KgeoTypePatArc;
+        return KpatDistancePatArcPatLine(static_cast<const KpatArc&>(arcFirst ? x : y),
+                                         static_cast<const KpatLine&>(arcFirst ? y : x));
+    }
+    if (rule == "GG" || rule == "GG'") {
+        const KgeoFigure& p = rule == "GG" ? x : y;
+        return KpatDistancePatPolygonPatPolygon(static_cast<const KpatPolygon&>(p),
+                                                static_cast<const KpatPolygon&>(&p == &x ? y : x));
+    }
+    if (rule == "GS") {
+        const bool polygonFirst = x.TypeCode() == KgeoTypePatPolygon;
+        return KpatDistancePatPolygonPatSurface(static_cast<const KpatPolygon&>(polygonFirst ? x : y),
+                                                static_cast<const KpatSurface&>(polygonFirst ? y : x));
+    }
+    const KgeoFigure& s = rule == "SS" ? x : y;
+    return KpatDistancePatSurfacePatSurface(static_cast<const KpatSurface&>(s),
+                                            static_cast<const KpatSurface&>(&s == &x ? y : x));
+}
+
+// Every cell answers what its rule computes on the two figures as they are measured (texts and fillets
+// aside, which need a font and an outline of their own).
+TEST(ProximityTables, EveryDistanceCellAnswersByItsRule)
+{
+    Maker maker(11);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<KgeoFigure>> figures;
+        for (int k = 0; k < kKindCount; ++k)
+            figures.push_back(maker.Make(k, {maker.Uniform(-3000, 3000), maker.Uniform(-3000, 3000)}, 2000));
+        for (int i = 0; i < kKindCount; ++i) {
+            for (int j = 0; j < kKindCount; ++j) {
+                SCOPED_TRACE(testing::Message() << KindName(i) << " x " << KindName(j));
+                const KgeoFigure& a = *figures[i];
+                const KgeoFigure& b = *figures[j];
+                const int aKind = KpatDistKindOf(a.TypeCode());
+                const int bKind = KpatDistKindOf(b.TypeCode());
+                ASSERT_TRUE(aKind >= 0 && bKind >= 0);
+                const std::unique_ptr<KgeoFigure> ma = MeasuredAs(a);
+                const std::unique_ptr<KgeoFigure> mb = MeasuredAs(b);
+                EXPECT_EQ(KpatFigureDistance(a, b), CellAnswer(kDistanceGrid[aKind][bKind], ma ? *ma : a, mb ? *mb : b));
             }
         }
     }

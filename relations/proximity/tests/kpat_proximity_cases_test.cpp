@@ -1,5 +1,5 @@
 // Worked cases of the proximity relations: the half-width rules, the pinned distances of boxes and arcs,
-// the faults mended, bad input and hostile coordinates.
+// the answers that must stay sound where a computation could fail, bad input and hostile coordinates.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -13,6 +13,9 @@
 #include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
 #include "ui/kapp_messages.h"
+#include "toolkit/ktk_event.h"
+#include "toolkit/ktk_graphics.h"
+#include "ui/kui_graphics.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
@@ -23,6 +26,7 @@
 #include "testing/temp_dir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,50 @@ TEST_F(ContextTest, KeysWheelAndAreaZoom)
     EXPECT_EQ(KhbvGetCommandMode(context), KhbvBaseEH::kPanning);
     Key(27);
     EXPECT_EQ(KhbvGetCommandMode(context), KhbvBaseEH::kNormal);
+}
+
+// A stroke gesture's code picks the view change: each code is taught as the canvas's one pattern, the same
+// straight stroke is drawn with the right button, and the stroke's end runs what the code names.
+TEST_F(ContextTest, StrokeGesturesChangeTheView)
+{
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
+    KtkGraphics* canvas = context->MainCanvas()->graphics->Widget();
+    ASSERT_NE(canvas, nullptr);
+    const KgeoBox whole = Device().WorldBox();
+    auto width = [&] { return double(Device().WorldBox().x2) - Device().WorldBox().x1; };
+    auto stroke = [&](int code) {
+        const std::string path = dir_.File("strokes.txt");
+        std::ofstream(path) << code << " 1 1 23 1 " << std::string(625 * 2, ' ').replace(0, 1, "0") << "\n";
+        canvas->UnloadAllStrokePatterns();
+        canvas->LoadStrokePatterns(path.c_str());
+        KtkEvent event(KtkEv::ButtonPress);
+        event.button = 3;
+        event.position = {20, 60};
+        canvas->OnButtonPress(&event);
+        for (int x = 30; x <= 200; x += 10) {
+            event.position = {x, 60};
+            canvas->OnDrag(&event);
+        }
+        canvas->OnButtonRelease(&event);
+        KMouseEvent end(kEvButtonUp, 200, 60, nullptr, kEvStateButton3, 0);
+        Top().OnStrokeBegin(&end);
+        EXPECT_EQ(Top().StrokeFlag(), 1);
+        EXPECT_EQ(Top().OnStrokeEnd(&end), 1);
+        EXPECT_EQ(Top().StrokeFlag(), 0);
+    };
+    stroke(134);
+    EXPECT_LT(width(), double(whole.x2) - whole.x1) << "zoom in";
+    const KgeoBox zoomed = Device().WorldBox();
+    stroke(128);
+    EXPECT_EQ(width(), double(zoomed.x2) - zoomed.x1) << "scroll up keeps the scale";
+    EXPECT_GT(Device().WorldBox().y1, zoomed.y1) << "scroll up";
+    stroke('P');
+    EXPECT_EQ(Device().WorldBox(), zoomed) << "previous view";
+    stroke(132);
+    EXPECT_GT(width(), double(zoomed.x2) - zoomed.x1) << "zoom out";
+    stroke('W');
+    EXPECT_EQ(Device().WorldBox(), whole) << "whole area";
+    canvas->UnloadAllStrokePatterns();
 }
 
 TEST_F(ContextTest, CallbacksReachTheHostInOrder)
