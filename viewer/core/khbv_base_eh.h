@@ -126,8 +126,19 @@ public:
     std::int32_t CandidateIndex() const { return candidate_; }
     std::int32_t AnotherStage() const { return anotherStage_; }
 
-private:
+protected:
     KgrDevice* Device() const;
+    KhbvContext* Context() const { return context_; }
+    KAppCanvas* Canvas() const { return canvas_; }
+    // Forgets the pick chain: the candidate and "another" indices back to -1.
+    void ResetPickIndices()
+    {
+        candidate_ = -1;
+        anotherStage_ = -1;
+    }
+    void SetPickPoint(const KgeoPoint& at) { pickPoint_ = at; }
+
+private:
     // Sets a new view box (the current one becomes the previous view when it differs).
     void SetView(KgeoBox box);
     void Scroll(double fraction, bool vertical, int sign);

@@ -118,7 +118,7 @@ int KhbvBaseEH::PickAt(const KgeoPoint& at, int keep)
     KhbvHit hit;
     if (!(at == pickPoint_))
         candidate_ = -1;   // a click elsewhere starts a new chain
-    if (PickComment(at)) {
+    if (IsHandlerKind(0) != 0 && PickComment(at)) {   // comments are picked by the base handler only
         pickPoint_ = at;
         return 1;
     }

@@ -16,6 +16,7 @@
 #include "ui/kcad_context.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_open_data.h"
+#include "viewer/core/khbv_ruler_param.h"
 #include "viewer/core/khbv_settings_file.h"
 
 #include <array>
@@ -218,6 +219,8 @@ public:
     int SelectBoardPin(KhbvPinRecord* pin, int toggle);
     int SelectedPinCount() const;
     std::int32_t rulerEnabled = 0;
+    // The ruler's settings, made for the display unit on first use (khbv_ruler_param.cpp).
+    KhbvRulerParam& RulerParameters();
     std::intptr_t userValue;
     std::int32_t objectInfoShown = 1;
     std::int32_t popupMenuShown = 1;
@@ -247,4 +250,5 @@ private:
     std::array<std::unique_ptr<std::vector<std::unique_ptr<KhbvDBPrim>>>, 5> highlights_;
     std::int32_t openMode_ = 0;
     std::unique_ptr<KhbvContextComments> comments_;
+    std::unique_ptr<KhbvRulerParam> rulerParameters_;
 };
