@@ -530,7 +530,7 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
             if (net == nullptr || net->Name() == nullptr)
                 continue;
             KhbvDispNet* display = nets.FindOrAdd(net->Name());
-            display->SetNetClass(net->attributes & 3);
+            display->SetClassWord(*net);
             if (net->GetMember11() > 0) {
                 display->SetColour(net->GetMember11());
                 display->SetVisible(1);
