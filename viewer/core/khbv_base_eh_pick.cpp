@@ -14,6 +14,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "pattern/kpat_polyline.h"
 #include "ui/kui_graphics.h"
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_comp_table.h"
@@ -23,6 +24,7 @@
 #include "viewer/core/khbv_figures.h"
 #include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_popup_menus.h"
+#include "viewer/core/khbv_shape_pieces.h"
 
 #include <algorithm>
 #include <functional>
@@ -200,8 +202,10 @@ void KhbvBaseEH::ReportSelection(const KhbvDBPrim& prim)
 }
 
 // The parts of the first selection, one per call: its reference point, then per figure the figure itself
-// (when there are several) and the reference point of a round or box-like figure that differs from the
-// primitive's own. Stage numbers go up by 5 per figure.
+// (when there are several), the element of a wide polyline nearest to the pick point, the centre line of
+// the last part (or of the primitive's first figure), the outline piece of a surface nearest to the pick
+// point, and the reference point of a round or box-like figure that differs from the primitive's own.
+// Stage numbers go up by 5 per figure.
 void KhbvBaseEH::Another()
 {
     const KhbvSelection& selection = context_->Selection(1);
@@ -220,6 +224,23 @@ void KhbvBaseEH::Another()
         if (stage < base && prim.FigureCount() > 1) {
             part.reset(figure.Clone());
             stage = base;
+            break;
+        }
+        if (stage < base + 1 && (part = KhbvNearestPolylineElement(figure, pickPoint_)) != nullptr) {
+            stage = base + 1;
+            break;
+        }
+        if (stage < base + 2) {
+            const KhbvSelection& third = context_->Selection(3);
+            const KgeoFigure* source = third.prim != nullptr && third.prim->FigureCount() > 0 ? third.prim->FigureAt(0)
+                                                                                              : prim.FigureAt(0);
+            if ((part = KhbvCentreLinePolyline(source)) != nullptr) {
+                stage = base + 2;
+                break;
+            }
+        }
+        if (stage < base + 3 && (part = KhbvNearestSurfaceOutline(figure, pickPoint_)) != nullptr) {
+            stage = base + 3;
             break;
         }
         const int type = figure.TypeCode();

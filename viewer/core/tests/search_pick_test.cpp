@@ -8,6 +8,7 @@
 #include "foundation/k_arrays.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_dot.h"
+#include "pattern/kpat_polyline.h"
 #include "graphics/kgr_device.h"
 #include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
@@ -156,6 +157,41 @@ TEST_F(SearchPickTest, AnotherGivesTheCentreOfALoneCircleThenNothing)
     const int stage = Top().AnotherStage();
     KhbvAnother(context);
     EXPECT_EQ(Top().AnotherStage(), stage);   // nothing more
+}
+
+TEST_F(SearchPickTest, AnotherWalksTheElementsAndCentreLineOfATrack)
+{
+    struct WideTrack : KpatPolyline {
+        WideTrack(const KgeoPoint* points, int count, std::int32_t width) : KpatPolyline(points, count)
+        {
+            SetWidth(width, -1);
+        }
+    };
+    const KgeoPoint far{-3000000, 3000000};
+    const KgeoPoint points[] = {far, {far.x + 400000, far.y}, {far.x + 400000, far.y + 400000}};
+    const WideTrack track(points, 3, 40000);
+    auto* prim = new KhbvDBPrim;
+    prim->AddFigure(&track);
+    KhbvDBNoun noun;
+    noun.SetKind(3);
+    context->DisplayDatabase().AddPrim(VisibleLayer(), 1, noun, prim);
+    Click({far.x + 420000, far.y + 300000});   // on the edge of the second segment
+    ASSERT_NE(First(), nullptr);
+    std::vector<KgeoBoxRep> parts;
+    for (int i = 0; i < 4; ++i) {
+        KhbvAnother(context);
+        const KhbvDBPrim* part = context->Selection(3).prim.get();
+        ASSERT_NE(part, nullptr);
+        KgeoBoxRep box{};
+        part->FigureAt(0)->BoundingBox(&box);
+        if (!parts.empty() && parts.back() == box)
+            break;
+        parts.push_back(box);
+    }
+    // The second segment (wide), then its centre line, then nothing more.
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0], (KgeoBoxRep{far.x + 380000, far.y - 20000, far.x + 420000, far.y + 420000}));   // round ends
+    EXPECT_EQ(parts[1], (KgeoBoxRep{far.x + 400000, far.y, far.x + 400000, far.y + 400000}));
 }
 
 TEST_F(SearchPickTest, SearchesHighlightAndZoom)
