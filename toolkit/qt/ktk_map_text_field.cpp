@@ -443,7 +443,9 @@ bool KtkMapTextField::CheckPaste(std::string& firstLine)
     if (clip.isEmpty())
         return false;
     const std::string all = KtkMapBytes(clip);
-    firstLine = all.substr(0, all.find('\n'));
+    // A line ends at its line feed or at a carriage return (a clipboard filled on another system): neither
+    // belongs in a one-line field.
+    firstLine = all.substr(0, all.find_first_of("\r\n"));
     if (!field()->IsValidText(firstLine.c_str()))
         return false;
     int start, end;

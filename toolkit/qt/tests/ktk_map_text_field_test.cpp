@@ -93,9 +93,9 @@ TEST_F(KtkMapTextFieldTest, PasteInsertsTheCheckedFirstLineOnly)
     QApplication::clipboard()->setText("one\r\ntwo");
     w->setCursorPosition(1);
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_STREQ(field->GetText(), "<one\r>");
+    EXPECT_STREQ(field->GetText(), "<one>");
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "one\r");
+    EXPECT_EQ(texts.back(), "one");
     EXPECT_EQ(QApplication::clipboard()->text(), "one\r\ntwo");
     // In integer mode a paste whose first line is no number is refused whole.
     auto* number = KtkCreateTextField("", 10, KtkInputInteger, 0, 1, 1);
