@@ -537,7 +537,9 @@ void KtkMapSpinField::placeButton()
     const QRect r = w->geometry();
     w->setGeometry(r.x(), r.y(), r.width() - width, r.height());
     button_->setGeometry(r.x() + r.width() - width, r.y(), width, r.height());
-    button_->setVisible(w->isVisible());
+    // The arrows follow the edit's own shown state: a layout before the window is shown must not leave
+    // them hidden once it is.
+    button_->setVisible(w->isVisibleTo(w->parentWidget()));
 }
 
 void KtkMapSpinField::Resize(const KgeoPoint& size)
