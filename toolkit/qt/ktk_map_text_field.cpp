@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -660,9 +662,11 @@ bool KtkMapSpinField::OnEscape()
 }
 
 // The event carries the value the field holds after clamping, so that a handler never sees a value
-// outside the range.
+// outside the range. The step is taken in 64 bits: at the ends of the int range it stays there instead of
+// wrapping to the other end.
 void KtkMapSpinField::OnArrow(int delta)
 {
-    spin()->SetValue(spin()->GetValue() + delta);
+    const std::int64_t next = static_cast<std::int64_t>(spin()->GetValue()) + delta;
+    spin()->SetValue(static_cast<int>(std::clamp<std::int64_t>(next, INT32_MIN, INT32_MAX)));
     KtkMapSendSimple(KtkEv::ValueChange, GetOwner(), spin()->GetValue());
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -193,6 +194,12 @@ TEST_F(KtkMapTextFieldTest, SpinArrowsReportTheClampedValue)
     spin->SetValue(70000);
     QTest::keyClick(w, Qt::Key_Up);
     EXPECT_EQ(Of(KtkEv::ValueChange).back().value, 70001);
+    // At the top of the int range the arrow stays there.
+    spin->SetRange(0, INT_MAX);
+    spin->SetValue(INT_MAX);
+    QTest::keyClick(w, Qt::Key_Up);
+    EXPECT_EQ(spin->GetValue(), INT_MAX);
+    EXPECT_EQ(Of(KtkEv::ValueChange).back().value, INT_MAX);
 }
 
 TEST_F(KtkMapTextFieldTest, LabelGrowsWithItsTextAndNeverShrinks)
