@@ -23,6 +23,7 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_schema_scope.h"
 #include "viewer/core/khbv_view_boxes.h"
+#include "viewer/core/tests/hbv_test_environment.h"
 #include "testing/temp_dir.h"
 
 #include <filesystem>
@@ -122,6 +123,18 @@ TEST_F(ContextTest, CreationGivesACanvasABaseHandlerAndResources)
     KhbvContext* second = KhbvCreateContext(78);
     KhbvInitResources(second);
     EXPECT_NE(KhbvGetPalette(second), KhbvGetPalette(context));
+}
+
+// A resource directory the user names is kept: creating a context and loading its resources leave it alone.
+TEST_F(ContextTest, ANamedResourceDirectoryIsLeftAlone)
+{
+    HbvTestEnvironment env;
+    const std::string mine = dir_.File("rsc") + "/";
+    env.Set("KLOCALROOT", mine.c_str());
+    KhbvContext* second = KhbvCreateContext(78);
+    KhbvInitResources(second);
+    ASSERT_NE(KGetConfigVar("KLOCALROOT"), nullptr);
+    EXPECT_EQ(std::string(KGetConfigVar("KLOCALROOT")), mine);
 }
 
 TEST_F(ContextTest, OpenShowsTheBoardAndCloseEmptiesTheContext)
