@@ -111,6 +111,7 @@ int KplotCore::OpenPlotter(KString label, int jobValue, KString outputFile)
 {
     ClearState();
     m_post.reset();
+    m_dataFile = KString();   // no name from an earlier open: the finish of this one may delete its data file
     m_jobValue = jobValue;
     m_submitOnFinish = 1;
     m_postKind = KplotPostPreview;
