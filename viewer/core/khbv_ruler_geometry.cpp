@@ -302,35 +302,35 @@ bool Generic(const Axis& axis, const KgeoFigure& f, const KgeoFigure& g, Found* 
 
 bool Pair(const Axis& axis, const KgeoFigure& f, const KgeoFigure& g, Found* found)
 {
+    // Each figure is cast only once its type code says what it is.
+    const auto arc = [](const KgeoFigure& figure) -> const KgeoArc& { return static_cast<const KgeoArc&>(figure); };
+    const auto line = [](const KgeoFigure& figure) -> const KgeoLine& { return static_cast<const KgeoLine&>(figure); };
+    const auto dot = [](const KgeoFigure& figure) -> const KgeoPoint& { return static_cast<const KgeoDot&>(figure).position; };
     const int a = f.TypeCode();
     const int b = g.TypeCode();
-    const auto& arcF = static_cast<const KgeoArc&>(f);
-    const auto& arcG = static_cast<const KgeoArc&>(g);
-    const auto& lineF = static_cast<const KgeoLine&>(f);
-    const auto& lineG = static_cast<const KgeoLine&>(g);
     if (a == KgeoTypeArc && b == KgeoTypeArc)
-        return ArcArc(axis, arcF, arcG, found);
+        return ArcArc(axis, arc(f), arc(g), found);
     if (a == KgeoTypeArc && b == KgeoTypeDot)
-        return ArcDot(axis, arcF, static_cast<const KgeoDot&>(g).position, found);
+        return ArcDot(axis, arc(f), dot(g), found);
     if (a == KgeoTypeArc && b == KgeoTypeLine) {
-        if (!LineArc(axis, lineG, arcF, found))
+        if (!LineArc(axis, line(g), arc(f), found))
             return false;
         found->measured = Swapped(found->measured);
         found->truePair = Swapped(found->truePair);
         return true;
     }
     if (a == KgeoTypeDot && b == KgeoTypeArc)
-        return DotArc(axis, static_cast<const KgeoDot&>(f).position, arcG, found);
+        return DotArc(axis, dot(f), arc(g), found);
     if (a == KgeoTypeDot && b == KgeoTypeDot)
-        return DotDot(axis, static_cast<const KgeoDot&>(f).position, static_cast<const KgeoDot&>(g).position, found);
+        return DotDot(axis, dot(f), dot(g), found);
     if (a == KgeoTypeDot && b == KgeoTypeLine)
-        return DotLine(axis, static_cast<const KgeoDot&>(f).position, lineG, found);
+        return DotLine(axis, dot(f), line(g), found);
     if (a == KgeoTypeLine && b == KgeoTypeArc)
-        return LineArc(axis, lineF, arcG, found);
+        return LineArc(axis, line(f), arc(g), found);
     if (a == KgeoTypeLine && b == KgeoTypeDot)
-        return LineDot(axis, lineF, static_cast<const KgeoDot&>(g).position, found);
+        return LineDot(axis, line(f), dot(g), found);
     if (a == KgeoTypeLine && b == KgeoTypeLine)
-        return LineLine(axis, lineF, lineG, found);
+        return LineLine(axis, line(f), line(g), found);
     return Generic(axis, f, g, found);
 }
 

@@ -120,8 +120,8 @@ TEST_F(CommentCommandsTest, DeleteAndItsUndo)
     EXPECT_EQ(InFile(), (Texts{"keep", "drop"}));
 }
 
-// Issue 36: a command on a number the store does not have answered 0 and still wrote the file; it now
-// changes nothing, writes nothing and records nothing.
+// A command on a number the store does not have answers 0 and changes nothing: no file written, nothing
+// recorded.
 TEST_F(CommentCommandsTest, ACommandOnAMissingNumberDoesNothing)
 {
     ASSERT_EQ(Add("only"), 1);

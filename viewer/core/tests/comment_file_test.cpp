@@ -123,8 +123,8 @@ TEST(CommentRecord, TextOfTheFileIsByteExact)
     EXPECT_EQ(std::string(text.Text()), "0,0,OFF,ON,,\fNULL\fNULL\f\f\f");
 }
 
-// Issue 36: fields were written without escapes but read with them, so a backslash at the end of a
-// field or a separator inside one merged fields or forged records.
+// Fields are written with the escapes the reader undoes, so a backslash at the end of a field or a
+// separator inside one neither merges fields nor forges records.
 TEST(CommentRecord, EveryValueSurvivesARoundTrip)
 {
     struct Case {
@@ -240,7 +240,7 @@ TEST_F(CommentFileTest, WrittenRecordsAreNumberedAndDeletedOnesLeftOut)
     EXPECT_EQ(Texts(read), (std::vector<std::string>{"x", "a\nb"}));
 }
 
-// Issue 36: a byte 0xFF ended the reading, so the next save dropped every later comment.
+// A byte 0xFF does not end the reading, else the next save would drop every later comment.
 TEST_F(CommentFileTest, ReadingGoesOnPastAByte0xFF)
 {
     KcamMsgDB store;
@@ -312,7 +312,7 @@ TEST_F(CommentFileTest, AnUnwritableFileIsToldAndTheStoreReloaded)
     EXPECT_FALSE(std::filesystem::exists(folder + "/b.msb.lk"));
 }
 
-// Issue 36: a save wrote the store over what another viewer had written since the last read.
+// A save keeps what another viewer has written since the last read.
 TEST_F(CommentFileTest, TwoViewersOfOneFileLoseNothing)
 {
     RecordingCanvas canvasA, canvasB;
@@ -344,8 +344,8 @@ TEST_F(CommentFileTest, TwoViewersOfOneFileLoseNothing)
     EXPECT_EQ(a.Check(), 0);
 }
 
-// Issue 36: the re-check compared whole seconds, so a change within the second of the last read was
-// never loaded.
+// The re-check sees any change of the file since the last read, even one within the same second: the
+// time to the nanosecond, the size and the inode all count.
 TEST_F(CommentFileTest, ACheckSeesAChangeWithinTheSameSecond)
 {
     RecordingCanvas canvas;

@@ -85,8 +85,8 @@ TEST_F(ParamFileTest, WrittenBytes)
                   kBanner + "\n#  End of File\n" + kBanner + "\n");
 }
 
-// Issue 36: a double quote in a layer name corrupted the file; names are escaped now, group names and
-// layer names alike.
+// A double quote or backslash in a name must not corrupt the file: group names and layer names alike are
+// escaped and read back as written.
 TEST_F(ParamFileTest, EveryNameReadsBackAsWritten)
 {
     const char* const awkward[] = {"q\"uote", "back\\slash\\", "100%s", "\x95\x5c\x83\x5c", "#not a comment", ""};

@@ -107,9 +107,20 @@ TEST_F(PopupMenusTest, AreaZoomShowsTheCanvasMenuUntilItEnds)
     EXPECT_EQ(widget->GetPopupMenu(), nullptr);
 }
 
+// A canvas menu that counts the live instances, to see which menus the canvas deletes.
+class CountedMenu : public HbvCanvasMenu {
+public:
+    explicit CountedMenu(KhbvContext* context) : HbvCanvasMenu(context, false) { ++live; }
+    ~CountedMenu() override { --live; }
+    static inline int live = 0;
+};
+
 TEST_F(PopupMenusTest, TheCanvasOwnsItsMenu)
 {
-    KhbvSetCanvasMenu(context, new HbvRequestMenu(context, false));
-    KhbvSetCanvasMenu(context, new HbvCanvasMenu(context, false));   // the request menu is deleted
+    KhbvSetCanvasMenu(context, new CountedMenu(context));
+    EXPECT_EQ(CountedMenu::live, 1);
+    KhbvSetCanvasMenu(context, new CountedMenu(context));   // the first is deleted
+    EXPECT_EQ(CountedMenu::live, 1);
     KhbvSetCanvasMenu(context, nullptr);
+    EXPECT_EQ(CountedMenu::live, 0);
 }
