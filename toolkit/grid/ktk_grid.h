@@ -274,8 +274,7 @@ protected:
     static bool normaliseRange(int& column1, int& row1, int& column2, int& row2, int headerColumns, int headerRows,
                                int columns, int rows);
     void scrollIntoView(int column, int row);
-    int readCsvInto(const char* text, std::size_t length, int column1, int row1, int column2, int row2, bool grow,
-                    int withHeaders);
+    int readCsvInto(const char* text, std::size_t length, int column1, int row1, int column2, int row2, bool grow);
     int moveCurrentOffRange(int column1, int row1, int column2, int row2);
 
     KtkGridBase* widget_ = nullptr;
