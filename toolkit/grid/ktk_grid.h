@@ -194,6 +194,8 @@ public:
     void SetClearsListCells(int on);
     void SetClearsActionCells(int on);
     int ClipboardClears() const { return clipboardClears_; }
+    // Whether cut, clear and the popup menu's Cut may empty a cell of this type (by the switches above).
+    bool IsClearable(int type) const;
 
     // ---- structure and view (ktk_grid_structure.cpp) ----
     void Resize(int columns, int rows, int headerColumns, int headerRows);
@@ -266,8 +268,6 @@ protected:
     // Encloses a change of many cells in notifications 0 and 1.
     void beginBatch(bool many);
     void endBatch(bool many);
-    // Cut and clear: whether a cell of this type may be emptied.
-    bool clearable(int type) const;
     // A model cell / view cell inside the model / view.
     bool validModel(int column, int row) const { return IsValidModelCell(column, row) != 0; }
     // The range of ApplyAttributesTo*: normalised in place against counts; false when refused.
