@@ -120,7 +120,7 @@ TEST_F(CommentCommandsTest, DeleteAndItsUndo)
     EXPECT_EQ(InFile(), (Texts{"keep", "drop"}));
 }
 
-// Issue 36: a command on a number the store does not have answered 0 and still wrote the file; it now
+// Once, a command on a number the store does not have answered 0 and still wrote the file; it now
 // changes nothing, writes nothing and records nothing.
 TEST_F(CommentCommandsTest, ACommandOnAMissingNumberDoesNothing)
 {

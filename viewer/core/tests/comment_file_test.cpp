@@ -123,7 +123,7 @@ TEST(CommentRecord, TextOfTheFileIsByteExact)
     EXPECT_EQ(std::string(text.Text()), "0,0,OFF,ON,,\fNULL\fNULL\f\f\f");
 }
 
-// Issue 36: fields were written without escapes but read with them, so a backslash at the end of a
+// Once, fields were written without escapes but read with them, so a backslash at the end of a
 // field or a separator inside one merged fields or forged records.
 TEST(CommentRecord, EveryValueSurvivesARoundTrip)
 {
@@ -240,7 +240,7 @@ TEST_F(CommentFileTest, WrittenRecordsAreNumberedAndDeletedOnesLeftOut)
     EXPECT_EQ(Texts(read), (std::vector<std::string>{"x", "a\nb"}));
 }
 
-// Issue 36: a byte 0xFF ended the reading, so the next save dropped every later comment.
+// Once, a byte 0xFF ended the reading, so the next save dropped every later comment.
 TEST_F(CommentFileTest, ReadingGoesOnPastAByte0xFF)
 {
     KcamMsgDB store;
@@ -312,7 +312,7 @@ TEST_F(CommentFileTest, AnUnwritableFileIsToldAndTheStoreReloaded)
     EXPECT_FALSE(std::filesystem::exists(folder + "/b.msb.lk"));
 }
 
-// Issue 36: a save wrote the store over what another viewer had written since the last read.
+// Once, a save wrote the store over what another viewer had written since the last read.
 TEST_F(CommentFileTest, TwoViewersOfOneFileLoseNothing)
 {
     RecordingCanvas canvasA, canvasB;
@@ -344,7 +344,7 @@ TEST_F(CommentFileTest, TwoViewersOfOneFileLoseNothing)
     EXPECT_EQ(a.Check(), 0);
 }
 
-// Issue 36: the re-check compared whole seconds, so a change within the second of the last read was
+// Once, the re-check compared whole seconds, so a change within the second of the last read was
 // never loaded.
 TEST_F(CommentFileTest, ACheckSeesAChangeWithinTheSameSecond)
 {

@@ -192,7 +192,7 @@ TEST_F(ObjectInfoTest, SentPiecesMakeTheSameReport)
     EXPECT_TRUE(KhbvRequestReportText(database_, f.prim, nullptr, f.layer).empty());
 }
 
-// Issue 36: x 1.5 and y 2.0 were written "1.5.2.0", which no one can read back.
+// Once, x 1.5 and y 2.0 were written "1.5.2.0", which no one can read back.
 TEST_F(ObjectInfoTest, CoordinatesAreSeparatedByAComma)
 {
     KhbvDBPrim* base = Add("BPNT", 1, KhbvKindBasePoint, new KgeoCircle({150000, 200000}, 1));

@@ -85,7 +85,7 @@ TEST_F(ParamFileTest, WrittenBytes)
                   kBanner + "\n#  End of File\n" + kBanner + "\n");
 }
 
-// Issue 36: a double quote in a layer name corrupted the file; names are escaped now, group names and
+// Once, a double quote in a layer name corrupted the file; names are escaped now, group names and
 // layer names alike.
 TEST_F(ParamFileTest, EveryNameReadsBackAsWritten)
 {
