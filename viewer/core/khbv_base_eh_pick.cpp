@@ -73,14 +73,6 @@ KgeoBox BoxOfPrims(const std::vector<const KhbvDBPrim*>& prims)
     return KgeoBox(all);
 }
 
-void AddFigures(KgrDisplayList& list, int key2, const KhbvDBPrim& prim)
-{
-    std::vector<KgeoFigure*> figures;
-    for (int i = 0; i < prim.FigureCount(); ++i)
-        figures.push_back(const_cast<KgeoFigure*>(prim.FigureAt(i)));   // the list copies what it draws
-    KhbvAddFiguresToDisplayList(list, 2, key2, figures, false);
-}
-
 }  // namespace
 
 void KhbvBaseEH::ShowModeMenu()
@@ -182,7 +174,7 @@ void KhbvBaseEH::HighlightPick(const KhbvDBPrim& prim)
     context_->infoShown = 0;
     KgrDisplayList* list = context_->GraphicsContext() != nullptr ? context_->GraphicsContext()->DisplayList() : nullptr;
     if (list != nullptr)
-        AddFigures(*list, list2, prim);
+        KhbvAddPrimToDisplayList(*list, 2, list2, prim);
     context_->AddHighlight({&prim}, list2);
     if (device != nullptr && list != nullptr) {
         device->SetColor(kHighlight);
@@ -262,7 +254,7 @@ void KhbvBaseEH::Another()
     shape.AddFigure(part.get());
     EraseHighlightList(kSearchList);
     if (KgrDisplayList* list = context_->GraphicsContext() != nullptr ? context_->GraphicsContext()->DisplayList() : nullptr)
-        AddFigures(*list, kSearchList, shape);
+        KhbvAddPrimToDisplayList(*list, 2, kSearchList, shape);
     context_->AddHighlight({&shape}, kSearchList);
     context_->SetSelection3(&shape);
     context_->RaiseCanvasUpdated();
@@ -283,10 +275,7 @@ int KhbvBaseEH::ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom,
     for (const KhbvDBPrim* prim : found) {
         if (list == nullptr)
             break;
-        std::vector<KgeoFigure*> figures;
-        for (int i = 0; i < prim->FigureCount(); ++i)
-            figures.push_back(const_cast<KgeoFigure*>(prim->FigureAt(i)));
-        KhbvAddFiguresToDisplayList(*list, key1, key2, figures, false);
+        KhbvAddPrimToDisplayList(*list, key1, key2, *prim);
     }
     if (target == nullptr)
         context_->AddHighlight(found, kSearchList);

@@ -61,34 +61,8 @@ int KhbvCommentMgr::Execute(int code, const KcamMsgDBPrim& record)
 
 int KhbvCommentMgr::Undo()
 {
-    if (commentFile_.empty() || canvas_ == nullptr || current_ == nullptr)
+    if (commentFile_.empty() || canvas_ == nullptr || current_ == nullptr || !Replay(*current_, false))
         return 0;
-    KcamMsgDBPrim& record = current_->record;
-    const std::int32_t number = record.Number();
-    switch (current_->code) {
-    case KhbvCmdAdd:
-    case KhbvCmdUndelete:
-        if (store_.Find(number) == nullptr)
-            return 0;
-        canvas_->EraseComment(number);
-        store_.MarkDeleted(record);
-        break;
-    case KhbvCmdDelete:
-        if (store_.Restore(record) == nullptr)
-            return 0;
-        canvas_->DrawComment(number);
-        break;
-    case KhbvCmdModify:
-        if (!Swap(record))
-            return 0;
-        break;
-    default:
-        return 0;
-    }
-    if (!Save()) {
-        Reload();
-        return 0;
-    }
     current_ = current_ == history_.First() ? nullptr : static_cast<KhbvCommentCmd*>(current_->Prev());
     return Recorded();
 }
@@ -98,34 +72,49 @@ int KhbvCommentMgr::Redo()
     if (commentFile_.empty() || canvas_ == nullptr || current_ == history_.Last())
         return 0;
     auto* next = static_cast<KhbvCommentCmd*>(current_ != nullptr ? current_->Next() : history_.First());
-    KcamMsgDBPrim& record = next->record;
-    const std::int32_t number = record.Number();
-    switch (next->code) {
-    case KhbvCmdAdd:
-    case KhbvCmdUndelete:
-        if (store_.Restore(record) == nullptr)
-            return 0;
-        canvas_->DrawComment(number);
-        break;
-    case KhbvCmdDelete:
-        if (store_.Find(number) == nullptr)
-            return 0;
-        canvas_->EraseComment(number);
-        store_.MarkDeleted(record);
-        break;
-    case KhbvCmdModify:
-        if (!Swap(record))
-            return 0;
-        break;
-    default:
+    if (!Replay(*next, true))
         return 0;
-    }
-    if (!Save()) {
-        Reload();
-        return 0;
-    }
     current_ = next;
     return Recorded();
+}
+
+bool KhbvCommentMgr::Replay(KhbvCommentCmd& command, bool forward)
+{
+    KcamMsgDBPrim& record = command.record;
+    const std::int32_t number = record.Number();
+    bool done = false;
+    switch (command.code) {
+    case KhbvCmdAdd:
+    case KhbvCmdUndelete:
+    case KhbvCmdDelete: {
+        // An add or undelete shows its comment going forward and hides it going back; a delete the reverse.
+        const bool show = (command.code != KhbvCmdDelete) == forward;
+        if (show) {
+            done = store_.Restore(record) != nullptr;
+            if (done)
+                canvas_->DrawComment(number);
+        } else {
+            done = store_.Find(number) != nullptr;
+            if (done) {
+                canvas_->EraseComment(number);
+                store_.MarkDeleted(record);
+            }
+        }
+        break;
+    }
+    case KhbvCmdModify:
+        done = Swap(record);
+        break;
+    default:
+        break;
+    }
+    if (!done)
+        return false;
+    if (!Save()) {
+        Reload();
+        return false;
+    }
+    return true;
 }
 
 bool KhbvCommentMgr::Swap(KcamMsgDBPrim& values)

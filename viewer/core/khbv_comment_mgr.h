@@ -113,6 +113,9 @@ private:
     void TakeFileBytes(const std::string& bytes);
     // After a command's own save: when the save merged, the history starts again; 1.
     int Recorded();
+    // Replays a recorded command, forward for redo and backward for undo, and saves; false (the file
+    // reloaded when the save failed) when the store cannot take it.
+    bool Replay(KhbvCommentCmd& command, bool forward);
     // Swaps the values of the comment of that number with `values` (erased and drawn again); false when the
     // store has no such comment.
     bool Swap(KcamMsgDBPrim& values);

@@ -100,10 +100,7 @@ void KhbvContext::UpdatePinHighlights()
     for (const KhbvDBPrim* prim : found) {
         if (list == nullptr)
             break;
-        std::vector<KgeoFigure*> figures;
-        for (int i = 0; i < prim->FigureCount(); ++i)
-            figures.push_back(const_cast<KgeoFigure*>(prim->FigureAt(i)));   // the list copies what it draws
-        KhbvAddFiguresToDisplayList(*list, 2, kPinList, figures, false);
+        KhbvAddPrimToDisplayList(*list, 2, kPinList, *prim);
     }
     AddHighlight(found, kPinList);
     if (device != nullptr && list != nullptr) {

@@ -252,6 +252,10 @@ public:
     // layer span, plating, net, padstack, component and layer. Answers a line count that sizes the box.
     int DescribePrim(const KhbvDBPrim* prim, const KhbvDBNoun* noun, const KhbvDBLayer* layer, KString& text);
 
+    // Whether a primitive is drawn and picked as far as its layer span goes: on a board, a via hole that
+    // spans only some of the `conductive` layers shows while one of their "WIR<n>" layers is visible.
+    bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, int conductive) const;
+
     // Empty when the invariants hold, else what is wrong.
     std::string Check() const;
 
@@ -260,7 +264,6 @@ private:
                         const KgeoBox& pickFigure, int start, int* running);
     int HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,
                  const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running);
-    bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, int conductive) const;
     void Include(const KgeoBox& box);
 
     KChain layers_;

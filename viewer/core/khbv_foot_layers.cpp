@@ -9,6 +9,7 @@
 #include "model/layout/ktech_tech.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/cam/kcam_helpers.h"
+#include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_pnl_mgr.h"
 
@@ -82,6 +83,19 @@ std::vector<KtechFootLayer*> KhbvFootLayers::StackLayers() const
             layers.push_back(layer);
     }
     return layers;
+}
+
+void KhbvFootLayers::ShowStackLayers(KhbvDispLayerList& list) const
+{
+    const std::vector<KtechFootLayer*> stack = StackLayers();
+    for (std::size_t i = 0; i < stack.size(); ++i) {
+        KhbvDispLayer* layer = list.FindOrAdd(stack[i]->GetName(), 0);
+        layer->SetVisible(1);
+        layer->SetColour(static_cast<std::int32_t>(i) + 2);
+        KString comment;
+        if (KcamGetComment(stack[i], &comment) && comment.Length() > 0)
+            layer->SetComment(comment.Text());
+    }
 }
 
 int KhbvFootLayers::AddAllLayers()

@@ -15,6 +15,7 @@
 
 class KgeoFigure;
 class KhbvDBPrim;
+class KhbvDispLayerList;
 class KhbvDisplayDB;
 class KlayDatabase;
 class KtechFootLayer;
@@ -36,6 +37,9 @@ public:
     // The footprint layers of the stack in stack order (null entries left out).
     std::vector<KtechFootLayer*> StackLayers() const;
     const std::vector<KtechFootLayer*>& Listed() const { return layers_; }
+    // Puts every footprint layer of the stack into a display-layer list: shown, coloured 2, 3, ... in stack
+    // order, with the layer's comment.
+    void ShowStackLayers(KhbvDispLayerList& list) const;
 
 private:
     KtechTech* stack_;

@@ -123,14 +123,7 @@ int KhbvFtpRead::AddAllLayers()
 int KhbvFtpRead::ApplyDisplayAttributes(KhbvDispLayerList& list)
 {
     const std::vector<KtechFootLayer*> stack = layers_.StackLayers();
-    for (std::size_t i = 0; i < stack.size(); ++i) {
-        KhbvDispLayer* layer = list.FindOrAdd(stack[i]->GetName(), 0);
-        layer->SetVisible(1);
-        layer->SetColour(static_cast<std::int32_t>(i) + 2);
-        KString comment;
-        if (KcamGetComment(stack[i], &comment) && comment.Length() > 0)
-            layer->SetComment(comment.Text());
-    }
+    layers_.ShowStackLayers(list);
     KhbvDispLayer* bonds = list.FindOrAdd("WBOND", 0);
     bonds->SetVisible(1);
     bonds->SetColour(1);

@@ -10,7 +10,6 @@
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
 #include "model/layout/ktech_foot_layer.h"
-#include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_pcb_read.h"
 
@@ -29,15 +28,7 @@ int KhbvPstkRead::AddAllLayers()
 
 int KhbvPstkRead::ApplyDisplayAttributes(KhbvDispLayerList& list)
 {
-    const std::vector<KtechFootLayer*> stack = layers_.StackLayers();
-    for (std::size_t i = 0; i < stack.size(); ++i) {
-        KhbvDispLayer* layer = list.FindOrAdd(stack[i]->GetName(), 0);
-        layer->SetVisible(1);
-        layer->SetColour(static_cast<std::int32_t>(i) + 2);
-        KString comment;
-        if (KcamGetComment(stack[i], &comment) && comment.Length() > 0)
-            layer->SetComment(comment.Text());
-    }
+    layers_.ShowStackLayers(list);
     const std::string path = KhbvFindDispAttrFile("disppsk");
     if (path.empty())
         return 1;

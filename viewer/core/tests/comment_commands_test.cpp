@@ -107,7 +107,7 @@ TEST_F(CommentCommandsTest, ModifyUndoRedoSwapTheValues)
     EXPECT_EQ(*manager_.Store().Find(1)->Position(), moved);
 }
 
-TEST_F(CommentCommandsTest, DeleteAndItsUndo)
+TEST_F(CommentCommandsTest, DeleteUndoRedo)
 {
     ASSERT_EQ(Add("keep"), 1);
     ASSERT_EQ(Add("drop"), 1);
@@ -118,6 +118,10 @@ TEST_F(CommentCommandsTest, DeleteAndItsUndo)
     EXPECT_EQ(manager_.Store().Records().Count(), 2) << "kept in memory for undo";
     ASSERT_EQ(manager_.Undo(), 1);
     EXPECT_EQ(InFile(), (Texts{"keep", "drop"}));
+    canvas_.calls.clear();
+    ASSERT_EQ(manager_.Redo(), 1);
+    EXPECT_EQ(InFile(), (Texts{"keep"}));
+    EXPECT_EQ(canvas_.calls, (Texts{"erase 2"}));
 }
 
 // A command on a number the store does not have answers 0 and changes nothing: no file written, nothing
