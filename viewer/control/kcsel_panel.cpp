@@ -76,9 +76,9 @@ KCselPanel::KCselPanel(KgrColorResource* palette)
     swatchArea_->SetCallback(&panelCallback, this);
     KtkAlignPanel* swatchPage = KtkCreateAlignPanel(0, 4, nullptr);
     swatchPage->AddWithSpan(swatchArea_, KtkSpanNone);
-    // Exactly the field of 8 by 19 cells.
-    swatchArea_->Resize({KCselSwatches::kCellWidth * KCselSwatches::kColumns,
-                         KCselSwatches::kCellHeight * (KCselSwatches::kCells / KCselSwatches::kColumns)});
+    // The page asks for exactly the field of 8 by 19 cells; the area keeps its own size inside it.
+    swatchPage->Resize({KCselSwatches::kCellWidth * KCselSwatches::kColumns,
+                        KCselSwatches::kCellHeight * (KCselSwatches::kCells / KCselSwatches::kColumns)});
     painter_ = std::make_unique<AreaPainter>(swatchArea_);
     swatches_ = std::make_unique<KCselSwatches>(*palette_, *painter_, styleColour(swatchArea_->GetDark(), "gray"),
                                                 styleColour(swatchArea_->GetBright(), "white"));

@@ -14,6 +14,7 @@
 #include "viewer/control/hbv_disp_lay_dlg.h"
 #include "viewer/control/kcsel_dialog.h"
 #include "viewer/control/kcsel_panel.h"
+#include "viewer/control/tests/hbv_colour_test_core.h"
 #include "viewer/control/tests/hbv_test_support.h"
 
 #include <gtest/gtest.h>
@@ -69,36 +70,6 @@ TEST(ColourCell, TheChooserStartsFromTheCellsLeadingNumber)
 
 namespace {
 
-std::unique_ptr<KgrColorResource> palette;
-const int kLayerColours[] = {3, 4, 5};
-
-KhbvContext* context()
-{
-    static char handle;
-    return reinterpret_cast<KhbvContext*>(&handle);
-}
-
-const HbvCore& layerCore()
-{
-    static const HbvCore table = [] {
-        HbvCore c;
-        c.GetPalette = [](KhbvContext*) { return palette.get(); };
-        c.GetOpenMode = [](KhbvContext*) { return std::int32_t{3}; };
-        c.GetLayerAttrs = [](KhbvContext*, KhbvLayerEntryArray& layers) {
-            for (int i = 0; i < 3; ++i) {
-                KhbvLayerEntry entry;
-                entry.name.Assign(("L" + std::to_string(i)).c_str());
-                entry.visible = 1;
-                entry.colour = kLayerColours[i];
-                layers.Add(entry);
-            }
-        };
-        c.LayerDisplayName = [](KString& text, const char* name) { text.Assign(name); };
-        return c;
-    }();
-    return table;
-}
-
 void send(KtkEventHandler* target, int kind, int x = 0, int y = 0)
 {
     KtkEvent event(kind);
@@ -122,8 +93,8 @@ protected:
 
     void SetUp() override
     {
-        palette = std::make_unique<KgrColorResource>(WriteTestPalette().c_str(), "TEST");
-        dialog = new HbvDispLayDlg(layerCore(), context());
+        LoadColourTestPalette();
+        dialog = new HbvDispLayDlg(ColourTestCore(), ColourTestContext());
         dialog->Refresh();
         // What the chooser does while it runs: the test's script, after noting where it started.
         platform.onWindowShow = [this] {
@@ -140,7 +111,7 @@ protected:
     {
         platform.onWindowShow = nullptr;
         dialog->DeleteSelf();
-        palette.reset();
+        DropColourTestPalette();
     }
     KtkGrid* grid() const { return dialog->Grid(); }
     // A user's click on the colour cell of a row, which the grid selects first.
@@ -171,7 +142,7 @@ protected:
     std::string paletteRgb(int index)
     {
         int r = 0, g = 0, b = 0;
-        palette->GetRGB(index, &r, &g, &b);
+        ColourTestPalette()->GetRGB(index, &r, &g, &b);
         return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
     }
 
@@ -281,7 +252,7 @@ TEST_F(ColourCellClick, OnlyColourCellsOpenTheChooser)
 
 TEST_F(ColourCellClick, TwoDialogsKeepTheirOwnChoosers)
 {
-    HbvDispLayDlg* other = new HbvDispLayDlg(layerCore(), context());
+    HbvDispLayDlg* other = new HbvDispLayDlg(ColourTestCore(), ColourTestContext());
     other->Refresh();
     script = ok;
     clickCell(0);
