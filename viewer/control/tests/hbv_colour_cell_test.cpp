@@ -262,3 +262,26 @@ TEST_F(ColourCellClick, TwoDialogsKeepTheirOwnChoosers)
     EXPECT_NE(chooserOf(dialog), chooserOf(other));
     other->DeleteSelf();
 }
+
+TEST_F(ColourCellClick, ANewPaletteGetsANewChooser)
+{
+    script = ok;
+    clickCell(0);
+    KCselDialog* first = chooserOf(dialog);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Palette(), ColourTestPalette());
+    LoadColourTestPalette();   // the context made its palette again; the old one is gone
+    script = [](KCselDialog* c) {
+        chooseSwatch(c, 10);
+        ok(c);
+    };
+    clickCell(0);
+    KCselDialog* second = chooserOf(dialog);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Palette(), ColourTestPalette());
+    EXPECT_STREQ(grid()->CellText(kColour, 0), "10");
+    int choosers = 0;
+    for (KtkElement* e = dialog->GetFirstChild(); e; e = e->GetNext())
+        choosers += dynamic_cast<KCselDialog*>(e->AsObject()) != nullptr;
+    EXPECT_EQ(choosers, 1);
+}
