@@ -106,11 +106,16 @@ KCselPanel::KCselPanel(KgrColorResource* palette)
     AddWithSpan(tabBox_, KtkSpanBoth);
 }
 
-KCselPanel::~KCselPanel() = default;
+KCselPanel::~KCselPanel()
+{
+    // The children go after this panel's members: nothing they send on the way may reach the panel.
+    for (KtkEventHandler* child : {static_cast<KtkEventHandler*>(tabBox_), static_cast<KtkEventHandler*>(swatchArea_),
+                                   static_cast<KtkEventHandler*>(tableWidget_)})
+        child->SetCallback(nullptr, nullptr);
+    table_->SetExtraCallback(nullptr, nullptr);
+}
 
 int KCselPanel::GetSelection() const { return swatches_->Selected(); }
-
-const KtkColor& KCselPanel::SwatchBackground() const { return swatches_->SwatchBackground(); }
 
 void KCselPanel::SetSelection(int index)
 {

@@ -44,8 +44,6 @@ public:
     KtkWidgetExt* SwatchArea() const { return swatchArea_; }
     KtkGrid* Table() const { return table_; }
     KtkGridBase* TableWidget() const { return tableWidget_; }
-    // The colour behind the swatches (made at the first paint).
-    const KtkColor& SwatchBackground() const;
 
 private:
     class AreaPainter;
