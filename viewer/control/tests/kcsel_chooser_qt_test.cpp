@@ -1,7 +1,8 @@
 // The colour chooser on Qt (offscreen), run as a user runs it from the layer display dialog: a click or
 // the space key on a colour cell opens it modally, a mouse click on a swatch or the arrow keys in its
 // table choose, OK writes the colour into the cell, and the close box keeps the old one. The swatch field
-// is compared with a small golden picture; both pages of the chooser are written to /tmp to be looked at.
+// is compared with a small golden picture; with HBV_UPDATE_GOLDENS set, both pages of the whole chooser
+// are written to /tmp as well, to be looked at with the golden.
 #include "viewer/control/hbv_disp_lay_dlg.h"
 #include "viewer/control/kcsel_dialog.h"
 #include "viewer/control/kcsel_panel.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +82,11 @@ protected:
         KgeoPoint origin{0, 0};
         grid->Drawer()->CellOrigin(grid->FindColumnPosition(column), grid->FindRowPosition(row), origin);
         return {origin.x + 8, origin.y + 6};
+    }
+    static void savePicture(QWidget* window, const char* name)
+    {
+        if (std::getenv("HBV_UPDATE_GOLDENS"))
+            window->grab().save(QString("/tmp/") + name);
     }
     static QPoint swatchPoint(int index) { return {24 * (index % 8) + 12, 18 * (index / 8) + 9}; }
     static void click(QWidget* window, const QPoint& at) { QTest::mouseClick(window, Qt::LeftButton, {}, at); }
@@ -146,7 +153,7 @@ TEST_F(ChooserOnQt, AClickOnASwatchChoosesTheCellsColour)
          [this, &swatches] {
              QWidget* area = windowOf(chooser()->Panel()->SwatchArea());
              swatches = area->grab().toImage();
-             windowOf(chooser())->grab().save("/tmp/kcsel_chooser.png");
+             savePicture(windowOf(chooser()), "kcsel_chooser.png");
              clickButton(chooser()->OkButton());
          }},
         closeDialog(),
@@ -199,7 +206,7 @@ TEST_F(ChooserOnQt, KeysOpenTheChooserAndMoveThroughItsTable)
          }},
         {[this] { return chooser()->GetSelection() == 7; },
          [this] {
-             windowOf(chooser())->grab().save("/tmp/kcsel_details.png");
+             savePicture(windowOf(chooser()), "kcsel_details.png");
              clickButton(chooser()->OkButton());
          }},
         closeDialog(),
