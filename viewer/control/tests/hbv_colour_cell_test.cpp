@@ -12,6 +12,8 @@
 #include "toolkit/tests/ktk_fake_platform.h"
 #include "viewer/control/hbv_core.h"
 #include "viewer/control/hbv_disp_lay_dlg.h"
+#include "viewer/control/hbv_disp_net_dlg.h"
+#include "viewer/control/hbv_disp_opt_dlg.h"
 #include "viewer/control/kcsel_dialog.h"
 #include "viewer/control/kcsel_panel.h"
 #include "viewer/control/tests/hbv_colour_test_core.h"
@@ -284,4 +286,43 @@ TEST_F(ColourCellClick, ANewPaletteGetsANewChooser)
     for (KtkElement* e = dialog->GetFirstChild(); e; e = e->GetNext())
         choosers += dynamic_cast<KCselDialog*>(e->AsObject()) != nullptr;
     EXPECT_EQ(choosers, 1);
+}
+
+TEST_F(ColourCellClick, TheNetAndOptionsDialogsChooseTheSameWay)
+{
+    script = [](KCselDialog* c) {
+        chooseSwatch(c, 13);
+        ok(c);
+    };
+    HbvDispNetDlg* nets = new HbvDispNetDlg(ColourTestCore(), ColourTestContext());
+    nets->Refresh();
+    HbvDispOptDlg* options = new HbvDispOptDlg(ColourTestCore(), ColourTestContext());
+    options->Refresh();
+    struct Case {
+        KtkObjectBase* window;
+        KtkGrid* grid;
+        std::function<int()> entryColour;
+        int before;
+    };
+    const Case cases[] = {
+        {nets, nets->Grid(), [nets] { return nets->Nets().At(1).colour; }, 7},
+        {options, options->Grid(), [options] { return options->Options().At(1).colour; }, 9},
+    };
+    for (const Case& c : cases) {
+        platform.onWindowShow = [&] {
+            KCselDialog* chooser = chooserOf(c.window);
+            if (!chooser || !chooser->IsShown())
+                return;
+            started = chooser->GetSelection();
+            script(chooser);
+        };
+        c.grid->SelectCell(1, c.grid->FindColumnPosition(kColour), c.grid->FindRowPosition(1));
+        c.grid->CallChange(kColour, 1);
+        EXPECT_EQ(started, c.before);
+        EXPECT_STREQ(c.grid->CellText(kColour, 1), "13");
+        EXPECT_EQ(c.entryColour(), 13);
+    }
+    platform.onWindowShow = nullptr;
+    nets->DeleteSelf();
+    options->DeleteSelf();
 }

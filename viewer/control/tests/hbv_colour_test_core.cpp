@@ -32,6 +32,25 @@ const HbvCore& ColourTestCore()
             }
         };
         c.LayerDisplayName = [](KString& text, const char* name) { text.Assign(name); };
+        c.GetNetAttrs = [](KhbvContext*, KhbvNetEntryArray& nets) {
+            for (int i = 0; i < 2; ++i) {
+                KhbvNetEntry& entry = nets.SetSize(i);
+                entry.name.Assign(("N" + std::to_string(i)).c_str());
+                entry.visible = 1;
+                entry.colour = 6 + i;
+            }
+        };
+        c.GetDisplayOptions = [](KhbvContext*, KhbvLayerEntryArray& options, int* padstackKind, int* pinPosition) {
+            for (int i = 0; i < 3; ++i) {
+                KhbvLayerEntry entry;
+                entry.name.Assign(("O" + std::to_string(i)).c_str());
+                entry.visible = 1;
+                entry.colour = 8 + i;
+                options.Add(entry);
+            }
+            *padstackKind = 0;
+            *pinPosition = 0;
+        };
         return c;
     }();
     return table;
