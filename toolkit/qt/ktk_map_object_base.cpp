@@ -44,6 +44,10 @@ KtkMapModalHold KtkMapEnterModal(QWidget* dialog)
         hold.previous->setEnabled(false);
     else if (KtkMapSession* session = KtkMapSession::Get())
         session->SetModalDisabled(true);
+    // A dialog owned by the window just disabled is a child window of it and was disabled with it; it
+    // takes input again unless the program disabled it itself.
+    if (dialog && !dialog->testAttribute(Qt::WA_ForceDisabled))
+        dialog->setEnabled(true);
     if (KtkSession* toolkit = KtkGetSession())
         toolkit->SuspendInputs();
     KtkMapSetModalWindow(dialog);

@@ -63,6 +63,7 @@ void HbvDispLayDlg::build()
     grid_->SetCellAlignment(KtkGridAlignCentre, kVisibleColumn, -1);
     grid_->SetCellAlignment(KtkGridAlignCentre, kColourColumn, -1);
     grid_->SetCellEditedCallback(&cellEdited, this);
+    colours_.Attach(*grid_, kColourColumn);
     grid_->SetValueChangedCallback(&valueChanged, this);
 
     sortCheck_ = KtkCreateCheckBox(HbvResourceString(6).c_str(), 4);

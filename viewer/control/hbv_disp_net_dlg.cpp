@@ -71,6 +71,7 @@ void HbvDispNetDlg::build()
     grid_->SetCellAlignment(KtkGridAlignCentre, kValidColumn, -1);
     grid_->SetCellAlignment(KtkGridAlignCentre, kColourColumn, -1);
     grid_->SetCellEditedCallback(&cellEdited, this);
+    colours_.Attach(*grid_, kColourColumn);
     grid_->SetValueChangedCallback(&valueChanged, this);
 
     KtkAlignPanel* buttons = KtkCreateAlignPanel(1, 4, nullptr);

@@ -80,6 +80,7 @@ void HbvDispOptDlg::build()
     grid_->SetCellAlignment(KtkGridAlignCentre, kVisibleColumn, -1);
     grid_->SetCellAlignment(KtkGridAlignCentre, kColourColumn, -1);
     grid_->SetCellEditedCallback(&cellEdited, this);
+    colours_.Attach(*grid_, kColourColumn);
     grid_->SetValueChangedCallback(&valueChanged, this);
 
     KtkAlignPanel* pinRow = KtkCreateAlignPanel(1, 4, nullptr);

@@ -45,6 +45,7 @@ bool KCselSwatches::Paint(const KtkColor& areaBackground)
         background_.SetRGB(static_cast<int>(static_cast<unsigned>(r) * 4 / 6),
                            static_cast<int>(static_cast<unsigned>(g) * 4 / 6),
                            static_cast<int>(static_cast<unsigned>(b) * 4 / 6));
+        painter_.SetBackground(background_);
         painted_ = true;
     }
     painter_.Clear();

@@ -27,6 +27,7 @@ public:
     virtual void DrawRectangle(const KCselRect& box) = 0;   // outline
     virtual void FillRectangle(const KCselRect& box) = 0;   // no outline
     virtual void Clear() = 0;                                // the whole area in its background colour
+    virtual void SetBackground(const KtkColor& color) = 0;   // the area's background colour from now on
 };
 
 class KCselSwatches {
@@ -41,7 +42,7 @@ public:
                   const KtkColor& bright);
 
     // Paints the field. The first paint makes the colour behind the swatches from the area's background
-    // (each component times 4 / 6) and answers true: the caller then gives the area that background.
+    // (each component times 4 / 6), gives it to the area and answers true.
     bool Paint(const KtkColor& areaBackground);
     // The pointer moved to (x, y) over the field, or left it.
     void Hover(int x, int y);

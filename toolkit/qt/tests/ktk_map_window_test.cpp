@@ -121,6 +121,31 @@ TEST_F(KtkMapWindowTest, AWindowIsMadeOnTheFirstShowAndClosesOnlyWhenTheOwnerAgr
     delete window;
 }
 
+TEST_F(KtkMapWindowTest, AModalDialogOwnedByTheRunningOneTakesInput)
+{
+    KgeoPoint size{200, 100};
+    KtkDialog* outer = WithContent(KtkCreateDialog("outer", nullptr, &size, 1));
+    KtkDialog* inner = WithContent(KtkCreateDialog("inner", nullptr, &size, 1));
+    outer->AddChild(inner);   // its window becomes a child window of the outer one
+    std::vector<std::string> seen;
+    log.onEvent = [&](KtkEvent* e) {
+        if (e->kind != KtkEv::Opened)
+            return;
+        if (e->target == outer) {
+            inner->Show();
+            seen.push_back(std::string("outer ") + (KtkMapObjectBase::WindowOf(outer)->isEnabled() ? "enabled" : "disabled"));
+            outer->Hide();
+        } else if (e->target == inner) {
+            seen.push_back(std::string("outer ") + (KtkMapObjectBase::WindowOf(outer)->isEnabled() ? "enabled" : "disabled"));
+            seen.push_back(std::string("inner ") + (KtkMapObjectBase::WindowOf(inner)->isEnabled() ? "enabled" : "disabled"));
+            inner->Hide();
+        }
+    };
+    outer->Show();
+    EXPECT_EQ(seen, (std::vector<std::string>{"outer disabled", "inner enabled", "outer enabled"}));
+    delete outer;   // and inner with it
+}
+
 TEST_F(KtkMapWindowTest, ModalDialogsNestAndEachRestoresTheOneItInterrupted)
 {
     KgeoPoint size{200, 100};

@@ -29,6 +29,14 @@ public:
     void DrawRectangle(const KCselRect& r) override { log.push_back("rect " + box(r)); }
     void FillRectangle(const KCselRect& r) override { log.push_back("fill " + box(r)); }
     void Clear() override { log.push_back("clear"); }
+    void SetBackground(const KtkColor& color) override
+    {
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        color.GetRGB(r, g, b);
+        log.push_back("bg " + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b));
+    }
 
     static std::string box(const KCselRect& r)
     {
@@ -95,9 +103,13 @@ TEST_F(KCselSwatchTest, PaintFillsOneSwatchPerPaletteColourAndMakesTheBackground
     swatches.SwatchBackground().GetRGB(r, g, b);
     EXPECT_EQ(std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b), "400,4000,40000");
     EXPECT_EQ(painter.Count("fill "), 14 + 128);   // the palette's own and user colours, then it stops
-    EXPECT_EQ(painter.log[0], "clear");
-    EXPECT_EQ(painter.log[3], "fill 2,2-24,18");   // cell 0's colour box
+    // The area takes the new background before it is cleared.
+    EXPECT_EQ(painter.log[0], "bg 400,4000,40000");
+    EXPECT_EQ(painter.log[1], "clear");
+    EXPECT_EQ(painter.log[4], "fill 2,2-24,18");   // cell 0's colour box
+    painter.log.clear();
     EXPECT_FALSE(swatches.Paint(KtkColor(0, 0, 0)));
+    EXPECT_EQ(painter.Count("bg "), 0);
 }
 
 TEST_F(KCselSwatchTest, PressAndReleaseOnOneCellChoose)
