@@ -72,7 +72,7 @@ ComVariant flag(bool value)
 {
     ComVariant v;
     v.vt = kVtBool;
-    v.boolVal = value ? kComTrue : kComFalse;
+    v.boolVal = value ? kComTrue : kComFalseBool;
     return v;
 }
 
@@ -203,7 +203,10 @@ TEST_F(ControlEndToEndTest, OpensTheDemoBoardShowsItFindsAComponentAndTellsTheSi
     EXPECT_GE(seen.colours, 6);
     EXPECT_GE(seen.notBackground, canvas.width() * canvas.height() / 20);
 
+    // Found, and with zoom the view closes in on it.
     EXPECT_EQ(call(control_, kSearchRef, {text("U1"), text(""), flag(true)}).boolVal, kComTrue);
+    settle();
+    EXPECT_NE(window_->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_EQ(call(control_, kSearchRef, {text("NO_SUCH_PART"), text(""), flag(false)}).boolVal, kComFalseBool);
     EXPECT_NE(std::find(sink_->events.begin(), sink_->events.end(), kHbvEventCanvasUpdated), sink_->events.end())
         << "the sink hears that the canvas was drawn";
