@@ -14,6 +14,7 @@
 
 #include "geometry/kgeo_box.h"
 #include "toolkit/qt/ktk_map_object_base.h"
+#include "toolkit/qt/ktk_map_opaque_image.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ class GdiDC;
 class GdiSurface;
 class KtkGraphics;
 class KtkMapCanvasWidget;
+class QPainter;
 
 class KtkMapGraphics : public KtkMapPeer<KtkGraphicsPeer> {
 public:
@@ -87,6 +89,10 @@ public:
     KtkMapCanvasWidget* GetCanvasWidget() const;
     // The surface the canvas draws into (null without a window or with an empty client area).
     GdiSurface* GetSurface() const { return surface_.get(); }
+    // Where the client area's corner lies in the window: (1, 1) for a canvas with a border, else (0, 0).
+    QPoint ClientOrigin() const;
+    // Shows the surface's pixels of `area` (client coordinates) at their place in the window, opaque.
+    void ShowPixels(QPainter& painter, const QRect& area);
     // The client area changed: a surface of the new size (its old pixels kept where they overlap).
     void ResizeSurface(int width, int height);
     int GetRepeatCount() const { return repeatCount_; }
@@ -105,6 +111,7 @@ private:
     KgeoBox areaBox_;
     std::unique_ptr<GdiSurface> surface_;
     std::unique_ptr<GdiDC> ownDC_;
+    KtkMapOpaqueImage opaque_;     // the surface as Qt is shown it
     GdiDC* dc_ = nullptr;
     bool dcLocked_ = false;
     bool dcHandedOut_ = false;     // a handler asked for the context since it was acquired
