@@ -127,8 +127,8 @@ int KplotBasePost::OpenOutput(const KString& path)
         }
         return 1;
     }
-    const int fd = open(path.Text() != nullptr ? path.Text() : "", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (m_temporaryOutput ? O_NOFOLLOW : 0);
+    const int fd = open(path.Text() != nullptr ? path.Text() : "", flags, 0666);
     std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (file == nullptr) {
         if (fd >= 0)

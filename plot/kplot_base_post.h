@@ -47,6 +47,11 @@ public:
     KplotBasePost(const KplotBasePost&) = delete;
     KplotBasePost& operator=(const KplotBasePost&) = delete;
 
+    // The output file is a temporary whose name the system chose (an open by plotter label): it is opened
+    // only as that file, never through a link planted under the name. A file the user named may be a link
+    // (to a device such as /dev/stdout, say) and is written through it.
+    void SetOutputIsTemporary(bool temporary) { m_temporaryOutput = temporary; }
+
     virtual int SetColorTable(KgrXWinColor* table);
     virtual int SetColorResource(KgrColorResource* resource);
     virtual int PutExtraValue(std::int32_t value);
@@ -115,7 +120,7 @@ public:
 
 protected:
     // Opens the output for writing: standard output in binary mode for "-", else the file, created or
-    // emptied, never through a link planted under the name. 1, or 0 with message 3627 (standard output)
+    // emptied (a temporary output never through a link). 1, or 0 with message 3627 (standard output)
     // or 3334 (the file) on the error stack; nothing falls back to another output.
     int OpenOutput(const KString& path);
     // Flushes and closes the output; 0 when a buffered write failed.
@@ -133,6 +138,7 @@ private:
     KPointArray m_arcPoints;
     std::FILE* m_output = nullptr;
     bool m_ownsOutput = false;
+    bool m_temporaryOutput = false;
     bool m_writeFailed = false;
     std::string m_text;
 };

@@ -111,6 +111,7 @@ int KplotCore::OpenPlotter(KString label, int jobValue, KString outputFile)
 {
     ClearState();
     m_post.reset();
+    m_dataFile = KString();   // no name from an earlier open: the finish of this one may delete its data file
     m_jobValue = jobValue;
     m_submitOnFinish = 1;
     m_postKind = KplotPostPreview;
@@ -160,13 +161,17 @@ int KplotCore::OpenDevice(KString device, KString file)
 
 std::unique_ptr<KplotBasePost> KplotCore::CreatePost()
 {
+    std::unique_ptr<KplotBasePost> post;
     switch (m_postKind) {
-    case KplotPostMT4300: return std::make_unique<KplotPostMT4>(m_dataFile);
-    case KplotPostLips: return std::make_unique<KplotPostLips3>(m_dataFile);
-    case KplotPostHpgl: return std::make_unique<KplotPostHPGL>(m_dataFile);
-    case KplotPostMT6400: return std::make_unique<KplotPostMT6>(m_dataFile);
+    case KplotPostMT4300: post = std::make_unique<KplotPostMT4>(m_dataFile); break;
+    case KplotPostLips: post = std::make_unique<KplotPostLips3>(m_dataFile); break;
+    case KplotPostHpgl: post = std::make_unique<KplotPostHPGL>(m_dataFile); break;
+    case KplotPostMT6400: post = std::make_unique<KplotPostMT6>(m_dataFile); break;
     default: return std::make_unique<KplotPostX>();
     }
+    // After an open by label the data file is the temporary named here; a device's file is the user's.
+    post->SetOutputIsTemporary(m_submitOnFinish == 1);
+    return post;
 }
 
 int KplotCore::PlotPageContents()
@@ -200,13 +205,27 @@ int KplotCore::Finish()
     KplotClosePlotInfo();
     if (m_postKind == KplotPostPreview || m_submitOnFinish != 1)
         return failed ? 0 : 1;
+    // After an open by label the data file is a temporary of our own: a plot that goes to no job leaves
+    // none behind.
     if (!m_manager || failed)
-        return 0;   // no job for a plot that was not written
+        return DiscardTemporaryFiles({});   // no job for a plot that was not written
     m_manager->SelectPlotter(m_target);
     KString errorFile;
     if (!MakeTemporaryName(errorFile))
-        return 0;
-    return m_manager->SubmitPlotJob(m_target, m_dataFile, errorFile, m_jobValue, m_outputName) == 1 ? 1 : 0;
+        return DiscardTemporaryFiles({});
+    if (m_manager->SubmitPlotJob(m_target, m_dataFile, errorFile, m_jobValue, m_outputName) == 1)
+        return 1;
+    return DiscardTemporaryFiles(errorFile);
+}
+
+int KplotCore::DiscardTemporaryFiles(const KString& errorFile)
+{
+    m_post.reset();
+    for (const KString* file : {static_cast<const KString*>(&m_dataFile), &errorFile}) {
+        if (file->Text() != nullptr && *file->Text() != '\0')
+            unlink(file->Text());
+    }
+    return 0;
 }
 
 int KplotCore::Reset()

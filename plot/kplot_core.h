@@ -123,6 +123,9 @@ private:
     void DeleteLayerFigures();
     void StorePaper(std::int32_t longSide, std::int32_t shortSide, int orientation);
     int MakeTemporaryName(KString& out) const;
+    // Drops the post and removes the data file and errorFile (if named) of a plot that was not submitted;
+    // answers 0, Finish's answer then.
+    int DiscardTemporaryFiles(const KString& errorFile);
 
     // The plot.
     std::unique_ptr<KplmManager> m_manager;

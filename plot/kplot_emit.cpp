@@ -32,7 +32,9 @@
 #include "relations/crossing/kpat_figures_cross.h"
 #include "relations/proximity/kpat_figure_contains.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -468,12 +470,18 @@ void KplotConversion::DrawWidePolyline(const KpatPolyline& polyline)
             aperture.DrawPolyline(polyline);
             EmitPrimitives();
         }
-        const auto step = static_cast<std::int32_t>(2 * c.m_penWidth / fit);
-        const auto limit = static_cast<std::int32_t>(c.m_lineWidth / fit);
-        // A step that truncates to 0 would never reach the line width: then no passes are made.
-        for (std::int32_t d = step; step > 0 && d < limit; d += step) {
+        // Widths run in 64 bits: twice a large pen width leaves 32 bits. A step that truncates to 0 would
+        // never reach the line width: then no passes are made. A pen far thinner than the line would make
+        // a pass per pen width, thousands of them: the step widens until kMaxPenPasses passes span the width.
+        constexpr std::int64_t kMaxPenPasses = 256;
+        const auto width = [](double w) { return static_cast<std::int64_t>(std::clamp(w, 0.0, double{INT32_MAX})); };
+        std::int64_t step = width(2.0 * c.m_penWidth / fit);
+        const std::int64_t limit = width(c.m_lineWidth / fit);
+        if (step > 0 && limit / step > kMaxPenPasses)
+            step = limit / kMaxPenPasses;
+        for (std::int64_t d = step; step > 0 && d < limit; d += step) {
             KpatPolyline pass(polyline);
-            pass.SetWidth(d, -1);
+            pass.SetWidth(static_cast<std::int32_t>(d), -1);
             KObjArray<KgeoFigure> outlines;
             PolylineOutlines(pass, outlines);
             for (int i = 0; i < outlines.Count(); ++i) {

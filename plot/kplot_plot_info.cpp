@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <strings.h>
@@ -21,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// Names tried for the reports of one second before giving up.
+constexpr int kMaxReportsPerSecond = 10000;
 
 std::FILE* g_report = nullptr;
 std::optional<std::tm> g_fixedTime;
@@ -110,10 +115,19 @@ void OpenInDirectory(const char* directory)
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, "plotinfo_%02d%02d%02d_%02d%02d%02d", t.tm_year - 100, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
-    std::string path = directory + separator + stamp;
-    for (int n = 2; access(path.c_str(), F_OK) == 0; ++n)
-        path = directory + separator + stamp + "_" + std::to_string(n);
-    g_report = std::fopen(path.c_str(), "w");
+    // The folder may be shared: the report is created only as a new file of its own, never through a name
+    // someone else holds (a file or a link), which is skipped for the next sequence number. Testing the
+    // name first and opening it after would leave a gap in which the name could be taken.
+    const std::string base = directory + separator + stamp;
+    for (int n = 1; n <= kMaxReportsPerSecond; ++n) {
+        const std::string path = n == 1 ? base : base + "_" + std::to_string(n);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && (g_report = fdopen(fd, "w")) == nullptr)
+            close(fd);
+        return;
+    }
 }
 
 } // namespace

@@ -120,6 +120,13 @@ void Mouse(KschStatus* s, int n, int entry, bool replay)
     }
 }
 
+// The key (argument 4) is none the primitive can send.
+void RefuseKeyArgument(KschStatus* s)
+{
+    KschSetBadArgument(4, &s->flags);
+    KschSetError("Bad argument.", &s->flags);
+}
+
 void Key(KschStatus* s, int n, bool replay)
 {
     std::uint32_t modifiers = 0;
@@ -139,22 +146,21 @@ void Key(KschStatus* s, int n, bool replay)
             hasText = true;
         }
     } else if (KschTopIsInteger()) {
-        key = KschPopInteger(&s->flags);
+        // A key code fills the low 16 bits of the key word; wider numbers would forge modifier bits.
+        key = KschGetInteger(0, &s->flags);
+        if (key < 0 || key > 0xFFFF)
+            return RefuseKeyArgument(s);
+        KschPop(&s->flags);
     } else if (KschTopIsSymbol()) {
         key = SpecialKeyOfName(KschGetSymbolName(0, &s->flags));
-        if (key == 0) {
-            KschSetBadArgument(4, &s->flags);
-            KschSetError("Bad argument.", &s->flags);
-            return;
-        }
+        if (key == 0)
+            return RefuseKeyArgument(s);
         KschPop(&s->flags);
     } else if (KschTopIsString()) {
         text = KschPopString(&s->flags);
         hasText = true;
     } else {
-        KschSetBadArgument(4, &s->flags);
-        KschSetError("Bad argument.", &s->flags);
-        return;
+        return RefuseKeyArgument(s);
     }
     std::int32_t x = 0, y = 0;
     if (!KaePopInteger(s, 3, y) || !KaePopInteger(s, 2, x))

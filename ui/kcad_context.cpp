@@ -153,16 +153,42 @@ int KCadContext::DispatchEvent(KEvent* e, std::uint32_t* status)
     return r;
 }
 
+// The top handler is looked up after every step that may change the stack (the hooks, pointer tracking
+// and handler calls): a handler may pop others, or itself as the last one, while it runs.
 int KCadContext::ByType(KEvent* e, std::uint32_t* status)
 {
-    KEventHandler* top = TopHandler();
     switch (e->type) {
-    case kEvButtonUp:
-        return ButtonUp(e, status);
+    case kEvButtonUp: return ButtonUp(e, status);
+    case kEvMouseMove: return MouseMove(e, status);
+    case kEvExpose: return Expose(e, status);
     case kEvButtonDown:
         Record(e);
         TrackPointer(e);
         Press(e);
+        break;
+    case kEvButtonDbClick:
+        Record(e);
+        TrackPointer(e);
+        clickPhase = 3;
+        clickState = 2;
+        break;
+    case kEvKeyInput:
+        Record(e);
+        TrackPointer(e);
+        break;
+    case kEvEnter: Record(e); break;
+    case kEvLeave:
+        Record(e);
+        if (dragMode == 0)
+            clickState = 1;
+        break;
+    default: break;
+    }
+    KEventHandler* top = TopHandler();
+    if (top == nullptr)
+        return 0;
+    switch (e->type) {
+    case kEvButtonDown:
         if (dragMode == 0)
             return top->OnButtonDown(e, status);
         {
@@ -170,48 +196,37 @@ int KCadContext::ByType(KEvent* e, std::uint32_t* status)
             press.type = kEvPress;
             return top->OnPress(&press, status);
         }
-    case kEvButtonDbClick:
-        Record(e);
-        TrackPointer(e);
-        clickPhase = 3;
-        clickState = 2;
-        return top->OnButtonDbClick(e, status);
-    case kEvMouseMove: {
-        const Motion motion = Move(e);
-        if (motion == Motion::kStroke) {
-            stroke = 1;
-            top->OnStrokeBegin(e);
-        } else if (motion == Motion::kDrag) {
-            KMouseEvent start(*e);
-            start.type = kEvDragStart;
-            start.SetPosition(pressPosition);
-            Record(&start);
-            top->OnDragStart(&start, status);
-        }
-        Record(e);
-        TrackPointer(e);
-        return TopHandler()->OnMouseMove(e, status);
-    }
-    case kEvKeyInput:
-        Record(e);
-        TrackPointer(e);
-        return top->OnKeyInput(e, status);
-    case kEvExpose:
-        return Expose(e, status);
-    case kEvEnter:
-        Record(e);
-        return top->OnEnter(e, status);
-    case kEvLeave:
-        Record(e);
-        if (dragMode == 0)
-            clickState = 1;
-        return top->OnLeave(e, status);
+    case kEvButtonDbClick: return top->OnButtonDbClick(e, status);
+    case kEvKeyInput: return top->OnKeyInput(e, status);
+    case kEvEnter: return top->OnEnter(e, status);
+    case kEvLeave: return top->OnLeave(e, status);
     case kEvMenu: return top->OnMenuEvent9(e, status);
     case kEvMenuNoPosition: return top->OnMenuEvent10(e, status);
     case kEvScroll: return top->OnScroll(e, status);
     case kEvWheel: return top->OnWheel(e, status);
     default: return 0;
     }
+}
+
+int KCadContext::MouseMove(KEvent* e, std::uint32_t* status)
+{
+    const Motion motion = Move(e);
+    if (motion == Motion::kStroke) {
+        stroke = 1;
+        if (KEventHandler* top = TopHandler())
+            top->OnStrokeBegin(e);
+    } else if (motion == Motion::kDrag) {
+        KMouseEvent start(*e);
+        start.type = kEvDragStart;
+        start.SetPosition(pressPosition);
+        Record(&start);
+        if (KEventHandler* top = TopHandler())
+            top->OnDragStart(&start, status);
+    }
+    Record(e);
+    TrackPointer(e);
+    KEventHandler* top = TopHandler();
+    return top != nullptr ? top->OnMouseMove(e, status) : 0;
 }
 
 int KCadContext::ButtonUp(KEvent* e, std::uint32_t* status)
@@ -227,10 +242,12 @@ int KCadContext::ButtonUp(KEvent* e, std::uint32_t* status)
             if (clickState == 1) {
                 copy.type = kEvClick;
                 copy.SetPosition(pressPosition);
-                r = TopHandler()->OnClick(&copy, status);
+                if (KEventHandler* top = TopHandler())
+                    r = top->OnClick(&copy, status);
             } else {
                 copy.type = kEvDragEnd;
-                r = TopHandler()->OnDragEnd(&copy, status);
+                if (KEventHandler* top = TopHandler())
+                    r = top->OnDragEnd(&copy, status);
             }
         }
     } else {
@@ -241,7 +258,8 @@ int KCadContext::ButtonUp(KEvent* e, std::uint32_t* status)
             r = 1;
         } else {
             Record(e);
-            r = TopHandler()->OnButtonUp(e, status);
+            KEventHandler* top = TopHandler();
+            r = top != nullptr ? top->OnButtonUp(e, status) : 0;
         }
     }
     if (pendingDragMode != 0) {
@@ -249,8 +267,9 @@ int KCadContext::ButtonUp(KEvent* e, std::uint32_t* status)
         pendingDragMode = 0;
     }
     if (stroke != 0 && e->Button() == 3) {
-        if (KappTrailIsStroke(e->TargetGraphics()) && TopHandler() != nullptr)
-            TopHandler()->OnStrokeEnd(e);
+        KEventHandler* top = TopHandler();
+        if (KappTrailIsStroke(e->TargetGraphics()) && top != nullptr)
+            top->OnStrokeEnd(e);
         stroke = 0;
     }
     return r;
@@ -266,7 +285,8 @@ int KCadContext::Expose(KEvent* e, std::uint32_t* status)
         if (window->RestoreArea(&box) != 0)
             return 1;
     }
-    const int r = TopHandler()->OnExpose(e, status);
+    KEventHandler* top = TopHandler();
+    const int r = top != nullptr ? top->OnExpose(e, status) : 0;
     if (window != nullptr)
         window->SetBackingStore(1);
     return r;

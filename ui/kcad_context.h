@@ -63,6 +63,7 @@ private:
     void HooksBefore(KEvent* e);
     void HooksAfter(KEvent* e);
     int ByType(KEvent* e, std::uint32_t* status);
+    int MouseMove(KEvent* e, std::uint32_t* status);
     int ButtonUp(KEvent* e, std::uint32_t* status);
     int Expose(KEvent* e, std::uint32_t* status);
     int TryBindings(KEvent* e, std::uint32_t* status);

@@ -145,9 +145,12 @@ void KuiGraphics::ApplyPrintPen()
 
 int KuiGraphics::BeginMetafileCopy()
 {
+    // A copy already open (this canvas's or another's) keeps its picture and the clipboard to itself.
+    if (metafileCopy.dc)
+        return 0;
     KuiPictureClipboard* clipboard = installedClipboard;
     const bool opened = clipboard && clipboard->Open() == 1;
-    if (opened && clipboard->Empty() == 1 && !metafileCopy.dc) {
+    if (opened && clipboard->Empty() == 1) {
         const KgeoBox* box = widget_ ? widget_->GetGeometryBox() : nullptr;
         const int w = box ? box->x2 - box->x1 : width_;
         const int h = box ? box->y2 - box->y1 : height_;

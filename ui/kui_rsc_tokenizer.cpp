@@ -49,5 +49,10 @@ int KuiRscTokenizer::NextLine()
 
 char* KuiRscTokenizer::NextToken(int* kind)
 {
+    // A closed file has no current line, whatever the reader's buffer still holds from before the close.
+    if (!reader_.IsOpen()) {
+        *kind = kNoLine;
+        return nullptr;
+    }
     return reader_.NextToken(*kind, 0);
 }

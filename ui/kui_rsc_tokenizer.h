@@ -30,6 +30,7 @@ public:
 
     // Closes an open file, then opens path for reading; 1 when it is open. The line count restarts.
     int Open(const char* path);
+    // Closes the file; nothing of its last line is left to read.
     void Close();
     const char* Path() const { return path_.Text(); }
     int PathEquals(const char* text) const;

@@ -101,8 +101,11 @@ int KuiTextPad::SaveFile(const char* path, int start, int end)
         std::unique_ptr<char[]> bytes(KuiBufferBytes(state_.buffer, at, std::min(kSavePiece, end - at)));
         std::fputs(bytes.get(), file);
     }
-    const bool ok = std::fclose(file) == 0;
-    return ok ? 1 : 0;
+    // A write that failed on the way (a full disk) leaves the stream's error flag set, and fclose still
+    // answers 0 once the rest of the buffer is gone: both must hold for the save to count.
+    const bool written = std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && closed ? 1 : 0;
 }
 
 int KuiTextPad::AddMarkRange(int start, int end)

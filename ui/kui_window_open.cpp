@@ -305,7 +305,7 @@ void KuiWindowCallback(void* data, KtkEvent* event)
             macro->OnWindowPoint(window, area.x2 - area.x1, area.y2 - area.y1);
         }
         break;
-    case KtkEv::Opened:   // kind 22: the toolkit window was closed
+    case KtkEv::Opened:   // kind 22, which the toolkit raises when the window is first shown
         event->result = window->OnClosed();
         break;
     case KtkEv::QueryClose:   // kind 23: the user asks to close the window

@@ -10,6 +10,7 @@
 #include "model/layout/klay_header.h"
 #include "model/layout/klay_txn.h"
 #include "model/netlist/kpcb_sub_board.h"
+#include "model/rules/krul_class_ids.h"
 #include "objectdb/pk_class.h"
 #include "model/layout/ktech_sub_layer.h"
 #include "model/layout/ktech_tech.h"
@@ -18,6 +19,7 @@
 #include "testing/layout/tech_builder.h"
 #include "testing/layout/layout_walker.h"
 #include "testing/layout/netlist_walker.h"
+#include "testing/layout/rules_walker.h"
 #include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,14 @@ TEST_F(DemoTest, BoardWalksAsTheViewerReadsIt)
     EXPECT_EQ(walk.layers, 4);
     EXPECT_EQ(walk.layerPrims, 30 + 1);   // pads and vias are on the hole layer
     EXPECT_EQ(TstWalkLayoutRoots(database), 572);   // every object the layout model reaches, design rules included
+    // The design opens whole with its rules: a design rule, net rules, net classes, electrical nets and a
+    // differential pair, and the queries find values on them.
+    const TstRuleWalk rules = TstWalkRuleRoot(database.StoreDatabase());
+    for (const std::int32_t id : {KrulClassDsnRule, KrulClassNetRule, KrulClassNetclass, KrulClassElectricalNet,
+                                  KrulClassEnetPair}) {
+        EXPECT_GT(rules.classes.count(id), 0u) << id;
+    }
+    EXPECT_GT(rules.queryValues, 0);
     KlayTxnEnd();
     EXPECT_EQ(database.Close(false, 0), 1);
 }

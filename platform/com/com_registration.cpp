@@ -79,9 +79,16 @@ bool ComRegisterClass(const ComClassRegistration& r)
 
 bool ComUnregisterClass(const ComGuid& clsid, std::string_view progId)
 {
-    const bool removed = RegDeleteKey(RegHive::CurrentUser, classesPath("CLSID\\" + ComGuidToString(clsid)));
-    if (!progId.empty())
-        RegDeleteKey(RegHive::CurrentUser, classesPath(progId));
+    const std::string clsidText = ComGuidToString(clsid);
+    const bool removed = RegDeleteKey(RegHive::CurrentUser, classesPath("CLSID\\" + clsidText));
+    // The program identifier goes only while it still names this class: another class may have taken it.
+    if (!progId.empty()) {
+        const std::string progIdPath = classesPath(progId);
+        const std::optional<RegKey> key = RegKey::Open(RegHive::CurrentUser, progIdPath + "\\CLSID");
+        const std::optional<RegValue> value = key ? key->QueryValue("") : std::nullopt;
+        if (value && value->kind != RegKind::Dword && value->text == clsidText)
+            RegDeleteKey(RegHive::CurrentUser, progIdPath);
+    }
     return removed;
 }
 

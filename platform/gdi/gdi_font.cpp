@@ -36,26 +36,29 @@ FT_Library Library()
     return library.Get();
 }
 
-// fontconfig, initialised on first use and finished at exit so that its configuration is released.
+// A fontconfig configuration of our own, loaded on first use and destroyed at exit. fontconfig's global state
+// is shared by every user in the process (Qt's font database among them), so it is never finished here:
+// finishing it at exit while another user still holds a cache aborts in fontconfig's own teardown.
 class FontConfig {
 public:
-    FontConfig() : ready_(FcInit() == FcTrue) {}
+    FontConfig() : config_(FcInitLoadConfigAndFonts()) {}
     ~FontConfig()
     {
-        if (ready_)
-            FcFini();
+        if (config_ != nullptr)
+            FcConfigDestroy(config_);
     }
-    bool IsReady() const { return ready_; }
+    FcConfig* Get() const { return config_; }
 
 private:
-    bool ready_;
+    FcConfig* config_;
 };
 
 // The file and face index fontconfig chooses for the spec; false when it finds none.
 bool MatchFont(const GdiFontSpec& spec, std::string& path, int& index)
 {
-    static FontConfig config;
-    if (!config.IsReady())
+    static FontConfig fontConfig;
+    FcConfig* config = fontConfig.Get();
+    if (config == nullptr)
         return false;
     FcPattern* pattern = FcPatternCreate();
     if (pattern == nullptr)
@@ -67,10 +70,10 @@ bool MatchFont(const GdiFontSpec& spec, std::string& path, int& index)
     FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     if (spec.charset == GdiCharset::ShiftJis)
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr)
         return false;

@@ -10,7 +10,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -218,8 +220,21 @@ int KchkTmpClient::send(KchkTmpMsg& message)
     return sendMessage(m_listPath.Text(), message);
 }
 
+namespace {
+
+// The watchers this process started and has not yet reaped.
+std::vector<pid_t> g_watchers;
+
+} // namespace
+
+void KplmReapTempWatchers()
+{
+    std::erase_if(g_watchers, [](pid_t watcher) { return waitpid(watcher, nullptr, WNOHANG) != 0; });
+}
+
 int KplmStartTempWatcher(KplmLauncher& launcher)
 {
+    KplmReapTempWatchers();
     KString listPath;
     if (KchkTmpListPath(getpid(), true, listPath) && KplmFileExists(listPath.Text()))
         return 1;
@@ -233,5 +248,6 @@ int KplmStartTempWatcher(KplmLauncher& launcher)
         KplmShowMessage("Error", std::strerror(error));
         return 0;
     }
+    g_watchers.push_back(child);
     return 1;
 }

@@ -95,4 +95,7 @@ private:
 
 // Starts the watcher program $KLOCALROOT/ksys/bin/kchktmp for the own process unless its list file exists;
 // 1 when it exists or the program was started, 0 otherwise (a failed start is shown as a message "Error").
+// Watchers started earlier that have ended are reaped first.
 int KplmStartTempWatcher(KplmLauncher& launcher);
+// Reaps the started watchers that have ended, without waiting for the others.
+void KplmReapTempWatchers();

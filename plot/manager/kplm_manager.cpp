@@ -4,6 +4,7 @@
 
 #include "foundation/k_config.h"
 #include "graphics/kgr_color_resource.h"
+#include "plot/manager/kchk_tmp_client.h"
 #include "plot/manager/kplm_batch_maker.h"
 #include "plot/manager/kplm_color_table.h"
 #include "plot/manager/kplm_format.h"
@@ -106,6 +107,7 @@ void KplmManager::Build()
 
 KplmManager::~KplmManager()
 {
+    KplmReapTempWatchers();
     for (int i = 0; i < m_postNames.Count(); ++i) {
         delete m_plotters.Get(i);
         delete m_models.Get(i);

@@ -167,6 +167,27 @@ TEST_F(ArcCheck, ReportsOfADirectoryAreRotated)
     KplotSetPlotInfoTime(nullptr);
 }
 
+TEST_F(ArcCheck, AReportNameTakenByALinkIsSkippedNotFollowed)
+{
+    TstTempDir dir, elsewhere;
+    Set("KPLOT_ILLARCCHK", "1");
+    Set("KPLOT_INFO_DIR", dir.Path().c_str());
+    std::tm t{};
+    t.tm_year = 109;
+    t.tm_mon = 7;
+    t.tm_mday = 4;
+    KplotSetPlotInfoTime(&t);
+    // A dangling link planted under the next report's name would have the report created at its target.
+    const std::string target = elsewhere.File("victim");
+    std::filesystem::create_symlink(target, dir.File("plotinfo_090804_000000"));
+    ASSERT_EQ(KplotStartPlotInfo(nullptr), 1);
+    ASSERT_NE(KplotPlotInfoFile(), nullptr);
+    KplotClosePlotInfo();
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.File("plotinfo_090804_000000_2"))));
+    KplotSetPlotInfoTime(nullptr);
+}
+
 TEST_F(ArcCheck, ReportToAGivenPath)
 {
     TstTempDir dir;

@@ -239,3 +239,22 @@ TEST(KplotConversion, PenWidthPassesEndWithoutAStep)
     EXPECT_EQ(core.PlotPage(), 1);
     EXPECT_FALSE(core.post->calls.empty());
 }
+
+TEST(KplotConversion, PenWidthPassesStayFewForAThinPenOrAHugeWidth)
+{
+    // One pen unit against a wide line, and widths whose doubled pen width leaves 32 bits: the passes
+    // must stay a bounded few and their step must not wrap around.
+    struct Case {
+        std::int32_t penWidth, lineWidth;
+    } cases[] = {{1, 50000}, {0x60000000, 0x7FFFFFFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.penWidth) + " " + std::to_string(c.lineWidth));
+        RecordingCore core;
+        core.Page(kWindow);
+        KplotLayerEntry& layer = core.AddLayer(1003, {Make(KgeoTypePatPolyline)});
+        layer.penWidth = c.penWidth;
+        layer.lineWidth = c.lineWidth;
+        EXPECT_EQ(core.PlotPage(), 1);
+        EXPECT_LE(core.post->calls.size(), 20000u);
+    }
+}

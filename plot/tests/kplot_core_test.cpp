@@ -182,6 +182,48 @@ TEST(KplotCore, FinishSubmitsTheJob)
     EXPECT_EQ(launcher.starts, 1);
 }
 
+TEST(KplotCore, AFailedFinishLeavesNoTemporaryDataFile)
+{
+    PlmSetup setup;
+    FakeLauncher launcher;
+    KplotCore core(Manager(setup, &launcher));
+    ASSERT_EQ(core.OpenPlotter("MT6", 3, "plot.out"), 1);
+    core.SetPaperName("A4");
+    core.SetDataExtent(KgeoBox(0, 0, 100, 100));
+    // The temporary name now leads elsewhere: the post refuses to write through it.
+    const std::filesystem::path data = core.DataFile().Text();
+    const std::filesystem::path elsewhere = setup.Root() + "/elsewhere";
+    std::filesystem::remove(data);
+    std::filesystem::create_symlink(elsewhere, data);
+    EXPECT_EQ(core.Finish(), 0);
+    EXPECT_EQ(launcher.starts, 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(data)));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+}
+
+// An open by label that could make no temporary file keeps no name of an earlier open's output: its
+// finish neither writes nor deletes the file that a device open wrote before.
+TEST(KplotCore, FinishAfterAFailedOpenLeavesTheEarlierOutput)
+{
+    PlmSetup setup;
+    FakeLauncher launcher;
+    KplotCore core(Manager(setup, &launcher));
+    const std::string output = setup.Root() + "/board.plt";
+    ASSERT_EQ(core.OpenDevice("MT6400", output.c_str()), 1);
+    core.SetPaperName("A4");
+    core.SetDataExtent(KgeoBox(0, 0, 100, 100));
+    ASSERT_EQ(core.Finish(), 1);
+    const auto written = std::filesystem::file_size(output);
+    ASSERT_GT(written, 0u);
+
+    setup.Set("TMPDIR", (setup.Root() + "/missing").c_str());
+    EXPECT_EQ(core.OpenPlotter("MT6", 3, "plot.out"), 0);
+    EXPECT_EQ(core.Finish(), 0);
+    EXPECT_EQ(launcher.starts, 0);
+    ASSERT_TRUE(std::filesystem::exists(output));
+    EXPECT_EQ(std::filesystem::file_size(output), written);
+}
+
 // A device is deleted through its core: the core's destructor is virtual.
 static_assert(std::has_virtual_destructor_v<KplotCore>);
 

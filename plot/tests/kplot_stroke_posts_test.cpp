@@ -95,13 +95,27 @@ TEST(KplotPosts, OpenFailuresAreReportedAndNothingGoesToStandardOutput)
     KplotPostLips3 lips(path.c_str());
     EXPECT_EQ(lips.Open({}), 0);
 
-    // A link planted under the name is never followed.
+}
+
+TEST(KplotBasePost, AUserNamedOutputMayBeALinkATemporaryOneMayNot)
+{
+    TstTempDir dir;
     const std::string target = dir.File("target");
     std::fclose(std::fopen(target.c_str(), "w"));
     ASSERT_EQ(symlink(target.c_str(), dir.File("link").c_str()), 0);
-    KplotPostMT4 linked(dir.File("link").c_str());
-    EXPECT_EQ(linked.Open({}), 0);
+
+    // A link planted under a temporary name the system chose is never followed.
+    KplotPostMT4 temporary(dir.File("link").c_str());
+    temporary.SetOutputIsTemporary(true);
+    EXPECT_EQ(temporary.Open({}), 0);
     EXPECT_TRUE(ReadBytes(target).empty());
+
+    // An output the user named is written through its link, as to a device like /dev/stdout.
+    KplotPostMT4 named(dir.File("link").c_str());
+    ASSERT_EQ(named.Open({}), 1);
+    named.DrawLine(KgeoLine({0, 0}, {100000, 0}));
+    EXPECT_EQ(named.Close(), 1);
+    EXPECT_FALSE(ReadBytes(target).empty());
 }
 
 TEST(KplotBasePost, WriteFailuresAreReported)

@@ -194,6 +194,8 @@ public:
     void SetClearsListCells(int on);
     void SetClearsActionCells(int on);
     int ClipboardClears() const { return clipboardClears_; }
+    // Whether cut, clear and the popup menu's Cut may empty a cell of this type (by the switches above).
+    bool IsClearable(int type) const;
 
     // ---- structure and view (ktk_grid_structure.cpp) ----
     void Resize(int columns, int rows, int headerColumns, int headerRows);
@@ -266,16 +268,13 @@ protected:
     // Encloses a change of many cells in notifications 0 and 1.
     void beginBatch(bool many);
     void endBatch(bool many);
-    // Cut and clear: whether a cell of this type may be emptied.
-    bool clearable(int type) const;
     // A model cell / view cell inside the model / view.
     bool validModel(int column, int row) const { return IsValidModelCell(column, row) != 0; }
     // The range of ApplyAttributesTo*: normalised in place against counts; false when refused.
     static bool normaliseRange(int& column1, int& row1, int& column2, int& row2, int headerColumns, int headerRows,
                                int columns, int rows);
     void scrollIntoView(int column, int row);
-    int readCsvInto(const char* text, std::size_t length, int column1, int row1, int column2, int row2, bool grow,
-                    int withHeaders);
+    int readCsvInto(const char* text, std::size_t length, int column1, int row1, int column2, int row2, bool grow);
     int moveCurrentOffRange(int column1, int row1, int column2, int row2);
 
     KtkGridBase* widget_ = nullptr;

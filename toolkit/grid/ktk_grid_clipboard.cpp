@@ -86,7 +86,7 @@ void KtkGrid::SetClearsActionCells(int on)
     clipboardClears_ = static_cast<std::uint16_t>(on == 1 ? clipboardClears_ | 0x2 : clipboardClears_ & ~0x2);
 }
 
-bool KtkGrid::clearable(int type) const
+bool KtkGrid::IsClearable(int type) const
 {
     return type == KtkGridText || type == KtkGridEditableList || type == KtkGridNumber ||
            (type == KtkGridList && (clipboardClears_ & 0x1)) || (type == KtkGridAction && (clipboardClears_ & 0x2));
@@ -218,7 +218,7 @@ void KtkGrid::Cut()
         const KgeoPoint& p = block[i];
         appendCellText(text, *cells_, p.x, p.y);
         text += separatorAfter(block, i);
-        if (clearable(cells_->GetCellAt(p.x, p.y)->type)) {
+        if (IsClearable(cells_->GetCellAt(p.x, p.y)->type)) {
             cells_->SetTextAt(nullptr, p.x, p.y, this);
             if (cells_->GetSelectionCount() == 0)
                 break;
@@ -388,7 +388,7 @@ void KtkGrid::ClearSelectedCells()
     for (const KgeoPoint& p : selected) {
         if (cells_->GetSelectionCount() == 0)
             break;
-        if (p.x < lc || p.y < lr || !clearable(cells_->GetCellAt(p.x, p.y)->type))
+        if (p.x < lc || p.y < lr || !IsClearable(cells_->GetCellAt(p.x, p.y)->type))
             continue;
         cells_->SetTextAt(nullptr, p.x, p.y, this);
         RedrawCell(p.x, p.y);

@@ -98,7 +98,7 @@ int KtkGrid::ReadCsv(const char* path, int withHeaders)
         return 0;
     const int column1 = withHeaders == 1 ? -VisibleHeaderColumnCount() : cells_->HeaderColumnLimit();
     const int row1 = withHeaders == 1 ? -VisibleHeaderRowCount() : cells_->HeaderRowLimit();
-    return readCsvInto(raw.data(), raw.size(), column1, row1, KtkGridNoCell, KtkGridNoCell, true, withHeaders);
+    return readCsvInto(raw.data(), raw.size(), column1, row1, KtkGridNoCell, KtkGridNoCell, true);
 }
 
 int KtkGrid::ReadCsvRange(const char* path, int column1, int row1, int column2, int row2)
@@ -109,15 +109,14 @@ int KtkGrid::ReadCsvRange(const char* path, int column1, int row1, int column2, 
     std::string raw;
     if (!readWholeFile(path, raw))
         return 0;
-    return readCsvInto(raw.data(), raw.size(), column1, row1, column2, row2, false, 0);
+    return readCsvInto(raw.data(), raw.size(), column1, row1, column2, row2, false);
 }
 
 // Fills the range from its first cell: line after line into the rows, field after field into the columns.
 // A whole-view read (grow) first appends the rows and columns the file needs beyond the view, at the end of
 // the model, so that rows the view hides (a filter) keep their cells. Cells of a line that get no field,
 // and the rows of the range below the last line, are emptied, except check, option and covered cells.
-int KtkGrid::readCsvInto(const char* data, std::size_t size, int column1, int row1, int column2, int row2, bool grow,
-                         int)
+int KtkGrid::readCsvInto(const char* data, std::size_t size, int column1, int row1, int column2, int row2, bool grow)
 {
     const std::vector<std::vector<std::string>> lines = parseCsv(KtkTextModeLines(std::string_view(data, size)));
     if (grow) {

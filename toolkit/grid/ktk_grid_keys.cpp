@@ -89,8 +89,7 @@ void pressBackspace(KtkGrid* grid, KtkGridDrawer* drawer, int column, int row)
     const KtkGridCell& cell = *grid->CellSet()->GetCellAt(column, row);
     if (cell.type == KtkGridText || cell.type == KtkGridNumber || cell.type == KtkGridEditableList) {
         drawer->TypeChar(8);
-    } else if ((cell.type == KtkGridList && (grid->ClipboardClears() & 0x1)) ||
-               (cell.type == KtkGridAction && (grid->ClipboardClears() & 0x2))) {
+    } else if (grid->IsClearable(cell.type)) {   // a list or action cell the switches let clear
         grid->CellSet()->SetTextAt(nullptr, column, row, grid);
         grid->RedrawCell(column, row);
     }

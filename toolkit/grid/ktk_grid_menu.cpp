@@ -144,10 +144,7 @@ void KtkGridMenu::PrepareForPopup(const KgeoPoint& p)
                 cell = current;
         }
         const int type = cells->GetCellAt(cell.column, cell.row)->type;
-        const int clears = grid_->ClipboardClears();
-        const bool cut = type == KtkGridText || type == KtkGridEditableList || type == KtkGridNumber ||
-                         (type == KtkGridList && (clears & 0x1)) || (type == KtkGridAction && (clears & 0x2));
-        SetClipboardItemEnabled(0, cut);
+        SetClipboardItemEnabled(0, grid_->IsClearable(type));
         SetClipboardItemEnabled(1, 1);
         SetClipboardItemEnabled(2, type >= KtkGridText && type <= KtkGridAction);
     } else {

@@ -38,32 +38,11 @@ QWidget* KtkMapCommonDialog::ownerWindow() const { return WindowOf(GetOwner()->G
 
 bool KtkMapCommonDialog::runModal(QDialog& dialog)
 {
-    KtkMapSession* session = KtkMapSession::Get();
-    KtkSession* toolkit = KtkGetSession();
-    QWidget* previous = KtkMapGetModalWindow();
-    const bool previousEnabled = previous && previous->isEnabled();
-    if (previous)
-        previous->setEnabled(false);
-    else if (session)
-        session->SetModalDisabled(true);
-    if (toolkit)
-        toolkit->SuspendInputs();
-    KtkMapSetModalWindow(&dialog);
+    const KtkMapModalHold hold = KtkMapEnterModal(&dialog);
     if (dialogScript)
         QTimer::singleShot(0, &dialog, [&dialog] { dialogScript(&dialog); });
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (toolkit)
-        toolkit->ResumeInputs();
-    if (previous) {
-        KtkMapSetModalWindow(previous);
-        if (ownerWindow() && ownerWindow() != previous)
-            ownerWindow()->setEnabled(false);
-        previous->setEnabled(previousEnabled);
-    } else {
-        KtkMapSetModalWindow(nullptr);
-        if (session)
-            session->SetModalDisabled(false);
-    }
+    KtkMapLeaveModal(hold, ownerWindow());
     return accepted;
 }
 

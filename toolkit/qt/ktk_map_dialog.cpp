@@ -168,36 +168,14 @@ void KtkMapDialog::CreatePeerWindow(KtkObjectBase* parent)
 
 void KtkMapDialog::runModal()
 {
-    KtkMapSession* session = KtkMapSession::Get();
-    KtkSession* toolkit = KtkGetSession();
-    QWidget* previous = KtkMapGetModalWindow();
-    const bool previousEnabled = previous && previous->isEnabled();
-    if (previous)
-        previous->setEnabled(false);
-    else if (session)
-        session->SetModalDisabled(true);
-    if (toolkit)
-        toolkit->SuspendInputs();
-    KtkMapSetModalWindow(dialog());
+    const KtkMapModalHold hold = KtkMapEnterModal(dialog());
     ++modalDepth;
     // The Opened event comes from inside the loop, once the dialog shows.
     QCoreApplication::postEvent(dialog(), new QEvent(static_cast<QEvent::Type>(KtkMapWindowOpened)));
     QPointer<QDialog> running = dialog();
     running->exec();
     --modalDepth;
-    if (toolkit)
-        toolkit->ResumeInputs();
-    if (!previous) {
-        KtkMapSetModalWindow(nullptr);
-        if (session)
-            session->SetModalDisabled(false);
-    } else {
-        KtkMapSetModalWindow(previous);
-        QWidget* parentWindow = WindowOf(GetOwner()->GetParentObject());
-        if (parentWindow && parentWindow != previous)
-            parentWindow->setEnabled(false);
-        previous->setEnabled(previousEnabled);
-    }
+    KtkMapLeaveModal(hold, WindowOf(GetOwner()->GetParentObject()));
 }
 
 void KtkMapDialog::Show()

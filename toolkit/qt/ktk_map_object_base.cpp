@@ -7,6 +7,7 @@
 #include "toolkit/ktk_object.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
+#include "toolkit/qt/ktk_map_session.h"
 #include "toolkit/qt/ktk_map_text.h"
 
 #include <QClipboard>
@@ -33,6 +34,37 @@ KtkWidgetBase* KtkMapGetActiveWidget() { return activeWidget; }
 void KtkMapSetActiveWidget(KtkWidgetBase* widget) { activeWidget = widget; }
 QWidget* KtkMapGetModalWindow() { return modalWindow.data(); }
 void KtkMapSetModalWindow(QWidget* window) { modalWindow = window; }
+
+KtkMapModalHold KtkMapEnterModal(QWidget* dialog)
+{
+    KtkMapModalHold hold;
+    hold.previous = KtkMapGetModalWindow();
+    hold.previousEnabled = hold.previous && hold.previous->isEnabled();
+    if (hold.previous)
+        hold.previous->setEnabled(false);
+    else if (KtkMapSession* session = KtkMapSession::Get())
+        session->SetModalDisabled(true);
+    if (KtkSession* toolkit = KtkGetSession())
+        toolkit->SuspendInputs();
+    KtkMapSetModalWindow(dialog);
+    return hold;
+}
+
+void KtkMapLeaveModal(const KtkMapModalHold& hold, QWidget* ownerWindow)
+{
+    if (KtkSession* toolkit = KtkGetSession())
+        toolkit->ResumeInputs();
+    if (hold.previous) {
+        KtkMapSetModalWindow(hold.previous);
+        if (ownerWindow && ownerWindow != hold.previous)
+            ownerWindow->setEnabled(false);
+        hold.previous->setEnabled(hold.previousEnabled);
+    } else {
+        KtkMapSetModalWindow(nullptr);
+        if (KtkMapSession* session = KtkMapSession::Get())
+            session->SetModalDisabled(false);
+    }
+}
 
 KtkMapObjectBase::KtkMapObjectBase(KtkObjectBase* owner) : owner_(owner) {}
 

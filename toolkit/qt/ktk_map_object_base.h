@@ -133,6 +133,16 @@ void KtkMapSetActiveWidget(KtkWidgetBase* widget);
 QWidget* KtkMapGetModalWindow();
 void KtkMapSetModalWindow(QWidget* window);
 
+// A modal loop's hold on input. Entering disables the modal window under the dialog (or, without one, the
+// whole session) and the toolkit's inputs, and makes the dialog the modal window; leaving restores them,
+// keeping the dialog's owner window disabled when it is not the modal window under the dialog.
+struct KtkMapModalHold {
+    QWidget* previous = nullptr;
+    bool previousEnabled = false;
+};
+KtkMapModalHold KtkMapEnterModal(QWidget* dialog);
+void KtkMapLeaveModal(const KtkMapModalHold& hold, QWidget* ownerWindow);
+
 // The modifier mask of the keyboard state: 1 Ctrl, 2 Alt, 4 Shift.
 int KtkMapGetModifiers();
 int KtkMapModifiersOf(Qt::KeyboardModifiers modifiers);

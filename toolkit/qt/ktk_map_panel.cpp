@@ -145,6 +145,9 @@ KtkMapPanel::KtkMapPanel(KtkPanelBase* panel) : KtkMapPeer<KtkTablePeer>(panel)
 
 KtkMapPanel::~KtkMapPanel()
 {
+    // The store must not hand out the panel once it is gone (a later panel docks into its target by name).
+    if (KtkSeparateInfo* store = KtkGetSeparateInfo())
+        store->DetachPanel(GetOwner());
     if (KtkMapSession* session = KtkMapSession::Get(); session && session->GetDraggedPanel() == GetOwner())
         session->SetDraggedPanel(nullptr);
     if (floatingFrame_ && !floatingFrame_->GetFirstChild())

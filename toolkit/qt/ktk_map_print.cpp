@@ -30,6 +30,15 @@ void dispatchEvent(KtkEvent& event)
         session->GetDispatcher()->Dispatch(&event);
 }
 
+// The page raster as an image the print engine takes: converted (a copy) to 32-bit RGB, as the engine
+// may keep it until the page is written while the raster is drawn again for the next page.
+QImage pageImage(const GdiSurface& page)
+{
+    return QImage(reinterpret_cast<const uchar*>(page.Row32(0)), page.Width(), page.Height(), page.Width() * 4,
+                  QImage::Format_RGBX8888)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 int mulDiv(int a, int b, int c) { return static_cast<int>((static_cast<long long>(a) * b + (c / 2)) / c); }
 
 }  // namespace
@@ -219,12 +228,7 @@ void KtkMapPrintDialog::flushPage()
 {
     if (!painter_ || !page_)
         return;
-    // Converted (a copy): the print engine takes 32-bit RGB images and may keep one until the page is
-    // written, while the raster is drawn again for the next page.
-    const QImage image = QImage(reinterpret_cast<const uchar*>(page_->Row32(0)), page_->Width(), page_->Height(),
-                                page_->Width() * 4, QImage::Format_RGBX8888)
-                             .convertToFormat(QImage::Format_RGB32);
-    painter_->drawImage(0, 0, image);
+    painter_->drawImage(0, 0, pageImage(*page_));
 }
 
 void KtkMapPrintDialog::NextPage()
@@ -319,10 +323,7 @@ void KtkMapPrintDialog::DrawPreviewPage(QPainter& painter, int page)
         expose.area = expose.targetBox = box;
         dispatchEvent(expose);
     }
-    const QImage image = QImage(reinterpret_cast<const uchar*>(page_->Row32(0)), page_->Width(), page_->Height(),
-                                page_->Width() * 4, QImage::Format_RGBX8888)
-                             .convertToFormat(QImage::Format_RGB32);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, pageImage(*page_));
     canvas_->SetPrinting(wasPrinting);
     previewDC_ = nullptr;
     pageDC_.reset();

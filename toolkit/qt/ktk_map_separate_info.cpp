@@ -213,6 +213,13 @@ void KtkSeparateInfo::AttachPanel(const char* name, KtkPanelBase* panel)
         panel->SetFloatingFlag(e->floating);
 }
 
+void KtkSeparateInfo::DetachPanel(const KtkObjectBase* panel)
+{
+    for (KtkSeparateElm* e = First(); e; e = static_cast<KtkSeparateElm*>(e->GetNext()))
+        if (e->panel && static_cast<const KtkObjectBase*>(e->panel) == panel)
+            e->panel = nullptr;
+}
+
 void KtkSeparateInfo::SetDockTarget(const char* name, const char* target, int side)
 {
     if (!name || !target)

@@ -17,6 +17,7 @@
 
 #include <string>
 
+class KtkObjectBase;
 class KtkPanelBase;
 
 // One line of the file kept while the file is rewritten.
@@ -69,6 +70,8 @@ public:
     // Binds the panel to the entry of its name (appending a default entry when there is none); a plain,
     // align or pane panel takes the entry's floating flag.
     void AttachPanel(const char* name, KtkPanelBase* panel);
+    // Unbinds a panel that goes away from every entry bound to it; the entries and their placement stay.
+    void DetachPanel(const KtkObjectBase* panel);
     void SetDockTarget(const char* name, const char* target, int side);
     void SetFloating(const char* name, int floating, const KgeoPoint& position, const KgeoPoint& size);
     // Drops the entries without a panel and docks every bound panel into its recorded target.

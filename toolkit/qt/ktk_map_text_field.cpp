@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -443,7 +445,9 @@ bool KtkMapTextField::CheckPaste(std::string& firstLine)
     if (clip.isEmpty())
         return false;
     const std::string all = KtkMapBytes(clip);
-    firstLine = all.substr(0, all.find('\n'));
+    // A line ends at its line feed or at a carriage return (a clipboard filled on another system): neither
+    // belongs in a one-line field.
+    firstLine = all.substr(0, all.find_first_of("\r\n"));
     if (!field()->IsValidText(firstLine.c_str()))
         return false;
     int start, end;
@@ -535,7 +539,9 @@ void KtkMapSpinField::placeButton()
     const QRect r = w->geometry();
     w->setGeometry(r.x(), r.y(), r.width() - width, r.height());
     button_->setGeometry(r.x() + r.width() - width, r.y(), width, r.height());
-    button_->setVisible(w->isVisible());
+    // The arrows follow the edit's own shown state: a layout before the window is shown must not leave
+    // them hidden once it is.
+    button_->setVisible(w->isVisibleTo(w->parentWidget()));
 }
 
 void KtkMapSpinField::Resize(const KgeoPoint& size)
@@ -656,9 +662,11 @@ bool KtkMapSpinField::OnEscape()
 }
 
 // The event carries the value the field holds after clamping, so that a handler never sees a value
-// outside the range.
+// outside the range. The step is taken in 64 bits: at the ends of the int range it stays there instead of
+// wrapping to the other end.
 void KtkMapSpinField::OnArrow(int delta)
 {
-    spin()->SetValue(spin()->GetValue() + delta);
+    const std::int64_t next = static_cast<std::int64_t>(spin()->GetValue()) + delta;
+    spin()->SetValue(static_cast<int>(std::clamp<std::int64_t>(next, INT32_MIN, INT32_MAX)));
     KtkMapSendSimple(KtkEv::ValueChange, GetOwner(), spin()->GetValue());
 }

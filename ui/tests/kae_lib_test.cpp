@@ -4,6 +4,7 @@
 #include "scheme/ksch_host.h"
 #include "scheme/ksch_runtime.h"
 #include "ui/kae_lib.h"
+#include "ui/kae_ui_counter.h"
 #include "ui/kapp_messages.h"
 #include "ui/kapp_object_ids.h"
 #include "ui/kui_macro.h"
@@ -148,6 +149,16 @@ TEST_F(KaeLibTest, EventsFromSchemeValues)
     Eval("(kae-key-input " + g + " 0 0 \"\x82\xa0\")");
     EXPECT_EQ(log, (std::vector<std::string>{"button 3", "code 32790", "code 8289",
                                              "text \x82\xa0"}));
+
+    // A key code is 16 bits: anything wider would spill into the modifier bits and is refused.
+    log.clear();
+    for (const char* code : {"131169", "65536", "-1"}) {
+        EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 " + code + ")"), "<error>") << code;
+        EXPECT_NE(TakeErrors().find("Bad argument."), std::string::npos) << code;
+    }
+    EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 65535)"), "1");
+    EXPECT_EQ(Eval("(kae-key-input " + g + " 0 0 97)"), "1");
+    EXPECT_EQ(log, (std::vector<std::string>{"code 65535", "code 97"}));
 }
 
 TEST_F(KaeLibTest, ReplayDeliversByCanvasNameAndEchoes)
@@ -233,6 +244,20 @@ TEST_F(KaeLibTest, ProgressCounters)
     EXPECT_EQ(log, (std::vector<std::string>{"new 1 2 - black ColorButtonFace yellow", "new 3 4 Reading green red blue",
                                              "new 5 6 T black ColorButtonFace yellow", "idle idle", "start 10",
                                              "step -", "step half", "end"}));
+    KaeSetCounterFactory(nullptr);
+    KschCollect();
+}
+
+TEST_F(KaeLibTest, UiCountersCountAndAreHiddenUntilRealised)
+{
+    KaeUseUiCounters();
+    EXPECT_EQ(Eval("(let ((c (kae-defcounter:new 0 0 \"Reading\" \"red\" \"green\" \"blue\")))"
+                   "  (kae-counter:set-idle-msg c \"idle\")"
+                   "  (kae-counter:start-counting c 3)"
+                   "  (kae-counter:increment c \"one\")"
+                   "  (kae-counter:end-counting c)"
+                   "  (kae-counter:is-exposed c))"),
+              "#f");
     KaeSetCounterFactory(nullptr);
     KschCollect();
 }

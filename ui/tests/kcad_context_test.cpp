@@ -95,6 +95,45 @@ TEST_F(KCadTest, RightButtonStroke)
     EXPECT_EQ(context->stroke, 0);
 }
 
+// A handler that force-pops itself, the last one, when a stroke or a drag begins.
+class PoppingHandler : public LogHandler {
+public:
+    using LogHandler::LogHandler;
+    int OnStrokeBegin(KEvent*) override { return PopSelf(); }
+    int OnDragStart(KEvent*, std::uint32_t*) override { return PopSelf(); }
+
+private:
+    int PopSelf()
+    {
+        KAppContext* owner = Context();
+        Add("popping");
+        owner->PopHandler(1);   // deletes this handler
+        return 1;
+    }
+};
+
+TEST_F(KCadTest, AMotionWhoseStartPopsEveryHandlerReachesNoHandler)
+{
+    struct Case {
+        const char* label;
+        int button, dragMode;
+    } cases[] = {{"stroke", 3, 0}, {"drag", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        while (context->TopHandler() != nullptr)
+            context->PopHandler(1);
+        Send(new PoppingHandler(context, &log));
+        context->dragMode = c.dragMode;
+        log.clear();
+        Pointer(kEvButtonDown, 0, 0, c.button);
+        Trail(graphics, 20, 0);
+        EXPECT_EQ(Pointer(kEvMouseMove, 20, 0, c.button), 0);
+        EXPECT_EQ(context->TopHandler(), nullptr);
+        EXPECT_EQ(log.back(), "deleted");
+        EXPECT_EQ(Pointer(kEvButtonUp, 20, 0, c.button), 0);
+    }
+}
+
 TEST_F(KCadTest, ClickThresholdMessages)
 {
     KContextMessage set(context, "SET_CLICK_THRESHOLD");

@@ -246,3 +246,27 @@ TEST_F(PrintTest, APictureCopyTakesTheDrawingToTheClipboard)
     EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"Open", "Empty", "Close"}));
     KuiSetPictureClipboard(nullptr);
 }
+
+TEST_F(PrintTest, ASecondCanvasCannotOpenAPictureCopyWhileOneIsOpen)
+{
+    MakeCanvas();
+    Realize();
+    auto* other = new KuiGraphics(handler, 100, 80, 0, 0);
+    other->AddRef();
+    RecordingClipboard clipboard;
+    KuiSetPictureClipboard(&clipboard);
+    ASSERT_EQ(canvas->BeginMetafileCopy(), 1);
+    GdiDC* const firstPicture = KuiGraphics::MetafileDC();
+
+    EXPECT_EQ(other->BeginMetafileCopy(), 0);
+    EXPECT_EQ(other->IsMetafileOpen(), 0);
+    other->EndMetafileCopy();   // must neither publish nor end the first canvas's copy
+    EXPECT_EQ(KuiGraphics::MetafileDC(), firstPicture);
+    EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"Open", "Empty"}));
+
+    canvas->EndMetafileCopy();
+    EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"Open", "Empty", "SetPicture 300x200", "Close"}));
+    EXPECT_EQ(KuiGraphics::MetafileDC(), nullptr);
+    KuiSetPictureClipboard(nullptr);
+    other->Release();
+}

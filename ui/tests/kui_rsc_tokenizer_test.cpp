@@ -73,6 +73,22 @@ TEST(KuiRscTokenizerTest, MissingFileAndNoLine)
     EXPECT_TRUE(t.PathDiffers("kui.rsc"));
 }
 
+TEST(KuiRscTokenizerTest, CloseLeavesNothingToRead)
+{
+    TstTempDir dir;
+    const std::string path = dir.File("kui.rsc");
+    std::ofstream(path) << "first second third\n";
+    KuiRscTokenizer t(path.c_str());
+    ASSERT_EQ(t.NextLine(), 1);
+    int kind = -1;
+    EXPECT_STREQ(t.NextToken(&kind), "first");
+    t.Close();
+    EXPECT_FALSE(t.IsOpen());
+    EXPECT_EQ(t.NextToken(&kind), nullptr);
+    EXPECT_EQ(kind, KuiRscTokenizer::kNoLine);
+    EXPECT_EQ(t.NextLine(), 0);
+}
+
 TEST(KuiRscTokenizerTest, OverlongLineComesInPieces)
 {
     const std::string longLine(5000, 'x');

@@ -67,6 +67,10 @@ TEST_F(TextPadTest, FilesAndMarks)
     EXPECT_EQ(Read(path), text);
     EXPECT_EQ(pad.SaveFile(path.c_str(), 2990, 10), 1);   // the ends are ordered
     EXPECT_EQ(Read(path).size(), 2980u);
+    // A write that fails part-way (more than the stream's buffer, to a full device) is no save.
+    for (int i = 0; i < 4; ++i)
+        pad.Insert(text.c_str(), 0);
+    EXPECT_EQ(pad.SaveFile("/dev/full", 0, -1), 0);
 
     std::ofstream(dir.File("crlf.txt"), std::ios::binary) << "one\r\ntwo\r\n";
     EXPECT_EQ(pad.LoadFile(dir.File("crlf.txt").c_str()), 1);

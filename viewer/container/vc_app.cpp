@@ -28,7 +28,7 @@ constexpr std::uint32_t kAboutDialog = 100;
 CViewerApp::CViewerApp() = default;
 CViewerApp::~CViewerApp() = default;
 
-bool CViewerApp::InitInstance(const std::string& commandLine)
+bool CViewerApp::InitInstance(const ViewerCommandLine& line)
 {
     programDirectory_ = ViewerProgramDirectory();
     m_bEnglish = ViewerChooseResources(std::getenv("KLANG"), std::getenv("LANG"), programDirectory_);
@@ -44,7 +44,6 @@ bool CViewerApp::InitInstance(const std::string& commandLine)
     frame_->resize(1280, 800);
     frame_->show();
 
-    const ViewerCommandLine line = ViewerScanCommandLine(commandLine);
     for (const int unit : line.units)
         frame_->SetUnit(unit);
     if (!line.design.empty())

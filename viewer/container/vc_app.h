@@ -6,14 +6,15 @@
 #include <string>
 
 class CMainFrame;
+struct ViewerCommandLine;
 
 class CViewerApp {
 public:
     CViewerApp();
     ~CViewerApp();
 
-    // Starts the program with its command line (as one line, ViewerJoinArguments); false ends it.
-    bool InitInstance(const std::string& commandLine);
+    // Starts the program with its scanned command line; false ends it.
+    bool InitInstance(const ViewerCommandLine& line);
     // Opens the help page of the language, beside the program, with the desktop's viewer; nothing when
     // it is not there.
     void OnHelp();

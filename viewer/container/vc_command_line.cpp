@@ -92,17 +92,18 @@ ViewerCommandLine ViewerScanCommandLine(const std::string& line)
     return result;
 }
 
-std::string ViewerJoinArguments(int argc, char** argv)
+ViewerCommandLine ViewerScanArguments(int argc, char** argv)
 {
-    std::string line;
+    ViewerCommandLine result;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        bool needsQuotes = arg.empty();
-        for (const char c : arg)
-            needsQuotes = needsQuotes || isBlank(c);
-        if (i > 1)
-            line += ' ';
-        line += needsQuotes ? "\"" + arg + "\"" : arg;
+        const char* token = argv[i];
+        if (i + 1 < argc && strcasecmp(token, "-p:unit") == 0) {
+            if (const int unit = ViewerUnitFromName(argv[++i]))
+                result.units.push_back(unit);
+            continue;
+        }
+        if (result.design.empty() && *token)
+            result.design = token;
     }
-    return line;
+    return result;
 }

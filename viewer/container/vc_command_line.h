@@ -25,6 +25,7 @@ struct ViewerCommandLine {
 };
 
 ViewerCommandLine ViewerScanCommandLine(const std::string& line);
-// The program's arguments joined into one line as the scanner reads it: an argument holding white space
-// or nothing at all is written between double quotes.
-std::string ViewerJoinArguments(int argc, char** argv);
+// The same scan over the program's arguments, each one token as the shell split it (argv[0] is skipped):
+// they are never joined into one line and scanned again, since the scanner's lead-byte rule would let a
+// UTF-8 byte swallow the blank or quote that ends a file name.
+ViewerCommandLine ViewerScanArguments(int argc, char** argv);

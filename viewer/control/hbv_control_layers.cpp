@@ -5,7 +5,6 @@
 
 #include "platform/com/com_dispatch_map.h"
 
-#if HBV_HAVE_CORE_RECORDS
 #include "foundation/k_arrays.h"
 #include "platform/com/com_safe_array.h"
 #include "viewer/core/api/khbv_entry_arrays.h"
@@ -64,18 +63,3 @@ ComBool HbvControl::SetDispLayer(const ComStringList& names)
     core_.SetLayerAttrs(ctx, layers);
     return kComTrue;
 }
-
-#else
-
-// The core's layer records have not landed in this tree yet.
-std::uint32_t HbvControl::GetDispLayer(ComVariant*)
-{
-    return 0;
-}
-
-ComBool HbvControl::SetDispLayer(const ComStringList&)
-{
-    return kComFalseBool;
-}
-
-#endif

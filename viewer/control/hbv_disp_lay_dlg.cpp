@@ -2,7 +2,6 @@
 // the cells, and the buttons.
 #include "viewer/control/hbv_display_dialog.h"
 
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_lay_dlg.h"
 
 #include "foundation/k_string.h"
@@ -246,13 +245,3 @@ std::unique_ptr<HbvDisplayDialog> HbvMakeLayersDialog(const HbvCore& core, KhbvC
 {
     return std::make_unique<LayersDialog>(core, context);
 }
-
-#else
-
-// The core's layer records are not in this tree yet: no layer display dialog.
-std::unique_ptr<HbvDisplayDialog> HbvMakeLayersDialog(const HbvCore&, KhbvContext*)
-{
-    return nullptr;
-}
-
-#endif

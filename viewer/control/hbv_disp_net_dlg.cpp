@@ -2,7 +2,6 @@
 // buttons.
 #include "viewer/control/hbv_display_dialog.h"
 
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_net_dlg.h"
 
 #include "toolkit/grid/ktk_grid.h"
@@ -220,13 +219,3 @@ std::unique_ptr<HbvDisplayDialog> HbvMakeNetsDialog(const HbvCore& core, KhbvCon
 {
     return std::make_unique<NetsDialog>(core, context);
 }
-
-#else
-
-// The core's net records are not in this tree yet: no net display dialog.
-std::unique_ptr<HbvDisplayDialog> HbvMakeNetsDialog(const HbvCore&, KhbvContext*)
-{
-    return nullptr;
-}
-
-#endif

@@ -2,7 +2,6 @@
 // OK and Cancel.
 #include "viewer/control/hbv_display_dialog.h"
 
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_opt_dlg.h"
 
 #include "toolkit/grid/ktk_grid.h"
@@ -212,13 +211,3 @@ std::unique_ptr<HbvDisplayDialog> HbvMakeOptionsDialog(const HbvCore& core, Khbv
 {
     return std::make_unique<OptionsDialog>(core, context);
 }
-
-#else
-
-// The core's option records are not in this tree yet: no display options dialog.
-std::unique_ptr<HbvDisplayDialog> HbvMakeOptionsDialog(const HbvCore&, KhbvContext*)
-{
-    return nullptr;
-}
-
-#endif

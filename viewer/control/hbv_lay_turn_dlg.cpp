@@ -2,7 +2,6 @@
 // buttons.
 #include "viewer/control/hbv_display_dialog.h"
 
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_lay_turn_dlg.h"
 
 #include "toolkit/ktk_bitmap.h"
@@ -296,13 +295,3 @@ std::unique_ptr<HbvDisplayDialog> HbvMakeLayerOrderDialog(const HbvCore& core, K
 {
     return std::make_unique<LayerOrderDialog>(core, context);
 }
-
-#else
-
-// The core's layer records are not in this tree yet: no layer order dialog.
-std::unique_ptr<HbvDisplayDialog> HbvMakeLayerOrderDialog(const HbvCore&, KhbvContext*)
-{
-    return nullptr;
-}
-
-#endif

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QListWidget>
 
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/core/api/khbv_entry_arrays.h"
 
 void HbvQtPlatform::RunCommentList(const HbvCore& core, KhbvContext* context)
@@ -41,12 +40,3 @@ void HbvQtPlatform::RunCommentList(const HbvCore& core, KhbvContext* context)
     });
     dialog.exec();
 }
-
-#else
-
-// The core's comment records have not landed in this tree yet.
-void HbvQtPlatform::RunCommentList(const HbvCore&, KhbvContext*)
-{
-}
-
-#endif

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <strings.h>
 
 ResModule& ResModule_hbvctl_jpn();
 const ResUiTables& ResUiTables_hbvctl_jpn();
@@ -17,20 +18,6 @@ const ResUiTables& ResUiTables_hbvctl_jpn();
 namespace {
 
 ResModule* englishModule = nullptr;
-
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (lowerAscii(*a) != lowerAscii(*b))
-            return false;
-    }
-    return *a == *b;
-}
 
 std::string directoryOf(const std::string& path)
 {
@@ -48,7 +35,7 @@ bool HbvWantsEnglish(const char* klang, const char* userLang)
 int HbvThreadCodePageFor(int ansiCodePage, const char* klang)
 {
     // On a Japanese system an English KLANG makes the thread's locale English, and with it its code page.
-    if (ansiCodePage == kComCodePageJapanese && klang && !equalsIgnoringCase(klang, "japanese"))
+    if (ansiCodePage == kComCodePageJapanese && klang && strcasecmp(klang, "japanese") != 0)
         return kComCodePageWestern;
     return ansiCodePage;
 }

@@ -186,12 +186,14 @@ void KhbvBaseEH::SetMode(std::int32_t mode)
         if (mode_ != other)
             previousMode_ = mode_;
         mode_ = mode;
+        ShowModeMenu();
         return;
     }
     if (previousMode_ == kNormal || previousMode_ == 5)
         mode_ = mode;
     else
         mode_ = previousMode_;   // back to the comment placing that the zoom or pan interrupted
+    ShowModeMenu();
     KContextMessage changed(context_, "CHANGED_NORMAL");
     std::uint32_t status = 0;
     if (KApp* app = KApp::Instance())
@@ -259,6 +261,10 @@ int KhbvBaseEH::OnButtonDown(KEvent* event, std::uint32_t*)
         FinishRubberBand(at);
     } else if (mode_ == kAreaZoom || mode_ == kPanning) {
         StartRubberBand(at, {event->DataX(), event->DataY()});
+    } else if (button == 1 && (mode_ == kCommentNew || mode_ == kCommentMove)) {
+        PlaceComment(at);
+    } else if (button == 1 && mode_ == kNormal) {
+        PickAt(at, event->IsShiftDown());
     }
     return 0;
 }
@@ -487,8 +493,6 @@ void KhbvBaseEH::RunStroke(int code, KEvent*)
 
 // The candidates at a pick point come from the selection operations, which set the pick point; without
 // one there is nothing to step through.
-void KhbvBaseEH::Next() {}
-void KhbvBaseEH::Another() {}
 
 void KhbvBaseEH::ClearHighlights()
 {
@@ -514,8 +518,11 @@ void KhbvBaseEH::ClearHighlights()
 
 void KhbvBaseEH::Cancel()
 {
-    const bool pins = !context_->selectedBoardPins.empty();
+    const bool pins = context_->SelectedPinCount() > 0;
     ClearHighlights();
+    context_->selectedBoardPins.clear();
+    context_->selectedFootprintPins.clear();
+    ShowModeMenu();
     if (pins)
         context_->RaiseSelPinUpdated();
     context_->RaiseCanvasUpdated();

@@ -21,11 +21,16 @@
 #include "ui/kapp_event_handler.h"
 
 #include <memory>
+#include <vector>
 
 class KAppCanvas;
 class KgrDevice;
 class KgrFigCursor;
+class KgrDisplayList;
 class KhbvContext;
+class KhbvDBPrim;
+class KString;
+class KStringArray;
 
 class KhbvBaseEH : public KCadEventHandler {
 public:
@@ -91,9 +96,49 @@ public:
     std::int32_t StrokeFlag() const { return stroke_; }
     std::int32_t LastEventCode() const { return lastEvent_; }
 
+    // Picking and searching (khbv_base_eh_pick.cpp).
+    static constexpr std::int32_t kUnset = 0x7fffffff;
+    // The pick of a left click: the next candidate under the point (the first after the last one found
+    // there), made the first selection and highlighted. 1 when something was picked.
+    int PickAt(const KgeoPoint& at, int keep);
+    // 1 when another candidate lies under the pick point.
+    int HasNextCandidate();
+    // Draws away the previous pick and puts the primitive's figures in the other pick list.
+    void HighlightPick(const KhbvDBPrim& prim);
+    // The component and pin of a primitive to the host's CompSelected and PinSelected callbacks.
+    void ReportSelection(const KhbvDBPrim& prim);
+    // Searches: the matching primitives on visible layers highlighted (into list (1, 1) of the given display
+    // list, else the search list (2, 3)); with zoom the view shows them. 1 when something was found.
+    int SearchRef(const KString& reference, const KString& pin, int zoom, KgrDisplayList* list);
+    int SearchNet(const KString& net, int zoom, KgrDisplayList* list);
+    int SearchPin(const KString& pin, int zoom);
+    int SearchBoardAssy(const KString& name, int zoom);
+    // Centres the view on the pins the texts name (pin names for footprint data, "reference pin" for other
+    // data), zooming to them (their box enlarged by 1.5) with zoom 1; 1 when any pin was found.
+    int CenterPins(const KStringArray& texts, int zoom);
+    // Comments (khbv_base_eh_comments.cpp): placing the context's pending comment (a new one or a copy) or
+    // moving it with the next click, deleting it, and picking a comment at a point (1 when one was).
+    int StartCommentPlacing();
+    int StartCommentMove();
+    int DeleteComment();
+    int PickComment(const KgeoPoint& at);
+    const KgeoPoint& PickPoint() const { return pickPoint_; }
+    std::int32_t CandidateIndex() const { return candidate_; }
+    std::int32_t AnotherStage() const { return anotherStage_; }
+
+protected:
+    KgrDevice* Device() const;
+    KhbvContext* Context() const { return context_; }
+    KAppCanvas* Canvas() const { return canvas_; }
+    // Forgets the pick chain: the candidate and "another" indices back to -1.
+    void ResetPickIndices()
+    {
+        candidate_ = -1;
+        anotherStage_ = -1;
+    }
+    void SetPickPoint(const KgeoPoint& at) { pickPoint_ = at; }
 
 private:
-    KgrDevice* Device() const;
     // Sets a new view box (the current one becomes the previous view when it differs).
     void SetView(KgeoBox box);
     void Scroll(double fraction, bool vertical, int sign);
@@ -101,6 +146,16 @@ private:
     void StartRubberBand(const KgeoPoint& at, const KgeoPoint& pixel);
     void ShowCursorPosition(const KgeoPoint& at);
     void RunStroke(int code, KEvent* event);
+    // The pick boxes about a point: 5 pixels each way in data units.
+    KgeoBox PickBoxAt(const KgeoPoint& at) const;
+    // Draws away and forgets highlight list (2, type).
+    void EraseHighlightList(int type);
+    // Highlights the primitives in the search list (or the given list) and shows them; 1 when any.
+    int ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom, KgrDisplayList* list);
+    // The popup menu of the mode: the canvas menu in area zoom, pan and comment placing, none otherwise.
+    void ShowModeMenu();
+    // The click of comment placing: the pending comment stored at the point (added, or moved).
+    void PlaceComment(const KgeoPoint& at);
 
     KhbvContext* context_;
     KAppCanvas* canvas_;
@@ -113,4 +168,9 @@ private:
     KgeoPoint anchor_{0, 0};
     KgeoPoint anchorPixel_{0, 0};
     KgeoPoint lastPointer_{0, 0};
+    KgeoPoint pickPoint_{kUnset, kUnset};
+    std::int32_t candidate_ = -1;
+    std::int32_t anotherStage_ = -1;
+    std::int32_t highlightToggle_ = 0;
+    std::int32_t commentIndex_ = -1;
 };

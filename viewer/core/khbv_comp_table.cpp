@@ -196,9 +196,3 @@ KhbvPinPosition* KhbvPinPositionList::Add()
     positions_.back()->number = Count();
     return positions_.back().get();
 }
-
-KhbvTerminalRecord* KhbvTerminalList::Add(const char* name, std::int32_t value)
-{
-    terminals_.push_back(std::make_unique<KhbvTerminalRecord>(name, value));
-    return terminals_.back().get();
-}

@@ -7,8 +7,7 @@
 // With mode 0 one layout component gives one record per board assembly of a panel; with any other mode
 // (the default, 1) one record in all. Pins are kept sorted by name in natural order (1, 2, 10).
 //
-// Also here: the two plain record lists that the footprint readers fill, pin positions and terminal
-// records.
+// Also here: the pin positions that the footprint readers fill.
 //
 // Component numbers are 32-bit in memory: a panel of many boards can hold more than 65,535 components.
 #pragma once
@@ -131,28 +130,4 @@ public:
 
 private:
     std::vector<std::unique_ptr<KhbvPinPosition>> positions_;
-};
-
-// A terminal of a footprint: name, a value given at construction, a point and a box.
-class KhbvTerminalRecord {
-public:
-    KhbvTerminalRecord(const char* name, std::int32_t value) : name(name), value(value) {}
-    void SetPoint(const KgeoPoint& p) { point = p; }
-    void SetBox(const KgeoBox& b) { box = std::make_unique<KgeoBox>(b); }
-
-    KString name;
-    std::int32_t value;
-    KgeoPoint point{0, 0};
-    std::unique_ptr<KgeoBox> box;
-};
-
-class KhbvTerminalList {
-public:
-    KhbvTerminalRecord* Add(const char* name, std::int32_t value);
-    int Count() const { return static_cast<int>(terminals_.size()); }
-    KhbvTerminalRecord* At(int i) const { return terminals_[static_cast<std::size_t>(i)].get(); }
-    void DeleteAll() { terminals_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<KhbvTerminalRecord>> terminals_;
 };

@@ -12,6 +12,7 @@
 #include "toolkit/ktk_graphics.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_color_table.h"
+#include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_view_boxes.h"
 #include "viewer/core/resource/kio_plotter_resource.h"
@@ -76,6 +77,10 @@ void KhbvContext::Reset()
     dataExtent = KgeoBox(0, 0, 0, 0);
     database_ = std::make_unique<KhbvDisplayDB>();
     database_->Components().SetMode(structureAssemblyMode);
+    if (comments_)
+        comments_->Manager().Reset();
+    selectedBoardPins.clear();       // they point into the display database of the data gone
+    selectedFootprintPins.clear();
     previousViewBox = KhbvSheetBox();
     for (int place = 1; place <= 3; ++place)
         SetSelection(place, nullptr, nullptr, nullptr);
@@ -108,6 +113,8 @@ void KhbvContext::Reset()
 
 void KhbvContext::DeleteDisplayDatabase()
 {
+    selectedBoardPins.clear();
+    selectedFootprintPins.clear();
     database_ = std::make_unique<KhbvDisplayDB>();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/kcad_context.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_open_data.h"
+#include "viewer/core/khbv_ruler_param.h"
 #include "viewer/core/khbv_settings_file.h"
 
 #include <array>
@@ -27,11 +28,13 @@ class KAppCanvas;
 class KgrDevice;
 class KgrDisplayList;
 class KhbvBaseEH;
+class KhbvContextComments;
 class KhbvDBLayer;
 class KhbvDBNoun;
 class KhbvDBPrim;
 class KhbvDisplayDB;
 class KhbvPinRecord;
+struct KhbvPinEntry;
 class KpcbColorTable;
 
 // The ten host callbacks (api/khbv_api.h), null until registered.
@@ -110,6 +113,8 @@ public:
     int ClearHighlight(int type);
     const std::vector<std::unique_ptr<KhbvDBPrim>>* Highlights(int type) const;
     const std::string& TemporaryFile() const { return temporaryFile_; }
+    // The comments of the open design (khbv_context_comments.h), made on first use.
+    KhbvContextComments& Comments();
     void LoadSettings();
     void SaveSettings() const;
 
@@ -205,7 +210,17 @@ public:
     std::int32_t executionMode = 0;
     std::int32_t selectMode = 0;
     std::vector<KhbvPinRecord*> selectedBoardPins;
+    std::vector<KhbvPinEntry*> selectedFootprintPins;
+    // Pin selection (khbv_context_pins.cpp): the selected pins of the open data highlighted in list (2, 3)
+    // and highlight set 3, the SelPinUpdated callback raised.
+    void UpdatePinHighlights();
+    // Selects a pin of the open data, or (toggle) drops it when it is selected; 1 when the selection changed.
+    int SelectFootprintPin(KhbvPinEntry* pin, int toggle);
+    int SelectBoardPin(KhbvPinRecord* pin, int toggle);
+    int SelectedPinCount() const;
     std::int32_t rulerEnabled = 0;
+    // The ruler's settings, made for the display unit on first use (khbv_ruler_param.cpp).
+    KhbvRulerParam& RulerParameters();
     std::intptr_t userValue;
     std::int32_t objectInfoShown = 1;
     std::int32_t popupMenuShown = 1;
@@ -234,4 +249,6 @@ private:
     std::array<KhbvSelection, 3> selections_;
     std::array<std::unique_ptr<std::vector<std::unique_ptr<KhbvDBPrim>>>, 5> highlights_;
     std::int32_t openMode_ = 0;
+    std::unique_ptr<KhbvContextComments> comments_;
+    std::unique_ptr<KhbvRulerParam> rulerParameters_;
 };

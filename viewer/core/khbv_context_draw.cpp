@@ -8,6 +8,7 @@
 #include "ui/kapp_app.h"
 #include "viewer/core/khbv_canvas_draw.h"
 #include "viewer/core/khbv_comp_table.h"
+#include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_units.h"
 
@@ -86,6 +87,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     KhbvDrawDisplayLayers(*device, *database_, KhbvViewSettings{flipX, flipY, reverseOrder});
     DrawPinMarks(canvas);
     DrawUserLines(canvas);
+    Comments().DrawOn(*device);
     if (box == nullptr)
         device->RefreshAll();
     DrawNoticeMark(true);

@@ -1,8 +1,9 @@
 // The context messages of the viewer: see khbv_context.h. The "clientMessage." operations answer as a
-// message client expects; those that work on the comment store find none here and reply false.
+// message client expects; undo, redo and check work on the comments of the open design.
 #include "viewer/core/khbv_context.h"
 
 #include "foundation/k_error_stack.h"
+#include "viewer/core/khbv_context_comments.h"
 #include "ui/kapp_messages.h"
 
 #include <cstring>
@@ -23,8 +24,12 @@ int KhbvContext::OnContextMessage(KMessage* message, std::uint32_t*)
         named->SetBool(0);
         return 1;
     }
-    if (is("clientMessage.append") || is("clientMessage.getAllMessage") || is("clientMessage.undo") ||
-        is("clientMessage.redo"))
+    if (is("clientMessage.undo") || is("clientMessage.redo") || is("clientMessage.check")) {
+        KhbvCommentMgr& comments = Comments().Manager();
+        named->SetBool(is("clientMessage.undo") ? comments.Undo() : is("clientMessage.redo") ? comments.Redo() : comments.Check());
+        return 1;
+    }
+    if (is("clientMessage.append") || is("clientMessage.getAllMessage"))
         named->SetBool(0);
     return 0;
 }

@@ -128,6 +128,6 @@ void KhbvNetMgr::DeleteAll()
 void KhbvNetMgr::SortByName()
 {
     std::stable_sort(nets_.begin(), nets_.end(), [](const KhbvDispNet* a, const KhbvDispNet* b) {
-        return KhbvCompareNaturalNames(a->Name().Text(), b->Name().Text()) < 0;
+        return KhbvCompareNetNames(*a, *b) < 0;
     });
 }

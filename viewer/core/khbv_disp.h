@@ -69,6 +69,8 @@ private:
     KString comment_;
 };
 
+class KpcbNet;
+
 class KhbvDispNet : public KhbvDisp {
 public:
     KhbvDispNet(const char* name, std::int32_t value) : name_(name), value_(value) {}
@@ -78,6 +80,11 @@ public:
     // The net class word, null until set.
     const std::int32_t* NetClass() const { return netClass_.get(); }
     void SetNetClass(std::int32_t word) { netClass_ = std::make_unique<std::int32_t>(word); }
+    // The low two bits of the source net's class flags as the class word; answers the source
+    // (khbv_disp_net.cpp).
+    const KpcbNet& SetClassWord(const KpcbNet& source);
+    // 1 for the same name (case counts) and the same board-assembly number.
+    int Equals(const KhbvDispNet& other) const;
 
 private:
     KString name_;
@@ -144,3 +151,5 @@ class KhbvDispNetMgr : public KhbvNetMgr {};
 
 // The natural order of two names; a present name before a missing or empty one.
 int KhbvCompareNaturalNames(const char* a, const char* b);
+// The order of the net manager's sort: the natural order of the two nets' names, named nets first.
+int KhbvCompareNetNames(const KhbvDispNet& a, const KhbvDispNet& b);

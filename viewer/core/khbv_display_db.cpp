@@ -3,6 +3,7 @@
 
 #include "geometry/kgeo_figure.h"
 #include "relations/proximity/kpat_nearest_points.h"
+#include "viewer/core/khbv_pick_index.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,6 +223,15 @@ KhbvDBLayer::KhbvDBLayer(const char* name, std::int32_t dataSide) : name_(name !
 {
 }
 
+KhbvDBLayer::~KhbvDBLayer() = default;
+
+const KhbvPickIndex& KhbvDBLayer::PickIndex() const
+{
+    if (!pickIndex_)
+        pickIndex_ = std::make_unique<KhbvPickIndex>(*this);
+    return *pickIndex_;
+}
+
 // The walk: before the first clearance noun a template of any kind but 2 stops; before the first noun of a
 // greater kind any template stops; a noun that describes the template takes the primitive. A clearance
 // template of a kind other than 2 therefore never joins a noun. The last noun used answers a repeated
@@ -229,6 +239,7 @@ KhbvDBLayer::KhbvDBLayer(const char* name, std::int32_t dataSide) : name_(name !
 // additions that leave the chain alone, and an insertion replaces the remembered noun).
 int KhbvDBLayer::AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim)
 {
+    pickIndex_.reset();
     IncludeFigures(extent_, *prim);
     const bool lonely = pattern.Clearance() == 2 && pattern.Kind() != KhbvKindArea;
     if (!lonely && lastNoun_ != nullptr && lastNoun_->Describes(pattern)) {
@@ -259,6 +270,7 @@ void KhbvDBLayer::Clear()
     nouns_.DeleteAll();
     extent_.reset();
     lastNoun_ = nullptr;
+    pickIndex_.reset();
 }
 
 // ---- KhbvDisplayDB ----
@@ -310,7 +322,7 @@ void KhbvDisplayDB::Clear()
         listA_.At(i)->SetKey(0);
     components_.DeleteAll();
     displayNets_.DeleteAll();
-    terminals_.DeleteAll();
+    terminals_.Clear();
     pinPositions_.DeleteAll();
     extent_.reset();
     homePoint_ = {0, 0};
@@ -394,22 +406,31 @@ int KhbvDisplayDB::HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLa
         return -1;
     // The list's count is that of footprint data; board data counts its layers in the database.
     const int conductive = std::max(listA_.ConductiveLayerCount(), static_cast<int>(conductiveCount_));
-    int result = -1;
-    ForEach<KhbvDBNoun>(layer.Nouns(), [&](KhbvDBNoun* noun) {
-        return ForEach<KhbvDBPrim>(noun->Prims(), [&](KhbvDBPrim* prim) {
-            if (++*running < start || !ViaShown(*noun, *prim, conductive))
-                return true;
-            for (int i = 0; i < prim->FigureCount(); ++i) {
-                if (KhbvFigureHit(*prim->FigureAt(i), point, pickBox, pickFigure)) {
-                    *hit = {prim, noun, &layer};
-                    result = *running;
-                    return false;
-                }
+    // Only primitives whose box comes within reach of the pointer can be hit: the reach is the farthest
+    // corner of the pick boxes from the point plus the least size that a thin line's box is widened to.
+    std::int64_t reach = 1;
+    for (const KgeoBox* box : {&pickBox, &pickFigure}) {
+        reach = std::max({reach, std::abs(std::int64_t{box->x1} - point.x), std::abs(std::int64_t{box->x2} - point.x),
+                          std::abs(std::int64_t{box->y1} - point.y), std::abs(std::int64_t{box->y2} - point.y)});
+    }
+    reach += std::max(std::int64_t{pickFigure.x2} - pickFigure.x1, std::int64_t{pickFigure.y2} - pickFigure.y1) + 1;
+    const KhbvPickIndex& index = layer.PickIndex();
+    const int base = *running + 1;   // the running number of the layer's first primitive
+    *running += index.Count();
+    thread_local std::vector<const KhbvPickIndex::Entry*> near;
+    index.Query(point, reach, start - base, near);
+    for (const KhbvPickIndex::Entry* entry : near) {
+        if (!ViaShown(*entry->noun, *entry->prim, conductive))
+            continue;
+        for (int i = 0; i < entry->prim->FigureCount(); ++i) {
+            if (KhbvFigureHit(*entry->prim->FigureAt(i), point, pickBox, pickFigure)) {
+                *hit = {entry->prim, entry->noun, &layer};
+                *running = base + entry->ordinal;
+                return *running;
             }
-            return true;
-        });
-    });
-    return result;
+        }
+    }
+    return -1;
 }
 
 int KhbvDisplayDB::HitDisplayLayer(KhbvHit* hit, const KhbvDispLayer* layer, const KgeoPoint& point,

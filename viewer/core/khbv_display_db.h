@@ -26,6 +26,7 @@
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_disp.h"
+#include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_vis_layer_groups.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@
 class KgeoFigure;
 class KhbvDBLayer;
 class KhbvDBNoun;
+class KhbvPickIndex;
 
 // The process-wide copy of a text; null for a null or empty text.
 const char* KhbvInternText(const char* text);
@@ -174,7 +176,7 @@ private:
 class KhbvDBLayer : public KRing {
 public:
     KhbvDBLayer(const char* name, std::int32_t dataSide);
-    ~KhbvDBLayer() override = default;
+    ~KhbvDBLayer() override;
 
     // Null when the name is empty.
     const char* Name() const { return name_.empty() ? nullptr : name_.c_str(); }
@@ -187,6 +189,8 @@ public:
     int AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim);
     // Every noun and the extent go; the layer stays.
     void Clear();
+    // Where its primitives lie, made on first use after a change.
+    const KhbvPickIndex& PickIndex() const;
 
 private:
     std::string name_;
@@ -194,6 +198,7 @@ private:
     KChain nouns_;
     std::unique_ptr<KgeoBox> extent_;
     KhbvDBNoun* lastNoun_ = nullptr;   // the noun of the last addition (a reader adds runs of alike primitives)
+    mutable std::unique_ptr<KhbvPickIndex> pickIndex_;
 };
 
 // What a hit test found.
@@ -234,7 +239,7 @@ public:
     void SetBoardMode(std::int32_t mode) { boardMode_ = mode; }
     std::int32_t ConductiveLayerCount() const { return conductiveCount_; }
     void SetConductiveLayerCount(std::int32_t n) { conductiveCount_ = n; }
-    KhbvTerminalList& Terminals() { return terminals_; }
+    KhbvPinList& Terminals() { return terminals_; }
     KhbvPinPositionList& PinPositions() { return pinPositions_; }
     std::int16_t FixedWord() const { return fixedWord_; }
     KgeoBox& HomeBox() { return homeBox_; }
@@ -243,6 +248,13 @@ public:
     KhbvVisLayGrpMgr& LayerGroups() { return layerGroups_; }
     // The number of primitives of every layer.
     std::int64_t PrimCount() const;
+    // Appends the information box text of a picked primitive (khbv_prim_description.cpp): its kind, shape,
+    // layer span, plating, net, padstack, component and layer. Answers a line count that sizes the box.
+    int DescribePrim(const KhbvDBPrim* prim, const KhbvDBNoun* noun, const KhbvDBLayer* layer, KString& text);
+
+    // Whether a primitive is drawn and picked as far as its layer span goes: on a board, a via hole that
+    // spans only some of the `conductive` layers shows while one of their "WIR<n>" layers is visible.
+    bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, int conductive) const;
 
     // Empty when the invariants hold, else what is wrong.
     std::string Check() const;
@@ -252,7 +264,6 @@ private:
                         const KgeoBox& pickFigure, int start, int* running);
     int HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,
                  const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running);
-    bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, int conductive) const;
     void Include(const KgeoBox& box);
 
     KChain layers_;
@@ -264,7 +275,7 @@ private:
     KhbvDispLayerList listB_;
     std::int32_t boardMode_ = 0;
     std::int32_t conductiveCount_ = 0;
-    KhbvTerminalList terminals_;
+    KhbvPinList terminals_;
     KhbvPinPositionList pinPositions_;
     std::int16_t fixedWord_ = 3;
     KgeoBox homeBox_{0, 0, 0, 0};

@@ -4,8 +4,11 @@
 #include "geometry/kgeo_figure.h"
 #include "viewer/core/khbv_display_db.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -82,12 +85,18 @@ std::string KhbvDumpDisplayDB(KhbvDisplayDB& database, bool primitives)
             out << " " << Text(c->PinAt(p)->name.Text()) << ":" << c->PinAt(p)->index << ":" << Text(c->PinAt(p)->netName.Text());
         out << "\n";
     }
+    // Groups by name: the dictionary's own order is its hash order.
     KhbvVisLayGrpMgr& groups = database.LayerGroups();
-    for (int i = 0; i < groups.Count(); ++i) {
-        const KhbvVisLayerGroup* g = groups.At(i);
-        out << "group " << Text(g->name.Text()) << ":";
-        for (int k = 0; k < g->layers.Count(); ++k)
-            out << " " << Text(g->layers[k].Text());
+    std::vector<const KhbvVisLayGrp*> sorted;
+    for (int i = 0; i < groups.PredefCount(); ++i)
+        sorted.push_back(groups.PredefAt(i));
+    std::sort(sorted.begin(), sorted.end(), [](const KhbvVisLayGrp* a, const KhbvVisLayGrp* b) {
+        return std::strcmp(a->Name().Text(), b->Name().Text()) < 0;
+    });
+    for (const KhbvVisLayGrp* g : sorted) {
+        out << "group " << Text(g->Name().Text()) << ":";
+        for (int k = 0; k < g->LayerNameCount(); ++k)
+            out << " " << Text(g->LayerNameAt(k));
         out << "\n";
     }
     return out.str();

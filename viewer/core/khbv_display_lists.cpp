@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -19,28 +18,6 @@ int layerKeyCounter = 3;
 
 constexpr int kNoLayerKey = 1;
 constexpr int kNoNetKey = 1;
-
-bool IsHoleKind(int kind)
-{
-    return kind == KhbvKindHole || kind == KhbvKindSqHole || kind == KhbvKindObHole;
-}
-
-// A via that spans only some conductive layers is shown while one of them is.
-bool ViaShown(const KhbvDBNoun& noun, const KhbvDBPrim& prim, KhbvDispLayerList& layers, int conductive)
-{
-    if (!IsHoleKind(noun.Kind()) || prim.PadstackName() == nullptr || prim.FirstLayer() < 1 || prim.LastLayer() < 1)
-        return true;
-    if (prim.FirstLayer() == 1 && prim.LastLayer() == conductive)
-        return true;
-    if (prim.FirstLayer() > prim.LastLayer())
-        return false;
-    for (int n = prim.FirstLayer(); n <= prim.LastLayer(); ++n) {
-        const KhbvDispLayer* wiring = layers.Find(("WIR" + std::to_string(n)).c_str(), 0);
-        if (wiring != nullptr && wiring->Visible())
-            return true;
-    }
-    return false;
-}
 
 // The holes of padstacks are read into database layers named after their first conductive layer ("WIR1-H"),
 // which have no display layer of their own: they are shown with the through holes of "WIR-H".
@@ -101,7 +78,7 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
             const bool clearance = noun->Clearance() == 2;
             for (KChainIterator p(noun->Prims()); p.Current() != nullptr; p.Step()) {
                 const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
-                if (database.BoardMode() == 1 && !ViaShown(*noun, *prim, layers, conductive))
+                if (!database.ViaShown(*noun, *prim, conductive))
                     continue;
                 if (prim->NetName() != lastNet) {
                     lastNet = prim->NetName();

@@ -10,6 +10,7 @@
 #include "geometry/kgeo_surface.h"
 #include "geometry/kgeo_text.h"
 #include "graphics/kgr_display_list.h"
+#include "viewer/core/khbv_display_db.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "viewer/core/khbv_draw_mode.h"
 #include "pattern/kpat_mesh_plane.h"
@@ -114,6 +115,14 @@ std::intptr_t KhbvAddFigureToDisplayList(KgrDisplayList& list, int key1, int key
         return AddRecord(list, key1, key2, 1, figure, false, mode);
     AddRecord(list, key1, key2, 2, figure, true, mode);
     return AddRecord(list, key1, key2, 3, figure, true, mode);
+}
+
+int KhbvAddPrimToDisplayList(KgrDisplayList& list, int key1, int key2, const KhbvDBPrim& prim)
+{
+    std::vector<KgeoFigure*> figures;
+    for (int i = 0; i < prim.FigureCount(); ++i)
+        figures.push_back(const_cast<KgeoFigure*>(prim.FigureAt(i)));
+    return KhbvAddFiguresToDisplayList(list, key1, key2, figures, false);
 }
 
 int KhbvAddFiguresWithMode(KgrDisplayList& list, int key1, int key2, const KgeoFigure* const* figures, int count,

@@ -13,6 +13,7 @@
 #include <vector>
 
 class KgeoFigure;
+class KhbvDBPrim;
 class KgrDisplayList;
 class KpatDsmBase;
 class KpatMeshPlane;
@@ -24,6 +25,8 @@ std::intptr_t KhbvAddFigureToDisplayList(KgrDisplayList& list, int key1, int key
 // Every figure with one draw mode made for the call; 1.
 int KhbvAddFiguresToDisplayList(KgrDisplayList& list, int key1, int key2, const std::vector<KgeoFigure*>& figures,
                                 bool twoPass);
+// Every figure of a display-database primitive, the same way (the list copies what it draws); 1.
+int KhbvAddPrimToDisplayList(KgrDisplayList& list, int key1, int key2, const KhbvDBPrim& prim);
 // The same with a draw mode of the caller's (a reader adding many figures makes one).
 int KhbvAddFiguresWithMode(KgrDisplayList& list, int key1, int key2, const KgeoFigure* const* figures, int count,
                            bool twoPass, KpatDsmBase* mode);

@@ -464,8 +464,11 @@ void KhbvPcbRead::ApplyPredefinedGroups(KhbvDisplayDB& database)
     for (std::int32_t g = 0; g < table->Count(); ++g) {
         const KparaLayerRefs* refs = table->SetAt(g);
         const char* groupName = refs != nullptr ? refs->Name().Text() : nullptr;
-        KhbvVisLayerGroup* group = groupName != nullptr && *groupName != '\0' ? database.LayerGroups().FindOrAdd(groupName)
-                                                                               : nullptr;
+        if (groupName == nullptr || *groupName == '\0')
+            continue;
+        KhbvVisLayGrpMgr& groups = database.LayerGroups();
+        KhbvVisLayGrp* group = groups.FindPredef(groupName) != nullptr ? groups.FindPredef(groupName)
+                                                                      : groups.AddPredef(groupName);
         if (group == nullptr)
             continue;
         std::vector<std::string> data;
@@ -501,10 +504,13 @@ void KhbvPcbRead::ApplyPredefinedGroups(KhbvDisplayDB& database)
                     add(layer, true);
             }
         }
-        for (const std::string& name : data)
-            group->AddLayer(name.c_str());
-        for (const std::string& name : documentation)
-            group->AddLayer(("[DOC]" + name).c_str());
+        for (std::string& name : documentation)
+            name.insert(0, "[DOC]");
+        data.insert(data.end(), documentation.begin(), documentation.end());
+        for (const std::string& name : data) {
+            if (!group->HasLayerName(name.c_str()))
+                group->AddLayerName(name.c_str());
+        }
     }
 }
 
@@ -524,7 +530,7 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
             if (net == nullptr || net->Name() == nullptr)
                 continue;
             KhbvDispNet* display = nets.FindOrAdd(net->Name());
-            display->SetNetClass(net->attributes & 3);
+            display->SetClassWord(*net);
             if (net->GetMember11() > 0) {
                 display->SetColour(net->GetMember11());
                 display->SetVisible(1);

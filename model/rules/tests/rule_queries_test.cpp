@@ -6,6 +6,7 @@
 #include "rules_test_support.h"
 
 #include "model/rules/krul_electrical_net.h"
+#include "model/rules/krul_enet_bus.h"
 #include "model/rules/krul_enet_grp.h"
 #include "model/rules/krul_enet_netclass.h"
 #include "model/rules/krul_enet_pair.h"
@@ -187,4 +188,40 @@ TEST_F(RulesMemoryTest, QueriesOverMadeLevels)
         EXPECT_EQ(list[0].level, 8);
         EXPECT_FLOAT_EQ(list[0].real, -2.0f);
     }
+}
+
+// A net class marked deleted is skipped and the levels beyond it stay; a pin-pair group's value has no level
+// of its own (11) and its bus's value follows it with the bus's level (6).
+TEST_F(RulesMemoryTest, QueriesSkipDeletedLevelsAndReadGroupBuses)
+{
+    KrulNetRule* net = AddNetRule("N");
+    KrulPinpair* pinpair = AddPinpair(net);
+    pinpair->value2 = 2;
+    pinpair->value3 = 3;
+    net->w[7] = 8;
+    auto* netclass = Make<KrulNetclass>("NC");
+    netclass->value5 = 5;
+    net->SetNetclass(netclass);
+    auto* group = AddTo<KrulPinpairGrp>(KrulDsnRule::PinpairGrps, "G");
+    group->SetMember(0, pinpair);
+    group->value8 = 80;
+    group->value9 = 90;
+    auto* bus = AddTo<KrulEnetBus>(KrulDsnRule::EnetBuses, "B");
+    bus->values.e10 = 13;
+    bus->pinpairGroups.InsertPinned(0, group->GetRodEntry());
+    rule->defaults.int17 = 17;
+    rule->defaults.int23 = 23;
+
+    KrulQueryValueList list;
+    EXPECT_EQ(KrulRuleQuery4(pinpair, &list, 1), 5);
+    EXPECT_EQ(Levels(list), (std::vector<std::int32_t>{1, 3, 8, 10, 11}));
+    delete netclass;
+    EXPECT_EQ(KrulRuleQuery4(pinpair, &list, 1), 4);
+    EXPECT_EQ(Levels(list), (std::vector<std::int32_t>{1, 3, 10, 11}));
+    EXPECT_EQ(list[3].integer, 80);
+
+    EXPECT_EQ(KrulRuleQuery5(pinpair, &list, 1), 4);
+    EXPECT_EQ(Levels(list), (std::vector<std::int32_t>{1, 11, 6, 10}));
+    EXPECT_EQ(list[2].integer, 13);
+    EXPECT_EQ(list[2].source, bus);
 }

@@ -239,3 +239,22 @@ TEST_F(ComServerTest, RelativeLibraryPathsAreRefused)
     EXPECT_EQ(ComCreateInstance(registration.clsid, nullptr, kIidDispatch, &object), kClassDllNotFound);
     EXPECT_EQ(ComCallServerEntry("libcom_test_server.so", "DllRegisterServer"), kClassDllNotFound);
 }
+
+TEST_F(ComServerTest, UnregisteringLeavesAProgIdAnotherClassHasTaken)
+{
+    ComClassRegistration first;
+    first.clsid = {0x7E570001, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    first.progId = "Shared.Name.1";
+    first.typeName = "first";
+    first.serverPath = "/nonexistent/libfirst.so";
+    ComClassRegistration second = first;
+    second.clsid = {0x7E570002, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    second.typeName = "second";
+    ASSERT_TRUE(ComRegisterClass(first));
+    ASSERT_TRUE(ComRegisterClass(second));   // takes the program identifier over
+    EXPECT_TRUE(ComUnregisterClass(first.clsid, first.progId));
+    ASSERT_TRUE(ComClassIdFromProgId("Shared.Name.1").has_value());
+    EXPECT_EQ(*ComClassIdFromProgId("Shared.Name.1"), second.clsid);
+    EXPECT_TRUE(ComUnregisterClass(second.clsid, second.progId));
+    EXPECT_FALSE(ComClassIdFromProgId("Shared.Name.1").has_value());
+}

@@ -9,6 +9,8 @@
 // Japanese texts are converted to Shift-JIS (code page 932), English ones to Windows-1252, the process
 // code sets of the two languages. Usage: hbv_res_compile <table.txt> <out.cpp> <module name> [<table.txt>...];
 // further tables of the same language merge into the module (a number given twice is refused).
+#include "platform/res/tools/res_tool_text.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -16,17 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iconv.h>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-struct TableError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Table {
     std::string language;                       // "japanese" or "english"
@@ -39,17 +36,6 @@ std::string trimmed(const std::string& text)
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The text between the quotes of `rest` (which starts at the opening quote), escapes resolved.
@@ -91,25 +77,6 @@ std::string parseQuoted(const std::string& rest)
     return text;
 }
 
-std::string convert(const std::string& utf8, const char* codeSet)
-{
-    iconv_t cd = iconv_open(codeSet, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw TableError(std::string("iconv cannot convert to ") + codeSet);
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 1, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<std::size_t>(-1))
-        throw TableError(std::string("text cannot be written in ") + codeSet);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 void parseLine(const std::string& line, Table& table)
 {
     const std::string text = trimmed(line);
@@ -130,35 +97,8 @@ void parseLine(const std::string& line, Table& table)
     if (id > 0xFFFFFFFFull)
         throw TableError("message number out of range");
     const std::string body = parseQuoted(trimmed(text.substr(digits)));
-    const char* codeSet = table.language == "japanese" ? "CP932" : "CP1252";
-    if (!table.texts.emplace(static_cast<std::uint32_t>(id), convert(body, codeSet)).second)
+    if (!table.texts.emplace(static_cast<std::uint32_t>(id), convert(body, codeSetFor(table.language))).second)
         throw TableError("message number " + std::to_string(id) + " given twice");
-}
-
-// Every byte that is not plain printable ASCII is written as a three-digit octal escape, which cannot
-// run into the character after it.
-std::string cLiteral(const std::string& bytes)
-{
-    std::string literal = "\"";
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\' && c != '?') {
-            literal += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03o", b);
-            literal += escape;
-        }
-    }
-    return literal + "\"";
-}
-
-std::string identifierFor(const std::string& name)
-{
-    std::string id;
-    for (const char c : name)
-        id += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-    return id;
 }
 
 std::string generate(const Table& table, const std::string& input, const std::string& module)

@@ -15,12 +15,13 @@
 //   end                                       closes the dialog
 // An id given twice for one kind of resource, a bad number, an unreadable file or a control outside a
 // dialog is refused, and so fails the build. Usage: hbv_res_ui_compile <table.txt> <out.cpp> <module name>
+#include "platform/res/tools/res_tool_text.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iconv.h>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -28,10 +29,6 @@
 #include <vector>
 
 namespace {
-
-struct TableError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Control {
     std::string kind;
@@ -61,17 +58,6 @@ struct Tables {
     std::map<std::uint32_t, Dialog> dialogs;
     Dialog* open = nullptr;                           // the dialog whose controls are being read
 };
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Splits a line into words; a quoted text is one word, its escapes resolved, marked by a leading '"'.
 std::vector<std::string> words(const std::string& line)
@@ -139,26 +125,6 @@ std::string text(const std::string& word)
     return word.substr(1);
 }
 
-std::string convert(const std::string& utf8, const std::string& language)
-{
-    const char* codeSet = language == "japanese" ? "CP932" : "CP1252";
-    iconv_t cd = iconv_open(codeSet, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw TableError(std::string("iconv cannot convert to ") + codeSet);
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 1, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<std::size_t>(-1))
-        throw TableError(std::string("text cannot be written in ") + codeSet);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -201,7 +167,7 @@ void parseLine(const std::string& line, Tables& tables)
             throw TableError("a control is KIND ID X Y WIDTH HEIGHT \"TEXT\"");
         tables.open->controls.push_back({keyword, number(w[1], -1, 65535), number(w[2], 0, 32767),
                                          number(w[3], 0, 32767), number(w[4], 0, 32767), number(w[5], 0, 32767),
-                                         convert(text(w[6]), tables.language)});
+                                         convert(text(w[6]), codeSetFor(tables.language))});
         return;
     }
     if (keyword == "toolbar") {
@@ -220,37 +186,13 @@ void parseLine(const std::string& line, Tables& tables)
         if (w.size() != 7)
             throw TableError("dialog ID WIDTH HEIGHT FONTSIZE \"FONT\" \"CAPTION\"");
         Dialog dialog{number(w[2], 1, 32767), number(w[3], 1, 32767), number(w[4], 1, 72),
-                      convert(text(w[5]), tables.language), convert(text(w[6]), tables.language), {}};
+                      convert(text(w[5]), codeSetFor(tables.language)), convert(text(w[6]), codeSetFor(tables.language)), {}};
         const long id = number(w[1], 0, 65535);
         addOnce(tables.dialogs, id, dialog, "dialog");
         tables.open = &tables.dialogs[static_cast<std::uint32_t>(id)];
     } else {
         throw TableError("unknown line \"" + keyword + "\"");
     }
-}
-
-std::string cLiteral(const std::string& bytes)
-{
-    std::string literal = "\"";
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\' && c != '?') {
-            literal += c;
-        } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03o", b);
-            literal += escape;
-        }
-    }
-    return literal + "\"";
-}
-
-std::string identifierFor(const std::string& name)
-{
-    std::string id;
-    for (const char c : name)
-        id += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-    return id;
 }
 
 const char* kindName(const std::string& kind)

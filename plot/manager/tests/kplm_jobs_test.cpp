@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,55 @@ std::string ListPath()
     return path.Text();
 }
 
+// 'Z' while pid is a child that ended and was not reaped; waits up to two seconds for it to end.
+char StateOnceEnded(pid_t pid)
+{
+    char state = 0;
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            return 0;   // gone: reaped
+        state = text[text.rfind(')') + 2];
+        if (state == 'Z')
+            return state;
+        usleep(10000);
+    }
+    return state;
+}
+
+// The system's launcher, keeping the ids of the children it started.
+class RecordingLauncher : public KplmLauncher {
+public:
+    int Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, pid_t* pid) override
+    {
+        const int error = KplmSystemLauncher().Start(argv, env, pid);
+        if (error == 0)
+            children.push_back(*pid);
+        return error;
+    }
+    std::vector<pid_t> children;
+};
+
 } // namespace
+
+TEST(KchkTmpClient, AnEndedWatcherIsReaped)
+{
+    PlmSetup setup;
+    setup.Write("ksys/bin/kchktmp", "#!/bin/sh\nexit 0\n");
+    chmod((setup.Root() + "/ksys/bin/kchktmp").c_str(), 0755);
+    RecordingLauncher launcher;
+    ASSERT_EQ(KplmStartTempWatcher(launcher), 1);
+    ASSERT_EQ(launcher.children.size(), 1u);
+    ASSERT_EQ(StateOnceEnded(launcher.children[0]), 'Z');
+    // The watcher that ended (it made no list) is reaped when another is started, and that one at the end.
+    ASSERT_EQ(KplmStartTempWatcher(launcher), 1);
+    ASSERT_EQ(launcher.children.size(), 2u);
+    EXPECT_EQ(StateOnceEnded(launcher.children[0]), 0);
+    ASSERT_EQ(StateOnceEnded(launcher.children[1]), 'Z');
+    KplmReapTempWatchers();
+    EXPECT_EQ(StateOnceEnded(launcher.children[1]), 0);
+}
 
 TEST(KplmJobRunner, PostJobsRunTheBatchFileWithTheirArguments)
 {

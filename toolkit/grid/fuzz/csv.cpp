@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KtkGrid* grid = makeGrid(3, 3);
     if (grid->ReadCsv(input.c_str(), 1) && grid->CellSet()->CheckInvariants() == 0)
         std::abort();
-    const std::string output = input + ".out";
-    if (grid->WriteCsv(output.c_str(), 1)) {
+    // A file of its own (not a name derived from the input's) so that the write never lands on a file some
+    // other process put there.
+    const std::string output = temporaryFile(data, 0);
+    if (!output.empty() && grid->WriteCsv(output.c_str(), 1)) {
         KtkGrid* again = makeGrid(grid->VisibleColumnCount(), grid->VisibleRowCount());
         if (!again->ReadCsv(output.c_str(), 1))
             std::abort();
@@ -68,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         again->Widget()->DeleteSelf();
-        unlink(output.c_str());
     }
+    if (!output.empty())
+        unlink(output.c_str());
     grid->Widget()->DeleteSelf();
     unlink(input.c_str());
     return 0;

@@ -149,8 +149,7 @@ TEST_F(DrawerTest, ScrollingRightCopiesPixelsAndRepaintsTheExposedStrip)
     ASSERT_TRUE(grid->Widget()->IsScrollBarShown(1));
     grid->ScrollToColumn(1);
     const std::vector<std::uint8_t> scrolled = GdiEncodePng(Pixels(grid));
-    grid->Redraw();
-    GdiWritePng(Pixels(grid), "/tmp/full.png");   // the whole picture painted afresh must look the same
+    grid->Redraw();   // the whole picture painted afresh must look the same
     EXPECT_TRUE(GdiEncodePng(Pixels(grid)) == scrolled);
     EXPECT_EQ(Pixels(grid).Pixel(36, 50), kShadow);   // the line left of the data, drawn again after the copy
 }

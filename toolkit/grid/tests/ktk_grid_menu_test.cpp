@@ -103,6 +103,28 @@ TEST_F(MenuTest, OptionAndCheckCellsOfferTheirTwoStates)
     EXPECT_EQ(Items(grid->Menu())[1], "O&FF/O&FF/0");
 }
 
+// Cut is offered where cut may empty the cell: list and action cells only by their switches.
+TEST_F(MenuTest, CutFollowsTheClearSwitches)
+{
+    KtkGrid* grid = Table();
+    grid->SetCellType(KtkGridList, 0, 0);
+    grid->SetCellType(KtkGridAction, 1, 0);
+    grid->SetCellType(KtkGridCheck, 2, 0);
+    auto cutEnabled = [&](int column) {
+        Popup(grid, inside(column, 0));
+        return grid->Menu()->IsItemEnabled(grid->Menu()->CellItemOffset());
+    };
+    EXPECT_EQ(cutEnabled(0), 0);
+    EXPECT_EQ(cutEnabled(1), 0);
+    EXPECT_EQ(cutEnabled(2), 0);
+    grid->SetClearsListCells(1);
+    EXPECT_EQ(cutEnabled(0), 1);
+    EXPECT_EQ(cutEnabled(1), 0);
+    grid->SetClearsActionCells(1);
+    EXPECT_EQ(cutEnabled(1), 1);
+    EXPECT_EQ(cutEnabled(2), 0);
+}
+
 TEST_F(MenuTest, LabelsFollowTheLanguageRule)
 {
     struct Case {

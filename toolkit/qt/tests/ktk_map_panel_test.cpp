@@ -162,6 +162,7 @@ TEST_F(KtkMapPanelTest, DestroyedPanelLeavesItsPlacementInTheStore)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->floating, 1);
     EXPECT_GT(entry->size.x, 50);     // the frame is larger than the panel it holds
+    EXPECT_EQ(store->FindPanel("tools"), nullptr);     // the entry no longer points at the deleted panel
 }
 
 // A tag box of client size 300 by 200 places its current page in the area below the tabs, 8 pixels in and

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -93,9 +94,9 @@ TEST_F(KtkMapTextFieldTest, PasteInsertsTheCheckedFirstLineOnly)
     QApplication::clipboard()->setText("one\r\ntwo");
     w->setCursorPosition(1);
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_STREQ(field->GetText(), "<one\r>");
+    EXPECT_STREQ(field->GetText(), "<one>");
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "one\r");
+    EXPECT_EQ(texts.back(), "one");
     EXPECT_EQ(QApplication::clipboard()->text(), "one\r\ntwo");
     // In integer mode a paste whose first line is no number is refused whole.
     auto* number = KtkCreateTextField("", 10, KtkInputInteger, 0, 1, 1);
@@ -193,6 +194,12 @@ TEST_F(KtkMapTextFieldTest, SpinArrowsReportTheClampedValue)
     spin->SetValue(70000);
     QTest::keyClick(w, Qt::Key_Up);
     EXPECT_EQ(Of(KtkEv::ValueChange).back().value, 70001);
+    // At the top of the int range the arrow stays there.
+    spin->SetRange(0, INT_MAX);
+    spin->SetValue(INT_MAX);
+    QTest::keyClick(w, Qt::Key_Up);
+    EXPECT_EQ(spin->GetValue(), INT_MAX);
+    EXPECT_EQ(Of(KtkEv::ValueChange).back().value, INT_MAX);
 }
 
 TEST_F(KtkMapTextFieldTest, LabelGrowsWithItsTextAndNeverShrinks)

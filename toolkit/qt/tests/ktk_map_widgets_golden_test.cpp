@@ -1,6 +1,7 @@
 // A dialog with one widget of each kind, grabbed as a picture: the peers' looks side by side.
 #include "toolkit/qt/tests/ktk_map_golden.h"
 #include "toolkit/qt/tests/ktk_map_test_support.h"
+#include "toolkit/qt/ktk_map_text_field.h"
 
 #include "toolkit/ktk_bars.h"
 #include "toolkit/ktk_button.h"
@@ -96,6 +97,7 @@ TEST_F(KtkMapWidgetsTest, ADialogOfEveryWidgetKind)
     Settle();
     QWidget* window = KtkMapObjectBase::WindowOf(dialog);
     ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(static_cast<KtkMapSpinField*>(KtkMapObjectBase::Of(spin))->GetSpinButton()->isVisible());
     EXPECT_TRUE(MatchesGolden(window->grab().toImage(), "widgets"));
     delete dialog;
 }

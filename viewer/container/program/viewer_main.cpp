@@ -24,7 +24,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     CViewerApp app;
-    if (!app.InitInstance(ViewerJoinArguments(argc, argv)))
+    if (!app.InitInstance(ViewerScanArguments(argc, argv)))
         return 1;
     if (const char* screenshot = std::getenv("HBV_VIEWER_SCREENSHOT")) {
         const QString path = QString::fromLocal8Bit(screenshot);

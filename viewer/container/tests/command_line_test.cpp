@@ -84,16 +84,28 @@ TEST(ViewerScanCommandLine, UnitsAndTheDesign)
     }
 }
 
-TEST(ViewerJoinArguments, QuotesWhatWouldSplitSoThatTheScanGivesTheArgumentsBack)
+TEST(ViewerScanArguments, EachArgumentIsOneTokenWhateverItsBytes)
 {
-    char a0[] = "viewer";
-    char a1[] = "-p:unit";
-    char a2[] = "mm";
-    char a3[] = "/home/me/My Boards/a.pcb";
-    char* argv[] = {a0, a1, a2, a3, nullptr};
-    const std::string line = ViewerJoinArguments(4, argv);
-    EXPECT_EQ(line, "-p:unit mm \"/home/me/My Boards/a.pcb\"");
-    const ViewerCommandLine scanned = ViewerScanCommandLine(line);
-    EXPECT_EQ(scanned.units, std::vector<int>{1});
-    EXPECT_EQ(scanned.design, "/home/me/My Boards/a.pcb");
+    // "/b/あ" ends in the three UTF-8 bytes E3 81 82: read as one line, the last byte would carry the blank
+    // (or closing quote) after it into the file name.
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<int> units;
+        std::string design;
+    } cases[] = {
+        {{"-p:unit", "mm", "/home/me/My Boards/a.pcb"}, {1}, "/home/me/My Boards/a.pcb"},
+        {{"/b/\xE3\x81\x82", "-p:unit", "inch"}, {2}, "/b/\xE3\x81\x82"},
+        {{"/my dir/\xE3\x81\x82", "b.pcb"}, {}, "/my dir/\xE3\x81\x82"},
+        {{"a\"b.pcb"}, {}, "a\"b.pcb"},
+        {{"-P:UNIT", "cm", "", "a.pcb"}, {}, "a.pcb"},   // the value is consumed and ignored; "" is no design
+        {{"-p:unit"}, {}, "-p:unit"},                     // nothing after it: an ordinary argument
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("viewer")};
+        for (std::string& arg : c.args)
+            argv.push_back(arg.data());
+        const ViewerCommandLine scanned = ViewerScanArguments(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(scanned.units, c.units) << c.design;
+        EXPECT_EQ(scanned.design, c.design);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <limits.h>
 
 void FakeControlTest::SetUp()
@@ -44,7 +45,9 @@ void FakeControlTest::TearDown()
     ViewerSetMessageHook({});
     unsetenv("HBV_REGISTRY_USER");
     unsetenv("HBV_REGISTRY_MACHINE");
-    std::system(("rm -rf '" + directory_ + "'").c_str());
+    // Only the folder SetUp made, without a shell between the name and the removal.
+    if (!directory_.empty())
+        std::filesystem::remove_all(directory_);
 }
 
 std::vector<std::pair<std::string, std::int32_t>> FakeComponents(std::initializer_list<const char*> names, int pinCount)

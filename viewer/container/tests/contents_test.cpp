@@ -223,7 +223,7 @@ TEST(ViewerSplitAssemblyName, TwoPartsAtRunsOfColonsWhateverTheLength)
         {"A:", false, "", ""},
         {"A", false, "", ""},
         {"", false, "", ""},
-        // Names past 511 bytes are split whole (issue 41): the colon at byte 600 still counts.
+        // Names past 511 bytes are split whole: the colon at byte 600 still counts.
         {std::string(600, 'a') + ":" + std::string(400, 'b'), true, std::string(600, 'a'), std::string(400, 'b')},
     };
     for (const Case& c : cases) {

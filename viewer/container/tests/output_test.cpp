@@ -102,7 +102,7 @@ TEST(COutputBar, KeepsEveryPieceRaisesTheLimitByStepsAndKeepsTheCaretAtTheEnd)
     EXPECT_TRUE(bar.Edit()->textCursor().atEnd());
     EXPECT_FALSE(bar.isVisible());   // appended while hidden
 
-    // One piece longer than a step is kept whole (issue 41): a report of 2,000 lines of 50 characters.
+    // One piece longer than a step is kept whole: a report of 2,000 lines of 50 characters.
     const QString report = (QString(48, u'r') + "\r\n").repeated(2000);
     bar.Append(report);
     EXPECT_EQ(bar.Length(), 140000);

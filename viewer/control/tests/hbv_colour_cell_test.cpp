@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 
@@ -44,7 +43,6 @@ TEST(ColourCell, TypedNumbersAreTakenOnlyWhenWholeAndInThePalette)
             EXPECT_GE(rgb.red, 0) << '"' << c.text << '"';
         }
     }
-    std::remove(path.c_str());
 }
 
 TEST(ColourCell, TheChooserStartsFromTheCellsLeadingNumber)

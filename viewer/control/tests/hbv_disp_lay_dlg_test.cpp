@@ -1,7 +1,6 @@
 // The layer display dialog on a small fake core: the grid filled from the core with document rows hidden,
 // the sorted and document views (acting on the row view only), the cells' changes to the working copy,
 // and the buttons (OK and Apply hand the copy to the core, Reset and Cancel reload it in the same view).
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_lay_dlg.h"
 
 #include "foundation/k_string.h"
@@ -185,4 +184,3 @@ TEST_F(DispLayTest, ResetAndCancelReloadTheValuesInTheSameView)
 }
 
 } // namespace
-#endif

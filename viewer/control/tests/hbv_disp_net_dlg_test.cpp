@@ -1,7 +1,6 @@
 // The net display dialog on a small fake core: the filter (typed patterns and the history, "*" showing
 // every net), the filtered view kept by Reset and Cancel, and Apply handing every net to the core,
 // the hidden ones included.
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_net_dlg.h"
 
 #include "foundation/k_string.h"
@@ -176,4 +175,3 @@ TEST_F(DispNetTest, ResetAndCancelKeepTheFilteredViewApplyCoversHiddenNets)
 }
 
 } // namespace
-#endif

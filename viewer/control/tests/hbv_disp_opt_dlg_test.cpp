@@ -1,7 +1,6 @@
 // The display options dialog on a small fake core: the grid and both lists filled from the core, the
 // colour cells' edit check, the visible checks, and OK (re-reading the data only when the padstack type
 // changed) and Cancel (the core's values shown again).
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_disp_opt_dlg.h"
 
 #include "graphics/kgr_color_resource.h"
@@ -175,4 +174,3 @@ TEST_F(DispOptTest, CancelLeavesTheCoreAndShowsItsValuesAgain)
 }
 
 } // namespace
-#endif

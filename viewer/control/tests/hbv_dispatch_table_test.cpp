@@ -222,13 +222,8 @@ const std::vector<Row>& rows()
         {40, M, [](Args& a) { a.RB().RB().RB(); }, "-|7 7 7", "GetViewSettings(ctx,&,&,&)", "-|-1 -1 -1",
          {{"GetViewSettings.out", 1}}},
         {41, M, [](Args& a) { a.B(true).B(false).L(2); }, "-|", "SetViewSettings(ctx,1,0,1)", "-|"},
-#if HBV_HAVE_CORE_RECORDS
         {42, M, [](Args& a) { a.RV(); }, "u0|i-7", "GetLayerAttrs(ctx,&)", "u0|[]"},
         {43, M, [](Args& a) { a.Names({"Silk[DOC]"}); }, "F|", "GetLayerAttrs(ctx,&) SetLayerAttrs(ctx,&)", "T|"},
-#else
-        {42, M, [](Args& a) { a.RV(); }, "u0|i-7", "", "u0|i-7"},
-        {43, M, [](Args& a) { a.Names({"Silk[DOC]"}); }, "F|", "", "F|"},
-#endif
         {44, M, none, "''|", "GetPathName(ctx,&)", "'/d/b.pcb'|"},
         {45, G, none, "F|", "", "F|"},
         {45, P, [](Args& a) { a.B(true); }, "-|", "", "-|"},

@@ -1,7 +1,6 @@
 // The layer display order dialog on a small fake core: the move table (up, to the top, down, to the
 // bottom, with hidden document layers passed along), the arrows' enabling by the selection, the document
 // check box, and the buttons (OK and Apply hand the order to the core, Reset and Cancel reload it).
-#if HBV_HAVE_CORE_RECORDS
 #include "viewer/control/hbv_lay_turn_dlg.h"
 
 #include "foundation/k_string.h"
@@ -230,5 +229,3 @@ TEST_F(LayTurnTest, ButtonsHandTheOrderToTheCoreOrReloadIt)
     click(dialog_->OkButton());
     EXPECT_EQ(coreLog, "Set(C dX B A) Redraw ");
 }
-
-#endif

@@ -4,6 +4,7 @@
 #include "foundation/k_arrays.h"
 #include "foundation/k_string.h"
 #include "platform/com/com_variant.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -387,7 +388,10 @@ TestPlatform& PlatformOf(HbvControl& control)
 
 std::string WriteTestPalette()
 {
-    const std::string path = testing::TempDir() + "hbv_test_palette.rsc";
+    // A directory of this process's own, so that tests run side by side never share or remove each other's
+    // palette; it goes, with the file, when the process ends.
+    static const TstTempDir directory;
+    const std::string path = directory.File("palette.rsc");
     std::ofstream file(path);
     file << "TEST 3 {\n";
     const char* names[] = {"black", "white", "red", "green", "blue", "yellow", "cyan",

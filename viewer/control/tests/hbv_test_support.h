@@ -101,5 +101,5 @@ TestPlatform& PlatformOf(HbvControl& control);
 HbvDisplayDialogs RecordingDialogs(const HbvCore& core, KhbvContext* context);
 
 // Writes a colour resource file with the set "TEST" of 14 named colours (0 to 13; the user colours follow
-// them) into the test's temporary directory and answers its path.
+// them) into a temporary directory of the process's own and answers its path.
 std::string WriteTestPalette();

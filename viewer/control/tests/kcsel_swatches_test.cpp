@@ -57,7 +57,6 @@ public:
 class KCselSwatchTest : public testing::Test {
 protected:
     void SetUp() override { path_ = WriteTestPalette(); }
-    void TearDown() override { std::remove(path_.c_str()); }
 
     std::string path_;
 };

@@ -18,12 +18,14 @@
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_db_read_base.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
 #include "viewer/core/khbv_open_data.h"
 #include "viewer/core/khbv_open_failure.h"
 #include "viewer/core/khbv_read_pcb_cmd.h"
+#include "viewer/core/khbv_rsc_io.h"
 #include "viewer/core/khbv_schema_scope.h"
 #include "viewer/core/khbv_view_boxes.h"
 
@@ -118,12 +120,17 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
     if (KApp::Instance() != nullptr)
         KApp::Instance()->Dispatch(&command, &status);
     if (command.Result() == 0) {
+        if ((context->OpenMode() & KhbvContext::kFootprintData) == 0) {
+            KhbvRscIO reader(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
+            reader.Read();
+        }
         KhbvApplyDisplaySettings(context);
         KhbvFitViewToData(context);
         if (KhbvBaseEH* top = context->TopViewerHandler())
             top->ShowWholeArea();
         LastOpenedPath() = context->DataPath();
         context->openFailureText.clear();
+        context->Comments().Manager().Open(context->DataPath().Text(), &context->Comments());
         return 1;
     }
     const bool panel = (context->OpenMode() & KhbvContext::kPanelData) != 0;
@@ -154,11 +161,13 @@ void KhbvCloseData(KhbvContext* context)
     context->Reset();
 }
 
-// The parameter file of the design is written by the parameter-file writer when it is present; the core
-// alone has none to write.
-int KhbvSaveParamFile(KhbvContext*)
+// The parameter file of an open board or panel (a footprint library has none).
+int KhbvSaveParamFile(KhbvContext* context)
 {
-    return 0;
+    if (context == nullptr || !context->IsDataOpen() || (context->OpenMode() & KhbvContext::kFootprintData) != 0)
+        return 0;
+    KhbvRscIO writer(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
+    return writer.Write();
 }
 
 const char* KhbvGetPathName(KhbvContext* context)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -18,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         environment.WriteUserFile(0, name, text);
     KbrdResource resource;
     resource.ReadBoardRsc();
+    const auto within = [](double v, double low, double high) { return v >= low && v <= high; };
+    const bool inRange = within(resource.unit, 0, 3) && within(resource.subUnit, 0, 3) && resource.trapSize >= 1 &&
+                         resource.undoSize >= 1 && resource.reqPageSize >= 1 && within(resource.precision, 1, 7) &&
+                         within(resource.zoomRatio, 0.3, 1.0) && within(resource.panRatio, 0.0, 1.0) &&
+                         within(resource.errorZoomRatio, 0.0, 1.0) &&
+                         within(resource.coordLocationFont, 0, KbrdResource::kFontCount - 1) &&
+                         within(resource.canvasScaleFont, 0, KbrdResource::kFontCount - 1);
+    if (!inRange)
+        std::abort();
     resource.OpenLibraryRsc();
     KbrdFontCombiTable table;
     for (int i = 0; i < table.EntryCount(); ++i)

@@ -21,8 +21,10 @@
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_report_output.h"
 #include "viewer/core/khbv_schema_scope.h"
 #include "viewer/core/khbv_view_boxes.h"
+#include "viewer/core/tests/hbv_test_environment.h"
 #include "testing/temp_dir.h"
 
 #include <filesystem>
@@ -122,6 +124,18 @@ TEST_F(ContextTest, CreationGivesACanvasABaseHandlerAndResources)
     KhbvContext* second = KhbvCreateContext(78);
     KhbvInitResources(second);
     EXPECT_NE(KhbvGetPalette(second), KhbvGetPalette(context));
+}
+
+// A resource directory the user names is kept: creating a context and loading its resources leave it alone.
+TEST_F(ContextTest, ANamedResourceDirectoryIsLeftAlone)
+{
+    HbvTestEnvironment env;
+    const std::string mine = dir_.File("rsc") + "/";
+    env.Set("KLOCALROOT", mine.c_str());
+    KhbvContext* second = KhbvCreateContext(78);
+    KhbvInitResources(second);
+    ASSERT_NE(KGetConfigVar("KLOCALROOT"), nullptr);
+    EXPECT_EQ(std::string(KGetConfigVar("KLOCALROOT")), mine);
 }
 
 TEST_F(ContextTest, OpenShowsTheBoardAndCloseEmptiesTheContext)
@@ -354,4 +368,34 @@ TEST_F(ContextTest, EveryEntryIsSafeOnANullContext)
     EXPECT_EQ(vy, 0);
     EXPECT_EQ(KhbvCommentUndo(nullptr), 0);
     EXPECT_EQ(KhbvGetPalette(nullptr), nullptr);
+}
+
+namespace {
+std::string g_reportText;
+std::string g_reportFile;
+}  // namespace
+
+TEST_F(ContextTest, AReportGoesThroughTheContextsOwnFileAndNeverThroughALinkPlantedThere)
+{
+    context->userValue = 0;
+    context->callbacks.outputText = [](const char* text, intptr_t) { g_reportText = text; };
+    context->callbacks.outputFile = [](const char* file, intptr_t) { g_reportFile = file; };
+    g_reportText.clear();
+    g_reportFile.clear();
+    KhbvSendReportText(*context, "distance 10.00");
+    EXPECT_EQ(g_reportFile, context->TemporaryFile());
+    EXPECT_TRUE(g_reportText.empty());
+
+    // Someone replaces the file by a link to a file of theirs: the text goes to the callback and their
+    // file keeps its contents.
+    const std::string victim = dir_.File("victim.txt");
+    std::ofstream(victim) << "keep";
+    std::filesystem::remove(context->TemporaryFile());
+    std::filesystem::create_symlink(victim, context->TemporaryFile());
+    g_reportFile.clear();
+    KhbvSendReportText(*context, "distance 20.00");
+    EXPECT_EQ(g_reportText, "distance 20.00");
+    EXPECT_TRUE(g_reportFile.empty());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }

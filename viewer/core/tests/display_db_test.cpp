@@ -240,3 +240,41 @@ TEST(DispLists, LayersByNameAndSideNetsInNaturalOrder)
         names.emplace_back(nets.At(i)->Name().Text());
     EXPECT_EQ(names, (std::vector<std::string>{"GND", "N1", "N2", "N10"}));
 }
+
+TEST(DisplayDB, ABlindViaShowsWhileOneOfItsLayersIsVisible)
+{
+    KhbvDisplayDB database;
+    database.SetBoardMode(1);
+    KhbvDispLayerList& layers = database.LayerListA();
+    for (const char* name : {"WIR1", "WIR2", "WIR3", "WIR4"})
+        layers.FindOrAdd(name, 0)->SetVisible(1);
+    layers.Find("WIR2", 0)->SetVisible(0);
+    layers.Find("WIR3", 0)->SetVisible(0);
+    KhbvDBNoun hole;
+    hole.SetKind(KhbvKindHole);
+    KhbvDBNoun line;
+    line.SetKind(KhbvKindLine);
+    const struct {
+        const KhbvDBNoun* noun;
+        int first, last;
+        bool shown;
+    } cases[] = {
+        {&hole, 2, 3, false},   // every layer of its span hidden
+        {&hole, 3, 4, true},
+        {&hole, 1, 4, true},    // a through hole
+        {&line, 2, 3, true},    // only holes depend on their span
+    };
+    for (const auto& c : cases) {
+        KhbvDBPrim prim;
+        prim.SetPadstackName("VIA");
+        prim.SetLastLayer(c.last);
+        prim.SetFirstLayer(c.first);
+        EXPECT_EQ(database.ViaShown(*c.noun, prim, 4), c.shown) << c.first << "-" << c.last;
+    }
+    database.SetBoardMode(0);
+    KhbvDBPrim blind;
+    blind.SetPadstackName("VIA");
+    blind.SetLastLayer(3);
+    blind.SetFirstLayer(2);
+    EXPECT_TRUE(database.ViaShown(hole, blind, 4)) << "only a board hides by span";
+}

@@ -65,7 +65,7 @@ TEST(KioPlotterResource, WithoutPlotterRscTheWorkingFileIsEmpty)
     EXPECT_EQ(readAll(text(KioPlotterWorkPath())), "");
 }
 
-// Regression (issue 34): the working file is never written through a link planted under its name.
+// The working file is never written through a link planted under its name.
 TEST(KioPlotterResource, WorkingFileIsNotFollowedThroughALink)
 {
     HbvTestEnvironment env;

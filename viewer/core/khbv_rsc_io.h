@@ -1,0 +1,67 @@
+// The parameter file of a design: the user's display settings of one design kept beside it between
+// sessions (the design's full path followed by ".hbvp", board.pcb -> board.pcb.hbvp). A resource text file
+// read with the .rsc reader and written here, whole (see kio_replace_file.h):
+//
+//   ######################################################       (54 "#")
+//   # Parameter file generated automatically by HB-Viewer.
+//   # Resource version:1.0
+//   ######################################################
+//   LayerSettingTable 4 {
+//   <TAB>"<layer>" <visible 1|0> <colour 0..151> <mode 1|0>      one row per display layer of list A,
+//   }                                                             "[DOC]" before a documentation side
+//   VisibleLayerGroups 2 {
+//   <TAB>"<group>" ( "<layer>" "<layer>" ... )                   one row per user group
+//   }
+//   ######################################################
+//   #  End of File
+//   ######################################################
+//
+// Every name in double quotes has a backslash before each double quote and backslash in it (a two-byte
+// character is written whole: its second byte is never escaped), so any name reads back as written; a
+// line break in a name is written as a blank, since a line of the file cannot hold one, and a first byte
+// of a two-byte character without its second at the end of a name is left out. Reading applies
+// the rows it understands and skips the others, each with a warning in the application error log.
+//
+// A KhbvRscIO lives for one read or one write; the caller then applies the display settings to the
+// device (after a read) whether or not the file was there.
+#pragma once
+
+#include "foundation/k_string.h"
+
+#include <memory>
+#include <string>
+
+class KhbvDisplayDB;
+class KioRscFile;
+
+class KhbvRscIO {
+public:
+    // The display database of the open design, its path, and the context's use-parameter-file switch.
+    KhbvRscIO(KhbvDisplayDB& database, const char* dataPath, int useParamFile);
+    virtual ~KhbvRscIO();
+    KhbvRscIO(const KhbvRscIO&) = delete;
+    KhbvRscIO& operator=(const KhbvRscIO&) = delete;
+
+    std::string PathName() const;
+    // 1 when the file was read (a missing file reads as empty), 0 when the switch is off.
+    int Read();
+    // 1 when the file was written, 0 when the switch is off or the file cannot be written.
+    int Write();
+    // The rows of the two tables; 1.
+    int ReadLayerSettings();
+    int ReadGroups();
+
+    // The text of the file Write writes.
+    std::string Text() const;
+
+private:
+    void Warn(int message, int row, const char* detail) const;
+
+    KhbvDisplayDB& database_;
+    std::string dataPath_;
+    int use_;
+    std::unique_ptr<KioRscFile> reader_;
+};
+
+// A name between double quotes with the escapes of the parameter file.
+std::string KhbvQuotedName(const char* name);
