@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 
@@ -200,7 +201,7 @@ protected:
         const QRect update = e->rect().translated(-clientOrigin());
         p->Paint(KgeoBox(update.left(), update.top(), update.left() + update.width(), update.top() + update.height()));
         QPainter painter(this);
-        p->ShowPixels(painter, update);
+        p->ShowCurrentPixels(painter, update);
         if (bars[0]->isVisible() && bars[1]->isVisible())
             painter.fillRect(QRect(bars[0]->x(), bars[1]->y(), bars[0]->width(), bars[1]->height()),
                              palette().color(QPalette::Button));
@@ -386,6 +387,12 @@ QPoint KtkMapGraphics::ClientOrigin() const
 
 void KtkMapGraphics::ShowPixels(QPainter& painter, const QRect& area)
 {
+    opaque_.MarkChanged(area);
+    ShowCurrentPixels(painter, area);
+}
+
+void KtkMapGraphics::ShowCurrentPixels(QPainter& painter, const QRect& area)
+{
     if (!surface_)
         return;
     const QRect shown = area & QRect(0, 0, surface_->Width(), surface_->Height());
@@ -393,8 +400,16 @@ void KtkMapGraphics::ShowPixels(QPainter& painter, const QRect& area)
         return;
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);     // the copy is opaque
-    painter.drawImage(shown.topLeft() + ClientOrigin(), opaque_.CopyOf(*surface_, shown), shown);
+    painter.drawImage(shown.topLeft() + ClientOrigin(), opaque_.Current(*surface_), shown);
     painter.setCompositionMode(mode);
+}
+
+void KtkMapGraphics::MarkSurfaceChanged(const QRect& area) { opaque_.MarkChanged(area); }
+
+void KtkMapGraphics::markWholeSurfaceChanged()
+{
+    if (surface_)
+        opaque_.MarkChanged(QRect(0, 0, surface_->Width(), surface_->Height()));
 }
 
 void KtkMapGraphics::CreatePeerWindow(KtkObjectBase* parent)
@@ -451,6 +466,7 @@ void KtkMapGraphics::ResizeSurface(int width, int height)
         copy.BitBlt(0, 0, surface_->Width(), surface_->Height(), *surface_, 0, 0, kGdiSrcCopy);
     }
     surface_ = std::move(fresh);
+    markWholeSurfaceChanged();
     if (!dcLocked_ || dc_ == ownDC_.get()) {
         ownDC_ = surface_ ? std::make_unique<GdiDC>(surface_.get()) : nullptr;
         if (dc_ && !dcLocked_)
@@ -495,23 +511,30 @@ void KtkMapGraphics::acquireDC()
 }
 
 // Giving the context back shows what was drawn through it: the widget repaints from the surface (only
-// when a handler asked for the context, so input that draws nothing costs no paint).
+// when a handler asked for the context, so input that draws nothing costs no paint). A context handed out
+// may have drawn anywhere on the surface (the window device also writes the surface's rows itself).
 void KtkMapGraphics::freeDC()
 {
     if (dc_ && !dcLocked_) {
         dc_ = nullptr;
-        if (QWidget* w = GetWindow(); w && dcHandedOut_)
+        if (QWidget* w = GetWindow(); w && dcHandedOut_) {
+            markWholeSurfaceChanged();
             w->update();
+        }
         dcHandedOut_ = false;
     }
 }
 
+// Outside a paint the whole surface counts as changed from the moment the context is out (a paint that
+// comes before it is given back shows what is drawn so far); within a paint, Paint marks its own box.
 GdiDC* KtkMapGraphics::GetDC()
 {
     if (!GetWindow())
         return nullptr;
     acquireDC();
     dcHandedOut_ = dc_ != nullptr;
+    if (dcHandedOut_ && !painting_)
+        markWholeSurfaceChanged();
     return dc_;
 }
 
@@ -546,8 +569,13 @@ void KtkMapGraphics::GetPixelsPerInch(int& vertical, int& horizontal)
 
 void KtkMapGraphics::DrawXorPolyline(const int* xs, const int* ys, int count, unsigned packedColor, int width)
 {
-    GdiDC* dc = GetDC();
-    if (!dc || count < 1)
+    QWidget* w = GetWindow();
+    if (!w || count < 1)
+        return;
+    const bool held = dc_ != nullptr;
+    acquireDC();
+    GdiDC* dc = dc_;
+    if (!dc)
         return;
     const GdiPen pen = width > 1 ? GdiPen::Geometric(packedColor & 0xFFFFFF, width, {}) : GdiPen::Solid(packedColor & 0xFFFFFF);
     const GdiPen* oldPen = dc->SelectPen(&pen);
@@ -557,8 +585,19 @@ void KtkMapGraphics::DrawXorPolyline(const int* xs, const int* ys, int count, un
         dc->LineTo(xs[i], ys[i]);
     dc->SetRop2(oldRop);
     dc->SelectPen(oldPen);
-    if (QWidget* w = GetWindow())
-        w->update();
+    if (!held)
+        dc_ = nullptr;
+    // The trace's pixels lie within its points' box grown by half the pen and a pixel of rounding.
+    int left = xs[0], top = ys[0], right = xs[0], bottom = ys[0];
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, xs[i]);
+        right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]);
+        bottom = std::max(bottom, ys[i]);
+    }
+    const int grown = std::max(width, 1) / 2 + 1;
+    opaque_.MarkChanged(QRect(QPoint(left - grown, top - grown), QPoint(right + grown, bottom + grown)));
+    w->update();
 }
 
 // ---- Scroll bars ----
@@ -687,8 +726,12 @@ void KtkMapGraphics::Paint(const KgeoBox& update)
     const QRect client = widget->clientRect();
     GdiDC* held = dc_;
     const bool heldLocked = dcLocked_;
+    const bool heldHandedOut = dcHandedOut_;
+    const bool heldPainting = painting_;
     dc_ = ownDC_.get();
     dcLocked_ = true;
+    dcHandedOut_ = false;
+    painting_ = true;
     areaBox_ = KgeoBox(0, 0, client.width(), client.height());
     visibleBox_ = KgeoBox(update.x1 - 1, update.y1 - 1, update.x2 + 1, update.y2 + 1);
     KtkEvent event(KtkEv::Expose);
@@ -696,8 +739,14 @@ void KtkMapGraphics::Paint(const KgeoBox& update)
     event.area = visibleBox_;
     event.targetBox = areaBox_;
     dispatch(event);
+    // A handler that took the context redrew the box it was given; one that did not changed nothing, and
+    // the paint shows the kept copy as it stands.
+    if (dcHandedOut_)
+        opaque_.MarkChanged(QRect(visibleBox_.x1, visibleBox_.y1, visibleBox_.x2 - visibleBox_.x1, visibleBox_.y2 - visibleBox_.y1));
     dc_ = held;
     dcLocked_ = heldLocked;
+    dcHandedOut_ = heldHandedOut;
+    painting_ = heldPainting;
 }
 
 int KtkMapGraphics::SendButtonPress(const KgeoPoint& point, int button, int mask)

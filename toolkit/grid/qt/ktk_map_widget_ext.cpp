@@ -104,6 +104,7 @@ void KtkMapWidgetExt::PixelsChanged(const GdiRect& box)
         return;
     const QRect rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
     drawnRegion_ += rect;
+    MarkSurfaceChanged(rect);
     window->update(rect.translated(ClientOrigin()));
 }
 

@@ -146,6 +146,47 @@ TEST_F(KtkMapGraphicsTest, TheTraceDrawnTwiceLeavesNoMark)
     EXPECT_EQ(surface->Pixel(60, 30), GdiRgb(10, 20, 30));
 }
 
+// The window shows a kept copy of the surface, copied again only where drawing may have changed it: what is
+// drawn through a context given back, a trace, and pixels reported changed show; pixels written behind
+// the canvas's back do not, so an expose that draws nothing copies nothing.
+TEST_F(KtkMapGraphicsTest, TheWindowFollowsTheSurfaceWhereDrawingChangedIt)
+{
+    const QRgb red = qRgb(200, 0, 0);
+    const QRgb blue = qRgb(0, 0, 200);
+    auto shown = [this](int x, int y) { return peer->GetWindow()->grab().toImage().pixel(x, y); };
+    GdiDC* dc = canvas->GetDC();
+    ASSERT_NE(dc, nullptr);
+    const GdiBrush brush = GdiBrush::Solid(GdiRgb(200, 0, 0));
+    const GdiPen pen = GdiPen::Solid(GdiRgb(200, 0, 0));
+    dc->SelectBrush(&brush);
+    dc->SelectPen(&pen);
+    dc->Rectangle(0, 0, 120, 80);
+    EXPECT_EQ(shown(100, 70), red);     // a paint while the context is still out
+    const GdiBrush blueBrush = GdiBrush::Solid(GdiRgb(0, 0, 200));
+    dc->SelectBrush(&blueBrush);
+    dc->Rectangle(0, 0, 60, 40);
+    canvas->ReleaseDC();
+    EXPECT_EQ(shown(30, 20), blue);     // and what it drew after that paint, once it is given back
+    EXPECT_EQ(shown(100, 70), red);
+
+    peer->GetSurface()->Fill(GdiRgb(0, 0, 200));     // written behind the canvas's back
+    EXPECT_EQ(shown(100, 70), red);
+    peer->MarkSurfaceChanged(QRect(90, 60, 20, 15));
+    EXPECT_EQ(shown(100, 70), blue);
+    EXPECT_EQ(shown(80, 50), red);
+
+    // A wide trace reaches half its width beside its points.
+    peer->GetSurface()->Fill(GdiRgb(200, 0, 0));
+    peer->MarkSurfaceChanged(QRect(0, 0, 120, 80));
+    EXPECT_EQ(shown(50, 43), red);
+    const int xs[] = {10, 100};
+    const int ys[] = {40, 40};
+    peer->DrawXorPolyline(xs, ys, 2, 0x00FFFFFFu, 7);
+    EXPECT_EQ(shown(50, 40), qRgb(55, 255, 255));
+    EXPECT_EQ(shown(50, 43), qRgb(55, 255, 255));
+    EXPECT_EQ(shown(50, 37), qRgb(55, 255, 255));
+}
+
 TEST_F(KtkMapGraphicsTest, ScrollCodesMoveThePositionAsTheTableSays)
 {
     canvas->SetScrollRange(0, 0, 100);

@@ -32,6 +32,37 @@ TEST(KtkMapOpaqueImage, CopiesTheAreaWithFullAlphaAndTheSurfacesColours)
         EXPECT_EQ(whole.pixel(p), qRgba(200, 0, 7, 255)) << p.x() << "," << p.y();
 }
 
+// Kept beside a surface, the copy follows it only inside the boxes marked changed; every pixel of a row
+// lands in its own place (rows wider than one vector step, with a tail).
+TEST(KtkMapOpaqueImage, CurrentCopiesOnlyWhatWasMarkedChanged)
+{
+    auto surface = GdiSurface::Create(19, 4, 32);
+    auto paint = [&](int shift) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 19; ++x)
+                surface->SetPixel(x, y, GdiRgb(x + shift, y, 100 + x));
+    };
+    paint(0);
+    KtkMapOpaqueImage kept;
+    const QImage* image = &kept.Current(*surface);     // a first sight copies everything
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 19; ++x)
+            ASSERT_EQ(image->pixel(x, y), qRgb(x, y, 100 + x)) << x << "," << y;
+    paint(50);
+    EXPECT_EQ(kept.Current(*surface).pixel(3, 1), qRgb(3, 1, 103));     // nothing marked: nothing copied
+    kept.MarkChanged(QRect(-5, 1, 20, 2));                               // clipped to the surface
+    image = &kept.Current(*surface);
+    EXPECT_TRUE(kept.PendingBox().isEmpty());
+    for (int x = 0; x < 19; ++x) {
+        EXPECT_EQ(image->pixel(x, 0), qRgb(x, 0, 100 + x)) << x;
+        EXPECT_EQ(image->pixel(x, 1), x < 15 ? qRgb(x + 50, 1, 100 + x) : qRgb(x, 1, 100 + x)) << x;
+        EXPECT_EQ(image->pixel(x, 3), qRgb(x, 3, 100 + x)) << x;
+    }
+    auto other = GdiSurface::Create(9, 2, 32);
+    other->Fill(GdiRgb(1, 2, 3));
+    EXPECT_EQ(kept.Current(*other).pixel(8, 1), qRgb(1, 2, 3));     // another size: copied whole
+}
+
 class KtkMapOpaqueWidgetTest : public KtkMapTest {
 protected:
     // Renders the widget onto a transparent ARGB32 image and answers the lowest alpha found.
