@@ -191,11 +191,15 @@ TEST_F(KtkMapPlacementTest, DockElementCarriesTheSpan)
     delete to;
 }
 
+// The session makes its store when it is made: the file is read at the start and written at the end.
 TEST_F(KtkMapPlacementTest, SessionStoreLoadsAndSavesAtCleanup)
 {
+    session.reset();
     writeFile("keep DOCKING 0 0 0 0 X 0\n");
-    KtkSeparateInfo* store = session->MakePlacementStore();
-    ASSERT_EQ(KtkGetSeparateInfo(), store);
+    session = std::make_unique<KtkMapSession>();
+    KtkSeparateInfo* store = KtkGetSeparateInfo();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(session->MakePlacementStore(), store);
     EXPECT_NE(store->Find("keep"), nullptr);
     store->SetFloating("new", 1, {5, 6}, {7, 8});
     session->Cleanup();
