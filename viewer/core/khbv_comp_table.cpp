@@ -110,6 +110,17 @@ KhbvPinRecord* KhbvCompRecord::FindOrAddPin(const KpcbCompTerm* terminal, KhbvBo
     return FindOrAddPin(terminal->GetPadName(), position, net != nullptr ? net->Name() : nullptr);
 }
 
+bool KhbvCompRecord::IsInAssembly(std::int32_t target) const
+{
+    return target < 0 || assembly == target || std::find(alsoIn_.begin(), alsoIn_.end(), target) != alsoIn_.end();
+}
+
+void KhbvCompRecord::AddAssembly(std::int32_t other)
+{
+    if (!IsInAssembly(other))
+        alsoIn_.push_back(other);
+}
+
 KhbvPinRecord* KhbvCompRecord::FindPinByIndex(std::int32_t index) const
 {
     if (index == 0 || pins_.empty())
@@ -143,8 +154,12 @@ KhbvCompRecord* KhbvCompTable::FindOrAdd(const KpcbComp* comp, KhbvBoardNav* nav
     const std::int32_t assembly = KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), nav);
     std::vector<KhbvCompRecord*>& made = byComp_[comp];
     for (KhbvCompRecord* record : made) {
-        if (mode_ != 0 || record->assembly == assembly)
+        if (record->assembly == assembly)
             return record;
+        if (mode_ != 0) {
+            record->AddAssembly(assembly);
+            return record;
+        }
     }
     auto record = std::make_unique<KhbvCompRecord>(*comp, Count() + 1, assembly, nav);
     made.push_back(record.get());
@@ -155,7 +170,7 @@ KhbvCompRecord* KhbvCompTable::Add(std::unique_ptr<KhbvCompRecord> record)
 {
     KhbvCompRecord* added = record.get();
     byNumber_.push_back(added);
-    byReference_.emplace(added->reference.Text() != nullptr ? added->reference.Text() : "", added);
+    byReference_[added->reference.Text() != nullptr ? added->reference.Text() : ""].push_back(added);
     records_.push_back(std::move(record));
     return added;
 }
@@ -169,8 +184,19 @@ KhbvCompRecord* KhbvCompTable::FindByNumber(std::int32_t number) const
 
 KhbvCompRecord* KhbvCompTable::FindByReference(const char* reference) const
 {
+    return FindByReference(reference, -1);
+}
+
+KhbvCompRecord* KhbvCompTable::FindByReference(const char* reference, std::int32_t target) const
+{
     const auto at = byReference_.find(reference != nullptr ? reference : "");
-    return at != byReference_.end() ? at->second : nullptr;
+    if (at == byReference_.end())
+        return nullptr;
+    for (KhbvCompRecord* record : at->second) {
+        if (record->IsInAssembly(target))
+            return record;
+    }
+    return nullptr;
 }
 
 void KhbvCompTable::SortByReference()

@@ -5,7 +5,10 @@
 // order within its component).
 //
 // With mode 0 one layout component gives one record per board assembly of a panel; with any other mode
-// (the default, 1) one record in all. Pins are kept sorted by name in natural order (1, 2, 10).
+// (the default, 1) one record in all, shared by every placement of its board: the record keeps the number
+// of the assembly it was first met in and the numbers of all the assemblies it was met in, so that a
+// target board finds the components of its own board in either mode. Pins are kept sorted by name in
+// natural order (1, 2, 10).
 //
 // Also here: the pin positions that the footprint readers fill.
 //
@@ -53,6 +56,10 @@ public:
     KhbvPinRecord* FindPinByIndex(std::int32_t index) const;
     KhbvPinRecord* FindPinByName(const char* name) const;
     bool IsFor(const KpcbComp* comp) const { return comp_ == comp; }
+    // Whether the component belongs to the board assembly of a number (every number below 0: all boards).
+    bool IsInAssembly(std::int32_t target) const;
+    // Notes another assembly in which the component was met.
+    void AddAssembly(std::int32_t other);
     int PinCount() const { return static_cast<int>(pins_.size()); }
     KhbvPinRecord* PinAt(int i) const { return pins_[static_cast<std::size_t>(i)].get(); }
 
@@ -76,6 +83,7 @@ private:
 
     const KpcbComp* comp_ = nullptr;   // identity only
     std::vector<std::unique_ptr<KhbvPinRecord>> pins_;
+    std::vector<std::int32_t> alsoIn_;   // assemblies met after the first (one record in all)
 };
 
 class KhbvCompTable {
@@ -97,6 +105,8 @@ public:
     KhbvCompRecord* Add(std::unique_ptr<KhbvCompRecord> record);
     KhbvCompRecord* FindByNumber(std::int32_t number) const;
     KhbvCompRecord* FindByReference(const char* reference) const;
+    // The first record of a reference that belongs to the target board (every record below 0).
+    KhbvCompRecord* FindByReference(const char* reference, std::int32_t target) const;
     // Natural order of references, empty ones last; numbers keep finding their records.
     void SortByReference();
     void DeleteAll();
@@ -106,7 +116,7 @@ private:
     std::vector<std::unique_ptr<KhbvCompRecord>> records_;
     std::vector<KhbvCompRecord*> byNumber_;   // record of number n at n - 1
     std::unordered_map<const KpcbComp*, std::vector<KhbvCompRecord*>> byComp_;
-    std::unordered_map<std::string, KhbvCompRecord*> byReference_;   // the first record of a reference
+    std::unordered_map<std::string, std::vector<KhbvCompRecord*>> byReference_;   // in number order
 };
 
 // Pin positions of a footprint: {number, x, y}, number = list position + 1.
