@@ -3,6 +3,8 @@
 // the distance between the previous selection and the new one, with a line between their nearest points.
 // The box's text and line are highlight list (2, 5); the context keeps where the box lies so that redraws
 // clear it again and the next pick or view change removes it.
+#include "viewer/core/khbv_info_box.h"
+
 #include "viewer/core/khbv_base_eh.h"
 
 #include "foundation/k_string.h"
@@ -20,7 +22,6 @@
 #include "viewer/core/khbv_units.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -50,23 +51,41 @@ int NearestPoints(const KhbvDBPrim& a, const KhbvDBPrim& b, KgeoPointPair* neare
     return best;
 }
 
-std::vector<std::string> Lines(const std::string& text)
+}  // namespace
+
+KhbvInfoBoxText KhbvComposeInfoBox(KhbvDisplayDB& database, const KhbvSelection& first, const KhbvDBPrim* previous,
+                                   const KhbvDBPrim& prim)
 {
-    std::vector<std::string> lines;
+    KhbvInfoBoxText box;
+    KString description;
+    int count = database.DescribePrim(first.prim.get(), first.noun, first.layer, description);
+    std::string text = description.Text() != nullptr ? description.Text() : "";
+    if (previous != nullptr) {
+        KgeoPointPair pair{};
+        const int distance = NearestPoints(*previous, prim, &pair);
+        text += "\n\n" + khbv_request::Label(57716) + ": ";
+        if (distance != kNoDistance) {
+            box.measured = true;
+            box.nearest = pair;
+            text += KhbvFormatLengthUnit(distance);
+        } else {
+            text += khbv_request::Label(57759);
+        }
+        count += 2;
+    }
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        box.lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
+    while (!box.lines.empty() && box.lines.back().empty())
+        box.lines.pop_back();
+    box.count = std::max<int>(count, static_cast<int>(box.lines.size()));
+    return box;
 }
-
-}  // namespace
 
 void KhbvBaseEH::ShowInfoBox(const KgeoPoint& at, const KhbvDBPrim& prim)
 {
@@ -77,24 +96,13 @@ void KhbvBaseEH::ShowInfoBox(const KgeoPoint& at, const KhbvDBPrim& prim)
     EraseHighlightList(kInfoList);
     context_->HideInfoBox(canvas_);
 
-    const KhbvSelection& first = context_->Selection(1);
-    KString description;
-    int count = context_->DisplayDatabase().DescribePrim(first.prim.get(), first.noun, first.layer, description);
-    std::string text = description.Text() != nullptr ? description.Text() : "";
-    if (const KhbvSelection& second = context_->Selection(2); second.prim != nullptr) {
-        KgeoPointPair pair{};
-        const int distance = NearestPoints(*second.prim, prim, &pair);
-        text += "\n\n" + khbv_request::Label(57716) + ": ";
-        if (distance != kNoDistance) {
-            list->AddLine(KgeoLine(KgeoPoint{pair.x1, pair.y1}, KgeoPoint{pair.x2, pair.y2}), 2, kInfoList, 1);
-            text += KhbvFormatLengthUnit(distance);
-        } else {
-            text += khbv_request::Label(57759);
-        }
-        count += 2;
-    }
-    const std::vector<std::string> lines = Lines(text);
-    count = std::max<int>(count, static_cast<int>(lines.size()));
+    const KhbvInfoBoxText box = KhbvComposeInfoBox(context_->DisplayDatabase(), context_->Selection(1),
+                                                   context_->Selection(2).prim.get(), prim);
+    if (box.measured)
+        list->AddLine(KgeoLine(KgeoPoint{box.nearest.x1, box.nearest.y1}, KgeoPoint{box.nearest.x2, box.nearest.y2}), 2,
+                      kInfoList, 1);
+    const std::vector<std::string>& lines = box.lines;
+    const int count = box.count;
 
     int charWidth = kCharWidth;
     int charHeight = kCharHeight;
