@@ -173,6 +173,8 @@ private:
     void EraseHighlightList(int type);
     // Highlights the primitives in the search list (or the given list) and shows them; 1 when any.
     int ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom, KgrDisplayList* list);
+    void ZoomToFound(const std::vector<const KhbvDBPrim*>& found);
+    void StartSearch();
     // The popup menu of the mode: the canvas menu in area zoom, pan and comment placing, none otherwise.
     void ShowModeMenu();
     // The click of comment placing: the pending comment stored at the point (added, or moved).

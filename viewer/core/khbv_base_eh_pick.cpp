@@ -286,6 +286,24 @@ void KhbvBaseEH::Another()
     context_->RaiseCanvasUpdated();
 }
 
+// The box of what a search found, enlarged by 1.2 about its centre, is shown.
+void KhbvBaseEH::ZoomToFound(const std::vector<const KhbvDBPrim*>& found)
+{
+    const KgeoBox box = BoxOfPrims(found);
+    const double cx = (double(box.x1) + box.x2) / 2, cy = (double(box.y1) + box.y2) / 2;
+    const double hw = (double(box.x2) - box.x1) * 0.6, hh = (double(box.y2) - box.y1) * 0.6;
+    ZoomToBox({static_cast<std::int32_t>(cx - hw), static_cast<std::int32_t>(cy - hh)},
+              {static_cast<std::int32_t>(cx + hw), static_cast<std::int32_t>(cy + hh)});
+}
+
+// A search starts from a picture without highlights but with the selected pins.
+void KhbvBaseEH::StartSearch()
+{
+    ClearHighlights();
+    if (context_->SelectedPinCount() > 0)
+        context_->UpdatePinHighlights();
+}
+
 int KhbvBaseEH::ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom, KgrDisplayList* target)
 {
     if (found.empty()) {
@@ -306,11 +324,7 @@ int KhbvBaseEH::ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom,
     if (target == nullptr)
         context_->AddHighlight(found, kSearchList);
     if (zoom == 1) {
-        const KgeoBox box = BoxOfPrims(found);
-        const double cx = (double(box.x1) + box.x2) / 2, cy = (double(box.y1) + box.y2) / 2;
-        const double hw = (double(box.x2) - box.x1) * 0.6, hh = (double(box.y2) - box.y1) * 0.6;
-        ZoomToBox({static_cast<std::int32_t>(cx - hw), static_cast<std::int32_t>(cy - hh)},
-                  {static_cast<std::int32_t>(cx + hw), static_cast<std::int32_t>(cy + hh)});
+        ZoomToFound(found);
     } else {
         Redraw();
         context_->RaiseCanvasUpdated();
@@ -322,7 +336,7 @@ int KhbvBaseEH::SearchRef(const KString& reference, const KString& pin, int zoom
 {
     if (!context_->IsDataOpen() || reference.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     KhbvDisplayDB& database = context_->DisplayDatabase();
     const KhbvCompRecord* record = database.Components().FindByReference(reference.Text(), context_->targetBoard);
     if (record == nullptr)
@@ -347,7 +361,7 @@ int KhbvBaseEH::SearchNet(const KString& net, int zoom, KgrDisplayList* list)
 {
     if (!context_->IsDataOpen() || net.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     std::vector<const KhbvDBPrim*> found;
     ForEachVisible(context_->DisplayDatabase(), [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
         if (prim.NetName() != nullptr && net == prim.NetName() && context_->OnTargetBoard(prim))
@@ -356,24 +370,40 @@ int KhbvBaseEH::SearchNet(const KString& net, int zoom, KgrDisplayList* list)
     return ShowFound(found, zoom, list);
 }
 
+// Footprint data: the pins of that name are selected (added to the context's pin selection) and shown.
 int KhbvBaseEH::SearchPin(const KString& pin, int zoom)
 {
     if (!context_->IsDataOpen() || pin.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     std::vector<const KhbvDBPrim*> found;
-    ForEachVisible(context_->DisplayDatabase(), [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
-        if (prim.TerminalName() != nullptr && pin == prim.TerminalName())
-            found.push_back(&prim);
-    });
-    return ShowFound(found, zoom, nullptr);
+    if ((context_->OpenMode() & KhbvContext::kFootprintData) != 0) {
+        const KhbvPinList& pins = context_->DisplayDatabase().Terminals();
+        for (int i = 0; i < pins.Count(); ++i) {
+            if (pins.At(i)->name == pin)
+                context_->SelectFootprintPin(pins.At(i), 0);
+        }
+        ForEachVisible(context_->DisplayDatabase(), [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
+            if (prim.TerminalName() != nullptr && pin == prim.TerminalName() && prim.FigureCount() > 0)
+                found.push_back(&prim);
+        });
+        if (!found.empty())
+            context_->UpdatePinHighlights();
+    }
+    if (found.empty() || zoom != 1) {
+        Redraw();
+        context_->RaiseCanvasUpdated();
+        return found.empty() ? 0 : 1;
+    }
+    ZoomToFound(found);
+    return 1;
 }
 
 int KhbvBaseEH::SearchBoardAssy(const KString& name, int zoom)
 {
     if (!context_->IsDataOpen() || name.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     std::vector<const KhbvDBPrim*> found;
     const KhbvDBNoun* taken = nullptr;
     KhbvBoardAssyDict* assemblies = context_->DisplayDatabase().BoardAssemblies();

@@ -23,6 +23,7 @@
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_info_box.h"
+#include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_units.h"
 #include "viewer/core/api/khbv_api_switches.h"
 #include "graphics/kgr_context.h"
@@ -493,4 +494,38 @@ TEST_F(SearchPickTest, NetAttrGivesTheSignalType)
         EXPECT_EQ(value.vt, kVtEmpty);
         EXPECT_EQ(value.lVal, -1);
     }
+}
+
+TEST_F(SearchPickTest, FootprintPinsByClickSearchAndReplacement)
+{
+    // The board's database taken as a footprint's: two pins of its pin list drawn one over the other.
+    context->SetOpenMode(KhbvContext::kDataOpen | KhbvContext::kFootprintData);
+    KhbvPinList& terminals = context->DisplayDatabase().Terminals();
+    terminals.FindOrAdd("1");
+    terminals.FindOrAdd("2");
+    const KgeoPoint far{-3000000, -3000000};
+    AddCircle(far, 50000, nullptr)->SetTerminalName("1");
+    AddCircle(far, 50000, nullptr)->SetTerminalName("2");
+    const KgeoPoint rim{far.x + 50000, far.y};
+    KhbvSetSelectMode(context, 1);
+    Click(rim);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Top().PinText(rim), std::string("1"));
+    Click(rim);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2"}));
+    ASSERT_NE(context->SelectedFootprintPinAt(0), nullptr);
+    EXPECT_EQ(context->SelectedFootprintPinAt(0)->number, 2);
+    EXPECT_EQ(context->SelectedBoardPinAt(0), nullptr);
+    EXPECT_EQ(context->ReplaceLastFootprintPin(1), 1);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"1"}));
+
+    KhbvClearSelect(context);
+    EXPECT_EQ(KhbvSearchPin(context, "2", 0), 1);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(KhbvSearchPin(context, "1", 0), 1);   // added to the selection
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2", "1"}));
+    ASSERT_NE(context->Highlights(3), nullptr);
+    EXPECT_EQ(context->Highlights(3)->size(), 2u);
+    EXPECT_EQ(KhbvSearchPin(context, "9", 0), 0);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2", "1"}));
 }
