@@ -2,8 +2,9 @@
 // of one board file ("AX" and "AY", board A) and one of another ("B", a second file of the same design, so
 // that both boards have the same references). In either component mode (one record per placement, or one
 // record per component shared by the placements of its board) a target board lists, searches and selects
-// the components and pins of its own placement only.
+// the components and pins of its own placement only, and answers where they lie in that placement.
 #include "demo/demo_designs.h"
+#include "demo/demo_library.h"
 #include "foundation/k_arrays.h"
 #include "foundation/k_string.h"
 #include "testing/temp_dir.h"
@@ -92,6 +93,7 @@ TEST_F(PanelTargets, EachTargetBoardListsSearchesAndSelectsItsOwnPins)
         SCOPED_TRACE(mode == 0 ? "one record per placement" : "one record per component");
         Open(mode);
         const std::vector<std::string> all = References();
+        std::vector<std::int32_t> componentX, pinX;
         for (const char* board : {"AX", "AY", "B"}) {
             SCOPED_TRACE(board);
             KhbvSetTargetBoardID(context, board);
@@ -116,8 +118,17 @@ TEST_F(PanelTargets, EachTargetBoardListsSearchesAndSelectsItsOwnPins)
             EXPECT_EQ(HighlightedAssemblies(3), std::set<std::int32_t>{target});
             KString net;
             EXPECT_EQ(KhbvTermNetName(context, "U1", "1", &net), 1);
+            std::int32_t x = 0, y = 0;
+            ASSERT_EQ(KhbvRefPoint(context, "U1", nullptr, &x, &y), 1);
+            componentX.push_back(x);
+            ASSERT_EQ(KhbvRefPoint(context, "U1", "1", &x, &y), 1);
+            pinX.push_back(x);
             KhbvClearSelect(context);
         }
+        // The placements lie in a row 110 mm apart.
+        const std::int32_t pitch = 110 * kDemoMm;
+        EXPECT_EQ(componentX, (std::vector<std::int32_t>{componentX[0], componentX[0] + pitch, componentX[0] + 2 * pitch}));
+        EXPECT_EQ(pinX, (std::vector<std::int32_t>{pinX[0], pinX[0] + pitch, pinX[0] + 2 * pitch}));
         // Without a target every board's components are listed: three placements of one design, two
         // of them sharing their records when a component has one record.
         KhbvSetTargetBoardID(context, "");

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class KhbvBoardNav;
@@ -34,8 +35,12 @@ struct KhbvPinRecord {
     KString name;
     std::int32_t index = 0;        // 1-based creation order within its component
     std::int32_t component = 0;    // number of the owning record
-    KgeoPoint position{0, 0};
+    KgeoPoint position{0, 0};      // in the component record's first assembly
     KString netName;
+    // The pin's position in the placements of its board after the first (one record in all).
+    std::vector<std::pair<std::int32_t, KgeoPoint>> alsoAt;
+    // Its position in a board assembly: that of the first one for a number below 0 or not met.
+    KgeoPoint PositionIn(std::int32_t assembly) const;
 };
 
 class KhbvCompRecord {
@@ -58,8 +63,8 @@ public:
     bool IsFor(const KpcbComp* comp) const { return comp_ == comp; }
     // Whether the component belongs to the board assembly of a number (every number below 0: all boards).
     bool IsInAssembly(std::int32_t target) const;
-    // Notes another assembly in which the component was met.
-    void AddAssembly(std::int32_t other);
+    // Its position in a board assembly: that of the first one for a number below 0 or not met.
+    KgeoPoint PositionIn(std::int32_t target) const;
     int PinCount() const { return static_cast<int>(pins_.size()); }
     KhbvPinRecord* PinAt(int i) const { return pins_[static_cast<std::size_t>(i)].get(); }
 
@@ -83,7 +88,14 @@ private:
 
     const KpcbComp* comp_ = nullptr;   // identity only
     std::vector<std::unique_ptr<KhbvPinRecord>> pins_;
-    std::vector<std::int32_t> alsoIn_;   // assemblies met after the first (one record in all)
+    friend class KhbvCompTable;
+    // The component met again in another placement of its board (one record in all): it lies there too,
+    // and the pins added next are that placement's.
+    void MeetIn(std::int32_t other, const KgeoPoint& position);
+
+    // Assemblies met after the first, with the component's position there (one record in all).
+    std::vector<std::pair<std::int32_t, KgeoPoint>> alsoIn_;
+    std::int32_t reading_;   // the assembly being read
 };
 
 class KhbvCompTable {

@@ -192,12 +192,14 @@ int KhbvRefPoint(KhbvContext* context, const char* reference, const char* termin
         const KhbvPinRecord* pin = record->FindPinByName(terminal);
         if (pin == nullptr)
             return 0;
-        *x = pin->position.x;
-        *y = pin->position.y;
+        const KgeoPoint at = pin->PositionIn(context->targetBoard);
+        *x = at.x;
+        *y = at.y;
         return 1;
     }
-    *x = record->x;
-    *y = record->y;
+    const KgeoPoint at = record->PositionIn(context->targetBoard);
+    *x = at.x;
+    *y = at.y;
     return 1;
 }
 

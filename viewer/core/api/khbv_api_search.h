@@ -6,7 +6,7 @@
  *   lists      KhbvGetAllRefs (references in natural order, each followed by its pins; flags 0 not placed,
  *              1 placed on side A, 2 on side B, -1 for a pin), KhbvGetAllNets, KhbvGetAllPins
  *   queries    KhbvRefPoint, KhbvFootTermPoint (outputs 0x7fffffff when not found), KhbvTermNetName,
- *              KhbvPartName
+ *              KhbvPartName; on a panel with a target board they answer for that board's placement
  *   nets       KhbvNetAttr: an attribute of a net as a variant ("SignalType", any case: the net's class
  *              word as a 32-bit integer; other attributes leave the variant empty); 1 when the net exists
  *              and carries a class word
