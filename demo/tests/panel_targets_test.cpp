@@ -14,6 +14,7 @@
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/api/khbv_api_switches.h"
+#include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_schema_scope.h"
@@ -125,6 +126,25 @@ TEST_F(PanelTargets, EachTargetBoardListsSearchesAndSelectsItsOwnPins)
             pinX.push_back(x);
             KhbvClearSelect(context);
         }
+        // A click in pin selection takes the pins of the target board only: none at the first
+        // placement's U1 pin with the second as target, that pin at the second's.
+        KhbvSetTargetBoardID(context, "AY");
+        KhbvSetSelectMode(context, 1);
+        const std::int32_t edge = 30000;   // on the edge of the pad, where picks find it
+        for (const auto& [at, expected] : {std::pair{pinX[0], 0}, std::pair{pinX[1], 1}}) {
+            KhbvClearSelect(context);
+            std::int32_t x = 0, y = 0;
+            KhbvRefPoint(context, "U1", "1", &x, &y);
+            context->TopViewerHandler()->PickAt({at, y + edge}, 0);
+            KStringArray selected;
+            KhbvGetSelectedPins(context, &selected);
+            ASSERT_EQ(selected.Count(), expected) << at;
+            if (expected == 1) {
+                EXPECT_EQ(HighlightedAssemblies(3), std::set<std::int32_t>{context->targetBoard});
+            }
+        }
+        KhbvSetSelectMode(context, 0);
+        KhbvClearSelect(context);
         // The placements lie in a row 110 mm apart.
         const std::int32_t pitch = 110 * kDemoMm;
         EXPECT_EQ(componentX, (std::vector<std::int32_t>{componentX[0], componentX[0] + pitch, componentX[0] + 2 * pitch}));

@@ -18,42 +18,46 @@
 
 #include <algorithm>
 
-KhbvPinEntry* KhbvBaseEH::FindFootprintPin(const KgeoPoint& at, int start, int* running)
+namespace {
+
+// The first pin that `pinOf` gives for a primitive of the hit test at a point, from a running index on
+// (primitives it gives none for are passed over), with the running index of its primitive.
+template <class Pin, class PinOf>
+Pin* FirstPinHit(KhbvDisplayDB& database, const KgeoPoint& at, const KgeoBox& pick, int start, bool forward,
+                 int* running, PinOf pinOf)
 {
-    KhbvDisplayDB& database = context_->DisplayDatabase();
-    const KgeoBox pick = PickBoxAt(at);
     for (;;) {
         KhbvHit hit;
-        const int found = database.HitTest(&hit, at, pick, pick, start, context_->reverseOrder == 0);
+        const int found = database.HitTest(&hit, at, pick, pick, start, forward);
         if (found < 0 || hit.prim == nullptr)
             return nullptr;
-        if (KhbvPinEntry* entry = database.Terminals().FindByName(hit.prim->TerminalName())) {
+        if (Pin* pin = pinOf(*hit.prim)) {
             *running = found;
-            return entry;
+            return pin;
         }
         start = found + 1;
     }
 }
 
+}  // namespace
+
+KhbvPinEntry* KhbvBaseEH::FindFootprintPin(const KgeoPoint& at, int start, int* running)
+{
+    KhbvDisplayDB& database = context_->DisplayDatabase();
+    const auto pinOf = [&](const KhbvDBPrim& prim) { return database.Terminals().FindByName(prim.TerminalName()); };
+    return FirstPinHit<KhbvPinEntry>(database, at, PickBoxAt(at), start, context_->reverseOrder == 0, running, pinOf);
+}
+
 KhbvPinRecord* KhbvBaseEH::FindBoardPin(const KgeoPoint& at, int start, int* running)
 {
     KhbvDisplayDB& database = context_->DisplayDatabase();
-    const KgeoBox pick = PickBoxAt(at);
-    for (;;) {
-        KhbvHit hit;
-        const int found = database.HitTest(&hit, at, pick, pick, start, context_->reverseOrder == 0);
-        if (found < 0 || hit.prim == nullptr)
+    const auto pinOf = [&](const KhbvDBPrim& prim) -> KhbvPinRecord* {
+        if (prim.ComponentNumber() <= 0 || prim.PinIndex() <= 0 || !context_->OnTargetBoard(prim))
             return nullptr;
-        const KhbvDBPrim& prim = *hit.prim;
-        if (prim.ComponentNumber() > 0 && prim.PinIndex() > 0 && context_->OnTargetBoard(prim)) {
-            const KhbvCompRecord* record = database.Components().FindByNumber(prim.ComponentNumber());
-            if (KhbvPinRecord* pin = record != nullptr ? record->FindPinByIndex(prim.PinIndex()) : nullptr) {
-                *running = found;
-                return pin;
-            }
-        }
-        start = found + 1;
-    }
+        const KhbvCompRecord* record = database.Components().FindByNumber(prim.ComponentNumber());
+        return record != nullptr ? record->FindPinByIndex(prim.PinIndex()) : nullptr;
+    };
+    return FirstPinHit<KhbvPinRecord>(database, at, PickBoxAt(at), start, context_->reverseOrder == 0, running, pinOf);
 }
 
 KhbvBaseEH::PinPick KhbvBaseEH::FindPinCandidate(const KgeoPoint& at, int start, bool skipPicked, int* running)
