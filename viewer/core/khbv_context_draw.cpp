@@ -90,6 +90,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     Comments().DrawOn(*device);
     if (box == nullptr)
         device->RefreshAll();
+    DrawHighlights(canvas);
     DrawNoticeMark(true);
     DrawRuler(device);
     DrawOrigin(canvas, true);
