@@ -26,6 +26,7 @@ constexpr int kBandDivisor = 50;    // header and footer band: H / 50
 constexpr int kFontDivisor = 70;    // print fonts: H / 70
 constexpr int kTitleDivisor = 100;  // header and footer text: page height / 100
 constexpr int kJapaneseCodeSet = 512;
+constexpr const char* kJapaneseFace = "ＭＳ ゴシック";
 
 // The page as the window device's window: every drawing goes into the page's drawing context.
 class KhbvPageCanvas : public KgrCanvas {
@@ -78,7 +79,7 @@ public:
         : context_(context), graphics_(graphics), oldRaster_(context.rasterFont), oldJapanese_(context.japaneseFont)
     {
         raster_ = Add("Lucida Console", size);
-        japanese_ = Add("\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf", size);
+        japanese_ = Add(kJapaneseFace, size);
         context_.rasterFont = raster_;
         context_.japaneseFont = japanese_;
     }
@@ -177,7 +178,7 @@ void KhbvDrawPrintHeader(GdiDC& dc, const GdiRect& page, const char* title)
         return;
     GdiFontSpec spec;
     const bool japanese = KGetMbCodeSet() == kJapaneseCodeSet;
-    spec.family = japanese ? "\xef\xbc\xad\xef\xbc\xb3 \xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf" : "Times New Roman";
+    spec.family = japanese ? kJapaneseFace : "Times New Roman";
     spec.charset = japanese ? GdiCharset::ShiftJis : GdiCharset::SingleByte;
     spec.pixelHeight = std::max(1, (page.bottom - page.top) / kTitleDivisor);
     const std::unique_ptr<GdiFont> font = GdiFont::Create(spec);

@@ -175,6 +175,47 @@ TEST_F(PrintTest, WholeDataFitsBetweenTheBandsAndTheScreenStaysAsItWas)
     EXPECT_TRUE(png == expected) << golden << " differs";
 }
 
+TEST(PrintHeader, TitleCentredOverItsLineAndTimeRightAlignedUnderItsLine)
+{
+    auto page = GdiSurface::Create(600, 800, 32);
+    page->Fill(kWhite);
+    GdiDC dc(page.get());
+    const std::int32_t rect[4] = {0, 0, 600, 800};
+    KhbvPrintHeader(&dc, rect, nullptr);
+    KhbvPrintHeader(nullptr, rect, "x");
+    // Columns with ink in the rows [top, bottom), from the left and from the right.
+    const auto inkColumns = [&](int top, int bottom) {
+        int first = -1, last = -1;
+        for (int x = 0; x < 600; ++x)
+            for (int y = top; y < bottom; ++y)
+                if ((page->Row32(y)[x] & 0xFFFFFF) != kWhite) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        return std::array<int, 2>{first, last};
+    };
+    EXPECT_EQ(inkColumns(0, 800), (std::array<int, 2>{-1, -1})) << "nothing for a null title or page";
+
+    KhbvPrintHeader(&dc, rect, "/data/board.pcb");
+    int underline = -1, overline = -1;
+    for (int y = 0; y < 800; ++y) {
+        bool black = true;
+        for (int x = 0; x < 600 && black; ++x)
+            black = IsBlack(page->Row32(y)[x]);
+        if (black)
+            (underline < 0 ? underline : overline) = y;
+    }
+    ASSERT_GT(underline, 0);
+    ASSERT_GT(overline, 700);
+    EXPECT_EQ(underline, 800 - overline) << "both bands twice the text height";
+    const std::array<int, 2> title = inkColumns(0, underline);
+    ASSERT_GE(title[0], 0);
+    EXPECT_NEAR(title[0] + title[1], 600, 3) << "the title centred";
+    const std::array<int, 2> time = inkColumns(overline + 1, 800);
+    EXPECT_GE(time[1], 590) << "the time right-aligned";
+    EXPECT_GT(time[0], 450);
+}
+
 TEST_F(PrintTest, CurrentViewOfATallWindowOnALandscapePage)
 {
     Screen().Resize(0, 0, 600, 300);
