@@ -15,6 +15,7 @@
 #include "geometry/kgeo_box.h"
 #include "ui/kcad_context.h"
 #include "viewer/core/api/khbv_api.h"
+#include "viewer/core/khbv_bitmap_mgr.h"
 #include "viewer/core/khbv_open_data.h"
 #include "viewer/core/khbv_ruler_param.h"
 #include "viewer/core/khbv_settings_file.h"
@@ -245,6 +246,11 @@ public:
     std::int32_t popupMenuShown = 1;
     std::int32_t userLinesShown = 1;
     std::int32_t userLabelsShown = 1;
+    // The host's pictures on the canvas (khbv_context_bitmaps.cpp): null until the overlays are made.
+    std::unique_ptr<KhbvBitmapMgr> bitmaps;
+    // Makes the bitmap manager on the first canvas's device (replacing one made before) and the ruler
+    // parameters when they do not exist yet; answers 0. The host calls it when its window is first shown.
+    int CreateOverlays();
     std::int32_t printOrientation = 0;
     std::int32_t printWholeData = 1;
     std::int32_t targetBoard = -1;

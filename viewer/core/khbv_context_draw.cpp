@@ -98,6 +98,8 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawUserLabels(canvas);
     if (box != nullptr)
         device->RefreshAll();
+    if (bitmaps != nullptr)
+        bitmaps->Draw(device);
 }
 
 void KhbvContext::RedrawCanvas(KAppCanvas* canvas)
