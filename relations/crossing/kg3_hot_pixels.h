@@ -51,4 +51,8 @@ public:
 private:
     std::vector<KgeoPoint> points_;
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossings_;   // per edge, sorted by edge once settled
+    std::size_t settledPoints_ = 0;      // the sorted fronts of the two lists
+    std::size_t settledCrossings_ = 0;
+    std::vector<KgeoPoint> pointBuffer_;   // Settle's merge buffers
+    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossingBuffer_;
 };
