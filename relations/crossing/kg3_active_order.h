@@ -31,10 +31,9 @@ public:
 
 private:
     Kg3EdgeList list_;
-    std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap by right x
+    std::vector<std::pair<std::int32_t, Kg3SweepEdge*>> ends_;   // min-heap by right x (std::greater)
 };
 
-// (The heap's order is std::greater on (x, edge), as NoteEnd pushes it.)
 template <class F>
 void Kg3ActiveOrder::TakeEndingAt(std::int32_t x, F f)
 {
