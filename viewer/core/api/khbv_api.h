@@ -4,7 +4,7 @@
  * The user value that every callback gets last is pointer-wide, so that a host can pass itself.
  *
  *   creation      KhbvCreateContext, KhbvInitResources, KhbvGetPalette
- *   data          KhbvOpenData, KhbvCloseData, KhbvSaveParamFile, KhbvGetPathName, KhbvGetOpenMode,
+ *   data          KhbvOpenData, KhbvCloseData, KhbvMayDestroyContext, KhbvSaveParamFile, KhbvGetPathName, KhbvGetOpenMode,
  *                 KhbvGetAllFoots, KhbvGetAllPadstks, KhbvGetAllPads, KhbvFitViewToData,
  *                 KhbvClearDisplay, KhbvApplyDisplaySettings
  *   view          KhbvRedraw, KhbvZoomIn, KhbvZoomOut, KhbvPrevView, KhbvWholeArea, KhbvAllData,
@@ -48,6 +48,10 @@ KgrColorResource* KhbvGetPalette(KhbvContext* context);
 
 int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck);
 void KhbvCloseData(KhbvContext* context);
+/* 1 when the context may be destroyed now (also for a null handle); 0 while it opens, closes or draws its
+ * data (a host callback raised on the way runs inside that work): message 55049 is then recorded in the
+ * application error log, and the caller keeps the context and tries again later. */
+int32_t KhbvMayDestroyContext(KhbvContext* context);
 int KhbvSaveParamFile(KhbvContext* context);
 const char* KhbvGetPathName(KhbvContext* context);
 int32_t KhbvGetOpenMode(KhbvContext* context);
