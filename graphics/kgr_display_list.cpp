@@ -22,7 +22,11 @@ struct KgrRecordChunk {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 4096;   // a leaf's records are allocated this many bytes at a time
+// A leaf's records are allocated a chunk at a time: the first small, each next one twice the last up to
+// the largest. A board has thousands of leaves (layer x net) holding a few records each: fixed large chunks
+// left most of the list's memory unused (and written fresh, page by page).
+constexpr std::size_t kFirstChunkBytes = 256;
+constexpr std::size_t kChunkBytes = 4096;
 
 constexpr std::size_t RoundUp8(std::size_t n)
 {
@@ -134,7 +138,9 @@ KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
     const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
     KgrRecordChunk* chunk = leaf->chunks;
     if (chunk == nullptr || chunk->used + need > chunk->capacity) {
-        const std::size_t capacity = std::max(kChunkBytes - RoundUp8(sizeof(KgrRecordChunk)), need);
+        const std::size_t header = RoundUp8(sizeof(KgrRecordChunk));
+        const std::size_t grown = chunk == nullptr ? kFirstChunkBytes : std::min(kChunkBytes, 2 * (header + chunk->capacity));
+        const std::size_t capacity = std::max(grown - header, need);
         chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + capacity));
         if (chunk == nullptr)
             return nullptr;
