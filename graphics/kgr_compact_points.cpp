@@ -54,11 +54,12 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 end{words[i + 5], words[i + 6]};
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgrArc record(arc, 0, coordinateShift_);
             const KgeoPoint ds = MapPoint(arc.start), de = MapPoint(arc.end);
             std::vector<KgeoPoint>& walk = compactScratch_;
             walk.clear();
-            if (record.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
+            if (arc.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
+                // Only an arc that is walked needs its record (centre, directions and box).
+                const KgrArc record(arc, 0, coordinateShift_);
                 const bool visible = TransformDepth() > 1 ||
                                      KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
                 if (visible) {
