@@ -94,12 +94,15 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     }
     if (m < 3 || compactPolyline_ != 0)
         return m;
-    KgeoBox bounds(out[0], out[0]);
+    std::int32_t x1 = out[0].x, y1 = out[0].y, x2 = x1, y2 = y1;   // plain integers: a box per point costs more
     for (int i = 1; i < m; ++i) {
         const KgeoPoint& p = out[static_cast<std::size_t>(i)];
-        bounds = KgeoBox(std::min(bounds.x1, p.x), std::min(bounds.y1, p.y), std::max(bounds.x2, p.x),
-                         std::max(bounds.y2, p.y));
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
     }
+    const KgeoBox bounds(x1, y1, x2, y2);
     const KgeoBox& window = WindowBox();
     const KgeoBox clip(std::min(window.x1, window.x2) - kClipMargin, std::min(window.y1, window.y2) - kClipMargin,
                        std::max(window.x1, window.x2) + kClipMargin, std::max(window.y1, window.y2) + kClipMargin);
