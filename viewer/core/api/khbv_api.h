@@ -3,7 +3,7 @@
  * Texts are multibyte C strings; those handed to callbacks are the core's, valid during the call only.
  * The user value that every callback gets last is pointer-wide, so that a host can pass itself.
  *
- *   creation      KhbvCreateContext, KhbvInitResources, KhbvGetPalette
+ *   creation      KhbvCreateContext, KhbvInitResources, KhbvGetPalette, KhbvDestroyContext
  *   data          KhbvOpenData, KhbvCloseData, KhbvSaveParamFile, KhbvGetPathName, KhbvGetOpenMode,
  *                 KhbvGetAllFoots, KhbvGetAllPadstks, KhbvGetAllPads, KhbvFitViewToData,
  *                 KhbvClearDisplay, KhbvApplyDisplaySettings
@@ -42,6 +42,11 @@ typedef void (*KhbvSelPinUpdatedCallback)(intptr_t user);
 typedef void (*KhbvRulerModeCallback)(intptr_t user);
 
 KhbvContext* KhbvCreateContext(intptr_t user);
+/* Ends a context made by KhbvCreateContext: no callback of it is called from here on, and its design,
+ * canvas, overlays and drawing resources are released (the settings file is written first). Nothing for
+ * null, and nothing for a context in the middle of opening or closing its data (a host callback raised
+ * on the way cannot pull the context from under the open). */
+void KhbvDestroyContext(KhbvContext* context);
 /* The canvas widget (the toolkit's widget object) that the host embeds, or null. */
 void* KhbvInitResources(KhbvContext* context);
 KgrColorResource* KhbvGetPalette(KhbvContext* context);

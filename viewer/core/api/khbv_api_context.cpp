@@ -49,6 +49,16 @@ KhbvContext* KhbvCreateContext(intptr_t user)
     return context;
 }
 
+void KhbvDestroyContext(KhbvContext* context)
+{
+    if (context == nullptr || context->busy != 0)
+        return;
+    // Handlers popped and canvases deleted on the way out may still report (ruler mode, canvas updated):
+    // the host that owned the callbacks is going, so none of them is called any more.
+    context->callbacks = KhbvCallbacks{};
+    delete context;
+}
+
 void* KhbvInitResources(KhbvContext* context)
 {
     if (context == nullptr)

@@ -1,0 +1,129 @@
+// The program as a user starts it, on the real control library: `viewer -p:unit mm demo_board.pcb` with
+// the control registered for the user. The main window shows the board in the control's canvas, Zoom In
+// changes what the canvas shows.
+// Grabbed offscreen; with HBV_VIEWER_TEST_PICTURES set to a folder, the pictures are written there to be
+// looked at.
+#include "platform/com/com_server.h"
+#include "testing/temp_dir.h"
+#include "viewer/container/vc_app.h"
+#include "viewer/container/vc_command_line.h"
+#include "viewer/container/vc_commands.h"
+#include "viewer/container/vc_main_frame.h"
+#include "viewer/container/vc_message.h"
+#include "viewer/container/vc_viewer_ctl.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+QImage grab(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void keep(const QImage& picture, const char* name)
+{
+    if (const char* folder = std::getenv("HBV_VIEWER_TEST_PICTURES"))
+        picture.save(QString::fromLocal8Bit(folder) + "/" + name);
+}
+
+// Pixels that differ from the picture's top-left one.
+int notBackground(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) != picture.pixel(0, 0) ? 1 : 0;
+    return count;
+}
+
+class ViewerWithControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("HBV_REGISTRY_USER", dir_.File("user.ini").c_str(), 1);
+        setenv("HBV_REGISTRY_MACHINE", dir_.File("machine.ini").c_str(), 1);
+        setenv("KLANG", "english", 1);
+        ASSERT_EQ(ComCallServerEntry(HBV_CONTROL_LIBRARY, "DllRegisterServer"), kComOk);
+        board_ = dir_.File("demo_board.pcb");
+        std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board_);
+        ViewerSetMessageHook([](const ViewerMessageRequest& request) {
+            return (request.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        app_.reset();
+        settle();
+        ViewerSetMessageHook({});
+        unsetenv("HBV_REGISTRY_USER");
+        unsetenv("HBV_REGISTRY_MACHINE");
+        unsetenv("KLANG");
+    }
+
+    CMainFrame* start(std::vector<std::string> arguments)
+    {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        app_ = std::make_unique<CViewerApp>();
+        if (!app_->InitInstance(ViewerScanArguments(static_cast<int>(argv.size()) - 1, argv.data())))
+            return nullptr;
+        CMainFrame* frame = app_->MainFrame();
+        frame->resize(1000, 700);
+        frame->show();
+        settle();
+        return frame;
+    }
+
+    TstTempDir dir_;
+    std::string board_;
+    std::unique_ptr<CViewerApp> app_;
+};
+
+} // namespace
+
+TEST_F(ViewerWithControlTest, ShowsTheBoardAndZoomsIn)
+{
+    CMainFrame* frame = start({"viewer", "-p:unit", "mm", board_});
+    ASSERT_NE(frame, nullptr);
+    CViewerCtl& control = frame->Control();
+    ASSERT_TRUE(control.IsCreated());
+    EXPECT_EQ(control.OpenMode() & 3u, 3u);
+    QWidget* window = control.ControlWindow();
+    ASSERT_NE(window, nullptr);
+    QWidget* canvas = nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (child->windowTitle() == "HB-Viewer-Control")
+            canvas = child;
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_GT(canvas->width(), 400);
+    ASSERT_GT(canvas->height(), 300);
+
+    const QImage whole = grab(frame);
+    keep(whole, "viewer-board.png");
+    const QImage first = grab(canvas);
+    EXPECT_GE(notBackground(first), first.width() * first.height() / 4) << "the board fills the canvas";
+
+    ASSERT_TRUE(frame->RunCommand(kCmdZoomIn));
+    settle();
+    const QImage zoomed = grab(canvas);
+    keep(grab(frame), "viewer-zoomed.png");
+    EXPECT_NE(zoomed, first);
+}
