@@ -78,10 +78,15 @@ int HbvControl::OnCreate()
     }
     canvasHandle_ = platform_->EmbedCanvas(canvasWidget_);
     if (!firstWindow) {
+        // Data is open only through DBOpen, so its comment timer runs again with the new window.
         const std::int32_t mode = core_.GetOpenMode(context_);
         UpdateToolBarState(mode != 0 && (mode & 8) == 0 ? 1 : 0);
         SyncToolBarChecks();
         UpdateRulerButton();
+        if (mode != 0) {
+            timerId_ = reinterpret_cast<std::uintptr_t>(this);
+            platform_->StartTimer(timerId_, kCommentTimerMs);
+        }
         return 0;
     }
     registerCallbacks();

@@ -178,6 +178,7 @@ TEST_F(ControlTest, WindowMadeAgainKeepsItsContextDataAndDialogs)
     EXPECT_NE(log.find("ui.EmbedCanvas"), std::string::npos) << log;
     EXPECT_NE(control->CanvasHandle(), 0u);
     EXPECT_TRUE(control->ToolBar().IsEnabled(kHbvCmdZoomIn));   // the design is still open
+    EXPECT_EQ(PlatformOf(*control).RunningTimers(), 1u);        // and its comments are watched again
     ClearTestLog();
     control->Release();
     EXPECT_EQ(std::count(TestLog().begin(), TestLog().end(), "DestroyContext(ctx)"), 1);
