@@ -243,6 +243,22 @@ TEST_F(ControlEndToEndTest, ADamagedBoardIsRefusedThroughTheErrorBox)
     ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
 }
 
+TEST_F(ControlEndToEndTest, AWindowMadeAgainShowsTheOpenBoardAgain)
+{
+    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    settle();
+    ASSERT_EQ(embedded_->DestroyControlWindow(), kComOk);
+    settle();
+    ASSERT_EQ(embedded_->CreateControlWindow(host_.get(), 0, 0, 480, 320), kComOk);
+    ComWindow window = nullptr;
+    ASSERT_EQ(embedded_->GetControlWindow(&window), kComOk);
+    window_ = static_cast<QWidget*>(window);
+    settle();
+    EXPECT_EQ(call(control_, kOpenMode).ulVal & 3u, 3u);
+    const QImage canvas = window_->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 40, 480, 280);
+    EXPECT_GE(census(canvas).colours, 6);
+}
+
 TEST_F(ControlEndToEndTest, ABitmapTheCoreCannotLoadIsReportedAsNotLoaded)
 {
     constexpr ComDispId kLoadBitmap = 74;
