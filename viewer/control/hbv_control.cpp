@@ -69,9 +69,26 @@ int HbvControl::OnCreate()
         platform_->UpdateToolBarWindow(toolBar_);
         platform_->PlaceChildren({0, 0, HbvToolBar::kInitialWidth, HbvToolBar::kHeight}, {});
     }
-    context_ = core_.CreateContext(reinterpret_cast<std::intptr_t>(this));
-    void* canvas = core_.InitResources(context_);
-    canvasHandle_ = platform_->EmbedCanvas(canvas);
+    // A window made again (a host that deactivated the control and activates it anew) takes back the
+    // context and canvas it had: the context is never replaced, so none is lost with its data and dialogs.
+    const bool firstWindow = context_ == nullptr;
+    if (firstWindow) {
+        context_ = core_.CreateContext(reinterpret_cast<std::intptr_t>(this));
+        canvasWidget_ = core_.InitResources(context_);
+    }
+    canvasHandle_ = platform_->EmbedCanvas(canvasWidget_);
+    if (!firstWindow) {
+        // Data is open only through DBOpen, so its comment timer runs again with the new window.
+        const std::int32_t mode = core_.GetOpenMode(context_);
+        UpdateToolBarState(mode != 0 && (mode & 8) == 0 ? 1 : 0);
+        SyncToolBarChecks();
+        UpdateRulerButton();
+        if (mode != 0) {
+            timerId_ = reinterpret_cast<std::uintptr_t>(this);
+            platform_->StartTimer(timerId_, kCommentTimerMs);
+        }
+        return 0;
+    }
     registerCallbacks();
     dialogs_ = makeDialogs_(core_, context_);
     haveNotice_ = false;

@@ -261,6 +261,7 @@ private:
     ComEventSource events_;
     HbvToolBar toolBar_;
     KhbvContext* context_ = nullptr;
+    void* canvasWidget_ = nullptr;   // the core's canvas widget of context_, embedded in each window made
     std::uint32_t canvasHandle_ = 0;
     std::uintptr_t timerId_ = 0;
     HbvDisplayDialogs dialogs_;

@@ -256,7 +256,7 @@ HbvCore makeCore()
     core.DeleteDrawingLabel = &KhbvDeleteDrawingLabel;
 
     // Canvas bitmaps: none can be loaded by this core.
-    core.LoadBitmap = [](KhbvContext*, const char*, const char*) -> std::int32_t { return 0; };
+    core.LoadBitmap = [](KhbvContext*, const char*, const char*) -> std::int32_t { return -1; };
     core.DrawBitmap = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };
     core.EraseBitmap = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };
     core.SetBitmapPos = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };

@@ -208,7 +208,11 @@ std::uint32_t HbvQtPlatform::EmbedCanvas(void* canvasWidget)
     auto* peer = dynamic_cast<KtkMapGraphics*>(KtkMapObjectBase::Of(static_cast<KtkObjectBase*>(canvasWidget)));
     if (!window_ || !peer)
         return 0;
-    peer->CreateInParent(window_);
+    // The canvas window outlives a control window that was destroyed: a new control window takes it back.
+    if (canvas_ && canvas_ == peer->GetWindow())
+        canvas_->setParent(window_);
+    else
+        peer->CreateInParent(window_);
     canvas_ = peer->GetWindow();
     if (!canvas_)
         return 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -159,6 +160,28 @@ TEST_F(ControlTest, DestructionSavesClosesPreviewAndDestroysTheContext)
     ClearTestLog();
     control->Release();
     EXPECT_EQ(TestLogText(), "SaveParamFile(ctx) ui.ClosePreview ui.DestroyWindow ui.StopTimer DestroyContext(ctx)");
+}
+
+TEST_F(ControlTest, WindowMadeAgainKeepsItsContextDataAndDialogs)
+{
+    HbvControl* control = MakeTestControl();
+    TestScript().answers["OpenData"] = 1;
+    TestScript().answers["GetOpenMode"] = 3;
+    control->DBOpen("/d/a.pcb", false);
+    ClearTestLog();
+    control->DestroyControlWindow();
+    control->CreateControlWindow(nullptr, 0, 0, 400, 250);
+    const std::string log = TestLogText();
+    EXPECT_EQ(log.find("CreateContext"), std::string::npos) << log;
+    EXPECT_EQ(log.find("InitResources"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dialogs("), std::string::npos) << log;
+    EXPECT_NE(log.find("ui.EmbedCanvas"), std::string::npos) << log;
+    EXPECT_NE(control->CanvasHandle(), 0u);
+    EXPECT_TRUE(control->ToolBar().IsEnabled(kHbvCmdZoomIn));   // the design is still open
+    EXPECT_EQ(PlatformOf(*control).RunningTimers(), 1u);        // and its comments are watched again
+    ClearTestLog();
+    control->Release();
+    EXPECT_EQ(std::count(TestLog().begin(), TestLog().end(), "DestroyContext(ctx)"), 1);
 }
 
 TEST_F(ControlTest, ToolBarThatCannotBeMadeLeavesTheControlWithoutOne)

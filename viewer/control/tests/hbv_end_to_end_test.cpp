@@ -243,6 +243,34 @@ TEST_F(ControlEndToEndTest, ADamagedBoardIsRefusedThroughTheErrorBox)
     ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
 }
 
+TEST_F(ControlEndToEndTest, AWindowMadeAgainShowsTheOpenBoardAgain)
+{
+    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    settle();
+    ASSERT_EQ(embedded_->DestroyControlWindow(), kComOk);
+    settle();
+    ASSERT_EQ(embedded_->CreateControlWindow(host_.get(), 0, 0, 480, 320), kComOk);
+    ComWindow window = nullptr;
+    ASSERT_EQ(embedded_->GetControlWindow(&window), kComOk);
+    window_ = static_cast<QWidget*>(window);
+    settle();
+    EXPECT_EQ(call(control_, kOpenMode).ulVal & 3u, 3u);
+    const QImage canvas = window_->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 40, 480, 280);
+    EXPECT_GE(census(canvas).colours, 6);
+}
+
+TEST_F(ControlEndToEndTest, ABitmapTheCoreCannotLoadIsReportedAsNotLoaded)
+{
+    constexpr ComDispId kLoadBitmap = 74;
+    std::int32_t id = 99;
+    ComVariant out;
+    out.vt = kVtByRef | kVtI4;
+    out.plVal = &id;
+    // The window has been shown, so the overlays exist: the answer is the core's own.
+    EXPECT_EQ(call(control_, kLoadBitmap, {text(dir_.File("a.bmp")), text(""), out}).boolVal, kComFalseBool);
+    EXPECT_EQ(id, -1);
+}
+
 // The core inside the control reads its messages from the control's current resource module: both the
 // control's own (Japanese) texts and the English library hold them, so that a failure is told in words.
 TEST(ControlResources, BothLanguagesCarryTheCoreMessages)

@@ -10,10 +10,12 @@
 #include "viewer/control/hbv_qt_platform.h"
 #include "viewer/control/hbv_qt_preview.h"
 #include "viewer/control/hbv_qt_template_dialog.h"
+#include "viewer/core/api/khbv_entry_arrays.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
@@ -152,6 +154,54 @@ TEST_F(QtPlatformTest, CommentTimerTicksOnQtsClock)
     ClearTestLog();
     settle(600);
     EXPECT_EQ(TestLogText().find("CheckComments"), std::string::npos);
+}
+
+TEST_F(QtPlatformTest, CommentInputAndListRunScripted)
+{
+    ClearTestLog();
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<HbvTemplateDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetText(201, "two\nlines");
+        dialog->Press(1);
+    });
+    control_->InputComment();
+    EXPECT_NE(TestLogText().find("InputComment(ctx,\"two\nlines\")"), std::string::npos) << TestLogText();
+    ClearTestLog();
+    pressInNextDialog(2);   // Cancel places nothing
+    control_->InputComment();
+    EXPECT_EQ(TestLogText().find("InputComment("), std::string::npos) << TestLogText();
+
+    HbvCore listing = core();
+    listing.GetComments = [](KhbvContext*, KhbvCommentEntryArray& comments) {
+        for (int i = 0; i < 2; ++i) {
+            KhbvCommentEntry& entry = comments.SetSize(i);
+            entry.text.Assign(i == 0 ? "first" : "second");
+            entry.number = 10 + i;
+            entry.userName.Assign("user");
+            entry.hostName.Assign("host");
+        }
+    };
+    listing.JumpToComment = [](KhbvContext*, std::int32_t number) {
+        TestLog().push_back("JumpToComment(" + std::to_string(number) + ")");
+    };
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = dynamic_cast<HbvTemplateDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QListWidget* list = dialog->ListBox(203);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        shown.push_back(list->item(0)->text().toStdString());
+        list->setCurrentRow(1);
+        list->setCurrentRow(0);
+        shown.push_back(dialog->Text(204) + " " + dialog->Text(205) + " " + dialog->Text(206));
+        dialog->Press(1);
+    });
+    ClearTestLog();
+    platform().RunCommentList(listing, TestContext());
+    EXPECT_EQ(TestLogText(), "JumpToComment(11) JumpToComment(10)");
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "10 user host"}));
 }
 
 TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
