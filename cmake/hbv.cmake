@@ -51,10 +51,14 @@ function(hbv_tests target)
       set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -O1)
     endforeach()
   endif()
+  # Tests run with a home folder of the build's own: files a session keeps there (the panel placement
+  # store) are neither read from nor written to the user's home.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "HOME=set:${CMAKE_BINARY_DIR}/test-home")
 endfunction()
 
 function(hbv_fuzzers prefix)

@@ -2,6 +2,7 @@
 #include "toolkit/qt/ktk_map_separate_info.h"
 
 #include "foundation/k_config.h"
+#include "foundation/k_os_helpers.h"
 #include "foundation/kio_replace_file.h"
 #include "toolkit/ktk_kinds.h"
 #include "toolkit/ktk_panel.h"
@@ -28,8 +29,9 @@ using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
 FilePtr openForReading(const std::string& path)
 {
+    // Regular files only, opened without waiting: a FIFO or device named where the file belongs is no file.
     for (int i = 0; i < kOpenAttempts; ++i) {
-        if (std::FILE* f = std::fopen(path.c_str(), "r"))
+        if (std::FILE* f = KOpenRegularFile(path.c_str()))
             return FilePtr(f);
         if (errno == ENOENT)
             break;
@@ -189,12 +191,14 @@ void KtkSeparateInfo::Save()
         return;
     std::vector<std::string> kept;
     if (access(path.c_str(), F_OK) == 0) {
-        if (FilePtr file = openForReading(path)) {
-            for (const std::string& line : readLines(file.get())) {
-                const std::string name = unescapeField(line.substr(0, line.find(' ')));
-                if (!Find(name.c_str()))
-                    kept.push_back(line);
-            }
+        // A file that is there but cannot be read holds lines of others that a save would lose: keep it.
+        FilePtr file = openForReading(path);
+        if (!file)
+            return;
+        for (const std::string& line : readLines(file.get())) {
+            const std::string name = unescapeField(line.substr(0, line.find(' ')));
+            if (!Find(name.c_str()))
+                kept.push_back(line);
         }
     }
     std::string text;

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -138,8 +139,8 @@ TEST_F(KtkMapPlacementTest, NoHomeMeansNoFileAccess)
 }
 
 // A file that exists but cannot be read is given up after a few tries, not retried for ever; saving then
-// writes without merging.
-TEST_F(KtkMapPlacementTest, UnreadableFileIsGivenUp)
+// leaves it alone: its lines are not this store's to drop.
+TEST_F(KtkMapPlacementTest, UnreadableFileIsGivenUpAndKept)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
@@ -151,7 +152,21 @@ TEST_F(KtkMapPlacementTest, UnreadableFileIsGivenUp)
     store.Add("A", 0, {0, 0}, {0, 0}, "P", 1);
     store.Save();
     chmod(path().c_str(), 0600);
-    EXPECT_EQ(readFile(), "A DOCKING 0 0 0 0 P 1\n");
+    EXPECT_EQ(readFile(), "Z DOCKING 0 0 0 0 P 1\n");
+}
+
+// A FIFO where the file belongs neither blocks the load nor is replaced by a save.
+TEST_F(KtkMapPlacementTest, FifoInPlaceOfTheFileIsNoFile)
+{
+    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+    KtkSeparateInfo store;
+    store.Load();
+    EXPECT_EQ(store.First(), nullptr);
+    store.Add("A", 0, {0, 0}, {0, 0}, "P", 1);
+    store.Save();
+    struct stat st {};
+    ASSERT_EQ(stat(path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(KtkMapPlacementTest, AttachBindsAndTakesTheFloatingFlag)
