@@ -6,15 +6,16 @@
 // members of its context (shown names, pin-select mode, notice mark, print words) are asked there behind
 // a null check, as every entry accepts a null context.
 //
-// The core of this build has no canvas bitmaps, no printing of the canvas and no single-item library
-// views yet: those entries answer as the core does without overlays or without a library open (0, -1
-// for no bitmap, nothing drawn), so that the members built on them report failure rather than success.
+// The core of this build has no canvas bitmaps and no printing of the canvas yet: those entries answer as
+// the core does without overlays (0, -1 for no bitmap, nothing drawn), so that the members built on them
+// report failure rather than success.
 #include "viewer/control/hbv_core.h"
 
 #include "foundation/k_string.h"
 #include "platform/com/com_variant.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_comments.h"
+#include "viewer/core/api/khbv_api_library.h"
 #include "viewer/core/api/khbv_api_lists.h"
 #include "viewer/core/api/khbv_api_ruler.h"
 #include "viewer/core/api/khbv_api_search.h"
@@ -89,10 +90,10 @@ HbvCore makeCore()
     core.FootprintName = [](KhbvContext* c, KString& n) { return CopyName(c, &KhbvContext::FootprintName, n); };
     core.PadstackName = [](KhbvContext* c, KString& n) { return CopyName(c, &KhbvContext::PadstackName, n); };
     core.PadName = [](KhbvContext* c, KString& n) { return CopyName(c, &KhbvContext::PadName, n); };
-    core.OpenFoot = [](KhbvContext*, const char*) { return 0; };
-    core.OpenPadstk = [](KhbvContext*, const char*) { return 0; };
-    core.OpenPad = [](KhbvContext*, const char*) { return 0; };
-    core.ReloadFoot = [](KhbvContext*) {};
+    core.OpenFoot = &KhbvOpenFoot;
+    core.OpenPadstk = &KhbvOpenPadstk;
+    core.OpenPad = &KhbvOpenPad;
+    core.ReloadFoot = [](KhbvContext* c) { KhbvReloadFoot(c); };
     core.InputComment = &KhbvInputComment;
     core.CommentUndo = &KhbvCommentUndo;
     core.CommentRedo = &KhbvCommentRedo;
