@@ -1,7 +1,9 @@
 // The Qt binding's event paths (offscreen platform unless QT_QPA_PLATFORM says otherwise):
 //   - motion: a mouse move posted to a canvas widget, through Qt's event loop into the canvas's handler,
 //     against the same Motion event dispatched straight to the handler (the toolkit without Qt);
-//   - expose: a paint of a 1920 x 1080 canvas from its surface, against one plain copy of the frame;
+//   - expose: a paint of a 1920 x 1080 canvas from its surface, against one plain copy of the frame: once
+//     with a handler that draws nothing (the window shows its kept copy) and once with a handler that takes
+//     the drawing context (the whole frame is copied into Qt's form first);
 //   - coalescing: 30 wheel notches (and 30 key repeats with limit 5) queued behind a handler that takes
 //     50 ms, against the same input with coalescing off; the counters say how many times the handler ran.
 #include "bench/bench_pair.h"
@@ -49,12 +51,17 @@ struct CanvasWindow {
             std::this_thread::sleep_for(self->handlerDelay);
         if (e->kind == KtkEv::Wheel || e->kind == KtkEv::KeyPress)
             e->result = 1;
+        if (e->kind == KtkEv::Expose && self->drawOnExpose) {
+            self->canvas->GetDC();
+            self->canvas->ReleaseDC();
+        }
     }
     KtkAppWindow* window = nullptr;
     KtkGraphics* canvas = nullptr;
     KtkMapGraphics* peer = nullptr;
     int handled[256] = {};
     std::chrono::milliseconds handlerDelay{0};
+    bool drawOnExpose = false;
 };
 
 void Motion(benchmark::State& state)
@@ -84,10 +91,12 @@ void Motion(benchmark::State& state)
 }
 BENCHMARK(Motion)->Unit(benchmark::kMillisecond);
 
-void Expose1080p(benchmark::State& state)
+// The peer: the least any expose of the frame costs, one copy of its pixels.
+void Expose1080p(benchmark::State& state, bool drawing)
 {
     KtkMapSession session;
     CanvasWindow view(1920, 1080);
+    view.drawOnExpose = drawing;
     QWidget* widget = view.peer->GetWindow();
     std::vector<std::uint32_t> frame(1920 * 1080, 0x00203040u), copy(frame.size());
     auto expose = [&] { widget->repaint(); };
@@ -95,9 +104,10 @@ void Expose1080p(benchmark::State& state)
         std::memcpy(copy.data(), frame.data(), frame.size() * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(copy.data());
     };
-    bench::RunAlternating(state, expose, frameCopy);
+    bench::RunAlternating(state, expose, frameCopy, "expose_per_frame_copy");
 }
-BENCHMARK(Expose1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Expose1080p, shown, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Expose1080p, redrawn, true)->Unit(benchmark::kMillisecond);
 
 void Coalescing(benchmark::State& state)
 {

@@ -23,6 +23,7 @@
 #include "testing/layout/param_builder.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -77,6 +78,11 @@ bool DemoWriteBoard(const std::string& path, PkClassTable* classes)
 
 bool DemoWritePanel(const std::string& path, PkClassTable* classes)
 {
+    return DemoWritePanelOf(path, classes, {{"A", kDemoBoardFile}, {"B", kDemoBoardFile}});
+}
+
+bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements)
+{
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
         return false;
@@ -84,8 +90,9 @@ bool DemoWritePanel(const std::string& path, PkClassTable* classes)
     DesignDbBuilder& base = builder.Base();
     TstLogicalBoard panel = TstAddLogicalBoard(builder, 4, 5);
     const DemoStack stack = DemoAddStack(builder, panel.layers);
-    // The frame: 10 mm of rail around two boards 10 mm apart, a tooling hole in each corner.
-    const std::int32_t width = Mm(2 * kDemoBoardWidth + 30);
+    // The frame: 10 mm of rail around the boards in a row 10 mm apart, a tooling hole in each corner.
+    const auto count = static_cast<double>(placements.size());
+    const std::int32_t width = Mm(count * kDemoBoardWidth + (count + 1) * 10);
     const std::int32_t height = Mm(kDemoBoardHeight + 20);
     KpatPolyline frame;
     for (const KgeoPoint p : {KgeoPoint{0, 0}, KgeoPoint{0, height}, KgeoPoint{width, height}, KgeoPoint{width, 0},
@@ -105,15 +112,21 @@ bool DemoWritePanel(const std::string& path, PkClassTable* classes)
     title.origin = {Mm(15), height - Mm(7)};
     panel.layout->AddText(stack.Group(stack.silkTop), title, false);
 
-    // One sub-board record of the board, placed twice.
-    auto* subBoard = base.Create<KpcbSubBoard>(nullptr, kDemoBoardFile, 0);
-    subBoard->SetLayerMaps(AddLayerMap(base, stack, false), AddLayerMap(base, stack, true));
-    const KgeoPoint origins[] = {{Mm(10), Mm(10)}, {Mm(kDemoBoardWidth + 20), Mm(10)}};
-    for (int i = 0; i < 2; ++i) {
-        const KgeoPoint at = origins[i];
+    // One sub-board record per board file (in the order first named), each placed where named.
+    std::map<std::string, KpcbSubBoard*> subBoards;
+    for (const DemoPlacement& placement : placements) {
+        KpcbSubBoard*& subBoard = subBoards[placement.boardFile];
+        if (subBoard == nullptr) {
+            subBoard = base.Create<KpcbSubBoard>(nullptr, placement.boardFile.c_str(), 0);
+            subBoard->SetLayerMaps(AddLayerMap(base, stack, false), AddLayerMap(base, stack, true));
+        }
+    }
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const KgeoPoint at{Mm(10 + static_cast<double>(i) * (kDemoBoardWidth + 10)), Mm(10)};
         KpatSurface outline(KgeoBox(at.x, at.y, at.x + Mm(kDemoBoardWidth), at.y + Mm(kDemoBoardHeight)));
         auto* assembly = panel.layout->Add<KlayBoardAssy>(stack.AssemblyGroup(), outline);
-        assembly->SetPlacement(i == 0 ? "A" : "B", at, 0.0f, KlayBoardAssy::NotMirrored, subBoard);
+        assembly->SetPlacement(placements[i].name.c_str(), at, 0.0f, KlayBoardAssy::NotMirrored,
+                               subBoards[placements[i].boardFile]);
     }
     TstParamPlan plan;
     plan.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools); };

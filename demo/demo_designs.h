@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class PkClassTable;
 
@@ -24,6 +25,14 @@ inline constexpr const char* kDemoLibraryFile = "demo_library.ftp";
 // hold every class of a design (TstRegisterLayoutClasses).
 bool DemoWriteBoard(const std::string& path, PkClassTable* classes);
 bool DemoWritePanel(const std::string& path, PkClassTable* classes);
+// A panel of the demo's frame and layer stack that places boards in a row, each placement (a board
+// assembly) named and referring to its board file by a path relative to the panel; placements of one file
+// share its sub-board record. DemoWritePanel places demo_board.pcb as "A" and "B".
+struct DemoPlacement {
+    std::string name;
+    std::string boardFile;
+};
+bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements);
 bool DemoWriteLibrary(const std::string& path, PkClassTable* classes);
 // The three files into a folder.
 bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes);

@@ -115,6 +115,14 @@ KgrFont* KgrContext::FontAt(int index) const
     return static_cast<KgrFont*>(fonts_.At(index));
 }
 
+std::unique_ptr<KgrFont> KgrContext::RemoveFont(int index)
+{
+    KgrFont* font = FontAt(index);
+    if (font == nullptr || fonts_.Remove(font) == 0)
+        return nullptr;
+    return std::unique_ptr<KgrFont>(font);
+}
+
 KgrImage* KgrContext::ImageAt(int index) const
 {
     return static_cast<KgrImage*>(images_.At(index));

@@ -78,6 +78,8 @@ public:
     std::uint16_t AddFont(std::unique_ptr<KgrFont> font);
     std::uint16_t AddImage(std::unique_ptr<KgrImage> image);
     KgrFont* FontAt(int index) const;
+    // Takes a registered font out of the table (its slot emptied) and hands it back; null for no font.
+    std::unique_ptr<KgrFont> RemoveFont(int index);
     int FontCount() const { return fonts_.Count(); }
     KgrImage* ImageAt(int index) const;
 

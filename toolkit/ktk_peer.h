@@ -14,6 +14,7 @@
 #include "geometry/kgeo_box.h"
 
 class GdiDC;
+class GdiSurface;
 class KString;
 class KtkBitmap;
 class KtkCursor;
@@ -255,4 +256,7 @@ public:
     virtual KgeoPoint MeasureLabel(const char* text) = 0;
     // Cursors: makes sure the platform cursor exists.
     virtual void Realize() = 0;
+    // The raster of the picture (a colour or monochrome surface), for blitting it; null when the platform
+    // keeps none.
+    virtual const GdiSurface* Picture() const { return nullptr; }
 };

@@ -2,10 +2,25 @@
 #include "relations/crossing/kg3_hot_pixels.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+
+// Sorts the items from `from` on and merges them into the sorted items before it, through a buffer kept
+// between calls (std::inplace_merge would take a new one each time).
+template <class T, class Less>
+void mergeInSorted(std::vector<T>* items, std::size_t from, std::vector<T>* buffer, Less less)
+{
+    const auto middle = items->begin() + static_cast<std::ptrdiff_t>(std::min(from, items->size()));
+    std::sort(middle, items->end(), less);
+    if (middle == items->begin() || middle == items->end())
+        return;
+    buffer->clear();
+    std::merge(items->begin(), middle, middle, items->end(), std::back_inserter(*buffer), less);
+    items->swap(*buffer);
+}
 
 }  // namespace
 
@@ -13,20 +28,31 @@ void Kg3HotPixels::AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint
 {
     crossings_.emplace_back(a, p);
     crossings_.emplace_back(b, p);
+    a->flags |= Kg3SweepEdge::kCrossedHere;
+    b->flags |= Kg3SweepEdge::kCrossedHere;
     points_.push_back(p);
 }
 
+// Only what came since the last Settle is sorted, then merged into the sorted part: a column settles once
+// per round, and sorting all of its points each time would grow with the column.
 void Kg3HotPixels::Settle()
 {
-    std::sort(points_.begin(), points_.end(), byY);
+    mergeInSorted(&points_, settledPoints_, &pointBuffer_, byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
-    std::sort(crossings_.begin(), crossings_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    settledPoints_ = points_.size();
+    mergeInSorted(&crossings_, settledCrossings_, &crossingBuffer_, [](const auto& a, const auto& b) { return a.first < b.first; });
+    settledCrossings_ = crossings_.size();
 }
 
+// The edges' crossing marks go with the crossings (an edge freed on the column keeps its memory in the pool
+// until the pool hands it out again, which clears it).
 void Kg3HotPixels::Clear()
 {
+    for (const auto& [edge, point] : crossings_)
+        edge->flags &= ~Kg3SweepEdge::kCrossedHere;
     points_.clear();
     crossings_.clear();
+    settledPoints_ = settledCrossings_ = 0;
 }
 
 void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const
@@ -63,6 +89,8 @@ void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<Kg
                 out->push_back(*it);
         }
     }
+    if (!(e.flags & Kg3SweepEdge::kCrossedHere))
+        return;
     const auto byEdge = [](const std::pair<Kg3SweepEdge*, KgeoPoint>& c, const Kg3SweepEdge* edge) { return c.first < edge; };
     for (auto c = std::lower_bound(crossings_.begin(), crossings_.end(), &e, byEdge); c != crossings_.end() && c->first == &e; ++c) {
         const KgeoPoint& p = c->second;

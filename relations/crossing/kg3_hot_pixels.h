@@ -2,8 +2,8 @@
 // stand on the column, and the crossings found on it), each with the unit cell around it. Snap rounding on
 // the integer grid: every edge whose source curve passes through the cell of a column point is cut at that
 // point, so that edges meet only at their ends and every point of the output is one of the integer points
-// found. This class keeps the column's points and answers which of them an edge must be cut at; the sweep
-// status does the cutting (kg3_sweep_status.h).
+// found. This class keeps the column's points and answers which of them an edge must be cut at;
+// Kg3ColumnCuts does the cutting.
 //
 // Life cycle per column: Add and AddCrossing collect points (in rounds), Settle sorts them between rounds,
 // the queries read them, Clear empties everything for the next column.
@@ -51,4 +51,8 @@ public:
 private:
     std::vector<KgeoPoint> points_;
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossings_;   // per edge, sorted by edge once settled
+    std::size_t settledPoints_ = 0;      // the sorted fronts of the two lists
+    std::size_t settledCrossings_ = 0;
+    std::vector<KgeoPoint> pointBuffer_;   // Settle's merge buffers
+    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossingBuffer_;
 };

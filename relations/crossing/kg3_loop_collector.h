@@ -32,6 +32,7 @@ public:
     ~Kg3LoopCollector() { Release(); }
 
     void AddEdges(Kg3EdgeList* list);   // moves the list's edges in and counts them
+    void Reserve(std::size_t edges) { added_.reserve(edges); }   // room for about that many edges
     int Count() const { return count_; }
     void SetCoincidentMode(Kg3CoincidentMode mode) { coincident_ = mode; }
     // A new closed loop, or null when no further loop can be traced; the collector is empty after null.

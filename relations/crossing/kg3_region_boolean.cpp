@@ -6,6 +6,7 @@
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
     : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
+    collector_.Reserve(queue_.EdgeCount());   // the boundary is mostly as long as the input
 }
 
 // Every column in turn: begin, process (cuts right of the column go back into the queue), then the

@@ -224,7 +224,7 @@ Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
     *e = source;
     e->id = id;
     e->prev = e->next = nullptr;
-    e->flags &= ~Kg3SweepEdge::kSteepListed;
+    e->flags &= ~(Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kCrossedHere);
     return e;
 }
 

@@ -20,6 +20,7 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
     static constexpr std::uint32_t kArc = 8;               // the curve is an arc
     static constexpr std::uint32_t kSteepListed = 16;      // in the sweep's list of steep edges (not copied)
+    static constexpr std::uint32_t kCrossedHere = 32;      // a crossing on the current column names it (not copied)
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;

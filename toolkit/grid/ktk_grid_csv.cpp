@@ -2,6 +2,7 @@
 // cells, growing the view when the file holds more lines or fields than it shows.
 #include "toolkit/grid/ktk_grid.h"
 
+#include "foundation/kio_replace_file.h"
 #include "toolkit/grid/ktk_grid_fields.h"
 
 #include <algorithm>
@@ -82,11 +83,8 @@ int KtkGrid::WriteCsvRange(const char* path, int column1, int row1, int column2,
             text += c < column2 ? "," : "\r\n";
         }
     }
-    FileHandle file(std::fopen(path, "wb"), std::fclose);
-    if (!file)
-        return 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    return std::fclose(file.release()) == 0 && written ? 1 : 0;
+    // A new file beside the old one, renamed over it once whole: a write that fails leaves the old file.
+    return KioReplaceFile(path, text);
 }
 
 // ---- reading ----

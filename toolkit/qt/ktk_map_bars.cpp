@@ -537,6 +537,18 @@ int KtkMapProgressBar::FillWidth(int width, int current, int total)
     return static_cast<int>(std::clamp<std::int64_t>(fill, 0, width));
 }
 
+// The fill takes the bar's focus colour. Where no style file sets one, the session's default focus colour
+// (the button face a little brighter) hardly differs from the bar's own face, so the system highlight
+// fills instead and the progress shows.
+GdiColor KtkMapProgressBar::FillColor() const
+{
+    KtkColor* focus = GetOwner()->GetFocus();
+    KtkSession* session = KtkGetSession();
+    if (session && focus == session->GetDefaultColor("DefaultFocus"))
+        return KtkMapSysGdiColor(KtkMapColorHighlight);
+    return KtkMapGdiColorOf(focus);
+}
+
 void KtkMapProgressBar::PaintInto(GdiSurface& surface)
 {
     auto* bar = static_cast<KtkProgressBar*>(GetOwner());
@@ -546,7 +558,7 @@ void KtkMapProgressBar::PaintInto(GdiSurface& surface)
     const int h = surface.Height();
     const char* text = bar->GetCaption();
     if (bar->IsRunning()) {
-        KtkMapFillRect(dc, {0, 0, FillWidth(w, bar->GetCurrent(), bar->GetTotal()), h}, KtkMapGdiColorOf(bar->GetFocus()));
+        KtkMapFillRect(dc, {0, 0, FillWidth(w, bar->GetCurrent(), bar->GetTotal()), h}, FillColor());
         text = bar->GetStepText();
     }
     KtkMapDrawEdge(dc, surface.Bounds(), KtkMapEdgeSunken);     // the client edge

@@ -5,6 +5,7 @@
 // message area and the owner's panes; the progress bar paints its fill and text itself.
 #pragma once
 
+#include "platform/gdi/gdi_types.h"
 #include "toolkit/qt/ktk_map_object_base.h"
 
 #include <vector>
@@ -99,6 +100,8 @@ public:
     void AdjustSize(KgeoPoint& size) override;
     void CreatePeerWindow(KtkObjectBase* parent) override;
     void PaintInto(GdiSurface& surface);
+    // The colour of the fill: the bar's focus colour when a style file sets one, else the system highlight.
+    GdiColor FillColor() const;
     // The width of the fill: width × current / total in 64 bits, within 0..width.
     static int FillWidth(int width, int current, int total);
 };

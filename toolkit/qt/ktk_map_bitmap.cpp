@@ -13,6 +13,7 @@
 #include "toolkit/qt/ktk_map_bmp_reader.h"
 #include "toolkit/qt/ktk_map_color_names.h"
 #include "toolkit/qt/ktk_map_fonts.h"
+#include "toolkit/qt/ktk_map_opaque_image.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -281,10 +282,11 @@ protected:
             return;
         surface->Fill(palette().color(QPalette::Button).rgb() & 0xFFFFFF);
         static_cast<KtkMapBitmap*>(linkedPeer)->PaintInto(*surface);
-        const QImage image(reinterpret_cast<const uchar*>(surface->Row32(0)), surface->Width(), surface->Height(),
-                           surface->Width() * 4, QImage::Format_RGBX8888);
-        QPainter(this).drawImage(0, 0, image);
+        QPainter(this).drawImage(0, 0, opaque.CopyOf(*surface));
     }
+
+private:
+    KtkMapOpaqueImage opaque;
 };
 
 }  // namespace

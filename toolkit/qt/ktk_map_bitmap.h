@@ -37,6 +37,7 @@ public:
     KgeoPoint GetPictureSize() override { return {width_, height_}; }
     KgeoPoint MeasureLabel(const char* text) override;
     void Realize() override {}
+    const GdiSurface* Picture() const override { return picture_.get(); }
 
     // Draws the picture at (x, y) and the label beside it; a disabled picture is embossed.
     void Draw(GdiDC& dc, int x, int y, bool enabled);

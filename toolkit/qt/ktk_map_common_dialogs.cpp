@@ -22,6 +22,13 @@ std::function<void(QDialog*)> dialogScript;
 
 void KtkMapSetDialogScript(std::function<void(QDialog*)> script) { dialogScript = std::move(script); }
 
+int KtkMapExecDialog(QDialog& dialog)
+{
+    if (dialogScript)
+        QTimer::singleShot(0, &dialog, [&dialog] { dialogScript(&dialog); });
+    return dialog.exec();
+}
+
 std::string KtkMapFileFilterText(const KtkFileSelectBox& box)
 {
     if (box.GetFilterCount() == 0)
@@ -39,9 +46,7 @@ QWidget* KtkMapCommonDialog::ownerWindow() const { return WindowOf(GetOwner()->G
 bool KtkMapCommonDialog::runModal(QDialog& dialog)
 {
     const KtkMapModalHold hold = KtkMapEnterModal(&dialog);
-    if (dialogScript)
-        QTimer::singleShot(0, &dialog, [&dialog] { dialogScript(&dialog); });
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool accepted = KtkMapExecDialog(dialog) == QDialog::Accepted;
     KtkMapLeaveModal(hold, ownerWindow());
     return accepted;
 }

@@ -20,6 +20,8 @@ class QDialog;
 
 // Called with each common dialog once it shows, inside its modal run (null: none).
 void KtkMapSetDialogScript(std::function<void(QDialog*)> script);
+// Runs a dialog of the binding modally (exec), the script above answering it when one is set.
+int KtkMapExecDialog(QDialog& dialog);
 
 // The filter text of a file box: "name|pattern|" per filter and one more "|", or the text for all files.
 std::string KtkMapFileFilterText(const KtkFileSelectBox& box);

@@ -9,6 +9,7 @@
 #include "toolkit/ktk_font.h"
 #include "toolkit/ktk_object.h"
 #include "toolkit/qt/ktk_map_color_names.h"
+#include "toolkit/qt/ktk_map_opaque_image.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -158,14 +159,8 @@ void KtkMapTextOutTop(GdiDC& dc, int x, int y, const char* text, int length)
 
 QImage KtkMapImageOf(const GdiSurface& surface)
 {
-    QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < surface.Height(); ++y) {
-        const std::uint32_t* row = surface.Row32(y);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < surface.Width(); ++x)
-            out[x] = qRgb(static_cast<int>(GdiRed(row[x])), static_cast<int>(GdiGreen(row[x])), static_cast<int>(GdiBlue(row[x])));
-    }
-    return image;
+    KtkMapOpaqueImage copy;
+    return copy.CopyOf(surface);
 }
 
 void KtkMapPaintWidget(QWidget* widget, GdiColor fill, const std::function<void(GdiDC& dc, GdiSurface& surface)>& paint)

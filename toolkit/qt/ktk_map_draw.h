@@ -25,6 +25,7 @@ class QWidget;
 enum KtkMapSysColor : int {
     KtkMapColorMenu = 4,
     KtkMapColorWindow = 5,
+    KtkMapColorHighlight = 13,
     KtkMapColorButtonFace = 15,
     KtkMapColorButtonShadow = 16,
     KtkMapColorGrayText = 17,

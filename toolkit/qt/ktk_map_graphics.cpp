@@ -13,6 +13,7 @@
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
 #include "toolkit/qt/ktk_map_bitmap.h"
+#include "toolkit/qt/ktk_map_color_names.h"
 #include "toolkit/qt/ktk_map_fonts.h"
 #include "toolkit/qt/ktk_map_messages.h"
 #include "toolkit/qt/ktk_map_session.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 
@@ -61,6 +63,8 @@ protected:
     }
 };
 
+constexpr int kColorWindowFrame = 6;     // the system colour of window borders
+
 int buttonOf(Qt::MouseButton button, int* mask)
 {
     const bool swapped = KtkMapSession::Get() && KtkMapSession::Get()->AreMouseButtonsSwapped();
@@ -80,11 +84,10 @@ int buttonOf(Qt::MouseButton button, int* mask)
     }
 }
 
-KgeoPoint pointOf(const QPointF& p) { return {p.toPoint().x(), p.toPoint().y()}; }
-
 }  // namespace
 
-// The canvas's widget: the client area with the scroll bars along its right and bottom edges.
+// The canvas's widget: the client area with the scroll bars along its right and bottom edges, framed by a
+// 1-pixel border when the canvas has one.
 class KtkMapCanvasWidget : public QWidget, public KtkMapPeerLink {
 public:
     struct QueuedKey {
@@ -112,42 +115,33 @@ public:
     }
     KtkMapGraphics* peer() const { return static_cast<KtkMapGraphics*>(linkedPeer); }
 
+    // The client area in client coordinates: the widget less its frame and the scroll bars shown.
     QRect clientRect() const
     {
         const int right = bars[0]->isVisible() ? bars[0]->sizeHint().width() : 0;
         const int bottom = bars[1]->isVisible() ? bars[1]->sizeHint().height() : 0;
-        return QRect(0, 0, width() - right > 0 ? width() - right : 0, height() - bottom > 0 ? height() - bottom : 0);
+        const int across = width() - 2 * frame - right;
+        const int down = height() - 2 * frame - bottom;
+        return QRect(0, 0, across > 0 ? across : 0, down > 0 ? down : 0);
     }
+    QPoint clientOrigin() const { return QPoint(frame, frame); }
+    KgeoPoint clientPointOf(const QPointF& widgetPoint) const
+    {
+        const QPoint c = widgetPoint.toPoint() - clientOrigin();
+        return {c.x(), c.y()};
+    }
+    QPoint clientFromGlobal(const QPoint& global) const { return mapFromGlobal(global) - clientOrigin(); }
     void placeBars()
     {
         const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const QRect client = clientRect();
-        bars[0]->setGeometry(client.width(), 0, thickness, client.height());
-        bars[1]->setGeometry(0, client.height(), client.width(), thickness);
+        bars[0]->setGeometry(frame + client.width(), frame, thickness, client.height());
+        bars[1]->setGeometry(frame, frame + client.height(), client.width(), thickness);
         if (KtkMapGraphics* p = peer())
             p->ResizeSurface(client.width(), client.height());
     }
 
-    // The surface's pixels in `area` as Qt's opaque 0xffRRGGBB, in a buffer of the surface's size kept from
-    // one paint to the next. The surface keeps R | G << 8 | B << 16 with a fourth byte of 0, which Qt
-    // would read as alpha 0 on any target that keeps transparency (a translucent window, a grab of a
-    // styled widget), showing the canvas black or see-through there.
-    const QImage& opaqueCopy(const GdiSurface& surface, const QRect& area)
-    {
-        if (opaque.width() != surface.Width() || opaque.height() != surface.Height())
-            opaque = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const std::uint32_t* from = surface.Row32(y);
-            auto* to = reinterpret_cast<std::uint32_t*>(opaque.scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const std::uint32_t c = from[x];
-                to[x] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-            }
-        }
-        return opaque;
-    }
-
-    QImage opaque;   // see opaqueCopy
+    int frame = 0;     // 1 with a border: a 1-pixel line around the widget, the client area inside it
     // Key strokes and wheel notches waiting for the canvas's handlers.
     std::deque<QueuedKey> keys;
     std::deque<int> wheelDeltas;
@@ -176,7 +170,7 @@ protected:
         }
         if (p && type == KtkMapPointerEntered) {
             if (!p->IsPointerInside()) {
-                const QPoint c = mapFromGlobal(static_cast<KtkMapPointEvent*>(e)->point);
+                const QPoint c = clientFromGlobal(static_cast<KtkMapPointEvent*>(e)->point);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
                 p->SendEnter({c.x(), c.y()});
             }
@@ -184,7 +178,7 @@ protected:
         }
         if (p && type == KtkMapPointerLeft) {
             if (p->IsPointerInside()) {
-                const QPoint c = mapFromGlobal(static_cast<KtkMapPointEvent*>(e)->point);
+                const QPoint c = clientFromGlobal(static_cast<KtkMapPointEvent*>(e)->point);
                 p->SendLeave({c.x(), c.y()});
             }
             return true;
@@ -204,18 +198,17 @@ protected:
         KtkMapGraphics* p = peer();
         if (!p)
             return;
-        const QRect update = e->rect();
+        const QRect update = e->rect().translated(-clientOrigin());
         p->Paint(KgeoBox(update.left(), update.top(), update.left() + update.width(), update.top() + update.height()));
         QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);     // the surface is opaque
-        if (GdiSurface* surface = p->GetSurface()) {
-            const QRect shown = update & QRect(0, 0, surface->Width(), surface->Height());
-            painter.drawImage(shown.topLeft(), opaqueCopy(*surface, shown), shown);
-        }
-        if (bars[0]->isVisible() && bars[1]->isVisible()) {
-            const QRect client = clientRect();
-            painter.fillRect(QRect(client.width(), client.height(), width() - client.width(), height() - client.height()),
+        p->ShowCurrentPixels(painter, update);
+        if (bars[0]->isVisible() && bars[1]->isVisible())
+            painter.fillRect(QRect(bars[0]->x(), bars[1]->y(), bars[0]->width(), bars[1]->height()),
                              palette().color(QPalette::Button));
+        if (frame) {
+            const KtkNamedColor line = KtkMapSystemColor(kColorWindowFrame);
+            painter.setPen(QColor(line.red, line.green, line.blue));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
     void resizeEvent(QResizeEvent*) override
@@ -239,12 +232,12 @@ protected:
     void enterEvent(QEnterEvent* e) override
     {
         if (KtkMapGraphics* p = peer(); p && !p->IsPointerInside())
-            p->SendEnter(pointOf(e->position()));
+            p->SendEnter(clientPointOf(e->position()));
     }
     void leaveEvent(QEvent*) override
     {
         if (KtkMapGraphics* p = peer(); p && p->IsPointerInside()) {
-            const QPoint c = mapFromGlobal(QCursor::pos());
+            const QPoint c = clientFromGlobal(QCursor::pos());
             p->SendLeave({c.x(), c.y()});
         }
     }
@@ -253,21 +246,21 @@ protected:
         int mask;
         const int button = buttonOf(e->button(), &mask);
         if (KtkMapGraphics* p = peer(); p && button)
-            p->SendButtonPress(pointOf(e->position()), button, mask);
+            p->SendButtonPress(clientPointOf(e->position()), button, mask);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         int mask;
         const int button = buttonOf(e->button(), &mask);
         if (KtkMapGraphics* p = peer(); p && button)
-            p->SendButtonRelease(pointOf(e->position()), button, mask);
+            p->SendButtonRelease(clientPointOf(e->position()), button, mask);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         int mask;
         const int button = buttonOf(e->button(), &mask);
         if (KtkMapGraphics* p = peer(); p && button)
-            p->SendDoubleClick(pointOf(e->position()), button);
+            p->SendDoubleClick(clientPointOf(e->position()), button);
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
@@ -279,7 +272,7 @@ protected:
         else if (e->buttons() & Qt::LeftButton)
             held = 1;
         if (KtkMapGraphics* p = peer())
-            p->SendMotion(pointOf(e->position()), held);
+            p->SendMotion(clientPointOf(e->position()), held);
     }
     void wheelEvent(QWheelEvent* e) override
     {
@@ -386,6 +379,39 @@ KtkMapCanvasWidget* KtkMapGraphics::GetCanvasWidget() const { return static_cast
 
 QWidget* KtkMapGraphics::GetClientWindow() const { return GetWindow(); }
 
+QPoint KtkMapGraphics::ClientOrigin() const
+{
+    KtkMapCanvasWidget* widget = GetCanvasWidget();
+    return widget ? widget->clientOrigin() : QPoint(0, 0);
+}
+
+void KtkMapGraphics::ShowPixels(QPainter& painter, const QRect& area)
+{
+    opaque_.MarkChanged(area);
+    ShowCurrentPixels(painter, area);
+}
+
+void KtkMapGraphics::ShowCurrentPixels(QPainter& painter, const QRect& area)
+{
+    if (!surface_)
+        return;
+    const QRect shown = area & QRect(0, 0, surface_->Width(), surface_->Height());
+    if (shown.isEmpty())
+        return;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);     // the copy is opaque
+    painter.drawImage(shown.topLeft() + ClientOrigin(), opaque_.Current(*surface_), shown);
+    painter.setCompositionMode(mode);
+}
+
+void KtkMapGraphics::MarkSurfaceChanged(const QRect& area) { opaque_.MarkChanged(area); }
+
+void KtkMapGraphics::markWholeSurfaceChanged()
+{
+    if (surface_)
+        opaque_.MarkChanged(QRect(0, 0, surface_->Width(), surface_->Height()));
+}
+
 void KtkMapGraphics::CreatePeerWindow(KtkObjectBase* parent)
 {
     CreateInParent(ParentWindowFor(parent, &geometryOffset_));
@@ -401,8 +427,8 @@ void KtkMapGraphics::CreateInParent(QWidget* parent)
         canvas_->AdjustSize(size);
         box = KgeoBox(box.x1, box.y1, box.x1 + size.x, box.y1 + size.y);
     }
-    if (canvas_->IsKindOf(KtkKind::WidgetExt))
-        widget->setStyleSheet("border: 1px solid black");
+    // The grid's extended canvas has a border: its client area and scroll bars sit inside it.
+    widget->frame = canvas_->IsKindOf(KtkKind::WidgetExt) ? 1 : 0;
     widget->setProperty("ktkCommandId", KtkAllocCommandId(canvas_, nullptr));
     widget->setGeometry(box.x1 + geometryOffset_.x, box.y1 + geometryOffset_.y, box.x2 - box.x1, box.y2 - box.y1);
     bool hidden = false;
@@ -440,6 +466,7 @@ void KtkMapGraphics::ResizeSurface(int width, int height)
         copy.BitBlt(0, 0, surface_->Width(), surface_->Height(), *surface_, 0, 0, kGdiSrcCopy);
     }
     surface_ = std::move(fresh);
+    markWholeSurfaceChanged();
     if (!dcLocked_ || dc_ == ownDC_.get()) {
         ownDC_ = surface_ ? std::make_unique<GdiDC>(surface_.get()) : nullptr;
         if (dc_ && !dcLocked_)
@@ -464,7 +491,7 @@ void KtkMapGraphics::Relayout()
 void KtkMapGraphics::ClientToScreen(KgeoPoint& point)
 {
     if (QWidget* w = GetWindow()) {
-        const QPoint p = w->mapToGlobal(QPoint(point.x, point.y));
+        const QPoint p = w->mapToGlobal(QPoint(point.x, point.y) + ClientOrigin());
         point = {p.x(), p.y()};
     }
 }
@@ -484,23 +511,30 @@ void KtkMapGraphics::acquireDC()
 }
 
 // Giving the context back shows what was drawn through it: the widget repaints from the surface (only
-// when a handler asked for the context, so input that draws nothing costs no paint).
+// when a handler asked for the context, so input that draws nothing costs no paint). A context handed out
+// may have drawn anywhere on the surface (the window device also writes the surface's rows itself).
 void KtkMapGraphics::freeDC()
 {
     if (dc_ && !dcLocked_) {
         dc_ = nullptr;
-        if (QWidget* w = GetWindow(); w && dcHandedOut_)
+        if (QWidget* w = GetWindow(); w && dcHandedOut_) {
+            markWholeSurfaceChanged();
             w->update();
+        }
         dcHandedOut_ = false;
     }
 }
 
+// Outside a paint the whole surface counts as changed from the moment the context is out (a paint that
+// comes before it is given back shows what is drawn so far); within a paint, Paint marks its own box.
 GdiDC* KtkMapGraphics::GetDC()
 {
     if (!GetWindow())
         return nullptr;
     acquireDC();
     dcHandedOut_ = dc_ != nullptr;
+    if (dcHandedOut_ && !painting_)
+        markWholeSurfaceChanged();
     return dc_;
 }
 
@@ -535,8 +569,13 @@ void KtkMapGraphics::GetPixelsPerInch(int& vertical, int& horizontal)
 
 void KtkMapGraphics::DrawXorPolyline(const int* xs, const int* ys, int count, unsigned packedColor, int width)
 {
-    GdiDC* dc = GetDC();
-    if (!dc || count < 1)
+    QWidget* w = GetWindow();
+    if (!w || count < 1)
+        return;
+    const bool held = dc_ != nullptr;
+    acquireDC();
+    GdiDC* dc = dc_;
+    if (!dc)
         return;
     const GdiPen pen = width > 1 ? GdiPen::Geometric(packedColor & 0xFFFFFF, width, {}) : GdiPen::Solid(packedColor & 0xFFFFFF);
     const GdiPen* oldPen = dc->SelectPen(&pen);
@@ -546,8 +585,19 @@ void KtkMapGraphics::DrawXorPolyline(const int* xs, const int* ys, int count, un
         dc->LineTo(xs[i], ys[i]);
     dc->SetRop2(oldRop);
     dc->SelectPen(oldPen);
-    if (QWidget* w = GetWindow())
-        w->update();
+    if (!held)
+        dc_ = nullptr;
+    // The trace's pixels lie within its points' box grown by half the pen and a pixel of rounding.
+    int left = xs[0], top = ys[0], right = xs[0], bottom = ys[0];
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, xs[i]);
+        right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]);
+        bottom = std::max(bottom, ys[i]);
+    }
+    const int grown = std::max(width, 1) / 2 + 1;
+    opaque_.MarkChanged(QRect(QPoint(left - grown, top - grown), QPoint(right + grown, bottom + grown)));
+    w->update();
 }
 
 // ---- Scroll bars ----
@@ -676,8 +726,12 @@ void KtkMapGraphics::Paint(const KgeoBox& update)
     const QRect client = widget->clientRect();
     GdiDC* held = dc_;
     const bool heldLocked = dcLocked_;
+    const bool heldHandedOut = dcHandedOut_;
+    const bool heldPainting = painting_;
     dc_ = ownDC_.get();
     dcLocked_ = true;
+    dcHandedOut_ = false;
+    painting_ = true;
     areaBox_ = KgeoBox(0, 0, client.width(), client.height());
     visibleBox_ = KgeoBox(update.x1 - 1, update.y1 - 1, update.x2 + 1, update.y2 + 1);
     KtkEvent event(KtkEv::Expose);
@@ -685,8 +739,14 @@ void KtkMapGraphics::Paint(const KgeoBox& update)
     event.area = visibleBox_;
     event.targetBox = areaBox_;
     dispatch(event);
+    // A handler that took the context redrew the box it was given; one that did not changed nothing, and
+    // the paint shows the kept copy as it stands.
+    if (dcHandedOut_)
+        opaque_.MarkChanged(QRect(visibleBox_.x1, visibleBox_.y1, visibleBox_.x2 - visibleBox_.x1, visibleBox_.y2 - visibleBox_.y1));
     dc_ = held;
     dcLocked_ = heldLocked;
+    dcHandedOut_ = heldHandedOut;
+    painting_ = heldPainting;
 }
 
 int KtkMapGraphics::SendButtonPress(const KgeoPoint& point, int button, int mask)
@@ -868,7 +928,7 @@ int KtkMapGraphics::HandleWheel(int delta, const KgeoPoint& screenPoint)
     KtkMapCanvasWidget* widget = GetCanvasWidget();
     if (!pointerInside_ || !widget)
         return 0;
-    const QPoint client = widget->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y));
+    const QPoint client = widget->clientFromGlobal(QPoint(screenPoint.x, screenPoint.y));
     lastPosition_ = {client.x(), client.y()};
     KtkEvent event(KtkEv::Wheel);
     fillEvent(event, KtkEv::Wheel);
@@ -904,7 +964,7 @@ void KtkMapGraphics::ShowTip(int mode, int x, int y)
         tipWindow_ = std::make_unique<KtkMapTipWindow>(w->window());
     }
     MoveTip(x, y);
-    const QPoint pointer = w->mapFromGlobal(QCursor::pos());
+    const QPoint pointer = GetCanvasWidget()->clientFromGlobal(QCursor::pos());
     tipWindow_->setVisible(GetCanvasWidget()->clientRect().contains(pointer));
 }
 
@@ -934,5 +994,5 @@ void KtkMapGraphics::MoveTip(int x, int y)
     const std::string sample = KtkMapBytes(measureSample(tip->text));
     KtkFont* font = canvas_->GetFont();
     const KgeoPoint size = KtkMapMeasureTextBox(sample.c_str(), font ? font->GetSpec() : nullptr, -1);
-    tip->setGeometry(QRect(w->mapToGlobal(QPoint(x, y)), QSize(size.x + 6, size.y + 6)));
+    tip->setGeometry(QRect(w->mapToGlobal(QPoint(x, y) + ClientOrigin()), QSize(size.x + 6, size.y + 6)));
 }

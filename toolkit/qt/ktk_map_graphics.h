@@ -1,6 +1,8 @@
 // KtkMapGraphics: the peer of the graphics canvas, a Qt widget that shows a raster surface of its client
 // size. GetDC hands out the drawing context on that surface; whatever is drawn there shows in the widget
-// at its next paint (ReleaseDC asks for one). The widget mirrors the canvas's scroll model on its scroll
+// at its next paint (ReleaseDC asks for one). The paint shows a kept opaque copy of the surface, copied
+// again only where drawing may have changed it (a handler that took the context during an expose, a
+// context handed out and given back, a resize), so an expose that draws nothing costs one blit. The widget mirrors the canvas's scroll model on its scroll
 // bars, shows a one-line tooltip window, and turns pointer, wheel, key, paint, size and scroll input into
 // toolkit events for the canvas, each dispatched with the drawing context held.
 //
@@ -14,6 +16,7 @@
 
 #include "geometry/kgeo_box.h"
 #include "toolkit/qt/ktk_map_object_base.h"
+#include "toolkit/qt/ktk_map_opaque_image.h"
 
 #include <memory>
 
@@ -21,6 +24,7 @@ class GdiDC;
 class GdiSurface;
 class KtkGraphics;
 class KtkMapCanvasWidget;
+class QPainter;
 
 class KtkMapGraphics : public KtkMapPeer<KtkGraphicsPeer> {
 public:
@@ -85,8 +89,20 @@ public:
     KgeoPoint GetLastPosition() const { return lastPosition_; }
     KtkGraphics* GetCanvas() const { return canvas_; }
     KtkMapCanvasWidget* GetCanvasWidget() const;
-    // The surface the canvas draws into (null without a window or with an empty client area).
+    // The surface the canvas draws into (null without a window or with an empty client area). A caller that
+    // writes its pixels outside the drawing context reports them (MarkSurfaceChanged or ShowPixels): the
+    // window shows a kept copy that follows the surface only where it is told of changes.
     GdiSurface* GetSurface() const { return surface_.get(); }
+    // Where the client area's corner lies in the window: (1, 1) for a canvas with a border, else (0, 0).
+    QPoint ClientOrigin() const;
+    // Shows the surface's pixels of `area` (client coordinates) at their place in the window, opaque, for a
+    // caller that wrote them into the surface itself (they are copied afresh).
+    void ShowPixels(QPainter& painter, const QRect& area);
+    // Shows `area` from the kept opaque copy of the surface, brought up to date first where drawing may
+    // have changed the surface: an expose whose handler drew nothing shows the copy as it is.
+    void ShowCurrentPixels(QPainter& painter, const QRect& area);
+    // The surface's pixels of `area` (client coordinates) were written by a caller of GetSurface.
+    void MarkSurfaceChanged(const QRect& area);
     // The client area changed: a surface of the new size (its old pixels kept where they overlap).
     void ResizeSurface(int width, int height);
     int GetRepeatCount() const { return repeatCount_; }
@@ -97,6 +113,7 @@ private:
     void fillEvent(KtkEvent& event, int kind);
     void dispatchWithDC(KtkEvent& event);
     void pullQueuedInput(KtkMapCanvasWidget* widget);
+    void markWholeSurfaceChanged();
 
     KtkGraphics* canvas_;
     KtkObjectBase* topObject_ = nullptr;
@@ -105,9 +122,11 @@ private:
     KgeoBox areaBox_;
     std::unique_ptr<GdiSurface> surface_;
     std::unique_ptr<GdiDC> ownDC_;
+    KtkMapOpaqueImage opaque_;     // the surface as Qt is shown it, behind it only where marked changed
     GdiDC* dc_ = nullptr;
     bool dcLocked_ = false;
     bool dcHandedOut_ = false;     // a handler asked for the context since it was acquired
+    bool painting_ = false;        // an Expose is being dispatched
     bool pointerInside_ = false;
     KgeoPoint lastPosition_{0, 0};
     bool sized_ = false;

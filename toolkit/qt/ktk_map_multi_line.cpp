@@ -8,6 +8,7 @@
 #include "toolkit/ktk_message_box.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_text.h"
+#include "toolkit/qt/ktk_map_common_dialogs.h"
 #include "toolkit/qt/ktk_map_control.h"
 #include "toolkit/qt/ktk_map_draw.h"
 #include "toolkit/qt/ktk_map_messages.h"
@@ -387,7 +388,7 @@ void KtkMapMultiLineField::Print()
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, w->textCursor().hasSelection());
-    if (dialog.exec() != QDialog::Accepted)
+    if (KtkMapExecDialog(dialog) != QDialog::Accepted)
         return;
     if (printer.printRange() == QPrinter::Selection) {
         QTextDocument part;
@@ -397,10 +398,12 @@ void KtkMapMultiLineField::Print()
     } else {
         w->print(&printer);
     }
+    // A job the printer refused or abandoned is no finished job.
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return;
-    QMessageBox::information(w, KtkMapText(KtkIsJapanese() ? "\x8f\xee\x95\xf1" : "Information"),
-                             KtkMapText(KtkMapPrintFinishedText()));
+    QMessageBox finished(QMessageBox::Information, KtkMapText(KtkIsJapanese() ? "\x8f\xee\x95\xf1" : "Information"),
+                         KtkMapText(KtkMapPrintFinishedText()), QMessageBox::Ok, w);
+    KtkMapExecDialog(finished);
 }
 
 void KtkMapMultiLineField::Copy()

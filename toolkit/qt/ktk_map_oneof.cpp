@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 KgeoPoint sizeOf(const KtkObjectBase* o)
@@ -138,10 +140,33 @@ void KtkMapTagBox::CreatePeerWindow(KtkObjectBase* parent)
     ShowPage(oneOf()->GetCurrentPage());
 }
 
+// The pages' size with the frame around them, and at least as wide as the tab strip needs to show every
+// title: narrow pages would otherwise leave the strip only its scroll arrows.
 void KtkMapTagBox::AdjustSize(KgeoPoint& size)
 {
-    size.x += 16;
+    size.x = std::max(size.x + 16, tabStripWidth());
     size.y += tabHeight_ + 16;
+}
+
+// A tab bar with the strip's font and titles measures it (the window's own once it exists).
+int KtkMapTagBox::tabStripWidth() const
+{
+    if (tabs_)
+        return tabs_->sizeHint().width();
+    QTabBar probe;
+    probe.setFont(KtkMapQtFont(GetOwner()));
+    probe.setDrawBase(false);
+    probe.setExpanding(false);
+    for (KtkElement* e = GetOwner()->GetFirstChild(); e; e = e->GetNext())
+        if (KtkObjectBase* page = e->AsObject(); page && page->GetKind() != KtkKind::FloatingFrame)
+            probe.addTab(KtkMapText(titleOf(page)));
+    return probe.sizeHint().width();
+}
+
+const char* KtkMapTagBox::titleOf(KtkObjectBase* page)
+{
+    const char* title = page->IsKindOf(KtkKind::Panel) ? static_cast<KtkPanel*>(page)->GetTitle() : nullptr;
+    return title ? title : "";
 }
 
 int KtkMapTagBox::tabOfPage(KtkObjectBase* page) const
@@ -156,10 +181,9 @@ void KtkMapTagBox::InsertTab(KtkObjectBase* page, int index)
 {
     if (!tabs_ || !page)
         return;
-    const char* title = page->IsKindOf(KtkKind::Panel) ? static_cast<KtkPanel*>(page)->GetTitle() : nullptr;
     const bool wasPlacing = placing_;
     placing_ = true;     // inserting may move the current tab: that is no choice of the user
-    const int at = tabs_->insertTab(index < 0 ? tabs_->count() : index, KtkMapText(title ? title : ""));
+    const int at = tabs_->insertTab(index < 0 ? tabs_->count() : index, KtkMapText(titleOf(page)));
     tabs_->setTabData(at, QVariant::fromValue(static_cast<void*>(page)));
     const int image = page->IsKindOf(KtkKind::Panel) ? static_cast<KtkPanel*>(page)->GetTabValue() : -1;
     if (image >= 0 && image < static_cast<int>(images_.size()))

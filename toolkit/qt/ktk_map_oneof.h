@@ -50,6 +50,8 @@ public:
 private:
     KtkOneOfPanel* oneOf() const;
     int tabOfPage(KtkObjectBase* page) const;
+    int tabStripWidth() const;
+    static const char* titleOf(KtkObjectBase* page);
 
     int tabHeight_;
     QTabBar* tabs_ = nullptr;

@@ -2,9 +2,11 @@
 #include "toolkit/qt/ktk_map_separate_info.h"
 
 #include "foundation/k_config.h"
+#include "foundation/kio_replace_file.h"
 #include "toolkit/ktk_kinds.h"
 #include "toolkit/ktk_panel.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,47 @@ bool readInt(const std::string& text, int& value)
     return true;
 }
 
+// Names and targets are single fields of the line: a blank, another white-space character or a backslash
+// inside one is written as a backslash and three octal digits ("Tool Bar" as Tool\040Bar), so a name
+// without them is written as it stands and every older file reads the same.
+bool needsEscape(char c) { return c == '\\' || std::isspace(static_cast<unsigned char>(c)); }
+
+std::string escapeField(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (needsEscape(*p)) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\%03o", static_cast<unsigned char>(*p));
+            out += code;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+bool isOctal(char c) { return c >= '0' && c <= '7'; }
+
+// The reverse of escapeField; a backslash not followed by three octal digits stays as it is.
+std::string unescapeField(const std::string& field)
+{
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2]) &&
+            isOctal(field[i + 3])) {
+            const int code = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
+            if (code > 0 && code < 256) {
+                out += static_cast<char>(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
 // An entry from a line of eight fields; null for any other line (it is skipped).
 std::unique_ptr<KtkSeparateElm> parseLine(const std::string& line)
 {
@@ -80,9 +123,9 @@ std::unique_ptr<KtkSeparateElm> parseLine(const std::string& line)
     for (int i = 0; i < 5; ++i)
         if (!readInt(fields[static_cast<std::size_t>(at[i])], numbers[i]))
             return nullptr;
-    return std::make_unique<KtkSeparateElm>(fields[0].c_str(), fields[1] == "FLOAT" ? 1 : 0,
+    return std::make_unique<KtkSeparateElm>(unescapeField(fields[0]).c_str(), fields[1] == "FLOAT" ? 1 : 0,
                                             KgeoPoint{numbers[0], numbers[1]}, KgeoPoint{numbers[2], numbers[3]},
-                                            fields[6].c_str(), numbers[4]);
+                                            unescapeField(fields[6]).c_str(), numbers[4]);
 }
 
 bool sameName(const KtkSeparateElm* e, const char* name) { return name && std::strcmp(e->name.Text(), name) == 0; }
@@ -114,7 +157,7 @@ std::string KtkSeparateElm::FormatLine() const
     const char* t = target.Text()[0] ? target.Text() : kKtkNoDockTarget;
     char numbers[80];
     std::snprintf(numbers, sizeof numbers, " %d %d %d %d ", position.x, position.y, size.x, size.y);
-    return std::string(name.Text()) + (floating == 1 ? " FLOAT" : " DOCKING") + numbers + t + " " +
+    return escapeField(name.Text()) + (floating == 1 ? " FLOAT" : " DOCKING") + numbers + escapeField(t) + " " +
            std::to_string(side) + "\n";
 }
 
@@ -148,21 +191,19 @@ void KtkSeparateInfo::Save()
     if (access(path.c_str(), F_OK) == 0) {
         if (FilePtr file = openForReading(path)) {
             for (const std::string& line : readLines(file.get())) {
-                const std::string name = line.substr(0, line.find(' '));
+                const std::string name = unescapeField(line.substr(0, line.find(' ')));
                 if (!Find(name.c_str()))
                     kept.push_back(line);
             }
         }
     }
-    FilePtr out(std::fopen(path.c_str(), "w"));
-    if (!out)
-        return;
-    for (const std::string& line : kept) {
-        std::fputs(line.c_str(), out.get());
-        std::fputc('\n', out.get());
-    }
+    std::string text;
+    for (const std::string& line : kept)
+        text += line + "\n";
     for (KtkSeparateElm* e = First(); e; e = static_cast<KtkSeparateElm*>(e->GetNext()))
-        std::fputs(e->FormatLine().c_str(), out.get());
+        text += e->FormatLine();
+    // A new file beside the old one, renamed over it: a save that fails half-way leaves the old file.
+    KioReplaceFile(path, text);
 }
 
 KtkSeparateElm* KtkSeparateInfo::Find(const char* name) const

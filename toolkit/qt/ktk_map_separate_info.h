@@ -4,9 +4,11 @@
 //
 //   name FLOAT|DOCKING x y width height target side
 //
-// fields separated by single blanks, "***" as the target when none is recorded. Saving keeps, verbatim
-// and first, the lines of names this store does not hold (other programs share the file), then writes
-// one line per entry. Names are not unique: every lookup takes the first entry of the name.
+// fields separated by single blanks, "***" as the target when none is recorded; a blank, other white space
+// or a backslash inside a name or target is written as a backslash and three octal digits. Saving keeps,
+// verbatim and first, the lines of names this store does not hold (other programs share the file), then
+// writes one line per entry, into a new file renamed over the old one. Names are not unique: every lookup
+// takes the first entry of the name.
 //
 // KtkMapDockElement moves a panel into a dock site at an index, carrying its span record along.
 #pragma once
@@ -59,7 +61,8 @@ public:
 
     // Appends one entry per well-formed line of the file; nothing without HOME or without the file.
     void Load();
-    // Rewrites the file (kept foreign lines first, then the entries); nothing without HOME.
+    // Rewrites the file (kept foreign lines first, then the entries); nothing without HOME. The file is
+    // replaced whole: when it cannot be written the old one stays as it was.
     void Save();
     KtkSeparateElm* Find(const char* name) const;
     void Add(const char* name, int floating, const KgeoPoint& position, const KgeoPoint& size, const char* target,

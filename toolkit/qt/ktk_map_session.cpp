@@ -85,6 +85,9 @@ KtkMapSession::KtkMapSession()
     fonts_ = std::make_unique<KtkMapFonts>();
     peers_ = std::make_unique<KtkMapPeerFactory>();
     KtkInstallPlatform({peers_.get(), this, fonts_.get(), palette_.get()});
+    // The placement store comes with the session and is loaded before the toolkit session starts, so
+    // named dockable panels come back where they were and can be docked by dragging.
+    MakePlacementStore();
     session_ = new KtkSession(QCoreApplication::applicationName().toLocal8Bit().constData());
 }
 

@@ -51,9 +51,9 @@ public:
     KtkSession* GetToolkitSession() const { return session_; }
     KtkMapPalette* GetPalette() const { return palette_.get(); }
     KtkMapFonts* GetFonts() const { return fonts_.get(); }
-    // Makes the panel placement store (once) and loads it from the home directory: named dockable
-    // panels then come back where they were and the store is saved when the session is cleaned up.
-    // Without it no placement file is read or written.
+    // The panel placement store, made and loaded from the home directory when the session is made (again
+    // after a clean-up): named dockable panels come back where they were, and the store is saved when
+    // the session is cleaned up.
     KtkSeparateInfo* MakePlacementStore();
 
     // ---- Session services ----

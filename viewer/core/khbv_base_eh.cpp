@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kClickPixels = 11;   // a release closer than this in both directions is a click
-constexpr int kErase = 154;
 
 enum Key : std::uint16_t {
     kUp = kKeySpecial | 13, kDown = kKeySpecial | 14, kLeftKey = kKeySpecial | 15, kRight = kKeySpecial | 16,
@@ -273,7 +272,7 @@ int KhbvBaseEH::OnButtonUp(KEvent* event, std::uint32_t*)
 {
     lastEvent_ = kUp;
     const KgeoPoint at{event->x, event->y};
-    context_->RaiseButtonUp(at, event->Button(), "");
+    context_->RaiseButtonUp(at, event->Button(), PinText(at));
     if (stroke_ != 0 || mode_ == kCommentNew || mode_ == kCommentMove)
         return 0;
     if (event->Button() == 3 && (mode_ == kAreaZoom || mode_ == kPanning))
@@ -290,7 +289,7 @@ int KhbvBaseEH::OnButtonUp(KEvent* event, std::uint32_t*)
 int KhbvBaseEH::OnButtonDbClick(KEvent* event, std::uint32_t*)
 {
     lastEvent_ = kDoubleClick;
-    context_->RaiseDoubleClicked({event->x, event->y}, event->Button(), "");
+    context_->RaiseDoubleClicked({event->x, event->y}, event->Button(), PinText({event->x, event->y}));
     return 0;
 }
 
@@ -496,21 +495,8 @@ void KhbvBaseEH::RunStroke(int code, KEvent*)
 
 void KhbvBaseEH::ClearHighlights()
 {
-    KgrDevice* device = Device();
-    KgrDisplayList* list = context_->GraphicsContext() != nullptr ? context_->GraphicsContext()->DisplayList() : nullptr;
-    if (device != nullptr && list != nullptr) {
-        device->BeginBatch();
-        device->SetColor(kErase);
-        device->SetFillPattern(0);
-        for (const int type : KhbvContext::kHighlightTypes)
-            device->DrawDisplayKey2(2, type);
-        device->EndBatch();
-    }
-    for (const int type : KhbvContext::kHighlightTypes) {
-        if (list != nullptr)
-            list->RemoveKey2(2, type);
-        context_->ClearHighlight(type);
-    }
+    context_->ClearHighlightLists();
+    context_->HideInfoBox(canvas_);
     context_->SetSelection1(nullptr);
     context_->SetSelection2(nullptr);
     context_->SetSelection3(nullptr);
@@ -520,6 +506,8 @@ void KhbvBaseEH::Cancel()
 {
     const bool pins = context_->SelectedPinCount() > 0;
     ClearHighlights();
+    ResetPickIndices();
+    pickedPins_.clear();
     context_->selectedBoardPins.clear();
     context_->selectedFootprintPins.clear();
     ShowModeMenu();

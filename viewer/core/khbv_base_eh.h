@@ -21,6 +21,7 @@
 #include "ui/kapp_event_handler.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class KAppCanvas;
@@ -29,7 +30,9 @@ class KgrFigCursor;
 class KgrDisplayList;
 class KhbvContext;
 class KhbvDBPrim;
+class KhbvPinRecord;
 class KString;
+struct KhbvPinEntry;
 class KStringArray;
 
 class KhbvBaseEH : public KCadEventHandler {
@@ -105,8 +108,26 @@ public:
     int HasNextCandidate();
     // Draws away the previous pick and puts the primitive's figures in the other pick list.
     void HighlightPick(const KhbvDBPrim& prim);
+    // The information box of the first selection at a point (khbv_base_eh_info.cpp): its description
+    // and, after two picks, the distance from the previous selection with a line between the nearest
+    // points; only while the context shows object information.
+    void ShowInfoBox(const KgeoPoint& at, const KhbvDBPrim& prim);
     // The component and pin of a primitive to the host's CompSelected and PinSelected callbacks.
     void ReportSelection(const KhbvDBPrim& prim);
+    // Pin selection by click (khbv_base_eh_pins.cpp). A click takes the first pin under the point into the
+    // context's pin selection (emptied first unless keep); further clicks there, or "next", replace it by
+    // the next pin under the point that this chain has not picked yet. 1 when a pin was selected.
+    int SelectPinAt(const KgeoPoint& at, int keep);
+    int NextPinAt(const KgeoPoint& at);
+    // The first pin under a point from a running hit-test index on: a footprint pin entry (footprint data)
+    // or a component pin record (other data, on the target board); primitives without one are passed
+    // over. `running` gets the index of the primitive that gave it; null when none is left.
+    KhbvPinEntry* FindFootprintPin(const KgeoPoint& at, int start, int* running);
+    KhbvPinRecord* FindBoardPin(const KgeoPoint& at, int start, int* running);
+    // The text of the pin under a point in pin selection ("reference pin" on a board, the pin name on a
+    // footprint), for the button callbacks; empty outside pin selection or where no pin lies. Valid until
+    // the next call.
+    const char* PinText(const KgeoPoint& at);
     // Searches: the matching primitives on visible layers highlighted (into list (1, 1) of the given display
     // list, else the search list (2, 3)); with zoom the view shows them. 1 when something was found.
     int SearchRef(const KString& reference, const KString& pin, int zoom, KgrDisplayList* list);
@@ -152,10 +173,24 @@ private:
     void EraseHighlightList(int type);
     // Highlights the primitives in the search list (or the given list) and shows them; 1 when any.
     int ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom, KgrDisplayList* list);
+    void ZoomToFound(const std::vector<const KhbvDBPrim*>& found);
+    void StartSearch();
     // The popup menu of the mode: the canvas menu in area zoom, pan and comment placing, none otherwise.
     void ShowModeMenu();
     // The click of comment placing: the pending comment stored at the point (added, or moved).
     void PlaceComment(const KgeoPoint& at);
+    // A pin of the open data: a footprint pin entry or a component pin record.
+    struct PinPick {
+        KhbvPinEntry* entry = nullptr;
+        KhbvPinRecord* record = nullptr;
+        bool operator==(const PinPick&) const = default;
+        explicit operator bool() const { return entry != nullptr || record != nullptr; }
+    };
+    // The first pin under a point from a running index on that this chain has not picked (all of them
+    // when `skipPicked` is false).
+    PinPick FindPinCandidate(const KgeoPoint& at, int start, bool skipPicked, int* running);
+    // A found pin made the pick of the chain: candidate index, menu, highlights and callbacks.
+    void TakePin(const PinPick& pin, int running);
 
     KhbvContext* context_;
     KAppCanvas* canvas_;
@@ -173,4 +208,6 @@ private:
     std::int32_t anotherStage_ = -1;
     std::int32_t highlightToggle_ = 0;
     std::int32_t commentIndex_ = -1;
+    std::vector<PinPick> pickedPins_;   // the pins of the current chain of pin clicks
+    std::string pinText_;
 };

@@ -24,6 +24,8 @@
 #include "viewer/core/khbv_figures.h"
 #include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_popup_menus.h"
+#include "viewer/core/khbv_report_output.h"
+#include "viewer/core/khbv_request_report.h"
 #include "viewer/core/khbv_shape_pieces.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ constexpr int kHighlight = 152;
 constexpr int kErase = 154;
 constexpr int kPickPixels = 5;
 constexpr int kSearchList = 3;
+constexpr int kInfoList = 5;
 
 // Calls visit(prim, noun, layer) for every primitive of the database layers whose display layer is visible.
 void ForEachVisible(KhbvDisplayDB& database, const std::function<void(KhbvDBPrim&, KhbvDBNoun&, KhbvDBLayer&)>& visit)
@@ -104,14 +107,17 @@ void KhbvBaseEH::EraseHighlightList(int type)
 
 int KhbvBaseEH::PickAt(const KgeoPoint& at, int keep)
 {
-    (void)keep;   // the keep flag (Shift) matters to pin selection only
-    if (mode_ != kNormal || !context_->IsDataOpen() || at.x == kUnset)
+    if (mode_ != kNormal || !context_->IsDataOpen())
+        return 0;
+    if (!(at == pickPoint_))
+        candidate_ = -1;   // a click elsewhere starts a new chain
+    if (IsHandlerKind(0) != 0 && context_->IsPinSelectMode())
+        return SelectPinAt(at, keep);
+    if (at.x == kUnset)
         return 0;
     KhbvDisplayDB& database = context_->DisplayDatabase();
     const KgeoBox pick = PickBoxAt(at);
     KhbvHit hit;
-    if (!(at == pickPoint_))
-        candidate_ = -1;   // a click elsewhere starts a new chain
     if (IsHandlerKind(0) != 0 && PickComment(at)) {   // comments are picked by the base handler only
         pickPoint_ = at;
         return 1;
@@ -136,8 +142,11 @@ int KhbvBaseEH::PickAt(const KgeoPoint& at, int keep)
     context_->SetSelection1(hit.prim, hit.noun, hit.layer);
     context_->SetSelection3(nullptr);
     anotherStage_ = -1;
+    ShowInfoBox(at, *hit.prim);
     pickPoint_ = at;
     candidate_ = found;
+    if (IsHandlerKind(0) != 0)
+        KhbvSendReportText(*context_, KhbvRequestReportText(database, hit.prim, hit.noun, hit.layer));
     ReportSelection(*hit.prim);
     context_->RaiseCanvasUpdated();
     return 1;
@@ -147,6 +156,8 @@ void KhbvBaseEH::Next()
 {
     if (pickPoint_.x == kUnset)
         return;
+    if (context_->IsPinSelectMode() && HasNextCandidate() == 0)
+        return;
     PickAt(pickPoint_, 0);
 }
 
@@ -154,6 +165,10 @@ int KhbvBaseEH::HasNextCandidate()
 {
     if (pickPoint_.x == kUnset || !context_->IsDataOpen())
         return 0;
+    if (context_->IsPinSelectMode()) {
+        int running = -1;
+        return FindPinCandidate(pickPoint_, candidate_ + 1, true, &running) ? 1 : 0;
+    }
     KhbvHit hit;
     const KgeoBox pick = PickBoxAt(pickPoint_);
     return context_->DisplayDatabase().HitTest(&hit, pickPoint_, pick, pick, candidate_ + 1, context_->reverseOrder == 0) >= 0
@@ -167,14 +182,24 @@ void KhbvBaseEH::HighlightPick(const KhbvDBPrim& prim)
     KgrDevice* device = Device();
     if (device != nullptr)
         device->BeginBatch();
-    for (const int type : {list2, kSearchList, 5})
+    for (const int type : {list2, kSearchList, kInfoList})
         EraseHighlightList(type);
     if (device != nullptr)
         device->EndBatch();
-    context_->infoShown = 0;
+    context_->HideInfoBox(canvas_);
     KgrDisplayList* list = context_->GraphicsContext() != nullptr ? context_->GraphicsContext()->DisplayList() : nullptr;
-    if (list != nullptr)
+    if (list != nullptr) {
         KhbvAddPrimToDisplayList(*list, 2, list2, prim);
+        // Texts and dots are small on the screen: a mark at each origin shows where they are.
+        for (int i = 0; i < prim.FigureCount(); ++i) {
+            const int type = prim.FigureAt(i)->TypeCode();
+            if (type == KgeoTypeText || type == KgeoTypeDot) {
+                KgeoPoint origin;
+                prim.FigureAt(i)->ReferencePoint(&origin);
+                list->AddMark(origin, 2, list2, 1);
+            }
+        }
+    }
     context_->AddHighlight({&prim}, list2);
     if (device != nullptr && list != nullptr) {
         device->SetColor(kHighlight);
@@ -256,8 +281,27 @@ void KhbvBaseEH::Another()
     if (KgrDisplayList* list = context_->GraphicsContext() != nullptr ? context_->GraphicsContext()->DisplayList() : nullptr)
         KhbvAddPrimToDisplayList(*list, 2, kSearchList, shape);
     context_->AddHighlight({&shape}, kSearchList);
+    ShowInfoBox(pickPoint_, shape);
     context_->SetSelection3(&shape);
     context_->RaiseCanvasUpdated();
+}
+
+// The box of what a search found, enlarged by 1.2 about its centre, is shown.
+void KhbvBaseEH::ZoomToFound(const std::vector<const KhbvDBPrim*>& found)
+{
+    const KgeoBox box = BoxOfPrims(found);
+    const double cx = (double(box.x1) + box.x2) / 2, cy = (double(box.y1) + box.y2) / 2;
+    const double hw = (double(box.x2) - box.x1) * 0.6, hh = (double(box.y2) - box.y1) * 0.6;
+    ZoomToBox({static_cast<std::int32_t>(cx - hw), static_cast<std::int32_t>(cy - hh)},
+              {static_cast<std::int32_t>(cx + hw), static_cast<std::int32_t>(cy + hh)});
+}
+
+// A search starts from a picture without highlights but with the selected pins.
+void KhbvBaseEH::StartSearch()
+{
+    ClearHighlights();
+    if (context_->SelectedPinCount() > 0)
+        context_->UpdatePinHighlights();
 }
 
 int KhbvBaseEH::ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom, KgrDisplayList* target)
@@ -280,11 +324,7 @@ int KhbvBaseEH::ShowFound(const std::vector<const KhbvDBPrim*>& found, int zoom,
     if (target == nullptr)
         context_->AddHighlight(found, kSearchList);
     if (zoom == 1) {
-        const KgeoBox box = BoxOfPrims(found);
-        const double cx = (double(box.x1) + box.x2) / 2, cy = (double(box.y1) + box.y2) / 2;
-        const double hw = (double(box.x2) - box.x1) * 0.6, hh = (double(box.y2) - box.y1) * 0.6;
-        ZoomToBox({static_cast<std::int32_t>(cx - hw), static_cast<std::int32_t>(cy - hh)},
-                  {static_cast<std::int32_t>(cx + hw), static_cast<std::int32_t>(cy + hh)});
+        ZoomToFound(found);
     } else {
         Redraw();
         context_->RaiseCanvasUpdated();
@@ -296,15 +336,9 @@ int KhbvBaseEH::SearchRef(const KString& reference, const KString& pin, int zoom
 {
     if (!context_->IsDataOpen() || reference.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     KhbvDisplayDB& database = context_->DisplayDatabase();
-    const KhbvCompRecord* record = nullptr;
-    KhbvCompTable& table = database.Components();
-    for (int i = 0; i < table.Count() && record == nullptr; ++i) {
-        const KhbvCompRecord* r = table.At(i);
-        if (r->reference == reference && (context_->targetBoard < 0 || r->assembly == context_->targetBoard))
-            record = r;
-    }
+    const KhbvCompRecord* record = database.Components().FindByReference(reference.Text(), context_->targetBoard);
     if (record == nullptr)
         return ShowFound({}, zoom, list);
     std::int32_t pinIndex = 0;
@@ -316,7 +350,8 @@ int KhbvBaseEH::SearchRef(const KString& reference, const KString& pin, int zoom
     }
     std::vector<const KhbvDBPrim*> found;
     ForEachVisible(database, [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
-        if (prim.ComponentNumber() == record->number && (pinIndex == 0 || prim.PinIndex() == pinIndex))
+        if (prim.ComponentNumber() == record->number && (pinIndex == 0 || prim.PinIndex() == pinIndex) &&
+            context_->OnTargetBoard(prim))
             found.push_back(&prim);
     });
     return ShowFound(found, zoom, list);
@@ -326,34 +361,49 @@ int KhbvBaseEH::SearchNet(const KString& net, int zoom, KgrDisplayList* list)
 {
     if (!context_->IsDataOpen() || net.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     std::vector<const KhbvDBPrim*> found;
     ForEachVisible(context_->DisplayDatabase(), [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
-        if (prim.NetName() != nullptr && net == prim.NetName() &&
-            (context_->targetBoard < 0 || prim.AssemblyNumber() == context_->targetBoard))
+        if (prim.NetName() != nullptr && net == prim.NetName() && context_->OnTargetBoard(prim))
             found.push_back(&prim);
     });
     return ShowFound(found, zoom, list);
 }
 
+// Footprint data: the pins of that name are selected (added to the context's pin selection) and shown.
 int KhbvBaseEH::SearchPin(const KString& pin, int zoom)
 {
     if (!context_->IsDataOpen() || pin.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     std::vector<const KhbvDBPrim*> found;
-    ForEachVisible(context_->DisplayDatabase(), [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
-        if (prim.TerminalName() != nullptr && pin == prim.TerminalName())
-            found.push_back(&prim);
-    });
-    return ShowFound(found, zoom, nullptr);
+    if ((context_->OpenMode() & KhbvContext::kFootprintData) != 0) {
+        const KhbvPinList& pins = context_->DisplayDatabase().Terminals();
+        for (int i = 0; i < pins.Count(); ++i) {
+            if (pins.At(i)->name == pin)
+                context_->SelectFootprintPin(pins.At(i), 0);
+        }
+        ForEachVisible(context_->DisplayDatabase(), [&](KhbvDBPrim& prim, KhbvDBNoun&, KhbvDBLayer&) {
+            if (prim.TerminalName() != nullptr && pin == prim.TerminalName() && prim.FigureCount() > 0)
+                found.push_back(&prim);
+        });
+        if (!found.empty())
+            context_->UpdatePinHighlights();
+    }
+    if (found.empty() || zoom != 1) {
+        Redraw();
+        context_->RaiseCanvasUpdated();
+        return found.empty() ? 0 : 1;
+    }
+    ZoomToFound(found);
+    return 1;
 }
 
 int KhbvBaseEH::SearchBoardAssy(const KString& name, int zoom)
 {
     if (!context_->IsDataOpen() || name.Length() == 0)
         return 0;
-    ClearHighlights();
+    StartSearch();
     std::vector<const KhbvDBPrim*> found;
     const KhbvDBNoun* taken = nullptr;
     KhbvBoardAssyDict* assemblies = context_->DisplayDatabase().BoardAssemblies();
@@ -387,7 +437,7 @@ int KhbvBaseEH::CenterPins(const KStringArray& texts, int zoom)
         }
         if (words.Count() != 2)
             return 0;   // references and pin names must pair up
-        const KhbvCompRecord* record = database.Components().FindByReference(words[0].Text());
+        const KhbvCompRecord* record = database.Components().FindByReference(words[0].Text(), context_->targetBoard);
         const KhbvPinRecord* pin = record != nullptr ? record->FindPinByName(words[1].Text()) : nullptr;
         if (pin != nullptr)
             boardPins.emplace_back(record->number, pin->index);
@@ -399,7 +449,7 @@ int KhbvBaseEH::CenterPins(const KStringArray& texts, int zoom)
                             std::any_of(pinNames.begin(), pinNames.end(), [&](const KString& n) { return n == prim.TerminalName(); })
                       : std::find(boardPins.begin(), boardPins.end(), std::make_pair(prim.ComponentNumber(), prim.PinIndex())) !=
                             boardPins.end();
-        if (match && prim.FigureCount() > 0)
+        if (match && prim.FigureCount() > 0 && context_->OnTargetBoard(prim))
             found.push_back(&prim);
     });
     if (found.empty())

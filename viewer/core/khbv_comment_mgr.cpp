@@ -4,7 +4,7 @@
 
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_error_box.h"
-#include "viewer/core/resource/kio_replace_file.h"
+#include "foundation/kio_replace_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

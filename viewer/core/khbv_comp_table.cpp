@@ -37,7 +37,7 @@ double NormalisedRadians(double degrees)
 // ---- KhbvCompRecord ----
 
 KhbvCompRecord::KhbvCompRecord(const KpcbComp& comp, std::int32_t number, std::int32_t assembly, KhbvBoardNav* nav)
-    : number(number), assembly(assembly), comp_(&comp)
+    : number(number), assembly(assembly), comp_(&comp), reading_(assembly)
 {
     reference = comp.Name();
     secondText = comp.SecondName();
@@ -60,7 +60,7 @@ KhbvCompRecord::KhbvCompRecord(const KpcbComp& comp, std::int32_t number, std::i
 }
 
 KhbvCompRecord::KhbvCompRecord(std::int32_t number, std::int32_t assembly, const char* reference)
-    : number(number), assembly(assembly), reference(reference)
+    : number(number), assembly(assembly), reference(reference), reading_(assembly)
 {
 }
 
@@ -107,7 +107,42 @@ KhbvPinRecord* KhbvCompRecord::FindOrAddPin(const KpcbCompTerm* terminal, KhbvBo
     if (nav != nullptr)
         KhbvPointInPanel(&position, nav, KgeoPoint(position));
     const auto* net = dynamic_cast<const KpcbNet*>(terminal->Net());
-    return FindOrAddPin(terminal->GetPadName(), position, net != nullptr ? net->Name() : nullptr);
+    KhbvPinRecord* pin = FindOrAddPin(terminal->GetPadName(), position, net != nullptr ? net->Name() : nullptr);
+    if (pin != nullptr && reading_ != assembly &&
+        std::none_of(pin->alsoAt.begin(), pin->alsoAt.end(), [&](const auto& met) { return met.first == reading_; }))
+        pin->alsoAt.emplace_back(reading_, position);
+    return pin;
+}
+
+bool KhbvCompRecord::IsInAssembly(std::int32_t target) const
+{
+    return target < 0 || assembly == target ||
+           std::any_of(alsoIn_.begin(), alsoIn_.end(), [&](const auto& met) { return met.first == target; });
+}
+
+KgeoPoint KhbvCompRecord::PositionIn(std::int32_t target) const
+{
+    for (const auto& [other, position] : alsoIn_) {
+        if (other == target && target != assembly)
+            return position;
+    }
+    return {x, y};
+}
+
+void KhbvCompRecord::MeetIn(std::int32_t other, const KgeoPoint& position)
+{
+    reading_ = other;
+    if (!IsInAssembly(other))
+        alsoIn_.emplace_back(other, position);
+}
+
+KgeoPoint KhbvPinRecord::PositionIn(std::int32_t assembly) const
+{
+    for (const auto& [other, at] : alsoAt) {
+        if (other == assembly)
+            return at;
+    }
+    return position;
 }
 
 KhbvPinRecord* KhbvCompRecord::FindPinByIndex(std::int32_t index) const
@@ -143,8 +178,13 @@ KhbvCompRecord* KhbvCompTable::FindOrAdd(const KpcbComp* comp, KhbvBoardNav* nav
     const std::int32_t assembly = KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), nav);
     std::vector<KhbvCompRecord*>& made = byComp_[comp];
     for (KhbvCompRecord* record : made) {
-        if (mode_ != 0 || record->assembly == assembly)
+        if (record->assembly == assembly || mode_ != 0) {
+            KgeoPoint position = comp->GetOrigin();
+            if (record->assembly != assembly && nav != nullptr)
+                KhbvPointInPanel(&position, nav, comp->GetOrigin());
+            record->MeetIn(assembly, position);
             return record;
+        }
     }
     auto record = std::make_unique<KhbvCompRecord>(*comp, Count() + 1, assembly, nav);
     made.push_back(record.get());
@@ -155,7 +195,7 @@ KhbvCompRecord* KhbvCompTable::Add(std::unique_ptr<KhbvCompRecord> record)
 {
     KhbvCompRecord* added = record.get();
     byNumber_.push_back(added);
-    byReference_.emplace(added->reference.Text() != nullptr ? added->reference.Text() : "", added);
+    byReference_[added->reference.Text() != nullptr ? added->reference.Text() : ""].push_back(added);
     records_.push_back(std::move(record));
     return added;
 }
@@ -169,8 +209,19 @@ KhbvCompRecord* KhbvCompTable::FindByNumber(std::int32_t number) const
 
 KhbvCompRecord* KhbvCompTable::FindByReference(const char* reference) const
 {
+    return FindByReference(reference, -1);
+}
+
+KhbvCompRecord* KhbvCompTable::FindByReference(const char* reference, std::int32_t target) const
+{
     const auto at = byReference_.find(reference != nullptr ? reference : "");
-    return at != byReference_.end() ? at->second : nullptr;
+    if (at == byReference_.end())
+        return nullptr;
+    for (KhbvCompRecord* record : at->second) {
+        if (record->IsInAssembly(target))
+            return record;
+    }
+    return nullptr;
 }
 
 void KhbvCompTable::SortByReference()

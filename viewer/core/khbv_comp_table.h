@@ -5,7 +5,10 @@
 // order within its component).
 //
 // With mode 0 one layout component gives one record per board assembly of a panel; with any other mode
-// (the default, 1) one record in all. Pins are kept sorted by name in natural order (1, 2, 10).
+// (the default, 1) one record in all, shared by every placement of its board: the record keeps the number
+// of the assembly it was first met in and the numbers of all the assemblies it was met in, so that a
+// target board finds the components of its own board in either mode. Pins are kept sorted by name in
+// natural order (1, 2, 10).
 //
 // Also here: the pin positions that the footprint readers fill.
 //
@@ -20,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class KhbvBoardNav;
@@ -31,8 +35,12 @@ struct KhbvPinRecord {
     KString name;
     std::int32_t index = 0;        // 1-based creation order within its component
     std::int32_t component = 0;    // number of the owning record
-    KgeoPoint position{0, 0};
+    KgeoPoint position{0, 0};      // in the component record's first assembly
     KString netName;
+    // The pin's position in the placements of its board after the first (one record in all).
+    std::vector<std::pair<std::int32_t, KgeoPoint>> alsoAt;
+    // Its position in a board assembly: that of the first one for a number below 0 or not met.
+    KgeoPoint PositionIn(std::int32_t assembly) const;
 };
 
 class KhbvCompRecord {
@@ -53,6 +61,10 @@ public:
     KhbvPinRecord* FindPinByIndex(std::int32_t index) const;
     KhbvPinRecord* FindPinByName(const char* name) const;
     bool IsFor(const KpcbComp* comp) const { return comp_ == comp; }
+    // Whether the component belongs to the board assembly of a number (every number below 0: all boards).
+    bool IsInAssembly(std::int32_t target) const;
+    // Its position in a board assembly: that of the first one for a number below 0 or not met.
+    KgeoPoint PositionIn(std::int32_t target) const;
     int PinCount() const { return static_cast<int>(pins_.size()); }
     KhbvPinRecord* PinAt(int i) const { return pins_[static_cast<std::size_t>(i)].get(); }
 
@@ -76,6 +88,14 @@ private:
 
     const KpcbComp* comp_ = nullptr;   // identity only
     std::vector<std::unique_ptr<KhbvPinRecord>> pins_;
+    friend class KhbvCompTable;
+    // The component met again in another placement of its board (one record in all): it lies there too,
+    // and the pins added next are that placement's.
+    void MeetIn(std::int32_t other, const KgeoPoint& position);
+
+    // Assemblies met after the first, with the component's position there (one record in all).
+    std::vector<std::pair<std::int32_t, KgeoPoint>> alsoIn_;
+    std::int32_t reading_;   // the assembly being read
 };
 
 class KhbvCompTable {
@@ -97,6 +117,8 @@ public:
     KhbvCompRecord* Add(std::unique_ptr<KhbvCompRecord> record);
     KhbvCompRecord* FindByNumber(std::int32_t number) const;
     KhbvCompRecord* FindByReference(const char* reference) const;
+    // The first record of a reference that belongs to the target board (every record below 0).
+    KhbvCompRecord* FindByReference(const char* reference, std::int32_t target) const;
     // Natural order of references, empty ones last; numbers keep finding their records.
     void SortByReference();
     void DeleteAll();
@@ -106,7 +128,7 @@ private:
     std::vector<std::unique_ptr<KhbvCompRecord>> records_;
     std::vector<KhbvCompRecord*> byNumber_;   // record of number n at n - 1
     std::unordered_map<const KpcbComp*, std::vector<KhbvCompRecord*>> byComp_;
-    std::unordered_map<std::string, KhbvCompRecord*> byReference_;   // the first record of a reference
+    std::unordered_map<std::string, std::vector<KhbvCompRecord*>> byReference_;   // in number order
 };
 
 // Pin positions of a footprint: {number, x, y}, number = list position + 1.

@@ -15,6 +15,7 @@
 #include "geometry/kgeo_box.h"
 #include "ui/kcad_context.h"
 #include "viewer/core/api/khbv_api.h"
+#include "viewer/core/khbv_bitmap_mgr.h"
 #include "viewer/core/khbv_open_data.h"
 #include "viewer/core/khbv_ruler_param.h"
 #include "viewer/core/khbv_settings_file.h"
@@ -220,6 +221,25 @@ public:
     int SelectFootprintPin(KhbvPinEntry* pin, int toggle);
     int SelectBoardPin(KhbvPinRecord* pin, int toggle);
     int SelectedPinCount() const;
+    // The selected pin of a position in the list of the open data; null past the end or for the other
+    // kind of data.
+    KhbvPinEntry* SelectedFootprintPinAt(int i) const;
+    KhbvPinRecord* SelectedBoardPinAt(int i) const;
+    // The last selected pin replaced by the pin of a footprint pin number, or of a component number and
+    // pin index (kept once when already selected); 1 when that pin exists and is selected.
+    int ReplaceLastFootprintPin(std::int32_t number);
+    int ReplaceLastBoardPin(std::int32_t component, std::int32_t pinIndex);
+    // Highlight lists (khbv_context_highlights.cpp): (2, 1) and (2, 2) the picks, (2, 3) searches and
+    // pins, (2, 5) the information box, (2, 6) the picked comment. ClearHighlightLists draws them away on
+    // the main canvas and forgets them; DrawHighlights draws them (over the information box's cleared
+    // area); EraseHighlights draws them away without forgetting them.
+    void ClearHighlightLists();
+    void DrawHighlights(KAppCanvas* canvas);
+    void EraseHighlights(KAppCanvas* canvas);
+    // The data box of the information box on a device; 0 while none is shown.
+    int InfoBoxArea(const KgrDevice& device, KgeoBox* area) const;
+    // The information box is no longer shown; its area of the canvas is drawn again.
+    void HideInfoBox(KAppCanvas* canvas);
     std::int32_t rulerEnabled = 0;
     // The ruler's settings, made for the display unit on first use (khbv_ruler_param.cpp).
     KhbvRulerParam& RulerParameters();
@@ -228,9 +248,16 @@ public:
     std::int32_t popupMenuShown = 1;
     std::int32_t userLinesShown = 1;
     std::int32_t userLabelsShown = 1;
+    // The host's pictures on the canvas (khbv_context_bitmaps.cpp): null until the overlays are made.
+    std::unique_ptr<KhbvBitmapMgr> bitmaps;
+    // Makes the bitmap manager on the first canvas's device (replacing one made before) and the ruler
+    // parameters when they do not exist yet; answers 0. The host calls it when its window is first shown.
+    int CreateOverlays();
     std::int32_t printOrientation = 0;
     std::int32_t printWholeData = 1;
     std::int32_t targetBoard = -1;
+    // Whether a primitive lies on the target board (every primitive while no target is set).
+    bool OnTargetBoard(const KhbvDBPrim& prim) const;
     std::int32_t useParameterFile = 1;
     std::int32_t structureAssemblyMode = 1;
     // 1 while an open or close of the data runs: a nested one (from a host callback) is refused.

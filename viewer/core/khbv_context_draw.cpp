@@ -91,6 +91,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawUserLines(canvas);
     if (box == nullptr)
         device->RefreshAll();
+    DrawHighlights(canvas);
     DrawNoticeMark(true);
     DrawRuler(device);
     DrawOrigin(canvas, true);
@@ -99,6 +100,8 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawUserLabels(canvas);
     if (box != nullptr)
         device->RefreshAll();
+    if (bitmaps != nullptr)
+        bitmaps->Draw(device);
 }
 
 void KhbvContext::RedrawCanvas(KAppCanvas* canvas)

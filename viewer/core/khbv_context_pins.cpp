@@ -38,9 +38,51 @@ int Toggle(std::vector<Pin*>& selected, Pin* pin, int toggle)
 
 }  // namespace
 
+bool KhbvContext::OnTargetBoard(const KhbvDBPrim& prim) const
+{
+    return targetBoard < 0 || prim.AssemblyNumber() == targetBoard;
+}
+
 int KhbvContext::SelectedPinCount() const
 {
     return static_cast<int>((openMode_ & kFootprintData) != 0 ? selectedFootprintPins.size() : selectedBoardPins.size());
+}
+
+KhbvPinEntry* KhbvContext::SelectedFootprintPinAt(int i) const
+{
+    if ((openMode_ & kFootprintData) == 0 || i < 0 || i >= static_cast<int>(selectedFootprintPins.size()))
+        return nullptr;
+    return selectedFootprintPins[static_cast<std::size_t>(i)];
+}
+
+KhbvPinRecord* KhbvContext::SelectedBoardPinAt(int i) const
+{
+    if ((openMode_ & kFootprintData) != 0 || i < 0 || i >= static_cast<int>(selectedBoardPins.size()))
+        return nullptr;
+    return selectedBoardPins[static_cast<std::size_t>(i)];
+}
+
+int KhbvContext::ReplaceLastFootprintPin(std::int32_t number)
+{
+    if (!selectedFootprintPins.empty())
+        selectedFootprintPins.pop_back();
+    KhbvPinEntry* pin = database_->Terminals().FindByNumber(number);
+    SelectFootprintPin(pin, 0);
+    return pin != nullptr && std::find(selectedFootprintPins.begin(), selectedFootprintPins.end(), pin) != selectedFootprintPins.end()
+               ? 1
+               : 0;
+}
+
+int KhbvContext::ReplaceLastBoardPin(std::int32_t component, std::int32_t pinIndex)
+{
+    if (!selectedBoardPins.empty())
+        selectedBoardPins.pop_back();
+    const KhbvCompRecord* record = database_->Components().FindByNumber(component);
+    KhbvPinRecord* pin = record != nullptr ? record->FindPinByIndex(pinIndex) : nullptr;
+    SelectBoardPin(pin, 0);
+    return pin != nullptr && std::find(selectedBoardPins.begin(), selectedBoardPins.end(), pin) != selectedBoardPins.end()
+               ? 1
+               : 0;
 }
 
 int KhbvContext::SelectFootprintPin(KhbvPinEntry* pin, int toggle)
@@ -60,19 +102,8 @@ int KhbvContext::SelectBoardPin(KhbvPinRecord* pin, int toggle)
 
 void KhbvContext::UpdatePinHighlights()
 {
+    ClearHighlightLists();
     KgrDisplayList* list = GraphicsContext() != nullptr ? GraphicsContext()->DisplayList() : nullptr;
-    KAppCanvas* canvas = MainCanvas();
-    KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
-    if (device != nullptr && list != nullptr) {
-        device->BeginBatch();
-        device->SetColor(154);
-        device->SetFillPattern(0);
-        device->DrawDisplayKey2(2, kPinList);
-        device->EndBatch();
-    }
-    if (list != nullptr)
-        list->RemoveKey2(2, kPinList);
-    ClearHighlight(kPinList);
     const bool footprint = (openMode_ & kFootprintData) != 0;
     std::vector<const KhbvDBPrim*> found;
     for (KChainIterator l(database_->Layers()); l.Current() != nullptr; l.Step()) {
@@ -92,7 +123,7 @@ void KhbvContext::UpdatePinHighlights()
                               : std::any_of(selectedBoardPins.begin(), selectedBoardPins.end(), [&](const KhbvPinRecord* pin) {
                                     return prim->ComponentNumber() == pin->component && prim->PinIndex() == pin->index;
                                 });
-                if (selected && prim->FigureCount() > 0)
+                if (selected && prim->FigureCount() > 0 && OnTargetBoard(*prim))
                     found.push_back(prim);
             }
         }
@@ -103,12 +134,6 @@ void KhbvContext::UpdatePinHighlights()
         KhbvAddPrimToDisplayList(*list, 2, kPinList, *prim);
     }
     AddHighlight(found, kPinList);
-    if (device != nullptr && list != nullptr) {
-        device->BeginBatch();
-        device->SetColor(152);
-        device->SetFillPattern(0);
-        device->DrawDisplayKey2(2, kPinList);
-        device->EndBatch();
-    }
+    DrawHighlights(MainCanvas());
     RaiseSelPinUpdated();
 }

@@ -5,7 +5,7 @@
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
-#include "viewer/core/resource/kio_replace_file.h"
+#include "foundation/kio_replace_file.h"
 
 
 namespace {

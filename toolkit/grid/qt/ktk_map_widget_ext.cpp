@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -61,20 +60,17 @@ protected:
 private:
     // A paint of pixels the peer drew itself only shows them; a paint that reaches further (the window
     // uncovered, resized) goes its way as an expose.
+    // The drawn region is kept in client coordinates; the paint's region is the window's.
     bool showDrawnPixels(QWidget* window, QPaintEvent* event)
     {
-        const QRegion region = event->region();
+        const QRegion region = event->region().translated(-peer_->ClientOrigin());
         const bool ownDrawing = region.subtracted(peer_->drawnRegion_).isEmpty();
         peer_->drawnRegion_ -= region;
-        GdiSurface* surface = peer_->GetSurface();
-        if (!ownDrawing || !surface)
+        if (!ownDrawing || !peer_->GetSurface())
             return false;
         QPainter painter(window);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        const QImage image(reinterpret_cast<const uchar*>(surface->Row32(0)), surface->Width(), surface->Height(),
-                           surface->Width() * 4, QImage::Format_RGBX8888);
         for (const QRect& rect : region)
-            painter.drawImage(rect.topLeft(), image, rect);
+            peer_->ShowPixels(painter, rect);
         return true;
     }
 
@@ -108,7 +104,8 @@ void KtkMapWidgetExt::PixelsChanged(const GdiRect& box)
         return;
     const QRect rect(box.left, box.top, box.right - box.left, box.bottom - box.top);
     drawnRegion_ += rect;
-    window->update(rect);
+    MarkSurfaceChanged(rect);
+    window->update(rect.translated(ClientOrigin()));
 }
 
 void KtkMapWidgetExt::PostCall(KtkPostedCall function, void* data)

@@ -4,6 +4,10 @@
 #include "toolkit/grid/tests/grid_fixture.h"
 #include "toolkit/grid/tests/oracle.h"
 
+#include "testing/file_size_limit.h"
+
+#include <filesystem>
+
 namespace {
 
 class CsvTest : public GridTest {
@@ -59,6 +63,24 @@ TEST_F(CsvTest, FieldsAreQuotedOnlyWhenTheyMustBe)
     const std::string path = Path("quoted.csv");
     EXPECT_EQ(grid->WriteCsv(path.c_str(), 0), 1);
     EXPECT_EQ(ReadFile(path), "\"a,\"\"b\"\"\",\"x\ny\",\r\n\"cr\rkept\",plain,last\r\n");
+}
+
+// The file is replaced once the new one is whole: a write that fails half-way (the disk full) leaves the
+// old file as it was and no stray file beside it.
+TEST_F(CsvTest, AFailedWriteLeavesTheOldFile)
+{
+    KtkGrid* grid = Filled(kTricky);
+    const std::string path = Path("kept.csv");
+    WriteFile(path, "old,file\r\n");
+    {
+        const TstFileSizeLimit diskFull(16);
+        EXPECT_EQ(grid->WriteCsv(path.c_str(), 0), 0);
+    }
+    EXPECT_EQ(ReadFile(path), "old,file\r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(env.Directory()))
+        EXPECT_EQ(entry.path().filename().string().rfind(".hbv-write-", 0), std::string::npos) << entry.path();
+    ASSERT_EQ(grid->WriteCsv(path.c_str(), 0), 1);
+    EXPECT_EQ(PythonReads(path, "excel"), textMode(kTricky));
 }
 
 TEST_F(CsvTest, WrittenFilesReadTheSameInPythonAndPerl)

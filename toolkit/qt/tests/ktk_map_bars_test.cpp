@@ -5,12 +5,17 @@
 #include "toolkit/ktk_bars.h"
 #include "toolkit/ktk_button.h"
 #include "toolkit/qt/ktk_map_bars.h"
+#include "toolkit/qt/ktk_map_color_names.h"
+#include "toolkit/qt/ktk_map_draw.h"
+#include "toolkit/ktk_session.h"
+#include "toolkit/ktk_style_database.h"
 
 #include <QLabel>
 #include <QScrollBar>
 #include <QSlider>
 
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -87,6 +92,30 @@ TEST_F(KtkMapBarsTest, ProgressBarPaintsAndReportsIt)
         bar->Step("working");
     bar->Repaint();
     EXPECT_EQ(bar->IsPainted(), 1);
+}
+
+// The fill shows against the bar's face: the system highlight while no style file gives the bar a focus
+// colour, the style's colour once one does.
+TEST_F(KtkMapBarsTest, ProgressFillStandsOutWithOrWithoutAStyle)
+{
+    auto* bar = KtkCreateProgressBar(200);
+    QWidget* w = ShowWith(bar);
+    bar->Start(200);
+    for (int i = 0; i < 66; ++i)
+        bar->Step("");
+    auto* peer = static_cast<KtkMapProgressBar*>(KtkMapObjectBase::Of(bar));
+    const QImage shown = w->grab().toImage();
+    const KtkNamedColor highlight = KtkMapSystemColor(KtkMapColorHighlight);
+    EXPECT_EQ(shown.pixel(20, w->height() / 2), qRgb(highlight.red, highlight.green, highlight.blue));
+    EXPECT_NE(shown.pixel(20, w->height() / 2), shown.pixel(150, w->height() / 2));
+    std::string styles = "Attribute focus color\nSetGui mswindows\nSetStyle Global\ncounter.focus red\n";
+    std::FILE* file = fmemopen(styles.data(), styles.size(), "r");
+    ASSERT_NE(file, nullptr);
+    KtkGetSession()->GetStyleDatabase()->ParseStyleFile(file);
+    std::fclose(file);
+    EXPECT_NE(bar->GetFocus(), KtkGetSession()->GetDefaultColor("DefaultFocus"));
+    EXPECT_EQ(peer->FillColor(), KtkMapGdiColorOf(bar->GetFocus()));
+    EXPECT_NE(peer->FillColor(), KtkMapSysGdiColor(KtkMapColorHighlight));
 }
 
 TEST_F(KtkMapBarsTest, StatusBarRebuildsForNewPanes)

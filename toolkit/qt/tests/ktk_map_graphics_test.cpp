@@ -6,13 +6,16 @@
 #include "platform/gdi/gdi_dc.h"
 #include "toolkit/ktk_bitmap.h"
 #include "toolkit/ktk_graphics.h"
+#include "toolkit/ktk_kinds.h"
 #include "toolkit/ktk_panel.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/ktk_window.h"
 #include "toolkit/qt/ktk_map_app_window.h"
+#include "toolkit/qt/ktk_map_color_names.h"
 #include "toolkit/qt/ktk_map_graphics.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -141,6 +144,47 @@ TEST_F(KtkMapGraphicsTest, TheTraceDrawnTwiceLeavesNoMark)
     peer->DrawXorPolyline(xs, ys, 3, 0x02FFFFFFu, 1);
     EXPECT_EQ(surface->Pixel(30, 5), GdiRgb(10, 20, 30));
     EXPECT_EQ(surface->Pixel(60, 30), GdiRgb(10, 20, 30));
+}
+
+// The window shows a kept copy of the surface, copied again only where drawing may have changed it: what is
+// drawn through a context given back, a trace, and pixels reported changed show; pixels written behind
+// the canvas's back do not, so an expose that draws nothing copies nothing.
+TEST_F(KtkMapGraphicsTest, TheWindowFollowsTheSurfaceWhereDrawingChangedIt)
+{
+    const QRgb red = qRgb(200, 0, 0);
+    const QRgb blue = qRgb(0, 0, 200);
+    auto shown = [this](int x, int y) { return peer->GetWindow()->grab().toImage().pixel(x, y); };
+    GdiDC* dc = canvas->GetDC();
+    ASSERT_NE(dc, nullptr);
+    const GdiBrush brush = GdiBrush::Solid(GdiRgb(200, 0, 0));
+    const GdiPen pen = GdiPen::Solid(GdiRgb(200, 0, 0));
+    dc->SelectBrush(&brush);
+    dc->SelectPen(&pen);
+    dc->Rectangle(0, 0, 120, 80);
+    EXPECT_EQ(shown(100, 70), red);     // a paint while the context is still out
+    const GdiBrush blueBrush = GdiBrush::Solid(GdiRgb(0, 0, 200));
+    dc->SelectBrush(&blueBrush);
+    dc->Rectangle(0, 0, 60, 40);
+    canvas->ReleaseDC();
+    EXPECT_EQ(shown(30, 20), blue);     // and what it drew after that paint, once it is given back
+    EXPECT_EQ(shown(100, 70), red);
+
+    peer->GetSurface()->Fill(GdiRgb(0, 0, 200));     // written behind the canvas's back
+    EXPECT_EQ(shown(100, 70), red);
+    peer->MarkSurfaceChanged(QRect(90, 60, 20, 15));
+    EXPECT_EQ(shown(100, 70), blue);
+    EXPECT_EQ(shown(80, 50), red);
+
+    // A wide trace reaches half its width beside its points.
+    peer->GetSurface()->Fill(GdiRgb(200, 0, 0));
+    peer->MarkSurfaceChanged(QRect(0, 0, 120, 80));
+    EXPECT_EQ(shown(50, 43), red);
+    const int xs[] = {10, 100};
+    const int ys[] = {40, 40};
+    peer->DrawXorPolyline(xs, ys, 2, 0x00FFFFFFu, 7);
+    EXPECT_EQ(shown(50, 40), qRgb(55, 255, 255));
+    EXPECT_EQ(shown(50, 43), qRgb(55, 255, 255));
+    EXPECT_EQ(shown(50, 37), qRgb(55, 255, 255));
 }
 
 TEST_F(KtkMapGraphicsTest, ScrollCodesMoveThePositionAsTheTableSays)
@@ -285,6 +329,70 @@ TEST_F(KtkMapGraphicsTest, TheCursorOnTopOfTheStackShowsOverTheCanvas)
     delete canvas->PopCursor();
     canvas->PublishTopObject();
     EXPECT_EQ(peer->GetWindow()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A canvas of the grid's extended kind, with its border, in a window of its own.
+class KtkMapBorderedCanvasTest : public KtkMapTest {
+protected:
+    class BorderedCanvas : public KtkGraphics {
+    public:
+        BorderedCanvas() : KtkGraphics(60, 40, 0, 0, 0) {}
+        int IsKindOf(int kind) const override { return kind == KtkKind::WidgetExt || KtkGraphics::IsKindOf(kind); }
+    };
+    // Paints the whole client area of an exposed bordered canvas green and keeps its area in `data`.
+    static void FillTheClientArea(void* data, KtkEvent* e)
+    {
+        auto* target = dynamic_cast<BorderedCanvas*>(e->target);
+        if (e->kind != KtkEv::Expose || !target)
+            return;
+        *static_cast<KgeoBox*>(data) = e->targetBox;
+        GdiDC* dc = target->GetDC();
+        const GdiBrush green = GdiBrush::Solid(GdiRgb(0, 160, 60));
+        const GdiPen edge = GdiPen::Solid(GdiRgb(0, 160, 60));
+        dc->SelectPen(&edge);
+        dc->SelectBrush(&green);
+        dc->Rectangle(0, 0, e->targetBox.x2, e->targetBox.y2);
+    }
+};
+
+TEST_F(KtkMapBorderedCanvasTest, TheBorderFramesAClientAreaInsetByOnePixel)
+{
+    KgeoPoint size{160, 120};
+    KtkAppWindow* window = KtkCreateAppWindow("bordered", nullptr, &size, 1);
+    auto* canvas = new BorderedCanvas;
+    window->SetContent(canvas);
+    KgeoBox exposedArea;
+    KtkGetSession()->AddHook(&FillTheClientArea, &exposedArea);
+    window->Show();
+    Settle();
+    auto* peer = dynamic_cast<KtkMapGraphics*>(canvas->GetPeer());
+    ASSERT_NE(peer, nullptr);
+    QWidget* widget = peer->GetWindow();
+    const int w = widget->width();
+    const int h = widget->height();
+    ASSERT_GT(w, 4);
+    ASSERT_GT(h, 4);
+    const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(exposedArea, KgeoBox(0, 0, w - 2, h - 2));     // the client area lies inside the frame
+    const QRgb frame = picture.pixel(0, 0);
+    for (QPoint p : {QPoint(w / 2, 0), QPoint(w - 1, h / 2), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h - 1)})
+        EXPECT_EQ(picture.pixel(p), frame) << p.x() << "," << p.y();
+    const KtkNamedColor windowFrame = KtkMapSystemColor(6);     // the system colour of window borders
+    EXPECT_EQ(frame, qRgb(windowFrame.red, windowFrame.green, windowFrame.blue));
+    for (QPoint p : {QPoint(1, 1), QPoint(w - 2, h - 2), QPoint(w / 2, h / 2)})
+        EXPECT_EQ(picture.pixel(p), qRgb(0, 160, 60)) << p.x() << "," << p.y();
+    // Pointer positions are the client area's: the widget's point (5, 6) is the client's (4, 5).
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 6), widget->mapToGlobal(QPointF(5, 6)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    EXPECT_EQ(peer->GetLastPosition(), (KgeoPoint{4, 5}));
+    KgeoPoint origin{0, 0}, screen{0, 0};
+    peer->ClientToScreen(origin);
+    const QPoint inside = widget->mapToGlobal(QPoint(1, 1));
+    screen = {inside.x(), inside.y()};
+    EXPECT_EQ(origin, screen);
+    KtkGetSession()->RemoveHook(&FillTheClientArea, &exposedArea);
+    delete window;
 }
 
 }  // namespace

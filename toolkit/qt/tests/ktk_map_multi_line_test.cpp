@@ -3,12 +3,20 @@
 #include "toolkit/qt/tests/ktk_map_peer_test_support.h"
 
 #include "toolkit/ktk_text.h"
+#include "toolkit/qt/ktk_map_common_dialogs.h"
 #include "toolkit/qt/ktk_map_multi_line.h"
+
+#include "testing/temp_dir.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -137,6 +145,45 @@ TEST_F(KtkMapMultiLineTest, LeavingAChangedFieldCommits)
     QApplication::sendEvent(w, &out);
     EXPECT_EQ(Count(KtkEv::TextCommit), 1);
     EXPECT_EQ(field->IsChanged(), 0);
+}
+
+// Printing to a PDF file chosen in the print dialog: "finished" is told once the pages are out, and not
+// when the printer refused the job (a file that cannot be made).
+TEST_F(KtkMapMultiLineTest, PrintTellsFinishedOnlyWhenThePagesWentOut)
+{
+    KtkMultiLineField* field = Make("first line\nsecond line");
+    ShowWith(field);
+    TstTempDir directory;
+    struct Case {
+        std::string pdf;
+        bool finished;
+    };
+    const Case cases[] = {{directory.File("field.pdf"), true}, {directory.File("missing/field.pdf"), false}};
+    for (const Case& c : cases) {
+        std::vector<QString> told;
+        KtkMapSetDialogScript([&](QDialog* dialog) {
+            if (auto* printDialog = qobject_cast<QPrintDialog*>(dialog)) {
+                printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                printDialog->printer()->setOutputFileName(QString::fromStdString(c.pdf));
+                printDialog->done(QDialog::Accepted);     // keeps the printer as set here
+            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                told.push_back(box->text());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        PeerOf(field)->Print();
+        KtkMapSetDialogScript(nullptr);
+        EXPECT_EQ(told, c.finished ? std::vector<QString>{"Printing was finished."} : std::vector<QString>{}) << c.pdf;
+        if (c.finished) {
+            std::string text;
+            if (std::FILE* pipe = popen(("pdftotext '" + c.pdf + "' -").c_str(), "r")) {
+                for (int ch; (ch = std::fgetc(pipe)) != EOF;)
+                    text += static_cast<char>(ch);
+                pclose(pipe);
+            }
+            EXPECT_NE(text.find("second line"), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace

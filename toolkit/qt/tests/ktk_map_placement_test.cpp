@@ -5,6 +5,8 @@
 #include "toolkit/qt/ktk_map_separate_info.h"
 #include "toolkit/qt/tests/ktk_map_test_support.h"
 
+#include "testing/file_size_limit.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +63,53 @@ TEST_F(KtkMapPlacementTest, EntryWithoutTargetReadsBack)
     ASSERT_NE(again.Find("T"), nullptr);
     EXPECT_STREQ(again.Find("T")->target.Text(), "***");
     EXPECT_EQ(again.Find("T")->size.y, 4);
+}
+
+// Names and targets with blanks or backslashes survive session after session as one line each; plain
+// names are written as before.
+TEST_F(KtkMapPlacementTest, NamesWithBlanksRoundTripOverSessions)
+{
+    writeFile("plain DOCKING 0 0 0 0 P 1\n");
+    const char* name = "Tool Bar";
+    const char* target = "Main\\Dock\tSite";
+    for (int session = 1; session <= 3; ++session) {
+        KtkSeparateInfo store;
+        store.Load();
+        if (session > 1) {
+            ASSERT_NE(store.Find(name), nullptr) << session;
+            EXPECT_STREQ(store.Find(name)->target.Text(), target);
+            EXPECT_EQ(store.Find(name)->position.x, session - 1);
+            ASSERT_NE(store.Find("plain"), nullptr);
+            EXPECT_EQ(store.Find("plain")->side, 1);
+        }
+        store.SetFloating(name, 1, {session, 2}, {3, 4});
+        store.SetDockTarget(name, target, 5);
+        store.Save();
+    }
+    EXPECT_EQ(readFile(), "plain DOCKING 0 0 0 0 P 1\nTool\\040Bar FLOAT 3 2 3 4 Main\\134Dock\\011Site 5\n");
+    // A backslash not followed by three octal digits is taken as it stands.
+    writeFile("a\\b DOCKING 0 0 0 0 x\\12 1\n");
+    KtkSeparateInfo old;
+    old.Load();
+    ASSERT_NE(old.Find("a\\b"), nullptr);
+    EXPECT_STREQ(old.Find("a\\b")->target.Text(), "x\\12");
+}
+
+// The file is replaced, not rewritten in place: a save that fails half-way (the disk full) leaves the old
+// file whole.
+TEST_F(KtkMapPlacementTest, AFailedSaveLeavesTheOldFile)
+{
+    writeFile("A DOCKING 0 0 0 0 P 1\nB DOCKING 0 0 0 0 P 2\n");
+    KtkSeparateInfo store;
+    store.Load();
+    store.SetDockTarget("A", "Q", 2);
+    {
+        const TstFileSizeLimit diskFull(10);
+        store.Save();
+    }
+    EXPECT_EQ(readFile(), "A DOCKING 0 0 0 0 P 1\nB DOCKING 0 0 0 0 P 2\n");
+    store.Save();
+    EXPECT_EQ(readFile(), "A DOCKING 0 0 0 0 Q 2\nB DOCKING 0 0 0 0 P 2\n");
 }
 
 TEST_F(KtkMapPlacementTest, MalformedLinesAreSkipped)
@@ -142,11 +191,15 @@ TEST_F(KtkMapPlacementTest, DockElementCarriesTheSpan)
     delete to;
 }
 
+// The session makes its store when it is made: the file is read at the start and written at the end.
 TEST_F(KtkMapPlacementTest, SessionStoreLoadsAndSavesAtCleanup)
 {
+    session.reset();
     writeFile("keep DOCKING 0 0 0 0 X 0\n");
-    KtkSeparateInfo* store = session->MakePlacementStore();
-    ASSERT_EQ(KtkGetSeparateInfo(), store);
+    session = std::make_unique<KtkMapSession>();
+    KtkSeparateInfo* store = KtkGetSeparateInfo();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(session->MakePlacementStore(), store);
     EXPECT_NE(store->Find("keep"), nullptr);
     store->SetFloating("new", 1, {5, 6}, {7, 8});
     session->Cleanup();

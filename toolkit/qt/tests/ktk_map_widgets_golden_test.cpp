@@ -1,6 +1,7 @@
 // A dialog with one widget of each kind, grabbed as a picture: the peers' looks side by side.
 #include "toolkit/qt/tests/ktk_map_golden.h"
 #include "toolkit/qt/tests/ktk_map_test_support.h"
+#include "toolkit/qt/ktk_map_oneof.h"
 #include "toolkit/qt/ktk_map_text_field.h"
 
 #include "toolkit/ktk_bars.h"
@@ -13,6 +14,7 @@
 #include "toolkit/ktk_window.h"
 #include "toolkit/qt/ktk_map_object_base.h"
 
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -98,6 +100,8 @@ TEST_F(KtkMapWidgetsTest, ADialogOfEveryWidgetKind)
     QWidget* window = KtkMapObjectBase::WindowOf(dialog);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(static_cast<KtkMapSpinField*>(KtkMapObjectBase::Of(spin))->GetSpinButton()->isVisible());
+    const QTabBar* strip = static_cast<KtkMapTagBox*>(KtkMapObjectBase::Of(tags))->GetTabBar();
+    EXPECT_GE(strip->width(), strip->sizeHint().width());     // every title shows, no scroll arrows
     EXPECT_TRUE(MatchesGolden(window->grab().toImage(), "widgets"));
     delete dialog;
 }

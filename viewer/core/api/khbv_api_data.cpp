@@ -17,6 +17,7 @@
 #include "ui/kapp_app.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
+#include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_db_read_base.h"
@@ -115,6 +116,8 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
     KhbvClearDisplay(context);
     KcamAppErrorLog().Clear();
     context->ClearShownNames();
+    // A structure/assembly mode set since the display database was made applies to this read.
+    context->DisplayDatabase().Components().SetMode(context->structureAssemblyMode);
     KhbvReadPcbAppCmd command(context, KString(path), pathCheck);
     std::uint32_t status = 0;
     if (KApp::Instance() != nullptr)

@@ -4,6 +4,7 @@
 #include "foundation/k_arrays.h"
 #include "foundation/k_sort.h"
 #include "foundation/k_string.h"
+#include "platform/com/com_variant.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
@@ -38,13 +39,7 @@ const KhbvCompRecord* Component(KhbvContext* context, const char* reference)
 {
     if (context == nullptr || !HasText(reference) || !context->IsDataOpen() || FootprintData(*context))
         return nullptr;
-    const KhbvCompTable& table = context->DisplayDatabase().Components();
-    for (int i = 0; i < table.Count(); ++i) {
-        const KhbvCompRecord* record = table.At(i);
-        if (record->reference == reference && (context->targetBoard < 0 || record->assembly == context->targetBoard))
-            return record;
-    }
-    return nullptr;
+    return context->DisplayDatabase().Components().FindByReference(reference, context->targetBoard);
 }
 
 int ComparePinNames(const void* a, const void* b)
@@ -54,7 +49,8 @@ int ComparePinNames(const void* a, const void* b)
     return KStrNaturalCompareDigits(x != nullptr ? x : "", y != nullptr ? y : "");
 }
 
-// Selects (toggle 0 or 1) or drops (toggle -1) the pins the texts name.
+// Selects (toggle 0 or 1) or drops (toggle -1) the pins the texts name. On a panel with a target board a
+// "reference pin" text names the pin of that board's component.
 void ApplyPins(KhbvContext* context, const KStringArray& pins, int toggle)
 {
     const bool footprint = FootprintData(*context);
@@ -77,7 +73,7 @@ void ApplyPins(KhbvContext* context, const KStringArray& pins, int toggle)
         KhbvSplitString(text, words, " ");
         if (words.Count() != 2)
             continue;
-        const KhbvCompRecord* record = database.Components().FindByReference(words[0].Text());
+        const KhbvCompRecord* record = database.Components().FindByReference(words[0].Text(), context->targetBoard);
         KhbvPinRecord* pin = record != nullptr ? record->FindPinByName(words[1].Text()) : nullptr;
         if (toggle < 0) {
             auto& list = context->selectedBoardPins;
@@ -146,7 +142,7 @@ int KhbvGetAllRefs(KhbvContext* context, KStringArray* names, KhbvIntArray* flag
     table.SortByReference();
     for (int i = 0; i < table.Count(); ++i) {
         const KhbvCompRecord* record = table.At(i);
-        if (context->targetBoard >= 0 && record->assembly != context->targetBoard)
+        if (!record->IsInAssembly(context->targetBoard))
             continue;
         names->Add(record->reference);
         flags->Add(record->placed == 0 ? 0 : record->aSide != 0 ? 1 : 2);
@@ -196,12 +192,14 @@ int KhbvRefPoint(KhbvContext* context, const char* reference, const char* termin
         const KhbvPinRecord* pin = record->FindPinByName(terminal);
         if (pin == nullptr)
             return 0;
-        *x = pin->position.x;
-        *y = pin->position.y;
+        const KgeoPoint at = pin->PositionIn(context->targetBoard);
+        *x = at.x;
+        *y = at.y;
         return 1;
     }
-    *x = record->x;
-    *y = record->y;
+    const KgeoPoint at = record->PositionIn(context->targetBoard);
+    *x = at.x;
+    *y = at.y;
     return 1;
 }
 
@@ -240,6 +238,24 @@ int KhbvPartName(KhbvContext* context, const char* reference, KString* name)
     if (record == nullptr)
         return 0;
     *name = record->partName;
+    return 1;
+}
+
+int KhbvNetAttr(KhbvContext* context, const char* net, const char* attribute, ComVariant* value)
+{
+    if (value == nullptr)
+        return 0;
+    ComVariantInit(value);
+    value->lVal = -1;
+    if (context == nullptr || !context->IsDataOpen() || FootprintData(*context) || !HasText(net) || !HasText(attribute))
+        return 0;
+    const KhbvDispNet* display = context->DisplayDatabase().DisplayNets().Find(net);
+    if (display == nullptr || display->NetClass() == nullptr)
+        return 0;
+    if (KStrCaseCmp(attribute, "SignalType") == 0) {
+        value->vt = kVtI4;
+        value->lVal = *display->NetClass();
+    }
     return 1;
 }
 

@@ -6,7 +6,10 @@
  *   lists      KhbvGetAllRefs (references in natural order, each followed by its pins; flags 0 not placed,
  *              1 placed on side A, 2 on side B, -1 for a pin), KhbvGetAllNets, KhbvGetAllPins
  *   queries    KhbvRefPoint, KhbvFootTermPoint (outputs 0x7fffffff when not found), KhbvTermNetName,
- *              KhbvPartName
+ *              KhbvPartName; on a panel with a target board they answer for that board's placement
+ *   nets       KhbvNetAttr: an attribute of a net as a variant ("SignalType", any case: the net's class
+ *              word as a 32-bit integer; other attributes leave the variant empty); 1 when the net exists
+ *              and carries a class word
  *   centring   KhbvCenteringPins: the view centred on the listed pins (zoomed to them with zoom 1)
  *   picking    KhbvAskExistNext, KhbvClearSelect
  *   pins       KhbvSelectPins (clearing the selection first unless toggle; with toggle a selected pin is
@@ -20,12 +23,14 @@
 
 #ifdef __cplusplus
 class KString;
+struct ComVariant;
 template <typename T>
 class KArray;
 typedef KArray<int32_t> KhbvIntArray;
 extern "C" {
 #else
 typedef struct KString KString;
+typedef struct ComVariant ComVariant;
 typedef struct KhbvIntArray KhbvIntArray;
 #endif
 
@@ -45,6 +50,7 @@ int KhbvRefPoint(KhbvContext* context, const char* reference, const char* termin
 int KhbvFootTermPoint(KhbvContext* context, const char* pin, int32_t* x, int32_t* y);
 int KhbvTermNetName(KhbvContext* context, const char* reference, const char* terminal, KString* name);
 int KhbvPartName(KhbvContext* context, const char* reference, KString* name);
+int KhbvNetAttr(KhbvContext* context, const char* net, const char* attribute, ComVariant* value);
 
 int KhbvSelectPins(KhbvContext* context, const KStringArray* pins, int32_t toggle);
 int KhbvCancelPins(KhbvContext* context, const KStringArray* pins);

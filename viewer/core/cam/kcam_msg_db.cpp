@@ -3,7 +3,7 @@
 
 #include "foundation/k_mb_code_set.h"
 #include "foundation/k_process_info.h"
-#include "viewer/core/resource/kio_replace_file.h"
+#include "foundation/kio_replace_file.h"
 
 #include <cerrno>
 #include <climits>

@@ -22,6 +22,14 @@
 #include "viewer/core/tests/hbv_settings_guard.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_info_box.h"
+#include "viewer/core/khbv_pin_list.h"
+#include "viewer/core/khbv_units.h"
+#include "viewer/core/api/khbv_api_switches.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_display_list.h"
+#include "geometry/kgeo_vector_text.h"
+#include "platform/com/com_variant.h"
 
 #include <filesystem>
 #include <string>
@@ -59,9 +67,9 @@ protected:
     }
 
     KhbvBaseEH& Top() const { return *context->TopViewerHandler(); }
-    void Click(KgeoPoint at)
+    void Click(KgeoPoint at, std::uint32_t state = 0)
     {
-        KMouseEvent event(kEvButtonDown, at.x, at.y, nullptr, kEvStateButton1, 0);
+        KMouseEvent event(kEvButtonDown, at.x, at.y, nullptr, kEvStateButton1 | state, 0);
         std::uint32_t status = 0;
         Top().OnButtonDown(&event, &status);
     }
@@ -76,6 +84,25 @@ protected:
         noun.SetKind(3);
         context->DisplayDatabase().AddPrim(VisibleLayer(), 1, noun, prim);
         return prim;
+    }
+    // A pin's primitive of the test's own: a circle tagged with the component and pin of a pin record.
+    const KhbvPinRecord& AddPinCircle(KgeoPoint centre, const char* reference, const char* pin)
+    {
+        const KhbvCompRecord* record = context->DisplayDatabase().Components().FindByReference(reference);
+        const KhbvPinRecord* found = record->FindPinByName(pin);
+        KhbvDBPrim* prim = AddCircle(centre, 50000, nullptr);
+        prim->SetComponentNumber(record->number);
+        prim->SetPinIndex(found->index);
+        return *found;
+    }
+    std::vector<std::string> SelectedPins() const
+    {
+        KStringArray pins;
+        KhbvGetSelectedPins(context, &pins);
+        std::vector<std::string> texts;
+        for (int i = 0; i < pins.Count(); ++i)
+            texts.push_back(pins[i].Text() != nullptr ? pins[i].Text() : "");
+        return texts;
     }
     const char* VisibleLayer()
     {
@@ -325,4 +352,180 @@ TEST_F(SearchPickTest, CentringOnPins)
     const KgeoBox zoomed = device.WorldBox();
     EXPECT_EQ(KhbvCenteringPins(context, &unpaired, 0), 0);
     EXPECT_EQ(device.WorldBox(), zoomed);
+}
+
+TEST_F(SearchPickTest, PinClicksStepThroughThePinsUnderThePoint)
+{
+    int updated = 0;
+    context->callbacks.selPinUpdated = [](intptr_t user) { ++*reinterpret_cast<int*>(user); };
+    context->userValue = reinterpret_cast<intptr_t>(&updated);
+    std::vector<std::string> buttonTexts;
+    static std::vector<std::string>* texts = nullptr;
+    texts = &buttonTexts;
+    KhbvSetButtonUpCallback(context, [](int32_t, int32_t, int32_t, const char* text, intptr_t) { texts->push_back(text); });
+    const KgeoPoint far{-3000000, -3000000};
+    AddPinCircle(far, "U1", "1");
+    AddCircle(far, 50000, "NOPIN");   // not a pin: passed over
+    AddPinCircle(far, "U2", "1");
+    const KgeoPoint other{-3000000, 3000000};
+    AddPinCircle(other, "C1", "1");
+    const KgeoPoint rim{far.x + 50000, far.y};
+    KhbvSetSelectMode(context, 1);
+
+    Click(rim);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1"}));
+    EXPECT_GT(updated, 0);
+    ASSERT_NE(context->Highlights(3), nullptr);
+    EXPECT_FALSE(context->Highlights(3)->empty());
+    EXPECT_EQ(First(), nullptr);   // pins are selected, not picked
+    EXPECT_EQ(KhbvAskExistNext(context), 1);
+    Click(rim);   // the same place: the next pin replaces it
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U2 1"}));
+    EXPECT_EQ(KhbvAskExistNext(context), 0);   // both picked by this chain
+    KhbvNext(context);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U2 1"}));
+    Click(rim);   // none left: the chain ends
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U2 1"}));
+    Click(rim);   // and starts again from the first
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1"}));
+
+    Click({other.x + 50000, other.y}, kEvStateShift);   // Shift keeps what is selected
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1", "C1 1"}));
+    Click(rim);   // without it the selection holds the new pin only
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1"}));
+    Click({other.x + 500000, other.y});   // nothing there
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1"}));
+
+    // The button callbacks name the pin under the pointer, only in pin selection.
+    KMouseEvent up(kEvButtonUp, rim.x, rim.y, nullptr, kEvStateButton1, 0);
+    std::uint32_t status = 0;
+    Top().OnButtonUp(&up, &status);
+    KhbvSetSelectMode(context, 0);
+    Top().OnButtonUp(&up, &status);
+    EXPECT_EQ(buttonTexts, (std::vector<std::string>{"U1 1", ""}));
+    context->callbacks.selPinUpdated = nullptr;
+    context->callbacks.buttonUp = nullptr;
+}
+
+TEST_F(SearchPickTest, ReplacingTheLastSelectedPin)
+{
+    const KhbvCompTable& table = context->DisplayDatabase().Components();
+    const KhbvCompRecord* u1 = table.FindByReference("U1");
+    const KhbvCompRecord* c1 = table.FindByReference("C1");
+    KStringArray pins;
+    pins.Add(KString("U1 1"));
+    pins.Add(KString("U1 4"));
+    KhbvSelectPins(context, &pins, 0);
+    ASSERT_EQ(context->SelectedPinCount(), 2);
+    EXPECT_EQ(context->ReplaceLastBoardPin(c1->number, c1->FindPinByName("1")->index), 1);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1", "C1 1"}));
+    EXPECT_EQ(context->ReplaceLastBoardPin(u1->number, u1->FindPinByName("1")->index), 1);   // kept once
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"U1 1"}));
+    EXPECT_EQ(context->ReplaceLastBoardPin(u1->number, 999), 0);
+    EXPECT_EQ(context->SelectedPinCount(), 0);
+    EXPECT_EQ(context->ReplaceLastFootprintPin(1), 0);   // board data: no footprint pins
+    EXPECT_EQ(context->SelectedBoardPinAt(0), nullptr);
+    EXPECT_EQ(context->SelectedFootprintPinAt(0), nullptr);
+}
+
+TEST_F(SearchPickTest, InformationBoxShowsTheDistanceOfTwoPicks)
+{
+    const KgeoPoint a{-3000000, -3000000};
+    const KgeoPoint b{a.x + 400000, a.y};   // rims 0.3 mm apart
+    AddCircle(a, 50000, "A");
+    AddCircle(b, 50000, "B");
+    Click({a.x + 50000, a.y});
+    EXPECT_EQ(context->infoShown, 1);
+    Click({b.x - 50000, b.y});
+    ASSERT_EQ(context->infoShown, 1);
+    KgrDisplayList* list = context->GraphicsContext()->DisplayList();
+    EXPECT_NE(list->FindNode2(2, 5), nullptr);
+    // The box lies in the window.
+    KgrDevice& device = *context->MainCanvas()->device;
+    KgeoPoint corner;
+    device.TransformPoint(&corner, context->infoPosition);
+    EXPECT_GE(corner.x, device.WindowBox().x1);
+    EXPECT_LE(corner.x + context->infoSize.x, device.WindowBox().x2);
+
+    const KhbvInfoBoxText text = KhbvComposeInfoBox(context->DisplayDatabase(), context->Selection(1),
+                                                    context->Selection(2).prim.get(), *First());
+    ASSERT_GE(text.lines.size(), 3u);
+    EXPECT_EQ(text.lines[text.lines.size() - 2], "");
+    EXPECT_EQ(text.lines.back(), std::string("Distance: ") + KhbvFormatLengthUnit(300000));
+    EXPECT_TRUE(text.measured);
+    EXPECT_EQ(text.nearest, (KgeoBoxRep{a.x + 50000, a.y, b.x - 50000, b.y}));
+
+    // A text has no distance to a circle.
+    KhbvDBPrim label;
+    KgeoVectorText vector;
+    vector.SetString("X");
+    vector.origin = a;
+    label.AddFigure(&vector);
+    const KhbvInfoBoxText none = KhbvComposeInfoBox(context->DisplayDatabase(), context->Selection(1), &label, *First());
+    EXPECT_FALSE(none.measured);
+    EXPECT_EQ(none.lines.back(), "Distance: Can't measure");
+    EXPECT_EQ(none.count, text.count);
+
+    KhbvShowObjectInfo(context, 0);
+    Click({a.x + 50000, a.y});
+    EXPECT_EQ(context->infoShown, 0);   // shown only with object information on
+    KhbvClearSelect(context);
+    EXPECT_EQ(list->FindNode2(2, 5), nullptr);
+}
+
+TEST_F(SearchPickTest, NetAttrGivesTheSignalType)
+{
+    ComVariant value;
+    value.vt = kVtR8;
+    ASSERT_EQ(KhbvNetAttr(context, "GND", "signaltype", &value), 1);
+    EXPECT_EQ(value.vt, kVtI4);
+    EXPECT_EQ(value.lVal, *context->DisplayDatabase().DisplayNets().Find("GND")->NetClass());
+    EXPECT_EQ(KhbvNetAttr(context, "GND", "Colour", &value), 1);   // known net, other attribute: empty
+    EXPECT_EQ(value.vt, kVtEmpty);
+    const struct {
+        KhbvContext* context;
+        const char* net;
+        const char* attribute;
+    } refused[] = {{context, "NO SUCH NET", "SignalType"}, {context, "", "SignalType"}, {context, "GND", nullptr},
+                   {nullptr, "GND", "SignalType"}};
+    for (const auto& c : refused) {
+        value.vt = kVtI4;
+        EXPECT_EQ(KhbvNetAttr(c.context, c.net, c.attribute, &value), 0) << (c.net != nullptr ? c.net : "");
+        EXPECT_EQ(value.vt, kVtEmpty);
+        EXPECT_EQ(value.lVal, -1);
+    }
+}
+
+TEST_F(SearchPickTest, FootprintPinsByClickSearchAndReplacement)
+{
+    // The board's database taken as a footprint's: two pins of its pin list drawn one over the other.
+    context->SetOpenMode(KhbvContext::kDataOpen | KhbvContext::kFootprintData);
+    KhbvPinList& terminals = context->DisplayDatabase().Terminals();
+    terminals.FindOrAdd("1");
+    terminals.FindOrAdd("2");
+    const KgeoPoint far{-3000000, -3000000};
+    AddCircle(far, 50000, nullptr)->SetTerminalName("1");
+    AddCircle(far, 50000, nullptr)->SetTerminalName("2");
+    const KgeoPoint rim{far.x + 50000, far.y};
+    KhbvSetSelectMode(context, 1);
+    Click(rim);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Top().PinText(rim), std::string("1"));
+    Click(rim);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2"}));
+    ASSERT_NE(context->SelectedFootprintPinAt(0), nullptr);
+    EXPECT_EQ(context->SelectedFootprintPinAt(0)->number, 2);
+    EXPECT_EQ(context->SelectedBoardPinAt(0), nullptr);
+    EXPECT_EQ(context->ReplaceLastFootprintPin(1), 1);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"1"}));
+
+    KhbvClearSelect(context);
+    EXPECT_EQ(KhbvSearchPin(context, "2", 0), 1);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(KhbvSearchPin(context, "1", 0), 1);   // added to the selection
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2", "1"}));
+    ASSERT_NE(context->Highlights(3), nullptr);
+    EXPECT_EQ(context->Highlights(3)->size(), 2u);
+    EXPECT_EQ(KhbvSearchPin(context, "9", 0), 0);
+    EXPECT_EQ(SelectedPins(), (std::vector<std::string>{"2", "1"}));
 }

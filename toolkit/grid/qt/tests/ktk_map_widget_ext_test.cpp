@@ -52,7 +52,7 @@ protected:
     {
         const GdiSurface& surface = *peer->GetSurface();
         QWidget* window = peer->GetWindow();
-        const QPoint at = window->mapTo(window->window(), QPoint(0, 0));
+        const QPoint at = window->mapTo(window->window(), peer->ClientOrigin());     // inside the border
         const QImage shown = window->screen()
                                  ->grabWindow(window->window()->winId(), at.x(), at.y(), surface.Width(), surface.Height())
                                  .toImage()

@@ -1,5 +1,5 @@
 // Replacing a file whole: see kio_replace_file.h.
-#include "viewer/core/resource/kio_replace_file.h"
+#include "foundation/kio_replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

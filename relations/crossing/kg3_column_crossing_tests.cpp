@@ -1,0 +1,194 @@
+// The crossing tests of one column: see kg3_column_crossing_tests.h.
+#include "relations/crossing/kg3_column_crossing_tests.h"
+
+#include <algorithm>
+
+namespace {
+
+// The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
+// margin for the rounding of the doubles (larger for an arc, whose root loses digits near its extreme).
+Kg3ColumnWork::EdgeBand stripBand(Kg3SweepEdge* e, double x0, double x1)
+{
+    const double a = e->YAt(x0), b = e->YAt(x1);
+    double margin = 1;
+    if (e->IsArc())
+        margin += 1e-6 * static_cast<const Kg3Arc*>(e->curve)->circle.Radius();
+    return {std::min(a, b) - margin, std::max(a, b) + margin, e};
+}
+
+}  // namespace
+
+void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue)
+{
+    Kg3SweepEdge* right = line_->pool->Copy(*e);
+    right->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
+    if (e->RunsRight()) {
+        right->SetEnds(p, e->Q);
+        e->SetEnds(e->P, p);
+    } else {
+        right->SetEnds(e->P, p);
+        e->SetEnds(p, e->Q);
+    }
+    requeue->push_back(right);
+    if (e->flags & Kg3SweepEdge::kActive) {
+        line_->active.NoteEnd(e);   // it ends earlier now
+        if (!line_->StartsHere(*e))
+            line_->leftOrder.Rekey(e->slot);
+    }
+}
+
+void Kg3ColumnCrossingTests::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
+{
+    const auto fresh = [this](const Kg3SweepEdge& a, const Kg3SweepEdge& b) {
+        return line_->StartsHere(a) || line_->StartsHere(b) || ((a.flags & b.flags) & Kg3SweepEdge::kChanged);
+    };
+    // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
+    // its upper one.
+    std::vector<Kg3SweepEdge*>& changed = line_->column.changed;
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        Kg3SweepEdge* e = changed[i];
+        if (!(e->flags & Kg3SweepEdge::kActive) || !(e->flags & Kg3SweepEdge::kChanged))
+            continue;
+        if (e->next && fresh(*e, *e->next))
+            TestPair(e, e->next, requeue);
+        if (e->prev && !(e->prev->flags & Kg3SweepEdge::kChanged) && fresh(*e->prev, *e))
+            TestPair(e->prev, e, requeue);
+    }
+}
+
+// A crossing right of the column cuts both edges at the nearest one (the pieces beyond are tested again
+// when they start); crossings on the column are kept for the cuts at column points.
+void Kg3ColumnCrossingTests::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue)
+{
+    const std::int32_t x = line_->x;
+    KgeoPoint found[2];
+    const int n = line_->crossings.Between(*a, *b, x, found);
+    const KgeoPoint* nearest = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (found[i].x == x)
+            line_->column.hot.AddCrossing(a, b, found[i]);
+        else if (!nearest || found[i].x < nearest->x)
+            nearest = &found[i];
+    }
+    if (nearest) {
+        const KgeoPoint p = *nearest;
+        CutAt(a, p, requeue);
+        CutAt(b, p, requeue);
+    }
+}
+
+void Kg3ColumnCrossingTests::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
+{
+    const std::int32_t x = line_->x;
+    KgeoPoint found[2];
+    const int n = line_->crossings.Between(*a, *b, x, found);
+    for (int i = 0; i < n; ++i) {
+        if (found[i].x == x)
+            line_->column.hot.AddCrossing(a, b, found[i]);
+    }
+}
+
+// An edge that starts on the column is placed by its order half a unit to the right; on the way from its
+// start point there it may cross a whole bundle of edges inside the column's strip, of which only the
+// nearest is its neighbour. Likewise for an edge that ends on the column, seen from the left. Each is
+// tested outwards, neighbour after neighbour, while the neighbour meets the column on the far side of
+// the edge's point (or within a unit of it); crossings found on the column become column points.
+void Kg3ColumnCrossingTests::WalkBundles()
+{
+    const Kg3ColumnPlaces places = line_->Places();
+    const Kg3LeftOrder& order = line_->leftOrder;
+    for (Kg3SweepEdge* e : line_->column.starting) {
+        const double y = e->Left().y;
+        for (Kg3SweepEdge* q = e->prev; q && places.ColumnY(*q) > y - 1; q = q->prev)
+            TestOnColumn(e, q);
+        for (Kg3SweepEdge* q = e->next; q && places.ColumnY(*q) < y + 1; q = q->next)
+            TestOnColumn(e, q);
+    }
+    for (const std::size_t i : line_->column.endingSlots) {
+        Kg3SweepEdge* e = order.Edge(i);
+        const double y = e->Right().y;
+        for (std::size_t j = i; j-- > 0 && places.ColumnY(*order.Edge(j)) > y - 1;)
+            TestOnColumn(e, order.Edge(j));
+        for (std::size_t j = i + 1; j < order.Size() && places.ColumnY(*order.Edge(j)) < y + 1; ++j)
+            TestOnColumn(e, order.Edge(j));
+    }
+}
+
+// Crossings on the column that no neighbour test sees: vertical edges against everything, and edges
+// ending here against the edges that start here or found new neighbours.
+void Kg3ColumnCrossingTests::TestColumnCrossings()
+{
+    Kg3ColumnWork& column = line_->column;
+    const Kg3LeftOrder& order = line_->leftOrder;
+    const Kg3ColumnPlaces places = line_->Places();
+    const std::int32_t x = line_->x;
+    // A crossing of two segments is rounded exactly, so one that a vertical segment and a segment starting
+    // here add to the column lies within half a unit of a point of the starting segment's source inside the
+    // column's strip: within its band (stripBand). Pairs whose band misses the vertical are not tested.
+    for (std::size_t k = column.startBands.size(); k < column.starting.size() && !column.vertical.empty(); ++k)
+        column.startBands.push_back(stripBand(column.starting[k], x - 0.5, x + 0.5));
+    // A later round of the column tests only what is new since the last one: the vertical pieces cut off
+    // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
+    // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
+    std::size_t bottom = order.Size() / 2;
+    for (std::size_t i = 0; i < column.vertical.size(); ++i) {
+        Kg3SweepEdge* v = column.vertical[i];
+        const bool fresh = i >= column.verticalsTested;
+        if (fresh) {
+            // An edge crossing the vertical meets the column within its y range: the left order is searched
+            // by the edges' places on the column.
+            const double top = static_cast<double>(v->Ymax()) + 1;
+            bottom = places.SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
+            for (std::size_t slot = bottom; slot < order.Size() && places.SlotPosition(slot) <= top; ++slot)
+                TestOnColumn(v, order.Edge(slot));   // (the crossing test looks at the boxes first)
+        }
+        for (std::size_t k = fresh ? 0 : column.startingTested; k < column.startBands.size(); ++k) {
+            const Kg3ColumnWork::EdgeBand& band = column.startBands[k];
+            if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
+                TestOnColumn(v, band.edge);
+        }
+        for (std::size_t j = std::max(i + 1, fresh ? 0 : column.verticalsTested); j < column.vertical.size(); ++j) {
+            if (v->IsArc() || column.vertical[j]->IsArc())   // two vertical segments on one column never cross
+                TestOnColumn(v, column.vertical[j]);
+        }
+    }
+    column.verticalsTested = column.vertical.size();
+    column.startingTested = column.startBands.size();
+    TestEndingAgainstChanged();
+}
+
+// A crossing that an ending edge e and an active edge a can add to the column is a crossing of their source
+// curves rounded onto the column: the true crossing lies within half a unit of it, so both curves pass
+// within the strip of half a unit around the column at the crossing's y, give or take half a unit. Each
+// edge is so reduced to its y band over the strip (over its left half for an ending edge), and only pairs
+// whose bands meet are tested: sorted by band, the pairs are found by a sweep over y instead of testing
+// every ending edge against every changed one.
+void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
+{
+    Kg3ColumnWork& column = line_->column;
+    const std::int32_t x = line_->x;
+    if (column.endingSlots.empty())
+        return;
+    column.bands.clear();
+    for (Kg3SweepEdge* a : column.changed) {
+        if ((a->flags & Kg3SweepEdge::kActive) && (a->flags & Kg3SweepEdge::kChanged))
+            column.bands.push_back(stripBand(a, x - 0.5, x + 0.5));
+    }
+    if (column.bands.empty())
+        return;
+    using EdgeBand = Kg3ColumnWork::EdgeBand;
+    std::sort(column.bands.begin(), column.bands.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
+    double widest = 0;
+    for (const EdgeBand& b : column.bands)
+        widest = std::max(widest, b.high - b.low);
+    for (const std::size_t slot : column.endingSlots) {
+        Kg3SweepEdge* e = line_->leftOrder.Edge(slot);
+        const EdgeBand eb = stripBand(e, x - 0.5, x);
+        auto it = std::lower_bound(column.bands.begin(), column.bands.end(), eb.low - widest,
+                                   [](const EdgeBand& b, double y) { return b.low < y; });
+        for (; it != column.bands.end() && it->low <= eb.high; ++it) {
+            if (it->high >= eb.low)
+                TestOnColumn(e, it->edge);
+        }
+    }
+}

@@ -1,0 +1,224 @@
+// The cuts of snap rounding on one column: see kg3_column_cuts.h.
+#include "relations/crossing/kg3_column_cuts.h"
+
+#include <algorithm>
+
+namespace {
+
+bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+
+// A range of y values, empty when low > high.
+struct YBand {
+    std::int64_t low, high;
+    bool Meets(const Kg3SlotKey& key) const { return key.yMax >= low && key.yMin <= high; }
+};
+
+}  // namespace
+
+void Kg3ColumnCuts::CollectColumnPoints()
+{
+    Kg3ColumnWork& column = line_->column;
+    for (const Kg3SweepEdge* v : column.vertical) {
+        column.hot.Add(v->P);
+        column.hot.Add(v->Q);
+    }
+    for (const Kg3SweepEdge* a : column.pending)
+        column.hot.Add(a->Left());
+    column.hot.Settle();
+}
+
+// A segment of slope s meets the column within 1 + |s| / 2 of such a point, so for each point the left
+// order is searched by place for segments up to the steep slope (the places rise with the slot, and each
+// slot is looked at once); the steep segments and the arcs, few in board shapes, are looked at one by one.
+void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
+{
+    if (points.empty())
+        return;
+    const Kg3LeftOrder& order = line_->leftOrder;
+    const std::int32_t x = line_->x;
+    const Kg3ColumnPlaces places = line_->Places();
+    std::vector<std::size_t>& actions = line_->column.actions;
+    constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
+    const std::size_t n = order.Size();
+    std::size_t from = 0;
+    for (const KgeoPoint& p : points) {
+        const double y = p.y;
+        std::size_t slot = std::max(from, places.SlotsBelow(y - kReach, &p == &points.front() ? n / 2 : from));
+        for (; slot < n && places.SlotPosition(slot) <= y + kReach; ++slot) {
+            if (order.Key(slot).rightX != x && !order.Edge(slot)->IsSteepAt(x))
+                actions.push_back(slot);
+        }
+        from = slot;
+    }
+    const YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
+    Kg3HotPixels::Cursor cursor;
+    for (const Kg3SweepEdge* e : line_->steep.Edges()) {
+        const std::size_t slot = e->slot;
+        if (slot < n && order.Edge(slot) == e && order.Key(slot).rightX != x && band.Meets(order.Key(slot))
+            && cursor.AnyNear(points, order.Key(slot).yMin, order.Key(slot).yMax))
+            actions.push_back(slot);
+    }
+}
+
+// The left piece takes the slot and ends here, the edge itself (now starting here) waits to be placed again.
+void Kg3ColumnCuts::CutPassing(Kg3SweepEdge* e, std::size_t slot)
+{
+    Kg3ColumnWork& column = line_->column;
+    column.scratch.clear();
+    column.hot.CellsOf(*e, line_->x, &column.scratch);
+    if (column.scratch.empty())
+        return;
+    SplitEdge(e, &column.scratch, slot);
+    line_->Retire(e, slot);
+    column.pending.push_back(e);
+}
+
+// A passing edge cut at one point that no other edge of the column starts, ends or is cut at keeps its
+// place in the active list: just right of the column it lies between the same neighbours, since an edge
+// that changed order with it there would pass through the same cell and be cut at the same point. Its
+// left piece ends here in its slot, the edge itself now starts here; its neighbours stay as they were.
+void Kg3ColumnCuts::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p)
+{
+    Kg3ColumnWork& column = line_->column;
+    column.scratch.assign(1, p);
+    SplitEdge(e, &column.scratch, slot);
+    column.endingSlots.push_back(slot);
+    line_->leftOrder.EndAt(slot, line_->x);
+    column.starting.push_back(e);
+}
+
+// The earlier points were cut at before. The cuts are found first: an edge cut at a single point that is
+// new in this round (so no edge starts or ends there) and that no other edge is cut at keeps its place
+// (CutInPlace); the others leave the active list and are placed again.
+void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh)
+{
+    Kg3ColumnWork& column = line_->column;
+    const Kg3LeftOrder& order = line_->leftOrder;
+    column.actions.clear();
+    AddPassingNear(added);
+    std::sort(column.actions.begin(), column.actions.end());
+    column.actions.erase(std::unique(column.actions.begin(), column.actions.end()), column.actions.end());
+    column.cutPoints.clear();
+    column.cutEnds.clear();
+    for (const std::size_t slot : column.actions) {
+        const auto first = static_cast<std::ptrdiff_t>(column.cutPoints.size());
+        column.hot.CellsOf(*order.Edge(slot), line_->x, &column.cutPoints);   // a point may come twice: a cell and a crossing
+        std::sort(column.cutPoints.begin() + first, column.cutPoints.end(), byY);
+        column.cutPoints.erase(std::unique(column.cutPoints.begin() + first, column.cutPoints.end()), column.cutPoints.end());
+        column.cutEnds.push_back(column.cutPoints.size());
+    }
+    column.sharedCuts = column.cutPoints;
+    std::sort(column.sharedCuts.begin(), column.sharedCuts.end(), byY);   // the points of one column differ in y only
+    const auto onlyCutAt = [&](const KgeoPoint& p) {
+        const auto [first, last] = std::equal_range(column.sharedCuts.begin(), column.sharedCuts.end(), p, byY);
+        return last - first == 1 && std::binary_search(fresh.begin(), fresh.end(), p, byY);
+    };
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < column.actions.size(); from = column.cutEnds[k++]) {
+        const std::size_t slot = column.actions[k], count = column.cutEnds[k] - from;
+        Kg3SweepEdge* e = order.Edge(slot);
+        if (count == 1 && onlyCutAt(column.cutPoints[from])) {
+            CutInPlace(e, slot, column.cutPoints[from]);
+        } else if (count > 0) {
+            column.scratch.assign(column.cutPoints.begin() + static_cast<std::ptrdiff_t>(from),
+                                  column.cutPoints.begin() + static_cast<std::ptrdiff_t>(column.cutEnds[k]));
+            SplitEdge(e, &column.scratch, slot);
+            line_->Retire(e, slot);
+            column.pending.push_back(e);
+        }
+    }
+}
+
+void Kg3ColumnCuts::SplitTouching()
+{
+    Kg3ColumnWork& column = line_->column;
+    const Kg3LeftOrder& order = line_->leftOrder;
+    for (Kg3SweepEdge* a : column.starting) {
+        column.scratch.clear();
+        column.hot.CellsOf(*a, line_->x, &column.scratch);
+        SplitEdge(a, &column.scratch, order.Size());
+    }
+    for (const std::size_t slot : column.endingSlots) {
+        column.scratch.clear();
+        column.hot.CellsOf(*order.Edge(slot), line_->x, &column.scratch);
+        SplitEdge(order.Edge(slot), &column.scratch, slot);
+    }
+    for (std::size_t i = 0; i < column.vertical.size(); ++i)
+        SplitVertical(column.vertical[i]);
+}
+
+// Cuts a non-vertical edge at its points on the column. Pieces between two column points are vertical;
+// the piece left of the column takes the edge's place in the left order (slot), the piece right of it
+// stays active as the edge itself.
+void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot)
+{
+    if (points->empty())
+        return;
+    const std::int32_t x = line_->x;
+    const Kg3SweepEdge original = *e;
+    const bool runsRight = original.RunsRight();
+    const bool rising = original.Right().y >= original.Left().y;
+    std::sort(points->begin(), points->end(), byY);
+    points->erase(std::unique(points->begin(), points->end()), points->end());
+    if (!rising)
+        std::reverse(points->begin(), points->end());
+    // The chain from the left end through the points to the right end, in left-to-right order.
+    std::vector<KgeoPoint>& chain = line_->column.chain;
+    chain.clear();
+    chain.push_back(original.Left());
+    chain.insert(chain.end(), points->begin(), points->end());
+    chain.push_back(original.Right());
+    const auto setPiece = [runsRight](Kg3SweepEdge* t, const KgeoPoint& a, const KgeoPoint& b) {
+        if (runsRight)
+            t->SetEnds(a, b);
+        else
+            t->SetEnds(b, a);
+    };
+    const std::size_t last = chain.size() - 2;   // index of the last piece
+    const bool passing = original.Left().x < x && original.Right().x > x;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const bool leftPiece = i == 0 && original.Left().x < x;
+        const bool rightPiece = i == last && original.Right().x > x;
+        Kg3SweepEdge* piece;
+        if (rightPiece || (leftPiece && !passing)) {
+            piece = e;   // the edge itself: the active right part, or an ending edge's left part
+        } else {
+            piece = line_->pool->Copy(original);
+            piece->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
+        }
+        setPiece(piece, chain[i], chain[i + 1]);
+        if (leftPiece && passing)
+            line_->leftOrder.SetEdge(leftSlot, piece);
+        else if (!leftPiece && !rightPiece)
+            line_->column.vertical.push_back(piece);
+    }
+}
+
+void Kg3ColumnCuts::SplitVertical(Kg3SweepEdge* v)
+{
+    Kg3ColumnWork& column = line_->column;
+    const bool up = v->P.y < v->Q.y;
+    const std::int32_t lo = v->Ymin(), hi = v->Ymax();
+    const auto [first, end] = column.hot.StrictlyBetween(lo, hi);
+    if (first == end)
+        return;
+    std::vector<KgeoPoint>& inner = column.chain;
+    inner.assign(first, end);
+    if (!up)
+        std::reverse(inner.begin(), inner.end());
+    const Kg3SweepEdge original = *v;
+    KgeoPoint from = original.P;
+    for (const KgeoPoint& p : inner) {
+        if (from == original.P) {
+            v->SetEnds(from, p);
+        } else {
+            Kg3SweepEdge* piece = line_->pool->Copy(original);
+            piece->SetEnds(from, p);
+            column.vertical.push_back(piece);
+        }
+        from = p;
+    }
+    Kg3SweepEdge* lastPiece = line_->pool->Copy(original);
+    lastPiece->SetEnds(from, original.Q);
+    column.vertical.push_back(lastPiece);
+}

@@ -1,0 +1,40 @@
+// Snap rounding on one column of the sweep: every edge whose source curve passes through the cell of a
+// column point (Kg3HotPixels) is cut there, so that edges meet only at their ends. The column points are
+// collected as the column begins; edges passing through their cells are cut as the column begins and again
+// after each round of crossing tests that found new points; last, the edges starting or ending here and the
+// vertical pieces are cut at the points they meet.
+//
+// A passing edge that is cut leaves a left piece in its slot of the left order (it ends here) and, itself
+// starting here now, waits to be placed again, unless it keeps its place (CutInPlace below); pieces between
+// two column points are vertical.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "relations/crossing/kg3_sweep_line.h"
+
+class Kg3ColumnCuts {
+public:
+    explicit Kg3ColumnCuts(Kg3SweepLine* line) : line_(line) {}
+
+    // The ends of the vertical and starting edges of the column become column points.
+    void CollectColumnPoints();
+    // Appends to column.actions the slots of the left order whose passing edges may pass through the cell
+    // of one of the points (sorted by y).
+    void AddPassingNear(const std::vector<KgeoPoint>& points);
+    // The passing edge of the slot is cut at the column points in its cells, if any.
+    void CutPassing(Kg3SweepEdge* e, std::size_t slot);
+    // Passing edges through the cells of the points added in the last round (added; fresh: those of them
+    // not known before the round) are cut there.
+    void SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh);
+    // The edges starting or ending here and the vertical pieces are cut at the column points they meet.
+    void SplitTouching();
+
+private:
+    void CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
+    void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
+    void SplitVertical(Kg3SweepEdge* v);
+
+    Kg3SweepLine* line_;
+};

@@ -1,0 +1,30 @@
+// Where edges meet the sweep's current column, and the searches of the left order by those places (they
+// rise with the slot): the answers the steps of a column look up to find the edges near a point.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "relations/crossing/kg3_left_order.h"
+
+class Kg3ColumnPlaces {
+public:
+    Kg3ColumnPlaces(const Kg3LeftOrder& order, std::int32_t x) : order_(order), x_(x) {}
+
+    // Where an edge meets the column: its end point there, else its source curve's y at the column.
+    double ColumnY(const Kg3SweepEdge& e) const;
+    // The same seen from one side: from the left an edge ending here is at its right end, from the right
+    // an edge starting here at its left end.
+    double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
+    // Where the slot's edge meets the column, seen from the left.
+    double SlotPosition(std::size_t slot) const;
+    // The number of slots whose edge meets the column below y, searched from the slot `near`.
+    std::size_t SlotsBelow(double y, std::size_t near) const;
+    // An active edge of the left order that meets the column near y, the search starting from *nearSlot
+    // (updated); null when no edge of the left order is active.
+    Kg3SweepEdge* ActiveNear(double y, std::size_t* nearSlot) const;
+
+private:
+    const Kg3LeftOrder& order_;
+    std::int32_t x_;
+};

@@ -1,0 +1,80 @@
+// What the sweep line knows: the column it stands on, the active edges in their order right of it
+// (Kg3ActiveOrder) and as they were seen left of it (Kg3LeftOrder), the steep edges, the crossings of
+// source pairs found so far, and the work of the current column (Kg3ColumnWork). The steps of a column
+// (Kg3ColumnCuts, Kg3ColumnCrossingTests, Kg3ColumnClassifier, driven by Kg3SweepStatus) read and change it
+// through the operations below, which keep the active list, the left order and the change marks in step.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "relations/crossing/kg3_active_order.h"
+#include "relations/crossing/kg3_column_places.h"
+#include "relations/crossing/kg3_edge_crossings.h"
+#include "relations/crossing/kg3_hot_pixels.h"
+#include "relations/crossing/kg3_left_order.h"
+#include "relations/crossing/kg3_steep_edges.h"
+#include "relations/crossing/kg3_sweep_edge.h"
+
+// What one column of the sweep works with (cleared as each column ends): the edges placed, starting,
+// ending and changed there, the column points and their cells, and the buffers of the crossing tests and
+// cuts. Nothing in it outlives the column.
+struct Kg3ColumnWork {
+    struct EdgeBand {
+        double low, high;
+        Kg3SweepEdge* edge;
+    };
+    std::vector<Kg3LeftOrder::Run> runs;              // edges placed here, by lower neighbour's slot
+    std::vector<std::size_t> endingSlots;             // slots of the left order that end on the column
+    std::vector<Kg3SweepEdge*> starting;              // active edges that start on the column
+    std::vector<Kg3SweepEdge*> pending;               // edges starting here, not yet placed
+    std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints;   // where an edge ended, and its neighbour
+    std::vector<Kg3SweepEdge*> changed;               // edges whose change bit is set
+    std::vector<Kg3SweepEdge*> vertical;              // vertical pieces on the column
+    Kg3HotPixels hot;                                 // the column points and their cells
+    std::vector<KgeoPoint> scratch;
+    std::vector<KgeoPoint> chain;                     // the cut points of one edge or vertical piece
+    std::vector<Kg3SweepEdge*> kept;                  // the boundary edges of the column
+    std::vector<EdgeBand> bands;                      // the changed edges by band (crossing tests)
+    std::vector<EdgeBand> startBands;                 // per starting edge (in order): its band
+    std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
+    std::size_t startingTested = 0;                   // that earlier rounds of the column have tested
+    std::vector<std::size_t> actions;                 // slots of the left order to retire or cut, by slot
+    std::vector<KgeoPoint> added;                     // the column points of the last round,
+    std::vector<KgeoPoint> fresh;                     // and those of them not known before it
+    std::vector<KgeoPoint> cutPoints;                 // the cuts of passing edges: the points of each slot's cut,
+    std::vector<std::size_t> cutEnds;                 // where each slot's points end,
+    std::vector<KgeoPoint> sharedCuts;                // and all of them by y
+};
+
+struct Kg3SweepLine {
+    // edgeCount: the number of edges the sweep starts with.
+    Kg3SweepLine(Kg3EdgePool* edgePool, std::size_t edgeCount) : pool(edgePool), crossings(edgeCount) {}
+
+    bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x; }
+    bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x; }
+    Kg3ColumnPlaces Places() const { return {leftOrder, x}; }
+
+    // Places the edges waiting in column.pending (they start here), by left y: each by its exact order, the
+    // search starting next to an edge that ended at its start point, or else at the edge placed last.
+    void PlacePending();
+    // An edge that ends on the column (the one in the slot) leaves the active list; its neighbours change.
+    void Retire(Kg3SweepEdge* e, std::size_t slot);
+    void MarkChanged(Kg3SweepEdge* e);
+    void ClearChanged();
+    // The column's work ends: the left order becomes that of the next column, the buffers are cleared.
+    void EndColumn();
+
+    Kg3EdgePool* pool;
+    std::int32_t x = 0;
+    int threshold = 0;
+    Kg3ActiveOrder active;        // spans the column, bottom to top
+    Kg3LeftOrder leftOrder;       // the active list as seen just left of the column
+    Kg3ColumnWork column;         // the work of the column at x
+    Kg3EdgeCrossings crossings;   // the crossings of source pairs, for the whole sweep
+    Kg3SteepEdges steep;          // active edges steep at the column
+
+private:
+    void CarryLeftOrder();
+};

@@ -1,0 +1,79 @@
+// The hot pixels of a sweep column across its rounds: the points stay sorted and unique as rounds add
+// points below, between and equal to the known ones, a cleared column starts afresh, and an edge is cut at
+// the crossings it took part in as well as at the cells it passes through.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "relations/crossing/kg3_hot_pixels.h"
+
+namespace {
+
+std::vector<std::int32_t> YsOf(const std::vector<KgeoPoint>& points)
+{
+    std::vector<std::int32_t> ys;
+    for (const KgeoPoint& p : points)
+        ys.push_back(p.y);
+    return ys;
+}
+
+TEST(Kg3HotPixels, RoundsKeepThePointsSortedAndUnique)
+{
+    Kg3HotPixels hot;
+    for (const std::int32_t y : {5, 1, 3, 5})
+        hot.Add({0, y});
+    hot.Settle();
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{1, 3, 5}));
+
+    // A second round: below, between, above and on known points.
+    const std::size_t known = hot.Count();
+    for (const std::int32_t y : {4, 1, 0, 6, 4})
+        hot.Add({0, y});
+    std::vector<KgeoPoint> added, fresh;
+    hot.AddedSince(known, &added);
+    hot.FreshSince(known, added, &fresh);
+    EXPECT_EQ(YsOf(added), (std::vector<std::int32_t>{0, 1, 4, 6}));
+    EXPECT_EQ(YsOf(fresh), (std::vector<std::int32_t>{0, 4, 6}));
+    hot.Settle();
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 3, 4, 5, 6}));
+
+    // The next column sorts its own points from the first.
+    hot.Clear();
+    for (const std::int32_t y : {9, 2, 7})
+        hot.Add({1, y});
+    hot.Settle();
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{2, 7, 9}));
+}
+
+TEST(Kg3HotPixels, EdgesAreCutAtTheirCellsAndTheirOwnCrossings)
+{
+    const Kg3Segment rising({-10, -10}, {10, 10}), falling({-10, 10}, {10, -10}), level({-10, 2}, {10, 2}),
+        far({-10, 40}, {10, 50});
+    Kg3SweepEdge a, b, c, d;
+    a.Set(&rising, 0, 0);
+    b.Set(&falling, 0, 1);
+    c.Set(&level, 0, 2);
+    d.Set(&far, 0, 3);
+    Kg3HotPixels hot;
+    hot.Add({0, -30});
+    hot.AddCrossing(&a, &b, {0, 2});   // rounded onto the column: the cells of a and b miss it
+    hot.Settle();
+    const auto cellsOf = [&hot](const Kg3SweepEdge& e) {
+        std::vector<KgeoPoint> out;
+        hot.CellsOf(e, 0, &out);
+        return out;
+    };
+    EXPECT_EQ(cellsOf(a), (std::vector<KgeoPoint>{{0, 2}}));
+    EXPECT_EQ(cellsOf(b), (std::vector<KgeoPoint>{{0, 2}}));
+    EXPECT_EQ(cellsOf(c), (std::vector<KgeoPoint>{{0, 2}}));   // through the cell
+    EXPECT_TRUE(cellsOf(d).empty());
+
+    // A later column knows nothing of the crossing.
+    hot.Clear();
+    hot.Add({0, 30});
+    hot.Settle();
+    EXPECT_TRUE(cellsOf(a).empty());
+    EXPECT_TRUE(cellsOf(b).empty());
+}
+
+}  // namespace
