@@ -147,6 +147,41 @@ protected:
 
 }  // namespace
 
+TEST_F(CanvasPixelsTest, SearchedComponentShowsInTheHighlightColourThroughRedrawsUntilCleared)
+{
+    ASSERT_GT(CountOf(before, 0) , 0) << "the board is drawn on a background";
+    ASSERT_EQ(CountOf(before, kHighlight), 0);
+    const KgeoBox box = PixelBoxOf("U1");
+    ASSERT_EQ(KhbvSearchRef(context, "U1", "", 0), 1);
+    const Picture found = Snapshot();
+    const Change change = Compare(before, found, box);
+    EXPECT_GT(change.highlighted, 100);
+    EXPECT_EQ(change.outside, 0);
+
+    KhbvRedraw(context);
+    EXPECT_EQ(Snapshot(), found) << "a redraw keeps the highlight";
+
+    KhbvClearSelect(context);
+    EXPECT_EQ(CountOf(Snapshot(), kHighlight), 0);
+    KhbvRedraw(context);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CanvasPixelsTest, PickedPadShowsInTheHighlightColour)
+{
+    const KhbvCompRecord* u1 = context->DisplayDatabase().Components().FindByReference("U1");
+    ASSERT_NE(u1, nullptr);
+    const KhbvPinRecord* pin = u1->FindPinByName("1");
+    ASSERT_NE(pin, nullptr);
+    Click({pin->position.x, pin->position.y + 30000});   // on the edge of the pad
+    ASSERT_NE(context->Selection(1).prim, nullptr);
+    const Picture picked = Snapshot();
+    const Change change = Compare(before, picked, PixelBoxOf("U1"));
+    EXPECT_GT(change.highlighted, 10);
+    KhbvRedraw(context);
+    EXPECT_EQ(CountOf(Snapshot(), kHighlight), CountOf(picked, kHighlight)) << "a redraw keeps the pick shown";
+}
+
 TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOn)
 {
     KhbvShowGrid(context, 0);
