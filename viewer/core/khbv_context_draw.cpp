@@ -80,6 +80,7 @@ void DrawOneScale(KgrDevice& device, bool horizontal, const KgeoPoint& corner, c
 
 void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
 {
+    const KhbvBusyScope busy(*this, kBusyDrawing);
     KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
     if (device == nullptr)
         return;
@@ -106,6 +107,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
 
 void KhbvContext::RedrawCanvas(KAppCanvas* canvas)
 {
+    const KhbvBusyScope busy(*this, kBusyDrawing);   // the host's callback runs inside the redraw
     DrawCanvas(canvas, nullptr);
     RaiseCanvasUpdated();
 }
