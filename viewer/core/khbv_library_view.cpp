@@ -44,24 +44,6 @@ private:
     bool open_ = false;
 };
 
-// Guards the context against a nested open or close from a host callback raised during the call.
-class BusyContext {
-public:
-    explicit BusyContext(KhbvContext& context) : context_(context), entered_(context.busy == 0) { context_.busy = 1; }
-    ~BusyContext()
-    {
-        if (entered_)
-            context_.busy = 0;
-    }
-    BusyContext(const BusyContext&) = delete;
-    BusyContext& operator=(const BusyContext&) = delete;
-    bool Entered() const { return entered_; }
-
-private:
-    KhbvContext& context_;
-    bool entered_;
-};
-
 // Both display-layer lists made again from the library for the kind of item.
 void RebuildLayerLists(KhbvContext& context, KlayDatabase* database, KhbvLibraryItem kind)
 {
@@ -137,9 +119,10 @@ int KhbvShowLibraryItem(KhbvContext& context, KhbvLibraryItem kind, const char* 
 {
     if (name == nullptr || context.DataPath().Length() == 0)
         return 0;
-    const BusyContext busy(context);
-    if (!busy.Entered())
+    // Refused while the context opens, closes or draws (a host callback or a drained message calling in).
+    if (context.busy != 0)
         return 0;
+    const KhbvBusyScope busy(context, KhbvContext::kBusyData);
     // A footprint keeps the layer choices of the footprint shown before it; after a padstack or a pad, whose
     // lists hold other layers, it starts from the library's own.
     const bool footprintShown = context.IsDataOpen() && context.FootprintName().Length() > 0;
@@ -169,9 +152,10 @@ int KhbvReloadFootprint(KhbvContext& context)
 {
     if (context.DataPath().Length() == 0 || context.FootprintName().Length() == 0)
         return 0;
-    const BusyContext busy(context);
-    if (!busy.Entered())
+    // Refused while the context opens, closes or draws (a host callback or a drained message calling in).
+    if (context.busy != 0)
         return 0;
+    const KhbvBusyScope busy(context, KhbvContext::kBusyData);
     const KString name = context.FootprintName();
     int read = 0;
     {

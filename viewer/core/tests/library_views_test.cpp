@@ -90,6 +90,13 @@ bool WriteLibrary(const std::string& path, PkClassTable* classes)
     return builder.Close();
 }
 
+// What a host's canvas-updated callback answers when it asks for another footprint while one is shown.
+std::vector<int> nestedAnswers;
+void OpenAnotherFootprint(intptr_t user)
+{
+    nestedAnswers.push_back(KhbvOpenFoot(reinterpret_cast<KhbvContext*>(user), "TWO"));
+}
+
 class LibraryViewsTest : public UiTest {
 protected:
     void SetUp() override
@@ -258,4 +265,17 @@ TEST_F(LibraryViewsTest, ReloadReadsTheFootprintWithTheCurrentOptions)
     context->settings.optionValue = 0;
     ASSERT_EQ(KhbvReloadFoot(context), 1);
     EXPECT_EQ(Database().PrimCount(), withPads);
+}
+
+TEST_F(LibraryViewsTest, AHostCallingInWhileAnItemIsShownIsRefused)
+{
+    nestedAnswers.clear();
+    context->userValue = reinterpret_cast<intptr_t>(context);
+    KhbvSetCanvasUpdatedCallback(context, OpenAnotherFootprint);
+    ASSERT_EQ(KhbvOpenFoot(context, "FOUR"), 1);
+    KhbvSetCanvasUpdatedCallback(context, nullptr);
+    ASSERT_FALSE(nestedAnswers.empty());
+    EXPECT_EQ(nestedAnswers.front(), 0);
+    EXPECT_STREQ(context->FootprintName().Text(), "FOUR");
+    EXPECT_EQ(Pins().size(), 4u);
 }
