@@ -11,8 +11,7 @@ using C = ViewerCheck;
 using M = ViewerMenu;
 
 // Menu order. The ruler's commands form the View menu's Ruler submenu, which follows Options. Commands
-// 32811, 32816 and 32825 have no item in the menu resource of the original program; they are given items
-// here so that a user can reach them.
+// 32811, 32816 and 32825 have no accelerator; they are given menu items here so that a user can reach them.
 constexpr ViewerCommand kCommands[] = {
     {kCmdFileOpen, M::File, A::Frame, 0, R::Always, C::None, false},
     {kCmdFileClose, M::File, A::Frame, 0, R::Open, C::None, true},

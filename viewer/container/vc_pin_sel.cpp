@@ -23,7 +23,9 @@ CPinSel::CPinSel(CViewerCtl& control, QWidget* parent) : QDialog(parent), contro
     close->setDefault(true);
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { OnSelChangePins(); });
+    // A choice of the user selects an entry; the current entry that the list sets when it takes the focus
+    // selects nothing, so opening the dialog searches no pin.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { OnSelChangePins(); });
     resize(190, 240);
     OnInitDialog();
 }
@@ -37,7 +39,7 @@ void CPinSel::OnInitDialog()
 
 void CPinSel::OnSelChangePins()
 {
-    const QListWidgetItem* item = list_->currentItem();
-    if (item)
-        control_.SearchPin(item->text(), false);
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (!selected.isEmpty())
+        control_.SearchPin(selected.front()->text(), false);
 }

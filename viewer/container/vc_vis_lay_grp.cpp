@@ -99,7 +99,9 @@ CVisLayGrp::CVisLayGrp(CViewerCtl& control, QWidget* owner)
     auto* label = new QLabel(ViewerDialogText(kGroupsDialog, 9001), this);
     label->move(7, 4);
     list_->move(7, 22);
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { OnSelChangeGroups(); });
+    // Only a selection chooses a group: the current entry that the list sets when it takes the focus (as
+    // when the dialog is shown) selects nothing and leaves the visible layers alone.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { OnSelChangeGroups(); });
     connect(create_, &QToolButton::clicked, this, [this] { OnCreateGroup(); });
     connect(delete_, &QToolButton::clicked, this, [this] { OnDeleteGroup(); });
     resize(288, 228);
@@ -141,15 +143,21 @@ void CVisLayGrp::UpdateControls()
     delete_->setEnabled(shown);
 }
 
+QListWidgetItem* CVisLayGrp::selectedGroup() const
+{
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
 void CVisLayGrp::UpdateDeleteButton()
 {
-    const QListWidgetItem* item = list_->currentItem();
-    delete_->setEnabled(item && item->isSelected() && item->data(kViewerGroupFlagRole).toInt() == 1);
+    const QListWidgetItem* item = selectedGroup();
+    delete_->setEnabled(item && item->data(kViewerGroupFlagRole).toInt() == 1);
 }
 
 void CVisLayGrp::OnSelChangeGroups()
 {
-    if (const QListWidgetItem* item = list_->currentItem())
+    if (const QListWidgetItem* item = selectedGroup())
         control_.SelectVisLayerGroup(item->text(), item->data(kViewerGroupFlagRole).toInt() == 1);
     UpdateDeleteButton();
 }
@@ -163,7 +171,7 @@ void CVisLayGrp::OnCreateGroup()
 
 void CVisLayGrp::OnDeleteGroup()
 {
-    const QListWidgetItem* item = list_->currentItem();
+    const QListWidgetItem* item = selectedGroup();
     if (!item || item->data(kViewerGroupFlagRole).toInt() != 1)
         return;
     const QString name = item->text();

@@ -44,6 +44,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The selected entry, or null.
+    QListWidgetItem* selectedGroup() const;
+
     CViewerCtl& control_;
     CVisLayGrpLBox* list_;
     QToolButton* create_;

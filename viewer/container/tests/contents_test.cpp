@@ -6,7 +6,9 @@
 #include "viewer/container/vc_viewer_ctl.h"
 #include "viewer/control/hbv_ids.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -115,6 +117,13 @@ TEST_F(ContentsTest, FilterIsAWholeCaseSensitiveWildcardOnComponentsNetsAndFootp
     view_->RefreshContents();
     EXPECT_EQ(view_->Tree()->topLevelItem(0)->childCount(), 5);
     EXPECT_EQ(view_->FilterEdit()->text(), "r?");
+
+    // Enter in the pane applies the filter typed.
+    view_->FilterEdit()->setText("R10*");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view_->FilterEdit(), &enter);
+    EXPECT_EQ(view_->Filter().toStdString(), "R10*");
+    EXPECT_EQ(view_->Tree()->topLevelItem(0)->childCount(), 2);
 
     fake().openMode = 8;
     fake().foots = {"FP1", "XP1"};

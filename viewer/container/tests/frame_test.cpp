@@ -137,6 +137,13 @@ TEST_F(FrameTest, OpenSetsTheTitleAndTheRulesFollowTheOpenMode)
     EXPECT_TRUE(frame_->CommandAction(kCmdRulerParam)->isEnabled());
     EXPECT_TRUE(frame_->CommandAction(kCmdRulerInput)->isChecked());
 
+    // The notice command needs an open design with a notice; its check mark shows only while one is open.
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdNotice));
+    fake().properties[48] = true;
+    fake().properties[45] = true;
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdNotice));
+    EXPECT_TRUE(frame_->IsCommandChecked(kCmdNotice));
+
     // A toggle sets the opposite; a method is called by its DISPID.
     fake().calls.clear();
     EXPECT_TRUE(frame_->RunCommand(kCmdGrid));
@@ -163,6 +170,8 @@ TEST_F(FrameTest, OpenSetsTheTitleAndTheRulesFollowTheOpenMode)
     EXPECT_EQ(frame_->windowTitle(), "HB-Viewer");
     EXPECT_FALSE(frame_->IsCommandEnabled(kCmdFileClose));
     EXPECT_FALSE(frame_->RunCommand(kCmdZoomIn));
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdNotice));
+    EXPECT_FALSE(frame_->IsCommandChecked(kCmdNotice));
 }
 
 TEST_F(FrameTest, CloseKeepsTheFilterAndDisablesTheDialogs)

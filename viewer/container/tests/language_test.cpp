@@ -42,7 +42,7 @@ TEST_F(LanguageTest, KlangDecidesBeforeTheUsersLanguage)
     }
 }
 
-// Issue 41: the English library is never taken from the current directory or a relative place.
+// The English library is never taken from the current directory or a relative place.
 TEST_F(LanguageTest, EnglishLibraryComesOnlyFromTheProgramsDirectory)
 {
     const std::filesystem::path here = std::filesystem::current_path();

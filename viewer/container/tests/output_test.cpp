@@ -6,6 +6,7 @@
 #include "viewer/container/vc_viewer_ctl.h"
 #include "viewer/control/hbv_ids.h"
 
+#include <QApplication>
 #include <QListWidget>
 
 #include <QPlainTextEdit>
@@ -128,6 +129,13 @@ TEST_F(PinSelTest, ListsThePinsAndSearchesTheChosenOneWithoutZoom)
     fake().pins = {"U1-1", "U1-2"};
     CPinSel dialog(control, nullptr);
     ASSERT_EQ(dialog.PinList()->count(), 2);
+    // The list taking the focus as the dialog opens makes its first entry current, but chooses nothing.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.PinList()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.PinList()->hasFocus());
+    EXPECT_EQ(fake().calls, std::vector<std::string>{});
     dialog.PinList()->setCurrentRow(1);
     dialog.PinList()->setCurrentRow(1);
     EXPECT_EQ(fake().calls, std::vector<std::string>{"SearchPin U1-2 0"});

@@ -7,6 +7,7 @@
 #include "viewer/container/vc_vis_lay_grp.h"
 #include "viewer/control/hbv_ids.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -86,6 +87,14 @@ TEST_F(GroupTest, UserGroupsComeFirstAndOnlyTheyCanBeDeleted)
     ASSERT_EQ(dialog.List()->count(), 2);
     EXPECT_EQ(dialog.List()->item(0)->text(), "Mine");
     EXPECT_TRUE(dialog.List()->isEnabled());
+    // Showing the dialog puts the focus in the list, which makes an entry current: no group is chosen.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.List()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.List()->hasFocus());
+    EXPECT_EQ(fake().calls, std::vector<std::string>{});
+    EXPECT_FALSE(dialog.DeleteButton()->isEnabled());
 
     dialog.List()->setCurrentRow(1);
     EXPECT_EQ(fake().calls.back(), "SelectVisLayerGroup Design 0");
