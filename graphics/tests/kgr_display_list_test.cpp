@@ -174,6 +174,41 @@ TEST_F(KgrDisplayListTest, KeysRemovedAndAddedAgainStartAfresh)
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (5,0) (5,10)"}));
 }
 
+// One leaf's records outgrow its first small chunk many times over, with records larger than the largest
+// chunk among them: every record comes back whole and in order, and the leaf leaves without its neighbour.
+TEST_F(KgrDisplayListTest, ALeafGrowsThroughChunksOfEverySizeAndKeepsItsRecordsWhole)
+{
+    KgrDisplayList list(&context_, 3);
+    list.AddLine(KgeoLine({0, 0}, {1, 1}), 2, 1, 1);   // the tree's nodes live on in the block
+    const int blocks = list.Pool().BlockCount();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 7 == 3) {
+            std::vector<KgeoPoint> points;
+            std::string text = "DrawPolylineRecord ";
+            const int n = 2 + (i * 37) % 700;   // up to 5.6 KB of points
+            for (int k = 0; k < n; ++k)
+                points.push_back({k, i});
+            text += std::to_string(n);
+            for (const KgeoPoint& p : points)
+                text += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+            list.AddPolyline(KgeoPolygon(points.data(), n), 1, 1, 1);
+            expected.push_back(text);
+        } else {
+            list.AddLine(KgeoLine({i, 0}, {i, 10}), 1, 1, 1);
+            expected.push_back("DrawLineRecord (" + std::to_string(i) + ",0) (" + std::to_string(i) + ",10)");
+        }
+    }
+    Device d;
+    list.DrawKey(&d, 1, KgeoBox(0, 0, 0, 0));
+    EXPECT_EQ(d.Drawn(), expected);
+    EXPECT_EQ(list.RemoveKey(1), 1);
+    EXPECT_EQ(list.Pool().BlockCount(), blocks);
+    d.Clear();
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (0,0) (1,1)"}));
+}
+
 TEST_F(KgrDisplayListTest, ReplayClipsFiguresAndWidensBySomeOfThem)
 {
     KgrDisplayList list(&context_, 3);

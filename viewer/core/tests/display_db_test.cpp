@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,24 @@ TEST(DisplayDB, ClearKeepsLayersAndDropsTheRest)
     EXPECT_EQ(database.HomeBox(), KgeoBox(0, 0, 0, 0));
     Add(database, "WIR1", 1, {3}, Circle({0, 0}, 10));   // and takes primitives again
     EXPECT_EQ(database.PrimCount(), 1);
+}
+
+// A text is interned by its content: the same text from anywhere gives one pointer, and an address that
+// now holds another text (a name freed and its memory reused) gives that other text.
+TEST(DisplayDB, InternedTextsFollowTheContentNotTheAddress)
+{
+    char buffer[16] = "NET-AB";
+    const char* first = KhbvInternText(buffer);
+    EXPECT_STREQ(first, "NET-AB");
+    EXPECT_EQ(KhbvInternText(buffer), first);
+    for (const char* now : {"NET-A", "NET-ABC", "GND"}) {
+        std::strcpy(buffer, now);
+        EXPECT_STREQ(KhbvInternText(buffer), now);
+    }
+    const std::string elsewhere = "NET-AB";
+    EXPECT_EQ(KhbvInternText(elsewhere.c_str()), first);
+    EXPECT_EQ(KhbvInternText(""), nullptr);
+    EXPECT_EQ(KhbvInternText(nullptr), nullptr);
 }
 
 TEST(CompTable, NumbersPastSixteenBitsKeepTheirRecords)
