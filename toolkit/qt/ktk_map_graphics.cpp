@@ -398,6 +398,10 @@ void KtkMapGraphics::ShowCurrentPixels(QPainter& painter, const QRect& area)
     const QRect shown = area & QRect(0, 0, surface_->Width(), surface_->Height());
     if (shown.isEmpty())
         return;
+    // A context handed out outside a paint and not yet given back may have drawn anywhere since the
+    // last paint: each paint meanwhile shows the surface as it now stands.
+    if (dc_ && dcHandedOut_ && !painting_)
+        markWholeSurfaceChanged();
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);     // the copy is opaque
     painter.drawImage(shown.topLeft() + ClientOrigin(), opaque_.Current(*surface_), shown);

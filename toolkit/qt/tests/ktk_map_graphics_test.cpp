@@ -165,8 +165,13 @@ TEST_F(KtkMapGraphicsTest, TheWindowFollowsTheSurfaceWhereDrawingChangedIt)
     const GdiBrush blueBrush = GdiBrush::Solid(GdiRgb(0, 0, 200));
     dc->SelectBrush(&blueBrush);
     dc->Rectangle(0, 0, 60, 40);
+    EXPECT_EQ(shown(30, 20), blue);     // a later paint, the context still out, shows what it drew since
+    const GdiBrush greenBrush = GdiBrush::Solid(GdiRgb(0, 200, 0));
+    dc->SelectBrush(&greenBrush);
+    dc->Rectangle(0, 0, 30, 20);
     canvas->ReleaseDC();
-    EXPECT_EQ(shown(30, 20), blue);     // and what it drew after that paint, once it is given back
+    EXPECT_EQ(shown(10, 10), qRgb(0, 200, 0));     // and what it drew after the last paint, once it is given back
+    EXPECT_EQ(shown(30, 20), blue);
     EXPECT_EQ(shown(100, 70), red);
 
     peer->GetSurface()->Fill(GdiRgb(0, 0, 200));     // written behind the canvas's back
