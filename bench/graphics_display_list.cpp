@@ -1,7 +1,8 @@
 // Speed of the display list on generated boards of 10^5 and 10^6 primitives over 8 layers, opened and built
 // by the viewer core (graphics_board.h):
 //   - building the board's display lists as the viewer does (build_rec_per_s: records per second, the
-//     board's open and read into the display database included; pool bytes);
+//     board's open and read into the display database included; lists_rec_per_s: the lists' build from the
+//     opened database alone; pool bytes);
 //   - a full redraw into a 1920 x 1080 headless window against gerbv's redraw of the same board written as
 //     Gerber files (graphics_gerbv_peer.h says what it draws and how it is timed), the two alternating in
 //     one loop: redraw_vs_gerbv is our time over gerbv's; ours on one thread, and in bands on as many
@@ -133,12 +134,14 @@ void BM_BuildDisplayList(benchmark::State& state)
     const std::string& path = bench::EightLayerBoard(state.range(0));
     std::int64_t records = 0;
     std::size_t bytes = 0;
+    double listSeconds = 0;
     for (auto _ : state) {
         KhbvPictureView view(kWidth, kHeight);
         if (!view.Open(path.c_str()))
             throw std::runtime_error(view.ErrorText());
         KgrDisplayList& list = *view.GraphicsContext().DisplayList();
-        KhbvBuildDisplayLists(list, view.DisplayDatabase());
+        auto build = [&] { KhbvBuildDisplayLists(list, view.DisplayDatabase()); };
+        listSeconds += bench::SecondsOf(build);
         state.PauseTiming();
         records = bench::CountRecords(list);
         bytes = list.Pool().BytesInUse();
@@ -146,6 +149,9 @@ void BM_BuildDisplayList(benchmark::State& state)
     }
     state.counters["records"] = double(records);
     state.counters["build_rec_per_s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
+    // The display lists alone, from the opened display database: what preparing the board for the screen adds
+    // to reading it.
+    state.counters["lists_rec_per_s"] = listSeconds > 0 ? double(records) * double(state.iterations()) / listSeconds : 0.0;
     state.counters["pool_bytes"] = double(bytes);
 }
 BENCHMARK(BM_BuildDisplayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -9,11 +9,14 @@
 // window) and exports a 1920 x 1080 PNG. The two take turns in one loop (bench_pair.h).
 //
 // Counters beside the times: ours_us_per_prim (flat from 10^4 to 10^6 is the goal), open_ms and draw_ms
-// (ours split), db_mb (heap held by the display database after the open, in the last run), file_mb (the
+// (ours split), db_mb (heap held by the display database after the open, in the last run), list_mb (the
+// display lists built for the drawing), file_mb (the
 // design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
 #include "bench/bench_files.h"
 #include "bench/bench_pair.h"
 #include "demo/demo_large_board.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_display_list.h"
 #include "viewer/core/khbv_picture_view.h"
 
 #include <benchmark/benchmark.h>
@@ -156,6 +159,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     double openSeconds = 0;
     double drawSeconds = 0;
     double databaseBytes = 0;
+    double listBytes = 0;
     double peerMb = 0;
     std::int64_t runs = 0;
     auto ours = [&] {
@@ -173,6 +177,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
                 throw std::runtime_error("nothing drawn");
         };
         drawSeconds += bench::SecondsOf(draw);
+        listBytes = double(view.GraphicsContext().DisplayList()->Pool().BytesInUse());
         ++runs;
     };
     auto peer = [&] { peerMb = std::max(peerMb, RunGerbv(gerbers, peerPng)); };
@@ -185,6 +190,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     state.counters["open_ms"] = 1e3 * openSeconds / double(runs);
     state.counters["draw_ms"] = 1e3 * drawSeconds / double(runs);
     state.counters["db_mb"] = databaseMb;
+    state.counters["list_mb"] = listBytes / (1 << 20);
     state.counters["file_mb"] = fileMb;
     state.counters["db_per_file"] = databaseMb / fileMb;
     state.counters["peer_rss_mb"] = peerMb;

@@ -49,7 +49,7 @@ int Computed(long long n, KgrCosSin* rotation)
 
 // Device points never leave +-20000 (a huge radius, or an arc record whose directions are not unit
 // vectors, would otherwise hand the raster engine outlines of billions of pixels); world walks keep 32 bits.
-constexpr std::int64_t kDeviceLimit = 20000;
+constexpr std::int64_t kDeviceLimit = KgrDeviceLimit();
 
 KgeoPoint Add(const KgeoPoint& c, double x, double y, std::int64_t limit = kDeviceLimit)
 {

@@ -7,6 +7,7 @@
 // a bounded list; the point lists are vectors that grow, so no walk writes past its buffer.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "foundation/kgeo_point.h"
@@ -17,6 +18,12 @@ struct KgrCosSin {
 };
 
 constexpr int kGrMaxSteps = 65534;
+
+// Device points of the walks never leave +-KgrDeviceLimit() in either coordinate.
+constexpr std::int64_t KgrDeviceLimit()
+{
+    return 20000;
+}
 
 // {cos(2 pi / n), sin(2 pi / n)}.
 KgrCosSin KgrStepRotation(int n);

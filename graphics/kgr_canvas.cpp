@@ -15,7 +15,7 @@ KgeoPoint KgrHeadlessCanvas::ScreenSize() const
     return {surface_->Width(), surface_->Height()};
 }
 
-bool KgrHeadlessCanvas::WritePng(const std::string& path) const
+bool KgrHeadlessCanvas::WritePng(const std::string& path, GdiPngEncoding encoding) const
 {
-    return surface_ && GdiWritePng(*surface_, path);
+    return surface_ && GdiWritePng(*surface_, path, encoding);
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/kgeo_point.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_png.h"
 #include "platform/gdi/gdi_surface.h"
 
 class KgrCanvas {
@@ -32,7 +33,7 @@ public:
 
     GdiSurface* Surface() const { return surface_.get(); }
     int EndDrawingCount() const { return endDrawingCount_; }
-    bool WritePng(const std::string& path) const;
+    bool WritePng(const std::string& path, GdiPngEncoding encoding = GdiPngEncoding::Smallest) const;
 
 private:
     std::unique_ptr<GdiSurface> surface_;

@@ -54,11 +54,12 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 end{words[i + 5], words[i + 6]};
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgrArc record(arc, 0, coordinateShift_);
             const KgeoPoint ds = MapPoint(arc.start), de = MapPoint(arc.end);
             std::vector<KgeoPoint>& walk = compactScratch_;
             walk.clear();
-            if (record.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
+            if (arc.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
+                // Only an arc that is walked needs its record (centre, directions and box).
+                const KgrArc record(arc, 0, coordinateShift_);
                 const bool visible = TransformDepth() > 1 ||
                                      KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
                 if (visible) {
@@ -93,12 +94,15 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     }
     if (m < 3 || compactPolyline_ != 0)
         return m;
-    KgeoBox bounds(out[0], out[0]);
+    std::int32_t x1 = out[0].x, y1 = out[0].y, x2 = x1, y2 = y1;   // plain integers: a box per point costs more
     for (int i = 1; i < m; ++i) {
         const KgeoPoint& p = out[static_cast<std::size_t>(i)];
-        bounds = KgeoBox(std::min(bounds.x1, p.x), std::min(bounds.y1, p.y), std::max(bounds.x2, p.x),
-                         std::max(bounds.y2, p.y));
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
     }
+    const KgeoBox bounds(x1, y1, x2, y2);
     const KgeoBox& window = WindowBox();
     const KgeoBox clip(std::min(window.x1, window.x2) - kClipMargin, std::min(window.y1, window.y2) - kClipMargin,
                        std::max(window.x1, window.x2) + kClipMargin, std::max(window.y1, window.y2) + kClipMargin);

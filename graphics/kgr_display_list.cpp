@@ -22,7 +22,11 @@ struct KgrRecordChunk {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 4096;   // a leaf's records are allocated this many bytes at a time
+// A leaf's records are allocated a chunk at a time: the first small, each next one twice the last up to
+// the largest. A board has thousands of leaves (layer x net) holding a few records each: fixed large chunks
+// left most of the list's memory unused (and written fresh, page by page).
+constexpr std::size_t kFirstChunkBytes = 256;
+constexpr std::size_t kChunkBytes = 4096;
 
 constexpr std::size_t RoundUp8(std::size_t n)
 {
@@ -67,7 +71,7 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
     auto* node = static_cast<KgrDisplayNode*>(pool_.Alloc(sizeof(KgrDisplayNode)));
     if (node == nullptr)
         return nullptr;
-    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key};
+    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key, 0};
     if (childBuckets > 0) {
         const std::size_t bytes = sizeof(KgrDisplayNode*) * static_cast<std::size_t>(childBuckets);
         node->buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(bytes));
@@ -80,32 +84,50 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
     return node;
 }
 
-KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key, int level) const
+std::size_t KgrDisplayList::ChildKeyHash::operator()(const ChildKey& k) const
+{
+    const std::uint64_t p = reinterpret_cast<std::uintptr_t>(k.parent);
+    return static_cast<std::size_t>((p ^ (std::uint64_t{static_cast<std::uint32_t>(k.key)} << 32) ^
+                                     static_cast<std::uint32_t>(k.key)) * 0x9E3779B97F4A7C15ull >> 16);
+}
+
+// Children are found through the index rather than by walking the bucket chain: a board's nets make chains
+// of hundreds of nodes under one layer.
+KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key) const
 {
     if (parent == nullptr || parent->buckets == nullptr)
         return nullptr;
-    KgrDisplayNode* node = parent->buckets[KgrBucketIndex(key, buckets_[level - 1])];
-    while (node != nullptr && node->key != key)
-        node = node->next;
-    return node;
+    const auto found = children_.find(ChildKey{parent, key});
+    return found != children_.end() ? found->second : nullptr;
 }
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
 {
-    KgrDisplayNode* node = start;
-    for (int i = top; i >= 0; --i) {
+    // Records mostly come in runs under one key path: the leaf of the last insertion is tried first.
+    const bool sameLeaf = lastLeaf_ != nullptr && start == root_ && top == lastTop_ &&
+                          std::equal(keys, keys + top + 1, lastKeys_);
+    KgrDisplayNode* node = sameLeaf ? lastLeaf_ : start;
+    for (int i = sameLeaf ? -1 : top; i >= 0; --i) {
         const int level = levels_ - i;
-        KgrDisplayNode* child = Child(node, keys[i], level);
+        KgrDisplayNode* child = Child(node, keys[i]);
         if (child == nullptr) {
             child = NewNode(keys[i], i == 0 ? 0 : buckets_[level]);
             if (child == nullptr || node->buckets == nullptr)
                 return nullptr;
-            KgrDisplayNode** slot = &node->buckets[KgrBucketIndex(keys[i], buckets_[level - 1])];
+            const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
+            node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
+            KgrDisplayNode** slot = &node->buckets[bucket];
             while (*slot != nullptr)
                 slot = &(*slot)->next;
             *slot = child;
+            children_.emplace(ChildKey{node, keys[i]}, child);
         }
         node = child;
+    }
+    if (start == root_ && top < kMaxLevels) {
+        lastLeaf_ = node;
+        lastTop_ = top;
+        std::copy(keys, keys + top + 1, lastKeys_);
     }
     const int size = record.Size();
     const int payload = record.PayloadWords();
@@ -115,7 +137,8 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     std::int32_t* words = entry->words;
     std::memcpy(words, record.Pack(), sizeof(std::int32_t) * static_cast<std::size_t>(size));
     record.CopyPayload(words + size);
-    if (auto* mesh = dynamic_cast<KgrMeshPlane*>(&record)) {
+    auto* mesh = (words[0] & 0x7F) == 34 ? dynamic_cast<KgrMeshPlane*>(&record) : nullptr;
+    if (mesh != nullptr) {
         if (std::unique_ptr<KgrHoleRows> rows = mesh->ReleaseRows()) {
             const KgrHoleRows* key = rows.get();
             holeRows_.emplace(key, std::move(rows));
@@ -134,7 +157,9 @@ KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
     const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
     KgrRecordChunk* chunk = leaf->chunks;
     if (chunk == nullptr || chunk->used + need > chunk->capacity) {
-        const std::size_t capacity = std::max(kChunkBytes - RoundUp8(sizeof(KgrRecordChunk)), need);
+        const std::size_t header = RoundUp8(sizeof(KgrRecordChunk));
+        const std::size_t grown = chunk == nullptr ? kFirstChunkBytes : std::min(kChunkBytes, 2 * (header + chunk->capacity));
+        const std::size_t capacity = std::max(grown - header, need);
         chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + capacity));
         if (chunk == nullptr)
             return nullptr;
@@ -150,17 +175,17 @@ KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
 
 KgrDisplayNode* KgrDisplayList::FindNode1(int key1) const
 {
-    return Child(root_, key1, 1);
+    return Child(root_, key1);
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode2(int key1, int key2) const
 {
-    return levels_ < 2 ? nullptr : Child(FindNode1(key1), key2, 2);
+    return levels_ < 2 ? nullptr : Child(FindNode1(key1), key2);
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode3(int key1, int key2, int key3) const
 {
-    return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3, 3);
+    return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3);
 }
 
 // ---- Replay ----
@@ -181,7 +206,7 @@ void KgrDisplayList::ReplayNode(KgrDevice* device, const KgrDisplayNode* node, i
     }
     if (node->buckets == nullptr)
         return;
-    for (int b = 0; b < buckets_[level]; ++b) {
+    for (int b = 0; b < node->bucketEnd; ++b) {
         for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
             ReplayNode(device, child, level + 1, clip);
     }
@@ -208,7 +233,7 @@ void KgrDisplayList::DrawAllWithin(KgrDevice* device, const KgeoBox& box)
 {
     PrepareDevice(device);
     const KgrBox clip(box);
-    for (int b = 0; b < buckets_[0]; ++b) {
+    for (int b = 0; b < root_->bucketEnd; ++b) {
         for (const KgrDisplayNode* node = root_->buckets[b]; node != nullptr; node = node->next)
             DrawFirstLevel(device, node, &clip);
     }
@@ -277,9 +302,10 @@ void KgrDisplayList::RemoveSubtree(KgrDisplayNode* node, int level)
         FreeRecords(node);
     if (node->buckets == nullptr)
         return;
-    for (int b = 0; b < buckets_[level]; ++b) {
+    for (int b = 0; b < node->bucketEnd; ++b) {
         for (KgrDisplayNode* child = node->buckets[b]; child != nullptr;) {
             KgrDisplayNode* next = child->next;
+            children_.erase(ChildKey{node, child->key});
             RemoveSubtree(child, level + 1);
             pool_.Free(child);
             child = next;
@@ -295,8 +321,8 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
         return 0;
     KgrDisplayNode* parent = root_;
     for (int i = 0; i + 1 < keyCount && parent != nullptr; ++i)
-        parent = Child(parent, keys[i], i + 1);
-    KgrDisplayNode* node = Child(parent, keys[keyCount - 1], keyCount);
+        parent = Child(parent, keys[i]);
+    KgrDisplayNode* node = Child(parent, keys[keyCount - 1]);
     if (node == nullptr)
         return 0;
     RemoveSubtree(node, keyCount);
@@ -304,6 +330,8 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     while (*slot != node)
         slot = &(*slot)->next;
     *slot = node->next;
+    children_.erase(ChildKey{parent, node->key});
+    lastLeaf_ = nullptr;
     pool_.Free(node);
     return 1;
 }

@@ -57,6 +57,7 @@ struct KgrDisplayNode {
     KgrDisplayEntry* lastEntry;
     KgrRecordChunk* chunks;       // leaves: the memory of the chain, newest chunk first
     std::int32_t key;
+    std::int32_t bucketEnd;       // inner nodes: past the last bucket that has held a child (replay stops there)
 };
 
 class KgrDisplayList {
@@ -154,7 +155,7 @@ public:
 
 private:
     KgrDisplayNode* NewNode(std::int32_t key, int childBuckets);
-    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int level) const;
+    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key) const;
     void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);
     void DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* node, const KgrBox* clip);
     void PrepareDevice(KgrDevice* device) const;
@@ -175,6 +176,20 @@ private:
     int buckets_[kMaxLevels] = {kDefaultBuckets, kDefaultBuckets, kDefaultBuckets, kDefaultBuckets};
     std::int32_t shift_ = 0;
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
+    // Every node below the root by its parent and key (the bucket chains keep the replay order).
+    struct ChildKey {
+        const KgrDisplayNode* parent;
+        std::int32_t key;
+        bool operator==(const ChildKey&) const = default;
+    };
+    struct ChildKeyHash {
+        std::size_t operator()(const ChildKey& k) const;
+    };
+    std::unordered_map<ChildKey, KgrDisplayNode*, ChildKeyHash> children_;
+    // The leaf of the last insertion from the root and its keys (forgotten when nodes are removed).
+    KgrDisplayNode* lastLeaf_ = nullptr;
+    int lastTop_ = -1;
+    int lastKeys_[kMaxLevels] = {};
 };
 
 // The bucket of a key among n buckets: |key % n|, the remainder taking the key's sign.

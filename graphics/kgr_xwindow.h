@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_round_arc_cache.h"
 #include "platform/gdi/gdi_dc.h"
 
 class GdiFont;
@@ -285,6 +286,7 @@ private:
     std::vector<KgeoPoint> wide_;      // the outline a wide routine fills
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
+    mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)

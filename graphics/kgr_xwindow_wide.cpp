@@ -5,9 +5,11 @@
 // needed: a polyline of any number of vertices and round joins gets its whole outline.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_circle.h"
+#include "graphics/kgr_arc_points.h"
 #include "graphics/kgr_point_helpers.h"
 #include "graphics/kgr_xwindow.h"
 
@@ -36,13 +38,32 @@ KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, doub
 
 // The points of an arc of radius r around the centre from one point to another, in the direction of
 // increasing angle, consecutive duplicates dropped.
+// A small arc well inside the device limits is copied from the cache of arc offsets when it has been walked
+// before (kgr_round_arc_cache.h).
 void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                           std::vector<KgeoPoint>& out) const
 {
+    const KgeoPoint f{KgeoClamp32(std::int64_t{from.x} - centre.x), KgeoClamp32(std::int64_t{from.y} - centre.y)};
+    const KgeoPoint t{KgeoClamp32(std::int64_t{to.x} - centre.x), KgeoClamp32(std::int64_t{to.y} - centre.y)};
+    // The walk's points lie within the ends' distance of the centre (plus rounding): none can reach the
+    // device limits, so they are the centre plus offsets that do not depend on it.
+    const std::int64_t reach = std::max(std::llabs(f.x) + std::llabs(f.y), std::llabs(t.x) + std::llabs(t.y)) + 4;
+    const bool cacheable = r > 0 && r < 4096 && reach < 8192 && std::llabs(centre.x) + reach < KgrDeviceLimit() &&
+                           std::llabs(centre.y) + reach < KgrDeviceLimit();
+    KgrCosSin rotation;
+    const KgrRoundArcCache::Key key{r, cacheable ? StepRule(r, &rotation) : 0, f, t};
+    int count = 0;
+    if (const KgeoPoint* offsets = cacheable ? roundArcs_.Find(key, &count) : nullptr) {
+        for (int i = 0; i < count; ++i)
+            out.push_back({centre.x + offsets[i].x, centre.y + offsets[i].y});
+        return;
+    }
     const KgrArc arc(centre, r, from, to);
     ArcRecordToPointsUnique(arc, walk_);
     walk_.front() = from;
     walk_.back() = to;
+    if (cacheable)
+        roundArcs_.Store(key, centre, walk_.data(), static_cast<int>(walk_.size()));
     out.insert(out.end(), walk_.begin(), walk_.end());
 }
 

@@ -53,6 +53,9 @@ public:
     virtual KtkWidgetBase* GetActiveWidget() = 0;
     // Paints every window that waits for one, now.
     virtual void FlushPaintMessages() = 0;
+    // Sends every message that waits in the thread's window queue to its window, now (paints, input and
+    // posted messages alike).
+    virtual void DeliverPendingMessages() = 0;
     // The output window of the message stream; false when there is none (the text is dropped).
     virtual bool WriteOutput(const char* text, int length) = 0;
 };
@@ -83,5 +86,6 @@ public:
     void DeleteBarState(const char*, const char*) override {}
     KtkWidgetBase* GetActiveWidget() override { return nullptr; }
     void FlushPaintMessages() override {}
+    void DeliverPendingMessages() override {}
     bool WriteOutput(const char*, int) override { return false; }
 };

@@ -154,6 +154,26 @@ TEST_F(KgrDisplayListTest, RemovalFreesNodesRecordsAndBlocks)
     EXPECT_EQ(list.Pool().BlockCount(), before);
 }
 
+TEST_F(KgrDisplayListTest, KeysRemovedAndAddedAgainStartAfresh)
+{
+    KgrDisplayList list(&context_, 3);
+    list.AddLine(KgeoLine({1, 0}, {1, 10}), 1, 2, 3);
+    list.AddLine(KgeoLine({2, 0}, {2, 10}), 1, 2, 3);   // the same leaf as the last insertion
+    EXPECT_EQ(list.RemoveKey2(1, 2), 1);
+    list.AddLine(KgeoLine({3, 0}, {3, 10}), 1, 2, 3);   // the leaf of the last insertion is gone
+    list.AddLine(KgeoLine({4, 0}, {4, 10}), 1, 2, 4);
+    ASSERT_NE(list.FindNode3(1, 2, 3), nullptr);
+    Device d;
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (3,0) (3,10)", "DrawLineRecord (4,0) (4,10)"}));
+    EXPECT_EQ(list.RemoveKey(1), 1);
+    EXPECT_EQ(list.FindNode2(1, 2), nullptr);
+    list.AddLine(KgeoLine({5, 0}, {5, 10}), 1, 2, 3);
+    d.Clear();
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (5,0) (5,10)"}));
+}
+
 TEST_F(KgrDisplayListTest, ReplayClipsFiguresAndWidensBySomeOfThem)
 {
     KgrDisplayList list(&context_, 3);

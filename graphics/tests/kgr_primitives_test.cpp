@@ -181,6 +181,37 @@ TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
     EXPECT_EQ(t_.At(7, 15), kGdiBlack);
 }
 
+// Round ends and joins of one shape are walked once and then copied: a copy lands on the same pixels as
+// a walk of its own in a fresh window.
+TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
+{
+    const std::vector<std::vector<KgeoPoint>> shapes = {
+        {{2, 4}, {20, 4}}, {{2, 10}, {14, 22}}, {{4, 26}, {21, 29}, {9, 13}}, {{22, 2}, {22, 28}}, {{5, 18}, {5, 18}}};
+    auto draw = [&shapes](KgrXWindow& w, int dx, int width) {
+        w.SetColor(1);
+        w.SetFillPattern(1);
+        w.SetLineWidthMode(0);
+        w.SetLineWidth(width);
+        w.SetWideLineMode(1);
+        w.SetAuxLineMode(1);
+        for (const auto& shape : shapes) {
+            std::vector<KgeoPoint> moved;
+            for (const KgeoPoint& p : shape)
+                moved.push_back({p.x + dx, p.y});
+            w.DrawPolyline(moved.data(), static_cast<int>(moved.size()));
+        }
+    };
+    for (const int width : {3, 7, 10}) {
+        KgrTestWindow twice(64, 32, 0), once(64, 32, 0);
+        draw(twice.window, 0, width);
+        draw(twice.window, 32, width);
+        draw(once.window, 32, width);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 30; x < 64; ++x)
+                ASSERT_EQ(twice.At(x, y), once.At(x, y)) << "width " << width << " at " << x << "," << y;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -28,14 +28,14 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     std::uint32_t* pixel = pixels + y0 * stride + x0;
     std::int64_t r = steps - 1;
+    // Without a branch on the remainder: for most slopes its overflow follows no pattern the processor
+    // could predict.
     for (std::int64_t i = 0; i < steps; ++i) {
         *pixel = colour;
-        pixel += majorStep;
         r += rise;
-        if (r >= twoMajor) {
-            r -= twoMajor;
-            pixel += minorStep;
-        }
+        const std::int64_t over = -static_cast<std::int64_t>(r >= twoMajor);   // all ones or zero
+        r -= twoMajor & over;
+        pixel += majorStep + (minorStep & over);
     }
 }
 

@@ -21,7 +21,7 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> GdiEncodePng(const GdiSurface& surface)
+std::vector<std::uint8_t> GdiEncodePng(const GdiSurface& surface, GdiPngEncoding encoding)
 {
     // Both buffers are reached through pointers that do not change after setjmp, so that a libpng error
     // (a longjmp back here) finds them intact.
@@ -40,7 +40,12 @@ std::vector<std::uint8_t> GdiEncodePng(const GdiSurface& surface)
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.Width()), static_cast<png_uint_32>(surface.Height()),
                  mono ? 1 : 8, mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
+    if (encoding == GdiPngEncoding::Fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    } else {
+        png_set_compression_level(png, 9);
+    }
     png_write_info(png, info);
     row->resize(mono ? (static_cast<std::size_t>(surface.Width()) + 7) / 8 : static_cast<std::size_t>(surface.Width()) * 3);
     for (int y = 0; y < surface.Height(); ++y) {
@@ -63,9 +68,9 @@ std::vector<std::uint8_t> GdiEncodePng(const GdiSurface& surface)
     return std::move(*out);
 }
 
-bool GdiWritePng(const GdiSurface& surface, const std::string& path)
+bool GdiWritePng(const GdiSurface& surface, const std::string& path, GdiPngEncoding encoding)
 {
-    const std::vector<std::uint8_t> bytes = GdiEncodePng(surface);
+    const std::vector<std::uint8_t> bytes = GdiEncodePng(surface, encoding);
     if (bytes.empty())
         return false;
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -26,7 +26,7 @@ inline void GdiFillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colo
 {
     using Eight = std::uint32_t __attribute__((vector_size(32)));
     if (n >= 8) {
-        const Eight v = {colour, colour, colour, colour, colour, colour, colour, colour};
+        const Eight v = Eight{} + colour;   // a broadcast in registers (an initialiser list goes through memory)
         std::ptrdiff_t i = 0;
         for (; i + 8 <= n; i += 8)
             std::memcpy(p + i, &v, sizeof v);

@@ -352,6 +352,8 @@ KtkWidgetBase* KtkMapSession::GetActiveWidget() { return KtkMapGetActiveWidget()
 
 void KtkMapSession::FlushPaintMessages() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
+void KtkMapSession::DeliverPendingMessages() { QCoreApplication::processEvents(); }
+
 bool KtkMapSession::WriteOutput(const char* text, int length)
 {
     if (!output_)

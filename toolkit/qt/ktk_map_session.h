@@ -82,6 +82,7 @@ public:
     void DeleteBarState(const char* registryKey, const char* profile) override;
     KtkWidgetBase* GetActiveWidget() override;
     void FlushPaintMessages() override;
+    void DeliverPendingMessages() override;
     bool WriteOutput(const char* text, int length) override;
 
     // One idle pass (what the event loop does when it is about to wait): true while idle processing wants

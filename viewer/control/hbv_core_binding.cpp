@@ -3,19 +3,17 @@
 // Most entries are the core's functions themselves. The rest adapt types here, never in the core's
 // interface: lists go in by pointer, texts the core answers as a C string are copied into the KString
 // given, setters that answer the context answer nothing, and the few questions the core answers as
-// members of its context (shown names, pin-select mode, notice mark, print words) are asked there behind
-// a null check, as every entry accepts a null context.
-//
-// The core of this build has no canvas bitmaps, no printing of the canvas and no single-item library
-// views yet: those entries answer as the core does without overlays or without a library open (0, -1
-// for no bitmap, nothing drawn), so that the members built on them report failure rather than success.
+// members of its context (shown names, pin-select mode, notice mark) are asked there behind a null check,
+// as every entry accepts a null context.
 #include "viewer/control/hbv_core.h"
 
 #include "foundation/k_string.h"
-#include "platform/com/com_variant.h"
 #include "viewer/core/api/khbv_api.h"
+#include "viewer/core/api/khbv_api_bitmaps.h"
 #include "viewer/core/api/khbv_api_comments.h"
+#include "viewer/core/api/khbv_api_library.h"
 #include "viewer/core/api/khbv_api_lists.h"
+#include "viewer/core/api/khbv_api_print.h"
 #include "viewer/core/api/khbv_api_ruler.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/api/khbv_api_switches.h"
@@ -43,18 +41,6 @@ int CopyName(KhbvContext* context, const KString& (KhbvContext::*name)() const, 
     return out.Length() > 0 ? 1 : 0;
 }
 
-// A word of the context, read or written only when there is one.
-int ReadWord(KhbvContext* context, std::int32_t KhbvContext::*word)
-{
-    return context != nullptr ? context->*word : 0;
-}
-
-void WriteWord(KhbvContext* context, std::int32_t KhbvContext::*word, int value)
-{
-    if (context != nullptr)
-        context->*word = value;
-}
-
 HbvCore makeCore()
 {
     HbvCore core;
@@ -62,10 +48,7 @@ HbvCore makeCore()
     core.CreateContext = &KhbvCreateContext;
     core.DestroyContext = &KhbvDestroyContext;
     core.InitResources = &KhbvInitResources;
-    core.CreateOverlays = [](KhbvContext* c) {
-        if (c != nullptr)
-            c->RulerParameters();
-    };
+    core.CreateOverlays = &KhbvCreateOverlays;
     core.GetPalette = &KhbvGetPalette;
     core.SetOutputStrCallback = [](KhbvContext* c, HbvTextCallback f) { KhbvSetOutputStrCallback(c, f); };
     core.SetOutputFileCallback = [](KhbvContext* c, HbvTextCallback f) { KhbvSetOutputFileCallback(c, f); };
@@ -89,10 +72,10 @@ HbvCore makeCore()
     core.FootprintName = [](KhbvContext* c, KString& n) { return CopyName(c, &KhbvContext::FootprintName, n); };
     core.PadstackName = [](KhbvContext* c, KString& n) { return CopyName(c, &KhbvContext::PadstackName, n); };
     core.PadName = [](KhbvContext* c, KString& n) { return CopyName(c, &KhbvContext::PadName, n); };
-    core.OpenFoot = [](KhbvContext*, const char*) { return 0; };
-    core.OpenPadstk = [](KhbvContext*, const char*) { return 0; };
-    core.OpenPad = [](KhbvContext*, const char*) { return 0; };
-    core.ReloadFoot = [](KhbvContext*) {};
+    core.OpenFoot = &KhbvOpenFoot;
+    core.OpenPadstk = &KhbvOpenPadstk;
+    core.OpenPad = &KhbvOpenPad;
+    core.ReloadFoot = [](KhbvContext* c) { KhbvReloadFoot(c); };
     core.InputComment = &KhbvInputComment;
     core.CommentUndo = &KhbvCommentUndo;
     core.CommentRedo = &KhbvCommentRedo;
@@ -149,12 +132,7 @@ HbvCore makeCore()
     core.PartName = [](KhbvContext* c, const char* reference, KString& name) {
         return KhbvPartName(c, reference, &name);
     };
-    // The core has no net attributes yet: the value is made empty and the answer is "none".
-    core.NetAttr = [](KhbvContext*, const char*, const char*, ComVariant* value) {
-        if (value != nullptr)
-            ComVariantClear(value);
-        return 0;
-    };
+    core.NetAttr = &KhbvNetAttr;
     core.GetBoardAssembly = [](KhbvContext* c, KStringArray& names, HbvFlagArray& panelFlags) {
         KhbvGetBoardAssembly(c, &names, &panelFlags);
     };
@@ -178,14 +156,14 @@ HbvCore makeCore()
     core.IsPopupMenuShown = &KhbvIsPopupMenuShown;
     core.IsLineShown = &KhbvIsLineShown;
     core.IsLabelShown = &KhbvIsLabelShown;
-    core.IsBitmapAtCenter = [](KhbvContext*) { return 0; };
+    core.IsBitmapAtCenter = &KhbvIsBitmapAtCenter;
     core.IsRulerEnabled = &KhbvIsRulerEnabled;
-    core.GetPrintWholeData = [](KhbvContext* c) { return ReadWord(c, &KhbvContext::printWholeData); };
+    core.GetPrintWholeData = &KhbvGetPrintWholeData;
     core.GetUseParamFile = &KhbvGetUseParamFile;
     core.GetStructureAssyMode = &KhbvGetStructureAssyMode;
     core.GetExecutionMode = &KhbvGetExecutionMode;
     core.GetSelectMode = &KhbvGetSelectMode;
-    core.GetPrintOrientation = [](KhbvContext* c) { return ReadWord(c, &KhbvContext::printOrientation); };
+    core.GetPrintOrientation = &KhbvGetPrintOrientation;
     core.ShowComment = &KhbvShowComment;
     core.ShowCursorPos = &KhbvShowCursorPos;
     core.ShowOrigin = &KhbvShowOrigin;
@@ -196,16 +174,14 @@ HbvCore makeCore()
     core.SetPopupMenuShown = &KhbvSetPopupMenuShown;
     core.ShowLine = &KhbvShowLine;
     core.ShowLabel = &KhbvShowLabel;
-    core.SetBitmapAtCenter = [](KhbvContext*, int) {};
+    core.SetBitmapAtCenter = &KhbvSetBitmapAtCenter;
     core.SetEnableRuler = &KhbvSetEnableRuler;
-    core.SetPrintWholeData = [](KhbvContext* c, int on) { WriteWord(c, &KhbvContext::printWholeData, on); };
+    core.SetPrintWholeData = &KhbvSetPrintWholeData;
     core.SetUseParamFile = &KhbvSetUseParamFile;
     core.SetStructureAssyMode = &KhbvSetStructureAssyMode;
     core.SetExecutionMode = &KhbvSetExecutionMode;
     core.SetSelectMode = &KhbvSetSelectMode;
-    core.SetPrintOrientation = [](KhbvContext* c, int landscape) {
-        WriteWord(c, &KhbvContext::printOrientation, landscape);
-    };
+    core.SetPrintOrientation = &KhbvSetPrintOrientation;
     core.GetStrokeMode = &KhbvGetStrokeMode;
     core.GetCommandMode = &KhbvGetCommandMode;
 
@@ -255,19 +231,19 @@ HbvCore makeCore()
     };
     core.DeleteDrawingLabel = &KhbvDeleteDrawingLabel;
 
-    // Canvas bitmaps: none can be loaded by this core.
-    core.LoadBitmap = [](KhbvContext*, const char*, const char*) -> std::int32_t { return 0; };
-    core.DrawBitmap = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };
-    core.EraseBitmap = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };
-    core.SetBitmapPos = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };
-    core.UnsetBitmapPos = [](KhbvContext*, std::int32_t, std::int32_t, std::int32_t) { return 0; };
-    core.EraseAllBitmap = [](KhbvContext*, std::int32_t) { return 0; };
-    core.UnsetAllBitmapPos = [](KhbvContext*, std::int32_t) { return 0; };
-    core.ShowBitmap = [](KhbvContext*, std::int32_t, int) { return 0; };
+    // Canvas bitmaps.
+    core.LoadBitmap = &KhbvLoadBitmap;
+    core.DrawBitmap = &KhbvDrawBitmap;
+    core.EraseBitmap = &KhbvEraseBitmap;
+    core.SetBitmapPos = &KhbvSetBitmapPos;
+    core.UnsetBitmapPos = &KhbvUnsetBitmapPos;
+    core.EraseAllBitmap = &KhbvEraseAllBitmap;
+    core.UnsetAllBitmapPos = &KhbvUnsetAllBitmapPos;
+    core.ShowBitmap = &KhbvShowBitmap;
 
-    // Printing: nothing is drawn on the page by this core.
-    core.PrintOut = [](KhbvContext*, GdiDC*) {};
-    core.PrintPage = [](KhbvContext*, GdiDC*) {};
+    // Printing.
+    core.PrintOut = [](KhbvContext* c, GdiDC* dc) { KhbvPrintOut(c, dc); };
+    core.PrintPage = [](KhbvContext* c, GdiDC* dc) { KhbvPrintPage(c, dc); };
     return core;
 }
 

@@ -25,7 +25,6 @@
 #include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_popup_menus.h"
 #include "viewer/core/khbv_report_output.h"
-#include "viewer/core/khbv_request_report.h"
 #include "viewer/core/khbv_shape_pieces.h"
 
 #include <algorithm>
@@ -146,7 +145,7 @@ int KhbvBaseEH::PickAt(const KgeoPoint& at, int keep)
     pickPoint_ = at;
     candidate_ = found;
     if (IsHandlerKind(0) != 0)
-        KhbvSendReportText(*context_, KhbvRequestReportText(database, hit.prim, hit.noun, hit.layer));
+        KhbvRequestReport(*context_, database, hit.prim, hit.noun, hit.layer);
     ReportSelection(*hit.prim);
     context_->RaiseCanvasUpdated();
     return 1;

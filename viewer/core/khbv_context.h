@@ -133,6 +133,8 @@ public:
     void SetPreviousView(const KgeoBox& box) { previousViewBox = box; }
     void DrawOrigin(KAppCanvas* canvas, bool on);
     void DrawScale(KAppCanvas* canvas, bool on);
+    // The design grid (with data open, the grid switched on and no padstack shown); off clears its plane.
+    void DrawGrid(KAppCanvas* canvas, bool on);
     void DrawPinMarks(KAppCanvas* canvas);
     void DrawUserLines(KAppCanvas* canvas);
     void DrawUserLabels(KAppCanvas* canvas);
@@ -258,7 +260,12 @@ public:
     bool OnTargetBoard(const KhbvDBPrim& prim) const;
     std::int32_t useParameterFile = 1;
     std::int32_t structureAssemblyMode = 1;
-    // 1 while an open or close of the data runs: a nested one (from a host callback) is refused.
+    // Set by the first KhbvInitResources: fonts, bitmaps and pattern files are loaded once per context.
+    bool resourcesLoaded = false;
+    // What the context is doing (kBusy... bits, KhbvBusyScope): while data is opened or closed a nested
+    // open or close (from a host callback or a drained message) is refused; while it is busy at all it is
+    // not destroyed.
+    enum : std::int32_t { kBusyData = 1, kBusyDrawing = 2 };
     std::int32_t busy = 0;
     // The text of the last failed open (the lines of the failure message), empty after a good one.
     std::string openFailureText;
@@ -278,4 +285,26 @@ private:
     std::int32_t openMode_ = 0;
     std::unique_ptr<KhbvContextComments> comments_;
     std::unique_ptr<KhbvRulerParam> rulerParameters_;
+};
+
+// Marks the context busy with a task (KhbvContext::kBusy...) for the scope's life; a nested scope of a task
+// already marked leaves the mark to the outer one.
+class KhbvBusyScope {
+public:
+    KhbvBusyScope(KhbvContext& context, std::int32_t task) : context_(context), task_(task), outer_((context.busy & task) != 0)
+    {
+        context_.busy |= task_;
+    }
+    ~KhbvBusyScope()
+    {
+        if (!outer_)
+            context_.busy &= ~task_;
+    }
+    KhbvBusyScope(const KhbvBusyScope&) = delete;
+    KhbvBusyScope& operator=(const KhbvBusyScope&) = delete;
+
+private:
+    KhbvContext& context_;
+    std::int32_t task_;
+    bool outer_;
 };

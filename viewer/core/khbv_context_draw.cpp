@@ -10,6 +10,7 @@
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_grid.h"
 #include "viewer/core/khbv_units.h"
 
 #include <cmath>
@@ -79,15 +80,16 @@ void DrawOneScale(KgrDevice& device, bool horizontal, const KgeoPoint& corner, c
 
 void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
 {
+    const KhbvBusyScope busy(*this, kBusyDrawing);
     KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
     if (device == nullptr)
         return;
     if (box != nullptr)
         device->RefreshWorldBox(*box);
     KhbvDrawDisplayLayers(*device, *database_, KhbvViewSettings{flipX, flipY, reverseOrder});
+    Comments().DrawOn(*device);
     DrawPinMarks(canvas);
     DrawUserLines(canvas);
-    Comments().DrawOn(*device);
     if (box == nullptr)
         device->RefreshAll();
     DrawHighlights(canvas);
@@ -95,6 +97,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawRuler(device);
     DrawOrigin(canvas, true);
     DrawScale(canvas, true);
+    DrawGrid(canvas, true);
     DrawUserLabels(canvas);
     if (box != nullptr)
         device->RefreshAll();
@@ -104,6 +107,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
 
 void KhbvContext::RedrawCanvas(KAppCanvas* canvas)
 {
+    const KhbvBusyScope busy(*this, kBusyDrawing);   // the host's callback runs inside the redraw
     DrawCanvas(canvas, nullptr);
     RaiseCanvasUpdated();
 }
@@ -149,6 +153,28 @@ void KhbvContext::DrawScale(KAppCanvas* canvas, bool on)
     device->SelectFont(0);
     device->SetLineWidth(width);
     device->EndBatch();
+}
+
+void KhbvContext::DrawGrid(KAppCanvas* canvas, bool on)
+{
+    KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
+    if (device == nullptr || !IsDataOpen() || (settings.displayFlags & kShowGrid) == 0 || padstackName_.Length() > 0)
+        return;
+    if (!on) {
+        // The grid shares its plane with the origin and the scale, which are drawn again.
+        device->ClearPlaneBox({0, 0, 10000, 10000}, 1);
+        DrawOrigin(canvas, true);
+        DrawScale(canvas, true);
+        return;
+    }
+    KhbvGrid grid;
+    const int first[2] = {gridFirstMultiple.x, gridFirstMultiple.y};
+    const int second[2] = {gridSecondMultiple.x, gridSecondMultiple.y};
+    grid.Set(gridOrigin, gridPitch, first, second);
+    device->BeginBatch();
+    grid.Draw(device, 0, 10, 0, 1, 1);
+    device->EndBatch();
+    grid.Release();
 }
 
 void KhbvContext::DrawPinMarks(KAppCanvas* canvas)

@@ -127,6 +127,7 @@ int KhbvDbReadBase::AddLayer(KtechLayer* layer, const char* name, int flag)
     if (listed != layers_.end())
         layers_.erase(listed);
     entry.layer = layer;
+    entry.conductiveIndex = KhbvConductiveIndex(database_, layer);
     if (flag == 0 || layer->IsNonCondLayer())
         entry.name = name;
     layers_.push_back(entry);
@@ -378,12 +379,11 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
     ReadGeometry(shapes.get());
 }
 
-bool KhbvDbReadBase::PadstackHasLayer(const KlayLayoutPrim* prim, const KtechLayer* layer, int first, int last) const
+bool KhbvDbReadBase::PadstackHasLayer(const KlayLayoutPrim* prim, const KhbvReadLayerEntry& entry, int first, int last) const
 {
-    if (layer->IsCondLayer()) {
-        const int index = KhbvConductiveIndex(database_, layer);
-        return index >= first && index <= last;
-    }
+    const KtechLayer* layer = entry.layer;
+    if (layer->IsCondLayer())
+        return entry.conductiveIndex >= first && entry.conductiveIndex <= last;
     if (!layer->IsNonCondLayer())
         return false;
     const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
@@ -407,7 +407,7 @@ void KhbvDbReadBase::ReadPadstacks(KhbvBoardNav* nav)
             topPrim_ = currentPrim_ = prim;
             currentKind_ = prim->PrimKind();
             for (const KhbvReadLayerEntry& entry : layers_) {
-                if (entry.layer == hole || !PadstackHasLayer(prim, entry.layer, first, last))
+                if (entry.layer == hole || !PadstackHasLayer(prim, entry, first, last))
                     continue;
                 shown = true;
                 currentLayer_ = itemLayer_ = entry.layer;

@@ -36,6 +36,7 @@ class KtechLayer;
 struct KhbvReadLayerEntry {
     KtechLayer* layer = nullptr;
     KString name;
+    int conductiveIndex = -1;   // in the layer stack's conductive list, -1 for other layers
 };
 
 class KhbvDbReadBase {
@@ -116,7 +117,7 @@ private:
     // end does not map or (unless `inclusive`) both ends are equal.
     bool PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bool inclusive, int* first, int* last) const;
     bool PenAccepted(std::uint16_t* pen) const;
-    bool PadstackHasLayer(const KlayLayoutPrim* prim, const KtechLayer* layer, int first, int last) const;
+    bool PadstackHasLayer(const KlayLayoutPrim* prim, const KhbvReadLayerEntry& entry, int first, int last) const;
     // Calls read(prim) for each displayable primitive of a layer's group through the navigation.
     template <class Read>
     void WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read);

@@ -25,19 +25,11 @@ int KhbvCompareNaturalNames(const char* a, const char* b)
 
 // ---- KhbvDispLayerList ----
 
-std::string KhbvDispLayerList::KeyOf(const char* name, std::int32_t documentation)
-{
-    std::string key(name);
-    key += '\0';
-    key += std::to_string(documentation);
-    return key;
-}
-
 KhbvDispLayer* KhbvDispLayerList::Find(const char* name, std::int32_t documentation) const
 {
     if (name == nullptr)
         return nullptr;
-    const auto at = index_.find(KeyOf(name, documentation));
+    const auto at = index_.find(KhbvNamedKeyView{name, documentation});
     return at != index_.end() ? at->second : nullptr;
 }
 
@@ -45,8 +37,9 @@ KhbvDispLayer* KhbvDispLayerList::FindOrAdd(const char* name, std::int32_t docum
 {
     if (name == nullptr)
         return nullptr;
-    const auto [at, added] = index_.emplace(KeyOf(name, documentation), nullptr);
-    if (added) {
+    auto at = index_.find(KhbvNamedKeyView{name, documentation});
+    if (at == index_.end()) {
+        at = index_.emplace(KhbvNamedKey{name, documentation}, nullptr).first;
         at->second = new KhbvDispLayer(name, documentation);
         layers_.push_back(at->second);
     }
@@ -89,19 +82,11 @@ int KhbvDispLayerList::ConductiveLayerCount() const
 
 // ---- KhbvNetMgr ----
 
-std::string KhbvNetMgr::KeyOf(const char* name, std::int32_t value)
-{
-    std::string key(name);
-    key += '\0';
-    key += std::to_string(value);
-    return key;
-}
-
 KhbvDispNet* KhbvNetMgr::Find(const char* name, std::int32_t value) const
 {
     if (name == nullptr)
         return nullptr;
-    const auto at = index_.find(KeyOf(name, value));
+    const auto at = index_.find(KhbvNamedKeyView{name, value});
     return at != index_.end() ? at->second : nullptr;
 }
 
@@ -109,8 +94,9 @@ KhbvDispNet* KhbvNetMgr::FindOrAdd(const char* name, std::int32_t value)
 {
     if (name == nullptr)
         return nullptr;
-    const auto [at, added] = index_.emplace(KeyOf(name, value), nullptr);
-    if (added) {
+    auto at = index_.find(KhbvNamedKeyView{name, value});
+    if (at == index_.end()) {
+        at = index_.emplace(KhbvNamedKey{name, value}, nullptr).first;
         at->second = new KhbvDispNet(name, value);
         nets_.push_back(at->second);
     }

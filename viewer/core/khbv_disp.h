@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,37 @@ private:
     std::int32_t value_;
 };
 
+// The key of the layer and net indexes: a name with a number (documentation flag, assembly number), looked
+// up from a view of a name without copying it.
+struct KhbvNamedKey {
+    std::string name;
+    std::int32_t value;
+};
+struct KhbvNamedKeyView {
+    std::string_view name;
+    std::int32_t value;
+};
+struct KhbvNamedKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KhbvNamedKeyView& key) const
+    {
+        return std::hash<std::string_view>()(key.name) ^ (static_cast<std::size_t>(key.value) * 0x9E3779B97F4A7C15ull);
+    }
+    std::size_t operator()(const KhbvNamedKey& key) const { return (*this)(KhbvNamedKeyView{key.name, key.value}); }
+};
+struct KhbvNamedKeyEqual {
+    using is_transparent = void;
+    static KhbvNamedKeyView View(const KhbvNamedKey& key) { return {key.name, key.value}; }
+    static KhbvNamedKeyView View(const KhbvNamedKeyView& key) { return key; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const
+    {
+        return View(a).value == View(b).value && View(a).name == View(b).name;
+    }
+};
+template <class Value>
+using KhbvNamedIndex = std::unordered_map<KhbvNamedKey, Value, KhbvNamedKeyHash, KhbvNamedKeyEqual>;
+
 class KhbvDispLayerList {
 public:
     KhbvDispLayerList() = default;
@@ -119,10 +151,8 @@ public:
     KStringArray third;
 
 private:
-    static std::string KeyOf(const char* name, std::int32_t documentation);
-
     std::vector<KhbvDispLayer*> layers_;
-    std::unordered_map<std::string, KhbvDispLayer*> index_;   // the first layer of each key
+    KhbvNamedIndex<KhbvDispLayer*> index_;   // the first layer of each key
 };
 
 class KhbvNetMgr {
@@ -141,10 +171,8 @@ public:
     void SortByName();
 
 private:
-    static std::string KeyOf(const char* name, std::int32_t value);
-
     std::vector<KhbvDispNet*> nets_;
-    std::unordered_map<std::string, KhbvDispNet*> index_;
+    KhbvNamedIndex<KhbvDispNet*> index_;
 };
 
 class KhbvDispNetMgr : public KhbvNetMgr {};

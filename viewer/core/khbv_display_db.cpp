@@ -6,7 +6,11 @@
 #include "viewer/core/khbv_pick_index.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <string_view>
 #include <unordered_set>
 
 // ---- Interned texts ----
@@ -15,8 +19,28 @@ const char* KhbvInternText(const char* text)
 {
     if (text == nullptr || *text == '\0')
         return nullptr;
-    static std::unordered_set<std::string> pool;
-    return pool.emplace(text).first->c_str();
+    // A reader hands the same name of the same object again and again: a small table by the address it
+    // came from answers those (checked by content, as the address may hold another text by now).
+    struct Recent {
+        const char* text = nullptr;
+        const char* interned = nullptr;
+    };
+    static std::array<Recent, 1024> recent;
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(text) >> 3) % recent.size()];
+    if (slot.text == text && std::strcmp(slot.interned, text) == 0)
+        return slot.interned;
+    // A text met before is found without a copy; a new one is kept once, where it never moves.
+    static std::unordered_set<std::string_view> known;
+    static std::deque<std::string> kept;
+    const char* interned = nullptr;
+    if (auto found = known.find(std::string_view(text)); found != known.end()) {
+        interned = found->data();
+    } else {
+        interned = kept.emplace_back(text).c_str();
+        known.insert(std::string_view(interned));
+    }
+    slot = {text, interned};
+    return interned;
 }
 
 void KhbvIncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBox& box)

@@ -336,7 +336,6 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     KhbvDisplayDB& database = host_.DisplayDatabase();
     KlayDatabase* current = CurrentAssemblyDatabase();
     const KlayPadTemp* pad = pass_ == kPassWireBonds ? nullptr : KcamPadOfPrim(topPrim_, itemLayer_, current);
-    const bool clearance = pass_ != kPassWireBonds && KcamIsAttachedType23(topPrim_, itemLayer_, current);
 
     // Owned here until the database takes it: a damaged design may raise while it is described.
     auto owned = std::make_unique<KhbvDBPrim>();
@@ -352,7 +351,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     prim->SetNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
-        if (clearance)
+        if (KcamIsAttachedType23(topPrim_, itemLayer_, current))
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);

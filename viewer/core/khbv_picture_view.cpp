@@ -105,5 +105,5 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
 
 bool KhbvPictureView::WritePng(const std::string& path) const
 {
-    return canvas_->WritePng(path);
+    return canvas_->WritePng(path, GdiPngEncoding::Fast);
 }

@@ -37,6 +37,7 @@ public:
     int Draw();
     // The same onto a window of width x height pixels over the caller's canvas, made for the call.
     int DrawOn(KgrCanvas& canvas, int width, int height);
+    // The picture of a screen's size is written fast rather than smallest.
     bool WritePng(const std::string& path) const;
     // Called with each progress line of a read.
     std::function<void(const char*)> progress;

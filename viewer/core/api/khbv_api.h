@@ -3,7 +3,7 @@
  * Texts are multibyte C strings; those handed to callbacks are the core's, valid during the call only.
  * The user value that every callback gets last is pointer-wide, so that a host can pass itself.
  *
- *   creation      KhbvCreateContext, KhbvInitResources, KhbvGetPalette, KhbvDestroyContext
+ *   creation      KhbvCreateContext, KhbvInitResources, KhbvGetPalette, KhbvMayDestroyContext, KhbvDestroyContext
  *   data          KhbvOpenData, KhbvCloseData, KhbvSaveParamFile, KhbvGetPathName, KhbvGetOpenMode,
  *                 KhbvGetAllFoots, KhbvGetAllPadstks, KhbvGetAllPads, KhbvFitViewToData,
  *                 KhbvClearDisplay, KhbvApplyDisplaySettings
@@ -44,8 +44,8 @@ typedef void (*KhbvRulerModeCallback)(intptr_t user);
 KhbvContext* KhbvCreateContext(intptr_t user);
 /* Ends a context made by KhbvCreateContext: no callback of it is called from here on, and its design,
  * canvas, overlays and drawing resources are released (the settings file is written first). Nothing for
- * null, and nothing for a context in the middle of opening or closing its data (a host callback raised
- * on the way cannot pull the context from under the open). */
+ * null, and nothing for a context that KhbvMayDestroyContext keeps (one in the middle of opening, closing
+ * or drawing its data: a host callback raised on the way cannot pull the context from under that work). */
 void KhbvDestroyContext(KhbvContext* context);
 /* The canvas widget (the toolkit's widget object) that the host embeds, or null. */
 void* KhbvInitResources(KhbvContext* context);
@@ -53,6 +53,10 @@ KgrColorResource* KhbvGetPalette(KhbvContext* context);
 
 int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck);
 void KhbvCloseData(KhbvContext* context);
+/* 1 when the context may be destroyed now (also for a null handle); 0 while it opens, closes or draws its
+ * data (a host callback raised on the way runs inside that work): message 55049 is then recorded in the
+ * application error log, and the caller keeps the context and tries again later. */
+int32_t KhbvMayDestroyContext(KhbvContext* context);
 int KhbvSaveParamFile(KhbvContext* context);
 const char* KhbvGetPathName(KhbvContext* context);
 int32_t KhbvGetOpenMode(KhbvContext* context);

@@ -51,7 +51,7 @@ KhbvContext* KhbvCreateContext(intptr_t user)
 
 void KhbvDestroyContext(KhbvContext* context)
 {
-    if (context == nullptr || context->busy != 0)
+    if (context == nullptr || KhbvMayDestroyContext(context) == 0)
         return;
     // Handlers popped and canvases deleted on the way out may still report (ruler mode, canvas updated):
     // the host that owned the callbacks is going, so none of them is called any more.
@@ -63,11 +63,15 @@ void* KhbvInitResources(KhbvContext* context)
 {
     if (context == nullptr)
         return nullptr;
+    // A second call finds the fonts, bitmaps and pattern files in place: it only answers the widget.
+    const bool loaded = context->resourcesLoaded;
     KhbvUseResourceDirectory();
-    int missing = 0;
-    KShortArray missingNumbers;
-    KStringArray missingNames;
-    KgeoUserFontTable().RegisterAll(&missing, &missingNumbers, &missingNames);
+    if (!loaded) {
+        int missing = 0;
+        KShortArray missingNumbers;
+        KStringArray missingNames;
+        KgeoUserFontTable().RegisterAll(&missing, &missingNumbers, &missingNames);
+    }
     KgrContext* graphics = context->EnsureGraphicsContext();
     if (context->colourTable == nullptr) {
         context->colourTable = std::make_unique<KpcbColorTable>();
@@ -75,10 +79,12 @@ void* KhbvInitResources(KhbvContext* context)
     }
     if (graphics->DisplayList() == nullptr)
         graphics->CreateDisplayList(kListLevels, kListBuckets);
-    context->stipples[0] = graphics->AddImage(std::make_unique<KgrBitmap>(kClearStipple, 8, 8, 0, 0));
-    context->stipples[1] = graphics->AddImage(std::make_unique<KgrBitmap>(kLatticeStipple, 8, 8, 0, 0));
-    context->rasterFont = graphics->AddFont(std::make_unique<KgrRastFont>("Lucida Console/14/Normal"));
-    context->japaneseFont = graphics->AddFont(std::make_unique<KgrRastFont>("ＭＳ ゴシック/14/Normal"));
+    if (!loaded) {
+        context->stipples[0] = graphics->AddImage(std::make_unique<KgrBitmap>(kClearStipple, 8, 8, 0, 0));
+        context->stipples[1] = graphics->AddImage(std::make_unique<KgrBitmap>(kLatticeStipple, 8, 8, 0, 0));
+        context->rasterFont = graphics->AddFont(std::make_unique<KgrRastFont>("Lucida Console/14/Normal"));
+        context->japaneseFont = graphics->AddFont(std::make_unique<KgrRastFont>("ＭＳ ゴシック/14/Normal"));
+    }
     if (context->noticeList == nullptr)
         context->Reset();   // the notice list needs the graphics context
     void* widget = nullptr;
@@ -89,10 +95,12 @@ void* KhbvInitResources(KhbvContext* context)
             canvas->device->SetWideLineMode(1);
         }
         if (canvas->graphics != nullptr) {
-            canvas->graphics->AddPatternFile(pattern.c_str());
+            if (!loaded)
+                canvas->graphics->AddPatternFile(pattern.c_str());
             widget = canvas->graphics->Widget();
         }
     }
+    context->resourcesLoaded = true;
     return widget;
 }
 

@@ -14,6 +14,7 @@
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
 #include "toolkit/ktk_message_box.h"
+#include "toolkit/ktk_platform.h"
 #include "ui/kapp_app.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr int kErase = 154;
+constexpr std::int32_t kMsgBusy = 55049;
 constexpr double kHomeScale = 1.1;
 constexpr std::int32_t kSmallExtent = 1000;
 
@@ -50,27 +52,6 @@ bool IsMainCanvas(const KAppCanvas& canvas)
 {
     return canvas.name.Text() != nullptr && std::strcmp(canvas.name.Text(), KhbvContext::kMainCanvas) == 0;
 }
-
-// Guards the context against a call that would close or replace its data while an open or close of it
-// is under way (a host callback raised on the way may call back into the core).
-class Busy {
-public:
-    explicit Busy(KhbvContext* context) : context_(context), entered_(context->busy == 0)
-    {
-        if (entered_)
-            context_->busy = 1;
-    }
-    ~Busy()
-    {
-        if (entered_)
-            context_->busy = 0;
-    }
-    bool Entered() const { return entered_; }
-
-private:
-    KhbvContext* context_;
-    bool entered_;
-};
 
 void ShowFailure(const std::string& text)
 {
@@ -107,11 +88,12 @@ extern "C" {
 
 int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
 {
-    if (context == nullptr || path == nullptr)
+    if (context == nullptr || path == nullptr || context->busy != 0)
         return 0;
-    const Busy busy(context);
-    if (!busy.Entered())
-        return 0;
+    const KhbvBusyScope busy(*context, KhbvContext::kBusyData);
+    // What waits for the window (paints, input) is handled before the data changes; a close, open or
+    // destroy that it asks for is refused while this open runs.
+    KtkGetSessionServices()->DeliverPendingMessages();
     KhbvCancel(context);
     KhbvClearDisplay(context);
     KcamAppErrorLog().Clear();
@@ -152,16 +134,22 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
 
 void KhbvCloseData(KhbvContext* context)
 {
-    if (context == nullptr)
+    if (context == nullptr || context->busy != 0)
         return;
-    const Busy busy(context);
-    if (!busy.Entered())
-        return;
+    const KhbvBusyScope busy(*context, KhbvContext::kBusyData);
     KhbvSaveParamFile(context);
     KhbvCancel(context);
     KhbvClearDisplay(context);
     context->DeleteDisplayDatabase();
     context->Reset();
+}
+
+int32_t KhbvMayDestroyContext(KhbvContext* context)
+{
+    if (context == nullptr || context->busy == 0)
+        return 1;
+    KcamAppErrorLog().Error(kMsgBusy, context->DataPath().Text() != nullptr ? context->DataPath().Text() : "");
+    return 0;
 }
 
 // The parameter file of an open board or panel (a footprint library has none).

@@ -15,9 +15,11 @@
 #include "ui/kapp_messages.h"
 #include "toolkit/ktk_event.h"
 #include "toolkit/ktk_graphics.h"
+#include "toolkit/ktk_platform.h"
 #include "ui/kui_graphics.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
+#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
@@ -29,7 +31,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +130,26 @@ TEST_F(ContextTest, CreationGivesACanvasABaseHandlerAndResources)
     EXPECT_NE(KhbvGetPalette(second), KhbvGetPalette(context));
 }
 
+// Resources load once per context: a second call answers the same widget and adds no fonts, bitmaps or
+// pattern files (ASan sees anything it would leak).
+TEST_F(ContextTest, InitResourcesTwiceLoadsThemOnce)
+{
+    KgrContext* graphics = context->GraphicsContext();
+    KuiGraphics* canvas = context->MainCanvas()->graphics;
+    const int fonts = graphics->FontCount();
+    const std::size_t patterns = canvas->PatternFiles().size();
+    const auto stipples = context->stipples;
+    const auto raster = context->rasterFont;
+    KgrColorResource* palette = KhbvGetPalette(context);
+    void* widget = canvas->Widget();
+    EXPECT_EQ(KhbvInitResources(context), widget);
+    EXPECT_EQ(graphics->FontCount(), fonts);
+    EXPECT_EQ(canvas->PatternFiles().size(), patterns);
+    EXPECT_EQ(context->stipples, stipples);
+    EXPECT_EQ(context->rasterFont, raster);
+    EXPECT_EQ(KhbvGetPalette(context), palette);
+}
+
 // A resource directory the user names is kept: creating a context and loading its resources leave it alone.
 TEST_F(ContextTest, ANamedResourceDirectoryIsLeftAlone)
 {
@@ -181,6 +205,61 @@ TEST_F(ContextTest, ACloseFromInsideAnOpenIsRefused)
     reentered = nullptr;
     KhbvCloseData(context);   // once the open has returned it closes
     EXPECT_EQ(KhbvGetOpenMode(context), 0);
+}
+
+// The window queue of the thread, holding one message until it is drained.
+class OneQueuedMessage : public KtkNeutralSessionServices {
+public:
+    std::function<void()> message;
+    int drains = 0;
+    void DeliverPendingMessages() override
+    {
+        ++drains;
+        if (auto handle = std::exchange(message, nullptr))
+            handle();
+    }
+};
+
+// An open first sends what waits in the window queue, while the data shown is still the old one; a close,
+// a second open or a destroy that such a message asks for is refused with the context busy, and the open
+// goes on.
+TEST_F(ContextTest, AnOpenDrainsTheQueueFirstAndRefusesWhatWouldPullTheContextAway)
+{
+    OneQueuedMessage queue;
+    KtkInstallPlatform({&platform, &queue, &platform, &platform});
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
+    EXPECT_EQ(queue.drains, 1);
+    std::vector<std::string> seen;
+    queue.message = [&] {
+        seen.push_back("open mode " + std::to_string(KhbvGetOpenMode(context)));
+        KhbvCloseData(context);
+        seen.push_back("after close " + std::to_string(KhbvGetOpenMode(context)));
+        seen.push_back("nested open " + std::to_string(KhbvOpenData(context, board.c_str(), 0)));
+        seen.push_back("may destroy " + std::to_string(KhbvMayDestroyContext(context)));
+        const std::string log = KcamAppErrorLog().ErrorLogText();
+        seen.push_back(log.find("busy with [" + board + "]") != std::string::npos ? "said why" : log);
+    };
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+    KtkInstallPlatform({&platform, &platform, &platform, &platform});
+    EXPECT_EQ(seen, (std::vector<std::string>{"open mode 3", "after close 3", "nested open 0", "may destroy 0", "said why"}));
+    EXPECT_EQ(KhbvGetOpenMode(context), KhbvContext::kDataOpen | KhbvContext::kBoardData);
+    EXPECT_GT(context->DisplayDatabase().PrimCount(), 100);
+    EXPECT_EQ(KhbvMayDestroyContext(context), 1) << "idle again";
+    EXPECT_EQ(KhbvMayDestroyContext(nullptr), 1);
+}
+
+// A host callback raised by a redraw runs while the context draws: it may not destroy the context.
+TEST_F(ContextTest, ARedrawKeepsTheContextFromBeingDestroyed)
+{
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
+    static int answer = -1;
+    static KhbvContext* asked = nullptr;
+    asked = context;
+    KhbvSetCanvasUpdatedCallback(context, [](intptr_t) { answer = KhbvMayDestroyContext(asked); });
+    KhbvRedraw(context);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(context->busy, 0);
+    EXPECT_EQ(KhbvMayDestroyContext(context), 1);
 }
 
 TEST_F(ContextTest, ZoomPanAndPreviousView)

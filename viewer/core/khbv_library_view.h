@@ -1,0 +1,19 @@
+// One item of a footprint library in a viewer context: a footprint, a padstack or a pad is read from the
+// context's data file (opened only for the call) into the emptied display database and shown fitted to the
+// view. The data file stays the one opened; the name shown becomes the item's.
+//
+// Display layers: a padstack or pad rebuilds both display-layer lists every time (from the library's
+// footprint layers and the user's display-attribute files). A footprint rebuilds them only when no footprint
+// was shown before, so the layers the user hid or coloured for one footprint stay so for the next.
+#pragma once
+
+class KhbvContext;
+
+enum class KhbvLibraryItem { kFootprint, kPadstack, kPad };
+
+// 1 when the item was read and shown; 0 when the data file does not open or has no such item (the display
+// database is then empty and nothing is shown).
+int KhbvShowLibraryItem(KhbvContext& context, KhbvLibraryItem kind, const char* name);
+// The footprint shown read again with the current display options (pads of the option's variant), the
+// display-layer lists kept; 1 when it was read.
+int KhbvReloadFootprint(KhbvContext& context);

@@ -1,0 +1,197 @@
+// The canvas as the user sees it: the demo board drawn by a viewer context onto a canvas with real pixels.
+// Highlights after a component search, a pick and a clear, checked pixel by pixel against the picture
+// before (the highlight colour appears over the component and nowhere far from it, a redraw keeps it, a
+// clear takes it away), and the design grid following its switch.
+#include "viewer/core/api/khbv_api.h"
+#include "viewer/core/api/khbv_api_search.h"
+#include "viewer/core/api/khbv_api_switches.h"
+
+#include "graphics/kgr_device.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_surface.h"
+#include "testing/temp_dir.h"
+#include "ui/kapp_app.h"
+#include "ui/kapp_event.h"
+#include "ui/kui_statics.h"
+#include "ui/tests/kui_test_fixture.h"
+#include "viewer/core/khbv_base_eh.h"
+#include "viewer/core/khbv_comp_table.h"
+#include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_display_db.h"
+#include "viewer/core/tests/hbv_settings_guard.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr GdiColor kHighlight = GdiRgb(255, 255, 0);   // colour 152 of the board colour table
+constexpr int kNear = 8;                                // pixels around the component still counted as on it
+
+// A canvas peer whose window is a surface of our raster engine.
+class SurfacePeer : public FakeGraphicsPeer {
+public:
+    using FakeGraphicsPeer::FakeGraphicsPeer;
+    GdiDC* GetDC() override { return &dc_; }
+    void ReleaseDC() override {}
+    std::unique_ptr<GdiSurface> pixels = GdiSurface::Create(800, 600, 32);
+
+private:
+    GdiDC dc_{pixels.get()};
+};
+
+class SurfacePlatform : public FakePlatform {
+public:
+    KtkGraphicsPeer* MakeGraphicsPeer(KtkGraphics*) override { return canvas = new SurfacePeer(log, "graphics"); }
+    SurfacePeer* canvas = nullptr;
+};
+
+using Picture = std::vector<std::uint32_t>;
+
+class CanvasPixelsTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        KuiStatics::Reset();
+        UiTest::SetUp();
+        StartSession();
+        context = KhbvCreateContext(9);
+        KhbvInitResources(context);
+        settings_.Keep(context);
+        ASSERT_NE(surfaces_.canvas, nullptr);
+        const std::string board = dir_.File("board.pcb");
+        std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
+        ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+        KhbvRedraw(context);
+        before = Snapshot();
+    }
+    void TearDown() override
+    {
+        settings_.Restore();
+        KApp::Instance()->RemoveAllContexts();
+        UiTest::TearDown();
+    }
+
+    KgrDevice& Device() const { return *context->MainCanvas()->device; }
+    Picture Snapshot() const
+    {
+        const GdiSurface& s = *surfaces_.canvas->pixels;
+        Picture out;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                out.push_back(s.Row32(y)[x] & 0xFFFFFF);
+        return out;
+    }
+    // The pixel box of a component's primitives, grown by kNear.
+    KgeoBox PixelBoxOf(const char* reference) const
+    {
+        const KhbvCompRecord* record = context->DisplayDatabase().Components().FindByReference(reference);
+        EXPECT_NE(record, nullptr);
+        KgeoBoxRep all{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (KChainIterator l(context->DisplayDatabase().Layers()); l.Current() != nullptr; l.Step())
+            for (KChainIterator n(static_cast<KhbvDBLayer*>(l.Current())->Nouns()); n.Current() != nullptr; n.Step())
+                for (KChainIterator p(static_cast<KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step()) {
+                    const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
+                    if (record == nullptr || prim->ComponentNumber() != record->number)
+                        continue;
+                    for (int i = 0; i < prim->FigureCount(); ++i) {
+                        KgeoBoxRep box;
+                        prim->FigureAt(i)->BoundingBox(&box);
+                        all = {std::min(all.x1, box.x1), std::min(all.y1, box.y1), std::max(all.x2, box.x2),
+                               std::max(all.y2, box.y2)};
+                    }
+                }
+        KgeoBox pixels;
+        Device().TransformBox(&pixels, KgeoBox(all));
+        return KgeoBox(std::min(pixels.x1, pixels.x2) - kNear, std::min(pixels.y1, pixels.y2) - kNear,
+                       std::max(pixels.x1, pixels.x2) + kNear, std::max(pixels.y1, pixels.y2) + kNear);
+    }
+    struct Change {
+        int highlighted = 0;   // pixels now in the highlight colour
+        int outside = 0;       // changed pixels outside the box
+    };
+    Change Compare(const Picture& from, const Picture& to, const KgeoBox& box) const
+    {
+        const int width = surfaces_.canvas->pixels->Width();
+        Change change;
+        for (std::size_t i = 0; i < to.size(); ++i) {
+            if (from[i] == to[i])
+                continue;
+            const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            const bool inside = x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2;
+            change.highlighted += to[i] == kHighlight ? 1 : 0;
+            change.outside += inside ? 0 : 1;
+        }
+        return change;
+    }
+    static int CountOf(const Picture& picture, GdiColor colour)
+    {
+        return static_cast<int>(std::count(picture.begin(), picture.end(), colour));
+    }
+    void Click(KgeoPoint at)
+    {
+        KMouseEvent event(kEvButtonDown, at.x, at.y, nullptr, kEvStateButton1, 0);
+        std::uint32_t status = 0;
+        context->TopViewerHandler()->OnButtonDown(&event, &status);
+    }
+
+    SurfacePlatform surfaces_;
+    HbvSettingsGuard settings_;
+    TstTempDir dir_;
+    KhbvContext* context = nullptr;
+    Picture before;
+};
+
+}  // namespace
+
+TEST_F(CanvasPixelsTest, SearchedComponentShowsInTheHighlightColourThroughRedrawsUntilCleared)
+{
+    ASSERT_GT(CountOf(before, 0) , 0) << "the board is drawn on a background";
+    ASSERT_EQ(CountOf(before, kHighlight), 0);
+    const KgeoBox box = PixelBoxOf("U1");
+    ASSERT_EQ(KhbvSearchRef(context, "U1", "", 0), 1);
+    const Picture found = Snapshot();
+    const Change change = Compare(before, found, box);
+    EXPECT_GT(change.highlighted, 100);
+    EXPECT_EQ(change.outside, 0);
+
+    KhbvRedraw(context);
+    EXPECT_EQ(Snapshot(), found) << "a redraw keeps the highlight";
+
+    KhbvClearSelect(context);
+    EXPECT_EQ(CountOf(Snapshot(), kHighlight), 0);
+    KhbvRedraw(context);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CanvasPixelsTest, PickedPadShowsInTheHighlightColour)
+{
+    const KhbvCompRecord* u1 = context->DisplayDatabase().Components().FindByReference("U1");
+    ASSERT_NE(u1, nullptr);
+    const KhbvPinRecord* pin = u1->FindPinByName("1");
+    ASSERT_NE(pin, nullptr);
+    Click({pin->position.x, pin->position.y + 30000});   // on the edge of the pad
+    ASSERT_NE(context->Selection(1).prim, nullptr);
+    const Picture picked = Snapshot();
+    const Change change = Compare(before, picked, PixelBoxOf("U1"));
+    EXPECT_GT(change.highlighted, 10);
+    KhbvRedraw(context);
+    EXPECT_EQ(CountOf(Snapshot(), kHighlight), CountOf(picked, kHighlight)) << "a redraw keeps the pick shown";
+}
+
+TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOn)
+{
+    KhbvShowGrid(context, 0);
+    const Picture without = Snapshot();
+    KhbvShowGrid(context, 1);
+    const Picture with = Snapshot();
+    int changed = 0;
+    for (std::size_t i = 0; i < with.size(); ++i)
+        changed += with[i] != without[i] ? 1 : 0;
+    EXPECT_GT(changed, 50);   // a dot every 5 mm over the board
+    KhbvShowGrid(context, 0);
+    EXPECT_EQ(Snapshot(), without);
+}
