@@ -67,7 +67,7 @@ std::string KhbvRscIO::PathName() const
 
 int KhbvRscIO::Read()
 {
-    if (use_ == 0)
+    if (use_ == 0 || dataPath_.empty())
         return 0;
     if (!reader_)
         reader_ = std::make_unique<KioRscFile>(PathName().c_str());
@@ -170,7 +170,8 @@ std::string KhbvRscIO::Text() const
 
 int KhbvRscIO::Write()
 {
-    if (use_ == 0)
+    // Without a design there is no parameter file (the path would be ".hbvp" in the working folder).
+    if (use_ == 0 || dataPath_.empty())
         return 0;
     return KioReplaceFile(PathName(), Text());
 }

@@ -43,9 +43,11 @@ public:
     KhbvRscIO& operator=(const KhbvRscIO&) = delete;
 
     std::string PathName() const;
-    // 1 when the file was read (a missing file reads as empty), 0 when the switch is off.
+    // 1 when the file was read (a missing file reads as empty), 0 when the switch is off or there is no
+    // design path.
     int Read();
-    // 1 when the file was written, 0 when the switch is off or the file cannot be written.
+    // 1 when the file was written, 0 when the switch is off, there is no design path or the file cannot be
+    // written.
     int Write();
     // The rows of the two tables; 1.
     int ReadLayerSettings();

@@ -8,7 +8,11 @@
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_window.h"
 
+#include <geos_c.h>
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,52 @@ TEST(ShapePieces, NearestElementOfAWidePolyline)
     EXPECT_EQ(KhbvNearestPolylineElement(single, {10, 10}), nullptr);   // it is its only element
     const KgeoCircle circle({0, 0}, 10);
     EXPECT_EQ(KhbvNearestPolylineElement(circle, {0, 0}), nullptr);
+}
+
+// On random wide tracks the element offered is one at the least distance from the point, as GEOS
+// measures the distance to each segment.
+TEST(ShapePieces, NearestElementAgreesWithGeos)
+{
+    GEOSContextHandle_t geos = GEOS_init_r();
+    const auto segment = [geos](const KgeoPoint& a, const KgeoPoint& b) {
+        GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, 2, 2);
+        GEOSCoordSeq_setXY_r(geos, sequence, 0, a.x, a.y);
+        GEOSCoordSeq_setXY_r(geos, sequence, 1, b.x, b.y);
+        return GEOSGeom_createLineString_r(geos, sequence);
+    };
+    const auto distance = [geos](const GEOSGeometry* line, const KgeoPoint& p) {
+        GEOSGeometry* point = GEOSGeom_createPointFromXY_r(geos, p.x, p.y);
+        double d = -1;
+        GEOSDistance_r(geos, line, point, &d);
+        GEOSGeom_destroy_r(geos, point);
+        return d;
+    };
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> coordinate(-50000, 50000);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<KgeoPoint> points;
+        for (int i = 0; i < 2 + round % 7; ++i)
+            points.push_back({coordinate(random), coordinate(random)});
+        const WideTrack track(points.data(), static_cast<int>(points.size()), 2000);
+        const KgeoPoint p{coordinate(random), coordinate(random)};
+        double least = 1e18;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            GEOSGeometry* line = segment(points[i], points[i + 1]);
+            least = std::min(least, distance(line, p));
+            GEOSGeom_destroy_r(geos, line);
+        }
+        const std::unique_ptr<KpatPolyline> element = KhbvNearestPolylineElement(track, p);
+        if (points.size() == 2) {
+            EXPECT_EQ(element, nullptr);
+            continue;
+        }
+        ASSERT_NE(element, nullptr) << round;
+        ASSERT_EQ(element->VertexCount(), 2) << round;
+        GEOSGeometry* chosen = segment(element->VertexPoint(0), element->VertexPoint(1));
+        EXPECT_NEAR(distance(chosen, p), least, 1.0) << "round " << round;
+        GEOSGeom_destroy_r(geos, chosen);
+    }
+    GEOS_finish_r(geos);
 }
 
 TEST(ShapePieces, NearestOutlinePieceOfASurfaceWithAWindow)

@@ -135,6 +135,17 @@ TEST_F(SwitchesApiTest, VisibleLayerGroups)
     EXPECT_EQ(names.Count(), 1);
 }
 
+// Without data there is no parameter file: a group is kept in memory and nothing is written anywhere.
+TEST_F(SwitchesApiTest, GroupsWithoutDataWriteNoParameterFile)
+{
+    const std::filesystem::path stray = std::filesystem::current_path() / ".hbvp";
+    std::filesystem::remove(stray);
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context, "g"), 1);
+    EXPECT_EQ(KhbvDeleteVisLayerGroup(context, "g"), 1);
+    EXPECT_FALSE(std::filesystem::exists(stray));
+    std::filesystem::remove(stray);
+}
+
 TEST_F(SwitchesApiTest, TargetBoardOfAPanel)
 {
     Open("demo_panel.pnl");
