@@ -6,7 +6,9 @@
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
     : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
-    collector_.Reserve(queue_.EdgeCount());   // the boundary is mostly as long as the input
+    // The boundary of copper that overlaps is cut at every meeting: up to about twice as long as the input.
+    // Room that is never written costs no memory.
+    collector_.Reserve(2 * queue_.EdgeCount());
 }
 
 // Every column in turn: begin, process (cuts right of the column go back into the queue), then the
