@@ -6,9 +6,9 @@
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
     : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
-    // The boundary of copper that overlaps is cut at every meeting: up to about twice as long as the input.
+    // The boundary of overlapping copper is cut at every meeting: two to three times as long as the input.
     // Room that is never written costs no memory.
-    collector_.Reserve(2 * queue_.EdgeCount());
+    collector_.Reserve(4 * queue_.EdgeCount());
 }
 
 // Every column in turn: begin, process (cuts right of the column go back into the queue), then the
