@@ -3,10 +3,11 @@
 // (its list, then every curve's kind, start, end, flags and tag, in loop order), and a summary line per
 // case. Two builds' outputs compare with diff or cmp.
 //
-//   bench_regions_copper_digest [max shapes [repeats]]
+//   bench_regions_copper_digest [max shapes [repeats [kind]]]
 //
-// Sizes 10^3, 3*10^3, 10^4, 3*10^4 up to max shapes (default 3*10^4). With repeats above 1 the union of
-// each case runs that many times more and only the summary is written (a driver for perf).
+// Sizes 10^3, 3*10^3, 10^4, 3*10^4, 10^5 up to max shapes (default 3*10^4), of every kind or of the one
+// named (fixed, constant-density, wide-x, wide-y). With repeats above 1 the union of each case runs that
+// many times and only the summary is written (a driver for perf).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     const int maxShapes = argc > 1 ? std::atoi(argv[1]) : 30000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 1;
+    const std::string only = argc > 3 ? argv[3] : "";
     const Kind kinds[] = {
         {"fixed", [](int n) { return hbv_testing::FixedCopperBoard(n); }},
         {"constant-density", [](int n) { return hbv_testing::ConstantDensityCopperBoard(n); }},
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
         {"wide-y", [](int n) { return hbv_testing::FixedCopperBoard(n, 10, true); }},
     };
     for (const Kind& kind : kinds) {
+        if (!only.empty() && only != kind.name)
+            continue;
         for (const int n : {1000, 3000, 10000, 30000, 100000}) {
             if (n > maxShapes)
                 break;

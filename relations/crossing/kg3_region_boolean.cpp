@@ -6,9 +6,10 @@
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
     : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
-    // The boundary of overlapping copper is cut at every meeting: two to three times as long as the input.
-    // Room that is never written costs no memory.
-    collector_.Reserve(4 * queue_.EdgeCount());
+    // The boundary is mostly as long as the input. Reserving for the longer boundary of overlapping copper
+    // (two to three times the input) costs more than the copy while it grows: so large a block comes fresh
+    // from the system on every operation, and each of its pages faults in.
+    collector_.Reserve(queue_.EdgeCount());
 }
 
 // Every column in turn: begin, process (cuts right of the column go back into the queue), then the

@@ -16,11 +16,7 @@
 
 class Kg3RightEnds {
 public:
-    void Push(std::int32_t x, Kg3SweepEdge* e)
-    {
-        const std::uint32_t key = KeyOf(x);
-        buckets_[BucketOf(key)].push_back({key, e});
-    }
+    void Push(std::int32_t x, Kg3SweepEdge* e) { Put({KeyOf(x), e}); }
 
     // Calls f(x, edge) for every entry at or left of the column x (an entry left of every later column is
     // passed too) and drops them. Calls must come with rising x.
@@ -32,40 +28,51 @@ private:
         std::uint32_t key;
         Kg3SweepEdge* edge;
     };
+    static constexpr std::size_t kBuckets = 33;
     static std::uint32_t KeyOf(std::int32_t x) { return static_cast<std::uint32_t>(x) ^ 0x80000000u; }
     static std::int32_t XOf(std::uint32_t key) { return static_cast<std::int32_t>(key ^ 0x80000000u); }
     std::size_t BucketOf(std::uint32_t key) const { return key <= last_ ? 0 : static_cast<std::size_t>(std::bit_width(key ^ last_)); }
+    void Put(const Entry& entry)
+    {
+        const std::size_t b = BucketOf(entry.key);
+        std::vector<Entry>& bucket = buckets_[b];
+        least_[b] = bucket.empty() ? entry.key : std::min(least_[b], entry.key);
+        bucket.push_back(entry);
+        filled_ |= std::uint64_t{1} << b;
+    }
 
     std::uint32_t last_ = 0;   // the key last taken: every key of bucket b > 0 differs from it first in bit b - 1
-    std::array<std::vector<Entry>, 33> buckets_;
+    std::array<std::vector<Entry>, kBuckets> buckets_;
+    std::array<std::uint32_t, kBuckets> least_{};   // the smallest key of each bucket that holds any
+    std::uint64_t filled_ = 0;                      // bit b: bucket b holds entries
     std::vector<Entry> taken_;
 };
 
+// Each call looks at the lowest bucket that holds entries through its smallest key: the work per column
+// is that of the entries taken or moved, not of those that wait.
 template <class F>
 void Kg3RightEnds::TakeUpTo(std::int32_t x, F f)
 {
     const std::uint32_t limit = KeyOf(x);
     for (;;) {
-        if (!buckets_[0].empty() && last_ <= limit) {
+        if ((filled_ & 1) && last_ <= limit) {
             taken_.swap(buckets_[0]);
+            filled_ &= ~std::uint64_t{1};
             for (const Entry& entry : taken_)
                 f(XOf(entry.key), entry.edge);
             taken_.clear();
         }
-        std::size_t b = 1;
-        while (b < buckets_.size() && buckets_[b].empty())
-            ++b;
-        if (b == buckets_.size())
+        const std::uint64_t above = filled_ & ~std::uint64_t{1};
+        if (above == 0)
             return;
-        std::uint32_t least = buckets_[b].front().key;
-        for (const Entry& entry : buckets_[b])
-            least = std::min(least, entry.key);
-        if (least > limit)
+        const std::size_t b = static_cast<std::size_t>(std::countr_zero(above));
+        if (least_[b] > limit)
             return;
-        last_ = least;
+        last_ = least_[b];
         taken_.swap(buckets_[b]);
+        filled_ &= ~(std::uint64_t{1} << b);
         for (const Entry& entry : taken_)
-            buckets_[BucketOf(entry.key)].push_back(entry);
+            Put(entry);
         taken_.clear();
     }
 }
