@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace {
 struct Span {
     std::int64_t low, high;
 };
+
+void PrintTo(const Span& s, std::ostream* out)
+{
+    *out << "columns " << s.low << " to " << s.high;
+}
 
 class Kg3RightEndsTest : public ::testing::TestWithParam<Span> {};
 
