@@ -1,4 +1,4 @@
-// Placing edges in the active list by their exact order, and the heap of right ends.
+// Placing edges in the active list by their exact order, and the queue of right ends.
 #include "relations/crossing/kg3_active_order.h"
 
 #include <cmath>
@@ -93,6 +93,5 @@ void Kg3ActiveOrder::Remove(Kg3SweepEdge* e)
 
 void Kg3ActiveOrder::NoteEnd(Kg3SweepEdge* e)
 {
-    ends_.emplace_back(e->Right().x, e);
-    std::push_heap(ends_.begin(), ends_.end(), std::greater<>());
+    ends_.Push(e->Right().x, e);
 }

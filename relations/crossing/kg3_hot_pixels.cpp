@@ -73,20 +73,46 @@ void Kg3HotPixels::FreshSince(std::size_t known, const std::vector<KgeoPoint>& a
     }
 }
 
-void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out) const
+template <class Below>
+std::size_t Kg3HotPixels::FirstNotBelow(std::size_t from, std::size_t near, Below below) const
+{
+    const std::size_t n = points_.size();
+    near = std::clamp(near, from, n);
+    std::size_t lo = from, hi = n;   // the answer lies in [lo, hi]
+    std::size_t step = 1;
+    if (near < n && below(points_[near])) {
+        lo = near + 1;
+        while (lo + step - 1 < n && below(points_[lo + step - 1])) {
+            lo += step;
+            step *= 2;
+        }
+        hi = std::min(n, lo + step - 1);
+    } else {
+        hi = near;
+        while (hi >= from + step && !below(points_[hi - step])) {
+            hi -= step;
+            step *= 2;
+        }
+        lo = hi >= from + step ? hi - step + 1 : from;
+    }
+    const auto first = points_.begin() + static_cast<std::ptrdiff_t>(lo);
+    return lo + static_cast<std::size_t>(std::partition_point(first, first + static_cast<std::ptrdiff_t>(hi - lo), below) - first);
+}
+
+void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
 {
     // Only points within a unit of the piece's own y range, and of the curve's y range over the column's
     // strip, can lie in its cells.
     const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
-    auto it = std::lower_bound(points_.begin(), points_.end(), yLow,
-                               [](const KgeoPoint& p, std::int64_t y) { return p.y < y; });
-    if (it != points_.end() && it->y <= yHigh) {
+    std::size_t at = near_ = FirstNotBelow(0, near_, [yLow](const KgeoPoint& p) { return p.y < yLow; });
+    if (at < points_.size() && points_[at].y <= yHigh) {
         const double a = e.YAt(x - 0.5), b = e.YAt(x + 0.5);
         const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
-        it = std::lower_bound(it, points_.end(), lo, [](const KgeoPoint& p, double y) { return p.y < y; });
-        for (; it != points_.end() && it->y <= hi; ++it) {
-            if (!e.HasEnd(*it) && e.HasInteriorPoint(*it) && e.curve->PointRelation(*it, 0))
-                out->push_back(*it);
+        at = FirstNotBelow(at, at, [lo](const KgeoPoint& p) { return p.y < lo; });
+        for (; at < points_.size() && points_[at].y <= hi; ++at) {
+            const KgeoPoint& p = points_[at];
+            if (!e.HasEnd(p) && e.HasInteriorPoint(p) && e.curve->PointRelation(p, 0))
+                out->push_back(p);
         }
     }
     if (!(e.flags & Kg3SweepEdge::kCrossedHere))
@@ -100,13 +126,12 @@ void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<Kg
 }
 
 std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> Kg3HotPixels::StrictlyBetween(
-    std::int32_t lo, std::int32_t hi) const
+    std::int32_t lo, std::int32_t hi)
 {
-    const auto first = std::upper_bound(points_.begin(), points_.end(), lo,
-                                        [](std::int32_t y, const KgeoPoint& p) { return y < p.y; });
-    const auto end = std::lower_bound(points_.begin(), points_.end(), hi,
-                                      [](const KgeoPoint& p, std::int32_t y) { return p.y < y; });
-    return {first, std::max(first, end)};
+    near_ = FirstNotBelow(0, near_, [lo](const KgeoPoint& p) { return p.y <= lo; });
+    const std::size_t end = FirstNotBelow(near_, near_, [hi](const KgeoPoint& p) { return p.y < hi; });
+    const auto first = points_.cbegin() + static_cast<std::ptrdiff_t>(near_);
+    return {first, std::max(first, points_.cbegin() + static_cast<std::ptrdiff_t>(end))};
 }
 
 bool Kg3HotPixels::Cursor::AnyNear(const std::vector<KgeoPoint>& points, std::int32_t yMin, std::int32_t yMax)

@@ -34,11 +34,12 @@ public:
     void FreshSince(std::size_t known, const std::vector<KgeoPoint>& added, std::vector<KgeoPoint>* out) const;
 
     // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
-    // edge's own ends and inside the piece: where the edge is to be cut.
-    void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out) const;
+    // edge's own ends and inside the piece: where the edge is to be cut. The queries of a column come
+    // mostly by rising y: each search starts where the last one ended.
+    void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out);
     // The points strictly between two ordinates (where a vertical piece from lo to hi is cut), by y.
     std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> StrictlyBetween(
-        std::int32_t lo, std::int32_t hi) const;
+        std::int32_t lo, std::int32_t hi);
 
     // Whether a point of a sorted list lies within a unit of a y range, for walks whose ranges mostly rise
     // (the slots of the left order come by their places on the column): the cursor moves from where it
@@ -49,7 +50,13 @@ public:
     };
 
 private:
+    // The index of the first point from `from` on that is not below (below(point) is false), found by
+    // galloping out from the index `near` and bisecting the bracket; the points below must come first.
+    template <class Below>
+    std::size_t FirstNotBelow(std::size_t from, std::size_t near, Below below) const;
+
     std::vector<KgeoPoint> points_;
+    std::size_t near_ = 0;   // where the last query's search ended
     std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossings_;   // per edge, sorted by edge once settled
     std::size_t settledPoints_ = 0;      // the sorted fronts of the two lists
     std::size_t settledCrossings_ = 0;

@@ -10,6 +10,10 @@
 #include <vector>
 
 struct Kg3SortKey {
+    // Left unset when made without values: the sort's working space is sized without being cleared.
+    Kg3SortKey() {}
+    Kg3SortKey(std::uint64_t k, std::uint32_t i) : key(k), index(i) {}
+
     std::uint64_t key;
     std::uint32_t index;
 };

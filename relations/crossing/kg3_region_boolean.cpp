@@ -6,7 +6,10 @@
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
     : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
-    collector_.Reserve(queue_.EdgeCount());   // the boundary is mostly as long as the input
+    // The boundary of overlapping shapes, cut at every meeting, is up to about twice as long as the input:
+    // room for that spares the copy while it grows. (More is worse: past the allocator's largest reused
+    // block, the room comes fresh from the system on every operation and each page faults in.)
+    collector_.Reserve(2 * queue_.EdgeCount());
 }
 
 // Every column in turn: begin, process (cuts right of the column go back into the queue), then the

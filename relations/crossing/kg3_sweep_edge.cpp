@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 #include "foundation/kgeo_round.h"
 #include "relations/crossing/kg3_column_order.h"
@@ -199,30 +201,33 @@ void Kg3EdgeList::TakeAll(Kg3EdgeList* other)
 
 // ---- pool -----------------------------------------------------------------------------------------
 
+static_assert(std::is_trivially_destructible_v<Kg3SweepEdge>);
+
+void* Kg3EdgePool::Take()
+{
+    if (freeList_) {
+        Kg3SweepEdge* e = freeList_;
+        freeList_ = e->next;
+        return e;
+    }
+    if (usedInBlock_ == kItemsPerBlock) {
+        blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
+        usedInBlock_ = 0;
+    }
+    return blocks_.back().get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+}
+
 Kg3SweepEdge* Kg3EdgePool::Allocate()
 {
-    Kg3SweepEdge* e;
-    if (freeList_) {
-        e = freeList_;
-        freeList_ = e->next;
-    } else {
-        if (usedInBlock_ == kItemsPerBlock) {
-            blocks_.emplace_back(new Kg3SweepEdge[kItemsPerBlock]);
-            usedInBlock_ = 0;
-        }
-        e = &blocks_.back()[usedInBlock_++];
-    }
-    *e = Kg3SweepEdge();
+    Kg3SweepEdge* e = new (Take()) Kg3SweepEdge();
     e->id = ++nextId_;
     return e;
 }
 
 Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
 {
-    Kg3SweepEdge* e = Allocate();
-    const std::uint32_t id = e->id;
-    *e = source;
-    e->id = id;
+    Kg3SweepEdge* e = new (Take()) Kg3SweepEdge(source);
+    e->id = ++nextId_;
     e->prev = e->next = nullptr;
     e->flags &= ~(Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kCrossedHere);
     return e;

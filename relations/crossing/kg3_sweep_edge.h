@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,7 +107,8 @@ private:
 };
 
 // Fixed-size items carved from blocks: allocation pops the free list or takes the next item of the
-// current block; freeing pushes the item on the free list; blocks go only with the pool.
+// current block; freeing pushes the item on the free list; blocks go only with the pool. A block is raw
+// memory: each item is made when it is handed out (edges need no destruction).
 class Kg3EdgePool {
 public:
     static constexpr int kItemsPerBlock = 146;
@@ -116,7 +118,9 @@ public:
     void Free(Kg3SweepEdge* e);
 
 private:
-    std::vector<std::unique_ptr<Kg3SweepEdge[]>> blocks_;
+    void* Take();   // room for one edge
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::uint32_t nextId_ = 0;
     Kg3SweepEdge* freeList_ = nullptr;
     int usedInBlock_ = kItemsPerBlock;

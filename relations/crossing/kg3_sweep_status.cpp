@@ -19,7 +19,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
             column.pending.push_back(e);
     }
     // The column points are known before the left order is looked at: the ends of vertical and starting
-    // edges, and the right ends of the edges ending here (kept by right x in a heap).
+    // edges, and the right ends of the edges ending here (kept by right x in a queue).
     column.actions.clear();
     line_.active.TakeEndingAt(x, [&column](Kg3SweepEdge* e) {
         column.hot.Add(e->Right());

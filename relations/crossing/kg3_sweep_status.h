@@ -24,7 +24,7 @@
 // Invariant between columns: the active list holds exactly the edges that span the next column, bottom to
 // top, and no two of them cross left of it; the left order holds the same edges in the same order (its own
 // invariant, Kg3LeftOrder::Matches). Per column, the work is bounded by the edges that start, end, are cut
-// or change neighbours there (found through the heap of right ends and by searches of the left order near
+// or change neighbours there (found through the queue of right ends and by searches of the left order near
 // the column points), apart from the shift of the slots above a change of their count and the edges steep
 // at the column (Kg3SteepEdges), which are looked at one by one.
 #pragma once
