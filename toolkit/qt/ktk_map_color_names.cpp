@@ -210,8 +210,12 @@ KtkNamedColor KtkMapSystemColor(int index)
 
 const KtkNamedColor* KtkMapColorNames::Find(const char* name)
 {
+    const char* root = KGetConfigVar("KLOCALROOT");
+    if (loaded_ && loadedRoot_ != (root ? root : ""))
+        Clear();
     if (!loaded_) {
         loaded_ = true;
+        loadedRoot_ = root ? root : "";
         fromFile_ = loadFile();
         if (!fromFile_)
             loadBuiltIn();
@@ -223,6 +227,7 @@ const KtkNamedColor* KtkMapColorNames::Find(const char* name)
 void KtkMapColorNames::Clear()
 {
     table_.clear();
+    loadedRoot_.clear();
     loaded_ = fromFile_ = false;
 }
 
