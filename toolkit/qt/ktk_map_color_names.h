@@ -13,6 +13,7 @@
 // colour names of that directory are known. Colours resolved before keep their components.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -44,7 +45,7 @@ private:
     void loadBuiltIn();
 
     std::unordered_map<std::string, KtkNamedColor> table_;
-    std::string loadedRoot_;     // the KLOCALROOT the table was loaded under, empty without one
+    std::optional<std::string> loadedRoot_;     // KLOCALROOT of the environment when the table was loaded
     bool loaded_ = false;
     bool fromFile_ = false;
 };
