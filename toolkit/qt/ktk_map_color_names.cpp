@@ -210,8 +210,15 @@ KtkNamedColor KtkMapSystemColor(int index)
 
 const KtkNamedColor* KtkMapColorNames::Find(const char* name)
 {
+    // The environment is where KLOCALROOT changes while a process runs (the registry's value is read
+    // with the file); getenv keeps this check cheap enough for every lookup.
+    const char* root = std::getenv("KLOCALROOT");
+    if (loaded_ && loadedRoot_ != (root ? std::optional<std::string>(root) : std::nullopt))
+        Clear();
     if (!loaded_) {
         loaded_ = true;
+        if (root)
+            loadedRoot_ = root;
         fromFile_ = loadFile();
         if (!fromFile_)
             loadBuiltIn();
@@ -223,6 +230,7 @@ const KtkNamedColor* KtkMapColorNames::Find(const char* name)
 void KtkMapColorNames::Clear()
 {
     table_.clear();
+    loadedRoot_.reset();
     loaded_ = fromFile_ = false;
 }
 

@@ -7,9 +7,13 @@
 //                                   out of words first, or whose numbers are not 0..255, is passed over.
 //
 // Names are kept lower-cased, the first line of a name wins. Without KLOCALROOT, or when the file cannot
-// be opened (a warning then goes to the message stream), a built-in table of 121 colours serves.
+// be opened (a warning then goes to the message stream), a built-in table of 121 colours serves. The table
+// belongs to the resource directory it was read for: when KLOCALROOT names another one later (the viewer
+// core names its own when it makes its first context), the next lookup reads the table again, so that the
+// colour names of that directory are known. Colours resolved before keep their components.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -28,7 +32,7 @@ KtkNamedColor KtkMapSystemColor(int index);
 class KtkMapColorNames {
 public:
     // The colour of a name (any case), null when neither the file nor the built-in table has it. Loads
-    // the table on first use.
+    // the table on first use and after KLOCALROOT changed; the answer lasts until the next lookup.
     const KtkNamedColor* Find(const char* name);
     // True when the entries came from rgb.rsc (false: the built-in table, or not loaded yet).
     bool IsFromFile() const { return fromFile_; }
@@ -41,6 +45,7 @@ private:
     void loadBuiltIn();
 
     std::unordered_map<std::string, KtkNamedColor> table_;
+    std::optional<std::string> loadedRoot_;     // KLOCALROOT of the environment when the table was loaded
     bool loaded_ = false;
     bool fromFile_ = false;
 };

@@ -379,6 +379,13 @@ KtkMapCanvasWidget* KtkMapGraphics::GetCanvasWidget() const { return static_cast
 
 QWidget* KtkMapGraphics::GetClientWindow() const { return GetWindow(); }
 
+QSize KtkMapClientSize(const QWidget* window)
+{
+    if (const auto* canvas = dynamic_cast<const KtkMapCanvasWidget*>(window))
+        return canvas->clientRect().size();
+    return window->contentsRect().size();
+}
+
 QPoint KtkMapGraphics::ClientOrigin() const
 {
     KtkMapCanvasWidget* widget = GetCanvasWidget();

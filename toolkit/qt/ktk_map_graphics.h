@@ -134,6 +134,10 @@ private:
     std::unique_ptr<QWidget> tipWindow_;
 };
 
+// The size of a window's client area: a canvas's inside its border and scroll bars, for any other widget
+// its contents.
+QSize KtkMapClientSize(const QWidget* window);
+
 // Scroll bar actions, as the window system numbers them.
 enum KtkMapScrollCode {
     KtkMapScrollLineBack = 0,

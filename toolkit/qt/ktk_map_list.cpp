@@ -9,6 +9,7 @@
 #include "toolkit/ktk_list.h"
 #include "toolkit/ktk_session.h"
 #include "toolkit/qt/ktk_map_bitmap.h"
+#include "toolkit/qt/ktk_map_color_names.h"
 #include "toolkit/qt/ktk_map_control.h"
 #include "toolkit/qt/ktk_map_draw.h"
 #include "toolkit/qt/ktk_map_messages.h"
@@ -46,17 +47,35 @@ QIcon pictureOf(const KtkListItem* item)
     return QIcon(QPixmap::fromImage(KtkMapImageOf(*data->GetPicture())));
 }
 
-// The list's colours: its own text and background, the select colours for the chosen rows.
+constexpr int kColorHighlight = 13;       // the system colours of chosen items
+constexpr int kColorHighlightText = 14;
+
+QColor systemColor(int index)
+{
+    const KtkNamedColor c = KtkMapSystemColor(index);
+    return QColor(c.red, c.green, c.blue);
+}
+
+// The list's colours: its own text and background, the select colours for the chosen rows. A select
+// background that is the list's own background (as without a style file, where both are the session's
+// default background) would hide the chosen rows: they take the window system's highlight colours then.
 void applyListColors(QWidget* w, KtkObjectBase* owner)
 {
     KtkMapApplyControlColors(w, owner);
     QPalette palette = w->palette();
-    if (KtkColor* bg = owner->GetBackground())
+    KtkColor* bg = owner->GetBackground();
+    if (bg)
         palette.setColor(QPalette::Base, KtkMapQColor(KtkMapGdiColorOf(bg)));
-    if (KtkColor* select = owner->GetSelect())
-        palette.setColor(QPalette::HighlightedText, KtkMapQColor(KtkMapGdiColorOf(select)));
-    if (KtkColor* selectBack = owner->GetSelectBack())
-        palette.setColor(QPalette::Highlight, KtkMapQColor(KtkMapGdiColorOf(selectBack)));
+    KtkColor* selectBack = owner->GetSelectBack();
+    if (selectBack && bg && KtkMapGdiColorOf(selectBack) == KtkMapGdiColorOf(bg)) {
+        palette.setColor(QPalette::Highlight, systemColor(kColorHighlight));
+        palette.setColor(QPalette::HighlightedText, systemColor(kColorHighlightText));
+    } else {
+        if (KtkColor* select = owner->GetSelect())
+            palette.setColor(QPalette::HighlightedText, KtkMapQColor(KtkMapGdiColorOf(select)));
+        if (selectBack)
+            palette.setColor(QPalette::Highlight, KtkMapQColor(KtkMapGdiColorOf(selectBack)));
+    }
     w->setPalette(palette);
 }
 

@@ -129,7 +129,8 @@ int KtkMapWidgetExt::ScrollByWheel(int delta, bool shiftAlone)
 
 void KtkMapGetClientSize(QWidget* window, KgeoPoint& size)
 {
-    size = window ? KgeoPoint{window->contentsRect().width(), window->contentsRect().height()} : KgeoPoint{0, 0};
+    const QSize client = window ? KtkMapClientSize(window) : QSize(0, 0);
+    size = {client.width(), client.height()};
 }
 
 namespace {

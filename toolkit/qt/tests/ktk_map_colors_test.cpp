@@ -1,6 +1,7 @@
 // The platform palette, colour names (rgb.rsc, system colours, "#rrggbb", the built-in table) and fonts.
 #include "toolkit/qt/tests/ktk_map_test_support.h"
 
+#include "graphics/kgr_color_names.h"
 #include "platform/gdi/gdi_font.h"
 #include "platform/gdi/gdi_objects.h"
 #include "toolkit/ktk_color.h"
@@ -129,6 +130,23 @@ TEST_F(KtkMapColorsTest, AnUnreadableColourFileFallsBackWithAWarning)
     EXPECT_FALSE(palette().GetColorNames().IsFromFile());
     EXPECT_NE(messages.find("Warning: KtkMapSession: Open failed for"), std::string::npos);
     EXPECT_NE(messages.find("         Use default RGB color values."), std::string::npos);
+}
+
+// The viewer names its resource directory once the session runs: the names of that directory's file must
+// then resolve (the graphics device finds them through the platform palette), while the colours handed
+// out before keep what they were.
+TEST_F(KtkMapColorsTest, TheNameTableFollowsAResourceDirectoryNamedLater)
+{
+    const KtkColor early("red");     // the built-in table: no directory is named yet
+    WriteRgbFile("1 2 3 boardcolour\n0 0 255 red\n");
+    int r, g, b;
+    ASSERT_EQ(KgrLookupColorName("boardcolour", &r, &g, &b), 1);
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{257, 2 * 257, 3 * 257}));
+    early.GetRGB(r, g, b);
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{246 * 257, 34 * 257, 23 * 257}));
+    KtkColor("red").GetRGB(r, g, b);
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 0, 255 * 257}));
+    EXPECT_TRUE(palette().GetColorNames().IsFromFile());
 }
 
 TEST_F(KtkMapColorsTest, FontTextsAndMetrics)

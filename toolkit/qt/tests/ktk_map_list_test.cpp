@@ -3,11 +3,13 @@
 #include "toolkit/qt/tests/ktk_map_peer_test_support.h"
 
 #include "toolkit/ktk_list.h"
+#include "toolkit/qt/ktk_map_color_names.h"
 #include "toolkit/qt/ktk_map_list.h"
 #include "toolkit/qt/ktk_map_messages.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -65,6 +67,31 @@ TEST_F(KtkMapListTest, ChoosingRowsReportsThemAndSkipsUnselectableOnes)
     QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, QPoint(5, w->viewport()->height() - 2));
     ASSERT_GE(Count(KtkEv::DoubleClick), 1);
     EXPECT_EQ(Of(KtkEv::DoubleClick).back().value, -1);
+}
+
+// Without a style file the select background is the list's own background: the chosen row must still
+// stand out, in the window system's highlight colour.
+TEST_F(KtkMapListTest, TheChosenRowShowsWithoutAStyleFile)
+{
+    auto* box = KtkCreateListBox(0, 10, 4, 0, 0, 1, 0);
+    for (const char* text : {"alpha", "beta", "gamma"})
+        box->AppendItem(text, text);
+    box->SetSelected(1, 1);
+    auto* w = static_cast<QListWidget*>(ShowWith(box));
+    ASSERT_NE(w, nullptr);
+    const QImage shown = w->viewport()->grab().toImage();
+    // A pixel right of the text, in the chosen row and in the row above it.
+    const auto pixelOf = [&](int row) {
+        const QRect r = w->visualItemRect(w->item(row));
+        return QColor(shown.pixel(r.right() - 3, r.center().y()));
+    };
+    // The style shades the highlight by a unit or two.
+    const KtkNamedColor highlight = KtkMapSystemColor(13);
+    const QColor chosen = pixelOf(1);
+    EXPECT_NEAR(chosen.red(), highlight.red, 4);
+    EXPECT_NEAR(chosen.green(), highlight.green, 4);
+    EXPECT_NEAR(chosen.blue(), highlight.blue, 4);
+    EXPECT_NE(pixelOf(0), chosen);
 }
 
 TEST_F(KtkMapListTest, DeletionsRecomputeOncePerBurst)

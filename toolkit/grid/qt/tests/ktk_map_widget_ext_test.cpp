@@ -82,6 +82,12 @@ TEST_F(MapWidgetExtTest, TheGridDrawsIntoTheWindowsSurface)
     grid->Widget()->GetClientSize(client);
     EXPECT_EQ(client.x, peer->GetSurface()->Width());
     EXPECT_TRUE(grid->Widget()->IsScrollBarShown(0));
+    // The window's client area lies inside its 1-pixel border and the scroll bar.
+    KgeoPoint windowClient;
+    KtkMapGetClientSize(peer->GetWindow(), windowClient);
+    EXPECT_EQ(windowClient.x, client.x);
+    EXPECT_EQ(windowClient.y, client.y);
+    EXPECT_LE(windowClient.x, peer->GetWindow()->width() - 2);
     EXPECT_TRUE(ScreenShowsSurface(peer));
     KgeoPoint none{1, 1};
     KtkMapGetClientSize(nullptr, none);
