@@ -51,6 +51,22 @@ QString captioned(const QString& caption, const QString& text)
     return caption.isEmpty() ? text : caption + ": " + text;
 }
 
+// The caption and the texts a modal window shows, one line each: its labels and the painted texts that
+// name themselves to accessibility.
+QString textOf(QWidget* window)
+{
+    QStringList lines;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(child))
+            continue;
+        const auto* label = qobject_cast<QLabel*>(child);
+        const QString text = label ? label->text() : child->accessibleName();
+        if (!text.isEmpty())
+            lines << text;
+    }
+    return captioned(window->windowTitle(), lines.join('\n'));
+}
+
 } // namespace
 
 ViewerUnattended::ViewerUnattended(std::FILE* log) : log_(log)
@@ -69,20 +85,6 @@ ViewerUnattended::~ViewerUnattended()
     ViewerSetMessageHook({});
 }
 
-QString ViewerUnattended::TextOf(QWidget* window)
-{
-    QStringList lines;
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (qobject_cast<QAbstractButton*>(child))
-            continue;
-        const auto* label = qobject_cast<QLabel*>(child);
-        const QString text = label ? label->text() : child->accessibleName();
-        if (!text.isEmpty())
-            lines << text;
-    }
-    return captioned(window->windowTitle(), lines.join('\n'));
-}
-
 void ViewerUnattended::answerModalWindow()
 {
     QWidget* window = QApplication::activeModalWidget();
@@ -93,7 +95,7 @@ void ViewerUnattended::answerModalWindow()
     if (window != answering_) {
         answering_ = window;
         tries_ = 0;
-        report(TextOf(window));
+        report(textOf(window));
     }
     // A window that takes no Enter (a dialog without a default button) is closed as its frame would be.
     if (++tries_ <= kEnterTries)

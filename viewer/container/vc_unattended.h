@@ -21,10 +21,6 @@ public:
     ViewerUnattended(const ViewerUnattended&) = delete;
     ViewerUnattended& operator=(const ViewerUnattended&) = delete;
 
-    // The caption and the texts a modal window shows, one line each: a message box's text, the labels
-    // and the painted texts that name themselves to accessibility.
-    static QString TextOf(QWidget* window);
-
 private:
     void answerModalWindow();
     void report(const QString& text);
