@@ -9,6 +9,7 @@
 #include "viewer/container/vc_command_line.h"
 #include "viewer/container/vc_commands.h"
 #include "viewer/container/vc_main_frame.h"
+#include "viewer/container/vc_resources.h"
 #include "viewer/container/vc_message.h"
 #include "viewer/container/vc_viewer_ctl.h"
 
@@ -72,6 +73,7 @@ protected:
     {
         app_.reset();
         settle();
+        ViewerUseOwnResources();   // the English library chosen at start stays with the process otherwise
         ViewerSetMessageHook({});
         unsetenv("HBV_REGISTRY_USER");
         unsetenv("HBV_REGISTRY_MACHINE");
