@@ -59,6 +59,7 @@ bool KtkMapTextLabel::SetText(const char* text)
     QWidget* w = GetWindow();
     if (!w)
         return false;
+    w->setAccessibleName(KtkMapText(text_.c_str()));
     KgeoPoint natural{0, 0};
     AdjustSize(natural);
     KgeoPoint current{0, 0};
@@ -100,6 +101,9 @@ void KtkMapTextLabel::SetGeometry(const KgeoBox& box)
 void KtkMapTextLabel::CreatePeerWindow(KtkObjectBase* parent)
 {
     auto* w = new LabelWidget(this, ParentWindowFor(parent, &geometryOffset_));
+    // The text is painted, so it is also given as the window's accessible name: screen readers and
+    // unattended runs read it from there.
+    w->setAccessibleName(KtkMapText(text_.c_str()));
     setWindow(w);
     KtkObjectBase* owner = GetOwner();
     KgeoPoint size{0, 0};

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -25,12 +26,11 @@ constexpr std::uint32_t kAboutDialog = 100;
 
 } // namespace
 
-CViewerApp::CViewerApp() = default;
+CViewerApp::CViewerApp(std::string programDirectory) : programDirectory_(std::move(programDirectory)) {}
 CViewerApp::~CViewerApp() = default;
 
 bool CViewerApp::InitInstance(const ViewerCommandLine& line)
 {
-    programDirectory_ = ViewerProgramDirectory();
     m_bEnglish = ViewerChooseResources(std::getenv("KLANG"), std::getenv("LANG"), programDirectory_);
     // Texts cross to the control in the code set of the process.
     ComSetThreadCodePage((KGetMbCodeSet() & 0x200) ? kComCodePageJapanese : kComCodePageWestern);

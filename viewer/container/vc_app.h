@@ -2,6 +2,8 @@
 // cross to the control, the main frame with the control), the command line, help and the About box.
 #pragma once
 
+#include "viewer/container/vc_resources.h"
+
 #include <memory>
 #include <string>
 
@@ -10,7 +12,9 @@ struct ViewerCommandLine;
 
 class CViewerApp {
 public:
-    CViewerApp();
+    // The program's directory, where the English library and the help pages are looked for: the
+    // running program's own by default (a test gives the directory of the program it was built with).
+    explicit CViewerApp(std::string programDirectory = ViewerProgramDirectory());
     ~CViewerApp();
 
     // Starts the program with its scanned command line; false ends it.

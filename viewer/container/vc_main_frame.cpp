@@ -105,13 +105,12 @@ void CMainFrame::buildMenus()
         const std::uint32_t id = command.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         actions_[id] = action;
-        if (command.id == kCmdOptions) {
-            // The Ruler submenu follows Options.
-            menus[2]->addSeparator();
-            menus[2]->addMenu(menus[3]);
-        }
+        // A Ruler command's separator goes after the submenu, in the View menu.
         if (command.separatorAfter)
             (command.menu == ViewerMenu::Ruler ? menus[2] : menu)->addSeparator();
+        // The Ruler submenu follows Options and its separator.
+        if (command.id == kCmdOptions)
+            menus[2]->addMenu(menus[3]);
     }
     for (int i : {0, 1, 2, 4}) {
         menuBar()->addMenu(menus[i]);

@@ -47,7 +47,6 @@ inline QString ViewerDialogText(std::uint32_t dialog, std::uint32_t item)
 
 // String ids of the program's table.
 enum : std::uint32_t {
-    kStrComFailed = 100,
     kStrAppName = 128,
     kStrQuit = 129,
     kStrConfirm = 130,

@@ -192,8 +192,11 @@ void CVisLayGrp::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     const int cx = width();
     const int cy = height();
+    // The list's right and bottom edges keep the distance of its client area from the dialog's left and
+    // top edges (plus 14 pixels at the bottom, above the buttons).
     const QPoint origin = list_->pos();
-    list_->resize(std::max(0, cx - 2 * origin.x()), std::max(0, cy - origin.y() - 44));
+    const QPoint client = list_->viewport()->mapTo(this, QPoint(0, 0));
+    list_->resize(std::max(0, cx - client.x() - origin.x()), std::max(0, cy - client.y() - 14 - origin.y()));
     create_->setGeometry(cx - 76, cy - 36, 26, 24);
     delete_->setGeometry(cx - 37, cy - 36, 26, 24);
 }

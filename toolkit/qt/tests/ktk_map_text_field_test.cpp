@@ -205,13 +205,16 @@ TEST_F(KtkMapTextFieldTest, SpinArrowsReportTheClampedValue)
 TEST_F(KtkMapTextFieldTest, LabelGrowsWithItsTextAndNeverShrinks)
 {
     auto* label = KtkCreateTextLabel("ab", 0, 0, 0);
-    ShowWith(label);
+    QWidget* window = ShowWith(label);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->accessibleName(), "ab") << "the painted text is readable from the window";
     KgeoPoint first{0, 0};
     label->GetSize(first);
     label->SetText("a considerably longer text");
     KgeoPoint grown{0, 0};
     label->GetSize(grown);
     EXPECT_GT(grown.x, first.x);
+    EXPECT_EQ(window->accessibleName(), "a considerably longer text");
     label->SetText("x");
     KgeoPoint after{0, 0};
     label->GetSize(after);

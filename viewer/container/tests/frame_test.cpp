@@ -18,6 +18,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QUrl>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -241,4 +243,48 @@ TEST_F(FrameTest, CommandLineUnitReachesTheControlAndTheRulerDialog)
     fake().rulerPitch = 2.5;
     frame_->OnRulerParam();
     EXPECT_EQ(frame_->RulerDlg()->PitchEdit()->text(), "2.500");
+}
+
+TEST_F(FrameTest, MenusHaveTheirSeparatorsOnceAndTheRulerSubmenuBetweenTwo)
+{
+    for (QAction* title : frame_->menuBar()->actions()) {
+        const QList<QAction*> items = title->menu()->actions();
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_FALSE(items.front()->isSeparator()) << title->text().toStdString();
+        EXPECT_FALSE(items.back()->isSeparator()) << title->text().toStdString();
+        for (int i = 1; i < items.size(); ++i)
+            EXPECT_FALSE(items[i - 1]->isSeparator() && items[i]->isSeparator())
+                << title->text().toStdString() << " item " << i;
+    }
+    QAction* options = frame_->CommandAction(kCmdOptions);
+    ASSERT_NE(options, nullptr);
+    const QList<QAction*> view = qobject_cast<QWidget*>(options->parent())->actions();
+    const auto at = view.indexOf(options);
+    ASSERT_LT(at + 3, view.size());
+    EXPECT_TRUE(view[at + 1]->isSeparator());
+    ASSERT_NE(view[at + 2]->menu(), nullptr);
+    EXPECT_TRUE(view[at + 2]->menu()->actions().contains(frame_->CommandAction(kCmdRulerParam)));
+    EXPECT_TRUE(view[at + 3]->isSeparator());
+    EXPECT_EQ(view[at + 4], frame_->CommandAction(kCmdRedraw));
+}
+
+TEST_F(FrameTest, ActivatingTheFrameFocusesTheControlUnlessOneOfItsWidgetsHasTheFocus)
+{
+    QWidget* control = frame_->Control().ControlWindow();
+    ASSERT_NE(control, nullptr);
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(frame_->focusWidget(), nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(frame_.get(), &activate);
+    ASSERT_NE(frame_->focusWidget(), nullptr);
+    EXPECT_TRUE(frame_->focusWidget() == control || control->isAncestorOf(frame_->focusWidget()));
+
+    frame_->activateWindow();
+    QApplication::processEvents();
+    QLineEdit* filter = frame_->InfoView()->FilterEdit();
+    filter->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), filter);
+    QApplication::sendEvent(frame_.get(), &activate);
+    EXPECT_EQ(QApplication::focusWidget(), filter) << "a focused widget of the frame keeps the focus";
 }

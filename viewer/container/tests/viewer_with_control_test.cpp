@@ -9,11 +9,14 @@
 #include "viewer/container/vc_command_line.h"
 #include "viewer/container/vc_commands.h"
 #include "viewer/container/vc_main_frame.h"
+#include "viewer/container/vc_resources.h"
 #include "viewer/container/vc_message.h"
 #include "viewer/container/vc_viewer_ctl.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QImage>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -70,6 +73,7 @@ protected:
     {
         app_.reset();
         settle();
+        ViewerUseOwnResources();   // the English library chosen at start stays with the process otherwise
         ViewerSetMessageHook({});
         unsetenv("HBV_REGISTRY_USER");
         unsetenv("HBV_REGISTRY_MACHINE");
@@ -82,7 +86,8 @@ protected:
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        app_ = std::make_unique<CViewerApp>();
+        // The program's directory in the build tree, where the English library lies beside the program.
+        app_ = std::make_unique<CViewerApp>(std::filesystem::path(HBV_VIEWER_PROGRAM).parent_path().string());
         if (!app_->InitInstance(ViewerScanArguments(static_cast<int>(argv.size()) - 1, argv.data())))
             return nullptr;
         CMainFrame* frame = app_->MainFrame();
@@ -103,6 +108,8 @@ TEST_F(ViewerWithControlTest, ShowsTheBoardAndZoomsIn)
 {
     CMainFrame* frame = start({"viewer", "-p:unit", "mm", board_});
     ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(app_->IsEnglish()) << "KLANG=english takes the English library beside the program";
+    EXPECT_EQ(frame->menuBar()->actions().front()->text(), "&File");
     CViewerCtl& control = frame->Control();
     ASSERT_TRUE(control.IsCreated());
     EXPECT_EQ(control.OpenMode() & 3u, 3u);

@@ -142,3 +142,21 @@ TEST_F(GroupTest, CanvasSettingsShowTheControlsValuesAndOnlyOkSendsThem)
     dialog.OnOK();
     EXPECT_EQ(fake().calls, std::vector<std::string>{"SetViewSettings 011"});
 }
+
+TEST_F(GroupTest, ResizingKeepsTheListsClientOffsetAtItsRightAndBottomAndTheButtonsAtTheCorner)
+{
+    CVisLayGrp dialog(control_, nullptr);
+    dialog.show();
+    for (const QSize size : {QSize(288, 228), QSize(400, 350)}) {
+        dialog.resize(size);
+        QApplication::processEvents();
+        const QPoint client = dialog.List()->viewport()->mapTo(&dialog, QPoint(0, 0));
+        const QRect list = dialog.List()->geometry();
+        EXPECT_EQ(list.topLeft(), QPoint(7, 22));
+        EXPECT_EQ(list.x() + list.width(), size.width() - client.x());
+        EXPECT_EQ(list.y() + list.height(), size.height() - client.y() - 14);
+        EXPECT_EQ(dialog.CreateButton()->geometry(), QRect(size.width() - 76, size.height() - 36, 26, 24));
+        EXPECT_EQ(dialog.DeleteButton()->geometry(), QRect(size.width() - 37, size.height() - 36, 26, 24));
+        EXPECT_LT(list.y() + list.height(), dialog.CreateButton()->y()) << "the list ends above the buttons";
+    }
+}

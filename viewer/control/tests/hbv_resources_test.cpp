@@ -89,3 +89,19 @@ TEST_F(ResourceTest, WithoutTheLibraryTheTextsAreJapanese)
     ASSERT_TRUE(HbvLoadToolBar(toolBar, kHbvToolBarResource));
     EXPECT_EQ(toolBar.ItemCount(), 25);
 }
+
+// The core inside the control writes its reports (object information, ruler) with labels from the
+// control's current module: both languages must carry them.
+TEST_F(ResourceTest, BothLanguagesCarryTheCoresReportLabels)
+{
+    ResModule* english = HbvLoadEnglishLibrary(HBV_ENGLISH_LIBRARY);
+    ASSERT_NE(english, nullptr);
+    ResSetCurrentModule(english);
+    EXPECT_EQ(HbvResourceString(57511), "Net name");
+    EXPECT_EQ(HbvResourceString(57721), "LINE");
+    for (ResModule* module : {english, &HbvOwnResources()}) {
+        ResSetCurrentModule(module);
+        for (const std::uint32_t id : {30u, 57501u, 57717u, 57802u, 57829u, 32802u, 45000u})
+            EXPECT_FALSE(HbvResourceString(id).empty()) << module->Name() << " lacks " << id;
+    }
+}
