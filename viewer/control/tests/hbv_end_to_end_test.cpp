@@ -549,6 +549,68 @@ TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
     EXPECT_GT(census(body).notBackground, body.width() * body.height() / 10) << "the board";
 }
 
+TEST_F(ControlEndToEndTest, LibraryItemsNetAttributesAndBitmapsReachTheCore)
+{
+    constexpr ComDispId kOpenFoot = 28, kGetAllFoots = 29, kGetAllPadstks = 50, kOpenPadstk = 51, kGetAllPads = 52,
+                        kOpenPad = 53, kDCtoVDC = 55, kLoadBitmap = 74, kDrawBitmap = 75, kShowBitmap = 78,
+                        kEraseAllBitmap = 77, kNetAttr = 82, kBitmapAtCenter = 86;
+    // A footprint library shows nothing until one of its items is opened by name.
+    const std::string library = dir_.File("demo_library.ftp");
+    std::filesystem::copy_file("../../../demo/designs/demo_library.ftp", library);
+    ASSERT_EQ(call(control_, kDBOpen, {text(library), flag(false)}).boolVal, kComTrue);
+    EXPECT_EQ(call(control_, kOpenMode).ulVal & 9u, 8u);
+    const struct {
+        ComDispId list, open;
+    } items[] = {{kGetAllFoots, kOpenFoot}, {kGetAllPadstks, kOpenPadstk}, {kGetAllPads, kOpenPad}};
+    for (const auto& item : items) {
+        const std::vector<std::string> names = namesOf(control_, item.list);
+        ASSERT_FALSE(names.empty()) << item.list;
+        EXPECT_EQ(call(control_, item.open, {text(names.back())}).boolVal, kComTrue) << names.back();
+        EXPECT_EQ(call(control_, kOpenMode).ulVal & 9u, 9u) << "an item is shown";
+        EXPECT_EQ(call(control_, item.open, {text("NO_SUCH_ITEM")}).boolVal, kComFalseBool) << item.open;
+    }
+
+    // A net's signal type comes back as a number.
+    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    settle();
+    ComVariant value;
+    ComVariant ref;
+    ref.vt = kVtByRef | kVtVariant;
+    ref.pvarVal = &value;
+    EXPECT_EQ(call(control_, kNetAttr, {text("GND"), text("SignalType"), ref}).boolVal, kComTrue);
+    EXPECT_EQ(value.vt, kVtI4);
+    EXPECT_EQ(call(control_, kNetAttr, {text("NO_SUCH_NET"), text("SignalType"), ref}).boolVal, kComFalseBool);
+    ComVariantClear(&value);
+
+    // A picture placed at the data position under the canvas's centre shows there, and hides again.
+    const std::string bitmap = dir_.File("mark.bmp");
+    std::filesystem::copy_file("../resources/control.bmp", bitmap);
+    std::int32_t id = -7, x = 0, y = 0;
+    const auto longRef = [](std::int32_t& n) {
+        ComVariant v;
+        v.vt = kVtByRef | kVtI4;
+        v.plVal = &n;
+        return v;
+    };
+    ASSERT_EQ(call(control_, kLoadBitmap, {text(bitmap), text(""), longRef(id)}).boolVal, kComTrue);
+    EXPECT_EQ(id, 0);
+    const QSize size = canvas()->size();
+    ASSERT_EQ(call(control_, kDCtoVDC, {number(size.width() / 2), number(size.height() / 2), longRef(x), longRef(y)})
+                  .boolVal,
+              kComTrue);
+    const QImage plain = canvasPicture();
+    EXPECT_EQ(call(control_, kDrawBitmap, {number(id), number(x), number(y)}).boolVal, kComTrue);
+    settle();
+    const QImage marked = canvasPicture();
+    EXPECT_NE(marked, plain);
+    EXPECT_EQ(call(control_, kShowBitmap, {number(id), number(0)}).boolVal, kComTrue);
+    settle();
+    EXPECT_NE(canvasPicture(), marked);
+    EXPECT_EQ(call(control_, kEraseAllBitmap, {number(id)}).boolVal, kComTrue);
+    put(control_, kBitmapAtCenter, flag(true));
+    EXPECT_EQ(call(control_, kBitmapAtCenter).boolVal, kComTrue);
+}
+
 // The core inside the control reads its messages from the control's current resource module: both the
 // control's own (Japanese) texts and the English library hold them, so that a failure is told in words.
 TEST(ControlResources, BothLanguagesCarryTheCoreMessages)
