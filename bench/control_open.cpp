@@ -11,7 +11,9 @@
 // The display dialogs' share of an open: the control with its four dialogs against the same control whose
 // dialogs do nothing (with_vs_without_dialogs; goal: at most 1.10). The net dialog fills its rows only when
 // it is shown; a control whose net dialog fills them at every open, as a dialog shown all the time would,
-// gives the cost that this saves (filled_net_dialog_vs_without_dialogs).
+// gives the cost that this saves (filled_net_dialog_vs_without_dialogs). Two controls without dialogs
+// against each other give the floor of these ratios (same_vs_same): on a loaded machine the control made
+// first opens the largest board measurably slower than the second.
 #include "bench/bench_files.h"
 #include "bench/bench_pair.h"
 #include "demo/demo_large_board.h"
@@ -220,6 +222,11 @@ void BM_DBOpenWithAFilledNetDialog(benchmark::State& state)
     RunControls(state, &DialogsWithAFilledNetDialog, "filled_net_dialog_vs_without_dialogs");
 }
 
+void BM_DBOpenTwoControlsWithoutDialogs(benchmark::State& state)
+{
+    RunControls(state, &NoDialogs, "same_vs_same");
+}
+
 }  // namespace
 
 BENCHMARK(BM_DBOpenThroughTheControl)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -229,5 +236,8 @@ BENCHMARK(BM_DBOpenWithAndWithoutDialogs)->Arg(100000)->Unit(benchmark::kMillise
 BENCHMARK(BM_DBOpenWithAndWithoutDialogs)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DBOpenWithAFilledNetDialog)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_DBOpenWithAFilledNetDialog)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_DBOpenTwoControlsWithoutDialogs)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DBOpenTwoControlsWithoutDialogs)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();
