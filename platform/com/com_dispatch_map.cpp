@@ -38,12 +38,13 @@ ComResult Arg<const ComStringList&>::Load(const ComVariant& arg, Storage& out)
     if (!array || ComSafeArrayGetDim(array) != 1 ||
         (array->elementType != kVtString && array->elementType != kVtVariant))
         return kDispTypeMismatch;
+    out.items.clear();
     void* data = nullptr;
-    if (ComFailed(ComSafeArrayAccessData(array, &data)))
-        return kDispTypeMismatch;
+    out.readable = ComSucceeded(ComSafeArrayAccessData(array, &data));
+    if (!out.readable)
+        return kComOk;
     const std::uint64_t count = ComSafeArrayElementCount(array);
     ComResult result = kComOk;
-    out.items.clear();
     for (std::uint64_t i = 0; i < count && ComSucceeded(result); ++i) {
         if (array->elementType == kVtString) {
             out.items.push_back(ComBytesFromString(static_cast<ComString*>(data)[i], ComThreadCodePage()));

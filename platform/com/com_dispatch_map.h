@@ -8,7 +8,8 @@
 //   const ComVariant&       the variant itself (a by-reference variant is followed), still the caller's
 //   const ComStringList&    a one-dimensional array of strings (or of variants holding strings) read into
 //                           bytes in the thread code page; any other variant is a type mismatch. The
-//                           array stays the caller's.
+//                           array stays the caller's. An array that cannot be locked arrives with no
+//                           items and `readable` false, for the member to answer its failure.
 //   ComBool*, std::int32_t*, double*, ComString*, ComVariant*    an out-parameter: the variant must be a
 //                           reference of exactly that type (kDispTypeMismatch otherwise)
 // Results: void, bool, ComBool, std::int32_t, std::uint32_t, double, ComString (handed over) and
@@ -29,6 +30,7 @@
 // The strings of an array argument (see ComBind).
 struct ComStringList {
     std::vector<std::string> items;
+    bool readable = true;
 };
 
 // The arguments of one call in declaration order, and where each came from in the caller's args.

@@ -31,17 +31,13 @@ std::string versionText(int major, int minor)
     return std::to_string(major) + "." + std::to_string(minor);
 }
 
-// The default or named value of a key, the user's hive first.
+// The default or named value of a key in the user's hive, where registration writes.
 std::optional<std::string> lookUp(const std::string& path, std::string_view name)
 {
-    for (const RegHive hive : {RegHive::CurrentUser, RegHive::LocalMachine}) {
-        const std::optional<RegKey> key = RegKey::Open(hive, path);
-        if (!key)
-            continue;
-        const std::optional<RegValue> value = key->QueryValue(name);
-        if (value && value->kind != RegKind::Dword)
-            return value->text;
-    }
+    const std::optional<RegKey> key = RegKey::Open(RegHive::CurrentUser, path);
+    const std::optional<RegValue> value = key ? key->QueryValue(name) : std::nullopt;
+    if (value && value->kind != RegKind::Dword)
+        return value->text;
     return std::nullopt;
 }
 

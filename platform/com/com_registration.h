@@ -1,6 +1,6 @@
 // Registration of classes and type libraries, kept in the registry stand-in (platform/registry) under the
 // current user's "Software\Classes" (a user registers without any machine-wide rights). Look-ups read the
-// user's entries first and then the machine's, as the merged class root of the model does.
+// user's entries only: the library a class is created from is the one its user registered.
 //
 // The keys written, with {X} an identifier in braces:
 //   CLSID\{clsid}                      default: the type name
@@ -69,7 +69,7 @@ std::optional<ComGuid> ComClassIdFromProgId(std::string_view progId);
 std::optional<std::string> ComInprocServerPath(const ComGuid& clsid);
 // The file of a registered type library version.
 std::optional<std::string> ComTypeLibPath(const ComGuid& libid, int major, int minor);
-// The default value of a key under the classes root (user first, then machine); for tests and hosts.
+// The default value of a key under the user's classes root; for tests and hosts.
 std::optional<std::string> ComClassesValue(std::string_view keyPath, std::string_view valueName = "");
 
 // The absolute path of the loaded file (library or program) that holds address; empty when unknown.

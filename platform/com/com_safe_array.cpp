@@ -168,6 +168,8 @@ ComResult ComSafeArrayLock(ComSafeArray* array)
 {
     if (!array)
         return kComInvalidArg;
+    if (array->lockCount >= kComSafeArrayMaxLocks)
+        return kComUnexpected;
     ++array->lockCount;
     return kComOk;
 }
@@ -186,6 +188,8 @@ ComResult ComSafeArrayAccessData(ComSafeArray* array, void** data)
 {
     if (!array || !data)
         return kComInvalidArg;
+    if (array->lockCount >= kComSafeArrayMaxLocks)
+        return kComUnexpected;
     ++array->lockCount;
     *data = array->data;
     return kComOk;

@@ -35,10 +35,12 @@ ComSafeArray* ComSafeArrayCreate(ComVarType elementType, std::uint32_t dimension
 ComSafeArray* ComSafeArrayCreateVector(ComVarType elementType, std::int32_t lowerBound, std::uint32_t count);
 // Frees the elements by type and the array. kDispArrayIsLocked (nothing freed) while locked; null is ok.
 ComResult ComSafeArrayDestroy(ComSafeArray* array);
+// An array can be locked at most kComSafeArrayMaxLocks times at once; a further lock is kComUnexpected.
+constexpr std::uint32_t kComSafeArrayMaxLocks = 0xFFFF;
 ComResult ComSafeArrayLock(ComSafeArray* array);
 // kComUnexpected when the array is not locked.
 ComResult ComSafeArrayUnlock(ComSafeArray* array);
-// Locks the array and gives its element block.
+// Locks the array and gives its element block (refused as a lock is).
 ComResult ComSafeArrayAccessData(ComSafeArray* array, void** data);
 ComResult ComSafeArrayUnaccessData(ComSafeArray* array);
 // A copy of the element at the indices (one per dimension, first dimension first) into element, which

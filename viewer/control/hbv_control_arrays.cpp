@@ -152,7 +152,7 @@ std::uint32_t HbvControl::GetBoardAssembly(ComVariant* boardIds, ComVariant* pan
 ComBool HbvControl::CenteringPins(const ComStringList& pins, bool zoom)
 {
     KhbvContext* ctx = context();
-    if (!ctx)
+    if (!ctx || !pins.readable)
         return kComFalseBool;
     KStringArray names = toStringArray(pins);
     if (names.Count() > 0)
@@ -163,7 +163,7 @@ ComBool HbvControl::CenteringPins(const ComStringList& pins, bool zoom)
 ComBool HbvControl::SelectPin(const ComStringList& pins, bool toggle)
 {
     KhbvContext* ctx = context();
-    if (!ctx)
+    if (!ctx || !pins.readable)
         return kComFalseBool;
     KStringArray names = toStringArray(pins);
     core_.SelectPins(ctx, names, toggle);
@@ -173,7 +173,7 @@ ComBool HbvControl::SelectPin(const ComStringList& pins, bool toggle)
 ComBool HbvControl::CancelPin(const ComStringList& pins)
 {
     KhbvContext* ctx = context();
-    if (!ctx)
+    if (!ctx || !pins.readable)
         return kComFalseBool;
     KStringArray names = toStringArray(pins);
     core_.CancelPins(ctx, names);

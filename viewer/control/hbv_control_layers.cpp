@@ -52,7 +52,7 @@ std::uint32_t HbvControl::GetDispLayer(ComVariant* layerArray)
 ComBool HbvControl::SetDispLayer(const ComStringList& names)
 {
     KhbvContext* ctx = context();
-    if (!ctx)
+    if (!ctx || !names.readable)
         return kComFalseBool;
     KhbvLayerEntryArray layers;
     core_.GetLayerAttrs(ctx, layers);

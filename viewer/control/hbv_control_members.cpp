@@ -429,19 +429,23 @@ void HbvControl::SetEnableRuler(bool on)
 void HbvControl::SetRulerParam(bool search, bool edge, bool text, bool xyDistance, bool xLock, bool yLock,
                                double pitch, double height)
 {
-    if (KhbvContext* ctx = context())
+    // The ruler's settings belong to the overlays: before the window has been shown nothing changes.
+    KhbvContext* ctx = context();
+    if (ctx && overlays_)
         core_.SetRulerParam(ctx, pitch, height, search, edge, text, xyDistance, xLock, yLock);
 }
 
 void HbvControl::GetRulerParam(ComBool* search, ComBool* edge, ComBool* text, ComBool* xyDistance, ComBool* xLock,
                                ComBool* yLock, double* pitch, double* height)
 {
+    // Without overlays, or when the core has no answer, the caller's values stay as they were.
     KhbvContext* ctx = context();
-    if (!ctx)
+    if (!ctx || !overlays_)
         return;
     int flags[6] = {};
     double p = 0, h = 0;
-    core_.GetRulerParam(ctx, &p, &h, &flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5]);
+    if (core_.GetRulerParam(ctx, &p, &h, &flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5]) == 0)
+        return;
     ComBool* outputs[6] = {search, edge, text, xyDistance, xLock, yLock};
     for (int i = 0; i < 6; ++i)
         *outputs[i] = toBool(flags[i]);

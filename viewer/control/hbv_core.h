@@ -175,7 +175,7 @@ using HbvButtonCallback = void (*)(std::int32_t x, std::int32_t y, std::int32_t 
     X(void, SetRulerMode, (KhbvContext * context, int on))                                                      \
     X(void, ClearRuler, (KhbvContext * context))                                                                \
     X(void, SetRulerParam, (KhbvContext * context, double pitch, double height, int search, int edge, int text, int xyDistance, int xLock, int yLock)) \
-    X(void, GetRulerParam, (KhbvContext * context, double* pitch, double* height, int* search, int* edge, int* text, int* xyDistance, int* xLock, int* yLock)) \
+    X(std::int32_t, GetRulerParam, (KhbvContext * context, double* pitch, double* height, int* search, int* edge, int* text, int* xyDistance, int* xLock, int* yLock)) \
     /* drawing lines, labels, bitmaps */                                                                        \
     X(int, AppendDrawingLine, (KhbvContext * context, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t colour, std::uint32_t width, std::uint32_t style)) \
     X(int, DeleteDrawingLine, (KhbvContext * context))                                                          \

@@ -214,7 +214,7 @@ HbvCore makeCore()
     core.SetRulerParam = &KhbvSetRulerParam;
     core.GetRulerParam = [](KhbvContext* c, double* pitch, double* height, int* search, int* edge, int* text,
                             int* xyDistance, int* xLock, int* yLock) {
-        KhbvGetRulerParam(c, pitch, height, search, edge, text, xyDistance, xLock, yLock);
+        return KhbvGetRulerParam(c, pitch, height, search, edge, text, xyDistance, xLock, yLock);
     };
 
     // Drawing lines and labels: the colour goes over as the core's unsigned colour number, so that a

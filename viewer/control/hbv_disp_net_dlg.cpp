@@ -100,12 +100,28 @@ void HbvDispNetDlg::build()
 
 void HbvDispNetDlg::Refresh()
 {
+    refreshPending_ = false;
     nets_.RemoveAll();
     core_.GetNetAttrs(context_, nets_);
     grid_->Resize(3, nets_.Count(), 2, 1);
     filterList_->SetSelected(0, 1);
     fillRows();
     grid_->Redraw();
+}
+
+void HbvDispNetDlg::RefreshWhenShown()
+{
+    if (IsVisible())
+        Refresh();
+    else
+        refreshPending_ = true;
+}
+
+void HbvDispNetDlg::Show()
+{
+    if (refreshPending_)
+        Refresh();
+    KtkDialog::Show();
 }
 
 void HbvDispNetDlg::reload()
@@ -207,7 +223,7 @@ class NetsDialog final : public HbvDisplayDialog {
 public:
     NetsDialog(const HbvCore& core, KhbvContext* context) : dialog_(new HbvDispNetDlg(core, context)) {}
     ~NetsDialog() override { dialog_->DeleteSelf(); }
-    void Refresh() override { dialog_->Refresh(); }
+    void Refresh() override { dialog_->RefreshWhenShown(); }
     void Show() override { dialog_->Show(); }
 
 private:

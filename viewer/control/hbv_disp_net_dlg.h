@@ -24,6 +24,11 @@ public:
     // Reloads the nets from the core and rebuilds the grid with every row shown and "*" chosen; the
     // filter history stays.
     void Refresh();
+    // Refresh for a design just opened: at once while the dialog is shown, else when it is next shown (a
+    // board of many nets opens without filling rows nobody looks at).
+    void RefreshWhenShown();
+    // Modal; fills the rows first when a refresh is pending.
+    void Show() override;
 
     // The buttons' clicks and the filter list's activation.
     void OnEvent(KtkEvent* event);
@@ -56,4 +61,5 @@ private:
     KtkButton* applyButton_ = nullptr;
     KtkButton* resetButton_ = nullptr;
     KhbvNetEntryArray nets_;
+    bool refreshPending_ = false;
 };

@@ -249,6 +249,8 @@ int KhbvPrintContextPage(KhbvContext& context, GdiDC& dc)
             window.SetClipBox(0, 0, pageWidth, pageHeight);
             KhbvFitViewToData(&context);
             pageDevice.Redraw();
+            // The redraw leaves the DC clipped to the window; the bands lie outside it.
+            dc.SetClipRect(nullptr);
             KhbvDrawPrintHeader(dc, page, title.c_str());
         } else {
             KhbvDrawPrintHeader(dc, page, title.c_str());

@@ -10,6 +10,7 @@
 #include "platform/com/com_server.h"
 #include "platform/com/com_type_info.h"
 #include "platform/com/tests/server/com_test_server_ids.h"
+#include "platform/registry/reg_key.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,31 @@ TEST_F(ComServerTest, RelativeLibraryPathsAreRefused)
     void* object = nullptr;
     EXPECT_EQ(ComCreateInstance(registration.clsid, nullptr, kIidDispatch, &object), kClassDllNotFound);
     EXPECT_EQ(ComCallServerEntry("libcom_test_server.so", "DllRegisterServer"), kClassDllNotFound);
+}
+
+TEST_F(ComServerTest, ClassesAreLookedUpInTheUsersOwnRegistrationOnly)
+{
+    // A machine-wide entry that names another library for the class, its ProgID and a class of its own.
+    const std::string machineClass = "Software\\Classes\\CLSID\\" + ComGuidToString(kTestClassId);
+    const ComGuid other{0x7E57EEEE, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+    ASSERT_TRUE(RegSetValue(RegHive::LocalMachine, machineClass + "\\InprocServer32", "",
+                            RegValue::String("/nonexistent/libother.so")));
+    ASSERT_TRUE(RegSetValue(RegHive::LocalMachine, "Software\\Classes\\CLSID\\" + ComGuidToString(other) +
+                                "\\InprocServer32", "", RegValue::String(HBV_COM_TEST_SERVER)));
+    ASSERT_TRUE(RegSetValue(RegHive::LocalMachine, "Software\\Classes\\Machine.Only.1\\CLSID", "",
+                            RegValue::String(ComGuidToString(other))));
+
+    ComDispatch* calculator = create();   // from the user's registration
+    ASSERT_NE(calculator, nullptr);
+    calculator->Release();
+    EXPECT_NE(ComInprocServerPath(kTestClassId), "/nonexistent/libother.so");
+    void* object = nullptr;
+    EXPECT_EQ(ComCreateInstance(other, nullptr, kIidDispatch, &object), kClassNotRegistered);
+    EXPECT_FALSE(ComClassIdFromProgId("Machine.Only.1").has_value());
+
+    // Once the user unregisters, the machine's entry does not stand in for it.
+    ASSERT_EQ(ComCallServerEntry(HBV_COM_TEST_SERVER, "DllUnregisterServer"), kComOk);
+    EXPECT_EQ(ComCreateInstance(kTestClassId, nullptr, kIidDispatch, &object), kClassNotRegistered);
 }
 
 TEST_F(ComServerTest, UnregisteringLeavesAProgIdAnotherClassHasTaken)

@@ -29,6 +29,7 @@ struct CoreNet {
 };
 
 std::vector<CoreNet> coreNets;
+int netReads = 0;
 std::string coreLog;
 std::unique_ptr<KgrColorResource> palette;
 
@@ -44,6 +45,7 @@ const HbvCore& fakeCore()
         HbvCore c;
         c.GetPalette = [](KhbvContext*) { return palette.get(); };
         c.GetNetAttrs = [](KhbvContext*, KhbvNetEntryArray& nets) {
+            ++netReads;
             for (std::size_t i = 0; i < coreNets.size(); ++i) {
                 KhbvNetEntry& entry = nets.SetSize(static_cast<int>(i));
                 entry.name.Assign(coreNets[i].name.c_str());
@@ -172,6 +174,30 @@ TEST_F(DispNetTest, ResetAndCancelKeepTheFilteredViewApplyCoversHiddenNets)
     dialog_->Refresh();
     EXPECT_EQ("GND VCC GND2 CLK", shown()) << "a refresh drops the filter's view";
     EXPECT_EQ("* ?CC", history()) << "but keeps the history";
+}
+
+TEST_F(DispNetTest, AnOpenFillsTheRowsOnlyWhenTheDialogIsShown)
+{
+    // Two designs opened while the dialog is hidden: nothing read, the old rows stay.
+    netReads = 0;
+    coreNets = {{"A1", 1, 2, 0}, {"A2", 0, 3, 1}};
+    dialog_->RefreshWhenShown();
+    dialog_->RefreshWhenShown();
+    EXPECT_EQ(0, netReads);
+    EXPECT_EQ("GND VCC GND2 CLK", shown());
+
+    // Shown: the rows of the design open now, read once.
+    dialog_->Show();
+    EXPECT_EQ(1, netReads);
+    EXPECT_EQ("A1 A2", shown());
+    dialog_->Show();
+    EXPECT_EQ(1, netReads) << "nothing pending";
+
+    // While it is shown an open fills it at once.
+    coreNets = {{"B1", 1, 2, 0}};
+    dialog_->RefreshWhenShown();
+    EXPECT_EQ(2, netReads);
+    EXPECT_EQ("B1", shown());
 }
 
 } // namespace

@@ -291,7 +291,7 @@ const std::vector<Row>& rows()
         {89, M, [](Args& a) { a.B(true).B(false).B(true).B(false).B(true).B(true).D(2.5).D(1); }, "-|",
          "SetRulerParam(ctx,2.5,1,1,0,1,0,1,1)", "-|"},
         {90, M, [](Args& a) { a.RB().RB().RB().RB().RB().RB().RD().RD(); }, "-|7 7 7 7 7 7 -7 -7",
-         "GetRulerParam(ctx,&,&,&,&,&,&,&,&)", "-|-1 -1 -1 -1 -1 -1 3 3", {{"GetRulerParam.out", 3}}},
+         "GetRulerParam(ctx,&,&,&,&,&,&,&,&)", "-|-1 -1 -1 -1 -1 -1 3 3", {{"GetRulerParam", 1}, {"GetRulerParam.out", 3}}},
         {91, M, [](Args& a) { a.RL(); }, "-|0", "", "-|81"},
         {92, G, none, "F|", "IsRulerEnabled(ctx)", "F|"},
         {92, P, [](Args& a) { a.B(true); }, "-|", "SetEnableRuler(ctx,1) IsRulerEnabled(ctx)", "-|"},

@@ -190,3 +190,57 @@ TEST_F(FaultTest, BitmapAndLabelAnswersMeanWhatTheySay)
     ComVariantClear(&layers);
     windowless->Release();
 }
+
+TEST_F(FaultTest, AnArrayThatCannotBeLockedIsAnsweredFalse)
+{
+    // Locked as often as it can be: no member reads it, each answers FALSE, and the array stays the
+    // caller's (a locked array cannot be freed; the caller frees it once unlocked).
+    ComVariant pins = pinArray({u"U1 3"});
+    pins.parray->lockCount = kComSafeArrayMaxLocks;
+    ComVariant withFlag[2] = {pins, ComVariantFromBool(true)};
+    ComVariant result;
+    for (const ComDispId member : {43, 61, 64, 65}) {
+        const bool takesFlag = member == 61 || member == 64;
+        ASSERT_EQ(ComInvoke(control_, member, kDispatchMethod, takesFlag ? withFlag : &pins, takesFlag ? 2 : 1,
+                            &result),
+                  kComOk)
+            << member;
+        EXPECT_EQ(result.boolVal, kComFalseBool) << member;
+    }
+    EXPECT_EQ(TestLogText().find("Pins"), std::string::npos);
+    EXPECT_EQ(TestLogText().find("SetLayerAttrs"), std::string::npos);
+    EXPECT_EQ(pins.parray->lockCount, kComSafeArrayMaxLocks);
+    pins.parray->lockCount = 0;
+    ComVariantClear(&pins);
+}
+
+TEST_F(FaultTest, RulerParametersWaitForTheOverlays)
+{
+    HbvControl* unshown = new HbvControl(
+        RecordingCore(), [](HbvControl& c) { return std::make_unique<TestPlatform>(c); }, &RecordingDialogs);
+    unshown->CreateControlWindow(nullptr, 0, 0, 400, 250);   // shown, but the posted message has not run
+    TestScript().answers["GetRulerParam"] = 1;
+    TestScript().answers["GetRulerParam.out"] = 3;
+    ComBool flags[6] = {7, 7, 7, 7, 7, 7};
+    double pitch = -7, height = -7;
+    auto get = [&](HbvControl* control) {
+        control->GetRulerParam(&flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &flags[5], &pitch, &height);
+    };
+    ClearTestLog();
+    get(unshown);
+    unshown->SetRulerParam(true, true, true, true, true, true, 2, 2);
+    EXPECT_EQ(TestLogText().find("RulerParam"), std::string::npos) << TestLogText();
+    EXPECT_EQ(flags[0], 7);
+    EXPECT_EQ(pitch, -7);
+    unshown->Release();
+
+    // With overlays, a core that has no answer still leaves the caller's values; its answer is written.
+    TestScript().answers["GetRulerParam"] = 0;
+    get(control_);
+    EXPECT_EQ(flags[5], 7);
+    EXPECT_EQ(height, -7);
+    TestScript().answers["GetRulerParam"] = 1;
+    get(control_);
+    EXPECT_EQ(flags[5], kComTrue);
+    EXPECT_EQ(height, 3);
+}
