@@ -133,8 +133,9 @@ public:
     void SetPreviousView(const KgeoBox& box) { previousViewBox = box; }
     void DrawOrigin(KAppCanvas* canvas, bool on);
     void DrawScale(KAppCanvas* canvas, bool on);
-    // The design grid (with data open, the grid switched on and no padstack shown); off clears its plane.
-    void DrawGrid(KAppCanvas* canvas, bool on);
+    // The design grid (with data open, the grid switched on and no padstack shown), drawn with every
+    // picture: switching it redraws the canvas, so nothing erases it alone.
+    void DrawGrid(KAppCanvas* canvas);
     void DrawPinMarks(KAppCanvas* canvas);
     void DrawUserLines(KAppCanvas* canvas);
     void DrawUserLabels(KAppCanvas* canvas);
