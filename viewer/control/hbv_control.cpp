@@ -60,10 +60,10 @@ HbvControl::~HbvControl()
     // The core may be below this destructor on the stack (a sink dropped the last reference inside an
     // event): from here on it calls nothing of this object, whose count is spent (an event fired now
     // would take and drop a reference and delete it a second time).
-    if (context_)
+    if (context_) {
         detachCallbacks(core_, context_);
-    if (context_)
         core_.SaveParamFile(context_);
+    }
     dialogs_ = {};
     platform_->ClosePreview();
     if (platform_->HasWindow())
