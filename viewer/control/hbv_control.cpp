@@ -28,6 +28,22 @@ private:
     bool was_;
 };
 
+// Takes the control's functions back from the core: after this no callback of the context reaches the
+// control.
+void detachCallbacks(const HbvCore& core, KhbvContext* context)
+{
+    core.SetOutputStrCallback(context, nullptr);
+    core.SetOutputFileCallback(context, nullptr);
+    core.SetCompSelectedCallback(context, nullptr);
+    core.SetPinSelectedCallback(context, nullptr);
+    core.SetEndExposeCallback(context, nullptr);
+    core.SetCanvasUpdatedCallback(context, nullptr);
+    core.SetDoubleClickedCallback(context, nullptr);
+    core.SetSelPinUpdatedCallback(context, nullptr);
+    core.SetButtonUpCallback(context, nullptr);
+    core.SetRulerModeCallback(context, nullptr);
+}
+
 } // namespace
 
 HbvControl::HbvControl(const HbvCore& core, const HbvPlatformMaker& makePlatform, const HbvDialogMaker& makeDialogs)
@@ -41,15 +57,21 @@ HbvControl::HbvControl(const HbvCore& core, const HbvPlatformMaker& makePlatform
 
 HbvControl::~HbvControl()
 {
-    if (context_)
+    // The core may be below this destructor on the stack (a sink dropped the last reference inside an
+    // event): from here on it calls nothing of this object, whose count is spent (an event fired now
+    // would take and drop a reference and delete it a second time).
+    if (context_) {
+        detachCallbacks(core_, context_);
         core_.SaveParamFile(context_);
+    }
     dialogs_ = {};
     platform_->ClosePreview();
     if (platform_->HasWindow())
         platform_->DestroyWindow();
     if (context_) {
         // The context and its canvas are this control's alone: leaving them would leak them and leave a
-        // canvas that refers to a dead window.
+        // canvas that refers to a dead window. When the core is busy with it below this destructor, it is
+        // deleted as that work returns.
         core_.DestroyContext(context_);
         context_ = nullptr;
     }

@@ -12,18 +12,47 @@
 
 namespace {
 
-KhbvBaseEH* TopHandlerOf(KuiGraphics* canvas)
+KhbvContext* ContextOf(KuiGraphics* canvas)
 {
     KApp* app = KApp::Instance();
     KAppCanvas* found = app != nullptr ? app->FindCanvasByGraphics(canvas) : nullptr;
-    auto* context = found != nullptr ? dynamic_cast<KhbvContext*>(found->context) : nullptr;
-    return context != nullptr ? context->TopViewerHandler() : nullptr;
+    return found != nullptr ? dynamic_cast<KhbvContext*>(found->context) : nullptr;
+}
+
+KhbvBaseEH* TopHandlerOf(KuiGraphics* canvas)
+{
+    KhbvContext* context = ContextOf(canvas);
+    return context != nullptr && !context->destroyAsked ? context->TopViewerHandler() : nullptr;
 }
 
 }  // namespace
 
+// The scope comes first in each event: when the context is destroyed inside, it (with its canvas and this
+// handler) is deleted as the scope ends, the last thing the event does.
+#define HBV_GUARDED_EVENT(Name, Parameters, Arguments)                                                          \
+    void KhbvCanvasHandler::Name Parameters                                                                    \
+    {                                                                                                          \
+        const KhbvBusyScope entry(ContextOf(canvas));                                                          \
+        KAppCanvasHandler::Name Arguments;                                                                     \
+    }
+
+HBV_GUARDED_EVENT(OnMotion, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnButtonDown, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnButtonMotion, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnKeyInput, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnButtonDbClick, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnEnter, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnLeave, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnWheel, (KuiGraphics * canvas, int up, KuiEvent* event), (canvas, up, event))
+HBV_GUARDED_EVENT(OnScroll, (KuiGraphics * canvas, int axis, int code), (canvas, axis, code))
+HBV_GUARDED_EVENT(OnMenuEvent, (KuiGraphics * canvas, KuiEvent* event), (canvas, event))
+HBV_GUARDED_EVENT(OnMenuSignal, (KuiGraphics * canvas), (canvas))
+
+#undef HBV_GUARDED_EVENT
+
 void KhbvCanvasHandler::OnButtonUp(KuiGraphics* canvas, KuiEvent* event)
 {
+    const KhbvBusyScope entry(ContextOf(canvas));
     KAppCanvasHandler::OnButtonUp(canvas, event);
     KhbvBaseEH* handler = TopHandlerOf(canvas);
     if (handler == nullptr || handler->StrokeFlag() != 0 || handler->LastEventCode() != KhbvBaseEH::kDown)
@@ -42,6 +71,7 @@ void KhbvCanvasHandler::OnButtonUp(KuiGraphics* canvas, KuiEvent* event)
 
 void KhbvCanvasHandler::OnExpose(KuiGraphics* canvas, const KuiBox* area, const KuiBox* exposed)
 {
+    const KhbvBusyScope entry(ContextOf(canvas));
     KAppCanvasHandler::OnExpose(canvas, area, exposed);
     KhbvBaseEH* handler = TopHandlerOf(canvas);
     if (handler == nullptr || exposed == nullptr)

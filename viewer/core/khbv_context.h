@@ -133,8 +133,9 @@ public:
     void SetPreviousView(const KgeoBox& box) { previousViewBox = box; }
     void DrawOrigin(KAppCanvas* canvas, bool on);
     void DrawScale(KAppCanvas* canvas, bool on);
-    // The design grid (with data open, the grid switched on and no padstack shown); off clears its plane.
-    void DrawGrid(KAppCanvas* canvas, bool on);
+    // The design grid (with data open, the grid switched on and no padstack shown), drawn with every
+    // picture: switching it redraws the canvas, so nothing erases it alone.
+    void DrawGrid(KAppCanvas* canvas);
     void DrawPinMarks(KAppCanvas* canvas);
     void DrawUserLines(KAppCanvas* canvas);
     void DrawUserLabels(KAppCanvas* canvas);
@@ -263,10 +264,17 @@ public:
     // Set by the first KhbvInitResources: fonts, bitmaps and pattern files are loaded once per context.
     bool resourcesLoaded = false;
     // What the context is doing (kBusy... bits, KhbvBusyScope): while data is opened or closed a nested
-    // open or close (from a host callback or a drained message) is refused; while it is busy at all it is
-    // not destroyed.
+    // open or close (from a host callback or a drained message) is refused.
     enum : std::int32_t { kBusyData = 1, kBusyDrawing = 2 };
     std::int32_t busy = 0;
+    // How many entries into the context (calls of the C interface, canvas events, opens, draws) are on the
+    // stack. A destroy asked while one runs silences the host's callbacks at once and sets the mark; the
+    // outermost entry deletes the context as it returns, so no frame below it is left on freed memory.
+    std::int32_t entries = 0;
+    bool destroyAsked = false;
+    // Silences the host's callbacks for good and deletes the context now, or marks it for the outermost
+    // entry to delete when one runs (KhbvBusyScope).
+    static void Destroy(KhbvContext* context);
     // The text of the last failed open (the lines of the failure message), empty after a good one.
     std::string openFailureText;
 
@@ -287,24 +295,19 @@ private:
     std::unique_ptr<KhbvRulerParam> rulerParameters_;
 };
 
-// Marks the context busy with a task (KhbvContext::kBusy...) for the scope's life; a nested scope of a task
-// already marked leaves the mark to the outer one.
+// One entry into a context for the scope's life, optionally marking it busy with a task
+// (KhbvContext::kBusy...; a nested scope of a task already marked leaves the mark to the outer one). The
+// context lives until the outermost scope ends: a destroy asked inside is carried out there. A scope on a
+// null context does nothing.
 class KhbvBusyScope {
 public:
-    KhbvBusyScope(KhbvContext& context, std::int32_t task) : context_(context), task_(task), outer_((context.busy & task) != 0)
-    {
-        context_.busy |= task_;
-    }
-    ~KhbvBusyScope()
-    {
-        if (!outer_)
-            context_.busy &= ~task_;
-    }
+    explicit KhbvBusyScope(KhbvContext* context, std::int32_t task = 0);
+    KhbvBusyScope(KhbvContext& context, std::int32_t task) : KhbvBusyScope(&context, task) {}
+    ~KhbvBusyScope();
     KhbvBusyScope(const KhbvBusyScope&) = delete;
     KhbvBusyScope& operator=(const KhbvBusyScope&) = delete;
 
 private:
-    KhbvContext& context_;
+    KhbvContext* context_;
     std::int32_t task_;
-    bool outer_;
 };

@@ -97,7 +97,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawRuler(device);
     DrawOrigin(canvas, true);
     DrawScale(canvas, true);
-    DrawGrid(canvas, true);
+    DrawGrid(canvas);
     DrawUserLabels(canvas);
     if (box != nullptr)
         device->RefreshAll();
@@ -155,18 +155,11 @@ void KhbvContext::DrawScale(KAppCanvas* canvas, bool on)
     device->EndBatch();
 }
 
-void KhbvContext::DrawGrid(KAppCanvas* canvas, bool on)
+void KhbvContext::DrawGrid(KAppCanvas* canvas)
 {
     KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
     if (device == nullptr || !IsDataOpen() || (settings.displayFlags & kShowGrid) == 0 || padstackName_.Length() > 0)
         return;
-    if (!on) {
-        // The grid shares its plane with the origin and the scale, which are drawn again.
-        device->ClearPlaneBox({0, 0, 10000, 10000}, 1);
-        DrawOrigin(canvas, true);
-        DrawScale(canvas, true);
-        return;
-    }
     KhbvGrid grid;
     const int first[2] = {gridFirstMultiple.x, gridFirstMultiple.y};
     const int second[2] = {gridSecondMultiple.x, gridSecondMultiple.y};

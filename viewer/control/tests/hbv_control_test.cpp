@@ -159,7 +159,12 @@ TEST_F(ControlTest, DestructionSavesClosesPreviewAndDestroysTheContext)
     control->PrintPreview();
     ClearTestLog();
     control->Release();
-    EXPECT_EQ(TestLogText(), "SaveParamFile(ctx) ui.ClosePreview ui.DestroyWindow ui.StopTimer DestroyContext(ctx)");
+    // The callbacks are taken back first: the core calls nothing of a control being destroyed.
+    EXPECT_EQ(TestLogText(), "SetOutputStrCallback(ctx,fn) SetOutputFileCallback(ctx,fn) SetCompSelectedCallback(ctx,fn) "
+                             "SetPinSelectedCallback(ctx,fn) SetEndExposeCallback(ctx,fn) SetCanvasUpdatedCallback(ctx,fn) "
+                             "SetDoubleClickedCallback(ctx,fn) SetSelPinUpdatedCallback(ctx,fn) SetButtonUpCallback(ctx,fn) "
+                             "SetRulerModeCallback(ctx,fn) SaveParamFile(ctx) ui.ClosePreview ui.DestroyWindow ui.StopTimer "
+                             "DestroyContext(ctx)");
 }
 
 TEST_F(ControlTest, WindowMadeAgainKeepsItsContextDataAndDialogs)

@@ -42,20 +42,25 @@ typedef void (*KhbvSelPinUpdatedCallback)(intptr_t user);
 typedef void (*KhbvRulerModeCallback)(intptr_t user);
 
 KhbvContext* KhbvCreateContext(intptr_t user);
-/* Ends a context made by KhbvCreateContext: no callback of it is called from here on, and its design,
- * canvas, overlays and drawing resources are released (the settings file is written first). Nothing for
- * null, and nothing for a context that KhbvMayDestroyContext keeps (one in the middle of opening, closing
- * or drawing its data: a host callback raised on the way cannot pull the context from under that work). */
+/* Ends a context made by KhbvCreateContext: from the moment it returns no callback of the context is
+ * called, and its design, canvas, overlays and drawing resources are released (the settings file is written
+ * first). Asked while the context is in use (opening, closing or drawing its data, handling a canvas event,
+ * sending the window messages that wait before an open, or running any other function of this interface
+ * that has called the host back), it is accepted all the same: the context falls silent at once and is
+ * deleted when the outermost of those calls returns, which then finishes without further effect. The handle
+ * must not be used after this call. Nothing for null. */
 void KhbvDestroyContext(KhbvContext* context);
 /* The canvas widget (the toolkit's widget object) that the host embeds, or null. */
 void* KhbvInitResources(KhbvContext* context);
 KgrColorResource* KhbvGetPalette(KhbvContext* context);
 
+/* 1 when the design is open; 0 when it is not, also when the context was destroyed during the call (from a
+ * host callback or a message sent while the open runs). */
 int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck);
 void KhbvCloseData(KhbvContext* context);
-/* 1 when the context may be destroyed now (also for a null handle); 0 while it opens, closes or draws its
- * data (a host callback raised on the way runs inside that work): message 55049 is then recorded in the
- * application error log, and the caller keeps the context and tries again later. */
+/* 1 when a destroy would delete the context at once (also for a null handle); 0 while the context is in
+ * use (see KhbvDestroyContext): message 55049 is then recorded in the application error log, and a destroy
+ * asked now silences the context at once and deletes it when that use ends. */
 int32_t KhbvMayDestroyContext(KhbvContext* context);
 int KhbvSaveParamFile(KhbvContext* context);
 const char* KhbvGetPathName(KhbvContext* context);

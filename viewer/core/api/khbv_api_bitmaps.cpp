@@ -25,18 +25,21 @@ extern "C" {
 
 void KhbvCreateOverlays(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context != nullptr)
         context->CreateOverlays();
 }
 
 int32_t KhbvLoadBitmap(KhbvContext* context, const char* file, const char* maskFile)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     return bitmaps != nullptr ? bitmaps->LoadBitmap(file, maskFile) : -1;
 }
 
 int KhbvDrawBitmap(KhbvContext* context, int32_t number, int32_t x, int32_t y)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     if (bitmaps == nullptr || bitmaps->AddDot({x, y}, number) == 0)
         return 0;
@@ -47,6 +50,7 @@ int KhbvDrawBitmap(KhbvContext* context, int32_t number, int32_t x, int32_t y)
 
 int KhbvEraseBitmap(KhbvContext* context, int32_t number, int32_t x, int32_t y)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     if (bitmaps == nullptr)
         return 0;
@@ -61,6 +65,7 @@ int KhbvEraseBitmap(KhbvContext* context, int32_t number, int32_t x, int32_t y)
 
 int KhbvEraseAllBitmap(KhbvContext* context, int32_t number)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     if (bitmaps == nullptr)
         return 0;
@@ -74,18 +79,21 @@ int KhbvEraseAllBitmap(KhbvContext* context, int32_t number)
 
 int KhbvSetBitmapPos(KhbvContext* context, int32_t number, int32_t x, int32_t y)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     return bitmaps != nullptr ? bitmaps->AddDot({x, y}, number) : 0;
 }
 
 int KhbvUnsetBitmapPos(KhbvContext* context, int32_t number, int32_t x, int32_t y)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     return bitmaps != nullptr ? bitmaps->RemoveDot({x, y}, number) : 0;
 }
 
 int KhbvUnsetAllBitmapPos(KhbvContext* context, int32_t number)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     if (bitmaps == nullptr)
         return 0;
@@ -95,6 +103,7 @@ int KhbvUnsetAllBitmapPos(KhbvContext* context, int32_t number)
 
 int KhbvShowBitmap(KhbvContext* context, int32_t number, int on)
 {
+    const KhbvBusyScope held(context);
     KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     if (bitmaps == nullptr)
         return 0;
@@ -108,12 +117,14 @@ int KhbvShowBitmap(KhbvContext* context, int32_t number, int on)
 
 void KhbvSetBitmapAtCenter(KhbvContext* context, int on)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBitmapMgr* bitmaps = BitmapsOf(context))
         bitmaps->centred = on;
 }
 
 int KhbvIsBitmapAtCenter(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     const KhbvBitmapMgr* bitmaps = BitmapsOf(context);
     return bitmaps != nullptr ? bitmaps->centred : 0;
 }

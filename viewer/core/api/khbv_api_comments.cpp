@@ -24,6 +24,7 @@ extern "C" {
 
 int KhbvInputComment(KhbvContext* context, const char* text)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     if (top == nullptr || text == nullptr || *text == '\0')
         return 0;
@@ -35,24 +36,28 @@ int KhbvInputComment(KhbvContext* context, const char* text)
 
 int KhbvCommentCopy(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr ? top->StartCommentPlacing() : 0;
 }
 
 int KhbvCommentMove(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr ? top->StartCommentMove() : 0;
 }
 
 int KhbvCommentDelete(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr ? top->DeleteComment() : 0;
 }
 
 int KhbvJumpToComment(KhbvContext* context, int32_t number)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return 0;
     KhbvContextComments& comments = context->Comments();

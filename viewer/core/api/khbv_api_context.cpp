@@ -51,16 +51,12 @@ KhbvContext* KhbvCreateContext(intptr_t user)
 
 void KhbvDestroyContext(KhbvContext* context)
 {
-    if (context == nullptr || KhbvMayDestroyContext(context) == 0)
-        return;
-    // Handlers popped and canvases deleted on the way out may still report (ruler mode, canvas updated):
-    // the host that owned the callbacks is going, so none of them is called any more.
-    context->callbacks = KhbvCallbacks{};
-    delete context;
+    KhbvContext::Destroy(context);
 }
 
 void* KhbvInitResources(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return nullptr;
     // A second call finds the fonts, bitmaps and pattern files in place: it only answers the widget.
@@ -112,7 +108,7 @@ KgrColorResource* KhbvGetPalette(KhbvContext* context)
 #define HBV_CALLBACK(Function, Type, field)                                                                   \
     KhbvContext* Function(KhbvContext* context, Type function)                                                 \
     {                                                                                                          \
-        if (context != nullptr)                                                                                \
+        if (context != nullptr && !context->destroyAsked)                                                      \
             context->callbacks.field = function;                                                              \
         return context;                                                                                        \
     }

@@ -62,6 +62,7 @@ void ShowFailure(const std::string& text)
 // Fills the array from the library root of the data file: the names a visitor appends, sorted.
 int CollectNames(KhbvContext* context, KStringArray* names, const std::function<void(KlayFootContainer&, KStringArray&)>& visit)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || names == nullptr || context->DataPath().Length() == 0)
         return 0;
     KhbvSchemaScope scope;
@@ -88,12 +89,16 @@ extern "C" {
 
 int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || path == nullptr || context->busy != 0)
         return 0;
     const KhbvBusyScope busy(*context, KhbvContext::kBusyData);
-    // What waits for the window (paints, input) is handled before the data changes; a close, open or
-    // destroy that it asks for is refused while this open runs.
+    // What waits for the window (paints, input) is handled before the data changes; a close or open that
+    // it asks for is refused while this open runs, and a destroy ends the open here (the context goes as
+    // this call returns).
     KtkGetSessionServices()->DeliverPendingMessages();
+    if (context->destroyAsked)
+        return 0;
     KhbvCancel(context);
     KhbvClearDisplay(context);
     KcamAppErrorLog().Clear();
@@ -104,6 +109,8 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
     std::uint32_t status = 0;
     if (KApp::Instance() != nullptr)
         KApp::Instance()->Dispatch(&command, &status);
+    if (context->destroyAsked)
+        return 0;   // destroyed by a host callback during the read: nothing more is shown
     if (command.Result() == 0) {
         if ((context->OpenMode() & KhbvContext::kFootprintData) == 0) {
             KhbvRscIO reader(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
@@ -116,7 +123,7 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
         LastOpenedPath() = context->DataPath();
         context->openFailureText.clear();
         context->Comments().Manager().Open(context->DataPath().Text(), &context->Comments());
-        return 1;
+        return context->destroyAsked ? 0 : 1;   // no design stays open in a context that goes
     }
     const bool panel = (context->OpenMode() & KhbvContext::kPanelData) != 0;
     context->DeleteDisplayDatabase();
@@ -134,6 +141,7 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
 
 void KhbvCloseData(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || context->busy != 0)
         return;
     const KhbvBusyScope busy(*context, KhbvContext::kBusyData);
@@ -146,7 +154,7 @@ void KhbvCloseData(KhbvContext* context)
 
 int32_t KhbvMayDestroyContext(KhbvContext* context)
 {
-    if (context == nullptr || context->busy == 0)
+    if (context == nullptr || context->entries == 0)
         return 1;
     KcamAppErrorLog().Error(kMsgBusy, context->DataPath().Text() != nullptr ? context->DataPath().Text() : "");
     return 0;
@@ -155,6 +163,7 @@ int32_t KhbvMayDestroyContext(KhbvContext* context)
 // The parameter file of an open board or panel (a footprint library has none).
 int KhbvSaveParamFile(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || !context->IsDataOpen() || (context->OpenMode() & KhbvContext::kFootprintData) != 0)
         return 0;
     KhbvRscIO writer(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
@@ -173,6 +182,7 @@ int32_t KhbvGetOpenMode(KhbvContext* context)
 
 int KhbvGetAllFoots(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     return CollectNames(context, names, [](KlayFootContainer& library, KStringArray& out) {
         KlayDictionary* footprints = library.FootprintManager() != nullptr ? library.FootprintManager()->Dictionary() : nullptr;
         KlayDictIter it(footprints);
@@ -185,6 +195,7 @@ int KhbvGetAllFoots(KhbvContext* context, KStringArray* names)
 
 int KhbvGetAllPadstks(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     return CollectNames(context, names, [](KlayFootContainer& library, KStringArray& out) {
         KlayPadstkMgr* padstacks = library.PadstkManager();
         for (std::int32_t n = 1; padstacks != nullptr && n <= padstacks->EntryCount(); ++n) {
@@ -196,6 +207,7 @@ int KhbvGetAllPadstks(KhbvContext* context, KStringArray* names)
 
 int KhbvGetAllPads(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     return CollectNames(context, names, [](KlayFootContainer& library, KStringArray& out) {
         KlayPadMgr* pads = library.PadManager();
         for (std::int32_t n = 1; pads != nullptr && n <= pads->EntryCount(); ++n) {
@@ -207,6 +219,7 @@ int KhbvGetAllPads(KhbvContext* context, KStringArray* names)
 
 int KhbvFitViewToData(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return 0;
     int canvases = 0;
@@ -225,6 +238,7 @@ int KhbvFitViewToData(KhbvContext* context)
 
 void KhbvClearDisplay(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return;
     KgrContext* graphics = context->GraphicsContext();
@@ -245,6 +259,7 @@ void KhbvClearDisplay(KhbvContext* context)
 
 void KhbvApplyDisplaySettings(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KgrContext* graphics = context != nullptr ? context->GraphicsContext() : nullptr;
     if (graphics != nullptr && graphics->DisplayList() != nullptr)
         KhbvBuildDisplayLists(*graphics->DisplayList(), context->DisplayDatabase());
@@ -252,6 +267,7 @@ void KhbvApplyDisplaySettings(KhbvContext* context)
 
 int KhbvCheckComments(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context != nullptr && LastOpenedPath().Length() > 0)
         context->SendContextMessage("clientMessage.check");
     return 1;

@@ -8,21 +8,25 @@ extern "C" {
 
 int KhbvOpenFoot(KhbvContext* context, const char* name)
 {
+    const KhbvBusyScope held(context);
     return context != nullptr ? KhbvShowLibraryItem(*context, KhbvLibraryItem::kFootprint, name) : 0;
 }
 
 int KhbvOpenPadstk(KhbvContext* context, const char* name)
 {
+    const KhbvBusyScope held(context);
     return context != nullptr ? KhbvShowLibraryItem(*context, KhbvLibraryItem::kPadstack, name) : 0;
 }
 
 int KhbvOpenPad(KhbvContext* context, const char* name)
 {
+    const KhbvBusyScope held(context);
     return context != nullptr ? KhbvShowLibraryItem(*context, KhbvLibraryItem::kPad, name) : 0;
 }
 
 int KhbvReloadFoot(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     return context != nullptr ? KhbvReloadFootprint(*context) : 0;
 }
 

@@ -30,6 +30,7 @@ extern "C" {
 
 void KhbvGetLayerAttrs(KhbvContext* context, KhbvLayerEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     const KhbvDispLayerList& list = context->DisplayDatabase().LayerListA();
@@ -47,6 +48,7 @@ void KhbvGetLayerAttrs(KhbvContext* context, KhbvLayerEntryArray* entries)
 
 void KhbvSetLayerAttrs(KhbvContext* context, const KhbvLayerEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     const KhbvDispLayerList& list = context->DisplayDatabase().LayerListA();
@@ -61,6 +63,7 @@ void KhbvSetLayerAttrs(KhbvContext* context, const KhbvLayerEntryArray* entries)
 
 void KhbvGetLayerOrder(KhbvContext* context, KhbvLayerEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     const KhbvDispLayerList& order = context->DisplayDatabase().LayerListB();
@@ -78,6 +81,7 @@ void KhbvGetLayerOrder(KhbvContext* context, KhbvLayerEntryArray* entries)
 
 void KhbvSetLayerOrder(KhbvContext* context, const KhbvLayerEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     KhbvDispLayerList& order = context->DisplayDatabase().LayerListB();
@@ -91,6 +95,7 @@ void KhbvSetLayerOrder(KhbvContext* context, const KhbvLayerEntryArray* entries)
 
 void KhbvGetNetAttrs(KhbvContext* context, KhbvNetEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     const KhbvDispNetMgr& nets = context->DisplayDatabase().DisplayNets();
@@ -109,6 +114,7 @@ void KhbvGetNetAttrs(KhbvContext* context, KhbvNetEntryArray* entries)
 
 void KhbvSetNetAttrs(KhbvContext* context, const KhbvNetEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     const KhbvDispNetMgr& nets = context->DisplayDatabase().DisplayNets();
@@ -127,6 +133,7 @@ void KhbvSetNetAttrs(KhbvContext* context, const KhbvNetEntryArray* entries)
 
 void KhbvGetDisplayOptions(KhbvContext* context, KhbvLayerEntryArray* rows, int32_t* optionValue, int32_t* placement)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || rows == nullptr || optionValue == nullptr || placement == nullptr)
         return;
     for (int i = 0; i < 3; ++i) {
@@ -171,6 +178,7 @@ KhbvContext* KhbvSetDisplayOptions(KhbvContext* context, const KhbvLayerEntryArr
 
 void KhbvGetComments(KhbvContext* context, KhbvCommentEntryArray* entries)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || entries == nullptr)
         return;
     int i = 0;

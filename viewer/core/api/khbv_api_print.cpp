@@ -31,11 +31,13 @@ int32_t KhbvGetPrintWholeData(KhbvContext* context)
 
 int KhbvPrintOut(KhbvContext* context, GdiDC* dc)
 {
+    const KhbvBusyScope held(context);
     return KhbvPrintPage(context, dc);
 }
 
 int KhbvPrintPage(KhbvContext* context, GdiDC* dc)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || dc == nullptr)
         return 0;
     return KhbvPrintContextPage(*context, *dc);

@@ -31,6 +31,7 @@ int32_t KhbvIsRulerMode(KhbvContext* context) { return context != nullptr && Rul
 
 void KhbvSetRulerMode(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return;
     if (value != 0) {

@@ -37,6 +37,7 @@ bool FootprintData(const KhbvContext& context)
 // The record of a reference on board or panel data (of the target board when one is set).
 const KhbvCompRecord* Component(KhbvContext* context, const char* reference)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || !HasText(reference) || !context->IsDataOpen() || FootprintData(*context))
         return nullptr;
     return context->DisplayDatabase().Components().FindByReference(reference, context->targetBoard);
@@ -53,6 +54,7 @@ int ComparePinNames(const void* a, const void* b)
 // "reference pin" text names the pin of that board's component.
 void ApplyPins(KhbvContext* context, const KStringArray& pins, int toggle)
 {
+    const KhbvBusyScope held(context);
     const bool footprint = FootprintData(*context);
     KhbvDisplayDB& database = context->DisplayDatabase();
     for (int i = 0; i < pins.Count(); ++i) {
@@ -92,6 +94,7 @@ extern "C" {
 
 int KhbvSearchRef(KhbvContext* context, const char* reference, const char* terminal, int32_t zoom)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     if (top == nullptr || !HasText(reference))
         return 0;
@@ -100,42 +103,49 @@ int KhbvSearchRef(KhbvContext* context, const char* reference, const char* termi
 
 int KhbvSearchNet(KhbvContext* context, const char* name, int32_t zoom)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr && HasText(name) ? top->SearchNet(KString(name), zoom, nullptr) : 0;
 }
 
 int KhbvSearchPin(KhbvContext* context, const char* pin, int32_t zoom)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr && HasText(pin) ? top->SearchPin(KString(pin), zoom) : 0;
 }
 
 int KhbvSearchBoardAssy(KhbvContext* context, const char* name, int32_t zoom)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr && HasText(name) ? top->SearchBoardAssy(KString(name), zoom) : 0;
 }
 
 int KhbvCenteringPins(KhbvContext* context, const KStringArray* pins, int32_t zoom)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr && pins != nullptr && pins->Count() > 0 ? top->CenterPins(*pins, zoom) : 0;
 }
 
 int KhbvAskExistNext(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr ? top->HasNextCandidate() : 0;
 }
 
 void KhbvClearSelect(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->Cancel();
 }
 
 int KhbvGetAllRefs(KhbvContext* context, KStringArray* names, KhbvIntArray* flags)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || names == nullptr || flags == nullptr || !context->IsDataOpen())
         return 0;
     KhbvCompTable& table = context->DisplayDatabase().Components();
@@ -156,6 +166,7 @@ int KhbvGetAllRefs(KhbvContext* context, KStringArray* names, KhbvIntArray* flag
 
 int KhbvGetAllNets(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || names == nullptr || !context->IsDataOpen())
         return 0;
     KhbvDisplayDB& database = context->DisplayDatabase();
@@ -171,6 +182,7 @@ int KhbvGetAllNets(KhbvContext* context, KStringArray* names)
 
 int KhbvGetAllPins(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || names == nullptr || !context->IsDataOpen() || !FootprintData(*context))
         return 0;
     const KhbvPinList& pins = context->DisplayDatabase().Terminals();
@@ -182,6 +194,7 @@ int KhbvGetAllPins(KhbvContext* context, KStringArray* names)
 
 int KhbvRefPoint(KhbvContext* context, const char* reference, const char* terminal, int32_t* x, int32_t* y)
 {
+    const KhbvBusyScope held(context);
     if (x == nullptr || y == nullptr)
         return 0;
     *x = *y = kNotFound;
@@ -205,6 +218,7 @@ int KhbvRefPoint(KhbvContext* context, const char* reference, const char* termin
 
 int KhbvFootTermPoint(KhbvContext* context, const char* pin, int32_t* x, int32_t* y)
 {
+    const KhbvBusyScope held(context);
     if (x == nullptr || y == nullptr)
         return 0;
     *x = *y = kNotFound;
@@ -221,6 +235,7 @@ int KhbvFootTermPoint(KhbvContext* context, const char* pin, int32_t* x, int32_t
 
 int KhbvTermNetName(KhbvContext* context, const char* reference, const char* terminal, KString* name)
 {
+    const KhbvBusyScope held(context);
     if (name == nullptr)
         return 0;
     *name = KString("");
@@ -234,6 +249,7 @@ int KhbvTermNetName(KhbvContext* context, const char* reference, const char* ter
 
 int KhbvPartName(KhbvContext* context, const char* reference, KString* name)
 {
+    const KhbvBusyScope held(context);
     const KhbvCompRecord* record = name != nullptr ? Component(context, reference) : nullptr;
     if (record == nullptr)
         return 0;
@@ -243,6 +259,7 @@ int KhbvPartName(KhbvContext* context, const char* reference, KString* name)
 
 int KhbvNetAttr(KhbvContext* context, const char* net, const char* attribute, ComVariant* value)
 {
+    const KhbvBusyScope held(context);
     if (value == nullptr)
         return 0;
     ComVariantInit(value);
@@ -261,6 +278,7 @@ int KhbvNetAttr(KhbvContext* context, const char* net, const char* attribute, Co
 
 int KhbvSelectPins(KhbvContext* context, const KStringArray* pins, int32_t toggle)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || pins == nullptr || !context->IsDataOpen())
         return 0;
     if (toggle == 0) {
@@ -273,6 +291,7 @@ int KhbvSelectPins(KhbvContext* context, const KStringArray* pins, int32_t toggl
 
 int KhbvCancelPins(KhbvContext* context, const KStringArray* pins)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || pins == nullptr || !context->IsDataOpen())
         return 0;
     ApplyPins(context, *pins, -1);
@@ -281,6 +300,7 @@ int KhbvCancelPins(KhbvContext* context, const KStringArray* pins)
 
 int KhbvGetSelectedPins(KhbvContext* context, KStringArray* pins)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || pins == nullptr)
         return 0;
     pins->RemoveAll();

@@ -33,6 +33,7 @@ KhbvBaseEH* Top(KhbvContext* context)
 
 void Redraw(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->Redraw();
 }
@@ -50,6 +51,7 @@ int32_t Flag(KhbvContext* context, std::uint32_t flag)
 // Sets or clears a display flag; true when it changed.
 bool SetFlag(KhbvContext* context, std::uint32_t flag, int32_t value)
 {
+    const KhbvBusyScope held(context);
     const bool on = value != 0;
     if (context == nullptr || ((context->settings.displayFlags & flag) != 0) == on)
         return false;
@@ -60,12 +62,14 @@ bool SetFlag(KhbvContext* context, std::uint32_t flag, int32_t value)
 // Writes the parameter file after a change of the user groups: 0 written, 1 not.
 int SaveGroups(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvRscIO writer(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
     return writer.Write() != 0 ? 0 : 1;
 }
 
 int SortedGroupNames(KhbvContext* context, KStringArray* names, bool user)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || names == nullptr)
         return 0;
     names->RemoveAll();
@@ -93,6 +97,7 @@ int32_t KhbvIsCommentShown(KhbvContext* context)
 
 void KhbvShowComment(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || context->Comments().shown == (value != 0 ? 1 : 0))
         return;
     context->Comments().shown = value != 0 ? 1 : 0;
@@ -106,6 +111,7 @@ int32_t KhbvIsPinNoShown(KhbvContext* context)
 
 void KhbvShowPinNo(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (SetFlag(context, KhbvContext::kShowPinNumbers, value))
         Redraw(context);
 }
@@ -139,6 +145,7 @@ int32_t KhbvIsLineShown(KhbvContext* context)
 
 void KhbvShowLine(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || context->userLinesShown == value)
         return;
     context->userLinesShown = value;
@@ -152,6 +159,7 @@ int32_t KhbvIsLabelShown(KhbvContext* context)
 
 void KhbvShowLabel(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return;
     context->userLabelsShown = value;
@@ -198,6 +206,7 @@ int32_t KhbvIsOriginShown(KhbvContext* context) { return Flag(context, KhbvConte
 
 void KhbvShowCursorPos(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     const bool wasOn = Flag(context, KhbvContext::kShowCursorPosition) != 0;
     if (!SetFlag(context, KhbvContext::kShowCursorPosition, value) || value != 0 || !wasOn)
         return;
@@ -213,6 +222,7 @@ void KhbvShowCursorPos(KhbvContext* context, int32_t value)
 
 void KhbvShowGrid(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (!SetFlag(context, KhbvContext::kShowGrid, value))
         return;
     Redraw(context);
@@ -220,18 +230,21 @@ void KhbvShowGrid(KhbvContext* context, int32_t value)
 
 void KhbvShowScale(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (context != nullptr && Flag(context, KhbvContext::kShowScale) != (value != 0 ? 1 : 0))
         context->SetScaleShown(value);
 }
 
 void KhbvShowOrigin(KhbvContext* context, int32_t value)
 {
+    const KhbvBusyScope held(context);
     if (context != nullptr && Flag(context, KhbvContext::kShowOrigin) != (value != 0 ? 1 : 0))
         context->SetOriginShown(value);
 }
 
 void KhbvGetViewSettings(KhbvContext* context, int32_t* flipX, int32_t* flipY, int32_t* reverse)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || flipX == nullptr || flipY == nullptr || reverse == nullptr)
         return;
     *flipX = context->flipX;
@@ -241,6 +254,7 @@ void KhbvGetViewSettings(KhbvContext* context, int32_t* flipX, int32_t* flipY, i
 
 void KhbvSetViewSettings(KhbvContext* context, int32_t flipX, int32_t flipY, int32_t reverse)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return;
     context->SetViewFlags(flipX, flipY, reverse);
@@ -266,12 +280,14 @@ int KhbvAppendDrawingLine(KhbvContext* context, int32_t x1, int32_t y1, int32_t 
 
 int KhbvDeleteDrawingLine(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KgrDisplayList* list = context != nullptr ? DisplayList(context) : nullptr;
     return list != nullptr ? list->RemoveKey3(2, 7, 1) : 0;
 }
 
 int KhbvAppendDrawingLabel(KhbvContext* context, const char* text, int32_t x, int32_t y, uint32_t colour, int32_t draw)
 {
+    const KhbvBusyScope held(context);
     KgrDisplayList* list = context != nullptr ? DisplayList(context) : nullptr;
     if (list == nullptr || text == nullptr || *text == '\0' || colour > kMaxUserColour)
         return 0;
@@ -291,12 +307,14 @@ int KhbvAppendDrawingLabel(KhbvContext* context, const char* text, int32_t x, in
 
 int KhbvDeleteDrawingLabel(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KgrDisplayList* list = context != nullptr ? DisplayList(context) : nullptr;
     return list != nullptr ? list->RemoveKey2(2, 8) : 0;
 }
 
 int KhbvCreateVisLayerGroup(KhbvContext* context, const char* name)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return -1;
     KhbvDisplayDB& database = context->DisplayDatabase();
@@ -317,6 +335,7 @@ int KhbvCreateVisLayerGroup(KhbvContext* context, const char* name)
 
 int KhbvDeleteVisLayerGroup(KhbvContext* context, const char* name)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || context->DisplayDatabase().LayerGroups().RemoveUser(name) == 0)
         return -1;
     return SaveGroups(context);
@@ -324,6 +343,7 @@ int KhbvDeleteVisLayerGroup(KhbvContext* context, const char* name)
 
 int KhbvSelectVisLayerGroup(KhbvContext* context, const char* name, int32_t user)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return 0;
     KhbvDisplayDB& database = context->DisplayDatabase();
@@ -346,16 +366,19 @@ int KhbvSelectVisLayerGroup(KhbvContext* context, const char* name, int32_t user
 
 int KhbvGetPredefVisLayerGroups(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     return SortedGroupNames(context, names, false);
 }
 
 int KhbvGetUserVisLayerGroups(KhbvContext* context, KStringArray* names)
 {
+    const KhbvBusyScope held(context);
     return SortedGroupNames(context, names, true);
 }
 
 int KhbvGetBoardAssembly(KhbvContext* context, KStringArray* names, KhbvIntArray* flags)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || names == nullptr || flags == nullptr)
         return 0;
     names->RemoveAll();
@@ -371,6 +394,7 @@ int KhbvGetBoardAssembly(KhbvContext* context, KStringArray* names, KhbvIntArray
 
 const char* KhbvGetTargetBoardID(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr || context->targetBoard < 0)
         return nullptr;
     const KhbvBoardAssyDict* assemblies = context->DisplayDatabase().BoardAssemblies();
@@ -380,6 +404,7 @@ const char* KhbvGetTargetBoardID(KhbvContext* context)
 
 int32_t KhbvSetTargetBoardID(KhbvContext* context, const char* name)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return -1;
     // No name: no target board, so that the lists hold every board again.

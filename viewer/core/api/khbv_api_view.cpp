@@ -20,6 +20,7 @@ KhbvBaseEH* Top(KhbvContext* context)
 // A key event with no position, canvas or modifiers, given to the top handler's key operation.
 void SendKey(KhbvContext* context, int key)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     if (top == nullptr)
         return;
@@ -40,72 +41,84 @@ extern "C" {
 
 void KhbvRedraw(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->Redraw();
 }
 
 void KhbvZoomIn(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ZoomIn();
 }
 
 void KhbvZoomOut(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ZoomOut();
 }
 
 void KhbvPrevView(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->PreviousView();
 }
 
 void KhbvWholeArea(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ShowWholeArea();
 }
 
 void KhbvAllData(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ShowAllData();
 }
 
 void KhbvPanUp(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ScrollUp(-1.0);
 }
 
 void KhbvPanDown(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ScrollDown(-1.0);
 }
 
 void KhbvPanRight(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ScrollRight(-1.0);
 }
 
 void KhbvPanLeft(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (KhbvBaseEH* top = Top(context))
         top->ScrollLeft(-1.0);
 }
 
 int32_t KhbvGetStrokeMode(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr ? top->StrokeFlag() : 0;
 }
 
 int32_t KhbvGetCommandMode(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     KhbvBaseEH* top = Top(context);
     return top != nullptr ? top->Mode() : 0;
 }
@@ -120,6 +133,7 @@ void KhbvCancelLastPoint(KhbvContext* context) { SendKey(context, 8); }
 
 void KhbvRedrawRect(KhbvContext* context, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
+    const KhbvBusyScope held(context);
     KAppCanvas* canvas = context != nullptr ? context->FirstCanvas() : nullptr;
     if (canvas == nullptr || canvas->device == nullptr)
         return;
@@ -131,6 +145,7 @@ void KhbvRedrawRect(KhbvContext* context, int32_t x1, int32_t y1, int32_t x2, in
 
 int KhbvDCtoVDC(KhbvContext* context, int32_t x, int32_t y, int32_t* vx, int32_t* vy)
 {
+    const KhbvBusyScope held(context);
     if (vx != nullptr)
         *vx = 0;
     if (vy != nullptr)
@@ -147,6 +162,7 @@ int KhbvDCtoVDC(KhbvContext* context, int32_t x, int32_t y, int32_t* vx, int32_t
 
 int KhbvVDCtoDC(KhbvContext* context, int32_t vx, int32_t vy, int32_t* x, int32_t* y)
 {
+    const KhbvBusyScope held(context);
     if (x != nullptr)
         *x = 0;
     if (y != nullptr)
@@ -163,6 +179,7 @@ int KhbvVDCtoDC(KhbvContext* context, int32_t vx, int32_t vy, int32_t* x, int32_
 
 int KhbvCommentUndo(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return 0;
     context->SendContextMessage("clientMessage.undo");
@@ -171,6 +188,7 @@ int KhbvCommentUndo(KhbvContext* context)
 
 int KhbvCommentRedo(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return 0;
     context->SendContextMessage("clientMessage.redo");
@@ -179,6 +197,7 @@ int KhbvCommentRedo(KhbvContext* context)
 
 void KhbvClearRuler(KhbvContext* context)
 {
+    const KhbvBusyScope held(context);
     if (context == nullptr)
         return;
     context->RemoveRuler();

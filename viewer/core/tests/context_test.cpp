@@ -220,9 +220,9 @@ public:
     }
 };
 
-// An open first sends what waits in the window queue, while the data shown is still the old one; a close,
-// a second open or a destroy that such a message asks for is refused with the context busy, and the open
-// goes on.
+// An open first sends what waits in the window queue, while the data shown is still the old one; a close
+// or a second open that such a message asks for is refused with the context busy (a destroy would not end
+// it at once: the question says why), and the open goes on.
 TEST_F(ContextTest, AnOpenDrainsTheQueueFirstAndRefusesWhatWouldPullTheContextAway)
 {
     OneQueuedMessage queue;
@@ -248,7 +248,7 @@ TEST_F(ContextTest, AnOpenDrainsTheQueueFirstAndRefusesWhatWouldPullTheContextAw
     EXPECT_EQ(KhbvMayDestroyContext(nullptr), 1);
 }
 
-// A host callback raised by a redraw runs while the context draws: it may not destroy the context.
+// A host callback raised by a redraw runs while the context draws: a destroy there would not end it at once.
 TEST_F(ContextTest, ARedrawKeepsTheContextFromBeingDestroyed)
 {
     ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);

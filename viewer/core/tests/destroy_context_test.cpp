@@ -1,6 +1,8 @@
 // Ending a viewer context: a context with a design open and the ruler on goes away without calling its
 // host back, leaves no canvas or context behind in the application object, and a context made after it
-// opens the same design; null does nothing; a destroy from inside an open of the context is refused.
+// opens the same design; null does nothing. A destroy asked from inside the context's own work (a host
+// callback during an open, a redraw or a canvas event, or a message sent by the queue drain of an open)
+// silences the context at once and deletes it as that work returns (ASan sees any use of it after).
 #include "viewer/core/api/khbv_api.h"
 
 #include "ui/kapp_app.h"
@@ -11,9 +13,15 @@
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "testing/temp_dir.h"
+#include "toolkit/ktk_event.h"
+#include "toolkit/ktk_graphics.h"
+#include "toolkit/ktk_platform.h"
+#include "ui/kui_graphics.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,20 +29,35 @@ namespace {
 std::vector<std::string> heard;
 KhbvContext* destroyFromCallback = nullptr;
 
-void OnText(const char*, intptr_t) { heard.emplace_back("text"); }
-void OnUpdated(intptr_t)
+// Every callback records itself and, when armed, destroys the context once.
+void Heard(const char* what)
 {
-    heard.emplace_back("updated");
-    if (destroyFromCallback != nullptr)
-        KhbvDestroyContext(destroyFromCallback);
+    heard.emplace_back(what);
+    if (KhbvContext* context = std::exchange(destroyFromCallback, nullptr)) {
+        KhbvDestroyContext(context);
+        heard.emplace_back("destroyed");
+    }
 }
-void OnNotify(intptr_t) { heard.emplace_back("notify"); }
-void OnButton(int32_t, int32_t, int32_t, const char*, intptr_t) { heard.emplace_back("button"); }
+void OnText(const char*, intptr_t) { Heard("text"); }
+void OnUpdated(intptr_t) { Heard("updated"); }
+void OnNotify(intptr_t) { Heard("notify"); }
+void OnButton(int32_t, int32_t, int32_t, const char*, intptr_t) { Heard("button"); }
 int32_t OnExpose(const int32_t*, intptr_t)
 {
-    heard.emplace_back("expose");
+    Heard("expose");
     return 0;
 }
+
+// The window queue of the thread, holding one message until it is drained.
+class OneQueuedMessage : public KtkNeutralSessionServices {
+public:
+    std::function<void()> message;
+    void DeliverPendingMessages() override
+    {
+        if (auto handle = std::exchange(message, nullptr))
+            handle();
+    }
+};
 
 void ListenToEverything(KhbvContext* context)
 {
@@ -107,17 +130,106 @@ TEST_F(DestroyContextTest, AnOpenContextGoesSilentlyAndANewOneWorks)
     KhbvDestroyContext(nullptr);
 }
 
-TEST_F(DestroyContextTest, ADestroyFromInsideAnOpenIsRefused)
+// Each way a host can be called back while the context works, with a destroy asked there: the work ends
+// early but soundly, nothing is heard after the destroy, and the context is gone when the work returns.
+TEST_F(DestroyContextTest, ADestroyAskedInsideTheContextsWorkEndsItAsTheWorkReturns)
 {
-    KhbvContext* context = KhbvCreateContext(3);
-    KhbvInitResources(context);
-    KhbvSetCanvasUpdatedCallback(context, OnUpdated);
-    destroyFromCallback = context;
-    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1);
-    ASSERT_FALSE(heard.empty()) << "the callback ran during the open";
-    EXPECT_TRUE(Registered(context));
-    EXPECT_EQ(KhbvGetOpenMode(context) & KhbvContext::kDataOpen, KhbvContext::kDataOpen);
-    destroyFromCallback = nullptr;
-    KhbvDestroyContext(context);   // once the open has returned it goes
-    EXPECT_FALSE(Registered(context));
+    OneQueuedMessage queue;
+    struct Case {
+        const char* name;
+        bool openFirst;
+        std::function<void(KhbvContext*)> work;
+        const char* firstHeard;
+    };
+    const std::string path = board;
+    // One event of the canvas window, as the window system reports it.
+    const auto toWindow = [this](KhbvContext* context, int kind, const KgeoBox& box) {
+        KtkGraphics* window = context->MainCanvas()->graphics->Widget();
+        ASSERT_NE(window, nullptr);
+        KtkEvent event(kind);
+        event.button = 1;
+        event.position = {box.x1, box.y1};
+        event.targetBox = box;
+        event.area = box;
+        event.target = window;
+        toolkit->GetDispatcher()->Dispatch(&event);
+    };
+    const Case cases[] = {
+        {"a callback during an open", false,
+         [&](KhbvContext* context) {
+             destroyFromCallback = context;
+             EXPECT_EQ(KhbvOpenData(context, path.c_str(), 0), 0);
+         },
+         "updated"},
+        {"a message sent by the drain of an open", false,
+         [&](KhbvContext* context) {
+             queue.message = [context] {
+                 KhbvDestroyContext(context);
+                 heard.emplace_back("destroyed");
+             };
+             EXPECT_EQ(KhbvOpenData(context, path.c_str(), 0), 0);
+         },
+         "destroyed"},
+        {"a callback during a redraw", true,
+         [&](KhbvContext* context) {
+             destroyFromCallback = context;
+             KhbvRedraw(context);
+         },
+         "updated"},
+        {"a callback during a click on the canvas", true,
+         [&](KhbvContext* context) {
+             destroyFromCallback = context;
+             toWindow(context, KtkEv::ButtonPress, {300, 200, 300, 200});
+             if (Registered(context))
+                 toWindow(context, KtkEv::ButtonRelease, {300, 200, 300, 200});
+         },
+         "button"},
+        {"a callback during an expose of the canvas", true,
+         [&](KhbvContext* context) {
+             destroyFromCallback = context;
+             toWindow(context, KtkEv::Expose, {0, 0, 600, 400});
+         },
+         "expose"},
+    };
+    KtkInstallPlatform({&platform, &queue, &platform, &platform});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KhbvContext* context = KhbvCreateContext(4);
+        KhbvInitResources(context);
+        if (c.openFirst) {
+            ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+        }
+        ListenToEverything(context);
+        heard.clear();
+        c.work(context);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.front(), c.firstHeard);
+        EXPECT_EQ(heard.back(), "destroyed") << "nothing is heard after the destroy";
+        EXPECT_FALSE(Registered(context)) << "deleted as the work returned";
+        EXPECT_EQ(KApp::Instance()->FirstContext(), nullptr);
+        destroyFromCallback = nullptr;
+    }
+    KtkInstallPlatform({&platform, &platform, &platform, &platform});
+}
+
+// Outside any work a destroy deletes at once; inside, the question answers 0 and the destroy waits.
+TEST_F(DestroyContextTest, MayDestroyTellsWhetherADestroyEndsTheContextAtOnce)
+{
+    static KhbvContext* asked = nullptr;
+    static int answer = -1;
+    asked = KhbvCreateContext(5);
+    KhbvInitResources(asked);
+    ASSERT_EQ(KhbvOpenData(asked, board.c_str(), 0), 1);
+    EXPECT_EQ(KhbvMayDestroyContext(asked), 1);
+    KhbvSetCanvasUpdatedCallback(asked, [](intptr_t) {
+        answer = KhbvMayDestroyContext(asked);
+        KhbvDestroyContext(asked);
+        // Silenced for good: a callback set now is not kept, though the context still works until it goes.
+        KhbvSetCanvasUpdatedCallback(asked, [](intptr_t) { answer = 99; });
+        KhbvRedraw(asked);
+        EXPECT_EQ(KhbvGetOpenMode(asked) & KhbvContext::kDataOpen, KhbvContext::kDataOpen);
+    });
+    KhbvRedraw(asked);
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(Registered(asked));
 }
