@@ -7,9 +7,8 @@
 // canvas has; it closes and opens the same board (KhbvCloseData, KhbvOpenData) and the canvas is painted.
 // Both take turns in one loop (bench_pair.h); ratio = control / core, the control's own cost on top of the
 // core being ratio - 1. Boards: the demo board and generated boards of 10^4 and 10^5 primitives.
-#include "bench/bench_files.h"
+#include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
-#include "demo/demo_large_board.h"
 #include "toolkit/qt/ktk_map_graphics.h"
 #include "toolkit/qt/ktk_map_object_base.h"
 #include "toolkit/qt/ktk_map_session.h"
@@ -23,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,17 +31,15 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
+// 0: the demo board; else a generated board of that many primitives.
 const std::string& Board(std::int64_t primitives)
 {
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(primitives); found != made.end())
-        return found->second;
-    const std::string path = bench::Folder().File("control-" + std::to_string(primitives) + ".pcb");
-    if (primitives == 0)
+    static const std::string demo = [] {
+        const std::string path = bench::Folder().File("control-0.pcb");
         std::filesystem::copy_file(HBV_DEMO_BOARD, path);
-    else if (!DemoWriteLargeBoard(path, bench::DesignClasses(), primitives, 8))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(primitives, path).first->second;
+        return path;
+    }();
+    return primitives == 0 ? demo : bench::LargeBoard("control", primitives);
 }
 
 void Paint()

@@ -13,8 +13,8 @@
 // display lists built for the drawing), file_mb (the
 // design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
 #include "bench/bench_files.h"
+#include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
-#include "demo/demo_large_board.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "viewer/core/khbv_picture_view.h"
@@ -38,19 +38,13 @@ extern char** environ;
 
 namespace {
 
-constexpr int kLayers = 8;
+constexpr int kLayers = bench::kLargeBoardLayers;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 const std::string& Board(std::int64_t primitives)
 {
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(primitives); found != made.end())
-        return found->second;
-    const std::string path = bench::Folder().File("viewer-" + std::to_string(primitives) + ".pcb");
-    if (!DemoWriteLargeBoard(path, bench::DesignClasses(), primitives, kLayers))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(primitives, path).first->second;
+    return bench::LargeBoard("viewer", primitives);
 }
 
 // Gerber files of the same mix over a 300 x 200 mm board, one per layer.
