@@ -14,9 +14,8 @@
 // gives the cost that this saves (filled_net_dialog_vs_without_dialogs). Two controls without dialogs
 // against each other give the floor of these ratios (same_vs_same): on a loaded machine the control made
 // first opens the largest board measurably slower than the second.
-#include "bench/bench_files.h"
+#include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
-#include "demo/demo_large_board.h"
 #include "toolkit/qt/ktk_map_graphics.h"
 #include "toolkit/qt/ktk_map_object_base.h"
 #include "toolkit/qt/ktk_map_session.h"
@@ -32,7 +31,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,14 +46,11 @@ const std::string& Board(std::int64_t primitives, int side = 0)
     static std::map<std::pair<std::int64_t, int>, std::string> made;
     if (auto found = made.find({primitives, side}); found != made.end())
         return found->second;
+    if (side == 0 && primitives != 0)
+        return bench::LargeBoard("control", primitives);
     const std::string path =
         bench::Folder().File("control-" + std::to_string(primitives) + "-" + std::to_string(side) + ".pcb");
-    if (side != 0)
-        std::filesystem::copy_file(Board(primitives), path);
-    else if (primitives == 0)
-        std::filesystem::copy_file(HBV_DEMO_BOARD, path);
-    else if (!DemoWriteLargeBoard(path, bench::DesignClasses(), primitives, 8))
-        throw std::runtime_error("cannot write " + path);
+    std::filesystem::copy_file(side != 0 ? Board(primitives) : std::string(HBV_DEMO_BOARD), path);
     return made.emplace(std::make_pair(primitives, side), path).first->second;
 }
 

@@ -9,12 +9,13 @@
 // window) and exports a 1920 x 1080 PNG. The two take turns in one loop (bench_pair.h).
 //
 // Counters beside the times: ours_us_per_prim (flat from 10^4 to 10^6 is the goal), open_ms and draw_ms
-// (ours split), db_mb (heap held by the display database after the open, in the last run), list_mb (the
+// (ours split), open_cpu_ms and draw_cpu_ms (the same in processor time of this thread, which a busy
+// machine changes less), db_mb (heap held by the display database after the open, in the last run), list_mb (the
 // display lists built for the drawing), file_mb (the
 // design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
 #include "bench/bench_files.h"
+#include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
-#include "demo/demo_large_board.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "viewer/core/khbv_picture_view.h"
@@ -27,6 +28,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,19 +40,13 @@ extern char** environ;
 
 namespace {
 
-constexpr int kLayers = 8;
+constexpr int kLayers = bench::kLargeBoardLayers;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 const std::string& Board(std::int64_t primitives)
 {
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(primitives); found != made.end())
-        return found->second;
-    const std::string path = bench::Folder().File("viewer-" + std::to_string(primitives) + ".pcb");
-    if (!DemoWriteLargeBoard(path, bench::DesignClasses(), primitives, kLayers))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(primitives, path).first->second;
+    return bench::LargeBoard("viewer", primitives);
 }
 
 // Gerber files of the same mix over a 300 x 200 mm board, one per layer.
@@ -149,6 +145,23 @@ double RunGerbv(const std::vector<std::string>& files, const std::string& png)
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Wall seconds of the work; its processor seconds are added to *cpu.
+template <class Work>
+double TimeOf(Work& work, double* cpu)
+{
+    const double start = ThreadCpuSeconds();
+    const double wall = bench::SecondsOf(work);
+    *cpu += ThreadCpuSeconds() - start;
+    return wall;
+}
+
 void BM_OpenAndFirstDrawing(benchmark::State& state)
 {
     const std::int64_t primitives = state.range(0);
@@ -158,6 +171,8 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     const std::string peerPng = bench::Folder().File("peer.png");
     double openSeconds = 0;
     double drawSeconds = 0;
+    double openCpu = 0;
+    double drawCpu = 0;
     double databaseBytes = 0;
     double listBytes = 0;
     double peerMb = 0;
@@ -169,14 +184,14 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
             if (!view.Open(board.c_str()))
                 throw std::runtime_error(view.ErrorText());
         };
-        openSeconds += bench::SecondsOf(open);
+        openSeconds += TimeOf(open, &openCpu);
         // The last run's: the first one also loads what a process keeps once (fonts, tables).
         databaseBytes = double(mallinfo2().uordblks) - double(before);
         auto draw = [&] {
             if (!view.Draw() || !view.WritePng(ourPng))
                 throw std::runtime_error("nothing drawn");
         };
-        drawSeconds += bench::SecondsOf(draw);
+        drawSeconds += TimeOf(draw, &drawCpu);
         listBytes = double(view.GraphicsContext().DisplayList()->Pool().BytesInUse());
         ++runs;
     };
@@ -189,6 +204,8 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     state.counters["ours_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
     state.counters["open_ms"] = 1e3 * openSeconds / double(runs);
     state.counters["draw_ms"] = 1e3 * drawSeconds / double(runs);
+    state.counters["open_cpu_ms"] = 1e3 * openCpu / double(runs);
+    state.counters["draw_cpu_ms"] = 1e3 * drawCpu / double(runs);
     state.counters["db_mb"] = databaseMb;
     state.counters["list_mb"] = listBytes / (1 << 20);
     state.counters["file_mb"] = fileMb;

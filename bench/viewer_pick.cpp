@@ -10,15 +10,13 @@
 // Counters: ours_ms, peer_ms and ratio per run of 200 picks (bench_pair.h); pick_us (ours per pick; the
 // goal is under 1000 at 10^5 primitives), scan_us (the scan per pick), index_ms, hits (picks that found
 // something).
-#include "bench/bench_files.h"
+#include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
-#include "demo/demo_large_board.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_picture_view.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -26,18 +24,11 @@
 
 namespace {
 
-constexpr int kLayers = 8;
 constexpr int kPicks = 200;
 
 const std::string& Board(std::int64_t primitives)
 {
-    static std::map<std::int64_t, std::string> made;
-    if (auto found = made.find(primitives); found != made.end())
-        return found->second;
-    const std::string path = bench::Folder().File("pick-" + std::to_string(primitives) + ".pcb");
-    if (!DemoWriteLargeBoard(path, bench::DesignClasses(), primitives, kLayers))
-        throw std::runtime_error("cannot write " + path);
-    return made.emplace(primitives, path).first->second;
+    return bench::LargeBoard("pick", primitives);
 }
 
 // The first primitive under the pick in the order of the hit test: display list B's visible layers, then

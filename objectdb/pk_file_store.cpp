@@ -63,6 +63,8 @@ bool PkFileStore::Open(const char* path, bool writable)
         if (ReadHeader()) {
             if (writable)
                 CheckFreeLists();
+            else
+                m_cache.HoldWholeFile(kReadOnlyCachePages);
             return true;
         }
     } catch (const PkException&) {

@@ -20,6 +20,7 @@
 #include "objectdb/pk_file.h"
 #include "objectdb/pk_page_cache.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,9 @@ public:
     static constexpr std::uint32_t kTableTag = kInUse | kTableBytes;
     // Positions in directory entries keep 31 bits, so the block area must end below 2 GB.
     static constexpr std::uint32_t kMaxAreaEnd = 0x7FFFFFE0;
+    // A file opened read-only is cached whole up to this many pages (256 MB), so that each page is read
+    // from the disk once however the objects refer to each other.
+    static constexpr std::size_t kReadOnlyCachePages = 32768;
 
     // Header words, by their offset / 4.
     enum HeaderWord { kWordMagic, kWordReserved, kWordAreaEnd, kWordFreeTable, kWordDirectory, kWordLeftTag };

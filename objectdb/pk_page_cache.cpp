@@ -9,6 +9,12 @@ PkPageCache::PkPageCache(std::size_t maxPages)
 {
 }
 
+void PkPageCache::HoldWholeFile(std::size_t mostPages)
+{
+    const auto filePages = static_cast<std::size_t>((std::max<std::int64_t>(m_fileSize, 0) + kPageBytes - 1) / kPageBytes);
+    m_maxPages = std::max(m_maxPages, std::min(filePages, mostPages));
+}
+
 PkPageCache::~PkPageCache()
 {
     Clear();
@@ -81,7 +87,8 @@ PkPageCache::Page* PkPageCache::GetPage(PkFile& file, std::uint32_t number)
 
 PkPageCache::Page* PkPageCache::FreePage(PkFile& file, std::uint32_t number)
 {
-    const bool scanning = !file.IsWritable() && number >= 2 && m_lastMiss == std::int64_t(number) - 1;
+    const bool wholeFile = std::int64_t(m_maxPages) * std::int64_t(kPageBytes) >= m_fileSize;
+    const bool scanning = !file.IsWritable() && !wholeFile && number >= 2 && m_lastMiss == std::int64_t(number) - 1;
     m_lastMiss = number;
     Page* page = scanning ? Find(number - 2) : nullptr;
     if (!page && m_count < m_maxPages) {

@@ -8,6 +8,9 @@
 // a new one: a full load walks the file once and so needs only a few pages, while look-ups elsewhere still
 // fill the cache up to its limit. Such a scan also reads ahead: one read of the file fills a window of the
 // next kReadAheadPages pages, from which the following misses are served without asking the file again.
+// A cache whose limit holds the whole file keeps every page instead, so that a file read out of order (a
+// design whose objects refer back and forth) is read from the disk once: the file store raises the limit so
+// for files opened read-only (HoldWholeFile).
 //
 // Layout: the pages are kept in a ring in order of use (least recently used first) and in a hash table of
 // 4091 buckets keyed by page number (chains through the pages). A page's word holds its number shifted left
@@ -59,6 +62,8 @@ public:
     void Clear();
 
     void SetFileSize(std::int64_t size) { m_fileSize = size; }
+    // Raises the limit to the pages of the file, up to `mostPages`; never lowers it.
+    void HoldWholeFile(std::size_t mostPages);
     std::int64_t FileSize() const { return m_fileSize; }
     std::size_t PageCount() const { return m_count; }
     // Cached page numbers, least recently used first.

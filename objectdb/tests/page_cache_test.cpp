@@ -124,3 +124,31 @@ TEST(PageCache, ScanReadsAheadInWindows)
     cache.Clear();   // the window goes too: the next page needs a fourth read
     EXPECT_EQ(cache.Read(file, 39 * 8192, &byte, 1), -1);
 }
+
+// A cache raised to hold the whole read-only file keeps every page of a scan, so that reading the file
+// again in any order asks the file for nothing; the limit is raised only as far as the file needs and the
+// given bound allows, and never lowered.
+TEST(PageCache, CacheHoldingTheWholeFileReadsEachPageOnce)
+{
+    auto bytes = PagesOf(40);
+    TstMemoryFile file(bytes);
+    ASSERT_TRUE(file.Open("f", kPkOpenReadOnlyShared, 0));
+    PkPageCache cache(16);
+    cache.SetFileSize(std::int64_t(bytes->size()));
+    cache.HoldWholeFile(8);
+    std::uint8_t byte;
+    for (int page = 0; page < 40; ++page)
+        ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0);
+    EXPECT_EQ(cache.PageCount(), 2u);   // still a scan that keeps a few pages: 16 pages do not hold the file
+    cache.Clear();
+    cache.HoldWholeFile(1000);
+    for (int page = 0; page < 40; ++page)
+        ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0);
+    EXPECT_EQ(cache.PageCount(), 40u);
+    file.FailReadsAfter(0);
+    for (int page : {39, 0, 17, 5, 38, 1}) {
+        ASSERT_GE(cache.Read(file, std::int64_t(page) * 8192, &byte, 1), 0) << page;
+        EXPECT_EQ(byte, page + 1);
+    }
+    EXPECT_EQ(cache.Check(), "");
+}

@@ -209,11 +209,13 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
 
 int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested)
 {
-    if (prim == nullptr || !KcamIsOwnerShown(prim))
+    // The walks hand only primitives of shown owners; a referred primitive is checked here.
+    if (prim == nullptr || (nested && !KcamIsOwnerShown(prim)))
         return 1;
     const int kind = prim->PrimKind();
     if (!nested) {
-        const std::int32_t owner = prim->Layout() != nullptr ? prim->Layout()->LayoutKind() : 0;
+        const KlayLayout* layout = prim->Layout();
+        const std::int32_t owner = layout != nullptr ? layout->LayoutKind() : 0;
         const bool component = owner == 205 || owner == 206;
         if ((component && kindFilter[9] == 1) || (!component && kindFilter[9] == 2))
             return 1;
@@ -538,7 +540,8 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
     KtechLayer* hole = HoleLayer();
     pass_ = kPassLayers;
     auto accepted = [&](const KhbvReadLayerEntry& entry, KlayLayoutPrim* prim) {
-        const std::int32_t owner = prim->Layout() != nullptr ? prim->Layout()->LayoutKind() : 0;
+        const KlayLayout* layout = prim->Layout();
+        const std::int32_t owner = layout != nullptr ? layout->LayoutKind() : 0;
         return assemblyCheck != 1 || (owner != 205 && owner != 206) || entry.name.Length() == 0 ||
                nav->IsItemForDestination(entry.name.Text());
     };

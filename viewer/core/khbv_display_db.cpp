@@ -313,7 +313,8 @@ void KhbvDisplayDB::Include(const KgeoBox& box)
 
 int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim)
 {
-    IncludeFigures(extent_, *prim);
+    // The layer's extent takes the primitive's figures and the database's extent the layer's: each box is
+    // measured once.
     const char* name = layerName != nullptr ? layerName : "";
     auto matches = [&](const KhbvDBLayer* layer) {
         return layer->DataSide() == dataSide && std::strcmp(layer->Name() != nullptr ? layer->Name() : "", name) == 0;

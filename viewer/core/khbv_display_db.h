@@ -74,6 +74,10 @@ public:
     void SetPadName(const char* text) { padName_ = KhbvInternText(text); }
     void SetPadstackName(const char* text) { padstackName_ = KhbvInternText(text); }
     void SetTerminalName(const char* text) { terminalName_ = KhbvInternText(text); }
+    // The same with a text that KhbvInternText answered (or null).
+    void SetInternedNetName(const char* interned) { netName_ = interned; }
+    void SetInternedPadName(const char* interned) { padName_ = interned; }
+    void SetInternedPadstackName(const char* interned) { padstackName_ = interned; }
     void SetAreaText(const char* text);
 
     // The component number (32 bits, so that a panel of more than 65,535 components keeps them apart);

@@ -3,6 +3,7 @@
 
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
+#include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
 #include "viewer/core/khbv_draw_mode.h"
@@ -44,7 +45,9 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
     KhbvDispNetMgr& nets = database.DisplayNets();
     const int conductive = std::max(layers.ConductiveLayerCount(), static_cast<int>(database.ConductiveLayerCount()));
     KpatDsmBase* mode = KhbvCreateDrawMode();
-    // Primitives of one net come in runs: the last net looked up answers again without a search.
+    // The net key of each net name met, by the name's address (the primitives' names are interned), and of
+    // the last one: primitives of one net come in runs.
+    KhbvAddressTable<int> netKeys;
     const char* lastNet = nullptr;
     int lastNetKey = kNoNetKey;
     // Display layers keyed by this build: several database layers may fill one.
@@ -82,8 +85,16 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
                     continue;
                 if (prim->NetName() != lastNet) {
                     lastNet = prim->NetName();
-                    const KhbvDispNet* net = lastNet != nullptr ? nets.Find(lastNet) : nullptr;
-                    lastNetKey = net != nullptr ? net->Key() : kNoNetKey;
+                    lastNetKey = kNoNetKey;
+                    if (lastNet != nullptr) {
+                        bool fresh = false;
+                        int& key = netKeys.FindOrAdd(lastNet, kNoNetKey, &fresh);
+                        if (fresh) {
+                            const KhbvDispNet* net = nets.Find(lastNet);
+                            key = net != nullptr ? net->Key() : kNoNetKey;
+                        }
+                        lastNetKey = key;
+                    }
                 }
                 for (int i = 0; i < prim->FigureCount(); ++i)
                     KhbvAddFigureToDisplayList(list, layerKey, lastNetKey, *prim->FigureAt(i), clearance, mode);

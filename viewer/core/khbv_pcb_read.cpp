@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -85,19 +86,8 @@ KpcbComp* ComponentOfLayout(KlayLayout* layout, KpcbCompTerm** terminal)
     return dynamic_cast<KpcbComp*>(layout);
 }
 
-// The net of a primitive: through its primitive reference, else its terminal's net.
-const char* NetNameOf(const KlayLayoutPrim* prim)
-{
-    if (prim == nullptr)
-        return nullptr;
-    const auto* reference = dynamic_cast<const KpcbPrimRef*>(prim->GetLinkedObject());
-    const KpcbNet* net = reference != nullptr ? reference->GetNet() : nullptr;
-    if (net == nullptr) {
-        const auto* terminal = dynamic_cast<const KpcbCompTerm*>(prim->Layout());
-        net = terminal != nullptr ? dynamic_cast<const KpcbNet*>(terminal->Net()) : nullptr;
-    }
-    return net != nullptr ? net->Name() : nullptr;
-}
+const char* TextOf(const char* text) { return text; }
+const char* TextOf(const std::string& text) { return text.c_str(); }
 
 bool BitSet(const KparaBitmap* bitmap, int bit)
 {
@@ -109,6 +99,33 @@ bool BitSet(const KparaBitmap* bitmap, int bit)
 }  // namespace
 
 KhbvPcbRead::KhbvPcbRead(KhbvReadHost& host, KlayDatabase* database) : KhbvDbReadBase(database, nullptr), host_(host) {}
+
+template <class Object, class Name>
+const char* KhbvPcbRead::InternedName(const Object* object, Name name)
+{
+    if (object == nullptr)
+        return nullptr;
+    bool fresh = false;
+    const char*& interned = names_.FindOrAdd(object, nullptr, &fresh);
+    if (fresh) {
+        const auto text = name(*object);   // a text of the object or a string made from it
+        interned = KhbvInternText(TextOf(text));
+    }
+    return interned;
+}
+
+const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
+{
+    if (prim == nullptr)
+        return nullptr;
+    const auto* reference = dynamic_cast<const KpcbPrimRef*>(prim->GetLinkedObject());
+    const KpcbNet* net = reference != nullptr ? reference->GetNet() : nullptr;
+    if (net == nullptr) {
+        const auto* terminal = dynamic_cast<const KpcbCompTerm*>(prim->Layout());
+        net = terminal != nullptr ? dynamic_cast<const KpcbNet*>(terminal->Net()) : nullptr;
+    }
+    return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
+}
 
 int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)
 {
@@ -227,7 +244,7 @@ void KhbvPcbRead::NameLayerOfEmission(std::int32_t* dataSide)
 void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const
 {
     for (const KgeoFigure* figure : figures) {
-        const auto* text = dynamic_cast<const KgeoVectorText*>(figure);
+        const auto* text = figure->TypeCode() == KgeoTypeText ? dynamic_cast<const KgeoVectorText*>(figure) : nullptr;
         if (text == nullptr || KgeoIsKnownFontNumber(text->FontNumber()))
             continue;
         double at[2] = {};
@@ -258,7 +275,7 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
     const auto* placement = dynamic_cast<const KlayPadstkRefer*>(topPrim_);
     KlayPadstk* padstack = placement->Padstack();
     if (padstack != nullptr)
-        prim.SetPadstackName(padstack->GetNameText().c_str());
+        prim.SetInternedPadstackName(InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); }));
     if (pass_ == kPassHoles) {
         const KlayPadstkHole* hole = padstack != nullptr ? padstack->GetItem(0) : nullptr;
         if (hole != nullptr) {
@@ -311,10 +328,11 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 // The outline of a board placed in a panel, drawn on the panel's board layer: its assembly path and angle.
 void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
 {
-    KtechTech* stack = KhbvLayerStack(Database());
     KhbvBoardNav* nav = Navigation();
-    if (stack == nullptr || nav == nullptr || currentLayer_ != stack->GetListItem(KtechPurposeOuter) ||
-        currentKind_ != KhbvKindSurface || nav->CurrentAssemblyId() == nullptr)
+    if (currentKind_ != KhbvKindSurface || nav == nullptr || nav->CurrentAssemblyId() == nullptr)
+        return;
+    KtechTech* stack = KhbvLayerStack(Database());
+    if (stack == nullptr || currentLayer_ != stack->GetListItem(KtechPurposeOuter))
         return;
     currentKind_ = KhbvKindBoardAssy;
     const KString path(nav->CurrentAssemblyId());
@@ -348,7 +366,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     std::int32_t dataSide = 1;
     NameLayerOfEmission(&dataSide);
     DescribeComponent(*prim, database);
-    prim->SetNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
+    prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
         if (KcamIsAttachedType23(topPrim_, itemLayer_, current))
@@ -358,7 +376,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         if (Database()->GetKind() == 7)
             KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
         prim->SetReferencePoint(at);
-        prim->SetPadName(pad->GetNameText().c_str());
+        prim->SetInternedPadName(InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); }));
     }
     if (topPrim_ != nullptr && (topPrim_->PrimKind() == KlayPrimPadstkRefer || topPrim_->PrimKind() == KlayPrimPadstkInst))
         DescribePadstack(*prim, noun);
@@ -370,7 +388,8 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         prim->SetAreaText(area->GetName());
     }
     auto isTerminal = [](const KlayLayoutPrim* p) { return p != nullptr && dynamic_cast<KpcbCompTerm*>(p->Layout()); };
-    if (isTerminal(currentPrim_) || isTerminal(topPrim_) || (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
+    if (isTerminal(currentPrim_) || (topPrim_ != currentPrim_ && isTerminal(topPrim_)) ||
+        (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
         prim->MarkPin(1);
     DescribeHoleKinds(*prim, noun);
     DescribeAssemblyOutline(*prim, noun);

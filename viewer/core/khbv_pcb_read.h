@@ -10,11 +10,14 @@
 // OpenAndReadBoard, ApplyLayerDisplay and BuildNets.
 //
 // The layer and pass of the previous emission belong to the reader (not to the process), so that every
-// read names its first layer anew.
+// read names its first layer anew. The reader keeps the interned names of the nets, pads and padstacks it
+// has met by their objects, which stay loaded while the design is read: a name shared by many primitives
+// is copied and interned once.
 #pragma once
 
 #include "foundation/kgeo_point.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
+#include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_db_read_base.h"
 
 class KhbvDBNoun;
@@ -23,6 +26,7 @@ class KhbvDispLayer;
 class KhbvDispLayerList;
 class KhbvDisplayDB;
 class KparaLayerAttr;
+class KpcbNet;
 
 // What a reader needs of its viewer context.
 class KhbvReadHost {
@@ -69,6 +73,11 @@ private:
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
     void WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
+    // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
+    const char* NetNameOf(const KlayLayoutPrim* prim);
+    // The interned text of an object's name, made once per object.
+    template <class Object, class Name>
+    const char* InternedName(const Object* object, Name name);
 
     KhbvReadHost& host_;
     int progressTotal_ = 0;
@@ -79,4 +88,5 @@ private:
     bool named_ = false;
     KString layerName_;
     std::int32_t dataSide_ = 1;
+    KhbvAddressTable<const char*> names_;
 };

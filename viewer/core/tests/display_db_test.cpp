@@ -3,6 +3,7 @@
 // footprint, component numbers past 16 bits, pins and nets in natural order, display layers by name and
 // documentation side.
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_address_table.h"
 
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
@@ -195,6 +196,25 @@ TEST(DisplayDB, InternedTextsFollowTheContentNotTheAddress)
     EXPECT_EQ(KhbvInternText(elsewhere.c_str()), first);
     EXPECT_EQ(KhbvInternText(""), nullptr);
     EXPECT_EQ(KhbvInternText(nullptr), nullptr);
+}
+
+// The readers' caches by object address: neighbouring addresses (objects of one array) keep apart through
+// every doubling of the table, and a value written through the answer is found again.
+TEST(AddressTable, EachAddressKeepsItsOwnValueThroughGrowth)
+{
+    std::vector<std::int64_t> objects(5000);
+    KhbvAddressTable<int> table;
+    bool fresh = false;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        int& value = table.FindOrAdd(&objects[i], -1, &fresh);
+        ASSERT_TRUE(fresh) << i;
+        ASSERT_EQ(value, -1);
+        value = static_cast<int>(i);
+    }
+    for (std::size_t i = objects.size(); i-- > 0;) {
+        ASSERT_EQ(table.FindOrAdd(&objects[i], -1, &fresh), static_cast<int>(i));
+        ASSERT_FALSE(fresh) << i;
+    }
 }
 
 TEST(CompTable, NumbersPastSixteenBitsKeepTheirRecords)

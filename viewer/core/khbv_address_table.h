@@ -1,0 +1,56 @@
+// KhbvAddressTable: a value for each object address, for the caches that readers and builders keep of
+// objects met again and again (a net's interned name, a net's display key). Open addressing with linear
+// probing in one array that doubles at half load, so that a look-up touches one or two neighbouring
+// slots; the null address is never a key (it marks an empty slot).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+template <class Value>
+class KhbvAddressTable {
+public:
+    // The value of a non-null address; a new entry holds `absent` and sets *fresh.
+    Value& FindOrAdd(const void* address, const Value& absent, bool* fresh)
+    {
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        std::size_t at = SlotOf(address);
+        while (slots_[at].first != nullptr) {
+            if (slots_[at].first == address) {
+                *fresh = false;
+                return slots_[at].second;
+            }
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        ++count_;
+        slots_[at] = {address, absent};
+        *fresh = true;
+        return slots_[at].second;
+    }
+
+private:
+    std::size_t SlotOf(const void* address) const
+    {
+        const std::uint64_t mixed = std::uint64_t(reinterpret_cast<std::uintptr_t>(address)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<std::pair<const void*, Value>> old(slots_.empty() ? 64 : 2 * slots_.size());
+        old.swap(slots_);
+        for (auto& slot : old) {
+            if (slot.first == nullptr)
+                continue;
+            std::size_t at = SlotOf(slot.first);
+            while (slots_[at].first != nullptr)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = std::move(slot);
+        }
+    }
+
+    std::vector<std::pair<const void*, Value>> slots_;
+    std::size_t count_ = 0;
+};
