@@ -28,11 +28,6 @@
 #include <utility>
 #include <vector>
 
-// A file-system path: its bytes as the file system takes them (see ComBind).
-struct ComPath {
-    std::string bytes;
-};
-
 // The strings of an array argument (see ComBind).
 struct ComStringList {
     std::vector<std::string> items;

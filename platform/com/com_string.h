@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using ComChar = char16_t;
 using ComString = ComChar*;
@@ -49,6 +50,16 @@ ComString ComStringFromBytes(const char* bytes, int codePage);
 ComString ComStringFromBytes(std::string_view bytes, int codePage);
 // The text in codePage; a character the code page cannot write becomes "?". Empty for null.
 std::string ComBytesFromString(const ComChar* text, int codePage);
+
+// A file-system path: its bytes as the file system takes them. A handler that takes or answers one (see
+// com_dispatch_map.h) converts it with the functions below. Made from bytes without ceremony, so that a
+// handler's direct callers pass file names as they hold them.
+struct ComPath {
+    ComPath() = default;
+    ComPath(std::string path) : bytes(std::move(path)) {}
+    ComPath(const char* path) : bytes(path ? path : "") {}
+    std::string bytes;
+};
 
 // A file-system path (UTF-8 bytes as Linux names files) as a string. A byte that is not part of a valid
 // UTF-8 sequence becomes the lone unit 0xDC00 + byte, so that every byte string survives the way back
