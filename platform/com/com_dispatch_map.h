@@ -5,6 +5,8 @@
 //   bool, ComBool           a boolean (any number converts; ComBool keeps the caller's exact value)
 //   std::int32_t, std::uint32_t, double    a number, converted from the variant's type
 //   const std::string&      a string, as bytes in the thread code page (com_string.h)
+//   const ComPath&          a string that names a file, as bytes in the file-system encoding (UTF-8, exact
+//                           for every byte string: ComPathFromString), whatever the thread code page
 //   const ComVariant&       the variant itself (a by-reference variant is followed), still the caller's
 //   const ComStringList&    a one-dimensional array of strings (or of variants holding strings) read into
 //                           bytes in the thread code page; any other variant is a type mismatch. The
@@ -12,8 +14,8 @@
 //                           items and `readable` false, for the member to answer its failure.
 //   ComBool*, std::int32_t*, double*, ComString*, ComVariant*    an out-parameter: the variant must be a
 //                           reference of exactly that type (kDispTypeMismatch otherwise)
-// Results: void, bool, ComBool, std::int32_t, std::uint32_t, double, ComString (handed over) and
-// std::string (converted in the thread code page). The deduced signature is kept in the handler, so that a
+// Results: void, bool, ComBool, std::int32_t, std::uint32_t, double, ComString (handed over),
+// std::string (converted in the thread code page) and ComPath (converted in the file-system encoding). The deduced signature is kept in the handler, so that a
 // test can hold it against the types the table declares.
 #pragma once
 
@@ -152,6 +154,14 @@ struct Arg<const std::string&> {
 };
 
 template <>
+struct Arg<const ComPath&> {
+    static constexpr ComType type = ComType::Path;
+    using Storage = ComPath;
+    static ComResult Load(const ComVariant& arg, Storage& out);
+    static const ComPath& Get(Storage& s) { return s; }
+};
+
+template <>
 struct Arg<const ComVariant&> {
     static constexpr ComType type = ComType::Variant;
     using Storage = const ComVariant*;
@@ -247,6 +257,12 @@ template <>
 struct Ret<std::string> {
     static constexpr ComType type = ComType::String;
     static ComVariant Make(const std::string& value);
+};
+
+template <>
+struct Ret<ComPath> {
+    static constexpr ComType type = ComType::Path;
+    static ComVariant Make(const ComPath& value);
 };
 
 template <typename... A>

@@ -1,27 +1,18 @@
 // Identifiers as text: the registry keeps class, interface and type-library identifiers in the braced form.
 #include "platform/com/com_types.h"
 
+#include "platform/base/base_hex.h"
+
 #include <cstdio>
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Reads count hexadecimal digits at text[at]; false when one is not a digit.
 bool readHex(std::string_view text, std::size_t at, int count, std::uint32_t& value)
 {
     value = 0;
     for (int i = 0; i < count; ++i) {
-        const int digit = hexValue(text[at + i]);
+        const int digit = HexDigitValue(text[at + i]);
         if (digit < 0)
             return false;
         value = value << 4 | static_cast<std::uint32_t>(digit);

@@ -29,7 +29,7 @@ ComVarType ComTypeVarType(ComType type)
     case ComType::Long: case ComType::XPosPixels: case ComType::YPosPixels: case ComType::Handle: return kVtI4;
     case ComType::ULong: return kVtUi4;
     case ComType::Double: return kVtR8;
-    case ComType::String: return kVtString;
+    case ComType::String: case ComType::Path: return kVtString;
     case ComType::Variant: return kVtVariant;
     case ComType::HResult: return kVtHResult;
     case ComType::BoolRef: return kVtByRef | kVtBool;
@@ -49,7 +49,7 @@ const char* ComTypeIdlName(ComType type)
     case ComType::Long: return "long";
     case ComType::ULong: return "unsigned long";
     case ComType::Double: return "double";
-    case ComType::String: return "BSTR";
+    case ComType::String: case ComType::Path: return "BSTR";
     case ComType::Variant: return "VARIANT";
     case ComType::XPosPixels: return "OLE_XPOS_PIXELS";
     case ComType::YPosPixels: return "OLE_YPOS_PIXELS";
@@ -114,12 +114,21 @@ ComSignature ComDeclaredPutSignature(const ComMemberInfo& member)
     return signature;
 }
 
+namespace {
+
+bool sameOnTheWire(ComType a, ComType b)
+{
+    return ComTypeVarType(a) == ComTypeVarType(b) && (a == ComType::Path) == (b == ComType::Path);
+}
+
+} // namespace
+
 bool ComSameWireSignature(const ComSignature& a, const ComSignature& b)
 {
-    if (ComTypeVarType(a.result) != ComTypeVarType(b.result) || a.paramCount != b.paramCount)
+    if (!sameOnTheWire(a.result, b.result) || a.paramCount != b.paramCount)
         return false;
     for (std::uint32_t i = 0; i < a.paramCount; ++i) {
-        if (ComTypeVarType(a.params[i]) != ComTypeVarType(b.params[i]))
+        if (!sameOnTheWire(a.params[i], b.params[i]))
             return false;
     }
     return true;

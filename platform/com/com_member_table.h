@@ -20,6 +20,7 @@ enum class ComType : std::uint8_t {
     ULong,
     Double,
     String,
+    Path,       // a string that names a file: crosses in the file-system encoding, not the thread code page
     Variant,
     XPosPixels,
     YPosPixels,
@@ -98,5 +99,6 @@ const ComMemberInfo* ComFindMember(std::span<const ComMemberInfo> members, std::
 // its put (no result; one parameter of the property's type).
 ComSignature ComDeclaredSignature(const ComMemberInfo& member);
 ComSignature ComDeclaredPutSignature(const ComMemberInfo& member);
-// True when the two take and answer the same variant types on the wire.
+// True when the two take and answer the same variant types on the wire, and agree on which strings are
+// file-system paths.
 bool ComSameWireSignature(const ComSignature& a, const ComSignature& b);

@@ -10,12 +10,14 @@
 //
 // Byte strings convert through a code page: 932 (Shift-JIS), 1252 (Western) or 65001 (UTF-8). The
 // thread code page is the one the control uses in both directions, so that a name handed to the host
-// comes back as the same bytes.
+// comes back as the same bytes. File-system paths are not texts of a code page: they cross in the
+// file-system encoding (ComStringFromPath, ComPathFromString), whatever the thread code page.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using ComChar = char16_t;
 using ComString = ComChar*;
@@ -48,3 +50,25 @@ ComString ComStringFromBytes(const char* bytes, int codePage);
 ComString ComStringFromBytes(std::string_view bytes, int codePage);
 // The text in codePage; a character the code page cannot write becomes "?". Empty for null.
 std::string ComBytesFromString(const ComChar* text, int codePage);
+
+// A file-system path: its bytes as the file system takes them. A handler that takes or answers one (see
+// com_dispatch_map.h) converts it with the functions below. Made from bytes without ceremony, so that a
+// handler's direct callers pass file names as they hold them.
+struct ComPath {
+    ComPath() = default;
+    ComPath(std::string path) : bytes(std::move(path)) {}
+    ComPath(const char* path) : bytes(path ? path : "") {}
+    std::string bytes;
+};
+
+// A file-system path (UTF-8 bytes as Linux names files) as a string. A byte that is not part of a valid
+// UTF-8 sequence becomes the lone unit 0xDC00 + byte, so that every byte string survives the way back
+// exactly. Null for null bytes.
+ComString ComStringFromPath(std::string_view bytes);
+ComString ComStringFromPath(const char* bytes);
+// The path bytes of a string: UTF-8, with a lone unit 0xDC80-0xDCFF written back as the byte it stands
+// for; any other lone surrogate becomes "?". Empty for null.
+std::string ComPathFromString(const ComChar* text);
+// The same for UTF-16 held elsewhere (a host's own string class).
+std::string ComPathFromUnits(std::u16string_view units);
+std::u16string ComUnitsFromPath(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "viewer/container/vc_icons.h"
 #include "viewer/container/vc_main_frame.h"
 #include "viewer/container/vc_resources.h"
+#include "viewer/container/vc_text.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -47,16 +48,16 @@ bool CViewerApp::InitInstance(const ViewerCommandLine& line)
     for (const int unit : line.units)
         frame_->SetUnit(unit);
     if (!line.design.empty())
-        frame_->OpenPath(QString::fromStdString(line.design));
+        frame_->OpenPath(ViewerPathQString(line.design));
     return true;
 }
 
 void CViewerApp::OnHelp()
 {
     const std::string path = ViewerHelpPath(programDirectory_, m_bEnglish);
-    if (path.empty() || !QFileInfo::exists(QString::fromStdString(path)))
+    if (path.empty() || !QFileInfo::exists(ViewerPathQString(path)))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ViewerPathQString(path)));
 }
 
 void CViewerApp::OnAppAbout()

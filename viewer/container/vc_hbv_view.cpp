@@ -52,8 +52,8 @@ void CHbvView::OnOutputStrChange(const QString& text)
 
 void CHbvView::OnOutputStrChangeByFile(const QString& path)
 {
-    // The path arrives in Unicode; the file system takes it in the control's code set, as it was named.
-    const std::optional<std::string> text = ViewerReadOutputFile(ViewerBytes(path, ComThreadCodePage()));
+    // The path arrives in the file-system encoding; the file's text is in the control's code set.
+    const std::optional<std::string> text = ViewerReadOutputFile(ViewerPathBytes(path));
     if (text && sinks_.appendOutput)
         sinks_.appendOutput(ViewerFromBytes(*text, ComThreadCodePage()));
 }

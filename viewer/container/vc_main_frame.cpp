@@ -236,7 +236,10 @@ void CMainFrame::switchPane()
 
 void CMainFrame::OpenPath(const QString& path)
 {
-    m_bOpen = m_ctl.DBOpen(path, true);
+    // Without the design system's path check: it refuses a blank and every byte above 126, so that no
+    // file in a folder named in the user's language (UTF-8) could be opened. The file system takes any
+    // name the user can pick, and the path is opened read-only, never handed to a shell.
+    m_bOpen = m_ctl.DBOpen(path, false);
     QString title = appTitle();
     infoView_->SetFilter(QString());
     infoView_->RefreshContents();

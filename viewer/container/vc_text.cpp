@@ -23,3 +23,15 @@ QString ViewerFromBytes(const std::string& bytes, int codePage)
     ComFreeString(string);
     return text;
 }
+
+QString ViewerPathQString(const std::string& bytes)
+{
+    const std::u16string units = ComUnitsFromPath(bytes);
+    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+std::string ViewerPathBytes(const QString& path)
+{
+    return ComPathFromUnits(std::u16string_view(reinterpret_cast<const char16_t*>(path.utf16()),
+                                                static_cast<std::size_t>(path.size())));
+}

@@ -1,6 +1,7 @@
 // Texts at the program's Qt boundary. Inside, texts are Unicode strings of the object model (what the
-// control sends and takes) or bytes of a code page (names matched against a wildcard, file paths, file
-// contents, resource texts); Qt shows them as QString.
+// control sends and takes) or bytes of a code page (names matched against a wildcard, file contents,
+// resource texts); Qt shows them as QString. File paths are bytes of the file system (UTF-8), whatever
+// the code page.
 #pragma once
 
 #include "platform/com/com_string.h"
@@ -13,3 +14,7 @@ QString ViewerQString(const ComChar* text);
 // The bytes of text in codePage (a character the code page lacks becomes "?").
 std::string ViewerBytes(const QString& text, int codePage);
 QString ViewerFromBytes(const std::string& bytes, int codePage);
+// A file-system path and back, exact for every byte string (bytes that are not UTF-8 travel as lone
+// surrogates, as the control takes them).
+QString ViewerPathQString(const std::string& bytes);
+std::string ViewerPathBytes(const QString& path);

@@ -155,8 +155,9 @@ void HbvControl::stopTimer()
     }
 }
 
-ComBool HbvControl::DBOpen(const std::string& filename, bool pathCheck)
+ComBool HbvControl::DBOpen(const ComPath& path, bool pathCheck)
 {
+    const std::string& filename = path.bytes;
     if (filename.empty() || !context())
         return kComFalseBool;
     BusyScope busy(busy_);

@@ -64,7 +64,7 @@ public:
 
     // Dispatch members, by the table of hbv_members.cpp (DISPIDs there).
     void AboutBox();
-    ComBool DBOpen(const std::string& filename, bool pathCheck);
+    ComBool DBOpen(const ComPath& filename, bool pathCheck);
     void DBClose();
     ComBool GetShowToolBar();
     void SetShowToolBar(bool show);
@@ -114,7 +114,7 @@ public:
     void SetViewSettings(bool horizontal, bool vertical, bool reverse);
     std::uint32_t GetDispLayer(ComVariant* layerArray);
     ComBool SetDispLayer(const ComStringList& layers);
-    std::string GetPathName();
+    ComPath GetPathName();
     ComBool GetShowNotice();
     void SetShowNotice(bool on);
     std::int32_t GetExecutionMode();
@@ -154,7 +154,7 @@ public:
     void SetShowLine(bool on);
     ComBool GetShowLabel();
     void SetShowLabel(bool on);
-    ComBool LoadBitmap(const std::string& bitmap, const std::string& mask, std::int32_t* id);
+    ComBool LoadBitmap(const ComPath& bitmap, const ComPath& mask, std::int32_t* id);
     ComBool DrawBitmap(std::int32_t id, std::int32_t x, std::int32_t y);
     ComBool EraseBitmap(std::int32_t id, std::int32_t x, std::int32_t y);
     ComBool EraseAllBitmap(std::int32_t id);

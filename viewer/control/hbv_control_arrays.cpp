@@ -180,13 +180,13 @@ ComBool HbvControl::CancelPin(const ComStringList& pins)
     return kComTrue;
 }
 
-std::string HbvControl::GetPathName()
+ComPath HbvControl::GetPathName()
 {
     KhbvContext* ctx = context();
     KString path;
     if (ctx)
         core_.GetPathName(ctx, path);
-    return path.Text() ? path.Text() : "";
+    return path.Text();
 }
 
 ComBool HbvControl::TermNetName(const std::string& reference, const std::string& terminal, ComString* netName)

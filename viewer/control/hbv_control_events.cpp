@@ -1,6 +1,6 @@
 // The control's ten events: the core's callbacks (registered in OnCreate) call these, and each fires its
 // event with typed arguments to every connected sink, synchronously. Texts become strings in the thread
-// code page; the window handle is the canvas window's, 0 when there is none.
+// code page, a file path in the file-system encoding; the window handle is the canvas window's, 0 when there is none.
 #include "viewer/control/hbv_control.h"
 
 #include "viewer/control/hbv_ids.h"
@@ -32,7 +32,7 @@ void HbvControl::FireOutputStrChange(const char* text)
 
 void HbvControl::FireOutputStrChangeByFile(const char* file)
 {
-    ComVariant args[] = {textArg(file)};
+    ComVariant args[] = {ComVariantTakeString(ComStringFromPath(file ? file : ""))};
     fireEvent(kHbvEventOutputStrChangeByFile, args, 1);
 }
 

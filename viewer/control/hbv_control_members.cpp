@@ -488,12 +488,12 @@ ComBool HbvControl::DeleteDrawingLabel()
 
 // Bitmaps.
 
-ComBool HbvControl::LoadBitmap(const std::string& bitmap, const std::string& mask, std::int32_t* id)
+ComBool HbvControl::LoadBitmap(const ComPath& bitmap, const ComPath& mask, std::int32_t* id)
 {
     KhbvContext* ctx = context();
     // -1 for every failure: 0 is the first bitmap's identifier, so "no context" and "no overlays yet"
     // (which the core answers with 0) must not read as a loaded bitmap.
-    *id = ctx && overlays_ ? core_.LoadBitmap(ctx, bitmap.c_str(), mask.empty() ? nullptr : mask.c_str()) : -1;
+    *id = ctx && overlays_ ? core_.LoadBitmap(ctx, bitmap.bytes.c_str(), mask.bytes.empty() ? nullptr : mask.bytes.c_str()) : -1;
     return toBool(*id >= 0);
 }
 

@@ -1,6 +1,7 @@
 // The control's dispatch interface and event interface, one row per member. A property row's handlers are
 // its get and its put; the types written here are the ones the type library shows (the pixel and handle
-// types are longs on the wire), and a test holds each row against the C++ function it binds.
+// types are longs on the wire, a path is a string that crosses in the file-system encoding), and a test
+// holds each row against the C++ function it binds.
 #include "viewer/control/hbv_members.h"
 
 #include "platform/com/com_dispatch_map.h"
@@ -17,7 +18,7 @@ const ComMemberInfo* dispatchRows()
 {
     static const ComMemberInfo rows[] = {
         {kDispIdAboutBox, "AboutBox", K::Method, T::Void, {}, ComBind<&C::AboutBox>()},
-        {1, "DBOpen", K::Method, T::Bool, {{{"filename", T::String}, {"path_check", T::Bool}}}, ComBind<&C::DBOpen>()},
+        {1, "DBOpen", K::Method, T::Bool, {{{"filename", T::Path}, {"path_check", T::Bool}}}, ComBind<&C::DBOpen>()},
         {2, "ShowToolBar", K::Property, T::Bool, {}, ComBind<&C::GetShowToolBar>(), ComBind<&C::SetShowToolBar>()},
         {3, "DBClose", K::Method, T::Void, {}, ComBind<&C::DBClose>()},
         {4, "SearchRef", K::Method, T::Bool, {{{"refstr", T::String}, {"termstr", T::String}, {"zoom", T::Bool}}},
@@ -65,7 +66,7 @@ const ComMemberInfo* dispatchRows()
          {{{"horizontal", T::Bool}, {"vertical", T::Bool}, {"reverse", T::Bool}}}, ComBind<&C::SetViewSettings>()},
         {42, "GetDispLayer", K::Method, T::ULong, {{{"layarray", T::VariantRef}}}, ComBind<&C::GetDispLayer>()},
         {43, "SetDispLayer", K::Method, T::Bool, {{{"layarray", T::Variant}}}, ComBind<&C::SetDispLayer>()},
-        {44, "GetPathName", K::Method, T::String, {}, ComBind<&C::GetPathName>()},
+        {44, "GetPathName", K::Method, T::Path, {}, ComBind<&C::GetPathName>()},
         {45, "ShowNotice", K::Property, T::Bool, {}, ComBind<&C::GetShowNotice>(), ComBind<&C::SetShowNotice>()},
         {46, "ExecutionMode", K::Property, T::Long, {}, ComBind<&C::GetExecutionMode>(), ComBind<&C::SetExecutionMode>()},
         {47, "PrevView", K::Method, T::Void, {}, ComBind<&C::PrevView>()},
@@ -109,7 +110,7 @@ const ComMemberInfo* dispatchRows()
         {71, "DeleteDrawingLine", K::Method, T::Bool, {}, ComBind<&C::DeleteDrawingLine>()},
         {72, "ShowLine", K::Property, T::Bool, {}, ComBind<&C::GetShowLine>(), ComBind<&C::SetShowLine>()},
         {73, "ShowLabel", K::Property, T::Bool, {}, ComBind<&C::GetShowLabel>(), ComBind<&C::SetShowLabel>()},
-        {74, "LoadBitmap", K::Method, T::Bool, {{{"bmp", T::String}, {"maskbmp", T::String}, {"id", T::LongRef}}},
+        {74, "LoadBitmap", K::Method, T::Bool, {{{"bmp", T::Path}, {"maskbmp", T::Path}, {"id", T::LongRef}}},
          ComBind<&C::LoadBitmap>()},
         {75, "DrawBitmap", K::Method, T::Bool, {{{"bmid", T::Long}, {"x", T::Long}, {"y", T::Long}}},
          ComBind<&C::DrawBitmap>()},
@@ -172,7 +173,7 @@ const ComMemberInfo* dispatchRows()
 // Events are the host's to run: their rows describe them and carry no handlers.
 const ComMemberInfo kEventRows[] = {
     {kHbvEventOutputStrChange, "OutputStrChange", K::Method, T::Void, {{{"outstr", T::String}}}},
-    {kHbvEventOutputStrChangeByFile, "OutputStrChangeByFile", K::Method, T::Void, {{{"outfile", T::String}}}},
+    {kHbvEventOutputStrChangeByFile, "OutputStrChangeByFile", K::Method, T::Void, {{{"outfile", T::Path}}}},
     {kHbvEventCompSelected, "CompSelected", K::Method, T::Void, {{{"reference", T::String}}}},
     {kHbvEventPinSelected, "PinSelected", K::Method, T::Void, {{{"pinno", T::String}}}},
     {kHbvEventEndExpose, "EndExpose", K::Method, T::Void,

@@ -2,6 +2,7 @@
 #include "viewer/core/khbv_open_failure.h"
 
 #include "foundation/k_error_stack.h"
+#include "viewer/core/khbv_path_text.h"
 #include "viewer/core/cam/kcam_app_error.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr std::size_t kTextLimit = 4095;
 
 std::string KhbvOpenFailureText(const char* file)
 {
+    const std::string name = KhbvPathText(file);
     std::string text;
     std::int32_t previous = 0;
     for (int i = 0; i <= KErrorStack::Top(); ++i) {
@@ -20,7 +22,7 @@ std::string KhbvOpenFailureText(const char* file)
         if (code == previous)
             continue;
         previous = code;
-        std::string line = KcamAppErrorLog().Format(code, 2, file != nullptr ? file : "");
+        std::string line = KcamAppErrorLog().Format(code, 2, name.c_str());
         if (line.size() > kLineLimit)
             line.resize(kLineLimit);
         if (i > 0)

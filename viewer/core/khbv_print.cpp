@@ -14,6 +14,7 @@
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_path_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -212,7 +213,7 @@ void KhbvDrawPrintHeader(GdiDC& dc, const GdiRect& page, const char* title)
 
 std::string KhbvPrintTitle(const KhbvContext& context)
 {
-    std::string title = context.DataPath().Text() != nullptr ? context.DataPath().Text() : "";
+    std::string title = KhbvPathText(context.DataPath().Text());
     if ((context.OpenMode() & KhbvContext::kFootprintData) != 0) {
         title += " : ";
         title += context.FootprintName().Text() != nullptr ? context.FootprintName().Text() : "";

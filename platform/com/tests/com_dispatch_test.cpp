@@ -44,7 +44,15 @@ public:
         return (array.vt & kVtArray) && array.parray ? static_cast<std::uint32_t>(ComSafeArrayElementCount(array.parray)) : 0;
     }
 
+    ComPath Reopen(const ComPath& file, const std::string& title)
+    {
+        received = file.bytes;
+        receivedTitle = title;
+        return file;
+    }
+
     std::string calls;
+    std::string received, receivedTitle;
     ComBool lastFlag = 0;
     std::int32_t level = 1;
 };
@@ -60,6 +68,8 @@ const ComMemberInfo kMembers[] = {
     {4, "Level", ComMemberKind::Property, T::Long, {}, ComBind<&Target::GetLevel>(), ComBind<&Target::SetLevel>()},
     {5, "Size", ComMemberKind::ReadOnlyProperty, T::ULong, {}, ComBind<&Target::GetSize>()},
     {6, "Elements", ComMemberKind::Method, T::ULong, {{{"array", T::Variant}}}, ComBind<&Target::Elements>()},
+    {7, "Reopen", ComMemberKind::Method, T::Path, {{{"file", T::Path}, {"title", T::String}}},
+     ComBind<&Target::Reopen>()},
     {-552, "AboutBox", ComMemberKind::Method, T::Void, {}, ComBind<&Target::GetSize>()},
 };
 
@@ -220,12 +230,55 @@ TEST(ComDispatch, TableHandlersMatchTheirDeclarations)
     }
 }
 
+TEST(ComDispatch, PathsCrossInTheFileSystemEncodingWhateverTheCodePage)
+{
+    // File names as Linux stores them: UTF-8, and bytes that are no UTF-8 at all (a Shift-JIS name, a
+    // stray continuation byte, a cut sequence, an encoded surrogate, an overlong slash).
+    const std::string names[] = {
+        "/tmp/dir \xC3\xA4/board.pcb",                 // a-umlaut
+        "/tmp/\xE5\x9F\xBA\xE6\x9D\xBF.pcb",         // two kanji
+        "/tmp/\xF0\x9F\x94\x8C.pcb",                 // outside the 16-bit plane
+        "/tmp/\x8A\xEE\x94\xC2.pcb",                 // Shift-JIS bytes
+        "/a\x80" "b\xE5\x9F/c\xED\xB2\x80\xC0\xAF\xFF",
+    };
+    const int previous = ComThreadCodePage();
+    for (const int codePage : {kComCodePageWestern, kComCodePageJapanese}) {
+        ComSetThreadCodePage(codePage);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(testing::Message() << codePage << " " << name);
+            Target target;
+            ComVariant result;
+            ASSERT_EQ(call(target, 7, kDispatchMethod,
+                           {ComVariantFromString(u"\u57FA\u677F"), ComVariantTakeString(ComStringFromPath(name))}, &result),
+                      kComOk);
+            EXPECT_EQ(target.received, name);
+            ASSERT_EQ(result.vt, kVtString);
+            EXPECT_EQ(ComPathFromString(result.bstrVal), name);
+            // A text of the design still takes the thread code page, which may lack the characters.
+            EXPECT_EQ(target.receivedTitle, codePage == kComCodePageJapanese ? "\x8A\xEE\x94\xC2" : "??");
+            ComVariantClear(&result);
+        }
+    }
+    ComSetThreadCodePage(previous);
+
+    // The host sees the characters themselves; a lone surrogate it makes up becomes "?".
+    ComString kanji = ComStringFromPath("/tmp/\xE5\x9F\xBA\xE6\x9D\xBF.pcb");
+    EXPECT_EQ(ComStringView(kanji), u"/tmp/\u57FA\u677F.pcb");
+    ComFreeString(kanji);
+    EXPECT_EQ(ComPathFromUnits(u"a\xD800" u"b\xDC41"), "a?b?");
+
+    // A row that declares a plain string for a path handler (or the reverse) does not match it.
+    ComMemberInfo wrong = kMembers[6];
+    wrong.params[0].type = T::String;
+    EXPECT_FALSE(ComSameWireSignature(ComDeclaredSignature(wrong), wrong.call.signature));
+}
+
 TEST(ComTypeInfo, DescribesMethodsAndPropertiesFromTheTable)
 {
     ComTypeInfo* info = ComCreateTableTypeInfo(kInterface);
     ComTypeAttr attr;
     ASSERT_EQ(info->GetTypeAttr(&attr), kComOk);
-    EXPECT_EQ(attr.functionCount, 5);
+    EXPECT_EQ(attr.functionCount, 6);
     EXPECT_EQ(attr.variableCount, 2);
     ComFuncDesc func;
     ASSERT_EQ(info->GetFuncDesc(2, &func), kComOk);   // Outputs
@@ -233,7 +286,11 @@ TEST(ComTypeInfo, DescribesMethodsAndPropertiesFromTheTable)
     EXPECT_EQ(func.paramCount, 3);
     EXPECT_EQ(func.paramTypes[0], kVtByRef | kVtBool);
     EXPECT_EQ(func.paramTypes[2], kVtByRef | kVtString);
-    EXPECT_EQ(info->GetFuncDesc(5, &func), kDispBadIndex);
+    ASSERT_EQ(info->GetFuncDesc(4, &func), kComOk);   // Reopen: a path is a string to every host
+    EXPECT_EQ(func.memberId, 7);
+    EXPECT_EQ(func.resultType, kVtString);
+    EXPECT_EQ(func.paramTypes[0], kVtString);
+    EXPECT_EQ(info->GetFuncDesc(6, &func), kDispBadIndex);
     ComVarDesc var;
     ASSERT_EQ(info->GetVarDesc(1, &var), kComOk);
     EXPECT_EQ(var.memberId, 5);

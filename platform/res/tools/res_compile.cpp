@@ -9,6 +9,7 @@
 // Japanese texts are converted to Shift-JIS (code page 932), English ones to Windows-1252, the process
 // code sets of the two languages. Usage: hbv_res_compile <table.txt> <out.cpp> <module name> [<table.txt>...];
 // further tables of the same language merge into the module (a number given twice is refused).
+#include "platform/base/base_hex.h"
 #include "platform/res/tools/res_tool_text.h"
 
 #include <cctype>
@@ -58,8 +59,8 @@ std::string parseQuoted(const std::string& rest)
         case '\\': text += '\\'; break;
         case '"': text += '"'; break;
         case 'x': {
-            const int high = i + 1 < rest.size() ? hexDigit(rest[i + 1]) : -1;
-            const int low = i + 2 < rest.size() ? hexDigit(rest[i + 2]) : -1;
+            const int high = i + 1 < rest.size() ? HexDigitValue(rest[i + 1]) : -1;
+            const int low = i + 2 < rest.size() ? HexDigitValue(rest[i + 2]) : -1;
             if (high < 0 || low < 0 || (high == 0 && low == 0))
                 throw TableError("\\x needs two hexadecimal digits and may not give 0");
             text += static_cast<char>(high * 16 + low);

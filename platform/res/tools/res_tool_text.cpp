@@ -5,17 +5,6 @@
 #include <cstdio>
 #include <iconv.h>
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 const char* codeSetFor(const std::string& language)
 {
     return language == "japanese" ? "CP932" : "CP1252";

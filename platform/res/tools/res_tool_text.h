@@ -10,9 +10,6 @@ struct TableError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The value of a hexadecimal digit, or -1.
-int hexDigit(char c);
-
 // The language's code set: Shift-JIS for "japanese", Windows-1252 otherwise.
 const char* codeSetFor(const std::string& language);
 

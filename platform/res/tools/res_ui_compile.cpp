@@ -15,6 +15,7 @@
 //   end                                       closes the dialog
 // An id given twice for one kind of resource, a bad number, an unreadable file or a control outside a
 // dialog is refused, and so fails the build. Usage: hbv_res_ui_compile <table.txt> <out.cpp> <module name>
+#include "platform/base/base_hex.h"
 #include "platform/res/tools/res_tool_text.h"
 
 #include <cerrno>
@@ -89,8 +90,8 @@ std::vector<std::string> words(const std::string& line)
             case '\\': text += '\\'; break;
             case '"': text += '"'; break;
             case 'x': {
-                const int high = i + 1 < line.size() ? hexDigit(line[i + 1]) : -1;
-                const int low = i + 2 < line.size() ? hexDigit(line[i + 2]) : -1;
+                const int high = i + 1 < line.size() ? HexDigitValue(line[i + 1]) : -1;
+                const int low = i + 2 < line.size() ? HexDigitValue(line[i + 2]) : -1;
                 if (high < 0 || low < 0 || (high == 0 && low == 0))
                     throw TableError("\\x needs two hexadecimal digits and may not give 0");
                 text += static_cast<char>(high * 16 + low);

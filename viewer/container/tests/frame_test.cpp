@@ -1,6 +1,7 @@
 // The main frame on the stand-in control: creation by class identifier, the control's window in its
 // pane, the three event sinks, opening and closing with the title, the rules on live menu items, the
 // accelerator table and the modeless windows.
+#include "testing/temp_dir.h"
 #include "viewer/container/tests/container_test_support.h"
 #include "viewer/container/vc_commands.h"
 #include "viewer/container/vc_contents.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -83,6 +85,17 @@ TEST_F(FrameTest, WithoutARegisteredControlTheFrameIsNotCreated)
     EXPECT_EQ(messages, std::vector<std::string>{"Cannot Create HB-Viewer ActiveX Control\n"});
 }
 
+// The file of event 2 is named by a path in the file-system encoding, whatever the code page of texts.
+TEST_F(FrameTest, TheOutputFileIsFoundInAFolderNamedOutsideAscii)
+{
+    TstTempDir dir;
+    const std::string folder = dir.File("out \xC3\xA4 \xE5\x9F\xBA\xE6\x9D\xBF");
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder + "/report.txt") << "one\n";
+    fake().fire(2, folder + "/report.txt");
+    EXPECT_EQ(output(), "one\n");
+}
+
 TEST_F(FrameTest, EventsFeedTheOutputWindowAndTheRulerDialog)
 {
     fake().fire(1, "length 12.5 mm\r\n");
@@ -128,7 +141,7 @@ TEST_F(FrameTest, OpenSetsTheTitleAndTheRulesFollowTheOpenMode)
     EXPECT_TRUE(frame_->IsCommandEnabled(kCmdOutput));
 
     frame_->OpenPath("/designs/a.pcb");
-    EXPECT_EQ(fake().calls.back(), "DBOpen /designs/a.pcb 1");
+    EXPECT_EQ(fake().calls.back(), "DBOpen /designs/a.pcb 0");
     EXPECT_EQ(frame_->windowTitle(), "HB-Viewer - /designs/a.pcb");
     frame_->UpdateCommandUI();
     EXPECT_TRUE(frame_->CommandAction(kCmdZoomIn)->isEnabled());
@@ -218,7 +231,7 @@ TEST_F(FrameTest, DroppedFilesOpenOnlyTheFirst)
     frame_->OnDropFiles({QUrl("https://example.com/not-a-file.pcb")});   // no local path: ignored
     frame_->OnDropFiles({QUrl::fromLocalFile("/d/first.pcb"), QUrl::fromLocalFile("/d/second.pcb"),
                          QUrl::fromLocalFile("/d/third.pcb")});
-    EXPECT_EQ(fake().calls.back(), "DBOpen /d/first.pcb 1");
+    EXPECT_EQ(fake().calls.back(), "DBOpen /d/first.pcb 0");
     EXPECT_EQ(std::count_if(fake().calls.begin(), fake().calls.end(),
                             [](const std::string& call) { return call.rfind("DBOpen", 0) == 0; }),
               1);

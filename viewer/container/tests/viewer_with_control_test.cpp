@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -133,4 +134,33 @@ TEST_F(ViewerWithControlTest, ShowsTheBoardAndZoomsIn)
     const QImage zoomed = grab(canvas);
     keep(grab(frame), "viewer-zoomed.png");
     EXPECT_NE(zoomed, first);
+}
+
+// Linux names files in UTF-8 bytes (or any bytes): the design named on the command line opens whatever
+// characters its folder has, though the control works in code page 1252 here.
+TEST_F(ViewerWithControlTest, OpensADesignInAFolderNamedOutsideAscii)
+{
+    // A refused open shows the control's modal box: close it, so that a failure fails and does not hang.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(100);
+    // An umlaut, kanji, and a Latin-1 byte that is no UTF-8 at all.
+    for (const char* folder : {"dir \xC3\xA4", "\xE5\x9F\xBA\xE6\x9D\xBF", "x\xE4y"}) {
+        SCOPED_TRACE(folder);
+        const std::string board = dir_.File(folder) + "/board.pcb";
+        std::filesystem::create_directory(dir_.File(folder));
+        std::filesystem::copy_file(board_, board);
+        app_.reset();   // one program at a time
+        settle();
+        CMainFrame* frame = start({"viewer", board});
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->Control().OpenMode() & 3u, 3u);
+        if (folder[0] != 'x') {
+            EXPECT_TRUE(frame->windowTitle().endsWith(" - " + QString::fromUtf8(board.c_str())))
+                << frame->windowTitle().toStdString();
+        }
+    }
 }

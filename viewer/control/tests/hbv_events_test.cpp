@@ -41,7 +41,7 @@ HbvCore callbackCore()
     return core;
 }
 
-// A host's sink: records each event as "DISPID(arguments)" with the arguments' types.
+// A host's sink: records each event as "DISPID(arguments)" with the arguments' types (strings in UTF-8).
 class EventSink final : public ComObject<EventSink, ComDispatch> {
 public:
     ComResult GetTypeInfoCount(std::uint32_t* count) override
@@ -63,7 +63,7 @@ public:
             if (i + 1 != params->argCount)
                 text += ",";
             if (arg.vt == kVtString)
-                text += "'" + ComBytesFromString(arg.bstrVal, kComCodePageWestern) + "'";
+                text += "'" + ComBytesFromString(arg.bstrVal, kComCodePageUtf8) + "'";
             else if (arg.vt == kVtI4)
                 text += std::to_string(arg.lVal);
             else
@@ -97,8 +97,9 @@ TEST(HbvEvents, CoreCallbacksReachTheSinkAsTypedEvents)
 
     const auto host = reinterpret_cast<std::intptr_t>(control);
     const std::int32_t box[4] = {1, 2, 30, 40};
-    registered.outputStr("(", host);
-    registered.outputFile("/tmp/hbv_out.txt", host);
+    // A text is in the control's code page (1252: a-umlaut is one byte), a file path is UTF-8 as named.
+    registered.outputStr("(\xE4", host);
+    registered.outputFile("/tmp/\xE5\x9F\xBA/hbv_out.txt", host);
     registered.compSelected("U1", host);
     registered.pinSelected("3", host);
     EXPECT_EQ(registered.endExpose(box, host), 0);
@@ -109,7 +110,7 @@ TEST(HbvEvents, CoreCallbacksReachTheSinkAsTypedEvents)
     registered.rulerMode(host);
 
     const std::vector<std::string> expected = {
-        "1('(')", "2('/tmp/hbv_out.txt')", "3('U1')", "4('3')", "5(81,1,2,30,40)", "6(81)",
+        "1('(\xC3\xA4')", "2('/tmp/\xE5\x9F\xBA/hbv_out.txt')", "3('U1')", "4('3')", "5(81,1,2,30,40)", "6(81)",
         "7(81,100,-200,1,'')",   // no text from the core: an empty string
         "8(81,5,6,3,'U1 3')", "9()", "10()",
     };

@@ -4,9 +4,11 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_messages.h"
 #include "viewer/core/khbv_open_failure.h"
+#include "viewer/core/khbv_path_text.h"
 #include "viewer/core/khbv_view_boxes.h"
 
 #include "foundation/k_error_stack.h"
+#include "foundation/k_mb_code_set.h"
 #include "geometry/kgeo_circle.h"
 
 #include <gtest/gtest.h>
@@ -74,5 +76,20 @@ TEST(OpenFailureText, OneLinePerDistinctMessageAndBounded)
     EXPECT_LE(text.size(), 4095u);
     for (const std::string& line : Lines(text))
         EXPECT_LE(line.size(), 255u);
+    KErrorStack::Clear();
+}
+
+TEST(OpenFailureText, APathShowsItsCharactersInTheCodeSetOfTheMessages)
+{
+    KhbvUseMessageModule();
+    KErrorStack::Clear();
+    KErrorStack::Push(55036, KSeverityError);
+    // UTF-8 names of the file system; a text of the plain code set is Windows-1252.
+    KMbResetCodeSet(KMbCodeSetPlain);
+    EXPECT_EQ(KhbvOpenFailureText("/tmp/dir \xC3\xA4/a.pcb"), "Opening database file [/tmp/dir \xE4/a.pcb] failed.");
+    EXPECT_EQ(KhbvPathText("/tmp/\xE5\x9F\xBA\xE6\x9D\xBF.pcb"), "/tmp/??.pcb");   // not in the code set
+    KMbResetCodeSet(KMbCodeSetSjis);
+    EXPECT_EQ(KhbvPathText("/tmp/\xE5\x9F\xBA\xE6\x9D\xBF.pcb"), "/tmp/\x8A\xEE\x94\xC2.pcb");
+    KMbResetCodeSet();
     KErrorStack::Clear();
 }
