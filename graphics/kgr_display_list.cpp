@@ -84,21 +84,13 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
     return node;
 }
 
-std::size_t KgrDisplayList::ChildKeyHash::operator()(const ChildKey& k) const
-{
-    const std::uint64_t p = reinterpret_cast<std::uintptr_t>(k.parent);
-    return static_cast<std::size_t>((p ^ (std::uint64_t{static_cast<std::uint32_t>(k.key)} << 32) ^
-                                     static_cast<std::uint32_t>(k.key)) * 0x9E3779B97F4A7C15ull >> 16);
-}
-
 // Children are found through the index rather than by walking the bucket chain: a board's nets make chains
 // of hundreds of nodes under one layer.
 KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key) const
 {
     if (parent == nullptr || parent->buckets == nullptr)
         return nullptr;
-    const auto found = children_.find(ChildKey{parent, key});
-    return found != children_.end() ? found->second : nullptr;
+    return children_.Find(parent, key);
 }
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
@@ -120,7 +112,7 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
             while (*slot != nullptr)
                 slot = &(*slot)->next;
             *slot = child;
-            children_.emplace(ChildKey{node, keys[i]}, child);
+            children_.Insert(node, keys[i], child);
         }
         node = child;
     }
@@ -305,7 +297,7 @@ void KgrDisplayList::RemoveSubtree(KgrDisplayNode* node, int level)
     for (int b = 0; b < node->bucketEnd; ++b) {
         for (KgrDisplayNode* child = node->buckets[b]; child != nullptr;) {
             KgrDisplayNode* next = child->next;
-            children_.erase(ChildKey{node, child->key});
+            children_.Erase(node, child->key);
             RemoveSubtree(child, level + 1);
             pool_.Free(child);
             child = next;
@@ -330,7 +322,7 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     while (*slot != node)
         slot = &(*slot)->next;
     *slot = node->next;
-    children_.erase(ChildKey{parent, node->key});
+    children_.Erase(parent, node->key);
     lastLeaf_ = nullptr;
     pool_.Free(node);
     return 1;
