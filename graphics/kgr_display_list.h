@@ -156,7 +156,8 @@ public:
 
 private:
     KgrDisplayNode* NewNode(std::int32_t key, int childBuckets);
-    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key) const;
+    // The child of `parent` (a node of level parentLevel, the root 0) under `key`, or null.
+    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const;
     void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);
     void DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* node, const KgrBox* clip);
     void PrepareDevice(KgrDevice* device) const;
