@@ -3,10 +3,12 @@
 //   - building the board's display lists as the viewer does (build_rec_per_s: records per second, the
 //     board's open and read into the display database included; lists_rec_per_s: the lists' build from the
 //     opened database alone; pool bytes);
-//   - a full redraw into a 1920 x 1080 headless window against gerbv's redraw of the same board written as
-//     Gerber files (graphics_gerbv_peer.h says what it draws and how it is timed), the two alternating in
-//     one loop: redraw_vs_gerbv is our time over gerbv's; ours on one thread, and in bands on as many
-//     threads as the machine has cores (kgr_banded_redraw.h), with the redraw alone by band count beside;
+//   - a full redraw into a 1920 x 1080 headless window as the viewer draws it (every shown display layer in
+//     its colour and fill, its nets and its clearances: KhbvDrawDisplayLayers) against gerbv's redraw of
+//     the same board written as Gerber files (graphics_gerbv_peer.h says what it draws and how it is
+//     timed), the two alternating in one loop: redraw_vs_gerbv is our time over gerbv's; ours on one
+//     thread, and in bands on as many threads as the machine has cores (kgr_banded_redraw.h), with the
+//     redraw alone by band count beside;
 //   - replaying zoomed 10 times (the records outside the view skipped by their boxes);
 //   - a pan from cached layer bitmaps: each shown display layer replayed once into a bitmap of its own,
 //     then the bitmaps composited into the window at a new offset, against the compositing floor of
