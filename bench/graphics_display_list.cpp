@@ -3,10 +3,12 @@
 //   - building the board's display lists as the viewer does (build_rec_per_s: records per second, the
 //     board's open and read into the display database included; lists_rec_per_s: the lists' build from the
 //     opened database alone; pool bytes);
-//   - a full redraw into a 1920 x 1080 headless window against gerbv's redraw of the same board written as
-//     Gerber files (graphics_gerbv_peer.h says what it draws and how it is timed), the two alternating in
-//     one loop: redraw_vs_gerbv is our time over gerbv's; ours on one thread, and in bands on as many
-//     threads as the machine has cores (kgr_banded_redraw.h), with the redraw alone by band count beside;
+//   - a full redraw into a 1920 x 1080 headless window as the viewer draws it (every shown display layer in
+//     its colour and fill, its nets and its clearances: KhbvDrawDisplayLayers) against gerbv's redraw of
+//     the same board written as Gerber files (graphics_gerbv_peer.h says what it draws and how it is
+//     timed), the two alternating in one loop: redraw_vs_gerbv is our time over gerbv's; ours on one
+//     thread, and in bands on as many threads as the machine has cores (kgr_banded_redraw.h), with the
+//     redraw alone by band count beside;
 //   - replaying zoomed 10 times (the records outside the view skipped by their boxes);
 //   - a pan from cached layer bitmaps: each shown display layer replayed once into a bitmap of its own,
 //     then the bitmaps composited into the window at a new offset, against the compositing floor of
@@ -59,11 +61,17 @@ struct Scene {
         extent = *view.DisplayDatabase().Extent();
         list = view.GraphicsContext().DisplayList();
         records = bench::CountRecords(*list);
-        KhbvDispLayerList& layers = view.DisplayDatabase().LayerListB();
-        for (int i = 0; i < layers.Count(); ++i) {
-            if (layers.At(i)->Key() > 0)
-                layerKeys.push_back(layers.At(i)->Key());
+        // The shown display layers in drawing order, as the viewer finds them: the order of list B, the
+        // settings (key, visibility) of list A.
+        KhbvDispLayerList& order = view.DisplayDatabase().LayerListB();
+        KhbvDispLayerList& settings = view.DisplayDatabase().LayerListA();
+        for (int i = 0; i < order.Count(); ++i) {
+            const KhbvDispLayer* layer = settings.Find(order.At(i)->Name().Text(), order.At(i)->Documentation());
+            if (layer != nullptr && layer->Key() > 0 && layer->Visible() != 0)
+                layerKeys.push_back(layer->Key());
         }
+        if (layerKeys.empty())
+            throw std::runtime_error("the board shows no display layer");
     }
 
     void FullView() { window.SetWorldBox(full); }
@@ -77,22 +85,23 @@ struct Scene {
                                    static_cast<std::int32_t>(cx + w), static_cast<std::int32_t>(cy + h)));
     }
 
+    // The viewer's redraw: every shown display layer in its colour and fill, its nets and clearances.
     void Redraw()
     {
         window.BeginBatch();
-        window.ClearAll();
-        list->DrawAll(&window);
+        KhbvDrawDisplayLayers(window, view.DisplayDatabase(), KhbvViewSettings{});
         window.EndBatch();
     }
 
-    // The same picture drawn in bands on up to `bands` threads.
+    // The same picture drawn in bands on up to `bands` threads (1: the window alone, as Redraw).
     void RedrawInBands(int bands)
     {
         if (banded == nullptr || bandCount != bands) {
             banded = std::make_unique<KgrBandedRedraw>(window, bands);
             bandCount = bands;
         }
-        banded->Draw(*list);
+        KhbvDisplayDB& database = view.DisplayDatabase();
+        banded->Draw([&database](KgrDevice& device) { KhbvDrawDisplayLayers(device, database, KhbvViewSettings{}); });
     }
 
     std::int64_t primitives;

@@ -6,6 +6,7 @@
 //     the drawing context (the whole frame is copied into Qt's form first);
 //   - coalescing: 30 wheel notches (and 30 key repeats with limit 5) queued behind a handler that takes
 //     50 ms, against the same input with coalescing off; the counters say how many times the handler ran.
+#include "bench/bench_home.h"
 #include "bench/bench_pair.h"
 
 #include "platform/gdi/gdi_surface.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseTemporaryHome();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -154,13 +154,12 @@ struct KgrBandedRedraw::Band {
         canvas.SetRows(to);
     }
 
-    // Draws the band and keeps the processor time its thread spent on it.
-    void Draw(KgrDisplayList& list, const KgeoBox& within)
+    // Draws the band with `draw` and keeps the processor time its thread spent on it.
+    template <class Drawing>
+    void Timed(const Drawing& draw)
     {
         const double start = ThreadSeconds();
-        device.BeginBatch();
-        list.DrawAllWithin(&device, within);
-        device.EndBatch();
+        draw();
         seconds = ThreadSeconds() - start;
     }
 
@@ -205,6 +204,33 @@ void KgrBandedRedraw::MakeBands(int count)
     }
 }
 
+std::vector<KgeoBox> KgrBandedRedraw::PrepareBands(int count)
+{
+    MakeBands(count);
+    window_.MakeEveryPen();
+    KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads
+    std::vector<KgeoBox> within;
+    for (const auto& band : made_) {
+        band->device.FollowWindow(window_);
+        band->device.DefaultFont();   // realized here: it opens files and reads settings
+        within.push_back(band->WorldRows(window_));
+    }
+    return within;
+}
+
+void KgrBandedRedraw::DrawBands(const std::vector<KgeoBox>& within,
+                                const std::function<void(Band&, const KgeoBox&)>& draw)
+{
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < made_.size(); ++i)
+            threads.emplace_back([this, &draw, &within, i] { draw(*made_[i], within[i]); });
+        draw(*made_.front(), within.front());
+    }
+    window_.SetBackingStore(1);
+    Rebalance();
+}
+
 int KgrBandedRedraw::Draw(KgrDisplayList& list)
 {
     const int count = BandCount();
@@ -215,24 +241,36 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
         window_.EndBatch();
         return 1;
     }
-    MakeBands(count);
-    window_.MakeEveryPen();
-    KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads
-    std::vector<KgeoBox> within;
-    for (const auto& band : made_) {
-        band->device.FollowWindow(window_);
-        band->device.DefaultFont();   // realized here: it opens files and reads settings
-        within.push_back(band->WorldRows(window_));
-    }
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < made_.size(); ++i)
-            threads.emplace_back([this, &list, &within, i] { made_[i]->Draw(list, within[i]); });
-        made_.front()->Draw(list, within.front());
-    }
-    window_.SetBackingStore(1);
+    DrawBands(PrepareBands(count), [&list](Band& band, const KgeoBox& within) {
+        band.Timed([&] {
+            band.device.BeginBatch();
+            list.DrawAllWithin(&band.device, within);
+            band.device.EndBatch();
+        });
+    });
     window_.EndBatch();
-    Rebalance();
+    return count;
+}
+
+int KgrBandedRedraw::Draw(const Drawing& drawing)
+{
+    const int count = BandCount();
+    window_.BeginBatch();
+    if (count == 1) {
+        drawing(window_);
+        window_.EndBatch();
+        return 1;
+    }
+    DrawBands(PrepareBands(count), [&drawing](Band& band, const KgeoBox& within) {
+        band.Timed([&] {
+            band.device.SetReplayBox(&within);
+            band.device.BeginBatch();
+            drawing(band.device);
+            band.device.EndBatch();
+            band.device.SetReplayBox(nullptr);
+        });
+    });
+    window_.EndBatch();
     return count;
 }
 

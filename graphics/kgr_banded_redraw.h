@@ -9,7 +9,13 @@
 //
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
 // (made for every colour before the bands start), the view. Texts take turns (KgrDevice::
-// SetDrawsBesideOthers). A window that cannot be drawn this way (plane colours or exclusive-or mode, so
+// SetDrawsBesideOthers).
+//
+// Besides a whole list, a caller's drawing can be banded: a function that draws onto a device through the
+// list's keys (DrawDisplayKey and its kin, colours, fills: the viewer's layer drawing). It is called once per
+// band with the band window, whose replay box (KgrDevice::SetReplayBox) is the band's rows grown by the
+// margin; it must clear what it draws over and touch nothing but the device it is given. Drawn in bands, the
+// window's own attributes stay as they were before the call. A window that cannot be drawn this way (plane colours or exclusive-or mode, so
 // that it draws through its own buffers; a drawing mode set; transforms pushed on the view; no frame) is
 // drawn by DrawAll on the calling thread instead.
 //
@@ -19,9 +25,13 @@
 // (a board's figures are seldom spread evenly over the window).
 #pragma once
 
+#include "geometry/kgeo_box.h"
+
+#include <functional>
 #include <memory>
 #include <vector>
 
+class KgrDevice;
 class KgrDisplayList;
 class KgrXWindow;
 
@@ -42,6 +52,10 @@ public:
     // Clears the window and replays the whole list into it, in one batch; the number of bands used (1 when
     // the window drew alone).
     int Draw(KgrDisplayList& list);
+    // The caller's drawing in bands, in one batch of the window; on the window itself when it draws alone.
+    // The number of bands used.
+    using Drawing = std::function<void(KgrDevice& device)>;
+    int Draw(const Drawing& drawing);
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
@@ -50,6 +64,10 @@ private:
     struct Band;
 
     int BandCount() const;
+    // Readies the bands for a banded redraw of `count` bands: each band's box of records, the bands' order.
+    std::vector<KgeoBox> PrepareBands(int count);
+    // Each band draws on its own thread (the first on the calling one); then the window's bands rebalance.
+    void DrawBands(const std::vector<KgeoBox>& within, const std::function<void(Band&, const KgeoBox&)>& draw);
     void MakeBands(int count);
     void Rebalance();
 

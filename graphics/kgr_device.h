@@ -258,6 +258,10 @@ public:
     // (fonts deliver glyphs into buffers shared by the process).
     void SetDrawsBesideOthers(bool beside) { besideOthers_ = beside; }
     bool DrawsBesideOthers() const { return besideOthers_; }
+    // The world box the DrawDisplayKey calls test records against: the visible box, or while one is set
+    // (a band of a window drawn on its own thread) that box instead. Null: the visible box again.
+    void SetReplayBox(const KgeoBox* box);
+    const KgeoBox& ReplayBox() const { return hasReplayBox_ ? replayBox_ : visibleBox_; }
 
     // ---- Primitive streams and compact figure lists (kgr_device_pattern.cpp). ----
     // Draws the primitive stream of a drawing mode: plain records as pattern figures, or, with a fill
@@ -421,4 +425,6 @@ private:
     int painting_ = 0;
     int hold_ = 0;
     bool besideOthers_ = false;
+    bool hasReplayBox_ = false;
+    KgeoBox replayBox_;
 };

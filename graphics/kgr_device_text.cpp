@@ -108,11 +108,18 @@ void KgrDevice::DrawTextRecord(const KgrText& record)
     PopTransform(&popped);
 }
 
+void KgrDevice::SetReplayBox(const KgeoBox* box)
+{
+    hasReplayBox_ = box != nullptr;
+    if (box != nullptr)
+        replayBox_ = *box;
+}
+
 int KgrDevice::DrawDisplayKey(int key)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawKey(this, key, visibleBox_);
+        context_->DisplayList()->DrawKey(this, key, ReplayBox());
     return EndBatch();
 }
 
@@ -120,7 +127,7 @@ int KgrDevice::DrawDisplayKey2(int key1, int key2)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawTwoKeys(this, key1, key2, visibleBox_);
+        context_->DisplayList()->DrawTwoKeys(this, key1, key2, ReplayBox());
     return EndBatch();
 }
 
@@ -135,6 +142,6 @@ int KgrDevice::DrawDisplayKey3(int key1, int key2, int key3)
 {
     BeginBatch();
     if (context_ != nullptr && context_->DisplayList() != nullptr)
-        context_->DisplayList()->DrawThreeKeys(this, key1, key2, key3, visibleBox_);
+        context_->DisplayList()->DrawThreeKeys(this, key1, key2, key3, ReplayBox());
     return EndBatch();
 }

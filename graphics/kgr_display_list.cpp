@@ -84,21 +84,18 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
     return node;
 }
 
-std::size_t KgrDisplayList::ChildKeyHash::operator()(const ChildKey& k) const
-{
-    const std::uint64_t p = reinterpret_cast<std::uintptr_t>(k.parent);
-    return static_cast<std::size_t>((p ^ (std::uint64_t{static_cast<std::uint32_t>(k.key)} << 32) ^
-                                     static_cast<std::uint32_t>(k.key)) * 0x9E3779B97F4A7C15ull >> 16);
-}
-
 // Children are found through the index rather than by walking the bucket chain: a board's nets make chains
-// of hundreds of nodes under one layer.
-KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key) const
+// of hundreds of nodes under one layer. A key whose bucket has never held a child is answered from the
+// parent's bucket array alone: a redraw asks each layer for every net, most of which it does not hold, and
+// that array stays in the cache while the layer is drawn, where the index would miss it.
+KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const
 {
     if (parent == nullptr || parent->buckets == nullptr)
         return nullptr;
-    const auto found = children_.find(ChildKey{parent, key});
-    return found != children_.end() ? found->second : nullptr;
+    const int bucket = KgrBucketIndex(key, buckets_[parentLevel]);
+    if (bucket >= parent->bucketEnd || parent->buckets[bucket] == nullptr)
+        return nullptr;
+    return children_.Find(parent, key);
 }
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
@@ -109,7 +106,7 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     KgrDisplayNode* node = sameLeaf ? lastLeaf_ : start;
     for (int i = sameLeaf ? -1 : top; i >= 0; --i) {
         const int level = levels_ - i;
-        KgrDisplayNode* child = Child(node, keys[i]);
+        KgrDisplayNode* child = Child(node, keys[i], level - 1);
         if (child == nullptr) {
             child = NewNode(keys[i], i == 0 ? 0 : buckets_[level]);
             if (child == nullptr || node->buckets == nullptr)
@@ -120,7 +117,7 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
             while (*slot != nullptr)
                 slot = &(*slot)->next;
             *slot = child;
-            children_.emplace(ChildKey{node, keys[i]}, child);
+            children_.Insert(node, keys[i], child);
         }
         node = child;
     }
@@ -175,17 +172,17 @@ KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
 
 KgrDisplayNode* KgrDisplayList::FindNode1(int key1) const
 {
-    return Child(root_, key1);
+    return Child(root_, key1, 0);
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode2(int key1, int key2) const
 {
-    return levels_ < 2 ? nullptr : Child(FindNode1(key1), key2);
+    return levels_ < 2 ? nullptr : Child(FindNode1(key1), key2, 1);
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode3(int key1, int key2, int key3) const
 {
-    return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3);
+    return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3, 2);
 }
 
 // ---- Replay ----
@@ -305,7 +302,7 @@ void KgrDisplayList::RemoveSubtree(KgrDisplayNode* node, int level)
     for (int b = 0; b < node->bucketEnd; ++b) {
         for (KgrDisplayNode* child = node->buckets[b]; child != nullptr;) {
             KgrDisplayNode* next = child->next;
-            children_.erase(ChildKey{node, child->key});
+            children_.Erase(node, child->key);
             RemoveSubtree(child, level + 1);
             pool_.Free(child);
             child = next;
@@ -321,8 +318,8 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
         return 0;
     KgrDisplayNode* parent = root_;
     for (int i = 0; i + 1 < keyCount && parent != nullptr; ++i)
-        parent = Child(parent, keys[i]);
-    KgrDisplayNode* node = Child(parent, keys[keyCount - 1]);
+        parent = Child(parent, keys[i], i);
+    KgrDisplayNode* node = Child(parent, keys[keyCount - 1], keyCount - 1);
     if (node == nullptr)
         return 0;
     RemoveSubtree(node, keyCount);
@@ -330,7 +327,7 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     while (*slot != node)
         slot = &(*slot)->next;
     *slot = node->next;
-    children_.erase(ChildKey{parent, node->key});
+    children_.Erase(parent, node->key);
     lastLeaf_ = nullptr;
     pool_.Free(node);
     return 1;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "graphics/kgr_child_index.h"
 #include "graphics/kgr_display_pool.h"
 #include "graphics/kgr_drawing_modes.h"
 
@@ -155,7 +156,8 @@ public:
 
 private:
     KgrDisplayNode* NewNode(std::int32_t key, int childBuckets);
-    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key) const;
+    // The child of `parent` (a node of level parentLevel, the root 0) under `key`, or null.
+    KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const;
     void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);
     void DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* node, const KgrBox* clip);
     void PrepareDevice(KgrDevice* device) const;
@@ -177,15 +179,7 @@ private:
     std::int32_t shift_ = 0;
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
     // Every node below the root by its parent and key (the bucket chains keep the replay order).
-    struct ChildKey {
-        const KgrDisplayNode* parent;
-        std::int32_t key;
-        bool operator==(const ChildKey&) const = default;
-    };
-    struct ChildKeyHash {
-        std::size_t operator()(const ChildKey& k) const;
-    };
-    std::unordered_map<ChildKey, KgrDisplayNode*, ChildKeyHash> children_;
+    KgrChildIndex children_;
     // The leaf of the last insertion from the root and its keys (forgotten when nodes are removed).
     KgrDisplayNode* lastLeaf_ = nullptr;
     int lastTop_ = -1;

@@ -1,7 +1,8 @@
 // The banded full redraw gives the window's own picture byte for byte: the demo board as the viewer core
 // builds it (tracks, pads, texts in the demo stroke font, the ground pour with its clearances) drawn whole and zoomed so that figures
 // straddle the bands' edges, in several band counts and after the edges have moved, against the window's
-// DrawAll on one thread.
+// DrawAll on one thread; and the viewer's layer drawing (colours, fills, nets, clearances) in bands against
+// the same drawing on the window alone.
 #include "demo/demo_designs.h"
 #include "foundation/k_config.h"
 #include "geometry/kgeo_box.h"
@@ -12,6 +13,8 @@
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_xwindow.h"
 #include "testing/temp_dir.h"
+#include "viewer/core/khbv_canvas_draw.h"
+#include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_picture_view.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +49,13 @@ protected:
     }
 
     // The frame of a window showing `world`, drawn by DrawAll (bands 0) or in up to `bands` bands, three
-    // times over (the band edges move after each redraw).
-    std::vector<std::uint32_t> Picture(const KgeoBox& world, int bands, int* used = nullptr, bool clipped = false)
+    // times over (the band edges move after each redraw); with `layers`, drawn as the viewer draws its display
+    // layers instead of the whole list in one colour.
+    std::vector<std::uint32_t> Picture(const KgeoBox& world, int bands, int* used = nullptr, bool clipped = false,
+                                       bool layers = false)
     {
+        KhbvDisplayDB& database = view_->DisplayDatabase();
+        const auto drawLayers = [&database](KgrDevice& device) { KhbvDrawDisplayLayers(device, database, {}); };
         KgrHeadlessCanvas canvas(kWidth, kHeight);
         KgrXWindow window(&canvas);
         view_->GraphicsContext().AddDevice(&window);
@@ -59,12 +66,15 @@ protected:
         if (bands == 0) {
             window.BeginBatch();
             window.ClearAll();
-            list_->DrawAll(&window);
+            if (layers)
+                drawLayers(window);
+            else
+                list_->DrawAll(&window);
             window.EndBatch();
         } else {
             KgrBandedRedraw banded(window, bands);
             for (int i = 0; i < 3; ++i) {
-                const int n = banded.Draw(*list_);
+                const int n = layers ? banded.Draw(drawLayers) : banded.Draw(*list_);
                 if (used != nullptr)
                     *used = n;
             }
@@ -95,16 +105,20 @@ TEST_F(BandedRedraw, EqualsTheWindowsOwnPictureByteForByte)
         const char* view;
         KgeoBox world;
         bool clipped;
-    } views[] = {{"whole board", extent_, false},
-                 {"zoomed 3x, lower left", Zoomed(3, 1, 1), false},
-                 {"zoomed 6x, middle", Zoomed(6, 2, 2), false},
-                 {"whole board, clip box", extent_, true}};
+        bool layers;
+    } views[] = {{"whole board", extent_, false, false},
+                 {"zoomed 3x, lower left", Zoomed(3, 1, 1), false, false},
+                 {"zoomed 6x, middle", Zoomed(6, 2, 2), false, false},
+                 {"whole board, clip box", extent_, true, false},
+                 {"layers, whole board", extent_, false, true},
+                 {"layers, zoomed 6x, middle", Zoomed(6, 2, 2), false, true},
+                 {"layers, whole board, clip box", extent_, true, true}};
     for (const auto& v : views) {
-        const std::vector<std::uint32_t> alone = Picture(v.world, 0, nullptr, v.clipped);
+        const std::vector<std::uint32_t> alone = Picture(v.world, 0, nullptr, v.clipped, v.layers);
         ASSERT_NE(std::count(alone.begin(), alone.end(), 0u), static_cast<std::ptrdiff_t>(alone.size())) << v.view;
         for (int bands : {2, 3, 7, 12}) {
             int used = 0;
-            EXPECT_TRUE(Picture(v.world, bands, &used, v.clipped) == alone) << v.view << ", " << bands << " bands";
+            EXPECT_TRUE(Picture(v.world, bands, &used, v.clipped, v.layers) == alone) << v.view << ", " << bands << " bands";
             EXPECT_EQ(used, bands) << v.view;
         }
     }

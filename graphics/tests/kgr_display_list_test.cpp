@@ -3,7 +3,10 @@
 // tests that writes a fixed primitive stream.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/kgeo_arc.h"
@@ -12,6 +15,7 @@
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_vector_text.h"
+#include "graphics/kgr_child_index.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
@@ -359,6 +363,44 @@ TEST_F(KgrDisplayListTest, MeshRowsLeaveWithTheirRecordAndRecordsAlignForDoubles
 }  // namespace
 
 namespace {
+
+// The child index against a map through inserts and removals that crowd a small table (probe runs that wrap
+// round its end, entries shifted back over removed ones) and grow it.
+TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
+{
+    KgrDisplayNode parents[3]{};
+    KgrChildIndex index;
+    std::map<std::pair<const KgrDisplayNode*, std::int32_t>, KgrDisplayNode*> oracle;
+    KgrDisplayNode children[64]{};
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const KgrDisplayNode* parent = &parents[random() % 3];
+        const std::int32_t key = static_cast<std::int32_t>(random() % 40) - 20;   // negative keys too
+        const auto pair = std::make_pair(parent, key);
+        const bool present = oracle.count(pair) != 0;
+        if (random() % 3 == 0 || present) {
+            if (random() % 2 == 0 && present) {
+                index.Erase(parent, key);
+                oracle.erase(pair);
+            }
+        } else {
+            KgrDisplayNode* child = &children[random() % 64];
+            index.Insert(parent, key, child);
+            oracle[pair] = child;
+        }
+        ASSERT_EQ(index.Size(), oracle.size()) << "step " << step;
+        if (step % 97 == 0) {
+            for (const KgrDisplayNode& p : parents) {
+                for (std::int32_t k = -21; k <= 20; ++k) {
+                    const auto found = oracle.find({&p, k});
+                    ASSERT_EQ(index.Find(&p, k), found == oracle.end() ? nullptr : found->second) << "step " << step;
+                }
+            }
+        }
+    }
+    index.Erase(&parents[0], 99);   // absent: nothing changes
+    EXPECT_EQ(index.Size(), oracle.size());
+}
 
 TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
 {
