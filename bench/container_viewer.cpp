@@ -10,6 +10,7 @@
 // the output window; the peer appends the same text to a QPlainTextEdit (appendPlainText for the fragments,
 // one appendPlainText of the file's text). Run at several sizes: linear means the time per fragment and per
 // megabyte stays flat as the size grows.
+#include "bench/bench_home.h"
 #include "bench/bench_pair.h"
 
 #include "platform/com/com_dispatch.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::UseTemporaryHome();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

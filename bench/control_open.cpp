@@ -14,6 +14,7 @@
 // gives the cost that this saves (filled_net_dialog_vs_without_dialogs). Two controls without dialogs
 // against each other give the floor of these ratios (same_vs_same): on a loaded machine the control made
 // first opens the largest board measurably slower than the second.
+#include "bench/bench_home.h"
 #include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
 #include "toolkit/qt/ktk_map_graphics.h"
@@ -30,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -170,10 +172,15 @@ private:
     KhbvContext* context_ = nullptr;
 };
 
-// The toolkit's session on Qt (it makes the application), kept for the process.
+// The toolkit's session on Qt (it makes the application), kept for the process, with a home folder of its own.
 KtkMapSession& Session()
 {
-    static KtkMapSession* session = new KtkMapSession;
+    static KtkMapSession* session = [] {
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        bench::UseTemporaryHome();
+        return new KtkMapSession;
+    }();
     return *session;
 }
 
