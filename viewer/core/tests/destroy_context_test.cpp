@@ -233,3 +233,49 @@ TEST_F(DestroyContextTest, MayDestroyTellsWhetherADestroyEndsTheContextAtOnce)
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(Registered(asked));
 }
+
+// A callback that enters the context again (which calls back once more and destroys it there) and then
+// destroys it a second time: the context is deleted once, by the outermost entry, and nothing is heard
+// after the first destroy.
+TEST_F(DestroyContextTest, NestedEntriesAndASecondDestroyDeleteTheContextOnce)
+{
+    static KhbvContext* nested = nullptr;
+    static int depth = 0;
+    nested = KhbvCreateContext(6);
+    depth = 0;
+    KhbvInitResources(nested);
+    ASSERT_EQ(KhbvOpenData(nested, board.c_str(), 0), 1);
+    KhbvSetCanvasUpdatedCallback(nested, [](intptr_t) {
+        heard.emplace_back("updated");
+        if (depth++ == 0) {
+            KhbvRedraw(nested);
+            KhbvDestroyContext(nested);
+            heard.emplace_back("destroyed again");
+        } else {
+            KhbvDestroyContext(nested);
+            heard.emplace_back("destroyed");
+        }
+    });
+    KhbvRedraw(nested);
+    EXPECT_EQ(heard, (std::vector<std::string>{"updated", "updated", "destroyed", "destroyed again"}));
+    EXPECT_FALSE(Registered(nested));
+}
+
+// The message box of a failed open runs the window system's loop: a destroy asked from there silences the
+// context, and the open, which still redraws after the box, ends with the context deleted once.
+TEST_F(DestroyContextTest, ADestroyWhileTheOpenFailureBoxIsShownEndsTheContextAfterTheOpen)
+{
+    KhbvContext* context = KhbvCreateContext(7);
+    KhbvInitResources(context);
+    ListenToEverything(context);
+    heard.clear();
+    platform.onWindowShow = [context] {
+        KhbvDestroyContext(context);
+        heard.emplace_back("destroyed");
+    };
+    EXPECT_EQ(KhbvOpenData(context, dir_.File("missing.pcb").c_str(), 0), 0);
+    platform.onWindowShow = nullptr;
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "destroyed");
+    EXPECT_FALSE(Registered(context));
+}
