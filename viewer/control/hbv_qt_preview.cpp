@@ -55,16 +55,11 @@ bool HbvPrintPage(QPrinter& printer, const std::function<void(GdiDC*)>& draw)
 void HbvQtPlatform::PrintWithDialog(bool landscape, const std::function<void(GdiDC*)>& print)
 {
     QPrinter printer(QPrinter::PrinterResolution);
-    if (!printFile_.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(printFile_));
-    } else {
-        QPrintDialog dialog(&printer);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     orient(printer, landscape);
     if (!HbvPrintPage(printer, print))
         KhbvShowErrorBox(HbvResourceString(kPrintFailedMessage).c_str());

@@ -236,7 +236,7 @@ TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
     char directory[] = "/tmp/hbvprintXXXXXX";
     ASSERT_NE(mkdtemp(directory), nullptr);
     const std::string pdf = std::string(directory) + "/page.pdf";
-    platform().SetPrintFile(pdf);
+    printToFileInNextDialog(pdf);
     TestScript().answers["GetPrintOrientation"] = 1;
     control_->PrintOut();
     const std::string info = runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
