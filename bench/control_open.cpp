@@ -12,8 +12,11 @@
 // dialogs do nothing (with_vs_without_dialogs; goal: at most 1.10). The net dialog fills its rows only when
 // it is shown; a control whose net dialog fills them at every open, as a dialog shown all the time would,
 // gives the cost that this saves (filled_net_dialog_vs_without_dialogs). Two controls without dialogs
-// against each other give the floor of these ratios (same_vs_same): on a loaded machine the control made
-// first opens the largest board measurably slower than the second.
+// against each other give the floor of these ratios (same_vs_same). On a loaded machine the control made
+// first opens the largest board measurably slower than the second, so both controls are made afresh for
+// each iteration, taking turns at being made first, and open in turns within each order (four iterations
+// cover the four combinations). The dialogs' refreshes are also timed on their own inside the control's
+// open: dialogs_share is their time over the rest of the open, the same goal read without a second control.
 #include "bench/bench_home.h"
 #include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
@@ -198,20 +201,101 @@ void BM_DBOpenThroughTheControl(benchmark::State& state)
         state.SkipWithError("a board did not open");
 }
 
-// Two controls side by side, each opening its own copy of the board.
+// A dialog whose refreshes add their wall time to seconds.
+class TimedDialog final : public HbvDisplayDialog {
+public:
+    TimedDialog(std::unique_ptr<HbvDisplayDialog> dialog, double& seconds)
+        : dialog_(std::move(dialog)), seconds_(seconds)
+    {
+    }
+    void Refresh() override
+    {
+        auto refresh = [this] { dialog_->Refresh(); };
+        seconds_ += bench::SecondsOf(refresh);
+    }
+    void Show() override { dialog_->Show(); }
+
+private:
+    std::unique_ptr<HbvDisplayDialog> dialog_;
+    double& seconds_;
+};
+
+// The dialogs of maker, each timed into seconds.
+HbvDialogMaker TimedDialogs(HbvDialogMaker maker, double& seconds)
+{
+    return [maker = std::move(maker), &seconds](const HbvCore& core, KhbvContext* context) {
+        HbvDisplayDialogs dialogs = maker(core, context);
+        for (auto* dialog : {&dialogs.layers, &dialogs.order, &dialogs.nets, &dialogs.options})
+            *dialog = std::make_unique<TimedDialog>(std::move(*dialog), seconds);
+        return dialogs;
+    };
+}
+
+// Two controls side by side, each opening its own copy of the board: ours with the dialogs of `ours`, the
+// peer without dialogs. Making and closing the controls is not timed; each is made with one untimed open,
+// so that the timed open closes a board as a user's does.
 void RunControls(benchmark::State& state, HbvDialogMaker ours, const char* ratioName)
 {
     Session();
     const std::string& oursBoard = Board(state.range(0), 1);
     const std::string& peerBoard = Board(state.range(0), 2);
-    ControlSide withDialogs(std::move(ours));
-    ControlSide without(&NoDialogs);
+    double refreshSeconds = 0;
+    const HbvDialogMaker timedOurs = TimedDialogs(std::move(ours), refreshSeconds);
+    double oursSeconds = 0;
+    double peerSeconds = 0;
+    double timedRefreshSeconds = 0;
+    std::int64_t runs = 0;
     bool opened = true;
-    bench::RunAlternating(
-        state, [&] { opened = withDialogs.Open(oursBoard) && opened; },
-        [&] { opened = without.Open(peerBoard) && opened; }, ratioName);
-    if (!opened)
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ControlSide> withDialogs;
+        std::unique_ptr<ControlSide> without;
+        const auto makeOurs = [&] {
+            withDialogs = std::make_unique<ControlSide>(timedOurs);
+            opened = withDialogs->Open(oursBoard) && opened;
+        };
+        const auto makePeer = [&] {
+            without = std::make_unique<ControlSide>(&NoDialogs);
+            opened = without->Open(peerBoard) && opened;
+        };
+        if (runs % 2 == 0) {
+            makeOurs();
+            makePeer();
+        } else {
+            makePeer();
+            makeOurs();
+        }
+        refreshSeconds = 0;
+        state.ResumeTiming();
+        const auto openOurs = [&] { opened = withDialogs->Open(oursBoard) && opened; };
+        const auto openPeer = [&] { opened = without->Open(peerBoard) && opened; };
+        if ((runs / 2) % 2 == 0) {
+            oursSeconds += bench::SecondsOf(openOurs);
+            peerSeconds += bench::SecondsOf(openPeer);
+        } else {
+            peerSeconds += bench::SecondsOf(openPeer);
+            oursSeconds += bench::SecondsOf(openOurs);
+        }
+        state.PauseTiming();
+        timedRefreshSeconds += refreshSeconds;
+        withDialogs.reset();
+        without.reset();
+        state.ResumeTiming();
+        ++runs;
+    }
+    if (!opened) {
         state.SkipWithError("a board did not open");
+        return;
+    }
+    if (runs == 0 || peerSeconds <= 0)
+        return;
+    state.counters["ours_ms"] = 1e3 * oursSeconds / double(runs);
+    state.counters["peer_ms"] = 1e3 * peerSeconds / double(runs);
+    state.counters["ratio"] = oursSeconds / peerSeconds;
+    state.counters[ratioName] = oursSeconds / peerSeconds;
+    state.counters["refresh_ms"] = 1e3 * timedRefreshSeconds / double(runs);
+    if (oursSeconds > timedRefreshSeconds)
+        state.counters["dialogs_share"] = 1 + timedRefreshSeconds / (oursSeconds - timedRefreshSeconds);
 }
 
 void BM_DBOpenWithAndWithoutDialogs(benchmark::State& state)
@@ -234,12 +318,9 @@ void BM_DBOpenTwoControlsWithoutDialogs(benchmark::State& state)
 BENCHMARK(BM_DBOpenThroughTheControl)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_DBOpenThroughTheControl)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DBOpenThroughTheControl)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_DBOpenWithAndWithoutDialogs)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_DBOpenWithAndWithoutDialogs)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_DBOpenWithAFilledNetDialog)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_DBOpenWithAFilledNetDialog)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DBOpenWithAndWithoutDialogs)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_DBOpenWithAFilledNetDialog)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-BENCHMARK(BM_DBOpenTwoControlsWithoutDialogs)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_DBOpenTwoControlsWithoutDialogs)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DBOpenTwoControlsWithoutDialogs)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK_MAIN();

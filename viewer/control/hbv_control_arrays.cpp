@@ -4,6 +4,8 @@
 // An out-variant is cleared before it is filled; one that cannot be cleared (a locked array) answers 0
 // and is left alone. Every string crosses in the thread code page, so a name handed out comes back as
 // the same bytes.
+#include "viewer/control/hbv_control_arrays.h"
+
 #include "viewer/control/hbv_control.h"
 
 #include "foundation/k_arrays.h"
@@ -16,31 +18,6 @@ namespace {
 ComString toString(const KString& text)
 {
     return ComStringFromBytes(text.Text() ? text.Text() : "", ComThreadCodePage());
-}
-
-// A new one-dimensional string array of names, or null when it cannot be made.
-ComSafeArray* makeStringArray(const KStringArray& names)
-{
-    ComSafeArray* array = ComSafeArrayCreateVector(kVtString, 0, static_cast<std::uint32_t>(names.Count()));
-    if (!array)
-        return nullptr;
-    void* data = nullptr;
-    if (ComFailed(ComSafeArrayAccessData(array, &data))) {
-        ComSafeArrayDestroy(array);
-        return nullptr;
-    }
-    auto* elements = static_cast<ComString*>(data);
-    bool ok = true;
-    for (int i = 0; i < names.Count() && ok; ++i) {
-        elements[i] = toString(names[i]);
-        ok = elements[i] != nullptr;
-    }
-    ComSafeArrayUnaccessData(array);
-    if (!ok) {
-        ComSafeArrayDestroy(array);
-        return nullptr;
-    }
-    return array;
 }
 
 // A new array of count values of the element type (kVtI4 or kVtBool) from flags.
@@ -73,6 +50,30 @@ KStringArray toStringArray(const ComStringList& list)
 
 } // namespace
 
+ComSafeArray* HbvMakeStringArray(const KStringArray& names)
+{
+    ComSafeArray* array = ComSafeArrayCreateVector(kVtString, 0, static_cast<std::uint32_t>(names.Count()));
+    if (!array)
+        return nullptr;
+    void* data = nullptr;
+    if (ComFailed(ComSafeArrayAccessData(array, &data))) {
+        ComSafeArrayDestroy(array);
+        return nullptr;
+    }
+    auto* elements = static_cast<ComString*>(data);
+    bool ok = true;
+    for (int i = 0; i < names.Count() && ok; ++i) {
+        elements[i] = toString(names[i]);
+        ok = elements[i] != nullptr;
+    }
+    ComSafeArrayUnaccessData(array);
+    if (!ok) {
+        ComSafeArrayDestroy(array);
+        return nullptr;
+    }
+    return array;
+}
+
 std::uint32_t HbvControl::returnNames(ComVariant* target, void (*HbvCore::*getter)(KhbvContext*, KStringArray&))
 {
     KhbvContext* ctx = context();
@@ -80,7 +81,7 @@ std::uint32_t HbvControl::returnNames(ComVariant* target, void (*HbvCore::*gette
         return 0;
     KStringArray names;
     (core_.*getter)(ctx, names);
-    ComSafeArray* array = makeStringArray(names);
+    ComSafeArray* array = HbvMakeStringArray(names);
     if (!array)
         return 0;
     store(target, kVtString, array);
@@ -115,7 +116,7 @@ std::uint32_t HbvControl::GetAllRefs(ComVariant* refArray, ComVariant* placed)
     HbvFlagArray flags;
     core_.GetAllRefs(ctx, names, flags);
     flags.SetSize(names.Count());
-    ComSafeArray* nameArray = makeStringArray(names);
+    ComSafeArray* nameArray = HbvMakeStringArray(names);
     ComSafeArray* flagArray = makeFlagArray(kVtI4, flags);
     if (!nameArray || !flagArray) {
         ComSafeArrayDestroy(nameArray);
@@ -137,7 +138,7 @@ std::uint32_t HbvControl::GetBoardAssembly(ComVariant* boardIds, ComVariant* pan
     core_.GetBoardAssembly(ctx, names, flags);
     if (names.Count() != flags.Count())
         return 0;
-    ComSafeArray* nameArray = makeStringArray(names);
+    ComSafeArray* nameArray = HbvMakeStringArray(names);
     ComSafeArray* flagArray = makeFlagArray(kVtBool, flags);
     if (!nameArray || !flagArray) {
         ComSafeArrayDestroy(nameArray);

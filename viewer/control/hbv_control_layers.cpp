@@ -3,10 +3,9 @@
 // exactly, case counting, so "Silk" names the data layer and "Silk[DOC]" the document layer.
 #include "viewer/control/hbv_control.h"
 
-#include "platform/com/com_dispatch_map.h"
-
 #include "foundation/k_arrays.h"
-#include "platform/com/com_safe_array.h"
+#include "platform/com/com_dispatch_map.h"
+#include "viewer/control/hbv_control_arrays.h"
 #include "viewer/core/api/khbv_entry_arrays.h"
 
 #include <algorithm>
@@ -27,26 +26,17 @@ std::uint32_t HbvControl::GetDispLayer(ComVariant* layerArray)
         return 0;
     KhbvLayerEntryArray layers;
     core_.GetLayerAttrs(ctx, layers);
-    std::vector<std::string> visible;
+    KStringArray visible;
     for (int i = 0; i < layers.Count(); ++i) {
         if (layers.At(i).visible)
-            visible.push_back(listedName(layers.At(i)));
+            visible.AddEmpty().Assign(listedName(layers.At(i)).c_str());
     }
-    ComSafeArray* array = ComSafeArrayCreateVector(kVtString, 0, static_cast<std::uint32_t>(visible.size()));
+    ComSafeArray* array = HbvMakeStringArray(visible);
     if (!array)
         return 0;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(visible.size()); ++i) {
-        ComString name = ComStringFromBytes(visible[i], ComThreadCodePage());
-        const ComResult put = ComSafeArrayPutElement(array, &i, name);
-        ComFreeString(name);
-        if (ComFailed(put)) {
-            ComSafeArrayDestroy(array);
-            return 0;
-        }
-    }
     layerArray->vt = kVtArray | kVtString;
     layerArray->parray = array;
-    return static_cast<std::uint32_t>(visible.size());
+    return static_cast<std::uint32_t>(visible.Count());
 }
 
 ComBool HbvControl::SetDispLayer(const ComStringList& names)

@@ -3,7 +3,7 @@
 // the string table); the core's canvas is embedded through its toolkit peer; timers are QTimers and posted
 // messages are queued calls on the control window, dropped when the window goes. The small dialogs are
 // built from the dialog templates of the current resource module (hbv_qt_template_dialog.h); printing and
-// the preview are in hbv_qt_print.cpp.
+// the preview are in hbv_qt_preview.cpp.
 //
 // Ownership: the platform owns the control window (and through it the tool bar and the preview frame);
 // the embedded canvas window belongs to the core's context, and is taken out of the control window before
@@ -56,9 +56,6 @@ public:
     void RefreshPreview() override;
     void ClosePreview() override;
 
-    // Prints into a PDF file without the print dialog (empty: the dialog and the chosen printer). For
-    // scripted runs and tests.
-    void SetPrintFile(const std::string& path) { printFile_ = path; }
     // The canvas window (null without one).
     QWidget* CanvasWindow() const;
     QToolBar* ToolBarWindow() const;
@@ -73,5 +70,4 @@ private:
     QPointer<QWidget> canvas_;
     QPointer<HbvPreviewFrame> preview_;
     std::map<std::uintptr_t, QPointer<QTimer>> timers_;
-    std::string printFile_;
 };

@@ -5,6 +5,8 @@
 #include "platform/gdi/gdi_surface.h"
 #include "viewer/control/hbv_qt_platform.h"
 #include "viewer/control/hbv_qt_template_dialog.h"
+#include "viewer/control/hbv_resources.h"
+#include "viewer/core/khbv_error_box.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -19,6 +21,8 @@ namespace {
 
 constexpr const char* kDocumentName = "HB-Viewer";
 constexpr const char* kPreviewTitle = "MT-6400 HB-Viewer Print Preview";
+// "The page could not be printed.": told when the printer (or the PDF file the dialog chose) refuses the page.
+constexpr std::uint32_t kPrintFailedMessage = 201;
 
 void orient(QPrinter& printer, bool landscape)
 {
@@ -51,18 +55,14 @@ bool HbvPrintPage(QPrinter& printer, const std::function<void(GdiDC*)>& draw)
 void HbvQtPlatform::PrintWithDialog(bool landscape, const std::function<void(GdiDC*)>& print)
 {
     QPrinter printer(QPrinter::PrinterResolution);
-    if (!printFile_.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(printFile_));
-    } else {
-        QPrintDialog dialog(&printer);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-    }
+    QPrintDialog dialog(&printer);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     orient(printer, landscape);
-    HbvPrintPage(printer, print);
+    if (!HbvPrintPage(printer, print))
+        KhbvShowErrorBox(HbvResourceString(kPrintFailedMessage).c_str());
 }
 
 void HbvQtPlatform::OpenPreview(const std::function<bool()>& landscape, const std::function<void(GdiDC*)>& draw,

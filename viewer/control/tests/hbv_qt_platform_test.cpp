@@ -10,12 +10,16 @@
 #include "viewer/control/hbv_qt_platform.h"
 #include "viewer/control/hbv_qt_preview.h"
 #include "viewer/control/hbv_qt_template_dialog.h"
+#include "viewer/control/hbv_resources.h"
 #include "viewer/core/api/khbv_entry_arrays.h"
+#include "viewer/core/khbv_error_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
@@ -60,6 +64,24 @@ void pressInNextDialog(int button, int check = 0)
             dialog->SetChecked(check, true);
         dialog->Press(button);
     });
+}
+
+// Answers the next print dialog with a PDF file as the printer, as a user would pick "Print to File".
+void printToFileInNextDialog(const std::string& pdf)
+{
+    QTimer::singleShot(0, [pdf] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(QString::fromStdString(pdf));
+        dialog->done(QDialog::Accepted);
+    });
+}
+
+std::vector<std::string>& errorBoxes()
+{
+    static std::vector<std::string> boxes;
+    return boxes;
 }
 
 class QtPlatformTest : public testing::Test {
@@ -214,7 +236,7 @@ TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
     char directory[] = "/tmp/hbvprintXXXXXX";
     ASSERT_NE(mkdtemp(directory), nullptr);
     const std::string pdf = std::string(directory) + "/page.pdf";
-    platform().SetPrintFile(pdf);
+    printToFileInNextDialog(pdf);
     TestScript().answers["GetPrintOrientation"] = 1;
     control_->PrintOut();
     const std::string info = runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
@@ -242,6 +264,17 @@ TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
     EXPECT_LT(darkest, 64);
     EXPECT_GT(pixels[(rows / 2) * columns + columns / 2], 200);   // the rest of the page is white
     std::system(("rm -rf '" + std::string(directory) + "'").c_str());
+}
+
+TEST_F(QtPlatformTest, APrintThatCannotBeWrittenIsToldInTheErrorBox)
+{
+    errorBoxes().clear();
+    const KhbvErrorBoxHandler old = KhbvSetErrorBoxHandler([](const char* text) { errorBoxes().push_back(text); });
+    printToFileInNextDialog("/nonexistent-hbv-folder/page.pdf");
+    control_->PrintOut();
+    KhbvSetErrorBoxHandler(old);
+    ASSERT_FALSE(HbvResourceString(201).empty());
+    EXPECT_EQ(errorBoxes(), std::vector<std::string>{HbvResourceString(201)});
 }
 
 TEST_F(QtPlatformTest, PreviewOpensOnceClosesAndGoesWithTheControl)

@@ -101,7 +101,7 @@ TEST_F(ResourceTest, BothLanguagesCarryTheCoresReportLabels)
     EXPECT_EQ(HbvResourceString(57721), "LINE");
     for (ResModule* module : {english, &HbvOwnResources()}) {
         ResSetCurrentModule(module);
-        for (const std::uint32_t id : {30u, 57501u, 57717u, 57802u, 57829u, 32802u, 45000u})
+        for (const std::uint32_t id : {30u, 201u, 57501u, 57717u, 57802u, 57829u, 32802u, 45000u})
             EXPECT_FALSE(HbvResourceString(id).empty()) << module->Name() << " lacks " << id;
     }
 }
