@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -47,8 +49,12 @@ bool CViewerApp::InitInstance(const ViewerCommandLine& line)
 
     for (const int unit : line.units)
         frame_->SetUnit(unit);
-    if (!line.design.empty())
-        frame_->OpenPath(ViewerPathQString(line.design));
+    if (!line.design.empty()) {
+        std::error_code failed;
+        const std::filesystem::path here = std::filesystem::current_path(failed);
+        const std::string design = ViewerFullDesignPath(line.design, failed ? std::string() : here.string());
+        frame_->OpenPath(ViewerPathQString(design));
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The command-line scanner and the scan of the program's options.
 #include "viewer/container/vc_command_line.h"
 
+#include <filesystem>
+
 #include <strings.h>
 
 namespace {
@@ -106,4 +108,13 @@ ViewerCommandLine ViewerScanArguments(int argc, char** argv)
             result.design = token;
     }
     return result;
+}
+
+std::string ViewerFullDesignPath(const std::string& design, const std::string& currentDirectory)
+{
+    const std::size_t colon = design.find(':');
+    const bool hostForm = colon != std::string::npos && design.find('/') > colon;
+    if (design.empty() || design.front() == '/' || hostForm || currentDirectory.empty())
+        return design;
+    return (std::filesystem::path(currentDirectory) / design).lexically_normal().string();
 }

@@ -29,3 +29,8 @@ ViewerCommandLine ViewerScanCommandLine(const std::string& line);
 // they are never joined into one line and scanned again, since the scanner's lead-byte rule would let a
 // UTF-8 byte swallow the blank or quote that ends a file name.
 ViewerCommandLine ViewerScanArguments(int argc, char** argv);
+
+// The design as the control is to open it: a path relative to the current directory is completed with that
+// directory (as the open dialog and a dropped file name it), since the control resolves the boards a panel
+// places against the folder of the path it was given. An absolute path and a "host:path" are kept as given.
+std::string ViewerFullDesignPath(const std::string& design, const std::string& currentDirectory);

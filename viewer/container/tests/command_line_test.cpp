@@ -109,3 +109,23 @@ TEST(ViewerScanArguments, EachArgumentIsOneTokenWhateverItsBytes)
         EXPECT_EQ(scanned.design, c.design);
     }
 }
+
+TEST(ViewerFullDesignPath, RelativePathsGainTheCurrentDirectoryOthersAreKept)
+{
+    const struct {
+        const char* design;
+        const char* full;
+    } cases[] = {
+        {"demo/designs/demo_panel.pnl", "/home/me/demo/designs/demo_panel.pnl"},
+        {"./a.pcb", "/home/me/a.pcb"},
+        {"../b \xC3\xA4/a.pnl", "/home/b \xC3\xA4/a.pnl"},
+        {"dir/a:b.pcb", "/home/me/dir/a:b.pcb"},   // a colon after a slash names no host
+        {"/abs/a.pcb", "/abs/a.pcb"},
+        {"srv:/export/a.pcb", "srv:/export/a.pcb"},
+        {"srv:a.pcb", "srv:a.pcb"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewerFullDesignPath(c.design, "/home/me"), c.full) << c.design;
+    EXPECT_EQ(ViewerFullDesignPath("a.pcb", ""), "a.pcb") << "no current directory known";
+}

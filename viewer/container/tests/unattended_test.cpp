@@ -23,7 +23,7 @@ struct UnattendedCase {
     bool registered;        // the control is registered in the run's registry
     const char* design;     // the file given: "demo", "missing" or "damaged"
     int exitCode;
-    const char* stderrHas;  // a message box's text
+    const char* stderrHas;  // a message box's text (none for a design that opens)
 };
 
 } // namespace
@@ -31,6 +31,7 @@ struct UnattendedCase {
 TEST(ViewerUnattended, EveryStartEndsWithItsMessagesOnStderrAndAPicture)
 {
     const UnattendedCase cases[] = {
+        {"good design", true, "demo", 0, ""},
         {"missing design", true, "missing", 1, "Opening database file ["},
         {"damaged design", true, "damaged", 1, "File isn't database"},
         {"no control", false, "demo", 1, "Cannot Create HB-Viewer ActiveX Control"},
@@ -89,5 +90,8 @@ TEST(ViewerUnattended, EveryStartEndsWithItsMessagesOnStderrAndAPicture)
         // The picture is taken whenever the main window came up.
         const QString picture = QString::fromStdString(dir.File("picture" + std::to_string(i) + ".png"));
         EXPECT_EQ(QFileInfo::exists(picture), c.registered) << c.name << ": " << output;
+        if (c.registered) {
+            EXPECT_NE(output.find("the main window is in " + picture.toStdString()), std::string::npos) << output;
+        }
     }
 }

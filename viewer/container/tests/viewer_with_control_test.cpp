@@ -164,3 +164,27 @@ TEST_F(ViewerWithControlTest, OpensADesignInAFolderNamedOutsideAscii)
         }
     }
 }
+
+// A panel named relative to the current directory opens with the boards it places: they are found beside
+// the panel, not beside the directory the program was started in.
+TEST_F(ViewerWithControlTest, OpensAPanelNamedRelativeToTheCurrentDirectory)
+{
+    QTimer closer;   // a refused open shows the control's modal box: close it so that the test fails
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(100);
+    const std::filesystem::path designs = std::filesystem::absolute("../../../demo/designs");
+    std::filesystem::create_directory(dir_.File("designs"));
+    for (const char* file : {"demo_panel.pnl", "demo_board.pcb"})
+        std::filesystem::copy_file(designs / file, dir_.File("designs") + "/" + file);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.File(""));
+    const std::string full = (std::filesystem::current_path() / "designs/demo_panel.pnl").string();
+    CMainFrame* frame = start({"viewer", "designs/demo_panel.pnl"});
+    std::filesystem::current_path(before);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Control().OpenMode() & 5u, 5u);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "HB-Viewer - " + full);
+}
