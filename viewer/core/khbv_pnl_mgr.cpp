@@ -204,7 +204,10 @@ bool KhbvPnlMgr::OpenDatabase(KlayDatabase* database, const KString& path, int o
         return false;
     const KPathName name(path);
     const std::int32_t kind = name.Extension() != nullptr && std::strcmp(name.Extension(), ".pnl") == 0 ? 7 : 0;
-    const std::uint32_t flags = (openArgument != 0 ? KlayOpenReadOnly : 0u) | KlayOpenCheckPrecision | KlayOpenCheckPath;
+    // No character check of the path: it refuses blanks and every byte above 126, so a panel kept in a folder
+    // named with them could open none of its boards. AllowedPath has already kept the path in the panel's
+    // folder and on its host, and a path is only ever handed to the file store, never to a shell.
+    const std::uint32_t flags = (openArgument != 0 ? KlayOpenReadOnly : 0u) | KlayOpenCheckPrecision;
     return (libraryMode_ != 0 ? database->LibraryOpen(path.Text(), kind, flags)
                               : database->Open(path.Text(), kind, flags)) != 0;
 }
@@ -291,7 +294,7 @@ void KhbvPnlMgr::OpenRuleDatabase(KhbvSubBoardEntry& entry, const KString& path,
     rule.RemoveExtension();
     rule += ".rul";
     KlayDatabase* database = NewDatabase(main_->IsLocal());
-    const std::uint32_t flags = (openArgument != 0 ? KlayOpenReadOnly : 0u) | KlayOpenCheckPrecision | KlayOpenCheckPath;
+    const std::uint32_t flags = (openArgument != 0 ? KlayOpenReadOnly : 0u) | KlayOpenCheckPrecision;   // as above
     if (database != nullptr && database->Open(rule.Text(), 1, flags) != 0) {
         entry.ruleDatabase = database;
         return;

@@ -50,6 +50,13 @@ protected:
         UiTest::TearDown();
     }
     void Open(const char* name) { ASSERT_EQ(KhbvOpenData(context, dir_.File(name).c_str(), 0), 1) << context->openFailureText; }
+    // The number of boards the open panel places.
+    int BoardCount()
+    {
+        KStringArray boards;
+        KhbvIntArray flags;
+        return KhbvGetBoardAssembly(context, &boards, &flags) == 1 ? boards.Count() : 0;
+    }
 
     HbvSettingsGuard settings_;
     TstTempDir dir_;
@@ -144,6 +151,24 @@ TEST_F(SwitchesApiTest, GroupsWithoutDataWriteNoParameterFile)
     EXPECT_EQ(KhbvDeleteVisLayerGroup(context, "g"), 1);
     EXPECT_FALSE(std::filesystem::exists(stray));
     std::filesystem::remove(stray);
+}
+
+// The character check of a path refuses blanks and non-ASCII bytes; a panel in a folder so named still
+// opens every board it places.
+TEST_F(SwitchesApiTest, APanelInAFolderOfAnyNameOpensItsBoards)
+{
+    Open("demo_panel.pnl");
+    const int boards = BoardCount();
+    ASSERT_GE(boards, 1);
+    KhbvCloseData(context);
+    for (const char* folder : {"dir \xc3\xa4", "\xe5\x9f\xba\xe6\x9d\xbf"}) {
+        std::filesystem::create_directory(dir_.File(folder));
+        for (const char* name : {"demo_board.pcb", "demo_panel.pnl"})
+            std::filesystem::copy_file(dir_.File(name), dir_.File(std::string(folder) + "/" + name));
+        Open((std::string(folder) + "/demo_panel.pnl").c_str());
+        EXPECT_EQ(BoardCount(), boards) << folder;
+        KhbvCloseData(context);
+    }
 }
 
 TEST_F(SwitchesApiTest, TargetBoardOfAPanel)
