@@ -10,11 +10,11 @@
 // next kReadAheadPages pages, from which the following misses are served without asking the file again.
 // A cache whose limit holds the whole file keeps every page instead, so that a file read out of order (a
 // design whose objects refer back and forth) is read from the disk once: the file store raises the limit so
-// for files opened read-only (HoldWholeFile). The pages held beyond a cache's own limit come from one byte
-// budget shared by every cache of the process (kWholeFileBudget): a reader that keeps many files open at
-// once (a panel with its boards and rule files) holds whole files only while the budget lasts, and the
-// others keep their small cache. A cache gives its share back when it is released, cleared for a new file
-// or destroyed.
+// for files opened read-only (HoldWholeFile). A file larger than the cache's own limit is held whole only
+// while one byte budget shared by every cache of the process (kWholeFileBudget) has room for all of it: a
+// reader that keeps many files open at once (a panel with its boards and rule files) holds whole files only
+// while the budget lasts, and the others keep their small cache. A cache gives its share back when it is
+// released (the file store releases it at open, create and close) or destroyed.
 //
 // Layout: the pages are kept in a ring in order of use (least recently used first) and in a hash table of
 // 4091 buckets keyed by page number (chains through the pages). A page's word holds its number shifted left
