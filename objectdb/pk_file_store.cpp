@@ -38,7 +38,7 @@ bool PkFileStore::Create(const char* path, std::uint32_t mode, bool exclusive)
         m_file.Close();
         return false;
     }
-    m_cache.Clear();
+    m_cache.ReleaseWholeFile();
     m_cache.SetFileSize(0);
     m_header[kWordMagic] = kMagic;
     m_header[kWordReserved] = 0;
@@ -58,7 +58,7 @@ bool PkFileStore::Open(const char* path, bool writable)
         PkSetLastError(m_file.LastError());
         return false;
     }
-    m_cache.Clear();
+    m_cache.ReleaseWholeFile();
     try {
         if (ReadHeader()) {
             if (writable)
@@ -70,7 +70,7 @@ bool PkFileStore::Open(const char* path, bool writable)
     } catch (const PkException&) {
         // The fault is recorded (PkLastFault); the file is refused like a file of no database.
     }
-    m_cache.Clear();
+    m_cache.ReleaseWholeFile();
     m_file.Close();
     PkSetLastError(kPkErrNotDatabase);
     return false;
@@ -130,7 +130,7 @@ bool PkFileStore::Close()
 {
     const bool flushed = IsDamaged() || FlushCache();
     const bool closed = m_file.Close();
-    m_cache.Clear();
+    m_cache.ReleaseWholeFile();
     return flushed && closed && !IsDamaged();
 }
 

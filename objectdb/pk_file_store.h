@@ -38,8 +38,9 @@ public:
     static constexpr std::uint32_t kTableTag = kInUse | kTableBytes;
     // Positions in directory entries keep 31 bits, so the block area must end below 2 GB.
     static constexpr std::uint32_t kMaxAreaEnd = 0x7FFFFFE0;
-    // A file opened read-only is cached whole up to this many pages (256 MB), so that each page is read
-    // from the disk once however the objects refer to each other.
+    // A file opened read-only is cached whole up to this many pages (256 MB), while the process's shared
+    // budget (PkPageCache::kWholeFileBudget) has room, so that each page is read from the disk once however
+    // the objects refer to each other; the share is given back at close.
     static constexpr std::size_t kReadOnlyCachePages = 32768;
 
     // Header words, by their offset / 4.

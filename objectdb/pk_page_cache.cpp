@@ -2,22 +2,86 @@
 #include "objectdb/pk_page_cache.h"
 
 #include <algorithm>
+#include <mutex>
 #include <unordered_set>
+#include <utility>
+
+namespace {
+
+// The whole-file budget of the process: stores are opened and closed from any thread.
+struct WholeFileBudget {
+    std::mutex lock;
+    std::size_t bytes = PkPageCache::kWholeFileBudget;
+    std::size_t held = 0;
+};
+
+WholeFileBudget& Budget()
+{
+    static WholeFileBudget budget;
+    return budget;
+}
+
+}  // namespace
 
 PkPageCache::PkPageCache(std::size_t maxPages)
-    : m_maxPages(std::max<std::size_t>(maxPages, 1)), m_buckets(std::make_unique<Page*[]>(kBucketCount))
+    : m_maxPages(std::max<std::size_t>(maxPages, 1)),
+      m_ownMaxPages(m_maxPages),
+      m_buckets(std::make_unique<Page*[]>(kBucketCount))
 {
 }
 
-void PkPageCache::HoldWholeFile(std::size_t mostPages)
+bool PkPageCache::HoldWholeFile(std::size_t mostPages)
 {
     const auto filePages = static_cast<std::size_t>((std::max<std::int64_t>(m_fileSize, 0) + kPageBytes - 1) / kPageBytes);
-    m_maxPages = std::max(m_maxPages, std::min(filePages, mostPages));
+    if (filePages <= m_maxPages)
+        return true;
+    if (filePages > mostPages)
+        return false;
+    const std::size_t more = filePages * kPageBytes - m_budgetShare;
+    WholeFileBudget& budget = Budget();
+    const std::lock_guard<std::mutex> held(budget.lock);
+    if (budget.held > budget.bytes || more > budget.bytes - budget.held)
+        return false;
+    budget.held += more;
+    m_budgetShare += more;
+    m_maxPages = filePages;
+    return true;
+}
+
+bool PkPageCache::HoldsWholeFile() const
+{
+    return std::int64_t(m_maxPages) * std::int64_t(kPageBytes) >= m_fileSize;
+}
+
+void PkPageCache::ReleaseWholeFile()
+{
+    Clear();
+    m_maxPages = m_ownMaxPages;
+    if (m_budgetShare == 0)
+        return;
+    WholeFileBudget& budget = Budget();
+    const std::lock_guard<std::mutex> held(budget.lock);
+    budget.held -= m_budgetShare;
+    m_budgetShare = 0;
+}
+
+std::size_t PkPageCache::SetWholeFileBudget(std::size_t bytes)
+{
+    WholeFileBudget& budget = Budget();
+    const std::lock_guard<std::mutex> held(budget.lock);
+    return std::exchange(budget.bytes, bytes);
+}
+
+std::size_t PkPageCache::WholeFileBytesHeld()
+{
+    WholeFileBudget& budget = Budget();
+    const std::lock_guard<std::mutex> held(budget.lock);
+    return budget.held;
 }
 
 PkPageCache::~PkPageCache()
 {
-    Clear();
+    ReleaseWholeFile();
 }
 
 PkPageCache::Page* PkPageCache::Find(std::uint32_t number) const

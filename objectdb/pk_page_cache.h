@@ -10,7 +10,11 @@
 // next kReadAheadPages pages, from which the following misses are served without asking the file again.
 // A cache whose limit holds the whole file keeps every page instead, so that a file read out of order (a
 // design whose objects refer back and forth) is read from the disk once: the file store raises the limit so
-// for files opened read-only (HoldWholeFile).
+// for files opened read-only (HoldWholeFile). A file larger than the cache's own limit is held whole only
+// while one byte budget shared by every cache of the process (kWholeFileBudget) has room for all of it: a
+// reader that keeps many files open at once (a panel with its boards and rule files) holds whole files only
+// while the budget lasts, and the others keep their small cache. A cache gives its share back when it is
+// released (the file store releases it at open, create and close) or destroyed.
 //
 // Layout: the pages are kept in a ring in order of use (least recently used first) and in a hash table of
 // 4091 buckets keyed by page number (chains through the pages). A page's word holds its number shifted left
@@ -34,6 +38,7 @@ public:
     static constexpr std::size_t kDefaultMaxPages = 1024;
     static constexpr std::size_t kBucketCount = 4091;
     static constexpr std::size_t kReadAheadPages = 32;
+    static constexpr std::size_t kWholeFileBudget = std::size_t(256) << 20;
 
     explicit PkPageCache(std::size_t maxPages = kDefaultMaxPages);
     ~PkPageCache();
@@ -62,8 +67,18 @@ public:
     void Clear();
 
     void SetFileSize(std::int64_t size) { m_fileSize = size; }
-    // Raises the limit to the pages of the file, up to `mostPages`; never lowers it.
-    void HoldWholeFile(std::size_t mostPages);
+    // Raises the limit to the pages of the file when they are at most `mostPages` and the process's budget
+    // has room for them (a file that the cache's own limit holds needs none); never lowers the limit. True
+    // when the cache now holds the whole file.
+    bool HoldWholeFile(std::size_t mostPages);
+    bool HoldsWholeFile() const;
+    // Forgets every page without writing it, gives the cache's share of the budget back and returns to the
+    // limit the cache was made with.
+    void ReleaseWholeFile();
+    // The bytes all caches of the process may hold whole files in, and the bytes they hold now. Setting a
+    // budget (tests use a small one) leaves the shares already taken alone; it answers the previous budget.
+    static std::size_t SetWholeFileBudget(std::size_t bytes);
+    static std::size_t WholeFileBytesHeld();
     std::int64_t FileSize() const { return m_fileSize; }
     std::size_t PageCount() const { return m_count; }
     // Cached page numbers, least recently used first.
@@ -103,6 +118,8 @@ private:
     void Destroy(Page* page);
 
     std::size_t m_maxPages;
+    const std::size_t m_ownMaxPages;   // the limit the cache was made with
+    std::size_t m_budgetShare = 0;     // bytes of the process's whole-file budget taken by this cache
     std::int64_t m_fileSize = 0;
     std::unique_ptr<Page*[]> m_buckets;
     Page* m_oldest = nullptr;   // the ring's ends; m_newest is the page used last

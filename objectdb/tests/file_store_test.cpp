@@ -245,3 +245,56 @@ TEST_F(FileStoreTest, CreateCutsAnOlderLongerFile)
     ASSERT_TRUE(m_store.Close());
     EXPECT_EQ(m_bytes->size(), 8192u);
 }
+
+// Stores opened read-only share one budget for holding their whole files: a store that would pass it keeps
+// its small cache and reads the same bytes through it, and the share the first store gives back at close
+// lets the next store hold its whole file.
+TEST(FileStoreBudget, ReadOnlyStoresShareOneBudgetForWholeFiles)
+{
+    constexpr std::uint32_t kPayload = 10 * 8192;
+    std::uint32_t payload = 0;
+    const auto makeDatabase = [&payload](std::uint32_t seed) {
+        auto bytes = std::make_shared<Bytes>();
+        TstMemoryFile file(bytes);
+        PkFileStore store(file);
+        EXPECT_TRUE(store.Create("db", 0600, false));
+        payload = store.AllocBytes(kPayload);
+        for (std::uint32_t at = 0; at < kPayload; at += 4)
+            store.WriteWord(payload + at, seed + at);
+        EXPECT_TRUE(store.Close());
+        return bytes;
+    };
+    const auto readsBack = [&payload](PkFileStore& store, std::uint32_t seed) {
+        for (std::uint32_t at = kPayload; at != 0; at -= 4096) {   // backwards: no scan
+            if (store.ReadWord(payload + at - 4) != seed + at - 4)
+                return false;
+        }
+        return true;
+    };
+    TstMemoryFile first(makeDatabase(1)), second(makeDatabase(2)), third(makeDatabase(3));
+    const std::size_t heldBefore = PkPageCache::WholeFileBytesHeld();
+    struct BudgetForTest {
+        std::size_t previous;
+        ~BudgetForTest() { PkPageCache::SetWholeFileBudget(previous); }
+    } budget{PkPageCache::SetWholeFileBudget(heldBefore + 16 * 8192)};
+
+    PkFileStore one(first, 2), two(second, 2), three(third, 2);
+    ASSERT_TRUE(one.Open("one", false));
+    ASSERT_TRUE(two.Open("two", false));
+    EXPECT_TRUE(one.Cache().HoldsWholeFile());
+    EXPECT_FALSE(two.Cache().HoldsWholeFile()) << "two files of 11 pages pass a budget of 16";
+    EXPECT_TRUE(readsBack(one, 1));
+    EXPECT_TRUE(readsBack(two, 2));
+    EXPECT_EQ(one.Cache().PageCount(), 11u);
+    EXPECT_EQ(two.Cache().PageCount(), 2u);
+
+    EXPECT_TRUE(one.Close());
+    EXPECT_EQ(PkPageCache::WholeFileBytesHeld(), heldBefore);
+    ASSERT_TRUE(three.Open("three", false));
+    EXPECT_TRUE(three.Cache().HoldsWholeFile());
+    EXPECT_TRUE(readsBack(three, 3));
+    EXPECT_EQ(three.Check(), "");
+    EXPECT_TRUE(two.Close());
+    EXPECT_TRUE(three.Close());
+    EXPECT_EQ(PkPageCache::WholeFileBytesHeld(), heldBefore);
+}

@@ -10,6 +10,7 @@
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/api/khbv_api_ruler.h"
 #include "viewer/core/api/khbv_api_switches.h"
+#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "testing/temp_dir.h"
@@ -73,6 +74,16 @@ void ListenToEverything(KhbvContext* context)
     KhbvSetRulerModeCallback(context, OnNotify);
 }
 
+// The host asking, from a callback, whether it may destroy the context: the answer and what it logged.
+KhbvContext* mayDestroyTarget = nullptr;
+std::vector<std::pair<int, std::string>> answers;
+void AskMayDestroy()
+{
+    const std::size_t logged = KcamAppErrorLog().ErrorLogText().size();
+    const int answer = KhbvMayDestroyContext(mayDestroyTarget);
+    answers.emplace_back(answer, KcamAppErrorLog().ErrorLogText().substr(logged));
+}
+
 bool Registered(const KhbvContext* context)
 {
     return KApp::Instance()->IsRegistered(context) != 0;
@@ -95,6 +106,20 @@ protected:
     {
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
+    }
+
+    // One event of the canvas window, as the window system reports it.
+    void ToWindow(KhbvContext* context, int kind, const KgeoBox& box)
+    {
+        KtkGraphics* window = context->MainCanvas()->graphics->Widget();
+        ASSERT_NE(window, nullptr);
+        KtkEvent event(kind);
+        event.button = 1;
+        event.position = {box.x1, box.y1};
+        event.targetBox = box;
+        event.area = box;
+        event.target = window;
+        toolkit->GetDispatcher()->Dispatch(&event);
     }
 
     TstTempDir dir_;
@@ -142,18 +167,7 @@ TEST_F(DestroyContextTest, ADestroyAskedInsideTheContextsWorkEndsItAsTheWorkRetu
         const char* firstHeard;
     };
     const std::string path = board;
-    // One event of the canvas window, as the window system reports it.
-    const auto toWindow = [this](KhbvContext* context, int kind, const KgeoBox& box) {
-        KtkGraphics* window = context->MainCanvas()->graphics->Widget();
-        ASSERT_NE(window, nullptr);
-        KtkEvent event(kind);
-        event.button = 1;
-        event.position = {box.x1, box.y1};
-        event.targetBox = box;
-        event.area = box;
-        event.target = window;
-        toolkit->GetDispatcher()->Dispatch(&event);
-    };
+    const auto toWindow = [this](KhbvContext* context, int kind, const KgeoBox& box) { ToWindow(context, kind, box); };
     const Case cases[] = {
         {"a callback during an open", false,
          [&](KhbvContext* context) {
@@ -232,6 +246,55 @@ TEST_F(DestroyContextTest, MayDestroyTellsWhetherADestroyEndsTheContextAtOnce)
     KhbvRedraw(asked);
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(Registered(asked));
+}
+
+// Whatever entry of the core calls the host back (a redraw, a click, an expose), a destroy asked there is
+// answered 0 and the log says why in words that hold for each of them.
+TEST_F(DestroyContextTest, MayDestroyLogsWhyItAnswersNoInEveryEntry)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> listen;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"a redraw",
+         [] { KhbvSetCanvasUpdatedCallback(mayDestroyTarget, [](intptr_t) { AskMayDestroy(); }); },
+         [] { KhbvRedraw(mayDestroyTarget); }},
+        {"a click",
+         [] {
+             KhbvSetButtonUpCallback(mayDestroyTarget,
+                                     [](int32_t, int32_t, int32_t, const char*, intptr_t) { AskMayDestroy(); });
+         },
+         [this] {
+             ToWindow(mayDestroyTarget, KtkEv::ButtonPress, {300, 200, 300, 200});
+             ToWindow(mayDestroyTarget, KtkEv::ButtonRelease, {300, 200, 300, 200});
+         }},
+        {"an expose",
+         [] {
+             KhbvSetEndExposeCallback(mayDestroyTarget, [](const int32_t*, intptr_t) {
+                 AskMayDestroy();
+                 return 0;
+             });
+         },
+         [this] { ToWindow(mayDestroyTarget, KtkEv::Expose, {0, 0, 600, 400}); }},
+    };
+    const std::string expected =
+        "The viewer is busy with [" + board + "] and cannot be closed now; it is closed when its current work ends.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mayDestroyTarget = KhbvCreateContext(8);
+        KhbvInitResources(mayDestroyTarget);
+        ASSERT_EQ(KhbvOpenData(mayDestroyTarget, board.c_str(), 0), 1) << mayDestroyTarget->openFailureText;
+        c.listen();
+        answers.clear();
+        c.enter();
+        ASSERT_FALSE(answers.empty()) << "the host was called back";
+        EXPECT_EQ(answers.front().first, 0);
+        EXPECT_NE(answers.front().second.find(expected), std::string::npos) << answers.front().second;
+        EXPECT_EQ(KhbvMayDestroyContext(mayDestroyTarget), 1) << "idle again";
+        KhbvDestroyContext(mayDestroyTarget);
+    }
 }
 
 // A callback that enters the context again (which calls back once more and destroys it there) and then
