@@ -21,24 +21,14 @@
 #include "relations/crossing/kg3_region_boolean.h"
 #include "testing/clipper_paths.h"
 #include "testing/grid_copper.h"
+#include "testing/grid_copper_region.h"
 
 namespace {
 
 using hbv_testing::GridCopperBoard;
 using hbv_testing::Paths;
 
-std::unique_ptr<Kg3Region> RegionOf(const Paths& shapes)
-{
-    auto region = std::make_unique<Kg3Region>();
-    for (const hbv_testing::Path& p : shapes) {
-        auto loop = std::make_unique<Kg3CurveList>();
-        for (std::size_t i = 0; i < p.size(); ++i)
-            loop->Append(new Kg3Segment(p[i], p[(i + 1) % p.size()]));
-        loop->Reverse();   // positive loops run clockwise
-        region->positive.Append(std::move(loop));
-    }
-    return region;
-}
+using hbv_testing::CopperRegionOf;
 
 // One size of one board: the input both sides get, built outside the timing.
 struct CopperCase {
@@ -49,7 +39,7 @@ struct CopperCase {
     explicit CopperCase(const GridCopperBoard& board)
     {
         const Paths shapes = hbv_testing::GridCopper(board);
-        region = RegionOf(shapes);
+        region = CopperRegionOf(shapes);
         paths = hbv_testing::ToClipper(shapes);
     }
     void Ours() { result = Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse); }

@@ -17,23 +17,13 @@
 #include "relations/crossing/kg3_region_boolean.h"
 #include "testing/clipper_paths.h"
 #include "testing/grid_copper.h"
+#include "testing/grid_copper_region.h"
 
 namespace {
 
 using hbv_testing::GridCopperBoard;
 
-std::unique_ptr<Kg3Region> RegionOf(const hbv_testing::Paths& shapes)
-{
-    auto region = std::make_unique<Kg3Region>();
-    for (const hbv_testing::Path& p : shapes) {
-        auto loop = std::make_unique<Kg3CurveList>();
-        for (std::size_t i = 0; i < p.size(); ++i)
-            loop->Append(new Kg3Segment(p[i], p[(i + 1) % p.size()]));
-        loop->Reverse();   // positive loops run clockwise
-        region->positive.Append(std::move(loop));
-    }
-    return region;
-}
+using hbv_testing::CopperRegionOf;
 
 void WriteLoops(const char* list, const Kg3LoopList& loops, std::FILE* out)
 {
@@ -70,7 +60,7 @@ int main(int argc, char** argv)
         for (const int n : {1000, 3000, 10000, 30000, 100000}) {
             if (n > maxShapes)
                 break;
-            const std::unique_ptr<Kg3Region> region = RegionOf(hbv_testing::GridCopper(kind.boardOf(n)));
+            const std::unique_ptr<Kg3Region> region = CopperRegionOf(hbv_testing::GridCopper(kind.boardOf(n)));
             const auto start = std::chrono::steady_clock::now();
             std::unique_ptr<Kg3Region> result;
             for (int r = 0; r < repeats; ++r)
