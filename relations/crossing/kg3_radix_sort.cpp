@@ -36,9 +36,10 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
         bit += std::countr_zero(differing >> bit);
         shifts[digits++] = bit;
     }
-    std::vector<std::array<std::uint32_t, kBuckets>> counts(static_cast<std::size_t>(digits));
-    for (auto& c : counts)
-        c.fill(0);
+    // The counts live with the thread: a fresh block of this size would fault its pages in on every sort.
+    thread_local std::vector<std::array<std::uint32_t, kBuckets>> counts(kMaxDigits);
+    for (int d = 0; d < digits; ++d)
+        counts[d].fill(0);
     for (const Kg3SortKey& item : *items) {
         for (int d = 0; d < digits; ++d)
             ++counts[d][(item.key >> shifts[d]) & (kBuckets - 1)];
