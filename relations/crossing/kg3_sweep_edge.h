@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geometry/kg3_arc.h"
+#include "relations/crossing/kg3_kept_buffers.h"
 
 struct Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
@@ -107,8 +108,9 @@ private:
 };
 
 // Fixed-size items carved from blocks: allocation pops the free list or takes the next item of the
-// current block; freeing pushes the item on the free list; blocks go only with the pool. A block is raw
-// memory: each item is made when it is handed out (edges need no destruction).
+// current block; freeing pushes the item on the free list; blocks go only with the pool, back to the
+// thread's spare blocks (kg3_kept_buffers.h) for the next pool. A block is raw memory: each item is made
+// when it is handed out (edges need no destruction).
 class Kg3EdgePool {
 public:
     static constexpr int kItemsPerBlock = 146;
@@ -120,7 +122,13 @@ public:
 private:
     void* Take();   // room for one edge
 
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    struct Blocks {
+        std::vector<std::unique_ptr<std::byte[]>> blocks;
+        void Recycle();   // keeps up to kKg3KeptBytes of them
+    };
+    Kg3Kept<Blocks> kept_;
+    std::vector<std::unique_ptr<std::byte[]>>& blocks_ = kept_->blocks;
+    std::size_t blocksUsed_ = 0;   // the current block is the last of these
     std::uint32_t nextId_ = 0;
     Kg3SweepEdge* freeList_ = nullptr;
     int usedInBlock_ = kItemsPerBlock;
