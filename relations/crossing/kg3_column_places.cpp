@@ -54,6 +54,11 @@ std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
         }
         lo = hi >= step ? hi - step + 1 : 0;
     }
+    return Bisect(y, lo, hi);
+}
+
+std::size_t Kg3ColumnPlaces::Bisect(double y, std::size_t lo, std::size_t hi) const
+{
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         if (SlotPosition(mid) < y)
