@@ -15,9 +15,24 @@ public:
     double ColumnY(const Kg3SweepEdge& e) const;
     // The same seen from one side: from the left an edge ending here is at its right end, from the right
     // an edge starting here at its left end.
-    double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
-    // Where the slot's edge meets the column, seen from the left.
-    double SlotPosition(std::size_t slot) const;
+    double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const
+    {
+        if (leftSide && e.Right().x == x_)
+            return e.Right().y;
+        if (!leftSide && e.Left().x == x_)
+            return e.Left().y;
+        return e.YAt(x_);
+    }
+    // Where the slot's edge meets the column, seen from the left. A horizontal piece's y is in its key, so
+    // the bisections over the left order seldom read the edges themselves. (Inline, as the searches ask it
+    // at every step.)
+    double SlotPosition(std::size_t slot) const
+    {
+        const Kg3SlotKey& key = order_.Key(slot);
+        if (key.yMin == key.yMax)
+            return key.yMin;
+        return PositionOnColumn(*order_.Edge(slot), true);
+    }
     // The number of slots whose edge meets the column below y, searched from the slot `near`, or without
     // a start (by plain bisection) for the first search of a walk.
     std::size_t SlotsBelow(double y, std::size_t near) const;

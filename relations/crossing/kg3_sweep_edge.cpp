@@ -65,13 +65,6 @@ void Kg3SweepEdge::SetSteepRange()
     }
 }
 
-double Kg3SweepEdge::YAt(double x) const
-{
-    if (IsArc())
-        return Kg3CurveYAt(*curve, x);
-    x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
-    return lineY + (x - lineX) * slope;
-}
 
 void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)
 {

@@ -5,6 +5,7 @@
 // frees wholesale, and sit in at most one intrusive list at a time (the links are the edge's own).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,7 @@ struct Kg3SweepEdge {
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
     // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
     // finding candidates for the exact tests only.
-    double YAt(double x) const;
+    inline double YAt(double x) const;
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
     int Contribution() const { return RunsRight() ? -1 : 1; }
 
@@ -83,6 +84,15 @@ struct Kg3SweepEdge {
 // The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
 // candidates for the exact tests and to place edges between column points.
 double Kg3CurveYAt(const Kg3Curve& c, double x);
+
+// Inline: the searches of the sweep's column ask it at every step.
+double Kg3SweepEdge::YAt(double x) const
+{
+    if (IsArc())
+        return Kg3CurveYAt(*curve, x);
+    x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
+    return lineY + (x - lineX) * slope;
+}
 
 // Both segments, or both arcs of one radius.
 bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b);
