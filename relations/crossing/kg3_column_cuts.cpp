@@ -43,7 +43,8 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
     std::size_t from = 0;
     for (const KgeoPoint& p : points) {
         const double y = p.y;
-        std::size_t slot = std::max(from, places.SlotsBelow(y - kReach, &p == &points.front() ? n / 2 : from));
+        const double low = y - kReach;
+        std::size_t slot = std::max(from, &p == &points.front() ? places.SlotsBelow(low) : places.SlotsBelow(low, from));
         for (; slot < n && places.SlotPosition(slot) <= y + kReach; ++slot) {
             if (order.Key(slot).rightX != x && !order.Edge(slot)->IsSteepAt(x))
                 actions.push_back(slot);

@@ -12,25 +12,6 @@ double Kg3ColumnPlaces::ColumnY(const Kg3SweepEdge& e) const
     return e.YAt(x_);
 }
 
-double Kg3ColumnPlaces::PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const
-{
-    if (leftSide && e.Right().x == x_)
-        return e.Right().y;
-    if (!leftSide && e.Left().x == x_)
-        return e.Left().y;
-    return e.YAt(x_);
-}
-
-// A horizontal piece's y is in its key, so the bisections over the left order seldom read the edges
-// themselves.
-double Kg3ColumnPlaces::SlotPosition(std::size_t slot) const
-{
-    const Kg3SlotKey& key = order_.Key(slot);
-    if (key.yMin == key.yMax)
-        return key.yMin;
-    return PositionOnColumn(*order_.Edge(slot), true);
-}
-
 // The search gallops out from the slot `near` (the answer of the last query of a walk whose queries
 // mostly rise), then bisects the bracket found: a few steps when the answer is close.
 std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
@@ -54,6 +35,11 @@ std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
         }
         lo = hi >= step ? hi - step + 1 : 0;
     }
+    return Bisect(y, lo, hi);
+}
+
+std::size_t Kg3ColumnPlaces::Bisect(double y, std::size_t lo, std::size_t hi) const
+{
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         if (SlotPosition(mid) < y)

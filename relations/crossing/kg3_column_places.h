@@ -15,16 +15,35 @@ public:
     double ColumnY(const Kg3SweepEdge& e) const;
     // The same seen from one side: from the left an edge ending here is at its right end, from the right
     // an edge starting here at its left end.
-    double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const;
-    // Where the slot's edge meets the column, seen from the left.
-    double SlotPosition(std::size_t slot) const;
-    // The number of slots whose edge meets the column below y, searched from the slot `near`.
+    double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const
+    {
+        if (leftSide && e.Right().x == x_)
+            return e.Right().y;
+        if (!leftSide && e.Left().x == x_)
+            return e.Left().y;
+        return e.YAt(x_);
+    }
+    // Where the slot's edge meets the column, seen from the left. A horizontal piece's y is in its key, so
+    // the bisections over the left order seldom read the edges themselves. (Inline, as the searches ask it
+    // at every step.)
+    double SlotPosition(std::size_t slot) const
+    {
+        const Kg3SlotKey& key = order_.Key(slot);
+        if (key.yMin == key.yMax)
+            return key.yMin;
+        return PositionOnColumn(*order_.Edge(slot), true);
+    }
+    // The number of slots whose edge meets the column below y, searched from the slot `near`, or without
+    // a start (by plain bisection) for the first search of a walk.
     std::size_t SlotsBelow(double y, std::size_t near) const;
+    std::size_t SlotsBelow(double y) const { return Bisect(y, 0, order_.Size()); }
     // An active edge of the left order that meets the column near y, the search starting from *nearSlot
     // (updated); null when no edge of the left order is active.
     Kg3SweepEdge* ActiveNear(double y, std::size_t* nearSlot) const;
 
 private:
+    std::size_t Bisect(double y, std::size_t lo, std::size_t hi) const;   // the answer known to lie in [lo, hi]
+
     const Kg3LeftOrder& order_;
     std::int32_t x_;
 };

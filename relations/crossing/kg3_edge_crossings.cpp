@@ -67,20 +67,39 @@ bool arcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t
 
 }  // namespace
 
+namespace {
+
+struct ThreadPairTable {
+    std::vector<Kg3PairCrossings> entries;
+    std::uint32_t lastGeneration = 0;
+};
+
+thread_local ThreadPairTable threadPairTable;
+
+}  // namespace
+
+// The table grows to the largest size any sweep of the thread asked for; when the generations wrap, the
+// stamps start again from a cleared table.
 Kg3EdgeCrossings::Kg3EdgeCrossings(std::size_t edgeCount)
-    : tableBits_(std::clamp(static_cast<int>(std::bit_width(edgeCount)), kTableMinBits, kTableMaxBits))
+    : table_(&threadPairTable.entries),
+      tableBits_(std::clamp(static_cast<int>(std::bit_width(edgeCount)), kTableMinBits, kTableMaxBits))
 {
+    if (++threadPairTable.lastGeneration == 0) {
+        std::fill(table_->begin(), table_->end(), Kg3PairCrossings{});
+        threadPairTable.lastGeneration = 1;
+    }
+    generation_ = threadPairTable.lastGeneration;
+    if (table_->size() < std::size_t{1} << tableBits_)
+        table_->resize(std::size_t{1} << tableBits_);
 }
 
 // The crossings of the two source curves, whatever pieces of them meet (with an arc among them, before
 // the span tests, which Between runs after its cheaper tests), through the pair table.
 int Kg3EdgeCrossings::OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2])
 {
-    if (table_.empty())
-        table_.resize(std::size_t{1} << tableBits_);
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) * 0x9E3779B97F4A7C15u ^ reinterpret_cast<std::uintptr_t>(&b);
-    Kg3PairCrossings& known = table_[(key * 0x9E3779B97F4A7C15u) >> (64 - tableBits_)];
-    if (known.a == &a && known.b == &b) {
+    Kg3PairCrossings& known = (*table_)[(key * 0x9E3779B97F4A7C15u) >> (64 - tableBits_)];
+    if (known.generation == generation_ && known.a == &a && known.b == &b) {
         found[0] = known.points[0];
         found[1] = known.points[1];
         return known.count;
@@ -91,7 +110,7 @@ int Kg3EdgeCrossings::OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint 
         n = segments ? Kg3SegmentCrossing128(static_cast<const Kg3Segment&>(a), static_cast<const Kg3Segment&>(b), &found[0])
                      : Kg3CrossCandidates(a, b, &found[0], &found[1]);
     }
-    known = {&a, &b, n, {found[0], found[1]}};
+    known = {&a, &b, n, generation_, {found[0], found[1]}};
     return n;
 }
 

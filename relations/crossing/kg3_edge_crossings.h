@@ -5,7 +5,10 @@
 // neighbours on later columns) while the source curves stay as they are.
 //
 // The pair table holds about one entry per edge of the sweep (2^6 to 2^12 entries), indexed by a hash of
-// the pair; an entry of another pair in its place is computed afresh, so a collision costs time only.
+// the pair; an entry of another pair in its place is computed afresh, so a collision costs time only. The
+// table's memory is the thread's, kept from one sweep to the next (a fresh table of that size costs more in
+// page faults than a small sweep's whole work); each sweep stamps its entries with its own generation, so
+// an entry left by an earlier sweep (whose curves may since sit at the same addresses) is never taken.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +26,7 @@ struct Kg3PairCrossings {
     const Kg3Curve* a = nullptr;
     const Kg3Curve* b = nullptr;
     int count = 0;
+    std::uint32_t generation = 0;   // of the sweep that computed it (0: never)
     KgeoPoint points[2];
 };
 
@@ -40,6 +44,7 @@ public:
 private:
     int OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
 
-    std::vector<Kg3PairCrossings> table_;   // made on the first test
-    int tableBits_;                         // log2 of its size
+    std::vector<Kg3PairCrossings>* table_;   // the thread's table, at least 2^tableBits_ entries
+    int tableBits_;                          // log2 of the part this sweep uses
+    std::uint32_t generation_;               // this sweep's stamp
 };

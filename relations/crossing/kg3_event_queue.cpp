@@ -25,7 +25,9 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
         }
     }
     // By left point, the order of the loops kept among equal ones (the sort is stable).
-    std::vector<Kg3SortKey> lefts, rights, scratch;
+    std::vector<Kg3SortKey>& lefts = arrays_->lefts;
+    std::vector<Kg3SortKey>& rights = arrays_->rights;
+    std::vector<Kg3SortKey>& scratch = arrays_->scratch;
     lefts.reserve(sorted_.size());
     rights.reserve(sorted_.size());
     for (std::size_t i = 0; i < sorted_.size(); ++i) {
@@ -33,7 +35,7 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
         rights.push_back({Kg3PointKey(sorted_[i]->Right().x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSort(&lefts, &scratch);
-    std::vector<Kg3SweepEdge*> edges;
+    std::vector<Kg3SweepEdge*>& edges = arrays_->edges;
     edges.reserve(sorted_.size());
     for (const Kg3SortKey& k : lefts)
         edges.push_back(sorted_[k.index]);
@@ -102,4 +104,16 @@ void Kg3EventQueue::Insert(Kg3SweepEdge* e)
 {
     heap_.push_back({e->Left().x, e->Left().y, -(++insertions_), e});
     std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+void Kg3EventQueue::Arrays::Recycle()
+{
+    Kg3RecycleVector(&sorted);
+    Kg3RecycleVector(&edges);
+    Kg3RecycleVector(&columns);
+    Kg3RecycleVector(&heap);
+    Kg3RecycleVector(&merged);
+    Kg3RecycleVector(&lefts);
+    Kg3RecycleVector(&rights);
+    Kg3RecycleVector(&scratch);
 }

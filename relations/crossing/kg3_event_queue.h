@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/kg3_curve_list.h"
+#include "relations/crossing/kg3_kept_buffers.h"
+#include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 class Kg3EventQueue {
@@ -15,6 +17,8 @@ public:
     // Edges for every curve of the positive loops (sign 0) and then the negative loops (sign 1), the loops
     // numbered from 0; curves whose start equals their end are skipped.
     Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool);
+    Kg3EventQueue(const Kg3EventQueue&) = delete;
+    Kg3EventQueue& operator=(const Kg3EventQueue&) = delete;
 
     std::size_t EdgeCount() const { return sorted_.size(); }   // the edges it was built with
     bool IsEmpty() const;
@@ -32,11 +36,21 @@ private:
     };
     static bool Later(const Queued& a, const Queued& b);
 
-    std::vector<Kg3SweepEdge*> sorted_;       // the initial edges by left x, left y
+    // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
+    struct Arrays {
+        std::vector<Kg3SweepEdge*> sorted, edges;
+        std::vector<std::int32_t> columns;
+        std::vector<Queued> heap;
+        std::vector<Kg3SweepEdge*> merged;
+        std::vector<Kg3SortKey> lefts, rights, scratch;   // the constructor's sorts
+        void Recycle();
+    };
+    Kg3Kept<Arrays> arrays_;
+    std::vector<Kg3SweepEdge*>& sorted_ = arrays_->sorted;   // the initial edges by left x, left y
     std::size_t nextSorted_ = 0;
-    std::vector<std::int32_t> columns_;       // every curve end x, ascending, unique
+    std::vector<std::int32_t>& columns_ = arrays_->columns;   // every curve end x, ascending, unique
     std::size_t nextColumn_ = 0;
-    std::vector<Queued> heap_;                // min-heap of the re-queued parts
+    std::vector<Queued>& heap_ = arrays_->heap;               // min-heap of the re-queued parts
     std::int64_t insertions_ = 0;
-    std::vector<Kg3SweepEdge*> merged_;       // PopColumn's merge of the two runs
+    std::vector<Kg3SweepEdge*>& merged_ = arrays_->merged;   // PopColumn's merge of the two runs
 };

@@ -32,23 +32,33 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
 }
 
 // Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
-// first by start point and direction class with plain integer keys (the list order breaking ties, so the
-// sort is stable), then each run of edges that leave one point in one class by the exact order of their
-// curves.
+// first by start point with plain integer keys (the list order breaking ties, so the sort is stable), then
+// each run of edges that leave one point by direction class (a stable insertion sort: such runs are a few
+// edges), and each run of edges that leave one point in one class by the exact order of their curves.
 void Kg3LoopCollector::Build()
 {
-    std::vector<Kg3SortKey> keys, scratch;
+    std::vector<Kg3SortKey>& keys = arrays_->keys;
+    std::vector<Kg3SortKey>& scratch = arrays_->scratch;
+    keys.clear();
     keys.reserve(added_.size());
     for (std::size_t i = 0; i < added_.size(); ++i)
-        keys.push_back({static_cast<std::uint64_t>(added_[i].cls), static_cast<std::uint32_t>(i)});
-    // By class, then (stably) by start point.
+        keys.push_back({Kg3PointKey(added_[i].start.y, added_[i].start.x), static_cast<std::uint32_t>(i)});
     Kg3RadixSort(&keys, &scratch);
-    for (Kg3SortKey& k : keys)
-        k.key = Kg3PointKey(added_[k.index].start.y, added_[k.index].start.x);
-    Kg3RadixSort(&keys, &scratch);
-    const auto sameRun = [&](const Kg3SortKey& a, const Kg3SortKey& b) {
-        return a.key == b.key && added_[a.index].cls == added_[b.index].cls;
-    };
+    const auto classOf = [&](const Kg3SortKey& k) { return added_[k.index].cls; };
+    for (std::size_t first = 0; first < keys.size();) {
+        std::size_t end = first + 1;
+        while (end < keys.size() && keys[end].key == keys[first].key)
+            ++end;
+        for (std::size_t i = first + 1; i < end; ++i) {
+            const Kg3SortKey k = keys[i];
+            std::size_t j = i;
+            for (; j > first && classOf(k) < classOf(keys[j - 1]); --j)
+                keys[j] = keys[j - 1];
+            keys[j] = k;
+        }
+        first = end;
+    }
+    const auto sameRun = [&](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key == b.key && classOf(a) == classOf(b); };
     for (std::size_t first = 0; first < keys.size();) {
         std::size_t end = first + 1;
         while (end < keys.size() && sameRun(keys[end], keys[first]))
@@ -97,7 +107,7 @@ void Kg3LoopCollector::Build()
     used_.assign(n, 0);
     nextFree_.resize(n + 1);
     std::iota(nextFree_.begin(), nextFree_.end(), 0);
-    nextOpen_ = nextFree_;
+    nextOpen_.assign(nextFree_.begin(), nextFree_.end());
     waitingOn_.assign(n, -1);
     nextWaiting_.assign(n, -1);
     built_ = true;
@@ -304,4 +314,21 @@ void Kg3LoopCollector::Release()
     recheck_ = {};
     count_ = 0;
     built_ = false;
+}
+
+void Kg3LoopCollector::Arrays::Recycle()
+{
+    Kg3RecycleVector(&added);
+    Kg3RecycleVector(&slotEdges);
+    Kg3RecycleVector(&slotCurves);
+    Kg3RecycleVector(&slotStarts);
+    Kg3RecycleVector(&slotEnds);
+    Kg3RecycleVector(&leavingFirst);
+    Kg3RecycleVector(&nextFree);
+    Kg3RecycleVector(&nextOpen);
+    Kg3RecycleVector(&used);
+    Kg3RecycleVector(&waitingOn);
+    Kg3RecycleVector(&nextWaiting);
+    Kg3RecycleVector(&keys);
+    Kg3RecycleVector(&scratch);
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "geometry/kg3_curve_list.h"
+#include "relations/crossing/kg3_kept_buffers.h"
+#include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 // The turning rule where several boundary edges leave the end of the current one: the edge right after
@@ -60,20 +62,33 @@ private:
         KgeoPoint start, end;
         int cls;
     };
-    std::vector<Added> added_;
+    // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
+    struct Arrays {
+        std::vector<Added> added;
+        std::vector<Kg3SweepEdge*> slotEdges;
+        std::vector<Kg3Curve*> slotCurves;
+        std::vector<KgeoPoint> slotStarts, slotEnds;
+        std::vector<std::size_t> leavingFirst, nextFree, nextOpen;
+        std::vector<char> used;
+        std::vector<int> waitingOn, nextWaiting;
+        std::vector<Kg3SortKey> keys, scratch;   // Build's sorts
+        void Recycle();
+    };
+    Kg3Kept<Arrays> arrays_;
+    std::vector<Added>& added_ = arrays_->added;
     // The tracing array: per slot the edge, its output curve and whether it is used up.
-    std::vector<Kg3SweepEdge*> slotEdges_;
-    std::vector<Kg3Curve*> slotCurves_;
-    std::vector<KgeoPoint> slotStarts_;   // the edges' start and end points
-    std::vector<KgeoPoint> slotEnds_;
-    std::vector<std::size_t> leavingFirst_;   // per slot: the first slot starting at its end (the count if none)
-    std::vector<char> used_;
+    std::vector<Kg3SweepEdge*>& slotEdges_ = arrays_->slotEdges;
+    std::vector<Kg3Curve*>& slotCurves_ = arrays_->slotCurves;
+    std::vector<KgeoPoint>& slotStarts_ = arrays_->slotStarts;   // the edges' start and end points
+    std::vector<KgeoPoint>& slotEnds_ = arrays_->slotEnds;
+    std::vector<std::size_t>& leavingFirst_ = arrays_->leavingFirst;   // per slot: the first slot starting at its end (the count if none)
+    std::vector<char>& used_ = arrays_->used;
     // Per slot (and one past the end): a slot at or after it that may be free (nextFree_), or free and not
     // on a known slit (nextOpen_).
-    std::vector<std::size_t> nextFree_;
-    std::vector<std::size_t> nextOpen_;
+    std::vector<std::size_t>& nextFree_ = arrays_->nextFree;
+    std::vector<std::size_t>& nextOpen_ = arrays_->nextOpen;
     // Slots on a slit wait on its returning edge: waitingOn_[edge] heads a chain through nextWaiting_.
-    std::vector<int> waitingOn_;
-    std::vector<int> nextWaiting_;
+    std::vector<int>& waitingOn_ = arrays_->waitingOn;
+    std::vector<int>& nextWaiting_ = arrays_->nextWaiting;
     std::priority_queue<int, std::vector<int>, std::greater<int>> recheck_;   // whose slit has closed
 };

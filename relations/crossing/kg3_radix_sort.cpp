@@ -1,24 +1,37 @@
 // Least significant digit first. The keys are first compared with one another to find the bits in which
-// they differ; the digits are 12-bit windows laid over those bits only (from the lowest differing bit up,
-// each window starting at the next differing bit above the last), so a coordinate key whose high bits are
-// all equal (the bias, small ranges) takes few passes. One pass counts every digit of every key, then each
-// digit moves the items once, by the prefix sums of its counts.
+// they differ; the digits are windows of 6 to 12 bits laid over those bits only (from the lowest differing
+// bit up, each window starting at the next differing bit above the last), so a coordinate key whose high
+// bits are all equal (the bias, small ranges) takes few passes. One pass counts every digit of every key,
+// then each digit moves the items once, by the prefix sums of its counts.
 #include "relations/crossing/kg3_radix_sort.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 namespace {
 
-constexpr int kDigitBits = 12;
-constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
-constexpr int kMaxDigits = (64 + kDigitBits - 1) / kDigitBits;
+constexpr int kMinDigitBits = 6, kMaxDigitBits = 12;
+constexpr int kMaxDigits = (64 + kMinDigitBits - 1) / kMinDigitBits;
 // Below this many items the counting costs more than comparisons do.
 constexpr std::size_t kFewItems = 256;
 
+// The windows of `bits` bits laid over the differing bits: their low bits into shifts, their number
+// answered.
+int windowsOf(std::uint64_t differing, int bits, int shifts[kMaxDigits])
+{
+    int digits = 0;
+    for (int bit = 0; bit < 64 && (differing >> bit) != 0; bit += bits) {
+        bit += std::countr_zero(differing >> bit);
+        shifts[digits++] = bit;
+    }
+    return digits;
+}
+
 }  // namespace
 
+// The digit width is chosen per sort: each pass costs about two visits of every item and two of every
+// bucket, so few items take narrow digits (their counts are cleared and summed in a moment) and many items
+// wide ones (fewer passes).
 void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
 {
     const std::size_t n = items->size();
@@ -31,30 +44,41 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
     for (const Kg3SortKey& item : *items)
         differing |= item.key ^ first;
     int shifts[kMaxDigits];
-    int digits = 0;
-    for (int bit = 0; bit < 64 && (differing >> bit) != 0; bit += kDigitBits) {
-        bit += std::countr_zero(differing >> bit);
-        shifts[digits++] = bit;
+    int bits = kMaxDigitBits;
+    int digits = windowsOf(differing, bits, shifts);
+    std::size_t cost = static_cast<std::size_t>(digits) * (2 * n + (std::size_t{2} << bits));
+    for (int b = kMinDigitBits; b < kMaxDigitBits; ++b) {
+        int trial[kMaxDigits];
+        const int d = windowsOf(differing, b, trial);
+        const std::size_t c = static_cast<std::size_t>(d) * (2 * n + (std::size_t{2} << b));
+        if (c < cost) {
+            cost = c;
+            bits = b;
+            digits = d;
+            std::copy(trial, trial + d, shifts);
+        }
     }
-    std::vector<std::array<std::uint32_t, kBuckets>> counts(static_cast<std::size_t>(digits));
-    for (auto& c : counts)
-        c.fill(0);
+    const std::size_t buckets = std::size_t{1} << bits;
+    const std::uint64_t mask = buckets - 1;
+    // The counts live with the thread: a fresh block of this size would fault its pages in on every sort.
+    thread_local std::vector<std::uint32_t> counts(kMaxDigits << kMaxDigitBits);
+    std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(digits * buckets), 0);
     for (const Kg3SortKey& item : *items) {
         for (int d = 0; d < digits; ++d)
-            ++counts[d][(item.key >> shifts[d]) & (kBuckets - 1)];
+            ++counts[d * buckets + ((item.key >> shifts[d]) & mask)];
     }
     scratch->resize(n);
     for (int d = 0; d < digits; ++d) {
-        std::array<std::uint32_t, kBuckets>& c = counts[d];
+        std::uint32_t* c = counts.data() + d * buckets;
         std::uint32_t sum = 0;
-        for (std::uint32_t& k : c) {
-            const std::uint32_t here = k;
-            k = sum;
+        for (std::size_t k = 0; k < buckets; ++k) {
+            const std::uint32_t here = c[k];
+            c[k] = sum;
             sum += here;
         }
         const int shift = shifts[d];
         for (const Kg3SortKey& item : *items)
-            (*scratch)[c[(item.key >> shift) & (kBuckets - 1)]++] = item;
+            (*scratch)[c[(item.key >> shift) & mask]++] = item;
         items->swap(*scratch);
     }
 }

@@ -1,7 +1,7 @@
 // A stable radix sort of integer keys for the region engine's one-off sorts of many items (the edges of the
-// event queue by left point, the columns, the boundary edges of the loop tracer by start point): each
-// item is a 64-bit key with the index of what it stands for. The keys are sorted by 12-bit digits from the
-// lowest, laid over the bits in which the keys differ, so a sort costs a few linear passes in place of
+// event queue by left point, the columns, the boundary edges of the loop tracer by start point): each item
+// is a 64-bit key with the index of what it stands for. The keys are sorted by digits of 6 to 12 bits from
+// the lowest, laid over the bits in which the keys differ, so a sort costs a few linear passes in place of
 // n log n comparisons; equal keys keep their order, so a sort by a second key after a first one orders by
 // both.
 #pragma once

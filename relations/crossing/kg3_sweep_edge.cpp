@@ -65,13 +65,6 @@ void Kg3SweepEdge::SetSteepRange()
     }
 }
 
-double Kg3SweepEdge::YAt(double x) const
-{
-    if (IsArc())
-        return Kg3CurveYAt(*curve, x);
-    x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
-    return lineY + (x - lineX) * slope;
-}
 
 void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)
 {
@@ -211,10 +204,19 @@ void* Kg3EdgePool::Take()
         return e;
     }
     if (usedInBlock_ == kItemsPerBlock) {
-        blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
+        if (blocksUsed_ == blocks_.size())
+            blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
+        ++blocksUsed_;
         usedInBlock_ = 0;
     }
-    return blocks_.back().get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+    return blocks_[blocksUsed_ - 1].get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+}
+
+void Kg3EdgePool::Blocks::Recycle()
+{
+    const std::size_t kept = kKg3KeptBytes / (kItemsPerBlock * sizeof(Kg3SweepEdge));
+    if (blocks.size() > kept)
+        blocks.resize(kept);
 }
 
 Kg3SweepEdge* Kg3EdgePool::Allocate()

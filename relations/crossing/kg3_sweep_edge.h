@@ -5,6 +5,7 @@
 // frees wholesale, and sit in at most one intrusive list at a time (the links are the edge's own).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "geometry/kg3_arc.h"
+#include "relations/crossing/kg3_kept_buffers.h"
 
 struct Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
@@ -58,7 +60,7 @@ struct Kg3SweepEdge {
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
     // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
     // finding candidates for the exact tests only.
-    double YAt(double x) const;
+    inline double YAt(double x) const;
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
     int Contribution() const { return RunsRight() ? -1 : 1; }
 
@@ -82,6 +84,15 @@ struct Kg3SweepEdge {
 // The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
 // candidates for the exact tests and to place edges between column points.
 double Kg3CurveYAt(const Kg3Curve& c, double x);
+
+// Inline: the searches of the sweep's column ask it at every step.
+double Kg3SweepEdge::YAt(double x) const
+{
+    if (IsArc())
+        return Kg3CurveYAt(*curve, x);
+    x = std::clamp(x, static_cast<double>(xLow), static_cast<double>(xHigh));
+    return lineY + (x - lineX) * slope;
+}
 
 // Both segments, or both arcs of one radius.
 bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b);
@@ -107,8 +118,9 @@ private:
 };
 
 // Fixed-size items carved from blocks: allocation pops the free list or takes the next item of the
-// current block; freeing pushes the item on the free list; blocks go only with the pool. A block is raw
-// memory: each item is made when it is handed out (edges need no destruction).
+// current block; freeing pushes the item on the free list; blocks go only with the pool, back to the
+// thread's spare blocks (kg3_kept_buffers.h) for the next pool. A block is raw memory: each item is made
+// when it is handed out (edges need no destruction).
 class Kg3EdgePool {
 public:
     static constexpr int kItemsPerBlock = 146;
@@ -120,7 +132,13 @@ public:
 private:
     void* Take();   // room for one edge
 
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    struct Blocks {
+        std::vector<std::unique_ptr<std::byte[]>> blocks;
+        void Recycle();   // keeps up to kKg3KeptBytes of them
+    };
+    Kg3Kept<Blocks> kept_;
+    std::vector<std::unique_ptr<std::byte[]>>& blocks_ = kept_->blocks;
+    std::size_t blocksUsed_ = 0;   // the current block is the last of these
     std::uint32_t nextId_ = 0;
     Kg3SweepEdge* freeList_ = nullptr;
     int usedInBlock_ = kItemsPerBlock;

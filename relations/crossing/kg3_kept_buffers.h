@@ -1,0 +1,56 @@
+// Working arrays that a region operation borrows from its thread and hands back when it ends, so that the
+// next operation finds their memory already mapped: a union of a few thousand shapes otherwise spends more
+// time faulting in fresh pages for its arrays than working in them. Each kind of buffers has one spare per
+// thread; an operation that finds the spare taken (one operation nested in another) gets buffers of its
+// own. What is handed back is emptied, and any array larger than kKg3KeptBytes is freed, so a thread keeps
+// at most a few such arrays of that size between operations.
+//
+// Buffers is a struct of vectors with a member Recycle() that empties them through Kg3RecycleVector.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+inline constexpr std::size_t kKg3KeptBytes = std::size_t{4} << 20;
+
+// Empties the vector, keeping its memory unless that is over the limit.
+template <class T>
+void Kg3RecycleVector(std::vector<T>* v)
+{
+    if (v->capacity() * sizeof(T) > kKg3KeptBytes)
+        std::vector<T>().swap(*v);
+    else
+        v->clear();
+}
+
+template <class Buffers>
+class Kg3Kept {
+public:
+    Kg3Kept() : buffers_(std::move(Spare()))
+    {
+        if (!buffers_)
+            buffers_ = std::make_unique<Buffers>();
+    }
+    ~Kg3Kept()
+    {
+        buffers_->Recycle();
+        if (!Spare())
+            Spare() = std::move(buffers_);
+    }
+    Kg3Kept(const Kg3Kept&) = delete;
+    Kg3Kept& operator=(const Kg3Kept&) = delete;
+
+    Buffers& operator*() const { return *buffers_; }
+    Buffers* operator->() const { return buffers_.get(); }
+
+private:
+    static std::unique_ptr<Buffers>& Spare()
+    {
+        thread_local std::unique_ptr<Buffers> spare;
+        return spare;
+    }
+
+    std::unique_ptr<Buffers> buffers_;
+};
