@@ -7,6 +7,8 @@
 #include "viewer/core/khbv_display_db.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -90,9 +92,15 @@ void DrawLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettin
     }
 }
 
-int MachineThreads()
+// The processors of the machine that are not busy (the last minute's load taken from their number), at
+// most 8: bands that wait for a processor finish later than one thread drawing alone.
+int IdleProcessors()
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        load = 0;
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors - static_cast<int>(std::lround(load)), 1, 8);
 }
 
 }  // namespace
@@ -103,20 +111,22 @@ void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const Khb
     DrawLayers(device, database, view);
 }
 
-KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? MachineThreads() : std::max(threads, 1)) {}
+KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? kMachineThreads : std::max(threads, 1)) {}
 
 KhbvLayerPainter::~KhbvLayerPainter() = default;
 
 int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     KgrXWindow* window = device.AsWindow();
-    if (threads_ < 2 || window == nullptr) {
+    const int threads = threads_ == kMachineThreads ? IdleProcessors() : threads_;
+    if (threads < 2 || window == nullptr) {
         KhbvDrawDisplayLayers(device, database, view);
         return lastBands_ = 1;
     }
-    if (window != window_) {
-        banded_ = std::make_unique<KgrBandedRedraw>(*window, threads_);
+    if (window != window_ || threads != bands_) {
+        banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
         window_ = window;
+        bands_ = threads;
     }
     // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
     // layers afterwards (marks, overlays) sees the same view.

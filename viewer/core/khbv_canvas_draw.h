@@ -31,7 +31,8 @@ void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const Khb
 
 class KhbvLayerPainter {
 public:
-    // Up to `threads` threads (at least 1); kMachineThreads: one per processor of the machine, at most 8.
+    // Up to `threads` threads (at least 1); kMachineThreads: at each drawing, one per processor of the
+    // machine that is not busy, at most 8.
     static constexpr int kMachineThreads = 0;
     explicit KhbvLayerPainter(int threads = kMachineThreads);
     ~KhbvLayerPainter();
@@ -43,13 +44,13 @@ public:
     int Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
     // Drops the bands made for a window (before that window goes away).
     void Forget(const KgrDevice* device);
-    int Threads() const { return threads_; }
     // The bands of the last drawing (0 before the first).
     int LastBands() const { return lastBands_; }
 
 private:
     int threads_;
     int lastBands_ = 0;
+    int bands_ = 0;                  // the bands made for the window
     KgrXWindow* window_ = nullptr;   // the window the bands were made for
     std::unique_ptr<KgrBandedRedraw> banded_;
 };
