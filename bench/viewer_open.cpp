@@ -13,8 +13,8 @@
 // machine changes less), db_mb (heap held by the display database after the open, in the last run), list_mb (the
 // display lists built for the drawing), file_mb (the
 // design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
-// The second argument is the drawing's threads: 0 one per processor (as the viewer draws), 1 the calling
-// thread alone.
+// The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
+// calling thread alone, 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
 #include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
@@ -220,7 +220,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_OpenAndFirstDrawing)
-    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000}, {0, 1, 8}})
     ->ArgNames({"prims", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);
