@@ -13,6 +13,8 @@
 // machine changes less), db_mb (heap held by the display database after the open, in the last run), list_mb (the
 // display lists built for the drawing), file_mb (the
 // design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
+// The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
+// calling thread alone, 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
 #include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
@@ -165,6 +167,7 @@ double TimeOf(Work& work, double* cpu)
 void BM_OpenAndFirstDrawing(benchmark::State& state)
 {
     const std::int64_t primitives = state.range(0);
+    const int threads = static_cast<int>(state.range(1));
     const std::string& board = Board(primitives);
     const std::vector<std::string>& gerbers = Gerbers(primitives);
     const std::string ourPng = bench::Folder().File("ours.png");
@@ -179,6 +182,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     std::int64_t runs = 0;
     auto ours = [&] {
         KhbvPictureView view(kWidth, kHeight);
+        view.SetDrawingThreads(threads);
         const std::size_t before = mallinfo2().uordblks;   // the window and its canvas are not the database
         auto open = [&] {
             if (!view.Open(board.c_str()))
@@ -215,7 +219,15 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_OpenAndFirstDrawing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_OpenAndFirstDrawing)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenAndFirstDrawing)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 8}})
+    ->ArgNames({"prims", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
+BENCHMARK(BM_OpenAndFirstDrawing)
+    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgNames({"prims", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 BENCHMARK_MAIN();

@@ -56,8 +56,11 @@ void KgrDevice::FollowDrawingState(const KgrDevice& from)
 
 bool KgrXWindow::CanDrawInBands() const
 {
+    // The view's transform, and the mirror over it when the view is flipped (which FollowDrawingState
+    // makes again): nothing pushed by a caller.
+    const int viewDepth = IsFlippedX() != 0 || IsFlippedY() != 0 ? 2 : 1;
     return canvas_ != nullptr && !HasPlaneColours() && xorMode_ == 0 && planeSelector_ == 0 &&
-           GetDrawingMode() == nullptr && TransformDepth() == 1;
+           GetDrawingMode() == nullptr && TransformDepth() == viewDepth;
 }
 
 void KgrXWindow::FollowWindow(const KgrXWindow& window)

@@ -208,12 +208,12 @@ KlayPrimOwner* KlayLayoutPrim::DuplicateTargetOfHoles()
 
 KlayLayout* KlayLayoutPrim::Layout() const
 {
-    return dynamic_cast<KlayLayout*>(m_layoutLinks.owner.Get());
+    return KlayClassCast<KlayLayout>(m_layoutLinks.owner.Get());
 }
 
 KlayPrimOwner* KlayLayoutPrim::Owner() const
 {
-    return dynamic_cast<KlayPrimOwner*>(m_ownerLinks.owner.Get());
+    return KlayClassCast<KlayPrimOwner>(m_ownerLinks.owner.Get());
 }
 
 float KlayLayoutPrim::ReduceAngle(double degrees)

@@ -1,8 +1,15 @@
 // Drawing the display layers: see khbv_canvas_draw.h.
 #include "viewer/core/khbv_canvas_draw.h"
 
+#include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -53,11 +60,9 @@ void DrawLayer(KgrDevice& device, const KhbvDispLayer& layer, KhbvDispNetMgr& ne
     device.EndBatch();
 }
 
-}  // namespace
-
-void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+// The device's line modes and mirrors as the layers are drawn.
+void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
 {
-    device.ClearAll();
     // Tracks, outlines and the strokes of texts are drawn as a round aperture draws them: round ends and
     // round joins, so that a sharp corner of a letter shows no long point.
     device.SetWideLineMode(kRound);
@@ -66,6 +71,12 @@ void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const Khb
         device.ToggleFlipX();
     if (device.IsFlippedY() != (view.flipY != 0 ? 1 : 0))
         device.ToggleFlipY();
+}
+
+// Clears the device and draws the figures without a layer, then the visible layers in order.
+void DrawLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+{
+    device.ClearAll();
     device.BeginBatch();
     Replay(device, 1, 1, 1, kText, kHollow);
     device.EndBatch();
@@ -78,5 +89,56 @@ void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const Khb
         if (layer == nullptr || layer->Key() <= 0 || layer->Visible() == 0)
             continue;
         DrawLayer(device, *layer, database.DisplayNets());
+    }
+}
+
+// The processors of the machine that are not busy (the last minute's load taken from their number), at
+// most 8: bands that wait for a processor finish later than one thread drawing alone.
+int IdleProcessors()
+{
+    double load = 0;
+    if (getloadavg(&load, 1) != 1)
+        load = 0;
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors - static_cast<int>(std::lround(load)), 1, 8);
+}
+
+}  // namespace
+
+void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+{
+    PrepareDevice(device, view);
+    DrawLayers(device, database, view);
+}
+
+KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? kMachineThreads : std::max(threads, 1)) {}
+
+KhbvLayerPainter::~KhbvLayerPainter() = default;
+
+int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+{
+    KgrXWindow* window = device.AsWindow();
+    const int threads = threads_ == kMachineThreads ? IdleProcessors() : threads_;
+    if (threads < 2 || window == nullptr) {
+        KhbvDrawDisplayLayers(device, database, view);
+        return lastBands_ = 1;
+    }
+    if (window != window_ || threads != bands_) {
+        banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
+        window_ = window;
+        bands_ = threads;
+    }
+    // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
+    // layers afterwards (marks, overlays) sees the same view.
+    PrepareDevice(*window, view);
+    lastBands_ = banded_->Draw([&database, &view](KgrDevice& band) { DrawLayers(band, database, view); });
+    return lastBands_;
+}
+
+void KhbvLayerPainter::Forget(const KgrDevice* device)
+{
+    if (device != nullptr && device == window_) {
+        banded_.reset();
+        window_ = nullptr;
     }
 }

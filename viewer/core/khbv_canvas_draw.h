@@ -7,9 +7,18 @@
 //
 // Colour indices of the board colour table: 0 background, 1 texts, the layers' and nets' own numbers.
 // Fill: pattern 1 (solid) for display mode 1, pattern 0 (outline) for mode 0.
+//
+// KhbvLayerPainter draws the same picture on a window device in horizontal bands, each on a thread of its
+// own (graphics/kgr_banded_redraw.h), where the window allows it; on any other device, or with one thread,
+// it draws on the calling thread. The bands only read the display database and the records: each draws
+// with a device of its own, so no drawing state is shared between threads.
 #pragma once
 
+#include <memory>
+
+class KgrBandedRedraw;
 class KgrDevice;
+class KgrXWindow;
 class KhbvDisplayDB;
 
 struct KhbvViewSettings {
@@ -19,3 +28,29 @@ struct KhbvViewSettings {
 };
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
+
+class KhbvLayerPainter {
+public:
+    // Up to `threads` threads (at least 1); kMachineThreads: at each drawing, one per processor of the
+    // machine that is not busy, at most 8.
+    static constexpr int kMachineThreads = 0;
+    explicit KhbvLayerPainter(int threads = kMachineThreads);
+    ~KhbvLayerPainter();
+    KhbvLayerPainter(const KhbvLayerPainter&) = delete;
+    KhbvLayerPainter& operator=(const KhbvLayerPainter&) = delete;
+
+    // KhbvDrawDisplayLayers on `device`; the device's mirrors and line modes are set as that function
+    // sets them whichever way it draws. The number of bands drawn (1 on the calling thread alone).
+    int Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
+    // Drops the bands made for a window (before that window goes away).
+    void Forget(const KgrDevice* device);
+    // The bands of the last drawing (0 before the first).
+    int LastBands() const { return lastBands_; }
+
+private:
+    int threads_;
+    int lastBands_ = 0;
+    int bands_ = 0;                  // the bands made for the window
+    KgrXWindow* window_ = nullptr;   // the window the bands were made for
+    std::unique_ptr<KgrBandedRedraw> banded_;
+};

@@ -11,6 +11,7 @@
 #include "ui/kui_graphics.h"
 #include "toolkit/ktk_graphics.h"
 #include "viewer/core/khbv_base_eh.h"
+#include "viewer/core/khbv_canvas_draw.h"
 #include "viewer/core/khbv_color_table.h"
 #include "viewer/core/khbv_context_comments.h"
 #include "viewer/core/khbv_display_db.h"
@@ -22,7 +23,8 @@
 #include <cstring>
 
 KhbvContext::KhbvContext(const char* name, std::intptr_t userValue)
-    : KCadContext(name, 0), homeViewBox(KhbvSheetBox()), previousViewBox(KhbvSheetBox()), userValue(userValue)
+    : KCadContext(name, 0), homeViewBox(KhbvSheetBox()), previousViewBox(KhbvSheetBox()), userValue(userValue),
+      painter_(std::make_unique<KhbvLayerPainter>())
 {
     KioPreparePlotterWorkFile();
     LoadSettings();
@@ -36,6 +38,7 @@ KhbvContext::KhbvContext(const char* name, std::intptr_t userValue)
 
 KhbvContext::~KhbvContext()
 {
+    painter_.reset();   // its band windows, before the canvases' windows go
     while (HandlerCount() > 0)
         PopHandler(1);
     // The canvases' toolkit widgets go with the context; the canvases themselves are deleted by the base.
@@ -69,6 +72,13 @@ void KhbvContext::AddCanvas(KAppCanvas* canvas)
     KCadContext::AddCanvas(canvas);
     if (canvas->device != nullptr)
         canvas->device->SelectFont(vectorFont);
+}
+
+void KhbvContext::RemoveCanvas(KAppCanvas* canvas)
+{
+    if (canvas != nullptr && painter_ != nullptr)
+        painter_->Forget(canvas->device);
+    KCadContext::RemoveCanvas(canvas);
 }
 
 void KhbvContext::Reset()

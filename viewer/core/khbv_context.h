@@ -34,6 +34,7 @@ class KhbvDBLayer;
 class KhbvDBNoun;
 class KhbvDBPrim;
 class KhbvDisplayDB;
+class KhbvLayerPainter;
 class KhbvPinRecord;
 struct KhbvPinEntry;
 class KpcbColorTable;
@@ -82,6 +83,8 @@ public:
     int CreateColors() override;
     // The canvas shows the home view box and draws texts in the default vector font.
     void AddCanvas(KAppCanvas* canvas) override;
+    // Drops what the layer drawing keeps for the canvas's window.
+    void RemoveCanvas(KAppCanvas* canvas) override;
     // The "clientMessage." operations (khbv_context_messages.cpp).
     int OnContextMessage(KMessage* message, std::uint32_t* status) override;
 
@@ -128,6 +131,11 @@ public:
     void SendContextMessage(const char* name);
 
     // Drawing (khbv_context_draw.cpp).
+    // The display layers are drawn on up to this many threads (KhbvLayerPainter); 1 on the calling
+    // thread alone.
+    void SetDrawingThreads(int threads);
+    // The bands the display layers were last drawn in (1: on the calling thread).
+    int LastDrawingBands() const;
     void DrawCanvas(KAppCanvas* canvas, const KgeoBox* box);
     void RedrawCanvas(KAppCanvas* canvas);
     void SetPreviousView(const KgeoBox& box) { previousViewBox = box; }
@@ -293,6 +301,7 @@ private:
     std::int32_t openMode_ = 0;
     std::unique_ptr<KhbvContextComments> comments_;
     std::unique_ptr<KhbvRulerParam> rulerParameters_;
+    std::unique_ptr<KhbvLayerPainter> painter_;
 };
 
 // One entry into a context for the scope's life, optionally marking it busy with a task

@@ -86,7 +86,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
         return;
     if (box != nullptr)
         device->RefreshWorldBox(*box);
-    KhbvDrawDisplayLayers(*device, *database_, KhbvViewSettings{flipX, flipY, reverseOrder});
+    painter_->Draw(*device, *database_, KhbvViewSettings{flipX, flipY, reverseOrder});
     Comments().DrawOn(*device);
     DrawPinMarks(canvas);
     DrawUserLines(canvas);
@@ -103,6 +103,16 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
         device->RefreshAll();
     if (bitmaps != nullptr)
         bitmaps->Draw(device);
+}
+
+void KhbvContext::SetDrawingThreads(int threads)
+{
+    painter_ = std::make_unique<KhbvLayerPainter>(threads);
+}
+
+int KhbvContext::LastDrawingBands() const
+{
+    return painter_->LastBands();
 }
 
 void KhbvContext::RedrawCanvas(KAppCanvas* canvas)

@@ -36,7 +36,8 @@ int KhbvUseResourceDirectory()
 
 KhbvPictureView::KhbvPictureView(int width, int height)
     : context_(std::make_unique<KgrContext>()), canvas_(std::make_unique<KgrHeadlessCanvas>(width, height)),
-      database_(std::make_unique<KhbvDisplayDB>()), viewBox_(KhbvSheetBox())
+      database_(std::make_unique<KhbvDisplayDB>()), viewBox_(KhbvSheetBox()),
+      painter_(std::make_unique<KhbvLayerPainter>())
 {
     KhbvUseResourceDirectory();
     KhbvUseMessageModule();
@@ -51,7 +52,13 @@ KhbvPictureView::KhbvPictureView(int width, int height)
 
 KhbvPictureView::~KhbvPictureView()
 {
+    painter_.reset();
     context_->RemoveDevice(window_.get());
+}
+
+void KhbvPictureView::SetDrawingThreads(int threads)
+{
+    painter_ = std::make_unique<KhbvLayerPainter>(threads);
 }
 
 void KhbvPictureView::ShowProgress(const char* line)
@@ -86,6 +93,7 @@ int KhbvPictureView::DrawOn(KgrCanvas& canvas, int width, int height)
     context_->AddDevice(&window);
     window.Resize(0, 0, height, width);
     const int drawn = DrawInto(window);
+    painter_->Forget(&window);
     context_->RemoveDevice(&window);
     return drawn;
 }
@@ -98,7 +106,7 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
         return 0;
     KhbvBuildDisplayLists(*context_->DisplayList(), *database_);
     window.BeginBatch();
-    KhbvDrawDisplayLayers(window, *database_, view_);
+    painter_->Draw(window, *database_, view_);
     window.EndBatch();
     return database_->Extent() != nullptr ? 1 : 0;
 }

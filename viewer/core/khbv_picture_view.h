@@ -39,6 +39,10 @@ public:
     int DrawOn(KgrCanvas& canvas, int width, int height);
     // The picture of a screen's size is written fast rather than smallest.
     bool WritePng(const std::string& path) const;
+    // Draws on up to `threads` threads (KhbvLayerPainter; 1: on the calling thread alone).
+    void SetDrawingThreads(int threads);
+    // The bands of the last drawing (1: on the calling thread).
+    int LastDrawingBands() const { return painter_->LastBands(); }
     // Called with each progress line of a read.
     std::function<void(const char*)> progress;
 
@@ -74,6 +78,7 @@ private:
     std::string error_;
     KgeoBox extent_{0, 0, 0, 0};
     KgeoBox viewBox_;
+    std::unique_ptr<KhbvLayerPainter> painter_;   // its bands go before the window and the context
 };
 
 // Makes KLOCALROOT name the viewer's resource directory when it is not set; 1 when it did.

@@ -1,7 +1,8 @@
 // The canvas as the user sees it: the demo board drawn by a viewer context onto a canvas with real pixels.
 // Highlights after a component search, a pick and a clear, checked pixel by pixel against the picture
 // before (the highlight colour appears over the component and nowhere far from it, a redraw keeps it, a
-// clear takes it away), and the design grid following its switch.
+// clear takes it away), and the design grid following its switch. The display layers drawn in bands on
+// several threads give the picture of one thread byte for byte.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/api/khbv_api_switches.h"
@@ -194,4 +195,51 @@ TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOn)
     EXPECT_GT(changed, 50);   // a dot every 5 mm over the board
     KhbvShowGrid(context, 0);
     EXPECT_EQ(Snapshot(), without);
+}
+
+// Every display layer shown, every third net in a colour of its own, a searched net highlighted, then
+// zoomed in twice, mirrored and back: at each step the redraw in bands equals the redraw on one thread.
+TEST_F(CanvasPixelsTest, BandedRedrawEqualsOneThreadByteForByte)
+{
+    KhbvDisplayDB& database = context->DisplayDatabase();
+    KhbvDispLayerList& layers = database.LayerListA();
+    for (int i = 0; i < layers.Count(); ++i)
+        layers.At(i)->SetVisible(1);
+    KhbvDispNetMgr& nets = database.DisplayNets();
+    ASSERT_GT(nets.Count(), 3);
+    for (int i = 0; i < nets.Count(); i += 3) {
+        nets.At(i)->SetVisible(1);
+        nets.At(i)->SetColour(2 + i % 7);
+    }
+    const char* net = nets.At(1)->Name().Text();
+    const struct {
+        const char* view;
+        void (*change)(KhbvContext*, const char*);
+    } steps[] = {
+        {"all layers, nets in their colours", [](KhbvContext*, const char*) {}},
+        {"a net highlighted", [](KhbvContext* c, const char* name) { ASSERT_EQ(KhbvSearchNet(c, name, 0), 1); }},
+        {"zoomed in", [](KhbvContext* c, const char*) { KhbvZoomIn(c); }},
+        {"zoomed in twice, mirrored", [](KhbvContext* c, const char*) {
+             KhbvZoomIn(c);
+             c->flipX = 1;
+         }},
+        {"zoomed in twice, mirrored both ways", [](KhbvContext* c, const char*) { c->flipY = 1; }},
+        {"zoomed in twice, mirrors off", [](KhbvContext* c, const char*) { c->flipX = c->flipY = 0; }},
+    };
+    for (const auto& step : steps) {
+        step.change(context, net);
+        context->SetDrawingThreads(1);
+        KhbvRedraw(context);
+        ASSERT_EQ(context->LastDrawingBands(), 1);
+        const Picture alone = Snapshot();
+        EXPECT_GT(static_cast<int>(alone.size()) - CountOf(alone, 0), 1000) << step.view;
+        for (int threads : {4}) {
+            context->SetDrawingThreads(threads);
+            KhbvRedraw(context);
+            EXPECT_EQ(context->LastDrawingBands(), threads) << step.view;
+            EXPECT_TRUE(Snapshot() == alone) << step.view << ", " << threads << " threads";
+            KhbvRedraw(context);   // the bands' edges have moved
+            EXPECT_TRUE(Snapshot() == alone) << step.view << ", " << threads << " threads, redrawn";
+        }
+    }
 }
