@@ -37,12 +37,16 @@ long unmatchedIn(const QImage& a, const QImage& b, QImage* marks)
 {
     long count = 0;
     for (int y = 0; y < a.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb pixel = a.pixel(x, y);
             bool found = false;
-            for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                if (y + dy < 0 || y + dy >= b.height())
+                    continue;
+                const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y + dy));
                 for (int dx = -1; dx <= 1 && !found; ++dx)
-                    found = b.valid(x + dx, y + dy) && near(pixel, b.pixel(x + dx, y + dy));
+                    found = x + dx >= 0 && x + dx < b.width() && near(row[x], other[x + dx]);
+            }
             if (!found) {
                 ++count;
                 if (marks != nullptr)
@@ -94,9 +98,13 @@ HbvPageDifference HbvComparePages(const QImage& a, const QImage& b)
 {
     HbvPageDifference difference;
     difference.unmatched = unmatchedIn(a, b, nullptr) + unmatchedIn(b, a, nullptr);
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            difference.inked += a.pixel(x, y) != qRgb(255, 255, 255) || b.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+            difference.inked += rowA[x] != white || rowB[x] != white ? 1 : 0;
+    }
     return difference;
 }
 
