@@ -251,6 +251,8 @@ void HbvQtPageSink::Blit(const GdiDC& dc, const GdiRect& clip, const GdiRect& ar
         return source->Row32(sy)[sx] & kGdiWhite;
     };
     QImage image(cut.right - cut.left, cut.bottom - cut.top, QImage::Format_ARGB32);
+    if (image.isNull())   // no memory for it: the piece is left out rather than the page
+        return;
     for (int y = cut.top; y < cut.bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y - cut.top));
         for (int x = cut.left; x < cut.right; ++x) {
