@@ -16,7 +16,6 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -304,17 +303,20 @@ void HbvQtPageSink::Text(const GdiDC& dc, const GdiRect& clip, int x, int y, con
     QList<QPointF> positions;
     const bool shiftJis = font.Spec().charset == GdiCharset::ShiftJis;
     int at = 0;
+    double penX = x;   // the sum of the advances before the character
     while (at < length) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const bool pair = shiftJis && at + 1 < length && ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
+        const bool pair =
+            shiftJis && at + 1 < length && ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
         const int size = pair ? 2 : 1;
         const std::u32string codes = GdiDecodeText(text + at, size, font.Spec().charset);
         const QString character = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
         const QList<quint32> indexes = face.glyphIndexesForString(character);
         if (!indexes.isEmpty() && indexes.front() != 0) {
             glyphs << indexes.front();
-            positions << QPointF(x + font.TextWidth(text, at), y);
+            positions << QPointF(penX, y);
         }
+        penX += font.TextWidth(text + at, size);
         at += size;
     }
     if (glyphs.isEmpty())

@@ -24,8 +24,8 @@ public:
     int Height() const override { return 50; }
     void Polyline(const GdiDC& dc, const GdiRect& clip, const GdiPoint* points, int count) override
     {
-        log.push_back("line " + Box(clip) + " n" + std::to_string(count) + " to " + std::to_string(points[count - 1].x) +
-                      " pen " + std::to_string(dc.Pen()->Colour()));
+        log.push_back("line " + Box(clip) + " n" + std::to_string(count) + " to " +
+                      std::to_string(points[count - 1].x) + " pen " + std::to_string(dc.Pen()->Colour()));
     }
     void Rectangle(const GdiDC&, const GdiRect& clip, const GdiRect& box) override
     {

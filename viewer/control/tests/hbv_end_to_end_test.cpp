@@ -173,16 +173,6 @@ void put(ComDispatch* control, ComDispId member, ComVariant value)
     ComVariantClear(&value);
 }
 
-std::string runCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
-
 void settle()
 {
     for (int i = 0; i < 10; ++i)
@@ -512,7 +502,7 @@ TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
     if (const char* keep = std::getenv("HBV_CONTROL_PAGE"))
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
 
-    const std::string info = runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
+    const std::string info = HbvPdfInfo(pdf);
     EXPECT_NE(info.find("Pages: 1"), std::string::npos) << info;
     EXPECT_NE(info.find("Title: HB-Viewer"), std::string::npos) << info;
     int width = 0, height = 0;

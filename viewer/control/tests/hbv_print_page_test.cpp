@@ -1,7 +1,8 @@
 // A page printed through the vector sink against the same drawing on the raster engine: every kind of
 // drawing call (pens of each style, rectangles, polygons, ellipses, pattern brushes, mask blits, an
-// exclusive-or pen and text, colour bitmaps, clipped drawing, text) lands on the PDF page where the raster
-// page has it, at each resolution the page is drawn at, in both orientations; the words are text.
+// exclusive-or pen and text, colour bitmaps, clipped drawing, text in single- and double-byte code sets)
+// lands on the PDF page where the raster page has it, at each resolution the page is drawn at, in both
+// orientations; the words are text.
 #include "viewer/control/hbv_qt_preview.h"
 #include "viewer/control/tests/hbv_page_compare.h"
 
@@ -16,9 +17,10 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -91,7 +93,7 @@ void drawScene(GdiDC* dc)
     dc->SetBkColor(kGdiBlack);
     dc->BitBlt(340, 500, 60, 60, *mask, 0, 0, kGdiSrcPaint);
 
-    // A colour bitmap, and an exclusive-or pen over white paper.
+    // A colour bitmap and an exclusive-or pen over white paper.
     std::unique_ptr<GdiSurface> bitmap = GdiSurface::Create(40, 30, 32);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -101,12 +103,22 @@ void drawScene(GdiDC* dc)
     dc->MoveTo(80, 570);
     dc->LineTo(200, 600);
     dc->SetRop2(GdiRop2::CopyPen);
+    // An exclusive-or through the mask, as exclusive-or text is drawn: its 0 pixels invert the paper.
+    dc->SetTextColor(kGdiWhite);
+    dc->SetBkColor(kGdiBlack);
+    dc->BitBlt(220, 562, 60, 60, *mask, 0, 0, kGdiSrcInvert);
 
     const std::unique_ptr<GdiFont> font = GdiFont::Create({"DejaVu Sans", 26, false, false, GdiCharset::SingleByte});
     ASSERT_NE(font, nullptr);
     dc->SelectFont(font.get());
     dc->SetTextColor(kBlue);
     dc->TextOut(20, 650, "Printed words", 13);
+    const std::unique_ptr<GdiFont> japanese =
+        GdiFont::Create({"IPAGothic", 26, false, false, GdiCharset::ShiftJis});
+    ASSERT_NE(japanese, nullptr);
+    dc->SelectFont(japanese.get());
+    dc->TextOut(260, 650, "\x93\xfa\x96\x7b", 4);   // two double-byte characters
+    dc->SelectFont(font.get());
     dc->SetBkMode(GdiBkMode::Opaque);
     dc->SetBkColor(GdiRgb(200, 255, 200));
     dc->SetTextColor(kRed);
@@ -151,8 +163,11 @@ TEST_P(PrintPageTest, TheVectorPageShowsWhatTheRasterPageShows)
     ASSERT_NE(at, std::string::npos) << info;
     std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &points[0], &points[1]);
     EXPECT_EQ(points[0] > points[1], page.landscape) << info;
-    EXPECT_NEAR(width, (page.landscape ? std::max(points[0], points[1]) : std::min(points[0], points[1])) / 72 * page.pageResolution, 2);
-    EXPECT_NE(HbvPdfText(pdf).find("Printed words"), std::string::npos);
+    const double across = page.landscape ? std::max(points[0], points[1]) : std::min(points[0], points[1]);
+    EXPECT_NEAR(width, across / 72 * page.pageResolution, 2);
+    const std::string words = HbvPdfText(pdf);
+    EXPECT_NE(words.find("Printed words"), std::string::npos) << words;
+    EXPECT_NE(words.find("\u65e5\u672c"), std::string::npos) << words;
 
     const QImage printed = HbvRasterisePdf(pdf, page.pageResolution, QRect(0, 0, width, height));
     const QImage raster = HbvRasterPage(width, height, drawScene);
