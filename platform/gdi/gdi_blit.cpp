@@ -55,6 +55,8 @@ GdiRect RectOf(int x, int y, int width, int height)
 
 void GdiDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop)
 {
+    if (sink_ != nullptr)
+        return SinkPatBlt(x, y, width, height, rop);
     if (surface_ == nullptr)
         return;
     const GdiRect area = RectOf(x, y, width, height).Intersect(EffectiveClip());
@@ -85,6 +87,8 @@ void GdiDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop)
 
 void GdiDC::BitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop)
 {
+    if (sink_ != nullptr)
+        return SinkBitBlt(x, y, width, height, source, sx, sy, rop);
     if (surface_ == nullptr)
         return;
     GdiRect area = RectOf(x, y, width, height).Intersect(EffectiveClip());

@@ -139,6 +139,8 @@ void GdiDC::LineTo(int x, int y)
 
 void GdiDC::Polyline(const GdiPoint* points, int count)
 {
+    if (sink_ != nullptr)
+        return SinkPolyline(points, count);
     if (pen_ == nullptr || surface_ == nullptr || count < 2)
         return;
     if (pen_->Style() == GdiPenStyle::Geometric) {
@@ -249,6 +251,8 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
 
 void GdiDC::Rectangle(int left, int top, int right, int bottom)
 {
+    if (sink_ != nullptr)
+        return SinkRectangle(left, top, right, bottom);
     if (surface_ == nullptr)
         return;
     const std::int64_t l = std::min(left, right), r = std::max(left, right);
@@ -287,6 +291,8 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
 
 void GdiDC::Polygon(const GdiPoint* points, int count)
 {
+    if (sink_ != nullptr)
+        return SinkPolygon(points, count);
     if (surface_ == nullptr || count < 2)
         return;
     PaintRegion(points, count, fillRule_);
@@ -318,6 +324,8 @@ void GdiDC::Polygon(const GdiPoint* points, int count)
 
 void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
 {
+    if (sink_ != nullptr)
+        return SinkPaintRegion(points, count, rule);
     if (surface_ == nullptr || count < 3)
         return;
     Painter fill = Painter::ForBrush(*this);
@@ -333,11 +341,15 @@ void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
 
 void GdiDC::EllipseOutline(int left, int top, int right, int bottom)
 {
+    if (sink_ != nullptr)
+        return SinkEllipse(left, top, right, bottom, false);
     EllipseRing(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), false);
 }
 
 void GdiDC::EllipseFill(int left, int top, int right, int bottom)
 {
+    if (sink_ != nullptr)
+        return SinkEllipse(left, top, right, bottom, true);
     EllipseRing(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), true);
 }
 

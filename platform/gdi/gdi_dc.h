@@ -27,6 +27,8 @@
 //                             background colour); the raster operation does not apply to text.
 // Pens and brushes draw with the binary raster operation (copy or exclusive-or). Drawing into a 1-bit
 // surface turns colours into bits (GdiSurface::MonoOf).
+// A DC given a sink (gdi_draw_sink.h) sends every drawing call there instead, with its state, and draws no
+// pixels: a printer's page takes the drawing as vectors.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
+class GdiDrawSink;
 class GdiFont;
 
 struct GdiSize {
@@ -68,7 +71,12 @@ public:
     GdiColor BkColor() const { return bkColour_; }
     GdiBkMode BkMode() const { return bkMode_; }
     void SetBrushOrigin(int x, int y);
+    GdiPoint BrushOrigin() const { return {brushOriginX_, brushOriginY_}; }
     GdiFillRule SetPolyFillMode(GdiFillRule rule);
+    GdiFillRule PolyFillMode() const { return fillRule_; }
+    // The sink that takes this DC's drawing in place of the surface (null: none); not owned.
+    void SetSink(GdiDrawSink* sink) { sink_ = sink; }
+    GdiDrawSink* Sink() const { return sink_; }
     // One clip rectangle, or none (null): drawing is always cut to the surface as well.
     void SetClipRect(const GdiRect* clip);
     // The part of the surface this DC may draw into at all, whatever the clip rectangle (none: all of it).
@@ -95,12 +103,23 @@ private:
     friend class Painter;
 
     GdiRect EffectiveClip() const;
+    // The drawing calls sent to the sink (gdi_draw_sink.cpp).
+    GdiRect SinkClip() const;
+    void SinkPolyline(const GdiPoint* points, int count);
+    void SinkRectangle(int left, int top, int right, int bottom);
+    void SinkPolygon(const GdiPoint* points, int count);
+    void SinkPaintRegion(const GdiPoint* points, int count, GdiFillRule rule);
+    void SinkEllipse(int left, int top, int right, int bottom, bool fill);
+    void SinkPatBlt(int x, int y, int width, int height, std::uint32_t rop);
+    void SinkBitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
+    void SinkTextOut(int x, int y, const char* text, int length);
     bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);
     void EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool fill);
 
     GdiSurface* surface_ = nullptr;
+    GdiDrawSink* sink_ = nullptr;
     const GdiPen* pen_ = nullptr;
     const GdiBrush* brush_ = nullptr;
     const GdiFont* font_ = nullptr;

@@ -15,6 +15,8 @@ GdiSize GdiDC::TextExtent(const char* text, int length) const
 
 void GdiDC::TextOut(int x, int y, const char* text, int length)
 {
+    if (sink_ != nullptr)
+        return SinkTextOut(x, y, text, length);
     if (surface_ == nullptr || font_ == nullptr || text == nullptr || length <= 0)
         return;
     const GdiRect clip = EffectiveClip();

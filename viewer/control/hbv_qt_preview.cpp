@@ -1,14 +1,13 @@
-// One raster page to a printer, the print and preview operations of the Qt platform, and the preview frame.
+// One page to a printer as vectors, the print and preview operations of the Qt platform, and the preview frame.
 #include "viewer/control/hbv_qt_preview.h"
 
 #include "platform/gdi/gdi_dc.h"
-#include "platform/gdi/gdi_surface.h"
+#include "viewer/control/hbv_qt_page_sink.h"
 #include "viewer/control/hbv_qt_platform.h"
 #include "viewer/control/hbv_qt_template_dialog.h"
 #include "viewer/control/hbv_resources.h"
 #include "viewer/core/khbv_error_box.h"
 
-#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -16,6 +15,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,27 +35,25 @@ void orient(QPrinter& printer, bool landscape)
 bool HbvPrintPage(QPrinter& printer, const std::function<void(GdiDC*)>& draw)
 {
     printer.setDocName(kDocumentName);
-    printer.setResolution(kHbvPrintResolution);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    std::unique_ptr<GdiSurface> surface = GdiSurface::Create(page.width(), page.height(), 32);
-    if (!surface)
-        return false;
-    GdiFillPixels(surface->Row32(0), static_cast<std::ptrdiff_t>(surface->Width()) * surface->Height(), 0xFFFFFF);
-    GdiDC dc(surface.get());
-    draw(&dc);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QImage image = QImage(reinterpret_cast<const uchar*>(surface->Row32(0)), surface->Width(),
-                                surface->Height(), surface->Width() * 4, QImage::Format_RGBX8888)
-                             .convertToFormat(QImage::Format_RGB32);
-    painter.drawImage(0, 0, image);
+    const int deviceResolution = std::max(1, printer.resolution());
+    const int resolution = std::clamp(deviceResolution, kHbvPrintMinResolution, kHbvPrintMaxResolution);
+    const QRect device = printer.pageLayout().paintRectPixels(deviceResolution);
+    const double scale = double(deviceResolution) / resolution;
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::LosslessImageRendering);   // images are pixels of the page: no JPEG
+    HbvQtPageSink sink(painter, static_cast<int>(device.width() / scale), static_cast<int>(device.height() / scale));
+    GdiDC dc;
+    dc.SetSink(&sink);
+    draw(&dc);
     return painter.end();
 }
 
 void HbvQtPlatform::PrintWithDialog(bool landscape, const std::function<void(GdiDC*)>& print)
 {
-    QPrinter printer(QPrinter::PrinterResolution);
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

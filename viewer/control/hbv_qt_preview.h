@@ -1,9 +1,12 @@
 // Printing one page of the canvas on Qt PrintSupport, and the control's print preview frame.
 //
-// A page is drawn by the core into a raster page of the printer's resolution (the core's drawing context
-// is a platform/gdi one), which then goes to the printer as one image. The job is called "HB-Viewer"; the
-// orientation is set on the printer after its dialog, so the page prints as the control's setting says
-// whatever the dialog showed.
+// A page is drawn by the core through a platform/gdi drawing context whose drawing goes to the printer as
+// vectors (HbvQtPageSink): lines and shapes as paths, text as text, what exists only as pixels as images.
+// The context's page has the printer's resolution, kept between kHbvPrintMinResolution and
+// kHbvPrintMaxResolution (a coarser printer or a PDF file still gets pixel pieces and raster font
+// metrics fine enough to read; a finer one would only make those pieces huge), scaled onto the device. The
+// job is called "HB-Viewer"; the orientation is set on the printer after its dialog, so the page prints as
+// the control's setting says whatever the dialog showed.
 //
 // HbvPreviewFrame is a window of its own titled "MT-6400 HB-Viewer Print Preview": the preview of the one
 // page above the preview bar of dialog template 215 (print, next and previous page, zoom in and out,
@@ -21,8 +24,9 @@ class HbvTemplateDialog;
 class QPrintPreviewWidget;
 class QPrinter;
 
-// Resolution of the raster page.
-constexpr int kHbvPrintResolution = 150;
+// Bounds of the resolution of the page the core draws on, in dots per inch.
+constexpr int kHbvPrintMinResolution = 300;
+constexpr int kHbvPrintMaxResolution = 600;
 
 // Draws one page through draw into the printer (which must be set up: orientation, output); false when
 // the page could not be made or painted.

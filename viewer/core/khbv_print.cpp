@@ -9,6 +9,7 @@
 #include "graphics/kgr_font.h"
 #include "graphics/kgr_xwindow.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw_sink.h"
 #include "platform/gdi/gdi_font.h"
 #include "ui/kapp_app.h"
 #include "viewer/core/api/khbv_api.h"
@@ -225,12 +226,14 @@ int KhbvPrintContextPage(KhbvContext& context, GdiDC& dc)
 {
     KAppCanvas* canvas = context.MainCanvas();
     KgrContext* graphics = context.GraphicsContext();
-    GdiSurface* surface = dc.Surface();
+    const GdiSurface* surface = dc.Surface();
+    const GdiDrawSink* sink = dc.Sink();
     if (canvas == nullptr || canvas->device == nullptr || canvas->device->AsWindow() == nullptr ||
-        graphics == nullptr || surface == nullptr)
+        graphics == nullptr || (surface == nullptr && sink == nullptr))
         return 0;
-    const int pageWidth = surface->Width();
-    const int pageHeight = surface->Height();
+    // A printer takes the page's drawing through the DC's sink; a page surface holds its pixels.
+    const int pageWidth = sink != nullptr ? sink->Width() : surface->Width();
+    const int pageHeight = sink != nullptr ? sink->Height() : surface->Height();
     const int e = pageHeight / kBandDivisor;
     const GdiRect page{0, 0, pageWidth, pageHeight};
     const KgeoBox screenWindow = canvas->device->WindowBox();

@@ -1,6 +1,7 @@
 // Printing the main canvas of a viewer context onto one page: the page is a drawing context of the raster
-// engine (the printer's page, or a page surface that the caller turns into a PDF or an image) whose surface
-// size is the page in printer pixels, W x H.
+// engine, either with a sink (a printer's page taking the drawing as vectors) or with a page surface that
+// the caller turns into a PDF or an image; the sink's page or the surface is the page in printer pixels,
+// W x H.
 //
 // The page is drawn by the canvas drawing of the screen (KhbvContext::DrawCanvas through the top handler's
 // Redraw): for the time of the page the main canvas's device is a window device of its own over the page,
@@ -35,6 +36,6 @@ void KhbvDrawPrintHeader(GdiDC& dc, const GdiRect& page, const char* title);
 // The header title of the context's data: the data path, and for footprint data " : " and the footprint.
 std::string KhbvPrintTitle(const KhbvContext& context);
 
-// Prints one page; 1 when it was drawn, 0 when the page cannot be drawn on (no surface) or the context has
-// no main canvas, and then nothing changes.
+// Prints one page; 1 when it was drawn, 0 when the page cannot be drawn on (neither sink nor surface) or the
+// context has no main canvas, and then nothing changes.
 int KhbvPrintContextPage(KhbvContext& context, GdiDC& dc);

@@ -17,6 +17,7 @@
 #include "platform/res/res_module.h"
 #include "viewer/control/hbv_ids.h"
 #include "viewer/control/hbv_resources.h"
+#include "viewer/control/tests/hbv_page_compare.h"
 #include "toolkit/qt/tests/ktk_map_golden.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,16 +171,6 @@ void put(ComDispatch* control, ComDispId member, ComVariant value)
 {
     EXPECT_EQ(ComPutProperty(control, member, value), kComOk) << member;
     ComVariantClear(&value);
-}
-
-std::string runCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
 }
 
 void settle()
@@ -510,7 +502,7 @@ TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
     if (const char* keep = std::getenv("HBV_CONTROL_PAGE"))
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
 
-    const std::string info = runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
+    const std::string info = HbvPdfInfo(pdf);
     EXPECT_NE(info.find("Pages: 1"), std::string::npos) << info;
     EXPECT_NE(info.find("Title: HB-Viewer"), std::string::npos) << info;
     int width = 0, height = 0;
@@ -519,10 +511,14 @@ TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
     std::sscanf(info.c_str() + size, "Page size: %d x %d", &width, &height);
     EXPECT_GT(width, height) << "landscape";
 
-    // The page's picture at its own resolution: the board between two bands, the design's name centred
-    // above a line at the top, the date at the right below a line at the bottom.
-    runCommand("pdfimages -png '" + pdf + "' '" + dir_.File("page") + "'");
-    const QImage page = QImage(QString::fromStdString(dir_.File("page-000.png"))).convertToFormat(QImage::Format_Grayscale8);
+    // The header's words are text: the design's name and the date and time.
+    const std::string words = HbvPdfText(pdf);
+    EXPECT_NE(words.find("demo_board.pcb"), std::string::npos) << words;
+    EXPECT_TRUE(std::regex_search(words, std::regex(R"(\d{4}/\d{2}/\d{2} \d{2}:\d{2})"))) << words;
+
+    // The page rasterised: the board between two bands, the design's name centred above a line at the top,
+    // the date at the right below a line at the bottom.
+    const QImage page = HbvRasterisePdf(pdf, 150).convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(page.isNull());
     ASSERT_GT(page.width(), page.height());
     const auto ink = [&page](int left, int top, int right, int bottom) {

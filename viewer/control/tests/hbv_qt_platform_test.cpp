@@ -109,17 +109,27 @@ protected:
     }
     HbvQtPlatform& platform() { return static_cast<HbvQtPlatform&>(control_->Platform()); }
 
-    // The recording core whose printed page carries a header band.
+    // A header band at the top of the page: 400 by 40 pixels of the page.
+    static void drawBand(GdiDC* dc)
+    {
+        const GdiBrush black = GdiBrush::Solid(GdiRgb(0, 0, 0));
+        dc->SelectBrush(&black);
+        dc->PatBlt(0, 0, 400, 40, 0xF00021);
+        dc->SelectBrush(nullptr);
+    }
+
+    // The recording core whose printed page (printed or previewed) carries a header band.
     static const HbvCore& core()
     {
         static const HbvCore printing = [] {
             HbvCore c = RecordingCore();
             c.PrintOut = [](KhbvContext*, GdiDC* dc) {
                 TestLog().push_back("PrintOut");
-                const GdiBrush black = GdiBrush::Solid(GdiRgb(0, 0, 0));
-                dc->SelectBrush(&black);
-                dc->PatBlt(0, 0, 400, 40, 0xF00021);   // the header band at the top of the page
-                dc->SelectBrush(nullptr);
+                drawBand(dc);
+            };
+            c.PrintPage = [](KhbvContext*, GdiDC* dc) {
+                TestLog().push_back(dc->Sink() != nullptr ? "PrintPage(vector)" : "PrintPage(pixels)");
+                drawBand(dc);
             };
             return c;
         }();
@@ -259,7 +269,7 @@ TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
     pgm.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
     ASSERT_EQ(magic, "P5");
     ASSERT_GT(columns, rows);
-    // The band (400 by 40 pixels of 150 dpi) lies in the top rows, inside the page's margins.
+    // The band lies in the top rows, inside the page's margins.
     const auto darkest = *std::min_element(pixels.begin(), pixels.begin() + 15 * columns);
     EXPECT_LT(darkest, 64);
     EXPECT_GT(pixels[(rows / 2) * columns + columns / 2], 200);   // the rest of the page is white
@@ -286,6 +296,9 @@ TEST_F(QtPlatformTest, PreviewOpensOnceClosesAndGoesWithTheControl)
     EXPECT_EQ(frame->windowTitle(), "MT-6400 HB-Viewer Print Preview");
     EXPECT_TRUE(platform().IsPreviewOpen());
     EXPECT_FALSE(frame->Bar()->Control(58114)->isEnabled());   // one page only
+    // The preview paints the page as the printer gets it: as vectors.
+    EXPECT_NE(TestLogText().find("PrintPage(vector)"), std::string::npos) << TestLogText();
+    EXPECT_EQ(TestLogText().find("PrintPage(pixels)"), std::string::npos) << TestLogText();
     control_->PrintPreview();                                   // only focuses the open one
     EXPECT_EQ(platform().PreviewFrame(), frame);
 
