@@ -273,6 +273,14 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
         return;
     }
     Painter ring(*this, pen_->Colour());
+    if (ring.PaintsAs(fill)) {   // ring and inside in one colour: whole rows
+        GdiSolidSpans solid = fill.SolidSpans();
+        const int x0 = static_cast<int>(std::max<std::int64_t>(l, clip.left));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(r, clip.right));
+        for (std::int64_t y = yFrom; y < yTo && x0 < x1; ++y)
+            solid.Span(static_cast<int>(y), x0, x1);
+        return;
+    }
     for (std::int64_t y = yFrom; y < yTo; ++y) {
         if (y == t || y == b - 1) {
             span(ring, y, l, r);
@@ -365,6 +373,17 @@ void GdiDC::EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int
         if (x0 < x1)
             p.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
     };
+    if (fill && ring.PaintsAs(inside)) {   // ring and inside in one colour: each row's span whole
+        GdiSolidSpans solid = inside.SolidSpans();
+        for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+            const auto i = static_cast<std::size_t>(y - from);
+            const std::int64_t x0 = std::max<std::int64_t>(spanLeft_[i], clip.left);
+            const std::int64_t x1 = std::min<std::int64_t>(spanRight_[i] + 1, clip.right);
+            if (x0 < x1)
+                solid.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        }
+        return;
+    }
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
         const auto i = static_cast<std::size_t>(y - from);
         const std::int64_t a = spanLeft_[i];
