@@ -27,6 +27,16 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     std::uint32_t* pixel = pixels + y0 * stride + x0;
+    if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
+        GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
+        return;
+    }
+    if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
+        const std::ptrdiff_t step = adx == 0 ? majorStep : majorStep + minorStep;
+        for (std::int64_t i = 0; i < steps; ++i, pixel += step)
+            *pixel = colour;
+        return;
+    }
     std::int64_t r = steps - 1;
     // Without a branch on the remainder: for most slopes its overflow follows no pattern the processor
     // could predict.
