@@ -89,6 +89,11 @@ void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
     e.stepQuot = 0;
     e.stepRem = -1;   // the step per row is divided out on the edge's first step (many edges cover one row)
     const std::int64_t along = std::int64_t{row} * kSub - e.y0;
+    if (along == 0 && (e.x0 & (kSub - 1)) == 0) {   // met at its upper end, a pixel corner: no division
+        e.xCeil = e.x0 >> kGdiSubShift;
+        e.xRem = 0;
+        return;
+    }
     constexpr std::int64_t kSmall = std::int64_t{1} << 30;   // products of two such terms fit in 64 bits
     if (e.x0 > -kSmall && e.x0 < kSmall && e.dy < kSmall && along < kSmall && e.dx > -kSmall && e.dx < kSmall) {
         const std::int64_t n = e.x0 * e.dy + along * e.dx;
@@ -108,7 +113,15 @@ inline void GdiPolygonScanner::StepEdge(Edge& e)
     const std::int64_t d = e.dy * kSub;
     if (e.stepRem < 0) {
         const std::int64_t step = e.dx * kSub;
-        e.stepQuot = FloorDiv64(step, d);
+        if (step >= INT32_MIN && step <= INT32_MAX && d <= INT32_MAX) {   // the common case: a 32-bit division
+            const auto n = static_cast<std::int32_t>(step), v = static_cast<std::int32_t>(d);
+            std::int32_t q = n / v;
+            if (n % v != 0 && n < 0)
+                --q;
+            e.stepQuot = q;
+        } else {
+            e.stepQuot = FloorDiv64(step, d);
+        }
         e.stepRem = step - e.stepQuot * d;
     }
     const std::int64_t t = e.stepRem - e.xRem;
