@@ -321,10 +321,18 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 side.Start(a, b, y);
             }
         }
-        const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
-        const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
-        if (x0 < x1)
-            sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        // Both sides keep their edges down to the first of their last rows: those rows go in one run.
+        const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
+        for (;; ++y) {
+            const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
+            const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
+            if (x0 < x1)
+                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+            if (y >= until)
+                break;
+            sides[0].Step();
+            sides[1].Step();
+        }
         for (GdiRingSide& side : sides) {
             if (side.lastRow > y)
                 side.Step();
