@@ -34,6 +34,12 @@ std::int64_t CeilDiv64(std::int64_t a, std::int64_t b)
     return q;
 }
 
+// The pixel ceiling of a sub-pixel value: a shift, short of the top of the range.
+std::int64_t CeilSub(std::int64_t v)
+{
+    return v <= INT64_MAX - kSub ? (v + kSub - 1) >> kGdiSubShift : CeilDiv(v, kSub);
+}
+
 }  // namespace
 
 void GdiPolygonScanner::AddRing(const GdiPoint* points, int count)
@@ -142,8 +148,8 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
     order_.clear();
     active_.clear();
     for (Edge& e : edges_) {
-        const std::int64_t first = CeilDiv(e.yTop, kSub);
-        const std::int64_t last = CeilDiv(e.yBottom, kSub) - 1;
+        const std::int64_t first = CeilSub(e.yTop);
+        const std::int64_t last = CeilSub(e.yBottom) - 1;
         const std::int64_t from = std::max<std::int64_t>(first, clip.top);
         const std::int64_t to = std::min<std::int64_t>(last, std::int64_t{clip.bottom} - 1);
         if (from > to)
