@@ -160,6 +160,7 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
     }
     std::sort(order_.begin(), order_.end(), [](const Edge* a, const Edge* b) { return a->xCeil < b->xCeil; });
 
+    const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
     std::size_t next = 0;
     int y = order_.empty() ? clip.bottom : static_cast<int>(order_[0]->xCeil);
     while (y < clip.bottom && (next < order_.size() || !active_.empty())) {
@@ -189,9 +190,9 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
         int winding = 0;
         std::int64_t start = 0;
         for (Edge* e : active_) {
-            const bool wasInside = rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            const bool wasInside = (winding & insideMask) != 0;
             winding += e->winding;
-            const bool isInside = rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            const bool isInside = (winding & insideMask) != 0;
             if (!wasInside && isInside) {
                 start = e->xCeil;
             } else if (wasInside && !isInside) {
@@ -285,7 +286,7 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         return;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
     int turns = 0, first = 0, last = 0, top = 0, bottom = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && turns <= 2; ++i) {   // a third turn settles it
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
