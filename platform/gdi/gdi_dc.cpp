@@ -27,6 +27,11 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     std::uint32_t* pixel = pixels + y0 * stride + x0;
+    if (steps <= 1) {   // a step to a neighbour (round ends and joins are made of them): its first pixel
+        if (steps == 1)
+            *pixel = colour;
+        return;
+    }
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
         GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
         return;
