@@ -26,6 +26,19 @@ std::int64_t FloorDiv64(std::int64_t a, std::int64_t b)
     return q;
 }
 
+// Floor of a / b for b > 0, in 32 bits where both fit (the common case: steps of edges on the screen).
+std::int64_t FloorDivStep(std::int64_t a, std::int64_t b)
+{
+    if (a >= INT32_MIN && a <= INT32_MAX && b <= INT32_MAX) {
+        const auto n = static_cast<std::int32_t>(a), d = static_cast<std::int32_t>(b);
+        std::int32_t q = n / d;
+        if (n % d != 0 && n < 0)
+            --q;
+        return q;
+    }
+    return FloorDiv64(a, b);
+}
+
 std::int64_t CeilDiv64(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
@@ -119,15 +132,7 @@ inline void GdiPolygonScanner::StepEdge(Edge& e)
     const std::int64_t d = e.dy * kSub;
     if (e.stepRem < 0) {
         const std::int64_t step = e.dx * kSub;
-        if (step >= INT32_MIN && step <= INT32_MAX && d <= INT32_MAX) {   // the common case: a 32-bit division
-            const auto n = static_cast<std::int32_t>(step), v = static_cast<std::int32_t>(d);
-            std::int32_t q = n / v;
-            if (n % v != 0 && n < 0)
-                --q;
-            e.stepQuot = q;
-        } else {
-            e.stepQuot = FloorDiv64(step, d);
-        }
+        e.stepQuot = FloorDivStep(step, d);
         e.stepRem = step - e.stepQuot * d;
     }
     const std::int64_t t = e.stepRem - e.xRem;
@@ -251,15 +256,7 @@ struct GdiRingSide {
     void Step()
     {
         if (stepRem < 0) {
-            if (dx >= INT32_MIN && dx <= INT32_MAX && dy <= INT32_MAX) {   // the common case: a 32-bit division
-                const auto d = static_cast<std::int32_t>(dx), v = static_cast<std::int32_t>(dy);
-                std::int32_t q = d / v;
-                if (d % v != 0 && d < 0)
-                    --q;
-                quot = q;
-            } else {
-                quot = FloorDiv64(dx, dy);
-            }
+            quot = FloorDivStep(dx, dy);
             stepRem = dx - quot * dy;
         }
         const std::int64_t t = stepRem - rem;
