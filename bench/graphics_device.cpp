@@ -4,8 +4,9 @@
 //     outline of every vertex's join and one fill;
 //   - a full redraw of 10^5 mixed board primitives made in code (tracks as wide line records and
 //     polylines, round pads and vias as circles, rectangular pads as boxes, arcs, polygons), in one
-//     batch with eight colours and a plane colour, composited into the window at the end.
-// The goal for the last is under 25 ms. No peer library draws through this device's rules, so each
+//     batch with eight colours and a plane colour, composited into the window at the end; and the same
+//     frame one kind of primitive at a time (kind 1 tracks, 2 polylines, 4 pads, 8 boxes, 16 arcs, 32 pours).
+// The goal for the full redraw is under 25 ms. No peer library draws through this device's rules, so each
 // benchmark reports its own time (and primitives per second where that helps).
 #include <benchmark/benchmark.h>
 
@@ -138,52 +139,97 @@ struct Board {
     }
 };
 
-void BM_MixedPrimitives100k(benchmark::State& state)
+// The board's kinds of primitive, each drawn with its colour and width; a frame clears the window first.
+enum BoardKind { kTracks = 1, kPolylines = 2, kPads = 4, kSmd = 8, kArcs = 16, kPours = 32, kAllKinds = 63 };
+
+std::size_t DrawBoard(KgrXWindow& w, const Board& board, int kinds)
 {
-    Screen screen(2);
-    const Board board;
-    KgrXWindow& w = screen.window;
     std::size_t count = 0;
-    for (auto _ : state) {
-        w.BeginBatch();
-        w.ClearAll();
-        w.SetFillPattern(1);
-        w.SetWideLineMode(1);
-        w.SetAuxLineMode(1);
-        w.SetColor(1);
+    w.BeginBatch();
+    w.ClearAll();
+    w.SetFillPattern(1);
+    w.SetWideLineMode(1);
+    w.SetAuxLineMode(1);
+    w.SetColor(1);
+    if (kinds & kTracks) {
         w.SetLineWidth(25000);   // 0.25 mm tracks: about 5 pixels
         for (std::size_t i = 0; i < board.tracks.size(); ++i) {
             w.SetColor(1 + static_cast<int>(i % 8));
             w.DrawWorldLineFigure(board.tracks[i]);
         }
+        count += board.tracks.size();
+    }
+    if (kinds & kPolylines) {
         w.SetLineWidth(15000);
         for (const auto& p : board.polylines)
             w.DrawPolylineRecord(p.data(), static_cast<int>(p.size()));
-        w.SetLineWidth(0);
+        count += board.polylines.size();
+    }
+    w.SetLineWidth(0);
+    if (kinds & kPads) {
         w.SetColor(9);
         for (const KgeoCircle& c : board.pads)
             w.DrawWorldCircle(c);
+        count += board.pads.size();
+    }
+    if (kinds & kSmd) {
         w.SetColor(10);
         for (const KgeoBox& b : board.smd)
             w.DrawWorldBox(b);
+        count += board.smd.size();
+    }
+    if (kinds & kArcs) {
         w.SetLineWidth(12000);
         w.SetColor(11);
         for (const KgeoArc& a : board.arcs)
             w.DrawWorldArc(a);
         w.SetLineWidth(0);
+        count += board.arcs.size();
+    }
+    if (kinds & kPours) {
         w.SetColor(14);   // the first plane colour: pours on an overlay plane
         for (const KgeoPolygon& p : board.pours)
             w.DrawFigurePolygon(p);
-        w.EndBatch();
-        count = board.tracks.size() + board.polylines.size() + board.pads.size() + board.smd.size() +
-                board.arcs.size() + board.pours.size();
+        count += board.pours.size();
     }
+    w.EndBatch();
+    return count;
+}
+
+void BM_MixedPrimitives100k(benchmark::State& state)
+{
+    Screen screen(2);
+    const Board board;
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = DrawBoard(screen.window, board, kAllKinds);
     state.counters["primitives"] = double(count);
     state.counters["primitives/s"] = benchmark::Counter(double(count) * state.iterations(), benchmark::Counter::kIsRate);
     if (const char* out = std::getenv("HBV_BENCH_PNG"))
         screen.canvas.WritePng(out);
 }
 BENCHMARK(BM_MixedPrimitives100k)->Unit(benchmark::kMillisecond);
+
+// The same frame one kind at a time (the clear and the composite included in each): where the time goes.
+void BM_MixedPrimitivesOneKind(benchmark::State& state)
+{
+    Screen screen(2);
+    const Board board;
+    const int kind = static_cast<int>(state.range(0));
+    std::size_t count = 0;
+    for (auto _ : state)
+        count = DrawBoard(screen.window, board, kind);
+    state.counters["primitives"] = double(count);
+}
+BENCHMARK(BM_MixedPrimitivesOneKind)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("kind")
+    ->Arg(kTracks)
+    ->Arg(kPolylines)
+    ->Arg(kPads)
+    ->Arg(kSmd)
+    ->Arg(kArcs)
+    ->Arg(kPours);
 
 }  // namespace
 

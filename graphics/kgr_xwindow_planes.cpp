@@ -6,7 +6,12 @@
 // start white (bit 1: nothing shown); selector k > 0 draws black (0 bits, the plane's colour shows) into
 // plane k, selector k < 0 draws white into plane -k, which erases it.
 #include <algorithm>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/kgeo_round.h"
 #include "graphics/kgr_canvas.h"
@@ -237,7 +242,29 @@ static void CompositePlanes(GdiSurface& screen, const GdiSurface& composite, con
         const std::uint8_t* bits1 = plane1 != nullptr ? plane1->Row1(y) : nullptr;
         const std::uint8_t* bits2 = plane2 != nullptr ? plane2->Row1(y) : nullptr;
         std::uint32_t* to = screen.Row32(y);
-        for (int x = area.left; x < area.right; ++x) {
+        int x = area.left;
+#if defined(__SSE2__)
+        // Four pixels at a time: each plane's four bytes widened to lanes, all ones where the byte is 0,
+        // choose the plane's colour there.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i fill1 = _mm_set1_epi32(static_cast<int>(colour1)), fill2 = _mm_set1_epi32(static_cast<int>(colour2));
+        auto over = [&](__m128i v, const std::uint8_t* bits, __m128i fill) {
+            std::int32_t four;
+            std::memcpy(&four, bits, sizeof four);
+            const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+            const __m128i shown = _mm_cmpeq_epi32(lanes, zero);
+            return _mm_or_si128(_mm_andnot_si128(shown, v), _mm_and_si128(shown, fill));
+        };
+        for (; x + 4 <= area.right; x += 4) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            if (bits2 != nullptr)
+                v = over(v, bits2 + x, fill2);
+            if (bits1 != nullptr)
+                v = over(v, bits1 + x, fill1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), v);
+        }
+#endif
+        for (; x < area.right; ++x) {
             std::uint32_t v = from[x];
             if (bits2 != nullptr && bits2[x] == 0)
                 v = colour2;

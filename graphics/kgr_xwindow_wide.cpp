@@ -19,12 +19,18 @@ struct Offsets {
     KgeoPoint left, right;   // p + h n and p - h n for the direction's normal n = (-uy, ux)
 };
 
+// The offsets at p across the direction (ux, uy).
+Offsets OffsetsAcross(const KgeoPoint& p, double ux, double uy, int h)
+{
+    const std::int64_t e = KgeoRound(h * uy), f = KgeoRound(h * ux);
+    return {{KgeoClamp32(p.x - e), KgeoClamp32(p.y + f)}, {KgeoClamp32(p.x + e), KgeoClamp32(p.y - f)}};
+}
+
 Offsets OffsetsAt(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, int h)
 {
     double ux, uy;
     KgrDistanceAndDirection(a, b, &ux, &uy);
-    const std::int64_t e = KgeoRound(h * uy), f = KgeoRound(h * ux);
-    return {{KgeoClamp32(p.x - e), KgeoClamp32(p.y + f)}, {KgeoClamp32(p.x + e), KgeoClamp32(p.y - f)}};
+    return OffsetsAcross(p, ux, uy, h);
 }
 
 KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, double d)
@@ -129,7 +135,9 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
         FillOutline(outline);
         return;
     }
-    const Offsets atA = OffsetsAt(a, a, b, h), atB = OffsetsAt(b, a, b, h);
+    double ux, uy;   // one direction for both ends
+    KgrDistanceAndDirection(a, b, &ux, &uy);
+    const Offsets atA = OffsetsAcross(a, ux, uy, h), atB = OffsetsAcross(b, ux, uy, h);
     RoundArc(a, h, atA.left, atA.right, outline);    // round the back of a
     RoundArc(b, h, atB.right, atB.left, outline);    // round the front of b
     if (LineStyle() == 4) {
@@ -172,7 +180,9 @@ void KgrXWindow::DashPiece(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoi
     switch (WideLineMode()) {
     case 1: {
         const KgeoPoint far = Along(from, s, t, length);
-        const Offsets start = OffsetsAt(from, s, t, h), end = OffsetsAt(far, s, t, h);
+        double ux, uy;
+        KgrDistanceAndDirection(s, t, &ux, &uy);
+        const Offsets start = OffsetsAcross(from, ux, uy, h), end = OffsetsAcross(far, ux, uy, h);
         outline.clear();
         RoundArc(from, h, start.left, start.right, outline);
         RoundArc(far, h, end.right, end.left, outline);

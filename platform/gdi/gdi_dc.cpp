@@ -27,6 +27,21 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     std::uint32_t* pixel = pixels + y0 * stride + x0;
+    if (steps <= 1) {   // a step to a neighbour (round ends and joins are made of them): its first pixel
+        if (steps == 1)
+            *pixel = colour;
+        return;
+    }
+    if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
+        GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
+        return;
+    }
+    if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
+        const std::ptrdiff_t step = adx == 0 ? majorStep : majorStep + minorStep;
+        for (std::int64_t i = 0; i < steps; ++i, pixel += step)
+            *pixel = colour;
+        return;
+    }
     std::int64_t r = steps - 1;
     // Without a branch on the remainder: for most slopes its overflow follows no pattern the processor
     // could predict.
@@ -277,6 +292,14 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
         return;
     }
     Painter ring(*this, pen_->Colour());
+    if (ring.PaintsAs(fill)) {   // ring and inside in one colour: whole rows
+        GdiSolidSpans solid = fill.SolidSpans();
+        const int x0 = static_cast<int>(std::max<std::int64_t>(l, clip.left));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(r, clip.right));
+        for (std::int64_t y = yFrom; y < yTo && x0 < x1; ++y)
+            solid.Span(static_cast<int>(y), x0, x1);
+        return;
+    }
     for (std::int64_t y = yFrom; y < yTo; ++y) {
         if (y == t || y == b - 1) {
             span(ring, y, l, r);
@@ -377,6 +400,17 @@ void GdiDC::EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int
         if (x0 < x1)
             p.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
     };
+    if (fill && ring.PaintsAs(inside)) {   // ring and inside in one colour: each row's span whole
+        GdiSolidSpans solid = inside.SolidSpans();
+        for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+            const auto i = static_cast<std::size_t>(y - from);
+            const std::int64_t x0 = std::max<std::int64_t>(spanLeft_[i], clip.left);
+            const std::int64_t x1 = std::min<std::int64_t>(spanRight_[i] + 1, clip.right);
+            if (x0 < x1)
+                solid.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        }
+        return;
+    }
     for (std::int64_t y = firstRow; y <= lastRow; ++y) {
         const auto i = static_cast<std::size_t>(y - from);
         const std::int64_t a = spanLeft_[i];

@@ -19,6 +19,11 @@ public:
         return surface_ != nullptr && pattern_ == nullptr && rop_ == GdiRop2::CopyPen && !surface_->IsMono();
     }
     GdiSolidSpans SolidSpans() const { return {surface_->Row32(0), surface_->Width(), colour_}; }
+    // Both solid copies of one colour: what the two paint together is their union, in any order.
+    bool PaintsAs(const Painter& other) const
+    {
+        return IsSolidCopy() && other.IsSolidCopy() && surface_ == other.surface_ && colour_ == other.colour_;
+    }
     void Span(int y, int x0, int x1) override;
     void Pixel(int x, int y);
 

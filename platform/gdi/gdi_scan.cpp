@@ -26,12 +26,31 @@ std::int64_t FloorDiv64(std::int64_t a, std::int64_t b)
     return q;
 }
 
+// Floor of a / b for b > 0, in 32 bits where both fit (the common case: steps of edges on the screen).
+std::int64_t FloorDivStep(std::int64_t a, std::int64_t b)
+{
+    if (a >= INT32_MIN && a <= INT32_MAX && b <= INT32_MAX) {
+        const auto n = static_cast<std::int32_t>(a), d = static_cast<std::int32_t>(b);
+        std::int32_t q = n / d;
+        if (n % d != 0 && n < 0)
+            --q;
+        return q;
+    }
+    return FloorDiv64(a, b);
+}
+
 std::int64_t CeilDiv64(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
     if (a % b != 0 && a > 0)
         ++q;
     return q;
+}
+
+// The pixel ceiling of a sub-pixel value: a shift, short of the top of the range.
+std::int64_t CeilSub(std::int64_t v)
+{
+    return v <= INT64_MAX - kSub ? (v + kSub - 1) >> kGdiSubShift : CeilDiv(v, kSub);
 }
 
 }  // namespace
@@ -89,6 +108,11 @@ void GdiPolygonScanner::StartEdgeAt(Edge& e, int row)
     e.stepQuot = 0;
     e.stepRem = -1;   // the step per row is divided out on the edge's first step (many edges cover one row)
     const std::int64_t along = std::int64_t{row} * kSub - e.y0;
+    if (along == 0 && (e.x0 & (kSub - 1)) == 0) {   // met at its upper end, a pixel corner: no division
+        e.xCeil = e.x0 >> kGdiSubShift;
+        e.xRem = 0;
+        return;
+    }
     constexpr std::int64_t kSmall = std::int64_t{1} << 30;   // products of two such terms fit in 64 bits
     if (e.x0 > -kSmall && e.x0 < kSmall && e.dy < kSmall && along < kSmall && e.dx > -kSmall && e.dx < kSmall) {
         const std::int64_t n = e.x0 * e.dy + along * e.dx;
@@ -108,7 +132,7 @@ inline void GdiPolygonScanner::StepEdge(Edge& e)
     const std::int64_t d = e.dy * kSub;
     if (e.stepRem < 0) {
         const std::int64_t step = e.dx * kSub;
-        e.stepQuot = FloorDiv64(step, d);
+        e.stepQuot = FloorDivStep(step, d);
         e.stepRem = step - e.stepQuot * d;
     }
     const std::int64_t t = e.stepRem - e.xRem;
@@ -129,8 +153,8 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
     order_.clear();
     active_.clear();
     for (Edge& e : edges_) {
-        const std::int64_t first = CeilDiv(e.yTop, kSub);
-        const std::int64_t last = CeilDiv(e.yBottom, kSub) - 1;
+        const std::int64_t first = CeilSub(e.yTop);
+        const std::int64_t last = CeilSub(e.yBottom) - 1;
         const std::int64_t from = std::max<std::int64_t>(first, clip.top);
         const std::int64_t to = std::min<std::int64_t>(last, std::int64_t{clip.bottom} - 1);
         if (from > to)
@@ -141,6 +165,7 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
     }
     std::sort(order_.begin(), order_.end(), [](const Edge* a, const Edge* b) { return a->xCeil < b->xCeil; });
 
+    const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
     std::size_t next = 0;
     int y = order_.empty() ? clip.bottom : static_cast<int>(order_[0]->xCeil);
     while (y < clip.bottom && (next < order_.size() || !active_.empty())) {
@@ -170,9 +195,9 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
         int winding = 0;
         std::int64_t start = 0;
         for (Edge* e : active_) {
-            const bool wasInside = rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            const bool wasInside = (winding & insideMask) != 0;
             winding += e->winding;
-            const bool isInside = rule == GdiFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+            const bool isInside = (winding & insideMask) != 0;
             if (!wasInside && isInside) {
                 start = e->xCeil;
             } else if (wasInside && !isInside) {
@@ -231,15 +256,7 @@ struct GdiRingSide {
     void Step()
     {
         if (stepRem < 0) {
-            if (dx >= INT32_MIN && dx <= INT32_MAX && dy <= INT32_MAX) {   // the common case: a 32-bit division
-                const auto d = static_cast<std::int32_t>(dx), v = static_cast<std::int32_t>(dy);
-                std::int32_t q = d / v;
-                if (d % v != 0 && d < 0)
-                    --q;
-                quot = q;
-            } else {
-                quot = FloorDiv64(dx, dy);
-            }
+            quot = FloorDivStep(dx, dy);
             stepRem = dx - quot * dy;
         }
         const std::int64_t t = stepRem - rem;
@@ -266,7 +283,7 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         return;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
     int turns = 0, first = 0, last = 0, top = 0, bottom = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && turns <= 2; ++i) {   // a third turn settles it
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
@@ -308,10 +325,18 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 side.Start(a, b, y);
             }
         }
-        const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
-        const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
-        if (x0 < x1)
-            sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        // Both sides keep their edges down to the first of their last rows: those rows go in one run.
+        const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
+        for (;; ++y) {
+            const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
+            const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
+            if (x0 < x1)
+                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+            if (y >= until)
+                break;
+            sides[0].Step();
+            sides[1].Step();
+        }
         for (GdiRingSide& side : sides) {
             if (side.lastRow > y)
                 side.Step();

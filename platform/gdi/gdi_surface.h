@@ -16,23 +16,34 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiMaxSide = 32767;
 
-// Fills n 32-bit pixels with one colour, eight at a time where the run is long enough: the compiler
-// leaves a plain fill of 32-bit values scalar, and spans, boxes and clears are most of what is drawn.
+// Fills n 32-bit pixels with one colour, four at a time where the run is long enough: the compiler leaves
+// a plain fill of 32-bit values scalar, and spans, boxes and clears are most of what is drawn. The colour is
+// broadcast in a register (a vector built in memory costs a failed store forward on every call, and most
+// spans are short).
 inline void GdiFillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colour)
 {
-    using Eight = std::uint32_t __attribute__((vector_size(32)));
-    if (n >= 8) {
-        const Eight v = Eight{} + colour;   // a broadcast in registers (an initialiser list goes through memory)
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
         std::ptrdiff_t i = 0;
-        for (; i + 8 <= n; i += 8)
-            std::memcpy(p + i, &v, sizeof v);
-        std::memcpy(p + n - 8, &v, sizeof v);   // the tail: the last eight, overlapping what is done
+        for (; i + 8 <= n; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        }
+        if (i + 4 <= n)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);   // the tail: the last four, overlapping
         return;
     }
+#endif
     for (std::ptrdiff_t i = 0; i < n; ++i)
         p[i] = colour;
 }

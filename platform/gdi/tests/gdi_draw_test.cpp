@@ -2,6 +2,9 @@
 // of lines, the half-open rectangle, polygon fill rules, ellipses, raster operations and the clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/tests/gdi_test_art.h"
 
@@ -269,6 +272,21 @@ TEST(GdiSurfaceTest, RefusesSizesThatCannotBeAllocatedRight)
     EXPECT_EQ(GdiSurface::Create(kGdiMaxSide, kGdiMaxSide, 32), nullptr);   // too many pixels
     EXPECT_EQ(GdiSurface::Create(10, 10, 8), nullptr);
     ASSERT_NE(GdiSurface::Create(1920, 1080, 1), nullptr);
+}
+
+// Runs of every length from every alignment: exactly the run changes (the wide stores and the overlapping
+// tail never reach past either end).
+TEST(GdiSurfaceTest, FillPixelsWritesExactlyItsRun)
+{
+    std::uint32_t row[48];
+    for (int start = 0; start < 8; ++start) {
+        for (int n = 0; n <= 37; ++n) {
+            std::fill(std::begin(row), std::end(row), 0u);
+            GdiFillPixels(row + start, n, 0xABCDEF);
+            for (int x = 0; x < 48; ++x)
+                ASSERT_EQ(row[x], x >= start && x < start + n ? 0xABCDEFu : 0u) << "start " << start << " length " << n;
+        }
+    }
 }
 
 }  // namespace

@@ -198,4 +198,41 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
     }
 }
 
+// A figure whose outline and inside are one colour is drawn in one pass (rows of the union); it must cover
+// exactly the pixels that the outline in one colour and the inside in another cover together. Boxes,
+// ellipses and polygon rings of every kind, with and without a clip.
+TEST(GdiRandomFigures, OneColourOutlineAndInsideCoverWhatTwoColoursDo)
+{
+    std::mt19937 random(31);
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    const GdiPen whitePen = GdiPen::Solid(kGdiWhite), redPen = GdiPen::Solid(GdiRgb(255, 0, 0));
+    const GdiBrush whiteBrush = GdiBrush::Solid(kGdiWhite);
+    const char* kinds[] = {"box", "ellipse", "monotone ring", "any ring", "huge monotone ring"};
+    for (int round = 0; round < 1500; ++round) {
+        const int kind = round % 5;
+        const bool clipped = round % 3 == 0;
+        const GdiRect clip{3, 5, 27, 22};
+        const int l = in(-4, kSide + 2), t = in(-4, kSide + 2), r = in(-4, kSide + 4), b = in(-4, kSide + 4);
+        const std::vector<GdiPoint> ring = kind >= 2 ? RandomRing(random, kind - 2) : std::vector<GdiPoint>{};
+        auto draw = [&](const GdiPen& pen) {
+            auto surface = GdiSurface::Create(kSide, kSide, 32);
+            GdiDC dc(surface.get());
+            dc.SelectPen(&pen);
+            dc.SelectBrush(&whiteBrush);
+            dc.SetPolyFillMode(round % 2 ? GdiFillRule::Winding : GdiFillRule::Alternate);
+            if (clipped)
+                dc.SetClipRect(&clip);
+            if (kind == 0)
+                dc.Rectangle(l, t, r, b);
+            else if (kind == 1)
+                dc.EllipseFill(l, t, r, b);
+            else
+                dc.Polygon(ring.data(), static_cast<int>(ring.size()));
+            return SurfaceMask(*surface);
+        };
+        ASSERT_EQ(draw(whitePen), draw(redPen))
+            << kinds[kind] << " " << (kind >= 2 ? Describe(ring) : Describe({{l, t}, {r, b}})) << (clipped ? " clipped" : "");
+    }
+}
+
 }  // namespace
