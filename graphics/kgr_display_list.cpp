@@ -2,6 +2,7 @@
 #include "graphics/kgr_display_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,12 +23,11 @@ struct KgrRecordChunk {
 
 namespace {
 
-// A leaf's records are allocated a chunk at a time: the first small, each next one twice the last up to
-// the largest. A board has thousands of leaves (layer x net) holding a few records each: fixed large chunks
-// left most of the list's memory unused (and written fresh, page by page).
-constexpr std::size_t kFirstChunkBytes = 256;
-constexpr std::size_t kChunkBytes = 4096;
-
+// A leaf's records are allocated in chunks that fit them exactly: a chunk that is the pool's newest
+// allocation grows in place by the next record of its leaf, and a record after another leaf's starts a new
+// chunk. A board has tens of thousands of leaves (layer x net) holding a few records each, most of them
+// inserted in runs: chunks with room to spare left a third of the list's memory unused, and writing fresh
+// memory is most of what building the list costs.
 constexpr std::size_t RoundUp8(std::size_t n)
 {
     return (n + 7) / 8 * 8;
@@ -52,7 +52,10 @@ KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int*
 {
     for (int i = 0; bucketCounts != nullptr && i < levels_; ++i)
         buckets_[i] = bucketCounts[i] > 0 ? bucketCounts[i] : kDefaultBuckets;
-    root_ = NewNode(0, buckets_[0]);
+    // The root's few children (the layers) have their whole bucket array from the start, beside the root.
+    root_ = NewNode(0);
+    if (root_ != nullptr)
+        RoomForBucket(root_, buckets_[0] - 1, buckets_[0]);
     // The coordinate shift: how often the larger side of the data's extent halves down to 15 bits.
     if (context != nullptr) {
         const KgeoBox& view = context->GetViewBox();
@@ -66,22 +69,36 @@ KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int*
 
 KgrDisplayList::~KgrDisplayList() = default;   // the pool frees every node and record at once
 
-KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
+KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key)
 {
     auto* node = static_cast<KgrDisplayNode*>(pool_.Alloc(sizeof(KgrDisplayNode)));
     if (node == nullptr)
         return nullptr;
     *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key, 0};
-    if (childBuckets > 0) {
-        const std::size_t bytes = sizeof(KgrDisplayNode*) * static_cast<std::size_t>(childBuckets);
-        node->buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(bytes));
-        if (node->buckets == nullptr) {
-            pool_.Free(node);
-            return nullptr;
-        }
-        std::memset(node->buckets, 0, bytes);
-    }
     return node;
+}
+
+// An inner node's bucket array holds the buckets below its bucket end, rounded up to a power of two (at
+// least 4, at most the level's count; the root's is whole from the start): most nodes of a board (a layer's net) hold one or two children
+// under small keys, and a full array for each was most of the list's memory.
+bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount)
+{
+    auto roomFor = [bucketCount](int end) {
+        return end == 0 ? 0 : std::min(bucketCount, std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(end)))));
+    };
+    const int room = node->buckets == nullptr ? 0 : node == root_ ? bucketCount : roomFor(node->bucketEnd);
+    if (bucket < room)
+        return true;
+    const int grown = roomFor(bucket + 1);
+    auto* buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(sizeof(KgrDisplayNode*) * static_cast<std::size_t>(grown)));
+    if (buckets == nullptr)
+        return false;
+    std::fill(buckets, buckets + grown, nullptr);
+    if (node->buckets != nullptr)
+        std::copy(node->buckets, node->buckets + node->bucketEnd, buckets);
+    pool_.Free(node->buckets);
+    node->buckets = buckets;
+    return true;
 }
 
 // Children are found through the index rather than by walking the bucket chain: a board's nets make chains
@@ -108,10 +125,12 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
         const int level = levels_ - i;
         KgrDisplayNode* child = Child(node, keys[i], level - 1);
         if (child == nullptr) {
-            child = NewNode(keys[i], i == 0 ? 0 : buckets_[level]);
-            if (child == nullptr || node->buckets == nullptr)
-                return nullptr;
             const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
+            if (!RoomForBucket(node, bucket, buckets_[level - 1]))
+                return nullptr;
+            child = NewNode(keys[i]);
+            if (child == nullptr)
+                return nullptr;
             node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
             KgrDisplayNode** slot = &node->buckets[bucket];
             while (*slot != nullptr)
@@ -153,14 +172,14 @@ KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
 {
     const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
     KgrRecordChunk* chunk = leaf->chunks;
+    if (chunk != nullptr && chunk->used + need > chunk->capacity &&
+        pool_.ExtendNewest(ChunkData(chunk) + chunk->capacity, chunk->used + need - chunk->capacity))
+        chunk->capacity = chunk->used + need;
     if (chunk == nullptr || chunk->used + need > chunk->capacity) {
-        const std::size_t header = RoundUp8(sizeof(KgrRecordChunk));
-        const std::size_t grown = chunk == nullptr ? kFirstChunkBytes : std::min(kChunkBytes, 2 * (header + chunk->capacity));
-        const std::size_t capacity = std::max(grown - header, need);
-        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + capacity));
+        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + need));
         if (chunk == nullptr)
             return nullptr;
-        *chunk = KgrRecordChunk{leaf->chunks, 0, capacity};
+        *chunk = KgrRecordChunk{leaf->chunks, 0, need};
         leaf->chunks = chunk;
     }
     auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
@@ -310,6 +329,7 @@ void KgrDisplayList::RemoveSubtree(KgrDisplayNode* node, int level)
     }
     pool_.Free(node->buckets);
     node->buckets = nullptr;
+    node->bucketEnd = 0;
 }
 
 int KgrDisplayList::Remove(const int* keys, int keyCount)

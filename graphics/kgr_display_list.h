@@ -6,8 +6,8 @@
 //
 // Every node, bucket array, entry and record lives in the list's block pool (KgrDisplayPool), so removing a
 // key frees its records without searching and destroying the list frees everything at once. A leaf keeps
-// its records in chunks of its own (each entry followed by its words), so that replaying a chain reads
-// memory in order however the records of different keys were interleaved when they were inserted.
+// its records in chunks of its own (each entry followed by its words) that fit them exactly: a run of
+// records inserted under one leaf lies in one chunk, which the replay reads in order.
 //
 // Invariants: keys are unique among one node's children; records hang only on leaf nodes (level = level
 // count); a record chain is in insertion order and ends with a null next; the root is never removed. A key
@@ -52,7 +52,7 @@ struct KgrDisplayEntry {
 struct KgrRecordChunk;
 
 struct KgrDisplayNode {
-    KgrDisplayNode** buckets;     // inner nodes: one chain per bucket of the next level; leaves: null
+    KgrDisplayNode** buckets;     // inner nodes: one chain per bucket below bucketEnd (null before a first child); leaves: null
     KgrDisplayNode* next;         // next node of the same bucket chain
     KgrDisplayEntry* firstEntry;  // leaves: the record chain
     KgrDisplayEntry* lastEntry;
@@ -155,7 +155,9 @@ public:
     std::intptr_t AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlane& plane, int key1, int key2, int key3);
 
 private:
-    KgrDisplayNode* NewNode(std::int32_t key, int childBuckets);
+    KgrDisplayNode* NewNode(std::int32_t key);
+    // Makes the node's bucket array reach the bucket (of bucketCount); false when memory runs out.
+    bool RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount);
     // The child of `parent` (a node of level parentLevel, the root 0) under `key`, or null.
     KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const;
     void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);

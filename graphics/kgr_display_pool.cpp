@@ -83,6 +83,16 @@ void* KgrDisplayPool::Alloc(std::size_t n)
     return p;
 }
 
+bool KgrDisplayPool::ExtendNewest(const void* end, std::size_t n)
+{
+    n = RoundUp(n, kAlign);
+    if (current_ == nullptr || current_->Start() + current_->used != end || current_->used + n > current_->capacity)
+        return false;
+    current_->used += n;
+    bytesInUse_ += n;
+    return true;
+}
+
 void KgrDisplayPool::Free(void* p)
 {
     if (p == nullptr)

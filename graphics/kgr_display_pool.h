@@ -25,6 +25,9 @@ public:
 
     // n bytes (rounded up to 8), or null when the system has no memory (or n is 0).
     void* Alloc(std::size_t n);
+    // Grows the pool's newest allocation, which ends at `end`, in place by n bytes (rounded up to 8): false,
+    // and nothing done, when a later allocation follows it or its block has no room for them.
+    bool ExtendNewest(const void* end, std::size_t n);
     // Frees an allocation of this pool; null does nothing.
     void Free(void* p);
 
