@@ -117,11 +117,19 @@ KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
 {
-    // Records mostly come in runs under one key path: the leaf of the last insertion is tried first.
-    const bool sameLeaf = lastLeaf_ != nullptr && start == root_ && top == lastTop_ &&
-                          std::equal(keys, keys + top + 1, lastKeys_);
-    KgrDisplayNode* node = sameLeaf ? lastLeaf_ : start;
-    for (int i = sameLeaf ? -1 : top; i >= 0; --i) {
+    // Records mostly come in runs under one key path: the walk starts below the keys it shares with the
+    // last insertion from the root.
+    int i = top;
+    KgrDisplayNode* node = start;
+    if (start == root_ && top == lastTop_) {
+        while (i >= 0 && keys[i] == lastKeys_[i])
+            --i;
+        if (i < top)
+            node = lastPath_[i + 1];
+    }
+    if (start == root_)
+        lastTop_ = -1;   // the path is whole again only when the walk ends
+    for (; i >= 0; --i) {
         const int level = levels_ - i;
         KgrDisplayNode* child = Child(node, keys[i], level - 1);
         if (child == nullptr) {
@@ -139,12 +147,13 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
             children_.Insert(node, keys[i], child);
         }
         node = child;
+        if (start == root_) {
+            lastPath_[i] = node;
+            lastKeys_[i] = keys[i];
+        }
     }
-    if (start == root_ && top < kMaxLevels) {
-        lastLeaf_ = node;
+    if (start == root_)
         lastTop_ = top;
-        std::copy(keys, keys + top + 1, lastKeys_);
-    }
     const int size = record.Size();
     const int payload = record.PayloadWords();
     KgrDisplayEntry* entry = NewEntry(node, size + payload);
@@ -348,7 +357,7 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
         slot = &(*slot)->next;
     *slot = node->next;
     children_.Erase(parent, node->key);
-    lastLeaf_ = nullptr;
+    lastTop_ = -1;
     pool_.Free(node);
     return 1;
 }

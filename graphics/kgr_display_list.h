@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "graphics/kgr_child_index.h"
 #include "graphics/kgr_display_pool.h"
@@ -182,10 +183,13 @@ private:
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
     // Every node below the root by its parent and key (the bucket chains keep the replay order).
     KgrChildIndex children_;
-    // The leaf of the last insertion from the root and its keys (forgotten when nodes are removed).
-    KgrDisplayNode* lastLeaf_ = nullptr;
+    // The path of the last insertion from the root, leaf first as its keys (forgotten when nodes are
+    // removed): lastPath_[i] is the node under keys lastKeys_[i..lastTop_].
+    KgrDisplayNode* lastPath_[kMaxLevels] = {};
     int lastTop_ = -1;
     int lastKeys_[kMaxLevels] = {};
+    // The words of the drawing-mode record being built, kept between records.
+    std::vector<std::int32_t> encodeScratch_;
 };
 
 // The bucket of a key among n buckets: |key % n|, the remainder taking the key's sign.
