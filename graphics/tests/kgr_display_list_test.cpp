@@ -372,7 +372,8 @@ namespace {
 
 // The child index against a map through inserts and removals that crowd a small table (probe runs that wrap
 // round its end, entries shifted back over removed ones) and grow it.
-// The pool's newest allocation grows in place while nothing follows it and its block has room.
+// The pool's newest allocation grows in place while nothing follows it and its block has room; an emptied
+// ordinary block waits for reuse.
 TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
 {
     KgrDisplayPool pool;
@@ -388,6 +389,15 @@ TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
     pool.Free(first);
     pool.Free(second);
     EXPECT_EQ(pool.BlockCount(), 0);
+
+    // The emptied block is kept and comes back, at the same address, as the next block; a large block is not kept.
+    EXPECT_EQ(pool.SpareBlockCount(), 1);
+    EXPECT_EQ(pool.Alloc(16), first);
+    EXPECT_EQ(pool.SpareBlockCount(), 0);
+    void* large = pool.Alloc(KgrDisplayPool::kBlockBytes + 8);
+    pool.Free(large);
+    EXPECT_EQ(pool.BlockCount(), 1);
+    EXPECT_EQ(pool.SpareBlockCount(), 0);
 }
 
 TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
