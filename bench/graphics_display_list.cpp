@@ -166,7 +166,8 @@ void BM_BuildDisplayList(benchmark::State& state)
 BENCHMARK(BM_BuildDisplayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The display lists alone, built again and again from one opened board as the viewer rebuilds them: each
-// time the lists are removed (untimed, their memory given back) and built afresh into the same list.
+// time the lists are removed (untimed) and built afresh into the same list. Timed in processor time, page
+// faults included, so that a busy machine moves the figure less.
 void BM_BuildListsAlone(benchmark::State& state)
 {
     KhbvPictureView view(kWidth, kHeight);
@@ -175,10 +176,11 @@ void BM_BuildListsAlone(benchmark::State& state)
     KgrDisplayList& list = *view.GraphicsContext().DisplayList();
     KhbvDisplayDB& database = view.DisplayDatabase();
     std::int64_t records = 0;
-    auto build = [&] { KhbvBuildDisplayLists(list, database); };
     for (auto _ : state) {
+        state.PauseTiming();
         KhbvRemoveDisplayLists(list, database);
-        state.SetIterationTime(bench::SecondsOf(build));
+        state.ResumeTiming();
+        KhbvBuildDisplayLists(list, database);
         state.PauseTiming();
         records = bench::CountRecords(list);
         state.ResumeTiming();
@@ -186,7 +188,7 @@ void BM_BuildListsAlone(benchmark::State& state)
     state.counters["records"] = double(records);
     state.counters["lists_rec_per_s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BuildListsAlone)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BuildListsAlone)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
 // primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).
