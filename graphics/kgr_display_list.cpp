@@ -131,9 +131,12 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
         lastTop_ = -1;   // the path is whole again only when the walk ends
     for (; i >= 0; --i) {
         const int level = levels_ - i;
-        KgrDisplayNode* child = Child(node, keys[i], level - 1);
+        const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
+        // The first node of the bucket is most often the one (a net's few passes have a bucket each): it
+        // is tried before the index, whose probe would miss the cache.
+        KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
+        KgrDisplayNode* child = head == nullptr ? nullptr : head->key == keys[i] ? head : children_.Find(node, keys[i]);
         if (child == nullptr) {
-            const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
             if (!RoomForBucket(node, bucket, buckets_[level - 1]))
                 return nullptr;
             child = NewNode(keys[i]);
