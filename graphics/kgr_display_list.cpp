@@ -74,7 +74,7 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key)
     auto* node = static_cast<KgrDisplayNode*>(pool_.Alloc(sizeof(KgrDisplayNode)));
     if (node == nullptr)
         return nullptr;
-    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key, 0};
+    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, key, 0};
     return node;
 }
 
@@ -143,10 +143,12 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
             if (child == nullptr)
                 return nullptr;
             node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
-            KgrDisplayNode** slot = &node->buckets[bucket];
-            while (*slot != nullptr)
-                slot = &(*slot)->next;
-            *slot = child;
+            KgrDisplayNode*& first = node->buckets[bucket];
+            if (first == nullptr)
+                first = child;
+            else
+                first->tail->next = child;
+            first->tail = child;
             children_.Insert(node, keys[i], child);
         }
         node = child;
@@ -355,10 +357,21 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     if (node == nullptr)
         return 0;
     RemoveSubtree(node, keyCount);
-    KgrDisplayNode** slot = &parent->buckets[KgrBucketIndex(node->key, buckets_[keyCount - 1])];
-    while (*slot != node)
+    KgrDisplayNode*& first = parent->buckets[KgrBucketIndex(node->key, buckets_[keyCount - 1])];
+    KgrDisplayNode* previous = nullptr;
+    KgrDisplayNode** slot = &first;
+    while (*slot != node) {
+        previous = *slot;
         slot = &(*slot)->next;
+    }
     *slot = node->next;
+    // The chain's first node keeps its last: a new first node takes it over, a removed last gives way.
+    if (first != nullptr) {
+        if (previous == nullptr)
+            first->tail = node->tail;
+        else if (first->tail == node)
+            first->tail = previous;
+    }
     children_.Erase(parent, node->key);
     lastTop_ = -1;
     pool_.Free(node);

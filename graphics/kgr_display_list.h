@@ -55,6 +55,7 @@ struct KgrRecordChunk;
 struct KgrDisplayNode {
     KgrDisplayNode** buckets;     // inner nodes: one chain per bucket below bucketEnd (null before a first child); leaves: null
     KgrDisplayNode* next;         // next node of the same bucket chain
+    KgrDisplayNode* tail;         // the first node of a bucket chain: the chain's last node (appended after)
     KgrDisplayEntry* firstEntry;  // leaves: the record chain
     KgrDisplayEntry* lastEntry;
     KgrRecordChunk* chunks;       // leaves: the memory of the chain, newest chunk first

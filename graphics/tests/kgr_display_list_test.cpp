@@ -104,6 +104,30 @@ TEST_F(KgrDisplayListTest, RecordsReplayInInsertionOrderAndKeysShareBucketsWitho
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (50,0) (50,10)"}));
 }
 
+// Keys of one bucket removed at the chain's head, tail and middle: keys added after them still come last.
+TEST_F(KgrDisplayListTest, ABucketChainKeepsItsOrderThroughRemovals)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    auto add = [&](int key) { list.AddLine(KgeoLine({key, 0}, {key, 10}), key, 1, 1); };
+    for (int key : {1, 4, 7, 10})   // all in bucket 1
+        add(key);
+    list.RemoveKey(1);    // the head
+    list.RemoveKey(10);   // the tail
+    add(13);
+    add(16);
+    list.RemoveKey(7);    // the middle
+    add(19);
+    list.RemoveKey(19);   // the tail again, just added
+    add(22);
+    Device d;
+    list.DrawAll(&d);
+    std::vector<std::string> expected;
+    for (int key : {4, 13, 16, 22})
+        expected.push_back("DrawLineRecord (" + std::to_string(key) + ",0) (" + std::to_string(key) + ",10)");
+    EXPECT_EQ(d.Drawn(), expected);
+}
+
 TEST_F(KgrDisplayListTest, KeyBoxesFollowTheirOwnRules)
 {
     KgrDisplayList list(&context_, 3);
