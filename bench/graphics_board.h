@@ -46,7 +46,7 @@ inline std::int64_t CountRecords(const KgrDisplayList& list, const KgrDisplayNod
     }
     if (node->buckets == nullptr)
         return 0;
-    for (int b = 0; b < list.BucketCount(level + 1); ++b) {
+    for (int b = 0; b < node->bucketEnd; ++b) {
         for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
             records += CountRecords(list, child, level + 1);
     }

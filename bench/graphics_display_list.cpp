@@ -165,6 +165,31 @@ void BM_BuildDisplayList(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDisplayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The display lists alone, built again and again from one opened board as the viewer rebuilds them: each
+// time the lists are removed (untimed) and built afresh into the same list. Timed in processor time, page
+// faults included, so that a busy machine moves the figure less.
+void BM_BuildListsAlone(benchmark::State& state)
+{
+    KhbvPictureView view(kWidth, kHeight);
+    if (!view.Open(bench::EightLayerBoard(state.range(0)).c_str()))
+        throw std::runtime_error(view.ErrorText());
+    KgrDisplayList& list = *view.GraphicsContext().DisplayList();
+    KhbvDisplayDB& database = view.DisplayDatabase();
+    std::int64_t records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KhbvRemoveDisplayLists(list, database);
+        state.ResumeTiming();
+        KhbvBuildDisplayLists(list, database);
+        state.PauseTiming();
+        records = bench::CountRecords(list);
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(records);
+    state.counters["lists_rec_per_s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BuildListsAlone)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
 // primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).
 void BM_RedrawVsGerbv(benchmark::State& state)

@@ -208,7 +208,7 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
 {
     if (KgrModeDrawFigure(mode, entry, figure) == 0 || !StreamHasRecords())
         return kNothingDrawn;
-    KgrDsmData record(mode, shift_);
+    KgrDsmData record(mode, shift_, encodeScratch_);
     record.SetBox(BoxOf(figure));
     record.flags = flags;
     return Insert3(record, key1, key2, key3);

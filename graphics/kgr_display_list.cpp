@@ -2,6 +2,7 @@
 #include "graphics/kgr_display_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,12 +23,11 @@ struct KgrRecordChunk {
 
 namespace {
 
-// A leaf's records are allocated a chunk at a time: the first small, each next one twice the last up to
-// the largest. A board has thousands of leaves (layer x net) holding a few records each: fixed large chunks
-// left most of the list's memory unused (and written fresh, page by page).
-constexpr std::size_t kFirstChunkBytes = 256;
-constexpr std::size_t kChunkBytes = 4096;
-
+// A leaf's records are allocated in chunks that fit them exactly: a chunk that is the pool's newest
+// allocation grows in place by the next record of its leaf, and a record after another leaf's starts a new
+// chunk. A board has tens of thousands of leaves (layer x net) holding a few records each, most of them
+// inserted in runs: chunks with room to spare left a third of the list's memory unused, and writing fresh
+// memory is most of what building the list costs.
 constexpr std::size_t RoundUp8(std::size_t n)
 {
     return (n + 7) / 8 * 8;
@@ -52,7 +52,10 @@ KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int*
 {
     for (int i = 0; bucketCounts != nullptr && i < levels_; ++i)
         buckets_[i] = bucketCounts[i] > 0 ? bucketCounts[i] : kDefaultBuckets;
-    root_ = NewNode(0, buckets_[0]);
+    // The root's few children (the layers) have their whole bucket array from the start, beside the root.
+    root_ = NewNode(0);
+    if (root_ != nullptr)
+        RoomForBucket(root_, buckets_[0] - 1, buckets_[0]);
     // The coordinate shift: how often the larger side of the data's extent halves down to 15 bits.
     if (context != nullptr) {
         const KgeoBox& view = context->GetViewBox();
@@ -66,22 +69,36 @@ KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int*
 
 KgrDisplayList::~KgrDisplayList() = default;   // the pool frees every node and record at once
 
-KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key, int childBuckets)
+KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key)
 {
     auto* node = static_cast<KgrDisplayNode*>(pool_.Alloc(sizeof(KgrDisplayNode)));
     if (node == nullptr)
         return nullptr;
-    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, key, 0};
-    if (childBuckets > 0) {
-        const std::size_t bytes = sizeof(KgrDisplayNode*) * static_cast<std::size_t>(childBuckets);
-        node->buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(bytes));
-        if (node->buckets == nullptr) {
-            pool_.Free(node);
-            return nullptr;
-        }
-        std::memset(node->buckets, 0, bytes);
-    }
+    *node = KgrDisplayNode{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, key, 0};
     return node;
+}
+
+// An inner node's bucket array holds the buckets below its bucket end, rounded up to a power of two (at
+// least 4, at most the level's count; the root's is whole from the start): most nodes of a board (a layer's net) hold one or two children
+// under small keys, and a full array for each was most of the list's memory.
+bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount)
+{
+    auto roomFor = [bucketCount](int end) {
+        return end == 0 ? 0 : std::min(bucketCount, std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(end)))));
+    };
+    const int room = node->buckets == nullptr ? 0 : node == root_ ? bucketCount : roomFor(node->bucketEnd);
+    if (bucket < room)
+        return true;
+    const int grown = roomFor(bucket + 1);
+    auto* buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(sizeof(KgrDisplayNode*) * static_cast<std::size_t>(grown)));
+    if (buckets == nullptr)
+        return false;
+    std::fill(buckets, buckets + grown, nullptr);
+    if (node->buckets != nullptr)
+        std::copy(node->buckets, node->buckets + node->bucketEnd, buckets);
+    pool_.Free(node->buckets);
+    node->buckets = buckets;
+    return true;
 }
 
 // Children are found through the index rather than by walking the bucket chain: a board's nets make chains
@@ -100,32 +117,48 @@ KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
 {
-    // Records mostly come in runs under one key path: the leaf of the last insertion is tried first.
-    const bool sameLeaf = lastLeaf_ != nullptr && start == root_ && top == lastTop_ &&
-                          std::equal(keys, keys + top + 1, lastKeys_);
-    KgrDisplayNode* node = sameLeaf ? lastLeaf_ : start;
-    for (int i = sameLeaf ? -1 : top; i >= 0; --i) {
+    // Records mostly come in runs under one key path: the walk starts below the keys it shares with the
+    // last insertion from the root.
+    int i = top;
+    KgrDisplayNode* node = start;
+    if (start == root_ && top == lastTop_) {
+        while (i >= 0 && keys[i] == lastKeys_[i])
+            --i;
+        if (i < top)
+            node = lastPath_[i + 1];
+    }
+    if (start == root_)
+        lastTop_ = -1;   // the path is whole again only when the walk ends
+    for (; i >= 0; --i) {
         const int level = levels_ - i;
-        KgrDisplayNode* child = Child(node, keys[i], level - 1);
+        const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
+        // The first node of the bucket is most often the one (a net's few passes have a bucket each): it
+        // is tried before the index, whose probe would miss the cache.
+        KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
+        KgrDisplayNode* child = head == nullptr ? nullptr : head->key == keys[i] ? head : children_.Find(node, keys[i]);
         if (child == nullptr) {
-            child = NewNode(keys[i], i == 0 ? 0 : buckets_[level]);
-            if (child == nullptr || node->buckets == nullptr)
+            if (!RoomForBucket(node, bucket, buckets_[level - 1]))
                 return nullptr;
-            const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
+            child = NewNode(keys[i]);
+            if (child == nullptr)
+                return nullptr;
             node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
-            KgrDisplayNode** slot = &node->buckets[bucket];
-            while (*slot != nullptr)
-                slot = &(*slot)->next;
-            *slot = child;
+            KgrDisplayNode*& first = node->buckets[bucket];
+            if (first == nullptr)
+                first = child;
+            else
+                first->tail->next = child;
+            first->tail = child;
             children_.Insert(node, keys[i], child);
         }
         node = child;
+        if (start == root_) {
+            lastPath_[i] = node;
+            lastKeys_[i] = keys[i];
+        }
     }
-    if (start == root_ && top < kMaxLevels) {
-        lastLeaf_ = node;
+    if (start == root_)
         lastTop_ = top;
-        std::copy(keys, keys + top + 1, lastKeys_);
-    }
     const int size = record.Size();
     const int payload = record.PayloadWords();
     KgrDisplayEntry* entry = NewEntry(node, size + payload);
@@ -153,14 +186,14 @@ KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
 {
     const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
     KgrRecordChunk* chunk = leaf->chunks;
+    if (chunk != nullptr && chunk->used + need > chunk->capacity &&
+        pool_.ExtendNewest(ChunkData(chunk) + chunk->capacity, chunk->used + need - chunk->capacity))
+        chunk->capacity = chunk->used + need;
     if (chunk == nullptr || chunk->used + need > chunk->capacity) {
-        const std::size_t header = RoundUp8(sizeof(KgrRecordChunk));
-        const std::size_t grown = chunk == nullptr ? kFirstChunkBytes : std::min(kChunkBytes, 2 * (header + chunk->capacity));
-        const std::size_t capacity = std::max(grown - header, need);
-        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + capacity));
+        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + need));
         if (chunk == nullptr)
             return nullptr;
-        *chunk = KgrRecordChunk{leaf->chunks, 0, capacity};
+        *chunk = KgrRecordChunk{leaf->chunks, 0, need};
         leaf->chunks = chunk;
     }
     auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
@@ -310,6 +343,7 @@ void KgrDisplayList::RemoveSubtree(KgrDisplayNode* node, int level)
     }
     pool_.Free(node->buckets);
     node->buckets = nullptr;
+    node->bucketEnd = 0;
 }
 
 int KgrDisplayList::Remove(const int* keys, int keyCount)
@@ -323,12 +357,23 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     if (node == nullptr)
         return 0;
     RemoveSubtree(node, keyCount);
-    KgrDisplayNode** slot = &parent->buckets[KgrBucketIndex(node->key, buckets_[keyCount - 1])];
-    while (*slot != node)
+    KgrDisplayNode*& first = parent->buckets[KgrBucketIndex(node->key, buckets_[keyCount - 1])];
+    KgrDisplayNode* previous = nullptr;
+    KgrDisplayNode** slot = &first;
+    while (*slot != node) {
+        previous = *slot;
         slot = &(*slot)->next;
+    }
     *slot = node->next;
+    // The chain's first node keeps its last: a new first node takes it over, a removed last gives way.
+    if (first != nullptr) {
+        if (previous == nullptr)
+            first->tail = node->tail;
+        else if (first->tail == node)
+            first->tail = previous;
+    }
     children_.Erase(parent, node->key);
-    lastLeaf_ = nullptr;
+    lastTop_ = -1;
     pool_.Free(node);
     return 1;
 }

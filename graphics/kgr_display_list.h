@@ -6,8 +6,8 @@
 //
 // Every node, bucket array, entry and record lives in the list's block pool (KgrDisplayPool), so removing a
 // key frees its records without searching and destroying the list frees everything at once. A leaf keeps
-// its records in chunks of its own (each entry followed by its words), so that replaying a chain reads
-// memory in order however the records of different keys were interleaved when they were inserted.
+// its records in chunks of its own (each entry followed by its words) that fit them exactly: a run of
+// records inserted under one leaf lies in one chunk, which the replay reads in order.
 //
 // Invariants: keys are unique among one node's children; records hang only on leaf nodes (level = level
 // count); a record chain is in insertion order and ends with a null next; the root is never removed. A key
@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "graphics/kgr_child_index.h"
 #include "graphics/kgr_display_pool.h"
@@ -52,8 +53,9 @@ struct KgrDisplayEntry {
 struct KgrRecordChunk;
 
 struct KgrDisplayNode {
-    KgrDisplayNode** buckets;     // inner nodes: one chain per bucket of the next level; leaves: null
+    KgrDisplayNode** buckets;     // inner nodes: one chain per bucket below bucketEnd (null before a first child); leaves: null
     KgrDisplayNode* next;         // next node of the same bucket chain
+    KgrDisplayNode* tail;         // the first node of a bucket chain: the chain's last node (appended after)
     KgrDisplayEntry* firstEntry;  // leaves: the record chain
     KgrDisplayEntry* lastEntry;
     KgrRecordChunk* chunks;       // leaves: the memory of the chain, newest chunk first
@@ -155,7 +157,9 @@ public:
     std::intptr_t AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlane& plane, int key1, int key2, int key3);
 
 private:
-    KgrDisplayNode* NewNode(std::int32_t key, int childBuckets);
+    KgrDisplayNode* NewNode(std::int32_t key);
+    // Makes the node's bucket array reach the bucket (of bucketCount); false when memory runs out.
+    bool RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount);
     // The child of `parent` (a node of level parentLevel, the root 0) under `key`, or null.
     KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const;
     void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);
@@ -180,10 +184,13 @@ private:
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
     // Every node below the root by its parent and key (the bucket chains keep the replay order).
     KgrChildIndex children_;
-    // The leaf of the last insertion from the root and its keys (forgotten when nodes are removed).
-    KgrDisplayNode* lastLeaf_ = nullptr;
+    // The path of the last insertion from the root, leaf first as its keys (forgotten when nodes are
+    // removed): lastPath_[i] is the node under keys lastKeys_[i..lastTop_].
+    KgrDisplayNode* lastPath_[kMaxLevels] = {};
     int lastTop_ = -1;
     int lastKeys_[kMaxLevels] = {};
+    // The words of the drawing-mode record being built, kept between records.
+    std::vector<std::int32_t> encodeScratch_;
 };
 
 // The bucket of a key among n buckets: |key % n|, the remainder taking the key's sign.

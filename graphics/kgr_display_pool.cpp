@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -34,22 +35,33 @@ struct KgrDisplayPool::Block {
 
 KgrDisplayPool::~KgrDisplayPool()
 {
-    for (Block* b = first_; b != nullptr;) {
-        Block* next = b->next;
-        b->~Block();
-        std::free(b);
-        b = next;
+    for (Block* chain : {first_, spare_}) {
+        for (Block* b = chain; b != nullptr;) {
+            Block* next = b->next;
+            b->~Block();
+            std::free(b);
+            b = next;
+        }
     }
 }
 
 KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
 {
-    const std::size_t bytes = RoundUp(RoundUp(sizeof(Block), kAlign) + capacity, kReserve);
-    void* memory = std::aligned_alloc(kReserve, bytes);
-    if (memory == nullptr)
-        return nullptr;
-    madvise(memory, bytes, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
-    Block* block = new (memory) Block{capacity};
+    Block* block = nullptr;
+    if (capacity == kBlockBytes && spare_ != nullptr) {
+        block = spare_;
+        spare_ = spare_->next;
+        --spareCount_;
+        block->~Block();
+    } else {
+        const std::size_t bytes = RoundUp(RoundUp(sizeof(Block), kAlign) + capacity, kReserve);
+        void* memory = std::aligned_alloc(kReserve, bytes);
+        if (memory == nullptr)
+            return nullptr;
+        madvise(memory, bytes, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
+        block = static_cast<Block*>(memory);
+    }
+    block = new (block) Block{capacity};
     block->previous = current_;
     if (current_ != nullptr) {
         block->next = current_->next;
@@ -83,6 +95,16 @@ void* KgrDisplayPool::Alloc(std::size_t n)
     return p;
 }
 
+bool KgrDisplayPool::ExtendNewest(const void* end, std::size_t n)
+{
+    n = RoundUp(n, kAlign);
+    if (current_ == nullptr || current_->Start() + current_->used != end || current_->used + n > current_->capacity)
+        return false;
+    current_->used += n;
+    bytesInUse_ += n;
+    return true;
+}
+
 void KgrDisplayPool::Free(void* p)
 {
     if (p == nullptr)
@@ -104,6 +126,12 @@ void KgrDisplayPool::Release(Block* block)
         current_ = block->previous;
     bytesInUse_ -= block->used;
     --blockCount_;
+    if (block->capacity == kBlockBytes) {
+        block->next = spare_;
+        spare_ = block;
+        ++spareCount_;
+        return;
+    }
     block->~Block();
     std::free(block);
 }

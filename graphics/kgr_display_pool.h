@@ -1,8 +1,10 @@
 // KgrDisplayPool: the block allocator of a display list. Nodes, bucket arrays, entries and record words are
 // bump-allocated from blocks of 2 MiB (less the block's own record); freeing only counts a block's live
-// allocations down, and a block goes back to the system when its count reaches zero. A request larger than
-// a block gets a block of its own. Destroying the pool releases every block at once, without walking what
-// is in them.
+// allocations down, and a block whose count reaches zero is kept as a spare for the next block the pool
+// needs (a block larger than the ordinary goes back to the system): removing a list's records and building
+// them again reuses memory already written instead of faulting in fresh pages. A request larger than a
+// block gets a block of its own. Destroying the pool releases every block at once, spares included,
+// without walking what is in them.
 //
 // Every allocation is aligned for doubles (8 bytes). Blocks are aligned to their reserved size (2 MiB), so
 // the block of an allocation is found from its address alone: freeing never searches the blocks. That size
@@ -25,10 +27,15 @@ public:
 
     // n bytes (rounded up to 8), or null when the system has no memory (or n is 0).
     void* Alloc(std::size_t n);
+    // Grows the pool's newest allocation, which ends at `end`, in place by n bytes (rounded up to 8): false,
+    // and nothing done, when a later allocation follows it or its block has no room for them.
+    bool ExtendNewest(const void* end, std::size_t n);
     // Frees an allocation of this pool; null does nothing.
     void Free(void* p);
 
+    // Blocks holding allocations, and ordinary blocks kept empty for reuse.
     int BlockCount() const { return blockCount_; }
+    int SpareBlockCount() const { return spareCount_; }
     std::size_t BytesInUse() const { return bytesInUse_; }
 
 private:
@@ -38,6 +45,8 @@ private:
 
     Block* first_ = nullptr;
     Block* current_ = nullptr;
+    Block* spare_ = nullptr;   // chained through next
     int blockCount_ = 0;
+    int spareCount_ = 0;
     std::size_t bytesInUse_ = 0;
 };

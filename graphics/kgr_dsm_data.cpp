@@ -94,6 +94,38 @@ void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words
     out.insert(out.end(), words, words + n);
 }
 
+// The items of a primitive stream, appended to out (the points of a polyline or polygon straight after
+// their header word).
+void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& out)
+{
+    if (stream == nullptr || cursor <= 0)
+        return;
+    bool seen = false, found = false;
+    ScanLayers(stream, cursor, &seen, &found);
+    for (int pos = 0; pos < cursor; pos += RecordLength(stream, pos, cursor)) {
+        if (!RecordFits(stream, pos, cursor))
+            break;
+        const std::int32_t kind = stream[pos];
+        const std::int32_t value = stream[pos + 1];
+        const std::int32_t layer = !found ? 0 : value != 0 ? KgrItemHole : KgrItemSolid;
+        const std::int32_t* data = stream + pos + 4;
+        if (kind == 0 || kind == 1) {
+            const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
+            const std::size_t head = out.size();
+            out.push_back(0);
+            AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, out);
+            out[head] = (kind == 0 ? KgrItemPolyline : KgrItemPolygon) | (kind == 0 ? polylineLayer : layer) |
+                        static_cast<std::int32_t>(out.size() - head - 1);
+        } else if (kind == 2) {
+            const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
+            AppendItem(KgrItemCircle, layer, circle.Pack(), 4, out);
+        } else if (kind == 3) {
+            const KgrBox box(KgeoBox(data[0], data[1], data[2], data[3]));
+            AppendItem(KgrItemBox, layer, box.Pack(), 5, out);
+        }
+    }
+}
+
 }  // namespace
 
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
@@ -102,6 +134,17 @@ KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
     int cursor = 0;
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     Encode(stream, cursor);
+}
+
+KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t, std::vector<std::int32_t>& scratch)
+{
+    header = 0x109F;
+    int cursor = 0;
+    const std::int32_t* stream = KgrPrimitiveStream(&cursor);
+    scratch.clear();
+    EncodeItems(stream, cursor, scratch);
+    count = static_cast<std::int32_t>(scratch.size());
+    packed_ = scratch.data();
 }
 
 KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor)
@@ -120,34 +163,7 @@ KgrDsmData::KgrDsmData(const std::int32_t* words)
 void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
 {
     owned_.clear();
-    if (stream == nullptr || cursor <= 0) {
-        count = 0;
-        return;
-    }
-    bool seen = false, found = false;
-    ScanLayers(stream, cursor, &seen, &found);
-    std::vector<std::int32_t> item;
-    for (int pos = 0; pos < cursor; pos += RecordLength(stream, pos, cursor)) {
-        if (!RecordFits(stream, pos, cursor))
-            break;
-        const std::int32_t kind = stream[pos];
-        const std::int32_t value = stream[pos + 1];
-        const std::int32_t layer = !found ? 0 : value != 0 ? KgrItemHole : KgrItemSolid;
-        const std::int32_t* data = stream + pos + 4;
-        if (kind == 0 || kind == 1) {
-            item.clear();
-            AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, item);
-            const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
-            AppendItem(kind == 0 ? KgrItemPolyline : KgrItemPolygon, kind == 0 ? polylineLayer : layer, item.data(),
-                       static_cast<int>(item.size()), owned_);
-        } else if (kind == 2) {
-            const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
-            AppendItem(KgrItemCircle, layer, circle.Pack(), 4, owned_);
-        } else if (kind == 3) {
-            const KgrBox box(KgeoBox(data[0], data[1], data[2], data[3]));
-            AppendItem(KgrItemBox, layer, box.Pack(), 5, owned_);
-        }
-    }
+    EncodeItems(stream, cursor, owned_);
     owned_.shrink_to_fit();
     count = static_cast<std::int32_t>(owned_.size());
 }

@@ -104,6 +104,30 @@ TEST_F(KgrDisplayListTest, RecordsReplayInInsertionOrderAndKeysShareBucketsWitho
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (50,0) (50,10)"}));
 }
 
+// Keys of one bucket removed at the chain's head, tail and middle: keys added after them still come last.
+TEST_F(KgrDisplayListTest, ABucketChainKeepsItsOrderThroughRemovals)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    auto add = [&](int key) { list.AddLine(KgeoLine({key, 0}, {key, 10}), key, 1, 1); };
+    for (int key : {1, 4, 7, 10})   // all in bucket 1
+        add(key);
+    list.RemoveKey(1);    // the head
+    list.RemoveKey(10);   // the tail
+    add(13);
+    add(16);
+    list.RemoveKey(7);    // the middle
+    add(19);
+    list.RemoveKey(19);   // the tail again, just added
+    add(22);
+    Device d;
+    list.DrawAll(&d);
+    std::vector<std::string> expected;
+    for (int key : {4, 13, 16, 22})
+        expected.push_back("DrawLineRecord (" + std::to_string(key) + ",0) (" + std::to_string(key) + ",10)");
+    EXPECT_EQ(d.Drawn(), expected);
+}
+
 TEST_F(KgrDisplayListTest, KeyBoxesFollowTheirOwnRules)
 {
     KgrDisplayList list(&context_, 3);
@@ -133,7 +157,7 @@ TEST_F(KgrDisplayListTest, RemovalFreesNodesRecordsAndBlocks)
     EXPECT_EQ(one.RemoveKey2(1, 2), 0);   // fewer levels than keys
     const KgeoPoint square[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int layer = 1; layer <= 4; ++layer)
-        for (int net = 0; net < 3000; ++net)
+        for (int net = 0; net < 6000; ++net)
             list.AddPolygon(KgeoPolygon(square, 4), layer, net, 0);
     EXPECT_GT(list.Pool().BlockCount(), 2);
     EXPECT_EQ(list.RemoveKey2(9, 9), 0);
@@ -178,15 +202,20 @@ TEST_F(KgrDisplayListTest, KeysRemovedAndAddedAgainStartAfresh)
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (5,0) (5,10)"}));
 }
 
-// One leaf's records outgrow its first small chunk many times over, with records larger than the largest
-// chunk among them: every record comes back whole and in order, and the leaf leaves without its neighbour.
+// Two leaves' records, in runs and interleaved, small ones and ones of several kilobytes among them: every
+// record comes back whole and in order under its own leaf, and the leaves leave without their neighbour.
 TEST_F(KgrDisplayListTest, ALeafGrowsThroughChunksOfEverySizeAndKeepsItsRecordsWhole)
 {
     KgrDisplayList list(&context_, 3);
     list.AddLine(KgeoLine({0, 0}, {1, 1}), 2, 1, 1);   // the tree's nodes live on in the block
     const int blocks = list.Pool().BlockCount();
-    std::vector<std::string> expected;
+    std::vector<std::string> expected, second;
     for (int i = 0; i < 400; ++i) {
+        if (i % 11 == 5 || (i >= 200 && i < 230)) {   // another leaf now and then, and a run of it
+            list.AddCircle(KgeoCircle({i, 0}, 3), 1, 1, 2);
+            second.push_back("DrawCircleRecord (" + std::to_string(i) + ",0) 3");
+            continue;
+        }
         if (i % 7 == 3) {
             std::vector<KgeoPoint> points;
             std::string text = "DrawPolylineRecord ";
@@ -203,6 +232,7 @@ TEST_F(KgrDisplayListTest, ALeafGrowsThroughChunksOfEverySizeAndKeepsItsRecordsW
             expected.push_back("DrawLineRecord (" + std::to_string(i) + ",0) (" + std::to_string(i) + ",10)");
         }
     }
+    expected.insert(expected.end(), second.begin(), second.end());   // pass 1 before pass 2
     Device d;
     list.DrawKey(&d, 1, KgeoBox(0, 0, 0, 0));
     EXPECT_EQ(d.Drawn(), expected);
@@ -366,6 +396,34 @@ namespace {
 
 // The child index against a map through inserts and removals that crowd a small table (probe runs that wrap
 // round its end, entries shifted back over removed ones) and grow it.
+// The pool's newest allocation grows in place while nothing follows it and its block has room; an emptied
+// ordinary block waits for reuse.
+TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
+{
+    KgrDisplayPool pool;
+    auto* first = static_cast<char*>(pool.Alloc(24));
+    EXPECT_TRUE(pool.ExtendNewest(first + 24, 10));   // rounded up to 16
+    EXPECT_EQ(pool.BytesInUse(), 40u);
+    auto* second = static_cast<char*>(pool.Alloc(8));
+    EXPECT_EQ(second, first + 40);
+    EXPECT_FALSE(pool.ExtendNewest(first + 40, 8));   // no longer the newest
+    EXPECT_FALSE(pool.ExtendNewest(second + 8, KgrDisplayPool::kBlockBytes));   // beyond its block
+    EXPECT_EQ(pool.BytesInUse(), 48u);
+    EXPECT_EQ(pool.BlockCount(), 1);
+    pool.Free(first);
+    pool.Free(second);
+    EXPECT_EQ(pool.BlockCount(), 0);
+
+    // The emptied block is kept and comes back, at the same address, as the next block; a large block is not kept.
+    EXPECT_EQ(pool.SpareBlockCount(), 1);
+    EXPECT_EQ(pool.Alloc(16), first);
+    EXPECT_EQ(pool.SpareBlockCount(), 0);
+    void* large = pool.Alloc(KgrDisplayPool::kBlockBytes + 8);
+    pool.Free(large);
+    EXPECT_EQ(pool.BlockCount(), 1);
+    EXPECT_EQ(pool.SpareBlockCount(), 0);
+}
+
 TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
 {
     KgrDisplayNode parents[3]{};
