@@ -126,8 +126,9 @@ TEST(PageCache, ScanReadsAheadInWindows)
 }
 
 // A cache raised to hold the whole read-only file keeps every page of a scan, so that reading the file
-// again in any order asks the file for nothing; the limit is raised only as far as the file needs and the
-// given bound allows, and never lowered.
+// again in any order asks the file for nothing. The limit is raised only when the file fits the given bound
+// (and the process's shared budget), and only as far as the file needs; it stays raised through Clear() and
+// returns to the cache's own limit when the cache is released or destroyed, which gives the budget back.
 TEST(PageCache, CacheHoldingTheWholeFileReadsEachPageOnce)
 {
     auto bytes = PagesOf(40);
@@ -151,4 +152,9 @@ TEST(PageCache, CacheHoldingTheWholeFileReadsEachPageOnce)
         EXPECT_EQ(byte, page + 1);
     }
     EXPECT_EQ(cache.Check(), "");
+    const std::size_t held = PkPageCache::WholeFileBytesHeld();
+    cache.ReleaseWholeFile();
+    EXPECT_EQ(PkPageCache::WholeFileBytesHeld(), held - 40 * 8192);
+    EXPECT_FALSE(cache.HoldsWholeFile());
+    EXPECT_EQ(cache.PageCount(), 0u);
 }

@@ -11,7 +11,6 @@
 
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,9 +60,10 @@ bool CViewerApp::InitInstance(const ViewerCommandLine& line)
 void CViewerApp::OnHelp()
 {
     const std::string path = ViewerHelpPath(programDirectory_, m_bEnglish);
-    if (path.empty() || !QFileInfo::exists(ViewerPathQString(path)))
+    std::error_code failed;
+    if (path.empty() || !std::filesystem::exists(path, failed))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ViewerPathQString(path)));
+    QDesktopServices::openUrl(ViewerUrlFromPath(path));
 }
 
 void CViewerApp::OnAppAbout()

@@ -10,6 +10,7 @@
 #include "viewer/container/vc_pin_sel.h"
 #include "viewer/container/vc_resources.h"
 #include "viewer/container/vc_ruler_dlg.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/container/vc_view_set.h"
 #include "viewer/container/vc_vis_lay_grp.h"
 
@@ -285,9 +286,17 @@ void CMainFrame::SyncRulerDialog()
 
 void CMainFrame::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QString(), QString(),
-        "PCB Files (*.pcb);;Panel Files (*.pnl);;Footprint Files (*.ftp);;Data Files (*.pcb *.pnl *.ftp)");
+    // Asked for a URL, which keeps the bytes of a name that is not UTF-8 (a file name string does not).
+    const QUrl url = QFileDialog::getOpenFileUrl(
+        this, QString(), QUrl(),
+        "PCB Files (*.pcb);;Panel Files (*.pnl);;Footprint Files (*.ftp);;Data Files (*.pcb *.pnl *.ftp)",
+        nullptr, QFileDialog::Options(), {QStringLiteral("file")});
+    OpenUrl(url);
+}
+
+void CMainFrame::OpenUrl(const QUrl& url)
+{
+    const QString path = ViewerPathFromUrl(url);
     if (!path.isEmpty())
         OpenPath(path);
 }
@@ -385,11 +394,8 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 void CMainFrame::OnDropFiles(const QList<QUrl>& urls)
 {
-    if (urls.isEmpty())
-        return;
-    const QString path = urls.front().toLocalFile();
-    if (!path.isEmpty())
-        OpenPath(path);
+    if (!urls.isEmpty())
+        OpenUrl(urls.front());
 }
 
 bool CMainFrame::event(QEvent* event)

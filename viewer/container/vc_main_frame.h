@@ -41,7 +41,11 @@ public:
     // Creates the panes, the control and the output window; false when the control cannot be made.
     bool Create();
 
+    // Opens a design by a path string (vc_text.h: a file name's bytes, exactly).
     void OpenPath(const QString& path);
+    // Opens the file that a URL picked in the Open dialog or dropped on the window names; a URL that names
+    // no local file is ignored.
+    void OpenUrl(const QUrl& url);
     void SetUnit(int unit);
     void AppendOutput(const QString& text);
     void SyncRulerDialog();

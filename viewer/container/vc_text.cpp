@@ -35,3 +35,20 @@ std::string ViewerPathBytes(const QString& path)
     return ComPathFromUnits(std::u16string_view(reinterpret_cast<const char16_t*>(path.utf16()),
                                                 static_cast<std::size_t>(path.size())));
 }
+
+QString ViewerPathFromUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    std::string bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    // Another host's file keeps its host in front, as QUrl::toLocalFile gives it.
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare("localhost", Qt::CaseInsensitive) != 0)
+        bytes = "//" + host.toStdString() + (bytes.empty() || bytes.front() == '/' ? "" : "/") + bytes;
+    return ViewerPathQString(bytes);
+}
+
+QUrl ViewerUrlFromPath(const std::string& absolutePath)
+{
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(absolutePath).toPercentEncoding("/"));
+}

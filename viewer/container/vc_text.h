@@ -7,6 +7,7 @@
 #include "platform/com/com_string.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <string>
 
@@ -18,3 +19,8 @@ QString ViewerFromBytes(const std::string& bytes, int codePage);
 // surrogates, as the control takes them).
 QString ViewerPathQString(const std::string& bytes);
 std::string ViewerPathBytes(const QString& path);
+// The file a file URL names, as such a path (empty for a URL of another kind), and the file URL of a
+// path. A file URL carries a name's bytes percent-encoded: decoded here byte by byte, since Qt's own
+// conversion turns bytes that are not UTF-8 into replacement characters and so names another file.
+QString ViewerPathFromUrl(const QUrl& url);
+QUrl ViewerUrlFromPath(const std::string& absolutePath);

@@ -10,6 +10,7 @@
 #include "viewer/container/vc_message.h"
 #include "viewer/container/vc_output.h"
 #include "viewer/container/vc_ruler_dlg.h"
+#include "viewer/container/vc_text.h"
 #include "viewer/container/vc_vis_lay_grp.h"
 
 #include <QAction>
@@ -236,6 +237,27 @@ TEST_F(FrameTest, DroppedFilesOpenOnlyTheFirst)
                             [](const std::string& call) { return call.rfind("DBOpen", 0) == 0; }),
               1);
     EXPECT_EQ(frame_->windowTitle(), "HB-Viewer - /d/first.pcb");
+}
+
+// File URLs, as the Open dialog and a drop give them, name the file by its exact bytes, also where the
+// name is not UTF-8; the help file is opened by such a URL.
+TEST(ViewerFileUrls, CarryTheFileNamesBytesBothWays)
+{
+    for (const std::string bytes : {"/d/x\xE4y.pcb", "/d/b\xC3\xA4r \xE5\x9F\xBA%20#?.pcb", "/\xC3/\xFF\xFE"}) {
+        SCOPED_TRACE(bytes);
+        const QUrl url = ViewerUrlFromPath(bytes);
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(ViewerPathBytes(ViewerPathFromUrl(url)), bytes);
+        // What a file manager drops: the bytes percent-encoded in a URI list.
+        EXPECT_EQ(ViewerPathBytes(ViewerPathFromUrl(QUrl(QString::fromLatin1(url.toEncoded())))), bytes);
+    }
+    // The Qt file dialog answers names it could decode through QUrl::fromLocalFile.
+    const QString name = QString::fromUtf8("/d/b\xC3\xA4r 100%.pcb");
+    EXPECT_EQ(ViewerPathFromUrl(QUrl::fromLocalFile(name)), name);
+    EXPECT_EQ(ViewerPathFromUrl(QUrl("file://server/d/a.pcb")), "//server/d/a.pcb");
+    EXPECT_EQ(ViewerPathFromUrl(QUrl("file://localhost/d/a.pcb")), "/d/a.pcb");
+    EXPECT_EQ(ViewerPathFromUrl(QUrl("https://example.com/a.pcb")), "");
+    EXPECT_EQ(ViewerPathFromUrl(QUrl()), "");
 }
 
 TEST_F(FrameTest, QuitQuestionAnsweredNoKeepsTheDesignOpen)

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -163,6 +165,40 @@ TEST_F(ViewerWithControlTest, OpensADesignInAFolderNamedOutsideAscii)
                 << frame->windowTitle().toStdString();
         }
     }
+}
+
+// A design dropped on the window or picked in the Open dialog is named by a file URL whose path holds the
+// file name's bytes percent-encoded, as a file manager or the desktop's file chooser gives it; a name
+// that is not UTF-8 reaches the control as it is.
+TEST_F(ViewerWithControlTest, OpensADroppedOrChosenDesignWhoseNameIsNotUtf8)
+{
+    QTimer closer;   // a refused open shows the control's modal box: close it so that the test fails
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(100);
+    std::filesystem::create_directory(dir_.File("b\xFCro"));
+    const std::string board = dir_.File("b\xFCro") + "/x\xE4y.pcb";
+    std::filesystem::copy_file(board_, board);
+    CMainFrame* frame = start({"viewer"});
+    ASSERT_NE(frame, nullptr);
+    const QByteArray url = "file://" + QByteArray::fromStdString(board).toPercentEncoding("/");
+    QMimeData data;
+    data.setData("text/uri-list", url + "\r\n");
+    // The drag enters first: a drop goes to the widget that accepted it there.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &drop);
+    EXPECT_EQ(frame->Control().OpenMode() & 3u, 3u);
+
+    // The Open dialog answers the same URL.
+    frame->OnFileClose();
+    ASSERT_EQ(frame->Control().OpenMode() & 3u, 0u);
+    frame->OpenUrl(QUrl::fromEncoded(url));
+    EXPECT_EQ(frame->Control().OpenMode() & 3u, 3u);
 }
 
 // A panel named relative to the current directory opens with the boards it places: they are found beside
