@@ -1,12 +1,15 @@
 // The canvas as the user sees it: the demo board drawn by a viewer context onto a canvas with real pixels.
 // Highlights after a component search, a pick and a clear, checked pixel by pixel against the picture
 // before (the highlight colour appears over the component and nowhere far from it, a redraw keeps it, a
-// clear takes it away), and the design grid following its switch. The display layers drawn in bands on
-// several threads give the picture of one thread byte for byte.
+// clear takes it away), and the design grid following its switch, its lattices at their zoom, in its own
+// colour. The display layers drawn in bands on several threads give the picture of one thread byte for
+// byte, with the board colour table's plane colours in use.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/api/khbv_api_switches.h"
 
+#include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
@@ -197,8 +200,8 @@ TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOn)
     EXPECT_EQ(Snapshot(), without);
 }
 
-// Every display layer shown, every third net in a colour of its own, a searched net highlighted, then
-// zoomed in twice, mirrored and back: at each step the redraw in bands equals the redraw on one thread.
+// Every display layer shown, every third net in a colour of its own, a searched net highlighted, the grid
+// shown, then zoomed in twice, mirrored and back: at each step the redraw in bands equals the redraw on one thread.
 TEST_F(CanvasPixelsTest, BandedRedrawEqualsOneThreadByteForByte)
 {
     KhbvDisplayDB& database = context->DisplayDatabase();
@@ -212,12 +215,16 @@ TEST_F(CanvasPixelsTest, BandedRedrawEqualsOneThreadByteForByte)
         nets.At(i)->SetColour(2 + i % 7);
     }
     const char* net = nets.At(1)->Name().Text();
+    // The board colour table has plane colours: the bands draw the layers into the window's buffers, the
+    // window the overlays in planes after them.
+    ASSERT_GT(Device().Context()->ColorTable()->PlaneCount(), 0);
     const struct {
         const char* view;
         void (*change)(KhbvContext*, const char*);
     } steps[] = {
         {"all layers, nets in their colours", [](KhbvContext*, const char*) {}},
         {"a net highlighted", [](KhbvContext* c, const char* name) { ASSERT_EQ(KhbvSearchNet(c, name, 0), 1); }},
+        {"the grid shown, in its plane", [](KhbvContext* c, const char*) { KhbvShowGrid(c, 1); }},
         {"zoomed in", [](KhbvContext* c, const char*) { KhbvZoomIn(c); }},
         {"zoomed in twice, mirrored", [](KhbvContext* c, const char*) {
              KhbvZoomIn(c);
@@ -242,4 +249,92 @@ TEST_F(CanvasPixelsTest, BandedRedrawEqualsOneThreadByteForByte)
             EXPECT_TRUE(Snapshot() == alone) << step.view << ", " << threads << " threads, redrawn";
         }
     }
+}
+
+// The grid over the picture: with the pitch p and the multiples (first, second), grid-coloured marks at
+// every point of the lattice that is drawn and nowhere else. Changed pixels (against the picture without
+// the grid) lie within a pixel of a lattice point of pitch `shown` and are all in the grid colour, and
+// every such point inside the window is marked.
+class GridPixelsTest : public CanvasPixelsTest {
+protected:
+    // The plane colour one above the colour table's first: what the grid draws in.
+    GdiColor GridColour() const { return RgbOf(Device().Context()->ColorTable()->FirstPlaneIndex() + 1); }
+    GdiColor RgbOf(int index) const
+    {
+        int r = 0, g = 0, b = 0;
+        EXPECT_EQ(Device().Context()->ColorTable()->GetRGB(index, &r, &g, &b), 1) << index;
+        return GdiRgb(unsigned(r) >> 8, unsigned(g) >> 8, unsigned(b) >> 8);
+    }
+    void ExpectMarksEvery(int shown, const Picture& without, const Picture& with)
+    {
+        const int width = surfaces_.canvas->pixels->Width();
+        const KgeoBox window = Device().WindowBox();
+        KgeoBox world;
+        Device().InverseTransformBox(&world, window);
+        // The lattice points inside the window, and the pixels within one pixel of them.
+        std::vector<bool> nearPoint(with.size(), false);
+        int points = 0, unmarked = 0;
+        for (std::int64_t wy = (std::int64_t{world.y1} / shown + 1) * shown; wy < world.y2; wy += shown)
+            for (std::int64_t wx = (std::int64_t{world.x1} / shown + 1) * shown; wx < world.x2; wx += shown) {
+                KgeoPoint p;
+                Device().TransformPoint(&p, {int(wx), int(wy)});
+                if (p.x <= window.x1 || p.x >= window.x2 || p.y <= window.y1 || p.y >= window.y2)
+                    continue;
+                ++points;
+                bool marked = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const std::size_t i = std::size_t(p.y + dy) * width + p.x + dx;
+                        nearPoint[i] = true;
+                        marked = marked || with[i] == GridColour();
+                    }
+                unmarked += marked ? 0 : 1;
+            }
+        EXPECT_GT(points, 20);
+        EXPECT_EQ(unmarked, 0) << "of " << points << " lattice points";
+        int changed = 0, strays = 0, wrongColour = 0;
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            if (with[i] == without[i])
+                continue;
+            ++changed;
+            strays += nearPoint[i] ? 0 : 1;
+            wrongColour += with[i] == GridColour() ? 0 : 1;
+        }
+        EXPECT_GE(changed, points);
+        EXPECT_EQ(strays, 0);
+        EXPECT_EQ(wrongColour, 0);
+    }
+    Picture Drawn(bool grid)
+    {
+        KhbvShowGrid(context, grid ? 1 : 0);
+        KhbvRedraw(context);
+        return Snapshot();
+    }
+};
+
+TEST_F(GridPixelsTest, MarksEveryLatticePointInTheGridColourOverTheBoardAndTheBackground)
+{
+    constexpr int kMm = 100000;
+    // Not the background (the canvas around the board) nor the colour that draws overlays away.
+    EXPECT_NE(GridColour(), RgbOf(0));
+    EXPECT_NE(GridColour(), RgbOf(155));
+
+    // The demo board's own grid: pitch 1 mm, every point marked, plain points every 10 mm; marks only
+    // once 1 mm is 10 pixels.
+    ASSERT_EQ(context->gridPitch.x, kMm);
+    ASSERT_EQ(context->gridFirstMultiple.x, 1);
+    for (int i = 0; i < 5; ++i)
+        KhbvZoomIn(context);
+    ASSERT_GE(Device().TransformLength(kMm), 10);
+    const Picture boardWithout = Drawn(false);
+    ExpectMarksEvery(kMm, boardWithout, Drawn(true));
+
+    // The default multiples (5 and 10) at a zoom where 1 mm is under 10 pixels: the marks every 5 mm.
+    KhbvZoomOut(context);
+    KhbvZoomOut(context);
+    ASSERT_LT(Device().TransformLength(kMm), 10);
+    ASSERT_GE(Device().TransformLength(5 * kMm), 10);
+    context->SetGrid({0, 0}, {kMm, kMm}, {5, 5}, {10, 10});
+    const Picture defaultWithout = Drawn(false);
+    ExpectMarksEvery(5 * kMm, defaultWithout, Drawn(true));
 }

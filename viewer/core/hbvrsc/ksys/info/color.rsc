@@ -1,8 +1,12 @@
 # The board colour table of the viewer: set KPCB, one row per colour index (index, colour name of rgb.rsc,
 # name shown in the colour dialogs). 0 background, 1 texts, 2 to 151 layers, nets and user lines (the
 # design's parameters choose among them), 152 highlight, 153 origin and scale, 154 and 155 the colours that
-# draw highlights and overlays away (the background).
+# draw highlights and overlays away (the background). Rows -1 and -2 are the two plane colours, drawn over
+# the picture in planes 1 and 2 of the window: the design grid draws in plane 2 (the first plane colour
+# plus one), in the colour of origin and scale.
 KPCB 3 {
+ -1 hbvhighlight "Highlight plane"
+ -2 hbvoverlay "Grid"
  0 hbvblack "Background"
  1 hbvwhite "Text"
  2 hbvred "Red"
