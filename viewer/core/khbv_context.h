@@ -142,8 +142,9 @@ public:
     void DrawOrigin(KAppCanvas* canvas, bool on);
     void DrawScale(KAppCanvas* canvas, bool on);
     // The design grid (with data open, the grid switched on and no padstack shown), drawn with every
-    // picture: switching it redraws the canvas, so nothing erases it alone.
-    void DrawGrid(KAppCanvas* canvas);
+    // picture in the board table's second plane colour. Off erases it in place: that plane is cleared, and
+    // origin and scale are drawn again.
+    void DrawGrid(KAppCanvas* canvas, bool on);
     void DrawPinMarks(KAppCanvas* canvas);
     void DrawUserLines(KAppCanvas* canvas);
     void DrawUserLabels(KAppCanvas* canvas);
@@ -152,6 +153,8 @@ public:
     void RemoveRuler();
     void SetOriginShown(int value);
     void SetScaleShown(int value);
+    // Switches the grid as origin and scale are switched (SetGridShown only sets the flag, as a design is read).
+    void SwitchGridShown(int value);
 
     // Callbacks to the host (khbv_context_callbacks.cpp).
     KhbvCallbacks callbacks;

@@ -97,7 +97,7 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawRuler(device);
     DrawOrigin(canvas, true);
     DrawScale(canvas, true);
-    DrawGrid(canvas);
+    DrawGrid(canvas, true);
     DrawUserLabels(canvas);
     if (box != nullptr)
         device->RefreshAll();
@@ -165,11 +165,19 @@ void KhbvContext::DrawScale(KAppCanvas* canvas, bool on)
     device->EndBatch();
 }
 
-void KhbvContext::DrawGrid(KAppCanvas* canvas)
+void KhbvContext::DrawGrid(KAppCanvas* canvas, bool on)
 {
     KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
     if (device == nullptr || !IsDataOpen() || (settings.displayFlags & kShowGrid) == 0 || padstackName_.Length() > 0)
         return;
+    if (!on) {
+        // The grid's plane (the second plane colour) cleared over any window's pixels; origin and scale
+        // are drawn again, as they share the grid's place in the picture.
+        device->ClearPlaneBox(KgeoBoxRep{0, 0, 10000, 10000}, 1);
+        DrawOrigin(canvas, true);
+        DrawScale(canvas, true);
+        return;
+    }
     KhbvGrid grid;
     const int first[2] = {gridFirstMultiple.x, gridFirstMultiple.y};
     const int second[2] = {gridSecondMultiple.x, gridSecondMultiple.y};
@@ -300,6 +308,20 @@ void KhbvContext::SetOriginShown(int value)
     for (KAppCanvas* canvas = FirstCanvas(); value != 0 && canvas != nullptr; canvas = canvas->nextInContext) {
         if (IsSwitchedCanvas(*canvas))
             DrawOrigin(canvas, true);
+    }
+    RaiseCanvasUpdated();
+}
+
+void KhbvContext::SwitchGridShown(int value)
+{
+    for (KAppCanvas* canvas = FirstCanvas(); value == 0 && canvas != nullptr; canvas = canvas->nextInContext) {
+        if (IsSwitchedCanvas(*canvas))
+            DrawGrid(canvas, false);
+    }
+    SetGridShown(value);
+    for (KAppCanvas* canvas = FirstCanvas(); value != 0 && canvas != nullptr; canvas = canvas->nextInContext) {
+        if (IsSwitchedCanvas(*canvas))
+            DrawGrid(canvas, true);
     }
     RaiseCanvasUpdated();
 }

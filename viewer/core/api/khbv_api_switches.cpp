@@ -223,9 +223,8 @@ void KhbvShowCursorPos(KhbvContext* context, int32_t value)
 void KhbvShowGrid(KhbvContext* context, int32_t value)
 {
     const KhbvBusyScope held(context);
-    if (!SetFlag(context, KhbvContext::kShowGrid, value))
-        return;
-    Redraw(context);
+    if (context != nullptr && Flag(context, KhbvContext::kShowGrid) != (value != 0 ? 1 : 0))
+        context->SwitchGridShown(value);
 }
 
 void KhbvShowScale(KhbvContext* context, int32_t value)

@@ -186,7 +186,9 @@ TEST_F(CanvasPixelsTest, PickedPadShowsInTheHighlightColour)
     EXPECT_EQ(CountOf(Snapshot(), kHighlight), CountOf(picked, kHighlight)) << "a redraw keeps the pick shown";
 }
 
-TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOn)
+// The switch draws the grid over the picture and erases it in place (its plane cleared), without a
+// redraw: the pictures are those of a whole redraw with the grid on and off.
+TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOnAndErasedInPlace)
 {
     KhbvShowGrid(context, 0);
     const Picture without = Snapshot();
@@ -196,8 +198,12 @@ TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOn)
     for (std::size_t i = 0; i < with.size(); ++i)
         changed += with[i] != without[i] ? 1 : 0;
     EXPECT_GT(changed, 50);   // a dot every 5 mm over the board
+    KhbvRedraw(context);
+    EXPECT_TRUE(Snapshot() == with);
     KhbvShowGrid(context, 0);
-    EXPECT_EQ(Snapshot(), without);
+    EXPECT_TRUE(Snapshot() == without);
+    KhbvRedraw(context);
+    EXPECT_TRUE(Snapshot() == without);
 }
 
 // Every display layer shown, every third net in a colour of its own, a searched net highlighted, the grid
