@@ -41,7 +41,6 @@ public:
     // Draws the page again (after the orientation changed).
     void Refresh();
     HbvTemplateDialog* Bar() const { return bar_; }
-    QPrintPreviewWidget* Preview() const { return preview_; }
 
 private:
     void paintPage(QPrinter* printer);
