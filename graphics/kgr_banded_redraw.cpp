@@ -60,13 +60,14 @@ bool KgrXWindow::CanDrawInBands() const
     // makes again): nothing pushed by a caller.
     const int viewDepth = IsFlippedX() != 0 || IsFlippedY() != 0 ? 2 : 1;
     return canvas_ != nullptr && (!HasPlaneColours() || backingAllowed_ != 0) && xorMode_ == 0 &&
-           planeSelector_ == 0 && GetDrawingMode() == nullptr && TransformDepth() == viewDepth;
+           GetDrawingMode() == nullptr && TransformDepth() == viewDepth;
 }
 
 void KgrXWindow::ReadyBand(KgrXWindow& band) const
 {
     const bool buffered = HasPlaneColours() && backingAllowed_ != 0;
     band.drawn_ = buffered ? DrawnColours::Base : DrawnColours::All;
+    band.planeSelector_ = planeSelector_;   // the window's colour may be a plane's (the last overlay drawn)
     band.backingAllowed_ = buffered ? 0 : backingAllowed_;   // the band's own buffers stay unused
     band.planeDrawSkipped_ = false;
     band.planeClears_.clear();

@@ -56,8 +56,8 @@ public:
 
     // ---- Banded drawing (kgr_banded_redraw.h) ----
     // Whether bands can draw the window's picture with nothing that threads would share for writing: not in
-    // exclusive-or mode, no plane selected, no drawing mode, no transform pushed on the view, and with plane
-    // colours only while the window draws through its buffers.
+    // exclusive-or mode, no drawing mode, no transform pushed on the view, and with plane colours only while
+    // the window draws through its buffers.
     bool CanDrawInBands() const;
     // Which colours the window draws; the rest of its drawing is skipped. A band of a window with plane
     // colours draws the base colours only, straight into the window's composite bitmap, and notes what it
