@@ -59,8 +59,43 @@ bool KgrXWindow::CanDrawInBands() const
     // The view's transform, and the mirror over it when the view is flipped (which FollowDrawingState
     // makes again): nothing pushed by a caller.
     const int viewDepth = IsFlippedX() != 0 || IsFlippedY() != 0 ? 2 : 1;
-    return canvas_ != nullptr && !HasPlaneColours() && xorMode_ == 0 && planeSelector_ == 0 &&
+    return canvas_ != nullptr && (!HasPlaneColours() || backingAllowed_ != 0) && xorMode_ == 0 &&
            GetDrawingMode() == nullptr && TransformDepth() == viewDepth;
+}
+
+void KgrXWindow::ReadyBand(KgrXWindow& band) const
+{
+    const bool buffered = HasPlaneColours() && backingAllowed_ != 0;
+    band.drawn_ = buffered ? DrawnColours::Base : DrawnColours::All;
+    band.planeSelector_ = planeSelector_;   // the window's colour may be a plane's (the last overlay drawn)
+    band.backingAllowed_ = buffered ? 0 : backingAllowed_;   // the band's own buffers stay unused
+    band.planeDrawSkipped_ = false;
+    band.planeClears_.clear();
+    band.ResetBox(band.accumulatorA_);
+    band.ResetBox(band.accumulatorB_);
+}
+
+bool KgrXWindow::TakeBands(const std::vector<KgrXWindow*>& bands)
+{
+    const bool planeDrawing =
+        std::any_of(bands.begin(), bands.end(), [](const KgrXWindow* band) { return band->planeDrawSkipped_; });
+    for (KgrXWindow* band : bands) {
+        // Clears of planes commute with drawing in the base colours (they touch other bitmaps): done here,
+        // after the bands, they leave the planes as the window's own drawing would.
+        if (!planeDrawing)
+            for (const auto& [plane, box] : band->planeClears_)
+                ClearPlaneBox(box, plane);
+        for (const DirtyBox* drawn : {&band->accumulatorA_, &band->accumulatorB_}) {
+            if (!drawn->used)
+                continue;
+            accumulatorB_.x1 = std::min(accumulatorB_.x1, drawn->x1);
+            accumulatorB_.y1 = std::min(accumulatorB_.y1, drawn->y1);
+            accumulatorB_.x2 = std::max(accumulatorB_.x2, drawn->x2);
+            accumulatorB_.y2 = std::max(accumulatorB_.y2, drawn->y2);
+            accumulatorB_.used = 1;
+        }
+    }
+    return planeDrawing;
 }
 
 void KgrXWindow::FollowWindow(const KgrXWindow& window)
@@ -105,14 +140,17 @@ class BandCanvas : public KgrCanvas {
 public:
     BandCanvas(KgrCanvas& window, const GdiRect& rows) : window_(window), rows_(rows) {}
     void SetRows(const GdiRect& rows) { rows_ = rows; }
+    // The bitmap drawn into instead of the frame (the window's composite bitmap), or null.
+    void SetTarget(GdiSurface* target) { target_ = target; }
 
     GdiDC* WindowDC() override
     {
         GdiDC* frame = window_.WindowDC();
         if (frame == nullptr || frame->Surface() == nullptr)
             return nullptr;
-        if (dc_.Surface() != frame->Surface())
-            dc_.SelectSurface(frame->Surface());
+        GdiSurface* surface = target_ != nullptr ? target_ : frame->Surface();
+        if (dc_.Surface() != surface)
+            dc_.SelectSurface(surface);
         dc_.SetBounds(&rows_);
         return &dc_;
     }
@@ -122,6 +160,7 @@ public:
 private:
     KgrCanvas& window_;
     GdiRect rows_;
+    GdiSurface* target_ = nullptr;
     GdiDC dc_;
 };
 
@@ -212,9 +251,12 @@ std::vector<KgeoBox> KgrBandedRedraw::PrepareBands(int count)
     MakeBands(count);
     window_.MakeEveryPen();
     KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads
+    GdiSurface* target = window_.BandTarget();
     std::vector<KgeoBox> within;
     for (const auto& band : made_) {
         band->device.FollowWindow(window_);
+        window_.ReadyBand(band->device);
+        band->canvas.SetTarget(target);
         band->device.DefaultFont();   // realized here: it opens files and reads settings
         within.push_back(band->WorldRows(window_));
     }
@@ -222,13 +264,22 @@ std::vector<KgeoBox> KgrBandedRedraw::PrepareBands(int count)
 }
 
 void KgrBandedRedraw::DrawBands(const std::vector<KgeoBox>& within,
-                                const std::function<void(Band&, const KgeoBox&)>& draw)
+                                const std::function<void(Band&, const KgeoBox&)>& draw,
+                                const std::function<void()>& drawPlanes)
 {
     {
         std::vector<std::jthread> threads;
         for (std::size_t i = 1; i < made_.size(); ++i)
             threads.emplace_back([this, &draw, &within, i] { draw(*made_[i], within[i]); });
         draw(*made_.front(), within.front());
+    }
+    std::vector<KgrXWindow*> devices;
+    for (const auto& band : made_)
+        devices.push_back(&band->device);
+    if (window_.TakeBands(devices)) {
+        window_.SetDrawnColours(KgrXWindow::DrawnColours::Planes);
+        drawPlanes();
+        window_.SetDrawnColours(KgrXWindow::DrawnColours::All);
     }
     window_.SetBackingStore(1);
     Rebalance();
@@ -250,7 +301,7 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
             list.DrawAllWithin(&band.device, within);
             band.device.EndBatch();
         });
-    });
+    }, [&] { list.DrawAll(&window_); });
     window_.EndBatch();
     return count;
 }
@@ -272,7 +323,7 @@ int KgrBandedRedraw::Draw(const Drawing& drawing)
             band.device.EndBatch();
             band.device.SetReplayBox(nullptr);
         });
-    });
+    }, [&] { drawing(window_); });
     window_.EndBatch();
     return count;
 }

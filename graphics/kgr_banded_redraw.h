@@ -8,16 +8,25 @@
 // would paint it: the picture is the same, byte for byte, as the window's own DrawAll.
 //
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
-// (made for every colour before the bands start), the view. Texts take turns (KgrDevice::
-// SetDrawsBesideOthers).
+// (made for every colour before the bands start), the view; the bitmap they draw into is written by each
+// band in its own rows alone. Texts take turns (KgrDevice::SetDrawsBesideOthers).
 //
 // Besides a whole list, a caller's drawing can be banded: a function that draws onto a device through the
 // list's keys (DrawDisplayKey and its kin, colours, fills: the viewer's layer drawing). It is called once per
 // band with the band window, whose replay box (KgrDevice::SetReplayBox) is the band's rows grown by the
 // margin; it must clear what it draws over and touch nothing but the device it is given. Drawn in bands, the
-// window's own attributes stay as they were before the call. A window that cannot be drawn this way (plane colours or exclusive-or mode, so
-// that it draws through its own buffers; a drawing mode set; transforms pushed on the view; no frame) is
-// drawn by DrawAll on the calling thread instead.
+// window's own attributes stay as they were before the call (unless it drew in planes, below).
+//
+// A window with plane colours draws through its buffers: the bands then draw the base colours alone into
+// the window's composite bitmap, each bounded to its rows, and only note what they were asked to do in the
+// planes. Clears of planes are done on the window after the bands (they commute with the base colours);
+// when a band skipped drawing in a plane, the whole drawing is done again on the window in its planes
+// alone, clears and drawing in their order. The window then composites the area the bands drew, as its
+// own drawing would have: the same pixels as one thread.
+//
+// A window that cannot be drawn this way (exclusive-or mode; plane colours while backing store is
+// disallowed, so that planes are drawn straight into the frame among the base colours; a drawing mode
+// set; transforms pushed on the view; no frame) is drawn by DrawAll on the calling thread instead.
 //
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
@@ -66,8 +75,10 @@ private:
     int BandCount() const;
     // Readies the bands for a banded redraw of `count` bands: each band's box of records, the bands' order.
     std::vector<KgeoBox> PrepareBands(int count);
-    // Each band draws on its own thread (the first on the calling one); then the window's bands rebalance.
-    void DrawBands(const std::vector<KgeoBox>& within, const std::function<void(Band&, const KgeoBox&)>& draw);
+    // Each band draws on its own thread (the first on the calling one); then, when a band skipped drawing
+    // in a plane, `drawPlanes` draws on the window in its planes alone; then the window's bands rebalance.
+    void DrawBands(const std::vector<KgeoBox>& within, const std::function<void(Band&, const KgeoBox&)>& draw,
+                   const std::function<void()>& drawPlanes);
     void MakeBands(int count);
     void Rebalance();
 

@@ -252,7 +252,9 @@ public:
     // ---- Drawing beside other devices (kgr_banded_redraw.cpp). ----
     // Takes over another device's view (window box, world box, flips, coordinate shift) and attributes
     // (colour and its stack, widths, styles, patterns, angles, font, precision), so that this device draws
-    // what that one would. Its transform stack must hold the view alone (TransformDepth() == 1).
+    // what that one would. The transforms are made again from the view: the view's transform and, when
+    // the view is flipped, its mirror over it (TransformDepth() 1, or 2 with a mirror); a transform a caller
+    // pushed on the other device is not taken over.
     void FollowDrawingState(const KgrDevice& from);
     // While set, the device draws on a thread beside other devices: its texts take turns with theirs
     // (fonts deliver glyphs into buffers shared by the process).

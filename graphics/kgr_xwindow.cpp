@@ -292,6 +292,10 @@ void KgrXWindow::ClearPlaneBox(const KgeoBoxRep& box, int plane)
 {
     if (plane < 0 || plane > 6)
         return;
+    if (drawn_ == DrawnColours::Base) {
+        planeClears_.emplace_back(plane, box);
+        return;
+    }
     const KgeoBoxRep& window = WindowBox().Rep();
     if (std::abs(box.x1 - window.x1) <= 1 && std::abs(box.y1 - window.y1) <= 1 && std::abs(box.x2 - window.x2) <= 1 &&
         std::abs(box.y2 - window.y2) <= 1) {
@@ -347,6 +351,10 @@ void KgrXWindow::DeletePlane(int plane)
 {
     if (plane < 0 || plane > 6)
         return;
+    if (drawn_ == DrawnColours::Base) {
+        planeClears_.emplace_back(plane, WindowBox().Rep());   // the whole plane: what a clear of the window does
+        return;
+    }
     DropPlane(plane + 1);
     RestoreArea(nullptr);
 }

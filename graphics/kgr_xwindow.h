@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics/kgr_device.h"
@@ -54,9 +55,26 @@ public:
     KgrCanvas* Canvas() const { return canvas_; }
 
     // ---- Banded drawing (kgr_banded_redraw.h) ----
-    // Whether the window draws straight into its frame with nothing that threads would share for writing:
-    // no plane colours, not in exclusive-or mode, no drawing mode, no transform pushed on the view.
+    // Whether bands can draw the window's picture with nothing that threads would share for writing: not in
+    // exclusive-or mode, no drawing mode, no transform pushed on the view, and with plane colours only while
+    // the window draws through its buffers.
     bool CanDrawInBands() const;
+    // Which colours the window draws; the rest of its drawing is skipped. A band of a window with plane
+    // colours draws the base colours only, straight into the window's composite bitmap, and notes what it
+    // was asked to do in the planes; the window then draws the planes alone on its own thread.
+    enum class DrawnColours { All, Base, Planes };
+    void SetDrawnColours(DrawnColours which) { drawn_ = which; }
+    // The bitmap that bands draw the base colours into: the composite bitmap (made if need be) while the
+    // window draws through its buffers; null when it draws straight into its frame.
+    GdiSurface* BandTarget();
+    // Makes `band` a band of this window: drawing all colours into the frame, or, into the buffers, the
+    // base colours only with its planes' work noted; what it noted before is forgotten.
+    void ReadyBand(KgrXWindow& band) const;
+    // After the bands drew the base colours into the buffers: their drawn areas join what the window
+    // composites at the end of its batch, and, unless one of them skipped drawing in a plane, their clears
+    // of planes are done on the window. Whether one skipped drawing in a plane: then the planes must be
+    // drawn on the window (SetDrawnColours(DrawnColours::Planes)), their clears in order with them.
+    bool TakeBands(const std::vector<KgrXWindow*>& bands);
     // Takes over another window's view, attributes and colour mode (see KgrDevice::FollowDrawingState).
     void FollowWindow(const KgrXWindow& window);
     // Makes the context's pen and brush of every colour of the table, so that drawing only looks them up.
@@ -291,4 +309,8 @@ private:
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
+    DrawnColours drawn_ = DrawnColours::All;
+    bool skipDraw_ = false;            // this raster call is skipped (its colour is not drawn)
+    bool planeDrawSkipped_ = false;    // a base-colour band skipped drawing in a plane
+    std::vector<std::pair<int, KgeoBoxRep>> planeClears_;   // (plane, device box) a base-colour band skipped
 };

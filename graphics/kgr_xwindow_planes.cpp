@@ -63,6 +63,15 @@ std::unique_ptr<GdiSurface> KgrXWindow::NewPlane()
     return plane;
 }
 
+GdiSurface* KgrXWindow::BandTarget()
+{
+    if (!HasPlaneColours() || backingAllowed_ == 0 || xorMode_ == 1)
+        return nullptr;
+    if (!composite_)
+        composite_ = GdiSurface::Create(BufferWidth(WindowBox()), BufferHeight(WindowBox()), 32);
+    return composite_.get();
+}
+
 void KgrXWindow::DropPlane(int index)
 {
     std::unique_ptr<GdiSurface>& plane = planes_[static_cast<std::size_t>(index)];
@@ -152,8 +161,16 @@ GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 
 GdiDC* KgrXWindow::BeginDraw()
 {
+    if (drawn_ != DrawnColours::All && (planeSelector_ != 0) != (drawn_ == DrawnColours::Planes)) {
+        planeDrawSkipped_ = planeDrawSkipped_ || planeSelector_ != 0;
+        skipDraw_ = true;
+        dirtyTracking_ = false;
+        return nullptr;
+    }
     drawHasPlanes_ = HasPlaneColours();
-    dirtyTracking_ = drawHasPlanes_ && backingAllowed_ && !(xorMode_ == 1 && planeSelector_ == 0);
+    // A band drawing the base colours of a buffered window tracks its area for the window to composite.
+    dirtyTracking_ = drawHasPlanes_ && (backingAllowed_ || drawn_ == DrawnColours::Base) &&
+                     !(xorMode_ == 1 && planeSelector_ == 0);
     if (PaintingFlag()) {
         if (currentDC_ != nullptr && planeSelector_ == 0) {
             currentDC_->SelectPen(currentPen_);
@@ -177,7 +194,7 @@ GdiDC* KgrXWindow::BeginDraw()
 
 void KgrXWindow::EndDraw()
 {
-    if (PaintingFlag())
+    if (std::exchange(skipDraw_, false) || PaintingFlag())
         return;
     if (IsBuffered())
         currentDC_ = windowDC_;

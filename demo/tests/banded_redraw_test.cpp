@@ -2,10 +2,11 @@
 // builds it (tracks, pads, texts in the demo stroke font, the ground pour with its clearances) drawn whole and zoomed so that figures
 // straddle the bands' edges, in several band counts and after the edges have moved, against the window's
 // DrawAll on one thread; and the viewer's layer drawing (colours, fills, nets, clearances) in bands against
-// the same drawing on the window alone.
+// the same drawing on the window alone; with plane colours in the table too, drawn in the planes as well.
 #include "demo/demo_designs.h"
 #include "foundation/k_config.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
 #include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_color_table.h"
@@ -48,40 +49,57 @@ protected:
         list_ = view_->GraphicsContext().DisplayList();
     }
 
-    // The frame of a window showing `world`, drawn by DrawAll (bands 0) or in up to `bands` bands, three
-    // times over (the band edges move after each redraw); with `layers`, drawn as the viewer draws its display
-    // layers instead of the whole list in one colour.
+    // The frame of a window showing `world` after `drawings` one after the other (none: the whole list in
+    // one colour), drawn on the window alone (bands 0) or in up to `bands` bands, three times over (the
+    // band edges move after each redraw).
     std::vector<std::uint32_t> Picture(const KgeoBox& world, int bands, int* used = nullptr, bool clipped = false,
-                                       bool layers = false)
+                                       std::vector<KgrBandedRedraw::Drawing> drawings = {})
     {
-        KhbvDisplayDB& database = view_->DisplayDatabase();
-        const auto drawLayers = [&database](KgrDevice& device) { KhbvDrawDisplayLayers(device, database, {}); };
         KgrHeadlessCanvas canvas(kWidth, kHeight);
         KgrXWindow window(&canvas);
         view_->GraphicsContext().AddDevice(&window);
         window.Resize(0, 0, kHeight, kWidth);
         window.SetWorldBox(world);
+        window.DisallowBackingStore(printing_ ? 1 : 0);
         if (clipped)
             window.SetClipBox(100, 50, 300, 200);   // across several bands' edges
         if (bands == 0) {
-            window.BeginBatch();
-            window.ClearAll();
-            if (layers)
-                drawLayers(window);
-            else
+            for (const auto& drawing : drawings) {
+                window.BeginBatch();
+                drawing(window);
+                window.EndBatch();
+            }
+            if (drawings.empty()) {
+                window.BeginBatch();
+                window.ClearAll();
                 list_->DrawAll(&window);
-            window.EndBatch();
+                window.EndBatch();
+            }
         } else {
             KgrBandedRedraw banded(window, bands);
             for (int i = 0; i < 3; ++i) {
-                const int n = layers ? banded.Draw(drawLayers) : banded.Draw(*list_);
-                if (used != nullptr)
-                    *used = n;
+                for (const auto& drawing : drawings) {
+                    const int n = banded.Draw(drawing);
+                    if (used != nullptr)
+                        *used = n;
+                }
+                if (drawings.empty()) {
+                    const int n = banded.Draw(*list_);
+                    if (used != nullptr)
+                        *used = n;
+                }
             }
         }
         view_->GraphicsContext().RemoveDevice(&window);
         const GdiSurface& s = *canvas.Surface();
         return std::vector<std::uint32_t>(s.Row32(0), s.Row32(0) + std::size_t{kWidth} * kHeight);
+    }
+
+    // The viewer's drawing of its display layers.
+    KgrBandedRedraw::Drawing Layers()
+    {
+        KhbvDisplayDB& database = view_->DisplayDatabase();
+        return [&database](KgrDevice& device) { KhbvDrawDisplayLayers(device, database, {}); };
     }
 
     KgeoBox Zoomed(int factor, int towardsX, int towardsY) const
@@ -94,6 +112,7 @@ protected:
     }
 
     TstTempDir dir_;
+    bool printing_ = false;   // backing store disallowed: planes drawn straight into the frame
     std::unique_ptr<KhbvPictureView> view_;
     KgeoBox extent_;
     KgrDisplayList* list_ = nullptr;
@@ -114,17 +133,22 @@ TEST_F(BandedRedraw, EqualsTheWindowsOwnPictureByteForByte)
                  {"layers, zoomed 6x, middle", Zoomed(6, 2, 2), false, true},
                  {"layers, whole board, clip box", extent_, true, true}};
     for (const auto& v : views) {
-        const std::vector<std::uint32_t> alone = Picture(v.world, 0, nullptr, v.clipped, v.layers);
+        const std::vector<KgrBandedRedraw::Drawing> drawings =
+            v.layers ? std::vector<KgrBandedRedraw::Drawing>{Layers()} : std::vector<KgrBandedRedraw::Drawing>{};
+        const std::vector<std::uint32_t> alone = Picture(v.world, 0, nullptr, v.clipped, drawings);
         ASSERT_NE(std::count(alone.begin(), alone.end(), 0u), static_cast<std::ptrdiff_t>(alone.size())) << v.view;
         for (int bands : {2, 3, 7, 12}) {
             int used = 0;
-            EXPECT_TRUE(Picture(v.world, bands, &used, v.clipped, v.layers) == alone) << v.view << ", " << bands << " bands";
+            EXPECT_TRUE(Picture(v.world, bands, &used, v.clipped, drawings) == alone) << v.view << ", " << bands << " bands";
             EXPECT_EQ(used, bands) << v.view;
         }
     }
 }
 
-TEST_F(BandedRedraw, WindowWithPlaneColoursDrawsAlone)
+// With plane colours the window draws through its buffers: the bands draw the base colours into the
+// composite bitmap and the window the planes (marks in both planes over the layers, a plane cleared in
+// part, a plane erased through its raw colour), then a redraw of the layers alone clears the planes.
+TEST_F(BandedRedraw, WindowWithPlaneColoursEqualsItsOwnPicture)
 {
     KgrContext& context = view_->GraphicsContext();
     KgrXWinColor* board = context.ColorTable();
@@ -132,10 +156,49 @@ TEST_F(BandedRedraw, WindowWithPlaneColoursDrawsAlone)
     for (int i = 0; i < planes.Count(); ++i)
         planes.SetColorRGB(i, (i * 37 % 256) * 257, (i * 91 % 256) * 257, (i * 53 % 256) * 257);
     context.SetColorTable(&planes);
+    const int first = planes.FirstPlaneIndex();
+    const auto at = [](int x, int y) { return KgeoPoint{kWidth * x / 10, kHeight * y / 10}; };   // in tenths of the window
+    const KgrBandedRedraw::Drawing layers = Layers();
+    const KgrBandedRedraw::Drawing marks = [&](KgrDevice& device) {
+        layers(device);
+        device.SetFillPattern(1);
+        device.SetColor(first);
+        device.FillRectangle(KgeoBox(at(1, 1), at(4, 8)).Rep());
+        device.SetColor(first + 1);
+        device.FillCircle(KgeoCircle(at(5, 5), kHeight / 4));
+        device.DrawLine(at(0, 0), at(10, 10));
+        device.ClearPlaneBox(KgeoBox(at(2, 2), at(3, 7)).Rep(), 0);
+        device.SetColor(3);      // a base colour again, over the planes' area
+        device.FillRectangle(KgeoBox(at(3, 4), at(7, 6)).Rep());
+        device.SetRawColor(1);   // erases plane 2; the window is left in a plane's colour for the next drawing
+        device.FillRectangle(KgeoBox(at(5, 2), at(6, 8)).Rep());
+    };
+    const struct {
+        const char* drawing;
+        std::vector<KgrBandedRedraw::Drawing> drawings;
+    } cases[] = {{"whole list", {}},
+                 {"layers", {layers}},
+                 {"marks in planes", {marks}},
+                 {"marks, then the layers alone", {marks, layers}}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint32_t> alone = Picture(extent_, 0, nullptr, false, c.drawings);
+        for (int bands : {3, 7}) {
+            int used = 0;
+            EXPECT_TRUE(Picture(extent_, bands, &used, false, c.drawings) == alone) << c.drawing << ", " << bands;
+            EXPECT_EQ(used, bands) << c.drawing;
+        }
+    }
+    // The marks in their plane colours are there at all (the pictures above do not lose them alike).
+    const std::vector<std::uint32_t> marked = Picture(extent_, 3, nullptr, false, {marks});
+    const std::uint32_t plane1 = planes.GetColor(first) & 0xFFFFFF, plane2 = planes.GetColor(first + 1) & 0xFFFFFF;
+    EXPECT_GT(std::count_if(marked.begin(), marked.end(), [&](std::uint32_t p) { return (p & 0xFFFFFF) == plane1; }), 1000);
+    EXPECT_GT(std::count_if(marked.begin(), marked.end(), [&](std::uint32_t p) { return (p & 0xFFFFFF) == plane2; }), 1000);
+
+    // Printing: planes go straight into the frame among the base colours, so the window draws alone.
+    printing_ = true;
     int used = 0;
-    const std::vector<std::uint32_t> banded = Picture(extent_, 4, &used);
+    EXPECT_TRUE(Picture(extent_, 4, &used, false, {marks}) == Picture(extent_, 0, nullptr, false, {marks}));
     EXPECT_EQ(used, 1);
-    EXPECT_TRUE(banded == Picture(extent_, 0));
     context.SetColorTable(board);
 }
 
