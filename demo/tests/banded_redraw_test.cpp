@@ -168,10 +168,10 @@ TEST_F(BandedRedraw, WindowWithPlaneColoursEqualsItsOwnPicture)
         device.FillCircle(KgeoCircle(at(5, 5), kHeight / 4));
         device.DrawLine(at(0, 0), at(10, 10));
         device.ClearPlaneBox(KgeoBox(at(2, 2), at(3, 7)).Rep(), 0);
-        device.SetRawColor(1);   // erases plane 2
-        device.FillRectangle(KgeoBox(at(5, 2), at(6, 8)).Rep());
         device.SetColor(3);      // a base colour again, over the planes' area
         device.FillRectangle(KgeoBox(at(3, 4), at(7, 6)).Rep());
+        device.SetRawColor(1);   // erases plane 2; the window is left in a plane's colour for the next drawing
+        device.FillRectangle(KgeoBox(at(5, 2), at(6, 8)).Rep());
     };
     const struct {
         const char* drawing;

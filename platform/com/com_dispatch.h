@@ -54,6 +54,26 @@ protected:
     ~ComDispatch() = default;
 };
 
+// The dispatch interface of an event sink: its source calls it by DISPID only, so it gives no type
+// information and knows no names; a sink implements Invoke.
+class ComSinkDispatch : public ComDispatch {
+public:
+    ComResult GetTypeInfoCount(std::uint32_t* count) override
+    {
+        if (count)
+            *count = 0;
+        return kComOk;
+    }
+    ComResult GetTypeInfo(std::uint32_t, ComLcid, ComTypeInfo**) override { return kComNotImplemented; }
+    ComResult GetIDsOfNames(const ComGuid&, ComChar**, std::uint32_t, ComLcid, ComDispId*) override
+    {
+        return kDispUnknownName;
+    }
+
+protected:
+    ~ComSinkDispatch() = default;
+};
+
 // Calls a member with positional arguments given first to last (the helper reverses them); the
 // arguments stay the caller's. For the hosts and the tests.
 ComResult ComInvoke(ComDispatch* object, ComDispId member, std::uint16_t flags, ComVariant* argsFirstToLast,

@@ -37,20 +37,6 @@ std::uint32_t Rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, std::uin
     return out & mask;
 }
 
-// A rectangle given by origin and a signed size, as a half-open rectangle.
-GdiRect RectOf(int x, int y, int width, int height)
-{
-    std::int64_t l = x, t = y, r = std::int64_t{x} + width, b = std::int64_t{y} + height;
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    auto clamp = [](std::int64_t v) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    return {clamp(l), clamp(t), clamp(r), clamp(b)};
-}
-
 }  // namespace
 
 void GdiDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop)
@@ -59,7 +45,7 @@ void GdiDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop)
         return SinkPatBlt(x, y, width, height, rop);
     if (surface_ == nullptr)
         return;
-    const GdiRect area = RectOf(x, y, width, height).Intersect(EffectiveClip());
+    const GdiRect area = GdiRectOfSize(x, y, width, height).Intersect(EffectiveClip());
     if (area.IsEmpty())
         return;
     const bool mono = surface_->IsMono();
@@ -91,11 +77,11 @@ void GdiDC::BitBlt(int x, int y, int width, int height, const GdiSurface& source
         return SinkBitBlt(x, y, width, height, source, sx, sy, rop);
     if (surface_ == nullptr)
         return;
-    GdiRect area = RectOf(x, y, width, height).Intersect(EffectiveClip());
+    GdiRect area = GdiRectOfSize(x, y, width, height).Intersect(EffectiveClip());
     // The part whose source pixels exist: destination (px, py) reads source (px + shiftX, py + shiftY).
     const std::int64_t shiftX = std::int64_t{sx} - x;
     const std::int64_t shiftY = std::int64_t{sy} - y;
-    const GdiRect fromSource = RectOf(static_cast<int>(std::clamp<std::int64_t>(-shiftX, INT32_MIN, INT32_MAX)),
+    const GdiRect fromSource = GdiRectOfSize(static_cast<int>(std::clamp<std::int64_t>(-shiftX, INT32_MIN, INT32_MAX)),
                                       static_cast<int>(std::clamp<std::int64_t>(-shiftY, INT32_MIN, INT32_MAX)),
                                       source.Width(), source.Height());
     area = area.Intersect(fromSource);

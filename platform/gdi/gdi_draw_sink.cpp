@@ -15,16 +15,6 @@ std::int32_t Clamp32(std::int64_t v)
 }
 
 // A rectangle given by origin and a signed size, as a half-open rectangle.
-GdiRect AreaOf(int x, int y, int width, int height)
-{
-    std::int64_t l = x, t = y, r = std::int64_t{x} + width, b = std::int64_t{y} + height;
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    return {Clamp32(l), Clamp32(t), Clamp32(r), Clamp32(b)};
-}
-
 GdiRect Sorted(int left, int top, int right, int bottom)
 {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -85,7 +75,7 @@ void GdiDC::SinkEllipse(int left, int top, int right, int bottom, bool fill)
 
 void GdiDC::SinkPatBlt(int x, int y, int width, int height, std::uint32_t rop)
 {
-    const GdiRect area = AreaOf(x, y, width, height);
+    const GdiRect area = GdiRectOfSize(x, y, width, height);
     const GdiRect clip = SinkClip();
     if (!area.Intersect(clip).IsEmpty())
         sink_->PatBlt(*this, clip, area, rop);
@@ -99,7 +89,7 @@ void GdiDC::SinkBitBlt(int x, int y, int width, int height, const GdiSurface& so
     // Only where the source has pixels: page pixel (px, py) reads (px + shiftX, py + shiftY).
     const GdiRect fromSource{Clamp32(-shiftX), Clamp32(-shiftY), Clamp32(source.Width() - shiftX),
                              Clamp32(source.Height() - shiftY)};
-    const GdiRect area = AreaOf(x, y, width, height).Intersect(fromSource);
+    const GdiRect area = GdiRectOfSize(x, y, width, height).Intersect(fromSource);
     const GdiRect clip = SinkClip();
     if (!area.Intersect(clip).IsEmpty())
         sink_->BitBlt(*this, clip, area, source, shiftX, shiftY, rop);

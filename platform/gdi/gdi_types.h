@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 using GdiColor = std::uint32_t;
 
@@ -49,6 +50,21 @@ inline GdiRect GdiRect::Intersect(const GdiRect& o) const
     if (r.IsEmpty())
         return {};
     return r;
+}
+
+// The rectangle a blit covers from its origin and size: a negative size extends to the left or upwards, and
+// each side is held within 32 bits.
+inline GdiRect GdiRectOfSize(int x, int y, int width, int height)
+{
+    std::int64_t l = x, t = y, r = std::int64_t{x} + width, b = std::int64_t{y} + height;
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    };
+    return {clamp(l), clamp(t), clamp(r), clamp(b)};
 }
 
 // Binary raster operations of pens and brushes: the source colour replaces the pixel, or is exclusive-or-ed

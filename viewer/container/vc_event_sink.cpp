@@ -8,7 +8,7 @@
 #include "viewer/container/vc_viewer_ctl.h"
 #include "viewer/control/hbv_ids.h"
 
-class ViewerEventSinkObject final : public ComObject<ViewerEventSinkObject, ComDispatch> {
+class ViewerEventSinkObject final : public ComObject<ViewerEventSinkObject, ComSinkDispatch> {
 public:
     static constexpr const ComGuid* kInterfaces[] = {&kIidDispatch, &kHbvEventsIid};
 
@@ -16,17 +16,6 @@ public:
     // The owner ends before the connection point lets go of the object: no handler runs after that.
     void Forget() { handlers_ = {}; }
 
-    ComResult GetTypeInfoCount(std::uint32_t* count) override
-    {
-        if (count)
-            *count = 0;
-        return kComOk;
-    }
-    ComResult GetTypeInfo(std::uint32_t, ComLcid, ComTypeInfo**) override { return kComNotImplemented; }
-    ComResult GetIDsOfNames(const ComGuid&, ComChar**, std::uint32_t, ComLcid, ComDispId*) override
-    {
-        return kDispUnknownName;
-    }
     ComResult Invoke(ComDispId member, const ComGuid&, ComLcid, std::uint16_t, ComDispParams* params, ComVariant*,
                      ComExcepInfo*, std::uint32_t*) override
     {

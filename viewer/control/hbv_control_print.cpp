@@ -17,8 +17,13 @@ void HbvControl::PrintPreview()
     KhbvContext* ctx = context();
     if (!ctx)
         return;
+    // The open preview draws its page whenever it comes to the front, which may be while the core drains
+    // window messages inside an open: then the context is not to be touched, and the page stays blank.
     platform_->OpenPreview([this, ctx] { return core_.GetPrintOrientation(ctx) != 0; },
-                           [this, ctx](GdiDC* dc) { core_.PrintPage(ctx, dc); },
+                           [this](GdiDC* dc) {
+                               if (KhbvContext* now = context())
+                                   core_.PrintPage(now, dc);
+                           },
                            [this] { PrintOut(); });
 }
 

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -68,6 +69,7 @@ void HbvQtPlatform::OpenPreview(const std::function<bool()>& landscape, const st
                                 const std::function<void()>& printFromPreview)
 {
     if (preview_) {
+        preview_->Refresh();
         preview_->raise();
         preview_->activateWindow();
         preview_->setFocus();
@@ -128,6 +130,13 @@ void HbvPreviewFrame::Refresh()
 {
     preview_->updatePreview();
     update();
+}
+
+bool HbvPreviewFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Refresh();
+    return QWidget::event(event);
 }
 
 void HbvPreviewFrame::paintPage(QPrinter* printer)

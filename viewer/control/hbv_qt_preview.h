@@ -11,7 +11,8 @@
 // HbvPreviewFrame is a window of its own titled "MT-6400 HB-Viewer Print Preview": the preview of the one
 // page above the preview bar of dialog template 215 (print, next and previous page, zoom in and out,
 // close). Next and previous page stay disabled: the preview has exactly one page. Print runs the
-// control's PrintOut (its print dialog) and leaves the preview open.
+// control's PrintOut (its print dialog) and leaves the preview open. The page is drawn again whenever the
+// preview comes to the front, so that it shows the data and view the control would print now.
 #pragma once
 
 #include <QWidget>
@@ -41,7 +42,9 @@ public:
     // Draws the page again (after the orientation changed).
     void Refresh();
     HbvTemplateDialog* Bar() const { return bar_; }
-    QPrintPreviewWidget* Preview() const { return preview_; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     void paintPage(QPrinter* printer);

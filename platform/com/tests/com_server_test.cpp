@@ -22,18 +22,8 @@
 namespace {
 
 // An event sink that records the events it receives.
-class Sink final : public ComObject<Sink, ComDispatch> {
+class Sink final : public ComObject<Sink, ComSinkDispatch> {
 public:
-    ComResult GetTypeInfoCount(std::uint32_t* count) override
-    {
-        *count = 0;
-        return kComOk;
-    }
-    ComResult GetTypeInfo(std::uint32_t, ComLcid, ComTypeInfo**) override { return kComNotImplemented; }
-    ComResult GetIDsOfNames(const ComGuid&, ComChar**, std::uint32_t, ComLcid, ComDispId*) override
-    {
-        return kDispUnknownName;
-    }
     ComResult Invoke(ComDispId member, const ComGuid&, ComLcid, std::uint16_t, ComDispParams* params, ComVariant*,
                      ComExcepInfo*, std::uint32_t*) override
     {

@@ -151,6 +151,31 @@ TEST_F(ControlTest, CallsDuringAnOpenFindNoContext)
     control->Release();
 }
 
+TEST_F(ControlTest, AnOpenPreviewDrawnDuringAnOpenLeavesTheCoreAlone)
+{
+    // The preview comes to the front (and draws its page) while the core drains messages inside an open.
+    static TestPlatform* platform = nullptr;
+    static std::string logDuringOpen;
+    HbvCore core = RecordingCore();
+    core.OpenData = [](KhbvContext*, const char*, int) {
+        ClearTestLog();
+        platform->previewDraw(nullptr);
+        logDuringOpen = TestLogText();
+        return 1;
+    };
+    HbvControl* control = new HbvControl(
+        core, [](HbvControl& c) { return std::make_unique<TestPlatform>(c); }, &RecordingDialogs);
+    control->CreateControlWindow(nullptr, 0, 0, 400, 250);
+    platform = static_cast<TestPlatform*>(&control->Platform());
+    control->PrintPreview();
+    EXPECT_EQ(control->DBOpen("/d/a.pcb", false), kComTrue);
+    EXPECT_EQ(logDuringOpen, "");
+    ClearTestLog();
+    platform->previewDraw(nullptr);   // after the open the page is drawn again
+    EXPECT_EQ(TestLogText().rfind("PrintPage(ctx,", 0), 0u) << TestLogText();
+    control->Release();
+}
+
 TEST_F(ControlTest, DestructionSavesClosesPreviewAndDestroysTheContext)
 {
     HbvControl* control = MakeTestControl();

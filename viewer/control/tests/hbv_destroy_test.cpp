@@ -17,6 +17,7 @@
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/control/hbv_ids.h"
+#include "viewer/control/tests/hbv_dispatch_calls.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
@@ -31,22 +32,11 @@
 
 namespace {
 
-constexpr ComDispId kDBOpen = 1;
 
 // A host's sink: records the events it gets and, at the first event of the armed kind, drops the host's
 // reference to the control.
-class ReleasingSink final : public ComObject<ReleasingSink, ComDispatch> {
+class ReleasingSink final : public ComObject<ReleasingSink, ComSinkDispatch> {
 public:
-    ComResult GetTypeInfoCount(std::uint32_t* count) override
-    {
-        *count = 0;
-        return kComOk;
-    }
-    ComResult GetTypeInfo(std::uint32_t, ComLcid, ComTypeInfo**) override { return kComNotImplemented; }
-    ComResult GetIDsOfNames(const ComGuid&, ComChar**, std::uint32_t, ComLcid, ComDispId*) override
-    {
-        return kDispUnknownName;
-    }
     ComResult Invoke(ComDispId member, const ComGuid&, ComLcid, std::uint16_t, ComDispParams*, ComVariant*,
                      ComExcepInfo*, std::uint32_t*) override
     {
@@ -97,15 +87,7 @@ public:
     // DBOpen as a host calls it, through the dispatch interface; its answer.
     bool Open(HbvControl* control)
     {
-        ComVariant args[2];
-        args[0].vt = kVtString;
-        args[0].bstrVal = ComStringFromBytes(board_, kComCodePageWestern);
-        args[1].vt = kVtBool;
-        args[1].boolVal = kComFalseBool;
-        ComVariant result;
-        EXPECT_EQ(ComInvoke(control, kDBOpen, kDispatchMethod, args, 2, &result), kComOk);
-        ComVariantClear(&args[0]);
-        return result.vt == kVtBool && result.boolVal != kComFalseBool;
+        return HbvOpenDesign(control, board_);
     }
     // The canvas window is exposed, as the window system reports it.
     static void ExposeCanvas()

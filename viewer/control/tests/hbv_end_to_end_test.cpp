@@ -17,6 +17,7 @@
 #include "platform/res/res_module.h"
 #include "viewer/control/hbv_ids.h"
 #include "viewer/control/hbv_resources.h"
+#include "viewer/control/tests/hbv_dispatch_calls.h"
 #include "viewer/control/tests/hbv_page_compare.h"
 #include "toolkit/qt/tests/ktk_map_golden.h"
 
@@ -62,18 +63,8 @@ constexpr ComDispId kEnableRuler = 92;
 constexpr ComDispId kSetupPage = 93;
 
 // A host's sink: the DISPIDs of the events it received, in order.
-class EventSink final : public ComObject<EventSink, ComDispatch> {
+class EventSink final : public ComObject<EventSink, ComSinkDispatch> {
 public:
-    ComResult GetTypeInfoCount(std::uint32_t* count) override
-    {
-        *count = 0;
-        return kComOk;
-    }
-    ComResult GetTypeInfo(std::uint32_t, ComLcid, ComTypeInfo**) override { return kComNotImplemented; }
-    ComResult GetIDsOfNames(const ComGuid&, ComChar**, std::uint32_t, ComLcid, ComDispId*) override
-    {
-        return kDispUnknownName;
-    }
     ComResult Invoke(ComDispId member, const ComGuid&, ComLcid, std::uint16_t, ComDispParams* params, ComVariant*,
                      ComExcepInfo*, std::uint32_t*) override
     {
@@ -93,34 +84,6 @@ public:
     std::vector<ComDispId> events;
     std::vector<std::string> reports;
 };
-
-ComVariant text(const std::string& value)
-{
-    ComVariant v;
-    v.vt = kVtString;
-    v.bstrVal = ComStringFromBytes(value, kComCodePageWestern);
-    return v;
-}
-
-ComVariant flag(bool value)
-{
-    ComVariant v;
-    v.vt = kVtBool;
-    v.boolVal = value ? kComTrue : kComFalseBool;
-    return v;
-}
-
-// Calls a member with its arguments first to last; the arguments are cleared afterwards.
-ComVariant call(ComDispatch* control, ComDispId member, std::vector<ComVariant> args = {})
-{
-    ComVariant result;
-    EXPECT_EQ(ComInvoke(control, member, kDispatchMethod, args.data(), static_cast<std::uint32_t>(args.size()), &result),
-              kComOk)
-        << member;
-    for (ComVariant& arg : args)
-        ComVariantClear(&arg);
-    return result;
-}
 
 ComVariant number(std::int32_t value)
 {
@@ -153,7 +116,7 @@ std::vector<std::string> namesOf(ComDispatch* control, ComDispId member)
     ComVariant ref;
     ref.vt = kVtByRef | kVtVariant;
     ref.pvarVal = &array;
-    call(control, member, {ref});
+    HbvCall(control, member, {ref});
     std::vector<std::string> names;
     if (array.vt == (kVtArray | kVtString)) {
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(ComSafeArrayElementCount(array.parray)); ++i) {
@@ -283,9 +246,9 @@ protected:
 TEST_F(ControlEndToEndTest, OpensTheDemoBoardShowsItFindsAComponentAndTellsTheSink)
 {
     const QImage before = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     settle();
-    EXPECT_EQ(call(control_, kOpenMode).ulVal & 3u, 3u);   // data open, a board
+    EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal & 3u, 3u);   // data open, a board
 
     const QImage picture = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (const char* keep = std::getenv("HBV_CONTROL_PICTURE"))
@@ -299,10 +262,10 @@ TEST_F(ControlEndToEndTest, OpensTheDemoBoardShowsItFindsAComponentAndTellsTheSi
     EXPECT_GE(seen.notBackground, canvas.width() * canvas.height() / 20);
 
     // Found, and with zoom the view closes in on it.
-    EXPECT_EQ(call(control_, kSearchRef, {text("U1"), text(""), flag(true)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kSearchRef, {HbvText("U1"), HbvText(""), HbvFlag(true)}).boolVal, kComTrue);
     settle();
     EXPECT_NE(window_->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
-    EXPECT_EQ(call(control_, kSearchRef, {text("NO_SUCH_PART"), text(""), flag(false)}).boolVal, kComFalseBool);
+    EXPECT_EQ(HbvCall(control_, kSearchRef, {HbvText("NO_SUCH_PART"), HbvText(""), HbvFlag(false)}).boolVal, kComFalseBool);
     EXPECT_NE(std::find(sink_->events.begin(), sink_->events.end(), kHbvEventCanvasUpdated), sink_->events.end())
         << "the sink hears that the canvas was drawn";
 }
@@ -329,18 +292,18 @@ TEST_F(ControlEndToEndTest, ADamagedBoardIsRefusedThroughTheErrorBox)
         }
     });
     closer.start(50);
-    EXPECT_EQ(call(control_, kDBOpen, {text(damaged), flag(false)}).boolVal, kComFalseBool);
+    EXPECT_EQ(HbvCall(control_, kDBOpen, {HbvText(damaged), HbvFlag(false)}).boolVal, kComFalseBool);
     closer.stop();
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(call(control_, kOpenMode).ulVal, 0u);
+    EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal, 0u);
 
     // The control is still whole: the good board opens after it.
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
 }
 
 TEST_F(ControlEndToEndTest, AWindowMadeAgainShowsTheOpenBoardAgain)
 {
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     settle();
     ASSERT_EQ(embedded_->DestroyControlWindow(), kComOk);
     settle();
@@ -349,7 +312,7 @@ TEST_F(ControlEndToEndTest, AWindowMadeAgainShowsTheOpenBoardAgain)
     ASSERT_EQ(embedded_->GetControlWindow(&window), kComOk);
     window_ = static_cast<QWidget*>(window);
     settle();
-    EXPECT_EQ(call(control_, kOpenMode).ulVal & 3u, 3u);
+    EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal & 3u, 3u);
     const QImage canvas = window_->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 40, 480, 280);
     EXPECT_GE(census(canvas).colours, 6);
 }
@@ -362,13 +325,13 @@ TEST_F(ControlEndToEndTest, ABitmapTheCoreCannotLoadIsReportedAsNotLoaded)
     out.vt = kVtByRef | kVtI4;
     out.plVal = &id;
     // The window has been shown, so the overlays exist: the answer is the core's own.
-    EXPECT_EQ(call(control_, kLoadBitmap, {text(dir_.File("a.bmp")), text(""), out}).boolVal, kComFalseBool);
+    EXPECT_EQ(HbvCall(control_, kLoadBitmap, {HbvText(dir_.File("a.bmp")), HbvText(""), out}).boolVal, kComFalseBool);
     EXPECT_EQ(id, -1);
 }
 
 TEST_F(ControlEndToEndTest, LayersNetsAndPinsChangeTheCanvasAndTheLayersAreKeptInTheParameterFile)
 {
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     settle();
     ASSERT_NE(canvas(), nullptr);
     const QImage opened = canvasPicture();
@@ -379,7 +342,7 @@ TEST_F(ControlEndToEndTest, LayersNetsAndPinsChangeTheCanvasAndTheLayersAreKeptI
     // Only the first visible layer left on: the canvas shows less, and the control reports that layer.
     const std::vector<std::string> layers = namesOf(control_, kGetDispLayer);
     ASSERT_GE(layers.size(), 2u);
-    EXPECT_EQ(call(control_, kSetDispLayer, {texts({layers[0]})}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kSetDispLayer, {texts({layers[0]})}).boolVal, kComTrue);
     settle();
     const QImage fewer = canvasPicture();
     EXPECT_NE(fewer, opened);
@@ -387,40 +350,40 @@ TEST_F(ControlEndToEndTest, LayersNetsAndPinsChangeTheCanvasAndTheLayersAreKeptI
     EXPECT_EQ(namesOf(control_, kGetDispLayer), std::vector<std::string>{layers[0]});
 
     // A net of the board is found and brought into view; an unknown one is not.
-    EXPECT_EQ(call(control_, kSetDispLayer, {texts(layers)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kSetDispLayer, {texts(layers)}).boolVal, kComTrue);
     settle();
     const QImage allAgain = canvasPicture();
-    EXPECT_EQ(call(control_, kSearchNet, {text("GND"), flag(true)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kSearchNet, {HbvText("GND"), HbvFlag(true)}).boolVal, kComTrue);
     settle();
     EXPECT_NE(canvasPicture(), allAgain);
-    EXPECT_EQ(call(control_, kSearchNet, {text("NO_SUCH_NET"), flag(false)}).boolVal, kComFalseBool);
+    EXPECT_EQ(HbvCall(control_, kSearchNet, {HbvText("NO_SUCH_NET"), HbvFlag(false)}).boolVal, kComFalseBool);
 
     // A pin selected by name is the control's selection, and the sink hears of it.
     sink_->events.clear();
-    EXPECT_EQ(call(control_, kSelectPin, {texts({"U1 4", "U1 99"}), flag(false)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kSelectPin, {texts({"U1 4", "U1 99"}), HbvFlag(false)}).boolVal, kComTrue);
     EXPECT_EQ(namesOf(control_, kGetSelectedPin), std::vector<std::string>{"U1 4"});
     EXPECT_TRUE(sink_->Heard(kHbvEventSelPinUpdated));
 
     // Closing saves the parameter file beside the board; opening again reads the layer choice back.
-    EXPECT_EQ(call(control_, kSetDispLayer, {texts({layers[0]})}).boolVal, kComTrue);
-    call(control_, kDBClose);
+    EXPECT_EQ(HbvCall(control_, kSetDispLayer, {texts({layers[0]})}).boolVal, kComTrue);
+    HbvCall(control_, kDBClose);
     ASSERT_TRUE(std::filesystem::is_regular_file(board_ + ".hbvp"));
-    EXPECT_EQ(call(control_, kOpenMode).ulVal, 0u);
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal, 0u);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     EXPECT_EQ(namesOf(control_, kGetDispLayer), std::vector<std::string>{layers[0]});
 }
 
 TEST_F(ControlEndToEndTest, TheRulerMeasuresBetweenTwoClicksOnTheCanvas)
 {
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     settle();
-    const std::int32_t unit = call(control_, kUnit).lVal;
+    const std::int32_t unit = HbvCall(control_, kUnit).lVal;
     put(control_, kUnit, number(1));   // millimetres
-    put(control_, kEnableRuler, flag(true));
+    put(control_, kEnableRuler, HbvFlag(true));
     // No snapping to objects, no angle lock, X and Y distances reported: the ruler measures between the
     // clicked points.
-    call(control_, kSetRulerParam,
-         {flag(false), flag(false), flag(true), flag(true), flag(false), flag(false), real(0.5), real(0.25)});
+    HbvCall(control_, kSetRulerParam,
+         {HbvFlag(false), HbvFlag(false), HbvFlag(true), HbvFlag(true), HbvFlag(false), HbvFlag(false), real(0.5), real(0.25)});
     ComBool flags[6] = {7, 7, 7, 7, 7, 7};
     double lengths[2] = {0, 0};
     std::vector<ComVariant> outs;
@@ -436,15 +399,15 @@ TEST_F(ControlEndToEndTest, TheRulerMeasuresBetweenTwoClicksOnTheCanvas)
         v.pdblVal = &d;
         outs.push_back(v);
     }
-    call(control_, kGetRulerParam, outs);
+    HbvCall(control_, kGetRulerParam, outs);
     EXPECT_EQ(std::vector<ComBool>(flags, flags + 6),
               (std::vector<ComBool>{kComFalseBool, kComFalseBool, kComTrue, kComTrue, kComFalseBool, kComFalseBool}));
     EXPECT_DOUBLE_EQ(lengths[0], 0.5);
     EXPECT_DOUBLE_EQ(lengths[1], 0.25);
 
     sink_->events.clear();
-    put(control_, kRulerMode, flag(true));
-    EXPECT_EQ(call(control_, kRulerMode).boolVal, kComTrue);
+    put(control_, kRulerMode, HbvFlag(true));
+    EXPECT_EQ(HbvCall(control_, kRulerMode).boolVal, kComTrue);
     EXPECT_TRUE(sink_->Heard(kHbvEventRulerModeSwitched));
 
     // Two clicks on one row of the canvas: the report gives a horizontal distance.
@@ -468,13 +431,13 @@ TEST_F(ControlEndToEndTest, TheRulerMeasuresBetweenTwoClicksOnTheCanvas)
     EXPECT_DOUBLE_EQ(distance, dx);
     EXPECT_DOUBLE_EQ(dy, 0);
 
-    put(control_, kRulerMode, flag(false));
+    put(control_, kRulerMode, HbvFlag(false));
     put(control_, kUnit, number(unit));
 }
 
 TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
 {
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     settle();
     // The user picks Landscape in the page settings, then prints; the print dialog is answered with a
     // PDF file as the printer.
@@ -486,7 +449,7 @@ TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
                 if (button->text().remove('&') == label)
                     button->click();
     });
-    call(control_, kSetupPage);
+    HbvCall(control_, kSetupPage);
     const std::string pdf = dir_.File("page.pdf");
     int dialogs = 0;
     QTimer::singleShot(0, [&dialogs, pdf] {
@@ -497,7 +460,7 @@ TEST_F(ControlEndToEndTest, PrintsTheBoardOnALandscapePageThroughThePrintDialog)
         dialog->printer()->setOutputFileName(QString::fromStdString(pdf));
         dialog->done(QDialog::Accepted);
     });
-    call(control_, kPrintOut);
+    HbvCall(control_, kPrintOut);
     EXPECT_EQ(dialogs, 1);
     if (const char* keep = std::getenv("HBV_CONTROL_PAGE"))
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
@@ -553,29 +516,29 @@ TEST_F(ControlEndToEndTest, LibraryItemsNetAttributesAndBitmapsReachTheCore)
     // A footprint library shows nothing until one of its items is opened by name.
     const std::string library = dir_.File("demo_library.ftp");
     std::filesystem::copy_file("../../../demo/designs/demo_library.ftp", library);
-    ASSERT_EQ(call(control_, kDBOpen, {text(library), flag(false)}).boolVal, kComTrue);
-    EXPECT_EQ(call(control_, kOpenMode).ulVal & 9u, 8u);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(library), HbvFlag(false)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal & 9u, 8u);
     const struct {
         ComDispId list, open;
     } items[] = {{kGetAllFoots, kOpenFoot}, {kGetAllPadstks, kOpenPadstk}, {kGetAllPads, kOpenPad}};
     for (const auto& item : items) {
         const std::vector<std::string> names = namesOf(control_, item.list);
         ASSERT_FALSE(names.empty()) << item.list;
-        EXPECT_EQ(call(control_, item.open, {text(names.back())}).boolVal, kComTrue) << names.back();
-        EXPECT_EQ(call(control_, kOpenMode).ulVal & 9u, 9u) << "an item is shown";
-        EXPECT_EQ(call(control_, item.open, {text("NO_SUCH_ITEM")}).boolVal, kComFalseBool) << item.open;
+        EXPECT_EQ(HbvCall(control_, item.open, {HbvText(names.back())}).boolVal, kComTrue) << names.back();
+        EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal & 9u, 9u) << "an item is shown";
+        EXPECT_EQ(HbvCall(control_, item.open, {HbvText("NO_SUCH_ITEM")}).boolVal, kComFalseBool) << item.open;
     }
 
     // A net's signal type comes back as a number.
-    ASSERT_EQ(call(control_, kDBOpen, {text(board_), flag(false)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kDBOpen, {HbvText(board_), HbvFlag(false)}).boolVal, kComTrue);
     settle();
     ComVariant value;
     ComVariant ref;
     ref.vt = kVtByRef | kVtVariant;
     ref.pvarVal = &value;
-    EXPECT_EQ(call(control_, kNetAttr, {text("GND"), text("SignalType"), ref}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kNetAttr, {HbvText("GND"), HbvText("SignalType"), ref}).boolVal, kComTrue);
     EXPECT_EQ(value.vt, kVtI4);
-    EXPECT_EQ(call(control_, kNetAttr, {text("NO_SUCH_NET"), text("SignalType"), ref}).boolVal, kComFalseBool);
+    EXPECT_EQ(HbvCall(control_, kNetAttr, {HbvText("NO_SUCH_NET"), HbvText("SignalType"), ref}).boolVal, kComFalseBool);
     ComVariantClear(&value);
 
     // A picture placed at the data position under the canvas's centre shows there, and hides again.
@@ -588,23 +551,23 @@ TEST_F(ControlEndToEndTest, LibraryItemsNetAttributesAndBitmapsReachTheCore)
         v.plVal = &n;
         return v;
     };
-    ASSERT_EQ(call(control_, kLoadBitmap, {text(bitmap), text(""), longRef(id)}).boolVal, kComTrue);
+    ASSERT_EQ(HbvCall(control_, kLoadBitmap, {HbvText(bitmap), HbvText(""), longRef(id)}).boolVal, kComTrue);
     EXPECT_EQ(id, 0);
     const QSize size = canvas()->size();
-    ASSERT_EQ(call(control_, kDCtoVDC, {number(size.width() / 2), number(size.height() / 2), longRef(x), longRef(y)})
+    ASSERT_EQ(HbvCall(control_, kDCtoVDC, {number(size.width() / 2), number(size.height() / 2), longRef(x), longRef(y)})
                   .boolVal,
               kComTrue);
     const QImage plain = canvasPicture();
-    EXPECT_EQ(call(control_, kDrawBitmap, {number(id), number(x), number(y)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kDrawBitmap, {number(id), number(x), number(y)}).boolVal, kComTrue);
     settle();
     const QImage marked = canvasPicture();
     EXPECT_NE(marked, plain);
-    EXPECT_EQ(call(control_, kShowBitmap, {number(id), number(0)}).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kShowBitmap, {number(id), number(0)}).boolVal, kComTrue);
     settle();
     EXPECT_NE(canvasPicture(), marked);
-    EXPECT_EQ(call(control_, kEraseAllBitmap, {number(id)}).boolVal, kComTrue);
-    put(control_, kBitmapAtCenter, flag(true));
-    EXPECT_EQ(call(control_, kBitmapAtCenter).boolVal, kComTrue);
+    EXPECT_EQ(HbvCall(control_, kEraseAllBitmap, {number(id)}).boolVal, kComTrue);
+    put(control_, kBitmapAtCenter, HbvFlag(true));
+    EXPECT_EQ(HbvCall(control_, kBitmapAtCenter).boolVal, kComTrue);
 }
 
 // The core inside the control reads its messages from the control's current resource module: both the

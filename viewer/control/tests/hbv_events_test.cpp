@@ -42,18 +42,8 @@ HbvCore callbackCore()
 }
 
 // A host's sink: records each event as "DISPID(arguments)" with the arguments' types (strings in UTF-8).
-class EventSink final : public ComObject<EventSink, ComDispatch> {
+class EventSink final : public ComObject<EventSink, ComSinkDispatch> {
 public:
-    ComResult GetTypeInfoCount(std::uint32_t* count) override
-    {
-        *count = 0;
-        return kComOk;
-    }
-    ComResult GetTypeInfo(std::uint32_t, ComLcid, ComTypeInfo**) override { return kComNotImplemented; }
-    ComResult GetIDsOfNames(const ComGuid&, ComChar**, std::uint32_t, ComLcid, ComDispId*) override
-    {
-        return kDispUnknownName;
-    }
     ComResult Invoke(ComDispId member, const ComGuid&, ComLcid, std::uint16_t, ComDispParams* params, ComVariant*,
                      ComExcepInfo*, std::uint32_t*) override
     {

@@ -8,6 +8,7 @@
 #include "platform/com/com_string.h"
 #include "platform/com/com_variant.h"
 #include "testing/temp_dir.h"
+#include "viewer/control/tests/hbv_dispatch_calls.h"
 #include "viewer/control/hbv_ids.h"
 
 #include <QApplication>
@@ -30,17 +31,6 @@ constexpr ComDispId kGetPathName = 44;
 ComVariant path(const std::string& bytes)
 {
     return ComVariantTakeString(ComStringFromPath(bytes));
-}
-
-ComVariant call(ComDispatch* control, ComDispId member, std::vector<ComVariant> args = {})
-{
-    ComVariant result;
-    EXPECT_EQ(ComInvoke(control, member, kDispatchMethod, args.data(), static_cast<std::uint32_t>(args.size()), &result),
-              kComOk)
-        << member;
-    for (ComVariant& arg : args)
-        ComVariantClear(&arg);
-    return result;
 }
 
 class ControlPathTest : public testing::Test {
@@ -94,9 +84,9 @@ TEST_F(ControlPathTest, OpensTheBoardInFoldersNamedOutsideAsciiAndHandsThePathBa
         std::filesystem::create_directory(dir_.File(folder));
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board);
 
-        ASSERT_EQ(call(control_, kDBOpen, {path(board), ComVariantFromBool(false)}).boolVal, kComTrue);
-        EXPECT_EQ(call(control_, kOpenMode).ulVal & 3u, 3u);
-        ComVariant name = call(control_, kGetPathName);
+        ASSERT_EQ(HbvCall(control_, kDBOpen, {path(board), ComVariantFromBool(false)}).boolVal, kComTrue);
+        EXPECT_EQ(HbvCall(control_, kOpenMode).ulVal & 3u, 3u);
+        ComVariant name = HbvCall(control_, kGetPathName);
         ASSERT_EQ(name.vt, kVtString);
         EXPECT_EQ(ComPathFromString(name.bstrVal), board);
         EXPECT_EQ(QString::fromUtf16(ComStringView(name.bstrVal).data(), ComStringLen(name.bstrVal)),

@@ -12,6 +12,7 @@
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/control/hbv_qt_preview.h"
+#include "viewer/control/tests/hbv_dispatch_calls.h"
 #include "viewer/control/tests/hbv_page_compare.h"
 
 #include <QApplication>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr ComDispId kDBOpen = 1;
 
 class PrintBoardTest : public UiTest {
 public:
@@ -58,15 +58,7 @@ public:
     }
     bool Open()
     {
-        ComVariant args[2];
-        args[0].vt = kVtString;
-        args[0].bstrVal = ComStringFromBytes(board_, kComCodePageWestern);
-        args[1].vt = kVtBool;
-        args[1].boolVal = kComFalseBool;
-        ComVariant result;
-        EXPECT_EQ(ComInvoke(control_, kDBOpen, kDispatchMethod, args, 2, &result), kComOk);
-        ComVariantClear(&args[0]);
-        return result.vt == kVtBool && result.boolVal != kComFalseBool;
+        return HbvOpenDesign(control_, board_);
     }
     void PrintPage(GdiDC* dc) { HbvDirectCore().PrintPage(control_->Context(), dc); }
 

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPrintDialog>
@@ -299,8 +300,16 @@ TEST_F(QtPlatformTest, PreviewOpensOnceClosesAndGoesWithTheControl)
     // The preview paints the page as the printer gets it: as vectors.
     EXPECT_NE(TestLogText().find("PrintPage(vector)"), std::string::npos) << TestLogText();
     EXPECT_EQ(TestLogText().find("PrintPage(pixels)"), std::string::npos) << TestLogText();
+    // Brought to the front again (by PrintPreview or by the user), the open preview draws the page anew:
+    // the data or view may have changed since.
+    ClearTestLog();
     control_->PrintPreview();                                   // only focuses the open one
     EXPECT_EQ(platform().PreviewFrame(), frame);
+    EXPECT_NE(TestLogText().find("PrintPage(vector)"), std::string::npos) << TestLogText();
+    ClearTestLog();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(frame, &activate);
+    EXPECT_NE(TestLogText().find("PrintPage(vector)"), std::string::npos) << TestLogText();
 
     frame->Bar()->Press(58112);   // Close
     settle();

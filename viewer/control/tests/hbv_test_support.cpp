@@ -330,6 +330,7 @@ void TestPlatform::OpenPreview(const std::function<bool()>&, const std::function
                                const std::function<void()>&)
 {
     TestLog().push_back(previewOpen_ ? "ui.FocusPreview" : "ui.OpenPreview");
+    previewDraw = draw;
     if (!previewOpen_)
         draw(nullptr);
     previewOpen_ = true;

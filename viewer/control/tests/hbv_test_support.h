@@ -76,6 +76,7 @@ public:
     bool pageSetupOk = false;
     bool pageSetupLandscape = false;
     bool printDialogOk = true;
+    std::function<void(GdiDC*)> previewDraw;   // how the open preview draws its page
     HbvRect toolBarRect;
     HbvRect canvasRect;
 
