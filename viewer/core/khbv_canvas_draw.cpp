@@ -121,6 +121,10 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
     const int threads = threads_ == kMachineThreads ? IdleProcessors() : threads_;
     if (threads < 2 || window == nullptr) {
         KhbvDrawDisplayLayers(device, database, view);
+        // As after drawing in bands: the window's buffers hold the layers, and an expose (the paint that
+        // follows every drawing) repaints from them instead of drawing everything again.
+        if (window != nullptr)
+            window->SetBackingStore(1);
         return lastBands_ = 1;
     }
     if (window != window_ || threads != bands_) {

@@ -40,7 +40,8 @@ public:
     KhbvLayerPainter& operator=(const KhbvLayerPainter&) = delete;
 
     // KhbvDrawDisplayLayers on `device`; the device's mirrors and line modes are set as that function
-    // sets them whichever way it draws. The number of bands drawn (1 on the calling thread alone).
+    // sets them whichever way it draws, and a window's backing store is on afterwards. The number of bands
+    // drawn (1 on the calling thread alone).
     int Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
     // Drops the bands made for a window (before that window goes away).
     void Forget(const KgrDevice* device);

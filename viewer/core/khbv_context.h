@@ -167,6 +167,8 @@ public:
     void RaiseRulerModeSwitched() const;
     void RaiseSelPinUpdated() const;
     void RaiseCanvasUpdated() const;
+    // The end of an expose: the placed pictures drawn again on the device, then the host's end-expose
+    // callback with the box; the callback's answer, or without one whether a picture was drawn.
     std::int32_t ReportEndExpose(KgrDevice* device, const KgeoBox& box) const;
 
     // KhbvOpenHost: what the open command and the readers set.

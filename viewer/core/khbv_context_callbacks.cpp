@@ -1,5 +1,6 @@
 // The viewer context's calls to its host: see khbv_context.h and api/khbv_api.h.
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_bitmap_mgr.h"
 
 #include <algorithm>
 
@@ -58,11 +59,14 @@ void KhbvContext::RaiseCanvasUpdated() const
         callbacks.canvasUpdated(userValue);
 }
 
-// The box outside drawing (no transform pushed), its corners sorted.
-std::int32_t KhbvContext::ReportEndExpose(KgrDevice*, const KgeoBox& box) const
+// The placed pictures lie on the window above its buffers, so an expose that repainted from the buffers
+// took them away: they are drawn again first. Then the host hears of the box outside drawing (no transform
+// pushed), its corners sorted.
+std::int32_t KhbvContext::ReportEndExpose(KgrDevice* device, const KgeoBox& box) const
 {
+    const std::int32_t drawn = bitmaps != nullptr ? bitmaps->Draw(device) : 0;
     if (callbacks.endExpose == nullptr)
-        return 0;
+        return drawn;
     const std::int32_t corners[4] = {std::min(box.x1, box.x2), std::min(box.y1, box.y2), std::max(box.x1, box.x2),
                                      std::max(box.y1, box.y2)};
     return callbacks.endExpose(corners, userValue);

@@ -5,6 +5,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_xwindow.h"
 #include "ui/kapp_app.h"
 #include "viewer/core/khbv_canvas_draw.h"
 #include "viewer/core/khbv_comp_table.h"
@@ -101,6 +102,11 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     DrawUserLabels(canvas);
     if (box != nullptr)
         device->RefreshAll();
+    // After a whole drawing the window's buffers hold the picture, and an expose (the paint that follows
+    // every drawing) repaints from them. A drawing within a box cleared the planes of the whole window and
+    // drew them again within the box only: the next expose draws everything.
+    if (KgrXWindow* window = device->AsWindow())
+        window->SetBackingStore(box == nullptr ? 1 : 0);
     if (bitmaps != nullptr)
         bitmaps->Draw(device);
 }

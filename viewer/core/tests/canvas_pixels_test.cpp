@@ -5,27 +5,34 @@
 // colour. The display layers drawn in bands on several threads give the picture of one thread byte for
 // byte, with the board colour table's plane colours in use.
 #include "viewer/core/api/khbv_api.h"
+#include "viewer/core/api/khbv_api_bitmaps.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/api/khbv_api_switches.h"
 
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_xwindow.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
 #include "testing/temp_dir.h"
+#include "toolkit/ktk_graphics.h"
+#include "toolkit/ktk_platform.h"
 #include "ui/kapp_app.h"
 #include "ui/kapp_event.h"
+#include "ui/kui_graphics.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/tests/hbv_picture_peers.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +211,103 @@ TEST_F(CanvasPixelsTest, GridIsDrawnWhileSwitchedOnAndErasedInPlace)
     EXPECT_TRUE(Snapshot() == without);
     KhbvRedraw(context);
     EXPECT_TRUE(Snapshot() == without);
+}
+
+// The window with plane colours keeps its picture in buffers once the display list has drawn (backing
+// store), and an expose repaints the exposed area from them without a redraw. The host's pictures lie on
+// the window above the buffers: the end of every expose draws them again.
+class CanvasExposeTest : public CanvasPixelsTest {
+protected:
+    void SetUp() override
+    {
+        CanvasPixelsTest::SetUp();
+        auto mark = GdiSurface::Create(6, 6, 32);
+        mark->Fill(kMark);
+        pictures_.Add("mark.bmp", std::move(mark));
+        KtkInstallPlatform({&pictures_, &surfaces_, &surfaces_, &surfaces_});
+        surfaces_.canvas->area = Device().WindowBox();
+    }
+    void TearDown() override
+    {
+        KtkInstallPlatform({&surfaces_, &surfaces_, &surfaces_, &surfaces_});
+        CanvasPixelsTest::TearDown();
+    }
+    // What lay over the window took its pixels away: the window box is white.
+    void Overlap() const
+    {
+        const KgeoBox& w = Device().WindowBox();
+        for (int y = w.y1; y < w.y2; ++y)
+            for (int x = w.x1; x < w.x2; ++x)
+                surfaces_.canvas->pixels->Row32(y)[x] = kGdiWhite;
+    }
+    // The toolkit's expose of a pixel box of the canvas (all of it without one), as a window system sends it.
+    void Expose() const { context->MainCanvas()->graphics->Widget()->RedrawAll(); }
+    void Expose(const KgeoBox& box) const { context->MainCanvas()->graphics->Widget()->RedrawArea(box); }
+    // Pixels of the window box where `picture` differs from `expected`, or from white where `white` says so.
+    int Differences(const Picture& picture, const Picture& expected, const std::function<bool(int x, int y)>& white) const
+    {
+        const int width = surfaces_.canvas->pixels->Width();
+        const KgeoBox& w = Device().WindowBox();
+        int differ = 0;
+        for (int y = w.y1; y < w.y2; ++y)
+            for (int x = w.x1; x < w.x2; ++x) {
+                const std::size_t i = std::size_t(y) * width + x;
+                differ += picture[i] != (white(x, y) ? std::uint32_t{kGdiWhite} : expected[i]) ? 1 : 0;
+            }
+        return differ;
+    }
+
+    static constexpr GdiColor kMark = GdiRgb(255, 0, 255);
+    HbvPictureFactory pictures_{&surfaces_};
+};
+
+TEST_F(CanvasExposeTest, RestoresTheExposedAreaFromTheBuffersAndDrawsThePlacedPicturesAgain)
+{
+    // A redraw on one thread or in bands leaves the buffers holding the picture.
+    KgrXWindow& window = *Device().AsWindow();
+    ASSERT_GT(window.Context()->ColorTable()->PlaneCount(), 0);
+    for (int threads : {1, 4}) {
+        context->SetDrawingThreads(threads);
+        KhbvRedraw(context);
+        EXPECT_EQ(window.BackingStore(), 1) << threads << " threads";
+    }
+    KhbvCreateOverlays(context);
+    ASSERT_EQ(KhbvLoadBitmap(context, "mark.bmp", nullptr), 0);
+    KhbvSetBitmapAtCenter(context, 1);
+    const KgeoBox& data = context->dataExtent;
+    ASSERT_EQ(KhbvDrawBitmap(context, 0, data.x1 + (data.x2 - data.x1) / 2, data.y1 + (data.y2 - data.y1) / 2), 1);
+    const Picture marked = Snapshot();
+    ASSERT_EQ(CountOf(marked, kMark), 36);
+
+    // The left half exposed: it shows the board again, the right half stays as the overlap left it but
+    // for the picture.
+    Overlap();
+    const KgeoBox& w = Device().WindowBox();
+    const int middle = (w.x1 + w.x2) / 2;
+    Expose(KgeoBox(w.x1, w.y1, middle - 1, w.y2));
+    const auto right = [&](int x, int) { return x >= middle; };
+    int markedOnTheRight = 0;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        markedOnTheRight += marked[i] == kMark && right(int(i) % surfaces_.canvas->pixels->Width(), 0) ? 1 : 0;
+    ASSERT_GT(markedOnTheRight, 0);
+    EXPECT_EQ(Differences(Snapshot(), marked, right), markedOnTheRight);
+
+    // The whole window exposed: the picture as before the overlap; still so after a redraw.
+    Overlap();
+    Expose();
+    EXPECT_EQ(Differences(Snapshot(), marked, [](int, int) { return false; }), 0);
+    EXPECT_NE(context->TopViewerHandler()->LastEventCode(), KhbvBaseEH::kExposed) << "restored, not drawn again";
+    KhbvRedraw(context);
+    EXPECT_TRUE(Snapshot() == marked);
+
+    // A hidden picture stays away through an expose. Hiding draws the picture's box again, which cleared
+    // the grid's plane over the whole window: the expose draws everything again.
+    ASSERT_EQ(KhbvShowBitmap(context, 0, 0), 1);
+    const Picture hidden = Snapshot();
+    EXPECT_EQ(CountOf(hidden, kMark), 0);
+    Overlap();
+    Expose();
+    EXPECT_TRUE(Snapshot() == hidden);
 }
 
 // Every display layer shown, every third net in a colour of its own, a searched net highlighted, the grid
