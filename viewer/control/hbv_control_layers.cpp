@@ -1,6 +1,7 @@
 // The visible layers as names: GetDispLayer lists the visible layers in the core's order (a document
-// layer's name followed by "[DOC]"), SetDispLayer makes exactly the named layers visible. Names compare
-// exactly, case counting, so "Silk" names the data layer and "Silk[DOC]" the document layer.
+// layer's name followed by "[DOC]"), SetDispLayer makes exactly the named layers visible and redraws the
+// canvas. Names compare exactly, case counting, so "Silk" names the data layer and "Silk[DOC]" the
+// document layer.
 #include "viewer/control/hbv_control.h"
 
 #include "foundation/k_arrays.h"
@@ -51,5 +52,6 @@ ComBool HbvControl::SetDispLayer(const ComStringList& names)
         entry.visible = std::find(names.items.begin(), names.items.end(), listedName(entry)) != names.items.end();
     }
     core_.SetLayerAttrs(ctx, layers);
+    core_.Redraw(ctx);   // the core rebuilt its display lists; the canvas shows them
     return kComTrue;
 }
