@@ -3,7 +3,8 @@
 // before (the highlight colour appears over the component and nowhere far from it, a redraw keeps it, a
 // clear takes it away), and the design grid following its switch, its lattices at their zoom, in its own
 // colour. The display layers drawn in bands on several threads give the picture of one thread byte for
-// byte, with the board colour table's plane colours in use.
+// byte, with the board colour table's plane colours in use. An expose repaints the window from its
+// buffers, with the host's pictures drawn again over them.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_bitmaps.h"
 #include "viewer/core/api/khbv_api_search.h"
