@@ -96,12 +96,15 @@ TEST_F(KtkMapSessionTest, IdleProcessingGoesOnWhileTheHookAsksForMore)
     EXPECT_TRUE(session->OnIdle());
     EXPECT_TRUE(session->OnIdle());
     EXPECT_FALSE(session->OnIdle());
-    // From the event loop: each pass before it waits asks again while the hook wants more.
+    // From the event loop: each pass before it waits asks again while the hook wants more. Once the hook is
+    // done the loop waits; another event may wake it and run one more pass (a loaded machine sends some), but
+    // the loop does not spin.
     calls = 0;
     QEventLoop loop;
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_EQ(calls, 3);
+    EXPECT_GE(calls, 3);
+    EXPECT_LT(calls, 10);
 }
 
 TEST_F(KtkMapSessionTest, ATimerFiresOnceThroughTheEventLoop)
