@@ -81,30 +81,37 @@ TEST_F(KtkMapSessionTest, SocketNotificationsFollowTheirConditionsAndTheSuspendC
 
 TEST_F(KtkMapSessionTest, IdleProcessingGoesOnWhileTheHookAsksForMore)
 {
-    int calls = 0;
+    // The hook wants three idle passes; from the event loop, the third ends the loop a little later.
+    struct Idle {
+        int calls = 0;
+        QEventLoop* loop = nullptr;
+    } idle;
     KtkGetSession()->AddHook(
         [](void* data, KtkEvent* e) {
             if (e->kind == KtkEv::Idle) {
-                int& n = *static_cast<int*>(data);
-                e->result = ++n < 3 ? 0 : 1;     // 0: more idle time wanted
+                Idle& state = *static_cast<Idle*>(data);
+                e->result = ++state.calls < 3 ? 0 : 1;     // 0: more idle time wanted
+                if (state.calls == 3 && state.loop)
+                    QTimer::singleShot(100, state.loop, &QEventLoop::quit);
             }
         },
-        &calls);
+        &idle);
     EXPECT_FALSE(session->OnIdle());     // idle events are off
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(idle.calls, 0);
     session->SetIdleEnabled(true);
     EXPECT_TRUE(session->OnIdle());
     EXPECT_TRUE(session->OnIdle());
     EXPECT_FALSE(session->OnIdle());
-    // From the event loop: each pass before it waits asks again while the hook wants more. Once the hook is
-    // done the loop waits; another event may wake it and run one more pass (a loaded machine sends some), but
-    // the loop does not spin.
-    calls = 0;
+    // From the event loop: each pass before it waits asks again while the hook wants more, with no other event
+    // to wake the loop. Once the hook is done the loop waits; another event may wake it and run one more pass
+    // (a loaded machine sends some), but the loop does not spin.
+    idle.calls = 0;
     QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    idle.loop = &loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_GE(calls, 3);
-    EXPECT_LT(calls, 10);
+    EXPECT_GE(idle.calls, 3);
+    EXPECT_LT(idle.calls, 10);
 }
 
 TEST_F(KtkMapSessionTest, ATimerFiresOnceThroughTheEventLoop)
