@@ -4,7 +4,6 @@
 #include "foundation/k_clock.h"
 #include "foundation/k_mb_code_set.h"
 #include "graphics/kgr_canvas.h"
-#include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_font.h"
 #include "graphics/kgr_xwindow.h"
@@ -124,9 +123,9 @@ void DrawLine(GdiDC& dc, int x1, int x2, int y)
     dc.LineTo(x2, y);
 }
 
-// The whole data on the page: the home view of the data (Fit), and for data with an extent that is its
-// extent enlarged by 1.1 even when the data is too small to set the home view (a footprint or pad of a few
-// units across keeps the sheet-sized home view, on which it would be a dot).
+// The whole data on the page: the home view of the data (KhbvFitViewToData), and for data with an extent
+// that extent enlarged by 1.1, also when the data is too small to set the home view (a footprint or pad of
+// a few units across keeps the sheet-sized home view, on which it would be a dot).
 void FitPageToData(KhbvContext& context, KgrXWindow& page)
 {
     KhbvFitViewToData(&context);
