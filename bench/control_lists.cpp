@@ -101,6 +101,7 @@ public:
                      const std::function<void()>&) override {}
     bool IsPreviewOpen() override { return false; }
     void RefreshPreview() override {}
+    void RefreshPreviewLater() override {}
     void ClosePreview() override {}
 
 private:

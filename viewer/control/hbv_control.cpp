@@ -190,6 +190,7 @@ void HbvControl::DBClose()
     core_.CloseData(context_);
     UpdateToolBarState(0);
     core_.Redraw(context_);
+    previewFollows();
 }
 
 void HbvControl::AboutBox()
@@ -217,7 +218,10 @@ void HbvControl::registerCallbacks()
         return 0;
     });
     core_.SetCanvasUpdatedCallback(context_, [](std::intptr_t host) {
-        reinterpret_cast<HbvControl*>(host)->FireCanvasUpdated();
+        // The preview first: a host may release the control inside the event.
+        auto* control = reinterpret_cast<HbvControl*>(host);
+        control->previewFollows();
+        control->FireCanvasUpdated();
     });
     core_.SetDoubleClickedCallback(context_, [](std::int32_t x, std::int32_t y, std::int32_t button, const char* text,
                                                 std::intptr_t host) {

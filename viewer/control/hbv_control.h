@@ -250,6 +250,8 @@ private:
     void showDialog(HbvDisplayDialog* dialog);
     bool canComment();
     void setFlag(void (*HbvCore::*setter)(KhbvContext*, int), bool on, std::uint16_t button = 0);
+    // An open print preview draws its page again once the core is done (hbv_control_print.cpp).
+    void previewFollows();
     ComBool getFlag(int (*HbvCore::*getter)(KhbvContext*));
     void fireEvent(ComDispId event, ComVariant* args, std::uint32_t count);
     // Fills a string array variant from names (see hbv_control_arrays.cpp).

@@ -131,7 +131,11 @@ void HbvControl::SetBitmapAtCenter(bool on) { setFlag(&HbvCore::SetBitmapAtCente
 ComBool HbvControl::GetUseParamFile() { return getFlag(&HbvCore::GetUseParamFile); }
 void HbvControl::SetUseParamFile(bool on) { setFlag(&HbvCore::SetUseParamFile, on); }
 ComBool HbvControl::GetPrintWholeData() { return getFlag(&HbvCore::GetPrintWholeData); }
-void HbvControl::SetPrintWholeData(bool on) { setFlag(&HbvCore::SetPrintWholeData, on); }
+void HbvControl::SetPrintWholeData(bool on)
+{
+    setFlag(&HbvCore::SetPrintWholeData, on);
+    previewFollows();
+}
 
 ComBool HbvControl::GetStructureAssyMode()
 {

@@ -1,6 +1,9 @@
 // Printing: one page of the main canvas, through the print dialog or in the control's print preview, in
 // the orientation of the context (0 portrait, else landscape) that the page settings dialog changes. The
 // orientation is applied after the print dialog, so the page prints as set whatever the dialog showed.
+// The open preview shows what would print now: it draws its page again when it comes to the front, when
+// the orientation changed, and after the canvas was drawn anew (a zoom, a pan, layers shown or hidden,
+// data opened), the data closed or the whole-data setting changed.
 #include "viewer/control/hbv_control.h"
 
 void HbvControl::PrintOut()
@@ -38,4 +41,12 @@ void HbvControl::SetupPage()
     core_.SetPrintOrientation(ctx, landscape ? 1 : 0);
     if (platform_->IsPreviewOpen())
         platform_->RefreshPreview();
+}
+
+void HbvControl::previewFollows()
+{
+    // Later, not now: the canvas-updated callback comes while the core draws the canvas, and the page is
+    // drawn by the same core. Many changes in a row draw the page once.
+    if (platform_ && platform_->IsPreviewOpen())
+        platform_->RefreshPreviewLater();
 }

@@ -79,5 +79,7 @@ public:
     virtual bool IsPreviewOpen() = 0;
     // Redraws an open preview (after the orientation changed).
     virtual void RefreshPreview() = 0;
+    // Redraws an open preview once the platform's messages run again; requests until then draw it once.
+    virtual void RefreshPreviewLater() = 0;
     virtual void ClosePreview() = 0;
 };

@@ -54,6 +54,7 @@ public:
                      const std::function<void()>& printFromPreview) override;
     bool IsPreviewOpen() override;
     void RefreshPreview() override;
+    void RefreshPreviewLater() override;
     void ClosePreview() override;
 
     // The canvas window (null without one).

@@ -15,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,6 +91,12 @@ void HbvQtPlatform::RefreshPreview()
         preview_->Refresh();
 }
 
+void HbvQtPlatform::RefreshPreviewLater()
+{
+    if (preview_)
+        preview_->RefreshLater();
+}
+
 void HbvQtPlatform::ClosePreview()
 {
     delete preview_.data();
@@ -130,6 +137,17 @@ void HbvPreviewFrame::Refresh()
 {
     preview_->updatePreview();
     update();
+}
+
+void HbvPreviewFrame::RefreshLater()
+{
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshPending_ = false;
+        Refresh();
+    });
 }
 
 bool HbvPreviewFrame::event(QEvent* event)

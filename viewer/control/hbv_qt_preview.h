@@ -12,7 +12,8 @@
 // page above the preview bar of dialog template 215 (print, next and previous page, zoom in and out,
 // close). Next and previous page stay disabled: the preview has exactly one page. Print runs the
 // control's PrintOut (its print dialog) and leaves the preview open. The page is drawn again whenever the
-// preview comes to the front, so that it shows the data and view the control would print now.
+// preview comes to the front and whenever the control asks (its view, data or print setting changed), so
+// that it shows the data and view the control would print now.
 #pragma once
 
 #include <QWidget>
@@ -41,6 +42,8 @@ public:
 
     // Draws the page again (after the orientation changed).
     void Refresh();
+    // Draws the page again once Qt's events run; requests until then draw it once.
+    void RefreshLater();
     HbvTemplateDialog* Bar() const { return bar_; }
 
 protected:
@@ -54,4 +57,5 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* preview_ = nullptr;
     HbvTemplateDialog* bar_ = nullptr;
+    bool refreshPending_ = false;
 };

@@ -4,7 +4,6 @@
 #include "foundation/k_clock.h"
 #include "foundation/k_mb_code_set.h"
 #include "graphics/kgr_canvas.h"
-#include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_font.h"
 #include "graphics/kgr_xwindow.h"
@@ -15,7 +14,9 @@
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_paper_colours.h"
 #include "viewer/core/khbv_path_text.h"
+#include "viewer/core/khbv_view_boxes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,7 @@ constexpr int kFontDivisor = 70;    // print fonts: H / 70
 constexpr int kTitleDivisor = 100;  // header and footer text: page height / 100
 constexpr int kJapaneseCodeSet = 512;
 constexpr const char* kJapaneseFace = "ＭＳ ゴシック";
+constexpr double kDataMargin = 1.1;  // the whole data: its extent enlarged about its centre
 
 // The page as the window device's window: every drawing goes into the page's drawing context.
 class KhbvPageCanvas : public KgrCanvas {
@@ -41,35 +43,6 @@ public:
 private:
     GdiDC& dc_;
     KgeoPoint size_;
-};
-
-// Colour 0 of the shared colour table while the page is drawn: white paper; its own value put back after.
-class KhbvPaperColour {
-public:
-    explicit KhbvPaperColour(KgrContext& graphics) : graphics_(graphics)
-    {
-        KgrXWinColor* table = graphics_.ColorTable();
-        if (table == nullptr || table->GetRGB(0, &r_, &g_, &b_) == 0)
-            return;
-        saved_ = true;
-        table->SetColorRGB(0, 0xFFFF, 0xFFFF, 0xFFFF);
-        graphics_.PenBrushSet().Recolour(*table);
-    }
-    ~KhbvPaperColour()
-    {
-        KgrXWinColor* table = graphics_.ColorTable();
-        if (!saved_ || table == nullptr)
-            return;
-        table->SetColorRGB(0, r_, g_, b_);
-        graphics_.PenBrushSet().Recolour(*table);
-    }
-    KhbvPaperColour(const KhbvPaperColour&) = delete;
-    KhbvPaperColour& operator=(const KhbvPaperColour&) = delete;
-
-private:
-    KgrContext& graphics_;
-    bool saved_ = false;
-    int r_ = 0, g_ = 0, b_ = 0;
 };
 
 // The context's raster and Japanese fonts at the page's size for the time of the page: registered in the
@@ -148,6 +121,17 @@ void DrawLine(GdiDC& dc, int x1, int x2, int y)
 {
     dc.MoveTo(x1, y);
     dc.LineTo(x2, y);
+}
+
+// The whole data on the page: the home view of the data (KhbvFitViewToData), and for data with an extent
+// that extent enlarged by 1.1, also when the data is too small to set the home view (a footprint or pad of
+// a few units across keeps the sheet-sized home view, on which it would be a dot).
+void FitPageToData(KhbvContext& context, KgrXWindow& page)
+{
+    KhbvFitViewToData(&context);
+    const KgeoBox& extent = context.dataExtent;
+    if (extent.x2 > extent.x1 && extent.y2 > extent.y1)
+        page.SetWorldBox(KhbvScaledBox(extent, kDataMargin));
 }
 
 std::string CurrentTimeText()
@@ -246,12 +230,12 @@ int KhbvPrintContextPage(KhbvContext& context, GdiDC& dc)
     window.DisallowBackingStore(1);
     {
         KhbvPrintFonts fonts(context, *graphics, pageHeight / kFontDivisor);
-        KhbvPaperColour paper(*graphics);
+        KhbvPaperColours paper(*graphics);
         KhbvPageDevice pageDevice(context, *canvas, window);
         if (context.printWholeData != 0) {
             window.SetWindowBox(KgeoBox(KgeoBoxRep{0, e, pageWidth, pageHeight - e}));
             window.SetClipBox(0, 0, pageWidth, pageHeight);
-            KhbvFitViewToData(&context);
+            FitPageToData(context, window);
             pageDevice.Redraw();
             // The redraw leaves the DC clipped to the window; the bands lie outside it.
             dc.SetClipRect(nullptr);

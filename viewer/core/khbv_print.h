@@ -7,11 +7,13 @@
 // Redraw): for the time of the page the main canvas's device is a window device of its own over the page,
 // which takes over the screen window's view and drawing state, draws straight into the page (no backing
 // store) and has the context's raster fonts scaled to the page. The screen device is never touched, so the
-// view, the window box and the buffers of the screen are the same afterwards; colour 0 of the shared colour
-// table (white on paper) and the context's font handles and printing flag are put back as they were.
+// view, the window box and the buffers of the screen are the same afterwards. The shared colour table is
+// in paper colours for the page (white background, colours too faint on white darkened: see
+// khbv_paper_colours.h); it and the context's font handles and printing flag are put back as they were.
 //
 // Layout, in page pixels: a header and a footer band of height e = H / 50; print fonts of size H / 70.
-//   whole data    the data fitted to (0, e)-(W, H - e), then the header and footer drawn over it;
+//   whole data    the data (its extent enlarged by 1.1; without an extent the home view) fitted to
+//                 (0, e)-(W, H - e), then the header and footer drawn over it;
 //   current view  the header and footer first, then the screen window's picture scaled by one factor,
 //                 from the left edge below the header band, clipped to its box.
 #pragma once

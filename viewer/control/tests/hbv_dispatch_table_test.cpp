@@ -298,7 +298,8 @@ const std::vector<Row>& rows()
         {92, P, [](Args& a) { a.B(true); }, "-|", "SetEnableRuler(ctx,1) IsRulerEnabled(ctx)", "-|"},
         {93, M, none, "-|", "GetPrintOrientation(ctx) ui.PageSetup(portrait)", "-|"},
         {94, G, none, "F|", "GetPrintWholeData(ctx)", "T|", {{"GetPrintWholeData", 1}}},
-        {94, P, [](Args& a) { a.B(false); }, "-|", "SetPrintWholeData(ctx,0)", "-|"},
+        // The preview that PrintPreview (32) opened shows the new setting once the core is done.
+        {94, P, [](Args& a) { a.B(false); }, "-|", "SetPrintWholeData(ctx,0) ui.RefreshPreviewLater", "-|"},
         {95, M, [](Args& a) { a.RV().RV(); }, "u0|i-7 i-7", "GetBoardAssembly(ctx,[],&)", "u3|[U1,1,2] [-1,-1,-1]"},
         {96, G, none, "''|", "GetTargetBoardID(ctx,&)", "'/d/b.pcb'|"},
         {96, P, [](Args& a) { a.S("B2"); }, "-|", "SetTargetBoardID(ctx,\"B2\")", "-|"},

@@ -1,7 +1,8 @@
 // The control on its Qt platform (offscreen): the control window in a host widget, the tool bar's actions
 // and tips, clicks reaching the core, the posted overlays, the comment timer on Qt's clock, the page
 // settings dialog scripted, a landscape page printed to a PDF file (checked with poppler's pdfinfo and
-// pdftoppm), and the preview frame focused, closed and closed with the control.
+// pdftoppm), and the preview frame focused, closed and closed with the control, its page following the
+// control's view.
 #include "viewer/control/tests/hbv_test_support.h"
 
 #include "platform/gdi/gdi_dc.h"
@@ -110,13 +111,24 @@ protected:
     }
     HbvQtPlatform& platform() { return static_cast<HbvQtPlatform&>(control_->Platform()); }
 
-    // A header band at the top of the page: 400 by 40 pixels of the page.
+    // A header band at the top of the page: bandWidth() (400 unless a test changes it) by 40 pixels.
+    static int& bandWidth()
+    {
+        static int width = 400;
+        return width;
+    }
     static void drawBand(GdiDC* dc)
     {
         const GdiBrush black = GdiBrush::Solid(GdiRgb(0, 0, 0));
         dc->SelectBrush(&black);
-        dc->PatBlt(0, 0, 400, 40, 0xF00021);
+        dc->PatBlt(0, 0, bandWidth(), 40, 0xF00021);
         dc->SelectBrush(nullptr);
+    }
+    // The canvas-updated callback the control registered with the core.
+    static HbvNotifyCallback& canvasUpdated()
+    {
+        static HbvNotifyCallback callback = nullptr;
+        return callback;
     }
 
     // The recording core whose printed page (printed or previewed) carries a header band.
@@ -128,6 +140,7 @@ protected:
                 TestLog().push_back("PrintOut");
                 drawBand(dc);
             };
+            c.SetCanvasUpdatedCallback = [](KhbvContext*, HbvNotifyCallback f) { canvasUpdated() = f; };
             c.PrintPage = [](KhbvContext*, GdiDC* dc) {
                 TestLog().push_back(dc->Sink() != nullptr ? "PrintPage(vector)" : "PrintPage(pixels)");
                 drawBand(dc);
@@ -324,4 +337,52 @@ TEST_F(QtPlatformTest, PreviewOpensOnceClosesAndGoesWithTheControl)
     settle();
     for (QWidget* top : QApplication::topLevelWidgets())
         EXPECT_NE(top->windowTitle(), "MT-6400 HB-Viewer Print Preview");
+}
+
+TEST_F(QtPlatformTest, TheOpenPreviewFollowsTheControlOnceTheCoreIsDone)
+{
+    const auto pagesDrawn = [] {
+        const std::vector<std::string>& log = TestLog();
+        return std::count(log.begin(), log.end(), "PrintPage(vector)");
+    };
+    TestScript().answers["OpenData"] = 1;
+    TestScript().answers["GetOpenMode"] = 3;
+    control_->DBOpen("/d/b.pcb", false);
+    control_->PrintPreview();
+    settle();
+    HbvPreviewFrame* frame = platform().PreviewFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(canvasUpdated(), nullptr);
+    const QImage before = frame->grab().toImage();
+
+    // The user zooms three times: each time the core draws the canvas (the page would now show a shorter
+    // band) and tells the control. The page is drawn once, after the core is done, not inside its drawing.
+    bandWidth() = 150;
+    ClearTestLog();
+    for (int zoom = 0; zoom < 3; ++zoom)
+        canvasUpdated()(reinterpret_cast<std::intptr_t>(control_));
+    EXPECT_EQ(pagesDrawn(), 0) << TestLogText();
+    settle();
+    EXPECT_EQ(pagesDrawn(), 1) << TestLogText();
+    EXPECT_TRUE(frame->grab().toImage() != before) << "the preview shows the new page";
+
+    // Printing the current view instead of the whole data, and closing the data, change the page too.
+    ClearTestLog();
+    control_->SetPrintWholeData(false);
+    settle();
+    EXPECT_EQ(pagesDrawn(), 1) << TestLogText();
+    ClearTestLog();
+    control_->DBClose();
+    settle();
+    EXPECT_EQ(pagesDrawn(), 1) << TestLogText();
+
+    // A closed preview is left closed.
+    frame->Bar()->Press(58112);
+    settle();
+    ClearTestLog();
+    canvasUpdated()(reinterpret_cast<std::intptr_t>(control_));
+    settle();
+    EXPECT_EQ(platform().PreviewFrame(), nullptr);
+    EXPECT_EQ(pagesDrawn(), 0) << TestLogText();
+    bandWidth() = 400;
 }

@@ -341,6 +341,11 @@ void TestPlatform::RefreshPreview()
     TestLog().push_back("ui.RefreshPreview");
 }
 
+void TestPlatform::RefreshPreviewLater()
+{
+    TestLog().push_back("ui.RefreshPreviewLater");
+}
+
 void TestPlatform::ClosePreview()
 {
     if (previewOpen_)

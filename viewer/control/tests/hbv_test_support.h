@@ -63,6 +63,7 @@ public:
                      const std::function<void()>& printFromPreview) override;
     bool IsPreviewOpen() override { return previewOpen_; }
     void RefreshPreview() override;
+    void RefreshPreviewLater() override;
     void ClosePreview() override;
 
     // The fake clock: advances time, ticking every running timer whose period passed.

@@ -1,12 +1,30 @@
 // Printing the demo board onto a page surface through the C interface: the page laid out as a user sees it
 // (the board in the band between header and footer, the current view at the left edge with the window's
 // aspect ratio), the header and footer lines, and the screen left as it was (view, window box, colour 0,
-// fonts, no canvas-updated callback during the page). The whole-data page is compared with a golden PNG
+// fonts, no canvas-updated callback during the page). Colours too faint on white paper (the scales, white
+// texts) print dark; a footprint of a library, drawn white on the screen or too small to set the home
+// view, prints dark and across the page. The whole-data page is compared with a golden PNG
 // with its two text bands blanked (the title holds a temporary path, the footer the time of the run);
 // HBV_UPDATE_GOLDENS=1 writes it anew.
 #include "viewer/core/api/khbv_api.h"
+#include "viewer/core/api/khbv_api_library.h"
 #include "viewer/core/api/khbv_api_print.h"
+#include "viewer/core/api/khbv_api_switches.h"
 
+#include "geometry/kgeo_circle.h"
+#include "model/layout/klay_foot_padstk_pos.h"
+#include "model/layout/klay_footprint.h"
+#include "model/layout/klay_geo_list.h"
+#include "model/layout/klay_lib_mgr.h"
+#include "model/layout/klay_pad_temp.h"
+#include "model/layout/klay_padstk.h"
+#include "model/layout/klay_toeprint.h"
+#include "model/layout/klay_foot_name_tbl.h"
+#include "model/layout/ktech_foot_layer.h"
+#include "pattern/kpat_polyline.h"
+#include "testing/layout/library_builder.h"
+#include "testing/layout/tech_builder.h"
+#include "viewer/core/khbv_schema_scope.h"
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_xwindow.h"
@@ -17,15 +35,19 @@
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_paper_colours.h"
 #include "viewer/core/khbv_print.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,14 +68,19 @@ protected:
         UiTest::SetUp();
         StartSession();
         TakeMessages();
-        board_ = dir_.File("board.pcb");
-        fs::copy_file("../../../demo/designs/demo_board.pcb", board_);
         context_ = KhbvCreateContext(1);
         KhbvInitResources(context_);
         settings_.Keep(context_);
-        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1);
         KhbvSetCanvasUpdatedCallback(context_, CountUpdate);
+        ASSERT_NO_FATAL_FAILURE(Open());
         canvasUpdates = 0;
+    }
+    // The design the page shows: the demo board.
+    virtual void Open()
+    {
+        board_ = dir_.File("board.pcb");
+        fs::copy_file("../../../demo/designs/demo_board.pcb", board_);
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1);
     }
     void TearDown() override
     {
@@ -149,6 +176,14 @@ TEST_F(PrintTest, WholeDataFitsBetweenTheBandsAndTheScreenStaysAsItWas)
     EXPECT_GT(overline, 440 - 2 * e) << "a line over the date";
     EXPECT_GT(InkIn(0, 0, 340, underline), 0) << "the title";
     EXPECT_GT(InkIn(170, overline + 1, 340, 440), 0) << "the date, right-aligned";
+    // The scale along the left edge (light grey on the screen's black) prints dark enough to read.
+    int darkest = 255 * 3;
+    for (int y = underline + 1; y < overline; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const std::uint32_t p = At(x, y);
+            darkest = std::min(darkest, int(p & 0xFF) + int(p >> 8 & 0xFF) + int(p >> 16 & 0xFF));
+        }
+    EXPECT_LT(darkest, 3 * 80) << "the scale's marks";
 
     EXPECT_EQ(Screen().WorldBox(), world);
     EXPECT_EQ(Screen().WindowBox(), window);
@@ -173,6 +208,39 @@ TEST_F(PrintTest, WholeDataFitsBetweenTheBandsAndTheScreenStaysAsItWas)
     std::ifstream file(golden, std::ios::binary);
     const std::vector<std::uint8_t> expected{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_TRUE(png == expected) << golden << " differs";
+}
+
+TEST(PaperColours, ColoursTooFaintOnPaperPrintWithTheContrastTheyHadOnBlack)
+{
+    struct Case {
+        const char* label;
+        KhbvRgb screen;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"white text", {255, 255, 255}, false},
+        {"light grey scale", {200, 200, 200}, false},
+        {"yellow", {235, 200, 50}, false},
+        {"cyan", {60, 200, 210}, false},
+        {"red", {230, 60, 50}, true},
+        {"blue", {60, 110, 230}, true},
+        {"black", {0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        const KhbvRgb paper = KhbvPaperInk(c.screen);
+        if (c.kept) {
+            EXPECT_EQ(paper, c.screen) << c.label << " stands out on white as it is";
+            continue;
+        }
+        // The contrast against black of the screen colour, (L + 0.05) / 0.05 = 1.05 / (white contrast) * 20.
+        const double onBlack = 21.0 / KhbvPaperContrast(c.screen);
+        EXPECT_NEAR(KhbvPaperContrast(paper), onBlack, onBlack * 0.05) << c.label;
+        EXPECT_GE(KhbvPaperContrast(paper), 3.0) << c.label;
+        // The hue stays: the channels keep their order.
+        EXPECT_EQ(paper.r >= paper.g, c.screen.r >= c.screen.g) << c.label;
+        EXPECT_EQ(paper.g >= paper.b, c.screen.g >= c.screen.b) << c.label;
+    }
+    EXPECT_EQ(KhbvPaperInk({255, 255, 255}), (KhbvRgb{0, 0, 0})) << "white prints black";
 }
 
 TEST(PrintHeader, TitleCentredOverItsLineAndTimeRightAlignedUnderItsLine)
@@ -257,4 +325,127 @@ TEST_F(PrintTest, TitleAndSettings)
     EXPECT_EQ(KhbvGetPrintOrientation(context_), 1);
     KhbvSetPrintOrientation(nullptr, 1);
     EXPECT_EQ(KhbvGetPrintOrientation(nullptr), 0);
+}
+
+namespace {
+
+// A footprint library of two footprints. CHIP, 14000 by 7000 units: two pins, each placing padstack PS (a
+// round pad on the TOP layer) with a pad of its own on TOP, and a silkscreen line under each pin. TINY,
+// 800 by 400 units (too small to set the home view): a silkscreen angle.
+bool WriteLibrary(const std::string& path, PkClassTable* classes)
+{
+    LayoutDbBuilder builder(path, classes);
+    if (!builder.IsOpen())
+        return false;
+    builder.AddUserNames({"tester"});
+    builder.AddUserPropNames({});
+    builder.AddHeader(KlayKindFootprintLibrary);
+    builder.AddStatus(true);
+    const TstTechnology tech = TstAddFourLayerTechnology(builder, TstAddBoardLayout(builder, 4));
+    TstLibraryBuilder library(builder);
+    library.AddPadTemplate("R10")->Shapes().AddCircle(KgeoCircle({0, 0}, 1000));
+    const auto r10 = static_cast<std::uint32_t>(library.Pads()->NameNumber("R10"));
+    KlayPadstk* padstack = library.AddPadstack("PS");
+    padstack->SetLayerPads(1)->pads[0] = r10;
+    padstack->SetBoxes({-1000, -1000, 1000, 1000}, {-1000, -1000, 1000, 1000});
+    const auto ps = static_cast<std::uint16_t>(library.Padstacks()->NameTable()->FindOrAdd("PS"));
+
+    KlayFootprint* chip = library.AddFootprint("CHIP");
+    KlayLayer* top = library.AddLayer(chip);
+    top->TechLayer().Assign(tech.footLayers[0]);
+    KlayLayer* silk = library.AddLayer(chip);
+    silk->TechLayer().Assign(tech.footLayers[3]);
+    auto* padstacks = dynamic_cast<KlayPrimOwner*>(chip->GetRefObject());
+    int number = 1;
+    for (const KgeoPoint at : {KgeoPoint{-5000, 0}, KgeoPoint{5000, 0}}) {
+        KlayToeprint* pin = library.AddToeprint(chip, std::to_string(number++));
+        pin->SetGeometry(at, {at.x - 1000, at.y - 1000}, {at.x + 1000, at.y + 1000});
+        pin->AddFootPadstkPos(padstacks, at, 0.0)->AddPair(1, ps);
+        pin->AddFootPad(top, "R10", {at.x, at.y + 3000}, 0.0);
+        KpatPolyline mark;
+        mark.AppendPoint({at.x - 2000, at.y - 3000});
+        mark.AppendPoint({at.x + 2000, at.y - 3000});
+        pin->AddLine(silk, mark);
+    }
+    chip->SetCorners({-7000, -4000}, {7000, 4000});
+
+    KlayFootprint* tiny = library.AddFootprint("TINY");
+    KlayLayer* tinySilk = library.AddLayer(tiny);
+    tinySilk->TechLayer().Assign(tech.footLayers[3]);
+    KlayToeprint* pin = library.AddToeprint(tiny, "1");
+    pin->SetGeometry({0, 0}, {-400, -200}, {400, 200});
+    KpatPolyline angle;
+    for (const KgeoPoint at : {KgeoPoint{-400, -200}, KgeoPoint{400, -200}, KgeoPoint{400, 200}})
+        angle.AppendPoint(at);
+    pin->AddLine(tinySilk, angle);
+    tiny->SetCorners({-400, -200}, {400, 200});
+    return builder.Close();
+}
+
+// A footprint of the library on its own, as the library's viewer shows it (fitted to the window), with
+// the origin mark off so that the page between the scales holds only the footprint.
+class PrintFootprintTest : public PrintTest {
+protected:
+    void Open() override
+    {
+        board_ = dir_.File("library.ftp");
+        {
+            KhbvSchemaScope scope;
+            ASSERT_TRUE(WriteLibrary(board_, KhbvSchemaScope::CurrentTable()));
+        }
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1);
+        KhbvShowOrigin(context_, 0);
+    }
+    // The box of the pixels between the bands and inside the scales (8 % of the page from each side)
+    // that are dark (each channel below 128), and how many there are.
+    std::pair<KgeoBox, int> DarkInk() const
+    {
+        const int w = page_->Width(), h = page_->Height();
+        KgeoBox box(KgeoBoxRep{w, h, -1, -1});
+        int count = 0;
+        for (int y = h / 12; y < h - h / 12; ++y)
+            for (int x = w / 12; x < w - w / 12; ++x) {
+                const std::uint32_t p = At(x, y);
+                if ((p & 0xFF) < 128 && (p >> 8 & 0xFF) < 128 && (p >> 16 & 0xFF) < 128) {
+                    box = KgeoBox(KgeoBoxRep{std::min(box.x1, x), std::min(box.y1, y), std::max(box.x2, x),
+                                             std::max(box.y2, y)});
+                    ++count;
+                }
+            }
+        return {box, count};
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintFootprintTest, AFootprintDrawnWhiteOnTheScreenPrintsDarkAndFillsThePage)
+{
+    // Every colour the footprint's layers take made white, as a user may choose on the black screen.
+    KgrXWinColor& colours = *context_->GraphicsContext()->ColorTable();
+    std::vector<std::array<int, 3>> kept;
+    for (int index = 1; index <= 8; ++index) {
+        std::array<int, 3> rgb{};
+        colours.GetRGB(index, &rgb[0], &rgb[1], &rgb[2]);
+        kept.push_back(rgb);
+        colours.SetColorRGB(index, 0xFFFF, 0xFFFF, 0xFFFF);
+    }
+    const struct {
+        const char* footprint;
+        int wholeData;
+    } cases[] = {{"CHIP", 1}, {"CHIP", 0}, {"TINY", 1}};
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.footprint) + (c.wholeData != 0 ? ", whole data" : ", current view");
+        ASSERT_EQ(KhbvOpenFoot(context_, c.footprint), 1) << label;
+        KhbvSetPrintWholeData(context_, c.wholeData);
+        ASSERT_EQ(Print(340, 440), 1) << label;
+        const auto [box, count] = DarkInk();
+        EXPECT_GT(count, 200) << label << ": the footprint is drawn dark on the paper";
+        EXPECT_GT(box.x2 - box.x1, 340 / 2) << label << ": the footprint spans the page";
+    }
+    for (int index = 1; index <= 8; ++index) {
+        int r = 0, g = 0, b = 0;
+        colours.GetRGB(index, &r, &g, &b);
+        EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0xFFFF, 0xFFFF, 0xFFFF})) << "colour " << index << " as it was";
+        colours.SetColorRGB(index, kept[index - 1][0], kept[index - 1][1], kept[index - 1][2]);
+    }
 }
