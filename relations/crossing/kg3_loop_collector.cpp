@@ -223,7 +223,17 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
     }
     if (candidateCount <= 1)
         return firstCandidate;
-    const std::unique_ptr<Kg3Curve> reversed(slotCurves_[current]->Clone());
+    // The incoming curve reversed, as a copy on the stack (a junction is met at every few edges).
+    const Kg3Curve& incoming = *slotCurves_[current];
+    Kg3Segment reversedSegment;
+    Kg3Arc reversedArc;
+    Kg3Curve* reversed = &reversedSegment;
+    if (incoming.IsArc()) {
+        reversedArc = static_cast<const Kg3Arc&>(incoming);
+        reversed = &reversedArc;
+    } else {
+        reversedSegment = static_cast<const Kg3Segment&>(incoming);
+    }
     reversed->Reverse();
     int firstScanned = -1, choice = -1, fallback = -1;
     for (int c = firstCandidate; c < static_cast<int>(hi); ++c) {
