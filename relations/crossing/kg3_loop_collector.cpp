@@ -31,6 +31,12 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
     list->Reset();
 }
 
+void Kg3LoopCollector::ReserveFor(std::size_t inputEdges)
+{
+    const bool kept = 2 * inputEdges * sizeof(Added) <= kKg3KeptBytes;
+    added_.reserve((kept ? 2 : 4) * inputEdges);
+}
+
 // Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
 // first by start point with plain integer keys (the list order breaking ties, so the sort is stable), then
 // each run of edges that leave one point by direction class (a stable insertion sort: such runs are a few
