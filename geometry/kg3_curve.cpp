@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "geometry/kg3_arc.h"
+#include "geometry/kg3_segment_blocks.h"
 
 void Kg3Curve::Reverse()
 {
@@ -26,6 +27,25 @@ std::uint32_t Kg3SwapEndFlags(const Kg3Curve& curve)
     const std::uint32_t markers = curve.EndFlags();
     return ((markers & 1) << 1) | ((markers & 2) >> 1);
 }
+
+// The sanitizer's checks of leaks and of use after delete need the general allocator.
+#if defined(__SANITIZE_ADDRESS__)
+void* Kg3Segment::operator new(std::size_t size) { return ::operator new(size); }
+void Kg3Segment::operator delete(void* p, std::size_t size) { ::operator delete(p, size); }
+#else
+void* Kg3Segment::operator new(std::size_t size)
+{
+    return size == sizeof(Kg3Segment) ? Kg3TakeSegmentBlock() : ::operator new(size);
+}
+
+void Kg3Segment::operator delete(void* p, std::size_t size)
+{
+    if (size == sizeof(Kg3Segment))
+        Kg3GiveSegmentBlock(p);
+    else
+        ::operator delete(p, size);
+}
+#endif
 
 void Kg3Segment::Print(std::ostream& out) const
 {

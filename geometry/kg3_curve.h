@@ -5,6 +5,7 @@
 // Kinds: IsKind(0) is true for an arc, IsKind(1) for a segment; IsArc and IsSegment ask it by name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 
@@ -65,6 +66,10 @@ public:
     double Length() const override;
     int CompareAlong(const KgeoPoint& p, const KgeoPoint& q) const override;
     Kg3Curve* Clone() const override { return new Kg3Segment(*this); }
+
+    // Segments come from blocks of their own size kept per thread (geometry/kg3_segment_blocks.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     void Extents(std::int32_t* xMin, std::int32_t* xMax, std::int32_t* yMin, std::int32_t* yMax) const;
     int Octant() const;      // direction code of start -> end (KgeoOctantOf)

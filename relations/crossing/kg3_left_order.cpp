@@ -10,9 +10,9 @@ Kg3SlotKey Kg3LeftOrder::KeyOf(const Kg3SweepEdge& e)
 
 int Kg3LeftOrder::WindBelow(std::size_t slot) const
 {
-    if (slot < windBelow_.size())
+    if (slot < size_)
         return windBelow_[slot];
-    return windBelow_.empty() ? 0 : windBelow_.back() + keys_.back().contribution;
+    return size_ == 0 ? 0 : windBelow_[size_ - 1] + keys_[size_ - 1].contribution;
 }
 
 // The slots are moved in place: between two changes (a slot that ends, a run placed above a slot) the
@@ -29,7 +29,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
     // The blocks of survivors and the places of the new edges, in slot order.
     blocks_.clear();
     placed_.clear();
-    const std::size_t n = edges_.size();
+    const std::size_t n = size_;
     std::ptrdiff_t shift = 0;   // new slot minus old slot, for the survivors from `from` on
     int wind = 0;               // the change of their winding numbers
     std::size_t from = 0;
@@ -85,9 +85,13 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
 
 void Kg3LeftOrder::Resize(std::size_t size)
 {
-    edges_.resize(size);
-    keys_.resize(size);
-    windBelow_.resize(size);
+    if (size > edges_.size()) {
+        const std::size_t room = std::max(size, 2 * edges_.size());
+        edges_.resize(room);
+        keys_.resize(room);
+        windBelow_.resize(room);
+    }
+    size_ = size;
 }
 
 void Kg3LeftOrder::Move(const Block& block)
@@ -119,7 +123,7 @@ bool Kg3LeftOrder::Matches(const Kg3EdgeList& active) const
     std::size_t slot = 0;
     int wind = 0;
     for (const Kg3SweepEdge* e = active.Head(); e; e = e->next, ++slot) {
-        if (slot >= edges_.size() || edges_[slot] != e || e->slot != slot || windBelow_[slot] != wind)
+        if (slot >= size_ || edges_[slot] != e || e->slot != slot || windBelow_[slot] != wind)
             return false;
         const Kg3SlotKey key = KeyOf(*e), kept = keys_[slot];
         if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
@@ -127,5 +131,5 @@ bool Kg3LeftOrder::Matches(const Kg3EdgeList& active) const
             return false;
         wind += key.contribution;
     }
-    return slot == edges_.size() && windBelow_.size() == edges_.size();
+    return slot == size_ && windBelow_.size() == edges_.size() && keys_.size() == edges_.size();
 }

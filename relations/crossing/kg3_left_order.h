@@ -29,7 +29,7 @@ public:
 
     static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
 
-    std::size_t Size() const { return edges_.size(); }
+    std::size_t Size() const { return size_; }
     Kg3SweepEdge* Edge(std::size_t slot) const { return edges_[slot]; }
     const Kg3SlotKey& Key(std::size_t slot) const { return keys_[slot]; }
     // The winding number just below the slot (at Size(): above all slots).
@@ -58,6 +58,9 @@ private:
     void Resize(std::size_t size);
     void Move(const Block& block);
 
+    // The slots are the first size_ entries of the arrays; the arrays only grow (a column that adds slots
+    // finds them there again after one that removed some).
+    std::size_t size_ = 0;
     std::vector<Kg3SweepEdge*> edges_;
     std::vector<Kg3SlotKey> keys_;
     std::vector<int> windBelow_;

@@ -31,6 +31,12 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
     list->Reset();
 }
 
+void Kg3LoopCollector::ReserveFor(std::size_t inputEdges)
+{
+    const bool kept = 2 * inputEdges * sizeof(Added) <= kKg3KeptBytes;
+    added_.reserve((kept ? 2 : 4) * inputEdges);
+}
+
 // Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
 // first by start point with plain integer keys (the list order breaking ties, so the sort is stable), then
 // each run of edges that leave one point by direction class (a stable insertion sort: such runs are a few
@@ -223,7 +229,17 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
     }
     if (candidateCount <= 1)
         return firstCandidate;
-    const std::unique_ptr<Kg3Curve> reversed(slotCurves_[current]->Clone());
+    // The incoming curve reversed, as a copy on the stack (a junction is met at every few edges).
+    const Kg3Curve& incoming = *slotCurves_[current];
+    Kg3Segment reversedSegment;
+    Kg3Arc reversedArc;
+    Kg3Curve* reversed = &reversedSegment;
+    if (incoming.IsArc()) {
+        reversedArc = static_cast<const Kg3Arc&>(incoming);
+        reversed = &reversedArc;
+    } else {
+        reversedSegment = static_cast<const Kg3Segment&>(incoming);
+    }
     reversed->Reverse();
     int firstScanned = -1, choice = -1, fallback = -1;
     for (int c = firstCandidate; c < static_cast<int>(hi); ++c) {

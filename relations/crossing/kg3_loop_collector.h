@@ -34,7 +34,12 @@ public:
     ~Kg3LoopCollector() { Release(); }
 
     void AddEdges(Kg3EdgeList* list);   // moves the list's edges in and counts them
-    void Reserve(std::size_t edges) { added_.reserve(edges); }   // room for about that many edges
+    // Room for the boundary of a sweep of that many input edges, cut at every meeting: up to about twice
+    // as long as the input. More would cost time where the room still fits the thread's kept buffers (a
+    // larger array comes fresh from the system each time); where even that room is past them, it comes
+    // fresh anyway, and room for four times the input spares the copy when a dense boundary outgrows
+    // twice (pages reserved and never written cost nothing).
+    void ReserveFor(std::size_t inputEdges);
     int Count() const { return count_; }
     void SetCoincidentMode(Kg3CoincidentMode mode) { coincident_ = mode; }
     // A new closed loop, or null when no further loop can be traced; the collector is empty after null.

@@ -6,10 +6,7 @@
 Kg3Sweep::Kg3Sweep(const Kg3Region& region)
     : queue_(region.positive, region.negative, &pool_), status_(&pool_, queue_.EdgeCount())
 {
-    // The boundary of overlapping shapes, cut at every meeting, is up to about twice as long as the input:
-    // room for that spares the copy while it grows. (More is worse: past the allocator's largest reused
-    // block, the room comes fresh from the system on every operation and each page faults in.)
-    collector_.Reserve(2 * queue_.EdgeCount());
+    collector_.ReserveFor(queue_.EdgeCount());
 }
 
 // Every column in turn: begin, process (cuts right of the column go back into the queue), then the
