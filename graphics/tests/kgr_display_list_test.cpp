@@ -2,6 +2,7 @@
 // and attribute records, and the builders with two and three keys, through a drawing mode made for the
 // tests that writes a fixed primitive stream.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <map>
 #include <random>
@@ -422,6 +423,70 @@ TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
     pool.Free(large);
     EXPECT_EQ(pool.BlockCount(), 1);
     EXPECT_EQ(pool.SpareBlockCount(), 0);
+}
+
+// Keys of two levels crowded into few buckets, added and removed at random (heads, middles and tails of
+// the bucket chains): every lookup answers what a map of the present keys answers, and the replay gives each
+// present leaf once, in bucket order and, within a bucket, in the order the keys were first added.
+TEST_F(KgrDisplayListTest, LookupsAndReplayFollowKeysThroughRandomRemovals)
+{
+    const int buckets[2] = {3, 2};
+    KgrDisplayList list(&context_, 2, buckets);
+    std::map<int, std::vector<int>> present;   // first-level key -> second-level keys in the order added
+    std::vector<int> firstOrder;               // first-level keys in the order added
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        const int k1 = static_cast<int>(random() % 13) - 6, k2 = static_cast<int>(random() % 7) - 3;
+        std::vector<int>* seconds = present.count(k1) != 0 ? &present[k1] : nullptr;
+        const bool has2 = seconds != nullptr && std::find(seconds->begin(), seconds->end(), k2) != seconds->end();
+        switch (random() % 4) {
+        case 0:
+            ASSERT_EQ(list.RemoveKey(k1), seconds != nullptr ? 1 : 0) << "step " << step;
+            if (seconds != nullptr) {
+                present.erase(k1);
+                firstOrder.erase(std::find(firstOrder.begin(), firstOrder.end(), k1));
+            }
+            break;
+        case 1:
+            ASSERT_EQ(list.RemoveKey2(k1, k2), has2 ? 1 : 0) << "step " << step;
+            if (has2)
+                seconds->erase(std::find(seconds->begin(), seconds->end(), k2));
+            break;
+        default:
+            list.AddLineTwoKeys(KgeoLine({100 + k1, 100 + k2}, {100 + k1, 110 + k2}), k1, k2);
+            if (seconds == nullptr) {
+                firstOrder.push_back(k1);
+                seconds = &present[k1];
+            }
+            if (!has2)
+                seconds->push_back(k2);
+        }
+        for (int a = -6; a <= 6; ++a) {
+            ASSERT_EQ(list.FindNode1(a) != nullptr, present.count(a) != 0) << "step " << step << " key " << a;
+            for (int b = -3; b <= 3; ++b) {
+                const bool expected = present.count(a) != 0 && std::count(present[a].begin(), present[a].end(), b) != 0;
+                ASSERT_EQ(list.FindNode2(a, b) != nullptr, expected) << "step " << step << " keys " << a << ' ' << b;
+            }
+        }
+    }
+    std::vector<std::string> expected;
+    auto inBucketOrder = [](const std::vector<int>& keys, int n) {
+        std::vector<int> sorted = keys;
+        std::stable_sort(sorted.begin(), sorted.end(), [n](int a, int b) { return KgrBucketIndex(a, n) < KgrBucketIndex(b, n); });
+        return sorted;
+    };
+    for (int k1 : inBucketOrder(firstOrder, 3)) {
+        for (int k2 : inBucketOrder(present[k1], 2)) {
+            // A leaf keeps every line added under it since it was last made.
+            const KgrDisplayNode* leaf = list.FindNode2(k1, k2);
+            for (const KgrDisplayEntry* e = leaf->firstEntry; e != nullptr; e = e->next)
+                expected.push_back("DrawLineRecord (" + std::to_string(100 + k1) + "," + std::to_string(100 + k2) + ") (" +
+                                   std::to_string(100 + k1) + "," + std::to_string(110 + k2) + ")");
+        }
+    }
+    Device d;
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), expected);
 }
 
 TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)
