@@ -12,6 +12,7 @@
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_box_rep.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_polygon.h"
@@ -24,6 +25,7 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/tests/kgr_test_window.h"
 #include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_polyline.h"
 #include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_vertex.h"
@@ -399,6 +401,50 @@ namespace {
 // round its end, entries shifted back over removed ones) and grow it.
 // The pool's newest allocation grows in place while nothing follows it and its block has room; an emptied
 // ordinary block waits for reuse.
+// A wide line's record keeps the polyline's own bounding box: polylines of plain points (taken by a shorter
+// path), one point, odd and zero widths, and polylines with a rounded corner or an arc among the points.
+TEST_F(KgrDisplayListTest, AWideLineRecordKeepsThePolylinesOwnBox)
+{
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    g_stream = Polygon(0, {{0, 0}, {10, 0}, {10, 10}});
+    KgrDisplayList list(&context_, 3);
+    std::mt19937 random(5);
+    auto coordinate = [&random] { return static_cast<std::int32_t>(random() % 2000001) - 1000000; };
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<KpatVertex> records;
+        const int points = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < points; ++i) {
+            KpatVertex v;
+            const KgeoPoint p{coordinate(), coordinate()};
+            if (trial % 5 == 3 && i == 1 && points > 2) {
+                v.SetPointWidth(p, 500);   // a rounded corner
+            } else {
+                v.SetPoint(p);
+                v.width = static_cast<std::int32_t>(random() % 4) == 0 ? 0 : static_cast<std::int32_t>(random() % 20001);
+            }
+            records.push_back(v);
+        }
+        if (trial % 5 == 4) {   // an arc after the points
+            KpatVertex arc[3];
+            const KgeoPoint last{records.back().x, records.back().y};
+            arc[0].SetArc(KgeoArc(last, KgeoPoint{last.x + 3000, last.y}, KgeoPoint{last.x + 6000, last.y}, 0));
+            records.insert(records.end(), arc, arc + 3);
+        }
+        const KpatPolyline line(records.data(), static_cast<int>(records.size()));
+        const auto* stored = reinterpret_cast<const std::int32_t*>(list.AddWideLine(mode, line, 1, 1, 1));
+        ASSERT_NE(stored, nullptr);
+        KgeoBoxRep box;
+        line.BoundingBox(&box);
+        KgrDsmData expected(static_cast<const std::int32_t*>(nullptr), 0);
+        expected.SetBox(KgrBox(KgeoBox(box)));
+        EXPECT_EQ((std::vector<std::int32_t>{stored[2], stored[3], stored[4], stored[5]}),
+                  (std::vector<std::int32_t>{expected.x1, expected.y1, expected.x2, expected.y2}))
+            << "trial " << trial;
+    }
+    KgrDestroyMode(mode);
+}
+
 TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
 {
     KgrDisplayPool pool;
