@@ -157,9 +157,6 @@ void KpatDsmWide::CloseChains()
 
 // ---- Polygons and surfaces ----
 
-// One record of the polygon's records, closed back to where it began: a leading arc by a point at its
-// start, a leading rounded corner whose walk starts with its tangent arc by that arc (the first record
-// becoming a plain point at the arc's end), anything else by the first record again.
 namespace {
 
 thread_local std::vector<KpatVertex> spareVertices;
@@ -177,6 +174,9 @@ KpatSpareVertices::~KpatSpareVertices()
         spareVertices = std::move(records_);
 }
 
+// One record of the polygon's records, closed back to where it began: a leading arc by a point at its
+// start, a leading rounded corner whose walk starts with its tangent arc by that arc (the first record
+// becoming a plain point at the arc's end), anything else by the first record again.
 void KpatDsmWide::WritePolygonRecord(const KpatPolygon& polygon, int value)
 {
     const int count = polygon.VertexCount();
