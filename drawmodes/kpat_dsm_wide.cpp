@@ -4,6 +4,7 @@
 #include "drawmodes/kpat_dsm_wide.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "drawmodes/kpat_tool_outline.h"
@@ -156,6 +157,23 @@ void KpatDsmWide::CloseChains()
 
 // ---- Polygons and surfaces ----
 
+namespace {
+
+thread_local std::vector<KpatVertex> spareVertices;
+
+}  // namespace
+
+KpatSpareVertices::KpatSpareVertices() : records_(std::move(spareVertices))
+{
+    records_.clear();
+}
+
+KpatSpareVertices::~KpatSpareVertices()
+{
+    if (records_.capacity() > spareVertices.capacity())
+        spareVertices = std::move(records_);
+}
+
 // One record of the polygon's records, closed back to where it began: a leading arc by a point at its
 // start, a leading rounded corner whose walk starts with its tangent arc by that arc (the first record
 // becoming a plain point at the arc's end), anything else by the first record again.
@@ -164,7 +182,9 @@ void KpatDsmWide::WritePolygonRecord(const KpatPolygon& polygon, int value)
     const int count = polygon.VertexCount();
     if (count == 0)
         return;
-    std::vector<KpatVertex> records(polygon.Records(), polygon.Records() + count);
+    KpatSpareVertices spare;
+    std::vector<KpatVertex>& records = spare.Records();
+    records.assign(polygon.Records(), polygon.Records() + count);
     const KpatVertex& first = records[0];
     KgeoArc arc;
     if (!first.IsPoint()) {

@@ -44,6 +44,22 @@ private:
     int holders_ = 0;
 };
 
+// Vertex storage that a short-lived user takes from its thread and gives back when it goes: the tracks and
+// polygons of a board are drawn one after another, each with a handful of records, and a vector of their own
+// for each cost an allocation or more per figure. A user that takes it while another holds it simply gets
+// empty storage of its own. The records start empty.
+class KpatSpareVertices {
+public:
+    KpatSpareVertices();
+    ~KpatSpareVertices();
+    KpatSpareVertices(const KpatSpareVertices&) = delete;
+    KpatSpareVertices& operator=(const KpatSpareVertices&) = delete;
+    std::vector<KpatVertex>& Records() { return records_; }
+
+private:
+    std::vector<KpatVertex> records_;
+};
+
 class KpatDsmWide : public KpatDsmBase {
 public:
     using Emitter = void (KpatDsmBase::*)(const KpatVertex*, int, int);

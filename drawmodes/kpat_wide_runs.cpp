@@ -57,7 +57,8 @@ private:
     KpatVertexSpan records_;
     const bool square_;
     const bool patterned_;
-    std::vector<KpatVertex> run_;
+    KpatSpareVertices runStorage_;
+    std::vector<KpatVertex>& run_ = runStorage_.Records();
     std::int32_t c_ = -1;
 };
 

@@ -3,6 +3,7 @@
 // kept as one drawing-mode record (mesh planes with their rows of holes). Each checks that the list has
 // the levels it is made for (two or three keys) before it inserts.
 #include <memory>
+#include <typeinfo>
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
@@ -12,8 +13,11 @@
 #include "geometry/kgeo_text.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
+#include "pattern/kpat_line.h"
 #include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
+#include "pattern/kpat_vertex.h"
 
 namespace {
 
@@ -43,10 +47,39 @@ bool StreamHasRecords()
     return cursor >= 1;
 }
 
+// The box of a board polyline of plain points, as its own BoundingBox finds it (the box of each segment,
+// widened by the rounded half width of the point it starts at, joined in order), without the general walk
+// that builds an element per segment. False for any other figure or records.
+bool PlainPolylineBox(const KgeoFigure& figure, KgeoBoxRep* out)
+{
+    if (typeid(figure) != typeid(KpatPolyline))
+        return false;
+    const KpatVertexSpan records = KpatRecordsOf(figure);
+    if (records.empty())
+        return false;
+    for (const KpatVertex& r : records) {
+        if (r.FlagHalf() != KpatVertexPoint)
+            return false;
+    }
+    auto segment = [&records](std::size_t from, std::size_t to, KgeoBoxRep* box) {
+        const KpatVertex& a = records[from];
+        const KpatVertex& b = records[to];
+        KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{b.x, b.y}, a.width, 0).BoundingBox(box);
+    };
+    segment(0, records.size() > 1 ? 1 : 0, out);
+    for (std::size_t i = 2; i < records.size(); ++i) {
+        KgeoBoxRep box;
+        segment(i - 1, i, &box);
+        out->Include(box);
+    }
+    return true;
+}
+
 KgrBox BoxOf(const KgeoFigure& figure)
 {
     KgeoBoxRep box;
-    figure.BoundingBox(&box);
+    if (!PlainPolylineBox(figure, &box))
+        figure.BoundingBox(&box);
     return KgrBox(KgeoBox(box));
 }
 

@@ -104,15 +104,29 @@ bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketC
 // Children are found through the index rather than by walking the bucket chain: a board's nets make chains
 // of hundreds of nodes under one layer. A key whose bucket has never held a child is answered from the
 // parent's bucket array alone: a redraw asks each layer for every net, most of which it does not hold, and
-// that array stays in the cache while the layer is drawn, where the index would miss it.
+// that array stays in the cache while the layer is drawn, where the index would miss it. The first node of
+// a chain is tried before the index, which holds only the nodes that were appended behind another
+// (ChainChild).
 KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const
 {
     if (parent == nullptr || parent->buckets == nullptr)
         return nullptr;
     const int bucket = KgrBucketIndex(key, buckets_[parentLevel]);
-    if (bucket >= parent->bucketEnd || parent->buckets[bucket] == nullptr)
+    if (bucket >= parent->bucketEnd)
         return nullptr;
-    return children_.Find(parent, key);
+    return ChainChild(parent, parent->buckets[bucket], key);
+}
+
+// A node of the bucket chain that starts at `head` under the key, or null. A node that was the first of its
+// chain when it was inserted is not in the index; it stays the first until it is removed (chains grow at
+// their end), so it is found as the head. Every later node of a chain is in the index.
+KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, KgrDisplayNode* head, std::int32_t key) const
+{
+    if (head == nullptr)
+        return nullptr;
+    if (head->key == key)
+        return head;
+    return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
@@ -135,7 +149,7 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
         // The first node of the bucket is most often the one (a net's few passes have a bucket each): it
         // is tried before the index, whose probe would miss the cache.
         KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
-        KgrDisplayNode* child = head == nullptr ? nullptr : head->key == keys[i] ? head : children_.Find(node, keys[i]);
+        KgrDisplayNode* child = ChainChild(node, head, keys[i]);
         if (child == nullptr) {
             if (!RoomForBucket(node, bucket, buckets_[level - 1]))
                 return nullptr;
@@ -144,12 +158,13 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
                 return nullptr;
             node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
             KgrDisplayNode*& first = node->buckets[bucket];
-            if (first == nullptr)
+            if (first == nullptr) {
                 first = child;
-            else
+            } else {
                 first->tail->next = child;
+                children_.Insert(node, keys[i], child);
+            }
             first->tail = child;
-            children_.Insert(node, keys[i], child);
         }
         node = child;
         if (start == root_) {

@@ -162,6 +162,7 @@ private:
     bool RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount);
     // The child of `parent` (a node of level parentLevel, the root 0) under `key`, or null.
     KgrDisplayNode* Child(const KgrDisplayNode* parent, std::int32_t key, int parentLevel) const;
+    KgrDisplayNode* ChainChild(const KgrDisplayNode* parent, KgrDisplayNode* head, std::int32_t key) const;
     void ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip);
     void DrawFirstLevel(KgrDevice* device, const KgrDisplayNode* node, const KgrBox* clip);
     void PrepareDevice(KgrDevice* device) const;
@@ -182,7 +183,8 @@ private:
     int buckets_[kMaxLevels] = {kDefaultBuckets, kDefaultBuckets, kDefaultBuckets, kDefaultBuckets};
     std::int32_t shift_ = 0;
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
-    // Every node below the root by its parent and key (the bucket chains keep the replay order).
+    // The nodes below the root that were appended behind another node of their bucket chain, by parent
+    // and key (the bucket chains keep the replay order; a chain's first node is found as its head).
     KgrChildIndex children_;
     // The path of the last insertion from the root, leaf first as its keys (forgotten when nodes are
     // removed): lastPath_[i] is the node under keys lastKeys_[i..lastTop_].

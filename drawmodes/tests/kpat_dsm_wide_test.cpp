@@ -333,3 +333,27 @@ TEST_F(WideMode, FilletsAtTheTrackEndAreTeardropsOrTrackEnds)
 }
 
 }  // namespace
+
+// Storage taken again after it was given back starts empty; storage taken while another user holds the
+// thread's spare is its own, so the two never write into each other.
+TEST(KpatSpareVertices, TakenAgainIsEmptyAndNestedUsersDoNotShare)
+{
+    KpatVertex a, b;
+    a.SetPoint({1, 2});
+    b.SetPoint({3, 4});
+    {
+        KpatSpareVertices outer;
+        outer.Records().assign(100, a);
+        {
+            KpatSpareVertices inner;
+            EXPECT_TRUE(inner.Records().empty());
+            inner.Records().assign(3, b);
+            EXPECT_NE(inner.Records().data(), outer.Records().data());
+        }
+        EXPECT_EQ(outer.Records(), std::vector<KpatVertex>(100, a));
+    }
+    KpatSpareVertices again;
+    EXPECT_TRUE(again.Records().empty());
+    again.Records().push_back(b);
+    EXPECT_EQ(again.Records().front(), b);
+}

@@ -2,6 +2,7 @@
 // and attribute records, and the builders with two and three keys, through a drawing mode made for the
 // tests that writes a fixed primitive stream.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <map>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_box_rep.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_polygon.h"
@@ -23,6 +25,7 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/tests/kgr_test_window.h"
 #include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_polyline.h"
 #include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_vertex.h"
@@ -398,6 +401,50 @@ namespace {
 // round its end, entries shifted back over removed ones) and grow it.
 // The pool's newest allocation grows in place while nothing follows it and its block has room; an emptied
 // ordinary block waits for reuse.
+// A wide line's record keeps the polyline's own bounding box: polylines of plain points (taken by a shorter
+// path), one point, odd and zero widths, and polylines with a rounded corner or an arc among the points.
+TEST_F(KgrDisplayListTest, AWideLineRecordKeepsThePolylinesOwnBox)
+{
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    g_stream = Polygon(0, {{0, 0}, {10, 0}, {10, 10}});
+    KgrDisplayList list(&context_, 3);
+    std::mt19937 random(5);
+    auto coordinate = [&random] { return static_cast<std::int32_t>(random() % 2000001) - 1000000; };
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<KpatVertex> records;
+        const int points = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < points; ++i) {
+            KpatVertex v;
+            const KgeoPoint p{coordinate(), coordinate()};
+            if (trial % 5 == 3 && i == 1 && points > 2) {
+                v.SetPointWidth(p, 500);   // a rounded corner
+            } else {
+                v.SetPoint(p);
+                v.width = static_cast<std::int32_t>(random() % 4) == 0 ? 0 : static_cast<std::int32_t>(random() % 20001);
+            }
+            records.push_back(v);
+        }
+        if (trial % 5 == 4) {   // an arc after the points
+            KpatVertex arc[3];
+            const KgeoPoint last{records.back().x, records.back().y};
+            arc[0].SetArc(KgeoArc(last, KgeoPoint{last.x + 3000, last.y}, KgeoPoint{last.x + 6000, last.y}, 0));
+            records.insert(records.end(), arc, arc + 3);
+        }
+        const KpatPolyline line(records.data(), static_cast<int>(records.size()));
+        const auto* stored = reinterpret_cast<const std::int32_t*>(list.AddWideLine(mode, line, 1, 1, 1));
+        ASSERT_NE(stored, nullptr);
+        KgeoBoxRep box;
+        line.BoundingBox(&box);
+        KgrDsmData expected(static_cast<const std::int32_t*>(nullptr), 0);
+        expected.SetBox(KgrBox(KgeoBox(box)));
+        EXPECT_EQ((std::vector<std::int32_t>{stored[2], stored[3], stored[4], stored[5]}),
+                  (std::vector<std::int32_t>{expected.x1, expected.y1, expected.x2, expected.y2}))
+            << "trial " << trial;
+    }
+    KgrDestroyMode(mode);
+}
+
 TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
 {
     KgrDisplayPool pool;
@@ -422,6 +469,70 @@ TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
     pool.Free(large);
     EXPECT_EQ(pool.BlockCount(), 1);
     EXPECT_EQ(pool.SpareBlockCount(), 0);
+}
+
+// Keys of two levels crowded into few buckets, added and removed at random (heads, middles and tails of
+// the bucket chains): every lookup answers what a map of the present keys answers, and the replay gives each
+// present leaf once, in bucket order and, within a bucket, in the order the keys were first added.
+TEST_F(KgrDisplayListTest, LookupsAndReplayFollowKeysThroughRandomRemovals)
+{
+    const int buckets[2] = {3, 2};
+    KgrDisplayList list(&context_, 2, buckets);
+    std::map<int, std::vector<int>> present;   // first-level key -> second-level keys in the order added
+    std::vector<int> firstOrder;               // first-level keys in the order added
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        const int k1 = static_cast<int>(random() % 13) - 6, k2 = static_cast<int>(random() % 7) - 3;
+        std::vector<int>* seconds = present.count(k1) != 0 ? &present[k1] : nullptr;
+        const bool has2 = seconds != nullptr && std::find(seconds->begin(), seconds->end(), k2) != seconds->end();
+        switch (random() % 4) {
+        case 0:
+            ASSERT_EQ(list.RemoveKey(k1), seconds != nullptr ? 1 : 0) << "step " << step;
+            if (seconds != nullptr) {
+                present.erase(k1);
+                firstOrder.erase(std::find(firstOrder.begin(), firstOrder.end(), k1));
+            }
+            break;
+        case 1:
+            ASSERT_EQ(list.RemoveKey2(k1, k2), has2 ? 1 : 0) << "step " << step;
+            if (has2)
+                seconds->erase(std::find(seconds->begin(), seconds->end(), k2));
+            break;
+        default:
+            list.AddLineTwoKeys(KgeoLine({100 + k1, 100 + k2}, {100 + k1, 110 + k2}), k1, k2);
+            if (seconds == nullptr) {
+                firstOrder.push_back(k1);
+                seconds = &present[k1];
+            }
+            if (!has2)
+                seconds->push_back(k2);
+        }
+        for (int a = -6; a <= 6; ++a) {
+            ASSERT_EQ(list.FindNode1(a) != nullptr, present.count(a) != 0) << "step " << step << " key " << a;
+            for (int b = -3; b <= 3; ++b) {
+                const bool expected = present.count(a) != 0 && std::count(present[a].begin(), present[a].end(), b) != 0;
+                ASSERT_EQ(list.FindNode2(a, b) != nullptr, expected) << "step " << step << " keys " << a << ' ' << b;
+            }
+        }
+    }
+    std::vector<std::string> expected;
+    auto inBucketOrder = [](const std::vector<int>& keys, int n) {
+        std::vector<int> sorted = keys;
+        std::stable_sort(sorted.begin(), sorted.end(), [n](int a, int b) { return KgrBucketIndex(a, n) < KgrBucketIndex(b, n); });
+        return sorted;
+    };
+    for (int k1 : inBucketOrder(firstOrder, 3)) {
+        for (int k2 : inBucketOrder(present[k1], 2)) {
+            // A leaf keeps every line added under it since it was last made.
+            const KgrDisplayNode* leaf = list.FindNode2(k1, k2);
+            for (const KgrDisplayEntry* e = leaf->firstEntry; e != nullptr; e = e->next)
+                expected.push_back("DrawLineRecord (" + std::to_string(100 + k1) + "," + std::to_string(100 + k2) + ") (" +
+                                   std::to_string(100 + k1) + "," + std::to_string(110 + k2) + ")");
+        }
+    }
+    Device d;
+    list.DrawAll(&d);
+    EXPECT_EQ(d.Drawn(), expected);
 }
 
 TEST(KgrChildIndex, FindsWhatAMapFindsThroughInsertsAndRemovals)

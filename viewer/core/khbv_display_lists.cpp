@@ -32,6 +32,21 @@ bool IsViaHoleLayer(const char* name)
     return std::strcmp(rest, "-H") == 0;
 }
 
+// The primitives lie scattered in memory and each costs a cache miss before its figures are drawn. While
+// one is built, the next one (fetched a step earlier) tells where its first figure is, and the one after
+// it is fetched: both are in the cache by the time they are used. The ring's last element points back to
+// its first, which is fetched for nothing.
+void PrefetchAhead(const KhbvDBPrim& prim)
+{
+    const auto* next = static_cast<const KhbvDBPrim*>(prim.Next());
+    if (next == nullptr)
+        return;
+    __builtin_prefetch(next->FigureAt(0));
+    const char* after = reinterpret_cast<const char*>(next->Next());
+    __builtin_prefetch(after);
+    __builtin_prefetch(after + 64);
+}
+
 }  // namespace
 
 int KhbvNextLayerKey()
@@ -81,6 +96,7 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
             const bool clearance = noun->Clearance() == 2;
             for (KChainIterator p(noun->Prims()); p.Current() != nullptr; p.Step()) {
                 const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
+                PrefetchAhead(*prim);
                 if (!database.ViaShown(*noun, *prim, conductive))
                     continue;
                 if (prim->NetName() != lastNet) {
