@@ -95,11 +95,20 @@ std::string Describe(const std::vector<GdiPoint>& points)
 }
 
 // A ring of the given kind: 0 monotone (a left and a right chain down from a top vertex), 1 any points,
-// 2 monotone and far larger than the surface.
+// 2 monotone and far larger than the surface, 3 a zigzag path out and back along itself, its way back
+// moved by at most a pixel (the outline of a track thinner than a pixel: crossings that meet or pass).
 std::vector<GdiPoint> RandomRing(std::mt19937& random, int kind)
 {
     auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
     std::vector<GdiPoint> ring;
+    if (kind == 3) {
+        const int n = in(3, 6);
+        for (int i = 0; i < n; ++i)
+            ring.push_back({in(-3, kSide + 3), in(-3, kSide + 3)});
+        for (int i = n - 1; i >= 0; --i)
+            ring.push_back({ring[static_cast<std::size_t>(i)].x + in(-1, 1), ring[static_cast<std::size_t>(i)].y + in(-1, 1)});
+        return ring;
+    }
     if (kind == 1) {
         const int n = in(3, 9);
         for (int i = 0; i < n; ++i)
@@ -134,7 +143,7 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
     const struct {
         const char* name;
         int kind;
-    } kinds[] = {{"monotone", 0}, {"any", 1}, {"monotone and huge", 2}};
+    } kinds[] = {{"monotone", 0}, {"any", 1}, {"monotone and huge", 2}, {"folded back", 3}};
     for (const auto& kind : kinds) {
         for (int round = 0; round < 400; ++round) {
             const std::vector<GdiPoint> ring = RandomRing(random, kind.kind);
