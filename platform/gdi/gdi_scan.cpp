@@ -440,6 +440,13 @@ bool GdiPolygonScanner::ScanSmallRing(const GdiPoint* points, int count, GdiFill
     for (int r = 0; r < rows; ++r) {
         Crossing* row = crossings_.data() + rowFirst_[static_cast<std::size_t>(r)];
         const int k = rowFirst_[static_cast<std::size_t>(r) + 1] - rowFirst_[static_cast<std::size_t>(r)];
+        if (k == 2) {   // most rows: the windings of a closed ring's crossings sum to 0, so inside lies between
+            const int x0 = std::max(std::min(row[0].x, row[1].x), clip.left);
+            const int x1 = std::min(std::max(row[0].x, row[1].x), clip.right);
+            if (x0 < x1)
+                sink.Span(firstRow + r, x0, x1);
+            continue;
+        }
         for (int i = 1; i < k; ++i) {   // a few crossings: insertion sort
             const Crossing c = row[i];
             int j = i;
