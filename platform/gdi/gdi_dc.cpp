@@ -318,10 +318,64 @@ void GdiDC::Polygon(const GdiPoint* points, int count)
         return SinkPolygon(points, count);
     if (surface_ == nullptr || count < 2)
         return;
+    if (!PolygonFromShapes(points, count))
+        PolygonDrawn(points, count);
+}
+
+// A small outline in its fill's solid colour, copied into a 32-bit surface and wholly inside the clip:
+// its pixels are the runs of its shape (drawn once into the cache's scratch surface, with the box's
+// corner at the origin, when the shape is new). False, having drawn nothing, for any other.
+bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count)
+{
+    if (count < 3 || count > GdiShapeCache::kMaxPoints || pen_ == nullptr || brush_ == nullptr ||
+        brush_->IsPattern() || brush_->Colour() != pen_->Colour() || !IsSolidCopyPen())
+        return false;
+    int left = points[0].x, top = points[0].y, right = left, bottom = top;   // inclusive
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        top = std::min(top, points[i].y);
+        right = std::max(right, points[i].x);
+        bottom = std::max(bottom, points[i].y);
+    }
+    if (std::int64_t{right} - left > GdiShapeCache::kMaxSide || std::int64_t{bottom} - top > GdiShapeCache::kMaxSide)
+        return false;
+    const GdiRect clip = EffectiveClip();
+    if (left < clip.left || right >= clip.right || top < clip.top || bottom >= clip.bottom)
+        return false;
+    if (!shapes_)
+        shapes_ = std::make_unique<GdiShapeCache>();
+    if (!shapes_->Asking())
+        return false;
+    int runCount = 0;
+    const GdiShapeCache::Run* runs = shapes_->Find(points, count, fillRule_, &runCount);
+    if (runs == nullptr) {
+        GdiSurface& scratch = shapes_->Scratch(right - left, bottom - top);
+        GdiDC draw(&scratch);
+        const GdiPen pen = GdiPen::Solid(kGdiWhite);
+        const GdiBrush brush = GdiBrush::Solid(kGdiWhite);
+        draw.SelectPen(&pen);
+        draw.SelectBrush(&brush);
+        draw.SetPolyFillMode(fillRule_);
+        GdiPoint moved[GdiShapeCache::kMaxPoints];
+        for (int i = 0; i < count; ++i)
+            moved[i] = {points[i].x - left, points[i].y - top};
+        draw.PolygonDrawn(moved, count);
+        runs = shapes_->Store(points, count, fillRule_, left, top, &runCount);
+    }
+    const std::uint32_t colour = pen_->Colour();
+    for (int i = 0; i < runCount; ++i) {
+        const GdiShapeCache::Run& run = runs[i];
+        GdiFillPixels(surface_->Row32(points[0].y + run.dy) + points[0].x + run.x0, run.x1 - run.x0, colour);
+    }
+    return true;
+}
+
+// The fill, then the closed outline: every edge, the closing one included, without its last pixel.
+void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
+{
     PaintRegion(points, count, fillRule_);
     if (pen_ == nullptr)
         return;
-    // The closed outline: every edge, the closing one included, without its last pixel.
     if (pen_->Style() == GdiPenStyle::Geometric) {
         std::vector<GdiPoint> ring(points, points + count);
         ring.push_back(points[0]);

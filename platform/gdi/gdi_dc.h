@@ -11,7 +11,7 @@
 //   Rectangle (l, t, r, b)    [l, r) x [t, b): the outer ring of pixels in the pen colour, the inside with
 //                             the brush. Corners are sorted first; an empty box draws nothing.
 //   Polygon                   the inside by the fill rule with the brush, then the closed outline with
-//                             the pen.
+//                             the pen (a small one in one colour: its pixels kept by shape, gdi_shape_cache.h).
 //   PaintRegion               the inside of a polygon by a fill rule with the brush, no outline.
 //   EllipseOutline (box)      the outline of the ellipse inscribed in the box, [l, r) x [t, b) being the
 //                             pixels it may touch, with the pen: a full-ellipse arc.
@@ -32,10 +32,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_scan.h"
+#include "platform/gdi/gdi_shape_cache.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -114,6 +116,8 @@ private:
     void SinkBitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
     void SinkTextOut(int x, int y, const char* text, int length);
     bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
+    bool PolygonFromShapes(const GdiPoint* points, int count);
+    void PolygonDrawn(const GdiPoint* points, int count);
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);
     void EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool fill);
@@ -137,6 +141,7 @@ private:
     GdiPoint position_;
 
     GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once
+    std::unique_ptr<GdiShapeCache> shapes_;   // made at the first small outline
     std::vector<std::int64_t> spanLeft_, spanRight_;
     std::vector<std::uint32_t> blitRow_;   // one row of blit source in the destination's form
 };

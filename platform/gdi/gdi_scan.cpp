@@ -302,6 +302,8 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (last != 0 && first != last)
         ++turns;
     if (turns != 2 || points[top].y == points[bottom].y) {
+        if (ScanSmallRing(points, count, rule, clip, sink))
+            return;
         Clear();
         AddRing(points, count);
         Scan(rule, clip, sink);
@@ -344,6 +346,130 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 side.live = false;
         }
     }
+}
+
+// A small ring of any shape: the crossings of every edge with the rows of the clip, tabled by row (a count
+// per row first, then the crossings), each row's few crossings sorted and walked with the fill rule as Scan
+// walks its active edges. The crossings are Scan's (the ceiling of the rational crossing, in pixel units),
+// so the covered pixels are the same. Answers false, having drawn nothing, for a ring too large for the
+// table (many points, many rows, or coordinates whose products would not fit in 64 bits).
+template <class Sink>
+bool GdiPolygonScanner::ScanSmallRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink)
+{
+    constexpr int kMaxPoints = 256, kMaxRows = 2048, kMaxCoordinate = 1 << 20;
+    if (count > kMaxPoints)
+        return false;
+    int minY = points[0].y, maxY = points[0].y;
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& p = points[i];
+        if (p.x <= -kMaxCoordinate || p.x >= kMaxCoordinate || p.y <= -kMaxCoordinate || p.y >= kMaxCoordinate)
+            return false;
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int firstRow = std::max(minY, clip.top), lastRow = std::min(maxY - 1, clip.bottom - 1);
+    if (firstRow > lastRow)
+        return true;
+    if (lastRow - firstRow >= kMaxRows)
+        return false;
+    const int rows = lastRow - firstRow + 1;
+    // The rows [r0, r1] an edge covers inside the clip; false for a horizontal edge or one outside.
+    auto rowsOf = [&](const GdiPoint& top, const GdiPoint& bottom, int& r0, int& r1) {
+        r0 = std::max(top.y, firstRow);
+        r1 = std::min(bottom.y - 1, lastRow);
+        return r0 <= r1;
+    };
+    rowFirst_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        int r0, r1;
+        if (a.y == b.y || !rowsOf(a.y < b.y ? a : b, a.y < b.y ? b : a, r0, r1))
+            continue;
+        ++rowFirst_[static_cast<std::size_t>(r0 - firstRow)];   // a difference table of the counts
+        --rowFirst_[static_cast<std::size_t>(r1 - firstRow + 1)];
+        total += r1 - r0 + 1;
+    }
+    // Counts per row, then where each row's crossings start (the end of the last row at index rows).
+    int running = 0, start = 0;
+    for (int r = 0; r < rows; ++r) {
+        running += rowFirst_[static_cast<std::size_t>(r)];
+        rowFirst_[static_cast<std::size_t>(r)] = start;
+        start += running;
+    }
+    rowFirst_[static_cast<std::size_t>(rows)] = start;
+    crossings_.resize(static_cast<std::size_t>(total));
+    // Each edge walked down its rows: the crossing's ceiling and its remainder step by quotient and
+    // remainder of dx by dy (products stay below 2^42 for these coordinates). The rows' next free slots
+    // are kept in rowFirst_ while filling and moved back afterwards.
+    for (int i = 0; i < count; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        const bool down = a.y < b.y;
+        const GdiPoint& top = down ? a : b;
+        const GdiPoint& bottom = down ? b : a;
+        int r0, r1;
+        if (a.y == b.y || !rowsOf(top, bottom, r0, r1))
+            continue;
+        const std::int64_t dx = std::int64_t{bottom.x} - top.x, dy = std::int64_t{bottom.y} - top.y;
+        const std::int64_t n = std::int64_t{top.x} * dy + (std::int64_t{r0} - top.y) * dx;
+        std::int64_t xCeil = CeilDiv64(n, dy);
+        std::int64_t rem = xCeil * dy - n;
+        const std::int64_t quot = FloorDiv64(dx, dy), stepRem = dx - quot * dy;
+        const std::int32_t winding = down ? 1 : -1;
+        for (int r = r0;; ++r) {
+            int& slot = rowFirst_[static_cast<std::size_t>(r - firstRow)];
+            crossings_[static_cast<std::size_t>(slot++)] = {static_cast<std::int32_t>(xCeil), winding};
+            if (r == r1)
+                break;
+            const std::int64_t t = stepRem - rem;
+            if (t > 0) {
+                xCeil += quot + 1;
+                rem = dy - t;
+            } else {
+                xCeil += quot;
+                rem = -t;
+            }
+        }
+    }
+    for (int r = rows - 1; r > 0; --r)   // each row's slot now stands at the next row's start
+        rowFirst_[static_cast<std::size_t>(r)] = rowFirst_[static_cast<std::size_t>(r - 1)];
+    rowFirst_[0] = 0;
+    const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;
+    for (int r = 0; r < rows; ++r) {
+        Crossing* row = crossings_.data() + rowFirst_[static_cast<std::size_t>(r)];
+        const int k = rowFirst_[static_cast<std::size_t>(r) + 1] - rowFirst_[static_cast<std::size_t>(r)];
+        if (k == 2) {   // most rows: the windings of a closed ring's crossings sum to 0, so inside lies between
+            const int x0 = std::max(std::min(row[0].x, row[1].x), clip.left);
+            const int x1 = std::min(std::max(row[0].x, row[1].x), clip.right);
+            if (x0 < x1)
+                sink.Span(firstRow + r, x0, x1);
+            continue;
+        }
+        for (int i = 1; i < k; ++i) {   // a few crossings: insertion sort
+            const Crossing c = row[i];
+            int j = i;
+            for (; j > 0 && row[j - 1].x > c.x; --j)
+                row[j] = row[j - 1];
+            row[j] = c;
+        }
+        int winding = 0;
+        std::int32_t spanStart = 0;
+        for (int i = 0; i < k; ++i) {
+            const bool wasInside = (winding & insideMask) != 0;
+            winding += row[i].winding;
+            const bool isInside = (winding & insideMask) != 0;
+            if (!wasInside && isInside) {
+                spanStart = row[i].x;
+            } else if (wasInside && !isInside) {
+                const int x0 = std::max(spanStart, clip.left), x1 = std::min(row[i].x, clip.right);
+                if (x0 < x1)
+                    sink.Span(firstRow + r, x0, x1);
+            }
+        }
+    }
+    return true;
 }
 
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&);

@@ -69,8 +69,9 @@ public:
     template <class Sink>
     void Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink);
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
-    // outlines of wide lines, circles and boxes are) takes a walk down its two sides; any other goes
-    // through Clear, AddRing and Scan. Both give the same spans.
+    // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a small ring of
+    // another shape (the outline of a thin track that folds back on itself) has its crossings tabled by
+    // row; any other goes through Clear, AddRing and Scan. All give the same pixels.
     template <class Sink>
     void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
 
@@ -89,6 +90,13 @@ private:
         int lastRow;                      // the last row the edge covers
     };
 
+    struct Crossing {
+        std::int32_t x;         // the first covered pixel
+        std::int32_t winding;   // +1 or -1
+    };
+
+    template <class Sink>
+    bool ScanSmallRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static void StartEdgeAt(Edge& e, int row);
@@ -97,6 +105,8 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge*> order_;    // edges by first row
     std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
+    std::vector<int> rowFirst_;           // ScanSmallRing: each row's first crossing, then the end
+    std::vector<Crossing> crossings_;     // ScanSmallRing: the crossings, row by row
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):

@@ -95,11 +95,20 @@ std::string Describe(const std::vector<GdiPoint>& points)
 }
 
 // A ring of the given kind: 0 monotone (a left and a right chain down from a top vertex), 1 any points,
-// 2 monotone and far larger than the surface.
+// 2 monotone and far larger than the surface, 3 a zigzag path out and back along itself, its way back
+// moved by at most a pixel (the outline of a track thinner than a pixel: crossings that meet or pass).
 std::vector<GdiPoint> RandomRing(std::mt19937& random, int kind)
 {
     auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
     std::vector<GdiPoint> ring;
+    if (kind == 3) {
+        const int n = in(3, 6);
+        for (int i = 0; i < n; ++i)
+            ring.push_back({in(-3, kSide + 3), in(-3, kSide + 3)});
+        for (int i = n - 1; i >= 0; --i)
+            ring.push_back({ring[static_cast<std::size_t>(i)].x + in(-1, 1), ring[static_cast<std::size_t>(i)].y + in(-1, 1)});
+        return ring;
+    }
     if (kind == 1) {
         const int n = in(3, 9);
         for (int i = 0; i < n; ++i)
@@ -134,7 +143,7 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
     const struct {
         const char* name;
         int kind;
-    } kinds[] = {{"monotone", 0}, {"any", 1}, {"monotone and huge", 2}};
+    } kinds[] = {{"monotone", 0}, {"any", 1}, {"monotone and huge", 2}, {"folded back", 3}};
     for (const auto& kind : kinds) {
         for (int round = 0; round < 400; ++round) {
             const std::vector<GdiPoint> ring = RandomRing(random, kind.kind);
@@ -236,3 +245,43 @@ TEST(GdiRandomFigures, OneColourOutlineAndInsideCoverWhatTwoColoursDo)
 }
 
 }  // namespace
+
+// Small outlines in one colour are kept by shape and copied where they are drawn again. Through one DC
+// that lives over many outlines (shapes met again at other places, new shapes, and long runs of new
+// shapes after which the DC stops asking for a while) they must cover what a DC drawing them in two
+// colours covers, near and across the clip's edges too.
+TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
+{
+    std::mt19937 random(5);
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    const GdiPen whitePen = GdiPen::Solid(kGdiWhite), redPen = GdiPen::Solid(GdiRgb(255, 0, 0));
+    const GdiBrush whiteBrush = GdiBrush::Solid(kGdiWhite);
+    const GdiRect clip{3, 5, 27, 22};
+    auto oneColour = GdiSurface::Create(kSide, kSide, 32), twoColours = GdiSurface::Create(kSide, kSide, 32);
+    GdiDC kept(oneColour.get()), drawn(twoColours.get());
+    kept.SelectPen(&whitePen);
+    drawn.SelectPen(&redPen);
+    for (GdiDC* dc : {&kept, &drawn})
+        dc->SelectBrush(&whiteBrush);
+    std::vector<std::vector<GdiPoint>> pool;
+    for (int i = 0; i < 12; ++i)
+        pool.push_back(RandomRing(random, i % 4 == 2 ? 3 : i % 2));
+    for (int round = 0; round < 3000; ++round) {
+        const bool fresh = (round / 500) % 2 == 1 || round % 5 == 0;   // runs of new shapes, and some among the old
+        std::vector<GdiPoint> ring = fresh ? RandomRing(random, round % 4 == 3 ? 3 : round % 2) : pool[static_cast<std::size_t>(round) % pool.size()];
+        const int dx = in(-8, 8), dy = in(-8, 8);
+        for (GdiPoint& p : ring)
+            p = {p.x + dx, p.y + dy};
+        const GdiFillRule rule = round % 3 ? GdiFillRule::Winding : GdiFillRule::Alternate;
+        const bool clipped = round % 4 == 0;
+        for (GdiDC* dc : {&kept, &drawn}) {
+            dc->Surface()->Fill(kGdiBlack);
+            dc->SetPolyFillMode(rule);
+            dc->SetClipRect(clipped ? &clip : nullptr);
+            dc->Polygon(ring.data(), static_cast<int>(ring.size()));
+        }
+        ASSERT_EQ(SurfaceMask(*oneColour), SurfaceMask(*twoColours))
+            << "round " << round << " ring " << Describe(ring) << (rule == GdiFillRule::Winding ? " winding" : " alternate")
+            << (clipped ? " clipped" : "");
+    }
+}

@@ -1,0 +1,136 @@
+// The table of small filled outlines: open addressing over a power-of-two number of slots, the key's
+// relative points hashed whole.
+#include "platform/gdi/gdi_shape_cache.h"
+
+#include <cstring>
+
+#include "platform/gdi/gdi_surface.h"
+
+namespace {
+
+constexpr std::size_t kSlots = 4096;            // a power of two
+constexpr int kMostShapes = 3 * kSlots / 4;     // emptied beyond this
+constexpr std::size_t kMostRuns = 1 << 20;
+constexpr int kWindow = 256;                    // look-ups judged together
+constexpr int kTooManyMisses = kWindow / 2;   // a miss costs about two drawings, a hit far less than one
+constexpr int kPassOver = 8192;                 // outlines passed over after a window of misses
+
+}  // namespace
+
+struct GdiShapeCache::Slot {
+    Key key;
+    std::uint32_t runStart = 0;
+    std::uint32_t runCount = 0;
+};
+
+GdiShapeCache::GdiShapeCache() : slots_(kSlots) {}
+
+GdiShapeCache::~GdiShapeCache() = default;
+
+bool GdiShapeCache::Asking()
+{
+    if (passing_ == 0)
+        return true;
+    --passing_;
+    return false;
+}
+
+GdiShapeCache::Key GdiShapeCache::KeyOf(const GdiPoint* points, int count, GdiFillRule rule)
+{
+    Key key;
+    std::memset(key.offsets, 0, sizeof key.offsets);
+    key.count = static_cast<std::uint8_t>(count);
+    key.rule = rule == GdiFillRule::Winding ? 1 : 0;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (std::uint64_t{key.count} << 1 | key.rule);
+    for (int i = 0; i < count; ++i) {
+        const auto dx = static_cast<std::int8_t>(points[i].x - points[0].x);
+        const auto dy = static_cast<std::int8_t>(points[i].y - points[0].y);
+        key.offsets[2 * i] = dx;
+        key.offsets[2 * i + 1] = dy;
+        h = (h ^ (static_cast<std::uint8_t>(dx) | std::uint64_t{static_cast<std::uint8_t>(dy)} << 8)) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    key.hash = h | 1;   // 0 marks an empty slot
+    return key;
+}
+
+// The slot holding the key, or the empty slot where it would go.
+GdiShapeCache::Slot* GdiShapeCache::SlotOf(const Key& key)
+{
+    std::size_t i = static_cast<std::size_t>(key.hash) & (kSlots - 1);
+    for (;; i = (i + 1) & (kSlots - 1)) {
+        Slot& slot = slots_[i];
+        if (slot.key.hash == 0)
+            return &slot;
+        if (slot.key.hash == key.hash && slot.key.count == key.count && slot.key.rule == key.rule &&
+            std::memcmp(slot.key.offsets, key.offsets, 2 * std::size_t{key.count}) == 0)
+            return &slot;
+    }
+}
+
+const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount)
+{
+    const Slot* slot = SlotOf(KeyOf(points, count, rule));
+    if (++lookups_ == kWindow) {
+        if (misses_ + (slot->key.hash == 0 ? 1 : 0) >= kTooManyMisses)
+            passing_ = kPassOver;
+        lookups_ = 0;
+        misses_ = 0;
+    }
+    if (slot->key.hash == 0) {
+        ++misses_;
+        *runCount = 0;
+        return nullptr;
+    }
+    *runCount = static_cast<int>(slot->runCount);
+    return runs_.data() + slot->runStart;
+}
+
+const GdiShapeCache::Run* GdiShapeCache::Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft,
+                                               int boxTop, int* runCount)
+{
+    if (used_ >= kMostShapes || runs_.size() >= kMostRuns)
+        Empty();
+    const Key key = KeyOf(points, count, rule);
+    Slot* slot = SlotOf(key);
+    slot->key = key;
+    slot->runStart = static_cast<std::uint32_t>(runs_.size());
+    ++used_;
+    const int x0 = points[0].x - boxLeft, y0 = points[0].y - boxTop;
+    for (int y = 0; y <= scratchHeight_; ++y) {
+        const std::uint32_t* row = scratch_->Row32(y);
+        for (int x = 0; x <= scratchWidth_;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x <= scratchWidth_ && row[x] != 0)
+                ++x;
+            runs_.push_back({static_cast<std::int8_t>(y - y0), static_cast<std::int8_t>(from - x0),
+                             static_cast<std::int8_t>(x - x0)});
+        }
+    }
+    slot->runCount = static_cast<std::uint32_t>(runs_.size() - slot->runStart);
+    *runCount = static_cast<int>(slot->runCount);
+    return runs_.data() + slot->runStart;
+}
+
+GdiSurface& GdiShapeCache::Scratch(int width, int height)
+{
+    if (!scratch_)
+        scratch_ = GdiSurface::Create(kMaxSide + 1, kMaxSide + 1, 32);
+    scratchWidth_ = width;
+    scratchHeight_ = height;
+    for (int y = 0; y <= height; ++y)
+        std::memset(scratch_->Row32(y), 0, sizeof(std::uint32_t) * (static_cast<std::size_t>(width) + 1));
+    return *scratch_;
+}
+
+void GdiShapeCache::Empty()
+{
+    for (Slot& slot : slots_)
+        slot.key.hash = 0;
+    runs_.clear();
+    used_ = 0;
+}

@@ -1,0 +1,65 @@
+// Small filled outlines kept by their shape. The pixels that GdiDC::Polygon covers with a solid fill and
+// its outline in the same colour depend only on the points relative to the first one, as long as the
+// whole outline lies inside the clip: the fill's crossings and the outline's steps are computed from
+// differences of integer points. Outlines drawn again and again in other places (the round-ended outlines
+// of tracks of one width and length, the pads of one footprint) are kept here once, as runs of pixels per
+// row relative to the first point, and are found again by their relative points and fill rule.
+//
+// The table holds a bounded number of shapes and is emptied when it fills up. Where most look-ups miss
+// (outlines that are all different), asking costs more than it saves: the cache then tells its caller to
+// pass over the next outlines without asking.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+class GdiSurface;
+
+class GdiShapeCache {
+public:
+    static constexpr int kMaxPoints = 24;
+    static constexpr int kMaxSide = 63;   // the outline's box at most this many pixels across (and down)
+
+    struct Run {
+        std::int8_t dy, x0, x1;   // pixels [x0, x1) of row dy, relative to the first point
+    };
+
+    GdiShapeCache();
+    ~GdiShapeCache();
+
+    // Whether the caller should look this outline up (false while the cache is passing over outlines).
+    bool Asking();
+    // The runs of a shape (points relative to points[0], all within kMaxSide), or null with *count 0 when
+    // it is not kept; a miss is counted towards passing over.
+    const Run* Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount);
+    // Keeps the shape's covered pixels, read from the scratch surface where the outline was drawn with its
+    // box's corner (boxLeft, boxTop) at (0, 0): every pixel not black is covered. Answers the stored runs.
+    const Run* Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft, int boxTop, int* runCount);
+    // The surface of (kMaxSide + 1) pixels square to draw a missing shape into, black over the shape's box
+    // (its pixels [0, width] x [0, height]: the outline's right and bottom edges included).
+    GdiSurface& Scratch(int width, int height);
+
+private:
+    struct Slot;
+    struct Key {
+        std::uint64_t hash = 0;
+        std::int8_t offsets[2 * kMaxPoints];
+        std::uint8_t count = 0;
+        std::uint8_t rule = 0;
+    };
+
+    static Key KeyOf(const GdiPoint* points, int count, GdiFillRule rule);
+    Slot* SlotOf(const Key& key);
+    void Empty();
+
+    std::vector<Slot> slots_;
+    std::vector<Run> runs_;
+    int used_ = 0;
+    int lookups_ = 0, misses_ = 0;   // of the current window of look-ups
+    int passing_ = 0;                // outlines still to pass over
+    std::unique_ptr<GdiSurface> scratch_;
+    int scratchWidth_ = 0, scratchHeight_ = 0;   // the box cleared for the shape being drawn
+};
