@@ -52,7 +52,7 @@ public:
     // -1 when a page could not be read, or a dirty page could not be written back to make room.
     std::int64_t Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
     {
-        if (m_image) {
+        if (m_image && n != 0) {
             if (position >= 0 && std::uint64_t(position) + n <= m_imageBytes) {
                 std::memcpy(buffer, m_image.get() + position, n);
                 return position + std::int64_t(n);
