@@ -2,22 +2,29 @@
 //
 // Ours: the board of demo_large_board.h (N primitives of the generator's mix on 8 copper layers, with its
 // logical board, layer stack and layer display) is opened by the open command's reading part into a
-// display database, every visible layer is built into the display list and drawn into a 1920 x 1080
-// headless window, and the window is written as a PNG (KhbvPictureView, as the picture program does).
-// The peer: gerbv (Debian) loads 8 Gerber files holding as many primitives of the same mix (tracks as
-// draws, vias, pads, holes and circles as flashes, texts as short strokes, surfaces as regions with a clear
-// window) and exports a 1920 x 1080 PNG. The two take turns in one loop (bench_pair.h).
+// display database, and every visible layer is built into the display list and drawn into a 1920 x 1080
+// headless window (KhbvPictureView, as the picture program does). Timed: making the view, the open, the
+// drawing and dropping the view; the PNG of the picture is written once after the timed runs.
+// The peer: gerbv (Debian) through its library, in this process: 8 Gerber files holding as many primitives
+// of the same mix (tracks as draws, vias, pads, holes and circles as flashes, texts as short strokes,
+// surfaces as regions with a clear window) are loaded into a new project, fitted into a 1920 x 1080 image
+// surface and rendered once (gerbv's normal cairo mode, like our drawing not antialiased); timed the same
+// way: from the empty project to the rendered surface and the project dropped, no PNG. The two take turns
+// in one loop (bench_pair.h).
 //
 // Counters beside the times: ours_us_per_prim (flat from 10^4 to 10^6 is the goal), open_ms and draw_ms
 // (ours split), open_cpu_ms and draw_cpu_ms (the same in processor time of this thread, which a busy
 // machine changes less), db_mb (heap held by the display database after the open, in the last run), list_mb (the
-// display lists built for the drawing), file_mb (the
-// design file) and db_per_file (goal: at most 2), peer_rss_mb (gerbv's peak resident memory).
+// display lists built for the drawing), file_mb (the design file) and db_per_file (goal: at most 2),
+// peer_rss_mb (the peak resident memory of the gerbv program exporting the same files as a PNG, run once
+// outside the timed loop).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
 // calling thread alone, 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
 #include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
+#include "bench/graphics_board.h"
+#include "bench/graphics_gerbv_peer.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "viewer/core/khbv_picture_view.h"
@@ -34,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -178,10 +186,12 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     double drawCpu = 0;
     double databaseBytes = 0;
     double listBytes = 0;
-    double peerMb = 0;
     std::int64_t runs = 0;
+    std::unique_ptr<KhbvPictureView> last;   // the last run's view, dropped in the next run, written after all
     auto ours = [&] {
-        KhbvPictureView view(kWidth, kHeight);
+        last.reset();
+        auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
+        KhbvPictureView& view = *made;
         view.SetDrawingThreads(threads);
         const std::size_t before = mallinfo2().uordblks;   // the window and its canvas are not the database
         auto open = [&] {
@@ -192,17 +202,25 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
         // The last run's: the first one also loads what a process keeps once (fonts, tables).
         databaseBytes = double(mallinfo2().uordblks) - double(before);
         auto draw = [&] {
-            if (!view.Draw() || !view.WritePng(ourPng))
+            if (!view.Draw())
                 throw std::runtime_error("nothing drawn");
         };
         drawSeconds += TimeOf(draw, &drawCpu);
         listBytes = double(view.GraphicsContext().DisplayList()->Pool().BytesInUse());
+        last = std::move(made);
         ++runs;
     };
-    auto peer = [&] { peerMb = std::max(peerMb, RunGerbv(gerbers, peerPng)); };
+    auto peer = [&] {
+        bench::GerbvRedraw gerbv(gerbers, bench::kBoardPalette, kWidth, kHeight);
+        gerbv.Redraw();
+    };
+    const double peerMb = RunGerbv(gerbers, peerPng);
     bench::RunAlternating(state, ours, peer);
     if (runs == 0)
         return;
+    if (!last->WritePng(ourPng))
+        throw std::runtime_error("no picture written");
+    last.reset();
     const double fileMb = double(std::filesystem::file_size(board)) / (1 << 20);
     const double databaseMb = databaseBytes / (1 << 20);
     state.counters["ours_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);

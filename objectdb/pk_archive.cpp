@@ -15,7 +15,9 @@ PkArchive::PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t 
         return;
     PkFileStore* store = database->Store();
     try {
-        m_end = std::int64_t(imagePosition) + store->ReadPayload(imagePosition, m_image, sizeof m_image, &m_whole);
+        std::uint32_t bytes = 0;
+        m_bytes = store->ReadPayload(imagePosition, m_image, sizeof m_image, &bytes);
+        m_end = std::int64_t(imagePosition) + bytes;
     } catch (const PkException& fault) {
         // Name the object whose image is damaged, not only the position.
         store->Corrupt(fault.Code(), PkFaultSite{imagePosition, objectId});
@@ -46,8 +48,8 @@ bool PkArchive::Read(void* buffer, std::size_t n)
         return true;
     if (n > Remaining())
         Corrupt();
-    if (m_whole)
-        std::memcpy(buffer, m_image + (m_position - m_imagePosition), n);
+    if (m_bytes)
+        std::memcpy(buffer, m_bytes + (m_position - m_imagePosition), n);
     else
         m_database->Store()->ReadBytes(m_position, buffer, n);
     m_position += std::int64_t(n);

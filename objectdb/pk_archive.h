@@ -23,8 +23,9 @@ class PkDatabase;
 
 class PkArchive {
 public:
-    // A read stream takes an image of up to this many bytes from the page cache whole at once (with its
-    // block's end tag); a longer one is read field by field.
+    // A read stream reads its image where the page cache holds the whole file in memory; else it takes an
+    // image of up to this many bytes from the page cache whole at once (with its block's end tag), and a
+    // longer one is read field by field.
     static constexpr std::size_t kWholeImageBytes = 1016;
     static constexpr int kReadMode = 0;
     static constexpr int kWriteMode = 1;
@@ -54,9 +55,9 @@ public:
     {
         static_assert(std::is_arithmetic_v<T>);
         T value{};
-        if (m_whole && sizeof value <= Remaining()) {
+        if (m_bytes && sizeof value <= Remaining()) {
             // The image is in memory: a field costs a copy and a byte swap.
-            std::memcpy(&value, m_image + (m_position - m_imagePosition), sizeof value);
+            std::memcpy(&value, m_bytes + (m_position - m_imagePosition), sizeof value);
             PkSwapBytes(&value, sizeof value, 1);
             m_position += std::int64_t(sizeof value);
             return value;
@@ -93,7 +94,9 @@ private:
     std::int64_t m_position;
     std::int64_t m_end = 0;           // end of the image's block payload (read mode)
     bool m_writing;
-    bool m_whole = false;             // read mode: the image is in m_image
+    // Read mode: the image's bytes in memory (the page cache's image of the file, or m_image), or null when
+    // they are read field by field.
+    const std::uint8_t* m_bytes = nullptr;
     std::vector<std::uint8_t> m_buffer;   // write mode: the image so far
-    std::uint8_t m_image[kWholeImageBytes + 4];   // read mode: the image and its end tag, when m_whole
+    std::uint8_t m_image[kWholeImageBytes + 4];   // read mode: a copy of the image and its end tag
 };

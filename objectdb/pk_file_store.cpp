@@ -63,8 +63,8 @@ bool PkFileStore::Open(const char* path, bool writable)
         if (ReadHeader()) {
             if (writable)
                 CheckFreeLists();
-            else
-                m_cache.HoldWholeFile(kReadOnlyCachePages);
+            else if (m_cache.HoldWholeFile(kReadOnlyCachePages))
+                m_cache.LoadImage(m_file);
             return true;
         }
     } catch (const PkException&) {
@@ -152,27 +152,39 @@ std::uint32_t PkFileStore::PayloadBytes(std::uint32_t payload, PkSourceLocation 
     return (tag & ~kInUse) - 8;
 }
 
-std::uint32_t PkFileStore::ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity, bool* read)
+const std::uint8_t* PkFileStore::ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity,
+                                             std::uint32_t* bytes)
 {
-    *read = false;
     if (!IsPayloadPosition(payload))
         Corrupt(kPkFaultRodPosition, payload);
     // Every block holds at least kBlockAlign bytes: read that much at once, the whole of a small image.
     const std::uint32_t start = payload - 4;
-    std::uint8_t head[kBlockAlign];
-    ReadBytes(start, head, sizeof head);
+    std::uint8_t copy[kBlockAlign];
+    const std::uint8_t* head = m_cache.ImageAt(start, kBlockAlign);
+    if (head == nullptr) {
+        ReadBytes(start, copy, sizeof copy);
+        head = copy;
+    }
     const std::uint32_t tag = PkReadBe32(head);
     const std::uint32_t size = tag & ~kInUse;
-    if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd() ||
-        size - 4 > capacity)
-        return PayloadBytes(payload);   // the full check, or a payload too long for the buffer
-    std::memcpy(buffer, head + 4, sizeof head - 4);
+    if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd()) {
+        *bytes = PayloadBytes(payload);   // the full check
+        return nullptr;
+    }
+    *bytes = size - 8;
+    if (const std::uint8_t* image = m_cache.ImageAt(start, size)) {
+        if (PkReadBe32(image + size - 4) != tag)   // the end tag
+            Corrupt(kPkFaultFreeBlock, start + size - 4);
+        return image + 4;
+    }
+    if (size - 4 > capacity)
+        return nullptr;   // a payload too long for the buffer
+    std::memcpy(buffer, head + 4, kBlockAlign - 4);
     if (size > kBlockAlign)
-        ReadBytes(start + kBlockAlign, buffer + sizeof head - 4, size - kBlockAlign);
+        ReadBytes(start + kBlockAlign, buffer + kBlockAlign - 4, size - kBlockAlign);
     if (PkReadBe32(buffer + size - 8) != tag)   // the end tag
         Corrupt(kPkFaultFreeBlock, start + size - 4);
-    *read = true;
-    return size - 8;
+    return buffer;
 }
 
 void PkFileStore::ReadBytes(std::int64_t position, void* buffer, std::size_t n)

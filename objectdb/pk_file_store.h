@@ -75,10 +75,12 @@ public:
 
     // The payload bytes of the in-use block at a payload position, after checking the block.
     std::uint32_t PayloadBytes(std::uint32_t payload, PkSourceLocation where = PkSourceLocation::Current());
-    // The same check, reading the payload into `buffer` too when it holds at most `capacity` bytes (with
-    // the block's end tag, which is checked from there: one read of the page cache instead of three).
-    // `*read` tells whether the payload was read.
-    std::uint32_t ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity, bool* read);
+    // The same check (the payload's bytes in *bytes), answering where the payload's bytes lie: in the page
+    // cache's image of the file, else read into `buffer` when it holds at most `capacity` bytes (with the
+    // block's end tag, which is checked from there: one read of the page cache instead of three); null
+    // when the payload was not read.
+    const std::uint8_t* ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity,
+                                    std::uint32_t* bytes);
     // Record access inside the block area, numbers converted from and to big-endian.
     void ReadBytes(std::int64_t position, void* buffer, std::size_t n);
     void WriteBytes(std::int64_t position, const void* buffer, std::size_t n);

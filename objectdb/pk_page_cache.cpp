@@ -2,11 +2,17 @@
 #include "objectdb/pk_page_cache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
+#include <sys/mman.h>
 #include <unordered_set>
 #include <utility>
 
 namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// The largest buffer kept as the spare: a bigger one would stay in memory long after its file closed.
+constexpr std::size_t kSpareImageBytes = std::size_t{64} << 20;
 
 // The whole-file budget of the process: stores are opened and closed from any thread.
 struct WholeFileBudget {
@@ -19,6 +25,20 @@ WholeFileBudget& Budget()
 {
     static WholeFileBudget budget;
     return budget;
+}
+
+// The buffer of the image dropped last in the process, kept for the next one. Never destroyed: caches
+// held by other static objects may drop their images at exit, after this one would be gone.
+struct SpareImage {
+    std::mutex lock;
+    std::uint8_t* data = nullptr;
+    std::size_t capacity = 0;
+};
+
+SpareImage& Spare()
+{
+    static auto* spare = new SpareImage;
+    return *spare;
 }
 
 }  // namespace
@@ -246,8 +266,92 @@ std::int64_t PkPageCache::ReadSpan(PkFile& file, std::int64_t position, void* bu
     });
 }
 
+std::int64_t PkPageCache::ReadImageEdge(std::int64_t position, void* buffer, std::size_t n) const
+{
+    if (position < 0)
+        return -1;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const std::size_t present =
+        std::uint64_t(position) < m_imageBytes ? std::min(n, m_imageBytes - std::size_t(position)) : 0;
+    if (present != 0)
+        std::memcpy(out, m_image.get() + position, present);
+    std::memset(out + present, 0, n - present);
+    return position + std::int64_t(n);
+}
+
+void PkPageCache::FreeImage::operator()(std::uint8_t* image) const
+{
+    if (capacity > kSpareImageBytes) {
+        std::free(image);
+        return;
+    }
+    SpareImage& spare = Spare();
+    std::uint8_t* dropped = image;
+    {
+        const std::lock_guard<std::mutex> held(spare.lock);
+        std::swap(dropped, spare.data);
+        spare.capacity = capacity;
+    }
+    std::free(dropped);
+}
+
+bool PkPageCache::LoadImage(PkFile& file)
+{
+    if (file.IsWritable() || m_fileSize <= 0 || !HoldsWholeFile())
+        return false;
+    const auto bytes = static_cast<std::size_t>(m_fileSize);
+    std::unique_ptr<std::uint8_t[], FreeImage> image(nullptr, FreeImage{bytes});
+    SpareImage& spare = Spare();
+    {
+        const std::lock_guard<std::mutex> held(spare.lock);
+        if (spare.data != nullptr && spare.capacity >= bytes && spare.capacity / 2 <= bytes) {
+            image = std::unique_ptr<std::uint8_t[], FreeImage>(std::exchange(spare.data, nullptr), FreeImage{spare.capacity});
+            spare.capacity = 0;
+        }
+    }
+    if (!image && bytes >= kHugePage) {
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        image = std::unique_ptr<std::uint8_t[], FreeImage>(static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded)),
+                                                            FreeImage{rounded});
+        if (image)
+            madvise(image.get(), rounded, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
+    } else if (!image) {
+        image.reset(static_cast<std::uint8_t*>(std::malloc(bytes)));
+    }
+    if (!image || !file.Read(0, image.get(), bytes))
+        return false;
+    Clear();
+    m_image = std::move(image);
+    m_imageBytes = bytes;
+    return true;
+}
+
+void PkPageCache::SpillImage()
+{
+    std::unique_ptr<std::uint8_t[], FreeImage> image = std::move(m_image);
+    const std::size_t bytes = std::exchange(m_imageBytes, 0);
+    for (std::size_t start = 0; start < bytes; start += kPageBytes) {
+        const std::size_t present = std::min(kPageBytes, bytes - start);
+        auto* page = new Page{nullptr, nullptr, nullptr, new std::uint8_t[kPageBytes],
+                              static_cast<std::uint32_t>(start / kPageBytes) << 1};
+        std::memcpy(page->data, image.get() + start, present);
+        std::memset(page->data + present, 0, kPageBytes - present);
+        HashInsert(page);
+        RingAppend(page);
+        ++m_count;
+    }
+}
+
 std::int64_t PkPageCache::Write(PkFile& file, std::int64_t position, const void* buffer, std::size_t n)
 {
+    if (m_image) {
+        // A read-only file: like a dirty page of it, the bytes stay in memory and never reach the file.
+        if (position >= 0 && std::uint64_t(position) + n <= m_imageBytes) {
+            std::memcpy(m_image.get() + position, buffer, n);
+            return position + std::int64_t(n);
+        }
+        SpillImage();
+    }
     const auto* in = static_cast<const std::uint8_t*>(buffer);
     return Transfer(file, position, n, [in](Page& page, std::size_t offset, std::size_t at, std::size_t piece) {
         std::memcpy(page.data + offset, in + at, piece);
@@ -278,6 +382,8 @@ void PkPageCache::Clear()
     m_count = 0;
     m_lastMiss = -2;
     m_aheadPages = 0;
+    m_image.reset();
+    m_imageBytes = 0;
     std::fill_n(m_buckets.get(), kBucketCount, nullptr);
 }
 

@@ -10,7 +10,10 @@
 // next kReadAheadPages pages, from which the following misses are served without asking the file again.
 // A cache whose limit holds the whole file keeps every page instead, so that a file read out of order (a
 // design whose objects refer back and forth) is read from the disk once: the file store raises the limit so
-// for files opened read-only (HoldWholeFile). A file larger than the cache's own limit is held whole only
+// for files opened read-only (HoldWholeFile) and then takes the file in with one read into one buffer
+// (LoadImage): reads are answered from that image without pages, and the archive of an object reads its
+// fields where they lie (ImageAt). Writes into a read-only file's image stay there, as in its pages; one
+// that reaches past the file's end turns the image into pages first. A file larger than the cache's own limit is held whole only
 // while one byte budget shared by every cache of the process (kWholeFileBudget) has room for all of it: a
 // reader that keeps many files open at once (a panel with its boards and rule files) holds whole files only
 // while the budget lasts, and the others keep their small cache. A cache gives its share back when it is
@@ -49,6 +52,13 @@ public:
     // -1 when a page could not be read, or a dirty page could not be written back to make room.
     std::int64_t Read(PkFile& file, std::int64_t position, void* buffer, std::size_t n)
     {
+        if (m_image && n != 0) {
+            if (position >= 0 && std::uint64_t(position) + n <= m_imageBytes) {
+                std::memcpy(buffer, m_image.get() + position, n);
+                return position + std::int64_t(n);
+            }
+            return ReadImageEdge(position, buffer, n);
+        }
         // The common case, a record inside the page used last, without leaving this function.
         if (m_newest && n != 0 && position >= 0 && std::uint64_t(position) / kPageBytes == m_newest->Number()) {
             const auto offset = static_cast<std::size_t>(position % kPageBytes);
@@ -63,8 +73,21 @@ public:
     // Writes every dirty page back when the file is open for writing; false when a write failed (the page
     // stays dirty).
     bool FlushAll(PkFile& file);
-    // Forgets every page without writing it.
+    // Forgets every page and the image without writing.
     void Clear();
+    // Reads the whole of a read-only file whose pages the cache may all hold into one buffer, with one read
+    // (the pages read so far are dropped); false, leaving the pages in use, when it cannot. Fresh memory
+    // costs a page fault and a cleared page every 4 KB, so the buffer of the last image dropped in the
+    // process (up to 64 MB) is kept as a spare and taken again by the next image it fits without wasting
+    // more than half of it; an image of a few MB lies in huge pages where the system has them.
+    bool LoadImage(PkFile& file);
+    bool HasImage() const { return m_image != nullptr; }
+    // The image's bytes [position, position + n) where they lie, or null (no image, or not all in it).
+    const std::uint8_t* ImageAt(std::int64_t position, std::size_t n) const
+    {
+        return m_image && position >= 0 && std::uint64_t(position) + n <= m_imageBytes ? m_image.get() + position
+                                                                                      : nullptr;
+    }
 
     void SetFileSize(std::int64_t size) { m_fileSize = size; }
     // Raises the limit to the pages of the file when they are at most `mostPages` and the process's budget
@@ -80,7 +103,8 @@ public:
     static std::size_t SetWholeFileBudget(std::size_t bytes);
     static std::size_t WholeFileBytesHeld();
     std::int64_t FileSize() const { return m_fileSize; }
-    std::size_t PageCount() const { return m_count; }
+    // Pages held: with an image, the file's pages.
+    std::size_t PageCount() const { return m_image ? (m_imageBytes + kPageBytes - 1) / kPageBytes : m_count; }
     // Cached page numbers, least recently used first.
     std::vector<std::uint32_t> PagesByUse() const;
     // The invariant checker: the ring and the hash hold the same pages, each once, linked both ways, no more
@@ -100,6 +124,10 @@ private:
     };
 
     std::int64_t ReadSpan(PkFile& file, std::int64_t position, void* buffer, std::size_t n);
+    // A read from the image that reaches past the file's end: zeros there, as a page past the end reads.
+    std::int64_t ReadImageEdge(std::int64_t position, void* buffer, std::size_t n) const;
+    // Turns the image into clean pages of the file (the limit holds them all) and drops it.
+    void SpillImage();
     Page* GetPage(PkFile& file, std::uint32_t number);
     // The page to read page `number` into: one taken back behind a scan, a new one below the limit, or the
     // least recently used one (written back first when dirty); null when that write-back failed.
@@ -130,4 +158,12 @@ private:
     std::unique_ptr<std::uint8_t[]> m_ahead;
     std::int64_t m_aheadFirst = 0;
     std::size_t m_aheadPages = 0;
+    // Gives an image's buffer back as the process's spare (see LoadImage).
+    struct FreeImage {
+        std::size_t capacity;
+        void operator()(std::uint8_t* image) const;
+    };
+    // The whole file, when LoadImage took it in: m_imageBytes (the file's size) bytes.
+    std::unique_ptr<std::uint8_t[], FreeImage> m_image{nullptr, FreeImage{0}};
+    std::size_t m_imageBytes = 0;
 };

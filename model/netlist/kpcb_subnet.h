@@ -60,6 +60,7 @@ public:
     // The net: the owner of the owner; null when either link is missing.
     KpcbNet* GetNet() const;
     KlayListLinks& Links() { return m_links; }
+    const KlayListLinks& Links() const { return m_links; }
 
 private:
     KlayListLinks m_links;

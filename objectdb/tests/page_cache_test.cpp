@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -157,4 +158,49 @@ TEST(PageCache, CacheHoldingTheWholeFileReadsEachPageOnce)
     EXPECT_EQ(PkPageCache::WholeFileBytesHeld(), held - 40 * 8192);
     EXPECT_FALSE(cache.HoldsWholeFile());
     EXPECT_EQ(cache.PageCount(), 0u);
+}
+
+// A read-only file the cache holds whole is read with one read into one image; after that the file is
+// asked for nothing. Bytes past the file's end read as zeros, as in a page. A write stays in the image (it
+// never reaches a read-only file); one past the end turns the image into pages that keep the earlier write.
+TEST(PageCache, ImageOfTheWholeFileIsReadOnceAndKeepsWrites)
+{
+    auto bytes = PagesOf(5);
+    bytes->resize(bytes->size() - 100);   // the last page is short
+    TstMemoryFile file(bytes);
+    ASSERT_TRUE(file.Open("f", kPkOpenReadOnlyShared, 0));
+    PkPageCache cache(2);
+    cache.SetFileSize(std::int64_t(bytes->size()));
+    EXPECT_FALSE(cache.LoadImage(file)) << "the cache's limit does not hold the file";
+    ASSERT_TRUE(cache.HoldWholeFile(100));
+    file.FailReadsAfter(1);
+    ASSERT_TRUE(cache.LoadImage(file));
+    EXPECT_EQ(cache.PageCount(), 5u);
+    std::uint8_t span[3 * 8192];
+    ASSERT_EQ(cache.Read(file, 8191, span, sizeof span), 8191 + std::int64_t(sizeof span));
+    EXPECT_EQ(span[1], 2);
+    EXPECT_EQ(span[1 + 2 * 8192], 4);
+    const std::int64_t end = std::int64_t(bytes->size());
+    std::uint8_t tail[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(cache.Read(file, end - 4, tail, sizeof tail), end + 4);
+    EXPECT_EQ(tail[4], 0);
+    EXPECT_EQ(cache.Read(file, -1, tail, 1), -1);
+    ASSERT_NE(cache.ImageAt(8192, 1), nullptr);
+    EXPECT_EQ(*cache.ImageAt(8192, 1), 2);
+    EXPECT_EQ(cache.ImageAt(end - 1, 2), nullptr);
+
+    const std::uint8_t seven = 7;
+    ASSERT_GE(cache.Write(file, 3 * 8192, &seven, 1), 0);
+    ASSERT_GE(cache.Read(file, 3 * 8192, span, 1), 0);
+    EXPECT_EQ(span[0], 7);
+    ASSERT_GE(cache.Write(file, end + 10, &seven, 1), 0);   // past the end: pages from now on
+    EXPECT_FALSE(cache.HasImage());
+    EXPECT_EQ(cache.Check(), "");
+    ASSERT_GE(cache.Read(file, 3 * 8192, span, 1), 0);
+    EXPECT_EQ(span[0], 7);
+    ASSERT_GE(cache.Read(file, end + 10, span, 1), 0);
+    EXPECT_EQ(span[0], 7);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes->begin() + 3 * 8192, bytes->begin() + 3 * 8192 + 1),
+              std::vector<std::uint8_t>{4}) << "nothing reached the file";
+    cache.ReleaseWholeFile();
 }

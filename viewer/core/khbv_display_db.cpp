@@ -3,6 +3,7 @@
 
 #include "geometry/kgeo_figure.h"
 #include "relations/proximity/kpat_nearest_points.h"
+#include "viewer/core/khbv_display_db_pool.h"
 #include "viewer/core/khbv_pick_index.h"
 
 #include <algorithm>
@@ -86,6 +87,18 @@ bool ForEach(const KChain& chain, Visit visit)
 }  // namespace
 
 // ---- KhbvDBPrim ----
+
+static_assert(sizeof(KhbvDBPrim) <= KhbvPrimPool::kSlotBytes, "a primitive takes one slot of the pool");
+
+void* KhbvDBPrim::operator new(std::size_t bytes)
+{
+    return KhbvPrimPool::Allocate(bytes);
+}
+
+void KhbvDBPrim::operator delete(void* memory, std::size_t bytes)
+{
+    KhbvPrimPool::Release(memory, bytes);
+}
 
 KhbvDBPrim::~KhbvDBPrim()
 {

@@ -53,6 +53,9 @@ class KhbvDBPrim : public KRing {
 public:
     KhbvDBPrim() = default;
     ~KhbvDBPrim() override;
+    // From the primitives' pool (khbv_display_db_pool.h).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* memory, std::size_t bytes);
 
     // Appends a clone of a figure (0 for null) or of each figure of a list.
     int AddFigure(const KgeoFigure* figure);

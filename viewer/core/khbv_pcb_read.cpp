@@ -119,7 +119,20 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
     if (prim == nullptr)
         return nullptr;
     const auto* reference = dynamic_cast<const KpcbPrimRef*>(prim->GetLinkedObject());
-    const KpcbNet* net = reference != nullptr ? reference->GetNet() : nullptr;
+    const KpcbNet* net = nullptr;
+    if (reference != nullptr) {
+        // The net of the reference's subnet, found once per subnet by its entry (no load or cast).
+        const PkRodEntry* subnet = reference->Links().owner.Entry();
+        if (subnet == nullptr) {
+            net = reference->GetNet();
+        } else {
+            bool fresh = false;
+            const KpcbNet*& known = subnetNets_.FindOrAdd(subnet, nullptr, &fresh);
+            if (fresh)
+                known = reference->GetNet();
+            net = known;
+        }
+    }
     if (net == nullptr) {
         const auto* terminal = dynamic_cast<const KpcbCompTerm*>(prim->Layout());
         net = terminal != nullptr ? dynamic_cast<const KpcbNet*>(terminal->Net()) : nullptr;

@@ -4,6 +4,7 @@
 // documentation side.
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_address_table.h"
+#include "viewer/core/khbv_display_db_pool.h"
 
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
@@ -316,4 +317,34 @@ TEST(DisplayDB, ABlindViaShowsWhileOneOfItsLayersIsVisible)
     blind.SetLastLayer(3);
     blind.SetFirstLayer(2);
     EXPECT_TRUE(database.ViaShown(hole, blind, 4)) << "only a board hides by span";
+}
+
+// Primitives live in the pool: a freed slot is handed out again, blocks are added as the primitives grow
+// past one, and when the last primitive goes every block goes back.
+TEST(PrimPool, SlotsAreReusedAndEveryBlockGoesBackWithTheLastPrimitive)
+{
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    std::vector<std::unique_ptr<KhbvDBPrim>> prims;
+    for (int i = 0; i < 2000; ++i) {
+        prims.push_back(std::make_unique<KhbvDBPrim>());
+        prims.back()->SetComponentNumber(i + 1);
+    }
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + 2000);
+    EXPECT_GE(KhbvPrimPool::BlocksHeld(), 2000 * KhbvPrimPool::kSlotBytes / (64 << 10));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(prims[std::size_t(i)]->ComponentNumber(), i + 1) << "no two primitives share memory";
+    const void* freed = prims[7].get();
+    prims[7].reset();
+    prims[7] = std::make_unique<KhbvDBPrim>();
+    EXPECT_EQ(static_cast<const void*>(prims[7].get()), freed);
+    const std::size_t blocks = KhbvPrimPool::BlocksHeld();
+    prims.clear();
+    if (before == 0)
+        EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
+    else
+        EXPECT_EQ(KhbvPrimPool::BlocksHeld(), blocks);
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+    void* large = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes + 1);   // not a slot: the global heap
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+    KhbvPrimPool::Release(large, KhbvPrimPool::kSlotBytes + 1);
 }

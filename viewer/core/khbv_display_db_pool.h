@@ -1,0 +1,23 @@
+// KhbvPrimPool: the memory of the display primitives. A design of a million primitives makes a million of
+// them in a row and drops them all at once when it closes; one heap block each costs the allocator's
+// bookkeeping every time, and most of all after a previous design freed a million blocks of mixed sizes.
+// The pool cuts slots of one size from blocks of 64 KB (below the size the system allocator maps fresh
+// pages for, so a closed design's blocks serve the next one) and keeps freed slots on a free list. When the
+// last slot is freed (the design closed and no copy of a primitive is left) every block goes back.
+// Requests of any other size go to the global allocator. Safe to use from any thread.
+#pragma once
+
+#include <cstddef>
+
+namespace KhbvPrimPool {
+
+// The size of a slot; a request of at most this many bytes takes one.
+constexpr std::size_t kSlotBytes = 128;
+
+void* Allocate(std::size_t bytes);
+void Release(void* memory, std::size_t bytes);
+// Slots in use and blocks held (for tests).
+std::size_t SlotsInUse();
+std::size_t BlocksHeld();
+
+}  // namespace KhbvPrimPool
