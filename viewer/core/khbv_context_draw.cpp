@@ -302,6 +302,14 @@ bool IsSwitchedCanvas(const KAppCanvas& canvas)
                                std::strcmp(name, "Sub2Canvas") == 0);
 }
 
+// The host's pictures lie on the window above its buffers: an overlay switched on or off composites its
+// plane over them, so they are drawn again after it.
+void RedrawPlacedPictures(const KhbvContext& context)
+{
+    if (context.bitmaps != nullptr)
+        context.bitmaps->Draw();
+}
+
 }  // namespace
 
 void KhbvContext::SetOriginShown(int value)
@@ -315,6 +323,7 @@ void KhbvContext::SetOriginShown(int value)
         if (IsSwitchedCanvas(*canvas))
             DrawOrigin(canvas, true);
     }
+    RedrawPlacedPictures(*this);
     RaiseCanvasUpdated();
 }
 
@@ -329,6 +338,7 @@ void KhbvContext::SwitchGridShown(int value)
         if (IsSwitchedCanvas(*canvas))
             DrawGrid(canvas, true);
     }
+    RedrawPlacedPictures(*this);
     RaiseCanvasUpdated();
 }
 
@@ -343,5 +353,6 @@ void KhbvContext::SetScaleShown(int value)
         if (IsSwitchedCanvas(*canvas))
             DrawScale(canvas, true);
     }
+    RedrawPlacedPictures(*this);
     RaiseCanvasUpdated();
 }

@@ -4,7 +4,7 @@
 // clear takes it away), and the design grid following its switch, its lattices at their zoom, in its own
 // colour. The display layers drawn in bands on several threads give the picture of one thread byte for
 // byte, with the board colour table's plane colours in use. An expose repaints the window from its
-// buffers, with the host's pictures drawn again over them.
+// buffers, with the host's pictures drawn again over them, as do the origin, grid and scale switches.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_bitmaps.h"
 #include "viewer/core/api/khbv_api_search.h"
@@ -309,6 +309,35 @@ TEST_F(CanvasExposeTest, RestoresTheExposedAreaFromTheBuffersAndDrawsThePlacedPi
     Overlap();
     Expose();
     EXPECT_TRUE(Snapshot() == hidden);
+}
+
+// Switching origin, grid or scale composites their planes over much of the window, where the host's
+// pictures lie above the buffers: each switch, off and on again, leaves the pictures shown.
+TEST_F(CanvasExposeTest, SwitchingOriginGridAndScaleKeepsThePlacedPictures)
+{
+    KhbvCreateOverlays(context);
+    ASSERT_EQ(KhbvLoadBitmap(context, "mark.bmp", nullptr), 0);
+    KhbvSetBitmapAtCenter(context, 1);
+    const KgeoBox& data = context->dataExtent;
+    ASSERT_EQ(KhbvDrawBitmap(context, 0, data.x1 + (data.x2 - data.x1) / 2, data.y1 + (data.y2 - data.y1) / 2), 1);
+    ASSERT_EQ(CountOf(Snapshot(), kMark), 36);
+    const struct {
+        const char* overlay;
+        int32_t (*shown)(KhbvContext*);
+        void (*show)(KhbvContext*, int32_t);
+    } switches[] = {
+        {"origin", KhbvIsOriginShown, KhbvShowOrigin},
+        {"grid", KhbvIsGridShown, KhbvShowGrid},
+        {"scale", KhbvIsScaleShown, KhbvShowScale},
+    };
+    for (const auto& overlay : switches) {
+        const int32_t was = overlay.shown(context);
+        for (const int32_t value : {was == 0 ? 1 : 0, was}) {
+            overlay.show(context, value);
+            ASSERT_EQ(overlay.shown(context), value) << overlay.overlay;
+            EXPECT_EQ(CountOf(Snapshot(), kMark), 36) << overlay.overlay << " switched to " << value;
+        }
+    }
 }
 
 // Every display layer shown, every third net in a colour of its own, a searched net highlighted, the grid
