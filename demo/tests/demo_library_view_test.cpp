@@ -1,7 +1,8 @@
 // Every footprint of the committed demo library shown by a viewer context, as a user choosing it from the
 // library sees it: its pins listed, primitives on its copper and silkscreen layers, and on a canvas with
 // real pixels the pads in the copper layer's colour and the outline, numbers and reference in the
-// silkscreen's, both over a good part of the window. HBV_DEMO_LIBRARY_PNG=FOLDER writes each picture there.
+// silkscreen's, both over a good part of the window; printed, ink across the page. HBV_DEMO_LIBRARY_PNG=FOLDER
+// writes each picture and page there.
 #include "demo/demo_designs.h"
 #include "foundation/k_arrays.h"
 #include "graphics/kgr_color_table.h"
@@ -15,6 +16,7 @@
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
+#include "viewer/core/api/khbv_api_print.h"
 #include "viewer/core/api/khbv_api_search.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_disp.h"
@@ -124,6 +126,31 @@ protected:
         return ink;
     }
 
+    // The non-white pixels of a white page printed with the footprint fitted to it, and their box's width.
+    Ink Printed(const std::string& png) const
+    {
+        const std::unique_ptr<GdiSurface> page = GdiSurface::Create(340, 440, 32);
+        page->Fill(kGdiWhite);
+        GdiDC dc(page.get());
+        KhbvSetPrintWholeData(context, 1);
+        if (KhbvPrintPage(context, &dc) != 1)
+            return {};
+        if (!png.empty())
+            GdiWritePng(*page, png);
+        // Inside the scales (8 % of the page from each side).
+        Ink ink;
+        int x1 = page->Width(), x2 = -1;
+        for (int y = page->Height() / 12; y < page->Height() - page->Height() / 12; ++y)
+            for (int x = page->Width() / 12; x < page->Width() - page->Width() / 12; ++x) {
+                if ((page->Row32(y)[x] & 0xFFFFFF) == (kGdiWhite & 0xFFFFFF))
+                    continue;
+                ++ink.count;
+                x1 = std::min(x1, x), x2 = std::max(x2, x);
+            }
+        ink.width = x2 - x1 + 1;
+        return ink;
+    }
+
     SurfacePlatform surfaces_;
     HbvSettingsGuard settings_;
     TstTempDir dir_;
@@ -165,5 +192,8 @@ TEST_F(DemoLibraryView, EveryFootprintShowsItsPadsOutlineNumbersAndReference)
             EXPECT_GT(std::max(ink.width * 4 / width, ink.height * 4 / height), 0)
                 << f.name << " " << layer << ": a quarter of the window across";
         }
+        const Ink page = Printed(folder != nullptr ? std::string(folder) + "/" + f.name + "-page.png" : "");
+        EXPECT_GT(page.count, 200) << f.name << ": printed";
+        EXPECT_GT(page.width, 340 / 4) << f.name << ": printed across the page";
     }
 }
