@@ -21,6 +21,7 @@
 #include "pattern/kpat_surface.h"
 #include "testing/layout/netlist_builder.h"
 #include "testing/layout/param_builder.h"
+#include "testing/layout/primitive_builder.h"
 
 #include <cmath>
 #include <map>
@@ -140,7 +141,10 @@ bool DemoWriteLibrary(const std::string& path, PkClassTable* classes)
     if (!builder.IsOpen())
         return false;
     AddCommonRoots(builder, KlayKindFootprintLibrary);
-    DemoAddLibrary(builder);
+    // The footprint layers come from a layer stack of the four copper layers, as a library's own.
+    const TstBoardLayout layout = TstAddBoardLayout(builder, 4);
+    const DemoStack stack = DemoAddStack(builder, layout.layers);
+    DemoAddLibrary(builder, &stack);
     return builder.Close();
 }
 

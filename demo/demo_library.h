@@ -9,6 +9,14 @@
 //               pad as variant 1, the clearance as variant 2, the thermal relief as variant 3; SOIC and
 //               CHIP0805 on the top layer alone
 //   footprints  SOIC8, CHIP0805 and HDR1X4, their pins named 1 to n
+//
+// Given the footprint layers of a layer stack (a footprint library file), the padstacks key their pads by
+// footprint layer number (TOP 1 to BOTTOM 4) and hold the pad as kind 0 too, and every footprint is whole,
+// as a library holds it: layers TOP, SILK-TOP (and BOTTOM for through pins), each pin's padstack placed
+// and its pad on TOP (and BOTTOM), the body outline (with a dot by pin 1 of the SOIC), pin numbers and the
+// reference ("U*", "R*", "J*") on SILK-TOP, and an extent that holds all of it. Without them (the board's
+// own copy) the padstacks key their pads by conductive layer index and the footprints hold their pins
+// alone.
 #pragma once
 
 #include "foundation/kgeo_point.h"
@@ -18,6 +26,7 @@
 class KlayFootprint;
 class KlayPadstk;
 class LayoutDbBuilder;
+struct DemoStack;
 
 constexpr std::int32_t kDemoMm = 100000;   // database units of one millimetre
 // The radius of the window that a ground pour leaves around a via and a through pin.
@@ -42,4 +51,4 @@ struct DemoLibrary {
     DemoFootprint header4;
 };
 
-DemoLibrary DemoAddLibrary(LayoutDbBuilder& builder);
+DemoLibrary DemoAddLibrary(LayoutDbBuilder& builder, const DemoStack* footprintLayers = nullptr);

@@ -138,7 +138,9 @@ TEST_F(DemoTest, PanelOpensItsBoardOnceAndMapsLayers)
     ASSERT_EQ(library.LibraryOpen((designs + "/" + kDemoLibraryFile).c_str(), KlayKindFootprintLibrary,
                                   KlayOpenForViewing), 1);
     KlayTxnBeginRead();
-    EXPECT_EQ(TstWalkLayoutRoots(library), 72);   // the footprints, padstacks and pads of the board's parts
+    // The footprints of the board's parts with their layers, pads, padstack positions and silkscreen, the
+    // padstacks and pads, and the layer stack that names the footprint layers.
+    EXPECT_EQ(TstWalkLayoutRoots(library), 248);
     KlayTxnEnd();
     library.LibraryClose(false, 0);
 }
