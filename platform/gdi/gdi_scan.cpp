@@ -227,6 +227,21 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 // divided out on the edge's first step, so an edge of one row never divides.
 namespace {
 
+// The next row's crossing of an edge: its ceiling and remainder advance by the quotient and remainder of dx
+// by dy (0 <= rem < dy stays true).
+inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t quot, std::int64_t stepRem,
+                         std::int64_t dy)
+{
+    const std::int64_t t = stepRem - rem;
+    if (t > 0) {
+        xCeil += quot + 1;
+        rem = dy - t;
+    } else {
+        xCeil += quot;
+        rem = -t;
+    }
+}
+
 struct GdiRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
@@ -259,14 +274,7 @@ struct GdiRingSide {
             quot = FloorDivStep(dx, dy);
             stepRem = dx - quot * dy;
         }
-        const std::int64_t t = stepRem - rem;
-        if (t > 0) {
-            xCeil += quot + 1;
-            rem = dy - t;
-        } else {
-            xCeil += quot;
-            rem = -t;
-        }
+        StepCrossing(xCeil, rem, quot, stepRem, dy);
     }
 };
 
@@ -423,14 +431,7 @@ bool GdiPolygonScanner::ScanSmallRing(const GdiPoint* points, int count, GdiFill
             crossings_[static_cast<std::size_t>(slot++)] = {static_cast<std::int32_t>(xCeil), winding};
             if (r == r1)
                 break;
-            const std::int64_t t = stepRem - rem;
-            if (t > 0) {
-                xCeil += quot + 1;
-                rem = dy - t;
-            } else {
-                xCeil += quot;
-                rem = -t;
-            }
+            StepCrossing(xCeil, rem, quot, stepRem, dy);
         }
     }
     for (int r = rows - 1; r > 0; --r)   // each row's slot now stands at the next row's start

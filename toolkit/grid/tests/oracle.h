@@ -3,27 +3,15 @@
 // that any byte, empty fields included, arrives unchanged.
 #pragma once
 
-#include <cstdio>
+#include "testing/command_output.h"
+
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 using Rows = std::vector<std::vector<std::string>>;
-
-// The standard output of a shell command.
-inline std::string RunCommand(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 // The system's Python (Debian's python3-minimal), not a shim in the PATH that may take seconds to start.
 inline std::string Python()
@@ -92,7 +80,7 @@ inline Rows PythonReads(const std::string& path, const char* dialect)
                                "    for row in csv.reader(f, dialect=sys.argv[2], strict=True):\n"
                                "        print(' '.join('x' + field.encode('latin-1').hex() for field in row))\n";
     WriteFile(path + ".py", script);
-    return RowsOfHex(RunCommand(Python() + " '" + path + ".py' '" + path + "' " + dialect));
+    return RowsOfHex(TstCommandOutput(Python() + " '" + path + ".py' '" + path + "' " + dialect));
 }
 
 // Python's csv module writes the rows (given hex-encoded in a file) as a CSV file.
@@ -105,7 +93,7 @@ inline void PythonWrites(const std::string& path, const Rows& rows)
                                "with open(sys.argv[1], 'w', newline='', encoding='latin-1') as f:\n"
                                "    csv.writer(f).writerows(rows)\n";
     WriteFile(path + ".py", script);
-    RunCommand(Python() + " '" + path + ".py' '" + path + "'");
+    TstCommandOutput(Python() + " '" + path + ".py' '" + path + "'");
 }
 
 // The rows Perl's Text::CSV_XS reads from a file (binary fields allowed).
@@ -117,7 +105,7 @@ inline Rows PerlReads(const std::string& path)
                                "  print join(' ', map { 'x' . unpack('H*', $_) } @$row), \"\\n\"; }\n"
                                "$csv->eof or die $csv->error_diag;\n";
     WriteFile(path + ".pl", script);
-    return RowsOfHex(RunCommand("perl '" + path + ".pl' '" + path + "'"));
+    return RowsOfHex(TstCommandOutput("perl '" + path + ".pl' '" + path + "'"));
 }
 
 inline void PerlWrites(const std::string& path, const Rows& rows)
@@ -128,5 +116,5 @@ inline void PerlWrites(const std::string& path, const Rows& rows)
                                "while (my $line = <$in>) { chomp $line;\n"
                                "  $csv->print($out, [map { pack('H*', substr($_, 1)) } split(/ /, $line)]); }\n";
     WriteFile(path + ".pl", script);
-    RunCommand("perl '" + path + ".pl' '" + path + "'");
+    TstCommandOutput("perl '" + path + ".pl' '" + path + "'");
 }

@@ -3,6 +3,7 @@
 #include "toolkit/qt/tests/ktk_map_test_support.h"
 
 #include "platform/gdi/gdi_dc.h"
+#include "testing/command_output.h"
 #include "testing/temp_dir.h"
 #include "toolkit/ktk_graphics.h"
 #include "toolkit/ktk_session.h"
@@ -13,22 +14,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace {
-
-std::string RunCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
 
 TEST(KtkMapPageRect, MarginsLessTheUnprintableBorder)
 {
@@ -127,13 +116,13 @@ TEST_F(KtkMapPrintTest, AJobOfThreePagesGoesToAPdfFile)
     canvas->EndPrinting();
     EXPECT_EQ(Count(KtkEv::PrintPage), 3);
     // pdfinfo's lines with their blanks run together; the name is cut to 31 characters.
-    const std::string info = RunCommand("pdfinfo '" + pdf + "' | tr -s ' '");
+    const std::string info = TstCommandOutput("pdfinfo '" + pdf + "' | tr -s ' '");
     EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size: 595 x 842 pts (A4)"), std::string::npos) << info;     // portrait
     EXPECT_NE(info.find("Title: A board whose name is longer th\n"), std::string::npos) << info;
     // The pages are rasters: no text layer, and each page carries its own mark.
-    EXPECT_EQ(RunCommand("pdftotext '" + pdf + "' - | tr -d '\\f\\n '"), "");
-    RunCommand("pdftoppm -r 30 -gray '" + pdf + "' '" + directory.File("page") + "'");
+    EXPECT_EQ(TstCommandOutput("pdftotext '" + pdf + "' - | tr -d '\\f\\n '"), "");
+    TstCommandOutput("pdftoppm -r 30 -gray '" + pdf + "' '" + directory.File("page") + "'");
     for (int number = 1; number <= 3; ++number) {
         const QImage image(QString::fromStdString(directory.File("page-" + std::to_string(number) + ".pgm")));
         ASSERT_FALSE(image.isNull()) << number;
@@ -190,7 +179,7 @@ TEST_F(KtkMapPrintTest, APreviewWithoutPageNumbersIsOnePageDrawnByTheExposeHandl
 TEST(KtkMapPrinters, ThePrinterListIsTheSystems)
 {
     std::vector<std::string> expected;
-    std::istringstream lines(RunCommand("lpstat -e 2>/dev/null"));
+    std::istringstream lines(TstCommandOutput("lpstat -e 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line))
         if (!line.empty())

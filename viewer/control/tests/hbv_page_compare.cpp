@@ -3,11 +3,11 @@
 
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
+#include "testing/command_output.h"
 #include "testing/temp_dir.h"
 
 #include <QPainter>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,16 +15,6 @@
 namespace {
 
 constexpr int kColourStep = 60;
-
-std::string runCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
 
 bool near(QRgb a, QRgb b)
 {
@@ -79,19 +69,19 @@ QImage HbvRasterisePdf(const std::string& pdf, int resolution, const QRect& area
     if (!area.isNull())
         crop = " -x " + std::to_string(area.x()) + " -y " + std::to_string(area.y()) + " -W " +
                std::to_string(area.width()) + " -H " + std::to_string(area.height());
-    runCommand("pdftoppm -png -singlefile -aa no -aaVector no -r " + std::to_string(resolution) + crop + " '" + pdf +
+    TstCommandOutput("pdftoppm -png -singlefile -aa no -aaVector no -r " + std::to_string(resolution) + crop + " '" + pdf +
                "' '" + dir.File("page") + "'");
     return QImage(QString::fromStdString(dir.File("page.png"))).convertToFormat(QImage::Format_RGB32);
 }
 
 std::string HbvPdfText(const std::string& pdf)
 {
-    return runCommand("pdftotext '" + pdf + "' -");
+    return TstCommandOutput("pdftotext '" + pdf + "' -");
 }
 
 std::string HbvPdfInfo(const std::string& pdf)
 {
-    return runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
+    return TstCommandOutput("pdfinfo '" + pdf + "' | tr -s ' '");
 }
 
 HbvPageDifference HbvComparePages(const QImage& a, const QImage& b)

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_objects.h"
+#include "testing/command_output.h"
 #include "toolkit/qt/ktk_map_session.h"
 #include "viewer/control/hbv_qt_platform.h"
 #include "viewer/control/hbv_qt_preview.h"
@@ -29,23 +30,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 namespace {
-
-std::string runCommand(const std::string& command)
-{
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe.get()))
-        output += buffer;
-    return output;
-}
 
 void settle(int ms = 0)
 {
@@ -263,7 +253,7 @@ TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
     printToFileInNextDialog(pdf);
     TestScript().answers["GetPrintOrientation"] = 1;
     control_->PrintOut();
-    const std::string info = runCommand("pdfinfo '" + pdf + "' | tr -s ' '");
+    const std::string info = TstCommandOutput("pdfinfo '" + pdf + "' | tr -s ' '");
     EXPECT_NE(info.find("Pages: 1"), std::string::npos) << info;
     EXPECT_NE(info.find("Title: HB-Viewer"), std::string::npos) << info;
     int width = 0, height = 0;
@@ -273,7 +263,7 @@ TEST_F(QtPlatformTest, PageSettingsThenALandscapePageToPdf)
     EXPECT_GT(width, height);   // landscape
 
     // The page's header band is on the page: dark pixels at the top-left, white further down.
-    runCommand("pdftoppm -r 20 -gray -singlefile '" + pdf + "' '" + directory + "/page'");
+    TstCommandOutput("pdftoppm -r 20 -gray -singlefile '" + pdf + "' '" + directory + "/page'");
     std::ifstream pgm(std::string(directory) + "/page.pgm", std::ios::binary);
     std::string magic;
     int columns = 0, rows = 0, maximum = 0;
