@@ -40,9 +40,9 @@ double KhbvPaperContrast(const KhbvRgb& colour)
 
 KhbvRgb KhbvPaperInk(const KhbvRgb& colour)
 {
-    const double luminance = Luminance(colour);
-    if (1.05 / (luminance + 0.05) >= kLineContrast)
+    if (KhbvPaperContrast(colour) >= kLineContrast)
         return colour;
+    const double luminance = Luminance(colour);
     // The contrast the colour had against black becomes its contrast against white: (L + 0.05) / 0.05 =
     // 1.05 / (L' + 0.05). Scaling the linear channels alike keeps the hue.
     const double paper = 1.05 * 0.05 / (luminance + 0.05) - 0.05;
@@ -58,7 +58,7 @@ KhbvPaperColours::KhbvPaperColours(KgrContext& graphics) : graphics_(graphics)
     for (int index = 0; index < table->Count(); ++index) {
         int r = 0, g = 0, b = 0;
         if (table->GetRGB(index, &r, &g, &b) == 0)
-            return;
+            break;   // the pens still follow the colours changed so far
         const KhbvRgb screen{r / kStep, g / kStep, b / kStep};
         const KhbvRgb paper = index == 0 ? KhbvRgb{255, 255, 255} : KhbvPaperInk(screen);
         if (paper == screen)
