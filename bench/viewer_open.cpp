@@ -18,6 +18,7 @@
 // display lists built for the drawing), file_mb (the design file) and db_per_file (goal: at most 2),
 // peer_rss_mb (the peak resident memory of the gerbv program exporting the same files as a PNG, run once
 // outside the timed loop).
+// BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
 // calling thread alone, 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
@@ -235,8 +236,35 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     state.counters["peer_rss_mb"] = peerMb;
 }
 
+// The open alone (the reading of the design into the display database, no drawing) against a plain read()
+// of the same file: the part of the open that grows with the design, its cost per primitive and the
+// database's memory against the file.
+void BM_Open(benchmark::State& state)
+{
+    const std::int64_t primitives = state.range(0);
+    const std::string& board = Board(primitives);
+    double databaseBytes = 0;
+    std::unique_ptr<KhbvPictureView> last;
+    auto ours = [&] {
+        last.reset();
+        auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
+        const std::size_t before = mallinfo2().uordblks;
+        if (!made->Open(board.c_str()))
+            throw std::runtime_error(made->ErrorText());
+        databaseBytes = double(mallinfo2().uordblks) - double(before);
+        last = std::move(made);
+    };
+    auto peer = [&] { benchmark::DoNotOptimize(bench::ReadWhole(board)); };
+    bench::RunAlternating(state, ours, peer, "open_vs_read");
+    last.reset();
+    const double fileMb = double(std::filesystem::file_size(board)) / (1 << 20);
+    state.counters["open_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
+    state.counters["db_per_file"] = databaseBytes / (1 << 20) / fileMb;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Arg(1000000)->ArgNames({"prims"})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenAndFirstDrawing)
     ->ArgsProduct({{10000, 100000}, {0, 1, 8}})
     ->ArgNames({"prims", "threads"})

@@ -4,12 +4,34 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_directory.h"
 
+#include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kNameHeaderBytes = 8;
+constexpr int kMaxNumberedRoot = 4096;   // numbers past this are looked up by name
+constexpr std::int32_t kUnset = INT32_MIN;   // no root of that number
+
+// The number of a root name made of the prefix and a number in plain decimal (no sign, no leading zero);
+// -1 for any other name.
+int NumberOf(const std::string& name, const std::string& prefix)
+{
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return -1;
+    const char* digits = name.c_str() + prefix.size();
+    if (digits[0] == '0' && digits[1] != '\0')
+        return -1;
+    int number = 0;
+    for (const char* c = digits; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || number >= kMaxNumberedRoot)
+            return -1;
+        number = number * 10 + (*c - '0');
+    }
+    return number < kMaxNumberedRoot ? number : -1;
+}
 
 }  // namespace
 
@@ -22,9 +44,31 @@ std::int32_t PkRootTable::Find(const char* name) const
     return -1;
 }
 
+std::int32_t PkRootTable::FindNumbered(const char* prefix, int number) const
+{
+    if (number < 0 || number >= kMaxNumberedRoot || prefix == nullptr || *prefix == '\0')
+        return Find((std::string(prefix != nullptr ? prefix : "") + std::to_string(number)).c_str());
+    if (m_numberedPrefix != prefix) {
+        m_numberedPrefix = prefix;
+        m_numbered.clear();
+        for (const PkRootEntry& entry : m_entries) {
+            const int n = NumberOf(entry.name, m_numberedPrefix);
+            if (n < 0)
+                continue;
+            if (std::size_t(n) >= m_numbered.size())
+                m_numbered.resize(std::size_t(n) + 1, kUnset);
+            if (m_numbered[std::size_t(n)] == kUnset)   // the first root of a name counts, as in Find
+                m_numbered[std::size_t(n)] = entry.id;
+        }
+    }
+    const std::size_t at = std::size_t(number);
+    return at < m_numbered.size() && m_numbered[at] != kUnset ? m_numbered[at] : -1;
+}
+
 void PkRootTable::Add(const char* name, std::int32_t id)
 {
     m_dirty = true;
+    m_numberedPrefix.clear();
     for (PkRootEntry& entry : m_entries) {
         if (entry.name == name) {
             entry.id = id;
@@ -37,6 +81,7 @@ void PkRootTable::Add(const char* name, std::int32_t id)
 void PkRootTable::Read(PkDatabase* database, std::uint32_t record)
 {
     m_entries.clear();
+    m_numberedPrefix.clear();
     m_record = record;
     m_dirty = false;
     if (!PkHasRecord(record))

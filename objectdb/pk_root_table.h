@@ -25,10 +25,18 @@ class PkRootTable {
 public:
     // The identifier of the first root of that name (exact, case-sensitive); -1 when there is none.
     std::int32_t Find(const char* name) const;
+    // The same for the name `prefix` followed by `number` in decimal ("KR13"), through a table by number made
+    // on first use for the prefix and again after the roots change: stores with numbered roots ask for them
+    // for nearly every object they read.
+    std::int32_t FindNumbered(const char* prefix, int number) const;
     // Adds a root, or points an existing root of that name at `id`.
     void Add(const char* name, std::int32_t id);
     const std::vector<PkRootEntry>& Entries() const { return m_entries; }
-    void Clear() { m_entries.clear(); }
+    void Clear()
+    {
+        m_entries.clear();
+        m_numberedPrefix.clear();
+    }
 
     void Read(PkDatabase* database, std::uint32_t record);
     // Writes the table record and the name records when the table changed.
@@ -41,4 +49,7 @@ private:
     bool m_dirty = false;
     std::uint32_t m_record = kPkNoRecord;
     std::vector<PkRootEntry> m_entries;
+    // FindNumbered's table: the identifier by number for names of m_numberedPrefix (empty: not made).
+    mutable std::string m_numberedPrefix;
+    mutable std::vector<std::int32_t> m_numbered;
 };

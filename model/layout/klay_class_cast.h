@@ -32,3 +32,10 @@ T* KlayClassCast(PkObject* object)
     slot = Slot{type, cast ? reinterpret_cast<char*>(cast) - bytes : 0, cast != nullptr};
     return cast;
 }
+
+// The same for a read-only object.
+template <class T>
+const T* KlayClassCast(const PkObject* object)
+{
+    return KlayClassCast<T>(const_cast<PkObject*>(object));
+}

@@ -5,16 +5,22 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_rod_table.h"
 
+namespace {
+
+constexpr const char* kRootPrefix = "KR";
+
+}  // namespace
+
 std::string KlayRootName(int number)
 {
-    return "KR" + std::to_string(number);
+    return kRootPrefix + std::to_string(number);
 }
 
 PkRodEntry* KlayFindRootEntry(PkDatabase* database, int number)
 {
     if (!database || !database->IsOpen())
         return nullptr;
-    const std::int32_t id = database->Directory()->Roots().Find(KlayRootName(number).c_str());
+    const std::int32_t id = database->Directory()->Roots().FindNumbered(kRootPrefix, number);
     if (id == -1)
         return nullptr;
     PkRodEntry* entry = database->Rods().GetEntry(database, id);

@@ -5,6 +5,7 @@
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_error.h"
 #include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_root_table.h"
 #include "objectdb/pk_segment.h"
 #include "objectdb/pk_transaction.h"
 #include "testing/be_bytes.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -377,4 +379,30 @@ TEST_F(ObjectTest, ClosedDatabaseAnswersNothing)
     const std::uint32_t handle = leaf->Handle();
     ASSERT_TRUE(builder->Close());
     EXPECT_EQ(PkDatabaseOfIndex(static_cast<std::int32_t>(handle & 0x7F)), nullptr);
+}
+
+// Numbered roots are found as their names are: plain decimal only, the first root of a name, and roots
+// added after a look-up are seen.
+TEST(RootTable, NumberedLookUpAgreesWithTheNameAndFollowsChanges)
+{
+    PkRootTable roots;
+    roots.Add("KR0", 10);
+    roots.Add("KR13", 11);
+    roots.Add("KR013", 12);   // not root 13: a leading zero
+    roots.Add("KR", 13);
+    roots.Add("KR2x", 14);
+    roots.Add("XKR3", 15);
+    roots.Add("KR4000", 16);
+    roots.Add("KR99999", 17);   // past the table: found by name
+    for (int number : {0, 1, 2, 3, 13, 4000, 99999, -1})
+        EXPECT_EQ(roots.FindNumbered("KR", number), roots.Find(("KR" + std::to_string(number)).c_str())) << number;
+    EXPECT_EQ(roots.FindNumbered("KR", 13), 11);
+    EXPECT_EQ(roots.FindNumbered("KR", 99999), 17);
+    EXPECT_EQ(roots.FindNumbered("XKR", 3), 15);   // another prefix makes its own table
+    roots.Add("KR5", 20);
+    roots.Add("KR13", 21);   // re-pointed
+    EXPECT_EQ(roots.FindNumbered("KR", 5), 20);
+    EXPECT_EQ(roots.FindNumbered("KR", 13), 21);
+    roots.Clear();
+    EXPECT_EQ(roots.FindNumbered("KR", 0), -1);
 }

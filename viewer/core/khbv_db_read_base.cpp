@@ -4,6 +4,7 @@
 #include "foundation/k_config.h"
 #include "geometry/kgeo_figure.h"
 #include "geometry/kgeo_line.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_geo_list.h"
 #include "model/layout/klay_geometry.h"
@@ -240,7 +241,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
             figures.push_back(figure);
         EmitFigures(figures);
     } else if (kind == KlayPrimNounRefer) {
-        const auto* reference = dynamic_cast<const KlayNounRefer*>(prim);
+        const auto* reference = KlayClassCast<KlayNounRefer>(prim);
         KlayLayoutPrim* referred = reference != nullptr ? reference->Referred() : nullptr;
         if (referred != nullptr && referred != prim)
             ReadPrim(nav, layer, referred, true);
@@ -300,7 +301,7 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 
 bool KhbvDbReadBase::PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bool inclusive, int* first, int* last) const
 {
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     if (placement == nullptr)
         return false;
     const int start = placement->FirstLayer();
@@ -359,7 +360,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
     int virtualPad = 0;
     KhbvShapeList shapes = KhbvPadstkShapesInPanel(nav, &cache_, layer, &found, virtualPads_, &virtualPad);
     if (virtualPads_ == 1 && virtualPad == 1) {
-        const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+        const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
         KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
         KgeoPoint position;
         prim->ReferencePoint(&position);
@@ -376,7 +377,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
     if (!PenAccepted(&pen))
         return;
     pen_ = pen;
-    if (auto* mapped = dynamic_cast<KtechLayer*>(found))
+    if (auto* mapped = KlayClassCast<KtechLayer>(found))
         itemLayer_ = mapped;
     ReadGeometry(shapes.get());
 }
@@ -388,7 +389,7 @@ bool KhbvDbReadBase::PadstackHasLayer(const KlayLayoutPrim* prim, const KhbvRead
         return entry.conductiveIndex >= first && entry.conductiveIndex <= last;
     if (!layer->IsNonCondLayer())
         return false;
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
     return padstack != nullptr && padstack->IndexOfKey(layer->GetNumber()) != 0xFFFF;
 }
@@ -425,7 +426,7 @@ void KhbvDbReadBase::ReadPadstacks(KhbvBoardNav* nav)
 // left out of every pass; the warning log names it once, here.
 void KhbvDbReadBase::WarnLeftOut(KhbvBoardNav* nav, const KlayLayoutPrim* prim) const
 {
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     const KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
     KgeoPoint position;
     prim->ReferencePoint(&position);

@@ -3,6 +3,8 @@
 
 #include "objectdb/pk_asan.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -11,12 +13,16 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = (std::size_t(64) << 10) - 64;   // room for the allocator's own header
+// Past this many small blocks (32 MB, a design of a quarter million primitives) the pool takes blocks of
+// one huge page, advised as such: a million primitives then fault in 8,000 pages instead of 32,000, and
+// the unused end of the last block stays small beside the design.
+constexpr std::size_t kSmallBlocks = 512;
+constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
 
 struct Block {
     Block* next;
+    std::size_t bytes;
 };
-
-constexpr std::size_t kSlots = kBlockBytes / KhbvPrimPool::kSlotBytes;   // the first holds the block's link
 
 struct Pool {
     std::mutex lock;
@@ -30,8 +36,9 @@ struct Pool {
     void ReleaseAll()
     {
         while (blocks != nullptr) {
-            PkUnpoison(blocks, kBlockBytes);
-            std::free(std::exchange(blocks, blocks->next));
+            Block* block = std::exchange(blocks, blocks->next);
+            PkUnpoison(block, block->bytes);
+            std::free(block);
         }
         blockCount = 0;
         freeList = nullptr;
@@ -61,14 +68,19 @@ void* Allocate(std::size_t bytes)
         pool.freeList = *static_cast<void**>(slot);
     } else {
         if (pool.bump == pool.bumpEnd) {
-            auto* block = static_cast<Block*>(std::malloc(kBlockBytes));
+            // The first slot of a block holds its link and size.
+            const bool huge = pool.blockCount >= kSmallBlocks;
+            const std::size_t bytes = huge ? kHugeBlockBytes : kBlockBytes;
+            auto* block = static_cast<Block*>(huge ? std::aligned_alloc(kHugeBlockBytes, bytes) : std::malloc(bytes));
             if (block == nullptr)
                 throw std::bad_alloc();
-            block->next = pool.blocks;
+            if (huge)
+                madvise(block, bytes, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
+            *block = {pool.blocks, bytes};
             pool.blocks = block;
             ++pool.blockCount;
             pool.bump = reinterpret_cast<std::byte*>(block) + kSlotBytes;
-            pool.bumpEnd = reinterpret_cast<std::byte*>(block) + kSlots * kSlotBytes;
+            pool.bumpEnd = reinterpret_cast<std::byte*>(block) + bytes / kSlotBytes * kSlotBytes;
             PkPoison(pool.bump, std::size_t(pool.bumpEnd - pool.bump));
         }
         slot = pool.bump;

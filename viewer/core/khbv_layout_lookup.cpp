@@ -2,6 +2,7 @@
 #include "viewer/core/khbv_layout_lookup.h"
 
 #include "geometry/kgeo_figure.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_foot_container.h"
 #include "model/layout/klay_geo_list.h"
@@ -44,7 +45,7 @@ int KhbvConductiveIndex(KlayDatabase* database, const KtechLayer* layer)
 
 int KhbvPadstkVariant(const KlayLayoutPrim* prim, int conductiveIndex)
 {
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     if (placement == nullptr || conductiveIndex < placement->FirstLayer() || conductiveIndex > placement->LastLayer())
         return -1;
     return placement->GetLayerVariant(conductiveIndex);
@@ -58,9 +59,9 @@ KhbvPadstkLookup::KhbvPadstkLookup(KlayDatabase* database) : database_(database)
 
 KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
-    if (const auto* pad = dynamic_cast<const KlayPadRefer*>(prim))
+    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim))
         return pad->Pad();
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
     if (layer == nullptr || padstack == nullptr || pads_ == nullptr)
         return nullptr;
@@ -82,7 +83,7 @@ KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const Ktec
 
 KhbvShapeList KhbvPadstkLookup::PadFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     KlayGeoList* shapes = nullptr;
     if (placement == nullptr || layer == nullptr)
         return KhbvNoShapes();
@@ -106,12 +107,12 @@ KhbvShapeList KhbvPadstkLookup::PadFigureOnLayer(const KlayLayoutPrim* prim, con
 
 KhbvShapeList KhbvPadstkLookup::PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
-    if (const auto* pad = dynamic_cast<const KlayPadRefer*>(prim)) {
+    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim)) {
         KlayGeoList* shapes = nullptr;
         pad->GetShapes(&shapes);
         return KhbvShapeList(shapes, KlayGeoList::Delete);
     }
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(prim);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     if (placement == nullptr || placement->Padstack() == nullptr)
         return KhbvNoShapes();
     return PadFigureOnLayer(prim, layer);
@@ -119,7 +120,7 @@ KhbvShapeList KhbvPadstkLookup::PrimFigureOnLayer(const KlayLayoutPrim* prim, co
 
 KgeoFigure* KhbvNounReferenceFigure(const KlayLayoutPrim* prim)
 {
-    const auto* reference = dynamic_cast<const KlayNounRefer*>(prim);
+    const auto* reference = KlayClassCast<KlayNounRefer>(prim);
     const KlayLayoutPrim* referred = reference != nullptr ? reference->Referred() : nullptr;
     const KgeoFigure* figure = referred != nullptr ? referred->GetFigure() : nullptr;
     KgeoFigure* copy = figure != nullptr ? figure->Clone() : nullptr;

@@ -7,6 +7,7 @@
 #include "model/layout/klay_area.h"
 #include "model/layout/klay_base_point.h"
 #include "model/layout/klay_board_assy.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_dictionary.h"
 #include "model/layout/klay_hole.h"
@@ -80,10 +81,10 @@ KtechLayer* PartnerOf(const KtechLayer* layer)
 
 KpcbComp* ComponentOfLayout(KlayLayout* layout, KpcbCompTerm** terminal)
 {
-    *terminal = dynamic_cast<KpcbCompTerm*>(layout);
+    *terminal = KlayClassCast<KpcbCompTerm>(layout);
     if (*terminal != nullptr)
         return (*terminal)->Comp();
-    return dynamic_cast<KpcbComp*>(layout);
+    return KlayClassCast<KpcbComp>(layout);
 }
 
 const char* TextOf(const char* text) { return text; }
@@ -118,26 +119,32 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 {
     if (prim == nullptr)
         return nullptr;
-    const auto* reference = dynamic_cast<const KpcbPrimRef*>(prim->GetLinkedObject());
-    const KpcbNet* net = nullptr;
+    static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
+    auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
+    const auto* reference = KlayClassCast<KpcbPrimRef>(prim->GetLinkedObject());
+    const char* name = &noNet;
     if (reference != nullptr) {
-        // The net of the reference's subnet, found once per subnet by its entry (no load or cast).
+        // The name of the reference's subnet's net, found once per subnet by its entry (no load or cast):
+        // one look-up per primitive.
         const PkRodEntry* subnet = reference->Links().owner.Entry();
         if (subnet == nullptr) {
-            net = reference->GetNet();
+            const KpcbNet* net = reference->GetNet();
+            name = net != nullptr ? interned(net) : &noNet;
         } else {
             bool fresh = false;
-            const KpcbNet*& known = subnetNets_.FindOrAdd(subnet, nullptr, &fresh);
-            if (fresh)
-                known = reference->GetNet();
-            net = known;
+            const char*& known = subnetNames_.FindOrAdd(subnet, nullptr, &fresh);
+            if (fresh) {
+                const KpcbNet* net = reference->GetNet();
+                known = net != nullptr ? interned(net) : &noNet;
+            }
+            name = known;
         }
     }
-    if (net == nullptr) {
-        const auto* terminal = dynamic_cast<const KpcbCompTerm*>(prim->Layout());
-        net = terminal != nullptr ? dynamic_cast<const KpcbNet*>(terminal->Net()) : nullptr;
+    if (name == &noNet) {
+        const auto* terminal = KlayClassCast<KpcbCompTerm>(prim->Layout());
+        name = interned(terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr);
     }
-    return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
+    return name;
 }
 
 int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)
@@ -285,7 +292,7 @@ void KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) c
 
 void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
 {
-    const auto* placement = dynamic_cast<const KlayPadstkRefer*>(topPrim_);
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(topPrim_);
     KlayPadstk* padstack = placement->Padstack();
     if (padstack != nullptr)
         prim.SetInternedPadstackName(InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); }));
@@ -301,7 +308,7 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
     }
     prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement->FirstLayer()) + 1);
     prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement->LastLayer()) + 1);
-    const auto* instance = dynamic_cast<const KlayPadstkInst*>(topPrim_);
+    const auto* instance = KlayClassCast<KlayPadstkInst>(topPrim_);
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
         (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
         // An instance that keeps its own shapes on the layer holds an edited pad there.
@@ -315,7 +322,7 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 {
     const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
     if (currentKind_ == KhbvKindHole) {
-        if (const auto* hole = dynamic_cast<const KlayHole*>(currentPrim_)) {
+        if (const auto* hole = KlayClassCast<KlayHole>(currentPrim_)) {
             noun.SetHoleType(hole->fields.attribute1);
             noun.SetHoleAttribute(hole->fields.attribute2 & 7);
             prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), hole->fields.value1) + 1);
@@ -323,7 +330,7 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
             prim.SetLastLayer(std::min(last, conductive));
         }
     } else if (currentKind_ == KhbvKindObHole || currentKind_ == KhbvKindSqHole) {
-        if (const auto* hole = dynamic_cast<const KlayObHole*>(currentPrim_))
+        if (const auto* hole = KlayClassCast<KlayObHole>(currentPrim_))
             noun.SetHoleType(hole->fields.attribute1);
         prim.SetFirstLayer(1);
         prim.SetLastLayer(conductive);
@@ -400,7 +407,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
             prim->SetUpperHeight(area->highValue);
         prim->SetAreaText(area->GetName());
     }
-    auto isTerminal = [](const KlayLayoutPrim* p) { return p != nullptr && dynamic_cast<KpcbCompTerm*>(p->Layout()); };
+    auto isTerminal = [](const KlayLayoutPrim* p) { return p != nullptr && KlayClassCast<KpcbCompTerm>(p->Layout()); };
     if (isTerminal(currentPrim_) || (topPrim_ != currentPrim_ && isTerminal(topPrim_)) ||
         (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
         prim->MarkPin(1);

@@ -12,7 +12,7 @@
 // The layer and pass of the previous emission belong to the reader (not to the process), so that every
 // read names its first layer anew. The reader keeps the interned names of the nets, pads and padstacks it
 // has met by their objects, which stay loaded while the design is read: a name shared by many primitives
-// is copied and interned once; the net of a subnet is looked up once by the subnet's object entry.
+// is copied and interned once; the net name of a subnet is looked up once by the subnet's object entry.
 #pragma once
 
 #include "foundation/kgeo_point.h"
@@ -89,5 +89,5 @@ private:
     KString layerName_;
     std::int32_t dataSide_ = 1;
     KhbvAddressTable<const char*> names_;
-    KhbvAddressTable<const KpcbNet*> subnetNets_;   // by the object entry of a subnet
+    KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
 };

@@ -5,6 +5,7 @@
 #include "foundation/kgeo_angle.h"
 #include "geometry/kgeo_dot.h"
 #include "model/layout/klay_board_assy.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_geo_list.h"
 #include "model/layout/klay_layout_prim.h"
@@ -102,7 +103,7 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
         if (cache != nullptr)
             *cache = {layerArgument, *database, mapped, map};
     }
-    *layer = dynamic_cast<const KtechLayer*>(mapped);
+    *layer = KlayClassCast<KtechLayer>(mapped);
     return *layer != nullptr || Missing();
 }
 

@@ -1,6 +1,7 @@
 // CAM helpers on an open layout database: see kcam_layout_helpers.h.
 #include "viewer/core/cam/kcam_layout_helpers.h"
 
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_layout_prim.h"
 #include "model/layout/ktech_cond_layer.h"
@@ -129,9 +130,9 @@ int KcamIsAttachedType23(const KlayLayoutPrim* prim, const KtechLayer* layer, Kl
 int KcamIsOwnerShown(const KlayLayoutPrim* prim)
 {
     KlayLayout* owner = prim != nullptr ? prim->Layout() : nullptr;
-    if (auto* terminal = dynamic_cast<KpcbCompTerm*>(owner))
+    if (auto* terminal = KlayClassCast<KpcbCompTerm>(owner))
         owner = terminal->Comp();
-    const auto* comp = dynamic_cast<const KpcbComp*>(owner);
+    const auto* comp = KlayClassCast<KpcbComp>(owner);
     return comp == nullptr || (comp->Flags() & KpcbComp::FlagTest0) != 0 ? 1 : 0;
 }
 
@@ -142,6 +143,6 @@ int KcamPanelLayerNumber(KhbvBoardNav* nav, int layer)
     const char* id = nav->CurrentAssemblyId();
     if (id == nullptr || *id == '\0')
         return layer;
-    auto* mapped = dynamic_cast<KtechLayer*>(nav->MapSubBoardLayerUp(1, layer, id));
+    auto* mapped = KlayClassCast<KtechLayer>(nav->MapSubBoardLayerUp(1, layer, id));
     return mapped != nullptr ? KhbvConductiveIndex(nav->MainDatabase(), mapped) : -1;
 }

@@ -348,3 +348,26 @@ TEST(PrimPool, SlotsAreReusedAndEveryBlockGoesBackWithTheLastPrimitive)
     EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
     KhbvPrimPool::Release(large, KhbvPrimPool::kSlotBytes + 1);
 }
+
+// A design of a few hundred thousand primitives takes its slots from huge blocks past the small ones: every
+// slot is its own, and all blocks of both sizes go back with the last slot.
+TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
+{
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    const std::size_t count = 300000;   // past 512 blocks of 64 KB
+    std::vector<void*> slots(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        slots[i] = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
+        std::memset(slots[i], int(i & 0xFF), KhbvPrimPool::kSlotBytes);
+    }
+    const std::size_t blocks = KhbvPrimPool::BlocksHeld();
+    EXPECT_LT(blocks, count * KhbvPrimPool::kSlotBytes / (64 << 10)) << "the later blocks are larger";
+    for (std::size_t i = 0; i < count; i += 997)
+        ASSERT_EQ(static_cast<unsigned char*>(slots[i])[KhbvPrimPool::kSlotBytes - 1], i & 0xFF);
+    for (void* slot : slots)
+        KhbvPrimPool::Release(slot, KhbvPrimPool::kSlotBytes);
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+    if (before == 0) {
+        EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
+    }
+}
