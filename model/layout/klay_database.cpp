@@ -6,6 +6,7 @@
 #include "foundation/k_error_stack.h"
 #include "foundation/k_process_info.h"
 #include "model/layout/klay_access_mode.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_db_status.h"
 #include "model/layout/klay_header.h"
 #include "model/layout/klay_messages.h"
@@ -87,7 +88,7 @@ PkObject* KlayDatabase::GetCachedBoardRoot() { return CachedRoot(KlayRootBoard);
 PkObject* KlayDatabase::GetRuleRoot() { return Root(KlayRootRules); }
 PkObject* KlayDatabase::GetParamRoot() { return Root(KlayRootParams); }
 PkObject* KlayDatabase::GetCachedParamRoot() { return CachedRoot(KlayRootParams); }
-KlayHeader* KlayDatabase::GetHeader() { return dynamic_cast<KlayHeader*>(Root(KlayRootHeader)); }
+KlayHeader* KlayDatabase::GetHeader() { return KlayClassCast<KlayHeader>(Root(KlayRootHeader)); }
 
 std::int32_t KlayDatabase::GetKind()
 {

@@ -53,7 +53,7 @@ int KhbvPadstkVariant(const KlayLayoutPrim* prim, int conductiveIndex)
 
 KhbvPadstkLookup::KhbvPadstkLookup(KlayDatabase* database) : database_(database)
 {
-    auto* library = database != nullptr ? dynamic_cast<KlayFootContainer*>(database->GetCachedLibraryRoot()) : nullptr;
+    auto* library = database != nullptr ? KlayClassCast<KlayFootContainer>(database->GetCachedLibraryRoot()) : nullptr;
     pads_ = library != nullptr ? library->PadManager() : nullptr;
 }
 
