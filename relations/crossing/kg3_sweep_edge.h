@@ -54,6 +54,9 @@ struct Kg3SweepEdge {
     std::int32_t Ymax() const { return (flags & kRunsDown) ? P.y : Q.y; }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
+    // A level piece's inside is open in x: a point on a column where it starts or ends is never inside
+    // it, so it crosses nothing there.
+    bool IsLevel() const { return P.y == Q.y; }
     bool IsArc() const { return (flags & kArc) != 0; }
     // The source curve is a horizontal segment (slope is 0 for a vertical one too).
     bool HasHorizontalSource() const { return !IsArc() && slope == 0 && xLow < xHigh; }
