@@ -145,9 +145,18 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
             // by the edges' places on the column.
             const double top = static_cast<double>(v->Ymax()) + 1;
             bottom = places.SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
+            const bool verticalSource = !v->IsArc() && v->xLow == v->xHigh;
             for (std::size_t slot = bottom; slot < order.Size() && places.SlotPosition(slot) <= top; ++slot) {
-                if (order.Key(slot).rightX != x || !order.Edge(slot)->IsLevel())
-                    TestOnColumn(v, order.Edge(slot));   // (the crossing test looks at the boxes first)
+                Kg3SweepEdge* e = order.Edge(slot);
+                const bool passes = order.Key(slot).rightX != x;
+                if (verticalSource && passes && e->HasHorizontalSource() && e->IsLevel() && e->P.y == e->lineY) {
+                    // A level line passing the column crosses a vertical source's piece where it meets the
+                    // column, when that lies strictly inside the piece (as the general test finds).
+                    if (v->Ymin() < e->lineY && e->lineY < v->Ymax())
+                        column.hot.AddCrossing(v, e, {x, e->lineY});
+                } else if (passes || !e->IsLevel()) {
+                    TestOnColumn(v, e);   // (the crossing test looks at the boxes first)
+                }
             }
         }
         for (std::size_t k = fresh ? 0 : column.startingTested; k < column.startBands.size(); ++k) {
