@@ -38,15 +38,15 @@ struct PlaceOf {
         const int rough = roughOrder(*a, e, eY, x);
         if (rough != 0)
             return rough < 0;
-        const int order = Kg3CompareCurvesAtColumn(x, *e.curve, *a->curve);
+        const int order = Kg3CompareEdgeCurves(e, *a, x);
         if (order != 0)
             return order < 0;
         *tie = a;
-        return Kg3EdgeCompare(*a, e, threshold, x) == -1;
+        return Kg3CoincidentEdgeOrder(*a, e, threshold) == -1;
     }
     bool Coincides(const Kg3SweepEdge& a) const
     {
-        return roughOrder(a, e, eY, x) == 0 && Kg3CompareCurvesAtColumn(x, *e.curve, *a.curve) == 0;
+        return roughOrder(a, e, eY, x) == 0 && Kg3CompareEdgeCurves(e, a, x) == 0;
     }
 };
 

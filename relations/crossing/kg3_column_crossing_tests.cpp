@@ -93,11 +93,15 @@ void Kg3ColumnCrossingTests::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
 // nearest is its neighbour. Likewise for an edge that ends on the column, seen from the left. Each is
 // tested outwards, neighbour after neighbour, while the neighbour meets the column on the far side of
 // the edge's point (or within a unit of it); crossings found on the column become column points.
+// A level edge that starts or ends on the column has no point of the column inside it, so it is passed
+// over (as in the other tests on the column).
 void Kg3ColumnCrossingTests::WalkBundles()
 {
     const Kg3ColumnPlaces places = line_->Places();
     const Kg3LeftOrder& order = line_->leftOrder;
     for (Kg3SweepEdge* e : line_->column.starting) {
+        if (e->IsLevel())
+            continue;
         const double y = e->Left().y;
         for (Kg3SweepEdge* q = e->prev; q && places.ColumnY(*q) > y - 1; q = q->prev)
             TestOnColumn(e, q);
@@ -106,6 +110,8 @@ void Kg3ColumnCrossingTests::WalkBundles()
     }
     for (const std::size_t i : line_->column.endingSlots) {
         Kg3SweepEdge* e = order.Edge(i);
+        if (e->IsLevel())
+            continue;
         const double y = e->Right().y;
         for (std::size_t j = i; j-- > 0 && places.ColumnY(*order.Edge(j)) > y - 1;)
             TestOnColumn(e, order.Edge(j));
@@ -139,11 +145,24 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
             // by the edges' places on the column.
             const double top = static_cast<double>(v->Ymax()) + 1;
             bottom = places.SlotsBelow(static_cast<double>(v->Ymin()) - 1, bottom);
-            for (std::size_t slot = bottom; slot < order.Size() && places.SlotPosition(slot) <= top; ++slot)
-                TestOnColumn(v, order.Edge(slot));   // (the crossing test looks at the boxes first)
+            const bool verticalSource = !v->IsArc() && v->xLow == v->xHigh;
+            for (std::size_t slot = bottom; slot < order.Size() && places.SlotPosition(slot) <= top; ++slot) {
+                Kg3SweepEdge* e = order.Edge(slot);
+                const bool passes = order.Key(slot).rightX != x;
+                if (verticalSource && passes && e->HasHorizontalSource() && e->IsLevel() && e->P.y == e->lineY) {
+                    // A level line passing the column crosses a vertical source's piece where it meets the
+                    // column, when that lies strictly inside the piece (as the general test finds).
+                    if (v->Ymin() < e->lineY && e->lineY < v->Ymax())
+                        column.hot.AddCrossing(v, e, {x, e->lineY});
+                } else if (passes || !e->IsLevel()) {
+                    TestOnColumn(v, e);   // (the crossing test looks at the boxes first)
+                }
+            }
         }
         for (std::size_t k = fresh ? 0 : column.startingTested; k < column.startBands.size(); ++k) {
             const Kg3ColumnWork::EdgeBand& band = column.startBands[k];
+            if (band.edge->IsLevel())
+                continue;
             if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
                 TestOnColumn(v, band.edge);
         }
@@ -167,7 +186,8 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
 {
     Kg3ColumnWork& column = line_->column;
     const std::int32_t x = line_->x;
-    if (column.endingSlots.empty())
+    const auto sloped = [this](std::size_t slot) { return !line_->leftOrder.Edge(slot)->IsLevel(); };
+    if (std::none_of(column.endingSlots.begin(), column.endingSlots.end(), sloped))
         return;
     column.bands.clear();
     for (Kg3SweepEdge* a : column.changed) {
@@ -183,6 +203,8 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
         widest = std::max(widest, b.high - b.low);
     for (const std::size_t slot : column.endingSlots) {
         Kg3SweepEdge* e = line_->leftOrder.Edge(slot);
+        if (e->IsLevel())
+            continue;
         const EdgeBand eb = stripBand(e, x - 0.5, x);
         auto it = std::lower_bound(column.bands.begin(), column.bands.end(), eb.low - widest,
                                    [](const EdgeBand& b, double y) { return b.low < y; });

@@ -81,8 +81,17 @@ void Kg3ColumnCuts::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 void Kg3ColumnCuts::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p)
 {
     Kg3ColumnWork& column = line_->column;
-    column.scratch.assign(1, p);
-    SplitEdge(e, &column.scratch, slot);
+    // SplitEdge's two pieces of a passing edge cut at one point: the left one a copy in the slot.
+    Kg3SweepEdge* left = line_->pool->Copy(*e);
+    left->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
+    if (e->RunsRight()) {
+        left->SetEnds(e->P, p);
+        e->SetEnds(p, e->Q);
+    } else {
+        left->SetEnds(p, e->Q);
+        e->SetEnds(e->P, p);
+    }
+    line_->leftOrder.SetEdge(slot, left);
     column.endingSlots.push_back(slot);
     line_->leftOrder.EndAt(slot, line_->x);
     column.starting.push_back(e);

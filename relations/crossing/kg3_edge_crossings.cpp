@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "geometry/kg3_cross_points.h"
 #include "relations/crossing/kg3_exact.h"
@@ -26,26 +27,50 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
     return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
 }
 
-// Two axis-parallel source segments, the commonest pair of grid-aligned input, settled without the exact
-// arithmetic of the general case and with the same answer: parallel ones never cross; perpendicular ones
-// may cross only at the corner point of their lines, an integer, which counts when it lies strictly inside
-// both curves (and, as CrossingsOf then asks, inside both pieces). The kinds, lines and x ranges come from
-// the edges' own copies of their source lines, so the curves are not read. -1 when the pair is not of
-// this kind.
+// Two source segments of grid-aligned input settled without the exact arithmetic of the general case and
+// with the same answer: an axis-parallel one against another axis-parallel one or a diagonal one (slope
+// exactly +-1). Parallel lines never cross; otherwise the lines cross in an integer point, which counts
+// when it lies strictly inside both curves (and, as CrossingsOf then asks, inside both pieces). Inside the
+// axis-parallel curve is left to those piece tests for a vertical one (its pieces keep inside it); the
+// kinds, lines and x ranges come from the edges' own copies of their source lines, so the curves are not
+// read. -1 when the pair is not of these kinds.
 int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
 {
     if (a.IsArc() || b.IsArc())
         return -1;
     const bool aVertical = a.xLow == a.xHigh, bVertical = b.xLow == b.xHigh;
-    if (!(aVertical || a.slope == 0) || !(bVertical || b.slope == 0))
+    const bool aAxis = aVertical || a.slope == 0, bAxis = bVertical || b.slope == 0;
+    if (aAxis && bAxis) {
+        if (aVertical == bVertical)
+            return 0;
+        const Kg3SweepEdge& v = aVertical ? a : b;
+        const Kg3SweepEdge& h = aVertical ? b : a;
+        if (v.lineX <= h.xLow || v.lineX >= h.xHigh)
+            return 0;   // not inside the horizontal curve (the vertical one's pieces keep inside their curve)
+        *out = KgeoPoint{v.lineX, h.lineY};
+        return 1;
+    }
+    if (aAxis == bAxis)
         return -1;
-    if (aVertical == bVertical)
+    const Kg3SweepEdge& axis = aAxis ? a : b;
+    const Kg3SweepEdge& diagonal = aAxis ? b : a;
+    if (std::fabs(diagonal.slope) != 1)
+        return -1;
+    // On the diagonal y - lineY = s (x - lineX) with s = +-1, exactly.
+    const std::int64_t s = diagonal.slope > 0 ? 1 : -1;
+    std::int64_t x, y;
+    if (axis.xLow == axis.xHigh) {
+        x = axis.lineX;
+        y = diagonal.lineY + s * (x - diagonal.lineX);
+    } else {
+        y = axis.lineY;
+        x = diagonal.lineX + s * (y - diagonal.lineY);
+        if (x <= axis.xLow || x >= axis.xHigh)
+            return 0;
+    }
+    if (x <= diagonal.xLow || x >= diagonal.xHigh)
         return 0;
-    const Kg3SweepEdge& v = aVertical ? a : b;
-    const Kg3SweepEdge& h = aVertical ? b : a;
-    if (v.lineX <= h.xLow || v.lineX >= h.xHigh)
-        return 0;   // not inside the horizontal curve (the vertical one's pieces keep inside their curve)
-    *out = KgeoPoint{v.lineX, h.lineY};
+    *out = KgeoPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
     return 1;
 }
 

@@ -104,8 +104,19 @@ void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<Kg
     // Only points within a unit of the piece's own y range, and of the curve's y range over the column's
     // strip, can lie in its cells.
     const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
-    std::size_t at = near_ = FirstNotBelow(0, near_, [yLow](const KgeoPoint& p) { return p.y < yLow; });
-    if (at < points_.size() && points_[at].y <= yHigh) {
+    if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY) {
+        // A horizontal piece of a horizontal source: the source passes through the cell of an integer point
+        // only on the point's own row, and all points of the column lie on x, so none is inside a piece
+        // that starts or ends on the column (its crossings neither), and of a passing piece only the point
+        // on its line can be.
+        if (!(e.Left().x < x && x < e.Right().x))
+            return;
+        const std::int32_t y = e.lineY;
+        const std::size_t on = near_ = FirstNotBelow(0, near_, [y](const KgeoPoint& p) { return p.y < y; });
+        if (on < points_.size() && points_[on].y == y && !e.HasEnd(points_[on]) && e.HasInteriorPoint(points_[on]))
+            out->push_back(points_[on]);
+    } else if (std::size_t at = near_ = FirstNotBelow(0, near_, [yLow](const KgeoPoint& p) { return p.y < yLow; });
+               at < points_.size() && points_[at].y <= yHigh) {
         const double a = e.YAt(x - 0.5), b = e.YAt(x + 0.5);
         const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
         at = FirstNotBelow(at, at, [lo](const KgeoPoint& p) { return p.y < lo; });

@@ -246,9 +246,12 @@ void Kg3EdgePool::Free(Kg3SweepEdge* e)
 
 int Kg3EdgeCompare(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold, std::int32_t x)
 {
-    const int order = Kg3CompareCurvesAtColumn(x, *n.curve, *e.curve);
-    if (order != 0)
-        return order;
+    const int order = Kg3CompareEdgeCurves(n, e, x);
+    return order != 0 ? order : Kg3CoincidentEdgeOrder(e, n, threshold);
+}
+
+int Kg3CoincidentEdgeOrder(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold)
+{
     const bool sameDirection = n.RunsRight() == e.RunsRight();
     const bool sameSign = n.Sign() == e.Sign();
     const bool nRunsLeft = !n.RunsRight();
@@ -260,4 +263,11 @@ int Kg3EdgeCompare(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold, 
     if (n.number == e.number)
         return above(nRunsLeft ? n.Sign() == 1 : n.Sign() == 0);
     return above(nRunsLeft ? n.Sign() == 0 : n.Sign() == 1);
+}
+
+int Kg3CompareEdgeCurves(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x)
+{
+    if (a.HasHorizontalSource() && b.HasHorizontalSource())
+        return a.lineY < b.lineY ? -1 : a.lineY > b.lineY ? 1 : 0;
+    return Kg3CompareCurvesAtColumn(x, *a.curve, *b.curve);
 }

@@ -54,7 +54,12 @@ struct Kg3SweepEdge {
     std::int32_t Ymax() const { return (flags & kRunsDown) ? P.y : Q.y; }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
+    // A level piece's inside is open in x: a point on a column where it starts or ends is never inside
+    // it, so it crosses nothing there.
+    bool IsLevel() const { return P.y == Q.y; }
     bool IsArc() const { return (flags & kArc) != 0; }
+    // The source curve is a horizontal segment (slope is 0 for a vertical one too).
+    bool HasHorizontalSource() const { return !IsArc() && slope == 0 && xLow < xHigh; }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
@@ -148,3 +153,8 @@ private:
 // that coincide there are ordered by direction, sign, the threshold t and the loop number, 0 only for
 // the same direction and sign.
 int Kg3EdgeCompare(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold, std::int32_t x);
+// The same for two edges whose source curves are known to coincide just right of the column.
+int Kg3CoincidentEdgeOrder(const Kg3SweepEdge& e, const Kg3SweepEdge& n, int threshold);
+// Kg3CompareCurvesAtColumn of the edges' source curves (a against b); two horizontal sources, the
+// commonest pair of grid-aligned input, are ordered by their lines without the exact comparison.
+int Kg3CompareEdgeCurves(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "relations/crossing/kg3_column_order.h"
+#include "relations/crossing/kg3_sweep_edge.h"
 
 namespace {
 
@@ -148,6 +149,29 @@ TEST(Kg3ColumnOrder, NearTiesBeyondDoublePrecision)
     const Kg3Arc reversed = Arc({r, 0}, {0, 0}, {0, r}, r, 1);
     EXPECT_EQ(Kg3CompareCurvesAtColumn(0, inner, top), -1);
     EXPECT_EQ(Kg3CompareCurvesAtColumn(0, reversed, top), 0);
+}
+
+// The sweep's order of two edges answers pairs of horizontal sources from their lines; every pair, of
+// whatever kinds and directions, must still get the exact order of their source curves.
+TEST(Kg3ColumnOrder, EdgeCurvesKeepTheExactOrder)
+{
+    const Kg3Segment sources[] = {
+        {{-10, 5}, {10, 5}}, {{10, 5}, {-10, 5}}, {{-20, 5}, {30, 5}}, {{-10, 6}, {10, 6}}, {{10, 4}, {-10, 4}},
+        {{-10, 0}, {10, 10}}, {{-10, 10}, {10, 0}}, {{-10, 4}, {10, 6}}, {{0, -5}, {0, 20}},
+    };
+    Kg3SweepEdge edges[std::size(sources)];
+    for (std::size_t i = 0; i < std::size(sources); ++i)
+        edges[i].Set(&sources[i], 0, static_cast<int>(i));
+    for (std::size_t i = 0; i < std::size(sources); ++i) {
+        for (std::size_t j = 0; j < std::size(sources); ++j) {
+            if (sources[i].start.x == sources[i].end.x || sources[j].start.x == sources[j].end.x) {
+                EXPECT_FALSE(edges[i].HasHorizontalSource() && edges[j].HasHorizontalSource());   // a vertical one is not level
+                continue;
+            }
+            EXPECT_EQ(Kg3CompareEdgeCurves(edges[i], edges[j], 0), Kg3CompareCurvesAtColumn(0, sources[i], sources[j]))
+                << i << " against " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 // included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "geometry/kg3_cross_points.h"
+#include "relations/crossing/kg3_edge_crossings.h"
 #include "relations/crossing/kg3_exact.h"
 
 namespace {
@@ -40,6 +45,64 @@ TEST(Kg3Exact, SegmentCrossingMatchesTheGeometryLibrary)
     ASSERT_EQ(Kg3SegmentCrossing128(Kg3Segment({0, 0}, {3, 1}), Kg3Segment({0, 1}, {3, 0}), &p), 1);
     EXPECT_EQ(p.x, 2);   // (1.5, 0.5) rounds up on both axes
     EXPECT_EQ(p.y, 1);
+}
+
+// The sweep's crossings of grid-aligned pieces (axis-parallel and diagonal sources take a short cut) give
+// the exact crossing of their sources wherever it lies inside both pieces: on a small grid, so that ends,
+// T-junctions and touching diagonals are frequent, with pieces cut from their sources at lattice points.
+TEST(Kg3Exact, GridPieceCrossingsMatchTheExactCrossing)
+{
+    std::mt19937 rng(45);
+    std::uniform_int_distribution<int> c(-8, 8), length(1, 8), sign(0, 1), kind(0, 3);
+    const auto source = [&] {
+        const KgeoPoint s{c(rng), c(rng)};
+        const int k = kind(rng), d = length(rng) * (sign(rng) ? 1 : -1), e = length(rng) * (sign(rng) ? 1 : -1);
+        const KgeoPoint t = k == 0 ? KgeoPoint{s.x + d, s.y} : k == 1 ? KgeoPoint{s.x, s.y + d}
+                          : k == 2 ? KgeoPoint{s.x + d, s.y + (sign(rng) ? d : -d)} : KgeoPoint{s.x + d, s.y + e};
+        return Kg3Segment(s, t);
+    };
+    // A piece between two lattice points of the source (the whole source when it has no others).
+    const auto piece = [&](const Kg3Segment& src, Kg3SweepEdge* edge) {
+        edge->Set(&src, 0, 0);
+        const int dx = src.end.x - src.start.x, dy = src.end.y - src.start.y;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        if ((dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy)) || steps < 2)
+            return;
+        std::uniform_int_distribution<int> at(0, steps);
+        int i = at(rng), j = at(rng);
+        if (i == j)
+            return;
+        if (i > j)
+            std::swap(i, j);
+        const auto point = [&](int k) { return KgeoPoint{src.start.x + dx / steps * k, src.start.y + dy / steps * k}; };
+        edge->SetEnds(point(i), point(j));
+    };
+    Kg3EdgeCrossings crossings(64);
+    std::vector<Kg3Segment> sources;   // the table of pairs knows curves by address: each pair its own
+    sources.reserve(40000);
+    int found = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const Kg3Segment& a = sources.emplace_back(source());
+        const Kg3Segment& b = sources.emplace_back(source());
+        if (a.start == a.end || b.start == b.end)
+            continue;
+        Kg3SweepEdge ea, eb;
+        piece(a, &ea);
+        piece(b, &eb);
+        KgeoPoint exact{0, 0};
+        int expected = Kg3SegmentCrossing128(a, b, &exact);
+        if (expected && (!ea.BoxHolds(exact) || !eb.BoxHolds(exact) || ea.HasEnd(exact) || eb.HasEnd(exact)
+                         || !ea.HasInteriorPoint(exact) || !eb.HasInteriorPoint(exact)))
+            expected = 0;
+        KgeoPoint out[2] = {};
+        const int got = crossings.Between(ea, eb, INT32_MIN, out);
+        ASSERT_EQ(got, expected) << n;
+        if (got) {
+            ++found;
+            ASSERT_EQ(out[0], exact) << n;
+        }
+    }
+    EXPECT_GT(found, 100);
 }
 
 // The circle about (0, 0) of radius 10 against boxes touching it from outside and from inside, at a side

@@ -68,6 +68,22 @@ TEST(Kg3HotPixels, EdgesAreCutAtTheirCellsAndTheirOwnCrossings)
     EXPECT_EQ(cellsOf(c), (std::vector<KgeoPoint>{{0, 2}}));   // through the cell
     EXPECT_TRUE(cellsOf(d).empty());
 
+    // Horizontal edges: only the point on their own line, and nothing when they start or end on the column.
+    const Kg3Segment ending({-10, 2}, {0, 2}), starting({0, 2}, {10, 2}), below({-10, 1}, {10, 1});
+    Kg3SweepEdge endsHere, startsHere, lower;
+    endsHere.Set(&ending, 0, 4);
+    startsHere.Set(&starting, 0, 5);
+    lower.Set(&below, 0, 6);
+    EXPECT_TRUE(cellsOf(endsHere).empty());
+    EXPECT_TRUE(cellsOf(startsHere).empty());
+    EXPECT_TRUE(cellsOf(lower).empty());
+    // A level piece of a shallow source is cut where the source meets the cells, not where the piece lies.
+    const Kg3Segment shallow({-10, 1}, {10, 3});
+    Kg3SweepEdge piece;
+    piece.Set(&shallow, 0, 7);
+    piece.SetEnds({-10, 1}, {10, 1});
+    EXPECT_EQ(cellsOf(piece), (std::vector<KgeoPoint>{{0, 2}}));
+
     // A later column knows nothing of the crossing.
     hot.Clear();
     hot.Add({0, 30});
