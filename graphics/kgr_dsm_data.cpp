@@ -48,44 +48,150 @@ void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
     }
 }
 
+// Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,
+// at its end, the end of its last line; an arc closes the run before it.
+class CompactWriter {
+public:
+    explicit CompactWriter(std::vector<std::int32_t>& out) : out_(out) {}
+
+    void Line(const KgeoPoint& start, const KgeoPoint& end)
+    {
+        if (run_ == kNone) {
+            run_ = out_.size();
+            out_.push_back(0);
+        }
+        out_.push_back(start.x);
+        out_.push_back(start.y);
+        lastEnd_ = end;
+    }
+
+    void Arc(const KgeoArc& arc)
+    {
+        CloseRun();
+        KgeoPoint centre;
+        arc.ReferencePoint(&centre);
+        const bool ccw = (arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
+        const std::int32_t words[7] = {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc.start.x, arc.start.y, centre.x,
+                                       centre.y, arc.end.x, arc.end.y};
+        out_.insert(out_.end(), words, words + 7);
+        lastEnd_ = arc.end;
+    }
+
+    void Finish()
+    {
+        if (run_ != kNone) {
+            out_.push_back(lastEnd_.x);
+            out_.push_back(lastEnd_.y);
+            CloseRun();
+        }
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void CloseRun()
+    {
+        if (run_ != kNone)
+            out_[run_] = KgrCompactRun | static_cast<std::int32_t>((out_.size() - run_ - 1) / 2);
+        run_ = kNone;
+    }
+
+    std::vector<std::int32_t>& out_;
+    std::size_t run_ = kNone;   // index of the open run's header word
+    KgeoPoint lastEnd_{0, 0};
+};
+
+// Whether the walk over the records meets only plain points (no rounded corner, fillet or other option)
+// and arc triples that start with their centre record and lie whole in the records: the walk that
+// PlainWalk takes without the general iterator.
+bool IsPlainWalk(const KpatVertex* records, int count)
+{
+    for (int i = 0; i < count;) {
+        const std::uint16_t flags = records[i].FlagHalf();
+        if (flags == KpatVertexPoint) {
+            ++i;
+        } else if ((flags & KpatVertexArc) != 0 && (flags & (KpatVertexArcStart | KpatVertexArcEnd)) == 0 && i + 2 < count) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The elements of the vertex walk (kpat_vertex_itr.h) over plain records, in its order: a line to every
+// point (from the first point or the end of the arc before), a line to every arc's start before the arc
+// (none before an arc that opens the walk), and on a closed walk the closing line back to the start.
+// Exceptions as the iterator has them: one point gives a line to itself; a closed walk of two points gives
+// the one line between them.
+void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter& writer)
+{
+    const KpatVertexSpan span(records, static_cast<std::size_t>(count));
+    auto arcAt = [&](int i) {
+        KgeoArc arc;
+        records[i].GetArc(arc, span);
+        return arc;
+    };
+    KgeoPoint point, start;
+    int i = 0;
+    if (records[0].FlagHalf() == KpatVertexPoint) {
+        point = start = KgeoPoint{records[0].x, records[0].y};
+        if (count == 1) {
+            writer.Line(point, point);
+            return;
+        }
+        if (closed && count == 2 && records[1].FlagHalf() == KpatVertexPoint) {
+            writer.Line(point, KgeoPoint{records[1].x, records[1].y});
+            return;
+        }
+        i = 1;
+    } else {
+        const KgeoArc arc = arcAt(0);
+        writer.Arc(arc);
+        start = arc.start;
+        point = arc.end;
+        i = 3;
+    }
+    while (i < count) {
+        if (records[i].FlagHalf() == KpatVertexPoint) {
+            const KgeoPoint next{records[i].x, records[i].y};
+            writer.Line(point, next);
+            point = next;
+            ++i;
+        } else {
+            const KgeoArc arc = arcAt(i);
+            writer.Line(point, arc.start);
+            writer.Arc(arc);
+            point = arc.end;
+            i += 3;
+        }
+    }
+    if (closed)
+        writer.Line(point, start);
+}
+
 // Appends the runs and arcs of a vertex walk.
 void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std::vector<std::int32_t>& out)
 {
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t run = kNone;   // index of the open run's header word
-    KgeoPoint lastEnd{0, 0};
-    auto closeRun = [&] {
-        if (run != kNone)
-            out[run] = KgrCompactRun | static_cast<std::int32_t>((out.size() - run - 1) / 2);
-        run = kNone;
-    };
+    CompactWriter writer(out);
+    if (count > 0 && IsPlainWalk(records, count)) {
+        out.reserve(out.size() + 3 * static_cast<std::size_t>(count) + 8);
+        PlainWalk(records, count, closed, writer);
+        writer.Finish();
+        return;
+    }
     for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
             break;
         if (element->TypeCode() == KgeoTypeArc) {
-            const auto* arc = static_cast<const KgeoArc*>(element);
-            closeRun();
-            KgeoPoint centre;
-            arc->ReferencePoint(&centre);
-            const bool ccw = (arc->flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
-            out.insert(out.end(), {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc->start.x, arc->start.y, centre.x,
-                                   centre.y, arc->end.x, arc->end.y});
-            lastEnd = arc->end;
+            writer.Arc(*static_cast<const KgeoArc*>(element));
         } else if (element->TypeCode() == KgeoTypeLine) {
             const auto* line = static_cast<const KgeoLine*>(element);
-            if (run == kNone) {
-                run = out.size();
-                out.push_back(0);
-            }
-            out.insert(out.end(), {line->start.x, line->start.y});
-            lastEnd = line->end;
+            writer.Line(line->start, line->end);
         }
     }
-    if (run != kNone) {
-        out.insert(out.end(), {lastEnd.x, lastEnd.y});
-        closeRun();
-    }
+    writer.Finish();
 }
 
 void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, std::vector<std::int32_t>& out)
