@@ -56,7 +56,7 @@ bool KpatSecondSide::RoomFor(int n)
     return n >= 0 && static_cast<long long>(count_) + n <= Capacity();
 }
 
-bool KpatSecondSide::Append(const KpatVertex& record)
+bool KpatSecondSide::AppendGrowing(const KpatVertex& record)
 {
     if (!RoomFor(1))
         return false;

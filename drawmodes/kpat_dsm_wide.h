@@ -36,9 +36,19 @@ public:
     // Room for n more records: 1 when it grew, 0 when there was room or memory ran out.
     int Grow(int n);
     bool RoomFor(int n);
-    bool Append(const KpatVertex& record);
+    // Appends one record (growing as needed); false (nothing written) without memory.
+    bool Append(const KpatVertex& record)
+    {
+        if (static_cast<std::size_t>(count_) + 1 < records_.size()) {
+            records_[static_cast<std::size_t>(count_++)] = record;
+            return true;
+        }
+        return AppendGrowing(record);
+    }
 
 private:
+    bool AppendGrowing(const KpatVertex& record);
+
     std::vector<KpatVertex> records_;
     int count_ = 0;
     int holders_ = 0;

@@ -74,8 +74,16 @@ public:
     int ReserveVertices(int n);
     // The same answered as whether the n records fit now.
     bool VertexRoomFor(int n);
-    // Appends one record (growing as needed); false (nothing written) without memory.
-    bool AppendVertex(const KpatVertex& record);
+    // Appends one record (growing as needed); false (nothing written) without memory. Inline for the
+    // common case of room to spare: outlines append their records one at a time.
+    bool AppendVertex(const KpatVertex& record)
+    {
+        if (static_cast<std::size_t>(verticesUsed_) + 1 < vertices_.size()) {
+            vertices_[static_cast<std::size_t>(verticesUsed_++)] = record;
+            return true;
+        }
+        return AppendVertexGrowing(record);
+    }
 
     // The point scratch of the scan fills.
     std::vector<KgeoPoint>& Points() { return points_; }
@@ -84,6 +92,7 @@ private:
     KpatPrimitiveBuffer() = default;
     void Allocate();
     void Free();
+    bool AppendVertexGrowing(const KpatVertex& record);
 
     std::vector<std::int32_t> stream_;
     int cursor_ = 0;

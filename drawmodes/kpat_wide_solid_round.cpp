@@ -40,7 +40,7 @@ KgeoPoint AlongTangent(const KgeoArc& arc, const KgeoPoint& p, double d)
 
 class RoundRun {
 public:
-    explicit RoundRun(KpatDsmWide& mode) : mode_(mode) {}
+    explicit RoundRun(KpatDsmWide& mode) : mode_(mode), left_(KpatDsmWide::Buffer()), right_(KpatSecondSide::Shared()) {}
     void Run(const KpatVertex* records, int n);
 
 private:
@@ -64,6 +64,8 @@ private:
     void CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex);
 
     KpatDsmWide& mode_;
+    KpatPrimitiveBuffer& left_;   // the chains, looked up once per run
+    KpatSecondSide& right_;
     Previous previous_ = Previous::None;
     KpatLine line_;
     KpatArc arc_;
@@ -75,7 +77,7 @@ private:
 void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
 {
     for (int k = 0; k < count; ++k)
-        left ? mode_.Buffer().AppendVertex(group[k]) : KpatSecondSide::Shared().Append(group[k]);
+        left ? left_.AppendVertex(group[k]) : right_.Append(group[k]);
 }
 
 void RoundRun::OpenWithLine(const KpatLine& line)
@@ -336,8 +338,8 @@ void RoundRun::Run(const KpatVertex* records, int n)
         const KgeoFigure& element = *it.Current();
         if (KpatIsProperSegment(element) == 0)
             continue;
-        mode_.Buffer().ReserveVertices(6);
-        KpatSecondSide::Shared().Grow(6);
+        left_.ReserveVertices(6);
+        right_.Grow(6);
         if (element.TypeCode() == KgeoTypePatLine) {
             const auto& e = static_cast<const KpatLine&>(element);
             if (previous_ == Previous::None) {
