@@ -48,20 +48,45 @@ void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
     }
 }
 
+// The words of the items being encoded: a vector used as a growing array whose length is kept here, so
+// that writing a word is a store (the vector is only resized when it runs out of room; a scratch vector
+// reused from record to record soon never does).
+class ItemWords {
+public:
+    explicit ItemWords(std::vector<std::int32_t>& words) : words_(words) {}
+
+    std::size_t Size() const { return n_; }
+    std::int32_t& operator[](std::size_t i) { return words_[i]; }
+    // Room for k more words behind the end: where they go (the caller writes all k).
+    std::int32_t* Append(std::size_t k)
+    {
+        if (n_ + k > words_.size())
+            words_.resize(std::max<std::size_t>(2 * words_.size(), n_ + k + 256));
+        std::int32_t* at = words_.data() + n_;
+        n_ += k;
+        return at;
+    }
+
+private:
+    std::vector<std::int32_t>& words_;
+    std::size_t n_ = 0;
+};
+
 // Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,
 // at its end, the end of its last line; an arc closes the run before it.
 class CompactWriter {
 public:
-    explicit CompactWriter(std::vector<std::int32_t>& out) : out_(out) {}
+    explicit CompactWriter(ItemWords& out) : out_(out) {}
 
     void Line(const KgeoPoint& start, const KgeoPoint& end)
     {
         if (run_ == kNone) {
-            run_ = out_.size();
-            out_.push_back(0);
+            run_ = out_.Size();
+            *out_.Append(1) = 0;
         }
-        out_.push_back(start.x);
-        out_.push_back(start.y);
+        std::int32_t* at = out_.Append(2);
+        at[0] = start.x;
+        at[1] = start.y;
         lastEnd_ = end;
     }
 
@@ -73,15 +98,16 @@ public:
         const bool ccw = (arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
         const std::int32_t words[7] = {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc.start.x, arc.start.y, centre.x,
                                        centre.y, arc.end.x, arc.end.y};
-        out_.insert(out_.end(), words, words + 7);
+        std::copy(words, words + 7, out_.Append(7));
         lastEnd_ = arc.end;
     }
 
     void Finish()
     {
         if (run_ != kNone) {
-            out_.push_back(lastEnd_.x);
-            out_.push_back(lastEnd_.y);
+            std::int32_t* at = out_.Append(2);
+            at[0] = lastEnd_.x;
+            at[1] = lastEnd_.y;
             CloseRun();
         }
     }
@@ -92,11 +118,11 @@ private:
     void CloseRun()
     {
         if (run_ != kNone)
-            out_[run_] = KgrCompactRun | static_cast<std::int32_t>((out_.size() - run_ - 1) / 2);
+            out_[run_] = KgrCompactRun | static_cast<std::int32_t>((out_.Size() - run_ - 1) / 2);
         run_ = kNone;
     }
 
-    std::vector<std::int32_t>& out_;
+    ItemWords& out_;
     std::size_t run_ = kNone;   // index of the open run's header word
     KgeoPoint lastEnd_{0, 0};
 };
@@ -176,11 +202,10 @@ void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter&
 }
 
 // Appends the runs and arcs of a vertex walk.
-void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std::vector<std::int32_t>& out)
+void AppendCompactPoints(const KpatVertex* records, int count, bool closed, ItemWords& out)
 {
     CompactWriter writer(out);
     if (count > 0 && IsPlainWalk(records, count)) {
-        out.reserve(out.size() + 3 * static_cast<std::size_t>(count) + 8);
         PlainWalk(records, count, closed, writer);
         writer.Finish();
         return;
@@ -199,18 +224,20 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std:
     writer.Finish();
 }
 
-void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, std::vector<std::int32_t>& out)
+void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, ItemWords& out)
 {
-    out.push_back(type | layer | n);
-    out.insert(out.end(), words, words + n);
+    std::int32_t* at = out.Append(1 + static_cast<std::size_t>(n));
+    at[0] = type | layer | n;
+    std::copy(words, words + n, at + 1);
 }
 
-// The items of a primitive stream, appended to out (the points of a polyline or polygon straight after
-// their header word).
-void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& out)
+// The items of a primitive stream, written to the start of out (the points of a polyline or polygon
+// straight after their header word): their count of words. Out may be left longer.
+std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words)
 {
     if (stream == nullptr || cursor <= 0)
-        return;
+        return 0;
+    ItemWords out(words);
     bool seen = false, found = false;
     ScanLayers(stream, cursor, &seen, &found);
     for (int pos = 0; pos < cursor; pos += RecordLength(stream, pos, cursor)) {
@@ -222,11 +249,11 @@ void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_
         const std::int32_t* data = stream + pos + 4;
         if (kind == 0 || kind == 1) {
             const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
-            const std::size_t head = out.size();
-            out.push_back(0);
+            const std::size_t head = out.Size();
+            *out.Append(1) = 0;
             AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, out);
             out[head] = (kind == 0 ? KgrItemPolyline : KgrItemPolygon) | (kind == 0 ? polylineLayer : layer) |
-                        static_cast<std::int32_t>(out.size() - head - 1);
+                        static_cast<std::int32_t>(out.Size() - head - 1);
         } else if (kind == 2) {
             const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
             AppendItem(KgrItemCircle, layer, circle.Pack(), 4, out);
@@ -235,6 +262,7 @@ void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_
             AppendItem(KgrItemBox, layer, box.Pack(), 5, out);
         }
     }
+    return out.Size();
 }
 
 }  // namespace
@@ -252,9 +280,7 @@ KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t, std::vector<std::int32_t>& sc
     header = 0x109F;
     int cursor = 0;
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-    scratch.clear();
-    EncodeItems(stream, cursor, scratch);
-    count = static_cast<std::int32_t>(scratch.size());
+    count = static_cast<std::int32_t>(EncodeItems(stream, cursor, scratch));
     packed_ = scratch.data();
 }
 
@@ -274,7 +300,7 @@ KgrDsmData::KgrDsmData(const std::int32_t* words)
 void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
 {
     owned_.clear();
-    EncodeItems(stream, cursor, owned_);
+    owned_.resize(EncodeItems(stream, cursor, owned_));
     owned_.shrink_to_fit();
     count = static_cast<std::int32_t>(owned_.size());
 }
