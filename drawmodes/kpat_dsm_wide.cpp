@@ -124,23 +124,27 @@ void KpatDsmWide::RightAppendPoint(const KgeoPoint& p)
 void KpatDsmWide::AppendReversedSecondSide()
 {
     KpatSecondSide& right = KpatSecondSide::Shared();
+    KpatPrimitiveBuffer& left = Buffer();
     const KpatVertex* r = right.Records();
-    Buffer().ReserveVertices(right.Count());
+    left.ReserveVertices(right.Count());
     for (int i = right.Count() - 1; i >= 0;) {
-        KgeoArc arc;
-        const KpatVertexSpan span(r, static_cast<std::size_t>(right.Count()));
-        if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre() && r[i - 2].GetArc(arc, span)) {
+        if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre()) {
+            KgeoArc arc;
+            r[i - 2].GetArcAtCentre(arc);
             arc.Reverse();
-            LeftAppendArc(arc);
+            KpatVertex triple[3];
+            triple[0].SetArc(arc);
+            for (const KpatVertex& v : triple)
+                left.AppendVertex(v);
             i -= 3;
             continue;
         }
         if (r[i].IsPoint()) {
-            LeftAppend(r[i]);
+            left.AppendVertex(r[i]);
         } else if (r[i].IsFilletRecord()) {
             KpatVertex v = r[i];
             v.SetFlagHalf(0);
-            LeftAppend(v);
+            left.AppendVertex(v);
         }
         --i;
     }

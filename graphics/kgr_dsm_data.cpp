@@ -152,15 +152,9 @@ bool IsPlainWalk(const KpatVertex* records, int count)
 // the one line between them.
 void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter& writer)
 {
-    // The arc of the triple at i, read as KpatVertex::GetArc reads it (the triple is known to be whole).
     auto arcAt = [records](int i) {
-        const KpatVertex* triple = records + i;
         KgeoArc arc;
-        arc.flags = triple[0].ValueHalf();
-        arc.toCentre = KgeoEVector::FromComponents(triple[0].x, triple[0].y);
-        arc.radius = triple[0].width;
-        arc.start = {triple[1].x, triple[1].y};
-        arc.end = {triple[2].x, triple[2].y};
+        records[i].GetArcAtCentre(arc);
         return arc;
     };
     KgeoPoint point, start;

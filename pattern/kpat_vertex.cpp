@@ -181,6 +181,11 @@ int KpatVertex::GetArc(KgeoArc& out, KpatVertexSpan records) const
     return 1;
 }
 
+void KpatVertex::GetArcAtCentre(KgeoArc& out) const
+{
+    ReadArc(this, out);
+}
+
 int KpatVertex::GetPatArc(KpatArc& out, KpatVertexSpan records) const
 {
     const KpatVertex* triple = TripleOf(*this, records);
