@@ -20,6 +20,7 @@
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_thermal_land.h"
 #include "pattern/kpat_vertex_itr.h"
+#include "pattern/kpat_vertex_triple.h"
 
 // ---- The second-side buffer ----
 
@@ -130,7 +131,7 @@ void KpatDsmWide::AppendReversedSecondSide()
     for (int i = right.Count() - 1; i >= 0;) {
         if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre()) {
             KgeoArc arc;
-            r[i - 2].GetArcAtCentre(arc);
+            KpatReadArcTriple(r + i - 2, arc);
             arc.Reverse();
             KpatVertex triple[3];
             triple[0].SetArc(arc);

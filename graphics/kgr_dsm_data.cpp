@@ -10,6 +10,7 @@
 #include "graphics/kgr_drawing_modes.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kpat_vertex_itr.h"
+#include "pattern/kpat_vertex_triple.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter&
 {
     auto arcAt = [records](int i) {
         KgeoArc arc;
-        records[i].GetArcAtCentre(arc);
+        KpatReadArcTriple(records + i, arc);
         return arc;
     };
     KgeoPoint point, start;

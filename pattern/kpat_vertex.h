@@ -104,9 +104,6 @@ struct KpatVertex {
     int GetPoint(KgeoPoint& out) const;
     int GetArc(KgeoArc& out, KpatVertexSpan records) const;
     int GetPatArc(KpatArc& out, KpatVertexSpan records) const;
-    // The arc of the triple that this centre record opens, for a caller that knows the triple's start
-    // and end records follow it (GetArc finds and checks the triple from any of its records).
-    void GetArcAtCentre(KgeoArc& out) const;
 
     // Translation: a point record moves; an arc's centre record moves the points of its start and end
     // records (its own vector and radius do not change); other records stay. `records` holds this record.
