@@ -12,6 +12,7 @@
 // triple's start width is in its start record, its end width in its end record.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "drawmodes/kpat_dsm_base.h"
@@ -44,6 +45,17 @@ public:
             return true;
         }
         return AppendGrowing(record);
+    }
+    // Appends n records in order, as n Append calls do.
+    void AppendAll(const KpatVertex* records, int n)
+    {
+        if (n > 0 && static_cast<std::size_t>(count_) + static_cast<std::size_t>(n) < records_.size()) {
+            std::copy(records, records + n, records_.begin() + count_);
+            count_ += n;
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+            Append(records[k]);
     }
 
 private:

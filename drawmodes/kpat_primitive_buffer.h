@@ -19,6 +19,7 @@
 // leaves the buffer as it was. Single-threaded: one drawing operation at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -83,6 +84,17 @@ public:
             return true;
         }
         return AppendVertexGrowing(record);
+    }
+    // Appends n records in order, as n AppendVertex calls do.
+    void AppendVertices(const KpatVertex* records, int n)
+    {
+        if (n > 0 && static_cast<std::size_t>(verticesUsed_) + static_cast<std::size_t>(n) < vertices_.size()) {
+            std::copy(records, records + n, vertices_.begin() + verticesUsed_);
+            verticesUsed_ += n;
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+            AppendVertex(records[k]);
     }
 
     // The point scratch of the scan fills.

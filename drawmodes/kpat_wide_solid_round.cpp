@@ -80,8 +80,10 @@ private:
 
 void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
 {
-    for (int k = 0; k < count; ++k)
-        left ? left_.AppendVertex(group[k]) : right_.Append(group[k]);
+    if (left)
+        left_.AppendVertices(group, count);
+    else
+        right_.AppendAll(group, count);
 }
 
 void RoundRun::OpenWithLine(const KpatLine& line)
