@@ -94,16 +94,14 @@ void KpatDsmWide::LeftAppendArc(const KgeoArc& arc)
 {
     KpatVertex triple[3];
     triple[0].SetArc(arc);
-    for (const KpatVertex& v : triple)
-        LeftAppend(v);
+    Buffer().AppendVertices(triple, 3);
 }
 
 void KpatDsmWide::RightAppendArc(const KgeoArc& arc)
 {
     KpatVertex triple[3];
     triple[0].SetArc(arc);
-    for (const KpatVertex& v : triple)
-        RightAppend(v);
+    KpatSecondSide::Shared().AppendAll(triple, 3);
 }
 
 void KpatDsmWide::LeftAppendPoint(const KgeoPoint& p)
@@ -133,10 +131,7 @@ void KpatDsmWide::AppendReversedSecondSide()
             KgeoArc arc;
             KpatReadArcTriple(r + i - 2, arc);
             arc.Reverse();
-            KpatVertex triple[3];
-            triple[0].SetArc(arc);
-            for (const KpatVertex& v : triple)
-                left.AppendVertex(v);
+            LeftAppendArc(arc);
             i -= 3;
             continue;
         }
