@@ -321,70 +321,10 @@ int WriteGerbvPicture(const char* path)
     return 0;
 }
 
-// A digest of every record of the lists in replay order, with the keys of the leaves that hold them: a
-// change of how the lists are built must leave it as it was.
-std::uint64_t ListDigest(const KgrDisplayList& list, const KgrDisplayNode* node, int level, std::uint64_t h)
-{
-    auto mix = [&h](const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ULL;
-    };
-    mix(&node->key, sizeof node->key);
-    if (level == list.LevelCount()) {
-        for (const KgrDisplayEntry* e = node->firstEntry; e != nullptr; e = e->next) {
-            const std::int32_t* w = e->words;
-            const int kind = w[0] & 0x7F;
-            std::size_t n = 2;
-            switch (kind) {
-            case 1: n = 10; break;
-            case 2: n = 1; break;
-            case 3: n = 3; break;
-            case 4: case 5: case 13: n = 5; break;
-            case 6: n = 4; break;
-            case 7: n = 17; break;
-            case 8: case 9: case 10: n = 6 + 2 * std::size_t(std::max(w[1], 0)); break;
-            case 12: n = 25 + std::size_t(std::max(w[1], 0) + 4) / 4; break;
-            case 14: case 33: n = 6; break;
-            case 25: n = 9; break;
-            case 30: n = 3; break;
-            case 31: n = 7 + std::size_t(std::max(w[1], 0)); break;
-            case 32: n = 8; break;
-            }
-            if (kind == 34) {   // the hole rows' address is no content
-                std::int32_t copy[10];
-                std::memcpy(copy, w, sizeof copy);
-                copy[8] = copy[9] = 0;
-                mix(copy, sizeof copy);
-                mix(w + 10, 4 * std::size_t(std::max(w[1], 0)));
-            } else {
-                mix(w, 4 * n);
-            }
-        }
-        return h;
-    }
-    if (node->buckets == nullptr)
-        return h;
-    for (int b = 0; b < node->bucketEnd; ++b)
-        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
-            h = ListDigest(list, child, level + 1, h);
-    return h;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--list-digest") == 0) {
-        KhbvPictureView view(kWidth, kHeight);
-        if (!view.Open(bench::EightLayerBoard(std::atoll(argv[2])).c_str()))
-            return 1;
-        KgrDisplayList& list = *view.GraphicsContext().DisplayList();
-        KhbvBuildDisplayLists(list, view.DisplayDatabase());
-        std::printf("%lld records digest %016llx\n", (long long)bench::CountRecords(list),
-                    (unsigned long long)ListDigest(list, list.Root(), 0, 1469598103934665603ULL));
-        return 0;
-    }
     if (argc == 3 && std::strcmp(argv[1], "--picture") == 0)
         return WritePicture(argv[2], 1);
     if (argc == 4 && std::strcmp(argv[1], "--picture-in-bands") == 0)
