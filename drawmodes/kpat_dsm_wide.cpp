@@ -20,6 +20,7 @@
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_thermal_land.h"
 #include "pattern/kpat_vertex_itr.h"
+#include "pattern/kpat_vertex_triple.h"
 
 // ---- The second-side buffer ----
 
@@ -56,7 +57,7 @@ bool KpatSecondSide::RoomFor(int n)
     return n >= 0 && static_cast<long long>(count_) + n <= Capacity();
 }
 
-bool KpatSecondSide::Append(const KpatVertex& record)
+bool KpatSecondSide::AppendGrowing(const KpatVertex& record)
 {
     if (!RoomFor(1))
         return false;
@@ -93,16 +94,14 @@ void KpatDsmWide::LeftAppendArc(const KgeoArc& arc)
 {
     KpatVertex triple[3];
     triple[0].SetArc(arc);
-    for (const KpatVertex& v : triple)
-        LeftAppend(v);
+    Buffer().AppendVertices(triple, 3);
 }
 
 void KpatDsmWide::RightAppendArc(const KgeoArc& arc)
 {
     KpatVertex triple[3];
     triple[0].SetArc(arc);
-    for (const KpatVertex& v : triple)
-        RightAppend(v);
+    KpatSecondSide::Shared().AppendAll(triple, 3);
 }
 
 void KpatDsmWide::LeftAppendPoint(const KgeoPoint& p)
@@ -124,23 +123,24 @@ void KpatDsmWide::RightAppendPoint(const KgeoPoint& p)
 void KpatDsmWide::AppendReversedSecondSide()
 {
     KpatSecondSide& right = KpatSecondSide::Shared();
+    KpatPrimitiveBuffer& left = Buffer();
     const KpatVertex* r = right.Records();
-    Buffer().ReserveVertices(right.Count());
+    left.ReserveVertices(right.Count());
     for (int i = right.Count() - 1; i >= 0;) {
-        KgeoArc arc;
-        const KpatVertexSpan span(r, static_cast<std::size_t>(right.Count()));
-        if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre() && r[i - 2].GetArc(arc, span)) {
+        if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre()) {
+            KgeoArc arc;
+            KpatReadArcTriple(r + i - 2, arc);
             arc.Reverse();
             LeftAppendArc(arc);
             i -= 3;
             continue;
         }
         if (r[i].IsPoint()) {
-            LeftAppend(r[i]);
+            left.AppendVertex(r[i]);
         } else if (r[i].IsFilletRecord()) {
             KpatVertex v = r[i];
             v.SetFlagHalf(0);
-            LeftAppend(v);
+            left.AppendVertex(v);
         }
         --i;
     }

@@ -12,6 +12,7 @@
 // triple's start width is in its start record, its end width in its end record.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "drawmodes/kpat_dsm_base.h"
@@ -36,9 +37,30 @@ public:
     // Room for n more records: 1 when it grew, 0 when there was room or memory ran out.
     int Grow(int n);
     bool RoomFor(int n);
-    bool Append(const KpatVertex& record);
+    // Appends one record (growing as needed); false (nothing written) without memory.
+    bool Append(const KpatVertex& record)
+    {
+        if (static_cast<std::size_t>(count_) + 1 < records_.size()) {
+            records_[static_cast<std::size_t>(count_++)] = record;
+            return true;
+        }
+        return AppendGrowing(record);
+    }
+    // Appends n records in order, as n Append calls do.
+    void AppendAll(const KpatVertex* records, int n)
+    {
+        if (n > 0 && static_cast<std::size_t>(count_) + static_cast<std::size_t>(n) < records_.size()) {
+            std::copy(records, records + n, records_.begin() + count_);
+            count_ += n;
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+            Append(records[k]);
+    }
 
 private:
+    bool AppendGrowing(const KpatVertex& record);
+
     std::vector<KpatVertex> records_;
     int count_ = 0;
     int holders_ = 0;

@@ -90,7 +90,7 @@ bool KpatPrimitiveBuffer::VertexRoomFor(int n)
     return n >= 0 && static_cast<long long>(verticesUsed_) + n <= VertexCapacity();
 }
 
-bool KpatPrimitiveBuffer::AppendVertex(const KpatVertex& record)
+bool KpatPrimitiveBuffer::AppendVertexGrowing(const KpatVertex& record)
 {
     if (!VertexRoomFor(1))
         return false;

@@ -19,6 +19,7 @@
 // leaves the buffer as it was. Single-threaded: one drawing operation at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -74,8 +75,27 @@ public:
     int ReserveVertices(int n);
     // The same answered as whether the n records fit now.
     bool VertexRoomFor(int n);
-    // Appends one record (growing as needed); false (nothing written) without memory.
-    bool AppendVertex(const KpatVertex& record);
+    // Appends one record (growing as needed); false (nothing written) without memory. Inline for the
+    // common case of room to spare: outlines append their records one at a time.
+    bool AppendVertex(const KpatVertex& record)
+    {
+        if (static_cast<std::size_t>(verticesUsed_) + 1 < vertices_.size()) {
+            vertices_[static_cast<std::size_t>(verticesUsed_++)] = record;
+            return true;
+        }
+        return AppendVertexGrowing(record);
+    }
+    // Appends n records in order, as n AppendVertex calls do.
+    void AppendVertices(const KpatVertex* records, int n)
+    {
+        if (n > 0 && static_cast<std::size_t>(verticesUsed_) + static_cast<std::size_t>(n) < vertices_.size()) {
+            std::copy(records, records + n, vertices_.begin() + verticesUsed_);
+            verticesUsed_ += n;
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+            AppendVertex(records[k]);
+    }
 
     // The point scratch of the scan fills.
     std::vector<KgeoPoint>& Points() { return points_; }
@@ -84,6 +104,7 @@ private:
     KpatPrimitiveBuffer() = default;
     void Allocate();
     void Free();
+    bool AppendVertexGrowing(const KpatVertex& record);
 
     std::vector<std::int32_t> stream_;
     int cursor_ = 0;

@@ -40,12 +40,16 @@ KgeoPoint AlongTangent(const KgeoArc& arc, const KgeoPoint& p, double d)
 
 class RoundRun {
 public:
-    explicit RoundRun(KpatDsmWide& mode) : mode_(mode) {}
+    explicit RoundRun(KpatDsmWide& mode) : mode_(mode), left_(KpatDsmWide::Buffer()), right_(KpatSecondSide::Shared()) {}
     void Run(const KpatVertex* records, int n);
 
 private:
     enum class Previous { None, Line, Arc };
 
+    static bool AllPlainPoints(const KpatVertex* records, int n);
+    // One element of the wide walk: a line or an arc joined to the outline, or closing it and opening
+    // the next.
+    void Take(const KgeoFigure& element);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
     void OpenWithLine(const KpatLine& line);
@@ -64,6 +68,8 @@ private:
     void CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex);
 
     KpatDsmWide& mode_;
+    KpatPrimitiveBuffer& left_;   // the chains, looked up once per run
+    KpatSecondSide& right_;
     Previous previous_ = Previous::None;
     KpatLine line_;
     KpatArc arc_;
@@ -74,8 +80,10 @@ private:
 
 void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
 {
-    for (int k = 0; k < count; ++k)
-        left ? mode_.Buffer().AppendVertex(group[k]) : KpatSecondSide::Shared().Append(group[k]);
+    if (left)
+        left_.AppendVertices(group, count);
+    else
+        right_.AppendAll(group, count);
 }
 
 void RoundRun::OpenWithLine(const KpatLine& line)
@@ -316,6 +324,44 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
     }
 }
 
+bool RoundRun::AllPlainPoints(const KpatVertex* records, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (records[i].FlagHalf() != KpatVertexPoint)
+            return false;
+    }
+    return true;
+}
+
+void RoundRun::Take(const KgeoFigure& element)
+{
+    if (KpatIsProperSegment(element) == 0)
+        return;
+    left_.ReserveVertices(6);
+    right_.Grow(6);
+    if (element.TypeCode() == KgeoTypePatLine) {
+        const auto& e = static_cast<const KpatLine&>(element);
+        if (previous_ == Previous::None) {
+            if (e.start != e.end)
+                OpenWithLine(e);
+        } else if (previous_ == Previous::Line) {
+            LineAfterLine(e);
+        } else {
+            LineAfterArc(e);
+        }
+    } else if (element.TypeCode() == KgeoTypePatArc) {
+        const auto& e = static_cast<const KpatArc&>(element);
+        if (previous_ == Previous::None) {
+            OpenWithArc(e);
+        } else if (previous_ == Previous::Line) {
+            ArcAfterLine(e);
+        } else {
+            CloseWithArc();
+            OpenWithArc(e);
+        }
+    }
+}
+
 void RoundRun::Run(const KpatVertex* records, int n)
 {
     std::int32_t w = records[0].IsArcCentre() && n >= 3 ? records[1].width : KpatRecordWidth(records[0]);
@@ -332,33 +378,16 @@ void RoundRun::Run(const KpatVertex* records, int n)
         mode_.AddVertexPolyline(records, n, KpatPrimSolid);
         return;
     }
-    for (KpatWideVertexItr it(records, n); it.IsValid() && it.Current() != nullptr; it.Next()) {
-        const KgeoFigure& element = *it.Current();
-        if (KpatIsProperSegment(element) == 0)
-            continue;
-        mode_.Buffer().ReserveVertices(6);
-        KpatSecondSide::Shared().Grow(6);
-        if (element.TypeCode() == KgeoTypePatLine) {
-            const auto& e = static_cast<const KpatLine&>(element);
-            if (previous_ == Previous::None) {
-                if (e.start != e.end)
-                    OpenWithLine(e);
-            } else if (previous_ == Previous::Line) {
-                LineAfterLine(e);
-            } else {
-                LineAfterArc(e);
-            }
-        } else if (element.TypeCode() == KgeoTypePatArc) {
-            const auto& e = static_cast<const KpatArc&>(element);
-            if (previous_ == Previous::None) {
-                OpenWithArc(e);
-            } else if (previous_ == Previous::Line) {
-                ArcAfterLine(e);
-            } else {
-                CloseWithArc();
-                OpenWithArc(e);
-            }
+    if (AllPlainPoints(records, n)) {
+        // The wide walk of plain points hands out the line from each point to the next with the width of
+        // the point it starts at: taken here without the walk.
+        for (int i = 1; i < n; ++i) {
+            const KpatVertex& a = records[i - 1];
+            Take(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
         }
+    } else {
+        for (KpatWideVertexItr it(records, n); it.IsValid() && it.Current() != nullptr; it.Next())
+            Take(*it.Current());
     }
     if (previous_ == Previous::Arc)
         CloseWithArc();

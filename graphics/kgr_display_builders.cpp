@@ -2,9 +2,11 @@
 // records of their own kind; board figures go through a drawing mode into the primitive stream and are
 // kept as one drawing-mode record (mesh planes with their rows of holes). Each checks that the list has
 // the levels it is made for (two or three keys) before it inserts.
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
@@ -47,6 +49,20 @@ bool StreamHasRecords()
     return cursor >= 1;
 }
 
+// The box of one segment of a wide polyline, as KpatLine::BoundingBox finds it: the box of its ends grown
+// by the rounded half width (a negative width turns the grown box round again).
+KgeoBoxRep SegmentBox(const KpatVertex& a, const KpatVertex& b)
+{
+    const std::int32_t margin = KgeoClamp32((std::int64_t{a.width} + 1) >> 1);
+    KgeoBoxRep box;
+    box.x1 = KgeoClamp32(std::int64_t{std::min(a.x, b.x)} - margin);
+    box.y1 = KgeoClamp32(std::int64_t{std::min(a.y, b.y)} - margin);
+    box.x2 = KgeoClamp32(std::int64_t{std::max(a.x, b.x)} + margin);
+    box.y2 = KgeoClamp32(std::int64_t{std::max(a.y, b.y)} + margin);
+    box.Sort();
+    return box;
+}
+
 // The box of a board polyline of plain points, as its own BoundingBox finds it (the box of each segment,
 // widened by the rounded half width of the point it starts at, joined in order), without the general walk
 // that builds an element per segment. False for any other figure or records.
@@ -54,24 +70,16 @@ bool PlainPolylineBox(const KgeoFigure& figure, KgeoBoxRep* out)
 {
     if (typeid(figure) != typeid(KpatPolyline))
         return false;
-    const KpatVertexSpan records = KpatRecordsOf(figure);
+    const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
     if (records.empty())
         return false;
     for (const KpatVertex& r : records) {
         if (r.FlagHalf() != KpatVertexPoint)
             return false;
     }
-    auto segment = [&records](std::size_t from, std::size_t to, KgeoBoxRep* box) {
-        const KpatVertex& a = records[from];
-        const KpatVertex& b = records[to];
-        KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{b.x, b.y}, a.width, 0).BoundingBox(box);
-    };
-    segment(0, records.size() > 1 ? 1 : 0, out);
-    for (std::size_t i = 2; i < records.size(); ++i) {
-        KgeoBoxRep box;
-        segment(i - 1, i, &box);
-        out->Include(box);
-    }
+    *out = SegmentBox(records[0], records[records.size() > 1 ? 1 : 0]);
+    for (std::size_t i = 2; i < records.size(); ++i)
+        out->Include(SegmentBox(records[i - 1], records[i]));
     return true;
 }
 

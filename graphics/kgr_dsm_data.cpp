@@ -10,6 +10,7 @@
 #include "graphics/kgr_drawing_modes.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kpat_vertex_itr.h"
+#include "pattern/kpat_vertex_triple.h"
 
 namespace {
 
@@ -48,58 +49,190 @@ void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
     }
 }
 
-// Appends the runs and arcs of a vertex walk.
-void AppendCompactPoints(const KpatVertex* records, int count, bool closed, std::vector<std::int32_t>& out)
+// The words of the items being encoded: a vector used as a growing array whose length is kept here, so
+// that writing a word is a store (the vector is only resized when it runs out of room; a scratch vector
+// reused from record to record soon never does).
+class ItemWords {
+public:
+    explicit ItemWords(std::vector<std::int32_t>& words) : words_(words) {}
+
+    std::size_t Size() const { return n_; }
+    std::int32_t& operator[](std::size_t i) { return words_[i]; }
+    // Room for k more words behind the end: where they go (the caller writes all k).
+    std::int32_t* Append(std::size_t k)
+    {
+        if (n_ + k > words_.size())
+            words_.resize(std::max<std::size_t>(2 * words_.size(), n_ + k + 256));
+        std::int32_t* at = words_.data() + n_;
+        n_ += k;
+        return at;
+    }
+
+private:
+    std::vector<std::int32_t>& words_;
+    std::size_t n_ = 0;
+};
+
+// Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,
+// at its end, the end of its last line; an arc closes the run before it.
+class CompactWriter {
+public:
+    explicit CompactWriter(ItemWords& out) : out_(out) {}
+
+    void Line(const KgeoPoint& start, const KgeoPoint& end)
+    {
+        if (run_ == kNone) {
+            run_ = out_.Size();
+            *out_.Append(1) = 0;
+        }
+        std::int32_t* at = out_.Append(2);
+        at[0] = start.x;
+        at[1] = start.y;
+        lastEnd_ = end;
+    }
+
+    void Arc(const KgeoArc& arc)
+    {
+        CloseRun();
+        KgeoPoint centre;
+        arc.ReferencePoint(&centre);
+        const bool ccw = (arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
+        const std::int32_t words[7] = {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc.start.x, arc.start.y, centre.x,
+                                       centre.y, arc.end.x, arc.end.y};
+        std::copy(words, words + 7, out_.Append(7));
+        lastEnd_ = arc.end;
+    }
+
+    void Finish()
+    {
+        if (run_ != kNone) {
+            std::int32_t* at = out_.Append(2);
+            at[0] = lastEnd_.x;
+            at[1] = lastEnd_.y;
+            CloseRun();
+        }
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void CloseRun()
+    {
+        if (run_ != kNone)
+            out_[run_] = KgrCompactRun | static_cast<std::int32_t>((out_.Size() - run_ - 1) / 2);
+        run_ = kNone;
+    }
+
+    ItemWords& out_;
+    std::size_t run_ = kNone;   // index of the open run's header word
+    KgeoPoint lastEnd_{0, 0};
+};
+
+// Whether the walk over the records meets only plain points (no rounded corner, fillet or other option)
+// and arc triples that start with their centre record and lie whole in the records: the walk that
+// PlainWalk takes without the general iterator.
+bool IsPlainWalk(const KpatVertex* records, int count)
 {
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t run = kNone;   // index of the open run's header word
-    KgeoPoint lastEnd{0, 0};
-    auto closeRun = [&] {
-        if (run != kNone)
-            out[run] = KgrCompactRun | static_cast<std::int32_t>((out.size() - run - 1) / 2);
-        run = kNone;
+    for (int i = 0; i < count;) {
+        const std::uint16_t flags = records[i].FlagHalf();
+        if (flags == KpatVertexPoint) {
+            ++i;
+        } else if ((flags & KpatVertexArc) != 0 && (flags & (KpatVertexArcStart | KpatVertexArcEnd)) == 0 && i + 2 < count) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The elements of the vertex walk (kpat_vertex_itr.h) over plain records, in its order: a line to every
+// point (from the first point or the end of the arc before), a line to every arc's start before the arc
+// (none before an arc that opens the walk), and on a closed walk the closing line back to the start.
+// Exceptions as the iterator has them: one point gives a line to itself; a closed walk of two points gives
+// the one line between them.
+void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter& writer)
+{
+    auto arcAt = [records](int i) {
+        KgeoArc arc;
+        KpatReadArcTriple(records + i, arc);
+        return arc;
     };
+    KgeoPoint point, start;
+    int i = 0;
+    if (records[0].FlagHalf() == KpatVertexPoint) {
+        point = start = KgeoPoint{records[0].x, records[0].y};
+        if (count == 1) {
+            writer.Line(point, point);
+            return;
+        }
+        if (closed && count == 2 && records[1].FlagHalf() == KpatVertexPoint) {
+            writer.Line(point, KgeoPoint{records[1].x, records[1].y});
+            return;
+        }
+        i = 1;
+    } else {
+        const KgeoArc arc = arcAt(0);
+        writer.Arc(arc);
+        start = arc.start;
+        point = arc.end;
+        i = 3;
+    }
+    while (i < count) {
+        if (records[i].FlagHalf() == KpatVertexPoint) {
+            const KgeoPoint next{records[i].x, records[i].y};
+            writer.Line(point, next);
+            point = next;
+            ++i;
+        } else {
+            const KgeoArc arc = arcAt(i);
+            writer.Line(point, arc.start);
+            writer.Arc(arc);
+            point = arc.end;
+            i += 3;
+        }
+    }
+    if (closed)
+        writer.Line(point, start);
+}
+
+// Appends the runs and arcs of a vertex walk.
+void AppendCompactPoints(const KpatVertex* records, int count, bool closed, ItemWords& out)
+{
+    CompactWriter writer(out);
+    if (count > 0 && IsPlainWalk(records, count)) {
+        PlainWalk(records, count, closed, writer);
+        writer.Finish();
+        return;
+    }
     for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
             break;
         if (element->TypeCode() == KgeoTypeArc) {
-            const auto* arc = static_cast<const KgeoArc*>(element);
-            closeRun();
-            KgeoPoint centre;
-            arc->ReferencePoint(&centre);
-            const bool ccw = (arc->flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
-            out.insert(out.end(), {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc->start.x, arc->start.y, centre.x,
-                                   centre.y, arc->end.x, arc->end.y});
-            lastEnd = arc->end;
+            writer.Arc(*static_cast<const KgeoArc*>(element));
         } else if (element->TypeCode() == KgeoTypeLine) {
             const auto* line = static_cast<const KgeoLine*>(element);
-            if (run == kNone) {
-                run = out.size();
-                out.push_back(0);
-            }
-            out.insert(out.end(), {line->start.x, line->start.y});
-            lastEnd = line->end;
+            writer.Line(line->start, line->end);
         }
     }
-    if (run != kNone) {
-        out.insert(out.end(), {lastEnd.x, lastEnd.y});
-        closeRun();
-    }
+    writer.Finish();
 }
 
-void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, std::vector<std::int32_t>& out)
+void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, ItemWords& out)
 {
-    out.push_back(type | layer | n);
-    out.insert(out.end(), words, words + n);
+    std::int32_t* at = out.Append(1 + static_cast<std::size_t>(n));
+    at[0] = type | layer | n;
+    std::copy(words, words + n, at + 1);
 }
 
-// The items of a primitive stream, appended to out (the points of a polyline or polygon straight after
-// their header word).
-void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& out)
+// The items of a primitive stream, written to the start of out (the points of a polyline or polygon
+// straight after their header word): their count of words. Out may be left longer.
+std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words)
 {
     if (stream == nullptr || cursor <= 0)
-        return;
+        return 0;
+    ItemWords out(words);
     bool seen = false, found = false;
     ScanLayers(stream, cursor, &seen, &found);
     for (int pos = 0; pos < cursor; pos += RecordLength(stream, pos, cursor)) {
@@ -111,11 +244,11 @@ void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_
         const std::int32_t* data = stream + pos + 4;
         if (kind == 0 || kind == 1) {
             const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
-            const std::size_t head = out.size();
-            out.push_back(0);
+            const std::size_t head = out.Size();
+            *out.Append(1) = 0;
             AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, out);
             out[head] = (kind == 0 ? KgrItemPolyline : KgrItemPolygon) | (kind == 0 ? polylineLayer : layer) |
-                        static_cast<std::int32_t>(out.size() - head - 1);
+                        static_cast<std::int32_t>(out.Size() - head - 1);
         } else if (kind == 2) {
             const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
             AppendItem(KgrItemCircle, layer, circle.Pack(), 4, out);
@@ -124,6 +257,7 @@ void EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_
             AppendItem(KgrItemBox, layer, box.Pack(), 5, out);
         }
     }
+    return out.Size();
 }
 
 }  // namespace
@@ -141,9 +275,7 @@ KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t, std::vector<std::int32_t>& sc
     header = 0x109F;
     int cursor = 0;
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-    scratch.clear();
-    EncodeItems(stream, cursor, scratch);
-    count = static_cast<std::int32_t>(scratch.size());
+    count = static_cast<std::int32_t>(EncodeItems(stream, cursor, scratch));
     packed_ = scratch.data();
 }
 
@@ -163,7 +295,7 @@ KgrDsmData::KgrDsmData(const std::int32_t* words)
 void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
 {
     owned_.clear();
-    EncodeItems(stream, cursor, owned_);
+    owned_.resize(EncodeItems(stream, cursor, owned_));
     owned_.shrink_to_fit();
     count = static_cast<std::int32_t>(owned_.size());
 }

@@ -77,6 +77,34 @@ struct BandCorners {
     }
 };
 
+// The band corners of a uniform arc, kept for the last arc asked about on this thread: a wide arc of a
+// track asks for them four times (its two caps and its two sides), each time for the same arc and width.
+// Corners whose end vector could not be formed (the error path of KgeoEVector) are never kept, so that the
+// error is reported on every call as before.
+const BandCorners& UniformCorners(const KgeoArc& arc, double x)
+{
+    struct Kept {
+        KgeoPoint start{0, 0}, end{0, 0};
+        KgeoEVector toCentre;
+        std::int32_t radius = 0;
+        double x = 0;
+        bool valid = false;
+        BandCorners corners{KgeoArc(), 0.0};
+    };
+    thread_local Kept kept;
+    if (kept.valid && kept.start == arc.start && kept.end == arc.end && kept.toCentre == arc.toCentre &&
+        kept.radius == arc.radius && kept.x == x)
+        return kept.corners;
+    kept.corners = BandCorners(arc, x);
+    kept.valid = arc.radius <= 0 || kept.corners.centreToEnd.IsNull() == 0;
+    kept.start = arc.start;
+    kept.end = arc.end;
+    kept.toCentre = arc.toCentre;
+    kept.radius = arc.radius;
+    kept.x = x;
+    return kept.corners;
+}
+
 // The four pieces of a uniform outline; the inner side is reversed for direction 1, the outer otherwise,
 // so that the pieces chain in outline order.
 struct UniformPieces {
@@ -85,7 +113,7 @@ struct UniformPieces {
 
 UniformPieces UniformOf(const KgeoArc& arc, double x, std::int32_t m)
 {
-    const BandCorners b(arc, x);
+    const BandCorners& b = UniformCorners(arc, x);
     const std::uint16_t dir = DirectionOf(arc);
     const std::int64_t innerRadius = std::int64_t{arc.radius} - m;
     UniformPieces u;
@@ -340,7 +368,7 @@ namespace {
 KgeoArc UniformSide(const KpatArc& arc, bool outerSide)
 {
     const double x = arc.startWidth / 2.0;
-    const BandCorners b(arc, x);
+    const BandCorners& b = UniformCorners(arc, x);
     const std::uint16_t dir = DirectionOf(arc);
     if (outerSide)
         return KpatVectorArc(b.outerStart, b.startToCentre, b.outerEnd, RoundedUp(arc.radius + x), dir);

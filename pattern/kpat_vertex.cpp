@@ -7,6 +7,7 @@
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "pattern/kpat_arc.h"
+#include "pattern/kpat_vertex_triple.h"
 
 namespace {
 
@@ -161,14 +162,6 @@ const KpatVertex* TripleOf(const KpatVertex& v, KpatVertexSpan records)
     return centre;
 }
 
-void ReadArc(const KpatVertex* triple, KgeoArc& out)
-{
-    out.flags = triple[0].ValueHalf();
-    out.toCentre = KgeoEVector::FromComponents(triple[0].x, triple[0].y);
-    out.radius = triple[0].width;
-    out.start = {triple[1].x, triple[1].y};
-    out.end = {triple[2].x, triple[2].y};
-}
 
 }  // namespace
 
@@ -177,7 +170,7 @@ int KpatVertex::GetArc(KgeoArc& out, KpatVertexSpan records) const
     const KpatVertex* triple = TripleOf(*this, records);
     if (triple == nullptr)
         return 0;
-    ReadArc(triple, out);
+    KpatReadArcTriple(triple, out);
     return 1;
 }
 
@@ -186,7 +179,7 @@ int KpatVertex::GetPatArc(KpatArc& out, KpatVertexSpan records) const
     const KpatVertex* triple = TripleOf(*this, records);
     if (triple == nullptr)
         return 0;
-    ReadArc(triple, out);
+    KpatReadArcTriple(triple, out);
     out.startWidth = triple[1].width;
     out.endWidth = triple[0].Has(KpatVertexTapered) ? triple[2].width : triple[1].width;
     return 1;

@@ -16,6 +16,7 @@
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_records.h"
 #include "pattern/kpat_vertex.h"
+#include "pattern/kpat_vertex_itr.h"
 
 namespace {
 
@@ -183,6 +184,91 @@ TEST(KgrRecordsEncode, SolidsAndHolesAreLayeredOnlyWhenAHoleFollowsASolid)
         const int next = 1 + (w[0] & 0xFFFFFF);
         EXPECT_EQ(w[next] & 0x30000000, c.layers[1]);
         EXPECT_EQ(data.count, 2 * next);
+    }
+}
+
+// The items of one outline as the general vertex walk hands out its elements: a run of line starts closed
+// by the last line's end, an arc's start, centre and end.
+std::vector<std::int32_t> WalkedItems(const std::vector<KpatVertex>& records, bool closed)
+{
+    std::vector<std::int32_t> out = {0};
+    std::size_t run = 0;
+    KgeoPoint lastEnd{0, 0};
+    auto closeRun = [&] {
+        if (run != 0)
+            out[run] = KgrCompactRun | static_cast<std::int32_t>((out.size() - run - 1) / 2);
+        run = 0;
+    };
+    for (KpatVertexItr it(records.data(), static_cast<int>(records.size()), closed ? 1 : 0); it.IsValid() && it.Current() != nullptr;
+         it.Next()) {
+        if (it.Current()->TypeCode() == KgeoTypeArc) {
+            const auto& arc = static_cast<const KgeoArc&>(*it.Current());
+            closeRun();
+            const KgeoPoint c = arc.Centre();
+            out.insert(out.end(), {KgrCompactArc | ((arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0 ? KgrCompactArcCcw : 0), arc.start.x, arc.start.y, c.x, c.y,
+                                   arc.end.x, arc.end.y});
+            lastEnd = arc.end;
+        } else if (it.Current()->TypeCode() == KgeoTypeLine) {
+            const auto& line = static_cast<const KgeoLine&>(*it.Current());
+            if (run == 0) {
+                run = out.size();
+                out.push_back(0);
+            }
+            out.insert(out.end(), {line.start.x, line.start.y});
+            lastEnd = line.end;
+        }
+    }
+    if (run != 0) {
+        out.insert(out.end(), {lastEnd.x, lastEnd.y});
+        closeRun();
+    }
+    out[0] = (closed ? KgrItemPolygon : KgrItemPolyline) | static_cast<std::int32_t>(out.size() - 1);
+    return out;
+}
+
+// Outlines of plain points and arcs are encoded without the general walk: they give the items that walk
+// gives, at its edges too (one point, a closed pair of points that has no closing edge, an arc that opens
+// the outline, arcs back to back), as do outlines with a rounded corner, which take the walk.
+TEST(KgrRecordsEncode, PlainOutlinesGiveTheItemsOfTheVertexWalk)
+{
+    auto point = [](std::int32_t x, std::int32_t y) {
+        KpatVertex v;
+        v.SetPoint({x, y});
+        return std::vector<KpatVertex>{v};
+    };
+    auto arc = [](KgeoPoint a, KgeoPoint m, KgeoPoint b) {
+        std::vector<KpatVertex> v(3);
+        v[0].SetArc(KgeoArc(a, m, b, 0));
+        return v;
+    };
+    auto join = [](std::initializer_list<std::vector<KpatVertex>> parts) {
+        std::vector<KpatVertex> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    std::vector<KpatVertex> rounded = join({point(0, 0), point(100, 0), point(100, 100)});
+    rounded[1].SetPointWidth({100, 0}, 20);
+    const std::vector<std::vector<KpatVertex>> outlines = {
+        point(5, 7),
+        join({point(0, 0), point(30, 40)}),
+        join({point(0, 0), point(30, 0), point(30, 40)}),
+        join({arc({0, 0}, {50, 50}, {100, 0}), point(100, -40)}),
+        arc({0, 0}, {50, 50}, {100, 0}),
+        join({point(-10, 0), arc({0, 0}, {50, -50}, {100, 0}), arc({100, 0}, {150, 50}, {200, 0}), point(200, -9)}),
+        join({point(0, 0), arc({10, 0}, {20, 10}, {30, 0})}),
+        rounded,
+    };
+    for (const bool closed : {false, true}) {
+        for (std::size_t k = 0; k < outlines.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "outline " << k << (closed ? " closed" : " open"));
+            const std::vector<KpatVertex>& records = outlines[k];
+            std::vector<std::int32_t> stream = {closed ? 1 : 0, 0, static_cast<std::int32_t>(records.size()), 0};
+            for (const KpatVertex& v : records)
+                stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
+            const KgrDsmData data(stream.data(), static_cast<int>(stream.size()));
+            EXPECT_EQ(std::vector<std::int32_t>(data.Data(), data.Data() + data.count), WalkedItems(records, closed));
+        }
     }
 }
 
