@@ -41,6 +41,7 @@
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_handles.h"
 #include "graphics/kgr_records.h"
+#include "graphics/kgr_scale_divider.h"
 
 class KgeoArc;
 class KgeoCircle;
@@ -418,6 +419,7 @@ private:
     KgeoTransformStack transforms_;
     KgeoTransformStack inverses_;
     KgeoAffine derived_;
+    KgrScaleDivider scale_;   // divides by derived_'s denominator
     KgrContext* context_ = nullptr;
     std::int32_t coordinateShift_ = 0;
     int worldLengths_[4] = {-9999, -9999, -9999, -9999};

@@ -119,6 +119,7 @@ void KgrDevice::UpdateView()
         RaiseCoordinateShift(k);
     }
     TopTransform(&derived_);
+    scale_.Set(derived_.ratio.den);
     deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
     const int lengths[4] = {2, 10, 50, 360};
     for (int i = 0; i < 4; ++i)
@@ -286,8 +287,8 @@ KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
     if (derived_.angle != 0.0)
         return derived_.Apply(p);
     const KgeoRatio& r = derived_.ratio;
-    const std::int64_t x = KgeoClamp32(std::int64_t{p.x} * derived_.xsign * r.num / r.den);
-    const std::int64_t y = KgeoClamp32(std::int64_t{p.y} * derived_.ysign * r.num / r.den);
+    const std::int64_t x = KgeoClamp32(scale_.Divide(std::int64_t{p.x} * derived_.xsign * r.num));
+    const std::int64_t y = KgeoClamp32(scale_.Divide(std::int64_t{p.y} * derived_.ysign * r.num));
     return {KgeoClamp32(x + derived_.xoff), KgeoClamp32(y + derived_.yoff)};
 }
 
