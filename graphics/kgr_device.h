@@ -41,6 +41,7 @@
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_handles.h"
 #include "graphics/kgr_records.h"
+#include "graphics/kgr_scale_divider.h"
 
 class KgeoArc;
 class KgeoCircle;
@@ -418,6 +419,18 @@ private:
     KgeoTransformStack transforms_;
     KgeoTransformStack inverses_;
     KgeoAffine derived_;
+    // What UpdateView last derived the view from; it derives again only when one of these has changed.
+    struct ViewInputs {
+        const KgrContext* context = nullptr;
+        std::int32_t view[4] = {}, world[4] = {}, window[4] = {};   // the boxes' x1, y1, x2, y2
+        std::int32_t shift = 0;
+        int lineWidth = 0;
+        int depth = -1;   // -1: nothing derived yet
+        KgeoAffine top, inverse;
+    };
+    ViewInputs viewInputs_;
+    void DeriveView();   // the transform, its divider, the device line width, the world lengths, the visible box
+    KgrScaleDivider scale_;   // divides by derived_'s denominator
     KgrContext* context_ = nullptr;
     std::int32_t coordinateShift_ = 0;
     int worldLengths_[4] = {-9999, -9999, -9999, -9999};

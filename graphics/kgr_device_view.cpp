@@ -104,7 +104,56 @@ int KgrDevice::ComputeView(const KgeoBox& world, const KgeoBox& window)
     return 1;
 }
 
+namespace {
+
+bool SameBox(const std::int32_t (&kept)[4], const KgeoBox& b)
+{
+    return kept[0] == b.x1 && kept[1] == b.y1 && kept[2] == b.x2 && kept[3] == b.y2;
+}
+
+void KeepBox(std::int32_t (&kept)[4], const KgeoBox& b)
+{
+    kept[0] = b.x1;
+    kept[1] = b.y1;
+    kept[2] = b.x2;
+    kept[3] = b.y2;
+}
+
+bool SameAffine(const KgeoAffine& a, const KgeoAffine& b)
+{
+    return a.xsign == b.xsign && a.xoff == b.xoff && a.ysign == b.ysign && a.yoff == b.yoff && a.angle == b.angle &&
+           a.ratio.num == b.ratio.num && a.ratio.den == b.ratio.den;
+}
+
+}  // namespace
+
+// Every display-list node's replay starts here, so the derivation below is skipped when nothing it reads
+// has changed since the last one (the shift compared as it was left, which the derivation keeps).
 void KgrDevice::UpdateView()
+{
+    ViewInputs& last = viewInputs_;
+    KgeoAffine top, inverse;
+    transforms_.Top(&top);
+    inverses_.Top(&inverse);
+    if (transforms_.Depth() == last.depth && context_ == last.context && coordinateShift_ == last.shift &&
+        lineWidth_ == last.lineWidth && (context_ == nullptr || SameBox(last.view, context_->GetViewBox())) &&
+        SameBox(last.world, worldBox_) && SameBox(last.window, windowBox_) && SameAffine(top, last.top) &&
+        SameAffine(inverse, last.inverse))
+        return;
+    DeriveView();
+    last.context = context_;
+    if (context_ != nullptr)
+        KeepBox(last.view, context_->GetViewBox());
+    KeepBox(last.world, worldBox_);
+    KeepBox(last.window, windowBox_);
+    last.shift = coordinateShift_;
+    last.lineWidth = lineWidth_;
+    last.depth = transforms_.Depth();
+    last.top = top;
+    last.inverse = inverse;
+}
+
+void KgrDevice::DeriveView()
 {
     if (context_ != nullptr) {
         const KgeoBox& view = context_->GetViewBox();
@@ -119,6 +168,7 @@ void KgrDevice::UpdateView()
         RaiseCoordinateShift(k);
     }
     TopTransform(&derived_);
+    scale_.Set(derived_.ratio.den);
     deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
     const int lengths[4] = {2, 10, 50, 360};
     for (int i = 0; i < 4; ++i)
@@ -286,8 +336,8 @@ KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
     if (derived_.angle != 0.0)
         return derived_.Apply(p);
     const KgeoRatio& r = derived_.ratio;
-    const std::int64_t x = KgeoClamp32(std::int64_t{p.x} * derived_.xsign * r.num / r.den);
-    const std::int64_t y = KgeoClamp32(std::int64_t{p.y} * derived_.ysign * r.num / r.den);
+    const std::int64_t x = KgeoClamp32(scale_.Divide(std::int64_t{p.x} * derived_.xsign * r.num));
+    const std::int64_t y = KgeoClamp32(scale_.Divide(std::int64_t{p.y} * derived_.ysign * r.num));
     return {KgeoClamp32(x + derived_.xoff), KgeoClamp32(y + derived_.yoff)};
 }
 

@@ -41,3 +41,38 @@ private:
 
     std::vector<Slot> slots_;
 };
+
+// KgrRoundLineCache: the outlines of round-ended wide lines kept as offsets from the line's first end. Such
+// an outline (two round ends about the line's ends, joined) depends only on the half width, the step count
+// of the ends and the vector from the first end to the second, as long as both ends' walks are kept as
+// offsets in KgrRoundArcCache (the caller checks the same limits): a board's tracks of one width, length and
+// direction are outlined once and then copied.
+//
+// Direct-mapped as KgrRoundArcCache; outlines of more than kMaxPoints points are not kept.
+class KgrRoundLineCache {
+public:
+    static constexpr int kMaxPoints = 64;
+
+    struct Key {
+        std::int32_t half, steps;
+        KgeoPoint along;   // the second end less the first
+        bool operator==(const Key&) const = default;
+    };
+
+    // The offsets stored under the key (count set), or null.
+    const KgeoPoint* Find(const Key& key, int* count) const;
+    // Keeps an outline whose line starts at `first` under the key; longer outlines are ignored.
+    void Store(const Key& key, const KgeoPoint& first, const KgeoPoint* points, int count);
+
+private:
+    struct Slot {
+        Key key;
+        int count = 0;   // 0: empty
+        KgeoPoint offsets[kMaxPoints];
+    };
+    static constexpr std::size_t kSlots = 512;
+
+    static std::size_t SlotOf(const Key& key);
+
+    std::vector<Slot> slots_;
+};

@@ -305,6 +305,7 @@ private:
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
+    KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)

@@ -135,11 +135,32 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
         FillOutline(outline);
         return;
     }
+    // Both ends within the limits where RoundArc keeps its walks as offsets (the ends' offsets from their
+    // centres are at most h in each coordinate): the outline is then the first end plus offsets that depend
+    // on h, the step count and b - a only.
+    const std::int64_t room = KgrDeviceLimit() - 2 * std::int64_t{h} - 4;
+    const bool keep = LineStyle() != 4 && h < 2048 && std::llabs(a.x) < room && std::llabs(a.y) < room &&
+                      std::llabs(b.x) < room && std::llabs(b.y) < room;
+    KgrRoundLineCache::Key key{};
+    if (keep) {
+        KgrCosSin rotation;
+        key = {h, StepRule(h, &rotation), {b.x - a.x, b.y - a.y}};
+        int count = 0;
+        if (const KgeoPoint* offsets = roundLines_.Find(key, &count)) {
+            outline.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                outline[static_cast<std::size_t>(i)] = {a.x + offsets[i].x, a.y + offsets[i].y};
+            FillOutline(outline);
+            return;
+        }
+    }
     double ux, uy;   // one direction for both ends
     KgrDistanceAndDirection(a, b, &ux, &uy);
     const Offsets atA = OffsetsAcross(a, ux, uy, h), atB = OffsetsAcross(b, ux, uy, h);
     RoundArc(a, h, atA.left, atA.right, outline);    // round the back of a
     RoundArc(b, h, atB.right, atB.left, outline);    // round the front of b
+    if (keep)
+        roundLines_.Store(key, a, outline.data(), static_cast<int>(outline.size()));
     if (LineStyle() == 4) {
         outline.push_back(outline.front());
         DrawStyledPolyline(outline.data(), static_cast<int>(outline.size()), 0);

@@ -232,6 +232,36 @@ TEST_F(KgrViewTest, ZoomLimitsAreReportedButApplied)
     context.RemoveDevice(&window_);
 }
 
+// The view is derived again before a replay whenever anything it reads has changed, also what changes
+// without the device being told (the context's view box) and a transform pushed and popped in between.
+TEST_F(KgrViewTest, ViewIsDerivedAgainWhenWhatItReadsChanges)
+{
+    KgrContext context;
+    context.SetViewBox(KgeoBox(0, 0, 1000, 1000));
+    context.AddDevice(&window_);
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    window_.SetWorldBox(KgeoBox(0, 0, 1000, 1000));
+    window_.UpdateView();
+    EXPECT_EQ(window_.CoordinateShift(), 0);
+    const KgeoBox visible = window_.GetVisibleBox();
+    context.SetViewBox(KgeoBox(0, 0, 1000000, 1000000));
+    window_.UpdateView();
+    EXPECT_EQ(window_.CoordinateShift(), 5);   // 10^6 halved five times is at most 32767
+    KgeoAffine zoom;
+    zoom.ratio = KgeoRatio(2);
+    window_.PushTransform(zoom);
+    window_.UpdateView();
+    EXPECT_NE(window_.GetVisibleBox(), visible);
+    KgeoAffine popped;
+    window_.PopTransform(&popped);
+    window_.UpdateView();
+    EXPECT_EQ(window_.GetVisibleBox(), visible);
+    window_.SetLineWidth(50);
+    window_.UpdateView();
+    EXPECT_EQ(window_.GetLineWidth(), 10);
+    context.RemoveDevice(&window_);
+}
+
 TEST(KgrDeviceFigures, FiguresDecomposeIntoPrimitives)
 {
     KgrRecordingDevice d;

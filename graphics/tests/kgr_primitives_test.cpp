@@ -181,8 +181,8 @@ TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
     EXPECT_EQ(t_.At(7, 15), kGdiBlack);
 }
 
-// Round ends and joins of one shape are walked once and then copied: a copy lands on the same pixels as
-// a walk of its own in a fresh window.
+// Round ends and joins of one shape, and whole round-ended lines of one width and vector, are outlined
+// once and then copied: a copy lands on the same pixels as an outline of its own in a fresh window.
 TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
 {
     const std::vector<std::vector<KgeoPoint>> shapes = {
