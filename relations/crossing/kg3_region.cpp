@@ -187,7 +187,9 @@ std::string describe(const char* what, int list, int index)
 
 std::string pointText(const KgeoPoint& p)
 {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::ostringstream out;
+    out << '(' << p.x << ", " << p.y << ')';
+    return out.str();
 }
 
 std::string curveText(const Kg3Curve& c)
