@@ -32,6 +32,9 @@ public:
     bool ExtendNewest(const void* end, std::size_t n);
     // Frees an allocation of this pool; null does nothing.
     void Free(void* p);
+    // Takes every block that holds allocations of `other`, which keeps only its spares: what was allocated
+    // there is this pool's from now on (freed through it, released with it).
+    void TakeBlocks(KgrDisplayPool& other);
 
     // Blocks holding allocations, and ordinary blocks kept empty for reuse.
     int BlockCount() const { return blockCount_; }
