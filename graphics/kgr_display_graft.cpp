@@ -6,11 +6,17 @@
 
 #include <algorithm>
 
-std::unique_ptr<KgrDisplayList> KgrDisplayList::NewPart() const
+std::vector<std::unique_ptr<KgrDisplayList>> KgrDisplayList::NewParts(int count)
 {
-    auto part = std::make_unique<KgrDisplayList>(nullptr, levels_, buckets_);
-    part->shift_ = shift_;
-    return part;
+    std::vector<std::unique_ptr<KgrDisplayList>> parts;
+    const int spares = pool_.SpareBlockCount();
+    for (int i = 0; i < count; ++i) {
+        auto part = std::make_unique<KgrDisplayList>(nullptr, levels_, buckets_);
+        part->shift_ = shift_;
+        pool_.GiveSpares(part->pool_, spares / count + (i < spares % count ? 1 : 0));
+        parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
 void KgrDisplayList::IndexSubtree(KgrDisplayNode* node, int level)
@@ -90,6 +96,7 @@ void KgrDisplayList::Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, 
     }
     for (auto& part : parts) {
         pool_.TakeBlocks(part->pool_);
+        part->pool_.GiveSpares(pool_, part->pool_.SpareBlockCount());
         holeRows_.merge(part->holeRows_);
         spent.push_back(part->root_->buckets);
         spent.push_back(part->root_);

@@ -159,9 +159,10 @@ public:
 
     // ---- Lists built apart and joined (kgr_display_graft.cpp): each part filled on a thread of its own,
     // then grafted onto this list on one thread. ----
-    // An empty list of this one's levels, bucket counts and coordinate shift.
-    std::unique_ptr<KgrDisplayList> NewPart() const;
-    // Joins parts made by NewPart: for each (part index, first-level key) of `order`, the part's subtree
+    // `count` empty lists of this one's levels, bucket counts and coordinate shift, sharing its spare
+    // blocks (memory already written is cheaper than fresh memory; Graft brings the blocks back).
+    std::vector<std::unique_ptr<KgrDisplayList>> NewParts(int count);
+    // Joins parts made by NewParts: for each (part index, first-level key) of `order`, the part's subtree
     // under that key is appended to this list's under the same key, node by node (a node this list lacks
     // is moved over whole; a leaf it has gets the part's records after its own). The list then holds what
     // inserting the parts' records here would have given, key by key in that order: the same records in

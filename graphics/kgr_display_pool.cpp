@@ -133,6 +133,18 @@ void KgrDisplayPool::TakeBlocks(KgrDisplayPool& other)
     other.bytesInUse_ = 0;
 }
 
+void KgrDisplayPool::GiveSpares(KgrDisplayPool& other, int count)
+{
+    for (; count > 0 && spare_ != nullptr && &other != this; --count) {
+        Block* block = spare_;
+        spare_ = block->next;
+        --spareCount_;
+        block->next = other.spare_;
+        other.spare_ = block;
+        ++other.spareCount_;
+    }
+}
+
 void KgrDisplayPool::Release(Block* block)
 {
     if (block->previous != nullptr)

@@ -62,9 +62,17 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     }
     // Each first-level key goes to one of three parts, its records in the order one list receives them.
     const std::vector<int> keys = {4, 7, 1, -7, 10, 2, 13};
-    std::vector<std::unique_ptr<KgrDisplayList>> parts;
-    for (int p = 0; p < 3; ++p)
-        parts.push_back(joined.NewPart());
+    // Blocks left spare by a removal are lent to the parts and come back with them.
+    joined.AddLine(KgeoLine({0, 0}, {5, 5}), 99, 1, 1);
+    for (int n = 0; n < 70000; ++n)   // more than one block
+        joined.AddLine(KgeoLine({n % 900, 0}, {n % 900, 50}), 99, 2, 1);
+    ASSERT_GT(joined.Pool().BlockCount(), 1);
+    joined.RemoveKey(99);
+    const int spares = joined.Pool().SpareBlockCount();
+    ASSERT_GT(spares, 0);
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(3);
+    EXPECT_EQ(joined.Pool().SpareBlockCount(), 0);
+    EXPECT_EQ(parts[0]->Pool().SpareBlockCount() + parts[1]->Pool().SpareBlockCount() + parts[2]->Pool().SpareBlockCount(), spares);
     std::vector<std::pair<int, int>> order;   // (part, key) in the order of each key's first record
     for (int n = 0; n < 600; ++n) {
         const std::size_t k = random() % keys.size();
@@ -77,6 +85,7 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     }
     joined.Graft(parts, order);
     EXPECT_TRUE(parts.empty());
+    EXPECT_GT(joined.Pool().SpareBlockCount() + joined.Pool().BlockCount(), spares);
     const std::vector<std::string> expected = Replayed(whole);
     ASSERT_GT(expected.size(), 600u);
     EXPECT_EQ(Replayed(joined), expected);
@@ -112,7 +121,7 @@ TEST_F(KgrDisplayGraftTest, APartKeepsTheListsLevelsBucketsAndShift)
     context_.SetViewBox(KgeoBox(0, 0, 4000000, 1000));   // a shift of 7
     const int buckets[2] = {5, 9};
     KgrDisplayList list(&context_, 2, buckets);
-    const std::unique_ptr<KgrDisplayList> part = list.NewPart();
+    const std::unique_ptr<KgrDisplayList> part = std::move(list.NewParts(1).front());
     EXPECT_EQ(part->LevelCount(), 2);
     EXPECT_EQ(part->BucketCount(1), 5);
     EXPECT_EQ(part->BucketCount(2), 9);

@@ -51,6 +51,8 @@ public:
     void Forget(const KgrDevice* device);
     // The bands of the last drawing (0 before the first).
     int LastBands() const { return lastBands_; }
+    // The threads given (kMachineThreads: the machine's idle processors at each drawing).
+    int Threads() const { return threads_; }
 
 private:
     int threads_;

@@ -206,9 +206,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         bySize[i] = i;
     std::stable_sort(bySize.begin(), bySize.end(),
                      [&](std::size_t a, std::size_t b) { return groups[a].primitives > groups[b].primitives; });
-    std::vector<std::unique_ptr<KgrDisplayList>> parts;
-    for (int t = 0; t < threads; ++t)
-        parts.push_back(list.NewPart());
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(threads);
     std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
     auto work = [&](int t) {
