@@ -138,9 +138,12 @@ bench::GerbvRedraw& SharedGerbv(std::int64_t primitives)
     return *peer;
 }
 
+// The second argument of the build benchmarks is the threads of the build: 1 the calling thread alone, 0
+// one per idle processor (as the viewer builds).
 void BM_BuildDisplayList(benchmark::State& state)
 {
     const std::string& path = bench::EightLayerBoard(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
     std::int64_t records = 0;
     std::size_t bytes = 0;
     double listSeconds = 0;
@@ -149,7 +152,7 @@ void BM_BuildDisplayList(benchmark::State& state)
         if (!view.Open(path.c_str()))
             throw std::runtime_error(view.ErrorText());
         KgrDisplayList& list = *view.GraphicsContext().DisplayList();
-        auto build = [&] { KhbvBuildDisplayLists(list, view.DisplayDatabase()); };
+        auto build = [&] { KhbvBuildDisplayLists(list, view.DisplayDatabase(), threads); };
         listSeconds += bench::SecondsOf(build);
         state.PauseTiming();
         records = bench::CountRecords(list);
@@ -163,11 +166,20 @@ void BM_BuildDisplayList(benchmark::State& state)
     state.counters["lists_rec_per_s"] = listSeconds > 0 ? double(records) * double(state.iterations()) / listSeconds : 0.0;
     state.counters["pool_bytes"] = double(bytes);
 }
-BENCHMARK(BM_BuildDisplayList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDisplayList)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The display lists alone, built again and again from one opened board as the viewer rebuilds them: each
-// time the lists are removed (untimed) and built afresh into the same list. Timed in processor time, page
-// faults included, so that a busy machine moves the figure less.
+// time the lists are removed (untimed) and built afresh into the same list, in turns on the calling thread
+// alone and on several, in real time. The second argument is the threads of the latter: 0 one per idle
+// processor (as the viewer builds; on a busy machine that may be one), or that many whatever the load.
+// Counters: one_rec_per_s and lists_rec_per_s (the records per second of each), threads_vs_one (the time
+// of the threaded build over that of one thread) and threads (the threads of the last build).
 void BM_BuildListsAlone(benchmark::State& state)
 {
     KhbvPictureView view(kWidth, kHeight);
@@ -175,20 +187,34 @@ void BM_BuildListsAlone(benchmark::State& state)
         throw std::runtime_error(view.ErrorText());
     KgrDisplayList& list = *view.GraphicsContext().DisplayList();
     KhbvDisplayDB& database = view.DisplayDatabase();
-    std::int64_t records = 0;
+    const int threads = static_cast<int>(state.range(1));
+    double seconds[2] = {0, 0};   // one thread, the idle processors
+    std::int64_t runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        KhbvRemoveDisplayLists(list, database);
-        state.ResumeTiming();
-        KhbvBuildDisplayLists(list, database);
-        state.PauseTiming();
-        records = bench::CountRecords(list);
-        state.ResumeTiming();
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = static_cast<int>((runs + turn) % 2);
+            state.PauseTiming();
+            KhbvRemoveDisplayLists(list, database);
+            state.ResumeTiming();
+            auto build = [&] { KhbvBuildDisplayLists(list, database, which == 0 ? 1 : threads); };
+            seconds[which] += bench::SecondsOf(build);
+        }
+        ++runs;
     }
-    state.counters["records"] = double(records);
-    state.counters["lists_rec_per_s"] = benchmark::Counter(double(records) * double(state.iterations()), benchmark::Counter::kIsRate);
+    const double records = double(bench::CountRecords(list));
+    state.counters["records"] = records;
+    state.counters["one_rec_per_s"] = seconds[0] > 0 ? records * double(runs) / seconds[0] : 0.0;
+    state.counters["lists_rec_per_s"] = seconds[1] > 0 ? records * double(runs) / seconds[1] : 0.0;
+    state.counters["threads_vs_one"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0;
+    state.counters["threads"] = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : threads;
 }
-BENCHMARK(BM_BuildListsAlone)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildListsAlone)
+    ->Args({100000, 0})
+    ->Args({100000, 8})
+    ->Args({1000000, 0})
+    ->Args({1000000, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
 // primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).

@@ -26,7 +26,7 @@
 
 KpatSecondSide& KpatSecondSide::Shared()
 {
-    static KpatSecondSide side;
+    static thread_local KpatSecondSide side;   // one per thread, as the primitive buffer
     return side;
 }
 

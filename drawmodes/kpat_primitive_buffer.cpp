@@ -6,7 +6,8 @@
 
 KpatPrimitiveBuffer& KpatPrimitiveBuffer::Shared()
 {
-    static KpatPrimitiveBuffer buffer;
+    // One per thread: display lists are built on several threads at once, each with draw modes of its own.
+    static thread_local KpatPrimitiveBuffer buffer;
     return buffer;
 }
 

@@ -16,7 +16,8 @@
 // Life cycle: the first live mode (KpatDsmBase) allocates the buffer with its start sizes (1024 stream
 // words, 1024 vertex records, 64 points); the last one destroyed frees it. The stream grows in blocks of 64
 // words, the vertex scratch in steps of 64 records; nothing shrinks while a mode lives. A growth that fails
-// leaves the buffer as it was. Single-threaded: one drawing operation at a time.
+// leaves the buffer as it was. One buffer per thread: a mode draws into the buffer of the thread it was
+// made on, one drawing operation at a time.
 #pragma once
 
 #include <algorithm>

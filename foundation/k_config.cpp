@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,6 +44,12 @@ struct ConfigEntry {
     KString cached{-1};       // null text until a value is found
     bool skipEnvironment;
 };
+
+std::mutex& configLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 std::vector<ConfigEntry>& configTable()
 {
@@ -157,6 +164,8 @@ const char* KGetConfigVar(const char* name)
 {
     if (!name)
         return nullptr;
+    // Values are read and cached on first use, from whichever thread asks first.
+    const std::lock_guard<std::mutex> reading(configLock());
     for (ConfigEntry& entry : configTable()) {
         if (std::strcmp(entry.name, name) != 0)
             continue;
@@ -180,6 +189,7 @@ const char* KGetenv(const char* name)
 
 void KResetConfigVarCache()
 {
+    const std::lock_guard<std::mutex> reading(configLock());
     for (ConfigEntry& entry : configTable())
         entry.cached = KString(-1);
 }

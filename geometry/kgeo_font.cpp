@@ -2,6 +2,7 @@
 #include "geometry/kgeo_font.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "foundation/k_config.h"
 #include "foundation/k_path_search.h"
@@ -11,7 +12,10 @@ namespace {
 
 int g_handleCount = 0;
 KChain* g_loadedFonts = nullptr;   // created by the first handle, deleted with the last
-alignas(4) unsigned char g_glyphBuffer[KgeoVectorFontData::kGlyphBufferSize];
+// Each thread reads glyphs into its own buffer; the font data (a file read on demand, shared by every
+// handle of one path) is read by one thread at a time.
+alignas(4) thread_local unsigned char g_glyphBuffer[KgeoVectorFontData::kGlyphBufferSize];
+std::mutex g_glyphReading;
 
 constexpr int kReadable = 4;
 
@@ -81,7 +85,10 @@ int KgeoFont::Open(const char* name)
 
 int KgeoFont::Glyph(int code)
 {
-    return m_data ? m_data->Glyph(code, g_glyphBuffer) : 0;
+    if (!m_data)
+        return 0;
+    const std::lock_guard<std::mutex> reading(g_glyphReading);
+    return m_data->Glyph(code, g_glyphBuffer);
 }
 
 int KgeoFont::PackedGlyph(int code, int* advance)
@@ -90,6 +97,7 @@ int KgeoFont::PackedGlyph(int code, int* advance)
         *advance = 0;
         return 0;
     }
+    const std::lock_guard<std::mutex> reading(g_glyphReading);
     return m_data->PackedGlyph(code, advance, g_glyphBuffer);
 }
 

@@ -1,6 +1,7 @@
 // The line figure: transforms, measures and the side, offset, foot and crossing helpers.
 #include "geometry/kgeo_line.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "foundation/k_config.h"
@@ -235,15 +236,17 @@ int KgeoLine::CrossPoint(const KgeoLine& other, KgeoPoint* out, int unbounded) c
 namespace {
 
 // The precision switch of the horizontal and vertical tests: -1 unread, 0 exact, 1 within the tolerance.
-int g_linePrecision = -1;
+std::atomic<int> g_linePrecision{-1};   // read on first use, from any thread
 
 bool CompareWithinTolerance()
 {
-    if (g_linePrecision < 0) {
+    int precision = g_linePrecision.load(std::memory_order_relaxed);
+    if (precision < 0) {
         const char* value = KGetConfigVar("KHB_LINE_HORV_PRECISION");
-        g_linePrecision = value && *value ? 1 : 0;
+        precision = value && *value ? 1 : 0;
+        g_linePrecision.store(precision, std::memory_order_relaxed);
     }
-    return g_linePrecision == 1;
+    return precision == 1;
 }
 
 bool SameCoordinate(std::int32_t a, std::int32_t b)

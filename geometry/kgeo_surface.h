@@ -37,7 +37,7 @@ public:
     static void operator delete(void*, void*) {}
 
 private:
-    static inline KgeoSurface* freeingSurface_ = nullptr;   // the surface of the window being deleted
+    static inline thread_local KgeoSurface* freeingSurface_ = nullptr;   // of the window being deleted on this thread
 };
 
 class KgeoSurface : public KgeoPolygon, public KChain {

@@ -3,6 +3,7 @@
 #include "geometry/kgeo_vector_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "foundation/k_config.h"
@@ -21,15 +22,17 @@ constexpr std::uint8_t kFrameMargin1 = 1;
 constexpr std::uint8_t kFrameMargin12 = 2;
 constexpr int kTextRefBaseUnread = -1;
 
-int g_textRefBase = kTextRefBaseUnread;   // KSYS_TEXT_REF_BASE is "on": read once per process
+std::atomic<int> g_textRefBase{kTextRefBaseUnread};   // KSYS_TEXT_REF_BASE is "on": read once per process, from any thread
 
 bool textRefBaseIsOn()
 {
-    if (g_textRefBase == kTextRefBaseUnread) {
+    int on = g_textRefBase.load(std::memory_order_relaxed);
+    if (on == kTextRefBaseUnread) {
         const char* value = KGetConfigVar("KSYS_TEXT_REF_BASE");
-        g_textRefBase = (value && KStrCaseCmp(value, "on") == 0) ? 1 : 0;
+        on = (value && KStrCaseCmp(value, "on") == 0) ? 1 : 0;
+        g_textRefBase.store(on, std::memory_order_relaxed);
     }
-    return g_textRefBase == 1;
+    return on == 1;
 }
 
 // A Japanese wide font (or the device's default) is the only one whose strings are converted.

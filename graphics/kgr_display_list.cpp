@@ -11,15 +11,10 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_record_chunk.h"
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_xwindow.h"
 
-// A piece of a leaf's record memory: entries, each followed by its words.
-struct KgrRecordChunk {
-    KgrRecordChunk* next;
-    std::size_t used;
-    std::size_t capacity;
-};
 
 namespace {
 

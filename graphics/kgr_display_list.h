@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "graphics/kgr_child_index.h"
@@ -156,7 +157,25 @@ public:
     std::intptr_t AddDimensionText(KpatDsmBase* mode, const KgeoFigure& text, int key1, int key2, int key3);
     std::intptr_t AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlane& plane, int key1, int key2, int key3);
 
+    // ---- Lists built apart and joined (kgr_display_graft.cpp): each part filled on a thread of its own,
+    // then grafted onto this list on one thread. ----
+    // `count` empty lists of this one's levels, bucket counts and coordinate shift, sharing its spare
+    // blocks (memory already written is cheaper than fresh memory; Graft brings the blocks back).
+    std::vector<std::unique_ptr<KgrDisplayList>> NewParts(int count);
+    // Joins parts made by NewParts: for each (part index, first-level key) of `order`, the part's subtree
+    // under that key is appended to this list's under the same key, node by node (a node this list lacks
+    // is moved over whole; a leaf it has gets the part's records after its own). The list then holds what
+    // inserting the parts' records here would have given, key by key in that order: the same records in
+    // the same order under every key path, the same replay order. Every first-level key a part holds
+    // must be named once. Takes the parts' memory; the parts are destroyed.
+    void Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, const std::vector<std::pair<int, int>>& order);
+
 private:
+    // Appends `child` (a node of a part, level parentLevel + 1) below `parent`; nodes the part no longer
+    // needs are collected for freeing once its memory is this list's.
+    void GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child, std::vector<void*>& spent);
+    // Indexes every node below `node` (of `level`) that is not the first of its bucket chain.
+    void IndexSubtree(KgrDisplayNode* node, int level);
     KgrDisplayNode* NewNode(std::int32_t key);
     // Makes the node's bucket array reach the bucket (of bucketCount); false when memory runs out.
     bool RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount);

@@ -114,6 +114,37 @@ void KgrDisplayPool::Free(void* p)
         Release(block);
 }
 
+// The blocks of `other` go before this pool's own: the newest block stays the one allocations continue in.
+void KgrDisplayPool::TakeBlocks(KgrDisplayPool& other)
+{
+    if (&other == this || other.first_ == nullptr)
+        return;
+    Block* last = other.first_;
+    while (last->next != nullptr)
+        last = last->next;
+    last->next = first_;
+    if (first_ != nullptr)
+        first_->previous = last;
+    first_ = other.first_;
+    blockCount_ += other.blockCount_;
+    bytesInUse_ += other.bytesInUse_;
+    other.first_ = other.current_ = nullptr;
+    other.blockCount_ = 0;
+    other.bytesInUse_ = 0;
+}
+
+void KgrDisplayPool::GiveSpares(KgrDisplayPool& other, int count)
+{
+    for (; count > 0 && spare_ != nullptr && &other != this; --count) {
+        Block* block = spare_;
+        spare_ = block->next;
+        --spareCount_;
+        block->next = other.spare_;
+        other.spare_ = block;
+        ++other.spareCount_;
+    }
+}
+
 void KgrDisplayPool::Release(Block* block)
 {
     if (block->previous != nullptr)

@@ -32,6 +32,11 @@ public:
     bool ExtendNewest(const void* end, std::size_t n);
     // Frees an allocation of this pool; null does nothing.
     void Free(void* p);
+    // Takes every block that holds allocations of `other`, which keeps only its spares: what was allocated
+    // there is this pool's from now on (freed through it, released with it).
+    void TakeBlocks(KgrDisplayPool& other);
+    // Moves up to `count` of this pool's spare blocks to `other`'s spares.
+    void GiveSpares(KgrDisplayPool& other, int count);
 
     // Blocks holding allocations, and ordinary blocks kept empty for reuse.
     int BlockCount() const { return blockCount_; }

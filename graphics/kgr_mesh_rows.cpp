@@ -14,11 +14,11 @@
 
 namespace {
 
-// The draw mode that draws every hole shape, made on the first use that can make one and kept for the
-// process.
+// The draw mode that draws every hole shape, made on a thread's first use that can make one and kept for
+// the thread (lists are built on several threads at once; a mode draws into its own thread's buffer).
 KpatDsmBase* HoleMode()
 {
-    static KpatDsmBase* mode = nullptr;
+    thread_local KpatDsmBase* mode = nullptr;
     if (mode == nullptr)
         mode = KgrCreateMode(KgrModeDraw);
     return mode;

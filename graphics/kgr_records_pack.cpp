@@ -8,8 +8,9 @@
 
 namespace {
 
-// The one scratch record that every Pack writes into: 25 words suffice for the largest record (the text).
-std::int32_t gScratch[KgrPackScratchWords];
+// The scratch record that every Pack writes into, one per thread (lists are built on several threads at
+// once): 25 words suffice for the largest record (the text).
+thread_local std::int32_t gScratch[KgrPackScratchWords];
 
 void PutDouble(std::int32_t* at, double v)
 {

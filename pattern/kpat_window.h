@@ -69,5 +69,6 @@ public:
 private:
     const KpatSurface* home_ = nullptr;
     bool inTable_ = false;
-    static inline const KpatSurface* freeingHome_ = nullptr;   // the home of the window being deleted
+    // The home of the window being deleted on this thread (windows are deleted on several threads at once).
+    static inline thread_local const KpatSurface* freeingHome_ = nullptr;
 };

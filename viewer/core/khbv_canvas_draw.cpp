@@ -92,9 +92,9 @@ void DrawLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettin
     }
 }
 
-// The processors of the machine that are not busy (the last minute's load taken from their number), at
-// most 8: bands that wait for a processor finish later than one thread drawing alone.
-int IdleProcessors()
+}  // namespace
+
+int KhbvIdleProcessors()
 {
     double load = 0;
     if (getloadavg(&load, 1) != 1)
@@ -102,8 +102,6 @@ int IdleProcessors()
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(processors - static_cast<int>(std::lround(load)), 1, 8);
 }
-
-}  // namespace
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
@@ -118,7 +116,7 @@ KhbvLayerPainter::~KhbvLayerPainter() = default;
 int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     KgrXWindow* window = device.AsWindow();
-    const int threads = threads_ == kMachineThreads ? IdleProcessors() : threads_;
+    const int threads = threads_ == kMachineThreads ? KhbvIdleProcessors() : threads_;
     if (threads < 2 || window == nullptr) {
         KhbvDrawDisplayLayers(device, database, view);
         // As after drawing in bands: the window's buffers hold the layers, and an expose (the paint that

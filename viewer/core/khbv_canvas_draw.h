@@ -29,6 +29,10 @@ struct KhbvViewSettings {
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
 
+// The processors of the machine that are not busy (the last minute's load taken from their number), at
+// most 8, at least 1: threads that wait for a processor finish later than one thread working alone.
+int KhbvIdleProcessors();
+
 class KhbvLayerPainter {
 public:
     // Up to `threads` threads (at least 1); kMachineThreads: at each drawing, one per processor of the
@@ -47,6 +51,8 @@ public:
     void Forget(const KgrDevice* device);
     // The bands of the last drawing (0 before the first).
     int LastBands() const { return lastBands_; }
+    // The threads given (kMachineThreads: the machine's idle processors at each drawing).
+    int Threads() const { return threads_; }
 
 private:
     int threads_;

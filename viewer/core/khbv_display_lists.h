@@ -11,6 +11,7 @@
 // through-hole layer "WIR-H" is rebuilt each time, since its vias follow the visibility of the conductive
 // layers they span. The holes of padstacks, read into database layers named after their first conductive
 // layer ("WIR1-H"), are shown under "WIR-H" as well, so that every via and through pin shows its hole.
+// The figures without a display layer go under key 1 at every build, after those already there.
 #pragma once
 
 class KgrDisplayList;
@@ -18,7 +19,14 @@ class KhbvDisplayDB;
 
 // The next key of the process-wide layer key counter (3 first).
 int KhbvNextLayerKey();
-// Builds the records of every visible display layer that has none yet (and of "WIR-H" again).
+// Builds the records of every visible display layer that has none yet (and of "WIR-H" again), on the
+// machine's idle processors (KhbvIdleProcessors).
 void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
+// The same on up to `threads` threads (kKhbvMachineThreads: as many as the machine has idle). The records
+// of different first-level keys are built apart, each key's on one thread into a part of its own, and
+// joined: the list is the same, record for record and in the same order under every key, whatever the
+// threads. The display database is only read while the threads run; each has its own draw mode.
+constexpr int kKhbvMachineThreads = 0;
+void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads);
 // Removes first-level keys 1 and 2 and every display layer's key from the list; the layers' keys become -1.
 void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);

@@ -33,10 +33,20 @@ KgeoFont* DefaultFont(const char* name, const char* language, int encoding)
 
 }  // namespace
 
+KhbvDrawFonts KhbvDefaultDrawFonts()
+{
+    return {DefaultFont("kafont.vec", "eng", 1), DefaultFont("kkfont.vec", "jpn", 2)};
+}
+
 KpatDsmBase* KhbvCreateDrawMode()
+{
+    return KhbvCreateDrawMode(KhbvDefaultDrawFonts());
+}
+
+KpatDsmBase* KhbvCreateDrawMode(const KhbvDrawFonts& fonts)
 {
     KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
     if (mode != nullptr)
-        mode->SetDefaultFonts(DefaultFont("kafont.vec", "eng", 1), DefaultFont("kkfont.vec", "jpn", 2));
+        mode->SetDefaultFonts(fonts.latin, fonts.wide);
     return mode;
 }

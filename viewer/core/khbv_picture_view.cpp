@@ -104,7 +104,9 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
     viewBox_ = KhbvWholeAreaBox(*database_, (openMode_ & 8) != 0, home);
     if (window.SetWorldBox(viewBox_) <= -3)
         return 0;
-    KhbvBuildDisplayLists(*context_->DisplayList(), *database_);
+    const int threads = painter_->Threads();
+    KhbvBuildDisplayLists(*context_->DisplayList(), *database_,
+                          threads == KhbvLayerPainter::kMachineThreads ? kKhbvMachineThreads : threads);
     window.BeginBatch();
     painter_->Draw(window, *database_, view_);
     window.EndBatch();

@@ -39,7 +39,8 @@ public:
     int DrawOn(KgrCanvas& canvas, int width, int height);
     // The picture of a screen's size is written fast rather than smallest.
     bool WritePng(const std::string& path) const;
-    // Draws on up to `threads` threads (KhbvLayerPainter; 1: on the calling thread alone).
+    // Builds the display lists and draws on up to `threads` threads (KhbvLayerPainter; 1: on the calling
+    // thread alone).
     void SetDrawingThreads(int threads);
     // The bands of the last drawing (1: on the calling thread).
     int LastDrawingBands() const { return painter_->LastBands(); }

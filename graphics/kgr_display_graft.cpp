@@ -1,0 +1,109 @@
+// Joining display lists built apart: see KgrDisplayList::Graft in kgr_display_list.h.
+#include "graphics/kgr_display_list.h"
+
+#include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_record_chunk.h"
+
+#include <algorithm>
+
+std::vector<std::unique_ptr<KgrDisplayList>> KgrDisplayList::NewParts(int count)
+{
+    std::vector<std::unique_ptr<KgrDisplayList>> parts;
+    const int spares = pool_.SpareBlockCount();
+    for (int i = 0; i < count; ++i) {
+        auto part = std::make_unique<KgrDisplayList>(nullptr, levels_, buckets_);
+        part->shift_ = shift_;
+        pool_.GiveSpares(part->pool_, spares / count + (i < spares % count ? 1 : 0));
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+void KgrDisplayList::IndexSubtree(KgrDisplayNode* node, int level)
+{
+    if (level == levels_ || node->buckets == nullptr)
+        return;
+    for (int b = 0; b < node->bucketEnd; ++b) {
+        for (KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next) {
+            if (child != node->buckets[b])
+                children_.Insert(node, child->key, child);
+            IndexSubtree(child, level + 1);
+        }
+    }
+}
+
+void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child, std::vector<void*>& spent)
+{
+    const int level = parentLevel + 1;
+    KgrDisplayNode* own = Child(parent, child->key, parentLevel);
+    if (own == nullptr) {
+        // A new key here: the part's node with everything below it joins the end of its bucket chain, as an
+        // insertion would have put it.
+        const int bucket = KgrBucketIndex(child->key, buckets_[parentLevel]);
+        if (!RoomForBucket(parent, bucket, buckets_[parentLevel]))
+            return;
+        parent->bucketEnd = std::max(parent->bucketEnd, bucket + 1);
+        child->next = nullptr;
+        KgrDisplayNode*& first = parent->buckets[bucket];
+        if (first == nullptr) {
+            first = child;
+        } else {
+            first->tail->next = child;
+            children_.Insert(parent, child->key, child);
+        }
+        first->tail = child;
+        IndexSubtree(child, level);
+        return;
+    }
+    if (level == levels_) {
+        // Both leaves: the part's records follow this list's, and its chunks are the newest.
+        if (child->firstEntry != nullptr) {
+            if (own->lastEntry != nullptr)
+                own->lastEntry->next = child->firstEntry;
+            else
+                own->firstEntry = child->firstEntry;
+            own->lastEntry = child->lastEntry;
+            KgrRecordChunk** end = &child->chunks;
+            while (*end != nullptr)
+                end = &(*end)->next;
+            *end = own->chunks;
+            own->chunks = child->chunks;
+        }
+    } else if (child->buckets != nullptr) {
+        for (int b = 0; b < child->bucketEnd; ++b) {
+            for (KgrDisplayNode* grandchild = child->buckets[b]; grandchild != nullptr;) {
+                KgrDisplayNode* next = grandchild->next;
+                GraftChild(own, level, grandchild, spent);
+                grandchild = next;
+            }
+        }
+        spent.push_back(child->buckets);
+    }
+    spent.push_back(child);
+}
+
+void KgrDisplayList::Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, const std::vector<std::pair<int, int>>& order)
+{
+    lastTop_ = -1;
+    // Every node is found before any moves: a moved node leaves its part's bucket chain.
+    std::vector<KgrDisplayNode*> nodes;
+    for (const auto& [index, key] : order)
+        nodes.push_back(parts[static_cast<std::size_t>(index)]->FindNode1(key));
+    std::vector<void*> spent;
+    for (KgrDisplayNode* node : nodes) {
+        if (node != nullptr)
+            GraftChild(root_, 0, node, spent);
+    }
+    for (auto& part : parts) {
+        pool_.TakeBlocks(part->pool_);
+        part->pool_.GiveSpares(pool_, part->pool_.SpareBlockCount());
+        holeRows_.merge(part->holeRows_);
+        spent.push_back(part->root_->buckets);
+        spent.push_back(part->root_);
+        part->root_ = nullptr;
+    }
+    // Freed only now that the blocks holding them are this pool's.
+    for (void* p : spent)
+        pool_.Free(p);
+    parts.clear();
+}

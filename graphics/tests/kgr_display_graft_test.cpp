@@ -1,0 +1,132 @@
+// Display lists built in parts and grafted together hold what one list built in the same order holds:
+// the same records under every key path, replayed in the same order, with lookups, removals, later
+// insertions and the pool's blocks all working on the joined list as on the one built whole.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/kgeo_line.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_recording_device.h"
+
+namespace {
+
+std::vector<std::string> Replayed(KgrDisplayList& list)
+{
+    KgrRecordingDevice device;
+    device.SetWindowBox(KgeoBox(0, 0, 1000, 1000));
+    device.SetWorldBox(KgeoBox(0, 0, 1000, 1000));
+    list.DrawAll(&device);
+    return device.Calls();
+}
+
+struct Insertion {
+    int key1, key2, key3;
+    KgeoLine line;
+};
+
+void Insert(KgrDisplayList& list, const Insertion& i)
+{
+    list.AddLine(i.line, i.key1, i.key2, i.key3);
+}
+
+class KgrDisplayGraftTest : public ::testing::Test {
+protected:
+    void SetUp() override { context_.SetViewBox(KgeoBox(0, 0, 1000, 1000)); }
+    KgrContext context_;
+};
+
+// Few buckets on every level, so that keys share bucket chains; keys both new to the list and already in
+// it (whose leaves get the part's records after their own).
+TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
+{
+    const int buckets[3] = {3, 2, 2};
+    std::mt19937 random(5);
+    auto draw = [&](int range, int low) { return static_cast<int>(random() % static_cast<unsigned>(range)) + low; };
+    auto insertion = [&](int key1) {
+        const int x = draw(900, 0), y = draw(900, 0);
+        return Insertion{key1, draw(9, -4), draw(3, 1), KgeoLine({x, y}, {x + 10, y + draw(20, 0)})};
+    };
+    KgrDisplayList whole(&context_, 3, buckets);
+    KgrDisplayList joined(&context_, 3, buckets);
+    // Records already in the list before the parts are built: under keys 1 and 4 (bucket 1 of the root).
+    for (int n = 0; n < 40; ++n) {
+        const Insertion before = insertion(n % 2 == 0 ? 1 : 4);
+        Insert(whole, before);
+        Insert(joined, before);
+    }
+    // Each first-level key goes to one of three parts, its records in the order one list receives them.
+    const std::vector<int> keys = {4, 7, 1, -7, 10, 2, 13};
+    // Blocks left spare by a removal are lent to the parts and come back with them.
+    joined.AddLine(KgeoLine({0, 0}, {5, 5}), 99, 1, 1);
+    for (int n = 0; n < 70000; ++n)   // more than one block
+        joined.AddLine(KgeoLine({n % 900, 0}, {n % 900, 50}), 99, 2, 1);
+    ASSERT_GT(joined.Pool().BlockCount(), 1);
+    joined.RemoveKey(99);
+    const int spares = joined.Pool().SpareBlockCount();
+    ASSERT_GT(spares, 0);
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(3);
+    EXPECT_EQ(joined.Pool().SpareBlockCount(), 0);
+    EXPECT_EQ(parts[0]->Pool().SpareBlockCount() + parts[1]->Pool().SpareBlockCount() + parts[2]->Pool().SpareBlockCount(), spares);
+    std::vector<std::pair<int, int>> order;   // (part, key) in the order of each key's first record
+    for (int n = 0; n < 600; ++n) {
+        const std::size_t k = random() % keys.size();
+        const Insertion i = insertion(keys[k]);
+        Insert(whole, i);
+        Insert(*parts[k % 3], i);
+        const std::pair<int, int> graft(static_cast<int>(k % 3), keys[k]);
+        if (std::find(order.begin(), order.end(), graft) == order.end())
+            order.push_back(graft);
+    }
+    joined.Graft(parts, order);
+    EXPECT_TRUE(parts.empty());
+    EXPECT_GT(joined.Pool().SpareBlockCount() + joined.Pool().BlockCount(), spares);
+    const std::vector<std::string> expected = Replayed(whole);
+    ASSERT_GT(expected.size(), 600u);
+    EXPECT_EQ(Replayed(joined), expected);
+
+    // Lookups and removals below the grafted nodes, then insertions into grafted leaves and new keys.
+    for (int key1 : keys) {
+        for (int key2 = -4; key2 <= 4; ++key2) {
+            for (int key3 = 1; key3 <= 3; ++key3)
+                ASSERT_EQ(joined.FindNode3(key1, key2, key3) != nullptr, whole.FindNode3(key1, key2, key3) != nullptr)
+                    << key1 << ' ' << key2 << ' ' << key3;
+        }
+    }
+    for (const auto& [key1, key2] : std::vector<std::pair<int, int>>{{7, 0}, {1, -4}, {13, 2}, {4, 4}}) {
+        EXPECT_EQ(joined.RemoveKey2(key1, key2), whole.RemoveKey2(key1, key2));
+    }
+    EXPECT_EQ(joined.RemoveKey(-7), 1);
+    whole.RemoveKey(-7);
+    for (int n = 0; n < 200; ++n) {
+        const Insertion i = insertion(keys[random() % keys.size()]);
+        Insert(whole, i);
+        Insert(joined, i);
+    }
+    EXPECT_EQ(Replayed(joined), Replayed(whole));
+
+    // Every block the parts brought is the list's: removing every key gives all of them back.
+    for (int key1 : keys)
+        joined.RemoveKey(key1);
+    EXPECT_EQ(joined.Pool().BlockCount(), 1);
+}
+
+TEST_F(KgrDisplayGraftTest, APartKeepsTheListsLevelsBucketsAndShift)
+{
+    context_.SetViewBox(KgeoBox(0, 0, 4000000, 1000));   // a shift of 7
+    const int buckets[2] = {5, 9};
+    KgrDisplayList list(&context_, 2, buckets);
+    const std::unique_ptr<KgrDisplayList> part = std::move(list.NewParts(1).front());
+    EXPECT_EQ(part->LevelCount(), 2);
+    EXPECT_EQ(part->BucketCount(1), 5);
+    EXPECT_EQ(part->BucketCount(2), 9);
+    EXPECT_EQ(part->CoordinateShift(), list.CoordinateShift());
+    EXPECT_GT(list.CoordinateShift(), 0);
+}
+
+}  // namespace
