@@ -14,16 +14,6 @@
 
 namespace {
 
-// The draw mode that draws every hole shape, made on a thread's first use that can make one and kept for
-// the thread (lists are built on several threads at once; a mode draws into its own thread's buffer).
-KpatDsmBase* HoleMode()
-{
-    thread_local KpatDsmBase* mode = nullptr;
-    if (mode == nullptr)
-        mode = KgrCreateMode(KgrModeDraw);
-    return mode;
-}
-
 // The hole shape of a grid as a polygon about (0, 0), or null for round holes and empty area shapes.
 std::unique_ptr<KpatPolygon> HoleShape(const KpatMeshGrid& grid)
 {
@@ -56,11 +46,16 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
     if (rows_ != nullptr)
         return 0;
     auto rows = std::make_unique<KgrHoleRows>();
+    // The draw mode of the hole shapes, made for the first shaped hole and destroyed with this build (which
+    // may run on any thread: a mode draws into the buffer of the thread that made it).
+    std::unique_ptr<KpatDsmBase, void (*)(KpatDsmBase*)> mode(nullptr, KgrDestroyMode);
     auto addPattern = [&](const KpatMeshGrid& grid, auto&& nextRun) {
         const KgrDsmData* figure = nullptr;
         if (std::unique_ptr<KpatPolygon> shape = HoleShape(grid)) {
-            if (KgrModeDrawFigure(HoleMode(), KgrModeEntry::Polygon, *shape) != 0) {
-                rows->figures.push_back(std::make_unique<KgrDsmData>(HoleMode(), shift));
+            if (mode == nullptr)
+                mode.reset(KgrCreateMode(KgrModeDraw));
+            if (KgrModeDrawFigure(mode.get(), KgrModeEntry::Polygon, *shape) != 0) {
+                rows->figures.push_back(std::make_unique<KgrDsmData>(mode.get(), shift));
                 figure = rows->figures.back().get();
             }
         }

@@ -1,9 +1,11 @@
 // The viewer core's display lists built on several threads hold what one thread builds: under every
 // display layer's key the same records in the same order (replayed call by call), on the demo board and
-// on a generated board, built once and built again; and the two lists draw the same picture.
+// on a generated board, built once and built again (which adds nothing); and the two lists draw the same
+// picture.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
 #include "foundation/k_config.h"
+#include "geometry/kgeo_circle.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
@@ -84,12 +86,18 @@ void ExpectThreadsBuildWhatOneThreadBuilds(const std::string& design, int thread
         prepare(view->DisplayDatabase());
         view->SetDrawingThreads(1);
     }
+    std::map<std::string, std::vector<std::string>> first;
     for (int build = 0; build < 2; ++build) {
         KhbvBuildDisplayLists(*alone.GraphicsContext().DisplayList(), alone.DisplayDatabase(), 1);
         KhbvBuildDisplayLists(*shared.GraphicsContext().DisplayList(), shared.DisplayDatabase(), threads);
         const auto expected = ReplayByLayer(alone);
         EXPECT_GE(Calls(expected), leastCalls) << "build " << build;
         EXPECT_GE(expected.size(), 4u) << "build " << build;
+        // A second build adds nothing to what the first built: not even the figures without a display layer.
+        if (build == 0)
+            first = expected;
+        else
+            EXPECT_TRUE(expected == first);
         const auto built = ReplayByLayer(shared);
         ASSERT_EQ(built.size(), expected.size()) << "build " << build;
         for (const auto& [name, calls] : expected)
@@ -104,7 +112,13 @@ TEST(DisplayListsOnThreads, DemoBoardAsOnOneThread)
 {
     unsetenv("KFONT_PATH");   // the resource directory's fonts, whatever another test pointed at
     KResetConfigVarCache();
-    ExpectThreadsBuildWhatOneThreadBuilds(std::string("../designs/") + kDemoBoardFile, 4, 250, [](KhbvDisplayDB&) {});
+    // With one figure on a layer that has no display layer, kept under the key of figures without one.
+    ExpectThreadsBuildWhatOneThreadBuilds(std::string("../designs/") + kDemoBoardFile, 4, 250, [](KhbvDisplayDB& database) {
+        auto* prim = new KhbvDBPrim();
+        const KgeoCircle circle({50000, 30000}, 2000);
+        prim->AddFigure(&circle);
+        database.AddPrim("NO-DISPLAY", 1, KhbvDBNoun(), prim);
+    });
 }
 
 TEST(DisplayListsOnThreads, GeneratedBoardWithEveryLayerAndNetShownAsOnOneThread)

@@ -262,6 +262,9 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
 
 void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads)
 {
+    // A display layer once built keeps its records, but the figures without a display layer are all
+    // converted again by every build: their earlier records go first, or they would pile up.
+    list.RemoveKey(kNoLayerKey);
     const std::vector<PlannedLayer> planned = PlanLayers(list, database);
     std::vector<KeyGroup> groups = GroupByKey(planned);
     const int wanted = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : std::max(threads, 1);
