@@ -24,16 +24,20 @@ inline double KgeoRoundReal(double v)
     return v >= 0.0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
 }
 
+// The rule of KgeoRoundReal with the saturation folded in, as it runs for every point of every figure:
+// trunc(v + 0.5) reaches the 32-bit limit exactly when v + 0.5 does, the conversion itself truncates, and
+// NaN fails both comparisons.
 inline std::int32_t KgeoRound(double v)
 {
-    if (std::isnan(v))
-        return 0;
-    const double r = KgeoRoundReal(v);
-    if (r >= 2147483647.0)
-        return INT32_MAX;
-    if (r <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(r);
+    if (v >= 0.0) {
+        const double t = v + 0.5;
+        return t >= 2147483647.0 ? INT32_MAX : static_cast<std::int32_t>(t);
+    }
+    if (v < 0.0) {
+        const double t = v - 0.5;
+        return t <= -2147483648.0 ? INT32_MIN : static_cast<std::int32_t>(t);
+    }
+    return 0;
 }
 
 // Ties up: floor(v + 0.5), saturating like KgeoRound. Only for the conversions listed below.

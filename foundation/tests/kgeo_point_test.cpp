@@ -17,6 +17,10 @@ TEST(KgeoRound, HalfAwayFromZero)
         {0.49999999999999994, 1},   // v + 0.5 is 1.0 in doubles: the rule, not std::round
         {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {2147483647.4, INT32_MAX}, {-2147483648.6, INT32_MIN},
         {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), INT32_MAX},
+        {-std::numeric_limits<double>::infinity(), INT32_MIN}, {-0.0, 0},
+        // The last values below each limit, and the first that round onto it.
+        {2147483646.4999995, 2147483646}, {2147483646.5, INT32_MAX}, {-2147483647.4999995, -2147483647},
+        {-2147483647.5, INT32_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KgeoRound(c.v), c.expected) << c.v;
