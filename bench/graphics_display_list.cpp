@@ -138,6 +138,14 @@ bench::GerbvRedraw& SharedGerbv(std::int64_t primitives)
     return *peer;
 }
 
+// Registers a bench on the 10^5- and 10^6-primitive boards, each with two thread settings, in real time.
+void BothBoardSizes(benchmark::internal::Benchmark* bench, int threads, int otherThreads)
+{
+    for (const int primitives : {100000, 1000000})
+        bench->Args({primitives, threads})->Args({primitives, otherThreads});
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // The second argument of the build benchmarks is the threads of the build: 1 the calling thread alone, 0
 // one per idle processor (as the viewer builds).
 void BM_BuildDisplayList(benchmark::State& state)
@@ -166,13 +174,7 @@ void BM_BuildDisplayList(benchmark::State& state)
     state.counters["lists_rec_per_s"] = listSeconds > 0 ? double(records) * double(state.iterations()) / listSeconds : 0.0;
     state.counters["pool_bytes"] = double(bytes);
 }
-BENCHMARK(BM_BuildDisplayList)
-    ->Args({100000, 1})
-    ->Args({100000, 0})
-    ->Args({1000000, 1})
-    ->Args({1000000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_BuildDisplayList)->Apply([](benchmark::internal::Benchmark* b) { BothBoardSizes(b, 1, 0); });
 
 // The display lists alone, built again and again from one opened board as the viewer rebuilds them: each
 // time the lists are removed (untimed) and built afresh into the same list, in turns on the calling thread
@@ -208,13 +210,7 @@ void BM_BuildListsAlone(benchmark::State& state)
     state.counters["threads_vs_one"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0;
     state.counters["threads"] = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : threads;
 }
-BENCHMARK(BM_BuildListsAlone)
-    ->Args({100000, 0})
-    ->Args({100000, 8})
-    ->Args({1000000, 0})
-    ->Args({1000000, 8})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_BuildListsAlone)->Apply([](benchmark::internal::Benchmark* b) { BothBoardSizes(b, 0, 8); });
 
 // The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
 // primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).
@@ -228,13 +224,7 @@ void BM_RedrawVsGerbv(benchmark::State& state)
     state.counters["records"] = double(scene.records);
     state.counters["bands"] = bands;
 }
-BENCHMARK(BM_RedrawVsGerbv)
-    ->Args({100000, 1})
-    ->Args({100000, 0})
-    ->Args({1000000, 1})
-    ->Args({1000000, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_RedrawVsGerbv)->Apply([](benchmark::internal::Benchmark* b) { BothBoardSizes(b, 1, 0); });
 
 // Our full redraw alone by the number of bands, to see how it scales with the threads. On a busy machine
 // the threads share what cores the process gets, so slowest_band_ms tells what the bands would take with

@@ -22,6 +22,7 @@
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_surface_platform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,24 +32,6 @@
 #include <vector>
 
 namespace {
-
-// A canvas peer whose window is a surface of our raster engine.
-class SurfacePeer : public FakeGraphicsPeer {
-public:
-    using FakeGraphicsPeer::FakeGraphicsPeer;
-    GdiDC* GetDC() override { return &dc_; }
-    void ReleaseDC() override {}
-    std::unique_ptr<GdiSurface> pixels = GdiSurface::Create(800, 600, 32);
-
-private:
-    GdiDC dc_{pixels.get()};
-};
-
-class SurfacePlatform : public FakePlatform {
-public:
-    KtkGraphicsPeer* MakeGraphicsPeer(KtkGraphics*) override { return canvas = new SurfacePeer(log, "graphics"); }
-    SurfacePeer* canvas = nullptr;
-};
 
 // The pixels of one colour: how many, and the width and height of their box.
 struct Ink {
@@ -151,7 +134,7 @@ protected:
         return ink;
     }
 
-    SurfacePlatform surfaces_;
+    HbvSurfacePlatform surfaces_;
     HbvSettingsGuard settings_;
     TstTempDir dir_;
     KhbvContext* context = nullptr;

@@ -30,6 +30,7 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/tests/hbv_picture_peers.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_surface_platform.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,24 +43,6 @@ namespace {
 
 constexpr GdiColor kHighlight = GdiRgb(255, 255, 0);   // colour 152 of the board colour table
 constexpr int kNear = 8;                                // pixels around the component still counted as on it
-
-// A canvas peer whose window is a surface of our raster engine.
-class SurfacePeer : public FakeGraphicsPeer {
-public:
-    using FakeGraphicsPeer::FakeGraphicsPeer;
-    GdiDC* GetDC() override { return &dc_; }
-    void ReleaseDC() override {}
-    std::unique_ptr<GdiSurface> pixels = GdiSurface::Create(800, 600, 32);
-
-private:
-    GdiDC dc_{pixels.get()};
-};
-
-class SurfacePlatform : public FakePlatform {
-public:
-    KtkGraphicsPeer* MakeGraphicsPeer(KtkGraphics*) override { return canvas = new SurfacePeer(log, "graphics"); }
-    SurfacePeer* canvas = nullptr;
-};
 
 using Picture = std::vector<std::uint32_t>;
 
@@ -150,7 +133,7 @@ protected:
         context->TopViewerHandler()->OnButtonDown(&event, &status);
     }
 
-    SurfacePlatform surfaces_;
+    HbvSurfacePlatform surfaces_;
     HbvSettingsGuard settings_;
     TstTempDir dir_;
     KhbvContext* context = nullptr;
