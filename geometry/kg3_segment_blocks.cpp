@@ -2,6 +2,7 @@
 #include "geometry/kg3_segment_blocks.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -25,6 +26,8 @@ struct FreeBlock {
 constexpr std::size_t kBlockSize = (sizeof(Kg3Segment) + alignof(Kg3Segment) - 1) / alignof(Kg3Segment) * alignof(Kg3Segment);
 constexpr std::size_t kBlocksPerChunk = 1024;
 static_assert(kBlockSize >= sizeof(FreeBlock) && alignof(Kg3Segment) >= alignof(FreeBlock));
+// How many takes ahead a block of the thread's stack is fetched into the cache.
+constexpr std::size_t kFetchAhead = 32;
 
 // Links a free block in front of a list; the block is poisoned once linked.
 void push(FreeBlock* b, FreeBlock** list)
@@ -57,20 +60,64 @@ SharedBlocks& shared()
     return *blocks;
 }
 
-// The thread's list is a plain pointer (it needs no destructor, so segments deleted while the thread's
-// other objects are destroyed still find it); the returner hands the list over as the thread ends, after
-// which the thread's blocks go to the shared list directly.
-thread_local FreeBlock* threadFree = nullptr;
+// A thread's free blocks. Blocks come back in the order their segments are deleted (a region's loops one
+// after the other), which is not the order of their addresses, so a list linked through the blocks would
+// make every take wait for a cache miss on the block's link. The thread keeps its blocks' addresses in an
+// array instead (a stack: the block given back last is taken first), and fetches the block a few takes
+// ahead. Blocks that the array cannot hold (it could not grow) and blocks taken over from ended threads
+// form a list through the blocks. All of it is plain data: it needs no destructor, so segments deleted
+// while the thread's other objects are destroyed still find it; the returner hands everything over as the
+// thread ends, after which the thread's blocks go to the shared list directly.
+struct ThreadBlocks {
+    void** stack;
+    std::size_t size, capacity;
+    FreeBlock* list;
+};
+thread_local ThreadBlocks threadBlocks = {nullptr, 0, 0, nullptr};
 thread_local bool threadEnded = false;
 
-// The whole list goes in front of the shared one, in its order (the blocks given back last come first).
+// Room for one more address on the thread's stack; false when it cannot grow.
+bool roomOnStack(ThreadBlocks& t)
+{
+    if (t.size < t.capacity)
+        return true;
+    const std::size_t capacity = t.capacity ? 2 * t.capacity : kBlocksPerChunk;
+    void* grown = std::realloc(t.stack, capacity * sizeof(void*));
+    if (!grown)
+        return false;
+    t.stack = static_cast<void**>(grown);
+    t.capacity = capacity;
+    return true;
+}
+
+// The block goes on the thread's stack, or on its list when the stack cannot grow.
+void keep(FreeBlock* b, ThreadBlocks& t)
+{
+    if (!roomOnStack(t)) {
+        push(b, &t.list);
+        return;
+    }
+    KG3_POISON(b, kBlockSize);
+    t.stack[t.size++] = b;
+}
+
+// The stack's blocks and the list go in front of the shared list (the blocks given back last come first).
 struct Returner {
     ~Returner()
     {
         threadEnded = true;
-        if (!threadFree)
+        ThreadBlocks& t = threadBlocks;
+        FreeBlock* all = t.list;
+        for (std::size_t i = 0; i < t.size; ++i) {
+            auto* b = static_cast<FreeBlock*>(t.stack[i]);
+            KG3_UNPOISON(b, kBlockSize);
+            push(b, &all);
+        }
+        std::free(t.stack);
+        t = {nullptr, 0, 0, nullptr};
+        if (!all)
             return;
-        FreeBlock* tail = threadFree;
+        FreeBlock* tail = all;
         for (;;) {
             KG3_UNPOISON(tail, kBlockSize);
             FreeBlock* next = tail->next;
@@ -83,20 +130,20 @@ struct Returner {
         const std::lock_guard<std::mutex> lock(s.mutex);
         tail->next = s.free;
         KG3_POISON(tail, kBlockSize);
-        s.free = threadFree;
-        threadFree = nullptr;
+        s.free = all;
     }
 };
 thread_local Returner returner;
 
-// Fills the thread's empty list: with the shared blocks if there are any, else with a new chunk.
-void refill()
+// Fills the thread's empty stack and list: with the shared blocks if there are any (they become the
+// thread's list), else with a new chunk (on the stack, to be taken in the order of their addresses).
+void refill(ThreadBlocks& t)
 {
     (void)&returner;   // registers the hand-over for the end of the thread
     SharedBlocks& s = shared();
     const std::lock_guard<std::mutex> lock(s.mutex);
     if (s.free) {
-        threadFree = s.free;
+        t.list = s.free;
         s.free = nullptr;
         return;
     }
@@ -105,16 +152,26 @@ void refill()
     *reinterpret_cast<void**>(chunk) = s.chunks;
     s.chunks = chunk;
     for (std::size_t i = kBlocksPerChunk; i-- > 0;)
-        push(reinterpret_cast<FreeBlock*>(chunk + kHeader + i * kBlockSize), &threadFree);
+        keep(reinterpret_cast<FreeBlock*>(chunk + kHeader + i * kBlockSize), t);
 }
 
 }  // namespace
 
 void* Kg3TakeSegmentBlock()
 {
-    if (!threadFree)
-        refill();
-    return pop(&threadFree);
+    ThreadBlocks& t = threadBlocks;
+    if (t.size == 0 && !t.list)
+        refill(t);
+    if (t.size == 0)
+        return pop(&t.list);
+    void* b = t.stack[--t.size];
+    if (t.size >= kFetchAhead) {
+        const auto* ahead = static_cast<const char*>(t.stack[t.size - kFetchAhead]);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + kBlockSize - 1, 1);
+    }
+    KG3_UNPOISON(b, kBlockSize);
+    return b;
 }
 
 void Kg3GiveSegmentBlock(void* block)
@@ -126,7 +183,8 @@ void Kg3GiveSegmentBlock(void* block)
         push(b, &s.free);
         return;
     }
-    if (!threadFree)
+    ThreadBlocks& t = threadBlocks;
+    if (t.size == 0 && !t.list)
         (void)&returner;   // as in refill: a thread that only gives blocks back hands them over too
-    push(b, &threadFree);
+    keep(b, t);
 }

@@ -16,16 +16,32 @@ bool pointBefore(const KgeoPoint& a, const KgeoPoint& b)
     return a.y != b.y ? a.y < b.y : a.x < b.x;
 }
 
+// The curve an order decision looks at: the output curve where it is made, else the segment between the
+// ends, made in scratch.
+const Kg3Curve& shapeOf(const Kg3Curve* made, const KgeoPoint& start, const KgeoPoint& end, Kg3Segment* scratch)
+{
+    if (made)
+        return *made;
+    scratch->start = start;
+    scratch->end = end;
+    return *scratch;
+}
+
 }  // namespace
 
-// Each edge's output curve and its direction class are made as it comes in, while the sweep has just
-// touched it, rather than when the tracing array is built. The edges stay in the engine's pool, which
-// frees them all at once.
+// Each edge's direction class and what its output curve takes from the source are found as it comes in,
+// while the sweep has just touched it, rather than when the tracing array is built. The edges stay in the
+// engine's pool, which frees them all at once. The source curves are fetched first, all of them, so that
+// their cache misses overlap instead of each edge waiting for its own.
 void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
 {
+    for (const Kg3SweepEdge* e = list->Head(); e; e = e->next)
+        __builtin_prefetch(e->curve);
+    Kg3Segment scratch;
     for (Kg3SweepEdge* e = list->Head(); e; e = e->next) {
-        Kg3Curve* c = e->MakeCurve();
-        added_.push_back({e, c, e->P, e->Q, Kg3CurveClass(e->P.x, e->P.y, *c)});
+        Kg3Curve* c = e->IsArc() ? e->MakeCurve() : nullptr;
+        const int cls = Kg3CurveClass(e->P.x, e->P.y, shapeOf(c, e->P, e->Q, &scratch));
+        added_.push_back({e, c, e->P, e->Q, cls, {e->curve->tag, e->OutputEndFlags()}});
     }
     count_ += list->Count();
     list->Reset();
@@ -72,25 +88,33 @@ void Kg3LoopCollector::Build()
         if (end - first > 1) {
             // A stable merge sort: it never leaves the range, whatever the comparisons of degenerate curves say.
             const KgeoPoint p = added_[keys[first].index].start;
+            Kg3Segment scratchA, scratchB;
+            const auto shape = [&](const Kg3SortKey& k, Kg3Segment* scratch) -> const Kg3Curve& {
+                const Added& a = added_[k.index];
+                return shapeOf(a.curve, a.start, a.end, scratch);
+            };
             std::stable_sort(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.begin() + static_cast<std::ptrdiff_t>(end),
                              [&](const Kg3SortKey& a, const Kg3SortKey& b) {
-                                 return Kg3CompareCurvesAtPoint(p.x, p.y, *added_[a.index].curve, *added_[b.index].curve) < 0;
+                                 return Kg3CompareCurvesAtPoint(p.x, p.y, shape(a, &scratchA), shape(b, &scratchB)) < 0;
                              });
         }
         first = end;
     }
     slotEdges_.clear();
     slotCurves_.clear();
+    slotMarks_.clear();
     slotStarts_.clear();
     slotEnds_.clear();
     slotEdges_.reserve(keys.size());
     slotCurves_.reserve(keys.size());
+    slotMarks_.reserve(keys.size());
     slotStarts_.reserve(keys.size());
     slotEnds_.reserve(keys.size());
     for (const Kg3SortKey& k : keys) {
         const Added& a = added_[k.index];
         slotEdges_.push_back(a.edge);
         slotCurves_.push_back(a.curve);
+        slotMarks_.push_back(a.marks);
         slotStarts_.push_back(a.start);
         slotEnds_.push_back(a.end);
     }
@@ -230,15 +254,15 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
     if (candidateCount <= 1)
         return firstCandidate;
     // The incoming curve reversed, as a copy on the stack (a junction is met at every few edges).
-    const Kg3Curve& incoming = *slotCurves_[current];
-    Kg3Segment reversedSegment;
+    Kg3Segment reversedSegment, candidateShape;
     Kg3Arc reversedArc;
     Kg3Curve* reversed = &reversedSegment;
-    if (incoming.IsArc()) {
-        reversedArc = static_cast<const Kg3Arc&>(incoming);
+    if (slotCurves_[current] && slotCurves_[current]->IsArc()) {
+        reversedArc = static_cast<const Kg3Arc&>(*slotCurves_[current]);
         reversed = &reversedArc;
     } else {
-        reversedSegment = static_cast<const Kg3Segment&>(incoming);
+        reversedSegment.start = slotStarts_[current];
+        reversedSegment.end = slotEnds_[current];
     }
     reversed->Reverse();
     int firstScanned = -1, choice = -1, fallback = -1;
@@ -252,7 +276,7 @@ int Kg3LoopCollector::NextEdge(int current, Kg3TraceMode traceMode) const
         }
         if (firstScanned < 0)
             firstScanned = c;
-        const int k = Kg3CompareCurvesAtPoint(e.x, e.y, *reversed, *slotCurves_[c]);
+        const int k = Kg3CompareCurvesAtPoint(e.x, e.y, *reversed, shapeOf(slotCurves_[c], slotStarts_[c], slotEnds_[c], &candidateShape));
         if (traceMode == Kg3TraceMode::kRightmost) {
             if (k < 0)
                 return c;
@@ -284,7 +308,7 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
             break;
         // The start slot stays free until the loop comes back to it; its curve is in the loop meanwhile.
         auto loop = std::make_unique<Kg3CurveList>();
-        loop->Append(slotCurves_[start]);
+        loop->Append(CurveOf(start));
         bool closed = false;
         for (int current = start;;) {
             const int next = NextEdge(current, traceMode);
@@ -294,7 +318,7 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
                 closed = loop->IsChained() != 0;
                 break;
             }
-            loop->Append(slotCurves_[next]);
+            loop->Append(CurveOf(next));
             MarkUsed(next);
             current = next;
         }
@@ -306,6 +330,17 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
     }
     Release();
     return nullptr;
+}
+
+Kg3Curve* Kg3LoopCollector::CurveOf(int slot)
+{
+    Kg3Curve*& curve = slotCurves_[slot];
+    if (!curve) {
+        curve = new Kg3Segment(slotStarts_[slot], slotEnds_[slot]);
+        curve->tag = slotMarks_[slot].tag;
+        curve->SetEndFlags(slotMarks_[slot].endFlags);
+    }
+    return curve;
 }
 
 void Kg3LoopCollector::Release()
@@ -320,6 +355,7 @@ void Kg3LoopCollector::Release()
     slotEnds_.clear();
     slotEdges_.clear();
     slotCurves_.clear();
+    slotMarks_.clear();
     slotStarts_.clear();
     leavingFirst_.clear();
     used_.clear();
@@ -337,6 +373,7 @@ void Kg3LoopCollector::Arrays::Recycle()
     Kg3RecycleVector(&added);
     Kg3RecycleVector(&slotEdges);
     Kg3RecycleVector(&slotCurves);
+    Kg3RecycleVector(&slotMarks);
     Kg3RecycleVector(&slotStarts);
     Kg3RecycleVector(&slotEnds);
     Kg3RecycleVector(&leavingFirst);

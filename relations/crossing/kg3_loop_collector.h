@@ -55,23 +55,33 @@ private:
     int ReturningEdge(int candidate) const;
     std::pair<std::size_t, std::size_t> LeavingEnd(int slot) const;   // the slots starting at its end
     void Release();
+    Kg3Curve* CurveOf(int slot);   // the slot's output curve, made if it is not yet
 
     int count_ = 0;
     Kg3CoincidentMode coincident_ = Kg3CoincidentMode::kSkipReverse;
     int lost_ = 0;
     bool built_ = false;
-    // The edges added since the last tracing array was built, with their output curves, ends and classes.
+    // What an output segment takes from its edge besides its ends: the source's tag and the end markers.
+    struct Marks {
+        std::int32_t tag;
+        std::uint32_t endFlags;
+    };
+    // The edges added since the last tracing array was built, with their ends, classes and marks. An arc's
+    // output curve is made as it comes in; a segment's only as its loop is traced, so that the segments
+    // of one loop are made one after the other (they are deleted so, loop by loop, with the region).
     struct Added {
         Kg3SweepEdge* edge;
-        Kg3Curve* curve;
+        Kg3Curve* curve;   // null for a segment
         KgeoPoint start, end;
         int cls;
+        Marks marks;
     };
     // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     struct Arrays {
         std::vector<Added> added;
         std::vector<Kg3SweepEdge*> slotEdges;
         std::vector<Kg3Curve*> slotCurves;
+        std::vector<Marks> slotMarks;
         std::vector<KgeoPoint> slotStarts, slotEnds;
         std::vector<std::size_t> leavingFirst, nextFree, nextOpen;
         std::vector<char> used;
@@ -83,7 +93,8 @@ private:
     std::vector<Added>& added_ = arrays_->added;
     // The tracing array: per slot the edge, its output curve and whether it is used up.
     std::vector<Kg3SweepEdge*>& slotEdges_ = arrays_->slotEdges;
-    std::vector<Kg3Curve*>& slotCurves_ = arrays_->slotCurves;
+    std::vector<Kg3Curve*>& slotCurves_ = arrays_->slotCurves;   // null for a segment not yet made
+    std::vector<Marks>& slotMarks_ = arrays_->slotMarks;
     std::vector<KgeoPoint>& slotStarts_ = arrays_->slotStarts;   // the edges' start and end points
     std::vector<KgeoPoint>& slotEnds_ = arrays_->slotEnds;
     std::vector<std::size_t>& leavingFirst_ = arrays_->leavingFirst;   // per slot: the first slot starting at its end (the count if none)

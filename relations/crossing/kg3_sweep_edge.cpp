@@ -124,13 +124,18 @@ Kg3Curve* Kg3SweepEdge::MakeCurve() const
         out = new Kg3Segment(P, Q);
     }
     out->tag = curve->tag;
+    out->SetEndFlags(OutputEndFlags());
+    return out;
+}
+
+std::uint32_t Kg3SweepEdge::OutputEndFlags() const
+{
     std::uint32_t markers = 0;
     if (P == curve->start)
         markers |= curve->EndFlags() & 1;
     if (Q == curve->end)
         markers |= curve->EndFlags() & 2;
-    out->SetEndFlags(markers);
-    return out;
+    return markers;
 }
 
 Kg3Curve* Kg3SweepEdge::ReversedCurve() const

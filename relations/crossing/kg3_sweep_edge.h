@@ -82,6 +82,8 @@ struct Kg3SweepEdge {
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's
     // serial and those of its end markers that lie at P and Q.
     Kg3Curve* MakeCurve() const;
+    // The end markers of that curve: those of the source's markers whose ends lie at P and Q.
+    std::uint32_t OutputEndFlags() const;
     // The whole source curve reversed (for turning-order comparisons only; the caller deletes it).
     Kg3Curve* ReversedCurve() const;
 };
