@@ -3,11 +3,12 @@
 // (its list, then every curve's kind, start, end, flags and tag, in loop order), and a summary line per
 // case. Two builds' outputs compare with diff or cmp.
 //
-//   bench_regions_copper_digest [max shapes [repeats [kind]]]
+//   bench_regions_copper_digest [max shapes [repeats [kind [min shapes]]]]
 //
-// Sizes 10^3, 3*10^3, 10^4, 3*10^4, 10^5 up to max shapes (default 3*10^4), of every kind or of the one
-// named (fixed, constant-density, wide-x, wide-y). With repeats above 1 the union of each case runs that
-// many times and only the summary is written (a driver for perf).
+// Sizes 10^3, 3*10^3, 10^4, 3*10^4, 10^5 from min shapes (default 0) up to max shapes (default 3*10^4), of
+// every kind or of the one named (fixed, constant-density, wide-x, wide-y; "all" for every kind). With
+// repeats above 1 the union of each case runs that many times and only the summary is written (a driver
+// for perf and for instruction counts of one size).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,8 @@ int main(int argc, char** argv)
 {
     const int maxShapes = argc > 1 ? std::atoi(argv[1]) : 30000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 1;
-    const std::string only = argc > 3 ? argv[3] : "";
+    const std::string only = argc > 3 && std::string(argv[3]) != "all" ? argv[3] : "";
+    const int minShapes = argc > 4 ? std::atoi(argv[4]) : 0;
     const Kind kinds[] = {
         {"fixed", [](int n) { return hbv_testing::FixedCopperBoard(n); }},
         {"constant-density", [](int n) { return hbv_testing::ConstantDensityCopperBoard(n); }},
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
         for (const int n : {1000, 3000, 10000, 30000, 100000}) {
             if (n > maxShapes)
                 break;
+            if (n < minShapes)
+                continue;
             const std::unique_ptr<Kg3Region> region = CopperRegionOf(hbv_testing::GridCopper(kind.boardOf(n)));
             const auto start = std::chrono::steady_clock::now();
             std::unique_ptr<Kg3Region> result;
