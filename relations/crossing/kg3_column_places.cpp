@@ -17,6 +17,8 @@ double Kg3ColumnPlaces::ColumnY(const Kg3SweepEdge& e) const
 std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
 {
     const std::size_t n = order_.Size();
+    if (near == kNoStart)
+        return Bisect(y, 0, n);
     near = std::min(near, n);
     std::size_t lo = 0, hi = n;   // the answer lies in [lo, hi]
     std::size_t step = 1;

@@ -27,6 +27,38 @@ int windowsOf(std::uint64_t differing, int bits, int shifts[kMaxDigits])
     return digits;
 }
 
+// Counts every digit of every key into its row of counts. With the number of digits known when compiled,
+// the loop over them unrolls and the shifts stay in registers.
+template <int Digits>
+void countDigitsOf(const std::vector<Kg3SortKey>& items, const int* shifts, std::size_t buckets, std::uint64_t mask,
+                   std::uint32_t* counts)
+{
+    int s[Digits];
+    std::copy(shifts, shifts + Digits, s);
+    for (const Kg3SortKey& item : items) {
+        for (int d = 0; d < Digits; ++d)
+            ++counts[static_cast<std::size_t>(d) * buckets + ((item.key >> s[d]) & mask)];
+    }
+}
+
+void countDigits(const std::vector<Kg3SortKey>& items, int digits, const int* shifts, std::size_t buckets,
+                 std::uint64_t mask, std::uint32_t* counts)
+{
+    switch (digits) {
+    case 1: return countDigitsOf<1>(items, shifts, buckets, mask, counts);
+    case 2: return countDigitsOf<2>(items, shifts, buckets, mask, counts);
+    case 3: return countDigitsOf<3>(items, shifts, buckets, mask, counts);
+    case 4: return countDigitsOf<4>(items, shifts, buckets, mask, counts);
+    case 5: return countDigitsOf<5>(items, shifts, buckets, mask, counts);
+    case 6: return countDigitsOf<6>(items, shifts, buckets, mask, counts);
+    default:
+        for (const Kg3SortKey& item : items) {
+            for (int d = 0; d < digits; ++d)
+                ++counts[static_cast<std::size_t>(d) * buckets + ((item.key >> shifts[d]) & mask)];
+        }
+    }
+}
+
 }  // namespace
 
 // The digit width is chosen per sort: each pass costs about two visits of every item and two of every
@@ -63,10 +95,7 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
     // The counts live with the thread: a fresh block of this size would fault its pages in on every sort.
     thread_local std::vector<std::uint32_t> counts(kMaxDigits << kMaxDigitBits);
     std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(digits * buckets), 0);
-    for (const Kg3SortKey& item : *items) {
-        for (int d = 0; d < digits; ++d)
-            ++counts[d * buckets + ((item.key >> shifts[d]) & mask)];
-    }
+    countDigits(*items, digits, shifts, buckets, mask, counts.data());
     scratch->resize(n);
     for (int d = 0; d < digits; ++d) {
         std::uint32_t* c = counts.data() + d * buckets;
@@ -77,8 +106,9 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
             sum += here;
         }
         const int shift = shifts[d];
+        Kg3SortKey* out = scratch->data();
         for (const Kg3SortKey& item : *items)
-            (*scratch)[c[(item.key >> shift) & mask]++] = item;
+            out[c[(item.key >> shift) & mask]++] = item;
         items->swap(*scratch);
     }
 }
