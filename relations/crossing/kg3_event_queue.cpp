@@ -88,8 +88,14 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
         heap_.pop_back();
     }
     const std::size_t queued = out->size() - firstNew;
-    while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->Left().x == x)
+    // The edges lie in the pool in the order of their loops, not of the sweep: those of the next columns
+    // are fetched while this one is worked on.
+    constexpr std::size_t kAhead = 16;
+    while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->Left().x == x) {
+        if (nextSorted_ + kAhead < sorted_.size())
+            __builtin_prefetch(sorted_[nextSorted_ + kAhead]);
         out->push_back(sorted_[nextSorted_++]);
+    }
     // Both runs are sorted by left y; re-queued parts go first among equal left y.
     if (queued > 0 && out->size() > firstNew + queued) {
         merged_.clear();

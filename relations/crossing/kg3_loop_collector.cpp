@@ -110,8 +110,11 @@ void Kg3LoopCollector::Build()
     slotMarks_.reserve(keys.size());
     slotStarts_.reserve(keys.size());
     slotEnds_.reserve(keys.size());
-    for (const Kg3SortKey& k : keys) {
-        const Added& a = added_[k.index];
+    constexpr std::size_t kAhead = 8;   // the added edges are read in the sorted order: fetched ahead
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(&added_[keys[i + kAhead].index]);
+        const Added& a = added_[keys[i].index];
         slotEdges_.push_back(a.edge);
         slotCurves_.push_back(a.curve);
         slotMarks_.push_back(a.marks);
