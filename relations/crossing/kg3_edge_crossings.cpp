@@ -27,13 +27,36 @@ bool segmentsApart(const Kg3Curve& a, const Kg3Curve& b)
     return Kg3Sign(Kg3Cross(b.start, b.end, a.start)) * Kg3Sign(Kg3Cross(b.start, b.end, a.end)) >= 0;
 }
 
+// Two diagonal source segments (slopes exactly +-1, neither axis-parallel), or -1 when they are not both
+// diagonal. Parallel ones never cross (the general test finds every end of one on one side of the other's
+// line). Crossing ones meet where 2x = s (yb - ya) + xa + xb for the slope s of a (b's is -s): when that is
+// even the crossing is an integer point, which counts when it lies strictly inside both curves' x ranges
+// (on a diagonal, inside the curve and off its ends); when odd it lies half-way between grid points and is
+// left to the general case, which rounds it.
+int diagonalCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
+{
+    if (std::fabs(a.slope) != 1 || std::fabs(b.slope) != 1)
+        return -1;
+    if (a.slope == b.slope)
+        return 0;
+    const std::int64_t s = a.slope > 0 ? 1 : -1;
+    const std::int64_t twiceX = s * (std::int64_t{b.lineY} - a.lineY) + a.lineX + b.lineX;
+    if (twiceX % 2 != 0)
+        return -1;
+    const std::int64_t x = twiceX / 2;
+    if (x <= a.xLow || x >= a.xHigh || x <= b.xLow || x >= b.xHigh)
+        return 0;
+    *out = KgeoPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(a.lineY + s * (x - a.lineX))};
+    return 1;
+}
+
 // Two source segments of grid-aligned input settled without the exact arithmetic of the general case and
 // with the same answer: an axis-parallel one against another axis-parallel one or a diagonal one (slope
 // exactly +-1). Parallel lines never cross; otherwise the lines cross in an integer point, which counts
 // when it lies strictly inside both curves (and, as CrossingsOf then asks, inside both pieces). Inside the
 // axis-parallel curve is left to those piece tests for a vertical one (its pieces keep inside it); the
 // kinds, lines and x ranges come from the edges' own copies of their source lines, so the curves are not
-// read. -1 when the pair is not of these kinds.
+// read. Two diagonal ones go to diagonalCrossing. -1 when the pair is not of these kinds.
 int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint* out)
 {
     if (a.IsArc() || b.IsArc())
@@ -50,8 +73,8 @@ int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint
         *out = KgeoPoint{v.lineX, h.lineY};
         return 1;
     }
-    if (aAxis == bAxis)
-        return -1;
+    if (!aAxis && !bAxis)
+        return diagonalCrossing(a, b, out);
     const Kg3SweepEdge& axis = aAxis ? a : b;
     const Kg3SweepEdge& diagonal = aAxis ? b : a;
     if (std::fabs(diagonal.slope) != 1)
