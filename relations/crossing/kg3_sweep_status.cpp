@@ -10,18 +10,23 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
 {
     Kg3ColumnWork& column = line_.column;
     line_.x = x;
+    // The edges that may bound the result on this column (the vertical ones and those ending here) have
+    // their source curves fetched now: the output takes the curves' marks when the column ends.
     for (Kg3SweepEdge* e : columnEdges) {
-        if (e->IsDegenerate())
+        if (e->IsDegenerate()) {
             line_.pool->Free(e);
-        else if (e->IsVertical())
+        } else if (e->IsVertical()) {
+            __builtin_prefetch(e->curve);
             column.vertical.push_back(e);
-        else
+        } else {
             column.pending.push_back(e);
+        }
     }
     // The column points are known before the left order is looked at: the ends of vertical and starting
     // edges, and the right ends of the edges ending here (kept by right x in a queue).
     column.actions.clear();
     line_.active.TakeEndingAt(x, [&column](Kg3SweepEdge* e) {
+        __builtin_prefetch(e->curve);
         column.hot.Add(e->Right());
         column.actions.push_back(e->slot);
     });
