@@ -37,6 +37,8 @@ void Kg3HotPixels::AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint
 // per round, and sorting all of its points each time would grow with the column.
 void Kg3HotPixels::Settle()
 {
+    if (settledPoints_ == points_.size() && settledCrossings_ == crossings_.size())
+        return;   // nothing came: the lists are sorted and the points unique
     mergeInSorted(&points_, settledPoints_, &pointBuffer_, byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     settledPoints_ = points_.size();
