@@ -429,23 +429,60 @@ inline void StepChain(Chain& c)
     c.rem = (c.dy & over) - t;
 }
 
-// The rows y..until of a run, crossed by `count` chains (K of them when K > 0, so that the loops unroll):
-// each row's chains kept in order of their crossings by insertion (the order changes little from one row
-// to the next), and the spans between them that the fill rule counts inside. Answers the run's last row.
-template <int K, class Chain, class Sink>
-int SweepRun(Chain* across, int count, int y, int until, int insideMask, const GdiRect& clip, Sink& sink)
+template <class Chain>
+inline void SortByCrossing(Chain* across, int n)
 {
-    const int n = K > 0 ? K : count;
+    for (int i = 1; i < n; ++i) {
+        if (across[i - 1].xCeil <= across[i].xCeil)
+            continue;
+        const Chain c = across[i];
+        int j = i;
+        for (; j > 0 && across[j - 1].xCeil > c.xCeil; --j)
+            across[j] = across[j - 1];
+        across[j] = c;
+    }
+}
+
+template <class Sink>
+inline void ClippedSpan(Sink& sink, int y, int x0, int x1, const GdiRect& clip)
+{
+    x0 = std::max(x0, clip.left);
+    x1 = std::min(x1, clip.right);
+    if (x0 < x1)
+        sink.Span(y, x0, x1);
+}
+
+// A run crossed by four chains (a thin outline where it bends back, two lobes side by side). In order of
+// their crossings, the inside lies between the first two and between the last two, by the alternate rule
+// and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
+// count is 2 or -2 between them and the inside runs from the first crossing to the last.
+template <class Chain, class Sink>
+int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, Sink& sink)
+{
     for (;; ++y) {
-        for (int i = 1; i < n; ++i) {
-            if (across[i - 1].xCeil <= across[i].xCeil)
-                continue;
-            const Chain c = across[i];
-            int j = i;
-            for (; j > 0 && across[j - 1].xCeil > c.xCeil; --j)
-                across[j] = across[j - 1];
-            across[j] = c;
+        if (across[0].xCeil > across[1].xCeil || across[1].xCeil > across[2].xCeil || across[2].xCeil > across[3].xCeil)
+            SortByCrossing(across, 4);
+        if (winding && across[0].step == across[1].step) {
+            ClippedSpan(sink, y, across[0].xCeil, across[3].xCeil, clip);
+        } else {
+            ClippedSpan(sink, y, across[0].xCeil, across[1].xCeil, clip);
+            ClippedSpan(sink, y, across[2].xCeil, across[3].xCeil, clip);
         }
+        if (y >= until)
+            return y;
+        for (int i = 0; i < 4; ++i)
+            StepChain(across[i]);
+    }
+}
+
+// The rows y..until of a run crossed by `count` chains: each row's chains kept in order of their
+// crossings by insertion (the order changes little from one row to the next), and the spans between them
+// that the fill rule counts inside. Answers the run's last row.
+template <class Chain, class Sink>
+int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, Sink& sink)
+{
+    for (;; ++y) {
+        SortByCrossing(across, n);
         int winding = 0;
         std::int32_t spanStart = 0;
         for (int i = 0; i < n; ++i) {
@@ -551,10 +588,10 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int start,
                 StepChain(a);
                 StepChain(b);
             }
-        } else if (acrossCount == 4) {   // a thin outline where it bends back, or two lobes: unrolled
-            y = SweepRun<4>(across, 4, y, until, insideMask, clip, sink);
+        } else if (acrossCount == 4) {
+            y = SweepRunOfFour(across, y, until, rule == GdiFillRule::Winding, clip, sink);
         } else {
-            y = SweepRun<0>(across, acrossCount, y, until, insideMask, clip, sink);
+            y = SweepRun(across, acrossCount, y, until, insideMask, clip, sink);
         }
         // Row y ends the run: the chains step on, move to their next edges, or end.
         ++y;
