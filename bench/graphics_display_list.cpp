@@ -18,7 +18,8 @@
 //
 // With "--picture FILE" the program instead builds the 10^5 board once, replays it in full view and writes
 // the window as a PNG: the first picture of a board (scripts/demo); "--picture-in-bands N FILE" draws it
-// in N bands; "--gerbv-picture FILE" writes gerbv's.
+// in N bands; "--picture-of PRIMITIVES FILE" draws the board of that many primitives (10^5 or 10^6) on one
+// thread; "--gerbv-picture FILE" writes gerbv's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -310,9 +311,9 @@ void BM_PanFromLayerBitmaps(benchmark::State& state)
 }
 BENCHMARK(BM_PanFromLayerBitmaps)->Unit(benchmark::kMillisecond);
 
-int WritePicture(const char* path, int bands)
+int WritePicture(const char* path, int bands, std::int64_t primitives = kPrimitives)
 {
-    Scene& scene = SharedScene();
+    Scene& scene = SharedScene(primitives);
     if (bands > 1)
         scene.RedrawInBands(bands);
     else
@@ -322,7 +323,7 @@ int WritePicture(const char* path, int bands)
         return 1;
     }
     std::printf("HB-Viewer: a generated board of %lld primitives (%lld display records on %zu display layers) drawn into %s\n",
-                static_cast<long long>(kPrimitives), static_cast<long long>(scene.records), scene.layerKeys.size(), path);
+                static_cast<long long>(primitives), static_cast<long long>(scene.records), scene.layerKeys.size(), path);
     return 0;
 }
 
@@ -345,6 +346,8 @@ int main(int argc, char** argv)
         return WritePicture(argv[2], 1);
     if (argc == 4 && std::strcmp(argv[1], "--picture-in-bands") == 0)
         return WritePicture(argv[3], std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--picture-of") == 0)
+        return WritePicture(argv[3], 1, std::atoll(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--gerbv-picture") == 0)
         return WriteGerbvPicture(argv[2]);
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::int64_t kSub = std::int64_t{1} << kGdiSubShift;
+constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: differences below 2^21, products below 2^42
 
 // Floor and ceiling of a / b for b > 0.
 
@@ -290,28 +291,44 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (count < 3 || clip.IsEmpty())
         return;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
-    int turns = 0, first = 0, last = 0, top = 0, bottom = 0;
-    for (int i = 0; i < count && turns <= 2; ++i) {   // a third turn settles it
+    // A ring of few points has every edge's direction kept for the chain sweep.
+    const bool keep = count <= kChainMaxPoints;
+    int turns = 0, first = 0, last = 0, top = 0, bottom = 0, firstTurn = 0, firstDirAt = 0;
+    int minX = points[0].x, maxX = minX;
+    for (int i = 0; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-        const int dir = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
+        const int dir = (b.y > a.y) - (b.y < a.y);
+        if (keep)
+            dirs_[i] = static_cast<std::int8_t>(dir);
         if (dir != 0) {
-            if (last != 0 && dir != last)
-                ++turns;
-            if (first == 0)
+            if (last != 0 && dir != last && turns++ == 0)
+                firstTurn = i;
+            if (first == 0) {
                 first = dir;
+                firstDirAt = i;
+            }
             last = dir;
         }
         if (a.y < points[top].y)
             top = i;
         if (a.y > points[bottom].y)
             bottom = i;
+        minX = std::min(minX, a.x);
+        maxX = std::max(maxX, a.x);
     }
     if (last != 0 && first != last)
         ++turns;
     if (turns != 2 || points[top].y == points[bottom].y) {
-        if (ScanSmallRing(points, count, rule, clip, sink))
+        if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
+            points[bottom].y < kChainMaxCoordinate) {
+            // The sweep starts at a change of direction: the first edge, if the ring's last edge that is not
+            // level goes the other way, else the first turn inside (none: the ring is flat).
+            if (last != 0)
+                ScanChains(points, count, first != last ? firstDirAt : firstTurn, std::min(points[bottom].y - 1, clip.bottom - 1),
+                           rule, clip, sink);
             return;
+        }
         Clear();
         AddRing(points, count);
         Scan(rule, clip, sink);
@@ -356,121 +373,241 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     }
 }
 
-// A small ring of any shape: the crossings of every edge with the rows of the clip, tabled by row (a count
-// per row first, then the crossings), each row's few crossings sorted and walked with the fill rule as Scan
-// walks its active edges. The crossings are Scan's (the ceiling of the rational crossing, in pixel units),
-// so the covered pixels are the same. Answers false, having drawn nothing, for a ring too large for the
-// table (many points, many rows, or coordinates whose products would not fit in 64 bits).
-template <class Sink>
-bool GdiPolygonScanner::ScanSmallRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink)
+// A ring of pixel points of moderate size and any shape, as the chains it falls into where its y direction
+// turns (horizontal edges cross no row and belong to none). Each row is crossed once by every chain that
+// covers it, so the rows are swept as Scan sweeps its active edges, with the chains in place of the edges:
+// a chain moves on to its next edge where the current one ends, without a table of edges, and the chains
+// crossing a row are kept in order of their crossings. The crossings are Scan's (the ceiling of the
+// rational crossing, in pixel units), so the covered pixels are the same.
+namespace {
+
+// The chain's next edge that reaches below row y, and its crossing with row y. False when the chain ends
+// above row y.
+template <class Chain>
+bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
 {
-    constexpr int kMaxPoints = 256, kMaxRows = 2048, kMaxCoordinate = 1 << 20;
-    if (count > kMaxPoints)
-        return false;
-    int minY = points[0].y, maxY = points[0].y;
-    for (int i = 0; i < count; ++i) {
-        const GdiPoint& p = points[i];
-        if (p.x <= -kMaxCoordinate || p.x >= kMaxCoordinate || p.y <= -kMaxCoordinate || p.y >= kMaxCoordinate)
-            return false;
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int firstRow = std::max(minY, clip.top), lastRow = std::min(maxY - 1, clip.bottom - 1);
-    if (firstRow > lastRow)
+    while (c.at != c.bottom) {
+        int next = c.at + c.step;
+        next = next == count ? 0 : next < 0 ? count - 1 : next;
+        const GdiPoint& a = points[c.at];
+        const GdiPoint& b = points[next];
+        c.at = next;
+        if (b.y <= y)
+            continue;   // horizontal, or above the row
+        c.dy = b.y - a.y;
+        c.lastRow = b.y - 1;
+        const std::int32_t dx = b.x - a.x;
+        if (c.lastRow > y) {   // the step per row: an edge of one row never divides
+            std::int32_t q = dx / c.dy;
+            if (dx % c.dy != 0 && dx < 0)
+                --q;
+            c.quot = q;
+            c.stepRem = dx - q * c.dy;
+        }
+        if (y == a.y) {   // met at its upper end: no division
+            c.xCeil = a.x;
+            c.rem = 0;
+            return true;
+        }
+        const std::int64_t n = std::int64_t{a.x} * c.dy + std::int64_t{y - a.y} * dx;
+        const std::int64_t xCeil = CeilDiv64(n, c.dy);
+        c.xCeil = static_cast<std::int32_t>(xCeil);
+        c.rem = static_cast<std::int32_t>(xCeil * c.dy - n);
         return true;
-    if (lastRow - firstRow >= kMaxRows)
-        return false;
-    const int rows = lastRow - firstRow + 1;
-    // The rows [r0, r1] an edge covers inside the clip; false for a horizontal edge or one outside.
-    auto rowsOf = [&](const GdiPoint& top, const GdiPoint& bottom, int& r0, int& r1) {
-        r0 = std::max(top.y, firstRow);
-        r1 = std::min(bottom.y - 1, lastRow);
-        return r0 <= r1;
-    };
-    rowFirst_.assign(static_cast<std::size_t>(rows) + 1, 0);
-    int total = 0;
-    for (int i = 0; i < count; ++i) {
-        const GdiPoint& a = points[i];
-        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-        int r0, r1;
-        if (a.y == b.y || !rowsOf(a.y < b.y ? a : b, a.y < b.y ? b : a, r0, r1))
-            continue;
-        ++rowFirst_[static_cast<std::size_t>(r0 - firstRow)];   // a difference table of the counts
-        --rowFirst_[static_cast<std::size_t>(r1 - firstRow + 1)];
-        total += r1 - r0 + 1;
     }
-    // Counts per row, then where each row's crossings start (the end of the last row at index rows).
-    int running = 0, start = 0;
-    for (int r = 0; r < rows; ++r) {
-        running += rowFirst_[static_cast<std::size_t>(r)];
-        rowFirst_[static_cast<std::size_t>(r)] = start;
-        start += running;
-    }
-    rowFirst_[static_cast<std::size_t>(rows)] = start;
-    crossings_.resize(static_cast<std::size_t>(total));
-    // Each edge walked down its rows: the crossing's ceiling and its remainder step by quotient and
-    // remainder of dx by dy (products stay below 2^42 for these coordinates). The rows' next free slots
-    // are kept in rowFirst_ while filling and moved back afterwards.
-    for (int i = 0; i < count; ++i) {
-        const GdiPoint& a = points[i];
-        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-        const bool down = a.y < b.y;
-        const GdiPoint& top = down ? a : b;
-        const GdiPoint& bottom = down ? b : a;
-        int r0, r1;
-        if (a.y == b.y || !rowsOf(top, bottom, r0, r1))
+    return false;
+}
+
+// The next row's crossing: the ceiling and remainder advance by the quotient and remainder of dx by dy,
+// without a branch (for most slopes whether the remainder overflows follows no pattern).
+template <class Chain>
+inline void StepChain(Chain& c)
+{
+    const std::int32_t t = c.stepRem - c.rem;
+    const std::int32_t over = -static_cast<std::int32_t>(t > 0);   // all ones or zero
+    c.xCeil += c.quot - over;
+    c.rem = (c.dy & over) - t;
+}
+
+template <class Chain>
+inline void SortByCrossing(Chain* across, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        if (across[i - 1].xCeil <= across[i].xCeil)
             continue;
-        const std::int64_t dx = std::int64_t{bottom.x} - top.x, dy = std::int64_t{bottom.y} - top.y;
-        const std::int64_t n = std::int64_t{top.x} * dy + (std::int64_t{r0} - top.y) * dx;
-        std::int64_t xCeil = CeilDiv64(n, dy);
-        std::int64_t rem = xCeil * dy - n;
-        const std::int64_t quot = FloorDiv64(dx, dy), stepRem = dx - quot * dy;
-        const std::int32_t winding = down ? 1 : -1;
-        for (int r = r0;; ++r) {
-            int& slot = rowFirst_[static_cast<std::size_t>(r - firstRow)];
-            crossings_[static_cast<std::size_t>(slot++)] = {static_cast<std::int32_t>(xCeil), winding};
-            if (r == r1)
-                break;
-            StepCrossing(xCeil, rem, quot, stepRem, dy);
-        }
+        const Chain c = across[i];
+        int j = i;
+        for (; j > 0 && across[j - 1].xCeil > c.xCeil; --j)
+            across[j] = across[j - 1];
+        across[j] = c;
     }
-    for (int r = rows - 1; r > 0; --r)   // each row's slot now stands at the next row's start
-        rowFirst_[static_cast<std::size_t>(r)] = rowFirst_[static_cast<std::size_t>(r - 1)];
-    rowFirst_[0] = 0;
-    const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;
-    for (int r = 0; r < rows; ++r) {
-        Crossing* row = crossings_.data() + rowFirst_[static_cast<std::size_t>(r)];
-        const int k = rowFirst_[static_cast<std::size_t>(r) + 1] - rowFirst_[static_cast<std::size_t>(r)];
-        if (k == 2) {   // most rows: the windings of a closed ring's crossings sum to 0, so inside lies between
-            const int x0 = std::max(std::min(row[0].x, row[1].x), clip.left);
-            const int x1 = std::min(std::max(row[0].x, row[1].x), clip.right);
-            if (x0 < x1)
-                sink.Span(firstRow + r, x0, x1);
-            continue;
+}
+
+template <class Sink>
+inline void ClippedSpan(Sink& sink, int y, int x0, int x1, const GdiRect& clip)
+{
+    x0 = std::max(x0, clip.left);
+    x1 = std::min(x1, clip.right);
+    if (x0 < x1)
+        sink.Span(y, x0, x1);
+}
+
+// A run crossed by four chains (a thin outline where it bends back, two lobes side by side). In order of
+// their crossings, the inside lies between the first two and between the last two, by the alternate rule
+// and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
+// count is 2 or -2 between them and the inside runs from the first crossing to the last.
+template <class Chain, class Sink>
+int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, Sink& sink)
+{
+    for (;; ++y) {
+        if (across[0].xCeil > across[1].xCeil || across[1].xCeil > across[2].xCeil || across[2].xCeil > across[3].xCeil)
+            SortByCrossing(across, 4);
+        if (winding && across[0].step == across[1].step) {
+            ClippedSpan(sink, y, across[0].xCeil, across[3].xCeil, clip);
+        } else {
+            ClippedSpan(sink, y, across[0].xCeil, across[1].xCeil, clip);
+            ClippedSpan(sink, y, across[2].xCeil, across[3].xCeil, clip);
         }
-        for (int i = 1; i < k; ++i) {   // a few crossings: insertion sort
-            const Crossing c = row[i];
-            int j = i;
-            for (; j > 0 && row[j - 1].x > c.x; --j)
-                row[j] = row[j - 1];
-            row[j] = c;
-        }
+        if (y >= until)
+            return y;
+        for (int i = 0; i < 4; ++i)
+            StepChain(across[i]);
+    }
+}
+
+// The rows y..until of a run crossed by `count` chains: each row's chains kept in order of their
+// crossings by insertion (the order changes little from one row to the next), and the spans between them
+// that the fill rule counts inside. Answers the run's last row.
+template <class Chain, class Sink>
+int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, Sink& sink)
+{
+    for (;; ++y) {
+        SortByCrossing(across, n);
         int winding = 0;
         std::int32_t spanStart = 0;
-        for (int i = 0; i < k; ++i) {
+        for (int i = 0; i < n; ++i) {
             const bool wasInside = (winding & insideMask) != 0;
-            winding += row[i].winding;
+            winding += across[i].step;
             const bool isInside = (winding & insideMask) != 0;
             if (!wasInside && isInside) {
-                spanStart = row[i].x;
+                spanStart = across[i].xCeil;
             } else if (wasInside && !isInside) {
-                const int x0 = std::max(spanStart, clip.left), x1 = std::min(row[i].x, clip.right);
+                const int x0 = std::max(spanStart, clip.left), x1 = std::min(across[i].xCeil, clip.right);
                 if (x0 < x1)
-                    sink.Span(firstRow + r, x0, x1);
+                    sink.Span(y, x0, x1);
             }
         }
+        if (y >= until)
+            return y;
+        for (int i = 0; i < n; ++i)
+            StepChain(across[i]);
     }
-    return true;
+}
+
+}  // namespace
+
+// The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row.
+// Edge `start` begins a chain (its direction differs from that of the edge before it); dirs_ holds every
+// edge's direction.
+void GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip)
+{
+    chains_.clear();
+    int dir = 0, first = 0, end = 0;   // the current chain: its direction, its first and its last vertex
+    auto close = [&] {
+        const int top = dir > 0 ? first : end, bottom = dir > 0 ? end : first;
+        const int firstRow = std::max(points[top].y, clip.top);
+        if (firstRow > std::min(points[bottom].y - 1, lastRow))
+            return;   // wholly above or below the clip's rows
+        Chain c{};
+        c.at = top;
+        c.step = dir;
+        c.bottom = bottom;
+        c.firstRow = firstRow;
+        std::size_t j = chains_.size();   // few chains: by insertion
+        chains_.push_back(c);
+        for (; j > 0 && chains_[j - 1].firstRow > firstRow; --j)
+            chains_[j] = chains_[j - 1];
+        chains_[j] = c;
+    };
+    for (int k = 0, i = start; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
+        const int d = dirs_[i];
+        if (d == 0)
+            continue;
+        if (d != dir) {
+            if (dir != 0)
+                close();
+            dir = d;
+            first = i;
+        }
+        end = i + 1 == count ? 0 : i + 1;
+    }
+    close();
+}
+
+template <class Sink>
+void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule,
+                                   const GdiRect& clip, Sink& sink)
+{
+    SplitIntoChains(points, count, start, lastRow, clip);
+    if (chains_.empty())
+        return;
+    const std::size_t chainCount = chains_.size();
+    across_.resize(chainCount);
+    Chain* across = across_.data();
+    int acrossCount = 0;
+    const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
+    std::size_t next = 0;   // the next chain by first row
+    int y = chains_[0].firstRow;
+    while (y <= lastRow) {
+        for (; next < chainCount && chains_[next].firstRow == y; ++next) {
+            across[acrossCount] = chains_[next];
+            if (StartChainAt(across[acrossCount], points, count, y))
+                ++acrossCount;
+        }
+        if (acrossCount == 0) {
+            if (next == chainCount)
+                break;
+            y = chains_[next].firstRow;
+            continue;
+        }
+        // A run of rows in which the same chains cross on the same edges: down to the first end of an edge,
+        // or the row before the next chain starts.
+        int until = next < chainCount ? std::min(lastRow, chains_[next].firstRow - 1) : lastRow;
+        for (int k = 0; k < acrossCount; ++k)
+            until = std::min(until, across[k].lastRow);
+        if (acrossCount == 2) {   // most runs: a closed ring's two crossings wind oppositely, inside lies between
+            Chain& a = across[0];
+            Chain& b = across[1];
+            for (;; ++y) {
+                const int x0 = std::max(std::min(a.xCeil, b.xCeil), clip.left);
+                const int x1 = std::min(std::max(a.xCeil, b.xCeil), clip.right);
+                if (x0 < x1)
+                    sink.Span(y, x0, x1);
+                if (y >= until)
+                    break;
+                StepChain(a);
+                StepChain(b);
+            }
+        } else if (acrossCount == 4) {
+            y = SweepRunOfFour(across, y, until, rule == GdiFillRule::Winding, clip, sink);
+        } else {
+            y = SweepRun(across, acrossCount, y, until, insideMask, clip, sink);
+        }
+        // Row y ends the run: the chains step on, move to their next edges, or end.
+        ++y;
+        int kept = 0;
+        for (int k = 0; k < acrossCount; ++k) {
+            Chain& c = across[k];
+            if (c.lastRow >= y)
+                StepChain(c);
+            else if (!StartChainAt(c, points, count, y))
+                continue;
+            if (kept != k)
+                across[kept] = c;
+            ++kept;
+        }
+        acrossCount = kept;
+    }
 }
 
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&);

@@ -69,9 +69,10 @@ public:
     template <class Sink>
     void Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink);
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
-    // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a small ring of
-    // another shape (the outline of a thin track that folds back on itself) has its crossings tabled by
-    // row; any other goes through Clear, AddRing and Scan. All give the same pixels.
+    // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a ring of
+    // another shape (the outline of a thin track that folds back on itself) of moderate size is swept as
+    // the chains it falls into where its y direction turns; any other goes through Clear, AddRing and
+    // Scan. All give the same pixels.
     template <class Sink>
     void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
 
@@ -90,13 +91,26 @@ private:
         int lastRow;                      // the last row the edge covers
     };
 
-    struct Crossing {
-        std::int32_t x;         // the first covered pixel
-        std::int32_t winding;   // +1 or -1
+    // One y-monotone chain of a ring (consecutive edges all going down, or all going up, in the ring's
+    // order), walked downwards a row at a time. Pixel units; every value fits in 32 bits for the
+    // coordinates the chain sweep takes.
+    struct Chain {
+        std::int32_t xCeil, rem;       // the current row's crossing: its ceiling, and what the rational
+                                       // crossing lacks to reach it times dy (0 <= rem < dy)
+        std::int32_t quot, stepRem;    // per row: dx as quotient and remainder of dy
+        std::int32_t dy;               // of the current edge
+        std::int32_t lastRow;          // the last row the current edge covers
+        std::int32_t at;               // the current edge's lower end
+        std::int32_t step;             // +1 forwards round the ring (the chain goes down: winding +1), -1 backwards
+        std::int32_t bottom;           // the chain's lowest vertex
+        std::int32_t firstRow;         // the chain's first row inside the clip
     };
+    static constexpr int kChainMaxPoints = 256;
 
     template <class Sink>
-    bool ScanSmallRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
+    void ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule, const GdiRect& clip,
+                    Sink& sink);
+    void SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static void StartEdgeAt(Edge& e, int row);
@@ -105,8 +119,9 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge*> order_;    // edges by first row
     std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
-    std::vector<int> rowFirst_;           // ScanSmallRing: each row's first crossing, then the end
-    std::vector<Crossing> crossings_;     // ScanSmallRing: the crossings, row by row
+    std::int8_t dirs_[kChainMaxPoints];   // ScanRing: each edge's y direction (+1 down, -1 up, 0 level)
+    std::vector<Chain> chains_;           // ScanChains: the ring's chains that reach into the clip, by first row
+    std::vector<Chain> across_;           // ScanChains: the chains crossing the current row, by crossing
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):

@@ -1,0 +1,150 @@
+// The scanner's ways with a single ring (the walk down a monotone ring's two sides, the sweep of a ring's
+// monotone chains) against its general sweep of an edge table, on many random small rings: every pixel must
+// be covered as often by one as by the other (once or never: a pixel covered twice would show under
+// exclusive-or), rows in increasing order. Rings of every kind: convex, star-shaped, self-crossing, thin
+// outlines folded back on themselves, degenerate ones (repeated points, points on one line, flat), near
+// the largest coordinates the chain sweep takes and beyond, under both fill rules, clipped by the frame's
+// edges and by clip rectangles inside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_scan.h"
+
+namespace {
+
+constexpr int kWidth = 48, kHeight = 40;
+
+// Counts how often each pixel of the frame is covered, and whether the rows came in increasing order.
+class CoverageSink final : public GdiSpanSink {
+public:
+    std::vector<int> counts = std::vector<int>(kWidth * kHeight, 0);
+    bool rowsInOrder = true;
+    bool insideFrame = true;
+
+    void Span(int y, int x0, int x1) override
+    {
+        rowsInOrder = rowsInOrder && y >= lastRow_;
+        lastRow_ = y;
+        if (y < 0 || y >= kHeight || x0 < 0 || x1 > kWidth || x0 >= x1) {
+            insideFrame = false;
+            return;
+        }
+        for (int x = x0; x < x1; ++x)
+            ++counts[static_cast<std::size_t>(y * kWidth + x)];
+    }
+
+private:
+    int lastRow_ = -1;
+};
+
+std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const GdiRect& clip)
+{
+    std::string text = rule == GdiFillRule::Winding ? "winding" : "alternate";
+    text += " clip (" + std::to_string(clip.left) + "," + std::to_string(clip.top) + ")-(" + std::to_string(clip.right) +
+            "," + std::to_string(clip.bottom) + ") ring";
+    for (const GdiPoint& p : ring)
+        text += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return text;
+}
+
+enum class Kind { Convex, Star, Crossing, Folded, Degenerate, NearLimit, Count };
+
+std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
+{
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    std::vector<GdiPoint> ring;
+    const GdiPoint centre{in(-6, kWidth + 6), in(-6, kHeight + 6)};
+    switch (kind) {
+    case Kind::Convex:
+    case Kind::Star: {   // round a centre at increasing angles: convex with one radius, star-shaped with many
+        const int n = in(3, 14);
+        const double radius = in(1, 20);
+        std::vector<double> angles;
+        for (int i = 0; i < n; ++i)
+            angles.push_back(6.283185307179586 * (random() % 10000) / 10000.0);
+        std::sort(angles.begin(), angles.end());
+        for (double a : angles) {
+            const double r = kind == Kind::Convex ? radius : radius * in(2, 10) / 10.0;
+            ring.push_back({centre.x + static_cast<int>(std::lround(r * std::cos(a))),
+                            centre.y + static_cast<int>(std::lround(r * std::sin(a)))});
+        }
+        break;
+    }
+    case Kind::Crossing:
+        for (int i = in(3, 12); i > 0; --i)
+            ring.push_back({centre.x + in(-15, 15), centre.y + in(-15, 15)});
+        break;
+    case Kind::Folded: {   // a zigzag path out and back, the way back moved by at most a pixel
+        const int n = in(2, 7);
+        for (int i = 0; i < n; ++i)
+            ring.push_back({centre.x + in(-20, 20), centre.y + in(-20, 20)});
+        for (int i = n - 1; i >= 0; --i)
+            ring.push_back({ring[static_cast<std::size_t>(i)].x + in(-1, 1), ring[static_cast<std::size_t>(i)].y + in(-1, 1)});
+        break;
+    }
+    case Kind::Degenerate: {
+        const int shape = in(0, 3);
+        const int n = in(2, 8);
+        for (int i = 0; i < n; ++i) {
+            if (shape == 0)   // repeated points among a few
+                ring.push_back(i % 3 == 0 || ring.empty() ? GdiPoint{centre.x + in(-8, 8), centre.y + in(-8, 8)} : ring.back());
+            else if (shape == 1)   // on one line through the centre
+                ring.push_back({centre.x + 2 * (i % 4) - 3, centre.y + 3 * (i % 4) - 4});
+            else if (shape == 2)   // flat: one row
+                ring.push_back({centre.x + in(-10, 10), centre.y});
+            else   // one column, down and up
+                ring.push_back({centre.x, centre.y + in(-10, 10)});
+        }
+        break;
+    }
+    default: {   // long edges from the largest coordinates the chain sweep takes (and one past) into the frame
+        const int far = (1 << 20) - in(0, 1) * in(0, 1);
+        for (int i = in(3, 6); i > 0; --i) {
+            const int pick = in(0, 4);
+            ring.push_back(pick == 0   ? GdiPoint{-far + 1, in(-far + 1, far)}
+                           : pick == 1 ? GdiPoint{in(-far + 1, far - 1), far - 1}
+                                       : GdiPoint{centre.x + in(-12, 12), centre.y + in(-12, 12)});
+        }
+        break;
+    }
+    }
+    return ring;
+}
+
+TEST(GdiScanRing, EveryWayCoversWhatTheGeneralSweepCovers)
+{
+    std::mt19937 random(3117);
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    const int rounds = std::getenv("HBV_SCAN_ROUNDS") ? std::atoi(std::getenv("HBV_SCAN_ROUNDS")) : 3000;
+    GdiPolygonScanner scanner;   // one scanner throughout, as a DC keeps one: its storage is reused
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
+            std::vector<GdiPoint> ring = RandomRing(random, static_cast<Kind>(k));
+            std::rotate(ring.begin(), ring.begin() + in(0, static_cast<int>(ring.size()) - 1), ring.end());
+            if (round % 2)
+                std::reverse(ring.begin(), ring.end());
+            const GdiFillRule rule = round % 3 ? GdiFillRule::Winding : GdiFillRule::Alternate;
+            // The frame, or a clip inside it; sometimes one row or column, sometimes empty.
+            GdiRect clip{0, 0, kWidth, kHeight};
+            if (round % 4 == 1) {
+                const int l = in(0, kWidth - 1), t = in(0, kHeight - 1);
+                clip = {l, t, in(l, kWidth), in(t, kHeight)};
+            }
+            CoverageSink general, ways;
+            scanner.Clear();
+            scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
+            scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
+            scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
+            ASSERT_TRUE(ways.rowsInOrder && ways.insideFrame) << Describe(ring, rule, clip);
+            ASSERT_EQ(ways.counts, general.counts) << Describe(ring, rule, clip);
+        }
+    }
+}
+
+}  // namespace
