@@ -150,6 +150,23 @@ PkObject* PkDatabase::ObjectOfId(std::int32_t id)
     return object ? object : LoadObject(entry);   // an entry of this open database
 }
 
+bool PkDatabase::OpenImage(PkRodEntry* entry, std::int32_t classId, std::optional<PkArchive>& archive)
+{
+    // Position 0 (an image inside the header) is left to the load, which reports it.
+    if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
+        return false;
+    PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
+    if (!database || !database->IsOpen())
+        return false;
+    archive.emplace(database, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
+    const auto word = archive->ReadBe<std::uint32_t>();
+    if (static_cast<std::int32_t>(word & kClassIdMask) != classId) {
+        archive.reset();
+        return false;
+    }
+    return true;
+}
+
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
 {
     if (!entry || entry->IsDeleted())

@@ -4,7 +4,11 @@
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_layout_prim.h"
 #include "model/netlist/kpcb_net.h"
+#include "model/layout/klay_ref.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_database.h"
+
+#include <optional>
 
 KpcbSubnet::KpcbSubnet()
 {
@@ -51,6 +55,16 @@ KpcbPrimRef::KpcbPrimRef(PkArchive& archive) : PkObject(archive)
 {
     KpcbReadListLinks(m_links, archive);
     KrulReadRef(archive, m_primitive);
+}
+
+bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner)
+{
+    std::optional<PkArchive> archive;
+    if (!PkDatabase::OpenImage(entry, KpcbPrimRef::kClassId, archive))
+        return false;
+    // The image as the constructor reads it: the list links, owner first.
+    *owner = KlayReadEntry(*archive);
+    return true;
 }
 
 KpcbPrimRef::~KpcbPrimRef()
