@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 class PkExtDatabase;
 class PkObject;
@@ -64,12 +63,6 @@ public:
     // Loading on demand through a reference's entry: the loaded object, else the object loaded by the
     // database its handle names; null for a deleted entry, an entry without an object, or a closed database.
     static PkObject* ObjectOfEntry(PkRodEntry* entry);
-    // For a reader that needs a field or two of an object that is not loaded (a walk over many objects
-    // then loads none of them): `archive` is made over the entry's stored image, placed after its class
-    // word, when the image holds an object of class `classId`. False (nothing made) for a loaded, deleted
-    // or free entry, one without an image, a closed database, or an image of another class; a damaged
-    // image raises as its load would. Nothing of the entry changes.
-    static bool OpenImage(PkRodEntry* entry, std::int32_t classId, std::optional<PkArchive>& archive);
     // The open database whose heap owns an address, or null.
     static PkDatabase* OfAddress(const void* address);
     // The first application database attached to the database that owns an address, or null.

@@ -4,6 +4,7 @@
 #include "objectdb/pk_counter_tree.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
+#include "objectdb/pk_image_read.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_transaction.h"
@@ -150,21 +151,18 @@ PkObject* PkDatabase::ObjectOfId(std::int32_t id)
     return object ? object : LoadObject(entry);   // an entry of this open database
 }
 
-bool PkDatabase::OpenImage(PkRodEntry* entry, std::int32_t classId, std::optional<PkArchive>& archive)
+PkDatabase* PkImageDatabase(const PkRodEntry* entry)
 {
     // Position 0 (an image inside the header) is left to the load, which reports it.
     if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
-        return false;
+        return nullptr;
     PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
-    if (!database || !database->IsOpen())
-        return false;
-    archive.emplace(database, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
-    const auto word = archive->ReadBe<std::uint32_t>();
-    if (static_cast<std::int32_t>(word & kClassIdMask) != classId) {
-        archive.reset();
-        return false;
-    }
-    return true;
+    return database && database->IsOpen() ? database : nullptr;
+}
+
+std::int32_t PkReadClassId(PkArchive& archive)
+{
+    return static_cast<std::int32_t>(archive.ReadBe<std::uint32_t>() & kClassIdMask);
 }
 
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)

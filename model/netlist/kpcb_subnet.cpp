@@ -3,12 +3,11 @@
 
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_layout_prim.h"
-#include "model/netlist/kpcb_net.h"
 #include "model/layout/klay_ref.h"
+#include "model/netlist/kpcb_net.h"
 #include "objectdb/pk_archive.h"
-#include "objectdb/pk_database.h"
-
-#include <optional>
+#include "objectdb/pk_image_read.h"
+#include "objectdb/pk_rod_table.h"
 
 KpcbSubnet::KpcbSubnet()
 {
@@ -59,11 +58,14 @@ KpcbPrimRef::KpcbPrimRef(PkArchive& archive) : PkObject(archive)
 
 bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner)
 {
-    std::optional<PkArchive> archive;
-    if (!PkDatabase::OpenImage(entry, KpcbPrimRef::kClassId, archive))
+    PkDatabase* database = PkImageDatabase(entry);
+    if (database == nullptr)
+        return false;
+    PkArchive archive(database, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
+    if (PkReadClassId(archive) != KpcbPrimRef::kClassId)
         return false;
     // The image as the constructor reads it: the list links, owner first.
-    *owner = KlayReadEntry(*archive);
+    *owner = KlayReadEntry(archive);
     return true;
 }
 
