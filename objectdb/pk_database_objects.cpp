@@ -4,6 +4,7 @@
 #include "objectdb/pk_counter_tree.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
+#include "objectdb/pk_image_read.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_transaction.h"
@@ -148,6 +149,20 @@ PkObject* PkDatabase::ObjectOfId(std::int32_t id)
         return nullptr;
     PkObject* object = entry->Object();
     return object ? object : LoadObject(entry);   // an entry of this open database
+}
+
+PkDatabase* PkImageDatabase(const PkRodEntry* entry)
+{
+    // Position 0 (an image inside the header) is left to the load, which reports it.
+    if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
+        return nullptr;
+    PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
+    return database && database->IsOpen() ? database : nullptr;
+}
+
+std::int32_t PkReadClassId(PkArchive& archive)
+{
+    return static_cast<std::int32_t>(archive.ReadBe<std::uint32_t>() & kClassIdMask);
 }
 
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)

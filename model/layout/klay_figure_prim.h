@@ -83,6 +83,12 @@ public:
             return m_linked.Get();
         return nullptr;
     }
+    PkRodEntry* GetLinkedEntry() const override
+    {
+        if constexpr (Linked)
+            return m_linked.Entry();
+        return nullptr;
+    }
     void SetLinkWord(std::int32_t value) override
     {
         if constexpr (Linked)

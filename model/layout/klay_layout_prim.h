@@ -80,6 +80,8 @@ public:
     virtual double GetAngle() const { return 0.0; }
     virtual void SetLinkedObject(const PkObject*) {}
     virtual PkObject* GetLinkedObject() const { return nullptr; }
+    // The entry of the linked object, without loading it; null in the classes without one.
+    virtual PkRodEntry* GetLinkedEntry() const { return nullptr; }
     // A transient word beside the linked object, never stored.
     virtual void SetLinkWord(std::int32_t) {}
     virtual std::int32_t GetLinkWord() const { return 0; }

@@ -3,8 +3,11 @@
 
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_layout_prim.h"
+#include "model/layout/klay_ref.h"
 #include "model/netlist/kpcb_net.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_image_read.h"
+#include "objectdb/pk_rod_table.h"
 
 KpcbSubnet::KpcbSubnet()
 {
@@ -51,6 +54,19 @@ KpcbPrimRef::KpcbPrimRef(PkArchive& archive) : PkObject(archive)
 {
     KpcbReadListLinks(m_links, archive);
     KrulReadRef(archive, m_primitive);
+}
+
+bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner)
+{
+    PkDatabase* database = PkImageDatabase(entry);
+    if (database == nullptr)
+        return false;
+    PkArchive archive(database, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
+    if (PkReadClassId(archive) != KpcbPrimRef::kClassId)
+        return false;
+    // The image as the constructor reads it: the list links, owner first.
+    *owner = KlayReadEntry(archive);
+    return true;
 }
 
 KpcbPrimRef::~KpcbPrimRef()

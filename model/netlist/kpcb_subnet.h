@@ -44,6 +44,12 @@ private:
     KlayListHead m_primRefs;
 };
 
+// The entry of the subnet that owns the primitive reference of `entry`, read from the reference's stored
+// image while it is not loaded: a reader that walks many primitives for their nets then loads no
+// reference. False when the image cannot tell it (the reference is loaded, or the entry holds another
+// class): the caller loads the object. A damaged image raises as its load would.
+bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner);
+
 class KpcbPrimRef : public PkObject {
     PK_PERSISTENT_CLASS(KpcbPrimRef, KpcbClassPrimRef)
 

@@ -31,6 +31,18 @@ public:
         return slots_[at].second;
     }
 
+    // The value of an address, or null when it has none.
+    const Value* Find(const void* address) const
+    {
+        if (slots_.empty() || address == nullptr)
+            return nullptr;
+        for (std::size_t at = SlotOf(address); slots_[at].first != nullptr; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].first == address)
+                return &slots_[at].second;
+        }
+        return nullptr;
+    }
+
 private:
     std::size_t SlotOf(const void* address) const
     {

@@ -23,6 +23,7 @@
 #include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
 #include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_layer_memo.h"
 
 #include <algorithm>
 #include <iostream>
@@ -492,6 +493,7 @@ int KhbvDbReadBase::ReadBoard(KhbvBoardNav* nav)
     if (nav == nullptr)
         return 0;
     nav_ = nav;
+    const KhbvLayerMemoScope memo;   // the passes open and close no database
     ReadPadstacks(nav);
     ReadHoles(nav);
     ReadLayerPass(nav);
@@ -538,6 +540,7 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
     if (nav == nullptr)
         return 0;
     nav_ = nav;
+    const KhbvLayerMemoScope memo;
     KtechLayer* hole = HoleLayer();
     pass_ = kPassLayers;
     auto accepted = [&](const KhbvReadLayerEntry& entry, KlayLayoutPrim* prim) {

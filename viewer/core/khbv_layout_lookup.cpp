@@ -16,6 +16,7 @@
 #include "model/layout/klay_padstk_refer.h"
 #include "model/layout/ktech_layer.h"
 #include "model/layout/ktech_tech.h"
+#include "viewer/core/khbv_layer_memo.h"
 #include "viewer/core/khbv_pnl_mgr.h"
 
 #include <numbers>
@@ -31,7 +32,9 @@ KhbvShapeList KhbvNoShapes()
     return KhbvShapeList(nullptr, KlayGeoList::Delete);
 }
 
-int KhbvConductiveIndex(KlayDatabase* database, const KtechLayer* layer)
+namespace {
+
+int ConductiveIndexInStack(KlayDatabase* database, const KtechLayer* layer)
 {
     KtechTech* stack = KhbvLayerStack(database);
     if (stack == nullptr || layer == nullptr || !layer->IsCondLayer())
@@ -41,6 +44,18 @@ int KhbvConductiveIndex(KlayDatabase* database, const KtechLayer* layer)
             return i;
     }
     return -1;
+}
+
+}  // namespace
+
+int KhbvConductiveIndex(KlayDatabase* database, const KtechLayer* layer)
+{
+    int index = -1;
+    if (KhbvLayerMemo::FindIndex(database, layer, &index))
+        return index;
+    index = ConductiveIndexInStack(database, layer);
+    KhbvLayerMemo::KeepIndex(database, layer, index);
+    return index;
 }
 
 int KhbvPadstkVariant(const KlayLayoutPrim* prim, int conductiveIndex)

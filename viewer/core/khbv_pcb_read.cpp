@@ -121,6 +121,15 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
         return nullptr;
     static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
+    // A primitive's net reference is read from its stored image when its subnet was met before: one
+    // reference loaded per subnet, not one per primitive.
+    PkRodEntry* imageSubnet = nullptr;
+    if (KpcbPrimRefImageOwner(prim->GetLinkedEntry(), &imageSubnet)) {
+        if (imageSubnet == nullptr)
+            return NetNameOfTerminal(prim);
+        if (const char* const* known = subnetNames_.Find(imageSubnet))
+            return *known == &noNet ? NetNameOfTerminal(prim) : *known;
+    }
     const auto* reference = KlayClassCast<KpcbPrimRef>(prim->GetLinkedObject());
     const char* name = &noNet;
     if (reference != nullptr) {
@@ -140,11 +149,14 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
             name = known;
         }
     }
-    if (name == &noNet) {
-        const auto* terminal = KlayClassCast<KpcbCompTerm>(prim->Layout());
-        name = interned(terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr);
-    }
-    return name;
+    return name == &noNet ? NetNameOfTerminal(prim) : name;
+}
+
+const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
+{
+    const auto* terminal = KlayClassCast<KpcbCompTerm>(prim->Layout());
+    const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
+    return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
 }
 
 int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)

@@ -75,6 +75,8 @@ private:
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
     // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
     const char* NetNameOf(const KlayLayoutPrim* prim);
+    // The interned name of the net of the primitive's terminal; null when it has none.
+    const char* NetNameOfTerminal(const KlayLayoutPrim* prim);
     // The interned text of an object's name, made once per object.
     template <class Object, class Name>
     const char* InternedName(const Object* object, Name name);

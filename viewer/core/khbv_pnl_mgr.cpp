@@ -19,6 +19,7 @@
 #include "model/netlist/kpcb_container.h"
 #include "model/netlist/kpcb_layer_map.h"
 #include "model/netlist/kpcb_sub_board.h"
+#include "viewer/core/khbv_layer_memo.h"
 #include "viewer/core/resource/knet_path_name.h"
 
 #include <cstring>
@@ -115,7 +116,12 @@ KpcbSubBoard* SubBoardOf(const KlayBoardAssy* assembly)
 
 KtechTech* KhbvLayerStack(KlayDatabase* database)
 {
-    return database != nullptr ? KtechFirstTechnology(database->GetHeader()) : nullptr;
+    KtechTech* stack = nullptr;
+    if (database == nullptr || KhbvLayerMemo::FindStack(database, &stack))
+        return stack;
+    stack = KtechFirstTechnology(database->GetHeader());
+    KhbvLayerMemo::KeepStack(database, stack);
+    return stack;
 }
 
 KlayPrimOwner* KhbvAssemblyGroup(KlayDatabase* database)

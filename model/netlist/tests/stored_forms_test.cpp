@@ -235,3 +235,49 @@ TEST_F(StoredFormTest, CountsBeyondTheImageAreRefused)
         EXPECT_TRUE(m_open->IsDamaged()) << c.what;
     }
 }
+
+TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
+{
+    // The subnet of a primitive's net reference is read from the reference's image while it is not loaded,
+    // and the answer is the entry the loaded reference names; a loaded reference, another class, no entry
+    // and a damaged image each give the answer of a load (false, or the load's fault).
+    std::int32_t lineId = -1;
+    std::int32_t subnetId = -1;
+    std::int32_t netId = -1;
+    std::int32_t otherSubnetId = -1;
+    std::int32_t damagedId = -1;
+    Build([&](LayoutDbBuilder& b) {
+        TstLogicalBoard board = TstAddLogicalBoard(b, 2, 5);
+        KpcbNet* net = board.AddNet("N1");
+        otherSubnetId = board.AddSubnet(net)->GetId();   // the one asked for is not the net's first
+        KpcbSubnet* subnet = board.AddSubnet(net);
+        KlayLayoutPrim* line = board.layout->AddCircle(board.layers[0], KgeoCircle({0, 0}, 100));
+        board.AddPrimRef(subnet, line);
+        lineId = line->GetId();
+        subnetId = subnet->GetId();
+        netId = net->GetId();
+        damagedId = b.Base().PlaceImage(KpcbClassPrimRef, 1201, BeBytes().I32(0x100000));
+    });
+    auto* line = Object<KlayLayoutPrim>(lineId);
+    ASSERT_NE(line, nullptr);
+    PkRodEntry* link = line->GetLinkedEntry();
+    ASSERT_NE(link, nullptr);
+    PkRodEntry* owner = nullptr;
+    ASSERT_TRUE(KpcbPrimRefImageOwner(link, &owner));
+    EXPECT_EQ(owner, m_open->Rods().GetEntry(m_open.get(), subnetId));
+    EXPECT_EQ(link->Object(), nullptr);   // nothing loaded
+    PkRodEntry* otherClass = m_open->Rods().GetEntry(m_open.get(), otherSubnetId);
+    EXPECT_FALSE(KpcbPrimRefImageOwner(otherClass, &owner));
+    EXPECT_EQ(otherClass->Object(), nullptr);
+
+    auto* reference = dynamic_cast<KpcbPrimRef*>(line->GetLinkedObject());
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->Links().owner.Entry(), owner);
+    EXPECT_EQ(reference->GetNet()->GetId(), netId);
+    EXPECT_FALSE(KpcbPrimRefImageOwner(link, &owner));   // loaded: the object tells it
+
+    EXPECT_FALSE(KpcbPrimRefImageOwner(nullptr, &owner));
+    EXPECT_FALSE(m_open->IsDamaged());
+    EXPECT_THROW(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), damagedId), &owner), PkException);
+    EXPECT_TRUE(m_open->IsDamaged());
+}

@@ -5,6 +5,7 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db_pool.h"
+#include "viewer/core/khbv_layer_memo.h"
 
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,7 +217,60 @@ TEST(AddressTable, EachAddressKeepsItsOwnValueThroughGrowth)
     for (std::size_t i = objects.size(); i-- > 0;) {
         ASSERT_EQ(table.FindOrAdd(&objects[i], -1, &fresh), static_cast<int>(i));
         ASSERT_FALSE(fresh) << i;
+        const int* found = table.Find(&objects[i]);
+        ASSERT_NE(found, nullptr) << i;
+        ASSERT_EQ(*found, static_cast<int>(i));
     }
+    const std::int64_t absent = 0;
+    EXPECT_EQ(table.Find(&absent), nullptr);
+    EXPECT_EQ(table.Find(nullptr), nullptr);
+    EXPECT_EQ(KhbvAddressTable<int>().Find(&objects[0]), nullptr);
+}
+
+// The layer memo of a read keeps each answer under its database and layer, only inside a scope of its own
+// thread; an inner scope starts empty and the outer one is back after it.
+TEST(LayerMemo, AnswersKeptPerDatabaseAndLayerInsideTheScopeOnly)
+{
+    char databases[2] = {};
+    char layers[2] = {};
+    auto* first = reinterpret_cast<const KlayDatabase*>(&databases[0]);
+    auto* second = reinterpret_cast<const KlayDatabase*>(&databases[1]);
+    auto* layer = reinterpret_cast<const KtechLayer*>(&layers[0]);
+    auto* other = reinterpret_cast<const KtechLayer*>(&layers[1]);
+    int index = -7;
+    KhbvLayerMemo::KeepIndex(first, layer, 3);   // no scope: nothing kept
+    EXPECT_FALSE(KhbvLayerMemo::FindIndex(first, layer, &index));
+    {
+        const KhbvLayerMemoScope scope;
+        KhbvLayerMemo::KeepIndex(first, layer, 3);
+        KhbvLayerMemo::KeepIndex(second, layer, -1);
+        KhbvLayerMemo::KeepIndex(first, other, 0);
+        const struct {
+            const KlayDatabase* database;
+            const KtechLayer* layer;
+            int index;
+        } kept[] = {{first, layer, 3}, {second, layer, -1}, {first, other, 0}, {first, layer, 3}};
+        for (const auto& k : kept) {
+            ASSERT_TRUE(KhbvLayerMemo::FindIndex(k.database, k.layer, &index));
+            EXPECT_EQ(index, k.index);
+        }
+        EXPECT_FALSE(KhbvLayerMemo::FindIndex(second, other, &index));
+        KtechTech* stack = nullptr;
+        EXPECT_FALSE(KhbvLayerMemo::FindStack(first, &stack));
+        KhbvLayerMemo::KeepStack(first, nullptr);   // a database without a stack is an answer too
+        stack = reinterpret_cast<KtechTech*>(&layers[0]);
+        ASSERT_TRUE(KhbvLayerMemo::FindStack(first, &stack));
+        EXPECT_EQ(stack, nullptr);
+        {
+            const KhbvLayerMemoScope inner;
+            EXPECT_FALSE(KhbvLayerMemo::FindIndex(first, layer, &index));
+        }
+        EXPECT_TRUE(KhbvLayerMemo::FindIndex(first, layer, &index));
+        bool seenByOtherThread = true;
+        std::thread([&] { seenByOtherThread = KhbvLayerMemo::FindIndex(first, layer, &index); }).join();
+        EXPECT_FALSE(seenByOtherThread);
+    }
+    EXPECT_FALSE(KhbvLayerMemo::FindIndex(first, layer, &index));
 }
 
 TEST(CompTable, NumbersPastSixteenBitsKeepTheirRecords)
