@@ -252,6 +252,10 @@ private:
     void HatchScan(const std::vector<std::vector<KgeoPoint>>& rings, double c, double s);
     void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h);
     void FillOutline(std::vector<KgeoPoint>& outline);
+    bool FillsPlainPolygon() const;
+    void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrRoundLineNote* note);
+    bool FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrRoundLineNote& note);
+    static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
     void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
@@ -306,6 +310,7 @@ private:
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
     KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
+    KgrRoundLineNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)

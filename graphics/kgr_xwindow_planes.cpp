@@ -504,7 +504,13 @@ void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
             paintRegion_ = 0;
         } else {
             dc->SetPolyFillMode(GdiFillRule::Winding);
-            dc->Polygon(gdiPoints_.data(), count);
+            if (notedFill_ != nullptr) {   // the fill of a kept outline: its shape noted for the next one
+                notedFill_->filled = count;
+                dc->Polygon(gdiPoints_.data(), count, &notedFill_->ticket);
+                notedFill_ = nullptr;
+            } else {
+                dc->Polygon(gdiPoints_.data(), count);
+            }
         }
     }
     EndDraw();

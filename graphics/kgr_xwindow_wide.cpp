@@ -146,11 +146,14 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
         KgrCosSin rotation;
         key = {h, StepRule(h, &rotation), {b.x - a.x, b.y - a.y}};
         int count = 0;
-        if (const KgeoPoint* offsets = roundLines_.Find(key, &count)) {
+        KgrRoundLineNote* note = nullptr;
+        if (const KgeoPoint* offsets = roundLines_.Find(key, &count, &note)) {
+            if (FillKeptOutline(a, offsets, count, *note))
+                return;
             outline.resize(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i)
                 outline[static_cast<std::size_t>(i)] = {a.x + offsets[i].x, a.y + offsets[i].y};
-            FillOutline(outline);
+            FillOutlineNoting(outline, note);
             return;
         }
     }
@@ -159,14 +162,71 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
     const Offsets atA = OffsetsAcross(a, ux, uy, h), atB = OffsetsAcross(b, ux, uy, h);
     RoundArc(a, h, atA.left, atA.right, outline);    // round the back of a
     RoundArc(b, h, atB.right, atB.left, outline);    // round the front of b
-    if (keep)
-        roundLines_.Store(key, a, outline.data(), static_cast<int>(outline.size()));
+    KgrRoundLineNote* note = keep ? roundLines_.Store(key, a, outline.data(), static_cast<int>(outline.size())) : nullptr;
     if (LineStyle() == 4) {
         outline.push_back(outline.front());
         DrawStyledPolyline(outline.data(), static_cast<int>(outline.size()), 0);
         return;
     }
+    FillOutlineNoting(outline, note);
+}
+
+// Whether the fill of an outline goes plainly to one polygon of the back end: a solid fill pattern (no
+// user pattern, no hatch), no region painting pending.
+bool KgrXWindow::FillsPlainPolygon() const
+{
+    const int pattern = FillPattern();
+    return pattern != 0 && pattern != 2 && pattern != 3 && pattern <= 6 && paintRegion_ == 0;
+}
+
+// FillOutline, noting in `note` (when given) the shape the fill's polygon was drawn from.
+void KgrXWindow::FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrRoundLineNote* note)
+{
+    if (note == nullptr || !FillsPlainPolygon()) {
+        FillOutline(outline);
+        return;
+    }
+    note->ticket = {};
+    note->filled = 0;
+    notedFill_ = note;
     FillOutline(outline);
+    notedFill_ = nullptr;
+}
+
+// The fill of a kept outline at `base` (its offsets given) painted from the shape its fill was drawn from
+// before, with the calls, batch and dirty area of FillOutline; false, having done nothing, when the note
+// holds no shape or the fill would take another path.
+bool KgrXWindow::FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrRoundLineNote& note)
+{
+    const GdiShapeTicket& ticket = note.ticket;
+    if (ticket.cache == nullptr || !FillsPlainPolygon() || (note.filled <= 3 && PatternOutline() == 1))
+        return false;
+    const GdiPoint first{base.x + offsets[0].x, base.y + offsets[0].y};
+    const int x1 = first.x + ticket.left, y1 = first.y + ticket.top;
+    const int x2 = first.x + ticket.right, y2 = first.y + ticket.bottom;
+    BeginBatch();
+    SetPatternFill(0);
+    const KgeoBox& w = WindowBox();
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(x1, y1);
+    AddDirtyPoint(x2, y2);
+    if (dc != nullptr && !(x2 < 0 || y2 < 0 || x1 > w.x2 || y1 > w.y2)) {
+        dc->SetPolyFillMode(GdiFillRule::Winding);
+        if (!dc->PolygonFromTicket(ticket, first)) {   // the polygon the fill would draw, from its points
+            wide_.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                wide_[static_cast<std::size_t>(i)] = {base.x + offsets[i].x, base.y + offsets[i].y};
+            const int m = DropRepeatedPoints(wide_.data(), count, outline_);
+            gdiPoints_.resize(static_cast<std::size_t>(m));
+            for (int i = 0; i < m; ++i)
+                gdiPoints_[static_cast<std::size_t>(i)] = {outline_[static_cast<std::size_t>(i)].x, outline_[static_cast<std::size_t>(i)].y};
+            dc->Polygon(gdiPoints_.data(), m, &note.ticket);
+        }
+    }
+    EndDraw();
+    SetPatternFill(0);
+    EndBatch();
+    return true;
 }
 
 void KgrXWindow::WideLineSquare(const KgeoPoint& a, const KgeoPoint& b, int h)

@@ -312,23 +312,30 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
     }
 }
 
-void GdiDC::Polygon(const GdiPoint* points, int count)
+void GdiDC::Polygon(const GdiPoint* points, int count, GdiShapeTicket* ticket)
 {
+    if (ticket != nullptr)
+        *ticket = {};
     if (sink_ != nullptr)
         return SinkPolygon(points, count);
     if (surface_ == nullptr || count < 2)
         return;
-    if (!PolygonFromShapes(points, count))
+    if (!PolygonFromShapes(points, count, ticket))
         PolygonDrawn(points, count);
+}
+
+bool GdiDC::ShapesDrawable() const
+{
+    return sink_ == nullptr && surface_ != nullptr && pen_ != nullptr && brush_ != nullptr && !brush_->IsPattern() &&
+           brush_->Colour() == pen_->Colour() && IsSolidCopyPen();
 }
 
 // A small outline in its fill's solid colour, copied into a 32-bit surface and wholly inside the clip:
 // its pixels are the runs of its shape (drawn once into the cache's scratch surface, with the box's
 // corner at the origin, when the shape is new). False, having drawn nothing, for any other.
-bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count)
+bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket)
 {
-    if (count < 3 || count > GdiShapeCache::kMaxPoints || pen_ == nullptr || brush_ == nullptr ||
-        brush_->IsPattern() || brush_->Colour() != pen_->Colour() || !IsSolidCopyPen())
+    if (count < 3 || count > GdiShapeCache::kMaxPoints || !ShapesDrawable())
         return false;
     int left = points[0].x, top = points[0].y, right = left, bottom = top;   // inclusive
     for (int i = 1; i < count; ++i) {
@@ -362,12 +369,36 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count)
         draw.PolygonDrawn(moved, count);
         runs = shapes_->Store(points, count, fillRule_, left, top, &runCount);
     }
+    if (ticket != nullptr)
+        *ticket = shapes_->TicketOf(runs, runCount, fillRule_, points[0], left, top, right, bottom);
+    PaintRuns(runs, runCount, points[0]);
+    return true;
+}
+
+bool GdiDC::PolygonFromTicket(const GdiShapeTicket& ticket, const GdiPoint& first)
+{
+    if (!shapes_ || ticket.rule != (fillRule_ == GdiFillRule::Winding ? 1 : 0) || !ShapesDrawable())
+        return false;
+    int runCount = 0;
+    const GdiShapeCache::Run* runs = shapes_->RunsOf(ticket, &runCount);
+    if (runs == nullptr)
+        return false;
+    const GdiRect clip = EffectiveClip();
+    const std::int64_t left = std::int64_t{first.x} + ticket.left, right = std::int64_t{first.x} + ticket.right;
+    const std::int64_t top = std::int64_t{first.y} + ticket.top, bottom = std::int64_t{first.y} + ticket.bottom;
+    if (left < clip.left || right >= clip.right || top < clip.top || bottom >= clip.bottom)
+        return false;
+    PaintRuns(runs, runCount, first);
+    return true;
+}
+
+void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first)
+{
     const std::uint32_t colour = pen_->Colour();
     for (int i = 0; i < runCount; ++i) {
         const GdiShapeCache::Run& run = runs[i];
-        GdiFillPixels(surface_->Row32(points[0].y + run.dy) + points[0].x + run.x0, run.x1 - run.x0, colour);
+        GdiFillPixels(surface_->Row32(first.y + run.dy) + first.x + run.x0, run.x1 - run.x0, colour);
     }
-    return true;
 }
 
 // The fill, then the closed outline: every edge, the closing one included, without its last pixel.

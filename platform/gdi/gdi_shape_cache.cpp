@@ -68,17 +68,22 @@ GdiShapeCache::Slot* GdiShapeCache::SlotOf(const Key& key)
     }
 }
 
-const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount)
+void GdiShapeCache::CountLookUp(bool miss)
 {
-    const Slot* slot = SlotOf(KeyOf(points, count, rule));
+    misses_ += miss ? 1 : 0;
     if (++lookups_ == kWindow) {
-        if (misses_ + (slot->key.hash == 0 ? 1 : 0) >= kTooManyMisses)
+        if (misses_ >= kTooManyMisses)
             passing_ = kPassOver;
         lookups_ = 0;
         misses_ = 0;
     }
+}
+
+const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount)
+{
+    const Slot* slot = SlotOf(KeyOf(points, count, rule));
+    CountLookUp(slot->key.hash == 0);
     if (slot->key.hash == 0) {
-        ++misses_;
         *runCount = 0;
         return nullptr;
     }
@@ -116,6 +121,31 @@ const GdiShapeCache::Run* GdiShapeCache::Store(const GdiPoint* points, int count
     return runs_.data() + slot->runStart;
 }
 
+GdiShapeTicket GdiShapeCache::TicketOf(const Run* runs, int runCount, GdiFillRule rule, const GdiPoint& first,
+                                       int left, int top, int right, int bottom) const
+{
+    GdiShapeTicket ticket;
+    ticket.cache = this;
+    ticket.filling = filling_;
+    ticket.runStart = static_cast<std::uint32_t>(runs - runs_.data());
+    ticket.runCount = static_cast<std::uint32_t>(runCount);
+    ticket.left = static_cast<std::int8_t>(left - first.x);
+    ticket.top = static_cast<std::int8_t>(top - first.y);
+    ticket.right = static_cast<std::int8_t>(right - first.x);
+    ticket.bottom = static_cast<std::int8_t>(bottom - first.y);
+    ticket.rule = rule == GdiFillRule::Winding ? 1 : 0;
+    return ticket;
+}
+
+const GdiShapeCache::Run* GdiShapeCache::RunsOf(const GdiShapeTicket& ticket, int* runCount)
+{
+    if (ticket.cache != this || ticket.filling != filling_)
+        return nullptr;
+    CountLookUp(false);
+    *runCount = static_cast<int>(ticket.runCount);
+    return runs_.data() + ticket.runStart;
+}
+
 GdiSurface& GdiShapeCache::Scratch(int width, int height)
 {
     if (!scratch_)
@@ -133,4 +163,5 @@ void GdiShapeCache::Empty()
         slot.key.hash = 0;
     runs_.clear();
     used_ = 0;
+    ++filling_;
 }
