@@ -115,12 +115,34 @@ struct KgrRoundLineKey {
     std::array<std::int32_t, 4> Words() const { return {half, steps, along.x, along.y}; }
 };
 
-// With each outline, the ticket of the shape that its fill was last drawn from (gdi_shape_cache.h) and
+// With each kept outline, the ticket of the shape that its fill was last drawn from (gdi_shape_cache.h) and
 // the number of points the fill was given, so that the outline drawn again at another place can be painted
 // from the shape without its points.
-struct KgrRoundLineNote {
+struct KgrKeptFillNote {
     GdiShapeTicket ticket;
     int filled = 0;
 };
 
-using KgrRoundLineCache = KgrOffsetTable<KgrRoundLineKey, 64, 512, KgrRoundLineNote>;
+using KgrRoundLineCache = KgrOffsetTable<KgrRoundLineKey, 64, 512, KgrKeptFillNote>;
+
+// KgrWideArcCache: the outlines of wide arcs kept as offsets from the arc's centre. The outline's walks
+// (outer and inner arc, and the round caps about the arc's ends) are the centre plus whole offsets, so the
+// outline depends on the radius, the half width, the end style, the step counts of the three walks, the
+// start and end directions (kept bit for bit) and the offsets of the caps' centres from the centre (rounded
+// as points, which is not always the centre plus a rounded offset) - as long as no walk reaches the device
+// limits (the caller checks). A board's arcs of one shape are outlined once and then copied.
+struct KgrWideArcKey {
+    std::int32_t radius, half, style, outerSteps, innerSteps, capSteps;
+    std::uint64_t startX, startY, endX, endY;   // the directions' bits
+    KgeoPoint startCap, endCap;                 // the caps' centres less the centre
+    bool operator==(const KgrWideArcKey&) const = default;
+    std::array<std::int32_t, 18> Words() const
+    {
+        auto low = [](std::uint64_t v) { return static_cast<std::int32_t>(v); };
+        auto high = [](std::uint64_t v) { return static_cast<std::int32_t>(v >> 32); };
+        return {radius, half, style, outerSteps, innerSteps, capSteps, low(startX), high(startX), low(startY),
+                high(startY), low(endX), high(endX), low(endY), high(endY), startCap.x, startCap.y, endCap.x, endCap.y};
+    }
+};
+
+using KgrWideArcCache = KgrOffsetTable<KgrWideArcKey, 64, 512, KgrKeptFillNote>;

@@ -253,8 +253,8 @@ private:
     void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h);
     void FillOutline(std::vector<KgeoPoint>& outline);
     bool FillsPlainPolygon() const;
-    void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrRoundLineNote* note);
-    bool FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrRoundLineNote& note);
+    void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
+    bool FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note);
     static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
     void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out) const;
@@ -310,7 +310,8 @@ private:
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
     KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
-    KgrRoundLineNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
+    KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
+    KgrKeptFillNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)

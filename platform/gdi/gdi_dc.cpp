@@ -335,7 +335,10 @@ bool GdiDC::ShapesDrawable() const
 // corner at the origin, when the shape is new). False, having drawn nothing, for any other.
 bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket)
 {
-    if (count < 3 || count > GdiShapeCache::kMaxPoints || !ShapesDrawable())
+    // A caller keeping a ticket expects to draw the outline again: it is kept up to more points, and
+    // whether the DC is passing over outlines does not apply to it.
+    const int most = ticket != nullptr ? GdiShapeCache::kMaxKeptPoints : GdiShapeCache::kMaxPoints;
+    if (count < 3 || count > most || !ShapesDrawable())
         return false;
     int left = points[0].x, top = points[0].y, right = left, bottom = top;   // inclusive
     for (int i = 1; i < count; ++i) {
@@ -351,7 +354,7 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket*
         return false;
     if (!shapes_)
         shapes_ = std::make_unique<GdiShapeCache>();
-    if (!shapes_->Asking())
+    if (ticket == nullptr && !shapes_->Asking())
         return false;
     int runCount = 0;
     const GdiShapeCache::Run* runs = shapes_->Find(points, count, fillRule_, &runCount);
@@ -363,7 +366,7 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket*
         draw.SelectPen(&pen);
         draw.SelectBrush(&brush);
         draw.SetPolyFillMode(fillRule_);
-        GdiPoint moved[GdiShapeCache::kMaxPoints];
+        GdiPoint moved[GdiShapeCache::kMaxKeptPoints];
         for (int i = 0; i < count; ++i)
             moved[i] = {points[i].x - left, points[i].y - top};
         draw.PolygonDrawn(moved, count);

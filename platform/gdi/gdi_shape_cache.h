@@ -35,7 +35,8 @@ struct GdiShapeTicket {
 
 class GdiShapeCache {
 public:
-    static constexpr int kMaxPoints = 24;
+    static constexpr int kMaxPoints = 24;        // outlines looked up by their points alone
+    static constexpr int kMaxKeptPoints = 64;    // outlines whose caller keeps a ticket of their shape
     static constexpr int kMaxSide = 63;   // the outline's box at most this many pixels across (and down)
 
     struct Run {
@@ -68,7 +69,7 @@ private:
     struct Slot;
     struct Key {
         std::uint64_t hash = 0;
-        std::int8_t offsets[2 * kMaxPoints];
+        std::int8_t offsets[2 * kMaxKeptPoints];
         std::uint8_t count = 0;
         std::uint8_t rule = 0;
     };
