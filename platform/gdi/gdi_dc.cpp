@@ -461,7 +461,40 @@ void GdiDC::EllipseFill(int left, int top, int right, int bottom)
 {
     if (sink_ != nullptr)
         return SinkEllipse(left, top, right, bottom, true);
-    EllipseRing(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), true);
+    const int l = std::min(left, right), t = std::min(top, bottom), r = std::max(left, right), b = std::max(top, bottom);
+    if (!EllipseFromShapes(l, t, r, b))
+        EllipseRing(l, t, r, b, true);
+}
+
+// A small filled ellipse in its fill's solid colour, wholly inside the clip: its pixels depend on its box's
+// size alone (rows and spans are worked out from the box's corner), so they are the runs of its shape, drawn
+// once into the cache's scratch surface. False, having drawn nothing, for any other.
+bool GdiDC::EllipseFromShapes(int l, int t, int r, int b)
+{
+    const std::int64_t width = std::int64_t{r} - l, height = std::int64_t{b} - t;
+    if (width <= 0 || height <= 0 || width > GdiShapeCache::kMaxSide || height > GdiShapeCache::kMaxSide ||
+        !ShapesDrawable())
+        return false;
+    const GdiRect clip = EffectiveClip();
+    if (l < clip.left || r > clip.right || t < clip.top || b > clip.bottom)
+        return false;
+    if (!shapes_)
+        shapes_ = std::make_unique<GdiShapeCache>();
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    int runCount = 0;
+    const GdiShapeCache::Run* runs = shapes_->FindEllipse(w, h, &runCount);
+    if (runs == nullptr) {
+        GdiSurface& scratch = shapes_->Scratch(w, h);
+        GdiDC draw(&scratch);
+        const GdiPen pen = GdiPen::Solid(kGdiWhite);
+        const GdiBrush brush = GdiBrush::Solid(kGdiWhite);
+        draw.SelectPen(&pen);
+        draw.SelectBrush(&brush);
+        draw.EllipseRing(0, 0, w, h, true);
+        runs = shapes_->StoreEllipse(w, h, &runCount);
+    }
+    PaintRuns(runs, runCount, {l, t});
+    return true;
 }
 
 // The ring of an ellipse is every pixel of its rows' spans that has a 4-neighbour outside the shape: per

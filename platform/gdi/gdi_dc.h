@@ -17,7 +17,7 @@
 //                             pixels it may touch, with the pen: a full-ellipse arc.
 //   EllipseFill (box)         the same ellipse, its outline ring with the pen and the inside with the
 //                             brush, disjoint (so an exclusive-or touches every pixel once): a pie whose
-//                             start and end radials coincide.
+//                             start and end radials coincide (a small one in one colour: kept by shape).
 //   PatBlt, BitBlt            the ternary raster operations of gdi_types.h over a rectangle; BitBlt's
 //                             source is a surface (clipped to its bounds): mono to colour gives 0 bits the
 //                             text colour and 1 bits the background colour; colour to mono gives 1 where
@@ -124,6 +124,7 @@ private:
     bool ShapesDrawable() const;   // Polygon may draw a small outline of this DC's state from its shape
     bool PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket);
     void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
+    bool EllipseFromShapes(int l, int t, int r, int b);
     void PolygonDrawn(const GdiPoint* points, int count);
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);

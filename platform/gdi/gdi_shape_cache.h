@@ -3,7 +3,8 @@
 // whole outline lies inside the clip: the fill's crossings and the outline's steps are computed from
 // differences of integer points. Outlines drawn again and again in other places (the round-ended outlines
 // of tracks of one width and length, the pads of one footprint) are kept here once, as runs of pixels per
-// row relative to the first point, and are found again by their relative points and fill rule.
+// row relative to the first point, and are found again by their relative points and fill rule. Filled
+// ellipses in one colour (round pads and vias) are kept the same way by the size of their box.
 //
 // The table holds a bounded number of shapes and is emptied when it fills up. Where most look-ups miss
 // (outlines that are all different), asking costs more than it saves: the cache then tells its caller to
@@ -54,6 +55,11 @@ public:
     // Keeps the shape's covered pixels, read from the scratch surface where the outline was drawn with its
     // box's corner (boxLeft, boxTop) at (0, 0): every pixel not black is covered. Answers the stored runs.
     const Run* Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft, int boxTop, int* runCount);
+    // The runs of a filled ellipse of a box of this size (both within kMaxSide), relative to the box's
+    // top-left corner, or null. Ellipses are few sizes: their look-ups do not count towards passing over.
+    const Run* FindEllipse(int width, int height, int* runCount);
+    // Keeps the ellipse drawn into the scratch surface with its box's corner at (0, 0).
+    const Run* StoreEllipse(int width, int height, int* runCount);
     // The ticket of runs that Find or Store just answered for an outline with the given box (inclusive) and
     // first point.
     GdiShapeTicket TicketOf(const Run* runs, int runCount, GdiFillRule rule, const GdiPoint& first, int left, int top,
@@ -76,6 +82,8 @@ private:
 
     void CountLookUp(bool miss);   // judges the window of look-ups when it is full
     static Key KeyOf(const GdiPoint* points, int count, GdiFillRule rule);
+    static Key KeyOfEllipse(int width, int height);
+    const Run* StoreKey(const Key& key, int x0, int y0, int* runCount);
     Slot* SlotOf(const Key& key);
     void Empty();
 

@@ -251,7 +251,8 @@ TEST(GdiRandomFigures, OneColourOutlineAndInsideCoverWhatTwoColoursDo)
 // shapes after which the DC stops asking for a while) they must cover what a DC drawing them in two
 // colours covers, near and across the clip's edges too. A third DC draws the outlines met again from the
 // tickets of their shapes where it can (under another fill rule, across the clip or passed over, it draws
-// them as outlines and takes the ticket again); another DC's ticket never draws.
+// them as outlines and takes the ticket again); another DC's ticket never draws. Each round also fills an
+// ellipse of one of a few sizes (kept by size) somewhere.
 TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
 {
     std::mt19937 random(5);
@@ -281,10 +282,12 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
             p = {p.x + dx, p.y + dy};
         const GdiFillRule rule = round % 3 ? GdiFillRule::Winding : GdiFillRule::Alternate;
         const bool clipped = round % 4 == 0;
+        const int ex = in(-6, kSide), ey = in(-6, kSide), ew = 1 + round % 7 * 2 + round % 2, eh = 1 + round % 5 * 3;
         for (GdiDC* dc : {&kept, &drawn, &ticketed}) {
             dc->Surface()->Fill(kGdiBlack);
             dc->SetPolyFillMode(rule);
             dc->SetClipRect(clipped ? &clip : nullptr);
+            dc->EllipseFill(ex, ey, ex + ew, ey + eh);
         }
         kept.Polygon(ring.data(), static_cast<int>(ring.size()));
         ASSERT_FALSE(drawn.PolygonFromTicket(tickets[k], ring[0]));
@@ -296,7 +299,8 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
         } else {
             ticketed.Polygon(ring.data(), static_cast<int>(ring.size()), &tickets[k]);
         }
-        const std::string what = "round " + std::to_string(round) + " ring " + Describe(ring) +
+        const std::string what = "round " + std::to_string(round) + " ring " + Describe(ring) + " ellipse " +
+                                 Describe({{ex, ey}, {ex + ew, ey + eh}}) +
                                  (rule == GdiFillRule::Winding ? " winding" : " alternate") + (clipped ? " clipped" : "");
         ASSERT_EQ(SurfaceMask(*oneColour), SurfaceMask(*twoColours)) << what;
         ASSERT_EQ(SurfaceMask(*fromTickets), SurfaceMask(*twoColours)) << what << " (tickets)";
