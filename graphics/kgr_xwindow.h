@@ -243,6 +243,7 @@ private:
     std::unique_ptr<GdiSurface> NewPlane();
     void DropPlane(int index);
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
+    void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.
     void ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const;

@@ -130,6 +130,31 @@ TEST_F(KgrPrimitivesTest, RecordsFarOutsideAreCutBeforeMapping)
         EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(static_cast<std::size_t>(17 * y), 17), "################\n");
 }
 
+// A solid box record fills the pixels its ring covers by the fill rule: its left and top rows of pixels,
+// not its right and bottom ones; across the window's edge only what is inside.
+TEST_F(KgrPrimitivesTest, SolidBoxRecordsCoverTheirRingsInside)
+{
+    w_.SetFillPattern(1);
+    w_.DrawWorldBox(KgeoBox(2, 3, 7, 9));      // pixels x 2..6, y 7..12
+    w_.DrawWorldBox(KgeoBox(-3, 12, 4, 30));   // pixels x 0..3, y up to 3
+    EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(0, 17 * 14), Rows({
+        "####............",
+        "####............",
+        "####............",
+        "####............",
+        "................",
+        "................",
+        "................",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "................",
+    }));
+}
+
 // Bad input: huge point counts and coordinates at the 32-bit limits are drawn or cut, never overrun.
 TEST_F(KgrPrimitivesTest, HugeListsAndLimitCoordinates)
 {
