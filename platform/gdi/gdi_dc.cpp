@@ -398,9 +398,11 @@ bool GdiDC::PolygonFromTicket(const GdiShapeTicket& ticket, const GdiPoint& firs
 void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first)
 {
     const std::uint32_t colour = pen_->Colour();
+    std::uint32_t* const origin = surface_->Row32(first.y) + first.x;   // the runs are all inside the surface
+    const std::ptrdiff_t stride = surface_->Width();
     for (int i = 0; i < runCount; ++i) {
         const GdiShapeCache::Run& run = runs[i];
-        GdiFillPixels(surface_->Row32(first.y + run.dy) + first.x + run.x0, run.x1 - run.x0, colour);
+        GdiFillPixels(origin + run.dy * stride + run.x0, run.x1 - run.x0, colour);
     }
 }
 
