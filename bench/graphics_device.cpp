@@ -7,10 +7,13 @@
 //     batch with eight colours and a plane colour, composited into the window at the end; and the same
 //     frame one kind of primitive at a time (kind 1 tracks, 2 polylines, 4 pads, 8 boxes, 16 arcs, 32 pours).
 // The goal for the full redraw is under 25 ms. No peer library draws through this device's rules, so each
-// benchmark reports its own time (and primitives per second where that helps).
+// benchmark reports its own time (and primitives per second where that helps). Each also reports a 32-bit
+// hash of the window's last frame (`frame_hash`), so that a change of the drawing code can be checked to keep
+// every pixel: the hashes before and after must be equal.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -48,6 +51,19 @@ struct Screen {
     KgrContext context;
     KgrXWinColor table;
     KgrXWindow window;
+
+    // FNV-1a over the window's pixels, exact in a counter's double.
+    double FrameHash() const
+    {
+        std::uint32_t hash = 2166136261u;
+        const GdiSurface* surface = canvas.Surface();
+        for (int y = 0; y < surface->Height(); ++y) {
+            const std::uint32_t* row = surface->Row32(y);
+            for (int x = 0; x < surface->Width(); ++x)
+                hash = (hash ^ row[x]) * 16777619u;
+        }
+        return double(hash);
+    }
 };
 
 void BM_FillPolygon100k(benchmark::State& state)
@@ -68,6 +84,7 @@ void BM_FillPolygon100k(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["vertices/s"] = benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frame_hash"] = screen.FrameHash();
 }
 BENCHMARK(BM_FillPolygon100k)->Unit(benchmark::kMillisecond);
 
@@ -92,6 +109,7 @@ void BM_RoundJoinedTrack10k(benchmark::State& state)
         w.DrawPolyline(points.data(), n);
         benchmark::ClobberMemory();
     }
+    state.counters["frame_hash"] = screen.FrameHash();
 }
 BENCHMARK(BM_RoundJoinedTrack10k)->Unit(benchmark::kMillisecond);
 
@@ -205,6 +223,7 @@ void BM_MixedPrimitives100k(benchmark::State& state)
         count = DrawBoard(screen.window, board, kAllKinds);
     state.counters["primitives"] = double(count);
     state.counters["primitives/s"] = benchmark::Counter(double(count) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frame_hash"] = screen.FrameHash();
     if (const char* out = std::getenv("HBV_BENCH_PNG"))
         screen.canvas.WritePng(out);
 }
@@ -220,6 +239,7 @@ void BM_MixedPrimitivesOneKind(benchmark::State& state)
     for (auto _ : state)
         count = DrawBoard(screen.window, board, kind);
     state.counters["primitives"] = double(count);
+    state.counters["frame_hash"] = screen.FrameHash();
 }
 BENCHMARK(BM_MixedPrimitivesOneKind)
     ->Unit(benchmark::kMillisecond)

@@ -103,7 +103,9 @@ const KgrCosSin& KgrCircleTableEntry(int i)
     return Table().rotations[static_cast<std::size_t>(std::clamp(i, 0, 20))];
 }
 
-int KgrStepCount(int precision, int radius, KgrCosSin* rot)
+namespace {
+
+int StepCountOf(int precision, int radius, KgrCosSin* rot)
 {
     const long long r = std::max(radius, 0);
     auto tiered = [&](long long tableLimit, long long bigLimit, long long computed) {
@@ -131,6 +133,28 @@ int KgrStepCount(int precision, int radius, KgrCosSin* rot)
             return FromTable(20, rot);
         return Computed(r <= 500 ? r / 2 : 720, rot);
     }
+}
+
+}  // namespace
+
+// The rule answers the same for the same precision and radius: the last answers are remembered (per thread),
+// since every round end, join and arc of a redraw asks for a few radii again and again.
+int KgrStepCount(int precision, int radius, KgrCosSin* rot)
+{
+    struct Answer {
+        bool kept = false;
+        int precision = 0, radius = 0, steps = 0;
+        KgrCosSin rotation;
+    };
+    thread_local std::array<Answer, 64> answers;
+    Answer& answer = answers[static_cast<std::size_t>((static_cast<unsigned>(radius) ^ static_cast<unsigned>(precision) << 4) & 63)];
+    if (answer.kept && answer.precision == precision && answer.radius == radius) {
+        *rot = answer.rotation;
+        return answer.steps;
+    }
+    const int steps = StepCountOf(precision, radius, rot);
+    answer = {true, precision, radius, steps, *rot};
+    return steps;
 }
 
 int KgrDevice::StepRule(int radius, KgrCosSin* rotation) const

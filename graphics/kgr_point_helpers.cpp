@@ -123,6 +123,21 @@ void KgrSquarePiece(const KgeoPoint& a, const KgeoPoint& s, const KgeoPoint& t, 
 // 128 bits, the quotient truncated.
 KgeoPoint KgrMiterPoint(const KgeoPoint& p, const KgeoPoint& o, const KgeoPoint& t)
 {
+    // Points within 2^18 of the origin (all device points): every product and difference below fits in
+    // 64 bits (at most 2^58), so the same quotients come from 64-bit arithmetic.
+    constexpr std::int32_t kSmall = 1 << 18;
+    auto small = [](const KgeoPoint& q) { return q.x > -kSmall && q.x < kSmall && q.y > -kSmall && q.y < kSmall; };
+    if (small(p) && small(o) && small(t)) {
+        const std::int64_t a1 = std::int64_t{p.x} - o.x, b1 = std::int64_t{p.y} - o.y;
+        const std::int64_t a2 = std::int64_t{p.x} - t.x, b2 = std::int64_t{p.y} - t.y;
+        const std::int64_t c1 = a1 * o.x + b1 * o.y, c2 = a2 * t.x + b2 * t.y;
+        const std::int64_t det = a1 * b2 - a2 * b1;
+        if (det == 0)
+            return o;
+        const std::int64_t x = (c1 * b2 - c2 * b1) / det;
+        const std::int64_t y = (a1 * c2 - a2 * c1) / det;
+        return {KgeoClamp32(x), KgeoClamp32(y)};
+    }
     const __int128 a1 = std::int64_t{p.x} - o.x, b1 = std::int64_t{p.y} - o.y;
     const __int128 a2 = std::int64_t{p.x} - t.x, b2 = std::int64_t{p.y} - t.y;
     const __int128 c1 = a1 * o.x + b1 * o.y, c2 = a2 * t.x + b2 * t.y;

@@ -3,7 +3,7 @@
 // end points from the centre, so a board's tracks, which run in a few directions at a few widths, walk each
 // kind of end once and then copy it. Offsets are only valid where the walk's clamping to the device limits
 // cannot have touched them: the caller checks that before storing or using an entry. Both tables below are
-// direct-mapped tables of offsets.
+// tables of offsets.
 #pragma once
 
 #include <array>
@@ -11,59 +11,86 @@
 #include <vector>
 
 #include "foundation/kgeo_point.h"
+#include "platform/gdi/gdi_shape_cache.h"
 
-// A direct-mapped table of point runs kept as offsets from a base point, under a key of whole numbers
-// (Key::Words() lists them; the table hashes them into a slot). A slot holds the last run stored there; runs
-// of more than MaxPoints points are not kept. The slots are made on the first store.
-template <class KeyType, int MaxPoints, std::size_t Slots>
+// A table of point runs kept as offsets from a base point, under a key of whole numbers (Key::Words() lists
+// them; the table hashes them into a set of four slots). A set holds the runs used last in it; runs
+// of more than MaxPoints points are not kept. The slots are made on the first store. Each run may carry a
+// note of the caller's (Note, made afresh by every store).
+struct KgrNoNote {};
+
+template <class KeyType, int MaxPoints, std::size_t Slots, class Note = KgrNoNote>
 class KgrOffsetTable {
 public:
     using Key = KeyType;
     static constexpr int kMaxPoints = MaxPoints;
 
-    // The offsets stored under the key (count set), or null.
-    const KgeoPoint* Find(const Key& key, int* count) const
+    // The offsets stored under the key (count set, and *note pointed at the run's note when asked), or null.
+    const KgeoPoint* Find(const Key& key, int* count, Note** note = nullptr)
     {
         if (slots_.empty())
             return nullptr;
-        const Slot& slot = slots_[SlotOf(key)];
-        if (slot.count == 0 || !(slot.key == key))
-            return nullptr;
-        *count = slot.count;
-        return slot.offsets;
+        Slot* set = &slots_[SetOf(key)];
+        for (std::size_t way = 0; way < kWays; ++way) {
+            Slot& slot = set[way];
+            if (slot.count == 0 || !(slot.key == key))
+                continue;
+            slot.used = ++clock_;
+            *count = slot.count;
+            if (note != nullptr)
+                *note = &slot.note;
+            return slot.offsets;
+        }
+        return nullptr;
     }
 
-    // Keeps the points less `base` under the key; longer runs are ignored.
-    void Store(const Key& key, const KgeoPoint& base, const KgeoPoint* points, int count)
+    // Keeps the points less `base` under the key (in place of the run of its set used longest ago) and
+    // answers the run's fresh note; longer runs are ignored (null).
+    Note* Store(const Key& key, const KgeoPoint& base, const KgeoPoint* points, int count)
     {
         if (count <= 0 || count > kMaxPoints)
-            return;
+            return nullptr;
         if (slots_.empty())
             slots_.resize(Slots);
-        Slot& slot = slots_[SlotOf(key)];
-        slot.key = key;
-        slot.count = count;
+        Slot* set = &slots_[SetOf(key)];
+        Slot* slot = set;
+        for (std::size_t way = 1; way < kWays && slot->count != 0; ++way) {
+            if (set[way].count == 0 || set[way].used < slot->used)
+                slot = &set[way];
+        }
+        slot->key = key;
+        slot->count = count;
+        slot->used = ++clock_;
+        slot->note = Note{};
         for (int i = 0; i < count; ++i)
-            slot.offsets[i] = {points[i].x - base.x, points[i].y - base.y};
+            slot->offsets[i] = {points[i].x - base.x, points[i].y - base.y};
+        return &slot->note;
     }
 
 private:
+    static constexpr std::size_t kWays = 4;   // a key may sit in any of the 4 slots of its set
+    static_assert(Slots % kWays == 0);
+
     struct Slot {
         Key key{};
         int count = 0;   // 0: empty
+        std::uint64_t used = 0;   // the clock at its last store or find
         KgeoPoint offsets[kMaxPoints];
+        [[no_unique_address]] Note note{};
     };
 
-    static std::size_t SlotOf(const Key& key)
+    // The first slot of the key's set.
+    static std::size_t SetOf(const Key& key)
     {
         const auto words = key.Words();
         std::uint64_t h = static_cast<std::uint32_t>(words[0]);
         for (std::size_t i = 1; i < words.size(); ++i)
             h = (h ^ static_cast<std::uint32_t>(words[i])) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> 40) % Slots;
+        return static_cast<std::size_t>(h >> 40) % (Slots / kWays) * kWays;
     }
 
     std::vector<Slot> slots_;
+    std::uint64_t clock_ = 0;
 };
 
 struct KgrRoundArcKey {
@@ -88,4 +115,34 @@ struct KgrRoundLineKey {
     std::array<std::int32_t, 4> Words() const { return {half, steps, along.x, along.y}; }
 };
 
-using KgrRoundLineCache = KgrOffsetTable<KgrRoundLineKey, 64, 512>;
+// With each kept outline, the ticket of the shape that its fill was last drawn from (gdi_shape_cache.h) and
+// the number of points the fill was given, so that the outline drawn again at another place can be painted
+// from the shape without its points.
+struct KgrKeptFillNote {
+    GdiShapeTicket ticket;
+    int filled = 0;
+};
+
+using KgrRoundLineCache = KgrOffsetTable<KgrRoundLineKey, 64, 512, KgrKeptFillNote>;
+
+// KgrWideArcCache: the outlines of wide arcs kept as offsets from the arc's centre. The outline's walks
+// (outer and inner arc, and the round caps about the arc's ends) are the centre plus whole offsets, so the
+// outline depends on the radius, the half width, the end style, the step counts of the three walks, the
+// start and end directions (kept bit for bit) and the offsets of the caps' centres from the centre (rounded
+// as points, which is not always the centre plus a rounded offset) - as long as no walk reaches the device
+// limits (the caller checks). A board's arcs of one shape are outlined once and then copied.
+struct KgrWideArcKey {
+    std::int32_t radius, half, style, outerSteps, innerSteps, capSteps;
+    std::uint64_t startX, startY, endX, endY;   // the directions' bits
+    KgeoPoint startCap, endCap;                 // the caps' centres less the centre
+    bool operator==(const KgrWideArcKey&) const = default;
+    std::array<std::int32_t, 18> Words() const
+    {
+        auto low = [](std::uint64_t v) { return static_cast<std::int32_t>(v); };
+        auto high = [](std::uint64_t v) { return static_cast<std::int32_t>(v >> 32); };
+        return {radius, half, style, outerSteps, innerSteps, capSteps, low(startX), high(startX), low(startY),
+                high(startY), low(endX), high(endX), low(endY), high(endY), startCap.x, startCap.y, endCap.x, endCap.y};
+    }
+};
+
+using KgrWideArcCache = KgrOffsetTable<KgrWideArcKey, 64, 512, KgrKeptFillNote>;

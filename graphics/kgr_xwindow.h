@@ -243,6 +243,7 @@ private:
     std::unique_ptr<GdiSurface> NewPlane();
     void DropPlane(int index);
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
+    void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.
     void ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const;
@@ -252,6 +253,10 @@ private:
     void HatchScan(const std::vector<std::vector<KgeoPoint>>& rings, double c, double s);
     void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h);
     void FillOutline(std::vector<KgeoPoint>& outline);
+    bool FillsPlainPolygon() const;
+    void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
+    bool FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note);
+    static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
     void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
@@ -306,6 +311,8 @@ private:
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
     KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
+    KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
+    KgrKeptFillNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)

@@ -479,6 +479,23 @@ void KgrXWindow::PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count
     mask_->Fill(kGdiWhite);
 }
 
+// The inside of a ring painted with the brush. A ring of four points that is an upright box covers the
+// pixels [left, right) x [top, bottom) by the fill rule, which the box fill of a DC without a pen paints
+// without scanning the ring (a DC sending its drawing to a sink keeps the ring).
+void KgrXWindow::PaintRegionOrBox(GdiDC* dc, const GdiPoint* p, int count)
+{
+    const bool box = count == 4 && dc->Sink() == nullptr &&
+                     ((p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y) ||
+                      (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x));
+    if (!box) {
+        dc->PaintRegion(p, count, GdiFillRule::Winding);
+        return;
+    }
+    const GdiPen* pen = dc->SelectPen(nullptr);
+    dc->Rectangle(p[0].x, p[0].y, p[2].x, p[2].y);
+    dc->SelectPen(pen);
+}
+
 void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
 {
     if (count <= 0)
@@ -500,11 +517,17 @@ void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
         if (patternFill_ && patternBrush_) {
             PaintPatternRegion(dc, gdiPoints_.data(), count, {x1, y1, x2, y2}, false);
         } else if (paintRegion_) {
-            dc->PaintRegion(gdiPoints_.data(), count, GdiFillRule::Winding);
+            PaintRegionOrBox(dc, gdiPoints_.data(), count);
             paintRegion_ = 0;
         } else {
             dc->SetPolyFillMode(GdiFillRule::Winding);
-            dc->Polygon(gdiPoints_.data(), count);
+            if (notedFill_ != nullptr) {   // the fill of a kept outline: its shape noted for the next one
+                notedFill_->filled = count;
+                dc->Polygon(gdiPoints_.data(), count, &notedFill_->ticket);
+                notedFill_ = nullptr;
+            } else {
+                dc->Polygon(gdiPoints_.data(), count);
+            }
         }
     }
     EndDraw();

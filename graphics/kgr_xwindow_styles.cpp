@@ -160,17 +160,24 @@ void KgrXWindow::PolygonOutline(const KgeoPoint* points, int count)
     EndBatch();
 }
 
+// The points less those equal to the one before them (the first two always kept), into `out`; answers
+// their number.
+int KgrXWindow::DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out)
+{
+    out.clear();
+    for (int i = 0; i < count; ++i) {
+        if (i >= 2 && points[i] == out.back())
+            continue;
+        out.push_back(points[i]);
+    }
+    return static_cast<int>(out.size());
+}
+
 void KgrXWindow::PolygonSolid(const KgeoPoint* points, int count)
 {
     if (count <= 0)
         return;
-    outline_.clear();
-    for (int i = 0; i < count; ++i) {
-        if (i >= 2 && points[i] == outline_.back())
-            continue;
-        outline_.push_back(points[i]);
-    }
-    const int m = static_cast<int>(outline_.size());
+    const int m = DropRepeatedPoints(points, count, outline_);
     const bool user = FillPattern() > 6;
     BeginBatch();
     if ((user || m <= 3) && PatternOutline() == 1) {

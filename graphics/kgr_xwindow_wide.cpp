@@ -4,6 +4,7 @@
 // (join style). Offsets are computed in doubles and rounded half away from zero. The point lists grow as
 // needed: a polyline of any number of vertices and round joins gets its whole outline.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -146,11 +147,14 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
         KgrCosSin rotation;
         key = {h, StepRule(h, &rotation), {b.x - a.x, b.y - a.y}};
         int count = 0;
-        if (const KgeoPoint* offsets = roundLines_.Find(key, &count)) {
+        KgrKeptFillNote* note = nullptr;
+        if (const KgeoPoint* offsets = roundLines_.Find(key, &count, &note)) {
+            if (FillKeptOutline(a, offsets, count, *note))
+                return;
             outline.resize(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i)
                 outline[static_cast<std::size_t>(i)] = {a.x + offsets[i].x, a.y + offsets[i].y};
-            FillOutline(outline);
+            FillOutlineNoting(outline, note);
             return;
         }
     }
@@ -159,14 +163,71 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
     const Offsets atA = OffsetsAcross(a, ux, uy, h), atB = OffsetsAcross(b, ux, uy, h);
     RoundArc(a, h, atA.left, atA.right, outline);    // round the back of a
     RoundArc(b, h, atB.right, atB.left, outline);    // round the front of b
-    if (keep)
-        roundLines_.Store(key, a, outline.data(), static_cast<int>(outline.size()));
+    KgrKeptFillNote* note = keep ? roundLines_.Store(key, a, outline.data(), static_cast<int>(outline.size())) : nullptr;
     if (LineStyle() == 4) {
         outline.push_back(outline.front());
         DrawStyledPolyline(outline.data(), static_cast<int>(outline.size()), 0);
         return;
     }
+    FillOutlineNoting(outline, note);
+}
+
+// Whether the fill of an outline goes plainly to one polygon of the back end: a solid fill pattern (no
+// user pattern, no hatch), no region painting pending.
+bool KgrXWindow::FillsPlainPolygon() const
+{
+    const int pattern = FillPattern();
+    return pattern != 0 && pattern != 2 && pattern != 3 && pattern <= 6 && paintRegion_ == 0;
+}
+
+// FillOutline, noting in `note` (when given) the shape the fill's polygon was drawn from.
+void KgrXWindow::FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note)
+{
+    if (note == nullptr || !FillsPlainPolygon()) {
+        FillOutline(outline);
+        return;
+    }
+    note->ticket = {};
+    note->filled = 0;
+    notedFill_ = note;
     FillOutline(outline);
+    notedFill_ = nullptr;
+}
+
+// The fill of a kept outline at `base` (its offsets given) painted from the shape its fill was drawn from
+// before, with the calls, batch and dirty area of FillOutline; false, having done nothing, when the note
+// holds no shape or the fill would take another path.
+bool KgrXWindow::FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note)
+{
+    const GdiShapeTicket& ticket = note.ticket;
+    if (ticket.cache == nullptr || !FillsPlainPolygon() || (note.filled <= 3 && PatternOutline() == 1))
+        return false;
+    const GdiPoint first{base.x + offsets[0].x, base.y + offsets[0].y};
+    const int x1 = first.x + ticket.left, y1 = first.y + ticket.top;
+    const int x2 = first.x + ticket.right, y2 = first.y + ticket.bottom;
+    BeginBatch();
+    SetPatternFill(0);
+    const KgeoBox& w = WindowBox();
+    GdiDC* dc = BeginDraw();
+    AddDirtyPoint(x1, y1);
+    AddDirtyPoint(x2, y2);
+    if (dc != nullptr && !(x2 < 0 || y2 < 0 || x1 > w.x2 || y1 > w.y2)) {
+        dc->SetPolyFillMode(GdiFillRule::Winding);
+        if (!dc->PolygonFromTicket(ticket, first)) {   // the polygon the fill would draw, from its points
+            wide_.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                wide_[static_cast<std::size_t>(i)] = {base.x + offsets[i].x, base.y + offsets[i].y};
+            const int m = DropRepeatedPoints(wide_.data(), count, outline_);
+            gdiPoints_.resize(static_cast<std::size_t>(m));
+            for (int i = 0; i < m; ++i)
+                gdiPoints_[static_cast<std::size_t>(i)] = {outline_[static_cast<std::size_t>(i)].x, outline_[static_cast<std::size_t>(i)].y};
+            dc->Polygon(gdiPoints_.data(), m, &note.ticket);
+        }
+    }
+    EndDraw();
+    SetPatternFill(0);
+    EndBatch();
+    return true;
 }
 
 void KgrXWindow::WideLineSquare(const KgeoPoint& a, const KgeoPoint& b, int h)
@@ -217,6 +278,35 @@ void KgrXWindow::DashPiece(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoi
 
 void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double ex, double ey, int h)
 {
+    const int style = WideLineMode();
+    const KgeoPoint endCentre{KgeoRound(c.x + r * ex), KgeoRound(c.y + r * ey)};
+    const KgeoPoint startCentre{KgeoRound(c.x + r * sx), KgeoRound(c.y + r * sy)};
+    // Within the limits where no walk is clamped, the outline is the centre plus offsets that the key gives.
+    const std::int64_t reach = std::int64_t{r} + h + 8;
+    const bool keep = r >= 0 && h > 0 && h < 2048 && reach < 8192 && std::llabs(c.x) + reach < KgrDeviceLimit() &&
+                      std::llabs(c.y) + reach < KgrDeviceLimit();
+    KgrWideArcCache::Key key{};
+    std::vector<KgeoPoint>& outline = wide_;
+    if (keep) {
+        KgrCosSin rotation;
+        const bool capped = style == 1;
+        key = {r, h, style, StepRule(r + h, &rotation), r - h > 0 ? StepRule(r - h, &rotation) : 0,
+               capped ? StepRule(h, &rotation) : 0, std::bit_cast<std::uint64_t>(sx), std::bit_cast<std::uint64_t>(sy),
+               std::bit_cast<std::uint64_t>(ex), std::bit_cast<std::uint64_t>(ey),
+               capped ? KgeoPoint{startCentre.x - c.x, startCentre.y - c.y} : KgeoPoint{0, 0},
+               capped ? KgeoPoint{endCentre.x - c.x, endCentre.y - c.y} : KgeoPoint{0, 0}};
+        int count = 0;
+        KgrKeptFillNote* note = nullptr;
+        if (const KgeoPoint* offsets = wideArcs_.Find(key, &count, &note)) {
+            if (FillKeptOutline(c, offsets, count, *note))
+                return;
+            outline.resize(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                outline[static_cast<std::size_t>(i)] = {c.x + offsets[i].x, c.y + offsets[i].y};
+            FillOutlineNoting(outline, note);
+            return;
+        }
+    }
     KgrArc outerArc, innerArc;
     outerArc.cx = innerArc.cx = c.x;
     outerArc.cy = innerArc.cy = c.y;
@@ -226,20 +316,17 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     outerArc.endY = innerArc.endY = ey;
     outerArc.radius = KgeoClamp32(std::int64_t{r} + h);
     innerArc.radius = KgeoClamp32(std::int64_t{r} - h);
-    std::vector<KgeoPoint>& outline = wide_;
     std::vector<KgeoPoint>& inner = inner_;
     ArcRecordToPointsUnique(outerArc, outline);
     if (innerArc.radius <= 0) {
         outline.push_back(c);   // thinner than its width: a sector through the centre
-        FillOutline(outline);
+        FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
         return;
     }
     ArcRecordToPointsUnique(innerArc, inner);
     const KgeoPoint firstOuter = outline.front();
     const KgeoPoint lastOuter = outline.back();
-    const KgeoPoint firstInner = inner.front();
     const KgeoPoint lastInner = inner.back();
-    const int style = WideLineMode();
     auto extend = [&](const KgeoPoint& from, const KgeoPoint& to, const KgeoPoint& p) {
         const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
         const double d = std::sqrt(dx * dx + dy * dy);
@@ -253,7 +340,6 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
             outline.insert(outline.end(), joinArc_.begin() + 1, joinArc_.end() - 1);
     };
     if (style == 1) {
-        const KgeoPoint endCentre{KgeoRound(c.x + r * ex), KgeoRound(c.y + r * ey)};
         capWithoutEnds(endCentre, lastOuter, lastInner);
     } else if (style == 2) {
         outline.push_back(extend(lastInner, lastOuter, lastOuter));
@@ -261,15 +347,13 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     }
     outline.insert(outline.end(), inner.rbegin(), inner.rend());
     if (style == 1) {
-        const KgeoPoint startCentre{KgeoRound(c.x + r * sx), KgeoRound(c.y + r * sy)};
         capWithoutEnds(startCentre, outline.back(), firstOuter);
     } else if (style == 2) {
         const KgeoPoint last = outline.back();
         outline.push_back(extend(firstOuter, last, last));
         outline.push_back(extend(firstOuter, last, firstOuter));
     }
-    (void)firstInner;
-    FillOutline(outline);
+    FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
 }
 
 // The join of the inner vertex p (from a, towards b): the inner side gets the corner point of its two

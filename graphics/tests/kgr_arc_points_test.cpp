@@ -28,10 +28,12 @@ TEST(KgrStepRules, EveryPrecision)
         {5, 501, 720}, {5, 0, 4},      {6, 19, 42},    {6, 200, 48},  {6, 1000, 250}, {7, 176, 117},
         {8, 300, 100}, {9, 1000, 400}, {10, 101, 50}, {5, -7, 4},
     };
-    for (const Case& c : cases) {
-        KgrCosSin rot;
-        EXPECT_EQ(KgrStepCount(c.precision, c.radius, &rot), c.steps) << c.precision << " r " << c.radius;
-        EXPECT_NEAR(rot.cos, std::cos(6.283185307179586 / c.steps), 1e-12);
+    for (int pass = 0; pass < 2; ++pass) {   // the second pass reads answers remembered from the first
+        for (const Case& c : cases) {
+            KgrCosSin rot;
+            EXPECT_EQ(KgrStepCount(c.precision, c.radius, &rot), c.steps) << c.precision << " r " << c.radius;
+            EXPECT_NEAR(rot.cos, std::cos(6.283185307179586 / c.steps), 1e-12);
+        }
     }
     // Large radii at precisions 6-10 grow the step count with the radius: it is capped, never unbounded.
     KgrCosSin rot;
@@ -123,6 +125,32 @@ TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)
     EXPECT_EQ(KgrReorderRing(ring, 4, 2, 2), 1);
     EXPECT_EQ(ring[0], (KgeoPoint{10, 10}));
     EXPECT_EQ(KgrPointsOrientation(ring, 4), 2);
+}
+
+// The miter corner is the crossing of the two offset lines solved exactly, its quotients truncated towards
+// zero (and clamped to 32 bits): near the origin and at the limits of coordinates alike, on random corners
+// against Cramer's rule worked in 128 bits here.
+TEST(KgrPointHelpers, MiterPointIsTheTruncatedExactCrossing)
+{
+    auto exact = [](const KgeoPoint& p, const KgeoPoint& o, const KgeoPoint& t) {
+        const __int128 a1 = std::int64_t{p.x} - o.x, b1 = std::int64_t{p.y} - o.y;
+        const __int128 a2 = std::int64_t{p.x} - t.x, b2 = std::int64_t{p.y} - t.y;
+        const __int128 c1 = a1 * o.x + b1 * o.y, c2 = a2 * t.x + b2 * t.y, det = a1 * b2 - a2 * b1;
+        if (det == 0)
+            return o;
+        auto clamp = [](__int128 v) { return static_cast<std::int32_t>(std::clamp<__int128>(v, INT32_MIN, INT32_MAX)); };
+        return KgeoPoint{clamp((c1 * b2 - c2 * b1) / det), clamp((a1 * c2 - a2 * c1) / det)};
+    };
+    std::mt19937 random(7);
+    for (const std::int32_t span : {30, 20000, (1 << 18) - 1, 1 << 18, INT32_MAX}) {
+        auto coordinate = [&] { return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(-span, span)(random)); };
+        for (int i = 0; i < 20000; ++i) {
+            const KgeoPoint p{coordinate(), coordinate()}, o{coordinate(), coordinate()};
+            const KgeoPoint t = i % 5 == 0 ? KgeoPoint{o.x + 1, o.y} : KgeoPoint{coordinate(), coordinate()};
+            ASSERT_EQ(KgrMiterPoint(p, o, t), exact(p, o, t)) << span << ": " << p.x << "," << p.y << " " << o.x << ","
+                                                              << o.y << " " << t.x << "," << t.y;
+        }
+    }
 }
 
 // The nearest pair of two rings: the first point of a with a strictly nearest point of b, and for it the

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_polygon.h"
 #include "graphics/tests/kgr_test_window.h"
@@ -129,6 +130,31 @@ TEST_F(KgrPrimitivesTest, RecordsFarOutsideAreCutBeforeMapping)
         EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(static_cast<std::size_t>(17 * y), 17), "################\n");
 }
 
+// A solid box record fills the pixels its ring covers by the fill rule: its left and top rows of pixels,
+// not its right and bottom ones; across the window's edge only what is inside.
+TEST_F(KgrPrimitivesTest, SolidBoxRecordsCoverTheirRingsInside)
+{
+    w_.SetFillPattern(1);
+    w_.DrawWorldBox(KgeoBox(2, 3, 7, 9));      // pixels x 2..6, y 7..12
+    w_.DrawWorldBox(KgeoBox(-3, 12, 4, 30));   // pixels x 0..3, y up to 3
+    EXPECT_EQ(ArtOfCanvas(t_.canvas).substr(0, 17 * 14), Rows({
+        "####............",
+        "####............",
+        "####............",
+        "####............",
+        "................",
+        "................",
+        "................",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "..#####.........",
+        "................",
+    }));
+}
+
 // Bad input: huge point counts and coordinates at the 32-bit limits are drawn or cut, never overrun.
 TEST_F(KgrPrimitivesTest, HugeListsAndLimitCoordinates)
 {
@@ -181,18 +207,26 @@ TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
     EXPECT_EQ(t_.At(7, 15), kGdiBlack);
 }
 
-// Round ends and joins of one shape, and whole round-ended lines of one width and vector, are outlined
-// once and then copied: a copy lands on the same pixels as an outline of its own in a fresh window.
+// Round ends and joins of one shape, whole round-ended lines of one width and vector, and wide arcs of one
+// shape are outlined once and then copied (their fill painted from the kept shape of the first): a copy
+// lands on the same pixels as an outline of its own in a fresh window, in another colour, and where it
+// crosses the window's edge (the kept shape cannot be painted there and the outline is filled).
 TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
 {
     const std::vector<std::vector<KgeoPoint>> shapes = {
         {{2, 4}, {20, 4}}, {{2, 10}, {14, 22}}, {{4, 26}, {21, 29}, {9, 13}}, {{22, 2}, {22, 28}}, {{5, 18}, {5, 18}}};
-    auto draw = [&shapes](KgrXWindow& w, int dx, int width) {
-        w.SetColor(1);
+    struct Arc {
+        KgeoPoint centre;
+        int radius;
+        double from, to;
+    };
+    const std::vector<Arc> arcs = {{{12, 14}, 9, 0.3, 2.3}, {{10, 16}, 3, 1.0, 5.5}, {{8, 12}, 12, 3.5, 4.1}};
+    auto draw = [&](KgrXWindow& w, int dx, int width, int style, int colour) {
+        w.SetColor(colour);
         w.SetFillPattern(1);
         w.SetLineWidthMode(0);
         w.SetLineWidth(width);
-        w.SetWideLineMode(1);
+        w.SetWideLineMode(style);
         w.SetAuxLineMode(1);
         for (const auto& shape : shapes) {
             std::vector<KgeoPoint> moved;
@@ -200,15 +234,22 @@ TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
                 moved.push_back({p.x + dx, p.y});
             w.DrawPolyline(moved.data(), static_cast<int>(moved.size()));
         }
+        for (const Arc& arc : arcs)
+            w.DrawWorldArc(KgeoArc({arc.centre.x + dx, arc.centre.y}, arc.radius, arc.from, arc.to, 0));
     };
     for (const int width : {3, 7, 10}) {
-        KgrTestWindow twice(64, 32, 0), once(64, 32, 0);
-        draw(twice.window, 0, width);
-        draw(twice.window, 32, width);
-        draw(once.window, 32, width);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 30; x < 64; ++x)
-                ASSERT_EQ(twice.At(x, y), once.At(x, y)) << "width " << width << " at " << x << "," << y;
+        for (const int style : {0, 1, 2}) {
+            for (const int dx : {32, 50}) {
+                KgrTestWindow twice(64, 32, 0), once(64, 32, 0);
+                draw(twice.window, 0, width, style, 1);
+                draw(twice.window, dx, width, style, kRed);
+                draw(once.window, dx, width, style, kRed);
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 30; x < 64; ++x)
+                        ASSERT_EQ(twice.At(x, y), once.At(x, y))
+                            << "width " << width << " style " << style << " at " << dx << ": " << x << "," << y;
+            }
+        }
     }
 }
 

@@ -312,23 +312,33 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
     }
 }
 
-void GdiDC::Polygon(const GdiPoint* points, int count)
+void GdiDC::Polygon(const GdiPoint* points, int count, GdiShapeTicket* ticket)
 {
+    if (ticket != nullptr)
+        *ticket = {};
     if (sink_ != nullptr)
         return SinkPolygon(points, count);
     if (surface_ == nullptr || count < 2)
         return;
-    if (!PolygonFromShapes(points, count))
+    if (!PolygonFromShapes(points, count, ticket))
         PolygonDrawn(points, count);
+}
+
+bool GdiDC::ShapesDrawable() const
+{
+    return sink_ == nullptr && surface_ != nullptr && pen_ != nullptr && brush_ != nullptr && !brush_->IsPattern() &&
+           brush_->Colour() == pen_->Colour() && IsSolidCopyPen();
 }
 
 // A small outline in its fill's solid colour, copied into a 32-bit surface and wholly inside the clip:
 // its pixels are the runs of its shape (drawn once into the cache's scratch surface, with the box's
 // corner at the origin, when the shape is new). False, having drawn nothing, for any other.
-bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count)
+bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket)
 {
-    if (count < 3 || count > GdiShapeCache::kMaxPoints || pen_ == nullptr || brush_ == nullptr ||
-        brush_->IsPattern() || brush_->Colour() != pen_->Colour() || !IsSolidCopyPen())
+    // A caller keeping a ticket expects to draw the outline again: it is kept up to more points, and
+    // whether the DC is passing over outlines does not apply to it.
+    const int most = ticket != nullptr ? GdiShapeCache::kMaxKeptPoints : GdiShapeCache::kMaxPoints;
+    if (count < 3 || count > most || !ShapesDrawable())
         return false;
     int left = points[0].x, top = points[0].y, right = left, bottom = top;   // inclusive
     for (int i = 1; i < count; ++i) {
@@ -344,7 +354,7 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count)
         return false;
     if (!shapes_)
         shapes_ = std::make_unique<GdiShapeCache>();
-    if (!shapes_->Asking())
+    if (ticket == nullptr && !shapes_->Asking())
         return false;
     int runCount = 0;
     const GdiShapeCache::Run* runs = shapes_->Find(points, count, fillRule_, &runCount);
@@ -356,18 +366,44 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count)
         draw.SelectPen(&pen);
         draw.SelectBrush(&brush);
         draw.SetPolyFillMode(fillRule_);
-        GdiPoint moved[GdiShapeCache::kMaxPoints];
+        GdiPoint moved[GdiShapeCache::kMaxKeptPoints];
         for (int i = 0; i < count; ++i)
             moved[i] = {points[i].x - left, points[i].y - top};
         draw.PolygonDrawn(moved, count);
         runs = shapes_->Store(points, count, fillRule_, left, top, &runCount);
     }
+    if (ticket != nullptr)
+        *ticket = shapes_->TicketOf(runs, runCount, fillRule_, points[0], left, top, right, bottom);
+    PaintRuns(runs, runCount, points[0]);
+    return true;
+}
+
+bool GdiDC::PolygonFromTicket(const GdiShapeTicket& ticket, const GdiPoint& first)
+{
+    if (!shapes_ || ticket.rule != (fillRule_ == GdiFillRule::Winding ? 1 : 0) || !ShapesDrawable())
+        return false;
+    int runCount = 0;
+    const GdiShapeCache::Run* runs = shapes_->RunsOf(ticket, &runCount);
+    if (runs == nullptr)
+        return false;
+    const GdiRect clip = EffectiveClip();
+    const std::int64_t left = std::int64_t{first.x} + ticket.left, right = std::int64_t{first.x} + ticket.right;
+    const std::int64_t top = std::int64_t{first.y} + ticket.top, bottom = std::int64_t{first.y} + ticket.bottom;
+    if (left < clip.left || right >= clip.right || top < clip.top || bottom >= clip.bottom)
+        return false;
+    PaintRuns(runs, runCount, first);
+    return true;
+}
+
+void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first)
+{
     const std::uint32_t colour = pen_->Colour();
+    std::uint32_t* const origin = surface_->Row32(first.y) + first.x;   // the runs are all inside the surface
+    const std::ptrdiff_t stride = surface_->Width();
     for (int i = 0; i < runCount; ++i) {
         const GdiShapeCache::Run& run = runs[i];
-        GdiFillPixels(surface_->Row32(points[0].y + run.dy) + points[0].x + run.x0, run.x1 - run.x0, colour);
+        GdiFillPixels(origin + run.dy * stride + run.x0, run.x1 - run.x0, colour);
     }
-    return true;
 }
 
 // The fill, then the closed outline: every edge, the closing one included, without its last pixel.
@@ -427,7 +463,40 @@ void GdiDC::EllipseFill(int left, int top, int right, int bottom)
 {
     if (sink_ != nullptr)
         return SinkEllipse(left, top, right, bottom, true);
-    EllipseRing(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom), true);
+    const int l = std::min(left, right), t = std::min(top, bottom), r = std::max(left, right), b = std::max(top, bottom);
+    if (!EllipseFromShapes(l, t, r, b))
+        EllipseRing(l, t, r, b, true);
+}
+
+// A small filled ellipse in its fill's solid colour, wholly inside the clip: its pixels depend on its box's
+// size alone (rows and spans are worked out from the box's corner), so they are the runs of its shape, drawn
+// once into the cache's scratch surface. False, having drawn nothing, for any other.
+bool GdiDC::EllipseFromShapes(int l, int t, int r, int b)
+{
+    const std::int64_t width = std::int64_t{r} - l, height = std::int64_t{b} - t;
+    if (width <= 0 || height <= 0 || width > GdiShapeCache::kMaxSide || height > GdiShapeCache::kMaxSide ||
+        !ShapesDrawable())
+        return false;
+    const GdiRect clip = EffectiveClip();
+    if (l < clip.left || r > clip.right || t < clip.top || b > clip.bottom)
+        return false;
+    if (!shapes_)
+        shapes_ = std::make_unique<GdiShapeCache>();
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    int runCount = 0;
+    const GdiShapeCache::Run* runs = shapes_->FindEllipse(w, h, &runCount);
+    if (runs == nullptr) {
+        GdiSurface& scratch = shapes_->Scratch(w, h);
+        GdiDC draw(&scratch);
+        const GdiPen pen = GdiPen::Solid(kGdiWhite);
+        const GdiBrush brush = GdiBrush::Solid(kGdiWhite);
+        draw.SelectPen(&pen);
+        draw.SelectBrush(&brush);
+        draw.EllipseRing(0, 0, w, h, true);
+        runs = shapes_->StoreEllipse(w, h, &runCount);
+    }
+    PaintRuns(runs, runCount, {l, t});
+    return true;
 }
 
 // The ring of an ellipse is every pixel of its rows' spans that has a 4-neighbour outside the shape: per

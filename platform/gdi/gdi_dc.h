@@ -17,7 +17,7 @@
 //                             pixels it may touch, with the pen: a full-ellipse arc.
 //   EllipseFill (box)         the same ellipse, its outline ring with the pen and the inside with the
 //                             brush, disjoint (so an exclusive-or touches every pixel once): a pie whose
-//                             start and end radials coincide.
+//                             start and end radials coincide (a small one in one colour: kept by shape).
 //   PatBlt, BitBlt            the ternary raster operations of gdi_types.h over a rectangle; BitBlt's
 //                             source is a surface (clipped to its bounds): mono to colour gives 0 bits the
 //                             text colour and 1 bits the background colour; colour to mono gives 1 where
@@ -91,7 +91,12 @@ public:
     void LineTo(int x, int y);
     void Polyline(const GdiPoint* points, int count);
     void Rectangle(int left, int top, int right, int bottom);
-    void Polygon(const GdiPoint* points, int count);
+    // With a ticket: an outline drawn from its kept shape notes the shape there, any other empties it.
+    void Polygon(const GdiPoint* points, int count, GdiShapeTicket* ticket = nullptr);
+    // The outline of a ticket drawn with its first point at `first`, as Polygon draws it from its kept shape:
+    // while the ticket stands and the outline is one solid colour, inside the clip, under the ticket's fill
+    // rule. False, having drawn nothing, otherwise.
+    bool PolygonFromTicket(const GdiShapeTicket& ticket, const GdiPoint& first);
     void PaintRegion(const GdiPoint* points, int count, GdiFillRule rule);
     void EllipseOutline(int left, int top, int right, int bottom);
     void EllipseFill(int left, int top, int right, int bottom);
@@ -116,7 +121,10 @@ private:
     void SinkBitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
     void SinkTextOut(int x, int y, const char* text, int length);
     bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
-    bool PolygonFromShapes(const GdiPoint* points, int count);
+    bool ShapesDrawable() const;   // Polygon may draw a small outline of this DC's state from its shape
+    bool PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket);
+    void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
+    bool EllipseFromShapes(int l, int t, int r, int b);
     void PolygonDrawn(const GdiPoint* points, int count);
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);

@@ -68,17 +68,22 @@ GdiShapeCache::Slot* GdiShapeCache::SlotOf(const Key& key)
     }
 }
 
-const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount)
+void GdiShapeCache::CountLookUp(bool miss)
 {
-    const Slot* slot = SlotOf(KeyOf(points, count, rule));
+    misses_ += miss ? 1 : 0;
     if (++lookups_ == kWindow) {
-        if (misses_ + (slot->key.hash == 0 ? 1 : 0) >= kTooManyMisses)
+        if (misses_ >= kTooManyMisses)
             passing_ = kPassOver;
         lookups_ = 0;
         misses_ = 0;
     }
+}
+
+const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount)
+{
+    const Slot* slot = SlotOf(KeyOf(points, count, rule));
+    CountLookUp(slot->key.hash == 0);
     if (slot->key.hash == 0) {
-        ++misses_;
         *runCount = 0;
         return nullptr;
     }
@@ -89,14 +94,49 @@ const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count,
 const GdiShapeCache::Run* GdiShapeCache::Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft,
                                                int boxTop, int* runCount)
 {
+    return StoreKey(KeyOf(points, count, rule), points[0].x - boxLeft, points[0].y - boxTop, runCount);
+}
+
+// An ellipse's key: one pair of offsets, its width and height, under a rule of its own.
+GdiShapeCache::Key GdiShapeCache::KeyOfEllipse(int width, int height)
+{
+    Key key;
+    std::memset(key.offsets, 0, sizeof key.offsets);
+    key.count = 1;
+    key.rule = 2;
+    key.offsets[0] = static_cast<std::int8_t>(width);
+    key.offsets[1] = static_cast<std::int8_t>(height);
+    std::uint64_t h = (0x9E3779B97F4A7C15ull ^ (std::uint64_t(width) << 8 | std::uint64_t(height))) * 0x100000001B3ull;
+    h ^= h >> 29;
+    key.hash = (h * 0x9E3779B97F4A7C15ull) | 1;
+    return key;
+}
+
+const GdiShapeCache::Run* GdiShapeCache::FindEllipse(int width, int height, int* runCount)
+{
+    const Slot* slot = SlotOf(KeyOfEllipse(width, height));
+    if (slot->key.hash == 0) {
+        *runCount = 0;
+        return nullptr;
+    }
+    *runCount = static_cast<int>(slot->runCount);
+    return runs_.data() + slot->runStart;
+}
+
+const GdiShapeCache::Run* GdiShapeCache::StoreEllipse(int width, int height, int* runCount)
+{
+    return StoreKey(KeyOfEllipse(width, height), 0, 0, runCount);
+}
+
+// Keeps the scratch surface's covered pixels under the key, as runs relative to (x0, y0) of the scratch.
+const GdiShapeCache::Run* GdiShapeCache::StoreKey(const Key& key, int x0, int y0, int* runCount)
+{
     if (used_ >= kMostShapes || runs_.size() >= kMostRuns)
         Empty();
-    const Key key = KeyOf(points, count, rule);
     Slot* slot = SlotOf(key);
     slot->key = key;
     slot->runStart = static_cast<std::uint32_t>(runs_.size());
     ++used_;
-    const int x0 = points[0].x - boxLeft, y0 = points[0].y - boxTop;
     for (int y = 0; y <= scratchHeight_; ++y) {
         const std::uint32_t* row = scratch_->Row32(y);
         for (int x = 0; x <= scratchWidth_;) {
@@ -116,6 +156,31 @@ const GdiShapeCache::Run* GdiShapeCache::Store(const GdiPoint* points, int count
     return runs_.data() + slot->runStart;
 }
 
+GdiShapeTicket GdiShapeCache::TicketOf(const Run* runs, int runCount, GdiFillRule rule, const GdiPoint& first,
+                                       int left, int top, int right, int bottom) const
+{
+    GdiShapeTicket ticket;
+    ticket.cache = this;
+    ticket.filling = filling_;
+    ticket.runStart = static_cast<std::uint32_t>(runs - runs_.data());
+    ticket.runCount = static_cast<std::uint32_t>(runCount);
+    ticket.left = static_cast<std::int8_t>(left - first.x);
+    ticket.top = static_cast<std::int8_t>(top - first.y);
+    ticket.right = static_cast<std::int8_t>(right - first.x);
+    ticket.bottom = static_cast<std::int8_t>(bottom - first.y);
+    ticket.rule = rule == GdiFillRule::Winding ? 1 : 0;
+    return ticket;
+}
+
+const GdiShapeCache::Run* GdiShapeCache::RunsOf(const GdiShapeTicket& ticket, int* runCount)
+{
+    if (ticket.cache != this || ticket.filling != filling_)
+        return nullptr;
+    CountLookUp(false);
+    *runCount = static_cast<int>(ticket.runCount);
+    return runs_.data() + ticket.runStart;
+}
+
 GdiSurface& GdiShapeCache::Scratch(int width, int height)
 {
     if (!scratch_)
@@ -133,4 +198,5 @@ void GdiShapeCache::Empty()
         slot.key.hash = 0;
     runs_.clear();
     used_ = 0;
+    ++filling_;
 }

@@ -3,11 +3,16 @@
 // whole outline lies inside the clip: the fill's crossings and the outline's steps are computed from
 // differences of integer points. Outlines drawn again and again in other places (the round-ended outlines
 // of tracks of one width and length, the pads of one footprint) are kept here once, as runs of pixels per
-// row relative to the first point, and are found again by their relative points and fill rule.
+// row relative to the first point, and are found again by their relative points and fill rule. Filled
+// ellipses in one colour (round pads and vias) are kept the same way by the size of their box.
 //
 // The table holds a bounded number of shapes and is emptied when it fills up. Where most look-ups miss
 // (outlines that are all different), asking costs more than it saves: the cache then tells its caller to
 // pass over the next outlines without asking.
+//
+// A caller that draws one outline again and again at other places (and knows it by a key of its own) can
+// keep a ticket of its shape: where its runs lie in the table and its box. The ticket stands while the
+// table that gave it keeps its contents; the shape is then drawn without its points being looked up.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +21,23 @@
 
 #include "platform/gdi/gdi_types.h"
 
+class GdiShapeCache;
 class GdiSurface;
+
+// A kept shape's ticket: the table and the filling of it that hold the shape, its runs there, the fill rule,
+// and the outline's box relative to its first point. An empty ticket has no table.
+struct GdiShapeTicket {
+    const GdiShapeCache* cache = nullptr;
+    std::uint32_t filling = 0;
+    std::uint32_t runStart = 0, runCount = 0;
+    std::int8_t left = 0, top = 0, right = 0, bottom = 0;   // inclusive
+    std::uint8_t rule = 0;
+};
 
 class GdiShapeCache {
 public:
-    static constexpr int kMaxPoints = 24;
+    static constexpr int kMaxPoints = 24;        // outlines looked up by their points alone
+    static constexpr int kMaxKeptPoints = 64;    // outlines whose caller keeps a ticket of their shape
     static constexpr int kMaxSide = 63;   // the outline's box at most this many pixels across (and down)
 
     struct Run {
@@ -38,6 +55,18 @@ public:
     // Keeps the shape's covered pixels, read from the scratch surface where the outline was drawn with its
     // box's corner (boxLeft, boxTop) at (0, 0): every pixel not black is covered. Answers the stored runs.
     const Run* Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft, int boxTop, int* runCount);
+    // The runs of a filled ellipse of a box of this size (both within kMaxSide), relative to the box's
+    // top-left corner, or null. Ellipses are few sizes: their look-ups do not count towards passing over.
+    const Run* FindEllipse(int width, int height, int* runCount);
+    // Keeps the ellipse drawn into the scratch surface with its box's corner at (0, 0).
+    const Run* StoreEllipse(int width, int height, int* runCount);
+    // The ticket of runs that Find or Store just answered for an outline with the given box (inclusive) and
+    // first point.
+    GdiShapeTicket TicketOf(const Run* runs, int runCount, GdiFillRule rule, const GdiPoint& first, int left, int top,
+                            int right, int bottom) const;
+    // The ticket's runs while this table still holds them (null when the ticket is another table's or the
+    // table was emptied since), with *runCount set; counted as a look-up that found its shape.
+    const Run* RunsOf(const GdiShapeTicket& ticket, int* runCount);
     // The surface of (kMaxSide + 1) pixels square to draw a missing shape into, black over the shape's box
     // (its pixels [0, width] x [0, height]: the outline's right and bottom edges included).
     GdiSurface& Scratch(int width, int height);
@@ -46,18 +75,22 @@ private:
     struct Slot;
     struct Key {
         std::uint64_t hash = 0;
-        std::int8_t offsets[2 * kMaxPoints];
+        std::int8_t offsets[2 * kMaxKeptPoints];
         std::uint8_t count = 0;
         std::uint8_t rule = 0;
     };
 
+    void CountLookUp(bool miss);   // judges the window of look-ups when it is full
     static Key KeyOf(const GdiPoint* points, int count, GdiFillRule rule);
+    static Key KeyOfEllipse(int width, int height);
+    const Run* StoreKey(const Key& key, int x0, int y0, int* runCount);
     Slot* SlotOf(const Key& key);
     void Empty();
 
     std::vector<Slot> slots_;
     std::vector<Run> runs_;
     int used_ = 0;
+    std::uint32_t filling_ = 0;   // counts the emptyings: a ticket of an earlier filling is void
     int lookups_ = 0, misses_ = 0;   // of the current window of look-ups
     int passing_ = 0;                // outlines still to pass over
     std::unique_ptr<GdiSurface> scratch_;

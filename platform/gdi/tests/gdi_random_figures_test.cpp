@@ -249,7 +249,10 @@ TEST(GdiRandomFigures, OneColourOutlineAndInsideCoverWhatTwoColoursDo)
 // Small outlines in one colour are kept by shape and copied where they are drawn again. Through one DC
 // that lives over many outlines (shapes met again at other places, new shapes, and long runs of new
 // shapes after which the DC stops asking for a while) they must cover what a DC drawing them in two
-// colours covers, near and across the clip's edges too.
+// colours covers, near and across the clip's edges too. A third DC draws the outlines met again from the
+// tickets of their shapes where it can (under another fill rule, across the clip or passed over, it draws
+// them as outlines and takes the ticket again); another DC's ticket never draws. Each round also fills an
+// ellipse of one of a few sizes (kept by size) somewhere.
 TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
 {
     std::mt19937 random(5);
@@ -258,30 +261,80 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
     const GdiBrush whiteBrush = GdiBrush::Solid(kGdiWhite);
     const GdiRect clip{3, 5, 27, 22};
     auto oneColour = GdiSurface::Create(kSide, kSide, 32), twoColours = GdiSurface::Create(kSide, kSide, 32);
-    GdiDC kept(oneColour.get()), drawn(twoColours.get());
+    auto fromTickets = GdiSurface::Create(kSide, kSide, 32);
+    GdiDC kept(oneColour.get()), drawn(twoColours.get()), ticketed(fromTickets.get());
     kept.SelectPen(&whitePen);
+    ticketed.SelectPen(&whitePen);
     drawn.SelectPen(&redPen);
-    for (GdiDC* dc : {&kept, &drawn})
+    for (GdiDC* dc : {&kept, &drawn, &ticketed})
         dc->SelectBrush(&whiteBrush);
     std::vector<std::vector<GdiPoint>> pool;
     for (int i = 0; i < 12; ++i)
         pool.push_back(RandomRing(random, i % 4 == 2 ? 3 : i % 2));
+    std::vector<GdiShapeTicket> tickets(pool.size());
+    int fromTicket = 0;
     for (int round = 0; round < 3000; ++round) {
         const bool fresh = (round / 500) % 2 == 1 || round % 5 == 0;   // runs of new shapes, and some among the old
-        std::vector<GdiPoint> ring = fresh ? RandomRing(random, round % 4 == 3 ? 3 : round % 2) : pool[static_cast<std::size_t>(round) % pool.size()];
+        const std::size_t k = static_cast<std::size_t>(round) % pool.size();
+        std::vector<GdiPoint> ring = fresh ? RandomRing(random, round % 4 == 3 ? 3 : round % 2) : pool[k];
         const int dx = in(-8, 8), dy = in(-8, 8);
         for (GdiPoint& p : ring)
             p = {p.x + dx, p.y + dy};
         const GdiFillRule rule = round % 3 ? GdiFillRule::Winding : GdiFillRule::Alternate;
         const bool clipped = round % 4 == 0;
-        for (GdiDC* dc : {&kept, &drawn}) {
+        const int ex = in(-6, kSide), ey = in(-6, kSide), ew = 1 + round % 7 * 2 + round % 2, eh = 1 + round % 5 * 3;
+        for (GdiDC* dc : {&kept, &drawn, &ticketed}) {
             dc->Surface()->Fill(kGdiBlack);
             dc->SetPolyFillMode(rule);
             dc->SetClipRect(clipped ? &clip : nullptr);
-            dc->Polygon(ring.data(), static_cast<int>(ring.size()));
+            dc->EllipseFill(ex, ey, ex + ew, ey + eh);
         }
-        ASSERT_EQ(SurfaceMask(*oneColour), SurfaceMask(*twoColours))
-            << "round " << round << " ring " << Describe(ring) << (rule == GdiFillRule::Winding ? " winding" : " alternate")
-            << (clipped ? " clipped" : "");
+        kept.Polygon(ring.data(), static_cast<int>(ring.size()));
+        ASSERT_FALSE(drawn.PolygonFromTicket(tickets[k], ring[0]));
+        drawn.Polygon(ring.data(), static_cast<int>(ring.size()));
+        if (fresh) {
+            ticketed.Polygon(ring.data(), static_cast<int>(ring.size()));
+        } else if (ticketed.PolygonFromTicket(tickets[k], ring[0])) {
+            ++fromTicket;
+        } else {
+            ticketed.Polygon(ring.data(), static_cast<int>(ring.size()), &tickets[k]);
+        }
+        const std::string what = "round " + std::to_string(round) + " ring " + Describe(ring) + " ellipse " +
+                                 Describe({{ex, ey}, {ex + ew, ey + eh}}) +
+                                 (rule == GdiFillRule::Winding ? " winding" : " alternate") + (clipped ? " clipped" : "");
+        ASSERT_EQ(SurfaceMask(*oneColour), SurfaceMask(*twoColours)) << what;
+        ASSERT_EQ(SurfaceMask(*fromTickets), SurfaceMask(*twoColours)) << what << " (tickets)";
     }
+    EXPECT_GT(fromTicket, 50);   // the tickets were used, not only refused
+}
+
+// A ticket stands only while its table keeps the shapes it held: once the table has been emptied to make
+// room, the ticket draws nothing and the outline is drawn (and kept) again.
+TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
+{
+    const GdiPen pen = GdiPen::Solid(kGdiWhite);
+    const GdiBrush brush = GdiBrush::Solid(kGdiWhite);
+    auto surface = GdiSurface::Create(kSide, kSide, 32);
+    GdiDC dc(surface.get());
+    dc.SelectPen(&pen);
+    dc.SelectBrush(&brush);
+    const std::vector<GdiPoint> often{{2, 2}, {9, 3}, {5, 8}};
+    GdiShapeTicket ticket;
+    dc.Polygon(often.data(), 3, &ticket);
+    ASSERT_NE(ticket.cache, nullptr);
+    ASSERT_TRUE(dc.PolygonFromTicket(ticket, {12, 12}));
+    bool voided = false;
+    for (int i = 0; i < 20000 && !voided; ++i) {   // new shapes, two known ones between them so that the DC keeps asking
+        const std::vector<GdiPoint> fresh{{0, 0}, {1 + i % 29, 0}, {0, 1 + i / 29 % 29}, {i % 3, 1 + i / 841}};
+        dc.Polygon(fresh.data(), 4);
+        dc.Polygon(often.data(), 3);
+        dc.Polygon(often.data(), 3);
+        voided = !dc.PolygonFromTicket(ticket, {12, 12});
+    }
+    ASSERT_TRUE(voided);
+    surface->Fill(kGdiBlack);
+    EXPECT_FALSE(dc.PolygonFromTicket(ticket, {12, 12}));
+    EXPECT_EQ(SurfaceMask(*surface), Mask(kSide * kSide, 0));
+    dc.Polygon(often.data(), 3, &ticket);
+    EXPECT_TRUE(dc.PolygonFromTicket(ticket, {3, 4}));
 }
