@@ -89,6 +89,11 @@ void KgrDisplayList::Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, 
     std::vector<KgrDisplayNode*> nodes;
     for (const auto& [index, key] : order)
         nodes.push_back(parts[static_cast<std::size_t>(index)]->FindNode1(key));
+    // The index grows once to what the parts' nodes need instead of doubling step by step.
+    std::size_t indexed = children_.Size() + order.size();
+    for (const auto& part : parts)
+        indexed += part->children_.Size();
+    children_.Reserve(indexed);
     std::vector<void*> spent;
     for (KgrDisplayNode* node : nodes) {
         if (node != nullptr)

@@ -127,15 +127,19 @@ TEST(DisplayListsOnThreads, GeneratedBoardWithEveryLayerAndNetShownAsOnOneThread
     KhbvSchemaScope scope;
     const std::string path = dir.File("generated.pcb");
     ASSERT_TRUE(DemoWriteLargeBoard(path, scope.AcquireClassTable(), 3000, 8));
-    ExpectThreadsBuildWhatOneThreadBuilds(path, 5, 2000, [](KhbvDisplayDB& database) {
-        for (int i = 0; i < database.LayerListA().Count(); ++i)
-            database.LayerListA().At(i)->SetVisible(1);
-        KhbvDispNetMgr& nets = database.DisplayNets();
-        for (int i = 0; i < nets.Count(); ++i) {
-            nets.At(i)->SetVisible(1);
-            nets.At(i)->SetColour(2 + i % 9);
-        }
-    });
+    // 5 threads: about a layer each; 16: every layer cut into pieces built apart.
+    for (const int threads : {5, 16}) {
+        SCOPED_TRACE(threads);
+        ExpectThreadsBuildWhatOneThreadBuilds(path, threads, 2000, [](KhbvDisplayDB& database) {
+            for (int i = 0; i < database.LayerListA().Count(); ++i)
+                database.LayerListA().At(i)->SetVisible(1);
+            KhbvDispNetMgr& nets = database.DisplayNets();
+            for (int i = 0; i < nets.Count(); ++i) {
+                nets.At(i)->SetVisible(1);
+                nets.At(i)->SetColour(2 + i % 9);
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "foundation/k_mb_code_set.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
+#include "graphics/kgr_thread_pool.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
@@ -11,12 +12,11 @@
 #include "viewer/core/khbv_draw_mode.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
-#include <exception>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +26,8 @@ int layerKeyCounter = 3;
 
 constexpr int kNoLayerKey = 1;
 constexpr int kNoNetKey = 1;
+// Fewer primitives than this are not worth a thread of their own.
+constexpr std::int64_t kLeastPiece = 64;
 
 // The holes of padstacks are read into database layers named after their first conductive layer ("WIR1-H"),
 // which have no display layer of their own: they are shown with the through holes of "WIR-H".
@@ -115,10 +117,24 @@ public:
 
     void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey)
     {
-        for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step()) {
+        Convert(list, layer, layerKey, 0, std::numeric_limits<std::int64_t>::max());
+    }
+
+    // The primitives `from` to `to` (exclusive) of the layer, counted over its nouns in order.
+    void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey, std::int64_t from, std::int64_t to)
+    {
+        std::int64_t at = 0;
+        for (KChainIterator n(layer.Nouns()); n.Current() != nullptr && at < to; n.Step()) {
             const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
+            const std::int64_t count = noun->Prims().Count();
+            if (at + count <= from) {
+                at += count;
+                continue;
+            }
             const bool clearance = noun->Clearance() == 2;
-            for (KChainIterator p(noun->Prims()); p.Current() != nullptr; p.Step()) {
+            for (KChainIterator p(noun->Prims()); p.Current() != nullptr && at < to; p.Step(), ++at) {
+                if (at < from)
+                    continue;
                 const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
                 PrefetchAhead(*prim);
                 if (!database_.ViaShown(*noun, *prim, conductive_))
@@ -160,13 +176,12 @@ private:
     int lastNetKey_ = kNoNetKey;
 };
 
-// The database layers of one first-level key, converted by one thread into its own part of the list.
+// The database layers of one first-level key.
 struct KeyGroup {
     int key;
     std::vector<std::size_t> layers;   // positions in the plan, in order
+    std::vector<std::int64_t> counts;  // the primitives of each
     std::int64_t primitives = 0;
-    int part = -1;                     // the part the group was converted into
-    std::size_t firstRecordAt = 0;     // the plan position after which the part first held the key
 };
 
 std::vector<KeyGroup> GroupByKey(const std::vector<PlannedLayer>& planned)
@@ -175,10 +190,13 @@ std::vector<KeyGroup> GroupByKey(const std::vector<PlannedLayer>& planned)
     for (std::size_t i = 0; i < planned.size(); ++i) {
         auto group = std::find_if(groups.begin(), groups.end(), [&](const KeyGroup& g) { return g.key == planned[i].key; });
         if (group == groups.end())
-            group = groups.insert(groups.end(), KeyGroup{planned[i].key, {}});
-        group->layers.push_back(i);
+            group = groups.insert(groups.end(), KeyGroup{planned[i].key, {}, {}});
+        std::int64_t count = 0;
         for (KChainIterator n(planned[i].layer->Nouns()); n.Current() != nullptr; n.Step())
-            group->primitives += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+            count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+        group->layers.push_back(i);
+        group->counts.push_back(count);
+        group->primitives += count;
     }
     return groups;
 }
@@ -190,61 +208,93 @@ void BuildOnOneThread(KgrDisplayList& list, KhbvDisplayDB& database, const std::
         converter.Convert(list, *p.layer, p.key);
 }
 
-// Each thread takes the largest group left and converts it into its own part; the parts are grafted onto
-// the list in the order in which one thread would first have inserted each key, so that the list holds
-// the same records in the same order under every key, and replays them in the same order.
+// A run of one group's primitives (counted over its layers in order), converted by one thread into a part of
+// the list of its own.
+struct Piece {
+    const KeyGroup* group;
+    std::int64_t from;
+    std::int64_t to;
+    // The plan position after which the part first held the key (the plan's size while it holds none).
+    std::size_t firstRecordAt = 0;
+};
+
+// Each group in pieces of at most `most` primitives, cut evenly; the pieces of a group in its order.
+std::vector<Piece> CutIntoPieces(const std::vector<KeyGroup>& groups, std::int64_t most)
+{
+    std::vector<Piece> pieces;
+    for (const KeyGroup& group : groups) {
+        const std::int64_t count = std::max<std::int64_t>(1, (group.primitives + most - 1) / most);
+        for (std::int64_t i = 0; i < count; ++i)
+            pieces.push_back({&group, group.primitives * i / count, group.primitives * (i + 1) / count});
+    }
+    return pieces;
+}
+
+// Converts a piece into `part`, layer by layer.
+void ConvertPiece(LayerConverter& converter, KgrDisplayList& part, const std::vector<PlannedLayer>& planned, Piece& piece)
+{
+    const KeyGroup& group = *piece.group;
+    piece.firstRecordAt = planned.size();
+    std::int64_t start = 0;   // of the layer in the group
+    for (std::size_t l = 0; l < group.layers.size() && start < piece.to; start += group.counts[l], ++l) {
+        const std::int64_t end = start + group.counts[l];
+        if (end <= piece.from)
+            continue;
+        const std::size_t at = group.layers[l];
+        converter.Convert(part, *planned[at].layer, group.key, std::max(piece.from, start) - start, std::min(piece.to, end) - start);
+        if (piece.firstRecordAt == planned.size() && part.FindNode1(group.key) != nullptr)
+            piece.firstRecordAt = at;
+    }
+}
+
+// The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
+// of the board is built by several threads), and the pieces taken largest first by the kept threads, each
+// into a part of its own. The parts are grafted onto the list group by group in the order in which one thread
+// would first have inserted each key, and a group's pieces in their order: the list holds the same records
+// in the same order under every key as one thread would have built, and replays them in the same order.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
-                    std::vector<KeyGroup>& groups, int threads)
+                    const std::vector<KeyGroup>& groups, int threads)
 {
     // What every thread reads is made before they start: the fonts (opened on first use), the character
     // code set of texts and its table of character lengths (read on first use), the order.
     const KhbvDrawFonts fonts = KhbvDefaultDrawFonts();
     KGetMbCodeSet();
     KMbCharLength(0);
-    std::vector<std::size_t> bySize(groups.size());
+    std::int64_t total = 0;
+    for (const KeyGroup& group : groups)
+        total += group.primitives;
+    std::vector<Piece> pieces = CutIntoPieces(groups, std::max<std::int64_t>(kLeastPiece, (total + threads - 1) / threads));
+    std::vector<std::size_t> bySize(pieces.size());
     for (std::size_t i = 0; i < bySize.size(); ++i)
         bySize[i] = i;
     std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](std::size_t a, std::size_t b) { return groups[a].primitives > groups[b].primitives; });
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(threads);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-    auto work = [&](int t) {
-        try {
-            KgrDisplayList& part = *parts[static_cast<std::size_t>(t)];
-            LayerConverter converter(database, fonts);
-            for (std::size_t i = next++; i < bySize.size(); i = next++) {
-                KeyGroup& group = groups[bySize[i]];
-                group.part = t;
-                group.firstRecordAt = planned.size();
-                for (std::size_t at : group.layers) {
-                    converter.Convert(part, *planned[at].layer, group.key);
-                    if (group.firstRecordAt == planned.size() && part.FindNode1(group.key) != nullptr)
-                        group.firstRecordAt = at;
-                }
-            }
-        } catch (...) {
-            failures[static_cast<std::size_t>(t)] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
+                     [&](std::size_t a, std::size_t b) { return pieces[a].to - pieces[a].from > pieces[b].to - pieces[b].from; });
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(static_cast<int>(pieces.size()));
+    std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
+    KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()), [&](int task, int slot) {
+        std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
+        if (converter == nullptr)
+            converter = std::make_unique<LayerConverter>(database, fonts);
+        const std::size_t p = bySize[static_cast<std::size_t>(task)];
+        ConvertPiece(*converter, *parts[p], planned, pieces[p]);
+    });
+    // Groups in the order of their first records; a group's first record is in the first of its pieces
+    // that holds any.
+    std::vector<std::pair<std::size_t, std::size_t>> order;   // (first record's plan position, first piece)
+    for (std::size_t p = 0; p < pieces.size();) {
+        std::size_t end = p;
+        std::size_t first = planned.size();
+        for (; end < pieces.size() && pieces[end].group == pieces[p].group; ++end)
+            first = std::min(first, pieces[end].firstRecordAt);
+        order.emplace_back(first, p);
+        p = end;
     }
-    std::vector<const KeyGroup*> order;
-    for (const KeyGroup& group : groups)
-        order.push_back(&group);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const KeyGroup* a, const KeyGroup* b) { return a->firstRecordAt < b->firstRecordAt; });
+    std::stable_sort(order.begin(), order.end());
     std::vector<std::pair<int, int>> grafts;
-    for (const KeyGroup* group : order)
-        grafts.emplace_back(group->part, group->key);
+    for (const auto& [first, p] : order) {
+        for (std::size_t q = p; q < pieces.size() && pieces[q].group == pieces[p].group; ++q)
+            grafts.emplace_back(static_cast<int>(q), pieces[q].group->key);
+    }
     list.Graft(parts, grafts);
 }
 
@@ -266,9 +316,8 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
     // converted again by every build: their earlier records go first, or they would pile up.
     list.RemoveKey(kNoLayerKey);
     const std::vector<PlannedLayer> planned = PlanLayers(list, database);
-    std::vector<KeyGroup> groups = GroupByKey(planned);
-    const int wanted = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : std::max(threads, 1);
-    const int used = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(wanted), groups.size()));
+    const std::vector<KeyGroup> groups = GroupByKey(planned);
+    const int used = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : std::max(threads, 1);
     if (used < 2)
         BuildOnOneThread(list, database, planned);
     else
