@@ -3,7 +3,6 @@
 #include "graphics/kgr_banded_redraw.h"
 
 #include <algorithm>
-#include <thread>
 #include <ctime>
 
 #include "geometry/kgeo_box.h"
@@ -11,6 +10,7 @@
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "graphics/kgr_xwindow_shared.h"
 
@@ -267,12 +267,8 @@ void KgrBandedRedraw::DrawBands(const std::vector<KgeoBox>& within,
                                 const std::function<void(Band&, const KgeoBox&)>& draw,
                                 const std::function<void()>& drawPlanes)
 {
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < made_.size(); ++i)
-            threads.emplace_back([this, &draw, &within, i] { draw(*made_[i], within[i]); });
-        draw(*made_.front(), within.front());
-    }
+    KgrThreadPool::Shared().Run(static_cast<int>(made_.size()), static_cast<int>(made_.size()),
+                                [&](int band, int) { draw(*made_[static_cast<std::size_t>(band)], within[static_cast<std::size_t>(band)]); });
     std::vector<KgrXWindow*> devices;
     for (const auto& band : made_)
         devices.push_back(&band->device);

@@ -52,7 +52,8 @@ public:
     // Fewer rows than this in a band are not worth a thread.
     static constexpr int kMinimumRows = 32;
 
-    // At most `bands` bands (1: always the calling thread alone).
+    // At most `bands` bands (1: always the calling thread alone), drawn by the kept threads of
+    // KgrThreadPool, the calling one among them.
     KgrBandedRedraw(KgrXWindow& window, int bands);
     ~KgrBandedRedraw();
     KgrBandedRedraw(const KgrBandedRedraw&) = delete;
@@ -75,7 +76,7 @@ private:
     int BandCount() const;
     // Readies the bands for a banded redraw of `count` bands: each band's box of records, the bands' order.
     std::vector<KgeoBox> PrepareBands(int count);
-    // Each band draws on its own thread (the first on the calling one); then, when a band skipped drawing
+    // The bands are drawn by the kept threads (the calling one among them); then, when a band skipped drawing
     // in a plane, `drawPlanes` draws on the window in its planes alone; then the window's bands rebalance.
     void DrawBands(const std::vector<KgeoBox>& within, const std::function<void(Band&, const KgeoBox&)>& draw,
                    const std::function<void()>& drawPlanes);

@@ -100,6 +100,9 @@ public:
     void DrawKey(KgrDevice* device, int key, const KgeoBox& box);
     void DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box);
     void DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
+    // DrawThreeKeys of the keys whose node FindNode3 gave (a caller that draws many keys many times finds
+    // them once).
+    void DrawLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgeoBox& box);
 
     KgrDisplayNode* FindNode1(int key1) const;
     KgrDisplayNode* FindNode2(int key1, int key2) const;

@@ -2,7 +2,9 @@
 #include "viewer/core/khbv_canvas_draw.h"
 
 #include "graphics/kgr_banded_redraw.h"
+#include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,43 +25,88 @@ constexpr int kRound = 1;   // wide-line ends and joins
 int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : settings.Colour(); }
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
 
-// One batch: replays (key1, key2, pass) in a colour and fill.
-void Replay(KgrDevice& device, int key1, int key2, int pass, int colour, int fill)
-{
-    device.SetColor(colour);
-    device.SetFillPattern(fill);
-    device.DrawDisplayKey3(key1, key2, pass);
-}
+// The replays of one drawing, found once: each (key1, key2, pass) that holds records with its colour and
+// fill, in drawing order. Bands drawing the same picture share one plan instead of each looking up every
+// layer's every net.
+struct LayerReplay {
+    const KgrDisplayNode* leaf;
+    int colour;
+    int fill;
+};
 
-void DrawLayer(KgrDevice& device, const KhbvDispLayer& layer, KhbvDispNetMgr& nets)
-{
-    const int key = layer.Key();
-    const int colour = ColourOf(layer);
-    const int fill = FillOf(layer);
-    device.BeginBatch();
-    Replay(device, key, 1, 1, colour, fill);
-    device.EndBatch();
-    device.BeginBatch();
-    for (int i = 0; i < nets.Count(); ++i) {
-        const KhbvDispNet& net = *nets.At(i);
-        const bool own = net.Visible() != 0;
-        Replay(device, key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+class DrawingPlan {
+public:
+    DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+        : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr)
+    {
+        Add(1, 1, 1, kText, kHollow);
+        KhbvDispLayerList& order = database.LayerListB();
+        KhbvDispLayerList& settings = database.LayerListA();
+        const int count = order.Count();
+        for (int k = 0; k < count; ++k) {
+            const KhbvDispLayer* entry = order.At(view.reverse != 0 ? count - 1 - k : k);
+            const KhbvDispLayer* layer = settings.Find(entry->Name().Text(), entry->Documentation());
+            if (layer == nullptr || layer->Key() <= 0 || layer->Visible() == 0)
+                continue;
+            AddLayer(*layer, database.DisplayNets());
+        }
     }
-    device.EndBatch();
-    device.BeginBatch();
-    Replay(device, key, 1, 2, kBackground, kSolid);
-    device.EndBatch();
-    device.BeginBatch();
-    Replay(device, key, 1, 3, colour, kHollow);
-    device.EndBatch();
-    device.BeginBatch();
-    for (int i = 0; i < nets.Count(); ++i) {
-        const KhbvDispNet& net = *nets.At(i);
-        Replay(device, key, net.Key(), 2, kBackground, kSolid);
-        Replay(device, key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+
+    // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
+    // them, whether it held records or not.
+    void Draw(KgrDevice& device) const
+    {
+        device.ClearAll();
+        for (const LayerReplay& replay : replays_) {
+            device.SetColor(replay.colour);
+            device.SetFillPattern(replay.fill);
+            device.BeginBatch();
+            list_->DrawLeaf(&device, replay.leaf, device.ReplayBox());
+            device.EndBatch();
+        }
+        device.SetColor(lastColour_);
+        device.SetFillPattern(lastFill_);
     }
-    device.EndBatch();
-}
+
+private:
+    void Add(int key1, int key2, int pass, int colour, int fill)
+    {
+        lastColour_ = colour;
+        lastFill_ = fill;
+        if (list_ == nullptr)
+            return;
+        if (const KgrDisplayNode* leaf = list_->FindNode3(key1, key2, pass))
+            replays_.push_back({leaf, colour, fill});
+    }
+
+    // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
+    // and fill when the net is shown (else the layer's), its clearances filled in the background and
+    // outlined in the layer's colour, then its nets' clearances.
+    void AddLayer(const KhbvDispLayer& layer, KhbvDispNetMgr& nets)
+    {
+        const int key = layer.Key();
+        const int colour = ColourOf(layer);
+        const int fill = FillOf(layer);
+        Add(key, 1, 1, colour, fill);
+        for (int i = 0; i < nets.Count(); ++i) {
+            const KhbvDispNet& net = *nets.At(i);
+            const bool own = net.Visible() != 0;
+            Add(key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+        }
+        Add(key, 1, 2, kBackground, kSolid);
+        Add(key, 1, 3, colour, kHollow);
+        for (int i = 0; i < nets.Count(); ++i) {
+            const KhbvDispNet& net = *nets.At(i);
+            Add(key, net.Key(), 2, kBackground, kSolid);
+            Add(key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+        }
+    }
+
+    KgrDisplayList* list_;
+    std::vector<LayerReplay> replays_;
+    int lastColour_ = kText;
+    int lastFill_ = kHollow;
+};
 
 // The device's line modes and mirrors as the layers are drawn.
 void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
@@ -71,25 +119,6 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
         device.ToggleFlipX();
     if (device.IsFlippedY() != (view.flipY != 0 ? 1 : 0))
         device.ToggleFlipY();
-}
-
-// Clears the device and draws the figures without a layer, then the visible layers in order.
-void DrawLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
-{
-    device.ClearAll();
-    device.BeginBatch();
-    Replay(device, 1, 1, 1, kText, kHollow);
-    device.EndBatch();
-    KhbvDispLayerList& order = database.LayerListB();
-    KhbvDispLayerList& settings = database.LayerListA();
-    const int count = order.Count();
-    for (int k = 0; k < count; ++k) {
-        const KhbvDispLayer* entry = order.At(view.reverse != 0 ? count - 1 - k : k);
-        const KhbvDispLayer* layer = settings.Find(entry->Name().Text(), entry->Documentation());
-        if (layer == nullptr || layer->Key() <= 0 || layer->Visible() == 0)
-            continue;
-        DrawLayer(device, *layer, database.DisplayNets());
-    }
 }
 
 }  // namespace
@@ -106,7 +135,7 @@ int KhbvIdleProcessors()
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     PrepareDevice(device, view);
-    DrawLayers(device, database, view);
+    DrawingPlan(device, database, view).Draw(device);
 }
 
 KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? kMachineThreads : std::max(threads, 1)) {}
@@ -125,15 +154,16 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
             window->SetBackingStore(1);
         return lastBands_ = 1;
     }
-    if (window != window_ || threads != bands_) {
+    if (window != window_ || threads != bandThreads_) {
         banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
         window_ = window;
-        bands_ = threads;
+        bandThreads_ = threads;
     }
     // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
     // layers afterwards (marks, overlays) sees the same view.
     PrepareDevice(*window, view);
-    lastBands_ = banded_->Draw([&database, &view](KgrDevice& band) { DrawLayers(band, database, view); });
+    const DrawingPlan plan(*window, database, view);
+    lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
     return lastBands_;
 }
 
