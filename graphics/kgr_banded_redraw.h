@@ -30,7 +30,8 @@
 //
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
-// start with equal rows; after each redraw their edges move so that each would have taken the same time
+// start with equal rows, or with rows of equal cost when the caller tells what each row will cost
+// (SetFirstRowCosts); after each redraw their edges move so that each would have taken the same time
 // (a board's figures are seldom spread evenly over the window).
 #pragma once
 
@@ -66,6 +67,10 @@ public:
     // The number of bands used.
     using Drawing = std::function<void(KgrDevice& device)>;
     int Draw(const Drawing& drawing);
+    // What each row of the frame will roughly cost to draw (any unit; one value per row): the bands made
+    // next start with rows of equal cost instead of equal height. Ignored when the frame has another
+    // height by then.
+    void SetFirstRowCosts(std::vector<double> costs);
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
@@ -82,8 +87,12 @@ private:
                    const std::function<void()>& drawPlanes);
     void MakeBands(int count);
     void Rebalance();
+    // Cuts the frame's rows into the bands so that each holds an equal share of `cost` (by row), each band
+    // at least kMinimumRows high.
+    void CutByCost(const std::vector<double>& cost);
 
     KgrXWindow& window_;
     int bands_;
     std::vector<std::unique_ptr<Band>> made_;
+    std::vector<double> firstCosts_;
 };

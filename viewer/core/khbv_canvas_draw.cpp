@@ -2,11 +2,13 @@
 #include "viewer/core/khbv_canvas_draw.h"
 
 #include "graphics/kgr_banded_redraw.h"
+#include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_display_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +123,20 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
         device.ToggleFlipY();
 }
 
+// The shown figures counted by the window's rows (KhbvFiguresByRow); none when the window has no frame.
+std::vector<double> FiguresByRow(KgrXWindow& window, KhbvDisplayDB& database, int threads)
+{
+    KgrCanvas* canvas = window.Canvas();
+    GdiDC* frame = canvas != nullptr ? canvas->WindowDC() : nullptr;
+    if (frame == nullptr || frame->Surface() == nullptr)
+        return {};
+    const int rows = frame->Surface()->Height();
+    KgeoPoint top, bottom;
+    window.InverseTransformPoint(&top, KgeoPoint(0, 0));
+    window.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
+    return KhbvFiguresByRow(database, top.y, (double(bottom.y) - top.y) / rows, rows, threads);
+}
+
 }  // namespace
 
 int KhbvIdleProcessors()
@@ -154,14 +170,16 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
             window->SetBackingStore(1);
         return lastBands_ = 1;
     }
+    // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
+    // layers afterwards (marks, overlays) sees the same view.
+    PrepareDevice(*window, view);
     if (window != window_ || threads != bandThreads_) {
         banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
         window_ = window;
         bandThreads_ = threads;
+        // No earlier drawing tells where the work lies: the figures do, by the rows they fall in.
+        banded_->SetFirstRowCosts(FiguresByRow(*window, database, threads));
     }
-    // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
-    // layers afterwards (marks, overlays) sees the same view.
-    PrepareDevice(*window, view);
     const DrawingPlan plan(*window, database, view);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
     return lastBands_;

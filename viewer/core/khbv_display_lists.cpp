@@ -56,6 +56,19 @@ void PrefetchAhead(const KhbvDBPrim& prim)
     __builtin_prefetch(after + 64);
 }
 
+// The display layer that shows a database layer (null: none, its figures go under the key of figures
+// without one).
+KhbvDispLayer* DisplayLayerOf(KhbvDispLayerList& layers, const KhbvDBLayer& layer)
+{
+    if (layer.Name() == nullptr)
+        return nullptr;
+    const int documentation = layer.DataSide() != 1 ? 1 : 0;
+    KhbvDispLayer* display = layers.Find(layer.Name(), documentation);
+    if (display == nullptr && documentation == 0 && IsViaHoleLayer(layer.Name()))
+        display = layers.Find("WIR-H", 0);
+    return display;
+}
+
 // A database layer to convert and the first-level key its records go under.
 struct PlannedLayer {
     KhbvDBLayer* layer;
@@ -74,26 +87,20 @@ std::vector<PlannedLayer> PlanLayers(KgrDisplayList& list, KhbvDisplayDB& databa
     for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
         auto* layer = static_cast<KhbvDBLayer*>(l.Current());
         int layerKey = kNoLayerKey;
-        if (layer->Name() != nullptr) {
-            const int documentation = layer->DataSide() != 1 ? 1 : 0;
-            KhbvDispLayer* display = layers.Find(layer->Name(), documentation);
-            if (display == nullptr && documentation == 0 && IsViaHoleLayer(layer->Name()))
-                display = layers.Find("WIR-H", 0);
-            if (display != nullptr) {
-                if (!display->Visible())
+        if (KhbvDispLayer* display = DisplayLayerOf(layers, *layer)) {
+            if (!display->Visible())
+                continue;
+            const bool again = std::find(built.begin(), built.end(), display) != built.end();
+            if (display->Key() > 0 && !again) {
+                if (database.BoardMode() != 1 || !(display->Name() == "WIR-H"))
                     continue;
-                const bool again = std::find(built.begin(), built.end(), display) != built.end();
-                if (display->Key() > 0 && !again) {
-                    if (database.BoardMode() != 1 || !(display->Name() == "WIR-H"))
-                        continue;
-                    list.RemoveKey(display->Key());
-                } else if (display->Key() <= 0) {
-                    display->SetKey(KhbvNextLayerKey());
-                }
-                if (!again)
-                    built.push_back(display);
-                layerKey = display->Key();
+                list.RemoveKey(display->Key());
+            } else if (display->Key() <= 0) {
+                display->SetKey(KhbvNextLayerKey());
             }
+            if (!again)
+                built.push_back(display);
+            layerKey = display->Key();
         }
         planned.push_back({layer, layerKey});
     }
@@ -322,6 +329,43 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
         BuildOnOneThread(list, database, planned);
     else
         BuildOnThreads(list, database, planned, groups, used);
+}
+
+std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads)
+{
+    std::vector<const KhbvDBLayer*> shown;
+    for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
+        const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
+        const KhbvDispLayer* display = DisplayLayerOf(database.LayerListA(), *layer);
+        if (display == nullptr || display->Visible())
+            shown.push_back(layer);
+    }
+    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0));
+    std::vector<std::vector<double>> counts(shown.size(), std::vector<double>(size, 0.0));
+    if (size == 0 || step == 0)
+        return std::vector<double>(size, 0.0);
+    KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
+        std::vector<double>& count = counts[static_cast<std::size_t>(task)];
+        KgeoPoint at;
+        for (KChainIterator n(shown[static_cast<std::size_t>(task)]->Nouns()); n.Current() != nullptr; n.Step()) {
+            for (KChainIterator p(static_cast<const KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step()) {
+                const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
+                PrefetchAhead(*prim);
+                for (int i = 0; i < prim->FigureCount(); ++i) {
+                    prim->FigureAt(i)->ReferencePoint(&at);
+                    const double row = (at.y - y0) / step;
+                    if (row >= 0 && row < double(size))
+                        count[static_cast<std::size_t>(row)] += 1;
+                }
+            }
+        }
+    });
+    std::vector<double> total(size, 0.0);
+    for (const std::vector<double>& count : counts) {
+        for (std::size_t r = 0; r < size; ++r)
+            total[r] += count[r];
+    }
+    return total;
 }
 
 void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
