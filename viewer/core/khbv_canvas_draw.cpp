@@ -6,6 +6,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
@@ -38,20 +39,30 @@ struct LayerReplay {
 
 class DrawingPlan {
 public:
-    DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+    // The layers' replays are looked up on up to `threads` threads, a layer on each.
+    DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, int threads)
         : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr)
     {
-        Add(1, 1, 1, kText, kHollow);
+        std::vector<const KhbvDispLayer*> shown;
         KhbvDispLayerList& order = database.LayerListB();
         KhbvDispLayerList& settings = database.LayerListA();
         const int count = order.Count();
         for (int k = 0; k < count; ++k) {
             const KhbvDispLayer* entry = order.At(view.reverse != 0 ? count - 1 - k : k);
             const KhbvDispLayer* layer = settings.Find(entry->Name().Text(), entry->Documentation());
-            if (layer == nullptr || layer->Key() <= 0 || layer->Visible() == 0)
-                continue;
-            AddLayer(*layer, database.DisplayNets());
+            if (layer != nullptr && layer->Key() > 0 && layer->Visible() != 0)
+                shown.push_back(layer);
         }
+        std::vector<Replays> layers(shown.size() + 1);
+        Add(layers[0], 1, 1, 1, kText, kHollow);
+        KhbvDispNetMgr& nets = database.DisplayNets();
+        KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
+            AddLayer(layers[static_cast<std::size_t>(task) + 1], *shown[static_cast<std::size_t>(task)], nets);
+        });
+        for (const Replays& layer : layers)
+            replays_.insert(replays_.end(), layer.found.begin(), layer.found.end());
+        lastColour_ = layers.back().lastColour;
+        lastFill_ = layers.back().lastFill;
     }
 
     // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
@@ -71,36 +82,43 @@ public:
     }
 
 private:
-    void Add(int key1, int key2, int pass, int colour, int fill)
+    // The replays of a part of the drawing, and the colour and fill the last one (held records or not) sets.
+    struct Replays {
+        std::vector<LayerReplay> found;
+        int lastColour = kText;
+        int lastFill = kHollow;
+    };
+
+    void Add(Replays& replays, int key1, int key2, int pass, int colour, int fill) const
     {
-        lastColour_ = colour;
-        lastFill_ = fill;
+        replays.lastColour = colour;
+        replays.lastFill = fill;
         if (list_ == nullptr)
             return;
         if (const KgrDisplayNode* leaf = list_->FindNode3(key1, key2, pass))
-            replays_.push_back({leaf, colour, fill});
+            replays.found.push_back({leaf, colour, fill});
     }
 
     // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
     // and fill when the net is shown (else the layer's), its clearances filled in the background and
     // outlined in the layer's colour, then its nets' clearances.
-    void AddLayer(const KhbvDispLayer& layer, KhbvDispNetMgr& nets)
+    void AddLayer(Replays& replays, const KhbvDispLayer& layer, KhbvDispNetMgr& nets) const
     {
         const int key = layer.Key();
         const int colour = ColourOf(layer);
         const int fill = FillOf(layer);
-        Add(key, 1, 1, colour, fill);
+        Add(replays, key, 1, 1, colour, fill);
         for (int i = 0; i < nets.Count(); ++i) {
             const KhbvDispNet& net = *nets.At(i);
             const bool own = net.Visible() != 0;
-            Add(key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+            Add(replays, key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
         }
-        Add(key, 1, 2, kBackground, kSolid);
-        Add(key, 1, 3, colour, kHollow);
+        Add(replays, key, 1, 2, kBackground, kSolid);
+        Add(replays, key, 1, 3, colour, kHollow);
         for (int i = 0; i < nets.Count(); ++i) {
             const KhbvDispNet& net = *nets.At(i);
-            Add(key, net.Key(), 2, kBackground, kSolid);
-            Add(key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+            Add(replays, key, net.Key(), 2, kBackground, kSolid);
+            Add(replays, key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
         }
     }
 
@@ -151,7 +169,7 @@ int KhbvIdleProcessors()
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     PrepareDevice(device, view);
-    DrawingPlan(device, database, view).Draw(device);
+    DrawingPlan(device, database, view, 1).Draw(device);
 }
 
 KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? kMachineThreads : std::max(threads, 1)) {}
@@ -180,7 +198,7 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
         // No earlier drawing tells where the work lies: the figures do, by the rows they fall in.
         banded_->SetFirstRowCosts(FiguresByRow(*window, database, threads));
     }
-    const DrawingPlan plan(*window, database, view);
+    const DrawingPlan plan(*window, database, view, threads);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
     return lastBands_;
 }
