@@ -12,11 +12,14 @@
 #include "viewer/core/khbv_draw_mode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <cstring>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -254,11 +257,57 @@ void ConvertPiece(LayerConverter& converter, KgrDisplayList& part, const std::ve
     }
 }
 
+// The pieces of a build on several threads, taken by the threads (or by the grafter, below) one at a time.
+class PieceBoard {
+public:
+    explicit PieceBoard(std::size_t pieces) : states_(pieces) {}
+
+    // Takes a piece not yet taken.
+    bool Take(std::size_t piece)
+    {
+        int free = kFree;
+        return states_[piece].compare_exchange_strong(free, kTaken);
+    }
+    // A taken piece is built (or its building failed: `failed`).
+    void Finish(std::size_t piece, bool failed)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            states_[piece] = kBuilt;
+            failed_ = failed_ || failed;
+        }
+        built_.notify_all();
+    }
+    bool Built(std::size_t piece) const { return states_[piece] == kBuilt; }
+    // Waits until the piece, taken by another thread, is built; false when any building failed.
+    bool WaitFor(std::size_t piece)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        built_.wait(lock, [&] { return states_[piece] == kBuilt || failed_; });
+        return !failed_;
+    }
+    bool Failed()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failed_;
+    }
+
+private:
+    static constexpr int kFree = 0, kTaken = 1, kBuilt = 2;
+    std::vector<std::atomic<int>> states_;
+    std::mutex mutex_;
+    std::condition_variable built_;
+    bool failed_ = false;
+};
+
 // The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
 // of the board is built by several threads), and the pieces taken largest first by the kept threads, each
-// into a part of its own. The parts are grafted onto the list group by group in the order in which one thread
-// would first have inserted each key, and a group's pieces in their order: the list holds the same records
-// in the same order under every key as one thread would have built, and replays them in the same order.
+// into a part of its own. One of the threads grafts the parts onto the list while the others still build:
+// group by group in the order in which one thread would first have inserted each key, and a group's pieces
+// in their order, so that the list holds the same records in the same order under every key as one thread
+// would have built, and replays them in the same order. A group is grafted once it is built and no group
+// still being built could have its first record earlier; the grafter builds the pieces it waits for itself
+// when no thread has taken them yet.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
                     const std::vector<KeyGroup>& groups, int threads)
 {
@@ -278,31 +327,86 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
                      [&](std::size_t a, std::size_t b) { return pieces[a].to - pieces[a].from > pieces[b].to - pieces[b].from; });
     std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(static_cast<int>(pieces.size()));
     std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
-    KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()), [&](int task, int slot) {
-        std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
-        if (converter == nullptr)
-            converter = std::make_unique<LayerConverter>(database, fonts);
-        const std::size_t p = bySize[static_cast<std::size_t>(task)];
-        ConvertPiece(*converter, *parts[p], planned, pieces[p]);
-    });
-    // Groups in the order of their first records; a group's first record is in the first of its pieces
-    // that holds any.
-    std::vector<std::pair<std::size_t, std::size_t>> order;   // (first record's plan position, first piece)
-    for (std::size_t p = 0; p < pieces.size();) {
-        std::size_t end = p;
-        std::size_t first = planned.size();
-        for (; end < pieces.size() && pieces[end].group == pieces[p].group; ++end)
-            first = std::min(first, pieces[end].firstRecordAt);
-        order.emplace_back(first, p);
-        p = end;
+    PieceBoard board(pieces.size());
+    auto build = [&](std::size_t p, int slot) {
+        try {
+            std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
+            if (converter == nullptr)
+                converter = std::make_unique<LayerConverter>(database, fonts);
+            ConvertPiece(*converter, *parts[p], planned, pieces[p]);
+        } catch (...) {
+            board.Finish(p, true);
+            throw;
+        }
+        board.Finish(p, false);
+    };
+    // The groups' first pieces, in plan order (the pieces of a group follow each other).
+    std::vector<std::size_t> firstPieces;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        if (p == 0 || pieces[p].group != pieces[p - 1].group)
+            firstPieces.push_back(p);
     }
-    std::stable_sort(order.begin(), order.end());
-    std::vector<std::pair<int, int>> grafts;
-    for (const auto& [first, p] : order) {
-        for (std::size_t q = p; q < pieces.size() && pieces[q].group == pieces[p].group; ++q)
-            grafts.emplace_back(static_cast<int>(q), pieces[q].group->key);
+    auto piecesOf = [&](std::size_t first) {
+        std::size_t end = first;
+        while (end < pieces.size() && pieces[end].group == pieces[first].group)
+            ++end;
+        return end;
+    };
+    auto graftAll = [&](int slot) {
+        std::vector<std::size_t> waiting = firstPieces;   // groups not grafted, by their first plan position
+        while (!waiting.empty()) {
+            if (board.Failed())
+                return;
+            // The built group whose first record comes first, and the first group not yet built.
+            std::size_t ready = pieces.size(), unbuilt = pieces.size();
+            std::size_t readyAt = planned.size();
+            for (std::size_t first : waiting) {
+                std::size_t at = planned.size();
+                bool built = true;
+                for (std::size_t p = first; p < piecesOf(first) && built; ++p) {
+                    built = board.Built(p);
+                    at = std::min(at, pieces[p].firstRecordAt);
+                }
+                if (!built) {
+                    if (unbuilt == pieces.size())
+                        unbuilt = first;
+                } else if (ready == pieces.size() || at < readyAt) {
+                    ready = first;
+                    readyAt = at;
+                }
+            }
+            // Every group still being built starts after the ready one's first record: none of them can
+            // come before it.
+            if (ready != pieces.size() && (unbuilt == pieces.size() || pieces[unbuilt].group->layers.front() > readyAt)) {
+                for (std::size_t p = ready; p < piecesOf(ready); ++p)
+                    list.GraftPart(*parts[p], pieces[p].group->key);
+                waiting.erase(std::find(waiting.begin(), waiting.end(), ready));
+                continue;
+            }
+            for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
+                if (board.Take(p))
+                    build(p, slot);
+                else if (!board.WaitFor(p))
+                    return;
+            }
+        }
+    };
+    try {
+        KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()) + 1, [&](int task, int slot) {
+            if (task == 0) {
+                graftAll(slot);
+                return;
+            }
+            const std::size_t p = bySize[static_cast<std::size_t>(task) - 1];
+            if (board.Take(p))
+                build(p, slot);
+        });
+    } catch (...) {
+        // Parts already grafted live in the parts' memory: the list takes it whatever happened.
+        list.FinishGrafts(parts);
+        throw;
     }
-    list.Graft(parts, grafts);
+    list.FinishGrafts(parts);
 }
 
 }  // namespace
