@@ -365,7 +365,8 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
                 bool built = true;
                 for (std::size_t p = first; p < piecesOf(first) && built; ++p) {
                     built = board.Built(p);
-                    at = std::min(at, pieces[p].firstRecordAt);
+                    if (built)
+                        at = std::min(at, pieces[p].firstRecordAt);
                 }
                 if (!built) {
                     if (unbuilt == pieces.size())
