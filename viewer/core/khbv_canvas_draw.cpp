@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -24,6 +25,8 @@ constexpr int kText = 1;
 constexpr int kSolid = 1;
 constexpr int kHollow = 0;
 constexpr int kRound = 1;   // wide-line ends and joins
+// Fewer look-ups of a drawing's replays than this are done on one thread.
+constexpr std::int64_t kLeastLookUpsOnThreads = 20000;
 
 int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : settings.Colour(); }
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
@@ -56,6 +59,9 @@ public:
         std::vector<Replays> layers(shown.size() + 1);
         Add(layers[0], 1, 1, 1, kText, kHollow);
         KhbvDispNetMgr& nets = database.DisplayNets();
+        // A few look-ups are done sooner than threads are woken.
+        if (std::int64_t{nets.Count() + 3} * static_cast<std::int64_t>(shown.size()) < kLeastLookUpsOnThreads)
+            threads = 1;
         KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
             AddLayer(layers[static_cast<std::size_t>(task) + 1], *shown[static_cast<std::size_t>(task)], nets);
         });

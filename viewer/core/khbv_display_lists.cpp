@@ -31,6 +31,8 @@ constexpr int kNoLayerKey = 1;
 constexpr int kNoNetKey = 1;
 // Fewer primitives than this are not worth a thread of their own.
 constexpr std::int64_t kLeastPiece = 64;
+// Fewer primitives than this are counted by row on one thread.
+constexpr std::int64_t kLeastCountedOnThreads = 50000;
 
 // The holes of padstacks are read into database layers named after their first conductive layer ("WIR1-H"),
 // which have no display layer of their own: they are shown with the through holes of "WIR-H".
@@ -439,12 +441,19 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
 std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads)
 {
     std::vector<const KhbvDBLayer*> shown;
+    std::int64_t primitives = 0;
     for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
         const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
         const KhbvDispLayer* display = DisplayLayerOf(database.LayerListA(), *layer);
-        if (display == nullptr || display->Visible())
+        if (display == nullptr || display->Visible()) {
             shown.push_back(layer);
+            for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step())
+                primitives += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+        }
     }
+    // A small board is counted sooner than threads are woken.
+    if (primitives < kLeastCountedOnThreads)
+        threads = 1;
     const std::size_t size = static_cast<std::size_t>(std::max(rows, 0));
     std::vector<std::vector<double>> counts(shown.size(), std::vector<double>(size, 0.0));
     if (size == 0 || step == 0)
