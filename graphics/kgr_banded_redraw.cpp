@@ -3,7 +3,6 @@
 #include "graphics/kgr_banded_redraw.h"
 
 #include <algorithm>
-#include <thread>
 #include <ctime>
 
 #include "geometry/kgeo_box.h"
@@ -11,6 +10,7 @@
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "graphics/kgr_xwindow_shared.h"
 
@@ -244,6 +244,14 @@ void KgrBandedRedraw::MakeBands(int count)
         const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
+    if (static_cast<int>(firstCosts_.size()) == height)
+        CutByCost(firstCosts_);
+    firstCosts_.clear();
+}
+
+void KgrBandedRedraw::SetFirstRowCosts(std::vector<double> costs)
+{
+    firstCosts_ = std::move(costs);
 }
 
 std::vector<KgeoBox> KgrBandedRedraw::PrepareBands(int count)
@@ -267,12 +275,8 @@ void KgrBandedRedraw::DrawBands(const std::vector<KgeoBox>& within,
                                 const std::function<void(Band&, const KgeoBox&)>& draw,
                                 const std::function<void()>& drawPlanes)
 {
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < made_.size(); ++i)
-            threads.emplace_back([this, &draw, &within, i] { draw(*made_[i], within[i]); });
-        draw(*made_.front(), within.front());
-    }
+    KgrThreadPool::Shared().Run(static_cast<int>(made_.size()), static_cast<int>(made_.size()),
+                                [&](int band, int) { draw(*made_[static_cast<std::size_t>(band)], within[static_cast<std::size_t>(band)]); });
     std::vector<KgrXWindow*> devices;
     for (const auto& band : made_)
         devices.push_back(&band->device);
@@ -337,29 +341,36 @@ double KgrBandedRedraw::LongestBandSeconds() const
 }
 
 // Moves the bands' edges so that each band would have taken the same time: the time each band took is
-// taken as spread evenly over its rows, and the new edges cut that cost into equal parts (each band at
-// least kMinimumRows high). Where the edges lie changes nothing of the picture, only who paints what.
+// taken as spread evenly over its rows. Where the edges lie changes nothing of the picture, only who paints
+// what.
 void KgrBandedRedraw::Rebalance()
 {
+    std::vector<double> cost(static_cast<std::size_t>(made_.back()->rows.bottom), 0.0);
+    for (const auto& band : made_) {
+        const int rows = band->rows.bottom - band->rows.top;
+        for (int r = band->rows.top; r < band->rows.bottom; ++r)
+            cost[static_cast<std::size_t>(r)] = band->seconds / rows;
+    }
+    CutByCost(cost);
+}
+
+void KgrBandedRedraw::CutByCost(const std::vector<double>& cost)
+{
     double total = 0;
-    for (const auto& band : made_)
-        total += band->seconds;
-    const int height = made_.back()->rows.bottom;
+    for (double c : cost)
+        total += c;
+    const int height = static_cast<int>(cost.size());
     const int count = static_cast<int>(made_.size());
     if (total <= 0 || height < count * kMinimumRows)
         return;
     std::vector<int> edges{0};
-    std::size_t b = 0;
-    double before = 0;   // the cost of the bands wholly above band b
+    double before = 0;   // the cost of the rows above row r
+    int r = 0;
     for (int i = 1; i < count; ++i) {
         const double goal = total * i / count;
-        while (b + 1 < made_.size() && before + made_[b]->seconds < goal)
-            before += made_[b++]->seconds;
-        const GdiRect& r = made_[b]->rows;
-        const double share = made_[b]->seconds > 0 ? (goal - before) / made_[b]->seconds : 0.5;
-        int edge = r.top + static_cast<int>(share * (r.bottom - r.top));
-        edge = std::clamp(edge, edges.back() + kMinimumRows, height - (count - i) * kMinimumRows);
-        edges.push_back(edge);
+        while (r < height && before + cost[static_cast<std::size_t>(r)] <= goal)
+            before += cost[static_cast<std::size_t>(r++)];
+        edges.push_back(std::clamp(r, edges.back() + kMinimumRows, height - (count - i) * kMinimumRows));
     }
     edges.push_back(height);
     for (int i = 0; i < count; ++i) {

@@ -30,7 +30,8 @@
 //
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
-// start with equal rows; after each redraw their edges move so that each would have taken the same time
+// start with equal rows, or with rows of equal cost when the caller tells what each row will cost
+// (SetFirstRowCosts); after each redraw their edges move so that each would have taken the same time
 // (a board's figures are seldom spread evenly over the window).
 #pragma once
 
@@ -52,7 +53,8 @@ public:
     // Fewer rows than this in a band are not worth a thread.
     static constexpr int kMinimumRows = 32;
 
-    // At most `bands` bands (1: always the calling thread alone).
+    // At most `bands` bands (1: always the calling thread alone), drawn by the kept threads of
+    // KgrThreadPool, the calling one among them.
     KgrBandedRedraw(KgrXWindow& window, int bands);
     ~KgrBandedRedraw();
     KgrBandedRedraw(const KgrBandedRedraw&) = delete;
@@ -65,6 +67,10 @@ public:
     // The number of bands used.
     using Drawing = std::function<void(KgrDevice& device)>;
     int Draw(const Drawing& drawing);
+    // What each row of the frame will roughly cost to draw (any unit; one value per row): the bands made
+    // next start with rows of equal cost instead of equal height. Ignored when the frame has another
+    // height by then.
+    void SetFirstRowCosts(std::vector<double> costs);
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
@@ -75,14 +81,18 @@ private:
     int BandCount() const;
     // Readies the bands for a banded redraw of `count` bands: each band's box of records, the bands' order.
     std::vector<KgeoBox> PrepareBands(int count);
-    // Each band draws on its own thread (the first on the calling one); then, when a band skipped drawing
+    // The bands are drawn by the kept threads (the calling one among them); then, when a band skipped drawing
     // in a plane, `drawPlanes` draws on the window in its planes alone; then the window's bands rebalance.
     void DrawBands(const std::vector<KgeoBox>& within, const std::function<void(Band&, const KgeoBox&)>& draw,
                    const std::function<void()>& drawPlanes);
     void MakeBands(int count);
     void Rebalance();
+    // Cuts the frame's rows into the bands so that each holds an equal share of `cost` (by row), each band
+    // at least kMinimumRows high.
+    void CutByCost(const std::vector<double>& cost);
 
     KgrXWindow& window_;
     int bands_;
     std::vector<std::unique_ptr<Band>> made_;
+    std::vector<double> firstCosts_;
 };

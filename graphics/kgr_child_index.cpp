@@ -61,7 +61,21 @@ void KgrChildIndex::Erase(const KgrDisplayNode* parent, std::int32_t key)
 
 void KgrChildIndex::Grow()
 {
-    std::vector<Slot> old(slots_.empty() ? std::size_t{64} : 2 * slots_.size(), Slot{nullptr, 0, nullptr});
+    Rehash(slots_.empty() ? std::size_t{64} : 2 * slots_.size());
+}
+
+void KgrChildIndex::Reserve(std::size_t count)
+{
+    std::size_t slots = slots_.empty() ? std::size_t{64} : slots_.size();
+    while (2 * count > slots)
+        slots *= 2;
+    if (slots != slots_.size())
+        Rehash(slots);
+}
+
+void KgrChildIndex::Rehash(std::size_t slots)
+{
+    std::vector<Slot> old(slots, Slot{nullptr, 0, nullptr});
     old.swap(slots_);
     used_ = 0;
     for (const Slot& s : old) {

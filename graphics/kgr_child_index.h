@@ -19,6 +19,8 @@ public:
     // Adds the child; the pair must not be present.
     void Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child);
     void Erase(const KgrDisplayNode* parent, std::int32_t key);
+    // Room for `count` entries in all without growing again.
+    void Reserve(std::size_t count);
     std::size_t Size() const { return used_; }
 
 private:
@@ -30,6 +32,7 @@ private:
 
     std::size_t Home(const KgrDisplayNode* parent, std::int32_t key) const;
     void Grow();
+    void Rehash(std::size_t slots);
 
     std::vector<Slot> slots_;   // a power of two in size, or empty
     std::size_t used_ = 0;

@@ -89,21 +89,41 @@ void KgrDisplayList::Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, 
     std::vector<KgrDisplayNode*> nodes;
     for (const auto& [index, key] : order)
         nodes.push_back(parts[static_cast<std::size_t>(index)]->FindNode1(key));
-    std::vector<void*> spent;
+    // The index grows once to what the parts' nodes need instead of doubling step by step.
+    std::size_t indexed = children_.Size() + order.size();
+    for (const auto& part : parts)
+        indexed += part->children_.Size();
+    children_.Reserve(indexed);
     for (KgrDisplayNode* node : nodes) {
         if (node != nullptr)
-            GraftChild(root_, 0, node, spent);
+            GraftChild(root_, 0, node, graftSpent_);
     }
+    FinishGrafts(parts);
+}
+
+void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
+{
+    lastTop_ = -1;
+    KgrDisplayNode* node = part.FindNode1(key);
+    if (node == nullptr)
+        return;
+    children_.Reserve(children_.Size() + part.children_.Size() + 1);
+    GraftChild(root_, 0, node, graftSpent_);
+}
+
+void KgrDisplayList::FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts)
+{
     for (auto& part : parts) {
         pool_.TakeBlocks(part->pool_);
         part->pool_.GiveSpares(pool_, part->pool_.SpareBlockCount());
         holeRows_.merge(part->holeRows_);
-        spent.push_back(part->root_->buckets);
-        spent.push_back(part->root_);
+        graftSpent_.push_back(part->root_->buckets);
+        graftSpent_.push_back(part->root_);
         part->root_ = nullptr;
     }
     // Freed only now that the blocks holding them are this pool's.
-    for (void* p : spent)
+    for (void* p : graftSpent_)
         pool_.Free(p);
+    graftSpent_.clear();
     parts.clear();
 }

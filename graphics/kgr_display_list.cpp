@@ -315,6 +315,13 @@ void KgrDisplayList::DrawThreeKeys(KgrDevice* device, int key1, int key2, int ke
         ReplayNode(device, node, 3, &clip);
 }
 
+void KgrDisplayList::DrawLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgeoBox& box)
+{
+    PrepareDevice(device);
+    const KgrBox clip(box);
+    ReplayNode(device, leaf, 3, &clip);
+}
+
 // ---- Removal ----
 
 int KgrDisplayList::FreeRecords(KgrDisplayNode* node)

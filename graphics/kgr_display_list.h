@@ -100,6 +100,9 @@ public:
     void DrawKey(KgrDevice* device, int key, const KgeoBox& box);
     void DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box);
     void DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
+    // DrawThreeKeys of the keys whose node FindNode3 gave (a caller that draws many keys many times finds
+    // them once).
+    void DrawLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgeoBox& box);
 
     KgrDisplayNode* FindNode1(int key1) const;
     KgrDisplayNode* FindNode2(int key1, int key2) const;
@@ -169,6 +172,11 @@ public:
     // the same order under every key path, the same replay order. Every first-level key a part holds
     // must be named once. Takes the parts' memory; the parts are destroyed.
     void Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, const std::vector<std::pair<int, int>>& order);
+    // The same in steps, while other parts are still being filled: GraftPart appends the subtree of one
+    // part under `key` as Graft does for one entry of its order (the part must hold no other first-level
+    // key); FinishGrafts, once every part is grafted, takes the parts' memory and destroys them.
+    void GraftPart(KgrDisplayList& part, int key);
+    void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
 
 private:
     // Appends `child` (a node of a part, level parentLevel + 1) below `parent`; nodes the part no longer
@@ -204,6 +212,7 @@ private:
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
     // The nodes below the root that were appended behind another node of their bucket chain, by parent
     // and key (the bucket chains keep the replay order; a chain's first node is found as its head).
+    std::vector<void*> graftSpent_;   // nodes of grafted parts, freed by FinishGrafts
     KgrChildIndex children_;
     // The path of the last insertion from the root, leaf first as its keys (forgotten when nodes are
     // removed): lastPath_[i] is the node under keys lastKeys_[i..lastTop_].

@@ -127,15 +127,73 @@ TEST(DisplayListsOnThreads, GeneratedBoardWithEveryLayerAndNetShownAsOnOneThread
     KhbvSchemaScope scope;
     const std::string path = dir.File("generated.pcb");
     ASSERT_TRUE(DemoWriteLargeBoard(path, scope.AcquireClassTable(), 3000, 8));
-    ExpectThreadsBuildWhatOneThreadBuilds(path, 5, 2000, [](KhbvDisplayDB& database) {
-        for (int i = 0; i < database.LayerListA().Count(); ++i)
-            database.LayerListA().At(i)->SetVisible(1);
-        KhbvDispNetMgr& nets = database.DisplayNets();
-        for (int i = 0; i < nets.Count(); ++i) {
-            nets.At(i)->SetVisible(1);
-            nets.At(i)->SetColour(2 + i % 9);
+    // 5 threads: about a layer each; 16: every layer cut into pieces built apart.
+    for (const int threads : {5, 16}) {
+        SCOPED_TRACE(threads);
+        ExpectThreadsBuildWhatOneThreadBuilds(path, threads, 2000, [](KhbvDisplayDB& database) {
+            for (int i = 0; i < database.LayerListA().Count(); ++i)
+                database.LayerListA().At(i)->SetVisible(1);
+            KhbvDispNetMgr& nets = database.DisplayNets();
+            for (int i = 0; i < nets.Count(); ++i) {
+                nets.At(i)->SetVisible(1);
+                nets.At(i)->SetColour(2 + i % 9);
+            }
+        });
+    }
+}
+
+// The figures of a database layer.
+int FiguresOf(const KhbvDBLayer& layer)
+{
+    int figures = 0;
+    for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step()) {
+        for (KChainIterator p(static_cast<const KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step())
+            figures += static_cast<const KhbvDBPrim*>(p.Current())->FigureCount();
+    }
+    return figures;
+}
+
+double Sum(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return sum;
+}
+
+TEST(DisplayListsOnThreads, FiguresCountedByRowAreThoseShownWhereTheyLie)
+{
+    const TstTempDir dir;
+    const std::string copy = dir.File("board.pcb");
+    std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, copy);
+    KhbvPictureView view(kWidth, kHeight);
+    ASSERT_EQ(view.Open(copy.c_str()), 1) << view.ErrorText();
+    KhbvDisplayDB& database = view.DisplayDatabase();
+    int all = 0;
+    const KhbvDBLayer* largest = nullptr;
+    for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
+        const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
+        all += FiguresOf(*layer);
+        if (largest == nullptr || FiguresOf(*layer) > FiguresOf(*largest))
+            largest = layer;
+    }
+    ASSERT_GT(all, 100);
+    for (int i = 0; i < database.LayerListA().Count(); ++i)
+        database.LayerListA().At(i)->SetVisible(1);
+    // Two rows over the whole plane, top down and bottom up, on one thread and on four.
+    for (const auto& [y0, step] : {std::pair{-2e9, 2e9}, std::pair{2e9, -2e9}}) {
+        for (const int threads : {1, 4}) {
+            const std::vector<double> rows = KhbvFiguresByRow(database, y0, step, 2, threads);
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(Sum(rows), all) << y0 << " " << threads;
         }
-    });
+    }
+    // Rows beside the board hold nothing; the figures of a hidden layer are not counted.
+    EXPECT_EQ(Sum(KhbvFiguresByRow(database, 1.5e9, 1e6, 100, 4)), 0);
+    KhbvDispLayer* display = database.LayerListA().Find(largest->Name(), largest->DataSide() != 1 ? 1 : 0);
+    ASSERT_NE(display, nullptr);
+    display->SetVisible(0);
+    EXPECT_LE(Sum(KhbvFiguresByRow(database, -2e9, 4e9, 1, 4)), all - FiguresOf(*largest));
 }
 
 }  // namespace

@@ -116,6 +116,44 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     EXPECT_EQ(joined.Pool().BlockCount(), 1);
 }
 
+// In steps: one key per part, a key's records cut into two parts grafted one after the other, onto a list
+// that already holds that key.
+TEST_F(KgrDisplayGraftTest, PartsGraftedOneByOneEqualOneList)
+{
+    const int buckets[3] = {3, 2, 2};
+    std::mt19937 random(11);
+    auto draw = [&](int range, int low) { return static_cast<int>(random() % static_cast<unsigned>(range)) + low; };
+    auto insertion = [&](int key1) {
+        const int x = draw(900, 0), y = draw(900, 0);
+        return Insertion{key1, draw(9, -4), draw(3, 1), KgeoLine({x, y}, {x + 10, y + draw(20, 0)})};
+    };
+    KgrDisplayList whole(&context_, 3, buckets);
+    KgrDisplayList joined(&context_, 3, buckets);
+    for (int n = 0; n < 30; ++n) {
+        const Insertion before = insertion(5);
+        Insert(whole, before);
+        Insert(joined, before);
+    }
+    // Parts in graft order: key 8, key 5 in two halves, key 2 in two halves.
+    const std::vector<int> partKeys = {8, 5, 5, 2, 2};
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(static_cast<int>(partKeys.size()));
+    for (std::size_t p = 0; p < partKeys.size(); ++p) {
+        for (int n = 0; n < 150; ++n) {
+            const Insertion i = insertion(partKeys[p]);
+            Insert(whole, i);
+            Insert(*parts[p], i);
+        }
+    }
+    for (std::size_t p = 0; p < partKeys.size(); ++p)
+        joined.GraftPart(*parts[p], partKeys[p]);
+    joined.FinishGrafts(parts);
+    EXPECT_TRUE(parts.empty());
+    EXPECT_EQ(Replayed(joined), Replayed(whole));
+    for (int key1 : {8, 5, 2})
+        joined.RemoveKey(key1);
+    EXPECT_EQ(joined.Pool().BlockCount(), 1);
+}
+
 TEST_F(KgrDisplayGraftTest, APartKeepsTheListsLevelsBucketsAndShift)
 {
     context_.SetViewBox(KgeoBox(0, 0, 4000000, 1000));   // a shift of 7

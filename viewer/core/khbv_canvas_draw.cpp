@@ -2,14 +2,21 @@
 #include "viewer/core/khbv_canvas_draw.h"
 
 #include "graphics/kgr_banded_redraw.h"
+#include "graphics/kgr_canvas.h"
+#include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_display_lists.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,47 +25,114 @@ constexpr int kText = 1;
 constexpr int kSolid = 1;
 constexpr int kHollow = 0;
 constexpr int kRound = 1;   // wide-line ends and joins
+// Fewer look-ups of a drawing's replays than this are done on one thread.
+constexpr std::int64_t kLeastLookUpsOnThreads = 20000;
 
 int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : settings.Colour(); }
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
 
-// One batch: replays (key1, key2, pass) in a colour and fill.
-void Replay(KgrDevice& device, int key1, int key2, int pass, int colour, int fill)
-{
-    device.SetColor(colour);
-    device.SetFillPattern(fill);
-    device.DrawDisplayKey3(key1, key2, pass);
-}
+// The replays of one drawing, found once: each (key1, key2, pass) that holds records with its colour and
+// fill, in drawing order. Bands drawing the same picture share one plan instead of each looking up every
+// layer's every net.
+struct LayerReplay {
+    const KgrDisplayNode* leaf;
+    int colour;
+    int fill;
+};
 
-void DrawLayer(KgrDevice& device, const KhbvDispLayer& layer, KhbvDispNetMgr& nets)
-{
-    const int key = layer.Key();
-    const int colour = ColourOf(layer);
-    const int fill = FillOf(layer);
-    device.BeginBatch();
-    Replay(device, key, 1, 1, colour, fill);
-    device.EndBatch();
-    device.BeginBatch();
-    for (int i = 0; i < nets.Count(); ++i) {
-        const KhbvDispNet& net = *nets.At(i);
-        const bool own = net.Visible() != 0;
-        Replay(device, key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+class DrawingPlan {
+public:
+    // The layers' replays are looked up on up to `threads` threads, a layer on each.
+    DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, int threads)
+        : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr)
+    {
+        std::vector<const KhbvDispLayer*> shown;
+        KhbvDispLayerList& order = database.LayerListB();
+        KhbvDispLayerList& settings = database.LayerListA();
+        const int count = order.Count();
+        for (int k = 0; k < count; ++k) {
+            const KhbvDispLayer* entry = order.At(view.reverse != 0 ? count - 1 - k : k);
+            const KhbvDispLayer* layer = settings.Find(entry->Name().Text(), entry->Documentation());
+            if (layer != nullptr && layer->Key() > 0 && layer->Visible() != 0)
+                shown.push_back(layer);
+        }
+        std::vector<Replays> layers(shown.size() + 1);
+        Add(layers[0], 1, 1, 1, kText, kHollow);
+        KhbvDispNetMgr& nets = database.DisplayNets();
+        // A few look-ups are done sooner than threads are woken.
+        if (std::int64_t{nets.Count() + 3} * static_cast<std::int64_t>(shown.size()) < kLeastLookUpsOnThreads)
+            threads = 1;
+        KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
+            AddLayer(layers[static_cast<std::size_t>(task) + 1], *shown[static_cast<std::size_t>(task)], nets);
+        });
+        for (const Replays& layer : layers)
+            replays_.insert(replays_.end(), layer.found.begin(), layer.found.end());
+        lastColour_ = layers.back().lastColour;
+        lastFill_ = layers.back().lastFill;
     }
-    device.EndBatch();
-    device.BeginBatch();
-    Replay(device, key, 1, 2, kBackground, kSolid);
-    device.EndBatch();
-    device.BeginBatch();
-    Replay(device, key, 1, 3, colour, kHollow);
-    device.EndBatch();
-    device.BeginBatch();
-    for (int i = 0; i < nets.Count(); ++i) {
-        const KhbvDispNet& net = *nets.At(i);
-        Replay(device, key, net.Key(), 2, kBackground, kSolid);
-        Replay(device, key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+
+    // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
+    // them, whether it held records or not.
+    void Draw(KgrDevice& device) const
+    {
+        device.ClearAll();
+        for (const LayerReplay& replay : replays_) {
+            device.SetColor(replay.colour);
+            device.SetFillPattern(replay.fill);
+            device.BeginBatch();
+            list_->DrawLeaf(&device, replay.leaf, device.ReplayBox());
+            device.EndBatch();
+        }
+        device.SetColor(lastColour_);
+        device.SetFillPattern(lastFill_);
     }
-    device.EndBatch();
-}
+
+private:
+    // The replays of a part of the drawing, and the colour and fill the last one (held records or not) sets.
+    struct Replays {
+        std::vector<LayerReplay> found;
+        int lastColour = kText;
+        int lastFill = kHollow;
+    };
+
+    void Add(Replays& replays, int key1, int key2, int pass, int colour, int fill) const
+    {
+        replays.lastColour = colour;
+        replays.lastFill = fill;
+        if (list_ == nullptr)
+            return;
+        if (const KgrDisplayNode* leaf = list_->FindNode3(key1, key2, pass))
+            replays.found.push_back({leaf, colour, fill});
+    }
+
+    // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
+    // and fill when the net is shown (else the layer's), its clearances filled in the background and
+    // outlined in the layer's colour, then its nets' clearances.
+    void AddLayer(Replays& replays, const KhbvDispLayer& layer, KhbvDispNetMgr& nets) const
+    {
+        const int key = layer.Key();
+        const int colour = ColourOf(layer);
+        const int fill = FillOf(layer);
+        Add(replays, key, 1, 1, colour, fill);
+        for (int i = 0; i < nets.Count(); ++i) {
+            const KhbvDispNet& net = *nets.At(i);
+            const bool own = net.Visible() != 0;
+            Add(replays, key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+        }
+        Add(replays, key, 1, 2, kBackground, kSolid);
+        Add(replays, key, 1, 3, colour, kHollow);
+        for (int i = 0; i < nets.Count(); ++i) {
+            const KhbvDispNet& net = *nets.At(i);
+            Add(replays, key, net.Key(), 2, kBackground, kSolid);
+            Add(replays, key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+        }
+    }
+
+    KgrDisplayList* list_;
+    std::vector<LayerReplay> replays_;
+    int lastColour_ = kText;
+    int lastFill_ = kHollow;
+};
 
 // The device's line modes and mirrors as the layers are drawn.
 void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
@@ -73,23 +147,18 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
         device.ToggleFlipY();
 }
 
-// Clears the device and draws the figures without a layer, then the visible layers in order.
-void DrawLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
+// The shown figures counted by the window's rows (KhbvFiguresByRow); none when the window has no frame.
+std::vector<double> FiguresByRow(KgrXWindow& window, KhbvDisplayDB& database, int threads)
 {
-    device.ClearAll();
-    device.BeginBatch();
-    Replay(device, 1, 1, 1, kText, kHollow);
-    device.EndBatch();
-    KhbvDispLayerList& order = database.LayerListB();
-    KhbvDispLayerList& settings = database.LayerListA();
-    const int count = order.Count();
-    for (int k = 0; k < count; ++k) {
-        const KhbvDispLayer* entry = order.At(view.reverse != 0 ? count - 1 - k : k);
-        const KhbvDispLayer* layer = settings.Find(entry->Name().Text(), entry->Documentation());
-        if (layer == nullptr || layer->Key() <= 0 || layer->Visible() == 0)
-            continue;
-        DrawLayer(device, *layer, database.DisplayNets());
-    }
+    KgrCanvas* canvas = window.Canvas();
+    GdiDC* frame = canvas != nullptr ? canvas->WindowDC() : nullptr;
+    if (frame == nullptr || frame->Surface() == nullptr)
+        return {};
+    const int rows = frame->Surface()->Height();
+    KgeoPoint top, bottom;
+    window.InverseTransformPoint(&top, KgeoPoint(0, 0));
+    window.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
+    return KhbvFiguresByRow(database, top.y, (double(bottom.y) - top.y) / rows, rows, threads);
 }
 
 }  // namespace
@@ -106,7 +175,7 @@ int KhbvIdleProcessors()
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     PrepareDevice(device, view);
-    DrawLayers(device, database, view);
+    DrawingPlan(device, database, view, 1).Draw(device);
 }
 
 KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? kMachineThreads : std::max(threads, 1)) {}
@@ -125,15 +194,18 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
             window->SetBackingStore(1);
         return lastBands_ = 1;
     }
-    if (window != window_ || threads != bands_) {
-        banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
-        window_ = window;
-        bands_ = threads;
-    }
     // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
     // layers afterwards (marks, overlays) sees the same view.
     PrepareDevice(*window, view);
-    lastBands_ = banded_->Draw([&database, &view](KgrDevice& band) { DrawLayers(band, database, view); });
+    if (window != window_ || threads != bandThreads_) {
+        banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
+        window_ = window;
+        bandThreads_ = threads;
+        // No earlier drawing tells where the work lies: the figures do, by the rows they fall in.
+        banded_->SetFirstRowCosts(FiguresByRow(*window, database, threads));
+    }
+    const DrawingPlan plan(*window, database, view, threads);
+    lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
     return lastBands_;
 }
 

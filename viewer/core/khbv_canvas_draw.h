@@ -8,10 +8,13 @@
 // Colour indices of the board colour table: 0 background, 1 texts, the layers' and nets' own numbers.
 // Fill: pattern 1 (solid) for display mode 1, pattern 0 (outline) for mode 0.
 //
+// The replays are found in the display list once per drawing (each layer's every net, pass by pass), and
+// only those that hold records are drawn.
+//
 // KhbvLayerPainter draws the same picture on a window device in horizontal bands, each on a thread of its
 // own (graphics/kgr_banded_redraw.h), where the window allows it; on any other device, or with one thread,
-// it draws on the calling thread. The bands only read the display database and the records: each draws
-// with a device of its own, so no drawing state is shared between threads.
+// it draws on the calling thread. The bands only read the display database and the
+// records: each draws with a device of its own, so no drawing state is shared between threads.
 #pragma once
 
 #include <memory>
@@ -57,7 +60,7 @@ public:
 private:
     int threads_;
     int lastBands_ = 0;
-    int bands_ = 0;                  // the bands made for the window
+    int bandThreads_ = 0;            // the threads the bands were made for
     KgrXWindow* window_ = nullptr;   // the window the bands were made for
     std::unique_ptr<KgrBandedRedraw> banded_;
 };

@@ -4,6 +4,7 @@
 #include "foundation/k_mb_code_set.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
+#include "graphics/kgr_thread_pool.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
@@ -13,10 +14,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
-#include <exception>
+#include <limits>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,10 @@ int layerKeyCounter = 3;
 
 constexpr int kNoLayerKey = 1;
 constexpr int kNoNetKey = 1;
+// Fewer primitives than this are not worth a thread of their own.
+constexpr std::int64_t kLeastPiece = 64;
+// Fewer primitives than this are counted by row on one thread.
+constexpr std::int64_t kLeastCountedOnThreads = 50000;
 
 // The holes of padstacks are read into database layers named after their first conductive layer ("WIR1-H"),
 // which have no display layer of their own: they are shown with the through holes of "WIR-H".
@@ -54,6 +61,19 @@ void PrefetchAhead(const KhbvDBPrim& prim)
     __builtin_prefetch(after + 64);
 }
 
+// The display layer that shows a database layer (null: none, its figures go under the key of figures
+// without one).
+KhbvDispLayer* DisplayLayerOf(KhbvDispLayerList& layers, const KhbvDBLayer& layer)
+{
+    if (layer.Name() == nullptr)
+        return nullptr;
+    const int documentation = layer.DataSide() != 1 ? 1 : 0;
+    KhbvDispLayer* display = layers.Find(layer.Name(), documentation);
+    if (display == nullptr && documentation == 0 && IsViaHoleLayer(layer.Name()))
+        display = layers.Find("WIR-H", 0);
+    return display;
+}
+
 // A database layer to convert and the first-level key its records go under.
 struct PlannedLayer {
     KhbvDBLayer* layer;
@@ -72,26 +92,20 @@ std::vector<PlannedLayer> PlanLayers(KgrDisplayList& list, KhbvDisplayDB& databa
     for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
         auto* layer = static_cast<KhbvDBLayer*>(l.Current());
         int layerKey = kNoLayerKey;
-        if (layer->Name() != nullptr) {
-            const int documentation = layer->DataSide() != 1 ? 1 : 0;
-            KhbvDispLayer* display = layers.Find(layer->Name(), documentation);
-            if (display == nullptr && documentation == 0 && IsViaHoleLayer(layer->Name()))
-                display = layers.Find("WIR-H", 0);
-            if (display != nullptr) {
-                if (!display->Visible())
+        if (KhbvDispLayer* display = DisplayLayerOf(layers, *layer)) {
+            if (!display->Visible())
+                continue;
+            const bool again = std::find(built.begin(), built.end(), display) != built.end();
+            if (display->Key() > 0 && !again) {
+                if (database.BoardMode() != 1 || !(display->Name() == "WIR-H"))
                     continue;
-                const bool again = std::find(built.begin(), built.end(), display) != built.end();
-                if (display->Key() > 0 && !again) {
-                    if (database.BoardMode() != 1 || !(display->Name() == "WIR-H"))
-                        continue;
-                    list.RemoveKey(display->Key());
-                } else if (display->Key() <= 0) {
-                    display->SetKey(KhbvNextLayerKey());
-                }
-                if (!again)
-                    built.push_back(display);
-                layerKey = display->Key();
+                list.RemoveKey(display->Key());
+            } else if (display->Key() <= 0) {
+                display->SetKey(KhbvNextLayerKey());
             }
+            if (!again)
+                built.push_back(display);
+            layerKey = display->Key();
         }
         planned.push_back({layer, layerKey});
     }
@@ -115,10 +129,24 @@ public:
 
     void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey)
     {
-        for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step()) {
+        Convert(list, layer, layerKey, 0, std::numeric_limits<std::int64_t>::max());
+    }
+
+    // The primitives `from` to `to` (exclusive) of the layer, counted over its nouns in order.
+    void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey, std::int64_t from, std::int64_t to)
+    {
+        std::int64_t at = 0;
+        for (KChainIterator n(layer.Nouns()); n.Current() != nullptr && at < to; n.Step()) {
             const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
+            const std::int64_t count = noun->Prims().Count();
+            if (at + count <= from) {
+                at += count;
+                continue;
+            }
             const bool clearance = noun->Clearance() == 2;
-            for (KChainIterator p(noun->Prims()); p.Current() != nullptr; p.Step()) {
+            for (KChainIterator p(noun->Prims()); p.Current() != nullptr && at < to; p.Step(), ++at) {
+                if (at < from)
+                    continue;
                 const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
                 PrefetchAhead(*prim);
                 if (!database_.ViaShown(*noun, *prim, conductive_))
@@ -160,13 +188,12 @@ private:
     int lastNetKey_ = kNoNetKey;
 };
 
-// The database layers of one first-level key, converted by one thread into its own part of the list.
+// The database layers of one first-level key.
 struct KeyGroup {
     int key;
     std::vector<std::size_t> layers;   // positions in the plan, in order
+    std::vector<std::int64_t> counts;  // the primitives of each
     std::int64_t primitives = 0;
-    int part = -1;                     // the part the group was converted into
-    std::size_t firstRecordAt = 0;     // the plan position after which the part first held the key
 };
 
 std::vector<KeyGroup> GroupByKey(const std::vector<PlannedLayer>& planned)
@@ -175,10 +202,13 @@ std::vector<KeyGroup> GroupByKey(const std::vector<PlannedLayer>& planned)
     for (std::size_t i = 0; i < planned.size(); ++i) {
         auto group = std::find_if(groups.begin(), groups.end(), [&](const KeyGroup& g) { return g.key == planned[i].key; });
         if (group == groups.end())
-            group = groups.insert(groups.end(), KeyGroup{planned[i].key, {}});
-        group->layers.push_back(i);
+            group = groups.insert(groups.end(), KeyGroup{planned[i].key, {}, {}});
+        std::int64_t count = 0;
         for (KChainIterator n(planned[i].layer->Nouns()); n.Current() != nullptr; n.Step())
-            group->primitives += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+            count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+        group->layers.push_back(i);
+        group->counts.push_back(count);
+        group->primitives += count;
     }
     return groups;
 }
@@ -190,62 +220,196 @@ void BuildOnOneThread(KgrDisplayList& list, KhbvDisplayDB& database, const std::
         converter.Convert(list, *p.layer, p.key);
 }
 
-// Each thread takes the largest group left and converts it into its own part; the parts are grafted onto
-// the list in the order in which one thread would first have inserted each key, so that the list holds
-// the same records in the same order under every key, and replays them in the same order.
+// A run of one group's primitives (counted over its layers in order), converted by one thread into a part of
+// the list of its own.
+struct Piece {
+    const KeyGroup* group;
+    std::int64_t from;
+    std::int64_t to;
+    // The plan position after which the part first held the key (the plan's size while it holds none).
+    std::size_t firstRecordAt = 0;
+};
+
+// Each group in pieces of at most `most` primitives, cut evenly; the pieces of a group in its order.
+std::vector<Piece> CutIntoPieces(const std::vector<KeyGroup>& groups, std::int64_t most)
+{
+    std::vector<Piece> pieces;
+    for (const KeyGroup& group : groups) {
+        const std::int64_t count = std::max<std::int64_t>(1, (group.primitives + most - 1) / most);
+        for (std::int64_t i = 0; i < count; ++i)
+            pieces.push_back({&group, group.primitives * i / count, group.primitives * (i + 1) / count});
+    }
+    return pieces;
+}
+
+// Converts a piece into `part`, layer by layer.
+void ConvertPiece(LayerConverter& converter, KgrDisplayList& part, const std::vector<PlannedLayer>& planned, Piece& piece)
+{
+    const KeyGroup& group = *piece.group;
+    piece.firstRecordAt = planned.size();
+    std::int64_t start = 0;   // of the layer in the group
+    for (std::size_t l = 0; l < group.layers.size() && start < piece.to; start += group.counts[l], ++l) {
+        const std::int64_t end = start + group.counts[l];
+        if (end <= piece.from)
+            continue;
+        const std::size_t at = group.layers[l];
+        converter.Convert(part, *planned[at].layer, group.key, std::max(piece.from, start) - start, std::min(piece.to, end) - start);
+        if (piece.firstRecordAt == planned.size() && part.FindNode1(group.key) != nullptr)
+            piece.firstRecordAt = at;
+    }
+}
+
+// The pieces of a build on several threads, taken by the threads (or by the grafter, below) one at a time.
+class PieceBoard {
+public:
+    explicit PieceBoard(std::size_t pieces) : states_(pieces) {}
+
+    // Takes a piece not yet taken.
+    bool Take(std::size_t piece)
+    {
+        int free = kFree;
+        return states_[piece].compare_exchange_strong(free, kTaken);
+    }
+    // A taken piece is built (or its building failed: `failed`).
+    void Finish(std::size_t piece, bool failed)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            states_[piece] = kBuilt;
+            failed_ = failed_ || failed;
+        }
+        built_.notify_all();
+    }
+    bool Built(std::size_t piece) const { return states_[piece] == kBuilt; }
+    // Waits until the piece, taken by another thread, is built; false when any building failed.
+    bool WaitFor(std::size_t piece)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        built_.wait(lock, [&] { return states_[piece] == kBuilt || failed_; });
+        return !failed_;
+    }
+    bool Failed()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failed_;
+    }
+
+private:
+    static constexpr int kFree = 0, kTaken = 1, kBuilt = 2;
+    std::vector<std::atomic<int>> states_;
+    std::mutex mutex_;
+    std::condition_variable built_;
+    bool failed_ = false;
+};
+
+// The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
+// of the board is built by several threads), and the pieces taken largest first by the kept threads, each
+// into a part of its own. One of the threads grafts the parts onto the list while the others still build:
+// group by group in the order in which one thread would first have inserted each key, and a group's pieces
+// in their order, so that the list holds the same records in the same order under every key as one thread
+// would have built, and replays them in the same order. A group is grafted once it is built and no group
+// still being built could have its first record earlier; the grafter builds the pieces it waits for itself
+// when no thread has taken them yet.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
-                    std::vector<KeyGroup>& groups, int threads)
+                    const std::vector<KeyGroup>& groups, int threads)
 {
     // What every thread reads is made before they start: the fonts (opened on first use), the character
     // code set of texts and its table of character lengths (read on first use), the order.
     const KhbvDrawFonts fonts = KhbvDefaultDrawFonts();
     KGetMbCodeSet();
     KMbCharLength(0);
-    std::vector<std::size_t> bySize(groups.size());
+    std::int64_t total = 0;
+    for (const KeyGroup& group : groups)
+        total += group.primitives;
+    std::vector<Piece> pieces = CutIntoPieces(groups, std::max<std::int64_t>(kLeastPiece, (total + threads - 1) / threads));
+    std::vector<std::size_t> bySize(pieces.size());
     for (std::size_t i = 0; i < bySize.size(); ++i)
         bySize[i] = i;
     std::stable_sort(bySize.begin(), bySize.end(),
-                     [&](std::size_t a, std::size_t b) { return groups[a].primitives > groups[b].primitives; });
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(threads);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-    auto work = [&](int t) {
+                     [&](std::size_t a, std::size_t b) { return pieces[a].to - pieces[a].from > pieces[b].to - pieces[b].from; });
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(static_cast<int>(pieces.size()));
+    std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
+    PieceBoard board(pieces.size());
+    auto build = [&](std::size_t p, int slot) {
         try {
-            KgrDisplayList& part = *parts[static_cast<std::size_t>(t)];
-            LayerConverter converter(database, fonts);
-            for (std::size_t i = next++; i < bySize.size(); i = next++) {
-                KeyGroup& group = groups[bySize[i]];
-                group.part = t;
-                group.firstRecordAt = planned.size();
-                for (std::size_t at : group.layers) {
-                    converter.Convert(part, *planned[at].layer, group.key);
-                    if (group.firstRecordAt == planned.size() && part.FindNode1(group.key) != nullptr)
-                        group.firstRecordAt = at;
+            std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
+            if (converter == nullptr)
+                converter = std::make_unique<LayerConverter>(database, fonts);
+            ConvertPiece(*converter, *parts[p], planned, pieces[p]);
+        } catch (...) {
+            board.Finish(p, true);
+            throw;
+        }
+        board.Finish(p, false);
+    };
+    // The groups' first pieces, in plan order (the pieces of a group follow each other).
+    std::vector<std::size_t> firstPieces;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        if (p == 0 || pieces[p].group != pieces[p - 1].group)
+            firstPieces.push_back(p);
+    }
+    auto piecesOf = [&](std::size_t first) {
+        std::size_t end = first;
+        while (end < pieces.size() && pieces[end].group == pieces[first].group)
+            ++end;
+        return end;
+    };
+    auto graftAll = [&](int slot) {
+        std::vector<std::size_t> waiting = firstPieces;   // groups not grafted, by their first plan position
+        while (!waiting.empty()) {
+            if (board.Failed())
+                return;
+            // The built group whose first record comes first, and the first group not yet built.
+            std::size_t ready = pieces.size(), unbuilt = pieces.size();
+            std::size_t readyAt = planned.size();
+            for (std::size_t first : waiting) {
+                std::size_t at = planned.size();
+                bool built = true;
+                for (std::size_t p = first; p < piecesOf(first) && built; ++p) {
+                    built = board.Built(p);
+                    if (built)
+                        at = std::min(at, pieces[p].firstRecordAt);
+                }
+                if (!built) {
+                    if (unbuilt == pieces.size())
+                        unbuilt = first;
+                } else if (ready == pieces.size() || at < readyAt) {
+                    ready = first;
+                    readyAt = at;
                 }
             }
-        } catch (...) {
-            failures[static_cast<std::size_t>(t)] = std::current_exception();
+            // Every group still being built starts after the ready one's first record: none of them can
+            // come before it.
+            if (ready != pieces.size() && (unbuilt == pieces.size() || pieces[unbuilt].group->layers.front() > readyAt)) {
+                for (std::size_t p = ready; p < piecesOf(ready); ++p)
+                    list.GraftPart(*parts[p], pieces[p].group->key);
+                waiting.erase(std::find(waiting.begin(), waiting.end(), ready));
+                continue;
+            }
+            for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
+                if (board.Take(p))
+                    build(p, slot);
+                else if (!board.WaitFor(p))
+                    return;
+            }
         }
     };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
+    try {
+        KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()) + 1, [&](int task, int slot) {
+            if (task == 0) {
+                graftAll(slot);
+                return;
+            }
+            const std::size_t p = bySize[static_cast<std::size_t>(task) - 1];
+            if (board.Take(p))
+                build(p, slot);
+        });
+    } catch (...) {
+        // Parts already grafted live in the parts' memory: the list takes it whatever happened.
+        list.FinishGrafts(parts);
+        throw;
     }
-    std::vector<const KeyGroup*> order;
-    for (const KeyGroup& group : groups)
-        order.push_back(&group);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const KeyGroup* a, const KeyGroup* b) { return a->firstRecordAt < b->firstRecordAt; });
-    std::vector<std::pair<int, int>> grafts;
-    for (const KeyGroup* group : order)
-        grafts.emplace_back(group->part, group->key);
-    list.Graft(parts, grafts);
+    list.FinishGrafts(parts);
 }
 
 }  // namespace
@@ -266,13 +430,56 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
     // converted again by every build: their earlier records go first, or they would pile up.
     list.RemoveKey(kNoLayerKey);
     const std::vector<PlannedLayer> planned = PlanLayers(list, database);
-    std::vector<KeyGroup> groups = GroupByKey(planned);
-    const int wanted = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : std::max(threads, 1);
-    const int used = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(wanted), groups.size()));
+    const std::vector<KeyGroup> groups = GroupByKey(planned);
+    const int used = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : std::max(threads, 1);
     if (used < 2)
         BuildOnOneThread(list, database, planned);
     else
         BuildOnThreads(list, database, planned, groups, used);
+}
+
+std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads)
+{
+    std::vector<const KhbvDBLayer*> shown;
+    std::int64_t primitives = 0;
+    for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
+        const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
+        const KhbvDispLayer* display = DisplayLayerOf(database.LayerListA(), *layer);
+        if (display == nullptr || display->Visible()) {
+            shown.push_back(layer);
+            for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step())
+                primitives += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+        }
+    }
+    // A small board is counted sooner than threads are woken.
+    if (primitives < kLeastCountedOnThreads)
+        threads = 1;
+    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0));
+    std::vector<std::vector<double>> counts(shown.size(), std::vector<double>(size, 0.0));
+    if (size == 0 || step == 0)
+        return std::vector<double>(size, 0.0);
+    KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
+        std::vector<double>& count = counts[static_cast<std::size_t>(task)];
+        KgeoPoint at;
+        for (KChainIterator n(shown[static_cast<std::size_t>(task)]->Nouns()); n.Current() != nullptr; n.Step()) {
+            for (KChainIterator p(static_cast<const KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step()) {
+                const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
+                PrefetchAhead(*prim);
+                for (int i = 0; i < prim->FigureCount(); ++i) {
+                    prim->FigureAt(i)->ReferencePoint(&at);
+                    const double row = (at.y - y0) / step;
+                    if (row >= 0 && row < double(size))
+                        count[static_cast<std::size_t>(row)] += 1;
+                }
+            }
+        }
+    });
+    std::vector<double> total(size, 0.0);
+    for (const std::vector<double>& count : counts) {
+        for (std::size_t r = 0; r < size; ++r)
+            total[r] += count[r];
+    }
+    return total;
 }
 
 void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)

@@ -14,6 +14,8 @@
 // The figures without a display layer go under key 1 at every build, after those already there.
 #pragma once
 
+#include <vector>
+
 class KgrDisplayList;
 class KhbvDisplayDB;
 
@@ -22,11 +24,17 @@ int KhbvNextLayerKey();
 // Builds the records of every visible display layer that has none yet (and of "WIR-H" again), on the
 // machine's idle processors (KhbvIdleProcessors).
 void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
-// The same on up to `threads` threads (kKhbvMachineThreads: as many as the machine has idle). The records
-// of different first-level keys are built apart, each key's on one thread into a part of its own, and
-// joined: the list is the same, record for record and in the same order under every key, whatever the
-// threads. The display database is only read while the threads run; each has its own draw mode.
+// The same on up to `threads` threads (kKhbvMachineThreads: as many as the machine has idle), the kept
+// threads of KgrThreadPool. The layers' primitives are built apart in pieces (a layer that holds most of
+// the board in several), each into a part of its own, and the parts joined while later pieces are still
+// being built: the list is the same, record for record and in the same order under every key, whatever
+// the threads. The display database is only read while the threads run; each has its own draw mode.
 constexpr int kKhbvMachineThreads = 0;
 void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads);
+// The figures of the layers the display lists show (those of visible display layers and those without one)
+// counted by the window row their reference point lies in: row r holds world y from y0 + r * step to
+// y0 + (r + 1) * step (step may be negative); `rows` rows, figures outside none. Counted on up to
+// `threads` threads. What each band of a first drawing will have to draw, roughly.
+std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads);
 // Removes first-level keys 1 and 2 and every display layer's key from the list; the layers' keys become -1.
 void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);

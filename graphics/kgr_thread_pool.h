@@ -1,0 +1,34 @@
+// KgrThreadPool: threads kept for the work that one drawing splits among the processors (building display
+// lists, drawing bands), so that each phase does not start and end threads of its own.
+//
+// Run(threads, tasks, work) calls work(task, slot) once for every task 0..tasks-1 and returns when all are
+// done. Tasks are taken in their order by up to `threads` threads, the calling thread among them (slot 0);
+// each other thread has a slot of its own (1..threads-1), so that state kept per slot is used by one thread
+// at a time. The first exception a task throws is thrown again by Run, after every task has been taken or
+// abandoned. A Run called while another is in progress (from a task, or from a second thread) runs its tasks
+// on the calling thread alone: the result never depends on the threads.
+//
+// The helpers are started as a Run first needs them (at most kMostHelpers) and end with the process.
+#pragma once
+
+#include <functional>
+
+class KgrThreadPool {
+public:
+    using Work = std::function<void(int task, int slot)>;
+
+    static KgrThreadPool& Shared();
+
+    static constexpr int kMostHelpers = 15;
+
+    void Run(int threads, int tasks, const Work& work);
+
+    KgrThreadPool(const KgrThreadPool&) = delete;
+    KgrThreadPool& operator=(const KgrThreadPool&) = delete;
+
+private:
+    KgrThreadPool();
+    ~KgrThreadPool();
+    struct State;
+    State* state_;
+};
