@@ -256,6 +256,8 @@ private:
     bool FillsPlainPolygon() const;
     void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
     bool FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note);
+    void FillKept(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note,
+                  std::vector<KgeoPoint>& outline);
     static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
     void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out) const;

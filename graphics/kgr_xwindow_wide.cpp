@@ -149,12 +149,7 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
         int count = 0;
         KgrKeptFillNote* note = nullptr;
         if (const KgeoPoint* offsets = roundLines_.Find(key, &count, &note)) {
-            if (FillKeptOutline(a, offsets, count, *note))
-                return;
-            outline.resize(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-                outline[static_cast<std::size_t>(i)] = {a.x + offsets[i].x, a.y + offsets[i].y};
-            FillOutlineNoting(outline, note);
+            FillKept(a, offsets, count, *note, outline);
             return;
         }
     }
@@ -192,6 +187,19 @@ void KgrXWindow::FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillN
     notedFill_ = note;
     FillOutline(outline);
     notedFill_ = nullptr;
+}
+
+// A kept outline at `base` filled: from the shape its fill was drawn from when that can be, else from its
+// points moved there (noting the new shape).
+void KgrXWindow::FillKept(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note,
+                          std::vector<KgeoPoint>& outline)
+{
+    if (FillKeptOutline(base, offsets, count, note))
+        return;
+    outline.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        outline[static_cast<std::size_t>(i)] = {base.x + offsets[i].x, base.y + offsets[i].y};
+    FillOutlineNoting(outline, &note);
 }
 
 // The fill of a kept outline at `base` (its offsets given) painted from the shape its fill was drawn from
@@ -298,12 +306,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
         int count = 0;
         KgrKeptFillNote* note = nullptr;
         if (const KgeoPoint* offsets = wideArcs_.Find(key, &count, &note)) {
-            if (FillKeptOutline(c, offsets, count, *note))
-                return;
-            outline.resize(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-                outline[static_cast<std::size_t>(i)] = {c.x + offsets[i].x, c.y + offsets[i].y};
-            FillOutlineNoting(outline, note);
+            FillKept(c, offsets, count, *note, outline);
             return;
         }
     }

@@ -30,6 +30,18 @@ struct Insertion {
     KgeoLine line;
 };
 
+// Insertions under a given first key: short lines at random places under random second and third keys.
+struct RandomInsertions {
+    explicit RandomInsertions(unsigned seed) : random(seed) {}
+    int Draw(int range, int low) { return static_cast<int>(random() % static_cast<unsigned>(range)) + low; }
+    Insertion operator()(int key1)
+    {
+        const int x = Draw(900, 0), y = Draw(900, 0);
+        return Insertion{key1, Draw(9, -4), Draw(3, 1), KgeoLine({x, y}, {x + 10, y + Draw(20, 0)})};
+    }
+    std::mt19937 random;
+};
+
 void Insert(KgrDisplayList& list, const Insertion& i)
 {
     list.AddLine(i.line, i.key1, i.key2, i.key3);
@@ -46,12 +58,7 @@ protected:
 TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
 {
     const int buckets[3] = {3, 2, 2};
-    std::mt19937 random(5);
-    auto draw = [&](int range, int low) { return static_cast<int>(random() % static_cast<unsigned>(range)) + low; };
-    auto insertion = [&](int key1) {
-        const int x = draw(900, 0), y = draw(900, 0);
-        return Insertion{key1, draw(9, -4), draw(3, 1), KgeoLine({x, y}, {x + 10, y + draw(20, 0)})};
-    };
+    RandomInsertions insertion(5);
     KgrDisplayList whole(&context_, 3, buckets);
     KgrDisplayList joined(&context_, 3, buckets);
     // Records already in the list before the parts are built: under keys 1 and 4 (bucket 1 of the root).
@@ -75,7 +82,7 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     EXPECT_EQ(parts[0]->Pool().SpareBlockCount() + parts[1]->Pool().SpareBlockCount() + parts[2]->Pool().SpareBlockCount(), spares);
     std::vector<std::pair<int, int>> order;   // (part, key) in the order of each key's first record
     for (int n = 0; n < 600; ++n) {
-        const std::size_t k = random() % keys.size();
+        const std::size_t k = insertion.random() % keys.size();
         const Insertion i = insertion(keys[k]);
         Insert(whole, i);
         Insert(*parts[k % 3], i);
@@ -104,7 +111,7 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     EXPECT_EQ(joined.RemoveKey(-7), 1);
     whole.RemoveKey(-7);
     for (int n = 0; n < 200; ++n) {
-        const Insertion i = insertion(keys[random() % keys.size()]);
+        const Insertion i = insertion(keys[insertion.random() % keys.size()]);
         Insert(whole, i);
         Insert(joined, i);
     }
@@ -121,12 +128,7 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
 TEST_F(KgrDisplayGraftTest, PartsGraftedOneByOneEqualOneList)
 {
     const int buckets[3] = {3, 2, 2};
-    std::mt19937 random(11);
-    auto draw = [&](int range, int low) { return static_cast<int>(random() % static_cast<unsigned>(range)) + low; };
-    auto insertion = [&](int key1) {
-        const int x = draw(900, 0), y = draw(900, 0);
-        return Insertion{key1, draw(9, -4), draw(3, 1), KgeoLine({x, y}, {x + 10, y + draw(20, 0)})};
-    };
+    RandomInsertions insertion(11);
     KgrDisplayList whole(&context_, 3, buckets);
     KgrDisplayList joined(&context_, 3, buckets);
     for (int n = 0; n < 30; ++n) {
