@@ -135,6 +135,16 @@ struct Returner {
 };
 thread_local Returner returner;
 
+// A new chunk of blocks, kept in the shared list of chunks (the caller holds the lock); its first block.
+std::byte* newChunk(SharedBlocks& s)
+{
+    constexpr std::size_t kHeader = alignof(std::max_align_t);
+    auto* chunk = static_cast<std::byte*>(::operator new(kHeader + kBlocksPerChunk * kBlockSize));
+    *reinterpret_cast<void**>(chunk) = s.chunks;
+    s.chunks = chunk;
+    return chunk + kHeader;
+}
+
 // Fills the thread's empty stack and list: with the shared blocks if there are any (they become the
 // thread's list), else with a new chunk (on the stack, to be taken in the order of their addresses).
 void refill(ThreadBlocks& t)
@@ -147,18 +157,31 @@ void refill(ThreadBlocks& t)
         s.free = nullptr;
         return;
     }
-    constexpr std::size_t kHeader = alignof(std::max_align_t);
-    auto* chunk = static_cast<std::byte*>(::operator new(kHeader + kBlocksPerChunk * kBlockSize));
-    *reinterpret_cast<void**>(chunk) = s.chunks;
-    s.chunks = chunk;
+    std::byte* blocks = newChunk(s);
     for (std::size_t i = kBlocksPerChunk; i-- > 0;)
-        keep(reinterpret_cast<FreeBlock*>(chunk + kHeader + i * kBlockSize), t);
+        keep(reinterpret_cast<FreeBlock*>(blocks + i * kBlockSize), t);
+}
+
+// A block for a thread whose blocks were handed over (a segment made while its last objects are destroyed):
+// taken from the shared list, which a new chunk fills when it is empty, so the thread keeps nothing of its own.
+void* takeShared()
+{
+    SharedBlocks& s = shared();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.free) {
+        std::byte* blocks = newChunk(s);
+        for (std::size_t i = kBlocksPerChunk; i-- > 0;)
+            push(reinterpret_cast<FreeBlock*>(blocks + i * kBlockSize), &s.free);
+    }
+    return pop(&s.free);
 }
 
 }  // namespace
 
 void* Kg3TakeSegmentBlock()
 {
+    if (threadEnded)
+        return takeShared();
     ThreadBlocks& t = threadBlocks;
     if (t.size == 0 && !t.list)
         refill(t);

@@ -1,4 +1,4 @@
-// Joining display lists built apart: see KgrDisplayList::Graft in kgr_display_list.h.
+// Joining display lists built apart: see GraftPart and FinishGrafts in kgr_display_list.h.
 #include "graphics/kgr_display_list.h"
 
 #include "graphics/kgr_dsm_data.h"
@@ -80,25 +80,6 @@ void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisp
         spent.push_back(child->buckets);
     }
     spent.push_back(child);
-}
-
-void KgrDisplayList::Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, const std::vector<std::pair<int, int>>& order)
-{
-    lastTop_ = -1;
-    // Every node is found before any moves: a moved node leaves its part's bucket chain.
-    std::vector<KgrDisplayNode*> nodes;
-    for (const auto& [index, key] : order)
-        nodes.push_back(parts[static_cast<std::size_t>(index)]->FindNode1(key));
-    // The index grows once to what the parts' nodes need instead of doubling step by step.
-    std::size_t indexed = children_.Size() + order.size();
-    for (const auto& part : parts)
-        indexed += part->children_.Size();
-    children_.Reserve(indexed);
-    for (KgrDisplayNode* node : nodes) {
-        if (node != nullptr)
-            GraftChild(root_, 0, node, graftSpent_);
-    }
-    FinishGrafts(parts);
 }
 
 void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)

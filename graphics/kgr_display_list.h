@@ -163,18 +163,14 @@ public:
     // ---- Lists built apart and joined (kgr_display_graft.cpp): each part filled on a thread of its own,
     // then grafted onto this list on one thread. ----
     // `count` empty lists of this one's levels, bucket counts and coordinate shift, sharing its spare
-    // blocks (memory already written is cheaper than fresh memory; Graft brings the blocks back).
+    // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back).
     std::vector<std::unique_ptr<KgrDisplayList>> NewParts(int count);
-    // Joins parts made by NewParts: for each (part index, first-level key) of `order`, the part's subtree
-    // under that key is appended to this list's under the same key, node by node (a node this list lacks
-    // is moved over whole; a leaf it has gets the part's records after its own). The list then holds what
-    // inserting the parts' records here would have given, key by key in that order: the same records in
-    // the same order under every key path, the same replay order. Every first-level key a part holds
-    // must be named once. Takes the parts' memory; the parts are destroyed.
-    void Graft(std::vector<std::unique_ptr<KgrDisplayList>>& parts, const std::vector<std::pair<int, int>>& order);
-    // The same in steps, while other parts are still being filled: GraftPart appends the subtree of one
-    // part under `key` as Graft does for one entry of its order (the part must hold no other first-level
-    // key); FinishGrafts, once every part is grafted, takes the parts' memory and destroys them.
+    // Joins parts made by NewParts, one (part, first-level key) at a time, while other parts may still be
+    // being filled: GraftPart appends the part's subtree under `key` to this list's under the same key,
+    // node by node (a node this list lacks is moved over whole; a leaf it has gets the part's records after
+    // its own). Grafted in the order of each key's first record, the list holds what inserting the parts'
+    // records here would have given: the same records in the same order under every key path, the same
+    // replay order. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them.
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
 

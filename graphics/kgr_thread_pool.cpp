@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -95,7 +96,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
 {
     State& s = *state_;
     std::unique_lock<std::mutex> running(s.running, std::defer_lock);
-    const int helpers = std::min({threads - 1, tasks - 1, kMostHelpers});
+    int helpers = std::min({threads - 1, tasks - 1, kMostHelpers});
     if (helpers < 1 || inRun || !running.try_lock()) {
         for (int task = 0; task < tasks; ++task)
             work(task, 0);
@@ -103,8 +104,13 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     }
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
-        while (static_cast<int>(s.helpers.size()) < helpers)
-            s.helpers.emplace_back([&s] { s.Help(); });
+        try {
+            while (static_cast<int>(s.helpers.size()) < helpers)
+                s.helpers.emplace_back([&s] { s.Help(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the helpers there are (or the caller alone) take every task.
+            helpers = static_cast<int>(s.helpers.size());
+        }
         s.work = &work;
         s.tasks = tasks;
         s.next = 0;

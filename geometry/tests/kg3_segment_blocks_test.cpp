@@ -56,6 +56,44 @@ TEST(Kg3SegmentBlocks, AnEndedThreadLeavesItsBlocksToOthers)
     EXPECT_EQ(left.count(next), 1u);
 }
 
+// Blocks taken and given back while a thread's last objects are destroyed, after its blocks were handed
+// over, come from the shared blocks and go back to them: the thread keeps none, so every block it handed
+// over serves the next thread.
+void* lateBlock = nullptr;
+struct LateUser {
+    ~LateUser()
+    {
+        lateBlock = Kg3TakeSegmentBlock();
+        Kg3GiveSegmentBlock(lateBlock);
+    }
+};
+
+TEST(Kg3SegmentBlocks, BlocksTakenAfterTheHandOverStayShared)
+{
+    std::set<void*> handedOver;
+    std::thread([&] {
+        thread_local LateUser user;   // made before the thread's first block, so destroyed after the hand-over
+        (void)&user;
+        void* first = Kg3TakeSegmentBlock();
+        void* second = Kg3TakeSegmentBlock();
+        handedOver = {first, second};
+        Kg3GiveSegmentBlock(first);
+        Kg3GiveSegmentBlock(second);
+    }).join();
+    ASSERT_NE(lateBlock, nullptr);
+    std::thread([&] {
+        std::vector<void*> taken;
+        std::size_t met = 0;
+        while (met < handedOver.size() && taken.size() < (1u << 16)) {
+            taken.push_back(Kg3TakeSegmentBlock());
+            met += handedOver.count(taken.back());
+        }
+        for (void* b : taken)
+            Kg3GiveSegmentBlock(b);
+        EXPECT_EQ(met, handedOver.size());
+    }).join();
+}
+
 // Segments made and deleted through new and delete on several threads at once, deleted by another thread
 // than the one that made them.
 TEST(Kg3SegmentBlocks, SegmentsCrossThreads)

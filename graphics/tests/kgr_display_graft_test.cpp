@@ -67,7 +67,7 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
         Insert(whole, before);
         Insert(joined, before);
     }
-    // Each first-level key goes to one of three parts, its records in the order one list receives them.
+    // Each first-level key has a part of its own, its records in the order one list receives them.
     const std::vector<int> keys = {4, 7, 1, -7, 10, 2, 13};
     // Blocks left spare by a removal are lent to the parts and come back with them.
     joined.AddLine(KgeoLine({0, 0}, {5, 5}), 99, 1, 1);
@@ -77,20 +77,25 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     joined.RemoveKey(99);
     const int spares = joined.Pool().SpareBlockCount();
     ASSERT_GT(spares, 0);
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(3);
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(static_cast<int>(keys.size()));
     EXPECT_EQ(joined.Pool().SpareBlockCount(), 0);
-    EXPECT_EQ(parts[0]->Pool().SpareBlockCount() + parts[1]->Pool().SpareBlockCount() + parts[2]->Pool().SpareBlockCount(), spares);
+    int lent = 0;
+    for (const auto& part : parts)
+        lent += part->Pool().SpareBlockCount();
+    EXPECT_EQ(lent, spares);
     std::vector<std::pair<int, int>> order;   // (part, key) in the order of each key's first record
     for (int n = 0; n < 600; ++n) {
         const std::size_t k = insertion.random() % keys.size();
         const Insertion i = insertion(keys[k]);
         Insert(whole, i);
-        Insert(*parts[k % 3], i);
-        const std::pair<int, int> graft(static_cast<int>(k % 3), keys[k]);
+        Insert(*parts[k], i);
+        const std::pair<int, int> graft(static_cast<int>(k), keys[k]);
         if (std::find(order.begin(), order.end(), graft) == order.end())
             order.push_back(graft);
     }
-    joined.Graft(parts, order);
+    for (const auto& [part, key] : order)
+        joined.GraftPart(*parts[static_cast<std::size_t>(part)], key);
+    joined.FinishGrafts(parts);
     EXPECT_TRUE(parts.empty());
     EXPECT_GT(joined.Pool().SpareBlockCount() + joined.Pool().BlockCount(), spares);
     const std::vector<std::string> expected = Replayed(whole);

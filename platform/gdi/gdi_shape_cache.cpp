@@ -2,6 +2,7 @@
 // relative points hashed whole.
 #include "platform/gdi/gdi_shape_cache.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/gdi/gdi_surface.h"
@@ -15,6 +16,13 @@ constexpr int kWindow = 256;                    // look-ups judged together
 constexpr int kTooManyMisses = kWindow / 2;   // a miss costs about two drawings, a hit far less than one
 constexpr int kPassOver = 8192;                 // outlines passed over after a window of misses
 
+// A number for a new filling of any table, never given twice in the process.
+std::uint64_t NextFilling()
+{
+    static std::atomic<std::uint64_t> fillings{0};
+    return ++fillings;
+}
+
 }  // namespace
 
 struct GdiShapeCache::Slot {
@@ -23,7 +31,7 @@ struct GdiShapeCache::Slot {
     std::uint32_t runCount = 0;
 };
 
-GdiShapeCache::GdiShapeCache() : slots_(kSlots) {}
+GdiShapeCache::GdiShapeCache() : slots_(kSlots), filling_(NextFilling()) {}
 
 GdiShapeCache::~GdiShapeCache() = default;
 
@@ -174,7 +182,8 @@ GdiShapeTicket GdiShapeCache::TicketOf(const Run* runs, int runCount, GdiFillRul
 
 const GdiShapeCache::Run* GdiShapeCache::RunsOf(const GdiShapeTicket& ticket, int* runCount)
 {
-    if (ticket.cache != this || ticket.filling != filling_)
+    if (ticket.cache != this || ticket.filling != filling_ ||
+        std::size_t{ticket.runStart} + ticket.runCount > runs_.size())
         return nullptr;
     CountLookUp(false);
     *runCount = static_cast<int>(ticket.runCount);
@@ -198,5 +207,5 @@ void GdiShapeCache::Empty()
         slot.key.hash = 0;
     runs_.clear();
     used_ = 0;
-    ++filling_;
+    filling_ = NextFilling();
 }

@@ -28,7 +28,7 @@ class GdiSurface;
 // and the outline's box relative to its first point. An empty ticket has no table.
 struct GdiShapeTicket {
     const GdiShapeCache* cache = nullptr;
-    std::uint32_t filling = 0;
+    std::uint64_t filling = 0;
     std::uint32_t runStart = 0, runCount = 0;
     std::int8_t left = 0, top = 0, right = 0, bottom = 0;   // inclusive
     std::uint8_t rule = 0;
@@ -90,7 +90,9 @@ private:
     std::vector<Slot> slots_;
     std::vector<Run> runs_;
     int used_ = 0;
-    std::uint32_t filling_ = 0;   // counts the emptyings: a ticket of an earlier filling is void
+    // This filling's number, unique in the process: a ticket of an earlier filling, or of another table
+    // that once lived at this address, is void.
+    std::uint64_t filling_;
     int lookups_ = 0, misses_ = 0;   // of the current window of look-ups
     int passing_ = 0;                // outlines still to pass over
     std::unique_ptr<GdiSurface> scratch_;

@@ -269,7 +269,7 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
     for (GdiDC* dc : {&kept, &drawn, &ticketed})
         dc->SelectBrush(&whiteBrush);
     std::vector<std::vector<GdiPoint>> pool;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 11; ++i)   // prime to the rule's and the clip's periods: each shape meets both
         pool.push_back(RandomRing(random, i % 4 == 2 ? 3 : i % 2));
     std::vector<GdiShapeTicket> tickets(pool.size());
     int fromTicket = 0;
@@ -290,7 +290,7 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
             dc->EllipseFill(ex, ey, ex + ew, ey + eh);
         }
         kept.Polygon(ring.data(), static_cast<int>(ring.size()));
-        ASSERT_FALSE(drawn.PolygonFromTicket(tickets[k], ring[0]));
+        ASSERT_FALSE(kept.PolygonFromTicket(tickets[k], ring[0]));   // another table's ticket
         drawn.Polygon(ring.data(), static_cast<int>(ring.size()));
         if (fresh) {
             ticketed.Polygon(ring.data(), static_cast<int>(ring.size()));
@@ -305,7 +305,7 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
         ASSERT_EQ(SurfaceMask(*oneColour), SurfaceMask(*twoColours)) << what;
         ASSERT_EQ(SurfaceMask(*fromTickets), SurfaceMask(*twoColours)) << what << " (tickets)";
     }
-    EXPECT_GT(fromTicket, 50);   // the tickets were used, not only refused
+    EXPECT_GT(fromTicket, 20);   // the tickets were used, not only refused (each refused under another rule)
 }
 
 // A ticket stands only while its table keeps the shapes it held: once the table has been emptied to make
