@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_canvas.h"
@@ -236,6 +237,7 @@ void KgrBandedRedraw::MakeBands(int count)
 {
     const int height = window_.Canvas()->WindowDC()->Surface()->Height();
     const int width = window_.Canvas()->WindowDC()->Surface()->Width();
+    const RowCosts costs = std::exchange(firstCosts_, nullptr);
     if (static_cast<int>(made_.size()) == count && made_.front()->rows.right == width &&
         made_.back()->rows.bottom == height && made_.front()->device.Context() == window_.Context())
         return;
@@ -244,12 +246,14 @@ void KgrBandedRedraw::MakeBands(int count)
         const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
-    if (static_cast<int>(firstCosts_.size()) == height)
-        CutByCost(firstCosts_);
-    firstCosts_.clear();
+    if (costs) {
+        const std::vector<double> cost = costs(height);
+        if (static_cast<int>(cost.size()) == height)
+            CutByCost(cost);
+    }
 }
 
-void KgrBandedRedraw::SetFirstRowCosts(std::vector<double> costs)
+void KgrBandedRedraw::SetFirstRowCosts(RowCosts costs)
 {
     firstCosts_ = std::move(costs);
 }
@@ -295,6 +299,7 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
     window_.BeginBatch();
     window_.ClearAll();
     if (count == 1) {
+        firstCosts_ = nullptr;
         list.DrawAll(&window_);
         window_.EndBatch();
         return 1;
@@ -315,6 +320,7 @@ int KgrBandedRedraw::Draw(const Drawing& drawing)
     const int count = BandCount();
     window_.BeginBatch();
     if (count == 1) {
+        firstCosts_ = nullptr;
         drawing(window_);
         window_.EndBatch();
         return 1;
@@ -356,27 +362,32 @@ void KgrBandedRedraw::Rebalance()
 
 void KgrBandedRedraw::CutByCost(const std::vector<double>& cost)
 {
+    const std::vector<int> edges = KgrEdgesOfEvenCost(cost, static_cast<int>(made_.size()), kMinimumRows);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        GdiRect rows = made_[i]->rows;
+        rows.top = edges[i];
+        rows.bottom = edges[i + 1];
+        made_[i]->SetRows(rows);
+    }
+}
+
+std::vector<int> KgrEdgesOfEvenCost(const std::vector<double>& cost, int bands, int leastRows)
+{
     double total = 0;
     for (double c : cost)
         total += c;
     const int height = static_cast<int>(cost.size());
-    const int count = static_cast<int>(made_.size());
-    if (total <= 0 || height < count * kMinimumRows)
-        return;
+    if (total <= 0 || bands < 1 || height < bands * leastRows)
+        return {};
     std::vector<int> edges{0};
     double before = 0;   // the cost of the rows above row r
     int r = 0;
-    for (int i = 1; i < count; ++i) {
-        const double goal = total * i / count;
+    for (int i = 1; i < bands; ++i) {
+        const double goal = total * i / bands;
         while (r < height && before + cost[static_cast<std::size_t>(r)] <= goal)
             before += cost[static_cast<std::size_t>(r++)];
-        edges.push_back(std::clamp(r, edges.back() + kMinimumRows, height - (count - i) * kMinimumRows));
+        edges.push_back(std::clamp(r, edges.back() + leastRows, height - (bands - i) * leastRows));
     }
     edges.push_back(height);
-    for (int i = 0; i < count; ++i) {
-        GdiRect rows = made_[static_cast<std::size_t>(i)]->rows;
-        rows.top = edges[static_cast<std::size_t>(i)];
-        rows.bottom = edges[static_cast<std::size_t>(i) + 1];
-        made_[static_cast<std::size_t>(i)]->SetRows(rows);
-    }
+    return edges;
 }

@@ -31,7 +31,7 @@
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
 // start with equal rows, or with rows of equal cost when the caller tells what each row will cost
-// (SetFirstRowCosts); after each redraw their edges move so that each would have taken the same time
+// (SetFirstRowCosts, asked only when bands are made); after each redraw their edges move so that each would have taken the same time
 // (a board's figures are seldom spread evenly over the window).
 #pragma once
 
@@ -67,10 +67,12 @@ public:
     // The number of bands used.
     using Drawing = std::function<void(KgrDevice& device)>;
     int Draw(const Drawing& drawing);
-    // What each row of the frame will roughly cost to draw (any unit; one value per row): the bands made
-    // next start with rows of equal cost instead of equal height. Ignored when the frame has another
-    // height by then.
-    void SetFirstRowCosts(std::vector<double> costs);
+    // What each row of the frame will roughly cost to draw (any unit; one value per row of a frame of
+    // `rows` rows): the bands of the next Draw start with rows of equal cost instead of equal height. Asked
+    // by that Draw alone, and only when it makes new bands (not when the window draws alone); costs of
+    // another length than the frame's height are ignored.
+    using RowCosts = std::function<std::vector<double>(int rows)>;
+    void SetFirstRowCosts(RowCosts costs);
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
@@ -87,12 +89,17 @@ private:
                    const std::function<void()>& drawPlanes);
     void MakeBands(int count);
     void Rebalance();
-    // Cuts the frame's rows into the bands so that each holds an equal share of `cost` (by row), each band
-    // at least kMinimumRows high.
+    // Moves the bands' edges to KgrEdgesOfEvenCost of `cost`, where it gives any.
     void CutByCost(const std::vector<double>& cost);
 
     KgrXWindow& window_;
     int bands_;
     std::vector<std::unique_ptr<Band>> made_;
-    std::vector<double> firstCosts_;
+    RowCosts firstCosts_;
 };
+
+// The edges of `bands` bands over the rows of `cost` (one value per row), each band holding about an equal
+// share of the total (off by at most the costliest row where the height allows) and at least `leastRows`
+// rows: edges[0] is 0, edges[bands] the row count, and each edge at least `leastRows` below the one
+// before. Empty when the rows cost nothing in all or are fewer than bands * leastRows.
+std::vector<int> KgrEdgesOfEvenCost(const std::vector<double>& cost, int bands, int leastRows);

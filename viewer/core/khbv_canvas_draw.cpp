@@ -147,14 +147,9 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
         device.ToggleFlipY();
 }
 
-// The shown figures counted by the window's rows (KhbvFiguresByRow); none when the window has no frame.
-std::vector<double> FiguresByRow(KgrXWindow& window, KhbvDisplayDB& database, int threads)
+// The shown figures counted by the `rows` rows of the window's frame (KhbvFiguresByRow).
+std::vector<double> FiguresByRow(KgrXWindow& window, KhbvDisplayDB& database, int rows, int threads)
 {
-    KgrCanvas* canvas = window.Canvas();
-    GdiDC* frame = canvas != nullptr ? canvas->WindowDC() : nullptr;
-    if (frame == nullptr || frame->Surface() == nullptr)
-        return {};
-    const int rows = frame->Surface()->Height();
     KgeoPoint top, bottom;
     window.InverseTransformPoint(&top, KgeoPoint(0, 0));
     window.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
@@ -202,7 +197,7 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
         window_ = window;
         bandThreads_ = threads;
         // No earlier drawing tells where the work lies: the figures do, by the rows they fall in.
-        banded_->SetFirstRowCosts(FiguresByRow(*window, database, threads));
+        banded_->SetFirstRowCosts([window, &database, threads](int rows) { return FiguresByRow(*window, database, rows, threads); });
     }
     const DrawingPlan plan(*window, database, view, threads);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });

@@ -1,0 +1,116 @@
+// The bands of a banded redraw: edges cut to equal shares of the rows' cost (however uneven), every band
+// at least its least height, none empty or overlapping, the first at the frame's top and the last at its
+// bottom; and the first rows' costs asked only when bands are made.
+#include "graphics/kgr_banded_redraw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geometry/kgeo_line.h"
+#include "graphics/kgr_display_list.h"
+#include "kgr_test_window.h"
+
+namespace {
+
+double CostOf(const std::vector<double>& cost, int from, int to)
+{
+    double sum = 0;
+    for (int r = from; r < to; ++r)
+        sum += cost[static_cast<std::size_t>(r)];
+    return sum;
+}
+
+// Rows of `height` costing 1, with `heavy` rows costing `weight` from row `at` on.
+std::vector<double> Costs(int height, int at, int heavy, double weight)
+{
+    std::vector<double> cost(static_cast<std::size_t>(height), 1.0);
+    std::fill_n(cost.begin() + at, heavy, weight);
+    return cost;
+}
+
+TEST(BandEdges, EvenCostFromUnevenRows)
+{
+    const struct {
+        const char* rows;
+        std::vector<double> cost;
+        int bands;
+    } cases[] = {
+        {"even", Costs(1080, 0, 0, 1), 8},
+        {"a dense stripe in the middle", Costs(1080, 500, 300, 10), 8},
+        {"dense at the top", Costs(1080, 0, 300, 20), 6},
+        {"dense at the bottom", Costs(1000, 900, 100, 20), 4},
+        {"costs rising row by row", [] {
+             std::vector<double> cost;
+             for (int r = 0; r < 700; ++r)
+                 cost.push_back(r * r);
+             return cost;
+         }(), 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const std::vector<int> edges = KgrEdgesOfEvenCost(c.cost, c.bands, 32);
+        ASSERT_EQ(edges.size(), static_cast<std::size_t>(c.bands) + 1);
+        EXPECT_EQ(edges.front(), 0);
+        EXPECT_EQ(edges.back(), static_cast<int>(c.cost.size()));
+        const double share = CostOf(c.cost, 0, edges.back()) / c.bands;
+        const double costliest = *std::max_element(c.cost.begin(), c.cost.end());
+        for (int b = 0; b < c.bands; ++b) {
+            EXPECT_GE(edges[b + 1] - edges[b], 32) << "band " << b;
+            EXPECT_NEAR(CostOf(c.cost, edges[b], edges[b + 1]), share, costliest) << "band " << b;
+        }
+    }
+}
+
+TEST(BandEdges, LeastHeightWinsWhereTheCostIsInAFewRows)
+{
+    // All the cost in one row, at the top, in the middle and at the bottom: the bands cannot be even, but
+    // each keeps its least height, in order, covering every row once.
+    for (const int row : {0, 300, 599}) {
+        SCOPED_TRACE(row);
+        std::vector<double> cost(600, 0.0);
+        cost[static_cast<std::size_t>(row)] = 5;
+        const std::vector<int> edges = KgrEdgesOfEvenCost(cost, 5, 40);
+        ASSERT_EQ(edges.size(), 6u);
+        EXPECT_EQ(edges.front(), 0);
+        EXPECT_EQ(edges.back(), 600);
+        for (std::size_t b = 0; b + 1 < edges.size(); ++b)
+            EXPECT_GE(edges[b + 1] - edges[b], 40) << "band " << b;
+    }
+    // Exactly enough rows: every band its least height.
+    EXPECT_EQ(KgrEdgesOfEvenCost(Costs(120, 0, 10, 100), 3, 40), (std::vector<int>{0, 40, 80, 120}));
+}
+
+TEST(BandEdges, NoneWithoutCostOrRows)
+{
+    EXPECT_TRUE(KgrEdgesOfEvenCost(std::vector<double>(500, 0.0), 4, 32).empty());
+    EXPECT_TRUE(KgrEdgesOfEvenCost(std::vector<double>(127, 1.0), 4, 32).empty());
+    EXPECT_TRUE(KgrEdgesOfEvenCost({}, 1, 32).empty());
+    EXPECT_EQ(KgrEdgesOfEvenCost(std::vector<double>(50, 1.0), 1, 32), (std::vector<int>{0, 50}));
+}
+
+TEST(BandEdges, FirstRowCostsAskedOnlyWhenBandsAreMade)
+{
+    KgrTestWindow test(300, 256, 0);
+    KgrDisplayList list(&test.context, 3);
+    list.AddLine(KgeoLine({10, 10}, {290, 240}), 3, 1, 1);
+    std::vector<int> asked;
+    const auto costs = [&asked](int rows) {
+        asked.push_back(rows);
+        return std::vector<double>(static_cast<std::size_t>(rows), 1.0);
+    };
+    KgrBandedRedraw alone(test.window, 1);
+    alone.SetFirstRowCosts(costs);
+    EXPECT_EQ(alone.Draw(list), 1);
+    EXPECT_TRUE(asked.empty());
+
+    KgrBandedRedraw banded(test.window, 4);
+    banded.SetFirstRowCosts(costs);
+    EXPECT_EQ(banded.Draw(list), 4);
+    EXPECT_EQ(banded.Draw(list), 4);
+    EXPECT_EQ(asked, std::vector<int>{256});
+}
+
+}  // namespace
