@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,6 +19,9 @@ thread_local bool inRun = false;
 }  // namespace
 
 struct KgrThreadPool::State {
+    explicit State(Starter starter) : start(std::move(starter)) { helpers.reserve(kMostHelpers); }
+
+    const Starter start;
     std::mutex running;   // held by the Run in progress
     std::mutex mutex;     // guards what follows
     std::condition_variable wake;
@@ -74,11 +78,11 @@ struct KgrThreadPool::State {
 
 KgrThreadPool& KgrThreadPool::Shared()
 {
-    static KgrThreadPool pool;
+    static KgrThreadPool pool([](std::function<void()> help) { return std::thread(std::move(help)); });
     return pool;
 }
 
-KgrThreadPool::KgrThreadPool() : state_(new State) {}
+KgrThreadPool::KgrThreadPool(Starter start) : state_(new State(std::move(start))) {}
 
 KgrThreadPool::~KgrThreadPool()
 {
@@ -106,7 +110,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         const std::lock_guard<std::mutex> lock(s.mutex);
         try {
             while (static_cast<int>(s.helpers.size()) < helpers)
-                s.helpers.emplace_back([&s] { s.Help(); });
+                s.helpers.push_back(s.start([&s] { s.Help(); }));
         } catch (const std::system_error&) {
             // No more threads to be had: the helpers there are (or the caller alone) take every task.
             helpers = static_cast<int>(s.helpers.size());

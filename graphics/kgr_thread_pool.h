@@ -8,27 +8,33 @@
 // abandoned. A Run called while another is in progress (from a task, or from a second thread) runs its tasks
 // on the calling thread alone: the result never depends on the threads.
 //
-// The helpers are started as a Run first needs them (at most kMostHelpers) and end with the process.
+// The helpers are started as a Run first needs them (at most kMostHelpers) and end with the pool (the
+// shared one: with the process). When a helper cannot be started (std::system_error), the Run's tasks are
+// taken by the helpers already there and the calling thread.
 #pragma once
 
 #include <functional>
+#include <thread>
 
 class KgrThreadPool {
 public:
     using Work = std::function<void(int task, int slot)>;
+    // Starts a helper running `help`; may throw std::system_error when no thread can be had.
+    using Starter = std::function<std::thread(std::function<void()> help)>;
 
     static KgrThreadPool& Shared();
 
     static constexpr int kMostHelpers = 15;
 
-    void Run(int threads, int tasks, const Work& work);
-
+    // A pool whose helpers `start` starts (the shared pool's: a plain std::thread).
+    explicit KgrThreadPool(Starter start);
+    ~KgrThreadPool();
     KgrThreadPool(const KgrThreadPool&) = delete;
     KgrThreadPool& operator=(const KgrThreadPool&) = delete;
 
+    void Run(int threads, int tasks, const Work& work);
+
 private:
-    KgrThreadPool();
-    ~KgrThreadPool();
     struct State;
     State* state_;
 };

@@ -1,11 +1,17 @@
-// The kept threads: every task once, a slot never on two threads at once, failures passed on, and Runs
-// inside a task or from two threads at once done without waiting on each other.
+// The kept threads: every task once, a slot never on two threads at once, failures passed on, Runs inside
+// a task or from two threads at once done without waiting on each other, and the work shared among the
+// threads there are when no more can be started.
 #include "graphics/kgr_thread_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -80,6 +86,75 @@ TEST(ThreadPool, RunsInsideATaskAndFromTwoThreadsAtOnce)
     other.join();
     EXPECT_EQ(first, std::vector<int>(30, 1));
     EXPECT_EQ(second, std::vector<int>(30, 1));
+}
+
+// A machine that runs out of threads: the pool may start `startable` helpers, then starting one fails.
+class ScarceThreads {
+public:
+    explicit ScarceThreads(int startable) : startable_(startable) {}
+    KgrThreadPool::Starter Starter()
+    {
+        return [this](std::function<void()> help) {
+            if (started_ == startable_)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            ++started_;
+            return std::thread(std::move(help));
+        };
+    }
+
+private:
+    const int startable_;
+    int started_ = 0;
+};
+
+// Runs one task per thread asked for, each waiting (a few seconds at most) until `meeting` threads have
+// come: the threads that took tasks, and the slots they took them in.
+struct Meeting {
+    std::set<std::thread::id> threads;
+    std::set<int> slots;
+    int ran = 0;
+};
+Meeting MeetOnThreads(KgrThreadPool& pool, int threads, int meeting)
+{
+    Meeting met;
+    std::mutex mutex;
+    std::condition_variable came;
+    pool.Run(threads, threads, [&](int, int slot) {
+        std::unique_lock<std::mutex> lock(mutex);
+        met.threads.insert(std::this_thread::get_id());
+        met.slots.insert(slot);
+        ++met.ran;
+        came.notify_all();
+        came.wait_for(lock, std::chrono::seconds(5), [&] { return static_cast<int>(met.threads.size()) >= meeting; });
+    });
+    return met;
+}
+
+TEST(ThreadPool, WorkIsSharedByTheThreadsThereAreWhenNoMoreStart)
+{
+    struct Case {
+        int startable;   // helpers that start before starting fails
+        int threads;     // asked for
+    };
+    for (const Case c : {Case{2, 8}, Case{0, 4}, Case{5, 16}}) {
+        SCOPED_TRACE(testing::Message() << c.startable << " helpers can start, " << c.threads << " threads asked");
+        ScarceThreads machine(c.startable);
+        KgrThreadPool pool(machine.Starter());
+        const int there = std::min(c.startable + 1, c.threads);   // the helpers and the calling thread
+        // Twice: the second Run finds the helpers the first one started, and starting fails again.
+        for (int run = 0; run < 2; ++run) {
+            const Meeting met = MeetOnThreads(pool, c.threads, there);
+            EXPECT_EQ(met.ran, c.threads);
+            EXPECT_EQ(static_cast<int>(met.threads.size()), there) << "run " << run;
+            EXPECT_EQ(met.threads.count(std::this_thread::get_id()), 1u);
+            EXPECT_LT(*met.slots.rbegin(), there);
+        }
+        // More tasks than threads: every task once.
+        std::vector<std::atomic<int>> ran(50);
+        pool.Run(c.threads, 50, [&](int task, int) { ++ran[static_cast<std::size_t>(task)]; });
+        for (const auto& count : ran)
+            EXPECT_EQ(count.load(), 1);
+    }
 }
 
 }  // namespace
