@@ -196,4 +196,53 @@ TEST(DisplayListsOnThreads, FiguresCountedByRowAreThoseShownWhereTheyLie)
     EXPECT_LE(Sum(KhbvFiguresByRow(database, -2e9, 4e9, 1, 4)), all - FiguresOf(*largest));
 }
 
+// Layers without a display layer (all shown), their figures placed row by row: primitive k of layer l lies
+// in row (k * 7 + l) % kRows of rows 10 units high from y 0 up, every fifth with a second figure one row
+// further on; the count each row must get, counted as they are placed.
+struct FiguresInRows {
+    static constexpr int kRows = 13;
+
+    FiguresInRows(KhbvDisplayDB& database, const std::vector<int>& primitivesPerLayer) : expected(kRows, 0.0)
+    {
+        for (std::size_t l = 0; l < primitivesPerLayer.size(); ++l) {
+            const std::string layer = "ROWS" + std::to_string(l);
+            for (int k = 0; k < primitivesPerLayer[l]; ++k) {
+                const int row = (k * 7 + static_cast<int>(l)) % kRows;
+                auto* prim = new KhbvDBPrim();
+                Place(*prim, row);
+                if (k % 5 == 0)
+                    Place(*prim, (row + 1) % kRows);
+                database.AddPrim(layer.c_str(), 1, KhbvDBNoun(), prim);
+            }
+        }
+    }
+    void Place(KhbvDBPrim& prim, int row)
+    {
+        const KgeoCircle circle({1000, row * 10 + 4}, 3);
+        prim.AddFigure(&circle);
+        expected[static_cast<std::size_t>(row)] += 1;
+    }
+
+    std::vector<double> expected;
+};
+
+TEST(DisplayListsOnThreads, FiguresCountedByRowLandInTheirOwnRow)
+{
+    // A few figures (counted on one thread) and enough to be counted on threads, a layer each.
+    for (const std::vector<int>& layers : {std::vector<int>{9, 30, 1}, std::vector<int>{30000, 17000, 9000, 1}}) {
+        KhbvDisplayDB database;
+        const FiguresInRows figures(database, layers);
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << layers.size() << " layers, " << threads << " threads");
+            EXPECT_EQ(KhbvFiguresByRow(database, 0, 10, FiguresInRows::kRows, threads), figures.expected);
+            // Bottom up from the top: the same rows in reverse.
+            std::vector<double> reversed(figures.expected.rbegin(), figures.expected.rend());
+            EXPECT_EQ(KhbvFiguresByRow(database, FiguresInRows::kRows * 10, -10, FiguresInRows::kRows, threads), reversed);
+            // Rows 3 to 7 alone: the figures of the others are in none.
+            const std::vector<double> middle(figures.expected.begin() + 3, figures.expected.begin() + 8);
+            EXPECT_EQ(KhbvFiguresByRow(database, 30, 10, 5, threads), middle);
+        }
+    }
+}
+
 }  // namespace

@@ -61,6 +61,40 @@ void PrefetchAhead(const KhbvDBPrim& prim)
     __builtin_prefetch(after + 64);
 }
 
+// The primitives of a database layer, over its nouns.
+std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
+{
+    std::int64_t count = 0;
+    for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step())
+        count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+    return count;
+}
+
+constexpr std::int64_t kEveryPrimitive = std::numeric_limits<std::int64_t>::max();
+
+// Calls visit(noun, primitive) for the layer's primitives `from` to `to` (exclusive), counted over its nouns
+// in order; the nouns before `from` are passed over whole.
+template <class Visit>
+void ForEachPrimitive(const KhbvDBLayer& layer, std::int64_t from, std::int64_t to, const Visit& visit)
+{
+    std::int64_t at = 0;
+    for (KChainIterator n(layer.Nouns()); n.Current() != nullptr && at < to; n.Step()) {
+        const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
+        const std::int64_t count = noun->Prims().Count();
+        if (at + count <= from) {
+            at += count;
+            continue;
+        }
+        for (KChainIterator p(noun->Prims()); p.Current() != nullptr && at < to; p.Step(), ++at) {
+            if (at < from)
+                continue;
+            const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
+            PrefetchAhead(*prim);
+            visit(*noun, *prim);
+        }
+    }
+}
+
 // The display layer that shows a database layer (null: none, its figures go under the key of figures
 // without one).
 KhbvDispLayer* DisplayLayerOf(KhbvDispLayerList& layers, const KhbvDBLayer& layer)
@@ -129,33 +163,20 @@ public:
 
     void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey)
     {
-        Convert(list, layer, layerKey, 0, std::numeric_limits<std::int64_t>::max());
+        Convert(list, layer, layerKey, 0, kEveryPrimitive);
     }
 
     // The primitives `from` to `to` (exclusive) of the layer, counted over its nouns in order.
     void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey, std::int64_t from, std::int64_t to)
     {
-        std::int64_t at = 0;
-        for (KChainIterator n(layer.Nouns()); n.Current() != nullptr && at < to; n.Step()) {
-            const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
-            const std::int64_t count = noun->Prims().Count();
-            if (at + count <= from) {
-                at += count;
-                continue;
-            }
-            const bool clearance = noun->Clearance() == 2;
-            for (KChainIterator p(noun->Prims()); p.Current() != nullptr && at < to; p.Step(), ++at) {
-                if (at < from)
-                    continue;
-                const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
-                PrefetchAhead(*prim);
-                if (!database_.ViaShown(*noun, *prim, conductive_))
-                    continue;
-                const int netKey = NetKey(prim->NetName());
-                for (int i = 0; i < prim->FigureCount(); ++i)
-                    KhbvAddFigureToDisplayList(list, layerKey, netKey, *prim->FigureAt(i), clearance, mode_);
-            }
-        }
+        ForEachPrimitive(layer, from, to, [&](const KhbvDBNoun& noun, const KhbvDBPrim& prim) {
+            if (!database_.ViaShown(noun, prim, conductive_))
+                return;
+            const bool clearance = noun.Clearance() == 2;
+            const int netKey = NetKey(prim.NetName());
+            for (int i = 0; i < prim.FigureCount(); ++i)
+                KhbvAddFigureToDisplayList(list, layerKey, netKey, *prim.FigureAt(i), clearance, mode_);
+        });
     }
 
 private:
@@ -203,9 +224,7 @@ std::vector<KeyGroup> GroupByKey(const std::vector<PlannedLayer>& planned)
         auto group = std::find_if(groups.begin(), groups.end(), [&](const KeyGroup& g) { return g.key == planned[i].key; });
         if (group == groups.end())
             group = groups.insert(groups.end(), KeyGroup{planned[i].key, {}, {}});
-        std::int64_t count = 0;
-        for (KChainIterator n(planned[i].layer->Nouns()); n.Current() != nullptr; n.Step())
-            count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+        const std::int64_t count = PrimitivesOf(*planned[i].layer);
         group->layers.push_back(i);
         group->counts.push_back(count);
         group->primitives += count;
@@ -447,8 +466,7 @@ std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double 
         const KhbvDispLayer* display = DisplayLayerOf(database.LayerListA(), *layer);
         if (display == nullptr || display->Visible()) {
             shown.push_back(layer);
-            for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step())
-                primitives += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
+            primitives += PrimitivesOf(*layer);
         }
     }
     // A small board is counted sooner than threads are woken.
@@ -461,18 +479,14 @@ std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double 
     KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
         std::vector<double>& count = counts[static_cast<std::size_t>(task)];
         KgeoPoint at;
-        for (KChainIterator n(shown[static_cast<std::size_t>(task)]->Nouns()); n.Current() != nullptr; n.Step()) {
-            for (KChainIterator p(static_cast<const KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step()) {
-                const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
-                PrefetchAhead(*prim);
-                for (int i = 0; i < prim->FigureCount(); ++i) {
-                    prim->FigureAt(i)->ReferencePoint(&at);
-                    const double row = (at.y - y0) / step;
-                    if (row >= 0 && row < double(size))
-                        count[static_cast<std::size_t>(row)] += 1;
-                }
+        ForEachPrimitive(*shown[static_cast<std::size_t>(task)], 0, kEveryPrimitive, [&](const KhbvDBNoun&, const KhbvDBPrim& prim) {
+            for (int i = 0; i < prim.FigureCount(); ++i) {
+                prim.FigureAt(i)->ReferencePoint(&at);
+                const double row = (at.y - y0) / step;
+                if (row >= 0 && row < double(size))
+                    count[static_cast<std::size_t>(row)] += 1;
             }
-        }
+        });
     });
     std::vector<double> total(size, 0.0);
     for (const std::vector<double>& count : counts) {
