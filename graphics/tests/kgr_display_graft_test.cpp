@@ -47,125 +47,127 @@ void Insert(KgrDisplayList& list, const Insertion& i)
     list.AddLine(i.line, i.key1, i.key2, i.key3);
 }
 
-class KgrDisplayGraftTest : public ::testing::Test {
-protected:
-    void SetUp() override { context_.SetViewBox(KgeoBox(0, 0, 1000, 1000)); }
-    KgrContext context_;
+// A context viewing 1000 x 1000 units (no coordinate shift).
+struct ContextOf1000 : KgrContext {
+    ContextOf1000() { SetViewBox(KgeoBox(0, 0, 1000, 1000)); }
 };
 
-// Few buckets on every level, so that keys share bucket chains; keys both new to the list and already in
-// it (whose leaves get the part's records after their own).
+// Two lists of few buckets on every level, so that keys share bucket chains: one receives every insertion,
+// the other is joined from parts that receive the same insertions.
+class KgrDisplayGraftTest : public ::testing::Test {
+protected:
+    static constexpr int kBuckets[3] = {3, 2, 2};
+
+    // `count` insertions into both lists before any part is built, under first keys from keyOf(n).
+    template <class KeyOf>
+    void InsertIntoBoth(int count, KeyOf keyOf)
+    {
+        for (int n = 0; n < count; ++n) {
+            const Insertion i = insertion_(keyOf(n));
+            Insert(whole_, i);
+            Insert(joined_, i);
+        }
+    }
+
+    ContextOf1000 context_;
+    KgrDisplayList whole_{&context_, 3, kBuckets};
+    KgrDisplayList joined_{&context_, 3, kBuckets};
+    RandomInsertions insertion_{5};
+};
+
+// Keys both new to the list and already in it (whose leaves get the part's records after their own).
 TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
 {
-    const int buckets[3] = {3, 2, 2};
-    RandomInsertions insertion(5);
-    KgrDisplayList whole(&context_, 3, buckets);
-    KgrDisplayList joined(&context_, 3, buckets);
     // Records already in the list before the parts are built: under keys 1 and 4 (bucket 1 of the root).
-    for (int n = 0; n < 40; ++n) {
-        const Insertion before = insertion(n % 2 == 0 ? 1 : 4);
-        Insert(whole, before);
-        Insert(joined, before);
-    }
+    InsertIntoBoth(40, [](int n) { return n % 2 == 0 ? 1 : 4; });
     // Each first-level key has a part of its own, its records in the order one list receives them.
     const std::vector<int> keys = {4, 7, 1, -7, 10, 2, 13};
     // Blocks left spare by a removal are lent to the parts and come back with them.
-    joined.AddLine(KgeoLine({0, 0}, {5, 5}), 99, 1, 1);
+    joined_.AddLine(KgeoLine({0, 0}, {5, 5}), 99, 1, 1);
     for (int n = 0; n < 70000; ++n)   // more than one block
-        joined.AddLine(KgeoLine({n % 900, 0}, {n % 900, 50}), 99, 2, 1);
-    ASSERT_GT(joined.Pool().BlockCount(), 1);
-    joined.RemoveKey(99);
-    const int spares = joined.Pool().SpareBlockCount();
+        joined_.AddLine(KgeoLine({n % 900, 0}, {n % 900, 50}), 99, 2, 1);
+    ASSERT_GT(joined_.Pool().BlockCount(), 1);
+    joined_.RemoveKey(99);
+    const int spares = joined_.Pool().SpareBlockCount();
     ASSERT_GT(spares, 0);
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(static_cast<int>(keys.size()));
-    EXPECT_EQ(joined.Pool().SpareBlockCount(), 0);
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined_.NewParts(static_cast<int>(keys.size()));
+    EXPECT_EQ(joined_.Pool().SpareBlockCount(), 0);
     int lent = 0;
     for (const auto& part : parts)
         lent += part->Pool().SpareBlockCount();
     EXPECT_EQ(lent, spares);
     std::vector<std::pair<int, int>> order;   // (part, key) in the order of each key's first record
     for (int n = 0; n < 600; ++n) {
-        const std::size_t k = insertion.random() % keys.size();
-        const Insertion i = insertion(keys[k]);
-        Insert(whole, i);
+        const std::size_t k = insertion_.random() % keys.size();
+        const Insertion i = insertion_(keys[k]);
+        Insert(whole_, i);
         Insert(*parts[k], i);
         const std::pair<int, int> graft(static_cast<int>(k), keys[k]);
         if (std::find(order.begin(), order.end(), graft) == order.end())
             order.push_back(graft);
     }
     for (const auto& [part, key] : order)
-        joined.GraftPart(*parts[static_cast<std::size_t>(part)], key);
-    joined.FinishGrafts(parts);
+        joined_.GraftPart(*parts[static_cast<std::size_t>(part)], key);
+    joined_.FinishGrafts(parts);
     EXPECT_TRUE(parts.empty());
-    EXPECT_GT(joined.Pool().SpareBlockCount() + joined.Pool().BlockCount(), spares);
-    const std::vector<std::string> expected = Replayed(whole);
+    EXPECT_GT(joined_.Pool().SpareBlockCount() + joined_.Pool().BlockCount(), spares);
+    const std::vector<std::string> expected = Replayed(whole_);
     ASSERT_GT(expected.size(), 600u);
-    EXPECT_EQ(Replayed(joined), expected);
+    EXPECT_EQ(Replayed(joined_), expected);
 
     // Lookups and removals below the grafted nodes, then insertions into grafted leaves and new keys.
     for (int key1 : keys) {
         for (int key2 = -4; key2 <= 4; ++key2) {
             for (int key3 = 1; key3 <= 3; ++key3)
-                ASSERT_EQ(joined.FindNode3(key1, key2, key3) != nullptr, whole.FindNode3(key1, key2, key3) != nullptr)
+                ASSERT_EQ(joined_.FindNode3(key1, key2, key3) != nullptr, whole_.FindNode3(key1, key2, key3) != nullptr)
                     << key1 << ' ' << key2 << ' ' << key3;
         }
     }
     for (const auto& [key1, key2] : std::vector<std::pair<int, int>>{{7, 0}, {1, -4}, {13, 2}, {4, 4}}) {
-        EXPECT_EQ(joined.RemoveKey2(key1, key2), whole.RemoveKey2(key1, key2));
+        EXPECT_EQ(joined_.RemoveKey2(key1, key2), whole_.RemoveKey2(key1, key2));
     }
-    EXPECT_EQ(joined.RemoveKey(-7), 1);
-    whole.RemoveKey(-7);
-    for (int n = 0; n < 200; ++n) {
-        const Insertion i = insertion(keys[insertion.random() % keys.size()]);
-        Insert(whole, i);
-        Insert(joined, i);
-    }
-    EXPECT_EQ(Replayed(joined), Replayed(whole));
+    EXPECT_EQ(joined_.RemoveKey(-7), 1);
+    whole_.RemoveKey(-7);
+    InsertIntoBoth(200, [&](int) { return keys[insertion_.random() % keys.size()]; });
+    EXPECT_EQ(Replayed(joined_), Replayed(whole_));
 
     // Every block the parts brought is the list's: removing every key gives all of them back.
     for (int key1 : keys)
-        joined.RemoveKey(key1);
-    EXPECT_EQ(joined.Pool().BlockCount(), 1);
+        joined_.RemoveKey(key1);
+    EXPECT_EQ(joined_.Pool().BlockCount(), 1);
 }
 
 // In steps: one key per part, a key's records cut into two parts grafted one after the other, onto a list
 // that already holds that key.
 TEST_F(KgrDisplayGraftTest, PartsGraftedOneByOneEqualOneList)
 {
-    const int buckets[3] = {3, 2, 2};
-    RandomInsertions insertion(11);
-    KgrDisplayList whole(&context_, 3, buckets);
-    KgrDisplayList joined(&context_, 3, buckets);
-    for (int n = 0; n < 30; ++n) {
-        const Insertion before = insertion(5);
-        Insert(whole, before);
-        Insert(joined, before);
-    }
+    InsertIntoBoth(30, [](int) { return 5; });
     // Parts in graft order: key 8, key 5 in two halves, key 2 in two halves.
     const std::vector<int> partKeys = {8, 5, 5, 2, 2};
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined.NewParts(static_cast<int>(partKeys.size()));
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined_.NewParts(static_cast<int>(partKeys.size()));
     for (std::size_t p = 0; p < partKeys.size(); ++p) {
         for (int n = 0; n < 150; ++n) {
-            const Insertion i = insertion(partKeys[p]);
-            Insert(whole, i);
+            const Insertion i = insertion_(partKeys[p]);
+            Insert(whole_, i);
             Insert(*parts[p], i);
         }
     }
     for (std::size_t p = 0; p < partKeys.size(); ++p)
-        joined.GraftPart(*parts[p], partKeys[p]);
-    joined.FinishGrafts(parts);
+        joined_.GraftPart(*parts[p], partKeys[p]);
+    joined_.FinishGrafts(parts);
     EXPECT_TRUE(parts.empty());
-    EXPECT_EQ(Replayed(joined), Replayed(whole));
+    EXPECT_EQ(Replayed(joined_), Replayed(whole_));
     for (int key1 : {8, 5, 2})
-        joined.RemoveKey(key1);
-    EXPECT_EQ(joined.Pool().BlockCount(), 1);
+        joined_.RemoveKey(key1);
+    EXPECT_EQ(joined_.Pool().BlockCount(), 1);
 }
 
-TEST_F(KgrDisplayGraftTest, APartKeepsTheListsLevelsBucketsAndShift)
+TEST(KgrDisplayGraft, APartKeepsTheListsLevelsBucketsAndShift)
 {
-    context_.SetViewBox(KgeoBox(0, 0, 4000000, 1000));   // a shift of 7
+    KgrContext context;
+    context.SetViewBox(KgeoBox(0, 0, 4000000, 1000));   // a shift of 7
     const int buckets[2] = {5, 9};
-    KgrDisplayList list(&context_, 2, buckets);
+    KgrDisplayList list(&context, 2, buckets);
     const std::unique_ptr<KgrDisplayList> part = std::move(list.NewParts(1).front());
     EXPECT_EQ(part->LevelCount(), 2);
     EXPECT_EQ(part->BucketCount(1), 5);
