@@ -212,6 +212,12 @@ void BM_BuildListsAlone(benchmark::State& state)
     state.counters["threads"] = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : threads;
 }
 BENCHMARK(BM_BuildListsAlone)->Apply([](benchmark::internal::Benchmark* b) { BothBoardSizes(b, 0, 8); });
+// Small boards on 8 threads against one: where waking the threads stops paying (threads_vs_one below 1),
+// the least board the viewer builds on threads (khbv_display_lists.cpp).
+BENCHMARK(BM_BuildListsAlone)
+    ->ArgsProduct({{1000, 3000, 10000, 30000}, {8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The full redraw against gerbv's, alternating: ours_ms, peer_ms and redraw_vs_gerbv. Arguments: the
 // primitives, and the bands (threads) our redraw may use (0: as many as the machine has cores).

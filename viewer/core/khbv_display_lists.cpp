@@ -31,6 +31,12 @@ constexpr int kNoLayerKey = 1;
 constexpr int kNoNetKey = 1;
 // Fewer primitives than this are not worth a thread of their own.
 constexpr std::int64_t kLeastPiece = 64;
+// Fewer primitives than this are built on one thread when the machine chooses the threads. Measured
+// (bench_graphics_display_list BM_BuildListsAlone, eight threads against one, 8 cores at load 31-44):
+// eight threads took 10.5x one thread's time at 10^3 primitives, 4.4x at 3 * 10^3 and 3.2x at 10^4, while
+// on an idle machine they take 0.3x at 10^5; one thread builds 5000 primitives in 5-7 ms, about what
+// waking and joining the threads and grafting their parts cost on a machine that is not idle.
+constexpr std::int64_t kLeastBuiltOnThreads = 5000;
 // Fewer primitives than this are counted by row on one thread.
 constexpr std::int64_t kLeastCountedOnThreads = 50000;
 
@@ -450,7 +456,12 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
     list.RemoveKey(kNoLayerKey);
     const std::vector<PlannedLayer> planned = PlanLayers(list, database);
     const std::vector<KeyGroup> groups = GroupByKey(planned);
-    const int used = threads == kKhbvMachineThreads ? KhbvIdleProcessors() : std::max(threads, 1);
+    std::int64_t primitives = 0;
+    for (const KeyGroup& group : groups)
+        primitives += group.primitives;
+    int used = std::max(threads, 1);
+    if (threads == kKhbvMachineThreads)
+        used = primitives < kLeastBuiltOnThreads ? 1 : KhbvIdleProcessors();
     if (used < 2)
         BuildOnOneThread(list, database, planned);
     else
