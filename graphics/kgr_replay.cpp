@@ -1,6 +1,10 @@
 // The replay routines, one per record kind, in a table indexed by the kind.
 #include "graphics/kgr_replay.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_device.h"
@@ -13,8 +17,29 @@ namespace {
 // device's line width has changed since).
 class ClipBox {
 public:
-    explicit ClipBox(const KgrBox* clip) : clip_(clip) {}
+    explicit ClipBox(const KgrBox* clip) : clip_(clip)
+    {
+        if (clip_ == nullptr)
+            return;
+        const std::int64_t x2 = std::int64_t{clip_->x} + clip_->width, y2 = std::int64_t{clip_->y} + clip_->height;
+        cx1_ = std::min<std::int64_t>(clip_->x, x2);
+        cx2_ = std::max<std::int64_t>(clip_->x, x2);
+        cy1_ = std::min<std::int64_t>(clip_->y, y2);
+        cy2_ = std::max<std::int64_t>(clip_->y, y2);
+    }
     const KgrBox* Get() const { return clip_; }
+    // Whether the extent [x1, x2] x [y1, y2] (any order) meets the clip box, as KgrExtentOverlaps answers,
+    // from the words of a record that is not unpacked yet.
+    bool Meets(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const
+    {
+        if (clip_->width == 0 && clip_->height == 0)
+            return true;
+        if (x1 > x2)
+            std::swap(x1, x2);
+        if (y1 > y2)
+            std::swap(y1, y2);
+        return x2 >= cx1_ && x1 <= cx2_ && y2 >= cy1_ && y1 <= cy2_;
+    }
     const KgrBox& Widened(KgrDevice* device)
     {
         const int width = device->GetLineWidth();
@@ -30,6 +55,7 @@ public:
 
 private:
     const KgrBox* clip_;
+    std::int64_t cx1_ = 0, cx2_ = 0, cy1_ = 0, cy2_ = 0;   // the clip box's extent, sorted
     KgrBox widened_{0, 0, 0, 0};
     int width_ = 0;
     bool widenedValid_ = false;
@@ -242,9 +268,11 @@ void KgrReplayMark(KgrDevice* device, const std::int32_t* words, ClipBox&)
 // 8 and at the view's own depth when 1 pixel thin in either direction.
 void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
-    const KgrDsmData record(words);
-    if (!Visible(device, record, clip, false))
+    // The box (words 2 to 5) is tested before the record is unpacked: most records of a band or of a view
+    // zoomed in lie outside it.
+    if (clip.Get() != nullptr && device->GetXorMode() != 1 && !clip.Meets(words[2], words[3], words[4], words[5]))
         return;
+    const KgrDsmData record(words);
     const std::int64_t l = device->WorldLength(0);
     const std::int64_t w = std::llabs(std::int64_t{record.x1} - record.x2);
     const std::int64_t h = std::llabs(std::int64_t{record.y1} - record.y2);
