@@ -271,6 +271,43 @@ TEST_F(KgrDisplayListTest, ReplayClipsFiguresAndWidensBySomeOfThem)
     EXPECT_EQ(e.Drawn()[0].rfind("DrawPolylineRecord", 0), 0u);
 }
 
+// A drawing-mode record is tested by its own box against the clip box itself (never widened): a box that
+// touches the clip box is drawn, in either corner order; one a unit beyond is not, unless the device draws
+// in exclusive-or mode.
+TEST_F(KgrDisplayListTest, ModeRecordsAreClippedByTheirBox)
+{
+    struct XorDevice : Device {
+        int GetXorMode() const override { return 1; }
+    };
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    const struct {
+        const char* box;
+        std::int32_t x1, y1, x2, y2;
+        bool xorMode;
+        bool drawn;
+    } cases[] = {{"inside", 10, 10, 50, 50, false, true},
+                 {"touching the right edge", 100, 10, 200, 50, false, true},
+                 {"touching the top edge, corners swapped", 200, 300, 50, 100, false, true},
+                 {"a unit right of it", 101, 10, 200, 50, false, false},
+                 {"a unit below it, corners swapped", 50, -1, 10, -80, false, false},
+                 {"beyond it in exclusive-or mode", 500, 500, 600, 600, true, true}};
+    for (const auto& c : cases) {
+        KgrDisplayList list(&context_, 3);
+        g_stream = Polygon(0, {{0, 0}, {1000, 0}, {1000, 1000}});
+        list.AddDimensionText(mode, KgeoPolygon(), 1, 1, 1);
+        std::int32_t* words = list.FindNode3(1, 1, 1)->firstEntry->words;
+        words[2] = c.x1, words[3] = c.y1, words[4] = c.x2, words[5] = c.y2;
+        words[6] = KgrDsmAlwaysFull;
+        XorDevice xorDevice;
+        Device plain;
+        Device& d = c.xorMode ? xorDevice : plain;
+        list.DrawTwoKeys(&d, 1, 1, KgeoBox(0, 0, 100, 100));
+        EXPECT_EQ(!d.Drawn().empty(), c.drawn) << c.box;
+    }
+    KgrDestroyMode(mode);
+}
+
 TEST_F(KgrDisplayListTest, AttributeRecordsChangeTheDeviceInOrder)
 {
     KgrDisplayList list(&context_, 3);
