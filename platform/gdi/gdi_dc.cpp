@@ -42,15 +42,17 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
             *pixel = colour;
         return;
     }
-    std::int64_t r = steps - 1;
-    // Without a branch on the remainder: for most slopes its overflow follows no pattern the processor
-    // could predict.
-    for (std::int64_t i = 0; i < steps; ++i) {
+    // The remainder is kept less twoMajor, so that it overflows where it turns non-negative. Without a
+    // branch on it (conditional moves): for most slopes its overflow follows no pattern the processor could
+    // predict.
+    const std::ptrdiff_t diagonalStep = majorStep + minorStep;
+    std::int64_t below = steps - 1 - twoMajor;
+    for (std::int64_t n = steps; n > 0; --n) {
         *pixel = colour;
-        r += rise;
-        const std::int64_t over = -static_cast<std::int64_t>(r >= twoMajor);   // all ones or zero
-        r -= twoMajor & over;
-        pixel += majorStep + (minorStep & over);
+        below += rise;
+        const bool over = below >= 0;
+        pixel += over ? diagonalStep : majorStep;
+        below -= over ? twoMajor : 0;
     }
 }
 
