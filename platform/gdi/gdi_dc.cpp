@@ -17,6 +17,14 @@ namespace {
 inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
                                std::int64_t x1, std::int64_t y1, std::uint32_t colour)
 {
+    std::uint32_t* pixel = pixels + y0 * stride + x0;
+    // A step to a neighbour (round ends and joins are made of them, most of an outline's segments): its
+    // first pixel, decided before the set-up of a longer walk.
+    if (static_cast<std::uint64_t>(x1 - x0 + 1) <= 2 && static_cast<std::uint64_t>(y1 - y0 + 1) <= 2) {
+        if (x1 != x0 || y1 != y0)
+            *pixel = colour;
+        return;
+    }
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
     const bool xMajor = adx >= ady;
@@ -26,12 +34,6 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
     const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 >= y0 ? stride : -stride;
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
-    std::uint32_t* pixel = pixels + y0 * stride + x0;
-    if (steps <= 1) {   // a step to a neighbour (round ends and joins are made of them): its first pixel
-        if (steps == 1)
-            *pixel = colour;
-        return;
-    }
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
         GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
         return;
