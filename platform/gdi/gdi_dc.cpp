@@ -10,21 +10,10 @@
 
 namespace {
 
-// One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
-// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
-// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
-// (2 steps)), as in GdiDC::Segment.
-inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+// The walk of SolidSegmentInside for a segment longer than a step to a neighbour, starting at `pixel`.
+__attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdiff_t stride, std::int64_t x0,
+                                               std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour)
 {
-    std::uint32_t* pixel = pixels + y0 * stride + x0;
-    // A step to a neighbour (round ends and joins are made of them, most of an outline's segments): its
-    // first pixel, decided before the set-up of a longer walk.
-    if (static_cast<std::uint64_t>(x1 - x0 + 1) <= 2 && static_cast<std::uint64_t>(y1 - y0 + 1) <= 2) {
-        if (x1 != x0 || y1 != y0)
-            *pixel = colour;
-        return;
-    }
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
     const bool xMajor = adx >= ady;
@@ -56,6 +45,21 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
         pixel += over ? diagonalStep : majorStep;
         below -= over ? twoMajor : 0;
     }
+}
+
+// One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
+// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
+// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
+// (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends and joins are made of them, most of
+// an outline's segments) is its first pixel, decided in line, without the walk's call and set-up.
+inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
+                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+{
+    std::uint32_t* pixel = pixels + y0 * stride + x0;
+    if (static_cast<std::uint64_t>(x1 - x0 + 1) > 2 || static_cast<std::uint64_t>(y1 - y0 + 1) > 2)
+        SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
+    else if (x1 != x0 || y1 != y0)
+        *pixel = colour;
 }
 
 bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
