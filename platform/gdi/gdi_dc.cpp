@@ -172,9 +172,11 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
     }
     const GdiRect clip = EffectiveClip();
     if (IsSolidCopyPen() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
+        std::uint32_t* const pixels = surface_->Row32(0);      // read once, as in PolygonDrawn
+        const std::ptrdiff_t stride = surface_->Width();
+        const std::uint32_t colour = pen_->Colour();
         for (int i = 1; i < count; ++i)
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), points[i - 1].x, points[i - 1].y, points[i].x,
-                               points[i].y, pen_->Colour());
+            SolidSegmentInside(pixels, stride, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour);
         return;
     }
     int dotPhase = 0;
@@ -428,10 +430,14 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
     }
     const GdiRect clip = EffectiveClip();
     if (IsSolidCopyPen() && Inside(points, count, clip)) {
+        // Read once: the pixels written could, for all the compiler knows, be the pen or the surface.
+        std::uint32_t* const pixels = surface_->Row32(0);
+        const std::ptrdiff_t stride = surface_->Width();
+        const std::uint32_t colour = pen_->Colour();
         for (int i = 0; i < count; ++i) {
             const GdiPoint& a = points[i];
             const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), a.x, a.y, b.x, b.y, pen_->Colour());
+            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
         }
         return;
     }
