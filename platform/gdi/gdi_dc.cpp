@@ -10,12 +10,9 @@
 
 namespace {
 
-// One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
-// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
-// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
-// (2 steps)), as in GdiDC::Segment.
-inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+// The walk of SolidSegmentInside for a segment longer than a step to a neighbour, starting at `pixel`.
+__attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdiff_t stride, std::int64_t x0,
+                                               std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour)
 {
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
@@ -26,12 +23,6 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
     const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 >= y0 ? stride : -stride;
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
-    std::uint32_t* pixel = pixels + y0 * stride + x0;
-    if (steps <= 1) {   // a step to a neighbour (round ends and joins are made of them): its first pixel
-        if (steps == 1)
-            *pixel = colour;
-        return;
-    }
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
         GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
         return;
@@ -42,16 +33,33 @@ inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std
             *pixel = colour;
         return;
     }
-    std::int64_t r = steps - 1;
-    // Without a branch on the remainder: for most slopes its overflow follows no pattern the processor
-    // could predict.
-    for (std::int64_t i = 0; i < steps; ++i) {
+    // The remainder is kept less twoMajor, so that it overflows where it turns non-negative. Without a
+    // branch on it (conditional moves): for most slopes its overflow follows no pattern the processor could
+    // predict.
+    const std::ptrdiff_t diagonalStep = majorStep + minorStep;
+    std::int64_t below = steps - 1 - twoMajor;
+    for (std::int64_t n = steps; n > 0; --n) {
         *pixel = colour;
-        r += rise;
-        const std::int64_t over = -static_cast<std::int64_t>(r >= twoMajor);   // all ones or zero
-        r -= twoMajor & over;
-        pixel += majorStep + (minorStep & over);
+        below += rise;
+        const bool over = below >= 0;
+        pixel += over ? diagonalStep : majorStep;
+        below -= over ? twoMajor : 0;
     }
+}
+
+// One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
+// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
+// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
+// (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends and joins are made of them, most of
+// an outline's segments) is its first pixel, decided in line, without the walk's call and set-up.
+inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
+                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+{
+    std::uint32_t* pixel = pixels + y0 * stride + x0;
+    if (static_cast<std::uint64_t>(x1 - x0 + 1) > 2 || static_cast<std::uint64_t>(y1 - y0 + 1) > 2)
+        SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
+    else if (x1 != x0 || y1 != y0)
+        *pixel = colour;
 }
 
 bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
@@ -164,9 +172,11 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
     }
     const GdiRect clip = EffectiveClip();
     if (IsSolidCopyPen() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
+        std::uint32_t* const pixels = surface_->Row32(0);      // read once, as in PolygonDrawn
+        const std::ptrdiff_t stride = surface_->Width();
+        const std::uint32_t colour = pen_->Colour();
         for (int i = 1; i < count; ++i)
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), points[i - 1].x, points[i - 1].y, points[i].x,
-                               points[i].y, pen_->Colour());
+            SolidSegmentInside(pixels, stride, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour);
         return;
     }
     int dotPhase = 0;
@@ -420,10 +430,14 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
     }
     const GdiRect clip = EffectiveClip();
     if (IsSolidCopyPen() && Inside(points, count, clip)) {
+        // Read once: the pixels written could, for all the compiler knows, be the pen or the surface.
+        std::uint32_t* const pixels = surface_->Row32(0);
+        const std::ptrdiff_t stride = surface_->Width();
+        const std::uint32_t colour = pen_->Colour();
         for (int i = 0; i < count; ++i) {
             const GdiPoint& a = points[i];
             const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), a.x, a.y, b.x, b.y, pen_->Colour());
+            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
         }
         return;
     }

@@ -506,28 +506,33 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRe
 
 }  // namespace
 
-// The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row.
-// Edge `start` begins a chain (its direction differs from that of the edge before it); dirs_ holds every
-// edge's direction.
-void GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip)
+// The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row;
+// answers how many. Edge `start` begins a chain (its direction differs from that of the edge before it);
+// dirs_ holds every edge's direction. Every chain holds an edge, so a ring has at most as many chains as
+// points: the storage is sized once for the largest ring the sweep takes, and a ring costs no allocation.
+int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip)
 {
-    chains_.clear();
+    if (chains_.size() < kChainMaxPoints) {
+        chains_.resize(kChainMaxPoints);
+        across_.resize(kChainMaxPoints);
+    }
+    Chain* const chains = chains_.data();
+    int chainCount = 0;
     int dir = 0, first = 0, end = 0;   // the current chain: its direction, its first and its last vertex
     auto close = [&] {
         const int top = dir > 0 ? first : end, bottom = dir > 0 ? end : first;
         const int firstRow = std::max(points[top].y, clip.top);
         if (firstRow > std::min(points[bottom].y - 1, lastRow))
             return;   // wholly above or below the clip's rows
-        Chain c{};
+        int j = chainCount++;   // few chains: by insertion
+        for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
+            chains[j] = chains[j - 1];
+        Chain& c = chains[j];
+        c = Chain{};
         c.at = top;
         c.step = dir;
         c.bottom = bottom;
         c.firstRow = firstRow;
-        std::size_t j = chains_.size();   // few chains: by insertion
-        chains_.push_back(c);
-        for (; j > 0 && chains_[j - 1].firstRow > firstRow; --j)
-            chains_[j] = chains_[j - 1];
-        chains_[j] = c;
     };
     for (int k = 0, i = start; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
         const int d = dirs_[i];
@@ -542,37 +547,37 @@ void GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int s
         end = i + 1 == count ? 0 : i + 1;
     }
     close();
+    return chainCount;
 }
 
 template <class Sink>
 void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule,
                                    const GdiRect& clip, Sink& sink)
 {
-    SplitIntoChains(points, count, start, lastRow, clip);
-    if (chains_.empty())
+    const int chainCount = SplitIntoChains(points, count, start, lastRow, clip);
+    if (chainCount == 0)
         return;
-    const std::size_t chainCount = chains_.size();
-    across_.resize(chainCount);
+    const Chain* const chains = chains_.data();
     Chain* across = across_.data();
     int acrossCount = 0;
     const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
-    std::size_t next = 0;   // the next chain by first row
-    int y = chains_[0].firstRow;
+    int next = 0;   // the next chain by first row
+    int y = chains[0].firstRow;
     while (y <= lastRow) {
-        for (; next < chainCount && chains_[next].firstRow == y; ++next) {
-            across[acrossCount] = chains_[next];
+        for (; next < chainCount && chains[next].firstRow == y; ++next) {
+            across[acrossCount] = chains[next];
             if (StartChainAt(across[acrossCount], points, count, y))
                 ++acrossCount;
         }
         if (acrossCount == 0) {
             if (next == chainCount)
                 break;
-            y = chains_[next].firstRow;
+            y = chains[next].firstRow;
             continue;
         }
         // A run of rows in which the same chains cross on the same edges: down to the first end of an edge,
         // or the row before the next chain starts.
-        int until = next < chainCount ? std::min(lastRow, chains_[next].firstRow - 1) : lastRow;
+        int until = next < chainCount ? std::min(lastRow, chains[next].firstRow - 1) : lastRow;
         for (int k = 0; k < acrossCount; ++k)
             until = std::min(until, across[k].lastRow);
         if (acrossCount == 2) {   // most runs: a closed ring's two crossings wind oppositely, inside lies between

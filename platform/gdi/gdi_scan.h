@@ -110,7 +110,7 @@ private:
     template <class Sink>
     void ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule, const GdiRect& clip,
                     Sink& sink);
-    void SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip);
+    int SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static void StartEdgeAt(Edge& e, int row);
@@ -121,7 +121,9 @@ private:
     std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
     std::int8_t dirs_[kChainMaxPoints];   // ScanRing: each edge's y direction (+1 down, -1 up, 0 level)
     std::vector<Chain> chains_;           // ScanChains: the ring's chains that reach into the clip, by first row
-    std::vector<Chain> across_;           // ScanChains: the chains crossing the current row, by crossing
+                                          // (sized to kChainMaxPoints at the first sweep; SplitIntoChains
+                                          // answers how many are in use)
+    std::vector<Chain> across_;           // ScanChains: the chains crossing the current row, by crossing (as many)
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):
