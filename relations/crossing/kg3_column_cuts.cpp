@@ -40,16 +40,16 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
     std::vector<std::size_t>& actions = line_->column.actions;
     constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
     const std::size_t n = order.Size();
-    std::size_t from = 0;
+    std::size_t from = 0, near = Kg3ColumnPlaces::kNoStart;
     for (const KgeoPoint& p : points) {
         const double y = p.y;
         const double low = y - kReach;
-        std::size_t slot = std::max(from, &p == &points.front() ? places.SlotsBelow(low) : places.SlotsBelow(low, from));
+        std::size_t slot = std::max(from, places.SlotsBelow(low, near));
         for (; slot < n && places.SlotPosition(slot) <= y + kReach; ++slot) {
             if (order.Key(slot).rightX != x && !order.Edge(slot)->IsSteepAt(x))
                 actions.push_back(slot);
         }
-        from = slot;
+        from = near = slot;
     }
     const YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
     Kg3HotPixels::Cursor cursor;
