@@ -158,9 +158,13 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     }
 }
 
+// Every edge starting or ending here has its end on the column at a column point, and a vertical piece
+// both ends: a column of one point (a crossing's own column, mostly) has nothing to cut.
 void Kg3ColumnCuts::SplitTouching()
 {
     Kg3ColumnWork& column = line_->column;
+    if (column.hot.Count() < 2)
+        return;
     const Kg3LeftOrder& order = line_->leftOrder;
     for (Kg3SweepEdge* a : column.starting) {
         column.scratch.clear();
