@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_column_cuts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,29 +28,46 @@ void Kg3ColumnCuts::CollectColumnPoints()
     column.hot.Settle();
 }
 
-// A segment of slope s meets the column within 1 + |s| / 2 of such a point, so for each point the left
-// order is searched by place for segments up to the steep slope (the places rise with the slot, and each
-// slot is looked at once); the steep segments and the arcs, few in board shapes, are looked at one by one.
-void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
+// A segment of slope s meets the column within 1 + |s| / 2 of such a point (and the rounding of the
+// doubles), so the left order is walked by place over the reach of the steepest such segment around the
+// points (the places rise with the slot, and each slot is looked at once, the walk jumping by search to
+// the next point when none is near), and a slot is taken when its own segment's reach holds a point;
+// the steep segments and the arcs, few in board shapes, are looked at one by one (arcs not steep at the
+// column take the widest reach).
+std::size_t Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, std::size_t near)
 {
     if (points.empty())
-        return;
+        return Kg3ColumnPlaces::kNoStart;
     const Kg3LeftOrder& order = line_->leftOrder;
     const std::int32_t x = line_->x;
     const Kg3ColumnPlaces places = line_->Places();
     std::vector<std::size_t>& actions = line_->column.actions;
-    constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
+    constexpr double kMargin = 1.5;
+    constexpr double kReach = kMargin + Kg3SweepEdge::kSteepSlope / 2;
     const std::size_t n = order.Size();
-    std::size_t from = 0;
-    for (const KgeoPoint& p : points) {
-        const double y = p.y;
-        const double low = y - kReach;
-        std::size_t slot = std::max(from, &p == &points.front() ? places.SlotsBelow(low) : places.SlotsBelow(low, from));
-        for (; slot < n && places.SlotPosition(slot) <= y + kReach; ++slot) {
-            if (order.Key(slot).rightX != x && !order.Edge(slot)->IsSteepAt(x))
+    std::size_t next = 0;   // the first point within kReach of the slot's place or above it
+    const std::size_t first = places.SlotsBelow(points.front().y - kReach, near);
+    std::size_t slot = first;
+    while (slot < n) {
+        const double at = places.SlotPosition(slot);
+        while (next < points.size() && points[next].y < at - kReach)
+            ++next;
+        if (next == points.size())
+            break;
+        if (points[next].y > at + kReach) {
+            slot = std::max(slot + 1, places.SlotsBelow(points[next].y - kReach, slot));
+            continue;
+        }
+        const Kg3SweepEdge& e = *order.Edge(slot);
+        if (order.Key(slot).rightX != x && !e.IsSteepAt(x)) {
+            const double reach = e.IsArc() ? kReach : kMargin + std::fabs(e.slope) / 2;
+            std::size_t k = next;
+            while (k < points.size() && points[k].y < at - reach)
+                ++k;
+            if (k < points.size() && points[k].y <= at + reach)
                 actions.push_back(slot);
         }
-        from = slot;
+        ++slot;
     }
     const YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
     Kg3HotPixels::Cursor cursor;
@@ -59,6 +77,7 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
             && cursor.AnyNear(points, order.Key(slot).yMin, order.Key(slot).yMax))
             actions.push_back(slot);
     }
+    return first;
 }
 
 // The left piece takes the slot and ends here, the edge itself (now starting here) waits to be placed again.
@@ -105,7 +124,7 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     Kg3ColumnWork& column = line_->column;
     const Kg3LeftOrder& order = line_->leftOrder;
     column.actions.clear();
-    AddPassingNear(added);
+    AddPassingNear(added, Kg3ColumnPlaces::kNoStart);
     std::sort(column.actions.begin(), column.actions.end());
     column.actions.erase(std::unique(column.actions.begin(), column.actions.end()), column.actions.end());
     column.cutPoints.clear();
@@ -139,9 +158,13 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     }
 }
 
+// Every edge starting or ending here has its end on the column at a column point, and a vertical piece
+// both ends: a column of one point (a crossing's own column, mostly) has nothing to cut.
 void Kg3ColumnCuts::SplitTouching()
 {
     Kg3ColumnWork& column = line_->column;
+    if (column.hot.Count() < 2)
+        return;
     const Kg3LeftOrder& order = line_->leftOrder;
     for (Kg3SweepEdge* a : column.starting) {
         column.scratch.clear();

@@ -33,12 +33,11 @@ public:
             return key.yMin;
         return PositionOnColumn(*order_.Edge(slot), true);
     }
-    // The number of slots whose edge meets the column below y, searched from the slot `near`, or without
-    // a start (by plain bisection) for the first search of a walk: without an argument or with kNoStart
-    // (galloping out from a slot that is no guess costs twice the bisection).
+    // The number of slots whose edge meets the column below y, searched from the slot `near`, or by plain
+    // bisection with kNoStart for the first search of a walk (galloping out from a slot that is no guess
+    // costs twice the bisection).
     static constexpr std::size_t kNoStart = SIZE_MAX;
     std::size_t SlotsBelow(double y, std::size_t near) const;
-    std::size_t SlotsBelow(double y) const { return Bisect(y, 0, order_.Size()); }
     // An active edge of the left order that meets the column near y, the search starting from *nearSlot
     // (updated); null when no edge of the left order is active.
     Kg3SweepEdge* ActiveNear(double y, std::size_t* nearSlot) const;

@@ -41,6 +41,7 @@ void countDigitsOf(const std::vector<Kg3SortKey>& items, const int* shifts, std:
     }
 }
 
+// More digits than the unrolled loops hold are counted six at a time.
 void countDigits(const std::vector<Kg3SortKey>& items, int digits, const int* shifts, std::size_t buckets,
                  std::uint64_t mask, std::uint32_t* counts)
 {
@@ -52,10 +53,8 @@ void countDigits(const std::vector<Kg3SortKey>& items, int digits, const int* sh
     case 5: return countDigitsOf<5>(items, shifts, buckets, mask, counts);
     case 6: return countDigitsOf<6>(items, shifts, buckets, mask, counts);
     default:
-        for (const Kg3SortKey& item : items) {
-            for (int d = 0; d < digits; ++d)
-                ++counts[static_cast<std::size_t>(d) * buckets + ((item.key >> shifts[d]) & mask)];
-        }
+        countDigitsOf<6>(items, shifts, buckets, mask, counts);
+        countDigits(items, digits - 6, shifts + 6, buckets, mask, counts + 6 * buckets);
     }
 }
 
