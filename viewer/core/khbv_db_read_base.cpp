@@ -136,6 +136,15 @@ int KhbvDbReadBase::AddLayer(KtechLayer* layer, const char* name, int flag)
     return 1;
 }
 
+KlayPadTemp* KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
+{
+    KlayPadTemp* pad = nullptr;
+    if (topPrim_ != nullptr && itemLayer_ != nullptr && IsPadstackKind(topPrim_->PrimKind()) &&
+        cache_.KnownPad(topPrim_, itemLayer_, current, &pad))
+        return pad;
+    return KcamPadOfPrim(topPrim_, itemLayer_, current);
+}
+
 KtechLayer* KhbvDbReadBase::HoleLayer() const
 {
     KtechTech* stack = KhbvLayerStack(database_);

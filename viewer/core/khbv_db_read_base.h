@@ -29,6 +29,7 @@ class KhbvBoardNav;
 class KlayDatabase;
 class KlayGeoList;
 class KlayLayoutPrim;
+class KlayPadTemp;
 class KlayPrimOwner;
 class KpcbCompTerm;
 class KtechLayer;
@@ -99,6 +100,9 @@ protected:
     std::uint16_t pen_ = 0;
     int pass_ = kPassLayers;
 
+    // The pad template of the top primitive (a pad or padstack primitive) on the item layer in `current`,
+    // or null: the one the shape look-up of this emission found, else looked up.
+    KlayPadTemp* PadOfTopPrim(KlayDatabase* current) const;
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
 

@@ -385,7 +385,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         return;
     KhbvDisplayDB& database = host_.DisplayDatabase();
     KlayDatabase* current = CurrentAssemblyDatabase();
-    const KlayPadTemp* pad = pass_ == kPassWireBonds ? nullptr : KcamPadOfPrim(topPrim_, itemLayer_, current);
+    const KlayPadTemp* pad = pass_ == kPassWireBonds ? nullptr : PadOfTopPrim(current);
 
     // Owned here until the database takes it: a damaged design may raise while it is described.
     auto owned = std::make_unique<KhbvDBPrim>();

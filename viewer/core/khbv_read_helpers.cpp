@@ -109,6 +109,15 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
 
 }  // namespace
 
+bool KhbvPlacementCache::KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer, const KlayDatabase* database,
+                                  KlayPadTemp** found) const
+{
+    if (padItem == nullptr || padItem != item || padLayer != layer || padDatabase != database)
+        return false;
+    *found = pad;
+    return true;
+}
+
 double KhbvPanelAngle(KhbvBoardNav* nav, const float* degrees)
 {
     double t = degrees != nullptr ? *degrees : 0.0;
@@ -197,6 +206,8 @@ KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav)
 KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layerArgument,
                                    int virtualPadCheck)
 {
+    if (cache != nullptr)
+        cache->padItem = nullptr;
     KlayDatabase* database = nullptr;
     const KtechLayer* layer = nullptr;
     if (nav == nullptr || !PadSetup(*nav, cache, layerArgument, &database, &layer))
@@ -232,6 +243,8 @@ KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cac
         *virtualPad = 0;
     if (mappedLayer != nullptr)
         *mappedLayer = nullptr;
+    if (cache != nullptr)
+        cache->padItem = nullptr;
     KlayDatabase* database = nullptr;
     const KtechLayer* layer = nullptr;
     if (nav == nullptr || !PadSetup(*nav, cache, layerArgument, &database, &layer))
@@ -242,6 +255,12 @@ KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cac
     const KhbvPadstkLookup lookup(database);
     if (virtualPadCheck != 0) {
         KlayPadTemp* pad = lookup.PadOnLayer(item, layer);
+        if (cache != nullptr) {
+            cache->padItem = item;
+            cache->padLayer = layer;
+            cache->padDatabase = database;
+            cache->pad = pad;
+        }
         if (pad != nullptr && pad->IsVirtualPad()) {
             if (virtualPad != nullptr)
                 *virtualPad = 1;

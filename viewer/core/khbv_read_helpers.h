@@ -17,16 +17,30 @@
 class KgeoFigure;
 class KhbvBoardNav;
 class KlayDatabase;
+class KlayLayoutPrim;
+class KlayPadTemp;
 class KpcbLayerMap;
+class KtechLayer;
 class PkObject;
 
 // The last layer mapping of the pad helpers, one per reader: used when the layer argument, the current
 // database and the current layer map are the same again.
+// Beside it, the pad template the last helper call looked up (its virtual-pad test) for its item on the
+// mapped layer: a reader describing the shapes it got asks for the same pad again, and the answer holds
+// while nothing is edited. Each helper call replaces it (null `padItem` when that call looked up none).
 struct KhbvPlacementCache {
     const PkObject* layerArgument = nullptr;
     KlayDatabase* database = nullptr;
     PkObject* mappedLayer = nullptr;
     const KpcbLayerMap* map = nullptr;
+    const KlayLayoutPrim* padItem = nullptr;
+    const KtechLayer* padLayer = nullptr;
+    KlayDatabase* padDatabase = nullptr;
+    KlayPadTemp* pad = nullptr;
+
+    // The pad the last call found for that item, layer and database; false when it looked up another.
+    bool KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer, const KlayDatabase* database,
+                  KlayPadTemp** found) const;
 };
 
 // An angle (degrees, single precision as stored) carried into the main board: the assemblies' angles

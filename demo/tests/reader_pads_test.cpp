@@ -1,0 +1,94 @@
+// The pad the board reader gives each emission on the demo board and on the panel that places it twice:
+// the reader takes it from the look-up its shape helper made, and it must be the pad a fresh look-up
+// finds for the emission's primitive, layer and board, through both placements of the panel.
+#include "demo/demo_designs.h"
+#include "model/layout/klay_database.h"
+#include "testing/temp_dir.h"
+#include "viewer/core/cam/kcam_layout_helpers.h"
+#include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_open_data.h"
+#include "viewer/core/khbv_pcb_read.h"
+#include "viewer/core/khbv_schema_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Host : public KhbvReadHost {
+public:
+    explicit Host(std::int32_t mode) : mode_(mode) {}
+    KhbvDisplayDB& DisplayDatabase() override { return database_; }
+    std::int32_t OpenMode() const override { return mode_; }
+    void SetGrid(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) override {}
+    void SetGridShown(int) override {}
+    void SetViewFlags(int, int, int) override {}
+    void ShowProgress(const char*) override {}
+
+private:
+    KhbvDisplayDB database_;
+    std::int32_t mode_;
+};
+
+// Checks every emission's pad against a fresh look-up, then reads on.
+class CheckingReader : public KhbvPcbRead {
+public:
+    using KhbvPcbRead::KhbvPcbRead;
+
+    void Emit(std::vector<KgeoFigure*>& figures) override
+    {
+        if (!figures.empty() && pass_ != kPassWireBonds) {
+            KlayDatabase* current = CurrentAssemblyDatabase();
+            const KlayPadTemp* fresh = KcamPadOfPrim(topPrim_, itemLayer_, current);
+            EXPECT_EQ(PadOfTopPrim(current), fresh) << "pass " << pass_ << " kind " << currentKind_;
+            if (fresh != nullptr) {
+                ++padEmissions;
+                const char* id = Navigation() != nullptr ? Navigation()->CurrentAssemblyId() : nullptr;
+                placements.insert(id != nullptr ? id : "");
+            }
+        }
+        KhbvPcbRead::Emit(figures);
+    }
+
+    int padEmissions = 0;
+    std::set<std::string> placements;   // the assemblies whose emissions had a pad ("" the main board)
+};
+
+// The placements with pads of reading a design; none when it does not open.
+std::set<std::string> PlacementsWithPads(const std::string& file, std::int32_t mode)
+{
+    KhbvSchemaScope scope;
+    KlayDatabase database(scope.AcquireClassTable());
+    KString path(file.c_str());
+    if (!KhbvOpenDataFile(database, path, 0, 1))
+        return {};
+    Host host(mode);
+    std::set<std::string> placements;
+    {
+        CheckingReader reader(host, &database);
+        if (reader.OpenAndReadLayers()) {
+            reader.BuildLayerList();
+            reader.OpenAndReadBoard();
+            EXPECT_GT(reader.padEmissions, 0);
+            placements = reader.placements;
+        }
+    }
+    KhbvCloseDataFile(&database);
+    return placements;
+}
+
+}  // namespace
+
+TEST(ReaderPads, EachEmissionsPadIsTheOneLookedUpOnBoardAndBothPanelPlacements)
+{
+    TstTempDir dir;
+    for (const char* name : {kDemoBoardFile, kDemoPanelFile})
+        std::filesystem::copy_file(std::string("../designs/") + name, dir.File(name));
+    EXPECT_EQ(PlacementsWithPads(dir.File(kDemoBoardFile), 2).size(), 1u);
+    EXPECT_EQ(PlacementsWithPads(dir.File(kDemoPanelFile), 4).size(), 2u);
+}
