@@ -253,7 +253,7 @@ private:
     GdiColor RgbOf(int colour) const;
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
     // plane colours as BeginDraw or BeginPaint read them.
-    bool IsBuffered() const;
+    bool IsBuffered() const { return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_; }
     std::unique_ptr<GdiSurface> NewPlane();
     void DropPlane(int index);
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);

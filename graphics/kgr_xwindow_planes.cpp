@@ -44,11 +44,6 @@ void KgrXWindow::ResetBox(DirtyBox& box) const
     box.used = 0;
 }
 
-bool KgrXWindow::IsBuffered() const
-{
-    return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_;
-}
-
 // A white plane bitmap of the buffers' size. A plane cleared whole is dropped and made again at its next
 // drawing (a frame of a board clears and redraws its planes every time): the dropped bitmap is reused
 // rather than allocated afresh.
