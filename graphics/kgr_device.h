@@ -27,7 +27,9 @@
 // type is 1..5 (a mode that cannot be created leaves the type as it was, see SetDrawingMode).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -313,7 +315,19 @@ public:
 
     // Mappings on the view transform for the window primitives. The results are values (the original
     // static result points are not needed).
-    KgeoPoint MapPoint(const KgeoPoint& p) const;            // clamped to -20000..20000
+    // Clamped to -20000..20000; in line, since a redraw maps every record's points here. In an unturned view
+    // whose offsets lie within +-2^30, the scaled coordinate plus the offset clamped once to the device
+    // limit is what clamping it to 32 bits, adding the offset, clamping again and then to the limit gives.
+    KgeoPoint MapPoint(const KgeoPoint& p) const
+    {
+        constexpr std::int64_t kSmallOffset = std::int64_t{1} << 30;
+        if (derived_.angle != 0.0 || std::llabs(derived_.xoff) > kSmallOffset || std::llabs(derived_.yoff) > kSmallOffset)
+            return MapPointClamped(p);
+        const std::int64_t x = scale_.Divide(std::int64_t{p.x} * derived_.xsign * derived_.ratio.num) + derived_.xoff;
+        const std::int64_t y = scale_.Divide(std::int64_t{p.y} * derived_.ysign * derived_.ratio.num) + derived_.yoff;
+        return {static_cast<std::int32_t>(std::clamp(x, -KgrDeviceLimit(), KgrDeviceLimit())),
+                static_cast<std::int32_t>(std::clamp(y, -KgrDeviceLimit(), KgrDeviceLimit()))};
+    }
     KgeoPoint MapPointUnclamped(const KgeoPoint& p) const;
     int MapLength(int length) const;                         // truncated, non-negative
     void MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const;
@@ -430,6 +444,7 @@ private:
     };
     ViewInputs viewInputs_;
     void DeriveView();   // the transform, its divider, the device line width, the world lengths, the visible box
+    KgeoPoint MapPointClamped(const KgeoPoint& p) const;   // MapPoint of any view
     KgrScaleDivider scale_;   // divides by derived_'s denominator
     KgrContext* context_ = nullptr;
     std::int32_t coordinateShift_ = 0;

@@ -341,7 +341,7 @@ KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
     return {KgeoClamp32(x + derived_.xoff), KgeoClamp32(y + derived_.yoff)};
 }
 
-KgeoPoint KgrDevice::MapPoint(const KgeoPoint& p) const
+KgeoPoint KgrDevice::MapPointClamped(const KgeoPoint& p) const
 {
     return Clamp(MapPointUnclamped(p));
 }

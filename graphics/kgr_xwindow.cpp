@@ -25,12 +25,10 @@ KgrXWindowShared& KgrXWindowShared::Get()
     return shared;
 }
 
-int KgrXWindowShared::SyncCount()
+int KgrXWindowShared::ReadSyncCount()
 {
-    if (syncCount == kSyncUnread) {
-        const char* value = KGetConfigVar("KSYNC_COUNT");
-        syncCount = value == nullptr ? -9999 : std::atoi(value);
-    }
+    const char* value = KGetConfigVar("KSYNC_COUNT");
+    syncCount = value == nullptr ? -9999 : std::atoi(value);
     return syncCount;
 }
 

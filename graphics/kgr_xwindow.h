@@ -22,8 +22,10 @@
 // sequences by line style.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -229,8 +231,20 @@ private:
     GdiDC* BeginDraw();
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
+    bool MemoryDCHolds() const;
     void SelectDrawingColours(GdiDC* dc);
-    void AddDirtyPoint(int x, int y);
+    // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
+    void AddDirtyPoint(int x, int y)
+    {
+        if (!dirtyTracking_)
+            return;
+        DirtyBox& box = std::abs(planeSelector_) == 1 ? accumulatorA_ : accumulatorB_;
+        box.x1 = std::min(box.x1, x);
+        box.y1 = std::min(box.y1, y);
+        box.x2 = std::max(box.x2, x);
+        box.y2 = std::max(box.y2, y);
+        box.used = 1;
+    }
     int FinishDraw(GdiDC* window);
     void Composite(GdiDC* window);
     void ResetBox(DirtyBox& box) const;
@@ -239,11 +253,12 @@ private:
     GdiColor RgbOf(int colour) const;
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
     // plane colours as BeginDraw or BeginPaint read them.
-    bool IsBuffered() const;
+    bool IsBuffered() const { return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_; }
     std::unique_ptr<GdiSurface> NewPlane();
     void DropPlane(int index);
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
+    GdiRect ToGdiPoints(const KgeoPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.
     void ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const;

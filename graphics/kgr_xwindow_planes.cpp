@@ -44,11 +44,6 @@ void KgrXWindow::ResetBox(DirtyBox& box) const
     box.used = 0;
 }
 
-bool KgrXWindow::IsBuffered() const
-{
-    return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_;
-}
-
 // A white plane bitmap of the buffers' size. A plane cleared whole is dropped and made again at its next
 // drawing (a frame of a board clears and redraws its planes every time): the dropped bitmap is reused
 // rather than allocated afresh.
@@ -129,8 +124,33 @@ void KgrXWindow::SelectDrawingColours(GdiDC* dc)
     dc->SetBkMode(GdiBkMode::Transparent);
 }
 
+// Whether the memory DC holds what PrepareDC would select into it for the next call to the buffers: its
+// surface and every drawing colour. A run of drawing calls that share them (one colour, one plane) then
+// selects nothing again.
+bool KgrXWindow::MemoryDCHolds() const
+{
+    const std::size_t s = static_cast<std::size_t>(std::min(std::abs(planeSelector_), 7));
+    const GdiSurface* target = s != 0 ? planes_[s].get() : composite_.get();
+    if (target == nullptr || memoryDC_.Surface() != target || !composite_ || !second_ || !mask_ ||
+        memoryDC_.Rop2() != GdiRop2::CopyPen || memoryDC_.BkMode() != GdiBkMode::Transparent)
+        return false;
+    if (planeSelector_ != 0) {
+        const bool draw = planeSelector_ > 0;
+        return memoryDC_.Pen() == (draw ? &blackPen_ : &whitePen_) &&
+               memoryDC_.Brush() == (draw ? &blackBrush_ : &whiteBrush_) &&
+               memoryDC_.TextColor() == (draw ? kGdiBlack : kGdiWhite) &&
+               memoryDC_.BkColor() == (draw ? kGdiWhite : kGdiBlack);
+    }
+    return memoryDC_.Pen() == currentPen_ && memoryDC_.Brush() == currentBrush_ && memoryDC_.BkColor() == kGdiBlack &&
+           memoryDC_.TextColor() == (RgbOf(Color()) & 0xFFFFFF);
+}
+
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 {
+    if (window != nullptr && IsBuffered() && MemoryDCHolds()) {
+        compositeDirty_ = 1;
+        return &memoryDC_;
+    }
     KgrXWindowShared::Get().SyncCount();
     if (window == nullptr)
         return nullptr;
@@ -200,18 +220,6 @@ void KgrXWindow::EndDraw()
         currentDC_ = windowDC_;
     if (batchDC_ == nullptr)
         FinishDraw(windowDC_);
-}
-
-void KgrXWindow::AddDirtyPoint(int x, int y)
-{
-    if (!dirtyTracking_)
-        return;
-    DirtyBox& box = std::abs(planeSelector_) == 1 ? accumulatorA_ : accumulatorB_;
-    box.x1 = std::min(box.x1, x);
-    box.y1 = std::min(box.y1, y);
-    box.x2 = std::max(box.x2, x);
-    box.y2 = std::max(box.y2, y);
-    box.used = 1;
 }
 
 int KgrXWindow::FinishDraw(GdiDC* window)
@@ -368,6 +376,21 @@ int KgrXWindow::RestoreArea(const KgeoBox* worldBox)
 
 // ---- The back end ----
 
+// The points in the raster engine's form, into gdiPoints_; answers their box (right and bottom inclusive).
+GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)
+{
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
+    for (int i = 0; i < count; ++i) {
+        x1 = std::min(x1, points[i].x);
+        y1 = std::min(y1, points[i].y);
+        x2 = std::max(x2, points[i].x);
+        y2 = std::max(y2, points[i].y);
+        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+    }
+    return {x1, y1, x2, y2};
+}
+
 void KgrXWindow::BackLine(int x1, int y1, int x2, int y2)
 {
     GdiDC* dc = BeginDraw();
@@ -385,17 +408,9 @@ void KgrXWindow::BackPolyline(const KgeoPoint* points, int count)
     if (count <= 0)
         return;
     GdiDC* dc = BeginDraw();
-    gdiPoints_.resize(static_cast<std::size_t>(count));
-    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;   // the dirty box grows by the corners
-    for (int i = 0; i < count; ++i) {
-        x1 = std::min(x1, points[i].x);
-        y1 = std::min(y1, points[i].y);
-        x2 = std::max(x2, points[i].x);
-        y2 = std::max(y2, points[i].y);
-        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
-    }
-    AddDirtyPoint(x1, y1);
-    AddDirtyPoint(x2, y2);
+    const GdiRect box = ToGdiPoints(points, count);   // the dirty box grows by the corners
+    AddDirtyPoint(box.left, box.top);
+    AddDirtyPoint(box.right, box.bottom);
     if (dc != nullptr)
         dc->Polyline(gdiPoints_.data(), count);
     EndDraw();
@@ -500,15 +515,8 @@ void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
 {
     if (count <= 0)
         return;
-    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
-    gdiPoints_.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        x1 = std::min(x1, points[i].x);
-        y1 = std::min(y1, points[i].y);
-        x2 = std::max(x2, points[i].x);
-        y2 = std::max(y2, points[i].y);
-        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
-    }
+    const GdiRect box = ToGdiPoints(points, count);
+    const int x1 = box.left, y1 = box.top, x2 = box.right, y2 = box.bottom;
     const KgeoBox& w = WindowBox();
     GdiDC* dc = BeginDraw();
     AddDirtyPoint(x1, y1);

@@ -8,10 +8,14 @@ struct KgrXWindowShared {
     static constexpr int kSyncUnread = -1;
 
     static KgrXWindowShared& Get();
-    int SyncCount();
+    // In line: every batch's end asks for it.
+    int SyncCount() { return syncCount != kSyncUnread ? syncCount : ReadSyncCount(); }
     // For tests: forget the setting, so that the next batch reads KSYNC_COUNT again.
     void ForgetSyncCount() { syncCount = kSyncUnread; }
 
     static thread_local int paintCounter;
     int syncCount = kSyncUnread;
+
+private:
+    int ReadSyncCount();
 };

@@ -226,9 +226,7 @@ bool KgrXWindow::FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets
             for (int i = 0; i < count; ++i)
                 wide_[static_cast<std::size_t>(i)] = {base.x + offsets[i].x, base.y + offsets[i].y};
             const int m = DropRepeatedPoints(wide_.data(), count, outline_);
-            gdiPoints_.resize(static_cast<std::size_t>(m));
-            for (int i = 0; i < m; ++i)
-                gdiPoints_[static_cast<std::size_t>(i)] = {outline_[static_cast<std::size_t>(i)].x, outline_[static_cast<std::size_t>(i)].y};
+            ToGdiPoints(outline_.data(), m);
             dc->Polygon(gdiPoints_.data(), m, &note.ticket);
         }
     }

@@ -2,6 +2,8 @@
 // computation and the mappings, and figure operations as seen by the recording device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_polyline.h"
 #include "graphics/kgr_canvas.h"
@@ -197,6 +199,34 @@ TEST_F(KgrViewTest, FlipsToggleBackExactlyAndStackOneEntry)
     window_.TransformPoint(&after, {100, 700});
     EXPECT_EQ(after, before);
     EXPECT_EQ(window_.TransformDepth(), 1);
+}
+
+// Points anywhere map into the device limit as the full path maps them (scaled, clamped to 32 bits, moved,
+// clamped again, then to +-20000): zoomed in far enough that the scaled point leaves 32 bits, with offsets
+// beyond 2^30, and mirrored.
+TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
+{
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    const KgeoBox worlds[] = {KgeoBox(0, 0, 1000, 500), KgeoBox(-7, -3, 13, 11),
+                              KgeoBox(2000000000, -2000000000, 2000000100, -1999999900),
+                              KgeoBox(-1200000000, 5, -1199999990, 15)};
+    const std::int32_t coords[] = {INT32_MIN, -1500000000, -20001, -1, 0, 7, 19999, 1500000000, INT32_MAX};
+    for (const KgeoBox& world : worlds) {
+        for (int flip = 0; flip < 2; ++flip) {
+            ASSERT_NE(window_.SetWorldBox(world), -3);
+            if (flip == 1)
+                window_.ToggleFlipX();
+            for (const std::int32_t x : coords) {
+                for (const std::int32_t y : coords) {
+                    const KgeoPoint full = window_.MapPointUnclamped({x, y});
+                    const KgeoPoint expected{std::clamp(full.x, -20000, 20000), std::clamp(full.y, -20000, 20000)};
+                    ASSERT_EQ(window_.MapPoint({x, y}), expected) << x << ", " << y << " flip " << flip;
+                }
+            }
+            if (flip == 1)
+                window_.ToggleFlipX();
+        }
+    }
 }
 
 // SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.

@@ -350,6 +350,10 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket*
     const int most = ticket != nullptr ? GdiShapeCache::kMaxKeptPoints : GdiShapeCache::kMaxPoints;
     if (count < 3 || count > most || !ShapesDrawable())
         return false;
+    if (!shapes_)
+        shapes_ = std::make_unique<GdiShapeCache>();
+    if (ticket == nullptr && !shapes_->Asking())
+        return false;
     int left = points[0].x, top = points[0].y, right = left, bottom = top;   // inclusive
     for (int i = 1; i < count; ++i) {
         left = std::min(left, points[i].x);
@@ -362,12 +366,11 @@ bool GdiDC::PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket*
     const GdiRect clip = EffectiveClip();
     if (left < clip.left || right >= clip.right || top < clip.top || bottom >= clip.bottom)
         return false;
-    if (!shapes_)
-        shapes_ = std::make_unique<GdiShapeCache>();
-    if (ticket == nullptr && !shapes_->Asking())
-        return false;
     int runCount = 0;
-    const GdiShapeCache::Run* runs = shapes_->Find(points, count, fillRule_, &runCount);
+    bool missedBefore = false;
+    const GdiShapeCache::Run* runs = shapes_->Find(points, count, fillRule_, &runCount, &missedBefore);
+    if (runs == nullptr && ticket == nullptr && !missedBefore)
+        return false;   // drawn plainly the first time: kept only when it comes again
     if (runs == nullptr) {
         GdiSurface& scratch = shapes_->Scratch(right - left, bottom - top);
         GdiDC draw(&scratch);

@@ -15,6 +15,7 @@ constexpr std::size_t kMostRuns = 1 << 20;
 constexpr int kWindow = 256;                    // look-ups judged together
 constexpr int kTooManyMisses = kWindow / 2;   // a miss costs about two drawings, a hit far less than one
 constexpr int kPassOver = 8192;                 // outlines passed over after a window of misses
+constexpr std::size_t kMissLines = 4096;        // shapes missed lately, remembered by hash (a power of two)
 
 // A number for a new filling of any table, never given twice in the process.
 std::uint64_t NextFilling()
@@ -31,7 +32,7 @@ struct GdiShapeCache::Slot {
     std::uint32_t runCount = 0;
 };
 
-GdiShapeCache::GdiShapeCache() : slots_(kSlots), filling_(NextFilling()) {}
+GdiShapeCache::GdiShapeCache() : slots_(kSlots), filling_(NextFilling()), missed_(kMissLines, 0) {}
 
 GdiShapeCache::~GdiShapeCache() = default;
 
@@ -87,11 +88,16 @@ void GdiShapeCache::CountLookUp(bool miss)
     }
 }
 
-const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount)
+const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount,
+                                              bool* missedBefore)
 {
-    const Slot* slot = SlotOf(KeyOf(points, count, rule));
+    const Key key = KeyOf(points, count, rule);
+    const Slot* slot = SlotOf(key);
     CountLookUp(slot->key.hash == 0);
     if (slot->key.hash == 0) {
+        std::uint64_t& line = missed_[static_cast<std::size_t>(key.hash >> 20) & (kMissLines - 1)];
+        *missedBefore = line == key.hash;
+        line = key.hash;
         *runCount = 0;
         return nullptr;
     }

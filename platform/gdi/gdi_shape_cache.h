@@ -50,8 +50,10 @@ public:
     // Whether the caller should look this outline up (false while the cache is passing over outlines).
     bool Asking();
     // The runs of a shape (points relative to points[0], all within kMaxSide), or null with *count 0 when
-    // it is not kept; a miss is counted towards passing over.
-    const Run* Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount);
+    // it is not kept; a miss is counted towards passing over. On a miss, *missedBefore says whether the
+    // same shape was missed lately: a shape seen once is not worth drawing into the scratch surface and
+    // keeping (most outlines that miss are drawn only once), one seen again is.
+    const Run* Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount, bool* missedBefore);
     // Keeps the shape's covered pixels, read from the scratch surface where the outline was drawn with its
     // box's corner (boxLeft, boxTop) at (0, 0): every pixel not black is covered. Answers the stored runs.
     const Run* Store(const GdiPoint* points, int count, GdiFillRule rule, int boxLeft, int boxTop, int* runCount);
@@ -93,6 +95,8 @@ private:
     // This filling's number, unique in the process: a ticket of an earlier filling, or of another table
     // that once lived at this address, is void.
     std::uint64_t filling_;
+    // The hashes of shapes missed lately, one per line of a direct-mapped table (0: none).
+    std::vector<std::uint64_t> missed_;
     int lookups_ = 0, misses_ = 0;   // of the current window of look-ups
     int passing_ = 0;                // outlines still to pass over
     std::unique_ptr<GdiSurface> scratch_;

@@ -324,11 +324,14 @@ TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
     ASSERT_NE(ticket.cache, nullptr);
     ASSERT_TRUE(dc.PolygonFromTicket(ticket, {12, 12}));
     bool voided = false;
-    for (int i = 0; i < 20000 && !voided; ++i) {   // new shapes, two known ones between them so that the DC keeps asking
+    // New shapes, each drawn twice (a shape is kept when it is met again), and three known ones between them
+    // so that the DC keeps asking.
+    for (int i = 0; i < 20000 && !voided; ++i) {
         const std::vector<GdiPoint> fresh{{0, 0}, {1 + i % 29, 0}, {0, 1 + i / 29 % 29}, {i % 3, 1 + i / 841}};
         dc.Polygon(fresh.data(), 4);
-        dc.Polygon(often.data(), 3);
-        dc.Polygon(often.data(), 3);
+        dc.Polygon(fresh.data(), 4);
+        for (int k = 0; k < 3; ++k)
+            dc.Polygon(often.data(), 3);
         voided = !dc.PolygonFromTicket(ticket, {12, 12});
     }
     ASSERT_TRUE(voided);
