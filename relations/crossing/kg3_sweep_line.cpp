@@ -34,7 +34,7 @@ void Kg3SweepLine::PlacePending()
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     const Kg3ColumnPlaces places = Places();
     Kg3SweepEdge* hint = nullptr;
-    std::size_t nearSlot = column.lowSlot;
+    std::size_t nearSlot = Kg3ColumnPlaces::kNoStart;
     for (Kg3SweepEdge* e : column.pending) {
         const KgeoPoint p = e->Left();
         auto it = std::lower_bound(column.endHints.begin(), column.endHints.end(), p,
