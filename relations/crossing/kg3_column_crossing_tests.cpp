@@ -136,7 +136,7 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
-    std::size_t bottom = column.lowSlot;
+    std::size_t bottom = Kg3ColumnPlaces::kNoStart;
     for (std::size_t i = 0; i < column.vertical.size(); ++i) {
         Kg3SweepEdge* v = column.vertical[i];
         const bool fresh = i >= column.verticalsTested;

@@ -34,10 +34,10 @@ void Kg3ColumnCuts::CollectColumnPoints()
 // the next point when none is near), and a slot is taken when its own segment's reach holds a point;
 // the steep segments and the arcs, few in board shapes, are looked at one by one (arcs not steep at the
 // column take the widest reach).
-std::size_t Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, std::size_t near)
+void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, std::size_t near)
 {
     if (points.empty())
-        return Kg3ColumnPlaces::kNoStart;
+        return;
     const Kg3LeftOrder& order = line_->leftOrder;
     const std::int32_t x = line_->x;
     const Kg3ColumnPlaces places = line_->Places();
@@ -46,8 +46,7 @@ std::size_t Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, 
     constexpr double kReach = kMargin + Kg3SweepEdge::kSteepSlope / 2;
     const std::size_t n = order.Size();
     std::size_t next = 0;   // the first point within kReach of the slot's place or above it
-    const std::size_t first = places.SlotsBelow(points.front().y - kReach, near);
-    std::size_t slot = first;
+    std::size_t slot = places.SlotsBelow(points.front().y - kReach, near);
     while (slot < n) {
         const double at = places.SlotPosition(slot);
         while (next < points.size() && points[next].y < at - kReach)
@@ -77,7 +76,6 @@ std::size_t Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, 
             && cursor.AnyNear(points, order.Key(slot).yMin, order.Key(slot).yMax))
             actions.push_back(slot);
     }
-    return first;
 }
 
 // The left piece takes the slot and ends here, the edge itself (now starting here) waits to be placed again.

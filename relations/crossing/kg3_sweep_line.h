@@ -41,8 +41,6 @@ struct Kg3ColumnWork {
     std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
     std::size_t startingTested = 0;                   // that earlier rounds of the column have tested
     std::vector<std::size_t> actions;                 // slots of the left order to retire or cut, by slot
-    std::size_t lowSlot = Kg3ColumnPlaces::kNoStart;  // the first slot near the lowest column point (a start
-                                                      // for the first searches of the column's walks)
     std::vector<KgeoPoint> added;                     // the column points of the last round,
     std::vector<KgeoPoint> fresh;                     // and those of them not known before it
     std::vector<KgeoPoint> cutPoints;                 // the cuts of passing edges: the points of each slot's cut,
