@@ -34,7 +34,7 @@ void Kg3ColumnCuts::CollectColumnPoints()
 // the next point when none is near), and a slot is taken when its own segment's reach holds a point;
 // the steep segments and the arcs, few in board shapes, are looked at one by one (arcs not steep at the
 // column take the widest reach).
-void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, std::size_t near)
+void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
 {
     if (points.empty())
         return;
@@ -45,22 +45,22 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points, std::si
     constexpr double kMargin = 1.5;
     constexpr double kReach = kMargin + Kg3SweepEdge::kSteepSlope / 2;
     const std::size_t n = order.Size();
-    std::size_t next = 0;   // the first point within kReach of the slot's place or above it
-    std::size_t slot = places.SlotsBelow(points.front().y - kReach, near);
+    std::size_t near = 0;   // the first point within kReach of the slot's place or above it
+    std::size_t slot = places.SlotsBelow(points.front().y - kReach, Kg3ColumnPlaces::kNoStart);
     while (slot < n) {
         const double at = places.SlotPosition(slot);
-        while (next < points.size() && points[next].y < at - kReach)
-            ++next;
-        if (next == points.size())
+        while (near < points.size() && points[near].y < at - kReach)
+            ++near;
+        if (near == points.size())
             break;
-        if (points[next].y > at + kReach) {
-            slot = std::max(slot + 1, places.SlotsBelow(points[next].y - kReach, slot));
+        if (points[near].y > at + kReach) {
+            slot = std::max(slot + 1, places.SlotsBelow(points[near].y - kReach, slot));
             continue;
         }
         const Kg3SweepEdge& e = *order.Edge(slot);
         if (order.Key(slot).rightX != x && !e.IsSteepAt(x)) {
             const double reach = e.IsArc() ? kReach : kMargin + std::fabs(e.slope) / 2;
-            std::size_t k = next;
+            std::size_t k = near;
             while (k < points.size() && points[k].y < at - reach)
                 ++k;
             if (k < points.size() && points[k].y <= at + reach)
@@ -122,7 +122,7 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     Kg3ColumnWork& column = line_->column;
     const Kg3LeftOrder& order = line_->leftOrder;
     column.actions.clear();
-    AddPassingNear(added, Kg3ColumnPlaces::kNoStart);
+    AddPassingNear(added);
     std::sort(column.actions.begin(), column.actions.end());
     column.actions.erase(std::unique(column.actions.begin(), column.actions.end()), column.actions.end());
     column.cutPoints.clear();

@@ -21,9 +21,8 @@ public:
     // The ends of the vertical and starting edges of the column become column points.
     void CollectColumnPoints();
     // Appends to column.actions the slots of the left order whose passing edges may pass through the cell
-    // of one of the points (sorted by y); the search for the lowest starts from the slot `near` (or
-    // Kg3ColumnPlaces::kNoStart).
-    void AddPassingNear(const std::vector<KgeoPoint>& points, std::size_t near);
+    // of one of the points (sorted by y).
+    void AddPassingNear(const std::vector<KgeoPoint>& points);
     // The passing edge of the slot is cut at the column points in its cells, if any.
     void CutPassing(Kg3SweepEdge* e, std::size_t slot);
     // Passing edges through the cells of the points added in the last round (added; fresh: those of them

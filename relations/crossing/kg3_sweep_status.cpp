@@ -37,9 +37,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     // on: the edges ending here leave the list (their neighbours become new to each other); edges passing
     // through the cell of a column point are cut there and placed again with the new edges, so that the
     // list holds only edges that keep their order across the column when the new ones are placed.
-    // The edges ending here meet the column at column points: the lowest of them starts the search.
-    const auto lowestEnding = std::min_element(column.actions.begin(), column.actions.end());
-    cuts_.AddPassingNear(column.hot.Points(), lowestEnding != column.actions.end() ? *lowestEnding : Kg3ColumnPlaces::kNoStart);
+    cuts_.AddPassingNear(column.hot.Points());
     std::sort(column.actions.begin(), column.actions.end());
     column.actions.erase(std::unique(column.actions.begin(), column.actions.end()), column.actions.end());
     for (const std::size_t slot : column.actions) {
