@@ -2,7 +2,6 @@
 #include "relations/crossing/kg3_column_cuts.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -28,12 +27,9 @@ void Kg3ColumnCuts::CollectColumnPoints()
     column.hot.Settle();
 }
 
-// A segment of slope s meets the column within 1 + |s| / 2 of such a point (and the rounding of the
-// doubles), so the left order is walked by place over the reach of the steepest such segment around the
-// points (the places rise with the slot, and each slot is looked at once, the walk jumping by search to
-// the next point when none is near), and a slot is taken when its own segment's reach holds a point;
-// the steep segments and the arcs, few in board shapes, are looked at one by one (arcs not steep at the
-// column take the widest reach).
+// A segment of slope s meets the column within 1 + |s| / 2 of such a point, so for each point the left
+// order is searched by place for segments up to the steep slope (the places rise with the slot, and each
+// slot is looked at once); the steep segments and the arcs, few in board shapes, are looked at one by one.
 void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
 {
     if (points.empty())
@@ -42,31 +38,18 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
     const std::int32_t x = line_->x;
     const Kg3ColumnPlaces places = line_->Places();
     std::vector<std::size_t>& actions = line_->column.actions;
-    constexpr double kMargin = 1.5;
-    constexpr double kReach = kMargin + Kg3SweepEdge::kSteepSlope / 2;
+    constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
     const std::size_t n = order.Size();
-    std::size_t near = 0;   // the first point within kReach of the slot's place or above it
-    std::size_t slot = places.SlotsBelow(points.front().y - kReach, Kg3ColumnPlaces::kNoStart);
-    while (slot < n) {
-        const double at = places.SlotPosition(slot);
-        while (near < points.size() && points[near].y < at - kReach)
-            ++near;
-        if (near == points.size())
-            break;
-        if (points[near].y > at + kReach) {
-            slot = std::max(slot + 1, places.SlotsBelow(points[near].y - kReach, slot));
-            continue;
-        }
-        const Kg3SweepEdge& e = *order.Edge(slot);
-        if (order.Key(slot).rightX != x && !e.IsSteepAt(x)) {
-            const double reach = e.IsArc() ? kReach : kMargin + std::fabs(e.slope) / 2;
-            std::size_t k = near;
-            while (k < points.size() && points[k].y < at - reach)
-                ++k;
-            if (k < points.size() && points[k].y <= at + reach)
+    std::size_t from = 0, near = Kg3ColumnPlaces::kNoStart;
+    for (const KgeoPoint& p : points) {
+        const double y = p.y;
+        const double low = y - kReach;
+        std::size_t slot = std::max(from, places.SlotsBelow(low, near));
+        for (; slot < n && places.SlotPosition(slot) <= y + kReach; ++slot) {
+            if (order.Key(slot).rightX != x && !order.Edge(slot)->IsSteepAt(x))
                 actions.push_back(slot);
         }
-        ++slot;
+        from = near = slot;
     }
     const YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
     Kg3HotPixels::Cursor cursor;

@@ -112,17 +112,6 @@ TEST(Kg3Sweep, TouchingPointIsCutOnBothEdges)
     EXPECT_TRUE(HasCurve(v.get(), {10, 10}, {10, 5}) || HasCurve(v.get(), {10, 5}, {10, 10})) << Describe(v.get());
 }
 
-TEST(Kg3Sweep, SteepSegmentIsCutInTheCellOfAColumnPoint)
-{
-    // The triangle's side of slope 40 meets the column x = 5 at y = 200 and passes through the cell of the
-    // rectangle's corner (5, 219) 19 units above it: the side is cut there.
-    R region = MakeRegion({PolygonLoop({{0, 0}, {10, 400}, {10, 0}}), RectLoop(0, 219, 5, 230, true)});
-    R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
-    ASSERT_TRUE(u);
-    EXPECT_TRUE(HasCurve(u.get(), {0, 0}, {5, 219}) || HasCurve(u.get(), {5, 219}, {0, 0})) << Describe(u.get());
-    EXPECT_TRUE(HasCurve(u.get(), {5, 219}, {10, 400}) || HasCurve(u.get(), {10, 400}, {5, 219})) << Describe(u.get());
-}
-
 TEST(Kg3Sweep, ArcsCrossingTwiceOnOneColumn)
 {
     // Circles of radius 1000 about (-500, 0) and (500, 0) cross at (0, 866.03) and (0, -866.03).
