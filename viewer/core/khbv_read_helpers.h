@@ -27,7 +27,8 @@ class PkObject;
 // database and the current layer map are the same again.
 // Beside it, the pad template the last helper call looked up (its virtual-pad test) for its item on the
 // mapped layer: a reader describing the shapes it got asks for the same pad again, and the answer holds
-// while nothing is edited. Each helper call replaces it (null `padItem` when that call looked up none).
+// while nothing is edited. Each helper call replaces it (null `padItem` when that call kept none: only the
+// padstack shape helper keeps its pad).
 struct KhbvPlacementCache {
     const PkObject* layerArgument = nullptr;
     KlayDatabase* database = nullptr;
