@@ -5,6 +5,7 @@
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_thread_pool.h"
+#include "pattern/kpat_polyline.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,21 @@ std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
     for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step())
         count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
     return count;
+}
+
+// A point of the figure that tells which rows of a window it falls in, for a guess of where the work of a
+// drawing lies: a track's first point (a track is short, and its reference point, the centre of its box,
+// costs a walk over its segments), else the figure's reference point.
+KgeoPoint WherePlaced(const KgeoFigure& figure)
+{
+    if (typeid(figure) == typeid(KpatPolyline)) {
+        const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
+        if (!records.empty())
+            return KgeoPoint{records[0].x, records[0].y};
+    }
+    KgeoPoint at;
+    figure.ReferencePoint(&at);
+    return at;
 }
 
 constexpr std::int64_t kEveryPrimitive = std::numeric_limits<std::int64_t>::max();
@@ -489,10 +506,9 @@ std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double 
         return std::vector<double>(size, 0.0);
     KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
         std::vector<double>& count = counts[static_cast<std::size_t>(task)];
-        KgeoPoint at;
         ForEachPrimitive(*shown[static_cast<std::size_t>(task)], 0, kEveryPrimitive, [&](const KhbvDBNoun&, const KhbvDBPrim& prim) {
             for (int i = 0; i < prim.FigureCount(); ++i) {
-                prim.FigureAt(i)->ReferencePoint(&at);
+                const KgeoPoint at = WherePlaced(*prim.FigureAt(i));
                 const double row = (at.y - y0) / step;
                 if (row >= 0 && row < double(size))
                     count[static_cast<std::size_t>(row)] += 1;
