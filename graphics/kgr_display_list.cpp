@@ -228,6 +228,11 @@ KgrDisplayNode* KgrDisplayList::FindNode3(int key1, int key2, int key3) const
     return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3, 2);
 }
 
+KgrDisplayNode* KgrDisplayList::FindChild(const KgrDisplayNode* node, int level, int key) const
+{
+    return level < 0 || level >= levels_ ? nullptr : Child(node, key, level);
+}
+
 // ---- Replay ----
 
 void KgrDisplayList::PrepareDevice(KgrDevice* device) const

@@ -107,6 +107,9 @@ public:
     KgrDisplayNode* FindNode1(int key1) const;
     KgrDisplayNode* FindNode2(int key1, int key2) const;
     KgrDisplayNode* FindNode3(int key1, int key2, int key3) const;
+    // The child under `key` of a node of `level` (the root 0, FindNode1's nodes 1, ...), or null (also for a
+    // null node or a leaf): a caller that looks up many keys below one node finds that node once.
+    KgrDisplayNode* FindChild(const KgrDisplayNode* node, int level, int key) const;
 
     // Remove the node at the path with everything below it: 1, or 0 when there is none or the list has
     // fewer levels than keys.
