@@ -10,12 +10,8 @@ std::vector<std::unique_ptr<KgrDisplayList>> KgrDisplayList::NewParts(int count)
 {
     std::vector<std::unique_ptr<KgrDisplayList>> parts;
     const int spares = pool_.SpareBlockCount();
-    for (int i = 0; i < count; ++i) {
-        auto part = std::make_unique<KgrDisplayList>(nullptr, levels_, buckets_);
-        part->shift_ = shift_;
-        pool_.GiveSpares(part->pool_, spares / count + (i < spares % count ? 1 : 0));
-        parts.push_back(std::move(part));
-    }
+    for (int i = 0; i < count; ++i)
+        parts.emplace_back(new KgrDisplayList(*this, spares / count + (i < spares % count ? 1 : 0)));
     return parts;
 }
 

@@ -166,7 +166,8 @@ public:
     // ---- Lists built apart and joined (kgr_display_graft.cpp): each part filled on a thread of its own,
     // then grafted onto this list on one thread. ----
     // `count` empty lists of this one's levels, bucket counts and coordinate shift, sharing its spare
-    // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back).
+    // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back): a
+    // part lent any starts in one of them.
     std::vector<std::unique_ptr<KgrDisplayList>> NewParts(int count);
     // Joins parts made by NewParts, one (part, first-level key) at a time, while other parts may still be
     // being filled: GraftPart appends the part's subtree under `key` to this list's under the same key,
@@ -178,6 +179,11 @@ public:
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
 
 private:
+    // A part of `whole` (NewParts): its levels, bucket counts and shift, with `spares` of its spare blocks,
+    // lent before the root is made so that the part starts in memory already written.
+    KgrDisplayList(KgrDisplayList& whole, int spares);
+    // The root and its bucket array.
+    void MakeRoot();
     // Appends `child` (a node of a part, level parentLevel + 1) below `parent`; nodes the part no longer
     // needs are collected for freeing once its memory is this list's.
     void GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child, std::vector<void*>& spent);
