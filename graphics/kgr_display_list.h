@@ -169,12 +169,17 @@ public:
     // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back): a
     // part lent any starts in one of them.
     std::vector<std::unique_ptr<KgrDisplayList>> NewParts(int count);
+    // One such part, lent up to `spares` of the spare blocks. Lending changes this list's pool: parts lent
+    // blocks are made one at a time, and not while a part is grafted; a part lent none may be made on any
+    // thread at any time (its first block, fresh memory, is then paid for on that thread).
+    std::unique_ptr<KgrDisplayList> NewPart(int spares);
     // Joins parts made by NewParts, one (part, first-level key) at a time, while other parts may still be
     // being filled: GraftPart appends the part's subtree under `key` to this list's under the same key,
     // node by node (a node this list lacks is moved over whole; a leaf it has gets the part's records after
     // its own). Grafted in the order of each key's first record, the list holds what inserting the parts'
     // records here would have given: the same records in the same order under every key path, the same
-    // replay order. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them.
+    // replay order. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them
+    // (null parts, never made, are passed over).
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
 

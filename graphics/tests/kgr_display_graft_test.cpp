@@ -189,6 +189,23 @@ TEST_F(KgrDisplayGraftTest, RebuildingThroughPartsReusesTheBlocksItFreed)
     EXPECT_GE(blocksAfterFirst, static_cast<int>(keys.size()));
 }
 
+// A build abandoned part way: a part never made is passed over, the parts grafted before it stay whole.
+TEST_F(KgrDisplayGraftTest, PartsNeverMadeArePassedOver)
+{
+    std::vector<std::unique_ptr<KgrDisplayList>> parts;
+    parts.push_back(joined_.NewPart(0));
+    parts.push_back(nullptr);
+    for (int n = 0; n < 40; ++n) {
+        const Insertion i = insertion_(6);
+        Insert(whole_, i);
+        Insert(*parts[0], i);
+    }
+    joined_.GraftPart(*parts[0], 6);
+    joined_.FinishGrafts(parts);
+    EXPECT_TRUE(parts.empty());
+    EXPECT_EQ(Replayed(joined_), Replayed(whole_));
+}
+
 TEST(KgrDisplayGraft, APartKeepsTheListsLevelsBucketsAndShift)
 {
     KgrContext context;

@@ -369,7 +369,22 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         bySize[i] = i;
     std::stable_sort(bySize.begin(), bySize.end(),
                      [&](std::size_t a, std::size_t b) { return pieces[a].to - pieces[a].from > pieces[b].to - pieces[b].from; });
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(static_cast<int>(pieces.size()));
+    // Each piece's part is made by the thread that builds it: a part that starts in fresh memory pays for
+    // it there, beside the others, not on the thread that starts them all. The list's spare blocks are
+    // lent evenly, as NewParts lends them; lending, like grafting, changes the list's pool, one at a time.
+    std::vector<std::unique_ptr<KgrDisplayList>> parts(pieces.size());
+    const int spares = list.Pool().SpareBlockCount();
+    const int count = static_cast<int>(pieces.size());
+    std::mutex listInUse;
+    auto makePart = [&](std::size_t p) {
+        const int lent = spares / count + (static_cast<int>(p) < spares % count ? 1 : 0);
+        if (lent == 0) {
+            parts[p] = list.NewPart(0);
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(listInUse);
+        parts[p] = list.NewPart(lent);
+    };
     std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
     PieceBoard board(pieces.size());
     auto build = [&](std::size_t p, int slot) {
@@ -377,6 +392,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
             if (converter == nullptr)
                 converter = std::make_unique<LayerConverter>(database, fonts);
+            makePart(p);
             ConvertPiece(*converter, *parts[p], planned, pieces[p]);
         } catch (...) {
             board.Finish(p, true);
@@ -423,6 +439,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             // Every group still being built starts after the ready one's first record: none of them can
             // come before it.
             if (ready != pieces.size() && (unbuilt == pieces.size() || pieces[unbuilt].group->layers.front() > readyAt)) {
+                const std::lock_guard<std::mutex> lock(listInUse);
                 for (std::size_t p = ready; p < piecesOf(ready); ++p)
                     list.GraftPart(*parts[p], pieces[p].group->key);
                 waiting.erase(std::find(waiting.begin(), waiting.end(), ready));
