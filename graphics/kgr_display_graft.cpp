@@ -10,13 +10,14 @@ std::vector<std::unique_ptr<KgrDisplayList>> KgrDisplayList::NewParts(int count)
 {
     std::vector<std::unique_ptr<KgrDisplayList>> parts;
     const int spares = pool_.SpareBlockCount();
-    for (int i = 0; i < count; ++i) {
-        auto part = std::make_unique<KgrDisplayList>(nullptr, levels_, buckets_);
-        part->shift_ = shift_;
-        pool_.GiveSpares(part->pool_, spares / count + (i < spares % count ? 1 : 0));
-        parts.push_back(std::move(part));
-    }
+    for (int i = 0; i < count; ++i)
+        parts.push_back(NewPart(spares / count + (i < spares % count ? 1 : 0)));
     return parts;
+}
+
+std::unique_ptr<KgrDisplayList> KgrDisplayList::NewPart(int spares)
+{
+    return std::unique_ptr<KgrDisplayList>(new KgrDisplayList(*this, spares));
 }
 
 void KgrDisplayList::IndexSubtree(KgrDisplayNode* node, int level)
@@ -95,6 +96,8 @@ void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
 void KgrDisplayList::FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts)
 {
     for (auto& part : parts) {
+        if (part == nullptr)   // a part never made (its building was abandoned)
+            continue;
         pool_.TakeBlocks(part->pool_);
         part->pool_.GiveSpares(pool_, part->pool_.SpareBlockCount());
         holeRows_.merge(part->holeRows_);

@@ -2,6 +2,7 @@
 #include "graphics/kgr_display_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -47,10 +48,7 @@ KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int*
 {
     for (int i = 0; bucketCounts != nullptr && i < levels_; ++i)
         buckets_[i] = bucketCounts[i] > 0 ? bucketCounts[i] : kDefaultBuckets;
-    // The root's few children (the layers) have their whole bucket array from the start, beside the root.
-    root_ = NewNode(0);
-    if (root_ != nullptr)
-        RoomForBucket(root_, buckets_[0] - 1, buckets_[0]);
+    MakeRoot();
     // The coordinate shift: how often the larger side of the data's extent halves down to 15 bits.
     if (context != nullptr) {
         const KgeoBox& view = context->GetViewBox();
@@ -60,6 +58,21 @@ KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int*
             ++shift_;
         }
     }
+}
+
+KgrDisplayList::KgrDisplayList(KgrDisplayList& whole, int spares) : levels_(whole.levels_), shift_(whole.shift_)
+{
+    std::copy(std::begin(whole.buckets_), std::end(whole.buckets_), buckets_);
+    whole.pool_.GiveSpares(pool_, spares);
+    MakeRoot();
+}
+
+void KgrDisplayList::MakeRoot()
+{
+    // The root's few children (the layers) have their whole bucket array from the start, beside the root.
+    root_ = NewNode(0);
+    if (root_ != nullptr)
+        RoomForBucket(root_, buckets_[0] - 1, buckets_[0]);
 }
 
 KgrDisplayList::~KgrDisplayList() = default;   // the pool frees every node and record at once
@@ -226,6 +239,11 @@ KgrDisplayNode* KgrDisplayList::FindNode2(int key1, int key2) const
 KgrDisplayNode* KgrDisplayList::FindNode3(int key1, int key2, int key3) const
 {
     return levels_ < 3 ? nullptr : Child(FindNode2(key1, key2), key3, 2);
+}
+
+KgrDisplayNode* KgrDisplayList::FindChild(const KgrDisplayNode* node, int level, int key) const
+{
+    return level < 0 || level >= levels_ ? nullptr : Child(node, key, level);
 }
 
 // ---- Replay ----

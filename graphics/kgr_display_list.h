@@ -107,6 +107,9 @@ public:
     KgrDisplayNode* FindNode1(int key1) const;
     KgrDisplayNode* FindNode2(int key1, int key2) const;
     KgrDisplayNode* FindNode3(int key1, int key2, int key3) const;
+    // The child under `key` of a node of `level` (the root 0, FindNode1's nodes 1, ...), or null (also for a
+    // null node or a leaf): a caller that looks up many keys below one node finds that node once.
+    KgrDisplayNode* FindChild(const KgrDisplayNode* node, int level, int key) const;
 
     // Remove the node at the path with everything below it: 1, or 0 when there is none or the list has
     // fewer levels than keys.
@@ -163,18 +166,29 @@ public:
     // ---- Lists built apart and joined (kgr_display_graft.cpp): each part filled on a thread of its own,
     // then grafted onto this list on one thread. ----
     // `count` empty lists of this one's levels, bucket counts and coordinate shift, sharing its spare
-    // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back).
+    // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back): a
+    // part lent any starts in one of them.
     std::vector<std::unique_ptr<KgrDisplayList>> NewParts(int count);
+    // One such part, lent up to `spares` of the spare blocks. Lending changes this list's pool: parts lent
+    // blocks are made one at a time, and not while a part is grafted; a part lent none may be made on any
+    // thread at any time (its first block, fresh memory, is then paid for on that thread).
+    std::unique_ptr<KgrDisplayList> NewPart(int spares);
     // Joins parts made by NewParts, one (part, first-level key) at a time, while other parts may still be
     // being filled: GraftPart appends the part's subtree under `key` to this list's under the same key,
     // node by node (a node this list lacks is moved over whole; a leaf it has gets the part's records after
     // its own). Grafted in the order of each key's first record, the list holds what inserting the parts'
     // records here would have given: the same records in the same order under every key path, the same
-    // replay order. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them.
+    // replay order. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them
+    // (null parts, never made, are passed over).
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
 
 private:
+    // A part of `whole` (NewParts): its levels, bucket counts and shift, with `spares` of its spare blocks,
+    // lent before the root is made so that the part starts in memory already written.
+    KgrDisplayList(KgrDisplayList& whole, int spares);
+    // The root and its bucket array.
+    void MakeRoot();
     // Appends `child` (a node of a part, level parentLevel + 1) below `parent`; nodes the part no longer
     // needs are collected for freeing once its memory is this list's.
     void GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child, std::vector<void*>& spent);

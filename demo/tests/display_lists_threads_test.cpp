@@ -10,6 +10,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_recording_device.h"
+#include "pattern/kpat_polyline.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
@@ -243,6 +244,23 @@ TEST(DisplayListsOnThreads, FiguresCountedByRowLandInTheirOwnRow)
             EXPECT_EQ(KhbvFiguresByRow(database, 30, 10, 5, threads), middle);
         }
     }
+}
+
+TEST(DisplayListsOnThreads, TrackCountedByRowInTheRowOfItsFirstPoint)
+{
+    // A track from row 1 up through row 9 (the centre of its box in row 5), and one running back down from
+    // row 8 to row 2: each in the row of its first point, whichever way it runs.
+    KhbvDisplayDB database;
+    const std::vector<std::vector<KgeoPoint>> tracks = {{{0, 14}, {50, 55}, {0, 95}}, {{0, 85}, {50, 25}}};
+    for (const std::vector<KgeoPoint>& points : tracks) {
+        auto* prim = new KhbvDBPrim();
+        const KpatPolyline track(points.data(), static_cast<int>(points.size()));
+        prim->AddFigure(&track);
+        database.AddPrim("ROWS", 1, KhbvDBNoun(), prim);
+    }
+    std::vector<double> expected(10, 0.0);
+    expected[1] = expected[8] = 1;
+    EXPECT_EQ(KhbvFiguresByRow(database, 0, 10, 10, 1), expected);
 }
 
 }  // namespace

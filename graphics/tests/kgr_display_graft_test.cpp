@@ -3,6 +3,7 @@
 // insertions and the pool's blocks all working on the joined list as on the one built whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -92,10 +93,11 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     ASSERT_GT(spares, 0);
     std::vector<std::unique_ptr<KgrDisplayList>> parts = joined_.NewParts(static_cast<int>(keys.size()));
     EXPECT_EQ(joined_.Pool().SpareBlockCount(), 0);
-    int lent = 0;
+    // A part lent blocks starts in one of them; only the others take fresh memory for their first block.
+    int blocks = 0;
     for (const auto& part : parts)
-        lent += part->Pool().SpareBlockCount();
-    EXPECT_EQ(lent, spares);
+        blocks += part->Pool().SpareBlockCount() + part->Pool().BlockCount();
+    EXPECT_EQ(blocks, std::max(spares, static_cast<int>(keys.size())));
     std::vector<std::pair<int, int>> order;   // (part, key) in the order of each key's first record
     for (int n = 0; n < 600; ++n) {
         const std::size_t k = insertion_.random() % keys.size();
@@ -160,6 +162,48 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedOneByOneEqualOneList)
     for (int key1 : {8, 5, 2})
         joined_.RemoveKey(key1);
     EXPECT_EQ(joined_.Pool().BlockCount(), 1);
+}
+
+// Built through parts, emptied and built again, as the viewer rebuilds its lists: each build takes the
+// blocks the one before left spare, and the list's memory does not grow from build to build.
+TEST_F(KgrDisplayGraftTest, RebuildingThroughPartsReusesTheBlocksItFreed)
+{
+    const std::vector<int> keys = {3, 6, 9, 12};
+    int blocksAfterFirst = 0;
+    for (int build = 0; build < 3; ++build) {
+        std::vector<std::unique_ptr<KgrDisplayList>> parts = joined_.NewParts(static_cast<int>(keys.size()));
+        for (std::size_t p = 0; p < keys.size(); ++p) {
+            for (int n = 0; n < 50; ++n)
+                Insert(*parts[p], insertion_(keys[p]));
+        }
+        for (std::size_t p = 0; p < keys.size(); ++p)
+            joined_.GraftPart(*parts[p], keys[p]);
+        joined_.FinishGrafts(parts);
+        for (int key1 : keys)
+            joined_.RemoveKey(key1);
+        const int blocks = joined_.Pool().BlockCount() + joined_.Pool().SpareBlockCount();
+        if (build == 0)
+            blocksAfterFirst = blocks;
+        EXPECT_EQ(blocks, blocksAfterFirst) << "build " << build;
+    }
+    EXPECT_GE(blocksAfterFirst, static_cast<int>(keys.size()));
+}
+
+// A build abandoned part way: a part never made is passed over, the parts grafted before it stay whole.
+TEST_F(KgrDisplayGraftTest, PartsNeverMadeArePassedOver)
+{
+    std::vector<std::unique_ptr<KgrDisplayList>> parts;
+    parts.push_back(joined_.NewPart(0));
+    parts.push_back(nullptr);
+    for (int n = 0; n < 40; ++n) {
+        const Insertion i = insertion_(6);
+        Insert(whole_, i);
+        Insert(*parts[0], i);
+    }
+    joined_.GraftPart(*parts[0], 6);
+    joined_.FinishGrafts(parts);
+    EXPECT_TRUE(parts.empty());
+    EXPECT_EQ(Replayed(joined_), Replayed(whole_));
 }
 
 TEST(KgrDisplayGraft, APartKeepsTheListsLevelsBucketsAndShift)

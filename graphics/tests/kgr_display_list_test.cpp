@@ -185,6 +185,32 @@ TEST_F(KgrDisplayListTest, RemovalFreesNodesRecordsAndBlocks)
     EXPECT_EQ(list.Pool().BlockCount(), before);
 }
 
+TEST_F(KgrDisplayListTest, FindChildStepsDownAsTheKeyPathDoes)
+{
+    KgrDisplayList list(&context_, 3);
+    // Keys 5, 106 and -5 share a bucket on every level: the later ones are found through the chain's index.
+    const int keys[] = {5, 106, -5};
+    for (const int a : keys)
+        for (const int b : keys)
+            list.AddCircle(KgeoCircle({a, b}, 3), a, b, 106);
+    for (const int a : keys) {
+        const KgrDisplayNode* first = list.FindChild(list.Root(), 0, a);
+        EXPECT_EQ(first, list.FindNode1(a));
+        for (const int b : keys) {
+            const KgrDisplayNode* second = list.FindChild(first, 1, b);
+            EXPECT_EQ(second, list.FindNode2(a, b));
+            EXPECT_EQ(list.FindChild(second, 2, 106), list.FindNode3(a, b, 106));
+            EXPECT_NE(list.FindChild(second, 2, 106), nullptr);
+            EXPECT_EQ(list.FindChild(second, 2, 5), nullptr);
+            // Below a leaf, past the list's levels and below no node there is nothing.
+            EXPECT_EQ(list.FindChild(list.FindNode3(a, b, 106), 3, 106), nullptr);
+        }
+    }
+    EXPECT_EQ(list.FindChild(nullptr, 0, 5), nullptr);
+    EXPECT_EQ(list.FindChild(list.Root(), 0, 7), nullptr);
+    EXPECT_EQ(list.FindChild(list.Root(), -1, 5), nullptr);
+}
+
 TEST_F(KgrDisplayListTest, KeysRemovedAndAddedAgainStartAfresh)
 {
     KgrDisplayList list(&context_, 3);

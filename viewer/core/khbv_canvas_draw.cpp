@@ -57,7 +57,7 @@ public:
                 shown.push_back(layer);
         }
         std::vector<Replays> layers(shown.size() + 1);
-        Add(layers[0], 1, 1, 1, kText, kHollow);
+        Add(layers[0], Find(Find(Root(), 0, 1), 1, 1), 1, kText, kHollow);   // no display layer, no net
         KhbvDispNetMgr& nets = database.DisplayNets();
         // A few look-ups are done sooner than threads are woken.
         if (std::int64_t{nets.Count() + 3} * static_cast<std::int64_t>(shown.size()) < kLeastLookUpsOnThreads)
@@ -95,36 +95,46 @@ private:
         int lastFill = kHollow;
     };
 
-    void Add(Replays& replays, int key1, int key2, int pass, int colour, int fill) const
+    const KgrDisplayNode* Root() const { return list_ != nullptr ? list_->Root() : nullptr; }
+    // The child of a node of the list (null: none).
+    const KgrDisplayNode* Find(const KgrDisplayNode* node, int level, int key) const
+    {
+        return node != nullptr ? list_->FindChild(node, level, key) : nullptr;
+    }
+
+    // The replay of a pass below a (layer, net) node, if it holds records.
+    void Add(Replays& replays, const KgrDisplayNode* net, int pass, int colour, int fill) const
     {
         replays.lastColour = colour;
         replays.lastFill = fill;
-        if (list_ == nullptr)
-            return;
-        if (const KgrDisplayNode* leaf = list_->FindNode3(key1, key2, pass))
+        if (const KgrDisplayNode* leaf = Find(net, 2, pass))
             replays.found.push_back({leaf, colour, fill});
     }
 
     // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
     // and fill when the net is shown (else the layer's), its clearances filled in the background and
-    // outlined in the layer's colour, then its nets' clearances.
+    // outlined in the layer's colour, then its nets' clearances. The layer's node is found once, and each
+    // net's node below it once for its three passes.
     void AddLayer(Replays& replays, const KhbvDispLayer& layer, KhbvDispNetMgr& nets) const
     {
-        const int key = layer.Key();
         const int colour = ColourOf(layer);
         const int fill = FillOf(layer);
-        Add(replays, key, 1, 1, colour, fill);
+        const KgrDisplayNode* node = Find(Root(), 0, layer.Key());
+        std::vector<const KgrDisplayNode*> netNodes(static_cast<std::size_t>(std::max(nets.Count(), 0)), nullptr);
+        const KgrDisplayNode* withoutNet = Find(node, 1, 1);
+        Add(replays, withoutNet, 1, colour, fill);
         for (int i = 0; i < nets.Count(); ++i) {
             const KhbvDispNet& net = *nets.At(i);
             const bool own = net.Visible() != 0;
-            Add(replays, key, net.Key(), 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+            netNodes[static_cast<std::size_t>(i)] = Find(node, 1, net.Key());
+            Add(replays, netNodes[static_cast<std::size_t>(i)], 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
         }
-        Add(replays, key, 1, 2, kBackground, kSolid);
-        Add(replays, key, 1, 3, colour, kHollow);
+        Add(replays, withoutNet, 2, kBackground, kSolid);
+        Add(replays, withoutNet, 3, colour, kHollow);
         for (int i = 0; i < nets.Count(); ++i) {
             const KhbvDispNet& net = *nets.At(i);
-            Add(replays, key, net.Key(), 2, kBackground, kSolid);
-            Add(replays, key, net.Key(), 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+            Add(replays, netNodes[static_cast<std::size_t>(i)], 2, kBackground, kSolid);
+            Add(replays, netNodes[static_cast<std::size_t>(i)], 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
         }
     }
 

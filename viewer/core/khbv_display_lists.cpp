@@ -5,6 +5,7 @@
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_thread_pool.h"
+#include "pattern/kpat_polyline.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,21 @@ std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
     for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step())
         count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
     return count;
+}
+
+// A point of the figure that tells which rows of a window it falls in, for a guess of where the work of a
+// drawing lies: a track's first point (a track is short, and its reference point, the centre of its box,
+// costs a walk over its segments), else the figure's reference point.
+KgeoPoint WherePlaced(const KgeoFigure& figure)
+{
+    if (typeid(figure) == typeid(KpatPolyline)) {
+        const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
+        if (!records.empty())
+            return KgeoPoint{records[0].x, records[0].y};
+    }
+    KgeoPoint at;
+    figure.ReferencePoint(&at);
+    return at;
 }
 
 constexpr std::int64_t kEveryPrimitive = std::numeric_limits<std::int64_t>::max();
@@ -352,7 +369,22 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         bySize[i] = i;
     std::stable_sort(bySize.begin(), bySize.end(),
                      [&](std::size_t a, std::size_t b) { return pieces[a].to - pieces[a].from > pieces[b].to - pieces[b].from; });
-    std::vector<std::unique_ptr<KgrDisplayList>> parts = list.NewParts(static_cast<int>(pieces.size()));
+    // Each piece's part is made by the thread that builds it: a part that starts in fresh memory pays for
+    // it there, beside the others, not on the thread that starts them all. The list's spare blocks are
+    // lent evenly, as NewParts lends them; lending, like grafting, changes the list's pool, one at a time.
+    std::vector<std::unique_ptr<KgrDisplayList>> parts(pieces.size());
+    const int spares = list.Pool().SpareBlockCount();
+    const int count = static_cast<int>(pieces.size());
+    std::mutex listInUse;
+    auto makePart = [&](std::size_t p) {
+        const int lent = spares / count + (static_cast<int>(p) < spares % count ? 1 : 0);
+        if (lent == 0) {
+            parts[p] = list.NewPart(0);
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(listInUse);
+        parts[p] = list.NewPart(lent);
+    };
     std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
     PieceBoard board(pieces.size());
     auto build = [&](std::size_t p, int slot) {
@@ -360,6 +392,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
             if (converter == nullptr)
                 converter = std::make_unique<LayerConverter>(database, fonts);
+            makePart(p);
             ConvertPiece(*converter, *parts[p], planned, pieces[p]);
         } catch (...) {
             board.Finish(p, true);
@@ -406,6 +439,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             // Every group still being built starts after the ready one's first record: none of them can
             // come before it.
             if (ready != pieces.size() && (unbuilt == pieces.size() || pieces[unbuilt].group->layers.front() > readyAt)) {
+                const std::lock_guard<std::mutex> lock(listInUse);
                 for (std::size_t p = ready; p < piecesOf(ready); ++p)
                     list.GraftPart(*parts[p], pieces[p].group->key);
                 waiting.erase(std::find(waiting.begin(), waiting.end(), ready));
@@ -489,10 +523,9 @@ std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double 
         return std::vector<double>(size, 0.0);
     KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
         std::vector<double>& count = counts[static_cast<std::size_t>(task)];
-        KgeoPoint at;
         ForEachPrimitive(*shown[static_cast<std::size_t>(task)], 0, kEveryPrimitive, [&](const KhbvDBNoun&, const KhbvDBPrim& prim) {
             for (int i = 0; i < prim.FigureCount(); ++i) {
-                prim.FigureAt(i)->ReferencePoint(&at);
+                const KgeoPoint at = WherePlaced(*prim.FigureAt(i));
                 const double row = (at.y - y0) / step;
                 if (row >= 0 && row < double(size))
                     count[static_cast<std::size_t>(row)] += 1;
