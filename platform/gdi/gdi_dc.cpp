@@ -4,15 +4,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/gdi/gdi_painter.h"
 
 namespace {
 
+// A run of n pixels of one value: 32-bit colours, or the bytes of a 1-bit surface.
+inline void FillRun(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colour)
+{
+    GdiFillPixels(p, n, colour);
+}
+
+inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
+{
+    std::memset(p, bit, static_cast<std::size_t>(n));
+}
+
 // The walk of SolidSegmentInside for a segment longer than a step to a neighbour, starting at `pixel`.
-__attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdiff_t stride, std::int64_t x0,
-                                               std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+template <class Pixel>
+__attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
+                                               std::int64_t x1, std::int64_t y1, Pixel colour)
 {
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
@@ -24,7 +37,7 @@ __attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdif
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
-        GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
+        FillRun(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
         return;
     }
     if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
@@ -48,14 +61,16 @@ __attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdif
 }
 
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
-// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
-// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
-// (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends and joins are made of them, most of
-// an outline's segments) is its first pixel, decided in line, without the walk's call and set-up.
-inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+// copied into the surface (its colour, or a 1-bit surface's bit): the pixel pointer steps along the major
+// axis and, when the remainder overflows, along the minor one. The minor offset of step i is
+// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends
+// and joins are made of them, most of an outline's segments) is its first pixel, decided in line, without
+// the walk's call and set-up.
+template <class Pixel>
+inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                               std::int64_t y1, Pixel colour)
 {
-    std::uint32_t* pixel = pixels + y0 * stride + x0;
+    Pixel* pixel = pixels + y0 * stride + x0;
     if (static_cast<std::uint64_t>(x1 - x0 + 1) > 2 || static_cast<std::uint64_t>(y1 - y0 + 1) > 2)
         SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
     else if (x1 != x0 || y1 != y0)
@@ -69,6 +84,21 @@ bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
             return false;
     }
     return true;
+}
+
+// The segments from each point to the next (and from the last back to the first when `closed`), all inside
+// the clip, in a solid pen copied into the surface. The pixels, stride and value are read once: the pixels
+// written could, for all the compiler knows, be the pen or the surface.
+template <class Pixel>
+void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
+                         Pixel colour)
+{
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
+    }
 }
 
 }  // namespace
@@ -171,12 +201,8 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (IsSolidCopyPen() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
-        std::uint32_t* const pixels = surface_->Row32(0);      // read once, as in PolygonDrawn
-        const std::ptrdiff_t stride = surface_->Width();
-        const std::uint32_t colour = pen_->Colour();
-        for (int i = 1; i < count; ++i)
-            SolidSegmentInside(pixels, stride, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour);
+    if (PenWritesDirectly() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
+        SolidPathInside(points, count, false);
         return;
     }
     int dotPhase = 0;
@@ -187,6 +213,20 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
 bool GdiDC::IsSolidCopyPen() const
 {
     return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen && !surface_->IsMono();
+}
+
+bool GdiDC::PenWritesDirectly() const
+{
+    return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen;
+}
+
+void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
+{
+    const std::ptrdiff_t stride = surface_->Width();
+    if (surface_->IsMono())
+        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()));
+    else
+        SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour());
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
@@ -204,11 +244,13 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     dotPhase = static_cast<int>((dotPhase + steps) & 1);
     if (steps == 0 || clip.IsEmpty())
         return;
-    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left &&
-        x0 < clip.right && y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right &&
-        y1 >= clip.top && y1 < clip.bottom) {
+    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && x0 >= clip.left && x0 < clip.right &&
+        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top && y1 < clip.bottom) {
         // Wholly inside the clip (the short edges of most outlines): written directly.
-        SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
+        if (surface_->IsMono())
+            SolidSegmentInside(surface_->Row1(0), surface_->Width(), x0, y0, x1, y1, GdiSurface::MonoOf(pen_->Colour()));
+        else
+            SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
         return;
     }
     const std::int64_t major0 = xMajor ? x0 : y0;
@@ -258,10 +300,15 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         }
     };
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
-    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
-        // The common case: a solid pen copied into a colour surface, written directly.
-        const std::uint32_t colour = pen_->Colour();
-        walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
+    if (!dotted && rop2_ == GdiRop2::CopyPen) {
+        // The common case: a solid pen copied into the surface, written directly.
+        if (surface_->IsMono()) {
+            const std::uint8_t bit = GdiSurface::MonoOf(pen_->Colour());
+            walk([&](int px, int py, std::int64_t) { surface_->Row1(py)[px] = bit; });
+        } else {
+            const std::uint32_t colour = pen_->Colour();
+            walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
+        }
         return;
     }
     Painter ink(*this, pen_->Colour());
@@ -432,16 +479,8 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (IsSolidCopyPen() && Inside(points, count, clip)) {
-        // Read once: the pixels written could, for all the compiler knows, be the pen or the surface.
-        std::uint32_t* const pixels = surface_->Row32(0);
-        const std::ptrdiff_t stride = surface_->Width();
-        const std::uint32_t colour = pen_->Colour();
-        for (int i = 0; i < count; ++i) {
-            const GdiPoint& a = points[i];
-            const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
-        }
+    if (PenWritesDirectly() && Inside(points, count, clip)) {
+        SolidPathInside(points, count, true);
         return;
     }
     int dotPhase = 0;

@@ -121,6 +121,10 @@ private:
     void SinkBitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
     void SinkTextOut(int x, int y, const char* text, int length);
     bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
+    bool PenWritesDirectly() const;   // a solid pen copied into a surface of either depth (pen and surface present)
+    // The cosmetic segments of a path wholly inside the clip in a solid pen copied (PenWritesDirectly), closed
+    // or not: written directly into the surface.
+    void SolidPathInside(const GdiPoint* points, int count, bool closed);
     bool ShapesDrawable() const;   // Polygon may draw a small outline of this DC's state from its shape
     bool PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket);
     void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
