@@ -259,6 +259,7 @@ private:
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
     GdiRect ToGdiPoints(const KgeoPoint* points, int count);
+    void CopyToGdiPoints(const KgeoPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.
     void ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const;

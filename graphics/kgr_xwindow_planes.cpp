@@ -376,6 +376,14 @@ int KgrXWindow::RestoreArea(const KgeoBox* worldBox)
 
 // ---- The back end ----
 
+// The points in the raster engine's form, into gdiPoints_ (a caller that knows their box already).
+void KgrXWindow::CopyToGdiPoints(const KgeoPoint* points, int count)
+{
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+}
+
 // The points in the raster engine's form, into gdiPoints_; answers their box (right and bottom inclusive).
 GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)
 {

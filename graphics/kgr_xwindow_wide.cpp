@@ -226,7 +226,7 @@ bool KgrXWindow::FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets
             for (int i = 0; i < count; ++i)
                 wide_[static_cast<std::size_t>(i)] = {base.x + offsets[i].x, base.y + offsets[i].y};
             const int m = DropRepeatedPoints(wide_.data(), count, outline_);
-            ToGdiPoints(outline_.data(), m);
+            CopyToGdiPoints(outline_.data(), m);   // the box is the ticket's, noted above
             dc->Polygon(gdiPoints_.data(), m, &note.ticket);
         }
     }
