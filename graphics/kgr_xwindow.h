@@ -231,7 +231,8 @@ private:
     GdiDC* BeginDraw();
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
-    bool MemoryDCHolds() const;
+    bool MemoryDCTargetHolds() const;
+    bool MemoryDCColoursHold() const;
     void SelectDrawingColours(GdiDC* dc);
     // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
     void AddDirtyPoint(int x, int y)

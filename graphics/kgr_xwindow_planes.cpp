@@ -123,15 +123,21 @@ void KgrXWindow::SelectDrawingColours(GdiDC* dc)
     dc->SetBkMode(GdiBkMode::Transparent);
 }
 
-// Whether the memory DC holds what PrepareDC would select into it for the next call to the buffers: its
-// surface and every drawing colour. A run of drawing calls that share them (one colour, one plane) then
-// selects nothing again.
-bool KgrXWindow::MemoryDCHolds() const
+// Whether the memory DC holds the surface PrepareDC would select into it for the next call to the buffers,
+// with the buffers made. A run of drawing calls on one plane then selects no surface again.
+bool KgrXWindow::MemoryDCTargetHolds() const
 {
     const std::size_t s = static_cast<std::size_t>(std::min(std::abs(planeSelector_), 7));
     const GdiSurface* target = s != 0 ? planes_[s].get() : composite_.get();
-    if (target == nullptr || memoryDC_.Surface() != target || !composite_ || !second_ || !mask_ ||
-        memoryDC_.Rop2() != GdiRop2::CopyPen || memoryDC_.BkMode() != GdiBkMode::Transparent)
+    return target != nullptr && memoryDC_.Surface() == target && composite_ && second_ && mask_ &&
+           memoryDC_.BkMode() == GdiBkMode::Transparent;
+}
+
+// Whether the memory DC holds every drawing colour SelectDrawingColours would select into it: a run of
+// drawing calls in one colour selects nothing again.
+bool KgrXWindow::MemoryDCColoursHold() const
+{
+    if (memoryDC_.Rop2() != GdiRop2::CopyPen)
         return false;
     if (planeSelector_ != 0) {
         const bool draw = planeSelector_ > 0;
@@ -146,8 +152,10 @@ bool KgrXWindow::MemoryDCHolds() const
 
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 {
-    if (window != nullptr && IsBuffered() && MemoryDCHolds()) {
+    if (window != nullptr && IsBuffered() && MemoryDCTargetHolds()) {   // the surface and buffers as they are
         compositeDirty_ = 1;
+        if (!MemoryDCColoursHold())
+            SelectDrawingColours(&memoryDC_);
         return &memoryDC_;
     }
     KgrXWindowShared::Get().SyncCount();
