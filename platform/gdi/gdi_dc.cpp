@@ -343,13 +343,8 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
     };
     const std::int64_t yFrom = std::max<std::int64_t>(t, clip.top);
     const std::int64_t yTo = std::min<std::int64_t>(b, clip.bottom);
-    if (pen_ == nullptr) {
-        for (std::int64_t y = yFrom; y < yTo; ++y)
-            span(fill, y, l, r);
-        return;
-    }
-    Painter ring(*this, pen_->Colour());
-    if (ring.PaintsAs(fill)) {   // ring and inside in one colour: whole rows
+    // The inside alone in a solid colour, or ring and inside in one colour: whole rows, cut to the clip once.
+    if (pen_ == nullptr ? fill.IsSolidCopy() : Painter(*this, pen_->Colour()).PaintsAs(fill)) {
         GdiSolidSpans solid = fill.SolidSpans();
         const int x0 = static_cast<int>(std::max<std::int64_t>(l, clip.left));
         const int x1 = static_cast<int>(std::min<std::int64_t>(r, clip.right));
@@ -357,6 +352,12 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
             solid.Span(static_cast<int>(y), x0, x1);
         return;
     }
+    if (pen_ == nullptr) {
+        for (std::int64_t y = yFrom; y < yTo; ++y)
+            span(fill, y, l, r);
+        return;
+    }
+    Painter ring(*this, pen_->Colour());
     for (std::int64_t y = yFrom; y < yTo; ++y) {
         if (y == t || y == b - 1) {
             span(ring, y, l, r);

@@ -102,6 +102,38 @@ TEST_F(GdiDrawTest, RectangleCoversLeftTopNotRightBottom)
                                 }));
 }
 
+// Without a pen a rectangle is its inside alone, [l, r) x [t, b) cut to the clip, in a solid brush copied
+// or through exclusive-or (each pixel touched once); boxes inside, across and wholly outside the clip,
+// corners either way round.
+TEST_F(GdiDrawTest, RectangleWithoutAPenFillsItsBoxCutToTheClip)
+{
+    const GdiRect clip{2, 3, 13, 12};
+    const struct {
+        int l, t, r, b;
+    } boxes[] = {{4, 5, 9, 8}, {-3, -2, 6, 7}, {10, 9, 20, 30}, {14, 4, 1, 6}, {0, 12, 16, 16}, {5, 5, 5, 9}};
+    for (const GdiRop2 rop : {GdiRop2::CopyPen, GdiRop2::XorPen}) {
+        for (const auto& box : boxes) {
+            surface_->Fill(kGdiBlack);
+            dc_.SelectPen(nullptr);
+            dc_.SelectBrush(&green_);
+            dc_.SetRop2(rop);
+            dc_.SetClipRect(&clip);
+            dc_.Rectangle(box.l, box.t, box.r, box.b);
+            const int l = std::min(box.l, box.r), r = std::max(box.l, box.r);
+            const int t = std::min(box.t, box.b), b = std::max(box.t, box.b);
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    const bool in = x >= l && x < r && y >= t && y < b && x >= clip.left && x < clip.right &&
+                                    y >= clip.top && y < clip.bottom;
+                    ASSERT_EQ(surface_->Pixel(x, y), in ? kGreen : kGdiBlack)
+                        << x << "," << y << " box " << box.l << " " << box.t << " " << box.r << " " << box.b
+                        << (rop == GdiRop2::XorPen ? " xor" : "");
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GdiDrawTest, PolygonFillRules)
 {
     // A five-pointed star drawn in one stroke: its centre winds twice.
