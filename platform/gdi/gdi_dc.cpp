@@ -461,14 +461,20 @@ void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoi
     const std::uint32_t colour = pen_->Colour();
     std::uint32_t* const origin = surface_->Row32(first.y) + first.x;   // the runs are all inside the surface
     const std::ptrdiff_t stride = surface_->Width();
+    if (runCount <= 0)
+        return;
     // The runs of a shape go down its rows, each row of a window's surface a page of its own: the run two
     // ahead is asked for now, so that its miss overlaps this run's (an address only, never dereferenced).
-    constexpr int kAhead = 2;
+    // Each run's address is worked out once, two runs ahead, and handed on.
+    auto at = [&](int i) { return origin + runs[i].dy * stride + runs[i].x0; };
+    std::uint32_t* here = at(0);
+    std::uint32_t* next = runCount > 1 ? at(1) : here;
     for (int i = 0; i < runCount; ++i) {
-        const GdiShapeCache::Run& run = runs[i];
-        const GdiShapeCache::Run& ahead = runs[i + kAhead < runCount ? i + kAhead : i];
-        __builtin_prefetch(origin + ahead.dy * stride + ahead.x0, 1);
-        GdiFillPixels(origin + run.dy * stride + run.x0, run.x1 - run.x0, colour);
+        std::uint32_t* const ahead = i + 2 < runCount ? at(i + 2) : next;
+        __builtin_prefetch(ahead, 1);
+        GdiFillPixels(here, runs[i].x1 - runs[i].x0, colour);
+        here = next;
+        next = ahead;
     }
 }
 
