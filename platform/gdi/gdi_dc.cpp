@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "platform/gdi/gdi_painter.h"
 
@@ -106,63 +105,6 @@ void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* p
 GdiDC::GdiDC() = default;
 
 GdiDC::GdiDC(GdiSurface* surface) : surface_(surface) {}
-
-GdiSurface* GdiDC::SelectSurface(GdiSurface* surface)
-{
-    return std::exchange(surface_, surface);
-}
-
-const GdiPen* GdiDC::SelectPen(const GdiPen* pen)
-{
-    return std::exchange(pen_, pen);
-}
-
-const GdiBrush* GdiDC::SelectBrush(const GdiBrush* brush)
-{
-    return std::exchange(brush_, brush);
-}
-
-const GdiFont* GdiDC::SelectFont(const GdiFont* font)
-{
-    return std::exchange(font_, font);
-}
-
-GdiRop2 GdiDC::SetRop2(GdiRop2 rop)
-{
-    return std::exchange(rop2_, rop);
-}
-
-GdiColor GdiDC::SetTextColor(GdiColor c)
-{
-    return std::exchange(textColour_, c & 0xFFFFFF);
-}
-
-GdiColor GdiDC::SetBkColor(GdiColor c)
-{
-    return std::exchange(bkColour_, c & 0xFFFFFF);
-}
-
-GdiBkMode GdiDC::SetBkMode(GdiBkMode mode)
-{
-    return std::exchange(bkMode_, mode);
-}
-
-void GdiDC::SetBrushOrigin(int x, int y)
-{
-    brushOriginX_ = x;
-    brushOriginY_ = y;
-}
-
-GdiFillRule GdiDC::SetPolyFillMode(GdiFillRule rule)
-{
-    return std::exchange(fillRule_, rule);
-}
-
-void GdiDC::SetClipRect(const GdiRect* clip)
-{
-    hasClip_ = clip != nullptr;
-    clip_ = clip ? *clip : GdiRect{};
-}
 
 void GdiDC::SetBounds(const GdiRect* bounds)
 {

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
@@ -55,32 +56,41 @@ public:
     explicit GdiDC(GdiSurface* surface);
 
     // Selection answers the object selected before (null for none).
-    GdiSurface* SelectSurface(GdiSurface* surface);
-    const GdiPen* SelectPen(const GdiPen* pen);
-    const GdiBrush* SelectBrush(const GdiBrush* brush);
-    const GdiFont* SelectFont(const GdiFont* font);
+    // In line, as the other setters: drawing code selects its pen, brush and clip around every call.
+    GdiSurface* SelectSurface(GdiSurface* surface) { return std::exchange(surface_, surface); }
+    const GdiPen* SelectPen(const GdiPen* pen) { return std::exchange(pen_, pen); }
+    const GdiBrush* SelectBrush(const GdiBrush* brush) { return std::exchange(brush_, brush); }
+    const GdiFont* SelectFont(const GdiFont* font) { return std::exchange(font_, font); }
     GdiSurface* Surface() const { return surface_; }
     const GdiPen* Pen() const { return pen_; }
     const GdiBrush* Brush() const { return brush_; }
     const GdiFont* Font() const { return font_; }
 
-    GdiRop2 SetRop2(GdiRop2 rop);
+    GdiRop2 SetRop2(GdiRop2 rop) { return std::exchange(rop2_, rop); }
     GdiRop2 Rop2() const { return rop2_; }
-    GdiColor SetTextColor(GdiColor c);
-    GdiColor SetBkColor(GdiColor c);
-    GdiBkMode SetBkMode(GdiBkMode mode);
+    GdiColor SetTextColor(GdiColor c) { return std::exchange(textColour_, c & 0xFFFFFF); }
+    GdiColor SetBkColor(GdiColor c) { return std::exchange(bkColour_, c & 0xFFFFFF); }
+    GdiBkMode SetBkMode(GdiBkMode mode) { return std::exchange(bkMode_, mode); }
     GdiColor TextColor() const { return textColour_; }
     GdiColor BkColor() const { return bkColour_; }
     GdiBkMode BkMode() const { return bkMode_; }
-    void SetBrushOrigin(int x, int y);
+    void SetBrushOrigin(int x, int y)
+    {
+        brushOriginX_ = x;
+        brushOriginY_ = y;
+    }
     GdiPoint BrushOrigin() const { return {brushOriginX_, brushOriginY_}; }
-    GdiFillRule SetPolyFillMode(GdiFillRule rule);
+    GdiFillRule SetPolyFillMode(GdiFillRule rule) { return std::exchange(fillRule_, rule); }
     GdiFillRule PolyFillMode() const { return fillRule_; }
     // The sink that takes this DC's drawing in place of the surface (null: none); not owned.
     void SetSink(GdiDrawSink* sink) { sink_ = sink; }
     GdiDrawSink* Sink() const { return sink_; }
     // One clip rectangle, or none (null): drawing is always cut to the surface as well.
-    void SetClipRect(const GdiRect* clip);
+    void SetClipRect(const GdiRect* clip)
+    {
+        hasClip_ = clip != nullptr;
+        clip_ = clip ? *clip : GdiRect{};
+    }
     // The part of the surface this DC may draw into at all, whatever the clip rectangle (none: all of it).
     // Several DCs with disjoint bounds can draw into one surface at the same time.
     void SetBounds(const GdiRect* bounds);
