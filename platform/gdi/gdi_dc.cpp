@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/gdi_painter.h"
 
@@ -104,20 +105,44 @@ void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* p
 
 GdiDC::GdiDC() = default;
 
-GdiDC::GdiDC(GdiSurface* surface) : surface_(surface) {}
+GdiDC::GdiDC(GdiSurface* surface) : surface_(surface)
+{
+    UpdateEffectiveClip();
+}
+
+GdiSurface* GdiDC::SelectSurface(GdiSurface* surface)
+{
+    GdiSurface* const before = std::exchange(surface_, surface);
+    if (surface != before)
+        UpdateEffectiveClip();
+    return before;
+}
+
+void GdiDC::SetClipRect(const GdiRect* clip)
+{
+    const GdiRect rect = clip ? *clip : GdiRect{};
+    if (hasClip_ == (clip != nullptr) && clip_ == rect)
+        return;   // the clip of every call of a window device, most often unchanged
+    hasClip_ = clip != nullptr;
+    clip_ = rect;
+    UpdateEffectiveClip();
+}
 
 void GdiDC::SetBounds(const GdiRect* bounds)
 {
     hasBounds_ = bounds != nullptr;
     bounds_ = bounds ? *bounds : GdiRect{};
+    UpdateEffectiveClip();
 }
 
-GdiRect GdiDC::EffectiveClip() const
+void GdiDC::UpdateEffectiveClip()
 {
-    if (surface_ == nullptr)
-        return {};
+    if (surface_ == nullptr) {
+        effectiveClip_ = {};
+        return;
+    }
     const GdiRect limit = hasBounds_ ? bounds_.Intersect(surface_->Bounds()) : surface_->Bounds();
-    return hasClip_ ? clip_.Intersect(limit) : limit;
+    effectiveClip_ = hasClip_ ? clip_.Intersect(limit) : limit;
 }
 
 void GdiDC::MoveTo(int x, int y)

@@ -134,6 +134,44 @@ TEST_F(GdiDrawTest, RectangleWithoutAPenFillsItsBoxCutToTheClip)
     }
 }
 
+// The clip that drawing is cut to follows every change of its parts: the surface selected (larger or
+// smaller than the one before), the clip rectangle and the bounds.
+TEST(GdiDrawClip, FollowsTheSurfaceTheClipAndTheBounds)
+{
+    auto small = GdiSurface::Create(16, 16, 32), wide = GdiSurface::Create(40, 8, 32);
+    const GdiBrush green = GdiBrush::Solid(kGreen);
+    GdiDC dc(small.get());
+    dc.SelectPen(nullptr);
+    dc.SelectBrush(&green);
+    auto covered = [](const GdiSurface& s) {
+        int n = 0;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                n += s.Pixel(x, y) == kGreen ? 1 : 0;
+        return n;
+    };
+    dc.SelectSurface(wide.get());
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*wide), 40 * 8);   // the wide surface whole, past the small one's width
+    wide->Fill(kGdiBlack);
+    const GdiRect clip{10, 2, 30, 50};
+    dc.SetClipRect(&clip);
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*wide), 20 * 6);
+    dc.SelectSurface(small.get());
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*small), 6 * 14);   // the clip cut to the small surface
+    small->Fill(kGdiBlack);
+    const GdiRect band{0, 4, 16, 8};
+    dc.SetBounds(&band);
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*small), 6 * 4);
+    small->Fill(kGdiBlack);
+    dc.SetClipRect(nullptr);
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*small), 16 * 4);
+}
+
 TEST_F(GdiDrawTest, PolygonFillRules)
 {
     // A five-pointed star drawn in one stroke: its centre winds twice.
