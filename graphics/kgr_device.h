@@ -320,11 +320,10 @@ public:
     // limit is what clamping it to 32 bits, adding the offset, clamping again and then to the limit gives.
     KgeoPoint MapPoint(const KgeoPoint& p) const
     {
-        constexpr std::int64_t kSmallOffset = std::int64_t{1} << 30;
-        if (derived_.angle != 0.0 || std::llabs(derived_.xoff) > kSmallOffset || std::llabs(derived_.yoff) > kSmallOffset)
+        if (!mapsByScale_)
             return MapPointClamped(p);
-        const std::int64_t x = scale_.Divide(std::int64_t{p.x} * derived_.xsign * derived_.ratio.num) + derived_.xoff;
-        const std::int64_t y = scale_.Divide(std::int64_t{p.y} * derived_.ysign * derived_.ratio.num) + derived_.yoff;
+        const std::int64_t x = scale_.Divide(std::int64_t{p.x} * mapFactorX_) + derived_.xoff;
+        const std::int64_t y = scale_.Divide(std::int64_t{p.y} * mapFactorY_) + derived_.yoff;
         return {static_cast<std::int32_t>(std::clamp(x, -KgrDeviceLimit(), KgrDeviceLimit())),
                 static_cast<std::int32_t>(std::clamp(y, -KgrDeviceLimit(), KgrDeviceLimit()))};
     }
@@ -446,6 +445,10 @@ private:
     void DeriveView();   // the transform, its divider, the device line width, the world lengths, the visible box
     KgeoPoint MapPointClamped(const KgeoPoint& p) const;   // MapPoint of any view
     KgrScaleDivider scale_;   // divides by derived_'s denominator
+    // Set with derived_: whether MapPoint's plain path holds (no rotation, offsets well inside 32 bits), and
+    // each axis's sign times the ratio's numerator, which it multiplies a coordinate by before the divider.
+    bool mapsByScale_ = false;
+    std::int64_t mapFactorX_ = 0, mapFactorY_ = 0;
     KgrContext* context_ = nullptr;
     std::int32_t coordinateShift_ = 0;
     int worldLengths_[4] = {-9999, -9999, -9999, -9999};

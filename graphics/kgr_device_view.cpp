@@ -169,6 +169,10 @@ void KgrDevice::DeriveView()
     }
     TopTransform(&derived_);
     scale_.Set(derived_.ratio.den);
+    constexpr std::int64_t kSmallOffset = std::int64_t{1} << 30;
+    mapsByScale_ = derived_.angle == 0.0 && std::llabs(derived_.xoff) <= kSmallOffset && std::llabs(derived_.yoff) <= kSmallOffset;
+    mapFactorX_ = std::int64_t{derived_.xsign} * derived_.ratio.num;
+    mapFactorY_ = std::int64_t{derived_.ysign} * derived_.ratio.num;
     deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
     const int lengths[4] = {2, 10, 50, 360};
     for (int i = 0; i < 4; ++i)

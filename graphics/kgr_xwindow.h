@@ -231,7 +231,8 @@ private:
     GdiDC* BeginDraw();
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
-    bool MemoryDCHolds() const;
+    bool MemoryDCTargetHolds() const;
+    bool MemoryDCColoursHold() const;
     void SelectDrawingColours(GdiDC* dc);
     // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
     void AddDirtyPoint(int x, int y)
@@ -259,6 +260,7 @@ private:
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
     GdiRect ToGdiPoints(const KgeoPoint* points, int count);
+    void CopyToGdiPoints(const KgeoPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.
     void ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const;
@@ -266,7 +268,7 @@ private:
     void DrawPolylineRuns(const KgeoPoint* points, int count, bool positive);
     int ClipWidePolyline(std::vector<KgeoPoint>& points);
     void HatchScan(const std::vector<std::vector<KgeoPoint>>& rings, double c, double s);
-    void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h);
+    void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h, int steps);
     void FillOutline(std::vector<KgeoPoint>& outline);
     bool FillsPlainPolygon() const;
     void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
@@ -274,7 +276,8 @@ private:
     void FillKept(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note,
                   std::vector<KgeoPoint>& outline);
     static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
-    void RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
+    // `steps` is StepRule(r): the caller works it out once for the arcs of one width.
+    void RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
     void FillInColourZero(const KgeoBoxRep& box);

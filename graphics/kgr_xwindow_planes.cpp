@@ -6,7 +6,6 @@
 // start white (bit 1: nothing shown); selector k > 0 draws black (0 bits, the plane's colour shows) into
 // plane k, selector k < 0 draws white into plane -k, which erases it.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -124,15 +123,21 @@ void KgrXWindow::SelectDrawingColours(GdiDC* dc)
     dc->SetBkMode(GdiBkMode::Transparent);
 }
 
-// Whether the memory DC holds what PrepareDC would select into it for the next call to the buffers: its
-// surface and every drawing colour. A run of drawing calls that share them (one colour, one plane) then
-// selects nothing again.
-bool KgrXWindow::MemoryDCHolds() const
+// Whether the memory DC holds the surface PrepareDC would select into it for the next call to the buffers,
+// with the buffers made. A run of drawing calls on one plane then selects no surface again.
+bool KgrXWindow::MemoryDCTargetHolds() const
 {
     const std::size_t s = static_cast<std::size_t>(std::min(std::abs(planeSelector_), 7));
     const GdiSurface* target = s != 0 ? planes_[s].get() : composite_.get();
-    if (target == nullptr || memoryDC_.Surface() != target || !composite_ || !second_ || !mask_ ||
-        memoryDC_.Rop2() != GdiRop2::CopyPen || memoryDC_.BkMode() != GdiBkMode::Transparent)
+    return target != nullptr && memoryDC_.Surface() == target && composite_ && second_ && mask_ &&
+           memoryDC_.BkMode() == GdiBkMode::Transparent;
+}
+
+// Whether the memory DC holds every drawing colour SelectDrawingColours would select into it: a run of
+// drawing calls in one colour selects nothing again.
+bool KgrXWindow::MemoryDCColoursHold() const
+{
+    if (memoryDC_.Rop2() != GdiRop2::CopyPen)
         return false;
     if (planeSelector_ != 0) {
         const bool draw = planeSelector_ > 0;
@@ -147,8 +152,10 @@ bool KgrXWindow::MemoryDCHolds() const
 
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 {
-    if (window != nullptr && IsBuffered() && MemoryDCHolds()) {
+    if (window != nullptr && IsBuffered() && MemoryDCTargetHolds()) {   // the surface and buffers as they are
         compositeDirty_ = 1;
+        if (!MemoryDCColoursHold())
+            SelectDrawingColours(&memoryDC_);
         return &memoryDC_;
     }
     KgrXWindowShared::Get().SyncCount();
@@ -269,24 +276,36 @@ static void CompositePlanes(GdiSurface& screen, const GdiSurface& composite, con
         std::uint32_t* to = screen.Row32(y);
         int x = area.left;
 #if defined(__SSE2__)
-        // Four pixels at a time: each plane's four bytes widened to lanes, all ones where the byte is 0,
-        // choose the plane's colour there.
+        // Sixteen pixels at a time: a plane's sixteen bytes compared with 0 (shown) at once; where any shows,
+        // the byte masks widened to four groups of four lanes choose the plane's colour.
         const __m128i zero = _mm_setzero_si128();
         const __m128i fill1 = _mm_set1_epi32(static_cast<int>(colour1)), fill2 = _mm_set1_epi32(static_cast<int>(colour2));
-        auto over = [&](__m128i v, const std::uint8_t* bits, __m128i fill) {
-            std::int32_t four;
-            std::memcpy(&four, bits, sizeof four);
-            const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
-            const __m128i shown = _mm_cmpeq_epi32(lanes, zero);
+        auto over = [](__m128i v, __m128i shown, __m128i fill) {
             return _mm_or_si128(_mm_andnot_si128(shown, v), _mm_and_si128(shown, fill));
         };
-        for (; x + 4 <= area.right; x += 4) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        for (; x + 16 <= area.right; x += 16) {
+            __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 4));
+            __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 8));
+            __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 12));
+            auto overSixteen = [&](const std::uint8_t* bits, __m128i fill) {
+                const __m128i shown = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + x)), zero);
+                if (_mm_movemask_epi8(shown) == 0)
+                    return;
+                const __m128i lo = _mm_unpacklo_epi8(shown, shown), hi = _mm_unpackhi_epi8(shown, shown);
+                v0 = over(v0, _mm_unpacklo_epi16(lo, lo), fill);
+                v1 = over(v1, _mm_unpackhi_epi16(lo, lo), fill);
+                v2 = over(v2, _mm_unpacklo_epi16(hi, hi), fill);
+                v3 = over(v3, _mm_unpackhi_epi16(hi, hi), fill);
+            };
             if (bits2 != nullptr)
-                v = over(v, bits2 + x, fill2);
+                overSixteen(bits2, fill2);
             if (bits1 != nullptr)
-                v = over(v, bits1 + x, fill1);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), v);
+                overSixteen(bits1, fill1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), v0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), v1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 8), v2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 12), v3);
         }
 #endif
         for (; x < area.right; ++x) {
@@ -375,6 +394,14 @@ int KgrXWindow::RestoreArea(const KgeoBox* worldBox)
 }
 
 // ---- The back end ----
+
+// The points in the raster engine's form, into gdiPoints_ (a caller that knows their box already).
+void KgrXWindow::CopyToGdiPoints(const KgeoPoint* points, int count)
+{
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+}
 
 // The points in the raster engine's form, into gdiPoints_; answers their box (right and bottom inclusive).
 GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)

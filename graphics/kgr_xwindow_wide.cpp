@@ -47,7 +47,7 @@ KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, doub
 // increasing angle, consecutive duplicates dropped.
 // A small arc well inside the device limits is copied from the cache of arc offsets when it has been walked
 // before (kgr_round_arc_cache.h).
-void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from, const KgeoPoint& to,
+void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
                           std::vector<KgeoPoint>& out) const
 {
     const KgeoPoint f{KgeoClamp32(std::int64_t{from.x} - centre.x), KgeoClamp32(std::int64_t{from.y} - centre.y)};
@@ -57,8 +57,7 @@ void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, const KgeoPoint& from,
     const std::int64_t reach = std::max(std::llabs(f.x) + std::llabs(f.y), std::llabs(t.x) + std::llabs(t.y)) + 4;
     const bool cacheable = r > 0 && r < 4096 && reach < 8192 && std::llabs(centre.x) + reach < KgrDeviceLimit() &&
                            std::llabs(centre.y) + reach < KgrDeviceLimit();
-    KgrCosSin rotation;
-    const KgrRoundArcCache::Key key{r, cacheable ? StepRule(r, &rotation) : 0, f, t};
+    const KgrRoundArcCache::Key key{r, cacheable ? steps : 0, f, t};
     int count = 0;
     if (const KgeoPoint* offsets = cacheable ? roundArcs_.Find(key, &count) : nullptr) {
         for (int i = 0; i < count; ++i)
@@ -142,10 +141,11 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
     const std::int64_t room = KgrDeviceLimit() - 2 * std::int64_t{h} - 4;
     const bool keep = LineStyle() != 4 && h < 2048 && std::llabs(a.x) < room && std::llabs(a.y) < room &&
                       std::llabs(b.x) < room && std::llabs(b.y) < room;
+    KgrCosSin rotation;
+    const int steps = StepRule(h, &rotation);
     KgrRoundLineCache::Key key{};
     if (keep) {
-        KgrCosSin rotation;
-        key = {h, StepRule(h, &rotation), {b.x - a.x, b.y - a.y}};
+        key = {h, steps, {b.x - a.x, b.y - a.y}};
         int count = 0;
         KgrKeptFillNote* note = nullptr;
         if (const KgeoPoint* offsets = roundLines_.Find(key, &count, &note)) {
@@ -156,8 +156,8 @@ void KgrXWindow::WideLineRound(const KgeoPoint& a, const KgeoPoint& b, int h)
     double ux, uy;   // one direction for both ends
     KgrDistanceAndDirection(a, b, &ux, &uy);
     const Offsets atA = OffsetsAcross(a, ux, uy, h), atB = OffsetsAcross(b, ux, uy, h);
-    RoundArc(a, h, atA.left, atA.right, outline);    // round the back of a
-    RoundArc(b, h, atB.right, atB.left, outline);    // round the front of b
+    RoundArc(a, h, steps, atA.left, atA.right, outline);    // round the back of a
+    RoundArc(b, h, steps, atB.right, atB.left, outline);    // round the front of b
     KgrKeptFillNote* note = keep ? roundLines_.Store(key, a, outline.data(), static_cast<int>(outline.size())) : nullptr;
     if (LineStyle() == 4) {
         outline.push_back(outline.front());
@@ -226,7 +226,7 @@ bool KgrXWindow::FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets
             for (int i = 0; i < count; ++i)
                 wide_[static_cast<std::size_t>(i)] = {base.x + offsets[i].x, base.y + offsets[i].y};
             const int m = DropRepeatedPoints(wide_.data(), count, outline_);
-            ToGdiPoints(outline_.data(), m);
+            CopyToGdiPoints(outline_.data(), m);   // the box is the ticket's, noted above
             dc->Polygon(gdiPoints_.data(), m, &note.ticket);
         }
     }
@@ -271,9 +271,11 @@ void KgrXWindow::DashPiece(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoi
         double ux, uy;
         KgrDistanceAndDirection(s, t, &ux, &uy);
         const Offsets start = OffsetsAcross(from, ux, uy, h), end = OffsetsAcross(far, ux, uy, h);
+        KgrCosSin rotation;
+        const int steps = StepRule(h, &rotation);
         outline.clear();
-        RoundArc(from, h, start.left, start.right, outline);
-        RoundArc(far, h, end.right, end.left, outline);
+        RoundArc(from, h, steps, start.left, start.right, outline);
+        RoundArc(far, h, steps, end.right, end.left, outline);
         break;
     }
     case 2: KgrSquarePiece(from, s, t, length, outline.data(), h); break;
@@ -293,11 +295,12 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
                       std::llabs(c.y) + reach < KgrDeviceLimit();
     KgrWideArcCache::Key key{};
     std::vector<KgeoPoint>& outline = wide_;
+    const bool capped = style == 1;
+    KgrCosSin rotation;
+    const int capSteps = capped && h > 0 ? StepRule(h, &rotation) : 0;   // the round caps' walks
     if (keep) {
-        KgrCosSin rotation;
-        const bool capped = style == 1;
         key = {r, h, style, StepRule(r + h, &rotation), r - h > 0 ? StepRule(r - h, &rotation) : 0,
-               capped ? StepRule(h, &rotation) : 0, std::bit_cast<std::uint64_t>(sx), std::bit_cast<std::uint64_t>(sy),
+               capSteps, std::bit_cast<std::uint64_t>(sx), std::bit_cast<std::uint64_t>(sy),
                std::bit_cast<std::uint64_t>(ex), std::bit_cast<std::uint64_t>(ey),
                capped ? KgeoPoint{startCentre.x - c.x, startCentre.y - c.y} : KgeoPoint{0, 0},
                capped ? KgeoPoint{endCentre.x - c.x, endCentre.y - c.y} : KgeoPoint{0, 0}};
@@ -336,7 +339,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     };
     auto capWithoutEnds = [&](const KgeoPoint& centre, const KgeoPoint& from, const KgeoPoint& to) {
         joinArc_.clear();
-        RoundArc(centre, h, from, to, joinArc_);
+        RoundArc(centre, h, capSteps, from, to, joinArc_);
         if (joinArc_.size() > 2)
             outline.insert(outline.end(), joinArc_.begin() + 1, joinArc_.end() - 1);
     };
@@ -360,7 +363,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
 // The join of the inner vertex p (from a, towards b): the inner side gets the corner point of its two
 // offset lines (or its two offset points when a segment at p is too short for it), the outer side its
 // two offset points (bevel), an arc (round) or the corner point too (miter).
-void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h)
+void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h, int steps)
 {
     const Offsets in = OffsetsAt(p, a, p, h), out = OffsetsAt(p, p, b, h);
     const __int128 c = static_cast<__int128>(std::int64_t{p.x} - a.x) * (std::int64_t{b.y} - a.y) -
@@ -395,7 +398,7 @@ void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
     if (c >= 1) {
         corner(in.left, out.left, outline_);
         if (style == 1) {
-            RoundArc(p, h, in.right, out.right, rightStack_);
+            RoundArc(p, h, steps, in.right, out.right, rightStack_);
         } else {
             rightStack_.push_back(in.right);
             rightStack_.push_back(out.right);
@@ -403,7 +406,7 @@ void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
     } else if (c <= -1) {
         if (style == 1) {
             joinArc_.clear();
-            RoundArc(p, h, out.left, in.left, joinArc_);
+            RoundArc(p, h, steps, out.left, in.left, joinArc_);
             outline_.insert(outline_.end(), joinArc_.rbegin(), joinArc_.rend());
         } else {
             outline_.push_back(in.left);
@@ -432,13 +435,15 @@ void KgrXWindow::WidePolyline(const KgeoPoint* points, int count, int h)
         return;
     }
     const int style = WideLineMode();
+    KgrCosSin rotation;   // every round end and join has radius h
+    const int steps = h > 0 && (style == 1 || AuxLineMode() == 1) ? StepRule(h, &rotation) : 0;
     outline_.clear();
     rightStack_.clear();
     const KgeoPoint& a0 = points[0];
     const KgeoPoint& a1 = points[1];
     if (style == 1) {
         const Offsets s = OffsetsAt(a0, a0, a1, h);
-        RoundArc(a0, h, s.left, s.right, rightStack_);
+        RoundArc(a0, h, steps, s.left, s.right, rightStack_);
     } else {
         const KgeoPoint base = style == 2 ? Along(a0, a1, a0, h) : a0;
         const Offsets s = OffsetsAt(base, a0, a1, h);
@@ -446,12 +451,12 @@ void KgrXWindow::WidePolyline(const KgeoPoint* points, int count, int h)
         rightStack_.push_back(s.right);
     }
     for (int i = 1; i + 1 < count; ++i)
-        Join(points[i - 1], points[i], points[i + 1], h);
+        Join(points[i - 1], points[i], points[i + 1], h, steps);
     const KgeoPoint& an = points[count - 1];
     const KgeoPoint& am = points[count - 2];
     if (style == 1) {
         const Offsets e = OffsetsAt(an, am, an, h);
-        RoundArc(an, h, e.right, e.left, rightStack_);
+        RoundArc(an, h, steps, e.right, e.left, rightStack_);
     } else {
         const KgeoPoint base = style == 2 ? Along(an, am, an, h) : an;
         const Offsets e = OffsetsAt(base, am, an, h);

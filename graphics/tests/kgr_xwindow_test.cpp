@@ -41,6 +41,33 @@ TEST(KgrXWindowPlanes, PlaneTwoThenPlaneOneOnTopOfTheComposite)
     EXPECT_EQ(w.PlaneBitmap(2), nullptr);
 }
 
+// One composite across a wide area (the buffers are composited many pixels at a time): every pixel shows
+// plane 1 where it is drawn, else plane 2, else the composite; the planes' edges fall inside the groups.
+TEST(KgrXWindowPlanes, WideCompositeShowsEachPixelsTopmostPlane)
+{
+    KgrTestWindow t(72, 8, 2);
+    KgrXWindow& w = t.window;
+    w.SetFillPattern(1);
+    w.BeginBatch();
+    w.SetColor(kRed);
+    w.FillRectangle({0, 0, 70, 7});
+    w.SetColor(kPlane2);
+    w.FillRectangle({5, 0, 37, 7});
+    w.SetColor(kPlane1);
+    w.FillRectangle({21, 2, 50, 5});
+    w.FillRectangle({66, 0, 71, 7});
+    w.EndBatch();
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 72; ++x) {
+            const bool plane1 = (x >= 21 && x < 50 && y >= 2 && y < 5) || (x >= 66 && x < 71 && y < 7);
+            const bool plane2 = x >= 5 && x < 37 && y < 7;
+            const bool red = x < 70 && y < 7;
+            const GdiColor expected = plane1 ? kGreenRgb : plane2 ? kYellowRgb : red ? kRedRgb : kGdiBlack;
+            ASSERT_EQ(t.At(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
 TEST(KgrXWindowPlanes, DirtyBoxesAreCompositedAloneUnitedOrApart)
 {
     KgrTestWindow t(64, 32, 2);

@@ -4,15 +4,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/gdi/gdi_painter.h"
 
 namespace {
 
+// A run of n pixels of one value: 32-bit colours, or the bytes of a 1-bit surface.
+inline void FillRun(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colour)
+{
+    GdiFillPixels(p, n, colour);
+}
+
+inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
+{
+    std::memset(p, bit, static_cast<std::size_t>(n));
+}
+
 // The walk of SolidSegmentInside for a segment longer than a step to a neighbour, starting at `pixel`.
-__attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdiff_t stride, std::int64_t x0,
-                                               std::int64_t y0, std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+template <class Pixel>
+__attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
+                                               std::int64_t x1, std::int64_t y1, Pixel colour)
 {
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
@@ -24,7 +37,7 @@ __attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdif
     const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
     const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
-        GdiFillPixels(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
+        FillRun(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
         return;
     }
     if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
@@ -48,14 +61,16 @@ __attribute__((noinline)) void SolidWalkInside(std::uint32_t* pixel, std::ptrdif
 }
 
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
-// copied into a 32-bit surface: the pixel pointer steps along the major axis and, when the remainder
-// overflows, along the minor one. The minor offset of step i is floor((2 i minorSpan + steps - 1) /
-// (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends and joins are made of them, most of
-// an outline's segments) is its first pixel, decided in line, without the walk's call and set-up.
-inline void SolidSegmentInside(std::uint32_t* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                               std::int64_t x1, std::int64_t y1, std::uint32_t colour)
+// copied into the surface (its colour, or a 1-bit surface's bit): the pixel pointer steps along the major
+// axis and, when the remainder overflows, along the minor one. The minor offset of step i is
+// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends
+// and joins are made of them, most of an outline's segments) is its first pixel, decided in line, without
+// the walk's call and set-up.
+template <class Pixel>
+inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                               std::int64_t y1, Pixel colour)
 {
-    std::uint32_t* pixel = pixels + y0 * stride + x0;
+    Pixel* pixel = pixels + y0 * stride + x0;
     if (static_cast<std::uint64_t>(x1 - x0 + 1) > 2 || static_cast<std::uint64_t>(y1 - y0 + 1) > 2)
         SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
     else if (x1 != x0 || y1 != y0)
@@ -71,81 +86,63 @@ bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
     return true;
 }
 
+// The segments from each point to the next (and from the last back to the first when `closed`), all inside
+// the clip, in a solid pen copied into the surface. The pixels, stride and value are read once: the pixels
+// written could, for all the compiler knows, be the pen or the surface.
+template <class Pixel>
+void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
+                         Pixel colour)
+{
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const GdiPoint& a = points[i];
+        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+        SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
+    }
+}
+
 }  // namespace
 
 GdiDC::GdiDC() = default;
 
-GdiDC::GdiDC(GdiSurface* surface) : surface_(surface) {}
+GdiDC::GdiDC(GdiSurface* surface) : surface_(surface)
+{
+    UpdateEffectiveClip();
+}
 
 GdiSurface* GdiDC::SelectSurface(GdiSurface* surface)
 {
-    return std::exchange(surface_, surface);
-}
-
-const GdiPen* GdiDC::SelectPen(const GdiPen* pen)
-{
-    return std::exchange(pen_, pen);
-}
-
-const GdiBrush* GdiDC::SelectBrush(const GdiBrush* brush)
-{
-    return std::exchange(brush_, brush);
-}
-
-const GdiFont* GdiDC::SelectFont(const GdiFont* font)
-{
-    return std::exchange(font_, font);
-}
-
-GdiRop2 GdiDC::SetRop2(GdiRop2 rop)
-{
-    return std::exchange(rop2_, rop);
-}
-
-GdiColor GdiDC::SetTextColor(GdiColor c)
-{
-    return std::exchange(textColour_, c & 0xFFFFFF);
-}
-
-GdiColor GdiDC::SetBkColor(GdiColor c)
-{
-    return std::exchange(bkColour_, c & 0xFFFFFF);
-}
-
-GdiBkMode GdiDC::SetBkMode(GdiBkMode mode)
-{
-    return std::exchange(bkMode_, mode);
-}
-
-void GdiDC::SetBrushOrigin(int x, int y)
-{
-    brushOriginX_ = x;
-    brushOriginY_ = y;
-}
-
-GdiFillRule GdiDC::SetPolyFillMode(GdiFillRule rule)
-{
-    return std::exchange(fillRule_, rule);
+    GdiSurface* const before = std::exchange(surface_, surface);
+    if (surface != before)
+        UpdateEffectiveClip();
+    return before;
 }
 
 void GdiDC::SetClipRect(const GdiRect* clip)
 {
+    const GdiRect rect = clip ? *clip : GdiRect{};
+    if (hasClip_ == (clip != nullptr) && clip_ == rect)
+        return;   // the clip of every call of a window device, most often unchanged
     hasClip_ = clip != nullptr;
-    clip_ = clip ? *clip : GdiRect{};
+    clip_ = rect;
+    UpdateEffectiveClip();
 }
 
 void GdiDC::SetBounds(const GdiRect* bounds)
 {
     hasBounds_ = bounds != nullptr;
     bounds_ = bounds ? *bounds : GdiRect{};
+    UpdateEffectiveClip();
 }
 
-GdiRect GdiDC::EffectiveClip() const
+void GdiDC::UpdateEffectiveClip()
 {
-    if (surface_ == nullptr)
-        return {};
+    if (surface_ == nullptr) {
+        effectiveClip_ = {};
+        return;
+    }
     const GdiRect limit = hasBounds_ ? bounds_.Intersect(surface_->Bounds()) : surface_->Bounds();
-    return hasClip_ ? clip_.Intersect(limit) : limit;
+    effectiveClip_ = hasClip_ ? clip_.Intersect(limit) : limit;
 }
 
 void GdiDC::MoveTo(int x, int y)
@@ -171,12 +168,8 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (IsSolidCopyPen() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
-        std::uint32_t* const pixels = surface_->Row32(0);      // read once, as in PolygonDrawn
-        const std::ptrdiff_t stride = surface_->Width();
-        const std::uint32_t colour = pen_->Colour();
-        for (int i = 1; i < count; ++i)
-            SolidSegmentInside(pixels, stride, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, colour);
+    if (PenWritesDirectly() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
+        SolidPathInside(points, count, false);
         return;
     }
     int dotPhase = 0;
@@ -187,6 +180,20 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
 bool GdiDC::IsSolidCopyPen() const
 {
     return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen && !surface_->IsMono();
+}
+
+bool GdiDC::PenWritesDirectly() const
+{
+    return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen;
+}
+
+void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
+{
+    const std::ptrdiff_t stride = surface_->Width();
+    if (surface_->IsMono())
+        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()));
+    else
+        SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour());
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
@@ -204,11 +211,13 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     dotPhase = static_cast<int>((dotPhase + steps) & 1);
     if (steps == 0 || clip.IsEmpty())
         return;
-    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && !surface_->IsMono() && x0 >= clip.left &&
-        x0 < clip.right && y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right &&
-        y1 >= clip.top && y1 < clip.bottom) {
+    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && x0 >= clip.left && x0 < clip.right &&
+        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top && y1 < clip.bottom) {
         // Wholly inside the clip (the short edges of most outlines): written directly.
-        SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
+        if (surface_->IsMono())
+            SolidSegmentInside(surface_->Row1(0), surface_->Width(), x0, y0, x1, y1, GdiSurface::MonoOf(pen_->Colour()));
+        else
+            SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
         return;
     }
     const std::int64_t major0 = xMajor ? x0 : y0;
@@ -258,10 +267,15 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         }
     };
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
-    if (!dotted && rop2_ == GdiRop2::CopyPen && !surface_->IsMono()) {
-        // The common case: a solid pen copied into a colour surface, written directly.
-        const std::uint32_t colour = pen_->Colour();
-        walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
+    if (!dotted && rop2_ == GdiRop2::CopyPen) {
+        // The common case: a solid pen copied into the surface, written directly.
+        if (surface_->IsMono()) {
+            const std::uint8_t bit = GdiSurface::MonoOf(pen_->Colour());
+            walk([&](int px, int py, std::int64_t) { surface_->Row1(py)[px] = bit; });
+        } else {
+            const std::uint32_t colour = pen_->Colour();
+            walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
+        }
         return;
     }
     Painter ink(*this, pen_->Colour());
@@ -296,13 +310,8 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
     };
     const std::int64_t yFrom = std::max<std::int64_t>(t, clip.top);
     const std::int64_t yTo = std::min<std::int64_t>(b, clip.bottom);
-    if (pen_ == nullptr) {
-        for (std::int64_t y = yFrom; y < yTo; ++y)
-            span(fill, y, l, r);
-        return;
-    }
-    Painter ring(*this, pen_->Colour());
-    if (ring.PaintsAs(fill)) {   // ring and inside in one colour: whole rows
+    // The inside alone in a solid colour, or ring and inside in one colour: whole rows, cut to the clip once.
+    if (pen_ == nullptr ? fill.IsSolidCopy() : Painter(*this, pen_->Colour()).PaintsAs(fill)) {
         GdiSolidSpans solid = fill.SolidSpans();
         const int x0 = static_cast<int>(std::max<std::int64_t>(l, clip.left));
         const int x1 = static_cast<int>(std::min<std::int64_t>(r, clip.right));
@@ -310,6 +319,12 @@ void GdiDC::Rectangle(int left, int top, int right, int bottom)
             solid.Span(static_cast<int>(y), x0, x1);
         return;
     }
+    if (pen_ == nullptr) {
+        for (std::int64_t y = yFrom; y < yTo; ++y)
+            span(fill, y, l, r);
+        return;
+    }
+    Painter ring(*this, pen_->Colour());
     for (std::int64_t y = yFrom; y < yTo; ++y) {
         if (y == t || y == b - 1) {
             span(ring, y, l, r);
@@ -413,9 +428,20 @@ void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoi
     const std::uint32_t colour = pen_->Colour();
     std::uint32_t* const origin = surface_->Row32(first.y) + first.x;   // the runs are all inside the surface
     const std::ptrdiff_t stride = surface_->Width();
+    if (runCount <= 0)
+        return;
+    // The runs of a shape go down its rows, each row of a window's surface a page of its own: the run two
+    // ahead is asked for now, so that its miss overlaps this run's (an address only, never dereferenced).
+    // Each run's address is worked out once, two runs ahead, and handed on.
+    auto at = [&](int i) { return origin + runs[i].dy * stride + runs[i].x0; };
+    std::uint32_t* here = at(0);
+    std::uint32_t* next = runCount > 1 ? at(1) : here;
     for (int i = 0; i < runCount; ++i) {
-        const GdiShapeCache::Run& run = runs[i];
-        GdiFillPixels(origin + run.dy * stride + run.x0, run.x1 - run.x0, colour);
+        std::uint32_t* const ahead = i + 2 < runCount ? at(i + 2) : next;
+        __builtin_prefetch(ahead, 1);
+        GdiFillPixels(here, runs[i].x1 - runs[i].x0, colour);
+        here = next;
+        next = ahead;
     }
 }
 
@@ -432,16 +458,8 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (IsSolidCopyPen() && Inside(points, count, clip)) {
-        // Read once: the pixels written could, for all the compiler knows, be the pen or the surface.
-        std::uint32_t* const pixels = surface_->Row32(0);
-        const std::ptrdiff_t stride = surface_->Width();
-        const std::uint32_t colour = pen_->Colour();
-        for (int i = 0; i < count; ++i) {
-            const GdiPoint& a = points[i];
-            const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
-        }
+    if (PenWritesDirectly() && Inside(points, count, clip)) {
+        SolidPathInside(points, count, true);
         return;
     }
     int dotPhase = 0;

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
@@ -56,25 +57,30 @@ public:
 
     // Selection answers the object selected before (null for none).
     GdiSurface* SelectSurface(GdiSurface* surface);
-    const GdiPen* SelectPen(const GdiPen* pen);
-    const GdiBrush* SelectBrush(const GdiBrush* brush);
-    const GdiFont* SelectFont(const GdiFont* font);
+    // In line, as the setters below: drawing code selects its pen, brush and colours around every call.
+    const GdiPen* SelectPen(const GdiPen* pen) { return std::exchange(pen_, pen); }
+    const GdiBrush* SelectBrush(const GdiBrush* brush) { return std::exchange(brush_, brush); }
+    const GdiFont* SelectFont(const GdiFont* font) { return std::exchange(font_, font); }
     GdiSurface* Surface() const { return surface_; }
     const GdiPen* Pen() const { return pen_; }
     const GdiBrush* Brush() const { return brush_; }
     const GdiFont* Font() const { return font_; }
 
-    GdiRop2 SetRop2(GdiRop2 rop);
+    GdiRop2 SetRop2(GdiRop2 rop) { return std::exchange(rop2_, rop); }
     GdiRop2 Rop2() const { return rop2_; }
-    GdiColor SetTextColor(GdiColor c);
-    GdiColor SetBkColor(GdiColor c);
-    GdiBkMode SetBkMode(GdiBkMode mode);
+    GdiColor SetTextColor(GdiColor c) { return std::exchange(textColour_, c & 0xFFFFFF); }
+    GdiColor SetBkColor(GdiColor c) { return std::exchange(bkColour_, c & 0xFFFFFF); }
+    GdiBkMode SetBkMode(GdiBkMode mode) { return std::exchange(bkMode_, mode); }
     GdiColor TextColor() const { return textColour_; }
     GdiColor BkColor() const { return bkColour_; }
     GdiBkMode BkMode() const { return bkMode_; }
-    void SetBrushOrigin(int x, int y);
+    void SetBrushOrigin(int x, int y)
+    {
+        brushOriginX_ = x;
+        brushOriginY_ = y;
+    }
     GdiPoint BrushOrigin() const { return {brushOriginX_, brushOriginY_}; }
-    GdiFillRule SetPolyFillMode(GdiFillRule rule);
+    GdiFillRule SetPolyFillMode(GdiFillRule rule) { return std::exchange(fillRule_, rule); }
     GdiFillRule PolyFillMode() const { return fillRule_; }
     // The sink that takes this DC's drawing in place of the surface (null: none); not owned.
     void SetSink(GdiDrawSink* sink) { sink_ = sink; }
@@ -109,7 +115,9 @@ private:
     class Painter;
     friend class Painter;
 
-    GdiRect EffectiveClip() const;
+    // The clip rectangle cut to the bounds and the surface: kept up to date by the calls that change them.
+    GdiRect EffectiveClip() const { return effectiveClip_; }
+    void UpdateEffectiveClip();
     // The drawing calls sent to the sink (gdi_draw_sink.cpp).
     GdiRect SinkClip() const;
     void SinkPolyline(const GdiPoint* points, int count);
@@ -121,6 +129,10 @@ private:
     void SinkBitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
     void SinkTextOut(int x, int y, const char* text, int length);
     bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
+    bool PenWritesDirectly() const;   // a solid pen copied into a surface of either depth (pen and surface present)
+    // The cosmetic segments of a path wholly inside the clip in a solid pen copied (PenWritesDirectly), closed
+    // or not: written directly into the surface.
+    void SolidPathInside(const GdiPoint* points, int count, bool closed);
     bool ShapesDrawable() const;   // Polygon may draw a small outline of this DC's state from its shape
     bool PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket);
     void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
@@ -146,6 +158,7 @@ private:
     GdiRect clip_;
     bool hasBounds_ = false;
     GdiRect bounds_;
+    GdiRect effectiveClip_;
     GdiPoint position_;
 
     GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once

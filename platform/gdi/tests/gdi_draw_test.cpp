@@ -102,6 +102,76 @@ TEST_F(GdiDrawTest, RectangleCoversLeftTopNotRightBottom)
                                 }));
 }
 
+// Without a pen a rectangle is its inside alone, [l, r) x [t, b) cut to the clip, in a solid brush copied
+// or through exclusive-or (each pixel touched once); boxes inside, across and wholly outside the clip,
+// corners either way round.
+TEST_F(GdiDrawTest, RectangleWithoutAPenFillsItsBoxCutToTheClip)
+{
+    const GdiRect clip{2, 3, 13, 12};
+    const struct {
+        int l, t, r, b;
+    } boxes[] = {{4, 5, 9, 8}, {-3, -2, 6, 7}, {10, 9, 20, 30}, {14, 4, 1, 6}, {0, 12, 16, 16}, {5, 5, 5, 9}};
+    for (const GdiRop2 rop : {GdiRop2::CopyPen, GdiRop2::XorPen}) {
+        for (const auto& box : boxes) {
+            surface_->Fill(kGdiBlack);
+            dc_.SelectPen(nullptr);
+            dc_.SelectBrush(&green_);
+            dc_.SetRop2(rop);
+            dc_.SetClipRect(&clip);
+            dc_.Rectangle(box.l, box.t, box.r, box.b);
+            const int l = std::min(box.l, box.r), r = std::max(box.l, box.r);
+            const int t = std::min(box.t, box.b), b = std::max(box.t, box.b);
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    const bool in = x >= l && x < r && y >= t && y < b && x >= clip.left && x < clip.right &&
+                                    y >= clip.top && y < clip.bottom;
+                    ASSERT_EQ(surface_->Pixel(x, y), in ? kGreen : kGdiBlack)
+                        << x << "," << y << " box " << box.l << " " << box.t << " " << box.r << " " << box.b
+                        << (rop == GdiRop2::XorPen ? " xor" : "");
+                }
+            }
+        }
+    }
+}
+
+// The clip that drawing is cut to follows every change of its parts: the surface selected (larger or
+// smaller than the one before), the clip rectangle and the bounds.
+TEST(GdiDrawClip, FollowsTheSurfaceTheClipAndTheBounds)
+{
+    auto small = GdiSurface::Create(16, 16, 32), wide = GdiSurface::Create(40, 8, 32);
+    const GdiBrush green = GdiBrush::Solid(kGreen);
+    GdiDC dc(small.get());
+    dc.SelectPen(nullptr);
+    dc.SelectBrush(&green);
+    auto covered = [](const GdiSurface& s) {
+        int n = 0;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                n += s.Pixel(x, y) == kGreen ? 1 : 0;
+        return n;
+    };
+    dc.SelectSurface(wide.get());
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*wide), 40 * 8);   // the wide surface whole, past the small one's width
+    wide->Fill(kGdiBlack);
+    const GdiRect clip{10, 2, 30, 50};
+    dc.SetClipRect(&clip);
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*wide), 20 * 6);
+    dc.SelectSurface(small.get());
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*small), 6 * 14);   // the clip cut to the small surface
+    small->Fill(kGdiBlack);
+    const GdiRect band{0, 4, 16, 8};
+    dc.SetBounds(&band);
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*small), 6 * 4);
+    small->Fill(kGdiBlack);
+    dc.SetClipRect(nullptr);
+    dc.Rectangle(-5, -5, 100, 100);
+    EXPECT_EQ(covered(*small), 16 * 4);
+}
+
 TEST_F(GdiDrawTest, PolygonFillRules)
 {
     // A five-pointed star drawn in one stroke: its centre winds twice.

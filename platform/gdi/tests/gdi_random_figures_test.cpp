@@ -176,7 +176,8 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
     auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
     for (int round = 0; round < 900; ++round) {
         // Short lines wholly inside, and lines from far outside through the surface; a polyline of up to
-        // five segments, or the closed outline of a polygon drawn without a brush.
+        // five segments, or the closed outline of a polygon drawn without a brush; into a colour surface or
+        // a 1-bit one (an overlay plane).
         const int reach = round % 2 ? 8 : 3000;
         const bool inside = round % 7 < 3;
         std::vector<GdiPoint> points(static_cast<std::size_t>(2 + round % 5));
@@ -187,7 +188,8 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
         const bool bounded = round % 5 < 2;
         const GdiRect band{0, 7, kSide, 19};
         const GdiRect clip = (clipped ? GdiRect{2, 4, 29, 25} : GdiRect{0, 0, kSide, kSide}).Intersect(bounded ? band : GdiRect{0, 0, kSide, kSide});
-        auto surface = GdiSurface::Create(kSide, kSide, 32);
+        const bool mono = round % 4 == 3;
+        auto surface = GdiSurface::Create(kSide, kSide, mono ? 1 : 32);
         GdiDC dc(surface.get());
         dc.SelectPen(&white);
         if (clipped)
@@ -203,7 +205,8 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
         for (int i = 0; i + 1 < n + (outline ? 1 : 0); ++i)
             AddLine(expected, points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % n)], clip);
         ASSERT_EQ(SurfaceMask(*surface), expected)
-            << (outline ? "outline " : "polyline ") << Describe(points) << (clipped ? " clipped" : "") << (bounded ? " bounded" : "");
+            << (outline ? "outline " : "polyline ") << Describe(points) << (clipped ? " clipped" : "") << (bounded ? " bounded" : "")
+            << (mono ? " 1-bit" : "");
     }
 }
 
