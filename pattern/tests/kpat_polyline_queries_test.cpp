@@ -11,6 +11,7 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_polyline.h"
+#include "pattern/kpat_wide_vertex_itr.h"
 #include "pattern/tests/geos_oracle.h"
 #include "pattern/tests/pattern_test_support.h"
 
@@ -47,6 +48,51 @@ TEST_F(PatternTest, WideLineBodyByEndStyle)
     EXPECT_EQ(round.DistanceToPoint({500, 50}), 0);
     EXPECT_EQ(KpatPolyline().DistanceToPoint({0, 0}), KgeoNoDistance);
     EXPECT_EQ(KpatWidePolylineDistanceToArc(round, KgeoArc({500, 1000}, 300, 0.0, 2 * kPi, KgeoArc::WholeCircle)), 600);
+}
+
+// The union of the boxes the wide walk hands out, element by element (all corners 0x7fffffff for none).
+KgeoBoxRep WalkedBox(const KpatPolyline& polyline)
+{
+    KgeoBoxRep box{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    bool seeded = false;
+    for (KpatWideVertexItr it(polyline); it.IsValid(); it.Next()) {
+        KgeoBoxRep element;
+        it.Current()->BoundingBox(&element);
+        if (seeded)
+            box.Include(element);
+        else
+            box = element;
+        seeded = true;
+    }
+    return box;
+}
+
+TEST_F(PatternTest, BoundingBoxIsTheUnionOfTheWideElements)
+{
+    // A piece takes the width of the point it starts at: the last point's width (1000) draws nothing.
+    const std::vector<KpatVertex> points = {Point(0, 0, 10), Point(100, 0, 30), Point(100, 50, 1000)};
+    KgeoBoxRep box;
+    EXPECT_EQ(*KpatPolyline(points.data(), 3).BoundingBox(&box), (KgeoBoxRep{-5, -15, 115, 65}));
+    const std::vector<KpatVertex> single = {Point(7, 9, 4)};
+    EXPECT_EQ(*KpatPolyline(single.data(), 1).BoundingBox(&box), (KgeoBoxRep{5, 7, 9, 11}));
+
+    // Point runs of any widths (odd, zero) and runs with corners, fillets and arcs agree with the walk.
+    std::mt19937 random(7);
+    auto coordinate = [&] { return static_cast<std::int32_t>(random() % 20001) - 10000; };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<KpatVertex> records;
+        const int count = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < count; ++i)
+            records.push_back(Point(coordinate(), coordinate(), static_cast<std::int32_t>(random() % 301)));
+        if (round % 4 == 1)
+            records[records.size() / 2] = Corner(records[records.size() / 2].x, records[records.size() / 2].y, 50);
+        if (round % 4 == 2)
+            records.insert(records.begin() + 1, FilletRecord(0, 20, 100, 40));
+        if (round % 4 == 3)
+            AppendArc(records, ArcAbout({records.back().x, records.back().y + 500}, 500, -kPi / 2, 0, 0), 20, 60);
+        const KpatPolyline polyline(records.data(), static_cast<int>(records.size()));
+        EXPECT_EQ(*polyline.BoundingBox(&box), WalkedBox(polyline)) << "round " << round;
+    }
 }
 
 TEST_F(PatternTest, PolylineWidths)
