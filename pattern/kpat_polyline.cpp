@@ -429,10 +429,10 @@ KpatPolyline& KpatPolyline::Assign(const KpatPolyline& other)
 {
     if (this == &other)
         return *this;
+    // The other's slots, then empty ones up to this polyline's own capacity when that is larger.
+    const KpatVertexSpan slots = other.store_.Slots();
     const int capacity = std::max(Capacity(), other.Capacity());
-    std::vector<KpatVertex> slots(other.store_.Slots().begin(), other.store_.Slots().end());
-    slots.resize(static_cast<std::size_t>(capacity));
-    if (!store_.Assign(*this, slots.data(), capacity, capacity)) {
+    if (!store_.Assign(*this, slots.data(), static_cast<int>(slots.size()), capacity)) {
         KReportSevereError(KgeoStatusNoMemory);
         return *this;
     }
