@@ -73,16 +73,19 @@ std::uint16_t PenOf(const KlayLayoutPrim& prim)
     return pen > kMaxPen ? 0 : pen;
 }
 
-// Figures made for one emission, deleted however the emission ends (a damaged design may raise).
+// Figures made for one emission, deleted however the emission ends (a damaged design may raise). The list
+// is the caller's and is left empty with its room kept, so that a reader emitting figure after figure
+// allocates it once.
 struct OwnedFigures {
-    std::vector<KgeoFigure*> list;
-    OwnedFigures() = default;
+    std::vector<KgeoFigure*>& list;
+    explicit OwnedFigures(std::vector<KgeoFigure*>& room) : list(room) {}
     OwnedFigures(const OwnedFigures&) = delete;
     OwnedFigures& operator=(const OwnedFigures&) = delete;
     ~OwnedFigures()
     {
         for (KgeoFigure* figure : list)
             delete figure;
+        list.clear();
     }
 };
 
@@ -246,10 +249,11 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         }
     }
     if (IsFigureKind(kind)) {
-        std::vector<KgeoFigure*> figures;
+        OwnedFigures owned(figures_);
         if (KgeoFigure* figure = KhbvItemFigureInPanel(nav))
-            figures.push_back(figure);
-        EmitFigures(figures);
+            owned.list.push_back(figure);
+        if (!owned.list.empty())
+            Emit(owned.list);
     } else if (kind == KlayPrimNounRefer) {
         const auto* reference = KlayClassCast<KlayNounRefer>(prim);
         KlayLayoutPrim* referred = reference != nullptr ? reference->Referred() : nullptr;
@@ -269,8 +273,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
 
 void KhbvDbReadBase::EmitFigures(std::vector<KgeoFigure*>& figures)
 {
-    OwnedFigures owned;
-    owned.list.swap(figures);
+    OwnedFigures owned(figures);
     if (!owned.list.empty())
         Emit(owned.list);
 }
@@ -279,7 +282,7 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 {
     if (shapes == nullptr)
         return 0;
-    OwnedFigures owned;
+    OwnedFigures owned(figures_);
     CopyShapeFigures(*shapes, false, owned.list);
     Emit(owned.list);
     return 1;
@@ -401,7 +404,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
         return;
     }
     // The pad's own shapes copied once, straight into the figures emitted, then placed.
-    OwnedFigures owned;
+    OwnedFigures owned(figures_);
     CopyShapeFigures(*shapes.source.shapes, true, owned.list);
     if (!shapes.source.placed) {
         for (KgeoFigure* figure : owned.list)

@@ -133,6 +133,7 @@ private:
 
     KlayDatabase* database_;
     KlayDatabase* second_;
+    std::vector<KgeoFigure*> figures_;   // the figures of the emission being made (empty between emissions)
     KhbvBoardNav* nav_ = nullptr;
     int ownsNav_ = 0;
     std::vector<KhbvReadLayerEntry> layers_;
