@@ -13,7 +13,6 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
-#include "pattern/kpat_wide_vertex_itr.h"
 
 namespace {
 
@@ -25,22 +24,6 @@ KpatVertex PointRecord(const KgeoPoint& p, std::int32_t width)
     v.SetPoint(p);
     v.width = width;
     return v;
-}
-
-// Records the wide walk takes as plain straight pieces: no arc, fillet or rounded corner among them.
-bool OnlyStraightPieces(KpatVertexSpan records)
-{
-    constexpr std::uint16_t kShaped = KpatVertexArc | KpatVertexFillet | KpatVertexRounded;
-    return std::none_of(records.begin(), records.end(), [](const KpatVertex& r) { return r.Has(kShaped); });
-}
-
-// The box of the straight piece from record `from` to record `to` with the width of `from`, as the wide walk
-// hands it out.
-KgeoBoxRep StraightPieceBox(const KpatVertex& from, const KpatVertex& to)
-{
-    KgeoBoxRep box;
-    KpatLine({from.x, from.y}, {to.x, to.y}, from.width, 0).KpatLine::BoundingBox(&box);
-    return box;
 }
 
 }  // namespace
@@ -134,30 +117,6 @@ KgeoPoint* KpatPolyline::ReferencePoint(KgeoPoint* out) const
 {
     KgeoBoxRep box;
     *out = BoundingBox(&box)->Centre();
-    return out;
-}
-
-KgeoBoxRep* KpatPolyline::BoundingBox(KgeoBoxRep* out) const
-{
-    // Most board lines are plain point runs: their pieces' boxes come straight from the records.
-    const KpatVertexSpan records = UsedRecords();
-    if (!records.empty() && OnlyStraightPieces(records)) {
-        *out = StraightPieceBox(records[0], records[std::min<std::size_t>(1, records.size() - 1)]);
-        for (std::size_t i = 2; i < records.size(); ++i)
-            out->Include(StraightPieceBox(records[i - 1], records[i]));
-        return out;
-    }
-    *out = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    bool seeded = false;
-    for (KpatWideVertexItr it(*this); it.IsValid(); it.Next()) {
-        KgeoBoxRep box;
-        it.Current()->BoundingBox(&box);
-        if (seeded)
-            out->Include(box);
-        else
-            *out = box;
-        seeded = true;
-    }
     return out;
 }
 

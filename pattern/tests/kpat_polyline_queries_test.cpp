@@ -76,22 +76,44 @@ TEST_F(PatternTest, BoundingBoxIsTheUnionOfTheWideElements)
     const std::vector<KpatVertex> single = {Point(7, 9, 4)};
     EXPECT_EQ(*KpatPolyline(single.data(), 1).BoundingBox(&box), (KgeoBoxRep{5, 7, 9, 11}));
 
-    // Point runs of any widths (odd, zero) and runs with corners, fillets and arcs agree with the walk.
+    // Runs of points and arcs (an arc first, arcs one after another, tapered ones), with a corner or a
+    // fillet now and then, as trimmed polylines and as records taken unchecked (a triple cut short by a
+    // damaged file) agree with the walk.
     std::mt19937 random(7);
     auto coordinate = [&] { return static_cast<std::int32_t>(random() % 20001) - 10000; };
-    for (int round = 0; round < 200; ++round) {
+    auto width = [&] { return static_cast<std::int32_t>(random() % 301); };
+    for (int round = 0; round < 400; ++round) {
         std::vector<KpatVertex> records;
-        const int count = 1 + static_cast<int>(random() % 6);
-        for (int i = 0; i < count; ++i)
-            records.push_back(Point(coordinate(), coordinate(), static_cast<std::int32_t>(random() % 301)));
-        if (round % 4 == 1)
-            records[records.size() / 2] = Corner(records[records.size() / 2].x, records[records.size() / 2].y, 50);
-        if (round % 4 == 2)
-            records.insert(records.begin() + 1, FilletRecord(0, 20, 100, 40));
-        if (round % 4 == 3)
-            AppendArc(records, ArcAbout({records.back().x, records.back().y + 500}, 500, -kPi / 2, 0, 0), 20, 60);
-        const KpatPolyline polyline(records.data(), static_cast<int>(records.size()));
-        EXPECT_EQ(*polyline.BoundingBox(&box), WalkedBox(polyline)) << "round " << round;
+        KgeoPoint at{coordinate(), coordinate()};
+        const int count = 1 + static_cast<int>(random() % 7);
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t pick = random() % 10;
+            if (pick < 5) {
+                at = {coordinate(), coordinate()};
+                records.push_back(Point(at.x, at.y, width()));
+            } else if (pick < 8) {
+                // Starts where the walk stands (or anywhere), half a circle to the right.
+                const std::int32_t r = 100 + static_cast<std::int32_t>(random() % 900);
+                const KgeoPoint start = pick == 7 ? KgeoPoint{coordinate(), coordinate()} : at;
+                const KgeoArc arc = ArcAbout({start.x + r, start.y}, r, kPi, 0, KgeoArc::Clockwise);
+                AppendArc(records, arc, width(), random() % 2 ? width() : 0);
+                if (random() % 3 == 0) {   // not tapered, whatever width its end record holds
+                    KpatVertex& centre = records[records.size() - 3];
+                    centre.SetFlagHalf(static_cast<std::uint16_t>(centre.FlagHalf() & ~KpatVertexTapered));
+                }
+                at = arc.end;
+            } else if (pick == 8 && !records.empty()) {
+                records.push_back(Corner(coordinate(), coordinate(), 50));
+            } else {
+                records.push_back(FilletRecord(0, 20, 100, 40));
+            }
+        }
+        const KpatPolyline trimmed(records.data(), static_cast<int>(records.size()));
+        EXPECT_EQ(*trimmed.BoundingBox(&box), WalkedBox(trimmed)) << "round " << round;
+        KpatPolyline raw;
+        const std::size_t cut = records.size() > 1 ? random() % 3 : 0;
+        ASSERT_EQ(raw.AssignRecords(records.data(), static_cast<int>(records.size() - cut)), 1);
+        EXPECT_EQ(*raw.BoundingBox(&box), WalkedBox(raw)) << "round " << round << " cut " << cut;
     }
 }
 
