@@ -62,12 +62,7 @@ private:
         seeded_ = true;
     }
 
-    void Piece(const KgeoPoint& to, std::int32_t width)
-    {
-        KgeoBoxRep box;
-        KpatLine(point_, to, width, 0).KpatLine::BoundingBox(&box);
-        Include(box);
-    }
+    void Piece(const KgeoPoint& to, std::int32_t width) { Include(KpatLine::BoxOf(point_, to, width)); }
 
     bool TakeArc(std::size_t index, bool withPiece)
     {
