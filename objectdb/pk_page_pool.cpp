@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <new>
@@ -72,19 +71,11 @@ void PkMemPageSegm::Renew()
     std::fill_n(m_infos, m_pageCount, PkPageInfo{});
     m_infos[0].address = m_firstPage;
     m_infos[0].SetRunLength(m_pageCount);
-    m_renewed = true;
 }
 
 PkPageInfo* PkMemPageSegm::AllocPages(std::uint32_t pages)
 {
-    PkPageInfo* run = BreakOutPages(TopRun(), pages);
-    if (run && m_renewed) {
-        const std::size_t bytes = std::size_t(pages) * kPkPageSize;
-        PkUnpoison(run->address, bytes);
-        std::memset(run->address, 0, bytes);
-        PkPoison(run->address, bytes);
-    }
-    return run;
+    return BreakOutPages(TopRun(), pages);
 }
 
 PkPageInfo* PkMemPageSegm::BreakOutPages(PkPageInfo* top, std::uint32_t pages)

@@ -8,7 +8,9 @@
 // next pool takes them back before it maps new ones: reopening a design, or opening the next one, reuses
 // pages that are already present instead of touching fresh ones (a first touch costs a page fault, which
 // on a virtual machine costs more than reading that page's share of the file many times over). A segment
-// taken back is as a new one: every page zero when handed out, one free run.
+// taken back is one free run again; its pages keep what the earlier pool left in them. Nothing handed out by
+// the pool is zeroed for its user (a run from the free-run list never was): every user initialises what it
+// reads (heap blocks are constructed or filled by their callers, allocation records are constructed).
 #pragma once
 
 #include <cstddef>
@@ -45,8 +47,7 @@ public:
     // Allocates room for at least `pages` pages: a multiple of 256 pages (the original kept one 4 KB page
     // of 16-byte records per 256 data pages). The first record becomes one free run covering them all.
     bool CreatePages(std::uint32_t pages);
-    // Makes the segment as new for the next pool: one free run covering every page, each page zeroed when
-    // it is broken out of the top run (just before its first use, while it is still in the cache).
+    // Makes the segment one free run covering every page again, for the next pool (the pages not cleared).
     void Renew();
     // Breaks `pages` pages out of the segment's top run.
     PkPageInfo* AllocPages(std::uint32_t pages);
@@ -62,7 +63,6 @@ private:
     std::uint32_t m_pageCount = 0;
     PkPageInfo* m_infos = nullptr;
     std::byte* m_firstPage = nullptr;
-    bool m_renewed = false;   // pages of the top run still hold what an earlier pool left
 };
 
 // The segments, in creation order and by address: a large database takes hundreds of segments, and every

@@ -67,7 +67,7 @@ void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
     rod.entries = entries;
 }
 
-PkRodEntry* PkRodTable::GetEntry(PkDatabase* database, std::int32_t id)
+PkRodEntry* PkRodTable::GetEntryOfNewBlock(PkDatabase* database, std::int32_t id)
 {
     if (id < 0 || id >= kIdLimit || PageOf(id) >= static_cast<int>(m_pages.size()))
         return nullptr;

@@ -131,7 +131,16 @@ public:
     // for an identifier outside 0 to 0x1FFFFFE, or in a block that has neither a record in the file nor
     // entries in memory: no object was ever stored there, and a damaged reference must not make the store
     // build tables for it. Reading the block record may raise PkException on a damaged file.
-    PkRodEntry* GetEntry(PkDatabase* database, std::int32_t id);
+    PkRodEntry* GetEntry(PkDatabase* database, std::int32_t id)
+    {
+        // Inline for an entry of a block already made: every reference read and every object's own entry
+        // comes here, millions of times in a large design.
+        if (id >= 0 && id < kIdLimit && PageOf(id) < static_cast<int>(m_pages.size())) {
+            if (PkRodEntry* entries = m_pages[PageOf(id)]->blocks[BlockOf(id)].entries)
+                return &entries[EntryOf(id)];
+        }
+        return GetEntryOfNewBlock(database, id);
+    }
     // The same, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
     // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
@@ -180,6 +189,8 @@ public:
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
     // Makes the entries of a block (reading its record when it has one).
     void LoadBlock(PkDatabase* database, int page, int block);
+    // GetEntry where the block's entries are not made yet (or the identifier is out of range).
+    PkRodEntry* GetEntryOfNewBlock(PkDatabase* database, std::int32_t id);
     // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
     // heap has no room.
     static PkRodEntry* NewEntries(PkDatabase* database, std::int32_t base);

@@ -54,10 +54,10 @@ void KpatLine::Transform(const KgeoAffine& t)
 
 KgeoBoxRep* KpatLine::BoundingBox(KgeoBoxRep* out) const
 {
-    out->SetCorners(start, end);
-    out->Expand(RoundedHalf(width));
+    *out = BoxOf(start, end, width);
     return out;
 }
+
 
 KgeoFigure* KpatLine::Clone() const
 {

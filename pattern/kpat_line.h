@@ -9,8 +9,12 @@
 // Every coordinate result is rounded half away from zero; cap radii are trunc(hw + 0.5).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box_rep.h"
 #include "geometry/kgeo_line.h"
 
 class KgeoBox;
@@ -34,6 +38,20 @@ public:
     // Figure operations.
     void Transform(const KgeoAffine& t) override;             // ends mapped, width scaled by the ratio
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;  // ends' box grown by (width + 1) >> 1
+    // The same box for ends and a width, without a line figure (the polyline box takes its pieces so): the
+    // ends' box, each side moved out by (w + 1) >> 1 (in for a negative width, the sides then exchanged
+    // where they cross), saturated at the coordinate range.
+    static KgeoBoxRep BoxOf(const KgeoPoint& p1, const KgeoPoint& p2, std::int32_t w)
+    {
+        const std::int64_t half = KgeoClamp32((std::int64_t{w} + 1) >> 1);
+        KgeoBoxRep box{KgeoClamp32(std::min(p1.x, p2.x) - half), KgeoClamp32(std::min(p1.y, p2.y) - half),
+                       KgeoClamp32(std::max(p1.x, p2.x) + half), KgeoClamp32(std::max(p1.y, p2.y) + half)};
+        if (box.x1 > box.x2)
+            std::swap(box.x1, box.x2);
+        if (box.y1 > box.y2)
+            std::swap(box.y1, box.y2);
+        return box;
+    }
     KgeoFigure* Clone() const override;
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
     int ContainsPoint(const KgeoPoint& p) const override;     // within (width + 1) >> 1 of P1-P2

@@ -236,10 +236,10 @@ KpatPolygon& KpatPolygon::Assign(const KpatPolygon& other)
         return *this;
     flags = other.flags;
     penWidth = other.penWidth;
+    // The other's slots, then empty ones up to this polygon's own capacity when that is larger.
+    const KpatVertexSpan slots = other.store_.Slots();
     const int capacity = std::max(Capacity(), other.Capacity());
-    std::vector<KpatVertex> slots(other.store_.Slots().begin(), other.store_.Slots().end());
-    slots.resize(static_cast<std::size_t>(capacity));
-    if (!store_.Assign(*this, slots.data(), capacity, capacity))
+    if (!store_.Assign(*this, slots.data(), static_cast<int>(slots.size()), capacity))
         KReportSevereError(KgeoStatusNoMemory);
     return *this;
 }

@@ -13,7 +13,6 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
-#include "pattern/kpat_wide_vertex_itr.h"
 
 namespace {
 
@@ -118,22 +117,6 @@ KgeoPoint* KpatPolyline::ReferencePoint(KgeoPoint* out) const
 {
     KgeoBoxRep box;
     *out = BoundingBox(&box)->Centre();
-    return out;
-}
-
-KgeoBoxRep* KpatPolyline::BoundingBox(KgeoBoxRep* out) const
-{
-    *out = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
-    bool seeded = false;
-    for (KpatWideVertexItr it(*this); it.IsValid(); it.Next()) {
-        KgeoBoxRep box;
-        it.Current()->BoundingBox(&box);
-        if (seeded)
-            out->Include(box);
-        else
-            *out = box;
-        seeded = true;
-    }
     return out;
 }
 
@@ -405,10 +388,10 @@ KpatPolyline& KpatPolyline::Assign(const KpatPolyline& other)
 {
     if (this == &other)
         return *this;
+    // The other's slots, then empty ones up to this polyline's own capacity when that is larger.
+    const KpatVertexSpan slots = other.store_.Slots();
     const int capacity = std::max(Capacity(), other.Capacity());
-    std::vector<KpatVertex> slots(other.store_.Slots().begin(), other.store_.Slots().end());
-    slots.resize(static_cast<std::size_t>(capacity));
-    if (!store_.Assign(*this, slots.data(), capacity, capacity)) {
+    if (!store_.Assign(*this, slots.data(), static_cast<int>(slots.size()), capacity)) {
         KReportSevereError(KgeoStatusNoMemory);
         return *this;
     }

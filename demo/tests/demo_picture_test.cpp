@@ -6,6 +6,7 @@
 #include "demo/demo_designs.h"
 #include "demo/design_picture.h"
 #include "foundation/k_config.h"
+#include "objectdb/pk_page_pool.h"
 #include "objectdb/pk_side_files.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_display_dump.h"
@@ -91,6 +92,23 @@ TEST_F(DemoPicture, DisplayDatabasesMatchTheirGoldens)
         const std::string dump = KhbvDumpDisplayDB(view.DisplayDatabase(), false);
         CheckGolden(std::vector<char>(dump.begin(), dump.end()), c.golden);
     }
+}
+
+// A second open takes back the pages the first one filled (the page pool does not clear them): it must read
+// the same database, primitive by primitive.
+TEST_F(DemoPicture, ReopeningOnPagesAnOpenLeftReadsTheSameDatabase)
+{
+    const std::string design = Copy(kDemoBoardFile);
+    std::string first;
+    {
+        KhbvPictureView view(64, 64);
+        ASSERT_EQ(view.Open(design.c_str()), 1) << view.ErrorText();
+        first = KhbvDumpDisplayDB(view.DisplayDatabase(), true);
+    }
+    ASSERT_GT(PkMemPagePool::ReservedBytes(), 0u) << "the pool kept no pages for the next open";
+    KhbvPictureView view(64, 64);
+    ASSERT_EQ(view.Open(design.c_str()), 1) << view.ErrorText();
+    EXPECT_EQ(KhbvDumpDisplayDB(view.DisplayDatabase(), true), first);
 }
 
 TEST_F(DemoPicture, PicturesMatchTheirGoldens)

@@ -351,24 +351,16 @@ int KlayPadstkInst::ListOptPadKeys(std::vector<std::int16_t>& keys) const
     return count;
 }
 
-KlayGeoList* KlayPadstkInst::ClonedList(const KlayGeoList& own) const
+int KlayPadstkInst::FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, PadShapeSource* out) const
 {
-    KlayGeoList* list = KlayGeoList::New(nullptr, static_cast<std::uint16_t>(own.ItemCount()));
-    if (list)
-        KlayCloneGeoList(own, *list);
-    return list;
-}
-
-int KlayPadstkInst::GetPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, KlayGeoList** out) const
-{
-    *out = nullptr;
+    *out = {};
     if (variant == -1)
         return 1;
     if (const KlayGeoList* own = OwnLayerList(layer, true)) {
-        *out = ClonedList(*own);
+        *out = {own, true};
         return 1;
     }
-    return KlayPadstkRefer::GetPadShapes(pads, layer, variant, out);
+    return KlayPadstkRefer::FindPadShapes(pads, layer, variant, out);
 }
 
 int KlayPadstkInst::GetLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, KlayGeoList** out) const
@@ -389,7 +381,7 @@ int KlayPadstkInst::GetOptPadShapes(const KlayPadMgr* pads, std::int16_t key, Kl
     const KlayGeoList* own = FindOptPadList(key);
     if (!own)
         return KlayPadstkRefer::GetOptPadShapes(pads, key, out);
-    *out = ClonedList(*own);
+    *out = CopyOfShapes({own, true});
     return 1;
 }
 

@@ -51,7 +51,7 @@ public:
     int IsOptPadEnabled(std::int16_t key) const override;
     int HasHole() const override;
     int ListOptPadKeys(std::vector<std::int16_t>& keys) const override;
-    int GetPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, KlayGeoList** out) const override;
+    int FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, PadShapeSource* out) const override;
     int GetLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, KlayGeoList** out) const override;
     int GetOptPadShapes(const KlayPadMgr* pads, std::int16_t key, KlayGeoList** out) const override;
     int GetHoleShape(KlayGeometry** out) const override;
@@ -96,7 +96,6 @@ private:
     template <class Test>
     bool AllOwnLists(int optional, Test test) const;
     const KlayGeoList* OwnLayerList(std::int32_t layer, bool report) const;
-    KlayGeoList* ClonedList(const KlayGeoList& own) const;
     void ReadLists(PkArchive& archive);
     void FreeOwn();
 

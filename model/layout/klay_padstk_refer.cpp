@@ -266,6 +266,13 @@ int KlayPadstkRefer::PlaceShapes(KlayGeoList& list) const
     return 1;
 }
 
+void KlayPadstkRefer::PlaceFigure(KgeoFigure& figure) const
+{
+    if (const double radians = Radians(); radians != 0.0)
+        figure.Rotate(radians, {0, 0});
+    figure.Move(position);
+}
+
 int KlayPadstkRefer::IsOptPadEnabled(std::int16_t key) const
 {
     const KlayPadstk* padstack = Padstack();
@@ -294,17 +301,23 @@ int KlayPadstkRefer::ListOptPadKeys(std::vector<std::int16_t>& keys) const
 
 KlayGeoList* KlayPadstkRefer::PlacedShapesOf(const KlayPadTemp* pad) const
 {
-    KlayGeoList* list = KlayGeoList::New(nullptr, static_cast<std::uint16_t>(pad->Shapes().ItemCount()));
+    return CopyOfShapes({&pad->Shapes(), false});
+}
+
+KlayGeoList* KlayPadstkRefer::CopyOfShapes(const PadShapeSource& source) const
+{
+    KlayGeoList* list = KlayGeoList::New(nullptr, static_cast<std::uint16_t>(source.shapes->ItemCount()));
     if (!list)
         return nullptr;
-    KlayCloneGeoList(pad->Shapes(), *list);
-    PlaceShapes(*list);
+    KlayCloneGeoList(*source.shapes, *list);
+    if (!source.placed)
+        PlaceShapes(*list);
     return list;
 }
 
-int KlayPadstkRefer::GetPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, KlayGeoList** out) const
+int KlayPadstkRefer::FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, PadShapeSource* out) const
 {
-    *out = nullptr;
+    *out = {};
     const KlayPadstk* padstack = Padstack();
     if (!padstack)
         return 1;
@@ -315,8 +328,26 @@ int KlayPadstkRefer::GetPadShapes(const KlayPadMgr* pads, std::int32_t layer, in
     const KlayPadTemp* pad = pads && number ? pads->GetByNumber(number) : nullptr;
     if (!pad)
         return KReportError(KlayMsgNoPadTemplate);
-    *out = PlacedShapesOf(pad);
+    out->shapes = &pad->Shapes();
     return 1;
+}
+
+int KlayPadstkRefer::FindLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, PadShapeSource* out) const
+{
+    const std::int16_t variant = GetLayerVariant(layer);
+    if (variant == -1) {
+        *out = {};
+        return 1;
+    }
+    return FindPadShapes(pads, layer, variant, out);
+}
+
+int KlayPadstkRefer::GetPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, KlayGeoList** out) const
+{
+    PadShapeSource source;
+    const int answer = FindPadShapes(pads, layer, variant, &source);
+    *out = source.shapes ? CopyOfShapes(source) : nullptr;
+    return answer;
 }
 
 int KlayPadstkRefer::GetLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, KlayGeoList** out) const

@@ -72,6 +72,20 @@ public:
     // 0 (no list) without a layer-pad entry or after posting 20604 for a missing template.
     virtual int GetPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, KlayGeoList** out) const;
     virtual int GetLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, KlayGeoList** out) const;
+    // Where GetPadShapes takes its shapes from, without copying them: the list (a pad template's, or an
+    // instance's own) and whether its shapes stand where the pad is drawn already (else PlaceFigure puts a
+    // copy there). Answers and posts as GetPadShapes; no list where it gives none.
+    struct PadShapeSource {
+        const KlayGeoList* shapes = nullptr;
+        bool placed = false;
+    };
+    virtual int FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, PadShapeSource* out) const;
+    // The same for a layer's own variant, as GetLayerPadShapes.
+    int FindLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, PadShapeSource* out) const;
+    // Rotates and moves a figure from the pad template's frame to this place, as PlaceShapes does a list.
+    void PlaceFigure(KgeoFigure& figure) const;
+    // A new list of copies of a source's shapes, placed unless they are already; null without memory.
+    KlayGeoList* CopyOfShapes(const PadShapeSource& source) const;
     // The placed shapes of the enabled optional pad of a key; null when it is not enabled.
     virtual int GetOptPadShapes(const KlayPadMgr* pads, std::int16_t key, KlayGeoList** out) const;
     // A placed copy of the padstack's hole shape (entry 0); null when there is none.

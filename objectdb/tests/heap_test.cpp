@@ -167,9 +167,9 @@ TEST(PagePool, LargeRequestMakesASegmentOfMultiplesOf256Pages)
     EXPECT_EQ(pool->CurrentSegment()->PageCount(), 512u);
 }
 
-// The next pool takes the segments of the last one back from the reserve: the same pages, as new (zero,
-// one free run, sound for the address look-up), and its segments go back to the reserve when it goes.
-TEST(PagePool, SegmentsOfAPoolThatWentAreReusedAsNew)
+// The next pool takes the segments of the last one back from the reserve: the same pages, as one free run
+// sound for the address look-up, and its segments go back to the reserve when it goes.
+TEST(PagePool, SegmentsOfAPoolThatWentAreTakenBackAsOneFreeRun)
 {
     std::byte* block = nullptr;
     {
@@ -177,7 +177,6 @@ TEST(PagePool, SegmentsOfAPoolThatWentAreReusedAsNew)
         ASSERT_EQ(PkMemPagePool::Current()->SegmentCount(), 0u) << "another heap is alive: the pool is not fresh";
         block = static_cast<std::byte*>(heap->Alloc(3 * 4096));
         ASSERT_NE(block, nullptr);
-        std::memset(block, 0xA5, 3 * 4096);
     }
     const std::size_t reserved = PkMemPagePool::ReservedBytes();
     ASSERT_GE(reserved, 256 * kPkPageSize);
@@ -185,8 +184,6 @@ TEST(PagePool, SegmentsOfAPoolThatWentAreReusedAsNew)
     auto* again = static_cast<std::byte*>(heap->Alloc(3 * 4096));
     EXPECT_EQ(PkMemPagePool::ReservedBytes(), reserved - 256 * kPkPageSize);
     ASSERT_EQ(again, block) << "the segment was not taken back";
-    for (std::size_t i = 0; i < 3 * 4096; ++i)
-        ASSERT_EQ(again[i], std::byte{0}) << i;
     EXPECT_EQ(PkMemHeap::Of(again + 5000), heap.get());
     EXPECT_EQ(InfoOf(*heap, again)->RunLength(), 3u);
     EXPECT_EQ(PkMemPagePool::Current()->CurrentSegment()->TopRun()->RunLength(), 252u);   // a record page and the run

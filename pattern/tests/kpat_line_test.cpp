@@ -95,6 +95,29 @@ TEST_F(PatternTest, ExtensionRangeAndBoxAndContainment)
     EXPECT_EQ(thin.DistanceToPoint({50, 12}), 10);
 }
 
+TEST_F(PatternTest, LineBoxOfEndsAndWidth)
+{
+    // The ends' box grown by half the width rounded up: ends in any order, odd, zero and negative widths (a
+    // box shrunk past itself turns over), and the coordinate limits.
+    const struct {
+        KgeoPoint a, b;
+        std::int32_t width;
+        KgeoBoxRep box;
+    } cases[] = {
+        {{100, 50}, {0, 0}, 21, {-11, -11, 111, 61}},
+        {{0, 0}, {0, 0}, 0, {0, 0, 0, 0}},
+        {{0, 0}, {10, 4}, -6, {3, 1, 7, 3}},
+        {{0, 0}, {10, 40}, -30, {-5, 15, 15, 25}},
+        {{INT32_MAX - 1, INT32_MIN + 1}, {INT32_MAX, INT32_MIN}, 9, {INT32_MAX - 6, INT32_MIN, INT32_MAX, INT32_MIN + 6}},
+        {{0, 0}, {1, 1}, INT32_MAX, {-0x40000000, -0x40000000, 0x40000001, 0x40000001}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KpatLine::BoxOf(c.a, c.b, c.width), c.box) << c.width;
+        KgeoBoxRep box;
+        EXPECT_EQ(*KpatLine(c.a, c.b, c.width, 0).BoundingBox(&box), c.box) << c.width;
+    }
+}
+
 TEST_F(PatternTest, LinesAtTheCoordinateLimitsSaturate)
 {
     const KpatLine line({INT32_MIN + 10, INT32_MIN + 10}, {INT32_MAX - 10, INT32_MAX - 10}, 0x7fffffff, 100);

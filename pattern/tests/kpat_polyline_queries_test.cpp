@@ -11,6 +11,7 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_polyline.h"
+#include "pattern/kpat_wide_vertex_itr.h"
 #include "pattern/tests/geos_oracle.h"
 #include "pattern/tests/pattern_test_support.h"
 
@@ -47,6 +48,73 @@ TEST_F(PatternTest, WideLineBodyByEndStyle)
     EXPECT_EQ(round.DistanceToPoint({500, 50}), 0);
     EXPECT_EQ(KpatPolyline().DistanceToPoint({0, 0}), KgeoNoDistance);
     EXPECT_EQ(KpatWidePolylineDistanceToArc(round, KgeoArc({500, 1000}, 300, 0.0, 2 * kPi, KgeoArc::WholeCircle)), 600);
+}
+
+// The union of the boxes the wide walk hands out, element by element (all corners 0x7fffffff for none).
+KgeoBoxRep WalkedBox(const KpatPolyline& polyline)
+{
+    KgeoBoxRep box{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    bool seeded = false;
+    for (KpatWideVertexItr it(polyline); it.IsValid(); it.Next()) {
+        KgeoBoxRep element;
+        it.Current()->BoundingBox(&element);
+        if (seeded)
+            box.Include(element);
+        else
+            box = element;
+        seeded = true;
+    }
+    return box;
+}
+
+TEST_F(PatternTest, BoundingBoxIsTheUnionOfTheWideElements)
+{
+    // A piece takes the width of the point it starts at: the last point's width (1000) draws nothing.
+    const std::vector<KpatVertex> points = {Point(0, 0, 10), Point(100, 0, 30), Point(100, 50, 1000)};
+    KgeoBoxRep box;
+    EXPECT_EQ(*KpatPolyline(points.data(), 3).BoundingBox(&box), (KgeoBoxRep{-5, -15, 115, 65}));
+    const std::vector<KpatVertex> single = {Point(7, 9, 4)};
+    EXPECT_EQ(*KpatPolyline(single.data(), 1).BoundingBox(&box), (KgeoBoxRep{5, 7, 9, 11}));
+
+    // Runs of points and arcs (an arc first, arcs one after another, tapered ones), with a corner or a
+    // fillet now and then, as trimmed polylines and as records taken unchecked (a triple cut short by a
+    // damaged file) agree with the walk.
+    std::mt19937 random(7);
+    auto coordinate = [&] { return static_cast<std::int32_t>(random() % 20001) - 10000; };
+    auto width = [&] { return static_cast<std::int32_t>(random() % 301); };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<KpatVertex> records;
+        KgeoPoint at{coordinate(), coordinate()};
+        const int count = 1 + static_cast<int>(random() % 7);
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t pick = random() % 10;
+            if (pick < 5) {
+                at = {coordinate(), coordinate()};
+                records.push_back(Point(at.x, at.y, width()));
+            } else if (pick < 8) {
+                // Starts where the walk stands (or anywhere), half a circle to the right.
+                const std::int32_t r = 100 + static_cast<std::int32_t>(random() % 900);
+                const KgeoPoint start = pick == 7 ? KgeoPoint{coordinate(), coordinate()} : at;
+                const KgeoArc arc = ArcAbout({start.x + r, start.y}, r, kPi, 0, KgeoArc::Clockwise);
+                AppendArc(records, arc, width(), random() % 2 ? width() : 0);
+                if (random() % 3 == 0) {   // not tapered, whatever width its end record holds
+                    KpatVertex& centre = records[records.size() - 3];
+                    centre.SetFlagHalf(static_cast<std::uint16_t>(centre.FlagHalf() & ~KpatVertexTapered));
+                }
+                at = arc.end;
+            } else if (pick == 8 && !records.empty()) {
+                records.push_back(Corner(coordinate(), coordinate(), 50));
+            } else {
+                records.push_back(FilletRecord(0, 20, 100, 40));
+            }
+        }
+        const KpatPolyline trimmed(records.data(), static_cast<int>(records.size()));
+        EXPECT_EQ(*trimmed.BoundingBox(&box), WalkedBox(trimmed)) << "round " << round;
+        KpatPolyline raw;
+        const std::size_t cut = records.size() > 1 ? random() % 3 : 0;
+        ASSERT_EQ(raw.AssignRecords(records.data(), static_cast<int>(records.size() - cut)), 1);
+        EXPECT_EQ(*raw.BoundingBox(&box), WalkedBox(raw)) << "round " << round << " cut " << cut;
+    }
 }
 
 TEST_F(PatternTest, PolylineWidths)

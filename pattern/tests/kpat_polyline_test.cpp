@@ -97,6 +97,27 @@ TEST_F(PatternTest, PolylineEqualityNeedsTheSameSlots)
     EXPECT_EQ(a.IsEqual(b), 1);
 }
 
+TEST_F(PatternTest, PolylineAssignKeepsTheLargerSlotsWithNothingLeftOfItsOwnRecords)
+{
+    KpatPolyline big(6);
+    for (std::int32_t x : {1, 2, 3})
+        big.AppendPoint({x, x});
+    KpatPolyline small(2);
+    small.AppendPoint({9, 9});
+    small.SetDashPattern(4, 5, 6);
+    big.Assign(small);
+    EXPECT_EQ(big.Capacity(), 6);
+    EXPECT_EQ(Used(big), Used(small));
+    for (int i = 1; i < big.Capacity(); ++i)
+        EXPECT_TRUE(big.Records()[i].IsEmpty()) << i;
+    EXPECT_EQ(big.dash2, 5);
+    // Into a smaller polyline: the other's slots, free ones included.
+    KpatPolyline copy;
+    copy.Assign(small);
+    EXPECT_EQ(copy.IsEqual(small), 1);
+    EXPECT_EQ(KpatPolyline(big).IsEqual(big), 1);
+}
+
 TEST_F(PatternTest, SetWidthOfOneVertexSkipsCornerRadii)
 {
     KpatPolyline polyline;

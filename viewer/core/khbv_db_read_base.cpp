@@ -73,16 +73,19 @@ std::uint16_t PenOf(const KlayLayoutPrim& prim)
     return pen > kMaxPen ? 0 : pen;
 }
 
-// Figures made for one emission, deleted however the emission ends (a damaged design may raise).
+// Figures made for one emission, deleted however the emission ends (a damaged design may raise). The list
+// is the caller's and is left empty with its room kept, so that a reader emitting figure after figure
+// allocates it once.
 struct OwnedFigures {
-    std::vector<KgeoFigure*> list;
-    OwnedFigures() = default;
+    std::vector<KgeoFigure*>& list;
+    explicit OwnedFigures(std::vector<KgeoFigure*>& room) : list(room) {}
     OwnedFigures(const OwnedFigures&) = delete;
     OwnedFigures& operator=(const OwnedFigures&) = delete;
     ~OwnedFigures()
     {
         for (KgeoFigure* figure : list)
             delete figure;
+        list.clear();
     }
 };
 
@@ -246,10 +249,11 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         }
     }
     if (IsFigureKind(kind)) {
-        std::vector<KgeoFigure*> figures;
+        OwnedFigures owned(figures_);
         if (KgeoFigure* figure = KhbvItemFigureInPanel(nav))
-            figures.push_back(figure);
-        EmitFigures(figures);
+            owned.list.push_back(figure);
+        if (!owned.list.empty())
+            Emit(owned.list);
     } else if (kind == KlayPrimNounRefer) {
         const auto* reference = KlayClassCast<KlayNounRefer>(prim);
         KlayLayoutPrim* referred = reference != nullptr ? reference->Referred() : nullptr;
@@ -269,8 +273,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
 
 void KhbvDbReadBase::EmitFigures(std::vector<KgeoFigure*>& figures)
 {
-    OwnedFigures owned;
-    owned.list.swap(figures);
+    OwnedFigures owned(figures);
     if (!owned.list.empty())
         Emit(owned.list);
 }
@@ -279,12 +282,21 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 {
     if (shapes == nullptr)
         return 0;
-    OwnedFigures owned;
-    std::vector<KgeoFigure*>& figures = owned.list;
-    for (std::int32_t i = 0; i < shapes->ItemCount(); ++i) {
-        const KlayGeometry* shape = shapes->ShapeAt(i);
-        if (shape == nullptr)
+    OwnedFigures owned(figures_);
+    CopyShapeFigures(*shapes, false, owned.list);
+    Emit(owned.list);
+    return 1;
+}
+
+void KhbvDbReadBase::CopyShapeFigures(const KlayGeoList& shapes, bool skipEmptySlots, std::vector<KgeoFigure*>& figures)
+{
+    for (std::int32_t i = 0; i < shapes.ItemCount(); ++i) {
+        const KlayGeometry* shape = shapes.ShapeAt(i);
+        if (shape == nullptr) {
+            if (skipEmptySlots)
+                continue;
             break;
+        }
         const int code = shape->ShapeKind();
         if (pass_ == kPassHoles && (code == 101 || code == 107 || code == 111)) {
             const int holeKind = code == 101 ? 6 : code == 107 ? 7 : 8;
@@ -305,8 +317,6 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
         else
             std::cerr << "UNKNOWN[" << code << "]" << std::endl;
     }
-    Emit(figures);
-    return 1;
 }
 
 bool KhbvDbReadBase::PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bool inclusive, int* first, int* last) const
@@ -368,7 +378,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
 {
     PkObject* found = nullptr;
     int virtualPad = 0;
-    KhbvShapeList shapes = KhbvPadstkShapesInPanel(nav, &cache_, layer, &found, virtualPads_, &virtualPad);
+    KhbvPadShapes shapes = KhbvPadstkShapeSourceInPanel(nav, &cache_, layer, &found, virtualPads_, &virtualPad);
     if (virtualPads_ == 1 && virtualPad == 1) {
         const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
         KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
@@ -381,7 +391,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
                                   at[0], at[1]);
         KcamAppErrorLog().Flush();
     }
-    if (shapes == nullptr)
+    if (shapes.Empty())
         return;
     std::uint16_t pen = PenOf(*prim);
     if (!PenAccepted(&pen))
@@ -389,7 +399,19 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
     pen_ = pen;
     if (auto* mapped = KlayClassCast<KtechLayer>(found))
         itemLayer_ = mapped;
-    ReadGeometry(shapes.get());
+    if (shapes.source.shapes == nullptr) {
+        ReadGeometry(shapes.copy.get());
+        return;
+    }
+    // The pad's own shapes copied once, straight into the figures emitted, then placed.
+    OwnedFigures owned(figures_);
+    CopyShapeFigures(*shapes.source.shapes, true, owned.list);
+    if (!shapes.source.placed) {
+        for (KgeoFigure* figure : owned.list)
+            shapes.placement->PlaceFigure(*figure);
+    }
+    KhbvPlaceFiguresInPanel(nav, owned.list);
+    Emit(owned.list);
 }
 
 bool KhbvDbReadBase::PadstackHasLayer(const KlayLayoutPrim* prim, const KhbvReadLayerEntry& entry, int first, int last) const

@@ -109,6 +109,9 @@ protected:
 private:
     int ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested);
     int ReadGeometry(KlayGeoList* shapes);
+    // Copies of the figures of a list's shapes of kinds 101-111, appended (holes the hole pass filters out
+    // left out, other kinds reported); an empty slot ends the list unless skipEmptySlots.
+    void CopyShapeFigures(const KlayGeoList& shapes, bool skipEmptySlots, std::vector<KgeoFigure*>& figures);
     void ReadPadstackHole(KhbvBoardNav* nav, KlayLayoutPrim* prim);
     void ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim);
     void ReadPadstacks(KhbvBoardNav* nav);
@@ -130,6 +133,7 @@ private:
 
     KlayDatabase* database_;
     KlayDatabase* second_;
+    std::vector<KgeoFigure*> figures_;   // the figures of the emission being made (empty between emissions)
     KhbvBoardNav* nav_ = nullptr;
     int ownsNav_ = 0;
     std::vector<KhbvReadLayerEntry> layers_;

@@ -32,6 +32,13 @@ KhbvShapeList KhbvNoShapes()
     return KhbvShapeList(nullptr, KlayGeoList::Delete);
 }
 
+bool KhbvPadShapes::Empty() const
+{
+    if (copy != nullptr)
+        return copy->ItemCount() == 0;
+    return source.shapes == nullptr || source.shapes->ItemCount() == 0;
+}
+
 namespace {
 
 int ConductiveIndexInStack(KlayDatabase* database, const KtechLayer* layer)
@@ -96,41 +103,49 @@ KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const Ktec
     return nullptr;
 }
 
-KhbvShapeList KhbvPadstkLookup::PadFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
+KhbvShapeList KhbvPadstkLookup::PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
+    KhbvPadShapes shapes = PrimShapesOnLayer(prim, layer);
+    if (shapes.source.shapes != nullptr)
+        return KhbvShapeList(shapes.placement->CopyOfShapes(shapes.source), KlayGeoList::Delete);
+    return std::move(shapes.copy);
+}
+
+KhbvPadShapes KhbvPadstkLookup::PrimShapesOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
+{
+    KhbvPadShapes shapes;
+    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim)) {
+        KlayGeoList* copy = nullptr;
+        pad->GetShapes(&copy);
+        shapes.copy = KhbvShapeList(copy, KlayGeoList::Delete);
+        return shapes;
+    }
     const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
-    KlayGeoList* shapes = nullptr;
-    if (placement == nullptr || layer == nullptr)
-        return KhbvNoShapes();
+    if (placement == nullptr || placement->Padstack() == nullptr)
+        return shapes;
+    if (layer == nullptr)
+        return shapes;
     if (layer->IsCondLayer()) {
-        const int index = KhbvConductiveIndex(database_, layer);
-        if (index >= 0)
-            placement->GetLayerPadShapes(pads_, index, &shapes);
-    } else if (layer->IsNonCondLayer()) {
-        placement->GetOptPadShapes(pads_, layer->GetNumber(), &shapes);
+        if (const int index = KhbvConductiveIndex(database_, layer); index >= 0) {
+            placement->FindLayerPadShapes(pads_, index, &shapes.source);
+            shapes.placement = placement;
+        }
+        return shapes;
+    }
+    KlayGeoList* copy = nullptr;
+    if (layer->IsNonCondLayer()) {
+        placement->GetOptPadShapes(pads_, layer->GetNumber(), &copy);
     } else if (layer->IsSubLayer() && layer->GetNumber() == kHoleLayer) {
         KlayGeometry* hole = nullptr;
         placement->GetHoleShape(&hole);
         if (hole != nullptr) {
-            shapes = KlayGeoList::New(nullptr);
-            if (shapes == nullptr || shapes->Add(hole) < 0)
+            copy = KlayGeoList::New(nullptr);
+            if (copy == nullptr || copy->Add(hole) < 0)
                 delete hole;
         }
     }
-    return KhbvShapeList(shapes, KlayGeoList::Delete);
-}
-
-KhbvShapeList KhbvPadstkLookup::PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
-{
-    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim)) {
-        KlayGeoList* shapes = nullptr;
-        pad->GetShapes(&shapes);
-        return KhbvShapeList(shapes, KlayGeoList::Delete);
-    }
-    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
-    if (placement == nullptr || placement->Padstack() == nullptr)
-        return KhbvNoShapes();
-    return PadFigureOnLayer(prim, layer);
+    shapes.copy = KhbvShapeList(copy, KlayGeoList::Delete);
+    return shapes;
 }
 
 KgeoFigure* KhbvNounReferenceFigure(const KlayLayoutPrim* prim)

@@ -8,6 +8,7 @@
 // layer is counted by its position in the stack (0 = first), as the placements count their range.
 #pragma once
 
+#include "model/layout/klay_padstk_refer.h"
 #include "model/params/kpara_view_settings.h"
 
 #include <memory>
@@ -24,16 +25,28 @@ class KtechLayer;
 using KhbvShapeList = std::unique_ptr<KlayGeoList, void (*)(KlayGeoList*)>;
 KhbvShapeList KhbvNoShapes();
 
+// The shapes a pad or padstack primitive puts on a layer, where they can be had without copies: a
+// padstack's pad on a conductive layer as the list that keeps its shapes (`source`, whose shapes go through
+// `placement`'s PlaceFigure unless placed already); every other case as a placed copy (`copy`).
+struct KhbvPadShapes {
+    const KlayPadstkRefer* placement = nullptr;
+    KlayPadstkRefer::PadShapeSource source;
+    KhbvShapeList copy = KhbvNoShapes();
+
+    // No shape at all: neither a copy nor a source list with slots.
+    bool Empty() const;
+};
+
 class KhbvPadstkLookup {
 public:
     explicit KhbvPadstkLookup(KlayDatabase* database);
 
     // The pad template a pad or padstack primitive has on a layer, or null.
     KlayPadTemp* PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
-    // The placed shapes of a padstack primitive on a layer, or none.
-    KhbvShapeList PadFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
-    // The same for pad and padstack primitives (a pad primitive: its own shapes).
+    // The placed shapes of a pad or padstack primitive on a layer (a pad primitive: its own shapes), or none.
     KhbvShapeList PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
+    // The shapes PrimFigureOnLayer copies, without the copy where it can (same look-ups and messages).
+    KhbvPadShapes PrimShapesOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
 
     KlayDatabase* Database() const { return database_; }
     const KlayPadMgr* PadManager() const { return pads_; }

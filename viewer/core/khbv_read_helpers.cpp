@@ -236,9 +236,46 @@ KhbvShapeList KhbvPadShapesInPanelNoCache(KhbvBoardNav* nav, const PkObject* lay
     return KhbvPadShapesInPanel(nav, nullptr, layer, virtualPadCheck);
 }
 
-KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layerArgument,
-                                      PkObject** mappedLayer, int virtualPadCheck, int* virtualPad)
+namespace {
+
+// Moves, rotates and mirrors a run of figures together, as a shape list does its shapes.
+struct FigureRun {
+    const std::vector<KgeoFigure*>& figures;
+
+    void Move(const KgeoPoint& p) { ForEach([&](KgeoFigure& f) { f.Move(p); }); }
+    void Rotate(double radians, const KgeoPoint& p) { ForEach([&](KgeoFigure& f) { f.Rotate(radians, p); }); }
+    void MirrorX(const KgeoPoint& p) { ForEach([&](KgeoFigure& f) { f.MirrorX(p); }); }
+    void MirrorY(const KgeoPoint& p) { ForEach([&](KgeoFigure& f) { f.MirrorY(p); }); }
+
+    template <class Op>
+    void ForEach(Op op)
+    {
+        for (KgeoFigure* figure : figures) {
+            if (figure != nullptr)
+                op(*figure);
+        }
+    }
+};
+
+}  // namespace
+
+int KhbvPlaceFiguresInPanel(KhbvBoardNav* nav, const std::vector<KgeoFigure*>& figures)
 {
+    if (nav == nullptr)
+        return Missing();
+    if (nav->CurrentAssembly() == nullptr)
+        return 1;
+    if (!CanPlace(*nav))
+        return 0;
+    FigureRun run{figures};
+    PlaceInto(*nav, run);
+    return 1;
+}
+
+KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layerArgument,
+                                          PkObject** mappedLayer, int virtualPadCheck, int* virtualPad)
+{
+    KhbvPadShapes none;
     if (virtualPad != nullptr)
         *virtualPad = 0;
     if (mappedLayer != nullptr)
@@ -248,7 +285,7 @@ KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cac
     KlayDatabase* database = nullptr;
     const KtechLayer* layer = nullptr;
     if (nav == nullptr || !PadSetup(*nav, cache, layerArgument, &database, &layer))
-        return KhbvNoShapes();
+        return none;
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
@@ -264,18 +301,30 @@ KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cac
         if (pad != nullptr && pad->IsVirtualPad()) {
             if (virtualPad != nullptr)
                 *virtualPad = 1;
-            return KhbvNoShapes();
+            return none;
         }
     }
     if (layer->IsSubLayer() && (layer->GetNumber() != KtechPurposeHole || !IsPadstkKind(item->PrimKind()))) {
         if (layer->GetNumber() == KtechPurposeHole)
             KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
-        return KhbvNoShapes();
+        return none;
     }
-    KhbvShapeList shapes = lookup.PrimFigureOnLayer(item, layer);
-    if (shapes != nullptr && shapes->ItemCount() == 0)
-        shapes.reset();
-    if (shapes != nullptr)
-        KhbvPlaceShapesInPanel(nav, shapes.get());
+    KhbvPadShapes shapes = lookup.PrimShapesOnLayer(item, layer);
+    if (shapes.Empty())
+        return none;
+    if (shapes.copy != nullptr)
+        KhbvPlaceShapesInPanel(nav, shapes.copy.get());
     return shapes;
+}
+
+KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layerArgument,
+                                      PkObject** mappedLayer, int virtualPadCheck, int* virtualPad)
+{
+    KhbvPadShapes shapes = KhbvPadstkShapeSourceInPanel(nav, cache, layerArgument, mappedLayer, virtualPadCheck, virtualPad);
+    if (shapes.source.shapes == nullptr)
+        return std::move(shapes.copy);
+    KhbvShapeList copy(shapes.placement->CopyOfShapes(shapes.source), KlayGeoList::Delete);
+    if (copy != nullptr)
+        KhbvPlaceShapesInPanel(nav, copy.get());
+    return copy;
 }

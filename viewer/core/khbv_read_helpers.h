@@ -14,6 +14,8 @@
 #include "foundation/kgeo_point.h"
 #include "viewer/core/khbv_layout_lookup.h"
 
+#include <vector>
+
 class KgeoFigure;
 class KhbvBoardNav;
 class KlayDatabase;
@@ -60,3 +62,10 @@ KhbvShapeList KhbvPadShapesInPanelNoCache(KhbvBoardNav* nav, const PkObject* lay
 // current board they were taken on, and whether a virtual pad refused them.
 KhbvShapeList KhbvPadstkShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layer,
                                       PkObject** mappedLayer, int virtualPadCheck, int* virtualPad);
+// The same shapes without copying a padstack's pad on a conductive layer (KhbvPadShapes): a copy made from
+// `source` is placed by the padstack (unless placed already) and then by KhbvPlaceFiguresInPanel. Empty
+// where KhbvPadstkShapesInPanel answers none.
+KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layer,
+                                          PkObject** mappedLayer, int virtualPadCheck, int* virtualPad);
+// Places figures of the current board into the main board, as KhbvPlaceShapesInPanel a shape list.
+int KhbvPlaceFiguresInPanel(KhbvBoardNav* nav, const std::vector<KgeoFigure*>& figures);
