@@ -77,18 +77,6 @@ void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)
         flags |= kRunsDown;
 }
 
-bool Kg3SweepEdge::HasInteriorPoint(const KgeoPoint& p) const
-{
-    const std::int32_t lx = Left().x, rx = Right().x;
-    const bool xInside = lx < p.x && p.x < rx;
-    const bool yInside = Ymin() < p.y && p.y < Ymax();
-    if (P.y == Q.y)
-        return xInside;
-    if (P.x == Q.x)
-        return yInside;
-    return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
-}
-
 bool Kg3SweepEdge::IsReverseOf(const Kg3SweepEdge& other) const
 {
     if (!(P == other.Q) || !(Q == other.P))

@@ -69,8 +69,19 @@ struct Kg3SweepEdge {
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
     int Contribution() const { return RunsRight() ? -1 : 1; }
 
-    // The box test of "p lies inside the edge" (paired with the curve's exact cell test).
-    bool HasInteriorPoint(const KgeoPoint& p) const;
+    // The box test of "p lies inside the edge" (paired with the curve's exact cell test). Inline: the cell
+    // queries and crossing tests of a column ask it for every candidate point.
+    bool HasInteriorPoint(const KgeoPoint& p) const
+    {
+        const std::int32_t lx = Left().x, rx = Right().x;
+        const bool xInside = lx < p.x && p.x < rx;
+        const bool yInside = Ymin() < p.y && p.y < Ymax();
+        if (P.y == Q.y)
+            return xInside;
+        if (P.x == Q.x)
+            return yInside;
+        return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
+    }
     // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
     bool BoxHolds(const KgeoPoint& p) const
     {
