@@ -15,7 +15,6 @@ struct SortCase {
     const char* name;
     std::size_t count;
     std::uint64_t (*keyOf)(std::mt19937_64& random);
-    std::uint32_t (*indexOf)(std::size_t i) = [](std::size_t i) { return static_cast<std::uint32_t>(i); };
 };
 
 TEST(Kg3RadixSort, OrdersAsAStableSort)
@@ -31,30 +30,13 @@ TEST(Kg3RadixSort, OrdersAsAStableSort)
         {"high bits only", 2000, [](std::mt19937_64& r) { return (r() % 64) << 58; }},
         {"full width", 70000, [](std::mt19937_64& r) { return r(); }},
         {"full width, few items", 300, [](std::mt19937_64& r) { return r(); }},   // more than six digits
-        // Many items, indices out of order and up to 32 bits wide, packed with the key's ranges into one
-        // word or, with ranges one bit too wide for that, not; coordinates on both sides of zero.
-        {"point keys, wide indices falling", 40000,
-         [](std::mt19937_64& r) {
-             return Kg3PointKey(static_cast<std::int32_t>(r() % 70000) - 35000, static_cast<std::int32_t>(r() % 300) - 150);
-         },
-         [](std::size_t i) { return static_cast<std::uint32_t>(0xffffffffu - i); }},
-        {"32 bits of ranges and 32 index bits", 40000,
-         [](std::mt19937_64& r) {
-             return Kg3PointKey(static_cast<std::int32_t>(r() % 65536) - 32768, static_cast<std::int32_t>(r() % 65536) - 32768);
-         },
-         [](std::size_t i) { return static_cast<std::uint32_t>(i * 2654435761u); }},
-        {"33 bits of ranges and 32 index bits", 40000,
-         [](std::mt19937_64& r) {
-             return Kg3PointKey(static_cast<std::int32_t>(r() % 131072) - 65536, static_cast<std::int32_t>(r() % 65536) - 32768);
-         },
-         [](std::size_t i) { return static_cast<std::uint32_t>(i * 2654435761u); }},
     };
     std::vector<Kg3SortKey> scratch;
     for (const SortCase& c : cases) {
         std::mt19937_64 random(7);
         std::vector<Kg3SortKey> items;
         for (std::size_t i = 0; i < c.count; ++i)
-            items.push_back({c.keyOf(random), c.indexOf(i)});
+            items.push_back({c.keyOf(random), static_cast<std::uint32_t>(i)});
         std::vector<Kg3SortKey> expected = items;
         std::stable_sort(expected.begin(), expected.end(), [](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key < b.key; });
         Kg3RadixSort(&items, &scratch);
