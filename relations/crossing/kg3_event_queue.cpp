@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "relations/crossing/kg3_kept_buffers.h"
 #include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_region.h"
 
@@ -28,22 +29,22 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     std::vector<Kg3SortKey>& lefts = arrays_->lefts;
     std::vector<Kg3SortKey>& rights = arrays_->rights;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
-    lefts.reserve(sorted_.size());
-    rights.reserve(sorted_.size());
+    Kg3ReserveLarge(&lefts, sorted_.size());
+    Kg3ReserveLarge(&rights, sorted_.size());
     for (std::size_t i = 0; i < sorted_.size(); ++i) {
         lefts.push_back({Kg3PointKey(sorted_[i]->Left().x, sorted_[i]->Left().y), static_cast<std::uint32_t>(i)});
         rights.push_back({Kg3PointKey(sorted_[i]->Right().x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSort(&lefts, &scratch);
     std::vector<Kg3SweepEdge*>& edges = arrays_->edges;
-    edges.reserve(sorted_.size());
+    Kg3ReserveLarge(&edges, sorted_.size());
     for (const Kg3SortKey& k : lefts)
         edges.push_back(sorted_[k.index]);
     sorted_.swap(edges);
     // A column at every curve end, once: the left ends in the order just made, the right ends sorted by x
     // alone, the two runs merged.
     Kg3RadixSort(&rights, &scratch);
-    columns_.reserve(2 * sorted_.size());
+    Kg3ReserveLarge(&columns_, 2 * sorted_.size());
     std::size_t left = 0, right = 0;
     while (left < lefts.size() || right < rights.size()) {
         const bool takeLeft = right == rights.size() || (left < lefts.size() && lefts[left].key <= rights[right].key);
