@@ -189,20 +189,12 @@ void Kg3EdgeList::TakeAll(Kg3EdgeList* other)
 
 static_assert(std::is_trivially_destructible_v<Kg3SweepEdge>);
 
-void* Kg3EdgePool::Take()
+void Kg3EdgePool::NextBlock()
 {
-    if (freeList_) {
-        Kg3SweepEdge* e = freeList_;
-        freeList_ = e->next;
-        return e;
-    }
-    if (usedInBlock_ == kItemsPerBlock) {
-        if (blocksUsed_ == blocks_.size())
-            blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
-        ++blocksUsed_;
-        usedInBlock_ = 0;
-    }
-    return blocks_[blocksUsed_ - 1].get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+    if (blocksUsed_ == blocks_.size())
+        blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
+    ++blocksUsed_;
+    usedInBlock_ = 0;
 }
 
 void Kg3EdgePool::Blocks::Recycle()
@@ -210,29 +202,6 @@ void Kg3EdgePool::Blocks::Recycle()
     const std::size_t kept = kKg3KeptBytes / (kItemsPerBlock * sizeof(Kg3SweepEdge));
     if (blocks.size() > kept)
         blocks.resize(kept);
-}
-
-Kg3SweepEdge* Kg3EdgePool::Allocate()
-{
-    Kg3SweepEdge* e = new (Take()) Kg3SweepEdge();
-    e->id = ++nextId_;
-    return e;
-}
-
-Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
-{
-    Kg3SweepEdge* e = new (Take()) Kg3SweepEdge(source);
-    e->id = ++nextId_;
-    e->prev = e->next = nullptr;
-    e->flags &= ~(Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kCrossedHere);
-    return e;
-}
-
-void Kg3EdgePool::Free(Kg3SweepEdge* e)
-{
-    e->curve = nullptr;
-    e->next = freeList_;
-    freeList_ = e;
 }
 
 // ---- order in the active list ----------------------------------------------------------------------

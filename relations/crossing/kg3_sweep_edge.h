@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "geometry/kg3_arc.h"
@@ -143,12 +144,43 @@ class Kg3EdgePool {
 public:
     static constexpr int kItemsPerBlock = 146;
 
-    Kg3SweepEdge* Allocate();
-    Kg3SweepEdge* Copy(const Kg3SweepEdge& e);   // a copy outside any list
-    void Free(Kg3SweepEdge* e);
+    // Inline: the cuts of a column copy and free edges at every step.
+    Kg3SweepEdge* Allocate()
+    {
+        Kg3SweepEdge* e = new (Take()) Kg3SweepEdge();
+        e->id = ++nextId_;
+        return e;
+    }
+    // A copy outside any list.
+    Kg3SweepEdge* Copy(const Kg3SweepEdge& source)
+    {
+        Kg3SweepEdge* e = new (Take()) Kg3SweepEdge(source);
+        e->id = ++nextId_;
+        e->prev = e->next = nullptr;
+        e->flags &= ~(Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kCrossedHere);
+        return e;
+    }
+    void Free(Kg3SweepEdge* e)
+    {
+        e->curve = nullptr;
+        e->next = freeList_;
+        freeList_ = e;
+    }
 
 private:
-    void* Take();   // room for one edge
+    // Room for one edge: the last one freed, else the next of the current block.
+    void* Take()
+    {
+        if (freeList_) {
+            Kg3SweepEdge* e = freeList_;
+            freeList_ = e->next;
+            return e;
+        }
+        if (usedInBlock_ == kItemsPerBlock)
+            NextBlock();
+        return blocks_[blocksUsed_ - 1].get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+    }
+    void NextBlock();   // a kept block, or a new one
 
     struct Blocks {
         std::vector<std::unique_ptr<std::byte[]>> blocks;
