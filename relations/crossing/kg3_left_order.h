@@ -33,7 +33,12 @@ public:
     Kg3SweepEdge* Edge(std::size_t slot) const { return edges_[slot]; }
     const Kg3SlotKey& Key(std::size_t slot) const { return keys_[slot]; }
     // The winding number just below the slot (at Size(): above all slots).
-    int WindBelow(std::size_t slot) const;
+    int WindBelow(std::size_t slot) const
+    {
+        if (slot < size_)
+            return windBelow_[slot];
+        return size_ == 0 ? 0 : windBelow_[size_ - 1] + keys_[size_ - 1].contribution;
+    }
 
     // The slot's edge is replaced by its left piece, which ends on the column x.
     void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { edges_[slot] = piece; }

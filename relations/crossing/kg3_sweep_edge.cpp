@@ -66,17 +66,6 @@ void Kg3SweepEdge::SetSteepRange()
 }
 
 
-void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)
-{
-    P = p;
-    Q = q;
-    flags &= ~(kRunsRight | kRunsDown);
-    if (P.x < Q.x)
-        flags |= kRunsRight;
-    if (Q.y < P.y)
-        flags |= kRunsDown;
-}
-
 bool Kg3SweepEdge::IsReverseOf(const Kg3SweepEdge& other) const
 {
     if (!(P == other.Q) || !(Q == other.P))

@@ -44,7 +44,17 @@ struct Kg3SweepEdge {
 
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
     void Set(const Kg3Curve* source, int sign, int loopNumber);
-    void SetEnds(const KgeoPoint& p, const KgeoPoint& q);   // keeps the sign, recomputes the direction bits
+    // Keeps the sign, recomputes the direction bits. Inline: every cut sets the ends of two pieces.
+    void SetEnds(const KgeoPoint& p, const KgeoPoint& q)
+    {
+        P = p;
+        Q = q;
+        flags &= ~(kRunsRight | kRunsDown);
+        if (P.x < Q.x)
+            flags |= kRunsRight;
+        if (Q.y < P.y)
+            flags |= kRunsDown;
+    }
     void SetSteepRange();
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
