@@ -126,40 +126,6 @@ Kg3Curve* Kg3SweepEdge::ReversedCurve() const
 
 // ---- edge list ------------------------------------------------------------------------------------
 
-void Kg3EdgeList::InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e)
-{
-    e->prev = pos;
-    e->next = pos ? pos->next : head_;
-    if (e->next)
-        e->next->prev = e;
-    else
-        tail_ = e;
-    if (pos)
-        pos->next = e;
-    else
-        head_ = e;
-    ++count_;
-}
-
-void Kg3EdgeList::InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e)
-{
-    InsertAfter(pos ? pos->prev : tail_, e);
-}
-
-void Kg3EdgeList::Remove(Kg3SweepEdge* e)
-{
-    if (e->prev)
-        e->prev->next = e->next;
-    else
-        head_ = e->next;
-    if (e->next)
-        e->next->prev = e->prev;
-    else
-        tail_ = e->prev;
-    e->prev = e->next = nullptr;
-    --count_;
-}
-
 void Kg3EdgeList::TakeAll(Kg3EdgeList* other)
 {
     if (other == this || other->IsEmpty())

@@ -126,7 +126,8 @@ double Kg3SweepEdge::YAt(double x) const
 // Both segments, or both arcs of one radius.
 bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b);
 
-// A doubly linked list threaded through the edges' own links.
+// A doubly linked list threaded through the edges' own links. Its steps are inline: the active list
+// takes them for every edge placed or retired.
 class Kg3EdgeList {
 public:
     Kg3SweepEdge* Head() const { return head_; }
@@ -134,9 +135,36 @@ public:
     bool IsEmpty() const { return head_ == nullptr; }
     int Count() const { return count_; }
     void PushBack(Kg3SweepEdge* e) { InsertAfter(tail_, e); }
-    void InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e);    // pos null: at the head
-    void InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e);   // pos null: at the tail
-    void Remove(Kg3SweepEdge* e);
+    // pos null: at the head.
+    void InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e)
+    {
+        e->prev = pos;
+        e->next = pos ? pos->next : head_;
+        if (e->next)
+            e->next->prev = e;
+        else
+            tail_ = e;
+        if (pos)
+            pos->next = e;
+        else
+            head_ = e;
+        ++count_;
+    }
+    // pos null: at the tail.
+    void InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e) { InsertAfter(pos ? pos->prev : tail_, e); }
+    void Remove(Kg3SweepEdge* e)
+    {
+        if (e->prev)
+            e->prev->next = e->next;
+        else
+            head_ = e->next;
+        if (e->next)
+            e->next->prev = e->prev;
+        else
+            tail_ = e->prev;
+        e->prev = e->next = nullptr;
+        --count_;
+    }
     void TakeAll(Kg3EdgeList* other);                        // other's edges to the tail, in order
     void Reset() { head_ = tail_ = nullptr; count_ = 0; }    // forgets the edges (they stay in the pool)
 
