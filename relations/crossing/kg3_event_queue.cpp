@@ -54,15 +54,6 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     }
 }
 
-bool Kg3EventQueue::Later(const Queued& a, const Queued& b)
-{
-    if (a.x != b.x)
-        return a.x > b.x;
-    if (a.y != b.y)
-        return a.y > b.y;
-    return a.order > b.order;
-}
-
 bool Kg3EventQueue::IsEmpty() const
 {
     return nextColumn_ == columns_.size() && heap_.empty();
