@@ -5,7 +5,8 @@
 
 namespace {
 
-bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+// A function object, not a function: the sorts and searches given it inline the comparison.
+constexpr auto byY = [](const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; };
 
 // A range of y values, empty when low > high.
 struct YBand {

@@ -3,15 +3,6 @@
 
 #include <algorithm>
 
-double Kg3ColumnPlaces::ColumnY(const Kg3SweepEdge& e) const
-{
-    if (e.Left().x == x_)
-        return e.Left().y;
-    if (e.Right().x == x_)
-        return e.Right().y;
-    return e.YAt(x_);
-}
-
 // The search gallops out from the slot `near` (the answer of the last query of a walk whose queries
 // mostly rise), then bisects the bracket found: a few steps when the answer is close.
 std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const

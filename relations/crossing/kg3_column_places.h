@@ -12,7 +12,14 @@ public:
     Kg3ColumnPlaces(const Kg3LeftOrder& order, std::int32_t x) : order_(order), x_(x) {}
 
     // Where an edge meets the column: its end point there, else its source curve's y at the column.
-    double ColumnY(const Kg3SweepEdge& e) const;
+    double ColumnY(const Kg3SweepEdge& e) const
+    {
+        if (e.Left().x == x_)
+            return e.Left().y;
+        if (e.Right().x == x_)
+            return e.Right().y;
+        return e.YAt(x_);
+    }
     // The same seen from one side: from the left an edge ending here is at its right end, from the right
     // an edge starting here at its left end.
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "relations/crossing/kg3_kept_buffers.h"
 #include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_region.h"
 
@@ -28,22 +29,22 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     std::vector<Kg3SortKey>& lefts = arrays_->lefts;
     std::vector<Kg3SortKey>& rights = arrays_->rights;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
-    lefts.reserve(sorted_.size());
-    rights.reserve(sorted_.size());
+    Kg3ReserveLarge(&lefts, sorted_.size());
+    Kg3ReserveLarge(&rights, sorted_.size());
     for (std::size_t i = 0; i < sorted_.size(); ++i) {
         lefts.push_back({Kg3PointKey(sorted_[i]->Left().x, sorted_[i]->Left().y), static_cast<std::uint32_t>(i)});
         rights.push_back({Kg3PointKey(sorted_[i]->Right().x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSort(&lefts, &scratch);
     std::vector<Kg3SweepEdge*>& edges = arrays_->edges;
-    edges.reserve(sorted_.size());
+    Kg3ReserveLarge(&edges, sorted_.size());
     for (const Kg3SortKey& k : lefts)
         edges.push_back(sorted_[k.index]);
     sorted_.swap(edges);
     // A column at every curve end, once: the left ends in the order just made, the right ends sorted by x
     // alone, the two runs merged.
     Kg3RadixSort(&rights, &scratch);
-    columns_.reserve(2 * sorted_.size());
+    Kg3ReserveLarge(&columns_, 2 * sorted_.size());
     std::size_t left = 0, right = 0;
     while (left < lefts.size() || right < rights.size()) {
         const bool takeLeft = right == rights.size() || (left < lefts.size() && lefts[left].key <= rights[right].key);
@@ -51,15 +52,6 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
         if (columns_.empty() || columns_.back() != x)
             columns_.push_back(x);
     }
-}
-
-bool Kg3EventQueue::Later(const Queued& a, const Queued& b)
-{
-    if (a.x != b.x)
-        return a.x > b.x;
-    if (a.y != b.y)
-        return a.y > b.y;
-    return a.order > b.order;
 }
 
 bool Kg3EventQueue::IsEmpty() const
@@ -83,7 +75,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
         ++nextColumn_;
     std::size_t firstNew = out->size();
     while (!heap_.empty() && heap_.front().x == x) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
+        std::pop_heap(heap_.begin(), heap_.end(), [](const Queued& a, const Queued& b) { return Later(a, b); });
         out->push_back(heap_.back().edge);
         heap_.pop_back();
     }
@@ -109,7 +101,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
 void Kg3EventQueue::Insert(Kg3SweepEdge* e)
 {
     heap_.push_back({e->Left().x, e->Left().y, -(++insertions_), e});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+    std::push_heap(heap_.begin(), heap_.end(), [](const Queued& a, const Queued& b) { return Later(a, b); });
 }
 
 void Kg3EventQueue::Arrays::Recycle()

@@ -34,7 +34,15 @@ private:
         std::int64_t order;        // later insertions get smaller values: they sort first on equal y
         Kg3SweepEdge* edge;
     };
-    static bool Later(const Queued& a, const Queued& b);
+    // The heap's order (inline: every push and pop compares through it).
+    static bool Later(const Queued& a, const Queued& b)
+    {
+        if (a.x != b.x)
+            return a.x > b.x;
+        if (a.y != b.y)
+            return a.y > b.y;
+        return a.order > b.order;
+    }
 
     // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     struct Arrays {

@@ -6,7 +6,8 @@
 
 namespace {
 
-bool byY(const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; }
+// A function object, not a function: the sorts and searches given it inline the comparison.
+constexpr auto byY = [](const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; };
 
 // Sorts the items from `from` on and merges them into the sorted items before it, through a buffer kept
 // between calls (std::inplace_merge would take a new one each time).

@@ -6,6 +6,10 @@
 // at most a few such arrays of that size between operations.
 //
 // Buffers is a struct of vectors with a member Recycle() that empties them through Kg3RecycleVector.
+//
+// An array past that size comes fresh from the system in each operation, and a large union would spend
+// about a tenth of its time faulting it in page by page: such room is asked for through Kg3ReserveLarge,
+// which advises the system to back it with huge pages (one fault per 2 MiB).
 #pragma once
 
 #include <cstddef>
@@ -23,6 +27,20 @@ void Kg3RecycleVector(std::vector<T>* v)
         std::vector<T>().swap(*v);
     else
         v->clear();
+}
+
+// Advises huge pages for the whole 2 MiB pages inside the bytes at data, when they are more than the kept
+// buffers hold. Only advice: without huge pages the memory works the same.
+void Kg3AdviseHugePages(void* data, std::size_t bytes);
+
+// Room for count items in the vector; room that comes fresh is advised as above.
+template <class T>
+void Kg3ReserveLarge(std::vector<T>* v, std::size_t count)
+{
+    if (count <= v->capacity())
+        return;
+    v->reserve(count);
+    Kg3AdviseHugePages(v->data(), v->capacity() * sizeof(T));
 }
 
 template <class Buffers>

@@ -3,18 +3,6 @@
 
 #include <algorithm>
 
-Kg3SlotKey Kg3LeftOrder::KeyOf(const Kg3SweepEdge& e)
-{
-    return {e.Right().x, e.Ymin(), e.Ymax(), e.Contribution()};
-}
-
-int Kg3LeftOrder::WindBelow(std::size_t slot) const
-{
-    if (slot < size_)
-        return windBelow_[slot];
-    return size_ == 0 ? 0 : windBelow_[size_ - 1] + keys_[size_ - 1].contribution;
-}
-
 // The slots are moved in place: between two changes (a slot that ends, a run placed above a slot) the
 // surviving slots move as one block by the count of slots added and removed below them, and their winding
 // numbers change by the contributions added and removed below them. Blocks that neither move nor change

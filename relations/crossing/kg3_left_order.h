@@ -27,13 +27,18 @@ public:
     // and those above it in the active list that start on the column too.
     using Run = std::pair<std::int64_t, Kg3SweepEdge*>;
 
-    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e);
+    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e) { return {e.Right().x, e.Ymin(), e.Ymax(), e.Contribution()}; }
 
     std::size_t Size() const { return size_; }
     Kg3SweepEdge* Edge(std::size_t slot) const { return edges_[slot]; }
     const Kg3SlotKey& Key(std::size_t slot) const { return keys_[slot]; }
     // The winding number just below the slot (at Size(): above all slots).
-    int WindBelow(std::size_t slot) const;
+    int WindBelow(std::size_t slot) const
+    {
+        if (slot < size_)
+            return windBelow_[slot];
+        return size_ == 0 ? 0 : windBelow_[size_ - 1] + keys_[size_ - 1].contribution;
+    }
 
     // The slot's edge is replaced by its left piece, which ends on the column x.
     void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { edges_[slot] = piece; }

@@ -50,7 +50,7 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
 void Kg3LoopCollector::ReserveFor(std::size_t inputEdges)
 {
     const bool kept = 2 * inputEdges * sizeof(Added) <= kKg3KeptBytes;
-    added_.reserve((kept ? 2 : 4) * inputEdges);
+    Kg3ReserveLarge(&added_, (kept ? 2 : 4) * inputEdges);
 }
 
 // Sorted by start point (y, then x) and around one start point by the turning order of the output curves:
@@ -62,7 +62,7 @@ void Kg3LoopCollector::Build()
     std::vector<Kg3SortKey>& keys = arrays_->keys;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
     keys.clear();
-    keys.reserve(added_.size());
+    Kg3ReserveLarge(&keys, added_.size());
     for (std::size_t i = 0; i < added_.size(); ++i)
         keys.push_back({Kg3PointKey(added_[i].start.y, added_[i].start.x), static_cast<std::uint32_t>(i)});
     Kg3RadixSort(&keys, &scratch);
@@ -105,11 +105,11 @@ void Kg3LoopCollector::Build()
     slotMarks_.clear();
     slotStarts_.clear();
     slotEnds_.clear();
-    slotEdges_.reserve(keys.size());
-    slotCurves_.reserve(keys.size());
-    slotMarks_.reserve(keys.size());
-    slotStarts_.reserve(keys.size());
-    slotEnds_.reserve(keys.size());
+    Kg3ReserveLarge(&slotEdges_, keys.size());
+    Kg3ReserveLarge(&slotCurves_, keys.size());
+    Kg3ReserveLarge(&slotMarks_, keys.size());
+    Kg3ReserveLarge(&slotStarts_, keys.size());
+    Kg3ReserveLarge(&slotEnds_, keys.size());
     constexpr std::size_t kAhead = 8;   // the added edges are read in the sorted order: fetched ahead
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i + kAhead < keys.size())
@@ -128,6 +128,7 @@ void Kg3LoopCollector::Build()
     for (std::size_t i = 0; i < n; ++i)
         keys.push_back({Kg3PointKey(slotEnds_[i].y, slotEnds_[i].x), static_cast<std::uint32_t>(i)});
     Kg3RadixSort(&keys, &scratch);
+    Kg3ReserveLarge(&leavingFirst_, n);
     leavingFirst_.assign(n, n);
     std::size_t start = 0;
     for (const Kg3SortKey& k : keys) {
@@ -137,6 +138,11 @@ void Kg3LoopCollector::Build()
         if (start < n && slotStarts_[start] == end)
             leavingFirst_[k.index] = start;
     }
+    Kg3ReserveLarge(&used_, n);
+    Kg3ReserveLarge(&nextFree_, n + 1);
+    Kg3ReserveLarge(&nextOpen_, n + 1);
+    Kg3ReserveLarge(&waitingOn_, n);
+    Kg3ReserveLarge(&nextWaiting_, n);
     used_.assign(n, 0);
     nextFree_.resize(n + 1);
     std::iota(nextFree_.begin(), nextFree_.end(), 0);

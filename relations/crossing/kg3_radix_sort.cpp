@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "relations/crossing/kg3_kept_buffers.h"
+
 namespace {
 
 constexpr int kMinDigitBits = 6, kMaxDigitBits = 12;
@@ -95,6 +97,7 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
     thread_local std::vector<std::uint32_t> counts(kMaxDigits << kMaxDigitBits);
     std::fill(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(digits * buckets), 0);
     countDigits(*items, digits, shifts, buckets, mask, counts.data());
+    Kg3ReserveLarge(scratch, n);
     scratch->resize(n);
     for (int d = 0; d < digits; ++d) {
         std::uint32_t* c = counts.data() + d * buckets;

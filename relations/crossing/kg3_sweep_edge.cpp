@@ -66,29 +66,6 @@ void Kg3SweepEdge::SetSteepRange()
 }
 
 
-void Kg3SweepEdge::SetEnds(const KgeoPoint& p, const KgeoPoint& q)
-{
-    P = p;
-    Q = q;
-    flags &= ~(kRunsRight | kRunsDown);
-    if (P.x < Q.x)
-        flags |= kRunsRight;
-    if (Q.y < P.y)
-        flags |= kRunsDown;
-}
-
-bool Kg3SweepEdge::HasInteriorPoint(const KgeoPoint& p) const
-{
-    const std::int32_t lx = Left().x, rx = Right().x;
-    const bool xInside = lx < p.x && p.x < rx;
-    const bool yInside = Ymin() < p.y && p.y < Ymax();
-    if (P.y == Q.y)
-        return xInside;
-    if (P.x == Q.x)
-        return yInside;
-    return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
-}
-
 bool Kg3SweepEdge::IsReverseOf(const Kg3SweepEdge& other) const
 {
     if (!(P == other.Q) || !(Q == other.P))
@@ -149,40 +126,6 @@ Kg3Curve* Kg3SweepEdge::ReversedCurve() const
 
 // ---- edge list ------------------------------------------------------------------------------------
 
-void Kg3EdgeList::InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e)
-{
-    e->prev = pos;
-    e->next = pos ? pos->next : head_;
-    if (e->next)
-        e->next->prev = e;
-    else
-        tail_ = e;
-    if (pos)
-        pos->next = e;
-    else
-        head_ = e;
-    ++count_;
-}
-
-void Kg3EdgeList::InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e)
-{
-    InsertAfter(pos ? pos->prev : tail_, e);
-}
-
-void Kg3EdgeList::Remove(Kg3SweepEdge* e)
-{
-    if (e->prev)
-        e->prev->next = e->next;
-    else
-        head_ = e->next;
-    if (e->next)
-        e->next->prev = e->prev;
-    else
-        tail_ = e->prev;
-    e->prev = e->next = nullptr;
-    --count_;
-}
-
 void Kg3EdgeList::TakeAll(Kg3EdgeList* other)
 {
     if (other == this || other->IsEmpty())
@@ -201,20 +144,12 @@ void Kg3EdgeList::TakeAll(Kg3EdgeList* other)
 
 static_assert(std::is_trivially_destructible_v<Kg3SweepEdge>);
 
-void* Kg3EdgePool::Take()
+void Kg3EdgePool::NextBlock()
 {
-    if (freeList_) {
-        Kg3SweepEdge* e = freeList_;
-        freeList_ = e->next;
-        return e;
-    }
-    if (usedInBlock_ == kItemsPerBlock) {
-        if (blocksUsed_ == blocks_.size())
-            blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
-        ++blocksUsed_;
-        usedInBlock_ = 0;
-    }
-    return blocks_[blocksUsed_ - 1].get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+    if (blocksUsed_ == blocks_.size())
+        blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
+    ++blocksUsed_;
+    usedInBlock_ = 0;
 }
 
 void Kg3EdgePool::Blocks::Recycle()
@@ -222,29 +157,6 @@ void Kg3EdgePool::Blocks::Recycle()
     const std::size_t kept = kKg3KeptBytes / (kItemsPerBlock * sizeof(Kg3SweepEdge));
     if (blocks.size() > kept)
         blocks.resize(kept);
-}
-
-Kg3SweepEdge* Kg3EdgePool::Allocate()
-{
-    Kg3SweepEdge* e = new (Take()) Kg3SweepEdge();
-    e->id = ++nextId_;
-    return e;
-}
-
-Kg3SweepEdge* Kg3EdgePool::Copy(const Kg3SweepEdge& source)
-{
-    Kg3SweepEdge* e = new (Take()) Kg3SweepEdge(source);
-    e->id = ++nextId_;
-    e->prev = e->next = nullptr;
-    e->flags &= ~(Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kCrossedHere);
-    return e;
-}
-
-void Kg3EdgePool::Free(Kg3SweepEdge* e)
-{
-    e->curve = nullptr;
-    e->next = freeList_;
-    freeList_ = e;
 }
 
 // ---- order in the active list ----------------------------------------------------------------------

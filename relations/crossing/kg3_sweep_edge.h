@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "geometry/kg3_arc.h"
@@ -43,7 +44,17 @@ struct Kg3SweepEdge {
 
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
     void Set(const Kg3Curve* source, int sign, int loopNumber);
-    void SetEnds(const KgeoPoint& p, const KgeoPoint& q);   // keeps the sign, recomputes the direction bits
+    // Keeps the sign, recomputes the direction bits. Inline: every cut sets the ends of two pieces.
+    void SetEnds(const KgeoPoint& p, const KgeoPoint& q)
+    {
+        P = p;
+        Q = q;
+        flags &= ~(kRunsRight | kRunsDown);
+        if (P.x < Q.x)
+            flags |= kRunsRight;
+        if (Q.y < P.y)
+            flags |= kRunsDown;
+    }
     void SetSteepRange();
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
@@ -69,8 +80,19 @@ struct Kg3SweepEdge {
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
     int Contribution() const { return RunsRight() ? -1 : 1; }
 
-    // The box test of "p lies inside the edge" (paired with the curve's exact cell test).
-    bool HasInteriorPoint(const KgeoPoint& p) const;
+    // The box test of "p lies inside the edge" (paired with the curve's exact cell test). Inline: the cell
+    // queries and crossing tests of a column ask it for every candidate point.
+    bool HasInteriorPoint(const KgeoPoint& p) const
+    {
+        const std::int32_t lx = Left().x, rx = Right().x;
+        const bool xInside = lx < p.x && p.x < rx;
+        const bool yInside = Ymin() < p.y && p.y < Ymax();
+        if (P.y == Q.y)
+            return xInside;
+        if (P.x == Q.x)
+            return yInside;
+        return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
+    }
     // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
     bool BoxHolds(const KgeoPoint& p) const
     {
@@ -104,7 +126,8 @@ double Kg3SweepEdge::YAt(double x) const
 // Both segments, or both arcs of one radius.
 bool Kg3SameCurveShape(const Kg3SweepEdge& a, const Kg3SweepEdge& b);
 
-// A doubly linked list threaded through the edges' own links.
+// A doubly linked list threaded through the edges' own links. Its steps are inline: the active list
+// takes them for every edge placed or retired.
 class Kg3EdgeList {
 public:
     Kg3SweepEdge* Head() const { return head_; }
@@ -112,9 +135,36 @@ public:
     bool IsEmpty() const { return head_ == nullptr; }
     int Count() const { return count_; }
     void PushBack(Kg3SweepEdge* e) { InsertAfter(tail_, e); }
-    void InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e);    // pos null: at the head
-    void InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e);   // pos null: at the tail
-    void Remove(Kg3SweepEdge* e);
+    // pos null: at the head.
+    void InsertAfter(Kg3SweepEdge* pos, Kg3SweepEdge* e)
+    {
+        e->prev = pos;
+        e->next = pos ? pos->next : head_;
+        if (e->next)
+            e->next->prev = e;
+        else
+            tail_ = e;
+        if (pos)
+            pos->next = e;
+        else
+            head_ = e;
+        ++count_;
+    }
+    // pos null: at the tail.
+    void InsertBefore(Kg3SweepEdge* pos, Kg3SweepEdge* e) { InsertAfter(pos ? pos->prev : tail_, e); }
+    void Remove(Kg3SweepEdge* e)
+    {
+        if (e->prev)
+            e->prev->next = e->next;
+        else
+            head_ = e->next;
+        if (e->next)
+            e->next->prev = e->prev;
+        else
+            tail_ = e->prev;
+        e->prev = e->next = nullptr;
+        --count_;
+    }
     void TakeAll(Kg3EdgeList* other);                        // other's edges to the tail, in order
     void Reset() { head_ = tail_ = nullptr; count_ = 0; }    // forgets the edges (they stay in the pool)
 
@@ -132,12 +182,43 @@ class Kg3EdgePool {
 public:
     static constexpr int kItemsPerBlock = 146;
 
-    Kg3SweepEdge* Allocate();
-    Kg3SweepEdge* Copy(const Kg3SweepEdge& e);   // a copy outside any list
-    void Free(Kg3SweepEdge* e);
+    // Inline: the cuts of a column copy and free edges at every step.
+    Kg3SweepEdge* Allocate()
+    {
+        Kg3SweepEdge* e = new (Take()) Kg3SweepEdge();
+        e->id = ++nextId_;
+        return e;
+    }
+    // A copy outside any list.
+    Kg3SweepEdge* Copy(const Kg3SweepEdge& source)
+    {
+        Kg3SweepEdge* e = new (Take()) Kg3SweepEdge(source);
+        e->id = ++nextId_;
+        e->prev = e->next = nullptr;
+        e->flags &= ~(Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kCrossedHere);
+        return e;
+    }
+    void Free(Kg3SweepEdge* e)
+    {
+        e->curve = nullptr;
+        e->next = freeList_;
+        freeList_ = e;
+    }
 
 private:
-    void* Take();   // room for one edge
+    // Room for one edge: the last one freed, else the next of the current block.
+    void* Take()
+    {
+        if (freeList_) {
+            Kg3SweepEdge* e = freeList_;
+            freeList_ = e->next;
+            return e;
+        }
+        if (usedInBlock_ == kItemsPerBlock)
+            NextBlock();
+        return blocks_[blocksUsed_ - 1].get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+    }
+    void NextBlock();   // a kept block, or a new one
 
     struct Blocks {
         std::vector<std::unique_ptr<std::byte[]>> blocks;

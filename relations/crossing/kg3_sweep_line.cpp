@@ -74,14 +74,6 @@ void Kg3SweepLine::Retire(Kg3SweepEdge* e, std::size_t slot)
     active.Remove(e);
 }
 
-void Kg3SweepLine::MarkChanged(Kg3SweepEdge* e)
-{
-    if (!(e->flags & Kg3SweepEdge::kChanged)) {
-        e->flags |= Kg3SweepEdge::kChanged;
-        column.changed.push_back(e);
-    }
-}
-
 void Kg3SweepLine::ClearChanged()
 {
     for (Kg3SweepEdge* e : column.changed)

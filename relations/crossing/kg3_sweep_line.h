@@ -61,7 +61,13 @@ struct Kg3SweepLine {
     void PlacePending();
     // An edge that ends on the column (the one in the slot) leaves the active list; its neighbours change.
     void Retire(Kg3SweepEdge* e, std::size_t slot);
-    void MarkChanged(Kg3SweepEdge* e);
+    void MarkChanged(Kg3SweepEdge* e)
+    {
+        if (!(e->flags & Kg3SweepEdge::kChanged)) {
+            e->flags |= Kg3SweepEdge::kChanged;
+            column.changed.push_back(e);
+        }
+    }
     void ClearChanged();
     // The column's work ends: the left order becomes that of the next column, the buffers are cleared.
     void EndColumn();

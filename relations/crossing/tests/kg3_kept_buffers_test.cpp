@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "relations/crossing/kg3_kept_buffers.h"
 #include "relations/crossing/kg3_region_boolean.h"
 #include "testing/grid_copper.h"
 #include "testing/grid_copper_region.h"
@@ -103,6 +105,25 @@ TEST(Kg3KeptBuffers, NestedSweepsKeepTheirOwnArrays)
     EXPECT_EQ(UnionWritten(innerBoard), innerExpected);
     outer.SetCoincidentMode(Kg3CoincidentMode::kSkipReverse);
     EXPECT_EQ(Written(outer.ExtractRegion(Kg3TraceMode::kLeftmost).get()), outerExpected);
+}
+
+// Room asked for through Kg3ReserveLarge, below the kept size and past it (where the room is advised to
+// be backed by huge pages): the vector holds what it held, has the room, and its new room takes writes.
+TEST(Kg3KeptBuffers, LargeRoomKeepsTheItemsAndTakesWrites)
+{
+    const std::size_t kept = kKg3KeptBytes / sizeof(std::uint64_t);
+    for (const std::size_t count : {std::size_t{1000}, kept, 3 * kept + 12345}) {
+        std::vector<std::uint64_t> v = {7, 8, 9};
+        Kg3ReserveLarge(&v, count);
+        ASSERT_GE(v.capacity(), count);
+        ASSERT_EQ(v, (std::vector<std::uint64_t>{7, 8, 9}));
+        for (std::size_t i = v.size(); i < count; ++i)
+            v.push_back(i);
+        EXPECT_EQ(v[count - 1], count - 1) << count;
+        const std::uint64_t* room = v.data();
+        Kg3ReserveLarge(&v, count / 2);   // enough room already: nothing moves
+        EXPECT_EQ(v.data(), room);
+    }
 }
 
 }  // namespace
