@@ -8,12 +8,23 @@ namespace {
 
 constexpr std::size_t kFirstSlots = 1024;
 
+// The words in pairs, each pair multiplied into the sum, the high half folded down: the table's index is
+// taken from the low bits.
 std::uint64_t HashOf(const KgrCompactArcs::Key& key)
 {
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL;
-    for (const std::int32_t w : key)
-        h = (h ^ static_cast<std::uint32_t>(w)) * 0xBF58476D1CE4E5B9ULL;
-    return h ^ (h >> 31);
+    const auto pair = [&](int i) {
+        return (std::uint64_t{static_cast<std::uint32_t>(key[static_cast<std::size_t>(i)])} << 32) |
+               static_cast<std::uint32_t>(key[static_cast<std::size_t>(i + 1)]);
+    };
+    std::uint64_t h = (pair(1) ^ 0x9E3779B97F4A7C15ULL) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ pair(3)) * 0x94D049BB133111EBULL;
+    h = (h ^ pair(5) ^ static_cast<std::uint32_t>(key[0])) * 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
+}
+
+bool SameKey(const KgrCompactArcs::Key& a, const KgrCompactArcs::Key& b)
+{
+    return a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5] && a[6] == b[6] && a[0] == b[0];
 }
 
 }  // namespace
@@ -48,7 +59,7 @@ std::size_t KgrCompactArcs::SlotOf(const Key& key) const
 {
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = static_cast<std::size_t>(HashOf(key)) & mask;
-    while (slots_[i] != 0 && arcs_[slots_[i] - 1].key != key)
+    while (slots_[i] != 0 && !SameKey(arcs_[slots_[i] - 1].key, key))
         i = (i + 1) & mask;
     return i;
 }

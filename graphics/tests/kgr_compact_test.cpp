@@ -172,8 +172,9 @@ TEST(KgrCompactPoints, KeptWalkIsClampedWhereItIsPlaced)
     for (const KgeoBox* box : {&view, &panned, &view}) {
         d.SetWorldBox(*box);
         const int n = d.CompactToDevicePoints(out, arc.data(), 7, 0);
-        if (box == &view)
+        if (box == &view) {
             EXPECT_EQ(std::vector<KgeoPoint>(out.begin(), out.begin() + n), expected);
+        }
     }
 }
 
