@@ -1,5 +1,10 @@
 // KgrCompactArcs: the kept arcs of compact point lists, found by their words through an open-addressed
 // table of indices into the arcs, and their walks for one view scale in one pool of offsets.
+//
+// A redraw meets the arcs in the order of the one before, which is the order they were kept in: the arc after
+// the last one found is tried first, so a redraw reads the arcs and their walks front to back instead of
+// jumping through the table (a miss in the processor's cache at every arc would cost more than the arc's
+// computation saves).
 #include "graphics/kgr_compact_arcs.h"
 
 #include <algorithm>
@@ -51,6 +56,7 @@ void KgrCompactArcs::Clear()
 {
     arcs_.clear();
     slots_.clear();
+    next_ = 0;
     walkPoints_.clear();
     scaleGeneration_ = 1;
 }
@@ -66,10 +72,15 @@ std::size_t KgrCompactArcs::SlotOf(const Key& key) const
 
 KgrCompactArcs::Arc* KgrCompactArcs::Find(const Key& key)
 {
+    if (next_ < arcs_.size() && SameKey(arcs_[next_].key, key))
+        return &arcs_[next_++];
     if (slots_.empty())
         return nullptr;
     const std::uint32_t index = slots_[SlotOf(key)];
-    return index != 0 ? &arcs_[index - 1] : nullptr;
+    if (index == 0)
+        return nullptr;
+    next_ = index;
+    return &arcs_[index - 1];
 }
 
 void KgrCompactArcs::GrowSlots()
@@ -91,6 +102,7 @@ KgrCompactArcs::Arc* KgrCompactArcs::Keep(const Arc& arc)
     arcs_.push_back(arc);
     arcs_.back().walkScale = 0;
     slots_[slot] = static_cast<std::uint32_t>(arcs_.size());
+    next_ = arcs_.size();
     return &arcs_.back();
 }
 

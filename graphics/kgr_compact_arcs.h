@@ -78,5 +78,6 @@ private:
     std::uint32_t scaleGeneration_ = 1;
     std::vector<Arc> arcs_;
     std::vector<std::uint32_t> slots_;   // open addressing over arcs_: index + 1, 0 empty; at most half full
+    std::size_t next_ = 0;                // the arc after the last one found or kept: tried first
     std::vector<KgeoPoint> walkPoints_;
 };
