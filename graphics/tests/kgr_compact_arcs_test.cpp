@@ -26,6 +26,10 @@ TEST(KgrCompactArcs, ArcsAreFoundByTheirWordsAndWalksByTheScale)
     KgrCompactArcs::Arc* arc = kept.Find(ArcAt(2500).key);
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->middle, (KgeoPoint{2500, 10}));
+    // In the order they were kept (read front to back), and out of it.
+    for (const std::int32_t x : {2505, 2510, 10, 15, 4995, 0, 2505})
+        EXPECT_EQ(kept.Find(ArcAt(x).key)->middle, (KgeoPoint{x, 10})) << x;
+    EXPECT_EQ(kept.Find(ArcAt(2511).key), nullptr);
     KgrCompactArcs::Key other = ArcAt(2500).key;
     other[0] = 0;   // the other direction is another arc
     EXPECT_EQ(kept.Find(other), nullptr);
