@@ -59,11 +59,9 @@ KgeoArc FigureOf(const ArcKey& key)
                    static_cast<std::uint16_t>(key[0] != 0 ? 0 : KgeoArc::Clockwise));
 }
 
-// What an arc of a list is in world units, whatever the view.
-KgrCompactArcs::Arc FactsOf(const ArcKey& key, std::int32_t shift)
+// What an arc of a list is in world units, whatever the view: from its figure and the figure's record.
+KgrCompactArcs::Arc FactsOf(const ArcKey& key, const KgeoArc& figure, const KgrArc& record)
 {
-    const KgeoArc figure = FigureOf(key);
-    const KgrArc record(figure, 0, shift);
     KgrCompactArcs::Arc arc;
     arc.key = key;
     arc.end = figure.end;
@@ -106,7 +104,11 @@ void PlaceWalk(std::span<const KgeoPoint> offsets, const KgeoPoint& c, std::vect
 // An arc whose world facts are kept, with its walk at the current scale when that is kept too.
 class KeptArc {
 public:
-    KeptArc(KgrCompactArcs& kept, KgrCompactArcs::Arc& arc, std::int32_t shift) : kept_(kept), arc_(arc), shift_(shift) {}
+    // `record`: the arc's record when it was made just now (the arc met for the first time), else null.
+    KeptArc(KgrCompactArcs& kept, KgrCompactArcs::Arc& arc, std::int32_t shift, const KgrArc* record)
+        : kept_(kept), arc_(arc), shift_(shift), record_(record)
+    {
+    }
     KgeoPoint Start() const { return {arc_.key[1], arc_.key[2]}; }
     KgeoPoint End() const { return arc_.end; }
     KgeoPoint Middle() const { return arc_.middle; }
@@ -117,7 +119,10 @@ public:
     {
         if (const std::span<const KgeoPoint> walk = kept_.Walk(arc_); !walk.empty())
             return walk;
-        WalkOffsets(device, KgrArc(FigureOf(arc_.key), 0, shift_), scratch);
+        if (record_ != nullptr)
+            WalkOffsets(device, *record_, scratch);
+        else
+            WalkOffsets(device, KgrArc(FigureOf(arc_.key), 0, shift_), scratch);
         kept_.KeepWalk(arc_, scratch);
         return scratch;
     }
@@ -126,6 +131,7 @@ private:
     KgrCompactArcs& kept_;
     KgrCompactArcs::Arc& arc_;
     std::int32_t shift_;
+    const KgrArc* record_;
 };
 
 // An arc computed from its words as far as it is asked (no room to keep it).
@@ -212,10 +218,14 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             std::vector<KgeoPoint>& walk = compactScratch_;
             KgeoPoint ds, de;
             KgrCompactArcs::Arc* kept = compactArcs_.Find(key);
-            if (kept == nullptr && compactArcs_.HasRoom())
-                kept = compactArcs_.Keep(FactsOf(key, coordinateShift_));
+            std::optional<KgrArc> record;   // of an arc kept just now: its first walk needs it too
+            if (kept == nullptr && compactArcs_.HasRoom()) {
+                const KgeoArc figure = FigureOf(key);
+                record.emplace(figure, 0, coordinateShift_);
+                kept = compactArcs_.Keep(FactsOf(key, figure, *record));
+            }
             if (kept != nullptr) {
-                KeptArc arc(compactArcs_, *kept, coordinateShift_);
+                KeptArc arc(compactArcs_, *kept, coordinateShift_, record ? &*record : nullptr);
                 ArcOnScreen(*this, arc, walk, ds, de);
             } else {
                 ComputedArc arc(key, coordinateShift_);
