@@ -1,6 +1,7 @@
 // Compact point lists to device points. Runs of world points are mapped one by one; an arc is approximated
 // by as many points as its size on the screen needs (start, middle and end for one of 4 pixels or less,
-// start and end when it is out of view). Polygons are then dropped when they lie wholly outside the window
+// start and end when it is out of view); what the arc gives is kept by the device (kgr_compact_arcs.h), so
+// that a redraw at the same scale neither fits nor walks it again. Polygons are then dropped when they lie wholly outside the window
 // widened by 20 pixels, or when they are a hole thinner than a pixel under a solid fill, and clipped to
 // that widened window when they are very large on the screen (over 5,000 pixels or 3,000 points), so the
 // raster engine never walks far beyond the window.
