@@ -80,6 +80,104 @@ TEST(KgrCompactPoints, RunsAndArcsBecomeDevicePoints)
     EXPECT_EQ(out[0], out[static_cast<std::size_t>(c - 1)]);
 }
 
+// The arcs a device keeps between redraws give the points a first drawing gives, whatever views came
+// before: pans (walks reused about a new centre, clamped anew at the device limit), zooms, mirrors and
+// circle precisions (walks made again); and a device with no room to keep arcs draws the same.
+TEST(KgrCompactPoints, KeptArcsDrawAsAFirstDrawing)
+{
+    struct View {
+        const char* what;
+        KgeoBox world;
+        bool flipX;
+        int precision;
+    };
+    const View views[] = {
+        {"plain", KgeoBox(0, 0, 1000, 1000), false, 5},
+        {"panned", KgeoBox(137, -251, 1137, 749), false, 5},
+        {"zoomed out", KgeoBox(-1000, -1000, 2000, 2000), false, 5},
+        {"zoomed in, panned", KgeoBox(300, 350, 550, 600), false, 5},
+        {"mirrored", KgeoBox(137, -251, 1137, 749), true, 5},
+        {"finer circles", KgeoBox(137, -251, 1137, 749), false, 10},
+        {"coarse circles", KgeoBox(0, 0, 1000, 1000), false, 1},
+    };
+    const auto arc = [](bool ccw, KgeoPoint s, KgeoPoint c, KgeoPoint e) {
+        return std::vector<std::int32_t>{KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), s.x, s.y, c.x, c.y, e.x, e.y};
+    };
+    std::vector<std::vector<std::int32_t>> lists = {
+        arc(true, {503, 500}, {500, 500}, {497, 500}),      // a few pixels: start, middle, end
+        arc(true, {600, 500}, {500, 500}, {400, 500}),
+        arc(false, {560, 480}, {520, 470}, {480, 480}),
+        arc(true, {510, 500}, {500, 500}, {510, 500}),      // a full circle
+        arc(true, {30500, 500}, {500, 500}, {-29500, 500}), // far past the device limit: clamped points
+        arc(false, {40000, 2000}, {1000, 2000}, {1000, 41000}),
+        arc(true, {900, 900}, {880, 900}, {860, 900}),      // out of some views: its ends alone
+    };
+    std::vector<std::int32_t> outline = {KgrCompactRun | 2, 200, 200, 300, 200};   // runs and arcs in turn
+    for (const std::vector<std::int32_t>* a : {&lists[1], &lists[4]})
+        outline.insert(outline.end(), a->begin(), a->end());
+    lists.push_back(outline);
+
+    struct NoRoom : Device {
+        NoRoom() { compactArcs_ = KgrCompactArcs(0, 0); }
+    };
+    const auto show = [](KgrDevice& d, const View& v) {
+        d.SetWorldBox(v.world);
+        if ((d.IsFlippedX() != 0) != v.flipX)
+            d.ToggleFlipX();
+        d.SetCirclePrecision(v.precision);
+    };
+    const auto points = [](KgrDevice& d, const std::vector<std::int32_t>& list) {
+        std::vector<KgeoPoint> out;
+        const int n = d.CompactToDevicePoints(out, list.data(), static_cast<int>(list.size()), 0);
+        out.resize(static_cast<std::size_t>(std::max(n, 0)));
+        return out;
+    };
+    Device warm;
+    NoRoom noRoom;
+    for (int round = 0; round < 2; ++round) {
+        for (const View& v : views) {
+            show(warm, v);
+            show(noRoom, v);
+            for (std::size_t i = 0; i < lists.size(); ++i) {
+                Device fresh;
+                show(fresh, v);
+                const std::vector<KgeoPoint> expected = points(fresh, lists[i]);
+                EXPECT_EQ(points(warm, lists[i]), expected) << v.what << ", list " << i << ", round " << round;
+                EXPECT_EQ(points(noRoom, lists[i]), expected) << v.what << ", list " << i;
+            }
+        }
+    }
+}
+
+// A walk placed about its centre is clamped to the device limit there, and the repeats clamping makes are
+// dropped before the arc's ends are put in: the points of a walk made at that centre, whether the walk is
+// made there or kept from a pan before. (The arc spans about 200 times the device limit.)
+TEST(KgrCompactPoints, KeptWalkIsClampedWhereItIsPlaced)
+{
+    struct PolylineDevice : KgrRecordingDevice {
+        PolylineDevice()
+        {
+            SetWindowBox(KgeoBox(0, 0, 1000, 700));
+            compactPolyline_ = 1;   // no polygon clipping: the walk's own points
+            ToggleFlipX();
+            SetCirclePrecision(4);
+        }
+    };
+    const std::vector<std::int32_t> arc = {KgrCompactArc, 24208, 57425, 43426, 48569, 58104, 63812};
+    const std::vector<KgeoPoint> expected = {{-20000, 20000}, {-13426, 20000}, {-4159, 20000},
+                                             {4837, 20000},   {13408, 20000},  {-20000, 20000}};
+    const KgeoBox view(-40448, -19326, -40153, -19120), panned(-40411, -19417, -40116, -19211);
+    PolylineDevice d;
+    std::vector<KgeoPoint> out;
+    for (const KgeoBox* box : {&view, &panned, &view}) {
+        d.SetWorldBox(*box);
+        const int n = d.CompactToDevicePoints(out, arc.data(), 7, 0);
+        if (box == &view) {
+            EXPECT_EQ(std::vector<KgeoPoint>(out.begin(), out.begin() + n), expected);
+        }
+    }
+}
+
 TEST(KgrCompactPoints, PolygonsOutsideAreDroppedAndHugeOnesClipped)
 {
     Device d;
