@@ -11,7 +11,7 @@ std::vector<std::unique_ptr<KgrDisplayList>> KgrDisplayList::NewParts(int count)
     std::vector<std::unique_ptr<KgrDisplayList>> parts;
     const int spares = pool_.SpareBlockCount();
     for (int i = 0; i < count; ++i)
-        parts.push_back(NewPart(spares / count + (i < spares % count ? 1 : 0)));
+        parts.push_back(NewPart(SparesLentTo(i, count, spares)));
     return parts;
 }
 

@@ -173,6 +173,9 @@ public:
     // blocks are made one at a time, and not while a part is grafted; a part lent none may be made on any
     // thread at any time (its first block, fresh memory, is then paid for on that thread).
     std::unique_ptr<KgrDisplayList> NewPart(int spares);
+    // The spare blocks that part `part` of `count` is lent when `spares` are shared evenly (the first parts
+    // one more), as NewParts lends them.
+    static int SparesLentTo(int part, int count, int spares) { return spares / count + (part < spares % count ? 1 : 0); }
     // Joins parts made by NewParts, one (part, first-level key) at a time, while other parts may still be
     // being filled: GraftPart appends the part's subtree under `key` to this list's under the same key,
     // node by node (a node this list lacks is moved over whole; a leaf it has gets the part's records after

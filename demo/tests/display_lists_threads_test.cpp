@@ -5,6 +5,7 @@
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
 #include "foundation/k_config.h"
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
@@ -249,17 +250,24 @@ TEST(DisplayListsOnThreads, FiguresCountedByRowLandInTheirOwnRow)
 TEST(DisplayListsOnThreads, TrackCountedByRowInTheRowOfItsFirstPoint)
 {
     // A track from row 1 up through row 9 (the centre of its box in row 5), and one running back down from
-    // row 8 to row 2: each in the row of its first point, whichever way it runs.
+    // row 8 to row 2: each in the row of its first point, whichever way it runs. A track that starts with an
+    // arc from row 3 (its centre in row 2; its first record holds the arc's centre, not a place) then up to
+    // row 9: in row 3.
     KhbvDisplayDB database;
     const std::vector<std::vector<KgeoPoint>> tracks = {{{0, 14}, {50, 55}, {0, 95}}, {{0, 85}, {50, 25}}};
-    for (const std::vector<KgeoPoint>& points : tracks) {
+    std::vector<KpatPolyline> figures;
+    for (const std::vector<KgeoPoint>& points : tracks)
+        figures.emplace_back(points.data(), static_cast<int>(points.size()));
+    figures.emplace_back();
+    figures.back().AppendArc(KgeoArc(KgeoPoint{0, 35}, KgeoPoint{50, 75}, KgeoPoint{100, 35}));
+    figures.back().AppendPoint(KgeoPoint{100, 95});
+    for (const KpatPolyline& track : figures) {
         auto* prim = new KhbvDBPrim();
-        const KpatPolyline track(points.data(), static_cast<int>(points.size()));
         prim->AddFigure(&track);
         database.AddPrim("ROWS", 1, KhbvDBNoun(), prim);
     }
     std::vector<double> expected(10, 0.0);
-    expected[1] = expected[8] = 1;
+    expected[1] = expected[3] = expected[8] = 1;
     EXPECT_EQ(KhbvFiguresByRow(database, 0, 10, 10, 1), expected);
 }
 

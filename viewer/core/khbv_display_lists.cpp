@@ -80,13 +80,16 @@ std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
 
 // A point of the figure that tells which rows of a window it falls in, for a guess of where the work of a
 // drawing lies: a track's first point (a track is short, and its reference point, the centre of its box,
-// costs a walk over its segments), else the figure's reference point.
+// costs a walk over its segments), else the figure's reference point. A track that starts with an arc
+// holds the arc's centre record first (a direction, not a place): its first point is the next record.
 KgeoPoint WherePlaced(const KgeoFigure& figure)
 {
     if (typeid(figure) == typeid(KpatPolyline)) {
         const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
-        if (!records.empty())
+        if (!records.empty() && records[0].IsPoint())
             return KgeoPoint{records[0].x, records[0].y};
+        if (records.size() > 1 && records[0].IsArcRecord())
+            return KgeoPoint{records[1].x, records[1].y};
     }
     KgeoPoint at;
     figure.ReferencePoint(&at);
@@ -377,7 +380,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     const int count = static_cast<int>(pieces.size());
     std::mutex listInUse;
     auto makePart = [&](std::size_t p) {
-        const int lent = spares / count + (static_cast<int>(p) < spares % count ? 1 : 0);
+        const int lent = KgrDisplayList::SparesLentTo(static_cast<int>(p), count, spares);
         if (lent == 0) {
             parts[p] = list.NewPart(0);
             return;
@@ -439,6 +442,10 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             // Every group still being built starts after the ready one's first record: none of them can
             // come before it.
             if (ready != pieces.size() && (unbuilt == pieces.size() || pieces[unbuilt].group->layers.front() > readyAt)) {
+                // A piece whose building failed counts as built and may have no part: a failure marked
+                // after the check above is seen here, as the piece's state and the failure are set together.
+                if (board.Failed())
+                    return;
                 const std::lock_guard<std::mutex> lock(listInUse);
                 for (std::size_t p = ready; p < piecesOf(ready); ++p)
                     list.GraftPart(*parts[p], pieces[p].group->key);
