@@ -75,7 +75,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
         ++nextColumn_;
     std::size_t firstNew = out->size();
     while (!heap_.empty() && heap_.front().x == x) {
-        std::pop_heap(heap_.begin(), heap_.end(), [](const Queued& a, const Queued& b) { return Later(a, b); });
+        std::pop_heap(heap_.begin(), heap_.end(), LaterOrder{});
         out->push_back(heap_.back().edge);
         heap_.pop_back();
     }
@@ -101,7 +101,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
 void Kg3EventQueue::Insert(Kg3SweepEdge* e)
 {
     heap_.push_back({e->Left().x, e->Left().y, -(++insertions_), e});
-    std::push_heap(heap_.begin(), heap_.end(), [](const Queued& a, const Queued& b) { return Later(a, b); });
+    std::push_heap(heap_.begin(), heap_.end(), LaterOrder{});
 }
 
 void Kg3EventQueue::Arrays::Recycle()

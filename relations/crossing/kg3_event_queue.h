@@ -35,14 +35,16 @@ private:
         Kg3SweepEdge* edge;
     };
     // The heap's order (inline: every push and pop compares through it).
-    static bool Later(const Queued& a, const Queued& b)
-    {
-        if (a.x != b.x)
-            return a.x > b.x;
-        if (a.y != b.y)
-            return a.y > b.y;
-        return a.order > b.order;
-    }
+    struct LaterOrder {
+        bool operator()(const Queued& a, const Queued& b) const
+        {
+            if (a.x != b.x)
+                return a.x > b.x;
+            if (a.y != b.y)
+                return a.y > b.y;
+            return a.order > b.order;
+        }
+    };
 
     // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     struct Arrays {

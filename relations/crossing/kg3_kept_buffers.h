@@ -7,12 +7,15 @@
 //
 // Buffers is a struct of vectors with a member Recycle() that empties them through Kg3RecycleVector.
 //
-// An array past that size comes fresh from the system in each operation, and a large union would spend
+// An array past that size is asked for again in each operation; when the allocator takes it fresh from the
+// system (always the first time, and again whenever it gave the memory back), a large union would spend
 // about a tenth of its time faulting it in page by page: such room is asked for through Kg3ReserveLarge,
-// which advises the system to back it with huge pages (one fault per 2 MiB).
+// which advises the system to back it with huge pages (one fault per 2 MiB). Memory the allocator reuses
+// is advised again, which changes nothing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,6 +31,13 @@ void Kg3RecycleVector(std::vector<T>* v)
     else
         v->clear();
 }
+
+// The whole 2 MiB pages inside `bytes` bytes from address `begin`: [first, last), first == last when none.
+struct Kg3HugePages {
+    std::uintptr_t first = 0;
+    std::uintptr_t last = 0;
+};
+Kg3HugePages Kg3HugePagesInside(std::uintptr_t begin, std::size_t bytes);
 
 // Advises huge pages for the whole 2 MiB pages inside the bytes at data, when they are more than the kept
 // buffers hold. Only advice: without huge pages the memory works the same.

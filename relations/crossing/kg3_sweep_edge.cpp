@@ -1,10 +1,9 @@
-// Sweep edges: setting from a curve, the inside and reverse tests, output curves, the edge list, the pool
-// and the order of two edges in the active list.
+// Sweep edges: setting from a curve, the reverse test, output curves, taking over a whole edge list, and
+// the pool's blocks (the steps taken for every edge are inline in the header).
 #include "relations/crossing/kg3_sweep_edge.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <type_traits>
 
 #include "foundation/kgeo_round.h"

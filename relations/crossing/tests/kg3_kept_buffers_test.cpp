@@ -126,4 +126,30 @@ TEST(Kg3KeptBuffers, LargeRoomKeepsTheItemsAndTakesWrites)
     }
 }
 
+// The advised range never leaves the bytes it is given and takes every whole 2 MiB page inside them.
+TEST(Kg3KeptBuffers, HugePagesAdvisedAreThoseWhollyInside)
+{
+    constexpr std::uintptr_t kPage = std::uintptr_t{2} << 20;
+    struct Case {
+        std::uintptr_t begin;
+        std::size_t bytes;
+        std::uintptr_t first, last;   // first == last: none
+    };
+    const Case cases[] = {
+        {4 * kPage, 2 * kPage, 4 * kPage, 6 * kPage},             // aligned: both pages
+        {4 * kPage + 1, 2 * kPage, 5 * kPage, 6 * kPage},         // one byte off: the one page wholly inside
+        {4 * kPage + 1, kPage + 100, 5 * kPage, 5 * kPage},       // over a page's length, none wholly inside
+        {4 * kPage - 16, 2 * kPage + 32, 4 * kPage, 6 * kPage},   // a little past both ends
+        {4 * kPage + 4096, 3 * kPage, 5 * kPage, 7 * kPage},      // unaligned start: the pages after it
+        {4 * kPage, kPage - 1, 4 * kPage, 4 * kPage},             // under one page
+    };
+    for (const Case& c : cases) {
+        const Kg3HugePages pages = Kg3HugePagesInside(c.begin, c.bytes);
+        EXPECT_EQ(pages.first, c.first) << c.begin << " " << c.bytes;
+        EXPECT_EQ(pages.last, c.last) << c.begin << " " << c.bytes;
+        EXPECT_LE(c.begin, pages.first);
+        EXPECT_LE(pages.last, c.begin + c.bytes);
+    }
+}
+
 }  // namespace
