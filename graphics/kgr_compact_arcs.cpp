@@ -54,10 +54,11 @@ void KgrCompactArcs::UseScale(const Scale& scale)
 
 void KgrCompactArcs::Clear()
 {
-    arcs_.clear();
-    slots_.clear();
+    // The room is given back: a store cleared this way had filled it, and the new scale may need little.
+    decltype(arcs_)().swap(arcs_);
+    decltype(slots_)().swap(slots_);
     next_ = 0;
-    walkPoints_.clear();
+    decltype(walkPoints_)().swap(walkPoints_);
     scaleGeneration_ = 1;
 }
 
