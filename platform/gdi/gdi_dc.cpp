@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "platform/gdi/gdi_painter.h"
 
@@ -105,44 +104,20 @@ void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* p
 
 GdiDC::GdiDC() = default;
 
-GdiDC::GdiDC(GdiSurface* surface) : surface_(surface)
-{
-    UpdateEffectiveClip();
-}
-
-GdiSurface* GdiDC::SelectSurface(GdiSurface* surface)
-{
-    GdiSurface* const before = std::exchange(surface_, surface);
-    if (surface != before)
-        UpdateEffectiveClip();
-    return before;
-}
-
-void GdiDC::SetClipRect(const GdiRect* clip)
-{
-    const GdiRect rect = clip ? *clip : GdiRect{};
-    if (hasClip_ == (clip != nullptr) && clip_ == rect)
-        return;   // the clip of every call of a window device, most often unchanged
-    hasClip_ = clip != nullptr;
-    clip_ = rect;
-    UpdateEffectiveClip();
-}
+GdiDC::GdiDC(GdiSurface* surface) : surface_(surface) {}
 
 void GdiDC::SetBounds(const GdiRect* bounds)
 {
     hasBounds_ = bounds != nullptr;
     bounds_ = bounds ? *bounds : GdiRect{};
-    UpdateEffectiveClip();
 }
 
-void GdiDC::UpdateEffectiveClip()
+GdiRect GdiDC::EffectiveClip() const
 {
-    if (surface_ == nullptr) {
-        effectiveClip_ = {};
-        return;
-    }
+    if (surface_ == nullptr)
+        return {};
     const GdiRect limit = hasBounds_ ? bounds_.Intersect(surface_->Bounds()) : surface_->Bounds();
-    effectiveClip_ = hasClip_ ? clip_.Intersect(limit) : limit;
+    return hasClip_ ? clip_.Intersect(limit) : limit;
 }
 
 void GdiDC::MoveTo(int x, int y)

@@ -56,8 +56,8 @@ public:
     explicit GdiDC(GdiSurface* surface);
 
     // Selection answers the object selected before (null for none).
-    GdiSurface* SelectSurface(GdiSurface* surface);
-    // In line, as the setters below: drawing code selects its pen, brush and colours around every call.
+    // In line, as the other setters: drawing code selects its pen, brush and clip around every call.
+    GdiSurface* SelectSurface(GdiSurface* surface) { return std::exchange(surface_, surface); }
     const GdiPen* SelectPen(const GdiPen* pen) { return std::exchange(pen_, pen); }
     const GdiBrush* SelectBrush(const GdiBrush* brush) { return std::exchange(brush_, brush); }
     const GdiFont* SelectFont(const GdiFont* font) { return std::exchange(font_, font); }
@@ -86,7 +86,11 @@ public:
     void SetSink(GdiDrawSink* sink) { sink_ = sink; }
     GdiDrawSink* Sink() const { return sink_; }
     // One clip rectangle, or none (null): drawing is always cut to the surface as well.
-    void SetClipRect(const GdiRect* clip);
+    void SetClipRect(const GdiRect* clip)
+    {
+        hasClip_ = clip != nullptr;
+        clip_ = clip ? *clip : GdiRect{};
+    }
     // The part of the surface this DC may draw into at all, whatever the clip rectangle (none: all of it).
     // Several DCs with disjoint bounds can draw into one surface at the same time.
     void SetBounds(const GdiRect* bounds);
@@ -115,9 +119,7 @@ private:
     class Painter;
     friend class Painter;
 
-    // The clip rectangle cut to the bounds and the surface: kept up to date by the calls that change them.
-    GdiRect EffectiveClip() const { return effectiveClip_; }
-    void UpdateEffectiveClip();
+    GdiRect EffectiveClip() const;
     // The drawing calls sent to the sink (gdi_draw_sink.cpp).
     GdiRect SinkClip() const;
     void SinkPolyline(const GdiPoint* points, int count);
@@ -158,7 +160,6 @@ private:
     GdiRect clip_;
     bool hasBounds_ = false;
     GdiRect bounds_;
-    GdiRect effectiveClip_;
     GdiPoint position_;
 
     GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once
