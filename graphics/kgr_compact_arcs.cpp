@@ -54,11 +54,10 @@ void KgrCompactArcs::UseScale(const Scale& scale)
 
 void KgrCompactArcs::Clear()
 {
-    // The room is given back: a store cleared this way had filled it, and the new scale may need little.
-    decltype(arcs_)().swap(arcs_);
-    decltype(slots_)().swap(slots_);
+    arcs_.clear();
+    slots_.clear();
     next_ = 0;
-    decltype(walkPoints_)().swap(walkPoints_);
+    walkPoints_.clear();
     scaleGeneration_ = 1;
 }
 

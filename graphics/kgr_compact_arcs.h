@@ -49,9 +49,8 @@ public:
     };
 
     // Room for the arcs of a board of a few million primitives in full view (an arc takes 84 bytes and up to
-    // 8 in the table; a walk point 8): at most about 450 MB for each device (a window and each of its band
-    // devices keep their own), given back when a full store is cleared. A board whose arcs do not fit keeps
-    // the first ones met, and every arc past them costs a look-up in the table besides its computation.
+    // 8 in the table; a walk point 8): at most about 430 MB. A board whose arcs do not fit keeps the first
+    // ones met, and every arc past them costs a look-up in the table besides its computation.
     static constexpr std::size_t kDefaultArcs = std::size_t{1} << 22;
     static constexpr std::size_t kDefaultWalkPoints = std::size_t{1} << 23;
 

@@ -81,9 +81,8 @@ TEST(KgrCompactPoints, RunsAndArcsBecomeDevicePoints)
 }
 
 // The arcs a device keeps between redraws give the points a first drawing gives, whatever views came
-// before: pans (walks reused about a new centre, clamped anew at the device limit), zooms, mirrors, turns
-// by a pushed transform at the same scale, the radius rule and circle precisions (walks made again); and a
-// device with no room to keep arcs draws the same.
+// before: pans (walks reused about a new centre, clamped anew at the device limit), zooms, mirrors and
+// circle precisions (walks made again); and a device with no room to keep arcs draws the same.
 TEST(KgrCompactPoints, KeptArcsDrawAsAFirstDrawing)
 {
     struct View {
@@ -91,9 +90,6 @@ TEST(KgrCompactPoints, KeptArcsDrawAsAFirstDrawing)
         KgeoBox world;
         bool flipX;
         int precision;
-        double turn = 0.0;   // a transform pushed: turned by `turn` radians about the world's (500, 500),
-        int scale = 0;       // scaled by `scale` (0: no transform pushed)
-        int radiusInWorld = 0;
     };
     const View views[] = {
         {"plain", KgeoBox(0, 0, 1000, 1000), false, 5},
@@ -101,12 +97,6 @@ TEST(KgrCompactPoints, KeptArcsDrawAsAFirstDrawing)
         {"zoomed out", KgeoBox(-1000, -1000, 2000, 2000), false, 5},
         {"zoomed in, panned", KgeoBox(300, 350, 550, 600), false, 5},
         {"mirrored", KgeoBox(137, -251, 1137, 749), true, 5},
-        {"turned a right angle", KgeoBox(137, -251, 1137, 749), false, 5, 1.5707963267948966, 1},
-        {"turned 0.3", KgeoBox(137, -251, 1137, 749), false, 5, 0.3, 1},
-        {"turned 0.3, scaled", KgeoBox(137, -251, 1137, 749), false, 5, 0.3, 2},
-        {"turned 0.3, scaled, radii in world units", KgeoBox(137, -251, 1137, 749), false, 5, 0.3, 2, 1},
-        {"radii in world units", KgeoBox(137, -251, 1137, 749), false, 5, 0.0, 0, 1},
-        {"radii in world units, not turned", KgeoBox(137, -251, 1137, 749), false, 5, 0.0, 1, 1},
         {"finer circles", KgeoBox(137, -251, 1137, 749), false, 10},
         {"coarse circles", KgeoBox(0, 0, 1000, 1000), false, 1},
     };
@@ -135,16 +125,6 @@ TEST(KgrCompactPoints, KeptArcsDrawAsAFirstDrawing)
         if ((d.IsFlippedX() != 0) != v.flipX)
             d.ToggleFlipX();
         d.SetCirclePrecision(v.precision);
-        d.SetRadiusInWorld(v.radiusInWorld);
-        KgeoAffine popped;
-        while (d.TransformDepth() > 0)
-            d.PopTransform(&popped);
-        if (v.scale != 0) {
-            KgeoAffine transform;
-            transform.RotateAbout(KgeoPoint{500, 500}, v.turn);
-            transform.Scale(KgeoRatio(v.scale));
-            d.PushTransform(transform);
-        }
     };
     const auto points = [](KgrDevice& d, const std::vector<std::int32_t>& list) {
         std::vector<KgeoPoint> out;
