@@ -40,7 +40,6 @@
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_transform_stack.h"
 #include "graphics/kgr_arc_points.h"
-#include "graphics/kgr_compact_arcs.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_handles.h"
 #include "graphics/kgr_records.h"
@@ -376,7 +375,6 @@ protected:
     // Device points of compact lists: 65,535 to start; a list that needed more gives them back at its end.
     std::vector<KgeoPoint> compactPoints_;
     std::vector<KgeoPoint> compactScratch_;   // one arc's points, the clipper's output, world points
-    KgrCompactArcs compactArcs_;              // the arcs of compact lists met in earlier redraws
     int compactPolyline_ = 0;                 // a compact polyline is converted: no polygon clipping
 
 private:
