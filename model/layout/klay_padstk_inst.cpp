@@ -363,16 +363,6 @@ int KlayPadstkInst::FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, in
     return KlayPadstkRefer::FindPadShapes(pads, layer, variant, out);
 }
 
-int KlayPadstkInst::GetLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, KlayGeoList** out) const
-{
-    const std::int16_t variant = GetLayerVariant(layer);
-    if (variant == -1) {
-        *out = nullptr;
-        return 1;
-    }
-    return GetPadShapes(pads, layer, variant, out);
-}
-
 int KlayPadstkInst::GetOptPadShapes(const KlayPadMgr* pads, std::int16_t key, KlayGeoList** out) const
 {
     *out = nullptr;
