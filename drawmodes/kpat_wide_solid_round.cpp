@@ -337,8 +337,6 @@ void RoundRun::Take(const KgeoFigure& element)
 {
     if (KpatIsProperSegment(element) == 0)
         return;
-    left_.ReserveVertices(6);
-    right_.Grow(6);
     if (element.TypeCode() == KgeoTypePatLine) {
         const auto& e = static_cast<const KpatLine&>(element);
         if (previous_ == Previous::None) {

@@ -333,10 +333,14 @@ void KgrDisplayList::DrawThreeKeys(KgrDevice* device, int key1, int key2, int ke
         ReplayNode(device, node, 3, &clip);
 }
 
-void KgrDisplayList::DrawLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgeoBox& box)
+KgrBox KgrDisplayList::ReadyForLeaves(KgrDevice* device, const KgeoBox& box) const
 {
     PrepareDevice(device);
-    const KgrBox clip(box);
+    return KgrBox(box);
+}
+
+void KgrDisplayList::DrawReadyLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgrBox& clip)
+{
     ReplayNode(device, leaf, 3, &clip);
 }
 

@@ -100,9 +100,12 @@ public:
     void DrawKey(KgrDevice* device, int key, const KgeoBox& box);
     void DrawTwoKeys(KgrDevice* device, int key1, int key2, const KgeoBox& box);
     void DrawThreeKeys(KgrDevice* device, int key1, int key2, int key3, const KgeoBox& box);
-    // DrawThreeKeys of the keys whose node FindNode3 gave (a caller that draws many keys many times finds
-    // them once).
-    void DrawLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgeoBox& box);
+    // DrawThreeKeys of leaves whose nodes FindNode3 or FindChild gave (a caller that draws many keys many
+    // times finds them once): ReadyForLeaves readies the device for them (its coordinate shift and view, as
+    // DrawAll readies it once for the whole list) and answers the records' clip for the box; DrawReadyLeaf
+    // then replays one leaf within that clip, as many leaves as the caller draws in turn.
+    KgrBox ReadyForLeaves(KgrDevice* device, const KgeoBox& box) const;
+    void DrawReadyLeaf(KgrDevice* device, const KgrDisplayNode* leaf, const KgrBox& clip);
 
     KgrDisplayNode* FindNode1(int key1) const;
     KgrDisplayNode* FindNode2(int key1, int key2) const;

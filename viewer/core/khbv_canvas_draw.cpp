@@ -6,6 +6,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_records.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -72,15 +74,19 @@ public:
     }
 
     // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
-    // them, whether it held records or not.
+    // them, whether it held records or not. The device is readied for the list once, at the first replay
+    // (each band of a drawing replays every leaf of the plan).
     void Draw(KgrDevice& device) const
     {
         device.ClearAll();
+        std::optional<KgrBox> clip;
         for (const LayerReplay& replay : replays_) {
             device.SetColor(replay.colour);
             device.SetFillPattern(replay.fill);
             device.BeginBatch();
-            list_->DrawLeaf(&device, replay.leaf, device.ReplayBox());
+            if (!clip)
+                clip = list_->ReadyForLeaves(&device, device.ReplayBox());
+            list_->DrawReadyLeaf(&device, replay.leaf, *clip);
             device.EndBatch();
         }
         device.SetColor(lastColour_);

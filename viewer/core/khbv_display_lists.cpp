@@ -353,8 +353,9 @@ private:
 // group by group in the order in which one thread would first have inserted each key, and a group's pieces
 // in their order, so that the list holds the same records in the same order under every key as one thread
 // would have built, and replays them in the same order. A group is grafted once it is built and no group
-// still being built could have its first record earlier; the grafter builds the pieces it waits for itself
-// when no thread has taken them yet.
+// still being built could have its first record earlier. While the grafter cannot graft it builds: the
+// pieces of the group it waits for when no thread has taken them yet, else any piece not yet taken; it
+// waits only when every piece is taken.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
                     const std::vector<KeyGroup>& groups, int threads)
 {
@@ -452,10 +453,25 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
                 waiting.erase(std::find(waiting.begin(), waiting.end(), ready));
                 continue;
             }
+            // The pieces of the first group not yet built, else any piece no thread has taken (largest
+            // first): the grafter waits only when every piece is taken.
+            bool built = false;
             for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
-                if (board.Take(p))
+                if (board.Take(p)) {
                     build(p, slot);
-                else if (!board.WaitFor(p))
+                    built = true;
+                }
+            }
+            for (std::size_t i = 0; i < bySize.size() && !built; ++i) {
+                if (board.Take(bySize[i])) {
+                    build(bySize[i], slot);
+                    built = true;
+                }
+            }
+            if (built)
+                continue;
+            for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
+                if (!board.WaitFor(p))
                     return;
             }
         }
