@@ -17,8 +17,15 @@ namespace {
 // device's line width has changed since).
 class ClipBox {
 public:
-    explicit ClipBox(const KgrBox* clip) : clip_(clip)
+    ClipBox(const KgrBox* clip, const KgeoBox* paintedRows) : clip_(clip)
     {
+        if (paintedRows != nullptr) {
+            hasRows_ = true;
+            rx1_ = std::min(paintedRows->x1, paintedRows->x2);
+            rx2_ = std::max(paintedRows->x1, paintedRows->x2);
+            ry1_ = std::min(paintedRows->y1, paintedRows->y2);
+            ry2_ = std::max(paintedRows->y1, paintedRows->y2);
+        }
         if (clip_ == nullptr)
             return;
         const std::int64_t x2 = std::int64_t{clip_->x} + clip_->width, y2 = std::int64_t{clip_->y} + clip_->height;
@@ -40,6 +47,13 @@ public:
             std::swap(y1, y2);
         return x2 >= cx1_ && x1 <= cx2_ && y2 >= cy1_ && y1 <= cy2_;
     }
+    // Whether the extent (any order, edges included) meets the device's painted rows box; true when the
+    // device has none (KgrDevice::PaintedRowsBox).
+    bool ReachesPaintedRows(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const
+    {
+        return !hasRows_ || (std::max(x1, x2) >= rx1_ && std::min(x1, x2) <= rx2_ && std::max(y1, y2) >= ry1_ &&
+                             std::min(y1, y2) <= ry2_);
+    }
     const KgrBox& Widened(KgrDevice* device)
     {
         const int width = device->GetLineWidth();
@@ -56,6 +70,8 @@ public:
 private:
     const KgrBox* clip_;
     std::int64_t cx1_ = 0, cx2_ = 0, cy1_ = 0, cy2_ = 0;   // the clip box's extent, sorted
+    bool hasRows_ = false;
+    std::int32_t rx1_ = 0, rx2_ = 0, ry1_ = 0, ry2_ = 0;    // the painted rows box, sorted
     KgrBox widened_{0, 0, 0, 0};
     int width_ = 0;
     bool widenedValid_ = false;
@@ -281,10 +297,15 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& cli
         asBox = true;
     else if ((record.flags & KgrDsmAlwaysFull) == 0 && device->TransformDepth() < 2)
         asBox = w <= (l >> 1) || h <= (l >> 1);
-    if (asBox)
+    if (asBox) {
         device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
-    else
-        device->DrawCompactFigureList(record.Data(), record.count, record.flags);
+        return;
+    }
+    // Drawn as its figure list, the record paints nothing outside its box (its pen is one pixel wide): a
+    // band skips it unless the box reaches the band's own rows.
+    if (!clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2))
+        return;
+    device->DrawCompactFigureList(record.Data(), record.count, record.flags);
 }
 
 void KgrReplayRectangle(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
@@ -323,7 +344,7 @@ constexpr Routine kRoutines[35] = {
 
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
 {
-    ClipBox clip(clipBox);
+    ClipBox clip(clipBox, device->PaintedRowsBox());
     for (const KgrDisplayEntry* entry = first; entry != nullptr && entry->words != nullptr; entry = entry->next) {
         const int kind = entry->words[0] & 0x7F;
         if (kind < 1 || kind > 34)
