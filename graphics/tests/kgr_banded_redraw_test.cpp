@@ -1,6 +1,7 @@
 // The bands of a banded redraw: edges cut to equal shares of the rows' cost (however uneven), every band
 // at least its least height, none empty or overlapping, the first at the frame's top and the last at its
-// bottom; and the first rows' costs asked only when bands are made.
+// bottom; the first rows' costs asked only when bands are made; and the figures of drawing-mode records
+// that reach a band by a fraction of a row drawn by that band.
 #include "graphics/kgr_banded_redraw.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 
 #include "geometry/kgeo_line.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_dsm_data.h"
 #include "kgr_test_window.h"
+#include "pattern/kpat_vertex.h"
 
 namespace {
 
@@ -111,6 +114,43 @@ TEST(BandEdges, FirstRowCostsAskedOnlyWhenBandsAreMade)
     EXPECT_EQ(banded.Draw(list), 4);
     EXPECT_EQ(banded.Draw(list), 4);
     EXPECT_EQ(asked, std::vector<int>{256});
+}
+
+// Drawing-mode records are tested against a band's rows grown only by the rounding of points to pixels:
+// squares whose edges lie a fraction of a row beyond a band's edge, above and below, where rounding puts
+// their outline in the band's first or last row, are drawn by that band as the window alone draws them.
+TEST(BandedRecords, FiguresAFractionOfARowBeyondABandAreDrawnByIt)
+{
+    KgrTestWindow test(120, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1200, 2560));   // ten world units a pixel: pixel row 256 - y / 10
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    list.AddFillPattern(1, 3, 1, 1);
+    int x = 20;
+    for (const int edge : {64, 128, 192}) {   // the edges of four bands of equal rows
+        for (const int offset : {-7, -4, 4, 7}) {   // tenths of a row
+            for (const int side : {-1, 1}) {        // the square above the edge, or below it
+                const std::int32_t near = (256 - edge) * 10 - offset;
+                const std::int32_t far = near - side * 25;
+                std::vector<std::int32_t> stream{1, 0, 4, 0};
+                for (const KgeoPoint& p : {KgeoPoint{x, near}, KgeoPoint{x + 30, near}, KgeoPoint{x + 30, far}, KgeoPoint{x, far}}) {
+                    KpatVertex v;
+                    v.SetPoint(p);
+                    stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
+                }
+                KgrDsmData record(stream.data(), static_cast<int>(stream.size()));
+                record.SetBox(KgrBox(KgeoBox(x, std::min(near, far), x + 30, std::max(near, far))));
+                ASSERT_NE(list.AddPreparedRecord(record, 3, 1, 1), 0);
+                x += 45;
+            }
+        }
+    }
+    KgrBandedRedraw alone(test.window, 1);
+    ASSERT_EQ(alone.Draw(list), 1);
+    const std::string own = ArtOfCanvas(test.canvas);
+    KgrBandedRedraw banded(test.window, 4);
+    ASSERT_EQ(banded.Draw(list), 4);
+    EXPECT_EQ(ArtOfCanvas(test.canvas), own);
 }
 
 }  // namespace
