@@ -269,7 +269,7 @@ public:
     const KgeoBox& ReplayBox() const { return hasReplayBox_ ? replayBox_ : visibleBox_; }
     // The world box of the rows a band draws into, grown only by the rounding of points to pixels, or null
     // (not a band). The replay skips a drawing-mode record drawn as its figure list (every figure painted
-    // inside the record's box with a one-pixel pen) when the record's box lies clear of it.
+    // with a one-pixel pen) when the record's figures lie clear of it.
     void SetPaintedRowsBox(const KgeoBox* box) { paintedRows_ = box; }
     const KgeoBox* PaintedRowsBox() const { return paintedRows_; }
 

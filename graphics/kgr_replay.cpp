@@ -2,6 +2,8 @@
 #include "graphics/kgr_replay.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
@@ -47,9 +49,10 @@ public:
             std::swap(y1, y2);
         return x2 >= cx1_ && x1 <= cx2_ && y2 >= cy1_ && y1 <= cy2_;
     }
+    bool HasPaintedRows() const { return hasRows_; }
     // Whether the extent (any order, edges included) meets the device's painted rows box; true when the
     // device has none (KgrDevice::PaintedRowsBox).
-    bool ReachesPaintedRows(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const
+    bool ReachesPaintedRows(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const
     {
         return !hasRows_ || (std::max(x1, x2) >= rx1_ && std::min(x1, x2) <= rx2_ && std::max(y1, y2) >= ry1_ &&
                              std::min(y1, y2) <= ry2_);
@@ -71,13 +74,79 @@ private:
     const KgrBox* clip_;
     std::int64_t cx1_ = 0, cx2_ = 0, cy1_ = 0, cy2_ = 0;   // the clip box's extent, sorted
     bool hasRows_ = false;
-    std::int32_t rx1_ = 0, rx2_ = 0, ry1_ = 0, ry2_ = 0;    // the painted rows box, sorted
+    std::int64_t rx1_ = 0, rx2_ = 0, ry1_ = 0, ry2_ = 0;    // the painted rows box, sorted
     KgrBox widened_{0, 0, 0, 0};
     int width_ = 0;
     bool widenedValid_ = false;
 };
 
 using Routine = void (*)(KgrDevice* device, const std::int32_t* words, ClipBox& clip);
+
+// The extent of what a compact figure list (kgr_dsm_data.h) draws, in world units, whatever box its record
+// was given: the points of its polylines and polygons, a box round each arc, its circles and boxes. An arc
+// from s to e is drawn about a centre fitted onto the chord's perpendicular bisector, no farther from the
+// chord's middle m than the given centre c, so it lies within m +- (2 |c - m| + |e - s| / 2), lengths taken
+// as the sum of both components (never less).
+struct FigureExtent {
+    std::int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+
+    void Add(std::int64_t x, std::int64_t y, std::int64_t reach)
+    {
+        x1 = std::min(x1, x - reach);
+        y1 = std::min(y1, y - reach);
+        x2 = std::max(x2, x + reach);
+        y2 = std::max(y2, y + reach);
+    }
+    void AddArc(const std::int32_t* w)   // start, centre, end
+    {
+        const std::int64_t mx2 = std::int64_t{w[0]} + w[4], my2 = std::int64_t{w[1]} + w[5];   // twice the middle
+        const std::int64_t toCentre = std::llabs(2 * std::int64_t{w[2]} - mx2) + std::llabs(2 * std::int64_t{w[3]} - my2);
+        const std::int64_t chord = std::llabs(std::int64_t{w[4]} - w[0]) + std::llabs(std::int64_t{w[5]} - w[1]);
+        Add(mx2 / 2, my2 / 2, toCentre + chord / 2 + 1);
+    }
+    void AddPoints(const std::int32_t* words, int n)
+    {
+        for (int i = 0; i < n;) {
+            const std::int32_t w = words[i];
+            if ((w & KgrCompactRun) != 0) {
+                const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
+                for (int j = 0; j < k; ++j)
+                    Add(words[i + 1 + 2 * j], words[i + 2 + 2 * j], 0);
+                i += 1 + 2 * k;
+            } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
+                AddArc(words + i + 1);
+                i += 7;
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Items as KgrDevice::DrawCompactFigureList walks them.
+    void AddItems(const std::int32_t* words, int count)
+    {
+        const int n = count < 0 ? -count : count;
+        for (int i = 0; i < n;) {
+            const std::int32_t h = words[i];
+            const std::int32_t type = h & 0x0F000000, length = h & 0xFFFFFF;
+            if (type == 0 || std::int64_t{i} + 1 + length > n) {
+                ++i;
+                continue;
+            }
+            const std::int32_t* item = words + i + 1;
+            if (type == KgrItemPolyline || type == KgrItemPolygon) {
+                AddPoints(item, length);
+            } else if (type == KgrItemCircle && length >= 4) {
+                const KgrCircle circle(item);
+                Add(circle.cx, circle.cy, std::llabs(std::int64_t{circle.radius}));
+            } else if (type == KgrItemBox && length >= 5) {
+                const KgrBox box(item);
+                Add(box.x, box.y, 0);
+                Add(std::int64_t{box.x} + box.width, std::int64_t{box.y} + box.height, 0);
+            }
+            i += length + 1;
+        }
+    }
+};
 
 // The clip rule (kgr_replay.h); `widened` grows the test box by half the line width in world units.
 bool Visible(KgrDevice* device, const KgrFigure& record, ClipBox& clip, bool widened)
@@ -301,10 +370,14 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& cli
         device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
         return;
     }
-    // Drawn as its figure list, the record paints nothing outside its box (its pen is one pixel wide): a
-    // band skips it unless the box reaches the band's own rows.
-    if (!clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2))
-        return;
+    // Drawn as its figure list with a pen one pixel wide, the record paints nothing outside its figures: a
+    // band skips it unless its box, or else its figures, reach the band's own rows.
+    if (clip.HasPaintedRows() && !clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2)) {
+        FigureExtent extent;
+        extent.AddItems(record.Data(), record.count);
+        if (extent.x1 > extent.x2 || !clip.ReachesPaintedRows(extent.x1, extent.y1, extent.x2, extent.y2))
+            return;
+    }
     device->DrawCompactFigureList(record.Data(), record.count, record.flags);
 }
 
