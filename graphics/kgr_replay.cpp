@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/kgeo_round.h"
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
@@ -83,10 +84,8 @@ private:
 using Routine = void (*)(KgrDevice* device, const std::int32_t* words, ClipBox& clip);
 
 // The extent of what a compact figure list (kgr_dsm_data.h) draws, in world units, whatever box its record
-// was given: the points of its polylines and polygons, a box round each arc, its circles and boxes. An arc
-// from s to e is drawn about a centre fitted onto the chord's perpendicular bisector, no farther from the
-// chord's middle m than the given centre c, so it lies within m +- (2 |c - m| + |e - s| / 2), lengths taken
-// as the sum of both components (never less).
+// was given: the points of its polylines and polygons, the box of each arc as the device makes the arc, its
+// circles and boxes.
 struct FigureExtent {
     std::int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
 
@@ -97,12 +96,18 @@ struct FigureExtent {
         x2 = std::max(x2, x + reach);
         y2 = std::max(y2, y + reach);
     }
-    void AddArc(const std::int32_t* w)   // start, centre, end
+    // An arc item's header word and its start, centre and end: the arc the device draws, by its box.
+    void AddArc(std::int32_t header, const std::int32_t* w)
     {
-        const std::int64_t mx2 = std::int64_t{w[0]} + w[4], my2 = std::int64_t{w[1]} + w[5];   // twice the middle
-        const std::int64_t toCentre = std::llabs(2 * std::int64_t{w[2]} - mx2) + std::llabs(2 * std::int64_t{w[3]} - my2);
-        const std::int64_t chord = std::llabs(std::int64_t{w[4]} - w[0]) + std::llabs(std::int64_t{w[5]} - w[1]);
-        Add(mx2 / 2, my2 / 2, toCentre + chord / 2 + 1);
+        const bool ccw = (header & KgrCompactArcCcw) != 0;
+        const KgeoArc arc(KgeoPoint{w[0], w[1]}, KgeoPoint{w[2], w[3]}, KgeoPoint{w[4], w[5]},
+                          static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
+        KgeoBoxRep box;
+        arc.BoundingBox(&box);
+        Add(box.x1, box.y1, 1);
+        Add(box.x2, box.y2, 1);
+        Add(w[0], w[1], 0);
+        Add(w[4], w[5], 0);
     }
     void AddPoints(const std::int32_t* words, int n)
     {
@@ -114,7 +119,7 @@ struct FigureExtent {
                     Add(words[i + 1 + 2 * j], words[i + 2 + 2 * j], 0);
                 i += 1 + 2 * k;
             } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
-                AddArc(words + i + 1);
+                AddArc(w, words + i + 1);
                 i += 7;
             } else {
                 ++i;
