@@ -181,11 +181,11 @@ struct KgrBandedRedraw::Band {
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;
 
-    // The band's rows grown by the margin, in world units: the box its records are tested against.
-    KgeoBox WorldRows(const KgrXWindow& window) const
+    // The band's rows grown by `margin` rows, in world units: a box its records are tested against.
+    KgeoBox WorldRows(const KgrXWindow& window, int margin) const
     {
         const KgeoBox& w = window.WindowBox();
-        const int top = rows.top - kMarginRows, bottom = rows.bottom + kMarginRows;
+        const int top = rows.top - margin, bottom = rows.bottom + margin;
         KgeoBox world;
         window.InverseTransformBox(&world, KgeoBox(std::min(w.x1, w.x2), top, std::max(w.x1, w.x2), bottom));
         return world;
@@ -197,12 +197,15 @@ struct KgrBandedRedraw::Band {
         canvas.SetRows(to);
     }
 
-    // Draws the band with `draw` and keeps the processor time its thread spent on it.
+    // Draws the band with `draw`, its records tested against its boxes, and keeps the processor time its
+    // thread spent on it.
     template <class Drawing>
     void Timed(const Drawing& draw)
     {
         const double start = ThreadSeconds();
+        device.SetPaintedRowsBox(&painted);
         draw();
+        device.SetPaintedRowsBox(nullptr);
         seconds = ThreadSeconds() - start;
     }
 
@@ -216,6 +219,8 @@ struct KgrBandedRedraw::Band {
     BandCanvas canvas;
     KgrXWindow device;
     GdiRect rows;
+    KgeoBox within;    // the rows grown by kMarginRows, in world units: what every record is tested against
+    KgeoBox painted;   // the rows grown by kPaintedMarginRows (KgrDevice::PaintedRowsBox)
     double seconds = 0;   // the last drawing's processor time
 };
 
@@ -258,29 +263,26 @@ void KgrBandedRedraw::SetFirstRowCosts(RowCosts costs)
     firstCosts_ = std::move(costs);
 }
 
-std::vector<KgeoBox> KgrBandedRedraw::PrepareBands(int count)
+void KgrBandedRedraw::PrepareBands(int count)
 {
     MakeBands(count);
     window_.MakeEveryPen();
     KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads
     GdiSurface* target = window_.BandTarget();
-    std::vector<KgeoBox> within;
     for (const auto& band : made_) {
         band->device.FollowWindow(window_);
         window_.ReadyBand(band->device);
         band->canvas.SetTarget(target);
         band->device.DefaultFont();   // realized here: it opens files and reads settings
-        within.push_back(band->WorldRows(window_));
+        band->within = band->WorldRows(window_, kMarginRows);
+        band->painted = band->WorldRows(window_, kPaintedMarginRows);
     }
-    return within;
 }
 
-void KgrBandedRedraw::DrawBands(const std::vector<KgeoBox>& within,
-                                const std::function<void(Band&, const KgeoBox&)>& draw,
-                                const std::function<void()>& drawPlanes)
+void KgrBandedRedraw::DrawBands(const std::function<void(Band&)>& draw, const std::function<void()>& drawPlanes)
 {
     KgrThreadPool::Shared().Run(static_cast<int>(made_.size()), static_cast<int>(made_.size()),
-                                [&](int band, int) { draw(*made_[static_cast<std::size_t>(band)], within[static_cast<std::size_t>(band)]); });
+                                [&](int band, int) { draw(*made_[static_cast<std::size_t>(band)]); });
     std::vector<KgrXWindow*> devices;
     for (const auto& band : made_)
         devices.push_back(&band->device);
@@ -304,10 +306,11 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
         window_.EndBatch();
         return 1;
     }
-    DrawBands(PrepareBands(count), [&list](Band& band, const KgeoBox& within) {
+    PrepareBands(count);
+    DrawBands([&list](Band& band) {
         band.Timed([&] {
             band.device.BeginBatch();
-            list.DrawAllWithin(&band.device, within);
+            list.DrawAllWithin(&band.device, band.within);
             band.device.EndBatch();
         });
     }, [&] { list.DrawAll(&window_); });
@@ -325,9 +328,10 @@ int KgrBandedRedraw::Draw(const Drawing& drawing)
         window_.EndBatch();
         return 1;
     }
-    DrawBands(PrepareBands(count), [&drawing](Band& band, const KgeoBox& within) {
+    PrepareBands(count);
+    DrawBands([&drawing](Band& band) {
         band.Timed([&] {
-            band.device.SetReplayBox(&within);
+            band.device.SetReplayBox(&band.within);
             band.device.BeginBatch();
             drawing(band.device);
             band.device.EndBatch();

@@ -3,8 +3,8 @@
 // The window's frame is cut into horizontal bands of rows. Each band has a window device of its own (a
 // band window) that takes over the window's view and attributes and draws into the same frame through a
 // drawing context of its own, bounded to the band's rows (GdiDC::SetBounds). Each band replays the whole
-// list, skipping the records whose boxes lie clear of its rows grown by a margin, so each band stays in the
-// cache and every pixel is painted by one band alone, by the same records in the same order as one thread
+// list, skipping the records whose boxes lie clear of its rows grown by a margin (a narrow one for the
+// records whose figures are drawn with a one-pixel pen, kgr_replay.h), so each band stays in the cache and every pixel is painted by one band alone, by the same records in the same order as one thread
 // would paint it: the picture is the same, byte for byte, as the window's own DrawAll.
 //
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
@@ -50,6 +50,9 @@ public:
     // Rows of the margin by which a band's box grows before records are tested against it: the most a
     // record paints outside its own box (line ends, rounding to pixels), with room to spare.
     static constexpr int kMarginRows = 16;
+    // Rows of the margin for the records whose figures are painted with a pen one pixel wide (drawing-mode
+    // records drawn as figure lists, kgr_replay.h): the rounding of points to pixels, and of the box.
+    static constexpr int kPaintedMarginRows = 2;
     // Fewer rows than this in a band are not worth a thread.
     static constexpr int kMinimumRows = 32;
 
@@ -81,12 +84,11 @@ private:
     struct Band;
 
     int BandCount() const;
-    // Readies the bands for a banded redraw of `count` bands: each band's box of records, the bands' order.
-    std::vector<KgeoBox> PrepareBands(int count);
+    // Readies the bands for a banded redraw of `count` bands: each band's boxes of records, the bands' order.
+    void PrepareBands(int count);
     // The bands are drawn by the kept threads (the calling one among them); then, when a band skipped drawing
     // in a plane, `drawPlanes` draws on the window in its planes alone; then the window's bands rebalance.
-    void DrawBands(const std::vector<KgeoBox>& within, const std::function<void(Band&, const KgeoBox&)>& draw,
-                   const std::function<void()>& drawPlanes);
+    void DrawBands(const std::function<void(Band&)>& draw, const std::function<void()>& drawPlanes);
     void MakeBands(int count);
     void Rebalance();
     // Moves the bands' edges to KgrEdgesOfEvenCost of `cost`, where it gives any.

@@ -267,6 +267,11 @@ public:
     // (a band of a window drawn on its own thread) that box instead. Null: the visible box again.
     void SetReplayBox(const KgeoBox* box);
     const KgeoBox& ReplayBox() const { return hasReplayBox_ ? replayBox_ : visibleBox_; }
+    // The world box of the rows a band draws into, grown only by the rounding of points to pixels, or null
+    // (not a band). The replay skips a drawing-mode record drawn as its figure list (every figure painted
+    // with a one-pixel pen) when the record's figures lie clear of it.
+    void SetPaintedRowsBox(const KgeoBox* box) { paintedRows_ = box; }
+    const KgeoBox* PaintedRowsBox() const { return paintedRows_; }
 
     // ---- Primitive streams and compact figure lists (kgr_device_pattern.cpp). ----
     // Draws the primitive stream of a drawing mode: plain records as pattern figures, or, with a fill
@@ -460,4 +465,5 @@ private:
     bool besideOthers_ = false;
     bool hasReplayBox_ = false;
     KgeoBox replayBox_;
+    const KgeoBox* paintedRows_ = nullptr;   // the caller's, while set (a band's box, kept by its redraw)
 };

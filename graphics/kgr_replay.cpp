@@ -2,10 +2,13 @@
 #include "graphics/kgr_replay.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <utility>
 
 #include "foundation/kgeo_round.h"
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
@@ -17,8 +20,15 @@ namespace {
 // device's line width has changed since).
 class ClipBox {
 public:
-    explicit ClipBox(const KgrBox* clip) : clip_(clip)
+    ClipBox(const KgrBox* clip, const KgeoBox* paintedRows) : clip_(clip)
     {
+        if (paintedRows != nullptr) {
+            hasRows_ = true;
+            rx1_ = std::min(paintedRows->x1, paintedRows->x2);
+            rx2_ = std::max(paintedRows->x1, paintedRows->x2);
+            ry1_ = std::min(paintedRows->y1, paintedRows->y2);
+            ry2_ = std::max(paintedRows->y1, paintedRows->y2);
+        }
         if (clip_ == nullptr)
             return;
         const std::int64_t x2 = std::int64_t{clip_->x} + clip_->width, y2 = std::int64_t{clip_->y} + clip_->height;
@@ -40,6 +50,14 @@ public:
             std::swap(y1, y2);
         return x2 >= cx1_ && x1 <= cx2_ && y2 >= cy1_ && y1 <= cy2_;
     }
+    bool HasPaintedRows() const { return hasRows_; }
+    // Whether the extent (any order, edges included) meets the device's painted rows box; true when the
+    // device has none (KgrDevice::PaintedRowsBox).
+    bool ReachesPaintedRows(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const
+    {
+        return !hasRows_ || (std::max(x1, x2) >= rx1_ && std::min(x1, x2) <= rx2_ && std::max(y1, y2) >= ry1_ &&
+                             std::min(y1, y2) <= ry2_);
+    }
     const KgrBox& Widened(KgrDevice* device)
     {
         const int width = device->GetLineWidth();
@@ -56,12 +74,84 @@ public:
 private:
     const KgrBox* clip_;
     std::int64_t cx1_ = 0, cx2_ = 0, cy1_ = 0, cy2_ = 0;   // the clip box's extent, sorted
+    bool hasRows_ = false;
+    std::int64_t rx1_ = 0, rx2_ = 0, ry1_ = 0, ry2_ = 0;    // the painted rows box, sorted
     KgrBox widened_{0, 0, 0, 0};
     int width_ = 0;
     bool widenedValid_ = false;
 };
 
 using Routine = void (*)(KgrDevice* device, const std::int32_t* words, ClipBox& clip);
+
+// The extent of what a compact figure list (kgr_dsm_data.h) draws, in world units, whatever box its record
+// was given: the points of its polylines and polygons, the box of each arc as the device makes the arc, its
+// circles and boxes.
+struct FigureExtent {
+    std::int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+
+    void Add(std::int64_t x, std::int64_t y, std::int64_t reach)
+    {
+        x1 = std::min(x1, x - reach);
+        y1 = std::min(y1, y - reach);
+        x2 = std::max(x2, x + reach);
+        y2 = std::max(y2, y + reach);
+    }
+    // An arc item's header word and its start, centre and end: the arc the device draws, by its box.
+    void AddArc(std::int32_t header, const std::int32_t* w)
+    {
+        const bool ccw = (header & KgrCompactArcCcw) != 0;
+        const KgeoArc arc(KgeoPoint{w[0], w[1]}, KgeoPoint{w[2], w[3]}, KgeoPoint{w[4], w[5]},
+                          static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
+        KgeoBoxRep box;
+        arc.BoundingBox(&box);
+        Add(box.x1, box.y1, 1);
+        Add(box.x2, box.y2, 1);
+        Add(w[0], w[1], 0);
+        Add(w[4], w[5], 0);
+    }
+    void AddPoints(const std::int32_t* words, int n)
+    {
+        for (int i = 0; i < n;) {
+            const std::int32_t w = words[i];
+            if ((w & KgrCompactRun) != 0) {
+                const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
+                for (int j = 0; j < k; ++j)
+                    Add(words[i + 1 + 2 * j], words[i + 2 + 2 * j], 0);
+                i += 1 + 2 * k;
+            } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
+                AddArc(w, words + i + 1);
+                i += 7;
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Items as KgrDevice::DrawCompactFigureList walks them.
+    void AddItems(const std::int32_t* words, int count)
+    {
+        const int n = count < 0 ? -count : count;
+        for (int i = 0; i < n;) {
+            const std::int32_t h = words[i];
+            const std::int32_t type = h & 0x0F000000, length = h & 0xFFFFFF;
+            if (type == 0 || std::int64_t{i} + 1 + length > n) {
+                ++i;
+                continue;
+            }
+            const std::int32_t* item = words + i + 1;
+            if (type == KgrItemPolyline || type == KgrItemPolygon) {
+                AddPoints(item, length);
+            } else if (type == KgrItemCircle && length >= 4) {
+                const KgrCircle circle(item);
+                Add(circle.cx, circle.cy, std::llabs(std::int64_t{circle.radius}));
+            } else if (type == KgrItemBox && length >= 5) {
+                const KgrBox box(item);
+                Add(box.x, box.y, 0);
+                Add(std::int64_t{box.x} + box.width, std::int64_t{box.y} + box.height, 0);
+            }
+            i += length + 1;
+        }
+    }
+};
 
 // The clip rule (kgr_replay.h); `widened` grows the test box by half the line width in world units.
 bool Visible(KgrDevice* device, const KgrFigure& record, ClipBox& clip, bool widened)
@@ -281,10 +371,19 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& cli
         asBox = true;
     else if ((record.flags & KgrDsmAlwaysFull) == 0 && device->TransformDepth() < 2)
         asBox = w <= (l >> 1) || h <= (l >> 1);
-    if (asBox)
+    if (asBox) {
         device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
-    else
-        device->DrawCompactFigureList(record.Data(), record.count, record.flags);
+        return;
+    }
+    // Drawn as its figure list with a pen one pixel wide, the record paints nothing outside its figures: a
+    // band skips it unless its box, or else its figures, reach the band's own rows.
+    if (clip.HasPaintedRows() && !clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2)) {
+        FigureExtent extent;
+        extent.AddItems(record.Data(), record.count);
+        if (extent.x1 > extent.x2 || !clip.ReachesPaintedRows(extent.x1, extent.y1, extent.x2, extent.y2))
+            return;
+    }
+    device->DrawCompactFigureList(record.Data(), record.count, record.flags);
 }
 
 void KgrReplayRectangle(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
@@ -323,7 +422,7 @@ constexpr Routine kRoutines[35] = {
 
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
 {
-    ClipBox clip(clipBox);
+    ClipBox clip(clipBox, device->PaintedRowsBox());
     for (const KgrDisplayEntry* entry = first; entry != nullptr && entry->words != nullptr; entry = entry->next) {
         const int kind = entry->words[0] & 0x7F;
         if (kind < 1 || kind > 34)

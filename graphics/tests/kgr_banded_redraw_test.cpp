@@ -1,6 +1,7 @@
 // The bands of a banded redraw: edges cut to equal shares of the rows' cost (however uneven), every band
 // at least its least height, none empty or overlapping, the first at the frame's top and the last at its
-// bottom; and the first rows' costs asked only when bands are made.
+// bottom; the first rows' costs asked only when bands are made; and the figures of drawing-mode records
+// that reach a band, however little or whatever their boxes, drawn by that band.
 #include "graphics/kgr_banded_redraw.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_line.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_dsm_data.h"
 #include "kgr_test_window.h"
+#include "pattern/kpat_vertex.h"
 
 namespace {
 
@@ -111,6 +115,70 @@ TEST(BandEdges, FirstRowCostsAskedOnlyWhenBandsAreMade)
     EXPECT_EQ(banded.Draw(list), 4);
     EXPECT_EQ(banded.Draw(list), 4);
     EXPECT_EQ(asked, std::vector<int>{256});
+}
+
+// A drawing-mode record of one polygon item, with the given box.
+void AddModeRecord(KgrDisplayList& list, const std::vector<KpatVertex>& vertices, const KgeoBox& box)
+{
+    std::vector<std::int32_t> stream{1, 0, static_cast<std::int32_t>(vertices.size()), 0};
+    for (const KpatVertex& v : vertices)
+        stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
+    KgrDsmData record(stream.data(), static_cast<int>(stream.size()));
+    record.SetBox(KgrBox(box));
+    ASSERT_NE(list.AddPreparedRecord(record, 3, 1, 1), 0);
+}
+
+std::vector<KpatVertex> Vertices(std::initializer_list<KgeoPoint> points)
+{
+    std::vector<KpatVertex> vertices;
+    for (const KgeoPoint& p : points) {
+        vertices.emplace_back();
+        vertices.back().SetPoint(p);
+    }
+    return vertices;
+}
+
+// Drawing-mode records are tested against a band's rows grown only by the rounding of points to pixels,
+// by their boxes and, where a box misses, by their figures: squares whose edges lie a fraction of a row
+// beyond a band's edge, above and below, where rounding puts their outline in the band's first or last
+// row; squares whose record box holds only their far half; and arcs whose chord and box lie rows above a
+// band that they bulge into. Each band draws them as the window alone does.
+TEST(BandedRecords, FiguresReachingABandAreDrawnByIt)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));   // ten world units a pixel: pixel row 256 - y / 10
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    list.AddFillPattern(1, 3, 1, 1);
+    int x = 20;
+    for (const int edge : {64, 128, 192}) {   // the edges of four bands of equal rows
+        for (const int offset : {-7, -4, 4, 7}) {   // tenths of a row
+            for (const int side : {-1, 1}) {        // the square above the edge, or below it
+                const std::int32_t near = (256 - edge) * 10 - offset;
+                const std::int32_t far = near - side * 25;
+                const auto square = Vertices({{x, near}, {x + 30, near}, {x + 30, far}, {x, far}});
+                AddModeRecord(list, square, KgeoBox(x, std::min(near, far), x + 30, std::max(near, far)));
+                AddModeRecord(list, square, KgeoBox(x + 40, far, x + 45, far + side * 40));   // misses the square
+                x += 45;
+            }
+        }
+        // A chord 3 rows above the edge, the arc below it 6 rows deep.
+        const std::int32_t chord = (256 - edge) * 10 + 30;
+        std::vector<KpatVertex> arc = Vertices({{x, chord}});
+        KpatVertex walk[3];
+        walk[0].SetArc(KgeoArc(KgeoPoint{x, chord}, KgeoPoint{x + 60, chord}, KgeoPoint{x + 120, chord}, 0));
+        arc.insert(arc.end(), walk, walk + 3);
+        const auto top = Vertices({{x + 120, chord + 20}, {x, chord + 20}});
+        arc.insert(arc.end(), top.begin(), top.end());
+        AddModeRecord(list, arc, KgeoBox(x, chord, x + 120, chord + 20));
+        x += 130;
+    }
+    KgrBandedRedraw alone(test.window, 1);
+    ASSERT_EQ(alone.Draw(list), 1);
+    const std::string own = ArtOfCanvas(test.canvas);
+    KgrBandedRedraw banded(test.window, 4);
+    ASSERT_EQ(banded.Draw(list), 4);
+    EXPECT_EQ(ArtOfCanvas(test.canvas), own);
 }
 
 }  // namespace

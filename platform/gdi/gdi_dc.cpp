@@ -186,6 +186,10 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     dotPhase = static_cast<int>((dotPhase + steps) & 1);
     if (steps == 0 || clip.IsEmpty())
         return;
+    // A segment whose box misses the clip (the edges of an outline beyond a band's rows) writes nothing.
+    if (std::max(y0, y1) < clip.top || std::min(y0, y1) >= clip.bottom || std::max(x0, x1) < clip.left ||
+        std::min(x0, x1) >= clip.right)
+        return;
     if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && x0 >= clip.left && x0 < clip.right &&
         y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top && y1 < clip.bottom) {
         // Wholly inside the clip (the short edges of most outlines): written directly.
