@@ -646,4 +646,25 @@ TEST(KgrDisplayListWindow, ReplaysIntoTheWindowInAnyView)
     EXPECT_EQ(t.At(20, 20), t.table.GetColor(kRed));
 }
 
+// Leaves drawn one by one draw with the list's coordinate shift, as the whole list does, also on a device
+// whose own view would not shift: the list was made while the data's extent was large.
+TEST(KgrDisplayListWindow, LeavesDrawnOneByOneTakeTheListsCoordinateShift)
+{
+    KgrTestWindow t(40, 40, 0);
+    t.context.SetViewBox(KgeoBox(0, 0, 4000000, 4000000));
+    KgrDisplayList* list = t.context.CreateDisplayList(3, nullptr);
+    ASSERT_GT(list->CoordinateShift(), 0);
+    list->AddChangePen(kRed, 1, 1, 1);
+    list->AddFillPattern(1, 1, 1, 1);
+    list->AddCircle(KgeoCircle({2000000, 2000000}, 500000), 1, 1, 1);
+    t.context.SetViewBox(KgeoBox(0, 0, 40, 40));
+    t.window.SetWorldBox(KgeoBox(0, 0, 4000000, 4000000));
+    ASSERT_EQ(t.window.CoordinateShift(), 0);
+
+    const KgrBox clip = list->ReadyForLeaves(&t.window, t.window.GetVisibleBox());
+    list->DrawReadyLeaf(&t.window, list->FindNode3(1, 1, 1), clip);
+    EXPECT_EQ(t.window.CoordinateShift(), list->CoordinateShift());
+    EXPECT_EQ(t.At(20, 20), t.table.GetColor(kRed));
+}
+
 }  // namespace
