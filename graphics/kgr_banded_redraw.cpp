@@ -181,13 +181,14 @@ struct KgrBandedRedraw::Band {
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;
 
-    // The band's rows grown by `margin` rows, in world units: a box its records are tested against.
-    KgeoBox WorldRows(const KgrXWindow& window, int margin) const
+    // The band's rows grown by `margin` rows and its columns by `columns`, in world units: a box its
+    // records are tested against.
+    KgeoBox WorldRows(const KgrXWindow& window, int margin, int columns) const
     {
         const KgeoBox& w = window.WindowBox();
         const int top = rows.top - margin, bottom = rows.bottom + margin;
         KgeoBox world;
-        window.InverseTransformBox(&world, KgeoBox(std::min(w.x1, w.x2), top, std::max(w.x1, w.x2), bottom));
+        window.InverseTransformBox(&world, KgeoBox(std::min(w.x1, w.x2) - columns, top, std::max(w.x1, w.x2) + columns, bottom));
         return world;
     }
 
@@ -274,8 +275,10 @@ void KgrBandedRedraw::PrepareBands(int count)
         window_.ReadyBand(band->device);
         band->canvas.SetTarget(target);
         band->device.DefaultFont();   // realized here: it opens files and reads settings
-        band->within = band->WorldRows(window_, kMarginRows);
-        band->painted = band->WorldRows(window_, kPaintedMarginRows);
+        band->within = band->WorldRows(window_, kMarginRows, 0);
+        // Rounding moves a point by a pixel across the columns as across the rows (a figure a fraction of
+        // a pixel left of the window lands in its first column).
+        band->painted = band->WorldRows(window_, kPaintedMarginRows, kPaintedMarginRows);
     }
 }
 

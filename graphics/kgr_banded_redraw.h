@@ -4,8 +4,9 @@
 // band window) that takes over the window's view and attributes and draws into the same frame through a
 // drawing context of its own, bounded to the band's rows (GdiDC::SetBounds). Each band replays the whole
 // list, skipping the records whose boxes lie clear of its rows grown by a margin (a narrow one for the
-// records whose figures are drawn with a one-pixel pen, kgr_replay.h), so each band stays in the cache and every pixel is painted by one band alone, by the same records in the same order as one thread
-// would paint it: the picture is the same, byte for byte, as the window's own DrawAll.
+// records whose figures are drawn with a one-pixel pen, kgr_replay.h), so each band stays in the cache
+// and every pixel is painted by one band alone, by the same records in the same order as one thread would
+// paint it: the picture is the same, byte for byte, as the window's own DrawAll.
 //
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
 // (made for every colour before the bands start), the view; the bitmap they draw into is written by each
@@ -50,8 +51,9 @@ public:
     // Rows of the margin by which a band's box grows before records are tested against it: the most a
     // record paints outside its own box (line ends, rounding to pixels), with room to spare.
     static constexpr int kMarginRows = 16;
-    // Rows of the margin for the records whose figures are painted with a pen one pixel wide (drawing-mode
-    // records drawn as figure lists, kgr_replay.h): the rounding of points to pixels, and of the box.
+    // Rows (and columns) of the margin for the records whose figures are painted with a pen one pixel wide
+    // (drawing-mode records drawn as figure lists in the solid style, kgr_replay.h): the rounding of points
+    // to pixels, and of the box.
     static constexpr int kPaintedMarginRows = 2;
     // Fewer rows than this in a band are not worth a thread.
     static constexpr int kMinimumRows = 32;

@@ -268,8 +268,8 @@ public:
     void SetReplayBox(const KgeoBox* box);
     const KgeoBox& ReplayBox() const { return hasReplayBox_ ? replayBox_ : visibleBox_; }
     // The world box of the rows a band draws into, grown only by the rounding of points to pixels, or null
-    // (not a band). The replay skips a drawing-mode record drawn as its figure list (every figure painted
-    // with a one-pixel pen) when the record's figures lie clear of it.
+    // (not a band). The replay skips a drawing-mode record drawn as its figure list in the solid line style
+    // (every figure painted with a one-pixel pen) when the record's figures lie clear of it.
     void SetPaintedRowsBox(const KgeoBox* box) { paintedRows_ = box; }
     const KgeoBox* PaintedRowsBox() const { return paintedRows_; }
 

@@ -375,9 +375,11 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& cli
         device->DrawWorldBox(KgeoBox(record.x1, record.y1, record.x2, record.y2));
         return;
     }
-    // Drawn as its figure list with a pen one pixel wide, the record paints nothing outside its figures: a
-    // band skips it unless its box, or else its figures, reach the band's own rows.
-    if (clip.HasPaintedRows() && !clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2)) {
+    // Drawn as its figure list in the solid line style (a pen one pixel wide; another style may draw
+    // wider), the record paints nothing outside its figures: a band skips it unless its box, or else its
+    // figures, reach the band's own rows.
+    if (clip.HasPaintedRows() && device->LineStyle() == 0 &&
+        !clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2)) {
         FigureExtent extent;
         extent.AddItems(record.Data(), record.count);
         if (extent.x1 > extent.x2 || !clip.ReachesPaintedRows(extent.x1, extent.y1, extent.x2, extent.y2))

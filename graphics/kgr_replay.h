@@ -8,8 +8,8 @@
 // line width in world units on every side; circles, point lists, polygons, texts and drawing-mode data
 // are tested against the clip box itself. A polyline with a clip box of zero width is drawn untested.
 // A device that draws a band of rows (KgrDevice::PaintedRowsBox) also skips the drawing-mode records drawn
-// as their figure lists whose figures lie clear of its rows (their boxes first; a box need not hold all
-// its figures): with a pen one pixel wide they paint nothing outside their figures.
+// as their figure lists in the solid line style whose figures lie clear of its rows (their boxes first; a
+// box need not hold all its figures): with a pen one pixel wide they paint nothing outside their figures.
 // The chain ends at a null entry, an entry without words, a record of kind 0 or a kind beyond 34; kind 11
 // (which nothing stores) is passed over.
 #pragma once

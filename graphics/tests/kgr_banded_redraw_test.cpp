@@ -117,14 +117,21 @@ TEST(BandEdges, FirstRowCostsAskedOnlyWhenBandsAreMade)
     EXPECT_EQ(asked, std::vector<int>{256});
 }
 
-// A drawing-mode record of one polygon item, with the given box.
-void AddModeRecord(KgrDisplayList& list, const std::vector<KpatVertex>& vertices, const KgeoBox& box)
+constexpr int kPolylineItem = 0;
+constexpr int kPolygonItem = 1;
+
+// A drawing-mode record of one polygon item (or another item kind), with the given box; drawn as its
+// figure list however thin it is, when `full`.
+void AddModeRecord(KgrDisplayList& list, const std::vector<KpatVertex>& vertices, const KgeoBox& box,
+                   int item = kPolygonItem, bool full = false)
 {
-    std::vector<std::int32_t> stream{1, 0, static_cast<std::int32_t>(vertices.size()), 0};
+    std::vector<std::int32_t> stream{item, 0, static_cast<std::int32_t>(vertices.size()), 0};
     for (const KpatVertex& v : vertices)
         stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
     KgrDsmData record(stream.data(), static_cast<int>(stream.size()));
     record.SetBox(KgrBox(box));
+    if (full)
+        record.flags = KgrDsmAlwaysFull;
     ASSERT_NE(list.AddPreparedRecord(record, 3, 1, 1), 0);
 }
 
@@ -179,6 +186,41 @@ TEST(BandedRecords, FiguresReachingABandAreDrawnByIt)
     KgrBandedRedraw banded(test.window, 4);
     ASSERT_EQ(banded.Draw(list), 4);
     EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+}
+
+// What rounding and the line style move out of a figure's extent: a polyline in line style 4 (drawn three
+// pixels wide) a row or two above a band's edge at an odd scale, and a polyline a fraction of a pixel left
+// of the window, which lands in its first column, in a record whose box lies elsewhere. Bands draw each as
+// the window alone does.
+TEST(BandedRecords, WideStylesAndFiguresLeftOfTheWindowAreDrawnByTheBandsTheyReach)
+{
+    struct Scene {
+        KgeoBox world;
+        int lineStyle;
+        std::vector<KpatVertex> polyline;
+        KgeoBox box;
+    };
+    std::vector<Scene> scenes;
+    for (std::int32_t y = 1219; y <= 1241; ++y)   // device rows 61 and 62; the second band starts at 64
+        scenes.push_back({KgeoBox(-1237, -3331, 2496, 2642), 4, Vertices({{0, y}, {400, y - 5}}), KgeoBox(0, y - 5, 400, y)});
+    scenes.push_back({KgeoBox(0, 0, 1600, 2560), 0, Vertices({{-4, 700}, {-4, 1200}}), KgeoBox(20, 1310, 120, 1400)});
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(testing::Message() << "style " << scene.lineStyle << " from y " << scene.polyline[0].y);
+        KgrTestWindow test(160, 256, 0);
+        test.window.SetWorldBox(scene.world);
+        KgrDisplayList list(&test.context, 3);
+        list.AddChangePen(kRed, 3, 1, 1);
+        if (scene.lineStyle != 0)
+            list.AddLineStyle(scene.lineStyle, 3, 1, 1);
+        AddModeRecord(list, scene.polyline, scene.box, kPolylineItem, true);
+        KgrBandedRedraw alone(test.window, 1);
+        ASSERT_EQ(alone.Draw(list), 1);
+        const std::string own = ArtOfCanvas(test.canvas);
+        ASSERT_NE(own.find('R'), std::string::npos);
+        KgrBandedRedraw banded(test.window, 4);
+        ASSERT_EQ(banded.Draw(list), 4);
+        EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+    }
 }
 
 }  // namespace
