@@ -182,13 +182,20 @@ struct KgrBandedRedraw::Band {
     Band& operator=(const Band&) = delete;
 
     // The band's rows grown by `margin` rows and its columns by `columns`, in world units: a box its
-    // records are tested against.
-    KgeoBox WorldRows(const KgrXWindow& window, int margin, int columns) const
+    // records are tested against. Where `withinWindow`, the rows stop at the window's top and bottom: the
+    // window alone tests records against its own box, and a band at its edge must draw no record beyond
+    // it that the window alone would leave out.
+    KgeoBox WorldRows(const KgrXWindow& window, int margin, int columns, bool withinWindow) const
     {
         const KgeoBox& w = window.WindowBox();
-        const int top = rows.top - margin, bottom = rows.bottom + margin;
+        int top = rows.top - margin, bottom = rows.bottom + margin;
+        if (withinWindow) {
+            top = std::max(top, std::min(w.y1, w.y2));
+            bottom = std::min(bottom, std::max(w.y1, w.y2));
+        }
         KgeoBox world;
-        window.InverseTransformBox(&world, KgeoBox(std::min(w.x1, w.x2) - columns, top, std::max(w.x1, w.x2) + columns, bottom));
+        const KgeoBox device(std::min(w.x1, w.x2) - columns, top, std::max(w.x1, w.x2) + columns, bottom);
+        window.InverseTransformBox(&world, device);
         return world;
     }
 
@@ -220,7 +227,8 @@ struct KgrBandedRedraw::Band {
     BandCanvas canvas;
     KgrXWindow device;
     GdiRect rows;
-    KgeoBox within;    // the rows grown by kMarginRows, in world units: what every record is tested against
+    // The rows grown by kMarginRows within the window, in world units: what every record is tested against.
+    KgeoBox within;
     KgeoBox painted;   // the rows grown by kPaintedMarginRows (KgrDevice::PaintedRowsBox)
     double seconds = 0;   // the last drawing's processor time
 };
@@ -275,10 +283,10 @@ void KgrBandedRedraw::PrepareBands(int count)
         window_.ReadyBand(band->device);
         band->canvas.SetTarget(target);
         band->device.DefaultFont();   // realized here: it opens files and reads settings
-        band->within = band->WorldRows(window_, kMarginRows, 0);
+        band->within = band->WorldRows(window_, kMarginRows, 0, true);
         // Rounding moves a point by a pixel across the columns as across the rows (a figure a fraction of
         // a pixel left of the window lands in its first column).
-        band->painted = band->WorldRows(window_, kPaintedMarginRows, kPaintedMarginRows);
+        band->painted = band->WorldRows(window_, kPaintedMarginRows, kPaintedMarginRows, false);
     }
 }
 

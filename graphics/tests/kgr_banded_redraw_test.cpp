@@ -202,7 +202,8 @@ TEST(BandedRecords, WideStylesAndFiguresLeftOfTheWindowAreDrawnByTheBandsTheyRea
     };
     std::vector<Scene> scenes;
     for (std::int32_t y = 1219; y <= 1241; ++y)   // device rows 61 and 62; the second band starts at 64
-        scenes.push_back({KgeoBox(-1237, -3331, 2496, 2642), 4, Vertices({{0, y}, {400, y - 5}}), KgeoBox(0, y - 5, 400, y)});
+        scenes.push_back(
+            {KgeoBox(-1237, -3331, 2496, 2642), 4, Vertices({{0, y}, {400, y - 5}}), KgeoBox(0, y - 5, 400, y)});
     scenes.push_back({KgeoBox(0, 0, 1600, 2560), 0, Vertices({{-4, 700}, {-4, 1200}}), KgeoBox(20, 1310, 120, 1400)});
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(testing::Message() << "style " << scene.lineStyle << " from y " << scene.polyline[0].y);
@@ -217,6 +218,34 @@ TEST(BandedRecords, WideStylesAndFiguresLeftOfTheWindowAreDrawnByTheBandsTheyRea
         ASSERT_EQ(alone.Draw(list), 1);
         const std::string own = ArtOfCanvas(test.canvas);
         ASSERT_NE(own.find('R'), std::string::npos);
+        KgrBandedRedraw banded(test.window, 4);
+        ASSERT_EQ(banded.Draw(list), 4);
+        EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+    }
+}
+
+// Records whose boxes lie just beyond the window's top or bottom, which the window alone leaves out though
+// rounding (or line style 4, three pixels wide) would bring their figures into its first or last row: the
+// bands at the window's edges leave them out too.
+TEST(BandedRecords, RecordsBeyondTheWindowLeftOutByItAreLeftOutByTheBands)
+{
+    struct Scene {
+        int lineStyle;
+        std::int32_t y;   // world units, ten a pixel: the window's rows hold y from 0 to 2560
+    };
+    for (const Scene& scene : {Scene{0, 2563}, Scene{4, 2563}, Scene{4, -8}}) {
+        SCOPED_TRACE(testing::Message() << "style " << scene.lineStyle << " at y " << scene.y);
+        KgrTestWindow test(160, 256, 0);
+        test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+        KgrDisplayList list(&test.context, 3);
+        list.AddChangePen(kRed, 3, 1, 1);
+        if (scene.lineStyle != 0)
+            list.AddLineStyle(scene.lineStyle, 3, 1, 1);
+        AddModeRecord(list, Vertices({{100, scene.y}, {900, scene.y}}), KgeoBox(100, scene.y, 900, scene.y),
+                      kPolylineItem, true);
+        KgrBandedRedraw alone(test.window, 1);
+        ASSERT_EQ(alone.Draw(list), 1);
+        const std::string own = ArtOfCanvas(test.canvas);
         KgrBandedRedraw banded(test.window, 4);
         ASSERT_EQ(banded.Draw(list), 4);
         EXPECT_EQ(ArtOfCanvas(test.canvas), own);
