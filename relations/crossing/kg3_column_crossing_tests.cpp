@@ -136,6 +136,19 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
+    // Two vertical segments on one column never cross, and a level edge starting here meets no vertical
+    // piece inside it: the pairs with an arc vertical and the bands of sloped starting edges are looked up
+    // by index, in order, instead of walking every vertical and every band for each piece.
+    column.arcVerticals.clear();
+    for (std::size_t j = 0; j < column.vertical.size(); ++j) {
+        if (column.vertical[j]->IsArc())
+            column.arcVerticals.push_back(j);
+    }
+    column.slopedBands.clear();
+    for (std::size_t k = 0; k < column.startBands.size() && !column.vertical.empty(); ++k) {
+        if (!column.startBands[k].edge->IsLevel())
+            column.slopedBands.push_back(k);
+    }
     std::size_t bottom = Kg3ColumnPlaces::kNoStart;
     for (std::size_t i = 0; i < column.vertical.size(); ++i) {
         Kg3SweepEdge* v = column.vertical[i];
@@ -159,16 +172,21 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
                 }
             }
         }
-        for (std::size_t k = fresh ? 0 : column.startingTested; k < column.startBands.size(); ++k) {
-            const Kg3ColumnWork::EdgeBand& band = column.startBands[k];
-            if (band.edge->IsLevel())
-                continue;
+        const std::size_t firstBand = fresh ? 0 : column.startingTested;
+        for (auto k = std::lower_bound(column.slopedBands.begin(), column.slopedBands.end(), firstBand);
+             k != column.slopedBands.end(); ++k) {
+            const Kg3ColumnWork::EdgeBand& band = column.startBands[*k];
             if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
                 TestOnColumn(v, band.edge);
         }
-        for (std::size_t j = std::max(i + 1, fresh ? 0 : column.verticalsTested); j < column.vertical.size(); ++j) {
-            if (v->IsArc() || column.vertical[j]->IsArc())   // two vertical segments on one column never cross
+        const std::size_t firstOther = std::max(i + 1, fresh ? 0 : column.verticalsTested);
+        if (v->IsArc()) {
+            for (std::size_t j = firstOther; j < column.vertical.size(); ++j)
                 TestOnColumn(v, column.vertical[j]);
+        } else {
+            for (auto j = std::lower_bound(column.arcVerticals.begin(), column.arcVerticals.end(), firstOther);
+                 j != column.arcVerticals.end(); ++j)
+                TestOnColumn(v, column.vertical[*j]);
         }
     }
     column.verticalsTested = column.vertical.size();
