@@ -204,8 +204,16 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
 {
     Kg3ColumnWork& column = line_->column;
     const std::int32_t x = line_->x;
-    const auto sloped = [this](std::size_t slot) { return !line_->leftOrder.Edge(slot)->IsLevel(); };
-    if (std::none_of(column.endingSlots.begin(), column.endingSlots.end(), sloped))
+    // With few sloped ending edges, each looks at every band: cheaper than sorting the bands. The pairs
+    // tested are the same either way, and the order of the tests does not matter: the points they add are
+    // sorted by y before they are used, and one edge's points differ in y only.
+    constexpr std::size_t kFewSloped = 4;
+    std::size_t sloped = 0;
+    for (const std::size_t slot : column.endingSlots) {
+        if (!line_->leftOrder.Edge(slot)->IsLevel() && ++sloped > kFewSloped)
+            break;
+    }
+    if (sloped == 0)
         return;
     column.bands.clear();
     for (Kg3SweepEdge* a : column.changed) {
@@ -215,6 +223,19 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
     if (column.bands.empty())
         return;
     using EdgeBand = Kg3ColumnWork::EdgeBand;
+    if (sloped <= kFewSloped) {
+        for (const std::size_t slot : column.endingSlots) {
+            Kg3SweepEdge* e = line_->leftOrder.Edge(slot);
+            if (e->IsLevel())
+                continue;
+            const EdgeBand eb = stripBand(e, x - 0.5, x);
+            for (const EdgeBand& b : column.bands) {
+                if (b.low <= eb.high && b.high >= eb.low)
+                    TestOnColumn(e, b.edge);
+            }
+        }
+        return;
+    }
     std::sort(column.bands.begin(), column.bands.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
     double widest = 0;
     for (const EdgeBand& b : column.bands)
