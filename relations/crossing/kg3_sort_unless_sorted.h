@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 template <class It, class Less>
 void Kg3SortUnlessSorted(It first, It last, Less less)
@@ -18,4 +20,38 @@ void Kg3SortUnlessSorted(It first, It last)
 {
     if (!std::is_sorted(first, last))
         std::sort(first, last);
+}
+
+// Slots that come as a few ascending runs (a column's edges end in slot order in each of its rounds) are
+// merged run by run through scratch, which costs a pass per halving of the runs; many runs are sorted.
+inline void Kg3SortSlotRuns(std::vector<std::size_t>* slots, std::vector<std::size_t>* scratch)
+{
+    constexpr std::size_t kMaxRuns = 8;
+    const std::size_t n = slots->size();
+    std::size_t bounds[kMaxRuns + 1] = {0};   // run r is [bounds[r], bounds[r + 1])
+    std::size_t runs = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((*slots)[i] < (*slots)[i - 1]) {
+            if (++runs == kMaxRuns) {
+                std::sort(slots->begin(), slots->end());
+                return;
+            }
+            bounds[runs] = i;
+        }
+    }
+    bounds[++runs] = n;
+    while (runs > 1) {
+        scratch->resize(n);
+        const std::size_t* from = slots->data();
+        std::size_t* to = scratch->data();
+        std::size_t merged = 0;
+        for (std::size_t r = 0; r < runs; r += 2) {
+            const std::size_t first = bounds[r], middle = bounds[r + 1], last = r + 1 < runs ? bounds[r + 2] : middle;
+            std::merge(from + first, from + middle, from + middle, from + last, to + first);
+            bounds[merged++] = first;
+        }
+        bounds[merged] = n;
+        runs = merged;
+        slots->swap(*scratch);
+    }
 }
