@@ -149,6 +149,28 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
         if (!column.startBands[k].edge->IsLevel())
             column.slopedBands.push_back(k);
     }
+    // Many new vertical pieces against many sloped bands: the bands of segments are sorted by their low
+    // ends and each segment piece looks up the ones that meet it (the pairs are the same; their order does
+    // not matter, the points they add are sorted by y before they are used).
+    constexpr std::size_t kManyPairs = 256;
+    const bool lookUp = (column.vertical.size() - std::min(column.verticalsTested, column.vertical.size()))
+                            * column.slopedBands.size() >= kManyPairs;
+    double widest = 0;
+    if (lookUp) {
+        column.segmentBands.clear();
+        column.arcBands.clear();
+        for (const std::size_t k : column.slopedBands) {
+            const Kg3ColumnWork::EdgeBand& band = column.startBands[k];
+            if (band.edge->IsArc()) {
+                column.arcBands.push_back(k);
+            } else {
+                column.segmentBands.push_back(band);
+                widest = std::max(widest, band.high - band.low);
+            }
+        }
+        std::sort(column.segmentBands.begin(), column.segmentBands.end(),
+                  [](const Kg3ColumnWork::EdgeBand& p, const Kg3ColumnWork::EdgeBand& q) { return p.low < q.low; });
+    }
     std::size_t bottom = Kg3ColumnPlaces::kNoStart;
     for (std::size_t i = 0; i < column.vertical.size(); ++i) {
         Kg3SweepEdge* v = column.vertical[i];
@@ -172,12 +194,25 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
                 }
             }
         }
-        const std::size_t firstBand = fresh ? 0 : column.startingTested;
-        for (auto k = std::lower_bound(column.slopedBands.begin(), column.slopedBands.end(), firstBand);
-             k != column.slopedBands.end(); ++k) {
-            const Kg3ColumnWork::EdgeBand& band = column.startBands[*k];
-            if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
-                TestOnColumn(v, band.edge);
+        if (lookUp && fresh && !v->IsArc()) {
+            for (const std::size_t k : column.arcBands)
+                TestOnColumn(v, column.startBands[k].edge);
+            // A band meeting the piece starts within the widest band's height below it (a unit more for
+            // the rounding of the heights).
+            auto band = std::lower_bound(column.segmentBands.begin(), column.segmentBands.end(), v->Ymin() - widest - 1,
+                                         [](const Kg3ColumnWork::EdgeBand& b, double y) { return b.low < y; });
+            for (; band != column.segmentBands.end() && band->low <= v->Ymax(); ++band) {
+                if (band->high >= v->Ymin())
+                    TestOnColumn(v, band->edge);
+            }
+        } else {
+            const std::size_t firstBand = fresh ? 0 : column.startingTested;
+            for (auto k = std::lower_bound(column.slopedBands.begin(), column.slopedBands.end(), firstBand);
+                 k != column.slopedBands.end(); ++k) {
+                const Kg3ColumnWork::EdgeBand& band = column.startBands[*k];
+                if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
+                    TestOnColumn(v, band.edge);
+            }
         }
         const std::size_t firstOther = std::max(i + 1, fresh ? 0 : column.verticalsTested);
         if (v->IsArc()) {
