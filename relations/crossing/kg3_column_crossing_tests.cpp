@@ -125,27 +125,39 @@ void Kg3ColumnCrossingTests::WalkBundles()
 void Kg3ColumnCrossingTests::TestColumnCrossings()
 {
     Kg3ColumnWork& column = line_->column;
+    if (!column.vertical.empty())
+        TestVerticals();
+    column.verticalsTested = column.vertical.size();
+    column.startingTested = column.startBands.size();
+    TestEndingAgainstChanged();
+}
+
+void Kg3ColumnCrossingTests::TestVerticals()
+{
+    Kg3ColumnWork& column = line_->column;
     const Kg3LeftOrder& order = line_->leftOrder;
     const Kg3ColumnPlaces places = line_->Places();
     const std::int32_t x = line_->x;
     // A crossing of two segments is rounded exactly, so one that a vertical segment and a segment starting
     // here add to the column lies within half a unit of a point of the starting segment's source inside the
     // column's strip: within its band (stripBand). Pairs whose band misses the vertical are not tested.
-    for (std::size_t k = column.startBands.size(); k < column.starting.size() && !column.vertical.empty(); ++k)
+    for (std::size_t k = column.startBands.size(); k < column.starting.size(); ++k)
         column.startBands.push_back(stripBand(column.starting[k], x - 0.5, x + 0.5));
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
     // Two vertical segments on one column never cross, and a level edge starting here meets no vertical
-    // piece inside it: the pairs with an arc vertical and the bands of sloped starting edges are looked up
-    // by index, in order, instead of walking every vertical and every band for each piece.
+    // piece inside it: the bands of sloped starting edges, and with many pieces the pairs with an arc
+    // vertical, are looked up by index, in order, instead of walking every band and vertical for each.
+    constexpr std::size_t kManyVerticals = 8;
+    const bool arcsByIndex = column.vertical.size() >= kManyVerticals;
     column.arcVerticals.clear();
-    for (std::size_t j = 0; j < column.vertical.size(); ++j) {
+    for (std::size_t j = 0; j < column.vertical.size() && arcsByIndex; ++j) {
         if (column.vertical[j]->IsArc())
             column.arcVerticals.push_back(j);
     }
     column.slopedBands.clear();
-    for (std::size_t k = 0; k < column.startBands.size() && !column.vertical.empty(); ++k) {
+    for (std::size_t k = 0; k < column.startBands.size(); ++k) {
         if (!column.startBands[k].edge->IsLevel())
             column.slopedBands.push_back(k);
     }
@@ -215,18 +227,17 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
             }
         }
         const std::size_t firstOther = std::max(i + 1, fresh ? 0 : column.verticalsTested);
-        if (v->IsArc()) {
-            for (std::size_t j = firstOther; j < column.vertical.size(); ++j)
-                TestOnColumn(v, column.vertical[j]);
+        if (v->IsArc() || !arcsByIndex) {
+            for (std::size_t j = firstOther; j < column.vertical.size(); ++j) {
+                if (v->IsArc() || column.vertical[j]->IsArc())
+                    TestOnColumn(v, column.vertical[j]);
+            }
         } else {
             for (auto j = std::lower_bound(column.arcVerticals.begin(), column.arcVerticals.end(), firstOther);
                  j != column.arcVerticals.end(); ++j)
                 TestOnColumn(v, column.vertical[*j]);
         }
     }
-    column.verticalsTested = column.vertical.size();
-    column.startingTested = column.startBands.size();
-    TestEndingAgainstChanged();
 }
 
 // A crossing that an ending edge e and an active edge a can add to the column is a crossing of their source

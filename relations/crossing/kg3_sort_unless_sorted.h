@@ -28,9 +28,12 @@ inline void Kg3SortSlotRuns(std::vector<std::size_t>* slots, std::vector<std::si
 {
     constexpr std::size_t kMaxRuns = 8;
     const std::size_t n = slots->size();
+    const auto firstDescent = std::is_sorted_until(slots->begin(), slots->end());
+    if (firstDescent == slots->end())
+        return;
     std::size_t bounds[kMaxRuns + 1] = {0};   // run r is [bounds[r], bounds[r + 1])
     std::size_t runs = 0;
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = static_cast<std::size_t>(firstDescent - slots->begin()); i < n; ++i) {
         if ((*slots)[i] < (*slots)[i - 1]) {
             if (++runs == kMaxRuns) {
                 std::sort(slots->begin(), slots->end());
