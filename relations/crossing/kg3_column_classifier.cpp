@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "relations/crossing/kg3_sort_unless_sorted.h"
+
 namespace {
 
 bool inside(int w, int t)
@@ -36,7 +38,7 @@ void Kg3ColumnClassifier::Classify(std::vector<Kg3SweepEdge*>* kept)
     const Kg3LeftOrder& order = line_->leftOrder;
     std::vector<std::size_t>& endingSlots = line_->column.endingSlots;
     const int t = line_->threshold;
-    std::sort(endingSlots.begin(), endingSlots.end());
+    Kg3SortSlotRuns(&endingSlots, &line_->column.slotScratch);
     endingSlots.erase(std::unique(endingSlots.begin(), endingSlots.end()), endingSlots.end());
     for (std::size_t k = 0; k < endingSlots.size(); ++k) {
         const std::size_t slot = endingSlots[k];

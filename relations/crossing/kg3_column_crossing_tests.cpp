@@ -125,17 +125,64 @@ void Kg3ColumnCrossingTests::WalkBundles()
 void Kg3ColumnCrossingTests::TestColumnCrossings()
 {
     Kg3ColumnWork& column = line_->column;
+    if (!column.vertical.empty())
+        TestVerticals();
+    column.verticalsTested = column.vertical.size();
+    column.startingTested = column.startBands.size();
+    TestEndingAgainstChanged();
+}
+
+void Kg3ColumnCrossingTests::TestVerticals()
+{
+    Kg3ColumnWork& column = line_->column;
     const Kg3LeftOrder& order = line_->leftOrder;
     const Kg3ColumnPlaces places = line_->Places();
     const std::int32_t x = line_->x;
     // A crossing of two segments is rounded exactly, so one that a vertical segment and a segment starting
     // here add to the column lies within half a unit of a point of the starting segment's source inside the
     // column's strip: within its band (stripBand). Pairs whose band misses the vertical are not tested.
-    for (std::size_t k = column.startBands.size(); k < column.starting.size() && !column.vertical.empty(); ++k)
+    for (std::size_t k = column.startBands.size(); k < column.starting.size(); ++k)
         column.startBands.push_back(stripBand(column.starting[k], x - 0.5, x + 0.5));
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
+    // Two vertical segments on one column never cross, and a level edge starting here meets no vertical
+    // piece inside it: the bands of sloped starting edges, and with many pieces the pairs with an arc
+    // vertical, are looked up by index, in order, instead of walking every band and vertical for each.
+    constexpr std::size_t kManyVerticals = 8;
+    const bool arcsByIndex = column.vertical.size() >= kManyVerticals;
+    column.arcVerticals.clear();
+    for (std::size_t j = 0; j < column.vertical.size() && arcsByIndex; ++j) {
+        if (column.vertical[j]->IsArc())
+            column.arcVerticals.push_back(j);
+    }
+    column.slopedBands.clear();
+    for (std::size_t k = 0; k < column.startBands.size(); ++k) {
+        if (!column.startBands[k].edge->IsLevel())
+            column.slopedBands.push_back(k);
+    }
+    // Many new vertical pieces against many sloped bands: the bands of segments are sorted by their low
+    // ends and each segment piece looks up the ones that meet it (the pairs are the same; their order does
+    // not matter, the points they add are sorted by y before they are used).
+    constexpr std::size_t kManyPairs = 256;
+    const bool lookUp = (column.vertical.size() - std::min(column.verticalsTested, column.vertical.size()))
+                            * column.slopedBands.size() >= kManyPairs;
+    double widest = 0;
+    if (lookUp) {
+        column.segmentBands.clear();
+        column.arcBands.clear();
+        for (const std::size_t k : column.slopedBands) {
+            const Kg3ColumnWork::EdgeBand& band = column.startBands[k];
+            if (band.edge->IsArc()) {
+                column.arcBands.push_back(k);
+            } else {
+                column.segmentBands.push_back(band);
+                widest = std::max(widest, band.high - band.low);
+            }
+        }
+        std::sort(column.segmentBands.begin(), column.segmentBands.end(),
+                  [](const Kg3ColumnWork::EdgeBand& p, const Kg3ColumnWork::EdgeBand& q) { return p.low < q.low; });
+    }
     std::size_t bottom = Kg3ColumnPlaces::kNoStart;
     for (std::size_t i = 0; i < column.vertical.size(); ++i) {
         Kg3SweepEdge* v = column.vertical[i];
@@ -159,21 +206,38 @@ void Kg3ColumnCrossingTests::TestColumnCrossings()
                 }
             }
         }
-        for (std::size_t k = fresh ? 0 : column.startingTested; k < column.startBands.size(); ++k) {
-            const Kg3ColumnWork::EdgeBand& band = column.startBands[k];
-            if (band.edge->IsLevel())
-                continue;
-            if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
-                TestOnColumn(v, band.edge);
+        if (lookUp && fresh && !v->IsArc()) {
+            for (const std::size_t k : column.arcBands)
+                TestOnColumn(v, column.startBands[k].edge);
+            // A band meeting the piece starts within the widest band's height below it (a unit more for
+            // the rounding of the heights).
+            auto band = std::lower_bound(column.segmentBands.begin(), column.segmentBands.end(), v->Ymin() - widest - 1,
+                                         [](const Kg3ColumnWork::EdgeBand& b, double y) { return b.low < y; });
+            for (; band != column.segmentBands.end() && band->low <= v->Ymax(); ++band) {
+                if (band->high >= v->Ymin())
+                    TestOnColumn(v, band->edge);
+            }
+        } else {
+            const std::size_t firstBand = fresh ? 0 : column.startingTested;
+            for (auto k = std::lower_bound(column.slopedBands.begin(), column.slopedBands.end(), firstBand);
+                 k != column.slopedBands.end(); ++k) {
+                const Kg3ColumnWork::EdgeBand& band = column.startBands[*k];
+                if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
+                    TestOnColumn(v, band.edge);
+            }
         }
-        for (std::size_t j = std::max(i + 1, fresh ? 0 : column.verticalsTested); j < column.vertical.size(); ++j) {
-            if (v->IsArc() || column.vertical[j]->IsArc())   // two vertical segments on one column never cross
-                TestOnColumn(v, column.vertical[j]);
+        const std::size_t firstOther = std::max(i + 1, fresh ? 0 : column.verticalsTested);
+        if (v->IsArc() || !arcsByIndex) {
+            for (std::size_t j = firstOther; j < column.vertical.size(); ++j) {
+                if (v->IsArc() || column.vertical[j]->IsArc())
+                    TestOnColumn(v, column.vertical[j]);
+            }
+        } else {
+            for (auto j = std::lower_bound(column.arcVerticals.begin(), column.arcVerticals.end(), firstOther);
+                 j != column.arcVerticals.end(); ++j)
+                TestOnColumn(v, column.vertical[*j]);
         }
     }
-    column.verticalsTested = column.vertical.size();
-    column.startingTested = column.startBands.size();
-    TestEndingAgainstChanged();
 }
 
 // A crossing that an ending edge e and an active edge a can add to the column is a crossing of their source
@@ -186,8 +250,16 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
 {
     Kg3ColumnWork& column = line_->column;
     const std::int32_t x = line_->x;
-    const auto sloped = [this](std::size_t slot) { return !line_->leftOrder.Edge(slot)->IsLevel(); };
-    if (std::none_of(column.endingSlots.begin(), column.endingSlots.end(), sloped))
+    // With few sloped ending edges, each looks at every band: cheaper than sorting the bands. The pairs
+    // tested are the same either way, and the order of the tests does not matter: the points they add are
+    // sorted by y before they are used, and one edge's points differ in y only.
+    constexpr std::size_t kFewSloped = 4;
+    std::size_t sloped = 0;
+    for (const std::size_t slot : column.endingSlots) {
+        if (!line_->leftOrder.Edge(slot)->IsLevel() && ++sloped > kFewSloped)
+            break;
+    }
+    if (sloped == 0)
         return;
     column.bands.clear();
     for (Kg3SweepEdge* a : column.changed) {
@@ -197,6 +269,19 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
     if (column.bands.empty())
         return;
     using EdgeBand = Kg3ColumnWork::EdgeBand;
+    if (sloped <= kFewSloped) {
+        for (const std::size_t slot : column.endingSlots) {
+            Kg3SweepEdge* e = line_->leftOrder.Edge(slot);
+            if (e->IsLevel())
+                continue;
+            const EdgeBand eb = stripBand(e, x - 0.5, x);
+            for (const EdgeBand& b : column.bands) {
+                if (b.low <= eb.high && b.high >= eb.low)
+                    TestOnColumn(e, b.edge);
+            }
+        }
+        return;
+    }
     std::sort(column.bands.begin(), column.bands.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
     double widest = 0;
     for (const EdgeBand& b : column.bands)

@@ -29,6 +29,8 @@ private:
     void TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue);
     void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
+    // The vertical pieces against everything (TestColumnCrossings, when the column holds any).
+    void TestVerticals();
     void TestEndingAgainstChanged();
 
     Kg3SweepLine* line_;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "relations/crossing/kg3_sort_unless_sorted.h"
+
 namespace {
 
 // A function object, not a function: the sorts and searches given it inline the comparison.
@@ -107,19 +109,19 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     const Kg3LeftOrder& order = line_->leftOrder;
     column.actions.clear();
     AddPassingNear(added);
-    std::sort(column.actions.begin(), column.actions.end());
+    Kg3SortUnlessSorted(column.actions.begin(), column.actions.end());
     column.actions.erase(std::unique(column.actions.begin(), column.actions.end()), column.actions.end());
     column.cutPoints.clear();
     column.cutEnds.clear();
     for (const std::size_t slot : column.actions) {
         const auto first = static_cast<std::ptrdiff_t>(column.cutPoints.size());
         column.hot.CellsOf(*order.Edge(slot), line_->x, &column.cutPoints);   // a point may come twice: a cell and a crossing
-        std::sort(column.cutPoints.begin() + first, column.cutPoints.end(), byY);
+        Kg3SortUnlessSorted(column.cutPoints.begin() + first, column.cutPoints.end(), byY);
         column.cutPoints.erase(std::unique(column.cutPoints.begin() + first, column.cutPoints.end()), column.cutPoints.end());
         column.cutEnds.push_back(column.cutPoints.size());
     }
     column.sharedCuts = column.cutPoints;
-    std::sort(column.sharedCuts.begin(), column.sharedCuts.end(), byY);   // the points of one column differ in y only
+    Kg3SortUnlessSorted(column.sharedCuts.begin(), column.sharedCuts.end(), byY);   // the points of one column differ in y only
     const auto onlyCutAt = [&](const KgeoPoint& p) {
         const auto [first, last] = std::equal_range(column.sharedCuts.begin(), column.sharedCuts.end(), p, byY);
         return last - first == 1 && std::binary_search(fresh.begin(), fresh.end(), p, byY);
@@ -173,7 +175,7 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
     const Kg3SweepEdge original = *e;
     const bool runsRight = original.RunsRight();
     const bool rising = original.Right().y >= original.Left().y;
-    std::sort(points->begin(), points->end(), byY);
+    Kg3SortUnlessSorted(points->begin(), points->end(), byY);
     points->erase(std::unique(points->begin(), points->end()), points->end());
     if (!rising)
         std::reverse(points->begin(), points->end());

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "relations/crossing/kg3_sort_unless_sorted.h"
+
 namespace {
 
 // A function object, not a function: the sorts and searches given it inline the comparison.
@@ -61,7 +63,7 @@ void Kg3HotPixels::Clear()
 void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const
 {
     out->assign(points_.begin() + static_cast<std::ptrdiff_t>(known), points_.end());
-    std::sort(out->begin(), out->end(), byY);
+    Kg3SortUnlessSorted(out->begin(), out->end(), byY);
     out->erase(std::unique(out->begin(), out->end()), out->end());
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "relations/crossing/kg3_sort_unless_sorted.h"
+
 namespace {
 
 // A stable sort by left y. A column's few edges are sorted by insertion, without the buffer that
@@ -100,7 +102,7 @@ void Kg3SweepLine::EndColumn()
 // the column, one placed here starts on it).
 void Kg3SweepLine::CarryLeftOrder()
 {
-    std::sort(column.endingSlots.begin(), column.endingSlots.end());
+    Kg3SortUnlessSorted(column.endingSlots.begin(), column.endingSlots.end());
     column.endingSlots.erase(std::unique(column.endingSlots.begin(), column.endingSlots.end()), column.endingSlots.end());
     column.runs.clear();
     for (Kg3SweepEdge* e : column.starting) {

@@ -40,7 +40,12 @@ struct Kg3ColumnWork {
     std::vector<EdgeBand> startBands;                 // per starting edge (in order): its band
     std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
     std::size_t startingTested = 0;                   // that earlier rounds of the column have tested
+    std::vector<std::size_t> arcVerticals;            // of the crossing tests: the vertical pieces that are arcs,
+    std::vector<std::size_t> slopedBands;             // and the starting edges' bands that are not level:
+    std::vector<EdgeBand> segmentBands;               // those of segments by their low ends,
+    std::vector<std::size_t> arcBands;                // and those of arcs
     std::vector<std::size_t> actions;                 // slots of the left order to retire or cut, by slot
+    std::vector<std::size_t> slotScratch;             // the merges of the ending slots' runs
     std::vector<KgeoPoint> added;                     // the column points of the last round,
     std::vector<KgeoPoint> fresh;                     // and those of them not known before it
     std::vector<KgeoPoint> cutPoints;                 // the cuts of passing edges: the points of each slot's cut,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "relations/crossing/kg3_sort_unless_sorted.h"
+
 Kg3SweepStatus::Kg3SweepStatus(Kg3EdgePool* pool, std::size_t edgeCount) : line_(pool, edgeCount) {}
 
 void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*>& columnEdges)
@@ -38,7 +40,7 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     // through the cell of a column point are cut there and placed again with the new edges, so that the
     // list holds only edges that keep their order across the column when the new ones are placed.
     cuts_.AddPassingNear(column.hot.Points());
-    std::sort(column.actions.begin(), column.actions.end());
+    Kg3SortUnlessSorted(column.actions.begin(), column.actions.end());
     column.actions.erase(std::unique(column.actions.begin(), column.actions.end()), column.actions.end());
     for (const std::size_t slot : column.actions) {
         Kg3SweepEdge* e = line_.leftOrder.Edge(slot);
