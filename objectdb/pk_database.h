@@ -68,6 +68,9 @@ public:
     // The first application database attached to the database that owns an address, or null.
     static PkExtDatabase* AppDataOf(const void* address);
     virtual PkExtDatabase* FirstUser() const { return nullptr; }
+    // True while the database re-reads its loaded objects in place (a refresh from the data server). Asked
+    // by every load of a primitive, so a virtual call and not a cast to the instance class.
+    virtual bool IsRefreshing() const { return false; }
 
     // Tells the data server that a block record was written; nothing for a local file.
     virtual void ListUpdate(int page, int block);

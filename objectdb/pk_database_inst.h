@@ -59,7 +59,7 @@ public:
     PkExtDatabase* GetFirstUser() const { return m_users.empty() ? nullptr : m_users.front(); }
     PkExtDatabase* FirstUser() const override { return GetFirstUser(); }
     bool IsLocal() const { return (m_flags & kLocal) != 0; }
-    bool IsRefreshing() const { return (m_flags & kRefreshing) != 0; }
+    bool IsRefreshing() const override { return (m_flags & kRefreshing) != 0; }
     void SetFlag(Flag flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
     bool HasFlag(Flag flag) const { return (m_flags & flag) != 0; }
     std::int32_t RefCount() const { return m_refCount; }

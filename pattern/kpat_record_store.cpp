@@ -27,6 +27,14 @@ void CopySlots(KpatVertex* to, const KpatVertex* from, int n)
         std::memmove(static_cast<void*>(to), from, sizeof(KpatVertex) * static_cast<std::size_t>(n));
 }
 
+// A block of `slots` slots from the figure's Alloc, not cleared; null for none or without memory.
+KpatVertex* AllocSlots(const KgeoFigure& owner, int slots)
+{
+    if (slots <= 0)
+        return nullptr;
+    return static_cast<KpatVertex*>(owner.Alloc(sizeof(KpatVertex) * static_cast<std::size_t>(slots)));
+}
+
 }  // namespace
 
 int KpatRecordCount(const KpatVertex* records, int capacity)
@@ -52,9 +60,7 @@ int KpatRecordStore::Count() const
 
 KpatVertex* KpatRecordStore::NewBlock(const KgeoFigure& owner, int slots) const
 {
-    if (slots <= 0)
-        return nullptr;
-    auto* block = static_cast<KpatVertex*>(owner.Alloc(sizeof(KpatVertex) * static_cast<std::size_t>(slots)));
+    KpatVertex* block = AllocSlots(owner, slots);
     if (block != nullptr)
         ClearSlots(block, slots);
     return block;
@@ -78,11 +84,13 @@ bool KpatRecordStore::Assign(const KgeoFigure& owner, const KpatVertex* records,
 {
     capacity = std::max(capacity, 0);
     n = std::clamp(n, 0, capacity);
-    KpatVertex* block = NewBlock(owner, capacity);
+    // Every figure loaded or copied passes here: the records are written once, only the rest cleared.
+    KpatVertex* block = AllocSlots(owner, capacity);
     if (capacity > 0 && block == nullptr)
         return false;
-    if (n > 0)
-        CopySlots(block, records, n);
+    CopySlots(block, records, n);
+    if (block != nullptr)
+        ClearSlots(block + n, capacity - n);
     FreeBlock(owner);
     records_ = block;
     capacity_ = allocated_ = capacity;

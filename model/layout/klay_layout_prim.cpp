@@ -10,7 +10,7 @@
 #include "model/layout/klay_prim_owner.h"
 #include "model/layout/klay_tech_layers.h"
 #include "objectdb/pk_archive.h"
-#include "objectdb/pk_database_inst.h"
+#include "objectdb/pk_database.h"
 #include "objectdb/pk_swap.h"
 
 #include <cmath>
@@ -226,6 +226,6 @@ float KlayLayoutPrim::ReduceAngle(double degrees)
 
 bool KlayLayoutPrim::IsRefreshing(PkArchive& archive)
 {
-    const auto* instance = dynamic_cast<PkDatabaseInst*>(archive.Database());
-    return instance && instance->IsRefreshing();
+    const PkDatabase* database = archive.Database();
+    return database && database->IsRefreshing();
 }

@@ -193,7 +193,8 @@ PkObject* KlayListIter::First()
 {
     m_guard.Reset();
     m_head = HeadOf(m_owner, m_kind);
-    return Visit(KlayListFirst(m_owner, m_kind));
+    PkObject* first = KlayListFirst(m_owner, m_kind);
+    return Visit(first, first != nullptr ? first->GetRodEntry() : nullptr);
 }
 
 PkObject* KlayListIter::Restart(PkObject* owner)
@@ -206,15 +207,19 @@ PkObject* KlayListIter::Next()
 {
     if (!m_current)
         return nullptr;
-    if (!m_head || IsEntryOf(m_head->last, m_current))
-        return Visit(nullptr);
-    return Visit(KlayListNext(m_current, m_kind));
+    // The element reached through a link is the object of the link's entry: each step compares and guards
+    // entries it holds, without looking the element's own entry up in the directory.
+    if (!m_head || (m_head->last.Entry() != nullptr && m_head->last.Entry() == m_currentEntry))
+        return Visit(nullptr, nullptr);
+    const KlayListLinks* links = LinksOf(m_current, m_kind);
+    return links != nullptr ? Visit(links->next.Get(), links->next.Entry()) : Visit(nullptr, nullptr);
 }
 
-PkObject* KlayListIter::Visit(PkObject* element)
+PkObject* KlayListIter::Visit(PkObject* element, const PkRodEntry* entry)
 {
-    if (element && m_guard.Repeats(element->GetRodEntry()))
+    if (element && m_guard.Repeats(entry))
         KlayDataFault(m_owner);   // the ring loops without reaching its anchor
     m_current = element;
+    m_currentEntry = element != nullptr ? entry : nullptr;
     return element;
 }

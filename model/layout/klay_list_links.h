@@ -94,11 +94,13 @@ public:
     PkObject* Restart(PkObject* owner);
 
 private:
-    PkObject* Visit(PkObject* element);
+    // Makes the element current; `entry` is its directory entry (the one of the link that led to it).
+    PkObject* Visit(PkObject* element, const PkRodEntry* entry);
 
     PkObject* m_owner;
     const KlayListKind& m_kind;
     const KlayListHead* m_head = nullptr;   // the owner's, found by First (an owner keeps its head in place)
     PkObject* m_current = nullptr;
+    const PkRodEntry* m_currentEntry = nullptr;   // m_current's entry: the walk's steps compare entries
     KlayChainGuard m_guard;
 };

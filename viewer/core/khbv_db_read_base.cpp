@@ -148,6 +148,13 @@ KlayPadTemp* KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
     return KcamPadOfPrim(topPrim_, itemLayer_, current);
 }
 
+KlayLayout* KhbvDbReadBase::LayoutOf(const KlayLayoutPrim* prim) const
+{
+    if (prim == nullptr)
+        return nullptr;
+    return prim == layoutPrim_ ? layoutOfPrim_ : prim->Layout();
+}
+
 KtechLayer* KhbvDbReadBase::HoleLayer() const
 {
     KtechTech* stack = KhbvLayerStack(database_);
@@ -227,8 +234,20 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
     if (prim == nullptr || (nested && !KcamIsOwnerShown(prim)))
         return 1;
     const int kind = prim->PrimKind();
+    // The top primitive's layout answers LayoutOf for the emissions of this call only.
+    struct LayoutScope {
+        KhbvDbReadBase& reader;
+        bool top;
+        ~LayoutScope()
+        {
+            if (top)
+                reader.layoutPrim_ = nullptr;
+        }
+    } scope{*this, !nested};
     if (!nested) {
-        const KlayLayout* layout = prim->Layout();
+        KlayLayout* layout = prim->Layout();
+        layoutPrim_ = prim;
+        layoutOfPrim_ = layout;
         const std::int32_t owner = layout != nullptr ? layout->LayoutKind() : 0;
         const bool component = owner == 205 || owner == 206;
         if ((component && kindFilter[9] == 1) || (!component && kindFilter[9] == 2))

@@ -28,6 +28,7 @@ class KgeoFigure;
 class KhbvBoardNav;
 class KlayDatabase;
 class KlayGeoList;
+class KlayLayout;
 class KlayLayoutPrim;
 class KlayPadTemp;
 class KlayPrimOwner;
@@ -103,6 +104,9 @@ protected:
     // The pad template of the top primitive (a pad or padstack primitive) on the item layer in `current`,
     // or null: the one the shape look-up of this emission found, else looked up.
     KlayPadTemp* PadOfTopPrim(KlayDatabase* current) const;
+    // The layout that holds a primitive (null for none): while ReadPrim reads a top primitive, its layout is
+    // looked up once and answered from here to the emissions that ask again.
+    KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const;
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
 
@@ -141,4 +145,6 @@ private:
     std::unique_ptr<KgeoBox> extent_;
     int virtualPads_ = 1;
     KhbvPlacementCache cache_;
+    const KlayLayoutPrim* layoutPrim_ = nullptr;   // the top primitive ReadPrim is reading, else null
+    KlayLayout* layoutOfPrim_ = nullptr;           // its layout
 };

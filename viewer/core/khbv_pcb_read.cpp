@@ -293,7 +293,7 @@ void KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) c
     if (pass_ == kPassWireBonds)
         comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
     else if (topPrim_ != nullptr)
-        comp = ComponentOfLayout(topPrim_->Layout(), &terminal);
+        comp = ComponentOfLayout(LayoutOf(topPrim_), &terminal);
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
     if (record == nullptr || record->number <= 0)
         return;
@@ -419,7 +419,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
             prim->SetUpperHeight(area->highValue);
         prim->SetAreaText(area->GetName());
     }
-    auto isTerminal = [](const KlayLayoutPrim* p) { return p != nullptr && KlayClassCast<KpcbCompTerm>(p->Layout()); };
+    auto isTerminal = [this](const KlayLayoutPrim* p) { return KlayClassCast<KpcbCompTerm>(LayoutOf(p)) != nullptr; };
     if (isTerminal(currentPrim_) || (topPrim_ != currentPrim_ && isTerminal(topPrim_)) ||
         (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
         prim->MarkPin(1);
