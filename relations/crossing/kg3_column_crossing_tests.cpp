@@ -244,8 +244,9 @@ void Kg3ColumnCrossingTests::TestVerticals()
 // curves rounded onto the column: the true crossing lies within half a unit of it, so both curves pass
 // within the strip of half a unit around the column at the crossing's y, give or take half a unit. Each
 // edge is so reduced to its y band over the strip (over its left half for an ending edge), and only pairs
-// whose bands meet are tested: sorted by band, the pairs are found by a sweep over y instead of testing
-// every ending edge against every changed one.
+// whose bands meet are tested. With few sloped ending edges each one's band is held against every changed
+// edge's band; with more, the changed edges' bands are sorted by their low ends and each ending edge looks
+// up the ones that meet its band.
 void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
 {
     Kg3ColumnWork& column = line_->column;

@@ -214,6 +214,29 @@ TEST(Kg3RegionRange, LoopsAtBothEndsOfTheRangeOnOneColumnUnite)
     EXPECT_EQ(RegionArea(ours.get()), 4.0 * kSide * kSide);
 }
 
+// Sixteen steep edges crossing one column, half at each end of the coordinate range, each beside a
+// rectangle whose right side lies on the column. Each edge passes the cell of the rectangle's lower corner
+// just left of the column, so it is cut there first; the piece starting at the corner still crosses the
+// side 300 units higher, a crossing that only the piece's band over the column's strip (reaching 200 units
+// below the side) finds. Snapped through both points the triangle under the edge keeps 1850 of its 2000
+// units, 150 more than without the upper point.
+TEST(Kg3RegionRange, SteepEdgesCutOnAColumnOfVerticalSides)
+{
+    constexpr std::int32_t kX = INT32_MAX - 1;
+    Paths paths;
+    for (int i = 0; i < 16; ++i) {
+        const std::int32_t a = i < 8 ? -INT32_MAX + 3000 * i : INT32_MAX - 2500 - 3000 * (i - 8);
+        paths.push_back({{kX - 1, a}, {kX + 1, a}, {kX + 1, a + 2000}});
+        paths.push_back({{kX - 3, a + 700}, {kX, a + 700}, {kX, a + 2500}, {kX - 3, a + 2500}});
+    }
+    R region(new Kg3Region);
+    AddLoops(&region->positive, paths, true);
+    region->Prepare();
+    R ours(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
+    ASSERT_TRUE(RegionIsConsistent(ours.get()));
+    EXPECT_EQ(RegionArea(ours.get()), 16 * (1800 * 3 + 1850)) << Describe(ours.get());
+}
+
 // Union, intersection and difference of two sets of overlapping star polygons.
 TEST_P(Kg3RegionClipper, StarSetsBooleans)
 {
