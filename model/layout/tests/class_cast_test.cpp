@@ -22,21 +22,43 @@ struct CastTarget {
     int mark = 0;
 };
 
-// Class n: every third one is no CastTarget; the others hold it behind the padding base or in front.
+// Class n: every fourth one is no CastTarget; the others hold it at one of three offsets (behind the
+// padding base, in front of it, or ahead of the object base itself), so that a class given another
+// class's remembered offset answers a wrong pointer.
 template <int N>
-struct CastProbe : PkObject, CastPadding, CastTarget {
-    CastProbe() { mark = N; }
+struct CastProbeBehind : PkObject, CastPadding, CastTarget {
+    CastProbeBehind() { mark = N; }
+};
+
+template <int N>
+struct CastProbeInFront : PkObject, CastTarget, CastPadding {
+    CastProbeInFront() { mark = N; }
+};
+
+template <int N>
+struct CastProbeFirst : CastTarget, CastPadding, PkObject {
+    CastProbeFirst() { mark = N; }
 };
 
 template <int N>
 struct CastStranger : PkObject {};
 
+template <int N>
+std::unique_ptr<PkObject> MakeProbe()
+{
+    switch (N % 4) {
+    case 0: return std::make_unique<CastStranger<N>>();
+    case 1: return std::make_unique<CastProbeBehind<N>>();
+    case 2: return std::make_unique<CastProbeInFront<N>>();
+    default: return std::make_unique<CastProbeFirst<N>>();
+    }
+}
+
 template <int... N>
 std::vector<std::unique_ptr<PkObject>> MakeProbes(std::integer_sequence<int, N...>)
 {
     std::vector<std::unique_ptr<PkObject>> objects;
-    auto add = [&](auto made) { objects.emplace_back(std::move(made)); };
-    ((N % 3 == 0 ? add(std::make_unique<CastStranger<N>>()) : add(std::make_unique<CastProbe<N>>())), ...);
+    (objects.push_back(MakeProbe<N>()), ...);
     return objects;
 }
 
