@@ -3,8 +3,7 @@
 // straddle the bands' edges, in several band counts and after the edges have moved, against the window's
 // DrawAll on one thread; and the viewer's layer drawing (colours, fills, nets, clearances) in bands against
 // the same drawing on the window alone; with plane colours in the table too, drawn in the planes as well.
-#include "demo/demo_designs.h"
-#include "foundation/k_config.h"
+#include "demo/tests/demo_board_view.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_banded_redraw.h"
@@ -22,9 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <stdlib.h>
 #include <vector>
 
 namespace {
@@ -34,17 +31,13 @@ constexpr int kHeight = 400;
 
 // The demo board opened by the viewer core into its display list, and a window of its own for each way
 // of drawing it.
-class BandedRedraw : public ::testing::Test {
+class BandedRedraw : public DemoBoardViewTest<kWidth, kHeight> {
 protected:
     void SetUp() override
     {
-        unsetenv("KFONT_PATH");   // the resource directory's fonts, whatever another test pointed at
-        KResetConfigVarCache();
-        const std::string board = dir_.File(kDemoBoardFile);
-        std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, board);
-        view_ = std::make_unique<KhbvPictureView>(kWidth, kHeight);
-        ASSERT_TRUE(view_->Open(board.c_str())) << view_->ErrorText();
-        ASSERT_TRUE(view_->Draw());   // builds the display lists
+        DemoBoardViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         extent_ = view_->ViewBox();
         list_ = view_->GraphicsContext().DisplayList();
     }
@@ -111,9 +104,7 @@ protected:
                        static_cast<std::int32_t>(y + h));
     }
 
-    TstTempDir dir_;
     bool printing_ = false;   // backing store disallowed: planes drawn straight into the frame
-    std::unique_ptr<KhbvPictureView> view_;
     KgeoBox extent_;
     KgrDisplayList* list_ = nullptr;
 };

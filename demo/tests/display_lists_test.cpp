@@ -1,8 +1,7 @@
 // The demo board's display lists as the viewer core builds them: records keyed by display layer and
 // display net, every net of the logical board reaching keys of its own, the ground pour of the bottom
 // layer under the ground net's keys, and nothing under a net key that no net has.
-#include "demo/demo_designs.h"
-#include "foundation/k_config.h"
+#include "demo/tests/demo_board_view.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_recording_device.h"
@@ -13,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -24,15 +21,10 @@ const KgeoBox kEverywhere(-1000000000, -1000000000, 1000000000, 1000000000);
 
 TEST(DemoDisplayLists, KeyedByDisplayLayerAndNet)
 {
-    unsetenv("KFONT_PATH");   // the resource directory's fonts, whatever another test pointed at
-    KResetConfigVarCache();
-    // A copy: opening a design locks it, and other tests open the committed board at the same time.
     const TstTempDir dir;
-    const std::string board = dir.File(kDemoBoardFile);
-    std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, board);
-    KhbvPictureView view(320, 200);
-    ASSERT_TRUE(view.Open(board.c_str())) << view.ErrorText();
-    ASSERT_TRUE(view.Draw());
+    const std::unique_ptr<KhbvPictureView> opened = OpenDemoBoardCopy(dir, 320, 200);
+    ASSERT_NE(opened, nullptr);
+    KhbvPictureView& view = *opened;
     KhbvDisplayDB& database = view.DisplayDatabase();
     KgrDisplayList& list = *view.GraphicsContext().DisplayList();
 

@@ -1,8 +1,7 @@
 // The device state the viewer's layer drawing leaves behind: the colour and fill of the last pass it
 // drew, the clearance outline of the last net on the last shown layer, whether that layer holds figures of
 // the net or not (what is drawn over the layers afterwards starts from it).
-#include "demo/demo_designs.h"
-#include "foundation/k_config.h"
+#include "demo/tests/demo_board_view.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
@@ -14,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <stdlib.h>
 
 namespace {
 
@@ -24,19 +21,8 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 constexpr int kHollow = 0;
 
-class LayerDrawingState : public ::testing::Test {
+class LayerDrawingState : public DemoBoardViewTest<kWidth, kHeight> {
 protected:
-    void SetUp() override
-    {
-        unsetenv("KFONT_PATH");
-        KResetConfigVarCache();
-        const std::string board = dir_.File(kDemoBoardFile);
-        std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, board);
-        view_ = std::make_unique<KhbvPictureView>(kWidth, kHeight);
-        ASSERT_TRUE(view_->Open(board.c_str())) << view_->ErrorText();
-        ASSERT_TRUE(view_->Draw());   // builds the display lists
-    }
-
     // Shows the built display layer alone whose records hold (or lack) the last net; null when none does.
     KhbvDispLayer* ShowOnlyALayerThat(bool holdsLastNet)
     {
@@ -77,9 +63,6 @@ protected:
         view_->GraphicsContext().RemoveDevice(&window);
         return state;
     }
-
-    TstTempDir dir_;
-    std::unique_ptr<KhbvPictureView> view_;
 };
 
 TEST_F(LayerDrawingState, LastNetsClearanceOutlineSetsTheColourWhetherTheLayerHoldsTheNetOrNot)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/kgeo_arc.h"
@@ -145,6 +146,32 @@ std::vector<KpatVertex> Vertices(std::initializer_list<KgeoPoint> points)
     return vertices;
 }
 
+// The list drawn by the window alone, then in four bands: the two pictures.
+std::pair<std::string, std::string> DrawnAloneAndInBands(KgrTestWindow& test, KgrDisplayList& list)
+{
+    KgrBandedRedraw alone(test.window, 1);
+    EXPECT_EQ(alone.Draw(list), 1);
+    std::string own = ArtOfCanvas(test.canvas);
+    KgrBandedRedraw banded(test.window, 4);
+    EXPECT_EQ(banded.Draw(list), 4);
+    return {std::move(own), ArtOfCanvas(test.canvas)};
+}
+
+// One polyline drawing-mode record with the given box, drawn as its figure list in red in `lineStyle` on a
+// window of 160 x 256 pixels showing `world`: the window alone's picture and the four bands' picture.
+std::pair<std::string, std::string> PolylineAloneAndInBands(const KgeoBox& world, int lineStyle,
+                                                            const std::vector<KpatVertex>& polyline, const KgeoBox& box)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(world);
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    if (lineStyle != 0)
+        list.AddLineStyle(lineStyle, 3, 1, 1);
+    AddModeRecord(list, polyline, box, kPolylineItem, true);
+    return DrawnAloneAndInBands(test, list);
+}
+
 // Drawing-mode records are tested against a band's rows grown only by the rounding of points to pixels,
 // by their boxes and, where a box misses, by their figures: squares whose edges lie a fraction of a row
 // beyond a band's edge, above and below, where rounding puts their outline in the band's first or last
@@ -180,12 +207,8 @@ TEST(BandedRecords, FiguresReachingABandAreDrawnByIt)
         AddModeRecord(list, arc, KgeoBox(x, chord, x + 120, chord + 20));
         x += 130;
     }
-    KgrBandedRedraw alone(test.window, 1);
-    ASSERT_EQ(alone.Draw(list), 1);
-    const std::string own = ArtOfCanvas(test.canvas);
-    KgrBandedRedraw banded(test.window, 4);
-    ASSERT_EQ(banded.Draw(list), 4);
-    EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+    const auto [own, banded] = DrawnAloneAndInBands(test, list);
+    EXPECT_EQ(banded, own);
 }
 
 // What rounding and the line style move out of a figure's extent: a polyline in line style 4 (drawn three
@@ -207,20 +230,9 @@ TEST(BandedRecords, WideStylesAndFiguresLeftOfTheWindowAreDrawnByTheBandsTheyRea
     scenes.push_back({KgeoBox(0, 0, 1600, 2560), 0, Vertices({{-4, 700}, {-4, 1200}}), KgeoBox(20, 1310, 120, 1400)});
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(testing::Message() << "style " << scene.lineStyle << " from y " << scene.polyline[0].y);
-        KgrTestWindow test(160, 256, 0);
-        test.window.SetWorldBox(scene.world);
-        KgrDisplayList list(&test.context, 3);
-        list.AddChangePen(kRed, 3, 1, 1);
-        if (scene.lineStyle != 0)
-            list.AddLineStyle(scene.lineStyle, 3, 1, 1);
-        AddModeRecord(list, scene.polyline, scene.box, kPolylineItem, true);
-        KgrBandedRedraw alone(test.window, 1);
-        ASSERT_EQ(alone.Draw(list), 1);
-        const std::string own = ArtOfCanvas(test.canvas);
+        const auto [own, banded] = PolylineAloneAndInBands(scene.world, scene.lineStyle, scene.polyline, scene.box);
         ASSERT_NE(own.find('R'), std::string::npos);
-        KgrBandedRedraw banded(test.window, 4);
-        ASSERT_EQ(banded.Draw(list), 4);
-        EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+        EXPECT_EQ(banded, own);
     }
 }
 
@@ -235,20 +247,10 @@ TEST(BandedRecords, RecordsBeyondTheWindowLeftOutByItAreLeftOutByTheBands)
     };
     for (const Scene& scene : {Scene{0, 2563}, Scene{4, 2563}, Scene{4, -8}}) {
         SCOPED_TRACE(testing::Message() << "style " << scene.lineStyle << " at y " << scene.y);
-        KgrTestWindow test(160, 256, 0);
-        test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
-        KgrDisplayList list(&test.context, 3);
-        list.AddChangePen(kRed, 3, 1, 1);
-        if (scene.lineStyle != 0)
-            list.AddLineStyle(scene.lineStyle, 3, 1, 1);
-        AddModeRecord(list, Vertices({{100, scene.y}, {900, scene.y}}), KgeoBox(100, scene.y, 900, scene.y),
-                      kPolylineItem, true);
-        KgrBandedRedraw alone(test.window, 1);
-        ASSERT_EQ(alone.Draw(list), 1);
-        const std::string own = ArtOfCanvas(test.canvas);
-        KgrBandedRedraw banded(test.window, 4);
-        ASSERT_EQ(banded.Draw(list), 4);
-        EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+        const auto [own, banded] =
+            PolylineAloneAndInBands(KgeoBox(0, 0, 1600, 2560), scene.lineStyle,
+                                    Vertices({{100, scene.y}, {900, scene.y}}), KgeoBox(100, scene.y, 900, scene.y));
+        EXPECT_EQ(banded, own);
     }
 }
 
