@@ -22,6 +22,7 @@
 class KpatDsmBase;
 class KpatMeshPlane;
 struct KpatMeshPattern;
+struct KpatVertex;
 
 inline constexpr std::int32_t KgrItemPolyline = 0x01000000;
 inline constexpr std::int32_t KgrItemPolygon = 0x02000000;
@@ -36,6 +37,11 @@ inline constexpr std::int32_t KgrCompactArcCcw = 0x01000000;
 inline constexpr std::int32_t KgrDsmArea = 2;
 inline constexpr std::int32_t KgrDsmBoxWhenSmall = 4;
 inline constexpr std::int32_t KgrDsmAlwaysFull = 8;
+
+// The centre of the arc that an arc triple of vertex records holds (centre record, start, end), as
+// KgeoArc::Centre finds it for the arc the triple reads into: the start moved by the radius along the unit
+// vector towards the centre, rounded.
+KgeoPoint KgrArcTripleCentre(const KpatVertex* triple);
 
 class KgrDsmData : public KgrFigure {
 public:
