@@ -99,8 +99,11 @@ public:
     int DrawRectangle(const KgeoRectangle& rectangle) override;
     int DrawOval(const KgeoOval& oval) override;
 
-    // Tracks with round ends (end style 0) and square ends (end style 1) (kpat_wide_runs.cpp).
+    // Tracks with round ends (end style 0) and square ends (end style 1) (kpat_wide_runs.cpp). A solid
+    // round-ended track of plain points of one width has its runs drawn in place; WalkRoundPolyline takes
+    // every track through the general walk of runs, with the same records.
     virtual void DrawRoundPolyline(const KpatPolyline& polyline);
+    void WalkRoundPolyline(const KpatPolyline& polyline);
     void DrawSquarePolyline(const KpatPolyline& polyline);
     // Fillets: two that follow each other in a track, one at a round-ended and one at a square-ended track.
     virtual void DrawFilletPair(const KpatFillet& a, const KpatFillet& b);

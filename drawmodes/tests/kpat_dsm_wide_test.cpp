@@ -176,6 +176,45 @@ TEST_F(WideMode, RunsSplitAtStraightVerticesAndWidthChanges)
     EXPECT_EQ(Kinds(), "0/0");
 }
 
+// Plain solid round-ended tracks have their runs drawn in place: the same records as the general walk,
+// word for word, whatever the widths (thin, below the tolerance, wide), the turns (straight vertices that
+// end a run, fold-backs, tiny zigzags) and the coordinates (near the limits). Tracks the walk must take
+// (a repeated point, a width change, one point, a dash pattern) come out the same as well.
+TEST_F(WideMode, PlainRoundTracksGiveTheRecordsOfTheGeneralWalk)
+{
+    const std::int32_t big = 2147480000;
+    std::vector<KpatPolyline> tracks;
+    for (const std::int32_t w : {0, 1, 2, 3, 7, 20, 999, 100000, 40000000}) {
+        tracks.push_back(Track({Point(0, 0, w), Point(1000, 0, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(1000, 0, w), Point(1000, 700, w), Point(-300, 50, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(500, 0, w), Point(1000, 1, w), Point(1000, 900, w), Point(1000, 1800, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(1000, 0, w), Point(10, 3, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(3, 1, w), Point(5, -2, w), Point(9, 0, w)}));
+        tracks.push_back(Track({Point(-big, -big, w), Point(big, -big + 7, w), Point(big - 5, big, w)}));
+        tracks.push_back(Track({Point(big, big, w), Point(big - 1000000, big - 3, w)}));
+    }
+    tracks.push_back(Track({Point(0, 0, 20), Point(0, 0, 20), Point(500, 0, 20)}));
+    tracks.push_back(Track({Point(0, 0, 20), Point(500, 0, 40), Point(500, 500, 40)}));
+    tracks.push_back(Track({Point(7, 7, 20)}));
+    KpatPolyline dashed = Track({Point(0, 0, 20), Point(500, 0, 20), Point(500, 900, 20)}, 1);
+    dashed.SetDashPattern(100, 100, 0);
+    tracks.push_back(dashed);
+    KpatDsmDraw mode;
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "track " << k);
+        mode.Enter();
+        mode.DrawRoundPolyline(tracks[k]);
+        const std::string direct = KpatDumpPrimitives();
+        const std::vector<std::int32_t> directWords(KpatPrimitiveBuffer::Shared().Words(),
+                                                    KpatPrimitiveBuffer::Shared().Words() + KpatPrimitiveBuffer::Shared().Cursor());
+        mode.Enter();
+        mode.WalkRoundPolyline(tracks[k]);
+        const std::vector<std::int32_t> walkedWords(KpatPrimitiveBuffer::Shared().Words(),
+                                                    KpatPrimitiveBuffer::Shared().Words() + KpatPrimitiveBuffer::Shared().Cursor());
+        EXPECT_EQ(directWords, walkedWords) << direct << "against\n" << KpatDumpPrimitives();
+    }
+}
+
 TEST_F(WideMode, SquareEndsMitreAxisParallelCornersAndRoundDiagonals)
 {
     KpatDsmWide mode;
