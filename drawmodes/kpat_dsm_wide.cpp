@@ -4,6 +4,7 @@
 #include "drawmodes/kpat_dsm_wide.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -339,13 +340,14 @@ int KpatDsmWide::DrawThermalLand(const KpatThermalLand& land)
 int KpatDsmWide::DrawPolyline(const KgeoFigure& figure)
 {
     Enter();
-    KpatPolyline converted;
+    // A single line is drawn as a polyline of its own, made only for it.
+    std::optional<KpatPolyline> converted;
     const KpatPolyline* polyline = nullptr;
     if (figure.TypeCode() == KgeoTypePatPolyline) {
         polyline = static_cast<const KpatPolyline*>(&figure);
     } else if (figure.TypeCode() == KgeoTypePatLine) {
-        converted.SetFromLine(static_cast<const KpatLine&>(figure));
-        polyline = &converted;
+        converted.emplace().SetFromLine(static_cast<const KpatLine&>(figure));
+        polyline = &*converted;
     } else {
         return 0;
     }

@@ -247,9 +247,13 @@ std::intptr_t KgrDisplayList::AddMark(KgeoPoint point, int key1, int key2, int k
 std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure,
                                             std::int32_t flags, int key1, int key2, int key3)
 {
-    if (KgrModeDrawFigure(mode, entry, figure) == 0 || !StreamHasRecords())
+    if (KgrModeDrawFigure(mode, entry, figure) == 0)
         return kNothingDrawn;
-    KgrDsmData record(mode, shift_, encodeScratch_);
+    int cursor = 0;
+    const std::int32_t* stream = KgrPrimitiveStream(&cursor);
+    if (cursor < 1)
+        return kNothingDrawn;
+    KgrDsmData record(stream, cursor, encodeScratch_);
     record.SetBox(BoxOf(figure));
     record.flags = flags;
     return Insert3(record, key1, key2, key3);

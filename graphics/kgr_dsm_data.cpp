@@ -278,10 +278,12 @@ std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std:
 KgeoPoint KgrArcTripleCentre(const KpatVertex* triple)
 {
     // KgeoArc::Centre over the fields KpatReadArcTriple fills: the radius is the centre record's width,
-    // the unit vector its point, the start the second record.
+    // the unit vector its point, the start the second record. The arc rounds each coordinate twice
+    // (KgeoRoundReal, then KgeoRound of that whole number), which gives what one KgeoRound gives for every
+    // double: both truncate the same sum v +- 0.5, saturate at the same limits and answer 0 for NaN.
     const double radius = triple[0].width;
-    return {KgeoRound(KgeoRoundReal(triple[1].x + radius * triple[0].x / KgeoUnitScale)),
-            KgeoRound(KgeoRoundReal(triple[1].y + radius * triple[0].y / KgeoUnitScale))};
+    return {KgeoRound(triple[1].x + radius * triple[0].x / KgeoUnitScale),
+            KgeoRound(triple[1].y + radius * triple[0].y / KgeoUnitScale)};
 }
 
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
@@ -292,11 +294,9 @@ KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
     Encode(stream, cursor);
 }
 
-KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t, std::vector<std::int32_t>& scratch)
+KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch)
 {
     header = 0x109F;
-    int cursor = 0;
-    const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     count = static_cast<std::int32_t>(EncodeItems(stream, cursor, scratch));
     packed_ = scratch.data();
 }

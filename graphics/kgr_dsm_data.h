@@ -47,9 +47,9 @@ class KgrDsmData : public KgrFigure {
 public:
     // The current primitive stream of the drawing modes, encoded; owns the words.
     KgrDsmData(KpatDsmBase* mode, std::int32_t shift);
-    // The current primitive stream encoded into the caller's scratch words, which it points into: a
-    // record only to be copied into a display list, built without allocating.
-    KgrDsmData(KpatDsmBase* mode, std::int32_t shift, std::vector<std::int32_t>& scratch);
+    // A given primitive stream of `cursor` words encoded into the caller's scratch words, which it points
+    // into: a record only to be copied into a display list, built without allocating.
+    KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch);
     // A given primitive stream of `cursor` words, encoded; owns the words.
     KgrDsmData(const std::int32_t* stream, int cursor);
     // From packed words; points into them.
