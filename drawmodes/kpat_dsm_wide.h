@@ -117,8 +117,13 @@ public:
     void DrawPatternedSquareRun(const KpatVertex* records, int count, const KpatPolyline& polyline);
     // One arc of a patterned run; s and index carry the pattern from element to element.
     void DrawPatternedArc(const KgeoArc& arc, double& s, int& index, const KpatPolyline& polyline);
-    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it.
+    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it (without
+    // memory for it, it is dropped).
     void AppendReversedSecondSide();
+    // Writes `count` records of a chain reversed to `out` (room for `count`): an arc triple as the reversed
+    // arc, points as they are, fillet records without their flags, nothing for other records. Answers the
+    // records written.
+    static int WriteReversed(const KpatVertex* records, int count, KpatVertex* out);
 
     // A finished outline goes here with its value.
     void EmitOutline(const KpatVertex* records, int count, int value) { (this->*emitter_)(records, count, value); }
