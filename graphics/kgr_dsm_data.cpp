@@ -55,22 +55,28 @@ void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
 // reused from record to record soon never does).
 class ItemWords {
 public:
-    explicit ItemWords(std::vector<std::int32_t>& words) : words_(words) {}
+    explicit ItemWords(std::vector<std::int32_t>& words) : words_(words), data_(words.data()), room_(words.size()) {}
 
     std::size_t Size() const { return n_; }
-    std::int32_t& operator[](std::size_t i) { return words_[i]; }
+    std::int32_t& operator[](std::size_t i) { return data_[i]; }
     // Room for k more words behind the end: where they go (the caller writes all k).
     std::int32_t* Append(std::size_t k)
     {
-        if (n_ + k > words_.size())
-            words_.resize(std::max<std::size_t>(2 * words_.size(), n_ + k + 256));
-        std::int32_t* at = words_.data() + n_;
+        if (n_ + k > room_) {
+            words_.resize(std::max<std::size_t>(2 * room_, n_ + k + 256));
+            data_ = words_.data();
+            room_ = words_.size();
+        }
+        std::int32_t* at = data_ + n_;
         n_ += k;
         return at;
     }
 
 private:
     std::vector<std::int32_t>& words_;
+    // The vector's words and size, kept here between resizes.
+    std::int32_t* data_;
+    std::size_t room_;
     std::size_t n_ = 0;
 };
 
