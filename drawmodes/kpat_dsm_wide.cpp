@@ -91,20 +91,6 @@ void KpatDsmWide::Enter()
 
 // ---- Chains ----
 
-void KpatDsmWide::LeftAppendArc(const KgeoArc& arc)
-{
-    KpatVertex triple[3];
-    triple[0].SetArc(arc);
-    Buffer().AppendVertices(triple, 3);
-}
-
-void KpatDsmWide::RightAppendArc(const KgeoArc& arc)
-{
-    KpatVertex triple[3];
-    triple[0].SetArc(arc);
-    KpatSecondSide::Shared().AppendAll(triple, 3);
-}
-
 void KpatDsmWide::LeftAppendPoint(const KgeoPoint& p)
 {
     KpatVertex v;

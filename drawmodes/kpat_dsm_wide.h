@@ -130,8 +130,6 @@ public:
     // The left chain (vertex scratch) and the right chain (second side).
     bool LeftAppend(const KpatVertex& v) { return Buffer().AppendVertex(v); }
     bool RightAppend(const KpatVertex& v) { return KpatSecondSide::Shared().Append(v); }
-    void LeftAppendArc(const KgeoArc& arc);
-    void RightAppendArc(const KgeoArc& arc);
     void LeftAppendPoint(const KgeoPoint& p);
     void RightAppendPoint(const KgeoPoint& p);
     // Emits the left chain (after the reversed right chain) and empties both.
