@@ -249,9 +249,11 @@ void KpatDsmBase::AddVertexPolyline(const KpatVertex* records, int count, int va
     AddVertexRecord(KpatPrimPolyline, records, count, value);
 }
 
-// A polygon that starts with an arc and repeats the arc's start as its last point drops that point: the
-// ring closes by itself.
-void KpatDsmBase::AddVertexPolygon(const KpatVertex* records, int count, int value)
+namespace {
+
+// The records a polygon keeps: one that starts with an arc and repeats the arc's start as its last point
+// drops that point, the ring closes by itself.
+int PolygonCount(const KpatVertex* records, int count)
 {
     if (count > 4 && records[0].IsArcRecord() && records[count - 1].IsPoint()) {
         KgeoArc arc;
@@ -260,7 +262,34 @@ void KpatDsmBase::AddVertexPolygon(const KpatVertex* records, int count, int val
             KgeoIsSamePoint(arc.start, KgeoPoint{records[count - 1].x, records[count - 1].y}))
             --count;
     }
-    AddVertexRecord(KpatPrimPolygon, records, count, value);
+    return count;
+}
+
+}  // namespace
+
+void KpatDsmBase::AddVertexPolygon(const KpatVertex* records, int count, int value)
+{
+    AddVertexRecord(KpatPrimPolygon, records, PolygonCount(records, count), value);
+}
+
+KpatVertex* KpatDsmBase::PolygonRoom(int most)
+{
+    KpatPrimitiveBuffer& b = Buffer();
+    if (most < 0 || !b.RoomFor(4 + 4 * most))
+        return nullptr;
+    return reinterpret_cast<KpatVertex*>(b.Words() + b.Cursor() + 4);
+}
+
+void KpatDsmBase::FinishVertexPolygon(KpatVertex* records, int count, int value)
+{
+    if (count < 1 || records == nullptr)
+        return;
+    count = PolygonCount(records, count);
+    if (minimumArcLength_ != 0)
+        StraightenShortArcs(records, count);
+    KpatPrimitiveBuffer& b = Buffer();
+    WriteHeader(b.Words() + b.Cursor(), KpatPrimPolygon, value, count);
+    b.SetCursor(b.Cursor() + 4 + 4 * count);
 }
 
 void KpatDsmBase::AddPolygon(const KpatPolygon& polygon, int value)

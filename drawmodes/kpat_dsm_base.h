@@ -113,6 +113,11 @@ public:
     // Non-virtual emitters of vertex lists and their helpers.
     void AddVertexPolyline(const KpatVertex* records, int count, int value);
     void AddVertexPolygon(const KpatVertex* records, int count, int value);
+    // A polygon record written in place: room in the stream for up to `most` records (null without
+    // memory), which the caller fills; FinishVertexPolygon then ends the record with the `count` records
+    // written, as AddVertexPolygon would have written them from elsewhere.
+    KpatVertex* PolygonRoom(int most);
+    void FinishVertexPolygon(KpatVertex* records, int count, int value);
     // Applies the minimum arc length to a record list in place; count in and out.
     void StraightenShortArcs(KpatVertex* records, int& count) const;
     // Appends one new figure per record of the stream (polyline, polygon oriented by its value, circle,

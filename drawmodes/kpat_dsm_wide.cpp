@@ -4,6 +4,7 @@
 #include "drawmodes/kpat_dsm_wide.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,20 +91,6 @@ void KpatDsmWide::Enter()
 
 // ---- Chains ----
 
-void KpatDsmWide::LeftAppendArc(const KgeoArc& arc)
-{
-    KpatVertex triple[3];
-    triple[0].SetArc(arc);
-    Buffer().AppendVertices(triple, 3);
-}
-
-void KpatDsmWide::RightAppendArc(const KgeoArc& arc)
-{
-    KpatVertex triple[3];
-    triple[0].SetArc(arc);
-    KpatSecondSide::Shared().AppendAll(triple, 3);
-}
-
 void KpatDsmWide::LeftAppendPoint(const KgeoPoint& p)
 {
     KpatVertex v;
@@ -120,35 +107,55 @@ void KpatDsmWide::RightAppendPoint(const KgeoPoint& p)
 
 // The right chain from its last record to its first: points copied, each arc triple reversed as a whole,
 // fillet records with their flag half cleared, anything else left out.
-void KpatDsmWide::AppendReversedSecondSide()
+int KpatDsmWide::WriteReversed(const KpatVertex* r, int count, KpatVertex* out)
 {
-    KpatSecondSide& right = KpatSecondSide::Shared();
-    KpatPrimitiveBuffer& left = Buffer();
-    const KpatVertex* r = right.Records();
-    left.ReserveVertices(right.Count());
-    for (int i = right.Count() - 1; i >= 0;) {
+    int written = 0;
+    for (int i = count - 1; i >= 0;) {
         if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre()) {
             KgeoArc arc;
             KpatReadArcTriple(r + i - 2, arc);
             arc.Reverse();
-            LeftAppendArc(arc);
+            out[written].SetArc(arc);
+            written += 3;
             i -= 3;
             continue;
         }
         if (r[i].IsPoint()) {
-            left.AppendVertex(r[i]);
+            out[written++] = r[i];
         } else if (r[i].IsFilletRecord()) {
-            KpatVertex v = r[i];
-            v.SetFlagHalf(0);
-            left.AppendVertex(v);
+            out[written] = r[i];
+            out[written++].SetFlagHalf(0);
         }
         --i;
     }
+    return written;
+}
+
+void KpatDsmWide::AppendReversedSecondSide()
+{
+    KpatSecondSide& right = KpatSecondSide::Shared();
+    KpatPrimitiveBuffer& left = Buffer();
+    if (left.VertexRoomFor(right.Count()))
+        left.SetVerticesUsed(left.VerticesUsed() + WriteReversed(right.Records(), right.Count(), left.Vertices() + left.VerticesUsed()));
     right.SetCount(0);
 }
 
 void KpatDsmWide::CloseChains()
 {
+    // Emitted as a polygon, the outline is written into the stream as it is joined: the left chain, then
+    // the right chain reversed, without gathering both in the vertex scratch first.
+    if (emitter_ == &KpatDsmBase::AddVertexPolygon) {
+        KpatSecondSide& right = KpatSecondSide::Shared();
+        KpatPrimitiveBuffer& b = Buffer();
+        if (KpatVertex* out = PolygonRoom(b.VerticesUsed() + right.Count())) {
+            const int n = b.VerticesUsed();
+            std::copy(b.Vertices(), b.Vertices() + n, out);
+            FinishVertexPolygon(out, n + WriteReversed(right.Records(), right.Count(), out + n), KpatPrimSolid);
+            right.SetCount(0);
+            b.SetVerticesUsed(0);
+            return;
+        }
+    }
     AppendReversedSecondSide();
     KpatPrimitiveBuffer& b = Buffer();
     EmitOutline(b.Vertices(), b.VerticesUsed(), KpatPrimSolid);
@@ -339,13 +346,14 @@ int KpatDsmWide::DrawThermalLand(const KpatThermalLand& land)
 int KpatDsmWide::DrawPolyline(const KgeoFigure& figure)
 {
     Enter();
-    KpatPolyline converted;
+    // A single line is drawn as a polyline of its own, made only for it.
+    std::optional<KpatPolyline> converted;
     const KpatPolyline* polyline = nullptr;
     if (figure.TypeCode() == KgeoTypePatPolyline) {
         polyline = static_cast<const KpatPolyline*>(&figure);
     } else if (figure.TypeCode() == KgeoTypePatLine) {
-        converted.SetFromLine(static_cast<const KpatLine&>(figure));
-        polyline = &converted;
+        converted.emplace().SetFromLine(static_cast<const KpatLine&>(figure));
+        polyline = &*converted;
     } else {
         return 0;
     }

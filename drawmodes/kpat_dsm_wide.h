@@ -99,8 +99,11 @@ public:
     int DrawRectangle(const KgeoRectangle& rectangle) override;
     int DrawOval(const KgeoOval& oval) override;
 
-    // Tracks with round ends (end style 0) and square ends (end style 1) (kpat_wide_runs.cpp).
+    // Tracks with round ends (end style 0) and square ends (end style 1) (kpat_wide_runs.cpp). A solid
+    // round-ended track of plain points of one width has its runs drawn in place; WalkRoundPolyline takes
+    // every track through the general walk of runs, with the same records.
     virtual void DrawRoundPolyline(const KpatPolyline& polyline);
+    void WalkRoundPolyline(const KpatPolyline& polyline);
     void DrawSquarePolyline(const KpatPolyline& polyline);
     // Fillets: two that follow each other in a track, one at a round-ended and one at a square-ended track.
     virtual void DrawFilletPair(const KpatFillet& a, const KpatFillet& b);
@@ -114,16 +117,19 @@ public:
     void DrawPatternedSquareRun(const KpatVertex* records, int count, const KpatPolyline& polyline);
     // One arc of a patterned run; s and index carry the pattern from element to element.
     void DrawPatternedArc(const KgeoArc& arc, double& s, int& index, const KpatPolyline& polyline);
-    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it.
+    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it (without
+    // memory for it, it is dropped).
     void AppendReversedSecondSide();
+    // Writes `count` records of a chain reversed to `out` (room for `count`): an arc triple as the reversed
+    // arc, points as they are, fillet records without their flags, nothing for other records. Answers the
+    // records written.
+    static int WriteReversed(const KpatVertex* records, int count, KpatVertex* out);
 
     // A finished outline goes here with its value.
     void EmitOutline(const KpatVertex* records, int count, int value) { (this->*emitter_)(records, count, value); }
     // The left chain (vertex scratch) and the right chain (second side).
     bool LeftAppend(const KpatVertex& v) { return Buffer().AppendVertex(v); }
     bool RightAppend(const KpatVertex& v) { return KpatSecondSide::Shared().Append(v); }
-    void LeftAppendArc(const KgeoArc& arc);
-    void RightAppendArc(const KgeoArc& arc);
     void LeftAppendPoint(const KgeoPoint& p);
     void RightAppendPoint(const KgeoPoint& p);
     // Emits the left chain (after the reversed right chain) and empties both.

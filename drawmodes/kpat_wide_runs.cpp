@@ -20,6 +20,46 @@
 
 namespace {
 
+// Whether p lies within 3 tolerances of the line from a to b (never when a and b coincide).
+bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b)
+{
+    const double length = KgeoDistance(a, b);
+    if (length == 0.0)
+        return false;
+    return std::fabs(KgeoCrossProduct(a, b, p)) / length <= 3.0 * KgeoGetTolerance();
+}
+
+// A solid round-ended track of plain points of one width, none repeating the point before it, as most
+// tracks are: the walk below would cut it into runs only at its straight vertices, each run ending at such
+// a vertex and the next starting there. The runs are drawn here in place, without the walk's copies.
+// False, with nothing drawn, for any other track.
+bool DrawPlainSolidRoundRuns(KpatDsmWide& mode, const KpatPolyline& polyline)
+{
+    if ((polyline.flags & 0xF) != 0)
+        return false;
+    const KpatVertexSpan span = polyline.UsedRecords();
+    const KpatVertex* records = span.data();
+    const int count = static_cast<int>(span.size());
+    if (count < 2)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (records[i].FlagHalf() != KpatVertexPoint || records[i].width != records[0].width)
+            return false;
+        if (i > 0 && records[i].x == records[i - 1].x && records[i].y == records[i - 1].y)
+            return false;
+    }
+    auto pointAt = [records](int i) { return KgeoPoint{records[i].x, records[i].y}; };
+    int from = 0;
+    for (int i = 1; i < count - 1; ++i) {
+        if (IsNearlyStraight(pointAt(i - 1), pointAt(i), pointAt(i + 1))) {
+            mode.DrawSolidRoundRun(records + from, i - from + 1);
+            from = i;
+        }
+    }
+    mode.DrawSolidRoundRun(records + from, count - from);
+    return true;
+}
+
 class RunWalk {
 public:
     RunWalk(KpatDsmWide& mode, const KpatPolyline& polyline, bool square)
@@ -96,11 +136,7 @@ bool RunWalk::IsStraightVertex(int i) const
     int after = i + 1;
     if (!At(after).IsPoint() && after + 1 < Count())
         ++after;   // an arc's start record, or the point behind a fillet record
-    const KgeoPoint a = PointAt(before), p = PointAt(i), b = PointAt(after);
-    const double length = KgeoDistance(a, b);
-    if (length == 0.0)
-        return false;
-    return std::fabs(KgeoCrossProduct(a, b, p)) / length <= 3.0 * KgeoGetTolerance();
+    return IsNearlyStraight(PointAt(before), PointAt(i), PointAt(after));
 }
 
 void RunWalk::StepPoint(int& i)
@@ -329,6 +365,12 @@ void RunWalk::Run()
 }  // namespace
 
 void KpatDsmWide::DrawRoundPolyline(const KpatPolyline& polyline)
+{
+    if (!DrawPlainSolidRoundRuns(*this, polyline))
+        WalkRoundPolyline(polyline);
+}
+
+void KpatDsmWide::WalkRoundPolyline(const KpatPolyline& polyline)
 {
     RunWalk(*this, polyline, false).Run();
 }

@@ -247,9 +247,13 @@ std::intptr_t KgrDisplayList::AddMark(KgeoPoint point, int key1, int key2, int k
 std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure,
                                             std::int32_t flags, int key1, int key2, int key3)
 {
-    if (KgrModeDrawFigure(mode, entry, figure) == 0 || !StreamHasRecords())
+    if (KgrModeDrawFigure(mode, entry, figure) == 0)
         return kNothingDrawn;
-    KgrDsmData record(mode, shift_, encodeScratch_);
+    int cursor = 0;
+    const std::int32_t* stream = KgrPrimitiveStream(&cursor);
+    if (cursor < 1)
+        return kNothingDrawn;
+    KgrDsmData record(stream, cursor, encodeScratch_);
     record.SetBox(BoxOf(figure));
     record.flags = flags;
     return Insert3(record, key1, key2, key3);
@@ -295,9 +299,9 @@ std::intptr_t KgrDisplayList::AddThermalLand(KpatDsmBase* mode, const KgeoFigure
 
 std::intptr_t KgrDisplayList::AddWideLine(KpatDsmBase* mode, const KgeoFigure& line, int key1, int key2, int key3)
 {
-    // A board polyline whose flag byte has any of its low four bits set is always drawn in full.
-    const auto* polyline = dynamic_cast<const KpatPolyline*>(&line);
-    const bool full = polyline != nullptr && (polyline->flags & 0x0F) != 0;
+    // A board polyline whose flag byte has any of its low four bits set is always drawn in full. Its type
+    // code tells a board polyline (or one derived from it), as it tells the drawing mode.
+    const bool full = line.TypeCode() == KgeoTypePatPolyline && (static_cast<const KpatPolyline&>(line).flags & 0x0F) != 0;
     return AddModeRecord(mode, KgrModeEntry::Polyline, line, full ? KgrDsmAlwaysFull : 0, key1, key2, key3);
 }
 

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_line.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kpat_vertex_itr.h"
-#include "pattern/kpat_vertex_triple.h"
 
 namespace {
 
@@ -54,22 +55,28 @@ void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
 // reused from record to record soon never does).
 class ItemWords {
 public:
-    explicit ItemWords(std::vector<std::int32_t>& words) : words_(words) {}
+    explicit ItemWords(std::vector<std::int32_t>& words) : words_(words), data_(words.data()), room_(words.size()) {}
 
     std::size_t Size() const { return n_; }
-    std::int32_t& operator[](std::size_t i) { return words_[i]; }
+    std::int32_t& operator[](std::size_t i) { return data_[i]; }
     // Room for k more words behind the end: where they go (the caller writes all k).
     std::int32_t* Append(std::size_t k)
     {
-        if (n_ + k > words_.size())
-            words_.resize(std::max<std::size_t>(2 * words_.size(), n_ + k + 256));
-        std::int32_t* at = words_.data() + n_;
+        if (n_ + k > room_) {
+            words_.resize(std::max<std::size_t>(2 * room_, n_ + k + 256));
+            data_ = words_.data();
+            room_ = words_.size();
+        }
+        std::int32_t* at = data_ + n_;
         n_ += k;
         return at;
     }
 
 private:
     std::vector<std::int32_t>& words_;
+    // The vector's words and size, kept here between resizes.
+    std::int32_t* data_;
+    std::size_t room_;
     std::size_t n_ = 0;
 };
 
@@ -93,14 +100,17 @@ public:
 
     void Arc(const KgeoArc& arc)
     {
-        CloseRun();
         KgeoPoint centre;
         arc.ReferencePoint(&centre);
-        const bool ccw = (arc.flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
-        const std::int32_t words[7] = {KgrCompactArc | (ccw ? KgrCompactArcCcw : 0), arc.start.x, arc.start.y, centre.x,
-                                       centre.y, arc.end.x, arc.end.y};
-        std::copy(words, words + 7, out_.Append(7));
-        lastEnd_ = arc.end;
+        ArcItem(arc.flags, arc.start, centre, arc.end);
+    }
+
+    // An arc triple of records (centre record, start, end) read in place: the centre is the arc's own
+    // (KgeoArc::Centre), worked out here from the triple's words without making the arc.
+    void ArcTriple(const KpatVertex* triple)
+    {
+        const KgeoPoint start{triple[1].x, triple[1].y};
+        ArcItem(triple[0].ValueHalf(), start, KgrArcTripleCentre(triple), KgeoPoint{triple[2].x, triple[2].y});
     }
 
     void Finish()
@@ -115,6 +125,21 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void ArcItem(std::uint16_t flags, const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
+    {
+        CloseRun();
+        const bool ccw = (flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
+        std::int32_t* at = out_.Append(7);
+        at[0] = KgrCompactArc | (ccw ? KgrCompactArcCcw : 0);
+        at[1] = start.x;
+        at[2] = start.y;
+        at[3] = centre.x;
+        at[4] = centre.y;
+        at[5] = end.x;
+        at[6] = end.y;
+        lastEnd_ = end;
+    }
 
     void CloseRun()
     {
@@ -153,42 +178,36 @@ bool IsPlainWalk(const KpatVertex* records, int count)
 // the one line between them.
 void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter& writer)
 {
-    auto arcAt = [records](int i) {
-        KgeoArc arc;
-        KpatReadArcTriple(records + i, arc);
-        return arc;
-    };
+    auto pointAt = [records](int i) { return KgeoPoint{records[i].x, records[i].y}; };
     KgeoPoint point, start;
     int i = 0;
     if (records[0].FlagHalf() == KpatVertexPoint) {
-        point = start = KgeoPoint{records[0].x, records[0].y};
+        point = start = pointAt(0);
         if (count == 1) {
             writer.Line(point, point);
             return;
         }
         if (closed && count == 2 && records[1].FlagHalf() == KpatVertexPoint) {
-            writer.Line(point, KgeoPoint{records[1].x, records[1].y});
+            writer.Line(point, pointAt(1));
             return;
         }
         i = 1;
     } else {
-        const KgeoArc arc = arcAt(0);
-        writer.Arc(arc);
-        start = arc.start;
-        point = arc.end;
+        writer.ArcTriple(records);
+        start = pointAt(1);
+        point = pointAt(2);
         i = 3;
     }
     while (i < count) {
         if (records[i].FlagHalf() == KpatVertexPoint) {
-            const KgeoPoint next{records[i].x, records[i].y};
+            const KgeoPoint next = pointAt(i);
             writer.Line(point, next);
             point = next;
             ++i;
         } else {
-            const KgeoArc arc = arcAt(i);
-            writer.Line(point, arc.start);
-            writer.Arc(arc);
-            point = arc.end;
+            writer.Line(point, pointAt(i + 1));
+            writer.ArcTriple(records + i);
+            point = pointAt(i + 2);
             i += 3;
         }
     }
@@ -262,6 +281,17 @@ std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std:
 
 }  // namespace
 
+KgeoPoint KgrArcTripleCentre(const KpatVertex* triple)
+{
+    // KgeoArc::Centre over the fields KpatReadArcTriple fills: the radius is the centre record's width,
+    // the unit vector its point, the start the second record. The arc rounds each coordinate twice
+    // (KgeoRoundReal, then KgeoRound of that whole number), which gives what one KgeoRound gives for every
+    // double: both truncate the same sum v +- 0.5, saturate at the same limits and answer 0 for NaN.
+    const double radius = triple[0].width;
+    return {KgeoRound(triple[1].x + radius * triple[0].x / KgeoUnitScale),
+            KgeoRound(triple[1].y + radius * triple[0].y / KgeoUnitScale)};
+}
+
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
 {
     header = 0x109F;
@@ -270,11 +300,9 @@ KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
     Encode(stream, cursor);
 }
 
-KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t, std::vector<std::int32_t>& scratch)
+KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch)
 {
     header = 0x109F;
-    int cursor = 0;
-    const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     count = static_cast<std::int32_t>(EncodeItems(stream, cursor, scratch));
     packed_ = scratch.data();
 }

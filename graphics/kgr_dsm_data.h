@@ -22,6 +22,7 @@
 class KpatDsmBase;
 class KpatMeshPlane;
 struct KpatMeshPattern;
+struct KpatVertex;
 
 inline constexpr std::int32_t KgrItemPolyline = 0x01000000;
 inline constexpr std::int32_t KgrItemPolygon = 0x02000000;
@@ -37,13 +38,18 @@ inline constexpr std::int32_t KgrDsmArea = 2;
 inline constexpr std::int32_t KgrDsmBoxWhenSmall = 4;
 inline constexpr std::int32_t KgrDsmAlwaysFull = 8;
 
+// The centre of the arc that an arc triple of vertex records holds (centre record, start, end), as
+// KgeoArc::Centre finds it for the arc the triple reads into: the start moved by the radius along the unit
+// vector towards the centre, rounded.
+KgeoPoint KgrArcTripleCentre(const KpatVertex* triple);
+
 class KgrDsmData : public KgrFigure {
 public:
     // The current primitive stream of the drawing modes, encoded; owns the words.
     KgrDsmData(KpatDsmBase* mode, std::int32_t shift);
-    // The current primitive stream encoded into the caller's scratch words, which it points into: a
-    // record only to be copied into a display list, built without allocating.
-    KgrDsmData(KpatDsmBase* mode, std::int32_t shift, std::vector<std::int32_t>& scratch);
+    // A given primitive stream of `cursor` words encoded into the caller's scratch words, which it points
+    // into: a record only to be copied into a display list, built without allocating.
+    KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch);
     // A given primitive stream of `cursor` words, encoded; owns the words.
     KgrDsmData(const std::int32_t* stream, int cursor);
     // From packed words; points into them.

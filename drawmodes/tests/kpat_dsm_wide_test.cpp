@@ -176,6 +176,95 @@ TEST_F(WideMode, RunsSplitAtStraightVerticesAndWidthChanges)
     EXPECT_EQ(Kinds(), "0/0");
 }
 
+// The stream's words as they stand.
+std::vector<std::int32_t> StreamWords()
+{
+    const KpatPrimitiveBuffer& b = KpatPrimitiveBuffer::Shared();
+    return std::vector<std::int32_t>(b.Words(), b.Words() + b.Cursor());
+}
+
+// Round-ended tracks of every width class (thin, below the tolerance, wide), with straight vertices that
+// end a run, fold-backs, tiny zigzags, coordinates near the limits and arcs turning either way; then tracks
+// the general walk must take (a repeated point, a width change, one point, a dash pattern).
+std::vector<KpatPolyline> RoundTracks()
+{
+    const std::int32_t big = 2147480000;
+    std::vector<KpatPolyline> tracks;
+    for (const std::int32_t w : {0, 1, 2, 3, 7, 20, 999, 100000, 40000000}) {
+        tracks.push_back(Track({Point(0, 0, w), Point(1000, 0, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(1000, 0, w), Point(1000, 700, w), Point(-300, 50, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(500, 0, w), Point(1000, 1, w), Point(1000, 900, w), Point(1000, 1800, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(1000, 0, w), Point(10, 3, w)}));
+        tracks.push_back(Track({Point(0, 0, w), Point(3, 1, w), Point(5, -2, w), Point(9, 0, w)}));
+        tracks.push_back(Track({Point(-big, -big, w), Point(big, -big + 7, w), Point(big - 5, big, w)}));
+        tracks.push_back(Track({Point(big, big, w), Point(big - 1000000, big - 3, w)}));
+        for (const std::int32_t bulge : {100000, -3000}) {
+            KpatPolyline arced;
+            arced.AppendPoint({0, 0});
+            arced.AppendArc(KgeoArc({0, 0}, {400000, bulge}, {800000, 300000}));
+            arced.AppendPoint({800000, 900000});
+            arced.AppendPoint({-50000, 950000});
+            arced.SetWidth(w, -1);
+            tracks.push_back(arced);
+        }
+    }
+    tracks.push_back(Track({Point(0, 0, 20), Point(0, 0, 20), Point(500, 0, 20)}));
+    tracks.push_back(Track({Point(0, 0, 20), Point(500, 0, 40), Point(500, 500, 40)}));
+    tracks.push_back(Track({Point(7, 7, 20)}));
+    KpatPolyline dashed = Track({Point(0, 0, 20), Point(500, 0, 20), Point(500, 900, 20)}, 1);
+    dashed.SetDashPattern(100, 100, 0);
+    tracks.push_back(dashed);
+    return tracks;
+}
+
+// Plain solid round-ended tracks have their runs drawn in place: the same records as the general walk,
+// word for word; the tracks the walk takes come out the same as well.
+TEST_F(WideMode, PlainRoundTracksGiveTheRecordsOfTheGeneralWalk)
+{
+    const std::vector<KpatPolyline> tracks = RoundTracks();
+    KpatDsmDraw mode;
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "track " << k);
+        mode.Enter();
+        mode.DrawRoundPolyline(tracks[k]);
+        const std::string direct = KpatDumpPrimitives();
+        const std::vector<std::int32_t> directWords = StreamWords();
+        mode.Enter();
+        mode.WalkRoundPolyline(tracks[k]);
+        EXPECT_EQ(directWords, StreamWords()) << direct << "against\n" << KpatDumpPrimitives();
+    }
+}
+
+// The draw mode writes each track outline into the stream as it joins its two sides: the same polygon
+// records as gathering the outline first (the wide mode's polylines) and adding it as a polygon.
+TEST_F(WideMode, OutlinesWrittenInPlaceEqualGatheredOutlines)
+{
+    const std::vector<KpatPolyline> tracks = RoundTracks();
+    for (std::size_t k = 0; k < tracks.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "track " << k);
+        std::vector<StreamRecord> gathered;
+        {
+            KpatDsmWide wide;
+            wide.DrawPolyline(tracks[k]);
+            gathered = ReadStream();
+        }
+        KpatDsmDraw draw;
+        draw.DrawPolyline(tracks[k]);
+        const std::vector<StreamRecord> inPlace = ReadStream();
+        const std::vector<std::int32_t> inPlaceWords = StreamWords();
+        ASSERT_EQ(inPlace.size(), gathered.size());
+        draw.Enter();
+        for (std::size_t r = 0; r < gathered.size(); ++r) {
+            const auto& v = gathered[r].vertices;
+            if (inPlace[r].kind == KpatPrimPolygon)
+                draw.AddVertexPolygon(v.data(), static_cast<int>(v.size()), gathered[r].value);
+            else
+                draw.AddVertexPolyline(v.data(), static_cast<int>(v.size()), gathered[r].value);
+        }
+        EXPECT_EQ(inPlaceWords, StreamWords());
+    }
+}
+
 TEST_F(WideMode, SquareEndsMitreAxisParallelCornersAndRoundDiagonals)
 {
     KpatDsmWide mode;

@@ -258,6 +258,12 @@ TEST(KgrRecordsEncode, PlainOutlinesGiveTheItemsOfTheVertexWalk)
         join({point(-10, 0), arc({0, 0}, {50, -50}, {100, 0}), arc({100, 0}, {150, 50}, {200, 0}), point(200, -9)}),
         join({point(0, 0), arc({10, 0}, {20, 10}, {30, 0})}),
         rounded,
+        // Centres that fall between grid points, far from the origin and near the coordinate limits,
+        // of radii from a unit to most of the range: the centre is rounded as the arc rounds it.
+        join({point(7, 3), arc({11, 3}, {12, 4}, {13, 2}), point(13, -5)}),
+        join({arc({2147483000, -2147483000}, {2147483600, -2147482400}, {2147483000, -2147481800}), point(2147482000, -2147481800)}),
+        join({point(-2147483000, 0), arc({-2147483000, 5}, {-1000000001, 1000000003}, {7, -3}), point(9, -3)}),
+        join({arc({-3, 1}, {1000000007, -999999999}, {17, -1}), arc({17, -1}, {18, 0}, {19, -1})}),
     };
     for (const bool closed : {false, true}) {
         for (std::size_t k = 0; k < outlines.size(); ++k) {
