@@ -277,6 +277,20 @@ double KgeoArc::SweepAngle() const
     return s < 0.0 ? phi : 2 * kPi - phi;
 }
 
+bool KgeoArc::SweepsLessThan(double limit) const
+{
+    if (limit > kPi || radius == 0 || (flags & WholeCircle))
+        return SweepAngle() < limit;
+    const KgeoRealPoint c = RealCentre();
+    const double ex = static_cast<double>(end.x) - start.x;
+    const double ey = static_cast<double>(end.y) - start.y;
+    const double k = (c.x - start.x) * ey - (c.y - start.y) * ex;
+    const double s = Direction() == 1 ? -k : k;
+    if (k == 0.0 || s >= 0.0)
+        return false;   // SweepAngle() is pi, 2 pi or 2 pi less an angle of at most pi
+    return SweepAngle() < limit;
+}
+
 int KgeoArc::Length() const
 {
     return KgeoRound(SweepAngle() * std::fabs(static_cast<double>(radius)));   // the radius is signed

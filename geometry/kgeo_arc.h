@@ -97,6 +97,9 @@ public:
     double EndCos() const;
     double EndSin() const;
     double SweepAngle() const;
+    // SweepAngle() < limit for a limit of at most pi, without the arc cosine for an arc of half a turn
+    // or more (the sweep is then at least pi).
+    bool SweepsLessThan(double limit) const;
     int EqualValues(const KgeoArc& other) const;                  // start, end, radius, direction value
 
     // Changes.
