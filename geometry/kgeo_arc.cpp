@@ -264,7 +264,15 @@ double KgeoArc::SweepAngle() const
         return 0.0;
     if (flags & WholeCircle)
         return 2 * kPi;
-    const KgeoRealPoint c = RealCentre();
+    return SweepAngleAbout(RealCentre());
+}
+
+double KgeoArc::SweepAngleAbout(const KgeoRealPoint& c) const
+{
+    if (radius == 0)
+        return 0.0;
+    if (flags & WholeCircle)
+        return 2 * kPi;
     const double ex = static_cast<double>(end.x) - start.x;
     const double ey = static_cast<double>(end.y) - start.y;
     const double chord = std::sqrt(ex * ex + ey * ey);
@@ -275,20 +283,6 @@ double KgeoArc::SweepAngle() const
     const double phi = std::acos(std::max(-1.0, 1.0 - chord * chord / (2.0 * r * r)));
     const double s = Direction() == 1 ? -k : k;
     return s < 0.0 ? phi : 2 * kPi - phi;
-}
-
-bool KgeoArc::SweepsLessThan(double limit) const
-{
-    if (limit > kPi || radius == 0 || (flags & WholeCircle))
-        return SweepAngle() < limit;
-    const KgeoRealPoint c = RealCentre();
-    const double ex = static_cast<double>(end.x) - start.x;
-    const double ey = static_cast<double>(end.y) - start.y;
-    const double k = (c.x - start.x) * ey - (c.y - start.y) * ex;
-    const double s = Direction() == 1 ? -k : k;
-    if (k == 0.0 || s >= 0.0)
-        return false;   // SweepAngle() is pi, 2 pi or 2 pi less an angle of at most pi
-    return SweepAngle() < limit;
 }
 
 int KgeoArc::Length() const

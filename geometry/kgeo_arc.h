@@ -97,9 +97,8 @@ public:
     double EndCos() const;
     double EndSin() const;
     double SweepAngle() const;
-    // SweepAngle() < limit for a limit of at most pi, without the arc cosine for an arc of half a turn
-    // or more (the sweep is then at least pi).
-    bool SweepsLessThan(double limit) const;
+    // SweepAngle with the centre given: RealCentre(), worked out once by a caller that needs it too.
+    double SweepAngleAbout(const KgeoRealPoint& centre) const;
     int EqualValues(const KgeoArc& other) const;                  // start, end, radius, direction value
 
     // Changes.

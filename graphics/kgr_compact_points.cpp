@@ -19,12 +19,18 @@ constexpr int kClipMargin = 20;
 constexpr std::int64_t kClipExtent = 5000;
 constexpr int kClipPoints = 3000;
 
-void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
+__attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
+{
+    out.resize(std::max<std::size_t>(out.size() * 2, 64));
+}
+
+// Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
+inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
     if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
         return;
     if (static_cast<std::size_t>(m) >= out.size())
-        out.resize(std::max<std::size_t>(out.size() * 2, 64));
+        Grow(out);
     out[static_cast<std::size_t>(m++)] = p;
 }
 

@@ -196,20 +196,6 @@ TEST_F(KgeoArcTest, SweepAndArea)
     EXPECT_NEAR(quarter.EndSin(), 1.0, 1e-9);
 }
 
-TEST_F(KgeoArcTest, SweepsLessThanAnswersAsTheSweepAngle)
-{
-    std::vector<KgeoArc> arcs = RandomArcs(4000);
-    arcs.emplace_back(KgeoPoint{0, 0}, 1000, 0.0, 2 * kPi, 0);   // a whole circle
-    arcs.emplace_back(KgeoPoint{5, 5}, KgeoPoint{5, 5}, KgeoPoint{5, 5}, 0);   // radius 0
-    for (const KgeoArc& arc : arcs) {
-        for (const double limit : {kPi / 8, kPi / 4, kPi / 2, kPi - 1e-9, kPi, 4.0, 2 * kPi + 1}) {
-            ASSERT_EQ(arc.SweepsLessThan(limit), arc.SweepAngle() < limit)
-                << "start " << arc.start.x << "," << arc.start.y << " end " << arc.end.x << "," << arc.end.y
-                << " radius " << arc.radius << " flags " << arc.flags << " limit " << limit;
-        }
-    }
-}
-
 // The drawing of arcs takes an arc whose start lies inside the view as shown without working out its box.
 TEST_F(KgeoArcTest, BoxOfAnArcShortOfAWholeCircleHoldsBothEnds)
 {
