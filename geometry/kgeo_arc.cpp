@@ -264,7 +264,15 @@ double KgeoArc::SweepAngle() const
         return 0.0;
     if (flags & WholeCircle)
         return 2 * kPi;
-    const KgeoRealPoint c = RealCentre();
+    return SweepAngleAbout(RealCentre());
+}
+
+double KgeoArc::SweepAngleAbout(const KgeoRealPoint& c) const
+{
+    if (radius == 0)
+        return 0.0;
+    if (flags & WholeCircle)
+        return 2 * kPi;
     const double ex = static_cast<double>(end.x) - start.x;
     const double ey = static_cast<double>(end.y) - start.y;
     const double chord = std::sqrt(ex * ex + ey * ey);

@@ -97,6 +97,8 @@ public:
     double EndCos() const;
     double EndSin() const;
     double SweepAngle() const;
+    // SweepAngle with the centre given: RealCentre(), worked out once by a caller that needs it too.
+    double SweepAngleAbout(const KgeoRealPoint& centre) const;
     int EqualValues(const KgeoArc& other) const;                  // start, end, radius, direction value
 
     // Changes.

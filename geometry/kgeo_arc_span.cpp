@@ -176,7 +176,7 @@ KgeoPoint KgeoArc::MidPoint() const
     const KgeoRealPoint bulge = Direction() == 1 ? KgeoRealPoint(c.x - k * dy, c.y + k * dx)
                                                  : KgeoRealPoint(c.x + k * dy, c.y - k * dx);
     const KgeoPoint m{KgeoRound(bulge.x), KgeoRound(bulge.y)};
-    if (SweepAngle() < kPi / 4 && !InSpanReal(KgeoRealPoint(m))) {
+    if (SweepAngleAbout(c) < kPi / 4 && !InSpanAbout(KgeoRealPoint(m), c)) {
         return {static_cast<std::int32_t>((std::int64_t{start.x} + end.x) >> 1),
                 static_cast<std::int32_t>((std::int64_t{start.y} + end.y) >> 1)};
     }

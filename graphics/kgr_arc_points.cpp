@@ -51,7 +51,7 @@ int Computed(long long n, KgrCosSin* rotation)
 // vectors, would otherwise hand the raster engine outlines of billions of pixels); world walks keep 32 bits.
 constexpr std::int64_t kDeviceLimit = KgrDeviceLimit();
 
-KgeoPoint Add(const KgeoPoint& c, double x, double y, std::int64_t limit = kDeviceLimit)
+inline __attribute__((always_inline)) KgeoPoint Add(const KgeoPoint& c, double x, double y, std::int64_t limit = kDeviceLimit)
 {
     return {static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.x} + KgeoRound(x), -limit, limit)),
             static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{c.y} + KgeoRound(y), -limit, limit))};

@@ -19,13 +19,25 @@ constexpr int kClipMargin = 20;
 constexpr std::int64_t kClipExtent = 5000;
 constexpr int kClipPoints = 3000;
 
-void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
+__attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
+{
+    out.resize(std::max<std::size_t>(out.size() * 2, 64));
+}
+
+// Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
+inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
     if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
         return;
     if (static_cast<std::size_t>(m) >= out.size())
-        out.resize(std::max<std::size_t>(out.size() * 2, 64));
+        Grow(out);
     out[static_cast<std::size_t>(m++)] = p;
+}
+
+// Whether p lies inside the box, off its edges: then any box holding p overlaps it (KgeoBox::Overlaps).
+bool StrictlyInside(const KgeoPoint& p, const KgeoBox& box)
+{
+    return box.x1 < p.x && p.x < box.x2 && box.y1 < p.y && p.y < box.y2;
 }
 
 std::int64_t SquaredGap(const KgeoPoint& a, const KgeoPoint& b)
@@ -58,13 +70,16 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             std::vector<KgeoPoint>& walk = compactScratch_;
             walk.clear();
             if (arc.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
-                // Only an arc that is walked needs its record (centre, directions and box).
-                const KgrArc record(arc, 0, coordinateShift_);
-                const bool visible = TransformDepth() > 1 ||
+                // Only an arc that is walked needs its record (centre and directions), and its box only when
+                // whether it shows is in doubt: the box of an arc that is not a whole circle holds its start,
+                // so a start inside the visible box settles it.
+                const bool startShows = TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
+                const KgrArc record(arc, startShows ? 1 : 0, coordinateShift_);
+                const bool visible = startShows ||
                                      KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
                 if (visible) {
                     KgrArc mapped;
-                    mapped.Transform(ViewTransform(), record);
+                    mapped.TransformShape(ViewTransform(), record);
                     const KgeoPoint c = MapPoint(KgeoPoint{record.cx, record.cy});
                     mapped.cx = c.x;
                     mapped.cy = c.y;

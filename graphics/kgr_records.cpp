@@ -174,7 +174,7 @@ int KgrArc::IsFullCircle() const
 
 void KgrArc::Transform(const KgeoAffine& t, const KgrArc& source)
 {
-    Assign(source);
+    TransformShape(t, source);
     const KgeoPoint c = t.Apply(KgeoPoint{source.cx, source.cy});
     cx = c.x;
     cy = c.y;
@@ -184,6 +184,11 @@ void KgrArc::Transform(const KgeoAffine& t, const KgrArc& source)
     boxY1 = b1.y;
     boxX2 = b2.x;
     boxY2 = b2.y;
+}
+
+void KgrArc::TransformShape(const KgeoAffine& t, const KgrArc& source)
+{
+    Assign(source);
     const KgeoRatio ratio = t.Ratio();
     radius = ratio.den != 0 ? KgeoClamp32(std::int64_t{ratio.num} * source.radius / ratio.den) : source.radius;
     const double xs = t.xsign, ys = t.ysign;

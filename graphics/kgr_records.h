@@ -247,6 +247,8 @@ public:
     // This record becomes the source mapped through the affine record (centre, box corners, radius by the
     // ratio, directions by the angle's quarter class and the mirror signs; a mirror exchanges the ends).
     void Transform(const KgeoAffine& t, const KgrArc& source);
+    // As Transform, but the centre and the box stay the source's: for a walk whose centre the caller maps.
+    void TransformShape(const KgeoAffine& t, const KgrArc& source);
 
     std::int32_t boxX1 = 0, boxY1 = 0, boxX2 = 0, boxY2 = 0;
     int fullCircle = 99;

@@ -1,6 +1,8 @@
 // The arc figure: constructors, sweep, length, the 16 cases of the bounding box, transforms and changes.
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
@@ -11,6 +13,25 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr std::int32_t kUnit = 1073741824;
+
+// Arcs from start, centre and end (the form the drawing records keep), both ways round, radii from under
+// one unit to a million, centres off the chord's bisector included; seeded, so a failure repeats.
+std::vector<KgeoArc> RandomArcs(int count)
+{
+    std::mt19937 random(31);
+    std::vector<KgeoArc> arcs;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t reach = std::int32_t{1} << std::uniform_int_distribution<int>(0, 20)(random);
+        std::uniform_int_distribution<std::int32_t> offset(-reach, reach);
+        const KgeoPoint centre{std::uniform_int_distribution<std::int32_t>(-5000, 5000)(random), offset(random)};
+        const KgeoPoint start{centre.x + offset(random), centre.y + offset(random)};
+        KgeoPoint end{centre.x + offset(random), centre.y + offset(random)};
+        if (i % 7 == 0)
+            end = {2 * centre.x - start.x, 2 * centre.y - start.y};   // a half turn, as a track's round end
+        arcs.emplace_back(start, centre, end, static_cast<std::uint16_t>(i % 2 == 0 ? 0 : KgeoArc::Clockwise));
+    }
+    return arcs;
+}
 
 }  // namespace
 
@@ -173,6 +194,21 @@ TEST_F(KgeoArcTest, SweepAndArea)
     EXPECT_NEAR(quarter.EndAngle(), kPi / 2, 1e-12);
     EXPECT_NEAR(quarter.EndCos(), 0.0, 1e-9);
     EXPECT_NEAR(quarter.EndSin(), 1.0, 1e-9);
+}
+
+// The drawing of arcs takes an arc whose start lies inside the view as shown without working out its box.
+TEST_F(KgeoArcTest, BoxOfAnArcShortOfAWholeCircleHoldsBothEnds)
+{
+    for (const KgeoArc& arc : RandomArcs(4000)) {
+        if (arc.IsFullCircle())
+            continue;
+        KgeoBoxRep box;
+        arc.BoundingBox(&box);
+        for (const KgeoPoint& p : {arc.start, arc.end}) {
+            ASSERT_TRUE(box.x1 <= p.x && p.x <= box.x2 && box.y1 <= p.y && p.y <= box.y2)
+                << "end " << p.x << "," << p.y << " radius " << arc.radius << " flags " << arc.flags;
+        }
+    }
 }
 
 TEST_F(KgeoArcTest, ReverseMirrorAndScale)

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
+#include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
@@ -144,6 +146,41 @@ TEST(KgrRecords, RebuiltRecordsReadTheirFieldsBack)
     EXPECT_EQ(oval.x1, 10);
     EXPECT_EQ(oval.x2, -10);
     EXPECT_EQ(oval.halfWidth, 5);
+}
+
+// TransformShape maps the radius and the directions exactly as Transform does, under turns of right
+// angles and others, mirrors and scales, and leaves the centre and the box as they were.
+TEST(KgrRecords, ArcShapeMapsAsTheWholeTransform)
+{
+    std::vector<KgeoAffine> affines(8);
+    affines[1].Rotate(std::numbers::pi / 2);
+    affines[2].Rotate(std::numbers::pi);
+    affines[3].Rotate(3 * std::numbers::pi / 2);
+    affines[4].Rotate(0.5);
+    affines[5].MirrorX(100);
+    affines[6].MirrorY(-40);
+    affines[6].Scale(KgeoRatio(3, 7));
+    affines[7].Rotate(2.0);
+    affines[7].MirrorX(0);
+    affines[7].Scale(KgeoRatio(5, 2));
+    const KgrArc arcs[] = {KgrArc(KgeoArc({1000, 0}, {0, 0}, {0, 1000}, 0), 0),
+                           KgrArc(KgeoArc({-30, 70}, {10, 10}, {50, 80}, KgeoArc::Clockwise), 0),
+                           KgrArc(KgeoArc({5, 0}, {0, 0}, {5, 0}, 0), 0)};
+    for (const KgeoAffine& t : affines) {
+        for (const KgrArc& source : arcs) {
+            KgrArc whole, shape;
+            whole.Transform(t, source);
+            shape.TransformShape(t, source);
+            EXPECT_EQ(shape.radius, whole.radius);
+            EXPECT_EQ(shape.startX, whole.startX);
+            EXPECT_EQ(shape.startY, whole.startY);
+            EXPECT_EQ(shape.endX, whole.endX);
+            EXPECT_EQ(shape.endY, whole.endY);
+            EXPECT_EQ(shape.IsFullCircle(), whole.IsFullCircle());
+            EXPECT_EQ((KgeoPoint{shape.cx, shape.cy}), (KgeoPoint{source.cx, source.cy}));
+            EXPECT_EQ(shape.boxX2, source.boxX2);
+        }
+    }
 }
 
 TEST(KgrRecords, ExtentsMeetClipBoxesOnClosedIntervals)
