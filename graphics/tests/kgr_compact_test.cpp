@@ -80,6 +80,39 @@ TEST(KgrCompactPoints, RunsAndArcsBecomeDevicePoints)
     EXPECT_EQ(out[0], out[static_cast<std::size_t>(c - 1)]);
 }
 
+// Half circles of radius 100 beside the right edge of the visible box (0, 0)-(1000, 1000): an arc is walked
+// when it reaches into the box, and is its chord when it only touches the edge or stays clear of it, wherever
+// its start lies.
+TEST(KgrCompactPoints, ArcsAreWalkedOnlyWhereTheyShow)
+{
+    struct Case {
+        const char* what;
+        std::int32_t x;   // of the start, the centre and the end
+        bool ccw;         // counter-clockwise: through the east of the centre
+        bool walked;
+    } cases[] = {
+        {"start strictly inside", 999, true, true},
+        {"start on the edge, arc outside", 1000, true, false},
+        {"start on the edge, arc inside", 1000, false, true},
+        {"start outside, arc reaching in", 1010, false, true},
+        {"start outside, arc clear", 1010, true, false},
+    };
+    Device d;
+    ASSERT_EQ(d.GetVisibleBox(), KgeoBox(0, 0, 1000, 1000));
+    std::vector<KgeoPoint> out;
+    for (const Case& c : cases) {
+        const std::vector<std::int32_t> arc = {KgrCompactArc | (c.ccw ? KgrCompactArcCcw : 0), c.x, 400, c.x, 500, c.x, 600};
+        const int n = d.CompactToDevicePoints(out, arc.data(), 7, 0);
+        if (c.walked) {
+            EXPECT_GT(n, 3) << c.what;
+        } else {
+            ASSERT_EQ(n, 2) << c.what;
+            EXPECT_EQ(out[0], (KgeoPoint{c.x, 400})) << c.what;
+            EXPECT_EQ(out[1], (KgeoPoint{c.x, 600})) << c.what;
+        }
+    }
+}
+
 TEST(KgrCompactPoints, PolygonsOutsideAreDroppedAndHugeOnesClipped)
 {
     Device d;
