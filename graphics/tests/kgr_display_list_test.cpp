@@ -24,6 +24,8 @@
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_replay.h"
 #include "graphics/tests/kgr_test_window.h"
+#include "pattern/kpat_edge.h"
+#include "pattern/kpat_line.h"
 #include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_square_hole.h"
@@ -505,6 +507,37 @@ TEST_F(KgrDisplayListTest, AWideLineRecordKeepsThePolylinesOwnBox)
                   (std::vector<std::int32_t>{expected.x1, expected.y1, expected.x2, expected.y2}))
             << "trial " << trial;
     }
+    KgrDestroyMode(mode);
+}
+
+// A board polyline (or one derived from it) with a line style in the low four bits of its flags is kept
+// always drawn in full; a solid or square-ended one, and a wide line of another kind, is not.
+TEST_F(KgrDisplayListTest, PatternedBoardPolylinesAreAlwaysDrawnInFull)
+{
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    g_stream = Polygon(0, {{0, 0}, {10, 0}, {10, 10}});
+    KgrDisplayList list(&context_, 3);
+    const KgeoPoint points[2] = {{0, 0}, {100, 0}};
+    const struct {
+        std::uint16_t flags;
+        std::int32_t stored;
+    } cases[] = {{0x00, 0}, {0x01, KgrDsmAlwaysFull}, {0x02, KgrDsmAlwaysFull}, {0x03, KgrDsmAlwaysFull},
+                 {0x10, 0}, {0x12, KgrDsmAlwaysFull}, {0x100, 0}};
+    for (const auto& c : cases) {
+        KpatPolyline polyline(points, 2);
+        polyline.flags = c.flags;
+        const auto* words = reinterpret_cast<const std::int32_t*>(list.AddWideLine(mode, polyline, 1, 1, 1));
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words[6], c.stored) << "flags " << c.flags;
+    }
+    KpatEdge edge;
+    edge.AppendPoint({0, 0});
+    edge.AppendPoint({100, 0});
+    edge.flags = 0x02;
+    EXPECT_EQ(reinterpret_cast<const std::int32_t*>(list.AddWideLine(mode, edge, 1, 1, 1))[6], KgrDsmAlwaysFull);
+    const KpatLine line(KgeoPoint{0, 0}, KgeoPoint{100, 0}, 10, 0);
+    EXPECT_EQ(reinterpret_cast<const std::int32_t*>(list.AddWideLine(mode, line, 1, 1, 1))[6], 0);
     KgrDestroyMode(mode);
 }
 
