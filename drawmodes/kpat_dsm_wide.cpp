@@ -135,8 +135,11 @@ void KpatDsmWide::AppendReversedSecondSide()
 {
     KpatSecondSide& right = KpatSecondSide::Shared();
     KpatPrimitiveBuffer& left = Buffer();
+    // An outline without its second side is no outline: without memory for it, the whole outline goes.
     if (left.VertexRoomFor(right.Count()))
         left.SetVerticesUsed(left.VerticesUsed() + WriteReversed(right.Records(), right.Count(), left.Vertices() + left.VerticesUsed()));
+    else
+        left.SetVerticesUsed(0);
     right.SetCount(0);
 }
 

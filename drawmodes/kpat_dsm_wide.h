@@ -118,7 +118,7 @@ public:
     // One arc of a patterned run; s and index carry the pattern from element to element.
     void DrawPatternedArc(const KgeoArc& arc, double& s, int& index, const KpatPolyline& polyline);
     // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it (without
-    // memory for it, it is dropped).
+    // memory for it, both chains are emptied: the outline is dropped whole, not drawn as its left side).
     void AppendReversedSecondSide();
     // Writes `count` records of a chain reversed to `out` (room for `count`): an arc triple as the reversed
     // arc, points as they are, fillet records without their flags, nothing for other records. Answers the
