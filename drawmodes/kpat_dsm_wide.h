@@ -1,7 +1,8 @@
 // KpatDsmWide: the drawing mode that shows board shapes with their real widths as outlines. Every wide
-// line, wide arc, fillet, land, hole and area becomes the closed outline of the copper it covers, handed
-// to the outline emitter as one vertex list: the wide mode writes it as an open polyline record (the device
-// strokes it), the draw mode (KpatDsmDraw) as a polygon record (the device fills it). Arcs stay arcs.
+// line, wide arc, fillet, land, hole and area becomes the closed outline of the copper it covers: the wide
+// mode writes it as an open polyline record (the device strokes it), the draw mode (KpatDsmDraw) as a polygon
+// record (the device fills it). Arcs stay arcs. Outlines go to the outline emitter as one vertex list, except
+// a track outline in the draw mode, which is written into the stream as its two sides are joined.
 //
 // Tracks are drawn in runs of equal width (kpat_wide_runs.cpp): solid runs as outlines with round or square
 // ends and joins (kpat_wide_solid_round.cpp, kpat_wide_solid_square.cpp), patterned runs dash by dash

@@ -73,9 +73,10 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 // Only an arc that is walked needs its record (centre and directions), and its box only when
                 // whether it shows is in doubt: the box of an arc that is not a whole circle holds its start,
                 // so a start inside the visible box settles it.
-                const bool startShows = TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
-                const KgrArc record(arc, startShows ? 1 : 0, coordinateShift_);
-                const bool visible = startShows ||
+                const bool shownWithoutBox =
+                    TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
+                const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
+                const bool visible = shownWithoutBox ||
                                      KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
                 if (visible) {
                     KgrArc mapped;
