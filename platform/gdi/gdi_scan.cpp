@@ -291,24 +291,31 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (count < 3 || clip.IsEmpty())
         return;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
-    // A ring of few points has every edge's direction kept for the chain sweep.
+    // A ring of few points has its stretches kept for the chain sweep.
     const bool keep = count <= kChainMaxPoints;
-    int turns = 0, first = 0, last = 0, top = 0, bottom = 0, firstTurn = 0, firstDirAt = 0;
+    if (keep && stretches_.size() < kChainMaxPoints)
+        stretches_.resize(kChainMaxPoints);
+    Stretch* const stretches = stretches_.data();
+    int turns = 0, first = 0, last = 0, top = 0, bottom = 0, stretchCount = 0, lastEdge = 0;
     int minX = points[0].x, maxX = minX;
     for (int i = 0; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = (b.y > a.y) - (b.y < a.y);
-        if (keep)
-            dirs_[i] = static_cast<std::int8_t>(dir);
         if (dir != 0) {
-            if (last != 0 && dir != last && turns++ == 0)
-                firstTurn = i;
-            if (first == 0) {
-                first = dir;
-                firstDirAt = i;
+            if (dir != last) {   // a stretch begins: the first edge that is not level, or a turn
+                if (last != 0)
+                    ++turns;
+                else
+                    first = dir;
+                if (keep) {
+                    if (stretchCount > 0)
+                        stretches[stretchCount - 1].lastEdge = lastEdge;
+                    stretches[stretchCount++] = {i, i, dir};
+                }
             }
             last = dir;
+            lastEdge = i;
         }
         if (a.y < points[top].y)
             top = i;
@@ -322,11 +329,11 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (turns != 2 || points[top].y == points[bottom].y) {
         if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
             points[bottom].y < kChainMaxCoordinate) {
-            // The sweep starts at a change of direction: the first edge, if the ring's last edge that is not
-            // level goes the other way, else the first turn inside (none: the ring is flat).
-            if (last != 0)
-                ScanChains(points, count, first != last ? firstDirAt : firstTurn, std::min(points[bottom].y - 1, clip.bottom - 1),
-                           rule, clip, sink);
+            if (last != 0) {   // else the ring is flat
+                stretches[stretchCount - 1].lastEdge = lastEdge;
+                ScanChains(points, count, stretchCount, std::min(points[bottom].y - 1, clip.bottom - 1), rule, clip,
+                           sink);
+            }
             return;
         }
         Clear();
@@ -507,19 +514,23 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRe
 }  // namespace
 
 // The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row;
-// answers how many. Edge `start` begins a chain (its direction differs from that of the edge before it);
-// dirs_ holds every edge's direction. Every chain holds an edge, so a ring has at most as many chains as
-// points: the storage is sized once for the largest ring the sweep takes, and a ring costs no allocation.
-int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip)
+// answers how many. A chain is a stretch (stretches_, in the ring's order), or, where the ring's first and
+// last stretches go the same way, the two of them joined round the ring's end; the chains are taken in the
+// ring's order from a change of direction, so the joined one comes last. Every chain holds an edge, so a
+// ring has at most as many chains as points: the storage is sized once for the largest ring the sweep
+// takes, and a ring costs no allocation.
+int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow,
+                                       const GdiRect& clip)
 {
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
         across_.resize(kChainMaxPoints);
     }
     Chain* const chains = chains_.data();
+    const Stretch* const stretches = stretches_.data();
     int chainCount = 0;
-    int dir = 0, first = 0, end = 0;   // the current chain: its direction, its first and its last vertex
-    auto close = [&] {
+    // The chain of direction dir from vertex `first` to vertex `end`.
+    auto add = [&](int dir, int first, int end) {
         const int top = dir > 0 ? first : end, bottom = dir > 0 ? end : first;
         const int firstRow = std::max(points[top].y, clip.top);
         if (firstRow > std::min(points[bottom].y - 1, lastRow))
@@ -534,27 +545,22 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
         c.bottom = bottom;
         c.firstRow = firstRow;
     };
-    for (int k = 0, i = start; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
-        const int d = dirs_[i];
-        if (d == 0)
-            continue;
-        if (d != dir) {
-            if (dir != 0)
-                close();
-            dir = d;
-            first = i;
-        }
-        end = i + 1 == count ? 0 : i + 1;
+    auto endOf = [count](int lastEdge) { return lastEdge + 1 == count ? 0 : lastEdge + 1; };
+    const bool joined = stretchCount > 1 && stretches[0].dir == stretches[stretchCount - 1].dir;
+    for (int k = joined ? 1 : 0; k < stretchCount - (joined ? 1 : 0); ++k)
+        add(stretches[k].dir, stretches[k].first, endOf(stretches[k].lastEdge));
+    if (joined) {
+        const Stretch& tail = stretches[stretchCount - 1];
+        add(tail.dir, tail.first, endOf(stretches[0].lastEdge));
     }
-    close();
     return chainCount;
 }
 
 template <class Sink>
-void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule,
+void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                                    const GdiRect& clip, Sink& sink)
 {
-    const int chainCount = SplitIntoChains(points, count, start, lastRow, clip);
+    const int chainCount = SplitIntoChains(points, count, stretchCount, lastRow, clip);
     if (chainCount == 0)
         return;
     const Chain* const chains = chains_.data();
