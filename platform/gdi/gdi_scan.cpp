@@ -286,10 +286,11 @@ struct GdiRingSide {
 // between the two crossings (in either order: a side may pass the other where the ring crosses itself,
 // and the span between them is inside by both fill rules).
 template <class Sink>
-void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink)
+bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
+                                 GdiRect* box)
 {
     if (count < 3 || clip.IsEmpty())
-        return;
+        return false;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
     // A ring of few points has its stretches kept for the chain sweep.
     const bool keep = count <= kChainMaxPoints;
@@ -298,7 +299,8 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     Stretch* const stretches = stretches_.data();
     int turns = 0, first = 0, last = 0, top = 0, bottom = 0, stretchCount = 0, lastEdge = 0;
     int minX = points[0].x, maxX = minX;
-    for (int i = 0; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
+    int i = 0;
+    for (; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = (b.y > a.y) - (b.y < a.y);
@@ -326,6 +328,9 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     }
     if (last != 0 && first != last)
         ++turns;
+    const bool boxed = box != nullptr && i == count;
+    if (boxed)
+        *box = {minX, points[top].y, maxX, points[bottom].y};
     if (turns != 2 || points[top].y == points[bottom].y) {
         if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
             points[bottom].y < kChainMaxCoordinate) {
@@ -334,12 +339,12 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 ScanChains(points, count, stretchCount, std::min(points[bottom].y - 1, clip.bottom - 1), rule, clip,
                            sink);
             }
-            return;
+            return boxed;
         }
         Clear();
         AddRing(points, count);
         Scan(rule, clip, sink);
-        return;
+        return boxed;
     }
     GdiRingSide sides[2] = {{top, 1}, {top, -1}};
     const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
@@ -378,6 +383,7 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 side.live = false;
         }
     }
+    return boxed;
 }
 
 // A ring of pixel points of moderate size and any shape, as the chains it falls into where its y direction
@@ -623,8 +629,8 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
 
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&);
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSolidSpans&);
-template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&);
-template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&);
+template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&, GdiRect*);
+template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&, GdiRect*);
 
 void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
                      std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight)

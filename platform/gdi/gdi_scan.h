@@ -72,9 +72,12 @@ public:
     // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a ring of
     // another shape (the outline of a thin track that folds back on itself) of moderate size is swept as
     // the chains it falls into where its y direction turns; any other goes through Clear, AddRing and
-    // Scan. All give the same pixels.
+    // Scan. All give the same pixels. When `box` is given and the scan looked at every point (most rings:
+    // it stops early only on a ring of many points that is not monotone, or on an empty clip), *box
+    // receives the points' box, right and bottom inclusive, and ScanRing answers true.
     template <class Sink>
-    void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
+    bool ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
+                  GdiRect* box = nullptr);
 
 private:
     struct Edge {
