@@ -334,6 +334,10 @@ private:
     KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
     KgrKeptFillNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
+    std::vector<std::vector<KgeoPoint>> setRings_;    // FillPolygons' rings of a polygon set
+    std::vector<std::vector<KgeoPoint>> joinRings_;   // PolygonSetSolid's rings, turned and started at bridges
+    std::vector<int> bridges_;                        // PolygonSetSolid's vertex of each hole nearest the next
+    std::vector<KgeoPoint> joined_;                   // PolygonSetSolid's outline and holes as one ring
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
