@@ -181,6 +181,8 @@ public:
     void BackBoxOutline(int x, int y, int width, int height);
     void BackFilledBox(int left, int top, int width, int height);
     void BackPolygon(const KgeoPoint* points, int count);
+    // BackPolygon of the `count` points already in gdiPoints_, of the given box (right and bottom inclusive).
+    void BackGdiPolygon(const GdiRect& box, int count);
     void BackEllipseOutline(int x, int y, int width, int height);
     void BackEllipseFill(int left, int top, int width, int height);
     void BackCopyArea(int sx, int sy, int width, int height, int dx, int dy);
@@ -260,6 +262,8 @@ private:
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
     GdiRect ToGdiPoints(const KgeoPoint* points, int count);
+    // ToGdiPoints less the points DropRepeatedPoints drops: gdiPoints_ holds those kept.
+    GdiRect ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count);
     void CopyToGdiPoints(const KgeoPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.

@@ -173,22 +173,31 @@ int KgrXWindow::DropRepeatedPoints(const KgeoPoint* points, int count, std::vect
     return static_cast<int>(out.size());
 }
 
+// The points less repeats go straight into the raster engine's form, boxed on the way. An outline drawn
+// before the fill (a user pattern's, or that of three points or fewer) draws through those points first:
+// the fill then takes its points again.
 void KgrXWindow::PolygonSolid(const KgeoPoint* points, int count)
 {
     if (count <= 0)
         return;
-    const int m = DropRepeatedPoints(points, count, outline_);
+    const GdiRect box = ToGdiPointsDroppingRepeats(points, count);
+    const int m = static_cast<int>(gdiPoints_.size());
     const bool user = FillPattern() > 6;
     BeginBatch();
     if ((user || m <= 3) && PatternOutline() == 1) {
+        DropRepeatedPoints(points, count, outline_);
         work2_.assign(outline_.begin(), outline_.end());
         if (!(points[m - 1] == points[0]))
             work2_.push_back(points[0]);
         BackPolyline(work2_.data(), static_cast<int>(work2_.size()));
+        SetPatternFill(user ? 1 : 0);
+        if (m > 2)
+            BackPolygon(outline_.data(), m);
+    } else {
+        SetPatternFill(user ? 1 : 0);
+        if (m > 2)
+            BackGdiPolygon(box, m);
     }
-    SetPatternFill(user ? 1 : 0);
-    if (m > 2)
-        BackPolygon(outline_.data(), m);
     SetPatternFill(0);
     EndBatch();
 }
