@@ -228,6 +228,20 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 // divided out on the edge's first step, so an edge of one row never divides.
 namespace {
 
+// The row loops write pixels through their sink, and the compiler cannot tell those writes from the sink's
+// own fields or the clip's (both could, for all it knows, lie in the pixels): it would read them again
+// after every span. The loops therefore take the clip by value and a GdiSolidSpans as a copy in their own
+// frame, whose fields stay in registers; any other sink is used in place.
+template <class Sink>
+struct FrameSink {
+    Sink& sink;
+};
+
+template <>
+struct FrameSink<GdiSolidSpans> {
+    GdiSolidSpans sink;
+};
+
 // The next row's crossing of an edge: its ceiling and remainder advance by the quotient and remainder of dx
 // by dy (0 <= rem < dy stays true).
 inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t quot, std::int64_t stepRem,
@@ -286,9 +300,12 @@ struct GdiRingSide {
 // between the two crossings (in either order: a side may pass the other where the ring crosses itself,
 // and the span between them is inside by both fill rules).
 template <class Sink>
-bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
-                                 GdiRect* box)
+bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& givenClip,
+                                 Sink& givenSink, GdiRect* box)
 {
+    const GdiRect clip = givenClip;
+    FrameSink<Sink> frame{givenSink};
+    Sink& sink = frame.sink;
     if (count < 3 || clip.IsEmpty())
         return false;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
@@ -457,7 +474,7 @@ inline void SortByCrossing(Chain* across, int n)
 }
 
 template <class Sink>
-inline void ClippedSpan(Sink& sink, int y, int x0, int x1, const GdiRect& clip)
+inline void ClippedSpan(Sink& sink, int y, int x0, int x1, GdiRect clip)
 {
     x0 = std::max(x0, clip.left);
     x1 = std::min(x1, clip.right);
@@ -470,7 +487,7 @@ inline void ClippedSpan(Sink& sink, int y, int x0, int x1, const GdiRect& clip)
 // and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
 // count is 2 or -2 between them and the inside runs from the first crossing to the last.
 template <class Chain, class Sink>
-int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, Sink& sink)
+int SweepRunOfFour(Chain* across, int y, int until, bool winding, GdiRect clip, Sink& sink)
 {
     for (;; ++y) {
         if (across[0].xCeil > across[1].xCeil || across[1].xCeil > across[2].xCeil || across[2].xCeil > across[3].xCeil)
@@ -492,7 +509,7 @@ int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect&
 // crossings by insertion (the order changes little from one row to the next), and the spans between them
 // that the fill rule counts inside. Answers the run's last row.
 template <class Chain, class Sink>
-int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, Sink& sink)
+int SweepRun(Chain* across, int n, int y, int until, int insideMask, GdiRect clip, Sink& sink)
 {
     for (;; ++y) {
         SortByCrossing(across, n);
@@ -564,8 +581,9 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
 
 template <class Sink>
 void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
-                                   const GdiRect& clip, Sink& sink)
+                                   const GdiRect& givenClip, Sink& sink)
 {
+    const GdiRect clip = givenClip;
     const int chainCount = SplitIntoChains(points, count, stretchCount, lastRow, clip);
     if (chainCount == 0)
         return;
