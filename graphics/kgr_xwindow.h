@@ -181,6 +181,8 @@ public:
     void BackBoxOutline(int x, int y, int width, int height);
     void BackFilledBox(int left, int top, int width, int height);
     void BackPolygon(const KgeoPoint* points, int count);
+    // BackPolygon of the `count` points already in gdiPoints_, of the given box (right and bottom inclusive).
+    void BackGdiPolygon(const GdiRect& box, int count);
     void BackEllipseOutline(int x, int y, int width, int height);
     void BackEllipseFill(int left, int top, int width, int height);
     void BackCopyArea(int sx, int sy, int width, int height, int dx, int dy);
@@ -260,6 +262,8 @@ private:
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
     GdiRect ToGdiPoints(const KgeoPoint* points, int count);
+    // ToGdiPoints less the points DropRepeatedPoints drops: gdiPoints_ holds those kept.
+    GdiRect ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count);
     void CopyToGdiPoints(const KgeoPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.
@@ -334,6 +338,10 @@ private:
     KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
     KgrKeptFillNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
+    std::vector<std::vector<KgeoPoint>> setRings_;    // FillPolygons' rings of a polygon set
+    std::vector<std::vector<KgeoPoint>> joinRings_;   // PolygonSetSolid's rings, turned and started at bridges
+    std::vector<int> bridges_;                        // PolygonSetSolid's vertex of each hole nearest the next
+    std::vector<KgeoPoint> joined_;                   // PolygonSetSolid's outline and holes as one ring
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)

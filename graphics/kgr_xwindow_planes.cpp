@@ -418,6 +418,26 @@ GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)
     return {x1, y1, x2, y2};
 }
 
+GdiRect KgrXWindow::ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count)
+{
+    gdiPoints_.resize(static_cast<std::size_t>(count));
+    GdiPoint* const out = gdiPoints_.data();
+    std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const KgeoPoint& p = points[i];
+        if (i >= 2 && p.x == out[kept - 1].x && p.y == out[kept - 1].y)
+            continue;
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
+        out[kept++] = {p.x, p.y};
+    }
+    gdiPoints_.resize(static_cast<std::size_t>(kept));
+    return {x1, y1, x2, y2};
+}
+
 void KgrXWindow::BackLine(int x1, int y1, int x2, int y2)
 {
     GdiDC* dc = BeginDraw();
@@ -542,7 +562,11 @@ void KgrXWindow::BackPolygon(const KgeoPoint* points, int count)
 {
     if (count <= 0)
         return;
-    const GdiRect box = ToGdiPoints(points, count);
+    BackGdiPolygon(ToGdiPoints(points, count), count);
+}
+
+void KgrXWindow::BackGdiPolygon(const GdiRect& box, int count)
+{
     const int x1 = box.left, y1 = box.top, x2 = box.right, y2 = box.bottom;
     const KgeoBox& w = WindowBox();
     GdiDC* dc = BeginDraw();

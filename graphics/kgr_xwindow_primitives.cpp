@@ -33,9 +33,10 @@ void KgrXWindow::FillPolygons(const KgrPolygonSet& set)
     int effective = pattern;
     if ((pattern == 2 || pattern == 3) && DashPitchMode() == 1 && GetDashPitch() < 2)
         effective = 1;
-    std::vector<std::vector<KgeoPoint>> rings;
+    std::vector<std::vector<KgeoPoint>>& rings = setRings_;   // kept from set to set with their room
+    rings.resize(static_cast<std::size_t>(set.RingCount()));
     for (int i = 0; i < set.RingCount(); ++i)
-        rings.emplace_back(set.Points(i), set.Points(i) + set.PointCount(i));
+        rings[static_cast<std::size_t>(i)].assign(set.Points(i), set.Points(i) + set.PointCount(i));
     const int outlineFlag = PatternOutline();
     const int savedOutlineFlag = SavedPatternOutline();   // under the fill override only this one changes
     if ((effective == 1 || effective > 6) && outlineFlag == 1) {

@@ -173,22 +173,31 @@ int KgrXWindow::DropRepeatedPoints(const KgeoPoint* points, int count, std::vect
     return static_cast<int>(out.size());
 }
 
+// The points less repeats go straight into the raster engine's form, boxed on the way. An outline drawn
+// before the fill (a user pattern's, or that of three points or fewer) draws through those points first:
+// the fill then takes its points again.
 void KgrXWindow::PolygonSolid(const KgeoPoint* points, int count)
 {
     if (count <= 0)
         return;
-    const int m = DropRepeatedPoints(points, count, outline_);
+    const GdiRect box = ToGdiPointsDroppingRepeats(points, count);
+    const int m = static_cast<int>(gdiPoints_.size());
     const bool user = FillPattern() > 6;
     BeginBatch();
     if ((user || m <= 3) && PatternOutline() == 1) {
+        DropRepeatedPoints(points, count, outline_);
         work2_.assign(outline_.begin(), outline_.end());
         if (!(points[m - 1] == points[0]))
             work2_.push_back(points[0]);
         BackPolyline(work2_.data(), static_cast<int>(work2_.size()));
+        SetPatternFill(user ? 1 : 0);
+        if (m > 2)
+            BackPolygon(outline_.data(), m);
+    } else {
+        SetPatternFill(user ? 1 : 0);
+        if (m > 2)
+            BackGdiPolygon(box, m);
     }
-    SetPatternFill(user ? 1 : 0);
-    if (m > 2)
-        BackPolygon(outline_.data(), m);
     SetPatternFill(0);
     EndBatch();
 }
@@ -286,12 +295,16 @@ void KgrXWindow::PolygonSetOutlines(const std::vector<std::vector<KgeoPoint>>& r
 }
 
 // The outline and its holes joined into one polygon along bridges between nearest vertices: into each
-// hole and, after the last one, back out the same way, so that a winding fill leaves the holes empty.
+// hole and, after the last one, back out the same way, so that a winding fill leaves the holes empty. The
+// rings, bridges and joined polygon are the device's scratch, kept with their room from set to set.
 void KgrXWindow::PolygonSetSolid(const std::vector<std::vector<KgeoPoint>>& input)
 {
     if (input.size() < 2)
         return;
-    std::vector<std::vector<KgeoPoint>> rings = input;
+    std::vector<std::vector<KgeoPoint>>& rings = joinRings_;
+    rings.resize(input.size());
+    for (std::size_t r = 0; r < input.size(); ++r)
+        rings[r].assign(input[r].begin(), input[r].end());
     std::vector<KgeoPoint>& outline = rings[0];
     const int orientation = KgrPointsOrientation(outline.data(), static_cast<int>(outline.size()));
     if (orientation == 0)
@@ -303,14 +316,16 @@ void KgrXWindow::PolygonSetSolid(const std::vector<std::vector<KgeoPoint>>& inpu
     KgrReorderRing(outline.data(), static_cast<int>(outline.size()), orientation, i);
     KgrReorderRing(rings[1].data(), static_cast<int>(rings[1].size()), opposite, j);
     const std::size_t holes = rings.size() - 1;
-    std::vector<int> bridge(rings.size(), 0);   // per hole: the vertex nearest to the next hole
+    std::vector<int>& bridge = bridges_;   // per hole: the vertex nearest to the next hole
+    bridge.assign(rings.size(), 0);
     for (std::size_t h = 1; h < holes; ++h) {
         KgrNearestPair(rings[h].data(), static_cast<int>(rings[h].size()), rings[h + 1].data(),
                        static_cast<int>(rings[h + 1].size()), &i, &j);
         bridge[h] = i;
         KgrReorderRing(rings[h + 1].data(), static_cast<int>(rings[h + 1].size()), opposite, j);
     }
-    std::vector<KgeoPoint> joined(outline.begin(), outline.end());
+    std::vector<KgeoPoint>& joined = joined_;
+    joined.assign(outline.begin(), outline.end());
     joined.push_back(outline[0]);
     for (std::size_t h = 1; h < holes; ++h)
         joined.insert(joined.end(), rings[h].begin(), rings[h].begin() + bridge[h] + 1);

@@ -289,4 +289,49 @@ TEST_F(KgrPrimitivesTest, HatchedRingLeavesItsHoleEmpty)
     EXPECT_EQ(t_.At(12, 12), kGdiWhite);
 }
 
+// The window keeps the scratch of polygon-set fills from set to set, and drops a solid polygon's repeated
+// points as it converts them for the raster engine: a set of three rings, then one of two, then a polygon
+// with repeated points, drawn in turn on one window in three colours, each cover the pixels a fresh window
+// gives them (the polygon without its repeats), and nothing of one is drawn again with the next.
+TEST(KgrPolygonFills, EachDrawsAsOnAFreshWindow)
+{
+    using Rings = std::vector<std::vector<KgeoPoint>>;
+    const Rings threeRings = {{{1, 1}, {22, 1}, {22, 22}, {1, 22}},
+                              {{4, 4}, {4, 9}, {9, 9}, {9, 4}},
+                              {{12, 12}, {18, 12}, {18, 19}, {12, 19}}};
+    const Rings twoRings = {{{25, 2}, {46, 2}, {46, 21}, {25, 21}}, {{30, 6}, {40, 6}, {40, 16}, {30, 16}}};
+    const std::vector<KgeoPoint> repeated = {{3, 26}, {3, 26}, {20, 27}, {20, 27}, {20, 27}, {12, 38}, {40, 30}, {3, 26}};
+    const std::vector<KgeoPoint> plain = {{3, 26}, {20, 27}, {12, 38}, {40, 30}, {3, 26}};
+    auto fill = [](KgrXWindow& w, int colour, const Rings& rings) {
+        w.SetColor(colour);
+        w.SetFillPattern(1);
+        KgrPolygonSet set;
+        for (const auto& ring : rings)
+            set.AddRing(ring.data(), static_cast<int>(ring.size()));
+        w.FillPolygons(set);
+    };
+    auto polygon = [](KgrXWindow& w, const std::vector<KgeoPoint>& points) {
+        w.SetColor(kBlue);
+        w.SetFillPattern(1);
+        w.DrawPolygon(points.data(), static_cast<int>(points.size()));
+    };
+    KgrTestWindow all(48, 40, 0), first(48, 40, 0), second(48, 40, 0), third(48, 40, 0);
+    fill(all.window, 1, threeRings);
+    fill(all.window, kRed, twoRings);
+    polygon(all.window, repeated);
+    fill(first.window, 1, threeRings);
+    fill(second.window, kRed, twoRings);
+    polygon(third.window, plain);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const KgrTestWindow& fresh = y >= 24 ? third : x < 24 ? first : second;
+            ASSERT_EQ(all.At(x, y), fresh.At(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(all.At(6, 6), kGdiBlack);   // the holes
+    EXPECT_EQ(all.At(35, 10), kGdiBlack);
+    for (const KgeoPoint& inside : {KgeoPoint{2, 2}, KgeoPoint{28, 4}, KgeoPoint{25, 31}})
+        EXPECT_NE(all.At(inside.x, inside.y), kGdiBlack) << inside.x << "," << inside.y;
+}
+
 }  // namespace

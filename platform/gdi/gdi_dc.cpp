@@ -76,6 +76,12 @@ inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_
         *pixel = colour;
 }
 
+// Whether a box of points (right and bottom inclusive) lies inside the clip.
+bool BoxInside(const GdiRect& box, const GdiRect& clip)
+{
+    return box.left >= clip.left && box.right < clip.right && box.top >= clip.top && box.bottom < clip.bottom;
+}
+
 bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
 {
     for (int i = 0; i < count; ++i) {
@@ -424,10 +430,13 @@ void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoi
     }
 }
 
-// The fill, then the closed outline: every edge, the closing one included, without its last pixel.
+// The fill, then the closed outline: every edge, the closing one included, without its last pixel. The
+// fill's scan looks at every point of most rings and answers their box, which tells whether the outline
+// lies inside the clip without another pass over the points.
 void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
 {
-    PaintRegion(points, count, fillRule_);
+    GdiRect box;
+    const bool boxed = FillRing(points, count, fillRule_, &box);
     if (pen_ == nullptr)
         return;
     if (pen_->Style() == GdiPenStyle::Geometric) {
@@ -437,7 +446,7 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (PenWritesDirectly() && Inside(points, count, clip)) {
+    if (PenWritesDirectly() && (boxed ? BoxInside(box, clip) : Inside(points, count, clip))) {
         SolidPathInside(points, count, true);
         return;
     }
@@ -453,17 +462,23 @@ void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
 {
     if (sink_ != nullptr)
         return SinkPaintRegion(points, count, rule);
+    FillRing(points, count, rule, nullptr);
+}
+
+// The inside of a ring with the brush (no sink); answers whether *box (when given) received the points' box,
+// right and bottom inclusive.
+bool GdiDC::FillRing(const GdiPoint* points, int count, GdiFillRule rule, GdiRect* box)
+{
     if (surface_ == nullptr || count < 3)
-        return;
+        return false;
     Painter fill = Painter::ForBrush(*this);
     if (fill.IsEmpty())
-        return;
+        return false;
     if (fill.IsSolidCopy()) {
         GdiSolidSpans solid = fill.SolidSpans();
-        scanner_.ScanRing(points, count, rule, EffectiveClip(), solid);
-        return;
+        return scanner_.ScanRing(points, count, rule, EffectiveClip(), solid, box);
     }
-    scanner_.ScanRing(points, count, rule, EffectiveClip(), static_cast<GdiSpanSink&>(fill));
+    return scanner_.ScanRing(points, count, rule, EffectiveClip(), static_cast<GdiSpanSink&>(fill), box);
 }
 
 void GdiDC::EllipseOutline(int left, int top, int right, int bottom)

@@ -140,6 +140,7 @@ private:
     void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
     bool EllipseFromShapes(int l, int t, int r, int b);
     void PolygonDrawn(const GdiPoint* points, int count);
+    bool FillRing(const GdiPoint* points, int count, GdiFillRule rule, GdiRect* box);
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);
     void EllipseRing(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, bool fill);

@@ -228,6 +228,20 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 // divided out on the edge's first step, so an edge of one row never divides.
 namespace {
 
+// The row loops write pixels through their sink, and the compiler cannot tell those writes from the sink's
+// own fields or the clip's (both could, for all it knows, lie in the pixels): it would read them again
+// after every span. The loops therefore take the clip by value and a GdiSolidSpans as a copy in their own
+// frame, whose fields stay in registers; any other sink is used in place.
+template <class Sink>
+struct FrameSink {
+    Sink& sink;
+};
+
+template <>
+struct FrameSink<GdiSolidSpans> {
+    GdiSolidSpans sink;
+};
+
 // The next row's crossing of an edge: its ceiling and remainder advance by the quotient and remainder of dx
 // by dy (0 <= rem < dy stays true).
 inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t quot, std::int64_t stepRem,
@@ -286,29 +300,41 @@ struct GdiRingSide {
 // between the two crossings (in either order: a side may pass the other where the ring crosses itself,
 // and the span between them is inside by both fill rules).
 template <class Sink>
-void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink)
+bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& givenClip,
+                                 Sink& givenSink, GdiRect* box)
 {
+    const GdiRect clip = givenClip;
+    FrameSink<Sink> frame{givenSink};
+    Sink& sink = frame.sink;
     if (count < 3 || clip.IsEmpty())
-        return;
+        return false;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
-    // A ring of few points has every edge's direction kept for the chain sweep.
+    // A ring of few points has its stretches kept for the chain sweep.
     const bool keep = count <= kChainMaxPoints;
-    int turns = 0, first = 0, last = 0, top = 0, bottom = 0, firstTurn = 0, firstDirAt = 0;
+    if (keep && stretches_.size() < kChainMaxPoints)
+        stretches_.resize(kChainMaxPoints);
+    Stretch* const stretches = stretches_.data();
+    int turns = 0, first = 0, last = 0, top = 0, bottom = 0, stretchCount = 0, lastEdge = 0;
     int minX = points[0].x, maxX = minX;
-    for (int i = 0; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
+    int i = 0;
+    for (; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
         const GdiPoint& a = points[i];
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = (b.y > a.y) - (b.y < a.y);
-        if (keep)
-            dirs_[i] = static_cast<std::int8_t>(dir);
         if (dir != 0) {
-            if (last != 0 && dir != last && turns++ == 0)
-                firstTurn = i;
-            if (first == 0) {
-                first = dir;
-                firstDirAt = i;
+            if (dir != last) {   // a stretch begins: the first edge that is not level, or a turn
+                if (last != 0)
+                    ++turns;
+                else
+                    first = dir;
+                if (keep) {
+                    if (stretchCount > 0)
+                        stretches[stretchCount - 1].lastEdge = lastEdge;
+                    stretches[stretchCount++] = {i, i, dir};
+                }
             }
             last = dir;
+            lastEdge = i;
         }
         if (a.y < points[top].y)
             top = i;
@@ -319,20 +345,23 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     }
     if (last != 0 && first != last)
         ++turns;
+    const bool boxed = box != nullptr && i == count;
+    if (boxed)
+        *box = {minX, points[top].y, maxX, points[bottom].y};
     if (turns != 2 || points[top].y == points[bottom].y) {
         if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
             points[bottom].y < kChainMaxCoordinate) {
-            // The sweep starts at a change of direction: the first edge, if the ring's last edge that is not
-            // level goes the other way, else the first turn inside (none: the ring is flat).
-            if (last != 0)
-                ScanChains(points, count, first != last ? firstDirAt : firstTurn, std::min(points[bottom].y - 1, clip.bottom - 1),
-                           rule, clip, sink);
-            return;
+            if (last != 0) {   // else the ring is flat
+                stretches[stretchCount - 1].lastEdge = lastEdge;
+                ScanChains(points, count, stretchCount, std::min(points[bottom].y - 1, clip.bottom - 1), rule, clip,
+                           sink);
+            }
+            return boxed;
         }
         Clear();
         AddRing(points, count);
         Scan(rule, clip, sink);
-        return;
+        return boxed;
     }
     GdiRingSide sides[2] = {{top, 1}, {top, -1}};
     const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
@@ -371,6 +400,7 @@ void GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
                 side.live = false;
         }
     }
+    return boxed;
 }
 
 // A ring of pixel points of moderate size and any shape, as the chains it falls into where its y direction
@@ -444,7 +474,7 @@ inline void SortByCrossing(Chain* across, int n)
 }
 
 template <class Sink>
-inline void ClippedSpan(Sink& sink, int y, int x0, int x1, const GdiRect& clip)
+inline void ClippedSpan(Sink& sink, int y, int x0, int x1, GdiRect clip)
 {
     x0 = std::max(x0, clip.left);
     x1 = std::min(x1, clip.right);
@@ -457,7 +487,7 @@ inline void ClippedSpan(Sink& sink, int y, int x0, int x1, const GdiRect& clip)
 // and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
 // count is 2 or -2 between them and the inside runs from the first crossing to the last.
 template <class Chain, class Sink>
-int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, Sink& sink)
+int SweepRunOfFour(Chain* across, int y, int until, bool winding, GdiRect clip, Sink& sink)
 {
     for (;; ++y) {
         if (across[0].xCeil > across[1].xCeil || across[1].xCeil > across[2].xCeil || across[2].xCeil > across[3].xCeil)
@@ -479,7 +509,7 @@ int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect&
 // crossings by insertion (the order changes little from one row to the next), and the spans between them
 // that the fill rule counts inside. Answers the run's last row.
 template <class Chain, class Sink>
-int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, Sink& sink)
+int SweepRun(Chain* across, int n, int y, int until, int insideMask, GdiRect clip, Sink& sink)
 {
     for (;; ++y) {
         SortByCrossing(across, n);
@@ -507,19 +537,23 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRe
 }  // namespace
 
 // The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row;
-// answers how many. Edge `start` begins a chain (its direction differs from that of the edge before it);
-// dirs_ holds every edge's direction. Every chain holds an edge, so a ring has at most as many chains as
-// points: the storage is sized once for the largest ring the sweep takes, and a ring costs no allocation.
-int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip)
+// answers how many. A chain is a stretch (stretches_, in the ring's order), or, where the ring's first and
+// last stretches go the same way, the two of them joined round the ring's end; the chains are taken in the
+// ring's order from a change of direction, so the joined one comes last. Every chain holds an edge, so a
+// ring has at most as many chains as points: the storage is sized once for the largest ring the sweep
+// takes, and a ring costs no allocation.
+int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow,
+                                       const GdiRect& clip)
 {
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
         across_.resize(kChainMaxPoints);
     }
     Chain* const chains = chains_.data();
+    const Stretch* const stretches = stretches_.data();
     int chainCount = 0;
-    int dir = 0, first = 0, end = 0;   // the current chain: its direction, its first and its last vertex
-    auto close = [&] {
+    // The chain of direction dir from vertex `first` to vertex `end`.
+    auto add = [&](int dir, int first, int end) {
         const int top = dir > 0 ? first : end, bottom = dir > 0 ? end : first;
         const int firstRow = std::max(points[top].y, clip.top);
         if (firstRow > std::min(points[bottom].y - 1, lastRow))
@@ -534,27 +568,23 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
         c.bottom = bottom;
         c.firstRow = firstRow;
     };
-    for (int k = 0, i = start; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
-        const int d = dirs_[i];
-        if (d == 0)
-            continue;
-        if (d != dir) {
-            if (dir != 0)
-                close();
-            dir = d;
-            first = i;
-        }
-        end = i + 1 == count ? 0 : i + 1;
+    auto endOf = [count](int lastEdge) { return lastEdge + 1 == count ? 0 : lastEdge + 1; };
+    const bool joined = stretchCount > 1 && stretches[0].dir == stretches[stretchCount - 1].dir;
+    for (int k = joined ? 1 : 0; k < stretchCount - (joined ? 1 : 0); ++k)
+        add(stretches[k].dir, stretches[k].first, endOf(stretches[k].lastEdge));
+    if (joined) {
+        const Stretch& tail = stretches[stretchCount - 1];
+        add(tail.dir, tail.first, endOf(stretches[0].lastEdge));
     }
-    close();
     return chainCount;
 }
 
 template <class Sink>
-void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule,
-                                   const GdiRect& clip, Sink& sink)
+void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
+                                   const GdiRect& givenClip, Sink& sink)
 {
-    const int chainCount = SplitIntoChains(points, count, start, lastRow, clip);
+    const GdiRect clip = givenClip;
+    const int chainCount = SplitIntoChains(points, count, stretchCount, lastRow, clip);
     if (chainCount == 0)
         return;
     const Chain* const chains = chains_.data();
@@ -617,8 +647,8 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int start,
 
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&);
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSolidSpans&);
-template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&);
-template void GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&);
+template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&, GdiRect*);
+template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&, GdiRect*);
 
 void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
                      std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight)

@@ -72,9 +72,12 @@ public:
     // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a ring of
     // another shape (the outline of a thin track that folds back on itself) of moderate size is swept as
     // the chains it falls into where its y direction turns; any other goes through Clear, AddRing and
-    // Scan. All give the same pixels.
+    // Scan. All give the same pixels. When `box` is given and the scan looked at every point (most rings:
+    // it stops early only on a ring of many points that is not monotone, or on an empty clip), *box
+    // receives the points' box, right and bottom inclusive, and ScanRing answers true.
     template <class Sink>
-    void ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
+    bool ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
+                  GdiRect* box = nullptr);
 
 private:
     struct Edge {
@@ -107,10 +110,18 @@ private:
     };
     static constexpr int kChainMaxPoints = 256;
 
+    // A maximal stretch of consecutive edges of a ring going one way in y (level edges inside it belong to
+    // it), in the ring's order from point 0: where it begins and its last edge that is not level.
+    struct Stretch {
+        std::int32_t first;      // its first edge
+        std::int32_t lastEdge;   // its last edge that is not level
+        std::int32_t dir;        // +1 down, -1 up
+    };
+
     template <class Sink>
-    void ScanChains(const GdiPoint* points, int count, int start, int lastRow, GdiFillRule rule, const GdiRect& clip,
-                    Sink& sink);
-    int SplitIntoChains(const GdiPoint* points, int count, int start, int lastRow, const GdiRect& clip);
+    void ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
+                    const GdiRect& clip, Sink& sink);
+    int SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow, const GdiRect& clip);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static void StartEdgeAt(Edge& e, int row);
@@ -119,11 +130,12 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge*> order_;    // edges by first row
     std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
-    std::int8_t dirs_[kChainMaxPoints];   // ScanRing: each edge's y direction (+1 down, -1 up, 0 level)
-    std::vector<Chain> chains_;           // ScanChains: the ring's chains that reach into the clip, by first row
-                                          // (sized to kChainMaxPoints at the first sweep; SplitIntoChains
-                                          // answers how many are in use)
-    std::vector<Chain> across_;           // ScanChains: the chains crossing the current row, by crossing (as many)
+    std::vector<Stretch> stretches_;   // ScanRing: the ring's stretches, found as it looks for turns (sized to
+                                       // kChainMaxPoints at the first ring; a ring has at most one per edge)
+    std::vector<Chain> chains_;        // ScanChains: the ring's chains that reach into the clip, by first row
+                                       // (sized to kChainMaxPoints at the first sweep; SplitIntoChains answers
+                                       // how many are in use)
+    std::vector<Chain> across_;        // ScanChains: the chains crossing the current row, by crossing (as many)
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):
