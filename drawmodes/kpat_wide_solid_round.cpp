@@ -124,11 +124,12 @@ void RoundRun::SideArcs(const KpatArc& arc)
     const double h = arc.startWidth / 2.0;
     if (arc.IsUniform() && h >= arc.radius)
         collapse_ = cw ? kRightCollapsed : kLeftCollapsed;
-    else if (arc.SweepAngle() < std::numbers::pi) {
-        if (side_[1].start == side_[1].end)
-            collapse_ |= kRightCollapsed;
-        if (side_[0].start == side_[0].end)
-            collapse_ |= kLeftCollapsed;
+    else {
+        // Only a side shrunk to one point collapses, and only on an arc of less than a half turn: the
+        // sweep is asked for when a side has shrunk.
+        const bool right = side_[1].start == side_[1].end, left = side_[0].start == side_[0].end;
+        if ((right || left) && arc.SweepAngle() < std::numbers::pi)
+            collapse_ = (right ? kRightCollapsed : 0) | (left ? kLeftCollapsed : 0);
     }
 }
 

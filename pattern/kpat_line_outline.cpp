@@ -4,10 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_numeric.h"
+#include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
@@ -26,24 +28,30 @@ KgeoPoint Rounded(const KgeoRealPoint& p)
     return Rounded(p.x, p.y);
 }
 
-// The frame of a line for its outline: direction, unit normal (as the 2^30-scaled vector the outline
-// uses), half width and the end shift of the extension.
+// The frame of a line for its joins: direction, length, half width and the end shift of the extension.
 struct LineFrame {
     double dx, dy, length;     // d and L
-    double nx, ny;             // n, from its 2^30-scaled form
     double hw;                 // half width
     double kx, ky;             // extension shift k d / L
-    KgeoEVector normal;        // n scaled by 2^30
 
     explicit LineFrame(const KpatLine& line)
         : dx(line.Dx()), dy(line.Dy()), length(KgeoHypot(dx, dy)), hw(line.width / 2.0)
     {
-        normal = KgeoEVector(-dy, dx);
-        nx = normal.x / KgeoUnitScale;
-        ny = normal.y / KgeoUnitScale;
         const double k = length == 0.0 ? 0.0 : line.extension * 0.01 * hw / length;
         kx = k * dx;
         ky = k * dy;
+    }
+};
+
+// The frame of a line for its caps: the join frame and the unit normal (as the 2^30-scaled vector the
+// outline uses).
+struct CapFrame : LineFrame {
+    KgeoEVector normal;        // n scaled by 2^30
+    double nx, ny;             // n, from its 2^30-scaled form
+
+    explicit CapFrame(const KpatLine& line)
+        : LineFrame(line), normal(-dy, dx), nx(normal.x / KgeoUnitScale), ny(normal.y / KgeoUnitScale)
+    {
     }
 };
 
@@ -83,7 +91,7 @@ void KpatLine::RoundCapOutline1(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(start, start, start));
         return;
     }
-    const LineFrame f(*this);
+    const CapFrame f(*this);
     const double cx = start.x - f.kx, cy = start.y - f.ky;
     out[0].SetArc(CapArc(Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
                          Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius()));
@@ -99,7 +107,7 @@ void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(end, end, end));
         return;
     }
-    const LineFrame f(*this);
+    const CapFrame f(*this);
     const double cx = end.x + f.kx, cy = end.y + f.ky;
     out[0].SetArc(CapArc(Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
                          Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius()));
@@ -201,6 +209,9 @@ int KpatLine::JoinOutline(const KgeoPoint& next, KpatVertex left[3], int* leftCo
         return 1;
     }
     const LineFrame f(*this);
+    // A join needs no normal; a line of length 0 reports its missing direction as a cap frame's does.
+    if (f.length == 0.0)
+        KReportError(KgeoStatusNullDirection);
     const KgeoRealPoint p2(end.x + f.kx, end.y + f.ky);
     KgeoRealPoint l1, r1;
     OffsetPoints(p2, f.dx, f.dy, f.hw, &l1, &r1);
