@@ -49,9 +49,15 @@ struct CapFrame : LineFrame {
     KgeoEVector normal;        // n scaled by 2^30
     double nx, ny;             // n, from its 2^30-scaled form
 
-    explicit CapFrame(const KpatLine& line)
-        : LineFrame(line), normal(-dy, dx), nx(normal.x / KgeoUnitScale), ny(normal.y / KgeoUnitScale)
+    // The normal is KgeoEVector(-dy, dx) worked out from the length already known (|(-dy, dx)| = L).
+    explicit CapFrame(const KpatLine& line) : LineFrame(line)
     {
+        if (length == 0.0)
+            KReportError(KgeoStatusNullDirection);
+        else
+            normal = KgeoEVector::FromComponents(KgeoRound(KgeoUnitScale / length * -dy), KgeoRound(KgeoUnitScale / length * dx));
+        nx = normal.x / KgeoUnitScale;
+        ny = normal.y / KgeoUnitScale;
     }
 };
 
