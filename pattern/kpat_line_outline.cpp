@@ -11,7 +11,6 @@
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
-#include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kgeo_tangent_helpers.h"
@@ -55,16 +54,19 @@ struct CapFrame : LineFrame {
         if (length == 0.0)
             KReportError(KgeoStatusNullDirection);
         else
-            normal = KgeoEVector::FromComponents(KgeoRound(KgeoUnitScale / length * -dy), KgeoRound(KgeoUnitScale / length * dx));
+            normal = KgeoEVector::FromComponents(KgeoRound(KgeoUnitScale / length * -dy),
+                                                 KgeoRound(KgeoUnitScale / length * dx));
         nx = normal.x / KgeoUnitScale;
         ny = normal.y / KgeoUnitScale;
     }
 };
 
-// A cap arc from `from` to `to` whose start-to-centre vector is given, clockwise, of the cap radius.
-KgeoArc CapArc(const KgeoPoint& from, const KgeoEVector& toCentre, const KgeoPoint& to, std::int32_t radius)
+// Writes the cap arc from `from` to `to` whose start-to-centre vector is given, clockwise, of the cap
+// radius.
+void WriteCapArc(KpatVertex* out, const KgeoPoint& from, const KgeoEVector& toCentre, const KgeoPoint& to,
+                 std::int32_t radius)
 {
-    return KpatVectorArc(from, toCentre, to, radius, KgeoArc::Clockwise);
+    out->SetVectorArc(from, toCentre, to, radius, KgeoArc::Clockwise);
 }
 
 KgeoEVector Negated(const KgeoEVector& v)
@@ -99,8 +101,8 @@ void KpatLine::RoundCapOutline1(KpatVertex out[3]) const
     }
     const CapFrame f(*this);
     const double cx = start.x - f.kx, cy = start.y - f.ky;
-    out[0].SetArc(CapArc(Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
-                         Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius()));
+    WriteCapArc(out, Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
+                Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius());
 }
 
 void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
@@ -115,8 +117,8 @@ void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
     }
     const CapFrame f(*this);
     const double cx = end.x + f.kx, cy = end.y + f.ky;
-    out[0].SetArc(CapArc(Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
-                         Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius()));
+    WriteCapArc(out, Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
+                Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius());
 }
 
 void KpatLine::EndCorners(KgeoPoint* left, KgeoPoint* right) const
@@ -199,7 +201,7 @@ int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint&
     }
     KgeoEVector toCentre;
     toCentre.SetScaled(centre.x - a.x, centre.y - a.y, hw);
-    out[0].SetArc(KpatVectorArc(ra, toCentre, rb, radius, direction));
+    out[0].SetVectorArc(ra, toCentre, rb, radius, direction);
     return 3;
 }
 
