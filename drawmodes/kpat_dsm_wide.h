@@ -51,7 +51,7 @@ public:
     void AppendAll(const KpatVertex* records, int n)
     {
         if (n > 0 && static_cast<std::size_t>(count_) + static_cast<std::size_t>(n) < records_.size()) {
-            std::copy(records, records + n, records_.begin() + count_);
+            KpatCopyRecords(records, n, records_.data() + count_);
             count_ += n;
             return;
         }

@@ -39,6 +39,25 @@ enum : std::int32_t {
     KpatPrimHole = 1,
 };
 
+// Copies n records: the groups of one to three records that outlines append one after another are copied
+// record by record, longer runs as a block.
+inline void KpatCopyRecords(const KpatVertex* from, int n, KpatVertex* to)
+{
+    switch (n) {
+    case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = from[0];
+        return;
+    default:
+        std::copy(from, from + n, to);
+    }
+}
+
 class KpatPrimitiveBuffer {
 public:
     static constexpr int kStartStreamWords = 1024;
@@ -90,7 +109,7 @@ public:
     void AppendVertices(const KpatVertex* records, int n)
     {
         if (n > 0 && static_cast<std::size_t>(verticesUsed_) + static_cast<std::size_t>(n) < vertices_.size()) {
-            std::copy(records, records + n, vertices_.begin() + verticesUsed_);
+            KpatCopyRecords(records, n, vertices_.data() + verticesUsed_);
             verticesUsed_ += n;
             return;
         }

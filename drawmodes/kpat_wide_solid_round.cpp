@@ -50,6 +50,8 @@ private:
     // One element of the wide walk: a line or an arc joined to the outline, or closing it and opening
     // the next.
     void Take(const KgeoFigure& element);
+    // A line element: left out when its ends coincide (no proper segment).
+    void TakeLine(const KpatLine& e);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
     void OpenWithLine(const KpatLine& line);
@@ -124,11 +126,12 @@ void RoundRun::SideArcs(const KpatArc& arc)
     const double h = arc.startWidth / 2.0;
     if (arc.IsUniform() && h >= arc.radius)
         collapse_ = cw ? kRightCollapsed : kLeftCollapsed;
-    else if (arc.SweepAngle() < std::numbers::pi) {
-        if (side_[1].start == side_[1].end)
-            collapse_ |= kRightCollapsed;
-        if (side_[0].start == side_[0].end)
-            collapse_ |= kLeftCollapsed;
+    else {
+        // Only a side shrunk to one point collapses, and only on an arc of less than a half turn: the
+        // sweep is asked for when a side has shrunk.
+        const bool right = side_[1].start == side_[1].end, left = side_[0].start == side_[0].end;
+        if ((right || left) && arc.SweepAngle() < std::numbers::pi)
+            collapse_ = (right ? kRightCollapsed : 0) | (left ? kLeftCollapsed : 0);
     }
 }
 
@@ -333,21 +336,27 @@ bool RoundRun::AllPlainPoints(const KpatVertex* records, int n)
     return true;
 }
 
+void RoundRun::TakeLine(const KpatLine& e)
+{
+    if (e.start == e.end)
+        return;
+    if (previous_ == Previous::None)
+        OpenWithLine(e);
+    else if (previous_ == Previous::Line)
+        LineAfterLine(e);
+    else
+        LineAfterArc(e);
+}
+
 void RoundRun::Take(const KgeoFigure& element)
 {
+    if (element.TypeCode() == KgeoTypePatLine) {
+        TakeLine(static_cast<const KpatLine&>(element));
+        return;
+    }
     if (KpatIsProperSegment(element) == 0)
         return;
-    if (element.TypeCode() == KgeoTypePatLine) {
-        const auto& e = static_cast<const KpatLine&>(element);
-        if (previous_ == Previous::None) {
-            if (e.start != e.end)
-                OpenWithLine(e);
-        } else if (previous_ == Previous::Line) {
-            LineAfterLine(e);
-        } else {
-            LineAfterArc(e);
-        }
-    } else if (element.TypeCode() == KgeoTypePatArc) {
+    if (element.TypeCode() == KgeoTypePatArc) {
         const auto& e = static_cast<const KpatArc&>(element);
         if (previous_ == Previous::None) {
             OpenWithArc(e);
@@ -381,7 +390,7 @@ void RoundRun::Run(const KpatVertex* records, int n)
         // the point it starts at: taken here without the walk.
         for (int i = 1; i < n; ++i) {
             const KpatVertex& a = records[i - 1];
-            Take(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
+            TakeLine(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
         }
     } else {
         for (KpatWideVertexItr it(records, n); it.IsValid() && it.Current() != nullptr; it.Next())

@@ -111,6 +111,19 @@ struct UniformPieces {
     KgeoArc startCap, outer, endCap, inner;
 };
 
+// A cap of a uniform outline, at the arc's start or at its end, of radius m, clockwise.
+KgeoArc UniformCap(const BandCorners& b, std::uint16_t dir, std::int32_t m, bool atStart)
+{
+    if (dir != 0) {
+        if (atStart)
+            return KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.outerStart, m, KgeoArc::Clockwise);
+        return KpatVectorArc(b.outerEnd, Negated(b.centreToEnd), b.innerEnd, m, KgeoArc::Clockwise);
+    }
+    if (atStart)
+        return KpatVectorArc(b.outerStart, b.startToCentre, b.innerStart, m, KgeoArc::Clockwise);
+    return KpatVectorArc(b.innerEnd, b.centreToEnd, b.outerEnd, m, KgeoArc::Clockwise);
+}
+
 UniformPieces UniformOf(const KgeoArc& arc, double x, std::int32_t m)
 {
     const BandCorners& b = UniformCorners(arc, x);
@@ -126,13 +139,8 @@ UniformPieces UniformOf(const KgeoArc& arc, double x, std::int32_t m)
         u.inner.Reverse();
     else
         u.outer.Reverse();
-    if (dir != 0) {
-        u.startCap = KpatVectorArc(b.innerStart, Negated(b.startToCentre), b.outerStart, m, KgeoArc::Clockwise);
-        u.endCap = KpatVectorArc(b.outerEnd, Negated(b.centreToEnd), b.innerEnd, m, KgeoArc::Clockwise);
-    } else {
-        u.endCap = KpatVectorArc(b.innerEnd, b.centreToEnd, b.outerEnd, m, KgeoArc::Clockwise);
-        u.startCap = KpatVectorArc(b.outerStart, b.startToCentre, b.innerStart, m, KgeoArc::Clockwise);
-    }
+    u.startCap = UniformCap(b, dir, m, true);
+    u.endCap = UniformCap(b, dir, m, false);
     return u;
 }
 
@@ -417,8 +425,10 @@ namespace {
 int CapVertices(const KpatArc& arc, bool atStart, KpatVertex* out)
 {
     if (arc.IsUniform()) {
-        const UniformPieces u = UniformOf(arc, arc.startWidth / 2.0, RoundedUp(arc.startWidth / 2.0));
-        return WriteArcs({atStart ? &u.startCap : &u.endCap}, out);
+        // The cap alone: its sides and the other cap are not needed.
+        const double x = arc.startWidth / 2.0;
+        const KgeoArc cap = UniformCap(UniformCorners(arc, x), DirectionOf(arc), RoundedUp(x), atStart);
+        return WriteArcs({&cap}, out);
     }
     const TaperPlan p = PlanTaper(arc);
     if (!p.built)

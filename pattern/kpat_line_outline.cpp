@@ -4,12 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_numeric.h"
+#include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
-#include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kgeo_tangent_helpers.h"
@@ -26,31 +27,46 @@ KgeoPoint Rounded(const KgeoRealPoint& p)
     return Rounded(p.x, p.y);
 }
 
-// The frame of a line for its outline: direction, unit normal (as the 2^30-scaled vector the outline
-// uses), half width and the end shift of the extension.
+// The frame of a line for its joins: direction, length, half width and the end shift of the extension.
 struct LineFrame {
     double dx, dy, length;     // d and L
-    double nx, ny;             // n, from its 2^30-scaled form
     double hw;                 // half width
     double kx, ky;             // extension shift k d / L
-    KgeoEVector normal;        // n scaled by 2^30
 
     explicit LineFrame(const KpatLine& line)
         : dx(line.Dx()), dy(line.Dy()), length(KgeoHypot(dx, dy)), hw(line.width / 2.0)
     {
-        normal = KgeoEVector(-dy, dx);
-        nx = normal.x / KgeoUnitScale;
-        ny = normal.y / KgeoUnitScale;
         const double k = length == 0.0 ? 0.0 : line.extension * 0.01 * hw / length;
         kx = k * dx;
         ky = k * dy;
     }
 };
 
-// A cap arc from `from` to `to` whose start-to-centre vector is given, clockwise, of the cap radius.
-KgeoArc CapArc(const KgeoPoint& from, const KgeoEVector& toCentre, const KgeoPoint& to, std::int32_t radius)
+// The frame of a line for its caps: the join frame and the unit normal (as the 2^30-scaled vector the
+// outline uses).
+struct CapFrame : LineFrame {
+    KgeoEVector normal;        // n scaled by 2^30
+    double nx, ny;             // n, from its 2^30-scaled form
+
+    // The normal is KgeoEVector(-dy, dx) worked out from the length already known (|(-dy, dx)| = L).
+    explicit CapFrame(const KpatLine& line) : LineFrame(line)
+    {
+        if (length == 0.0)
+            KReportError(KgeoStatusNullDirection);
+        else
+            normal = KgeoEVector::FromComponents(KgeoRound(KgeoUnitScale / length * -dy),
+                                                 KgeoRound(KgeoUnitScale / length * dx));
+        nx = normal.x / KgeoUnitScale;
+        ny = normal.y / KgeoUnitScale;
+    }
+};
+
+// Writes the cap arc from `from` to `to` whose start-to-centre vector is given, clockwise, of the cap
+// radius.
+void WriteCapArc(KpatVertex* out, const KgeoPoint& from, const KgeoEVector& toCentre, const KgeoPoint& to,
+                 std::int32_t radius)
 {
-    return KpatVectorArc(from, toCentre, to, radius, KgeoArc::Clockwise);
+    out->SetVectorArc(from, toCentre, to, radius, KgeoArc::Clockwise);
 }
 
 KgeoEVector Negated(const KgeoEVector& v)
@@ -83,10 +99,10 @@ void KpatLine::RoundCapOutline1(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(start, start, start));
         return;
     }
-    const LineFrame f(*this);
+    const CapFrame f(*this);
     const double cx = start.x - f.kx, cy = start.y - f.ky;
-    out[0].SetArc(CapArc(Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
-                         Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius()));
+    WriteCapArc(out, Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
+                Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius());
 }
 
 void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
@@ -99,10 +115,10 @@ void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(end, end, end));
         return;
     }
-    const LineFrame f(*this);
+    const CapFrame f(*this);
     const double cx = end.x + f.kx, cy = end.y + f.ky;
-    out[0].SetArc(CapArc(Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
-                         Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius()));
+    WriteCapArc(out, Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
+                Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius());
 }
 
 void KpatLine::EndCorners(KgeoPoint* left, KgeoPoint* right) const
@@ -185,7 +201,7 @@ int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint&
     }
     KgeoEVector toCentre;
     toCentre.SetScaled(centre.x - a.x, centre.y - a.y, hw);
-    out[0].SetArc(KpatVectorArc(ra, toCentre, rb, radius, direction));
+    out[0].SetVectorArc(ra, toCentre, rb, radius, direction);
     return 3;
 }
 
@@ -201,6 +217,9 @@ int KpatLine::JoinOutline(const KgeoPoint& next, KpatVertex left[3], int* leftCo
         return 1;
     }
     const LineFrame f(*this);
+    // A join needs no normal; a line of length 0 reports its missing direction as a cap frame's does.
+    if (f.length == 0.0)
+        KReportError(KgeoStatusNullDirection);
     const KgeoRealPoint p2(end.x + f.kx, end.y + f.ky);
     KgeoRealPoint l1, r1;
     OffsetPoints(p2, f.dx, f.dy, f.hw, &l1, &r1);

@@ -40,13 +40,20 @@ std::int32_t LoadWord(const std::uint8_t* in)
                                      (std::uint32_t{in[2]} << 8) | std::uint32_t{in[3]});
 }
 
-// Writes the triple of an arc with the given widths into three consecutive records.
-void WriteTriple(KpatVertex* v, const KgeoArc& arc, std::int32_t startWidth, std::int32_t endWidth, bool tapered)
+// Writes the triple of an arc's fields with the given widths into three consecutive records.
+void WriteTripleOf(KpatVertex* v, const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end,
+                   std::int32_t radius, std::uint16_t flags, std::int32_t startWidth, std::int32_t endWidth,
+                   bool tapered)
 {
     const std::uint16_t centreFlags = tapered ? KpatVertexArc | KpatVertexTapered : KpatVertexArc;
-    v[0] = {HeaderOf(centreFlags, arc.flags), arc.toCentre.x, arc.toCentre.y, arc.radius};
-    v[1] = {HeaderOf(KpatVertexArc | KpatVertexArcStart, 0), arc.start.x, arc.start.y, startWidth};
-    v[2] = {HeaderOf(KpatVertexArc | KpatVertexArcEnd, 0), arc.end.x, arc.end.y, endWidth};
+    v[0] = {HeaderOf(centreFlags, flags), toCentre.x, toCentre.y, radius};
+    v[1] = {HeaderOf(KpatVertexArc | KpatVertexArcStart, 0), start.x, start.y, startWidth};
+    v[2] = {HeaderOf(KpatVertexArc | KpatVertexArcEnd, 0), end.x, end.y, endWidth};
+}
+
+void WriteTriple(KpatVertex* v, const KgeoArc& arc, std::int32_t startWidth, std::int32_t endWidth, bool tapered)
+{
+    WriteTripleOf(v, arc.start, arc.toCentre, arc.end, arc.radius, arc.flags, startWidth, endWidth, tapered);
 }
 
 }  // namespace
@@ -91,6 +98,13 @@ void KpatVertex::SetPointWidth(const KgeoPoint& p, std::int32_t radius)
 void KpatVertex::SetArc(const KgeoArc& arc)
 {
     WriteTriple(this, arc, 0, 0, false);
+}
+
+void KpatVertex::SetVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end,
+                              std::int32_t radius, std::uint16_t flags)
+{
+    const std::uint16_t arcFlags = start == end ? static_cast<std::uint16_t>(flags | KgeoArc::WholeCircle) : flags;
+    WriteTripleOf(this, start, toCentre, end, radius, arcFlags, 0, 0, false);
 }
 
 void KpatVertex::SetPatArc(const KpatArc& arc)

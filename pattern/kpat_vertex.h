@@ -34,6 +34,7 @@
 #include "foundation/kgeo_point.h"
 
 class KgeoArc;
+struct KgeoEVector;
 class KgeoLine;
 class KpatArc;
 class KpatFillet;
@@ -95,6 +96,9 @@ struct KpatVertex {
     void SetPoint(const KgeoPoint& p);
     void SetPointWidth(const KgeoPoint& p, std::int32_t radius);   // a rounded corner
     void SetArc(const KgeoArc& arc);
+    // SetArc of KpatVectorArc(start, toCentre, end, radius, flags), without making the arc.
+    void SetVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end, std::int32_t radius,
+                      std::uint16_t flags);
     void SetPatArc(const KpatArc& arc);
     void SetFilletLength(std::int32_t length);
     void SetTangentArc(int on);

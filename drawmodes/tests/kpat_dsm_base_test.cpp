@@ -64,11 +64,21 @@ TEST_F(Base, PolygonDropsALastPointThatRepeatsALeadingArcsStart)
     mode.AddVertexPolygon(records.data(), 4, 0);   // four records: never shortened
     records[4] = Point(0, -50);
     mode.AddVertexPolygon(records.data(), 5, 0);   // the last point is not the arc's start
+    records[4] = Point(1, -1);
+    mode.AddVertexPolygon(records.data(), 5, 0);   // within the tolerance of the arc's start
+    // Records that begin with an arc's start or end record have no arc in front: nothing is dropped, even
+    // where the last point repeats the second record.
+    std::vector<KpatVertex> cut(records.begin() + 1, records.end());
+    cut.push_back(Point(100, 0));
+    mode.AddVertexPolygon(cut.data(), 5, 0);
+    cut.erase(cut.begin());
+    cut.push_back(Point(100, -50));
+    mode.AddVertexPolygon(cut.data(), 5, 0);
     const std::vector<StreamRecord> r = ReadStream();
-    ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(r[0].vertices.size(), 4u);
-    EXPECT_EQ(r[1].vertices.size(), 4u);
-    EXPECT_EQ(r[2].vertices.size(), 5u);
+    ASSERT_EQ(r.size(), 6u);
+    const std::size_t kept[] = {4, 4, 5, 4, 5, 5};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(r[i].vertices.size(), kept[i]) << i;
 }
 
 TEST_F(Base, ShortArcsBecomeStraightUnderAMinimumLength)

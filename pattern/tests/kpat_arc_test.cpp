@@ -203,6 +203,31 @@ TEST_F(PatternTest, DegenerateTapers)
     EXPECT_EQ(swallowed.StartCapVertices(caps), 3);
 }
 
+TEST_F(PatternTest, CapsOfAUniformArcAreTheCapsOfItsOutline)
+{
+    // Counter-clockwise the outline runs end cap, outer side, start cap, inner side; clockwise start cap,
+    // outer side, end cap, inner side. Odd widths and half widths beyond the radius included.
+    const KpatArc arcs[] = {Quarter(100, 100), Quarter(5, 5),
+                            KpatArc(KgeoArc({0, 0}, 1000, kPi / 2, 0.0, KgeoArc::Clockwise), 100, 100),
+                            KpatArc(KgeoArc({0, 0}, 30, 0.0, kPi / 2, 0), 100, 100),
+                            KpatArc(KgeoArc({7, -3}, 31, kPi / 3, -kPi / 4, KgeoArc::Clockwise), 101, 101)};
+    for (const KpatArc& arc : arcs) {
+        const std::vector<KgeoArc> outline = Outline(arc);
+        ASSERT_EQ(outline.size(), 4u);
+        const bool clockwise = arc.IsClockwise() != 0;
+        auto expectSame = [&arc](const KgeoArc& cap, const KgeoArc& piece) {
+            EXPECT_TRUE(cap.start == piece.start && cap.end == piece.end && cap.toCentre == piece.toCentre &&
+                        cap.radius == piece.radius && cap.flags == piece.flags)
+                << arc.start << " " << arc.end;
+        };
+        KpatVertex cap[KpatArc::kMaxOutlineRecords];
+        ASSERT_EQ(arc.StartCapVertices(cap), 3);
+        expectSame(Arcs(cap, 3)[0], outline[clockwise ? 0 : 2]);
+        ASSERT_EQ(arc.EndCapVertices(cap), 3);
+        expectSame(Arcs(cap, 3)[0], outline[clockwise ? 2 : 0]);
+    }
+}
+
 TEST_F(PatternTest, SideArcsAndCapsOfATaper)
 {
     const KpatArc longTaper(KgeoArc({0, 0}, 1000, 0.0, kPi, 0), 40, 120);

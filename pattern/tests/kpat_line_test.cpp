@@ -38,6 +38,23 @@ TEST_F(PatternTest, CapsOfAPointAreTwoHalfCircles)
     EXPECT_EQ(ArcOf(circle).IsFullCircle(), 1);
 }
 
+TEST_F(PatternTest, CapsTurnAboutTheUnitNormalOfTheLine)
+{
+    // The start cap runs towards the centre along the normal (-dy, dx), the end cap against it, as 2^30-scaled
+    // unit vectors: axis-parallel, diagonal (|dx| = |dy|) and skew lines, long and short.
+    const KgeoPoint ends[] = {{1000, 0}, {0, -1000}, {700, 700}, {-3, 3}, {12345, -678}, {-2000000000, 1999999999}};
+    for (const KgeoPoint& d : ends) {
+        const KpatLine line({7, -5}, {7 + d.x, -5 + d.y}, 31, 0);
+        const KgeoEVector normal(-line.Dy(), line.Dx());
+        KpatVertex start[3], end[3];
+        line.RoundCapOutline1(start);
+        line.RoundCapOutline2(end);
+        EXPECT_EQ(ArcOf(start).toCentre, normal) << d;
+        EXPECT_EQ(ArcOf(end).toCentre, KgeoEVector::FromComponents(-normal.x, -normal.y)) << d;
+        EXPECT_EQ(ArcOf(start).radius, 16) << d;
+    }
+}
+
 TEST_F(PatternTest, ExtensionsMoveCapsAndSquareEnds)
 {
     struct Case {

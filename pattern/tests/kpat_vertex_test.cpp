@@ -93,6 +93,24 @@ TEST_F(PatternTest, PatArcTripleIsTaperedOnlyWhenWidthsDiffer)
     EXPECT_EQ(back.endWidth, 100);
 }
 
+TEST_F(PatternTest, AVectorArcIsWrittenAsTheTripleOfTheArcItMakes)
+{
+    // Both directions, and ends that coincide (a whole circle).
+    struct Case {
+        KgeoPoint start, end;
+        std::int32_t radius;
+        std::uint16_t flags;
+    } const cases[] = {{{10, 0}, {0, 10}, 10, 0}, {{10, 0}, {0, -10}, 10, KgeoArc::Clockwise}, {{-5, 7}, {-5, 7}, 3, 0}};
+    const KgeoEVector toCentre = KgeoEVector::FromComponents(-1073741824, 0);
+    for (const Case& c : cases) {
+        KpatVertex made[3], written[3];
+        made[0].SetArc(KpatVectorArc(c.start, toCentre, c.end, c.radius, c.flags));
+        written[0].SetVectorArc(c.start, toCentre, c.end, c.radius, c.flags);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Stored(written[i]), Stored(made[i])) << c.start << " record " << i;
+    }
+}
+
 TEST_F(PatternTest, ArcRecordsReadTheSameArcAndNeverPastTheirList)
 {
     const KgeoArc arc({0, 0}, {50, 50}, {100, 0});
