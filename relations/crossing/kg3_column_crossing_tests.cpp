@@ -78,17 +78,6 @@ void Kg3ColumnCrossingTests::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vec
     }
 }
 
-void Kg3ColumnCrossingTests::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
-{
-    const std::int32_t x = line_->x;
-    KgeoPoint found[2];
-    const int n = line_->crossings.Between(*a, *b, x, found);
-    for (int i = 0; i < n; ++i) {
-        if (found[i].x == x)
-            line_->column.hot.AddCrossing(a, b, found[i]);
-    }
-}
-
 // An edge that starts on the column is placed by its order half a unit to the right; on the way from its
 // start point there it may cross a whole bundle of edges inside the column's strip, of which only the
 // nearest is its neighbour. Likewise for an edge that ends on the column, seen from the left. Each is
