@@ -9,8 +9,9 @@ namespace {
 
 // A cheap answer to "does e lie below a just right of the column x": -1 below, 1 above, 0 when the doubles
 // cannot tell (then the exact order decides). The margin covers the rounding of a line's y and the
-// cancellation in an arc's square root near its extreme.
-int roughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY, std::int32_t x)
+// cancellation in an arc's square root near its extreme. Inline, forced: every step of a walk that places
+// an edge asks it.
+inline __attribute__((always_inline)) int roughOrder(const Kg3SweepEdge& a, const Kg3SweepEdge& e, double eY, std::int32_t x)
 {
     const double aY = a.YAt(x + 0.5);
     double margin = 1e-3 + 1e-9 * (std::fabs(aY) + std::fabs(eY));
@@ -89,9 +90,4 @@ void Kg3ActiveOrder::Remove(Kg3SweepEdge* e)
 {
     list_.Remove(e);
     e->flags &= ~Kg3SweepEdge::kActive;
-}
-
-void Kg3ActiveOrder::NoteEnd(Kg3SweepEdge* e)
-{
-    ends_.Push(e->Right().x, e);
 }

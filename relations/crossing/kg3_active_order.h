@@ -21,8 +21,9 @@ public:
     void Insert(Kg3SweepEdge* e, Kg3SweepEdge* hint, std::int32_t x, int threshold);
     // Takes e out of the list and clears its active bit.
     void Remove(Kg3SweepEdge* e);
-    // The right end of e is where the queue finds it (again, when a cut moved it left).
-    void NoteEnd(Kg3SweepEdge* e);
+    // The right end of e is where the queue finds it (again, when a cut moved it left). Inline: every edge
+    // placed and every cut notes one.
+    void NoteEnd(Kg3SweepEdge* e) { ends_.Push(e->Right().x, e); }
     // Calls f for each active edge whose right end lies on the column x, dropping the queue's entries up to x.
     template <class F>
     void TakeEndingAt(std::int32_t x, F f);

@@ -7,7 +7,8 @@ namespace {
 
 // The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
 // margin for the rounding of the doubles (larger for an arc, whose root loses digits near its extreme).
-Kg3ColumnWork::EdgeBand stripBand(Kg3SweepEdge* e, double x0, double x1)
+// Inline, forced: a column takes the band of every edge that changed on it.
+inline __attribute__((always_inline)) Kg3ColumnWork::EdgeBand stripBand(Kg3SweepEdge* e, double x0, double x1)
 {
     const double a = e->YAt(x0), b = e->YAt(x1);
     double margin = 1;
@@ -74,17 +75,6 @@ void Kg3ColumnCrossingTests::TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vec
         const KgeoPoint p = *nearest;
         CutAt(a, p, requeue);
         CutAt(b, p, requeue);
-    }
-}
-
-void Kg3ColumnCrossingTests::TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
-{
-    const std::int32_t x = line_->x;
-    KgeoPoint found[2];
-    const int n = line_->crossings.Between(*a, *b, x, found);
-    for (int i = 0; i < n; ++i) {
-        if (found[i].x == x)
-            line_->column.hot.AddCrossing(a, b, found[i]);
     }
 }
 

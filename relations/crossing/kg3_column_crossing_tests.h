@@ -9,6 +9,7 @@
 // ProcessColumn); a later round tests only what is new since the last one.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "relations/crossing/kg3_sweep_line.h"
@@ -27,7 +28,18 @@ public:
 
 private:
     void TestPair(Kg3SweepEdge* a, Kg3SweepEdge* b, std::vector<Kg3SweepEdge*>* requeue);
-    void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b);
+    // The crossings of the two edges on the column become column points. Inline: the walks of a column
+    // ask it for every pair they meet, most of them settled by the boxes alone.
+    void TestOnColumn(Kg3SweepEdge* a, Kg3SweepEdge* b)
+    {
+        const std::int32_t x = line_->x;
+        KgeoPoint found[2];
+        const int n = line_->crossings.Between(*a, *b, x, found);
+        for (int i = 0; i < n; ++i) {
+            if (found[i].x == x)
+                line_->column.hot.AddCrossing(a, b, found[i]);
+        }
+    }
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
     // The vertical pieces against everything (TestColumnCrossings, when the column holds any).
     void TestVerticals();

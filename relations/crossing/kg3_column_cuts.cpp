@@ -153,12 +153,14 @@ void Kg3ColumnCuts::SplitTouching()
     for (Kg3SweepEdge* a : column.starting) {
         column.scratch.clear();
         column.hot.CellsOf(*a, line_->x, &column.scratch);
-        SplitEdge(a, &column.scratch, order.Size());
+        if (!column.scratch.empty())
+            SplitEdge(a, &column.scratch, order.Size());
     }
     for (const std::size_t slot : column.endingSlots) {
         column.scratch.clear();
         column.hot.CellsOf(*order.Edge(slot), line_->x, &column.scratch);
-        SplitEdge(order.Edge(slot), &column.scratch, slot);
+        if (!column.scratch.empty())
+            SplitEdge(order.Edge(slot), &column.scratch, slot);
     }
     for (std::size_t i = 0; i < column.vertical.size(); ++i)
         SplitVertical(column.vertical[i]);

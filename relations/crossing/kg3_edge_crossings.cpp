@@ -10,11 +10,6 @@
 
 namespace {
 
-bool boxesMeet(const Kg3SweepEdge& a, const Kg3SweepEdge& b)
-{
-    return a.Left().x <= b.Right().x && b.Left().x <= a.Right().x && a.Ymin() <= b.Ymax() && b.Ymin() <= a.Ymax();
-}
-
 // Two segments cross in a point inside both only when each line has the other segment's ends strictly on
 // its two sides; a meeting at an end point is never a crossing of the curves. Most pairs are so settled by
 // four exact orientation tests, without computing a crossing point.
@@ -162,10 +157,8 @@ int Kg3EdgeCrossings::OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint 
     return n;
 }
 
-int Kg3EdgeCrossings::Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
+int Kg3EdgeCrossings::BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
 {
-    if (a.curve == b.curve || !boxesMeet(a, b))
-        return 0;
     if (a.IsArc() && b.IsArc() && !arcsMayCrossHere(a, b, x))
         return 0;
     KgeoPoint found[2] = {};   // copied into the column's answers whatever the count

@@ -38,10 +38,20 @@ public:
     explicit Kg3EdgeCrossings(std::size_t edgeCount);
 
     // The crossings of the two edges' source curves that lie inside both pieces, at or right of column x,
-    // into out: their number (0 to 2).
-    int Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2]);
+    // into out: their number (0 to 2). Inline: pieces of one curve and pieces whose boxes miss each other,
+    // many of the pairs a column asks about, are answered without a call.
+    int Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
+    {
+        if (a.curve == b.curve || a.Left().x > b.Right().x || b.Left().x > a.Right().x || a.Ymin() > b.Ymax()
+            || b.Ymin() > a.Ymax())
+            return 0;
+        return BetweenMeetingBoxes(a, b, x, out);
+    }
 
 private:
+    // Between for two pieces of different curves whose boxes meet.
+    int BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2]);
+
     int OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
 
     std::vector<Kg3PairCrossings>* table_;   // the thread's table, at least 2^tableBits_ entries

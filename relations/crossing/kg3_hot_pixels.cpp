@@ -104,18 +104,14 @@ std::size_t Kg3HotPixels::FirstNotBelow(std::size_t from, std::size_t near, Belo
     return lo + static_cast<std::size_t>(std::partition_point(first, first + static_cast<std::ptrdiff_t>(hi - lo), below) - first);
 }
 
-void Kg3HotPixels::CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
+void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
 {
     // Only points within a unit of the piece's own y range, and of the curve's y range over the column's
     // strip, can lie in its cells.
     const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
     if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY) {
-        // A horizontal piece of a horizontal source: the source passes through the cell of an integer point
-        // only on the point's own row, and all points of the column lie on x, so none is inside a piece
-        // that starts or ends on the column (its crossings neither), and of a passing piece only the point
-        // on its line can be.
-        if (!(e.Left().x < x && x < e.Right().x))
-            return;
+        // A horizontal piece of a horizontal source passing the column (CellsOf answers the others): only
+        // the point on its line can be inside it.
         const std::int32_t y = e.lineY;
         const std::size_t on = near_ = FirstNotBelow(0, near_, [y](const KgeoPoint& p) { return p.y < y; });
         if (on < points_.size() && points_[on].y == y && !e.HasEnd(points_[on]) && e.HasInteriorPoint(points_[on]))

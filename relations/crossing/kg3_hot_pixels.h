@@ -36,7 +36,15 @@ public:
     // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
     // edge's own ends and inside the piece: where the edge is to be cut. The queries of a column come
     // mostly by rising y: each search starts where the last one ended.
-    void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out);
+    // Inline: a horizontal piece of a horizontal source passes through the cell of an integer point only
+    // on the point's own row, and all points of the column lie on x, so a piece that starts or ends on the
+    // column (most of the edges asked about) has none inside it, its crossings neither.
+    void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
+    {
+        if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY && !(e.Left().x < x && x < e.Right().x))
+            return;
+        CellsInside(e, x, out);
+    }
     // The points strictly between two ordinates (where a vertical piece from lo to hi is cut), by y.
     std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> StrictlyBetween(
         std::int32_t lo, std::int32_t hi);
@@ -50,6 +58,8 @@ public:
     };
 
 private:
+    // CellsOf for every edge but a level one that starts or ends on the column.
+    void CellsInside(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out);
     // The index of the first point from `from` on that is not below (below(point) is false), found by
     // galloping out from the index `near` and bisecting the bracket; the points below must come first.
     template <class Below>

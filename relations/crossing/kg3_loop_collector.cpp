@@ -27,6 +27,17 @@ const Kg3Curve& shapeOf(const Kg3Curve* made, const KgeoPoint& start, const Kgeo
     return *scratch;
 }
 
+// The direction class of an edge's output curve at its start P: an axis-parallel segment, most of the
+// boundary of grid-aligned input, has the class of its direction alone (that of the octant it lies on).
+int directionClass(const Kg3SweepEdge& e, const Kg3Curve* made, Kg3Segment* scratch)
+{
+    if (!made && e.P.y == e.Q.y && e.P.x != e.Q.x)
+        return e.P.x < e.Q.x ? 1 : 5;
+    if (!made && e.P.x == e.Q.x && e.P.y != e.Q.y)
+        return e.P.y < e.Q.y ? 3 : 7;
+    return Kg3CurveClass(e.P.x, e.P.y, shapeOf(made, e.P, e.Q, scratch));
+}
+
 }  // namespace
 
 // Each edge's direction class and what its output curve takes from the source are found as it comes in,
@@ -40,7 +51,7 @@ void Kg3LoopCollector::AddEdges(Kg3EdgeList* list)
     Kg3Segment scratch;
     for (Kg3SweepEdge* e = list->Head(); e; e = e->next) {
         Kg3Curve* c = e->IsArc() ? e->MakeCurve() : nullptr;
-        const int cls = Kg3CurveClass(e->P.x, e->P.y, shapeOf(c, e->P, e->Q, &scratch));
+        const int cls = directionClass(*e, c, &scratch);
         added_.push_back({e, c, e->P, e->Q, cls, {e->curve->tag, e->OutputEndFlags()}});
     }
     count_ += list->Count();

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <functional>
 
-void Kg3SteepEdges::List(Kg3SweepEdge* e, std::int32_t x)
+void Kg3SteepEdges::ListSteep(Kg3SweepEdge* e, std::int32_t x)
 {
-    if (e->flags & Kg3SweepEdge::kSteepListed)
-        return;
     if (e->IsSteepAt(x)) {
         e->flags |= Kg3SweepEdge::kSteepListed;
         listed_.push_back(e);
-    } else if (e->steepLow > x && e->steepLow <= e->steepHigh) {
+    } else if (e->steepLow > x) {
         waiting_.push_back({e->steepLow, e->id, e});
         std::push_heap(waiting_.begin(), waiting_.end(), std::greater<>());
     }

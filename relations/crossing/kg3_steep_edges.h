@@ -17,7 +17,12 @@
 class Kg3SteepEdges {
 public:
     // An active edge: listed when steep at the column x, or kept waiting for the column where it becomes so.
-    void List(Kg3SweepEdge* e, std::int32_t x);
+    // Inline: most edges are steep nowhere (an empty range) or listed already, and are passed over here.
+    void List(Kg3SweepEdge* e, std::int32_t x)
+    {
+        if (!(e->flags & Kg3SweepEdge::kSteepListed) && e->steepLow <= e->steepHigh)
+            ListSteep(e, x);
+    }
     // The waiting edges that are steep from the column x on join the list.
     void ListFromHere(std::int32_t x);
     // Forgets the edges that left the active list or are steep no more after the column x.
@@ -25,6 +30,9 @@ public:
     const std::vector<Kg3SweepEdge*>& Edges() const { return listed_; }
 
 private:
+    // List for an edge with a steep stretch that is not listed.
+    void ListSteep(Kg3SweepEdge* e, std::int32_t x);
+
     struct Waiting {
         double x;             // the first column where the edge is steep
         std::uint32_t id;     // the edge record's id then: a record freed and reused since has another

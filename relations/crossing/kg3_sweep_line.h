@@ -31,7 +31,8 @@ struct Kg3ColumnWork {
     std::vector<Kg3SweepEdge*> pending;               // edges starting here, not yet placed
     std::vector<std::pair<KgeoPoint, Kg3SweepEdge*>> endHints;   // where an edge ended, and its neighbour
     std::vector<Kg3SweepEdge*> changed;               // edges whose change bit is set
-    std::vector<Kg3SweepEdge*> vertical;              // vertical pieces on the column
+    std::vector<Kg3SweepEdge*> vertical;              // vertical pieces on the column,
+    std::vector<std::pair<std::uint64_t, Kg3SweepEdge*>> verticalKeys;   // and their sort keys (classifier)
     Kg3HotPixels hot;                                 // the column points and their cells
     std::vector<KgeoPoint> scratch;
     std::vector<KgeoPoint> chain;                     // the cut points of one edge or vertical piece

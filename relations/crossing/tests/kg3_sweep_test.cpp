@@ -1,6 +1,6 @@
 // The sweep and the loop tracer: shared sides and slits, vertical sides inside and on the boundary,
-// T-junctions, arcs crossing twice on one column, degenerate curves, the trace and coincident modes, and
-// a boundary run that cannot be closed.
+// coincident vertical pieces, T-junctions, arcs crossing twice on one column, degenerate curves, the trace
+// and coincident modes, and a boundary run that cannot be closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +95,35 @@ TEST(Kg3Sweep, VerticalSidesInsideAndOnTheBoundary)
     EXPECT_TRUE(HasCurve(u.get(), {5, -5}, {5, 0})) << Describe(u.get());
     EXPECT_FALSE(HasVertex(u.get(), {5, 5}));
     EXPECT_DOUBLE_EQ(RegionArea(u.get()), 175);
+}
+
+// Boxes sharing their left side x = 0 over three overlapping ranges: each left side is cut at the
+// column points inside it, and the pieces of one range, coincident, go out once. Few boxes and many (more
+// pieces on the column than are sorted directly, then sorted by their keys) give the same side.
+TEST(Kg3Sweep, CoincidentVerticalPiecesGroupByTheirRange)
+{
+    for (const int count : {2, 12}) {
+        R region(new Kg3Region);
+        for (int i = 0; i < count; ++i) {
+            region->positive.Append(RectLoop(0, -10, 10 + i, 2, true));
+            region->positive.Append(RectLoop(0, -2, 10 + i, 10, true));
+            region->positive.Append(RectLoop(0, -5, 5 + i, 5, true));
+        }
+        region->Prepare();
+        R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
+        ASSERT_TRUE(u) << count;
+        EXPECT_EQ(CountsOf(u.get()), (ListCounts{1, 0, 0})) << count;
+        EXPECT_DOUBLE_EQ(RegionArea(u.get()), 20.0 * (10 + count - 1)) << count;
+        std::vector<std::pair<KgeoPoint, KgeoPoint>> side;
+        for (const auto& [a, b] : CurvesOf(u.get())) {
+            if (a.x == 0 && b.x == 0)
+                side.emplace_back(a, b);
+        }
+        std::sort(side.begin(), side.end(), [](const auto& p, const auto& q) { return p.first.y < q.first.y; });
+        const std::vector<std::pair<KgeoPoint, KgeoPoint>> expected = {
+            {{0, -10}, {0, -5}}, {{0, -5}, {0, -2}}, {{0, -2}, {0, 2}}, {{0, 2}, {0, 5}}, {{0, 5}, {0, 10}}};
+        EXPECT_EQ(side, expected) << count << "\n" << Describe(u.get());
+    }
 }
 
 TEST(Kg3Sweep, TouchingPointIsCutOnBothEdges)
