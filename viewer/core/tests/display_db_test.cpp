@@ -162,6 +162,26 @@ TEST(DisplayDB, PicksInDrawingOrderAndSkipsHiddenLayers)
     EXPECT_EQ(database.HitTest(&hit, {0, 0}, KgeoBox(-10, -10, 10, 10), KgeoBox(-10, -10, 10, 10), 0, true), -1);
 }
 
+TEST(DisplayDB, ACopyTakesTheReferencePointOfAPrimitiveThatHasOne)
+{
+    KhbvDBPrim pad;
+    pad.SetReferencePoint({3, 4});
+    const KhbvDBPrim plain;
+    EXPECT_EQ(plain.ReferencePoint(), nullptr);
+    KhbvDBPrim copy;
+    copy.CopyFrom(plain);
+    EXPECT_EQ(copy.ReferencePoint(), nullptr);
+    copy.CopyFrom(pad);
+    ASSERT_NE(copy.ReferencePoint(), nullptr);
+    EXPECT_EQ(*copy.ReferencePoint(), (KgeoPoint{3, 4}));
+    copy.CopyFrom(plain);   // a source without one leaves the copy's own
+    ASSERT_NE(copy.ReferencePoint(), nullptr);
+    EXPECT_EQ(*copy.ReferencePoint(), (KgeoPoint{3, 4}));
+    pad.SetReferencePoint({-5, 6});
+    EXPECT_EQ(*pad.ReferencePoint(), (KgeoPoint{-5, 6}));
+    EXPECT_EQ(*copy.ReferencePoint(), (KgeoPoint{3, 4}));
+}
+
 TEST(DisplayDB, ClearKeepsLayersAndDropsTheRest)
 {
     KhbvDisplayDB database;
