@@ -67,7 +67,8 @@ public:
 
 private:
     void NameLayerOfEmission(std::int32_t* dataSide);
-    void DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const;
+    // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
+    bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const;
     void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
     void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
