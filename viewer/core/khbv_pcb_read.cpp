@@ -410,7 +410,9 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);
-        if (Database()->GetKind() == 7)
+        if (databaseKind_ < 0)
+            databaseKind_ = Database()->GetKind();
+        if (databaseKind_ == 7)
             KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
         prim->SetReferencePoint(at);
         prim->SetInternedPadName(InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); }));

@@ -93,4 +93,5 @@ private:
     std::int32_t dataSide_ = 1;
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
+    std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
 };
