@@ -162,7 +162,28 @@ PkDatabase* PkImageDatabase(const PkRodEntry* entry)
 
 std::int32_t PkReadClassId(PkArchive& archive)
 {
-    return static_cast<std::int32_t>(archive.ReadBe<std::uint32_t>() & kClassIdMask);
+    return PkClassIdOfWord(archive.ReadBe<std::uint32_t>());
+}
+
+std::int32_t PkClassIdOfWord(std::uint32_t word)
+{
+    return static_cast<std::int32_t>(word & kClassIdMask);
+}
+
+const std::uint8_t* PkImageHead(const PkRodEntry* entry, std::uint8_t* buffer, std::size_t capacity,
+                                std::uint32_t* bytes, PkDatabase** database)
+{
+    *database = PkImageDatabase(entry);
+    if (*database == nullptr)
+        return nullptr;
+    PkFileStore* store = (*database)->Store();
+    const std::uint32_t position = entry->ImagePosition();
+    try {
+        return store->ReadPayload(position, buffer, capacity, bytes);
+    } catch (const PkException& fault) {
+        // As an archive over the image reports it: the object named, not only the position.
+        store->Corrupt(fault.Code(), PkFaultSite{position, entry->Id()});
+    }
 }
 
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)

@@ -126,5 +126,9 @@ TEST_F(DemoLookup, PadsOfViasAndPinsOnEachCopperLayer)
     ASSERT_NE(terminal, nullptr);
     terminal->Comp()->SetFlags(0);   // not placed: its pins are not shown
     EXPECT_EQ(KcamIsOwnerShown(soicPin), 0);
+    EXPECT_EQ(KcamIsLayoutShown(terminal), 0);   // the same answer from the looked-up layout
+    EXPECT_EQ(KcamIsLayoutShown(terminal->Comp()), 0);
     EXPECT_EQ(KcamIsOwnerShown(signalVia), 1);
+    EXPECT_EQ(KcamIsLayoutShown(signalVia->Layout()), 1);
+    EXPECT_EQ(KcamIsLayoutShown(nullptr), 1);
 }

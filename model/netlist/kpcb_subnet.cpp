@@ -6,8 +6,17 @@
 #include "model/layout/klay_ref.h"
 #include "model/netlist/kpcb_net.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_database.h"
 #include "objectdb/pk_image_read.h"
 #include "objectdb/pk_rod_table.h"
+
+namespace {
+
+// Room for the image of a primitive reference (object word, three list links and the primitive's
+// reference) with its block's end tag.
+constexpr std::size_t kHeadBytes = 64;
+
+}  // namespace
 
 KpcbSubnet::KpcbSubnet()
 {
@@ -58,7 +67,24 @@ KpcbPrimRef::KpcbPrimRef(PkArchive& archive) : PkObject(archive)
 
 bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner)
 {
-    PkDatabase* database = PkImageDatabase(entry);
+    // The object word and the owner reference in place: a reader asks this for every primitive. Anything
+    // this cannot answer (an image out of memory, short or naming no object) goes through the archive,
+    // which answers it or raises as the load would.
+    std::uint8_t buffer[kHeadBytes];
+    std::uint32_t bytes = 0;
+    PkDatabase* database = nullptr;
+    const std::uint8_t* image = PkImageHead(entry, buffer, sizeof buffer, &bytes, &database);
+    if (image != nullptr && bytes >= 8) {
+        if (PkClassIdOfWord(PkReadBe32(image)) != KpcbPrimRef::kClassId)
+            return false;
+        const auto id = static_cast<std::int32_t>(PkReadBe32(image + 4));
+        PkRodEntry* found = id >= 0 && id < PkRodTable::kIdLimit ? database->Rods().GetEntry(database, id) : nullptr;
+        if (id == -1 || (found != nullptr && !found->IsFree())) {
+            *owner = found;
+            return true;
+        }
+    }
+    database = PkImageDatabase(entry);
     if (database == nullptr)
         return false;
     PkArchive archive(database, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);

@@ -223,8 +223,17 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
     if (group == nullptr)
         return;
     for (KlayLayoutPrim* prim = nav->FirstItem(group); prim != nullptr && stop != 1; prim = nav->NextItem()) {
-        if (KcamIsOwnerShown(prim))
-            read(prim);
+        // The layout looked up for the test answers LayoutOf while the primitive is read.
+        KlayLayout* layout = prim->Layout();
+        if (!KcamIsLayoutShown(layout))
+            continue;
+        struct Forget {
+            const KlayLayoutPrim*& prim;
+            ~Forget() { prim = nullptr; }
+        } forget{layoutPrim_};
+        layoutPrim_ = prim;
+        layoutOfPrim_ = layout;
+        read(prim);
     }
 }
 
@@ -245,7 +254,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         }
     } scope{*this, !nested};
     if (!nested) {
-        KlayLayout* layout = prim->Layout();
+        KlayLayout* layout = LayoutOf(prim);
         layoutPrim_ = prim;
         layoutOfPrim_ = layout;
         const std::int32_t owner = layout != nullptr ? layout->LayoutKind() : 0;

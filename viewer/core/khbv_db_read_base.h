@@ -145,6 +145,6 @@ private:
     std::unique_ptr<KgeoBox> extent_;
     int virtualPads_ = 1;
     KhbvPlacementCache cache_;
-    const KlayLayoutPrim* layoutPrim_ = nullptr;   // the top primitive ReadPrim is reading, else null
+    const KlayLayoutPrim* layoutPrim_ = nullptr;   // the primitive a walk hands out or ReadPrim reads, else null
     KlayLayout* layoutOfPrim_ = nullptr;           // its layout
 };

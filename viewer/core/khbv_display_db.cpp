@@ -158,8 +158,8 @@ KhbvDBPrim* KhbvDBPrim::CopyFrom(const KhbvDBPrim& other)
         padName_ = other.padName_;
     if (other.padstackName_ != nullptr)
         padstackName_ = other.padstackName_;
-    if (other.refPoint_ != nullptr)
-        SetReferencePoint(*other.refPoint_);
+    if (other.hasRefPoint_)
+        SetReferencePoint(other.refPoint_);
     if (other.area_ != nullptr) {
         const char* text = area_ != nullptr && other.area_->text == nullptr ? area_->text : other.area_->text;
         Area() = *other.area_;

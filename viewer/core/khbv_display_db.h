@@ -91,8 +91,12 @@ public:
     void SetPinIndex(std::int32_t index) { pinIndex_ = index; }
     // 1 turns a pin index of 0 into 1; 0 turns any index into 0.
     void MarkPin(int mark);
-    const KgeoPoint* ReferencePoint() const { return refPoint_.get(); }
-    void SetReferencePoint(const KgeoPoint& point) { refPoint_ = std::make_unique<KgeoPoint>(point); }
+    const KgeoPoint* ReferencePoint() const { return hasRefPoint_ ? &refPoint_ : nullptr; }
+    void SetReferencePoint(const KgeoPoint& point)
+    {
+        refPoint_ = point;
+        hasRefPoint_ = true;
+    }
 
     // Conductive layer range (1 = first); values below 1 are refused; after any calls first <= last.
     std::int32_t FirstLayer() const { return firstLayer_; }
@@ -131,13 +135,14 @@ private:
     const char* padstackName_ = nullptr;
     const char* terminalName_ = nullptr;
     std::unique_ptr<AreaPart> area_;
-    std::unique_ptr<KgeoPoint> refPoint_;
+    KgeoPoint refPoint_{0, 0};   // held here (a pad's primitive has one) and meant only with hasRefPoint_
     std::int32_t component_ = 0;
     std::int32_t pinIndex_ = 0;
     std::int32_t firstLayer_ = -1;
     std::int32_t lastLayer_ = -1;
     std::int32_t assembly_ = 0;
     float angle_ = 0.0f;
+    bool hasRefPoint_ = false;
 };
 
 class KhbvDBNoun : public KRing {

@@ -5,9 +5,11 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -19,13 +21,32 @@ constexpr std::size_t kBlockBytes = (std::size_t(64) << 10) - 64;   // room for 
 constexpr std::size_t kSmallBlocks = 512;
 constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
 
+// The pool's lock. A slot is taken or given back in a few instructions, where a mutex costs more than the
+// work it guards; a waiting thread spins on the flag, yielding between tries, since the holder may be
+// fetching a new block or giving back every block of a closed design. Taking it acquires and leaving it
+// releases, so each holder sees every change of the one before.
+class SlotLock {
+public:
+    void lock()
+    {
+        while (held_.exchange(true, std::memory_order_acquire)) {
+            while (held_.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
 struct Block {
     Block* next;
     std::size_t bytes;
 };
 
 struct Pool {
-    std::mutex lock;
+    SlotLock lock;
     Block* blocks = nullptr;
     std::size_t blockCount = 0;
     void* freeList = nullptr;      // freed slots, linked through their first word
@@ -62,7 +83,7 @@ void* Allocate(std::size_t bytes)
     if (bytes > kSlotBytes)
         return ::operator new(bytes);
     Pool& pool = ThePool();
-    const std::lock_guard<std::mutex> held(pool.lock);
+    const std::lock_guard<SlotLock> held(pool.lock);
     void* slot = pool.freeList;
     if (slot != nullptr) {
         pool.freeList = *static_cast<void**>(slot);
@@ -100,7 +121,7 @@ void Release(void* memory, std::size_t bytes)
         return;
     }
     Pool& pool = ThePool();
-    const std::lock_guard<std::mutex> held(pool.lock);
+    const std::lock_guard<SlotLock> held(pool.lock);
     PkUnpoison(memory, kSlotBytes);
     *static_cast<void**>(memory) = pool.freeList;
     PkPoison(static_cast<std::byte*>(memory) + sizeof(void*), kSlotBytes - sizeof(void*));
@@ -112,14 +133,14 @@ void Release(void* memory, std::size_t bytes)
 std::size_t SlotsInUse()
 {
     Pool& pool = ThePool();
-    const std::lock_guard<std::mutex> held(pool.lock);
+    const std::lock_guard<SlotLock> held(pool.lock);
     return pool.inUse;
 }
 
 std::size_t BlocksHeld()
 {
     Pool& pool = ThePool();
-    const std::lock_guard<std::mutex> held(pool.lock);
+    const std::lock_guard<SlotLock> held(pool.lock);
     return pool.blockCount;
 }
 

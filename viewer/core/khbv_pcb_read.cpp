@@ -286,20 +286,25 @@ void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) cons
     }
 }
 
-void KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const
+bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const
 {
     KpcbCompTerm* terminal = nullptr;
     KpcbComp* comp = nullptr;
-    if (pass_ == kPassWireBonds)
+    bool topIsTerminal = false;
+    if (pass_ == kPassWireBonds) {
         comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
-    else if (topPrim_ != nullptr)
+        topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
+    } else if (topPrim_ != nullptr) {
         comp = ComponentOfLayout(LayoutOf(topPrim_), &terminal);
+        topIsTerminal = terminal != nullptr;
+    }
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
     if (record == nullptr || record->number <= 0)
-        return;
+        return topIsTerminal;
     prim.SetComponentNumber(record->number);
     if (KhbvPinRecord* pin = terminal != nullptr ? record->FindOrAddPin(terminal, Navigation()) : nullptr)
         prim.SetPinIndex(pin->index);
+    return topIsTerminal;
 }
 
 void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
@@ -397,7 +402,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     prim->AdoptFigures(figures);
     std::int32_t dataSide = 1;
     NameLayerOfEmission(&dataSide);
-    DescribeComponent(*prim, database);
+    const bool topIsTerminal = DescribeComponent(*prim, database);
     prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
@@ -405,7 +410,9 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);
-        if (Database()->GetKind() == 7)
+        if (databaseKind_ < 0)
+            databaseKind_ = Database()->GetKind();
+        if (databaseKind_ == 7)
             KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
         prim->SetReferencePoint(at);
         prim->SetInternedPadName(InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); }));
@@ -419,9 +426,9 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
             prim->SetUpperHeight(area->highValue);
         prim->SetAreaText(area->GetName());
     }
-    auto isTerminal = [this](const KlayLayoutPrim* p) { return KlayClassCast<KpcbCompTerm>(LayoutOf(p)) != nullptr; };
-    if (isTerminal(currentPrim_) || (topPrim_ != currentPrim_ && isTerminal(topPrim_)) ||
-        (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
+    const bool currentIsTerminal =
+        currentPrim_ == topPrim_ ? topIsTerminal : KlayClassCast<KpcbCompTerm>(LayoutOf(currentPrim_)) != nullptr;
+    if (currentIsTerminal || topIsTerminal || (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
         prim->MarkPin(1);
     DescribeHoleKinds(*prim, noun);
     DescribeAssemblyOutline(*prim, noun);

@@ -67,7 +67,8 @@ public:
 
 private:
     void NameLayerOfEmission(std::int32_t* dataSide);
-    void DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const;
+    // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
+    bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const;
     void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
     void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
@@ -92,4 +93,5 @@ private:
     std::int32_t dataSide_ = 1;
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
+    std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
 };

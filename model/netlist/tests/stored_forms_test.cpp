@@ -245,7 +245,8 @@ TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
     std::int32_t subnetId = -1;
     std::int32_t netId = -1;
     std::int32_t otherSubnetId = -1;
-    std::int32_t damagedId = -1;
+    std::int32_t noOwnerId = -1;
+    std::vector<std::int32_t> damagedIds;
     Build([&](LayoutDbBuilder& b) {
         TstLogicalBoard board = TstAddLogicalBoard(b, 2, 5);
         KpcbNet* net = board.AddNet("N1");
@@ -256,7 +257,10 @@ TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
         lineId = line->GetId();
         subnetId = subnet->GetId();
         netId = net->GetId();
-        damagedId = b.Base().PlaceImage(KpcbClassPrimRef, 1201, BeBytes().I32(0x100000));
+        noOwnerId = b.Base().PlaceImage(KpcbClassPrimRef, 1201, BeBytes().I32(-1).I32(-1).I32(-1).I32(-1));
+        // An owner in a block never made, and one past the identifiers.
+        for (const BeBytes& image : {BeBytes().I32(0x100000), BeBytes().I32(0x2000000)})
+            damagedIds.push_back(b.Base().PlaceImage(KpcbClassPrimRef, 1201, image));
     });
     auto* line = Object<KlayLayoutPrim>(lineId);
     ASSERT_NE(line, nullptr);
@@ -277,7 +281,11 @@ TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
     EXPECT_FALSE(KpcbPrimRefImageOwner(link, &owner));   // loaded: the object tells it
 
     EXPECT_FALSE(KpcbPrimRefImageOwner(nullptr, &owner));
+    ASSERT_TRUE(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), noOwnerId), &owner));
+    EXPECT_EQ(owner, nullptr);
     EXPECT_FALSE(m_open->IsDamaged());
-    EXPECT_THROW(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), damagedId), &owner), PkException);
-    EXPECT_TRUE(m_open->IsDamaged());
+    for (std::int32_t id : damagedIds) {
+        EXPECT_THROW(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), id), &owner), PkException) << id;
+        EXPECT_TRUE(m_open->IsDamaged());
+    }
 }

@@ -129,7 +129,11 @@ int KcamIsAttachedType23(const KlayLayoutPrim* prim, const KtechLayer* layer, Kl
 
 int KcamIsOwnerShown(const KlayLayoutPrim* prim)
 {
-    KlayLayout* owner = prim != nullptr ? prim->Layout() : nullptr;
+    return KcamIsLayoutShown(prim != nullptr ? prim->Layout() : nullptr);
+}
+
+int KcamIsLayoutShown(KlayLayout* owner)
+{
     if (auto* terminal = KlayClassCast<KpcbCompTerm>(owner))
         owner = terminal->Comp();
     const auto* comp = KlayClassCast<KpcbComp>(owner);

@@ -13,6 +13,7 @@
 
 class KhbvBoardNav;
 class KlayDatabase;
+class KlayLayout;
 class KlayLayoutPrim;
 class KlayPadTemp;
 class KtechLayer;
@@ -37,6 +38,8 @@ KlayPadTemp* KcamPadOfPrim(const KlayLayoutPrim* prim, const KtechLayer* layer, 
 int KcamIsAttachedType23(const KlayLayoutPrim* prim, const KtechLayer* layer, KlayDatabase* database);
 // 0 when the primitive's owner is a component, or a terminal of a component, that is not placed; else 1.
 int KcamIsOwnerShown(const KlayLayoutPrim* prim);
+// The same for a primitive whose layout (null for none) the caller has looked up.
+int KcamIsLayoutShown(KlayLayout* owner);
 // A board's conductive layer (0 = first) as the panel's conductive layer it maps onto: itself outside a
 // board assembly, -1 when it does not map.
 int KcamPanelLayerNumber(KhbvBoardNav* nav, int layer);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -160,6 +161,26 @@ TEST(DisplayDB, PicksInDrawingOrderAndSkipsHiddenLayers)
     EXPECT_STREQ(hit.prim->NetName(), "VCC");
     EXPECT_EQ(database.HitTest(&hit, {2500, 0}, KgeoBox(2490, -10, 2510, 10), KgeoBox(2490, -10, 2510, 10), 0, true), -1);
     EXPECT_EQ(database.HitTest(&hit, {0, 0}, KgeoBox(-10, -10, 10, 10), KgeoBox(-10, -10, 10, 10), 0, true), -1);
+}
+
+TEST(DisplayDB, ACopyTakesTheReferencePointOfAPrimitiveThatHasOne)
+{
+    KhbvDBPrim pad;
+    pad.SetReferencePoint({3, 4});
+    const KhbvDBPrim plain;
+    EXPECT_EQ(plain.ReferencePoint(), nullptr);
+    KhbvDBPrim copy;
+    copy.CopyFrom(plain);
+    EXPECT_EQ(copy.ReferencePoint(), nullptr);
+    copy.CopyFrom(pad);
+    ASSERT_NE(copy.ReferencePoint(), nullptr);
+    EXPECT_EQ(*copy.ReferencePoint(), (KgeoPoint{3, 4}));
+    copy.CopyFrom(plain);   // a source without one leaves the copy's own
+    ASSERT_NE(copy.ReferencePoint(), nullptr);
+    EXPECT_EQ(*copy.ReferencePoint(), (KgeoPoint{3, 4}));
+    pad.SetReferencePoint({-5, 6});
+    EXPECT_EQ(*pad.ReferencePoint(), (KgeoPoint{-5, 6}));
+    EXPECT_EQ(*copy.ReferencePoint(), (KgeoPoint{3, 4}));
 }
 
 TEST(DisplayDB, ClearKeepsLayersAndDropsTheRest)
@@ -425,4 +446,44 @@ TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
     if (before == 0) {
         EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
     }
+}
+
+// Threads that take and give back slots at once (copies of primitives are made and dropped on drawing
+// threads) each get slots of their own, and every slot comes back.
+TEST(PrimPool, ThreadsTakingAndGivingBackSlotsAtOnceGetSlotsOfTheirOwn)
+{
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    constexpr int kThreads = 4;
+    constexpr std::size_t kSlots = 20000;
+    std::vector<std::vector<void*>> taken(kThreads, std::vector<void*>(kSlots));
+    auto stamp = [](int thread, std::size_t i) { return static_cast<std::uint32_t>(thread) << 24 | std::uint32_t(i); };
+    auto work = [&](int thread) {
+        std::vector<void*>& slots = taken[std::size_t(thread)];
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < kSlots; ++i) {
+                slots[i] = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
+                const std::uint32_t word = stamp(thread, i);
+                std::memcpy(slots[i], &word, sizeof word);
+            }
+            if (round == 0) {
+                for (void* slot : slots)
+                    KhbvPrimPool::Release(slot, KhbvPrimPool::kSlotBytes);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(work, t);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + kThreads * kSlots);
+    for (int t = 0; t < kThreads; ++t) {
+        for (std::size_t i = 0; i < kSlots; ++i) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, taken[std::size_t(t)][i], sizeof word);
+            ASSERT_EQ(word, stamp(t, i)) << "a slot handed to two takers";
+            KhbvPrimPool::Release(taken[std::size_t(t)][i], KhbvPrimPool::kSlotBytes);
+        }
+    }
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
 }
