@@ -2,11 +2,9 @@
 #include "relations/crossing/kg3_column_classifier.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <utility>
 
-#include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_sort_unless_sorted.h"
+#include "relations/crossing/kg3_vertical_order.h"
 
 namespace {
 
@@ -80,23 +78,7 @@ void Kg3ColumnClassifier::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
     if (vertical.empty())
         return;
     const int t = line_->threshold;
-    // By (Ymin, Ymax). Pieces with equal ranges keep the places the sort gives them, which decide the piece
-    // output from such a group. Many pieces have their keys taken once beside them and the same sort orders
-    // the pairs by the keys: it compares as it would the pieces and moves the pairs as it would move them.
-    constexpr std::size_t kManyPieces = 16;
-    if (vertical.size() <= kManyPieces) {
-        std::sort(vertical.begin(), vertical.end(), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) {
-            return a->Ymin() != b->Ymin() ? a->Ymin() < b->Ymin() : a->Ymax() < b->Ymax();
-        });
-    } else {
-        std::vector<std::pair<std::uint64_t, Kg3SweepEdge*>>& keyed = line_->column.verticalKeys;
-        keyed.clear();
-        for (Kg3SweepEdge* v : vertical)
-            keyed.emplace_back(Kg3PointKey(v->Ymin(), v->Ymax()), v);
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i)
-            vertical[i] = keyed[i].second;
-    }
+    Kg3SortVerticalPieces(&vertical, &line_->column.verticalKeys);
     const Kg3ColumnPlaces places = line_->Places();
     const std::size_t n = line_->leftOrder.Size();
     std::size_t below = Kg3ColumnPlaces::kNoStart;
