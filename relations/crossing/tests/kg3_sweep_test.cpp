@@ -98,11 +98,11 @@ TEST(Kg3Sweep, VerticalSidesInsideAndOnTheBoundary)
 }
 
 // Boxes sharing their left side x = 0 over three overlapping ranges: each left side is cut at the
-// column points inside it, and the pieces of one range, coincident, go out once. Few boxes and many (more
-// pieces on the column than are sorted directly, then sorted by their keys) give the same side.
+// column points inside it, and the pieces of one range, coincident, go out once. One set of boxes (nine
+// pieces on the column, sorted directly) and twelve (108 pieces, sorted by their keys) give the same side.
 TEST(Kg3Sweep, CoincidentVerticalPiecesGroupByTheirRange)
 {
-    for (const int count : {2, 12}) {
+    for (const int count : {1, 12}) {
         R region(new Kg3Region);
         for (int i = 0; i < count; ++i) {
             region->positive.Append(RectLoop(0, -10, 10 + i, 2, true));
