@@ -310,6 +310,24 @@ TEST_F(WideMode, ArcsOfARunAreOutlinedOneByOne)
     EXPECT_NEAR(OutlineArea(r[0]), arcLength * 20 + std::numbers::pi * 100, 10.0);
 }
 
+TEST_F(WideMode, ASideShrunkToAPointOnAnArcOfMoreThanAHalfTurnStaysAnArc)
+{
+    // An arc of nearly a whole turn whose inner side, 20 from the centre, has both ends on one point: only
+    // an arc of less than a half turn lets such a side collapse to its two end points.
+    std::vector<KpatVertex> records;
+    AppendArc(records, KgeoArc({0, 0}, 1000, 0.001, 2 * std::numbers::pi - 0.001, 0), 1960, 1960);
+    KpatDsmWide mode;
+    mode.DrawPolyline(Track(records));
+    const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].vertices.size(), 13u) << KpatDumpPrimitives();
+    const KpatVertex& inner = r[0].vertices[3];
+    EXPECT_TRUE(inner.IsArcCentre());
+    EXPECT_EQ(inner.width, 20);
+    EXPECT_EQ(r[0].vertices[4].x, 20);
+    EXPECT_EQ(r[0].vertices[5].x, 20);
+}
+
 TEST_F(WideMode, DashesCarryAcrossVertices)
 {
     KpatDsmWide mode;

@@ -4,6 +4,7 @@
 
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_status.h"
 #include "pattern/kpat_line.h"
 #include "pattern/tests/pattern_test_support.h"
 
@@ -193,6 +194,11 @@ TEST_F(PatternTest, RoundJoinPutsTheArcOnTheOuterSide)
     EXPECT_EQ(line.JoinOutline({50, 0}, left, &nLeft, right, &nRight), 0);       // folding back
     EXPECT_EQ(KpatLine({0, 0}, {100, 0}, 0, 0).JoinOutline({1, 1}, left, &nLeft, right, &nRight), 1);
     EXPECT_EQ(left[0], Point(100, 0));
+    EXPECT_EQ(Posted(), 0);
+    // A wide line of length 0 has no direction to join from, and says so.
+    KpatLine({100, 0}, {100, 0}, 20, 0).JoinOutline({200, 0}, left, &nLeft, right, &nRight);
+    EXPECT_EQ(Posted(), 1);
+    EXPECT_EQ(Code(), KgeoStatusNullDirection);
 }
 
 TEST_F(PatternTest, MitresAndTheirLimit)
