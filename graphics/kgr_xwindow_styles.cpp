@@ -185,14 +185,16 @@ void KgrXWindow::PolygonSolid(const KgeoPoint* points, int count)
     const bool user = FillPattern() > 6;
     BeginBatch();
     if ((user || m <= 3) && PatternOutline() == 1) {
-        DropRepeatedPoints(points, count, outline_);
+        // The outline's own count: the drop rule is written twice (here and in the raster form), and
+        // outline_ must never be read past what it holds.
+        const int kept = DropRepeatedPoints(points, count, outline_);
         work2_.assign(outline_.begin(), outline_.end());
         if (!(points[m - 1] == points[0]))
             work2_.push_back(points[0]);
         BackPolyline(work2_.data(), static_cast<int>(work2_.size()));
         SetPatternFill(user ? 1 : 0);
-        if (m > 2)
-            BackPolygon(outline_.data(), m);
+        if (kept > 2)
+            BackPolygon(outline_.data(), kept);
     } else {
         SetPatternFill(user ? 1 : 0);
         if (m > 2)

@@ -292,7 +292,9 @@ TEST_F(KgrPrimitivesTest, HatchedRingLeavesItsHoleEmpty)
 // The window keeps the scratch of polygon-set fills from set to set, and drops a solid polygon's repeated
 // points as it converts them for the raster engine: a set of three rings, then one of two, then a polygon
 // with repeated points, drawn in turn on one window in three colours, each cover the pixels a fresh window
-// gives them (the polygon without its repeats), and nothing of one is drawn again with the next.
+// gives them (the polygon without its repeats), and nothing of one is drawn again with the next. The
+// repeats themselves change no pixel here (a zero-length edge covers nothing): this shows the kept scratch
+// shrinking and being replaced, not the drop.
 TEST(KgrPolygonFills, EachDrawsAsOnAFreshWindow)
 {
     using Rings = std::vector<std::vector<KgeoPoint>>;
