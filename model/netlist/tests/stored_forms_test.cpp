@@ -258,8 +258,9 @@ TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
         subnetId = subnet->GetId();
         netId = net->GetId();
         noOwnerId = b.Base().PlaceImage(KpcbClassPrimRef, 1201, BeBytes().I32(-1).I32(-1).I32(-1).I32(-1));
-        // An owner in a block never made, and one past the identifiers.
-        for (const BeBytes& image : {BeBytes().I32(0x100000), BeBytes().I32(0x2000000)})
+        // An owner in a block never made, one past the identifiers, and a free one of the first block (made
+        // for the objects above, whose identifiers stay far below 200).
+        for (const BeBytes& image : {BeBytes().I32(0x100000), BeBytes().I32(0x2000000), BeBytes().I32(200)})
             damagedIds.push_back(b.Base().PlaceImage(KpcbClassPrimRef, 1201, image));
     });
     auto* line = Object<KlayLayoutPrim>(lineId);
