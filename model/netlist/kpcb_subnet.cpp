@@ -68,8 +68,8 @@ KpcbPrimRef::KpcbPrimRef(PkArchive& archive) : PkObject(archive)
 bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner)
 {
     // The object word and the owner reference in place: a reader asks this for every primitive. Anything
-    // this cannot answer (an image out of memory, short or naming no object) goes through the archive,
-    // which answers it or raises as the load would.
+    // this cannot answer (an image too long for the buffer or whose block needs the full check, or an owner
+    // naming no object) goes through the archive, which answers it or raises as the load would.
     std::uint8_t buffer[kHeadBytes];
     std::uint32_t bytes = 0;
     PkDatabase* database = nullptr;

@@ -603,7 +603,7 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
     KtechLayer* hole = HoleLayer();
     pass_ = kPassLayers;
     auto accepted = [&](const KhbvReadLayerEntry& entry, KlayLayoutPrim* prim) {
-        const KlayLayout* layout = prim->Layout();
+        const KlayLayout* layout = LayoutOf(prim);
         const std::int32_t owner = layout != nullptr ? layout->LayoutKind() : 0;
         return assemblyCheck != 1 || (owner != 205 && owner != 206) || entry.name.Length() == 0 ||
                nav->IsItemForDestination(entry.name.Text());

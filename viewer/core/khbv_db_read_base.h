@@ -104,8 +104,8 @@ protected:
     // The pad template of the top primitive (a pad or padstack primitive) on the item layer in `current`,
     // or null: the one the shape look-up of this emission found, else looked up.
     KlayPadTemp* PadOfTopPrim(KlayDatabase* current) const;
-    // The layout that holds a primitive (null for none): while ReadPrim reads a top primitive, its layout is
-    // looked up once and answered from here to the emissions that ask again.
+    // The layout that holds a primitive (null for none): while a layer walk's callback or ReadPrim reads a
+    // top primitive, its layout is looked up once and answered from here to the emissions that ask again.
     KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const;
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
