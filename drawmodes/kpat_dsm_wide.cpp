@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "drawmodes/kpat_tool_outline.h"
+#include "foundation/k_error_stack.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
+#include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
@@ -66,6 +68,14 @@ bool KpatSecondSide::AppendGrowing(const KpatVertex& record)
     return true;
 }
 
+bool KpatSecondSide::AppendAllGrowing(const KpatVertex* records, int n)
+{
+    bool all = true;
+    for (int k = 0; k < n; ++k)
+        all = Append(records[k]) && all;
+    return all;
+}
+
 std::int32_t KpatRecordWidth(const KpatVertex& record)
 {
     return record.WidthWord();
@@ -87,6 +97,7 @@ void KpatDsmWide::Enter()
 {
     KpatDsmBase::Enter();
     KpatSecondSide::Shared().SetCount(0);
+    chainsCut_ = false;
 }
 
 // ---- Chains ----
@@ -131,20 +142,31 @@ int KpatDsmWide::WriteReversed(const KpatVertex* r, int count, KpatVertex* out)
     return written;
 }
 
-void KpatDsmWide::AppendReversedSecondSide()
+bool KpatDsmWide::AppendReversedSecondSide()
 {
     KpatSecondSide& right = KpatSecondSide::Shared();
     KpatPrimitiveBuffer& left = Buffer();
-    // An outline without its second side is no outline: without memory for it, the whole outline goes.
-    if (left.VertexRoomFor(right.Count()))
-        left.SetVerticesUsed(left.VerticesUsed() + WriteReversed(right.Records(), right.Count(), left.Vertices() + left.VerticesUsed()));
-    else
-        left.SetVerticesUsed(0);
+    if (!left.VertexRoomFor(right.Count()))
+        return false;
+    left.SetVerticesUsed(left.VerticesUsed() + WriteReversed(right.Records(), right.Count(), left.Vertices() + left.VerticesUsed()));
     right.SetCount(0);
+    return true;
+}
+
+void KpatDsmWide::DropChains()
+{
+    KpatSecondSide::Shared().SetCount(0);
+    Buffer().SetVerticesUsed(0);
+    chainsCut_ = false;
+    KReportSevereError(KgeoStatusNoMemory);
 }
 
 void KpatDsmWide::CloseChains()
 {
+    if (chainsCut_) {
+        DropChains();
+        return;
+    }
     // Emitted as a polygon, the outline is written into the stream as it is joined: the left chain, then
     // the right chain reversed, without gathering both in the vertex scratch first.
     if (emitter_ == &KpatDsmBase::AddVertexPolygon) {
@@ -159,7 +181,11 @@ void KpatDsmWide::CloseChains()
             return;
         }
     }
-    AppendReversedSecondSide();
+    // An outline without its second side is no outline: without memory to join them, the whole outline goes.
+    if (!AppendReversedSecondSide()) {
+        DropChains();
+        return;
+    }
     KpatPrimitiveBuffer& b = Buffer();
     EmitOutline(b.Vertices(), b.VerticesUsed(), KpatPrimSolid);
     b.SetVerticesUsed(0);

@@ -47,20 +47,20 @@ public:
         }
         return AppendGrowing(record);
     }
-    // Appends n records in order, as n Append calls do.
-    void AppendAll(const KpatVertex* records, int n)
+    // Appends n records in order, as n Append calls do: true when every one was written.
+    bool AppendAll(const KpatVertex* records, int n)
     {
         if (n > 0 && static_cast<std::size_t>(count_) + static_cast<std::size_t>(n) < records_.size()) {
             KpatCopyRecords(records, n, records_.data() + count_);
             count_ += n;
-            return;
+            return true;
         }
-        for (int k = 0; k < n; ++k)
-            Append(records[k]);
+        return AppendAllGrowing(records, n);
     }
 
 private:
     bool AppendGrowing(const KpatVertex& record);
+    bool AppendAllGrowing(const KpatVertex* records, int n);
 
     std::vector<KpatVertex> records_;
     int count_ = 0;
@@ -118,9 +118,9 @@ public:
     void DrawPatternedSquareRun(const KpatVertex* records, int count, const KpatPolyline& polyline);
     // One arc of a patterned run; s and index carry the pattern from element to element.
     void DrawPatternedArc(const KgeoArc& arc, double& s, int& index, const KpatPolyline& polyline);
-    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it (without
-    // memory for it, both chains are emptied: the outline is dropped whole, not drawn as its left side).
-    void AppendReversedSecondSide();
+    // Appends the second side, reversed, to the left chain (the vertex scratch) and empties it: false
+    // (nothing appended) without memory for it.
+    bool AppendReversedSecondSide();
     // Writes `count` records of a chain reversed to `out` (room for `count`): an arc triple as the reversed
     // arc, points as they are, fillet records without their flags, nothing for other records. Answers the
     // records written.
@@ -128,12 +128,20 @@ public:
 
     // A finished outline goes here with its value.
     void EmitOutline(const KpatVertex* records, int count, int value) { (this->*emitter_)(records, count, value); }
-    // The left chain (vertex scratch) and the right chain (second side).
-    bool LeftAppend(const KpatVertex& v) { return Buffer().AppendVertex(v); }
-    bool RightAppend(const KpatVertex& v) { return KpatSecondSide::Shared().Append(v); }
+    // The left chain (vertex scratch) and the right chain (second side). A record that cannot be appended
+    // (no memory) cuts the outline: ChainAppended(false) marks it so until the chains close.
+    void LeftAppend(const KpatVertex& v) { ChainAppended(Buffer().AppendVertex(v)); }
+    void RightAppend(const KpatVertex& v) { ChainAppended(KpatSecondSide::Shared().Append(v)); }
     void LeftAppendPoint(const KgeoPoint& p);
     void RightAppendPoint(const KgeoPoint& p);
-    // Emits the left chain (after the reversed right chain) and empties both.
+    void ChainAppended(bool appended)
+    {
+        if (!appended)
+            chainsCut_ = true;
+    }
+    // Emits the left chain (after the reversed right chain) and empties both. An outline cut short by
+    // an append without memory, or whose sides cannot be joined for want of memory, is dropped whole
+    // (nothing emitted) and the out-of-memory error posted: a part of an outline is a wrong picture.
     void CloseChains();
 
 protected:
@@ -146,7 +154,11 @@ private:
     void DrawPatternedRun(const KpatVertex* records, int count, const KpatPolyline& polyline, bool square);
     void DrawFilletOutline(const KpatFillet& fillet, bool square);
 
+    // Empties both chains and posts the out-of-memory error.
+    void DropChains();
+
     Emitter emitter_ = &KpatDsmBase::AddVertexPolyline;
+    bool chainsCut_ = false;   // a chain append of the open outline failed
 };
 
 // The record width rule of the runs.

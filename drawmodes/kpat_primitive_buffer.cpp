@@ -99,6 +99,14 @@ bool KpatPrimitiveBuffer::AppendVertexGrowing(const KpatVertex& record)
     return true;
 }
 
+bool KpatPrimitiveBuffer::AppendVerticesGrowing(const KpatVertex* records, int n)
+{
+    bool all = true;
+    for (int k = 0; k < n; ++k)
+        all = AppendVertex(records[k]) && all;
+    return all;
+}
+
 int KpatPrimitiveRecordLength(const std::int32_t* words, int pos, int cursor)
 {
     if (pos < 0 || pos + KpatPrimitiveBuffer::kHeaderWords > cursor)

@@ -105,16 +105,15 @@ public:
         }
         return AppendVertexGrowing(record);
     }
-    // Appends n records in order, as n AppendVertex calls do.
-    void AppendVertices(const KpatVertex* records, int n)
+    // Appends n records in order, as n AppendVertex calls do: true when every one was written.
+    bool AppendVertices(const KpatVertex* records, int n)
     {
         if (n > 0 && static_cast<std::size_t>(verticesUsed_) + static_cast<std::size_t>(n) < vertices_.size()) {
             KpatCopyRecords(records, n, vertices_.data() + verticesUsed_);
             verticesUsed_ += n;
-            return;
+            return true;
         }
-        for (int k = 0; k < n; ++k)
-            AppendVertex(records[k]);
+        return AppendVerticesGrowing(records, n);
     }
 
     // The point scratch of the scan fills.
@@ -125,6 +124,7 @@ private:
     void Allocate();
     void Free();
     bool AppendVertexGrowing(const KpatVertex& record);
+    bool AppendVerticesGrowing(const KpatVertex* records, int n);
 
     std::vector<std::int32_t> stream_;
     int cursor_ = 0;

@@ -83,9 +83,9 @@ private:
 void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
 {
     if (left)
-        left_.AppendVertices(group, count);
+        mode_.ChainAppended(left_.AppendVertices(group, count));
     else
-        right_.AppendAll(group, count);
+        mode_.ChainAppended(right_.AppendAll(group, count));
 }
 
 void RoundRun::OpenWithLine(const KpatLine& line)
