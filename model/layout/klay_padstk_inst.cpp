@@ -363,6 +363,15 @@ int KlayPadstkInst::FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, in
     return KlayPadstkRefer::FindPadShapes(pads, layer, variant, out);
 }
 
+int KlayPadstkInst::FindPadShapesOf(const KlayPadTemp& pad, std::int32_t layer, PadShapeSource* out) const
+{
+    if (const KlayGeoList* own = OwnLayerList(layer, true)) {
+        *out = {own, true};
+        return 1;
+    }
+    return KlayPadstkRefer::FindPadShapesOf(pad, layer, out);
+}
+
 int KlayPadstkInst::GetOptPadShapes(const KlayPadMgr* pads, std::int16_t key, KlayGeoList** out) const
 {
     *out = nullptr;

@@ -52,6 +52,7 @@ public:
     int HasHole() const override;
     int ListOptPadKeys(std::vector<std::int16_t>& keys) const override;
     int FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, PadShapeSource* out) const override;
+    int FindPadShapesOf(const KlayPadTemp& pad, std::int32_t layer, PadShapeSource* out) const override;
     int GetOptPadShapes(const KlayPadMgr* pads, std::int16_t key, KlayGeoList** out) const override;
     int GetHoleShape(KlayGeometry** out) const override;
     int FullBoundingBox(KgeoBoxRep* out) const override;

@@ -328,7 +328,12 @@ int KlayPadstkRefer::FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, i
     const KlayPadTemp* pad = pads && number ? pads->GetByNumber(number) : nullptr;
     if (!pad)
         return KReportError(KlayMsgNoPadTemplate);
-    out->shapes = &pad->Shapes();
+    return KlayPadstkRefer::FindPadShapesOf(*pad, layer, out);
+}
+
+int KlayPadstkRefer::FindPadShapesOf(const KlayPadTemp& pad, std::int32_t, PadShapeSource* out) const
+{
+    *out = {&pad.Shapes(), false};
     return 1;
 }
 

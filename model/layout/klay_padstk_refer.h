@@ -31,6 +31,7 @@
 
 class KlayPadMgr;
 class KlayPadstk;
+class KlayPadTemp;
 
 class KlayPadstkRefer : public KlayPlacementPrim<KlayPadstkRefer, KlayPrimPadstkRefer> {
     PK_PERSISTENT_CLASS(KlayPadstkRefer, KlayClassPadstkRefer)
@@ -80,6 +81,9 @@ public:
         bool placed = false;
     };
     virtual int FindPadShapes(const KlayPadMgr* pads, std::int32_t layer, int variant, PadShapeSource* out) const;
+    // The same where the caller holds the pad template FindPadShapes would find for the layer and its
+    // variant: that answer and those posts, without looking the template up again.
+    virtual int FindPadShapesOf(const KlayPadTemp& pad, std::int32_t layer, PadShapeSource* out) const;
     // The same for a layer's own variant, as GetLayerPadShapes.
     int FindLayerPadShapes(const KlayPadMgr* pads, std::int32_t layer, PadShapeSource* out) const;
     // Rotates and moves a figure from the pad template's frame to this place, as PlaceShapes does a list.

@@ -81,26 +81,39 @@ KhbvPadstkLookup::KhbvPadstkLookup(KlayDatabase* database) : database_(database)
 
 KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
-    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim))
-        return pad->Pad();
+    return LayerPadOf(prim, layer).pad;
+}
+
+KhbvLayerPad KhbvPadstkLookup::LayerPadOf(const KlayLayoutPrim* prim, const KtechLayer* layer) const
+{
+    KhbvLayerPad found;
+    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim)) {
+        found.pad = pad->Pad();
+        return found;
+    }
     const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
     KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
     if (layer == nullptr || padstack == nullptr || pads_ == nullptr)
-        return nullptr;
+        return found;
     if (layer->IsCondLayer()) {
         const int index = KhbvConductiveIndex(database_, layer);
         const int variant = KhbvPadstkVariant(prim, index);
         const KlayPadstkLayerPads* pads = variant >= 0 ? padstack->GetSubItem(index) : nullptr;
         const std::uint16_t number = pads != nullptr ? pads->PadNumber(variant) : 0;
-        return number != 0 ? pads_->GetByNumber(number) : nullptr;
+        found.pad = number != 0 ? pads_->GetByNumber(number) : nullptr;
+        if (found.pad != nullptr) {
+            found.placement = placement;
+            found.conductiveIndex = index;
+        }
+        return found;
     }
     if (layer->IsNonCondLayer()) {
         const std::uint16_t option = padstack->IndexOfKey(layer->GetNumber());
         const KlayPadstkOptPad* pad = option != 0xFFFF ? padstack->GetRecord(option) : nullptr;
-        return pad != nullptr && placement->IsOptPadEnabled(layer->GetNumber()) ? pads_->GetByNumber(pad->pad & 0xFFFF)
-                                                                                 : nullptr;
+        if (pad != nullptr && placement->IsOptPadEnabled(layer->GetNumber()))
+            found.pad = pads_->GetByNumber(pad->pad & 0xFFFF);
     }
-    return nullptr;
+    return found;
 }
 
 KhbvShapeList KhbvPadstkLookup::PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
@@ -145,6 +158,17 @@ KhbvPadShapes KhbvPadstkLookup::PrimShapesOnLayer(const KlayLayoutPrim* prim, co
         }
     }
     shapes.copy = KhbvShapeList(copy, KlayGeoList::Delete);
+    return shapes;
+}
+
+KhbvPadShapes KhbvPadstkLookup::PrimShapesOfPad(const KlayLayoutPrim* prim, const KtechLayer* layer,
+                                                const KhbvLayerPad& found) const
+{
+    if (found.placement == nullptr)
+        return PrimShapesOnLayer(prim, layer);
+    KhbvPadShapes shapes;
+    found.placement->FindPadShapesOf(*found.pad, found.conductiveIndex, &shapes.source);
+    shapes.placement = found.placement;
     return shapes;
 }
 

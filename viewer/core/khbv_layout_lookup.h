@@ -37,16 +37,29 @@ struct KhbvPadShapes {
     bool Empty() const;
 };
 
+// The pad template a primitive has on a layer, with what its shapes need to take it without a second
+// look-up: for a padstack's pad on a conductive layer, the placement and the layer's position in the stack.
+struct KhbvLayerPad {
+    KlayPadTemp* pad = nullptr;
+    const KlayPadstkRefer* placement = nullptr;
+    int conductiveIndex = -1;
+};
+
 class KhbvPadstkLookup {
 public:
     explicit KhbvPadstkLookup(KlayDatabase* database);
 
     // The pad template a pad or padstack primitive has on a layer, or null.
     KlayPadTemp* PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
+    // The same pad with the placement and conductive position where a padstack's pad was found.
+    KhbvLayerPad LayerPadOf(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
     // The placed shapes of a pad or padstack primitive on a layer (a pad primitive: its own shapes), or none.
     KhbvShapeList PrimFigureOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
     // The shapes PrimFigureOnLayer copies, without the copy where it can (same look-ups and messages).
     KhbvPadShapes PrimShapesOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const;
+    // PrimShapesOnLayer for a pad LayerPadOf gave for the same primitive and layer: a padstack's pad found on a
+    // conductive layer gives its shapes from the template held, anything else is looked up as there.
+    KhbvPadShapes PrimShapesOfPad(const KlayLayoutPrim* prim, const KtechLayer* layer, const KhbvLayerPad& found) const;
 
     KlayDatabase* Database() const { return database_; }
     const KlayPadMgr* PadManager() const { return pads_; }

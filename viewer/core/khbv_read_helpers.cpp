@@ -290,15 +290,16 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
     const KhbvPadstkLookup lookup(database);
+    KhbvLayerPad found;
     if (virtualPadCheck != 0) {
-        KlayPadTemp* pad = lookup.PadOnLayer(item, layer);
+        found = lookup.LayerPadOf(item, layer);
         if (cache != nullptr) {
             cache->padItem = item;
             cache->padLayer = layer;
             cache->padDatabase = database;
-            cache->pad = pad;
+            cache->pad = found.pad;
         }
-        if (pad != nullptr && pad->IsVirtualPad()) {
+        if (found.pad != nullptr && found.pad->IsVirtualPad()) {
             if (virtualPad != nullptr)
                 *virtualPad = 1;
             return none;
@@ -309,7 +310,7 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
             KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return none;
     }
-    KhbvPadShapes shapes = lookup.PrimShapesOnLayer(item, layer);
+    KhbvPadShapes shapes = lookup.PrimShapesOfPad(item, layer, found);
     if (shapes.Empty())
         return none;
     if (shapes.copy != nullptr)

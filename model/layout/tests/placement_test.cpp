@@ -219,6 +219,50 @@ TEST_F(PlacementTest, PadstackReferencesVariantsMasksAndBoxes)
     EXPECT_EQ(list, nullptr);
 }
 
+// Handed the pad template FindPadShapes finds, FindPadShapesOf answers with the same list and the same posts:
+// the template's shapes for a reference; for an instance its own list where it has one, the template's where
+// its list is empty, and after the same complaint where the layer is beyond its lists.
+TEST_F(PlacementTest, PadShapesOfAHeldTemplateAnswerAsTheLookUp)
+{
+    for (std::int32_t layer = 0; layer <= 2; ++layer)
+        m_padstack->SetLayerPads(layer)->pads[1] = static_cast<std::uint32_t>(m_pads->NameNumber("P1"));
+    KlayPadstkRefer* refer = m_layout->AddPadstkRefer(nullptr, m_padstack, {500, 0}, 0, 0, 2);
+    auto* instance = m_layout->Add<KlayPadstkInst>(nullptr, m_padstack, KgeoPoint{0, 0}, 0.0, std::uint16_t(0),
+                                                   std::uint16_t(2));
+    ASSERT_TRUE(instance->SetListCounts(2, 0));
+    const KlayGeoList* own = instance->EnsureLayerList(1);
+    ASSERT_NE(own, nullptr);
+    struct Case {
+        const KlayPadstkRefer* prim;
+        std::int32_t layer;
+        const KlayGeoList* shapes;
+        bool placed;
+        std::int32_t posted;
+    };
+    const Case cases[] = {
+        {refer, 1, &m_pad->Shapes(), false, 0},
+        {instance, 0, &m_pad->Shapes(), false, 0},
+        {instance, 1, own, true, 0},
+        {instance, 2, &m_pad->Shapes(), false, KlayMsgBadArgument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        KErrorStack::Clear();
+        KlayPadstkRefer::PadShapeSource looked;
+        EXPECT_EQ(c.prim->FindLayerPadShapes(m_pads, c.layer, &looked), 1);
+        const int lookedPosts = KErrorStack::Top() + 1;
+        KErrorStack::Clear();
+        KlayPadstkRefer::PadShapeSource held;
+        EXPECT_EQ(c.prim->FindPadShapesOf(*m_pad, c.layer, &held), 1);
+        EXPECT_EQ(held.shapes, c.shapes);
+        EXPECT_EQ(held.placed, c.placed);
+        EXPECT_EQ(looked.shapes, held.shapes);
+        EXPECT_EQ(looked.placed, held.placed);
+        EXPECT_EQ(KErrorStack::Top() + 1, lookedPosts);
+        EXPECT_EQ(KErrorStack::CodeAt(0), c.posted);
+    }
+}
+
 TEST_F(PlacementTest, AttachPointsFollowTheAngle)
 {
     KlayPadstkRefer* refer = m_layout->AddPadstkRefer(nullptr, m_padstack, {1000, 1000}, 90, 0, 0);
