@@ -22,6 +22,17 @@ constexpr std::size_t kLargeAllocation = 16 * 1024;
 constexpr int kLargeFailures = 64;
 int g_largeFailures = 0;
 
+// Arms the failures for one draw; whatever way the draw ends (an exception, a failed assertion), the
+// failures left are taken back, so that no later test of this binary meets them.
+class LargeFailures {
+public:
+    explicit LargeFailures(int n) { g_largeFailures = n; }
+    ~LargeFailures() { g_largeFailures = 0; }
+    LargeFailures(const LargeFailures&) = delete;
+    LargeFailures& operator=(const LargeFailures&) = delete;
+    int Left() const { return g_largeFailures; }
+};
+
 void* Allocate(std::size_t bytes)
 {
     if (g_largeFailures > 0 && bytes >= kLargeAllocation) {
@@ -32,8 +43,6 @@ void* Allocate(std::size_t bytes)
 }
 
 }  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t bytes)
 {
@@ -67,12 +76,17 @@ KpatPolyline LongTrack(bool square)
 
 TEST_F(ChainExhaustion, AnOutlineCutShortIsDroppedWholeWithTheOutOfMemoryError)
 {
+    enum class Failing { Both, Left, Right };   // the chain whose growth fails; the other is grown first
     struct Case {
         const char* name;
         bool draw;     // the draw mode (polygon records), else the wide mode (polylines)
         bool square;
+        Failing failing;
     };
-    for (const Case c : {Case{"wide round", false, false}, Case{"draw round", true, false}, Case{"draw square", true, true}}) {
+    for (const Case c : {Case{"wide round", false, false, Failing::Both}, Case{"draw round", true, false, Failing::Both},
+                         Case{"draw square", true, true, Failing::Both}, Case{"wide round left", false, false, Failing::Left},
+                         Case{"wide round right", false, false, Failing::Right}, Case{"wide square left", false, true, Failing::Left},
+                         Case{"wide square right", false, true, Failing::Right}}) {
         const KpatPolyline track = LongTrack(c.square);
         // Drawn once in full: one outline longer than the chains' start size (and the run storage of the
         // walk warmed, so that the failures below meet the chains).
@@ -85,10 +99,15 @@ TEST_F(ChainExhaustion, AnOutlineCutShortIsDroppedWholeWithTheOutOfMemoryError)
         }
         KErrorStack::Clear();
         std::unique_ptr<KpatDsmWide> mode = c.draw ? std::make_unique<KpatDsmDraw>() : std::make_unique<KpatDsmWide>();
-        g_largeFailures = kLargeFailures;
-        mode->DrawPolyline(track);
-        EXPECT_EQ(g_largeFailures, 0) << c.name;
-        g_largeFailures = 0;
+        if (c.failing == Failing::Left)
+            KpatSecondSide::Shared().Grow(4096);
+        else if (c.failing == Failing::Right)
+            KpatPrimitiveBuffer::Shared().ReserveVertices(4096);
+        {
+            const LargeFailures failures(kLargeFailures);
+            mode->DrawPolyline(track);
+            EXPECT_EQ(failures.Left(), 0) << c.name;
+        }
         EXPECT_EQ(ReadStream().size(), 0u) << c.name;
         EXPECT_EQ(Code(), KgeoStatusNoMemory) << c.name;
         EXPECT_EQ(Severity(), KSeveritySevere) << c.name;
