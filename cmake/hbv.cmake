@@ -36,8 +36,11 @@ function(hbv_library target)
 endfunction()
 
 function(hbv_tests target)
-  cmake_parse_arguments(A "" "" "DEPS;OPTIMIZED" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(A "" "DIR" "DEPS;OPTIMIZED" ${ARGN})
+  if(NOT A_DIR)
+    set(A_DIR tests)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
@@ -56,7 +59,7 @@ function(hbv_tests target)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-home)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "HOME=set:${CMAKE_BINARY_DIR}/test-home")
 endfunction()

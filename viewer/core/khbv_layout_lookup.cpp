@@ -104,6 +104,8 @@ KhbvLayerPad KhbvPadstkLookup::LayerPadOf(const KlayLayoutPrim* prim, const Ktec
         if (found.pad != nullptr) {
             found.placement = placement;
             found.conductiveIndex = index;
+            found.prim = prim;
+            found.layer = layer;
         }
         return found;
     }
@@ -164,7 +166,7 @@ KhbvPadShapes KhbvPadstkLookup::PrimShapesOnLayer(const KlayLayoutPrim* prim, co
 KhbvPadShapes KhbvPadstkLookup::PrimShapesOfPad(const KlayLayoutPrim* prim, const KtechLayer* layer,
                                                 const KhbvLayerPad& found) const
 {
-    if (found.placement == nullptr)
+    if (found.placement == nullptr || found.pad == nullptr || found.prim != prim || found.layer != layer)
         return PrimShapesOnLayer(prim, layer);
     KhbvPadShapes shapes;
     found.placement->FindPadShapesOf(*found.pad, found.conductiveIndex, &shapes.source);

@@ -38,11 +38,14 @@ struct KhbvPadShapes {
 };
 
 // The pad template a primitive has on a layer, with what its shapes need to take it without a second
-// look-up: for a padstack's pad on a conductive layer, the placement and the layer's position in the stack.
+// look-up: for a padstack's pad on a conductive layer, the placement and the layer's position in the stack,
+// with the primitive and layer it was found for (so that it is never taken for another).
 struct KhbvLayerPad {
     KlayPadTemp* pad = nullptr;
     const KlayPadstkRefer* placement = nullptr;
     int conductiveIndex = -1;
+    const KlayLayoutPrim* prim = nullptr;
+    const KtechLayer* layer = nullptr;
 };
 
 class KhbvPadstkLookup {
