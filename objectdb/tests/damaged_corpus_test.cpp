@@ -4,6 +4,7 @@
 // file can justify. The two sound files are the builder's output and its older-format twin.
 #include "objectdb/pk_class.h"
 #include "testing/database_walker.h"
+#include "testing/replaced_allocator.h"
 #include "testing/sample_objects.h"
 
 #include <gtest/gtest.h>
@@ -27,32 +28,14 @@ bool g_tracking = false;
 // walk can be checked for allocations sized by a count the file made up.
 namespace {
 
-void* Allocate(std::size_t bytes)
+}  // namespace
+
+void* HbvTestAllocate(std::size_t bytes)
 {
     if (g_tracking && bytes > g_largestAllocation)
         g_largestAllocation = bytes;
     return std::malloc(bytes ? bytes : 1);
 }
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t bytes)
-{
-    if (void* block = Allocate(bytes))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "drawmodes/tests/drawmodes_test_support.h"
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_status.h"
+#include "testing/replaced_allocator.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ public:
     int Left() const { return g_largeFailures; }
 };
 
-void* Allocate(std::size_t bytes)
+}  // namespace
+
+void* HbvTestAllocate(std::size_t bytes)
 {
     if (g_largeFailures > 0 && bytes >= kLargeAllocation) {
         --g_largeFailures;
@@ -41,24 +44,6 @@ void* Allocate(std::size_t bytes)
     }
     return std::malloc(bytes ? bytes : 1);
 }
-
-}  // namespace
-
-void* operator new(std::size_t bytes)
-{
-    if (void* block = Allocate(bytes))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return Allocate(bytes); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 
