@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "relations/crossing/kg3_kept_buffers.h"
 
@@ -60,6 +61,21 @@ void countDigits(const std::vector<Kg3SortKey>& items, int digits, const int* sh
     }
 }
 
+// Moves every item to its place by one digit: c holds, per digit value, the next place. Each item is
+// copied whole (its padding too) in one 16-byte move, two items a step.
+void scatterByDigit(const std::vector<Kg3SortKey>& items, int shift, std::uint64_t mask, std::uint32_t* c, Kg3SortKey* out)
+{
+    const auto place = [&](const Kg3SortKey& item) { std::memcpy(&out[c[(item.key >> shift) & mask]++], &item, sizeof item); };
+    const std::size_t n = items.size();
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        place(items[i]);
+        place(items[i + 1]);
+    }
+    if (i < n)
+        place(items[i]);
+}
+
 }  // namespace
 
 // The digit width is chosen per sort: each pass costs about two visits of every item and two of every
@@ -107,10 +123,7 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
             c[k] = sum;
             sum += here;
         }
-        const int shift = shifts[d];
-        Kg3SortKey* out = scratch->data();
-        for (const Kg3SortKey& item : *items)
-            out[c[(item.key >> shift) & mask]++] = item;
+        scatterByDigit(*items, shifts[d], mask, c, scratch->data());
         items->swap(*scratch);
     }
 }
