@@ -101,6 +101,9 @@ void Kg3LeftOrder::Move(const Block& block)
             windBelow_[i] += block.wind;
     }
     if (block.shift != 0) {
+        // The moved edges learn their slots: a long block on a tall column is most of a column's work, so
+        // the loop takes four edges a step.
+#pragma GCC unroll 4
         for (std::size_t i = to; i < to + count; ++i)
             edges_[i]->slot = static_cast<std::uint32_t>(i);
     }
