@@ -29,6 +29,7 @@ TEST(Kg3RadixSort, OrdersAsAStableSort)
          }},
         {"high bits only", 2000, [](std::mt19937_64& r) { return (r() % 64) << 58; }},
         {"full width", 70000, [](std::mt19937_64& r) { return r(); }},
+        {"odd count", 4001, [](std::mt19937_64& r) { return r() % 3000; }},   // a last item after the pairs
         {"full width, few items", 300, [](std::mt19937_64& r) { return r(); }},   // more than six digits
     };
     std::vector<Kg3SortKey> scratch;
