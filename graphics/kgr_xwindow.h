@@ -173,6 +173,13 @@ public:
     // The last composited rectangle (x, y, width, height), for tests of the dirty tracking.
     const std::array<int, 4>& LastComposite() const { return lastComposite_; }
     int CompositeCount() const { return compositeCount_; }
+    // The bytes of room the polygon-set scratch holds (setRings_ and PolygonSetSolid's), for tests of its
+    // bound.
+    std::size_t SetScratchBytes() const;
+    // Above this the polygon-set scratch is given back once its set is drawn: an eighth of a window bitmap
+    // of 1920 x 1080, and above what the sets of ordinary boards (pours with their holes, some thousands of
+    // points) need, so that those reuse their room from set to set without allocating.
+    static constexpr std::size_t kSetScratchBound = std::size_t{1} << 20;
 
     // ---- Drawing back end: one raster call each, inside the DC bracket, marking what it touches ----
     void BackLine(int x1, int y1, int x2, int y2);
@@ -285,6 +292,7 @@ private:
                   std::vector<KgeoPoint>& out) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
     void FillInColourZero(const KgeoBoxRep& box);
+    void BoundSetScratch();
 
     KgrCanvas* canvas_;
     int penBrushReady_ = 0;
@@ -327,7 +335,8 @@ private:
     std::array<int, 4> lastComposite_{};
     int compositeCount_ = 0;
 
-    // Scratch point lists of the routines (grown as needed, never shrunk).
+    // Scratch point lists of the routines (grown as needed; the polygon-set ones given back above
+    // kSetScratchBound).
     std::vector<GdiPoint> gdiPoints_;
     std::vector<KgeoPoint> mapped_, outline_, arcPoints_, rightStack_, work_, work2_;
     std::vector<KgeoPoint> wide_;      // the outline a wide routine fills

@@ -50,6 +50,29 @@ void KgrXWindow::FillPolygons(const KgrPolygonSet& set)
     SetPaintRegion(0);
     SetPatternOutline(savedOutlineFlag);
     EndBatch();
+    BoundSetScratch();
+}
+
+std::size_t KgrXWindow::SetScratchBytes() const
+{
+    std::size_t bytes = (setRings_.capacity() + joinRings_.capacity()) * sizeof(std::vector<KgeoPoint>) +
+                        bridges_.capacity() * sizeof(int) + joined_.capacity() * sizeof(KgeoPoint);
+    for (const std::vector<std::vector<KgeoPoint>>* rings : {&setRings_, &joinRings_})
+        for (const std::vector<KgeoPoint>& ring : *rings)
+            bytes += ring.capacity() * sizeof(KgeoPoint);
+    return bytes;
+}
+
+// After a set larger than the bound, the scratch is given back whole: the next set allocates its own room,
+// which later sets of its size then reuse.
+void KgrXWindow::BoundSetScratch()
+{
+    if (SetScratchBytes() <= kSetScratchBound)
+        return;
+    std::vector<std::vector<KgeoPoint>>().swap(setRings_);
+    std::vector<std::vector<KgeoPoint>>().swap(joinRings_);
+    std::vector<int>().swap(bridges_);
+    std::vector<KgeoPoint>().swap(joined_);
 }
 
 void KgrXWindow::DrawPolyline(const KgeoPoint* points, int count)

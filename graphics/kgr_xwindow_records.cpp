@@ -75,6 +75,7 @@ void KgrXWindow::DrawDonutRecord(const KgrDonut& donut)
         PolygonSetFill(FillPattern(), rings);
     }
     EndBatch();
+    BoundSetScratch();
 }
 
 void KgrXWindow::ArcPoints(const KgrArc& arc, std::vector<KgeoPoint>& out, bool unique) const

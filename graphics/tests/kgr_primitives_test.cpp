@@ -336,4 +336,42 @@ TEST(KgrPolygonFills, EachDrawsAsOnAFreshWindow)
         EXPECT_NE(all.At(inside.x, inside.y), kGdiBlack) << inside.x << "," << inside.y;
 }
 
+// The scratch of polygon-set fills keeps its room from set to set while the sets are of ordinary size, and
+// gives it back after a set above its bound: a small set after a huge one leaves no more than the bound.
+TEST(KgrPolygonFills, SetScratchGivesBackTheRoomOfAHugeSet)
+{
+    auto fill = [](KgrXWindow& w, const std::vector<std::vector<KgeoPoint>>& rings) {
+        w.SetColor(1);
+        w.SetFillPattern(1);
+        KgrPolygonSet set;
+        for (const auto& ring : rings)
+            set.AddRing(ring.data(), static_cast<int>(ring.size()));
+        w.FillPolygons(set);
+    };
+    const std::vector<std::vector<KgeoPoint>> small = {{{1, 1}, {22, 1}, {22, 22}, {1, 22}},
+                                                       {{4, 4}, {4, 9}, {9, 9}, {9, 4}}};
+    std::vector<KgeoPoint> outline;   // a box's outline of many points (most the same pixel)
+    constexpr int kPerSide = 50000;
+    const std::pair<KgeoPoint, KgeoPoint> sides[] = {{{0, 0}, {1, 0}},
+                                                     {{kPerSide, 0}, {0, 1}},
+                                                     {{kPerSide, kPerSide}, {-1, 0}},
+                                                     {{0, kPerSide}, {0, -1}}};   // (first point, step)
+    for (const auto& [from, step] : sides) {
+        for (int i = 0; i < kPerSide; ++i)
+            outline.push_back({(from.x + step.x * i) * 30 / kPerSide, (from.y + step.y * i) * 30 / kPerSide});
+    }
+    KgrTestWindow t(48, 40, 0);
+    fill(t.window, small);
+    const std::size_t ordinary = t.window.SetScratchBytes();
+    EXPECT_GT(ordinary, 0u);
+    fill(t.window, small);
+    EXPECT_EQ(t.window.SetScratchBytes(), ordinary);   // kept, not made again
+    fill(t.window, {outline, small[1]});
+    EXPECT_NE(t.At(20, 20), kGdiBlack);   // the huge set drawn, its hole left
+    EXPECT_EQ(t.At(6, 6), kGdiBlack);
+    fill(t.window, small);
+    EXPECT_LE(t.window.SetScratchBytes(), KgrXWindow::kSetScratchBound);
+    EXPECT_GT(t.window.SetScratchBytes(), 0u);
+}
+
 }  // namespace
