@@ -46,6 +46,21 @@ std::int64_t SquaredGap(const KgeoPoint& a, const KgeoPoint& b)
     return dx * dx + dy * dy;
 }
 
+// Whether the radius of the arc through start, centre and end scales to 0 under the ratio, told without
+// fitting the arc. Every radius the arc's fit can give (the rounded mean of the centre's distances, or the
+// start's distance to the centre moved onto the chord's bisector) is at most 2M + 1, M being the largest
+// coordinate difference from the centre to start or end; 3M + 2 bounds it with room for rounding. A radius
+// scales to |num * r / den| truncated, which grows with r, so a bound that scales to 0 settles it.
+bool RadiusScalesToZero(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end, const KgeoRatio& ratio)
+{
+    if (ratio.den == 0)
+        return false;
+    const std::int64_t m = std::max({std::llabs(std::int64_t{centre.x} - start.x), std::llabs(std::int64_t{centre.y} - start.y),
+                                     std::llabs(std::int64_t{centre.x} - end.x), std::llabs(std::int64_t{centre.y} - end.y)});
+    const std::int64_t bound = 3 * m + 2;
+    return static_cast<__int128>(std::llabs(ratio.num)) * bound < std::llabs(ratio.den);
+}
+
 }  // namespace
 
 int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int32_t* words, int count, int holeEntry)
@@ -64,6 +79,13 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
                 end{words[i + 5], words[i + 6]};
+            // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
+            const KgeoPoint ends = MapPoint(start);
+            if (ends == MapPoint(end) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+                AppendUnique(out, m, ends);
+                i += 7;
+                continue;
+            }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
             const KgeoPoint ds = MapPoint(arc.start), de = MapPoint(arc.end);
