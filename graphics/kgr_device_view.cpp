@@ -170,9 +170,14 @@ void KgrDevice::DeriveView()
     TopTransform(&derived_);
     scale_.Set(derived_.ratio.den);
     constexpr std::int64_t kSmallOffset = std::int64_t{1} << 30;
-    mapsByScale_ = derived_.angle == 0.0 && std::llabs(derived_.xoff) <= kSmallOffset && std::llabs(derived_.yoff) <= kSmallOffset;
-    mapFactorX_ = std::int64_t{derived_.xsign} * derived_.ratio.num;
-    mapFactorY_ = std::int64_t{derived_.ysign} * derived_.ratio.num;
+    constexpr std::int64_t kExactFactor = std::int64_t{1} << 21;   // times a 32-bit coordinate: below 2^52
+    const std::int64_t factorX = std::int64_t{derived_.xsign} * derived_.ratio.num;
+    const std::int64_t factorY = std::int64_t{derived_.ysign} * derived_.ratio.num;
+    mapsByScale_ = derived_.angle == 0.0 && std::llabs(derived_.xoff) <= kSmallOffset && std::llabs(derived_.yoff) <= kSmallOffset &&
+                   derived_.ratio.den >= 1 && std::llabs(factorX) < kExactFactor && std::llabs(factorY) < kExactFactor;
+    mapFactorX_ = static_cast<double>(factorX);
+    mapFactorY_ = static_cast<double>(factorY);
+    mapDenominator_ = derived_.ratio.den;
     deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
     const int lengths[4] = {2, 10, 50, 360};
     for (int i = 0; i < 4; ++i)
