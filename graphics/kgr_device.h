@@ -292,7 +292,7 @@ public:
     int DrawDisplayKey3(int key1, int key2, int key3);
 
     // ---- Transform and view (kgr_device_view.cpp). ----
-    int ComputeView(const KgeoBox& world, const KgeoBox& window);
+    int ComputeView(KgeoBox* world, const KgeoBox& window);   // may move *world to where the view can show it
     void UpdateView();
     void PushTransform(const KgeoAffine& t);
     KgeoAffine* PopTransform(KgeoAffine* out);
@@ -322,7 +322,7 @@ public:
     // static result points are not needed).
     // Clamped to -20000..20000; in line, since a redraw maps every record's points here. In an unturned view
     // whose offsets lie within +-2^30, the scaled coordinate plus the offset clamped once to the device
-    // limit is what clamping it to 32 bits, adding the offset, clamping again and then to the limit gives.
+    // limit is what MapPointUnclamped and then the limit give.
     // The scaled coordinate is the truncated quotient of an exact double product over the denominator; see
     // TruncatedQuotient for why it equals the integer division.
     KgeoPoint MapPoint(const KgeoPoint& p) const

@@ -269,6 +269,37 @@ TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
     EXPECT_EQ(device.MapPoint({2050714358, -1468206705}), (KgeoPoint{558, 105}));
 }
 
+// Views near the corners of the 32-bit world: one at scale 1 whose mirrored offset passes through twice the
+// centre is shown where it was asked; one at scale 10, whose offsets 32 bits cannot hold, is moved towards
+// the origin, and the box it reports is the one it shows; a point scaled past 2^31 under an offset near
+// -2^31 lands at its place.
+TEST_F(KgrViewTest, ViewsAtTheCornersShowTheBoxTheyReport)
+{
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    const KgeoBox nearCorner(INT32_MAX - 1200, INT32_MAX - 1200, INT32_MAX - 1000, INT32_MAX - 1000);
+    ASSERT_NE(window_.SetWorldBox(nearCorner), -3);
+    EXPECT_EQ(window_.WorldBox(), nearCorner);
+    EXPECT_EQ(window_.MapPoint({INT32_MAX - 1100, INT32_MAX - 1100}), (KgeoPoint{100, 100}));
+    EXPECT_EQ(window_.MapPoint({INT32_MAX - 1200, INT32_MAX - 1000}), (KgeoPoint{0, 0}));
+
+    const KgeoBox zoomed(INT32_MIN + 10, INT32_MAX - 30, INT32_MIN + 30, INT32_MAX - 10);
+    ASSERT_NE(window_.SetWorldBox(zoomed), -3);
+    const KgeoBox shown = window_.WorldBox();
+    EXPECT_NE(shown, zoomed);
+    EXPECT_EQ(shown.x2 - shown.x1, 20);
+    EXPECT_EQ(shown.y2 - shown.y1, 20);
+    EXPECT_EQ(window_.MapPoint({shown.x1 + 10, shown.y1 + 10}), (KgeoPoint{100, 100}));
+    EXPECT_EQ(window_.MapPoint({shown.x1, shown.y2}), (KgeoPoint{0, 0}));
+    EXPECT_EQ(window_.MapPoint({shown.x2, shown.y1}), (KgeoPoint{200, 200}));
+    KgeoPoint back;
+    EXPECT_EQ(*window_.InverseTransformPoint(&back, {100, 100}), (KgeoPoint{shown.x1 + 10, shown.y1 + 10}));
+
+    const std::int32_t x = (1 << 30) - 300;   // scale 2: the offset is 700 - 2^31
+    ASSERT_NE(window_.SetWorldBox(KgeoBox(x - 50, 0, x + 50, 100)), -3);
+    EXPECT_EQ(window_.MapPoint({x, 50}).x, 100);
+    EXPECT_EQ(window_.MapPoint({(1 << 30) + 100, 50}).x, 900);
+}
+
 // SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.
 TEST_F(KgrViewTest, BoxesWithoutAreaAreRefusedAndChangeNothing)
 {
