@@ -88,31 +88,33 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint ds = MapPoint(arc.start), de = MapPoint(arc.end);
-            std::vector<KgeoPoint>& walk = compactScratch_;
-            walk.clear();
-            if (arc.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
-                // Only an arc that is walked needs its record (centre and directions), and its box only when
-                // whether it shows is in doubt: the box of an arc that is not a whole circle holds its start,
-                // so a start inside the visible box settles it.
-                const bool shownWithoutBox =
-                    TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
-                const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
-                const bool visible = shownWithoutBox ||
-                                     KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
-                if (visible) {
-                    KgrArc mapped;
-                    mapped.TransformShape(ViewTransform(), record);
-                    const KgeoPoint c = MapPoint(KgeoPoint{record.cx, record.cy});
-                    mapped.cx = c.x;
-                    mapped.cy = c.y;
-                    ArcRecordToPointsUnique(mapped, walk);
-                } else {
-                    walk = {ds, de};
-                }
-            } else {
-                walk = {ds, MapPoint(arc.MidPoint()), de};
+            const KgeoPoint ds = ends, de = MapPoint(arc.end);   // the fit keeps the start; it may move the end
+            // A small arc between two device points is its start, its middle and its end, in that order.
+            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
+                AppendUnique(out, m, ds);
+                AppendUnique(out, m, MapPoint(arc.MidPoint()));
+                AppendUnique(out, m, de);
+                i += 7;
+                continue;
             }
+            // Only an arc that is walked needs its record (centre and directions), and its box only when whether
+            // it shows is in doubt: the box of an arc that is not a whole circle holds its start, so a start
+            // inside the visible box settles it. An arc out of view is its chord.
+            const bool shownWithoutBox = TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
+            const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
+            if (!shownWithoutBox && !KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_)) {
+                AppendUnique(out, m, ds);
+                AppendUnique(out, m, de);
+                i += 7;
+                continue;
+            }
+            KgrArc mapped;
+            mapped.TransformShape(ViewTransform(), record);
+            const KgeoPoint c = MapPoint(KgeoPoint{record.cx, record.cy});
+            mapped.cx = c.x;
+            mapped.cy = c.y;
+            std::vector<KgeoPoint>& walk = compactScratch_;
+            ArcRecordToPointsUnique(mapped, walk);
             // The walk runs counter-clockwise on the screen; the list continues from the arc's start.
             bool backwards;
             if (walk.front() == walk.back())
