@@ -80,15 +80,15 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
                 end{words[i + 5], words[i + 6]};
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
-            const KgeoPoint ends = MapPoint(start);
-            if (ends == MapPoint(end) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
-                AppendUnique(out, m, ends);
+            const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
+            if (ds == mappedEnd && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+                AppendUnique(out, m, ds);
                 i += 7;
                 continue;
             }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint ds = ends, de = MapPoint(arc.end);   // the fit keeps the start; it may move the end
+            const KgeoPoint de = arc.end == end ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
             if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
                 AppendUnique(out, m, ds);
