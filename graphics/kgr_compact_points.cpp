@@ -46,6 +46,21 @@ std::int64_t SquaredGap(const KgeoPoint& a, const KgeoPoint& b)
     return dx * dx + dy * dy;
 }
 
+// Whether the radius of the arc through start, centre and end scales to 0 under the ratio, told without
+// fitting the arc. Every radius the arc's fit can give (the rounded mean of the centre's distances, or the
+// start's distance to the centre moved onto the chord's bisector) is at most 2M + 1, M being the largest
+// coordinate difference from the centre to start or end; 3M + 2 bounds it with room for rounding. A radius
+// scales to |num * r / den| truncated, which grows with r, so a bound that scales to 0 settles it.
+bool RadiusScalesToZero(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end, const KgeoRatio& ratio)
+{
+    if (ratio.den == 0)
+        return false;
+    const std::int64_t m = std::max({std::llabs(std::int64_t{centre.x} - start.x), std::llabs(std::int64_t{centre.y} - start.y),
+                                     std::llabs(std::int64_t{centre.x} - end.x), std::llabs(std::int64_t{centre.y} - end.y)});
+    const std::int64_t bound = 3 * m + 2;
+    return static_cast<__int128>(std::llabs(ratio.num)) * bound < std::llabs(ratio.den);
+}
+
 }  // namespace
 
 int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int32_t* words, int count, int holeEntry)
@@ -64,33 +79,42 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
                 end{words[i + 5], words[i + 6]};
+            // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
+            const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
+            if (ds == mappedEnd && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+                AppendUnique(out, m, ds);
+                i += 7;
+                continue;
+            }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint ds = MapPoint(arc.start), de = MapPoint(arc.end);
-            std::vector<KgeoPoint>& walk = compactScratch_;
-            walk.clear();
-            if (arc.radius > 2 * std::int64_t{worldLengths_[0]} || ds == de) {
-                // Only an arc that is walked needs its record (centre and directions), and its box only when
-                // whether it shows is in doubt: the box of an arc that is not a whole circle holds its start,
-                // so a start inside the visible box settles it.
-                const bool shownWithoutBox =
-                    TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
-                const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
-                const bool visible = shownWithoutBox ||
-                                     KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_);
-                if (visible) {
-                    KgrArc mapped;
-                    mapped.TransformShape(ViewTransform(), record);
-                    const KgeoPoint c = MapPoint(KgeoPoint{record.cx, record.cy});
-                    mapped.cx = c.x;
-                    mapped.cy = c.y;
-                    ArcRecordToPointsUnique(mapped, walk);
-                } else {
-                    walk = {ds, de};
-                }
-            } else {
-                walk = {ds, MapPoint(arc.MidPoint()), de};
+            const KgeoPoint de = arc.end == end ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
+            // A small arc between two device points is its start, its middle and its end, in that order.
+            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
+                AppendUnique(out, m, ds);
+                AppendUnique(out, m, MapPoint(arc.MidPoint()));
+                AppendUnique(out, m, de);
+                i += 7;
+                continue;
             }
+            // Only an arc that is walked needs its record (centre and directions), and its box only when whether
+            // it shows is in doubt: the box of an arc that is not a whole circle holds its start, so a start
+            // inside the visible box settles it. An arc out of view is its chord.
+            const bool shownWithoutBox = TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
+            const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
+            if (!shownWithoutBox && !KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_)) {
+                AppendUnique(out, m, ds);
+                AppendUnique(out, m, de);
+                i += 7;
+                continue;
+            }
+            KgrArc mapped;
+            mapped.TransformShape(ViewTransform(), record);
+            const KgeoPoint c = MapPoint(KgeoPoint{record.cx, record.cy});
+            mapped.cx = c.x;
+            mapped.cy = c.y;
+            std::vector<KgeoPoint>& walk = compactScratch_;
+            ArcRecordToPointsUnique(mapped, walk);
             // The walk runs counter-clockwise on the screen; the list continues from the arc's start.
             bool backwards;
             if (walk.front() == walk.back())

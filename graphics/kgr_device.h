@@ -292,7 +292,7 @@ public:
     int DrawDisplayKey3(int key1, int key2, int key3);
 
     // ---- Transform and view (kgr_device_view.cpp). ----
-    int ComputeView(const KgeoBox& world, const KgeoBox& window);
+    int ComputeView(KgeoBox* world, const KgeoBox& window);   // may move *world to where the view can show it
     void UpdateView();
     void PushTransform(const KgeoAffine& t);
     KgeoAffine* PopTransform(KgeoAffine* out);
@@ -322,13 +322,15 @@ public:
     // static result points are not needed).
     // Clamped to -20000..20000; in line, since a redraw maps every record's points here. In an unturned view
     // whose offsets lie within +-2^30, the scaled coordinate plus the offset clamped once to the device
-    // limit is what clamping it to 32 bits, adding the offset, clamping again and then to the limit gives.
+    // limit is what MapPointUnclamped and then the limit give.
+    // The scaled coordinate is the truncated quotient of an exact double product over the denominator; see
+    // TruncatedQuotient for why it equals the integer division.
     KgeoPoint MapPoint(const KgeoPoint& p) const
     {
         if (!mapsByScale_)
             return MapPointClamped(p);
-        const std::int64_t x = scale_.Divide(std::int64_t{p.x} * mapFactorX_) + derived_.xoff;
-        const std::int64_t y = scale_.Divide(std::int64_t{p.y} * mapFactorY_) + derived_.yoff;
+        const std::int64_t x = TruncatedQuotient(p.x * mapFactorX_) + derived_.xoff;
+        const std::int64_t y = TruncatedQuotient(p.y * mapFactorY_) + derived_.yoff;
         return {static_cast<std::int32_t>(std::clamp(x, -KgrDeviceLimit(), KgrDeviceLimit())),
                 static_cast<std::int32_t>(std::clamp(y, -KgrDeviceLimit(), KgrDeviceLimit()))};
     }
@@ -450,10 +452,16 @@ private:
     void DeriveView();   // the transform, its divider, the device line width, the world lengths, the visible box
     KgeoPoint MapPointClamped(const KgeoPoint& p) const;   // MapPoint of any view
     KgrScaleDivider scale_;   // divides by derived_'s denominator
-    // Set with derived_: whether MapPoint's plain path holds (no rotation, offsets well inside 32 bits), and
-    // each axis's sign times the ratio's numerator, which it multiplies a coordinate by before the divider.
+    // Set with derived_: whether MapPoint's plain path holds (no rotation, offsets well inside 32 bits, a
+    // positive denominator and factors below 2^21), each axis's sign times the ratio's numerator, which it
+    // multiplies a coordinate by, and the denominator it then divides by.
     bool mapsByScale_ = false;
-    std::int64_t mapFactorX_ = 0, mapFactorY_ = 0;
+    double mapFactorX_ = 0, mapFactorY_ = 0, mapDenominator_ = 1;
+    // The truncated quotient of n by the denominator, n being a coordinate times a factor: below 2^52 in
+    // magnitude, so exact as a double. A quotient that is not whole lies at least 1/den from every integer,
+    // while the division, rounded to nearest, errs by at most |n / den| 2^-52 < 1/den; a whole one is exact. So
+    // truncating the rounded quotient gives the integer division's quotient.
+    std::int64_t TruncatedQuotient(double n) const { return static_cast<std::int64_t>(n / mapDenominator_); }
     KgrContext* context_ = nullptr;
     std::int32_t coordinateShift_ = 0;
     int worldLengths_[4] = {-9999, -9999, -9999, -9999};

@@ -43,6 +43,34 @@ bool FitRatio(std::int64_t window, std::int64_t world, KgeoRatio* out)
     return out->den != 0 && std::fabs(exact - out->Value()) <= 100.0;
 }
 
+// The view's offsets as its transform's steps compute them (the mirror of a window about the world's centre
+// line, the move by minus the centre, the scale, the move by the window's centre) in 64 bits, where the
+// transform's own 32-bit steps would saturate.
+struct ViewOffsets {
+    std::int64_t x = 0, y = 0;
+};
+
+ViewOffsets ExactOffsets(const KgeoBox& world, const KgeoRatio& r, const KgeoPoint& windowCentre, bool mirrored)
+{
+    KgeoPoint c;
+    world.ReferencePoint(&c);
+    const std::int64_t x = KgeoClamp32(-std::int64_t{c.x});
+    const std::int64_t y = (mirrored ? std::int64_t{world.y1} + world.y2 : 0) + KgeoClamp32(-std::int64_t{c.y});
+    return {r.num * x / r.den + windowCentre.x, y * r.num / r.den + windowCentre.y};
+}
+
+// The shift of a view's centre coordinate that brings its offset within the limit (0 when it is there
+// already). The offset moves by the scale, against the centre (with it on a mirrored axis, whose offset
+// holds twice the centre); one unit beyond the quotient covers the scale's truncation.
+std::int64_t CentreShift(std::int64_t offset, bool mirrored, const KgeoRatio& r, std::int64_t limit)
+{
+    if (std::llabs(offset) <= limit || r.num <= 0)
+        return 0;
+    const std::int64_t excess = std::llabs(offset) - limit;
+    const std::int64_t units = (excess * r.den + r.num - 1) / r.num + 1;
+    return (offset > 0) != mirrored ? units : -units;
+}
+
 }  // namespace
 
 int KgrDevice::SetWorldBox(const KgeoBox& box)
@@ -56,9 +84,10 @@ int KgrDevice::SetWorldBox(const KgeoBox& box)
         if (Width(box) > Width(view) || Height(box) > Height(view))
             result = -2;
     }
-    if (ComputeView(box, windowBox_) != 1)
+    KgeoBox shown = box;
+    if (ComputeView(&shown, windowBox_) != 1)
         return kViewRefused;
-    worldBox_ = box;
+    worldBox_ = shown;
     ApplyFlips();
     UpdateView();
     return result;
@@ -68,7 +97,7 @@ int KgrDevice::SetWindowBox(const KgeoBox& box)
 {
     WindowBoxChanging();
     windowBox_ = box;
-    if (ComputeView(worldBox_, windowBox_) != 1) {
+    if (ComputeView(&worldBox_, windowBox_) != 1) {
         UpdateView();
         return 0;
     }
@@ -77,23 +106,38 @@ int KgrDevice::SetWindowBox(const KgeoBox& box)
     return 1;
 }
 
-int KgrDevice::ComputeView(const KgeoBox& world, const KgeoBox& window)
+// The view's offsets are kept where a flip about the window's centre still holds them in 32 bits. A world
+// box whose centre would need more (far from the origin at a large scale) is moved towards the origin until
+// its offsets fit, and the box moved is the one shown and kept: the view never maps by saturated offsets.
+int KgrDevice::ComputeView(KgeoBox* world, const KgeoBox& window)
 {
     KgeoRatio rx, ry;
-    if (!FitRatio(Width(window), Width(world), &rx) || !FitRatio(Height(window), Height(world), &ry))
+    if (!FitRatio(Width(window), Width(*world), &rx) || !FitRatio(Height(window), Height(*world), &ry))
         return 0;
     // The smaller of the two, compared exactly as fractions (denominators are positive after FitRatio).
     const bool xSmaller = static_cast<__int128>(rx.num) * ry.den <= static_cast<__int128>(ry.num) * rx.den;
-    KgeoPoint c;
-    world.ReferencePoint(&c);
+    const KgeoRatio& scale = xSmaller ? rx : ry;
     KgeoPoint windowCentre;
     window.ReferencePoint(&windowCentre);
+    const std::int64_t limit = INT32_MAX - 2 * std::max(std::llabs(windowCentre.x), std::llabs(windowCentre.y)) - 2;
+    const ViewOffsets wanted = ExactOffsets(*world, scale, windowCentre, IsWindow());
+    const std::int64_t dx = CentreShift(wanted.x, false, scale, limit), dy = CentreShift(wanted.y, IsWindow(), scale, limit);
+    const KgeoBox moved(KgeoClamp32(world->x1 + dx), KgeoClamp32(world->y1 + dy), KgeoClamp32(world->x2 + dx),
+                        KgeoClamp32(world->y2 + dy));
+    const ViewOffsets offsets = ExactOffsets(moved, scale, windowCentre, IsWindow());
+    if (std::llabs(offsets.x) > limit || std::llabs(offsets.y) > limit)
+        return 0;
+    KgeoPoint c;
+    moved.ReferencePoint(&c);
     KgeoAffine t;
     if (IsWindow())
-        t.MirrorYReal((static_cast<double>(world.y1) + world.y2) * 0.5);
+        t.MirrorYReal((static_cast<double>(moved.y1) + moved.y2) * 0.5);
     t.Move({KgeoClamp32(-std::int64_t{c.x}), KgeoClamp32(-std::int64_t{c.y})});
-    t.Scale(xSmaller ? rx : ry);
+    t.Scale(scale);
     t.Move(windowCentre);
+    t.xoff = static_cast<std::int32_t>(offsets.x);   // what the steps give wherever they do not saturate
+    t.yoff = static_cast<std::int32_t>(offsets.y);
+    *world = moved;
     KgeoAffine popped;
     while (transforms_.Depth() > 0) {
         inverses_.Pop(&popped);
@@ -170,9 +214,14 @@ void KgrDevice::DeriveView()
     TopTransform(&derived_);
     scale_.Set(derived_.ratio.den);
     constexpr std::int64_t kSmallOffset = std::int64_t{1} << 30;
-    mapsByScale_ = derived_.angle == 0.0 && std::llabs(derived_.xoff) <= kSmallOffset && std::llabs(derived_.yoff) <= kSmallOffset;
-    mapFactorX_ = std::int64_t{derived_.xsign} * derived_.ratio.num;
-    mapFactorY_ = std::int64_t{derived_.ysign} * derived_.ratio.num;
+    constexpr std::int64_t kExactFactor = std::int64_t{1} << 21;   // times a 32-bit coordinate: below 2^52
+    const std::int64_t factorX = std::int64_t{derived_.xsign} * derived_.ratio.num;
+    const std::int64_t factorY = std::int64_t{derived_.ysign} * derived_.ratio.num;
+    mapsByScale_ = derived_.angle == 0.0 && std::llabs(derived_.xoff) <= kSmallOffset && std::llabs(derived_.yoff) <= kSmallOffset &&
+                   derived_.ratio.den >= 1 && std::llabs(factorX) < kExactFactor && std::llabs(factorY) < kExactFactor;
+    mapFactorX_ = static_cast<double>(factorX);
+    mapFactorY_ = static_cast<double>(factorY);
+    mapDenominator_ = derived_.ratio.den;
     deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
     const int lengths[4] = {2, 10, 50, 360};
     for (int i = 0; i < 4; ++i)
@@ -334,14 +383,16 @@ KgeoPoint KgrDevice::MinimumWorldSize() const
 // ---- Mappings on the view transform ----
 
 // The view transform of a window is unturned: its mapping is the affine record's exact path for angle 0
-// (each coordinate scaled by the ratio with its sign, truncated, then moved), written here in line.
+// (each coordinate scaled by the ratio with its sign, truncated, then moved), written here in line. The
+// scaled coordinate is moved in 64 bits: clamped first, a point beyond 2^31 after scaling would land short
+// of its place under an offset near -2^31.
 KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
 {
     if (derived_.angle != 0.0)
         return derived_.Apply(p);
     const KgeoRatio& r = derived_.ratio;
-    const std::int64_t x = KgeoClamp32(scale_.Divide(std::int64_t{p.x} * derived_.xsign * r.num));
-    const std::int64_t y = KgeoClamp32(scale_.Divide(std::int64_t{p.y} * derived_.ysign * r.num));
+    const std::int64_t x = scale_.Divide(std::int64_t{p.x} * derived_.xsign * r.num);
+    const std::int64_t y = scale_.Divide(std::int64_t{p.y} * derived_.ysign * r.num);
     return {KgeoClamp32(x + derived_.xoff), KgeoClamp32(y + derived_.yoff)};
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/kgeo_arc.h"
@@ -78,6 +79,49 @@ TEST(KgrCompactPoints, RunsAndArcsBecomeDevicePoints)
     const int c = d.CompactToDevicePoints(out, circle.data(), 7, 0);
     EXPECT_GT(c, 6);
     EXPECT_EQ(out[0], out[static_cast<std::size_t>(c - 1)]);
+}
+
+// Arcs of a pixel or less in a view of 1000 world units a pixel, plain and mirrored: one whose ends meet in a
+// pixel and whose radius scales to nothing is that pixel alone, whichever way its radius is told; the others
+// keep their ends and, when a radius of pixels shows, their walk.
+TEST(KgrCompactPoints, ArcsWithinAPixelAreThatPixel)
+{
+    struct Case {
+        const char* what;
+        std::int32_t words[7];
+        std::vector<KgeoPoint> plain, mirroredX, mirroredXY;
+    } cases[] = {
+        {"ends in one pixel", {KgrCompactArc | KgrCompactArcCcw, 500100, 500200, 500150, 500200, 500200, 500200},
+         {{500, 500}}, {{500, 500}}, {{500, 500}}},
+        {"full circle", {KgrCompactArc | KgrCompactArcCcw, 500100, 500200, 500150, 500200, 500100, 500200},
+         {{500, 500}}, {{500, 500}}, {{500, 500}}},
+        {"across a pixel border", {KgrCompactArc, 500990, 500500, 501000, 500500, 501010, 500500},
+         {{500, 500}, {501, 500}}, {{500, 500}, {499, 500}}, {{500, 500}, {499, 500}}},
+        {"centre farther than the radius", {KgrCompactArc | KgrCompactArcCcw, 500100, 500500, 500500, 500500, 500900, 500500},
+         {{500, 500}}, {{500, 500}}, {{500, 500}}},
+        {"centre off the bisector", {KgrCompactArc | KgrCompactArcCcw, 500100, 500200, 500900, 500900, 500200, 500200},
+         {{500, 500}}, {{500, 500}}, {{500, 500}}},
+        {"negative quarter", {KgrCompactArc, -500100, -500200, -500150, -500300, -500200, -500200},
+         {{-500, -500}}, {{1500, -500}}, {{1500, 1500}}},
+        {"radius of two pixels, ends in one",
+         {KgrCompactArc, 502000, 500000, 500000, 500000, 502000, 500001},
+         {{502, 500}, {501, 501}, {500, 502}, {499, 501}, {498, 500}, {499, 499}, {500, 498}, {501, 499}, {502, 500}},
+         {{498, 500}, {499, 501}, {500, 502}, {501, 501}, {502, 500}, {501, 499}, {500, 498}, {499, 499}, {498, 500}},
+         {{498, 500}, {499, 499}, {500, 498}, {501, 499}, {502, 500}, {501, 501}, {500, 502}, {499, 501}, {498, 500}}},
+    };
+    Device plain(1000), mirroredX(1000), mirroredXY(1000);
+    mirroredX.ToggleFlipX();
+    mirroredXY.ToggleFlipX();
+    mirroredXY.ToggleFlipY();
+    std::vector<KgeoPoint> out;
+    for (const Case& c : cases) {
+        const std::pair<Device*, const std::vector<KgeoPoint>*> views[] = {
+            {&plain, &c.plain}, {&mirroredX, &c.mirroredX}, {&mirroredXY, &c.mirroredXY}};
+        for (const auto& [device, expected] : views) {
+            const int n = device->CompactToDevicePoints(out, c.words, 7, 0);
+            EXPECT_EQ(std::vector<KgeoPoint>(out.begin(), out.begin() + n), *expected) << c.what;
+        }
+    }
 }
 
 // Half circles of radius 100 beside the right edge of the visible box (0, 0)-(1000, 1000): an arc is walked

@@ -203,30 +203,101 @@ TEST_F(KgrViewTest, FlipsToggleBackExactlyAndStackOneEntry)
 
 // Points anywhere map into the device limit as the full path maps them (scaled, clamped to 32 bits, moved,
 // clamped again, then to +-20000): zoomed in far enough that the scaled point leaves 32 bits, with offsets
-// beyond 2^30, and mirrored.
+// beyond 2^30, at scales that are not whole, at the corners of the 32-bit world, mirrored in either axis and
+// turned. Coordinates on and beside multiples of the scale's denominator are where a quotient's rounding
+// would show.
 TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
 {
-    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
     const KgeoBox worlds[] = {KgeoBox(0, 0, 1000, 500), KgeoBox(-7, -3, 13, 11),
                               KgeoBox(2000000000, -2000000000, 2000000100, -1999999900),
-                              KgeoBox(-1200000000, 5, -1199999990, 15)};
-    const std::int32_t coords[] = {INT32_MIN, -1500000000, -20001, -1, 0, 7, 19999, 1500000000, INT32_MAX};
+                              KgeoBox(-1200000000, 5, -1199999990, 15), KgeoBox(0, 0, 1023, 997),
+                              KgeoBox(-3, -3, 70001, 70001), KgeoBox(INT32_MIN, INT32_MIN, INT32_MIN + 3000001, INT32_MIN + 3000001),
+                              KgeoBox(INT32_MAX - 777777, INT32_MAX - 777777, INT32_MAX, INT32_MAX),
+                              KgeoBox(-1073741823, -1073741823, 1073741823, 1073741823)};
+    const std::int32_t few[] = {INT32_MIN, -1500000000, -20001, -1, 0, 7, 19999, 1500000000, INT32_MAX};
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    std::vector<std::int32_t> coords(std::begin(few), std::end(few));
     for (const KgeoBox& world : worlds) {
-        for (int flip = 0; flip < 2; ++flip) {
-            ASSERT_NE(window_.SetWorldBox(world), -3);
-            if (flip == 1)
-                window_.ToggleFlipX();
-            for (const std::int32_t x : coords) {
-                for (const std::int32_t y : coords) {
-                    const KgeoPoint full = window_.MapPointUnclamped({x, y});
-                    const KgeoPoint expected{std::clamp(full.x, -20000, 20000), std::clamp(full.y, -20000, 20000)};
-                    ASSERT_EQ(window_.MapPoint({x, y}), expected) << x << ", " << y << " flip " << flip;
-                }
-            }
-            if (flip == 1)
-                window_.ToggleFlipX();
+        ASSERT_NE(window_.SetWorldBox(world), -3);
+        const std::int64_t den = window_.ViewTransform().Ratio().den;
+        std::vector<std::int64_t> multiples = {-3, 1, 12345, world.x1 / den, world.x2 / den};
+        for (std::int64_t j = 0; j < 40; ++j) {
+            multiples.push_back(world.x1 / den + j * (world.x2 - world.x1) / den / 40);
+            multiples.push_back(world.y1 / den + j * (world.y2 - world.y1) / den / 40);
+        }
+        for (const std::int64_t k : multiples) {
+            for (const std::int64_t d : {-1, 0, 1})
+                coords.push_back(static_cast<std::int32_t>(std::clamp<std::int64_t>(k * den + d, INT32_MIN, INT32_MAX)));
         }
     }
+    for (const KgeoBox& world : worlds) {
+        for (int view = 0; view < 4; ++view) {
+            ASSERT_NE(window_.SetWorldBox(world), -3);
+            if (view == 1 || view == 2)
+                window_.ToggleFlipX();
+            if (view == 2)
+                window_.ToggleFlipY();
+            if (view == 3) {
+                KgeoAffine turn;
+                turn.Rotate(0.5);
+                window_.PushTransform(turn);
+            }
+            for (const std::int32_t a : coords) {
+                for (const std::int32_t b : few) {
+                    for (const KgeoPoint p : {KgeoPoint{a, b}, KgeoPoint{b, a}}) {
+                        const KgeoPoint full = window_.MapPointUnclamped(p);
+                        const KgeoPoint expected{std::clamp(full.x, -20000, 20000), std::clamp(full.y, -20000, 20000)};
+                        ASSERT_EQ(window_.MapPoint(p), expected) << p.x << ", " << p.y << " view " << view;
+                    }
+                }
+            }
+            if (view == 1 || view == 2)
+                window_.ToggleFlipX();
+            if (view == 2)
+                window_.ToggleFlipY();
+            KgeoAffine popped;
+            if (view == 3)
+                window_.PopTransform(&popped);
+        }
+    }
+
+    // A quotient 1/789 below a whole number, which a product with the reciprocal of 789 would round up.
+    KgrRecordingDevice device;
+    device.SetWindowBox(KgeoBox(0, 0, 1626, 290));
+    device.SetWorldBox(KgeoBox(2050822044, -1468289964, 2050822044 + 186911, -1468289964 + 228810));
+    ASSERT_EQ(device.ViewTransform().Ratio(), KgeoRatio(1, 789));
+    EXPECT_EQ(device.MapPoint({2050714358, -1468206705}), (KgeoPoint{558, 105}));
+}
+
+// Views near the corners of the 32-bit world: one at scale 1 whose mirrored offset passes through twice the
+// centre is shown where it was asked; one at scale 10, whose offsets 32 bits cannot hold, is moved towards
+// the origin, and the box it reports is the one it shows; a point scaled past 2^31 under an offset near
+// -2^31 lands at its place.
+TEST_F(KgrViewTest, ViewsAtTheCornersShowTheBoxTheyReport)
+{
+    window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
+    const KgeoBox nearCorner(INT32_MAX - 1200, INT32_MAX - 1200, INT32_MAX - 1000, INT32_MAX - 1000);
+    ASSERT_NE(window_.SetWorldBox(nearCorner), -3);
+    EXPECT_EQ(window_.WorldBox(), nearCorner);
+    EXPECT_EQ(window_.MapPoint({INT32_MAX - 1100, INT32_MAX - 1100}), (KgeoPoint{100, 100}));
+    EXPECT_EQ(window_.MapPoint({INT32_MAX - 1200, INT32_MAX - 1000}), (KgeoPoint{0, 0}));
+
+    const KgeoBox zoomed(INT32_MIN + 10, INT32_MAX - 30, INT32_MIN + 30, INT32_MAX - 10);
+    ASSERT_NE(window_.SetWorldBox(zoomed), -3);
+    const KgeoBox shown = window_.WorldBox();
+    EXPECT_NE(shown, zoomed);
+    EXPECT_EQ(shown.x2 - shown.x1, 20);
+    EXPECT_EQ(shown.y2 - shown.y1, 20);
+    EXPECT_EQ(window_.MapPoint({shown.x1 + 10, shown.y1 + 10}), (KgeoPoint{100, 100}));
+    EXPECT_EQ(window_.MapPoint({shown.x1, shown.y2}), (KgeoPoint{0, 0}));
+    EXPECT_EQ(window_.MapPoint({shown.x2, shown.y1}), (KgeoPoint{200, 200}));
+    KgeoPoint back;
+    EXPECT_EQ(*window_.InverseTransformPoint(&back, {100, 100}), (KgeoPoint{shown.x1 + 10, shown.y1 + 10}));
+
+    const std::int32_t x = (1 << 30) - 300;   // scale 2: the offset is 700 - 2^31
+    ASSERT_NE(window_.SetWorldBox(KgeoBox(x - 50, 0, x + 50, 100)), -3);
+    EXPECT_EQ(window_.MapPoint({x, 50}).x, 100);
+    EXPECT_EQ(window_.MapPoint({(1 << 30) + 100, 50}).x, 900);
 }
 
 // SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.
