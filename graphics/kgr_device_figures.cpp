@@ -88,18 +88,14 @@ int KgrDevice::DrawWorldCircle(const KgeoCircle& circle)
 int KgrDevice::DrawMarkerAt(const KgeoPoint& world)
 {
     BeginBatch();
-    KgeoAffine top;
-    TopTransform(&top);
-    DrawMarker(top.Apply(world));
+    DrawMarker(MapPointUnclamped(world));
     return EndBatch();
 }
 
 int KgrDevice::DrawMarkersAt(const KgeoPoint* world, int count)
 {
     BeginBatch();
-    KgeoAffine top;
-    TopTransform(&top);
     for (int i = 0; i < count; ++i)
-        DrawMarker(top.Apply(world[i]));
+        DrawMarker(MapPointUnclamped(world[i]));
     return EndBatch();
 }

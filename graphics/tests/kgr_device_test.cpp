@@ -300,6 +300,22 @@ TEST_F(KgrViewTest, ViewsAtTheCornersShowTheBoxTheyReport)
     EXPECT_EQ(window_.MapPoint({(1 << 30) + 100, 50}).x, 900);
 }
 
+// Markers are placed by the view's own mapping: in a window about the origin at scale 2 with the offset
+// 100 - 2^31, a point scaled past 2^31 lands inside the window where MapPoint puts it, not where a scaled
+// coordinate clamped to 32 bits would (x 99).
+TEST(KgrDeviceMarkers, MarkersLandWhereTheirPointsMap)
+{
+    KgrRecordingDevice device;
+    device.SetWindowBox(KgeoBox(-1000, -1000, 1000, 1000));
+    const std::int32_t x = (1 << 30) - 50;
+    ASSERT_EQ(device.SetWorldBox(KgeoBox(x - 500, -500, x + 500, 500)), 0);
+    const KgeoPoint points[] = {{x, 0}, {(1 << 30) + 100, 0}};
+    ASSERT_EQ(device.MapPoint(points[1]), (KgeoPoint{300, 0}));
+    device.DrawMarkerAt(points[1]);
+    device.DrawMarkersAt(points, 2);
+    EXPECT_EQ(device.Text(), "DrawMarker (300,0)\nDrawMarker (0,0)\nDrawMarker (300,0)\n");
+}
+
 // SetWorldBox refuses a view it cannot compute with a result of its own and keeps the old box.
 TEST_F(KgrViewTest, BoxesWithoutAreaAreRefusedAndChangeNothing)
 {
