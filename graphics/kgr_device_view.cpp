@@ -2,9 +2,10 @@
 // with one scale for both axes (its centre on the window's centre), the y axis of windows mirrored so that
 // world y grows upwards, and the two view flips composed on top as at most one extra entry.
 //
-// Refusals: a world or window box without width or height, or a scale that the transform's ratio cannot
-// hold within 100 of the exact quotient, computes no view; SetWorldBox then keeps the old world box and
-// view and answers kViewRefused.
+// Refusals: a world or window box without width or height, a scale that the transform's ratio cannot
+// hold within 100 of the exact quotient, or a window whose centre leaves no room for the view's offsets
+// in 32 bits even after the world box is moved towards the origin, computes no view; SetWorldBox then
+// keeps the old world box and view and answers kViewRefused.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -382,10 +383,10 @@ KgeoPoint KgrDevice::MinimumWorldSize() const
 
 // ---- Mappings on the view transform ----
 
-// The view transform of a window is unturned: its mapping is the affine record's exact path for angle 0
-// (each coordinate scaled by the ratio with its sign, truncated, then moved), written here in line. The
-// scaled coordinate is moved in 64 bits: clamped first, a point beyond 2^31 after scaling would land short
-// of its place under an offset near -2^31.
+// The view transform of a window is unturned: each coordinate is scaled by the ratio with its sign,
+// truncated, then moved, as the affine record's path for angle 0 does, except that the scaled coordinate
+// is moved in 64 bits and clamped only then: clamped first, as that path does, a point beyond 2^31 after
+// scaling would land short of its place under an offset near -2^31.
 KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
 {
     if (derived_.angle != 0.0)

@@ -1,6 +1,7 @@
 // KgrScaleDivider: the truncating division of the view's scaled coordinates by the scale's denominator,
-// done as a multiply. Every point the device maps is divided by the same denominator, and a 64-bit
-// division costs tens of cycles; the quotient of the magnitude is instead the high half of its product with
+// done as a multiply, for the unturned views whose points the device's plain double division cannot map
+// exactly (offsets far from the origin, factors of 2^21 or more). Every such point is divided by the same
+// denominator, and a 64-bit division costs tens of cycles; the quotient of the magnitude is instead the high half of its product with
 // floor(2^64 / den), which is the true quotient or one less, and one comparison of the remainder settles
 // it. Exact for every dividend whose magnitude is below 2^63 (the mapped products stay below 2^62).
 #pragma once
