@@ -35,7 +35,9 @@ struct KgrThreadPool::State {
     KErrorLog* errors = nullptr;   // one log per task
     int tasks = 0;
     std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
+    // The lowest task that threw so far (tasks while none has) and its exception: the tasks above it not
+    // yet started are left, those below it still run, as on one thread running the tasks in order.
+    std::atomic<int> failedTask{0};
     std::exception_ptr failure;
     unsigned generation = 0;
     int wanted = 0;   // helpers the Run may take
@@ -45,16 +47,17 @@ struct KgrThreadPool::State {
     void TakeTasks(int slot)
     {
         for (int task = next++; task < tasks; task = next++) {
-            if (failed)
+            if (task > failedTask)
                 continue;
             try {
                 const KErrorCapture capture(errors[task]);
                 (*work)(task, slot);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex);
-                if (!failure)
+                if (task < failedTask) {
+                    failedTask = task;
                     failure = std::current_exception();
-                failed = true;
+                }
             }
         }
     }
@@ -124,7 +127,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.errors = errors.data();
         s.tasks = tasks;
         s.next = 0;
-        s.failed = false;
+        s.failedTask = tasks;
         s.failure = nullptr;
         s.wanted = helpers;
         s.joined = 0;
@@ -135,6 +138,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     s.TakeTasks(0);
     inRun = false;
     std::exception_ptr failure;
+    int posted = tasks;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
         s.wanted = s.joined;   // every task is taken: helpers not yet awake stay out
@@ -143,9 +147,11 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.errors = nullptr;
         failure = s.failure;
         s.failure = nullptr;
+        if (failure)
+            posted = s.failedTask + 1;   // one thread would have stopped at the failing task
     }
-    for (const KErrorLog& log : errors)
-        log.Post();
+    for (int task = 0; task < posted; ++task)
+        errors[static_cast<std::size_t>(task)].Post();
     if (failure)
         std::rethrow_exception(failure);
 }
