@@ -14,7 +14,8 @@
 // emptied and refuses the rest of it, with the out-of-memory error posted (kpat_primitive_buffer.h).
 //
 // States of a mode: live (counted by the buffer) from construction to destruction; batch open while the
-// batch flag is 1. Not re-entrant: the buffer is process-wide.
+// batch flag is 1. Not re-entrant: the modes of a thread share its buffer (one per thread), so one figure
+// is written whole before the next begins, except through a batch.
 #pragma once
 
 #include <cstdint>
@@ -117,7 +118,8 @@ public:
     // A polygon record written in place: room in the stream for up to `most` records, which the caller
     // fills; FinishVertexPolygon then ends the record with the `count` records written, as AddVertexPolygon
     // would have written them from elsewhere. Null when the figure is cut (the stream found no room for
-    // them now or for a record before: see kpat_primitive_buffer.h); nothing of the figure is written then.
+    // them now or for a record before, or `most` is negative: see kpat_primitive_buffer.h); nothing of the
+    // figure is written then.
     KpatVertex* PolygonRoom(int most);
     void FinishVertexPolygon(KpatVertex* records, int count, int value);
     // Applies the minimum arc length to a record list in place; count in and out.

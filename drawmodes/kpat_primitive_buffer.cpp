@@ -59,15 +59,15 @@ int KpatPrimitiveBuffer::GrowStream(int blocks)
     return 1;
 }
 
-bool KpatPrimitiveBuffer::RoomFor(int words)
+bool KpatPrimitiveBuffer::RoomFor(std::int64_t words)
 {
     if (cut_)
         return false;
-    const long long d = static_cast<long long>(cursor_) + words - StreamCapacity();
-    if (d < 0)
+    const std::int64_t d = std::int64_t{cursor_} + words - StreamCapacity();
+    if (words >= 0 && d < 0)
         return true;
     // A count no figure can have is refused rather than allocated.
-    if (d <= (1LL << 30) && GrowStream(static_cast<int>(d / kStreamBlock) + 1) != 0)
+    if (words >= 0 && d <= (std::int64_t{1} << 30) && GrowStream(static_cast<int>(d / kStreamBlock) + 1) != 0)
         return true;
     CutFigure();
     return false;

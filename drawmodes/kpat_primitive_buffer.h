@@ -1,5 +1,5 @@
-// KpatPrimitiveBuffer: the one process-wide buffer into which every drawing mode writes the primitive
-// records of the figure it draws, and from which the device, the display list and the figure code read
+// KpatPrimitiveBuffer: the buffer of a thread (one per thread) into which its drawing modes write the
+// primitive records of the figure they draw, and from which the device, the display list and the figure code read
 // them back right after the call. It also holds the scratch areas the modes share: the vertex scratch
 // (outlines under construction, the tool outline of KpatDsmBase::DrawPolygonWithArcs) and the point scratch
 // (the crossing points of one scan line of a hatch fill).
@@ -88,8 +88,9 @@ public:
     // Enlarges the stream by `blocks` blocks: 1 when done or for blocks <= 0, 0 (unchanged) without memory.
     int GrowStream(int blocks);
     // Makes room for `words` more words behind the cursor: true when they fit (growing as needed). False
-    // when the figure is cut, or is cut now because they cannot fit.
-    bool RoomFor(int words);
+    // when the figure is cut, or is cut now because they cannot fit (no memory, or a count no figure can
+    // have: negative, or past 2^30 words more). Wide, so that callers count a record's words unclipped.
+    bool RoomFor(std::int64_t words);
 
     // A new figure: the stream emptied and the cut of the last one forgotten.
     void BeginFigure()
