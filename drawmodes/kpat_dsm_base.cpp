@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -41,7 +40,7 @@ void KpatDsmBase::SetDefaultFonts(KgeoFont* font, KgeoFont* wideFont)
 void KpatDsmBase::Enter()
 {
     if (batch_ == 0)
-        Buffer().SetCursor(0);
+        Buffer().BeginFigure();
     Buffer().SetVerticesUsed(0);
 }
 
@@ -138,7 +137,7 @@ void KpatDsmBase::AddPolyline(const KgeoPoint* points, int count, int value)
     if (count <= 0 || points == nullptr)
         return;
     KpatPrimitiveBuffer& b = Buffer();
-    if (!b.RoomFor(4 + 4 * count))
+    if (!b.RoomFor(4 + 4 * std::int64_t{count}))
         return;
     std::int32_t* at = b.Words() + b.Cursor();
     WriteHeader(at, KpatPrimPolyline, value, count);
@@ -208,10 +207,8 @@ void KpatDsmBase::AddScanSegments(int count, double angle, int& direction)
     KpatPrimitiveBuffer& b = Buffer();
     std::vector<KgeoPoint>& points = b.Points();
     count = std::clamp(count, 0, static_cast<int>(points.size()));
-    if (!b.RoomFor(6 * count + 8)) {
-        std::puts("Error");
+    if (!b.RoomFor(6 * std::int64_t{count} + 8))
         return;
-    }
     std::sort(points.begin(), points.begin() + count,
               [](const KgeoPoint& p, const KgeoPoint& q) { return p.x < q.x; });
     const int pairs = count / 2;
@@ -233,7 +230,7 @@ void KpatDsmBase::AddVertexRecord(std::int32_t kind, const KpatVertex* records, 
     if (count < 1 || records == nullptr)
         return;
     KpatPrimitiveBuffer& b = Buffer();
-    if (!b.RoomFor(4 + 4 * count))
+    if (!b.RoomFor(4 + 4 * std::int64_t{count}))
         return;
     std::int32_t* at = b.Words() + b.Cursor();
     auto* copy = reinterpret_cast<KpatVertex*>(at + 4);
@@ -272,7 +269,11 @@ void KpatDsmBase::AddVertexPolygon(const KpatVertex* records, int count, int val
 KpatVertex* KpatDsmBase::PolygonRoom(int most)
 {
     KpatPrimitiveBuffer& b = Buffer();
-    if (most < 0 || !b.RoomFor(4 + 4 * most))
+    if (most < 0) {   // a figure no stream can hold
+        b.CutFigure();
+        return nullptr;
+    }
+    if (!b.RoomFor(4 + 4 * std::int64_t{most}))
         return nullptr;
     return reinterpret_cast<KpatVertex*>(b.Words() + b.Cursor() + 4);
 }

@@ -23,6 +23,32 @@ void KpatDsmSimple::CloseInnerBatches()
     draw_.CloseBatch();
 }
 
+// The inner modes' batches held open for a scope when `open`, with the composite state `state`; closed
+// and the state back to 0 at its end, also when an exception leaves the scope.
+class KpatDsmSimple::InnerBatches {
+public:
+    InnerBatches(KpatDsmSimple& mode, bool open, int state) : mode_(mode), open_(open)
+    {
+        if (!open_)
+            return;
+        mode_.OpenInnerBatches();
+        mode_.composite_ = state;
+    }
+    ~InnerBatches()
+    {
+        if (!open_)
+            return;
+        mode_.CloseInnerBatches();
+        mode_.composite_ = 0;
+    }
+    InnerBatches(const InnerBatches&) = delete;
+    InnerBatches& operator=(const InnerBatches&) = delete;
+
+private:
+    KpatDsmSimple& mode_;
+    const bool open_;
+};
+
 namespace {
 
 // The dimension line width of the settings, 0 for the life of the object.
@@ -42,14 +68,9 @@ private:
 template <typename Body>
 void KpatDsmSimple::Dimension(Body body)
 {
-    OpenInnerBatches();
-    composite_ = 1;
-    {
-        const ThinDimensionLines thin;
-        body();
-    }
-    CloseInnerBatches();
-    composite_ = 0;
+    const InnerBatches batches(*this, true, 1);
+    const ThinDimensionLines thin;
+    body();
 }
 
 void KpatDsmSimple::RadiusDimension(const KpatDimension& d, KgeoFont* font, KgeoFont* wideFont)
@@ -124,9 +145,7 @@ int KpatDsmSimple::DrawOval(const KgeoOval& oval)
 
 void KpatDsmSimple::DrawVectorText(const KgeoVectorText& text, KgeoFont* font, KgeoFont* wideFont, int collect)
 {
-    const bool alone = composite_ == 0;
-    if (alone)
-        OpenInnerBatches();
+    const InnerBatches batches(*this, composite_ == 0, 0);
     if ((text.frameFlags & 1) != 0) {
         KgeoVectorText thin(text);
         thin.penWidth = 0;
@@ -134,22 +153,11 @@ void KpatDsmSimple::DrawVectorText(const KgeoVectorText& text, KgeoFont* font, K
     } else {
         KpatDsmBase::DrawVectorText(text, font, wideFont, collect);
     }
-    if (alone)
-        CloseInnerBatches();
 }
 
 void KpatDsmSimple::DrawDimensionText(const KpatDimText& text, int a, int b, KgeoFont* font, KgeoFont* wideFont)
 {
-    if (composite_ == 0) {
-        OpenInnerBatches();
-        composite_ = 2;
-    }
-    {
-        const ThinDimensionLines thin;
-        KpatDsmBase::DrawDimensionText(text, a, b, font, wideFont);
-    }
-    if (composite_ == 2) {
-        CloseInnerBatches();
-        composite_ = 0;
-    }
+    const InnerBatches batches(*this, composite_ == 0, 2);
+    const ThinDimensionLines thin;
+    KpatDsmBase::DrawDimensionText(text, a, b, font, wideFont);
 }

@@ -32,6 +32,7 @@ public:
     int CompositeState() const { return composite_; }
 
 private:
+    class InnerBatches;
     void OpenInnerBatches();
     void CloseInnerBatches();
     template <typename Body>

@@ -188,7 +188,6 @@ void KpatDsmBase::DrawVectorText(const KgeoVectorText& text, KgeoFont* font, Kge
 
 void KpatDsmBase::DrawText(const KgeoVectorText& text)
 {
-    OpenBatch();
+    const KpatDsmBatch batch(*this);
     DrawVectorText(text, nullptr, nullptr, 0);
-    CloseBatch();
 }

@@ -1,5 +1,5 @@
-// KpatPrimitiveBuffer: the one process-wide buffer into which every drawing mode writes the primitive
-// records of the figure it draws, and from which the device, the display list and the figure code read
+// KpatPrimitiveBuffer: the buffer of a thread (one per thread) into which its drawing modes write the
+// primitive records of the figure they draw, and from which the device, the display list and the figure code read
 // them back right after the call. It also holds the scratch areas the modes share: the vertex scratch
 // (outlines under construction, the tool outline of KpatDsmBase::DrawPolygonWithArcs) and the point scratch
 // (the crossing points of one scan line of a hatch fill).
@@ -18,6 +18,11 @@
 // words, the vertex scratch in steps of 64 records; nothing shrinks while a mode lives. A growth that fails
 // leaves the buffer as it was. One buffer per thread: a mode draws into the buffer of the thread it was
 // made on, one drawing operation at a time.
+//
+// A figure is written whole or not at all. A record the stream finds no room for (no memory, or a size no
+// figure can have) cuts the figure: the stream is emptied, the out-of-memory error (772, severe) is posted
+// once, and every later record is refused until the next figure begins (BeginFigure, called by a mode's
+// entry outside a batch). A part of a figure would be a wrong picture; a missing figure comes with its error.
 #pragma once
 
 #include <algorithm>
@@ -82,8 +87,26 @@ public:
     int StreamCapacity() const { return static_cast<int>(stream_.size()); }
     // Enlarges the stream by `blocks` blocks: 1 when done or for blocks <= 0, 0 (unchanged) without memory.
     int GrowStream(int blocks);
-    // Makes room for `words` more words behind the cursor: true when they fit (growing as needed).
-    bool RoomFor(int words);
+    // Makes room for `words` more words behind the cursor: true when they fit (growing as needed). False
+    // when the figure is cut, or is cut now because they cannot fit (no memory, or a count no figure can
+    // have: negative, or past 2^30 words more). Wide, so that callers count a record's words unclipped.
+    bool RoomFor(std::int64_t words);
+
+    // A new figure: the stream emptied and the cut of the last one forgotten.
+    void BeginFigure()
+    {
+        cursor_ = 0;
+        cut_ = false;
+    }
+    // Cuts the figure being written (see above): the stream emptied, the error posted the first time.
+    void CutFigure();
+    bool FigureCut() const { return cut_; }
+    // Takes back the records from word `from` on; the stream of a cut figure stays empty.
+    void TakeBackTo(int from)
+    {
+        if (!cut_)
+            cursor_ = from;
+    }
 
     // The vertex scratch.
     KpatVertex* Vertices() { return vertices_.data(); }
@@ -128,6 +151,7 @@ private:
 
     std::vector<std::int32_t> stream_;
     int cursor_ = 0;
+    bool cut_ = false;
     std::vector<KpatVertex> vertices_;
     int verticesUsed_ = 0;
     std::vector<KgeoPoint> points_;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/k_error_stack.h"
+
 namespace {
 
 // Set on the helpers, and on a calling thread while its Run is in progress: a Run from there runs alone.
@@ -30,9 +32,12 @@ struct KgrThreadPool::State {
     bool stopping = false;
     // The Run in progress.
     const Work* work = nullptr;
+    KErrorLog* errors = nullptr;   // one log per task
     int tasks = 0;
     std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
+    // The lowest task that threw so far (tasks while none has) and its exception: the tasks above it not
+    // yet started are left, those below it still run, as on one thread running the tasks in order.
+    std::atomic<int> failedTask{0};
     std::exception_ptr failure;
     unsigned generation = 0;
     int wanted = 0;   // helpers the Run may take
@@ -42,15 +47,17 @@ struct KgrThreadPool::State {
     void TakeTasks(int slot)
     {
         for (int task = next++; task < tasks; task = next++) {
-            if (failed)
+            if (task > failedTask)
                 continue;
             try {
+                const KErrorCapture capture(errors[task]);
                 (*work)(task, slot);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex);
-                if (!failure)
+                if (task < failedTask) {
+                    failedTask = task;
                     failure = std::current_exception();
-                failed = true;
+                }
             }
         }
     }
@@ -106,6 +113,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
             work(task, 0);
         return;
     }
+    std::vector<KErrorLog> errors(static_cast<std::size_t>(tasks));
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         try {
@@ -116,9 +124,10 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
             helpers = static_cast<int>(s.helpers.size());
         }
         s.work = &work;
+        s.errors = errors.data();
         s.tasks = tasks;
         s.next = 0;
-        s.failed = false;
+        s.failedTask = tasks;
         s.failure = nullptr;
         s.wanted = helpers;
         s.joined = 0;
@@ -129,14 +138,20 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     s.TakeTasks(0);
     inRun = false;
     std::exception_ptr failure;
+    int posted = tasks;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
         s.wanted = s.joined;   // every task is taken: helpers not yet awake stay out
         s.finished.wait(lock, [&] { return s.active == 0; });
         s.work = nullptr;
+        s.errors = nullptr;
         failure = s.failure;
         s.failure = nullptr;
+        if (failure)
+            posted = s.failedTask + 1;   // one thread would have stopped at the failing task
     }
+    for (int task = 0; task < posted; ++task)
+        errors[static_cast<std::size_t>(task)].Post();
     if (failure)
         std::rethrow_exception(failure);
 }

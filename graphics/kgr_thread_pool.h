@@ -4,9 +4,19 @@
 // Run(threads, tasks, work) calls work(task, slot) once for every task 0..tasks-1 and returns when all are
 // done. Tasks are taken in their order by up to `threads` threads, the calling thread among them (slot 0);
 // each other thread has a slot of its own (1..threads-1), so that state kept per slot is used by one thread
-// at a time. The first exception a task throws is thrown again by Run, after every task has been taken or
-// abandoned. A Run called while another is in progress (from a task, or from a second thread) runs its tasks
+// at a time. A Run called while another is in progress (from a task, or from a second thread) runs its tasks
 // on the calling thread alone: the result never depends on the threads.
+//
+// Failures. On the calling thread alone, Run stops at the first task that throws and lets its exception
+// through. Shared, it ends the same way: the exception thrown again is that of the lowest task that threw,
+// every task below it has run, and the tasks above it not yet started are left (those already running when
+// it threw finish, their errors dropped). Run returns or throws once no task is running.
+//
+// Errors. The process-wide error stack (KErrorStack) belongs to the calling thread. On a Run shared among
+// threads, each task posts into an error log of its own (KErrorCapture), and reads that log (what the task
+// posted itself) when it reads the stack. Once no task is running, the calling thread posts the logs in
+// task order, up to the failing task when one threw: the stack is left as running the tasks in order on
+// the calling thread would have left it, whichever threads ran them.
 //
 // The helpers are started as a Run first needs them (at most kMostHelpers) and end with the pool (the
 // shared one: with the process). When a helper cannot be started (std::system_error), the Run's tasks are

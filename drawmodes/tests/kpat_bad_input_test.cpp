@@ -8,9 +8,12 @@
 #include "drawmodes/kpat_dsm_factory.h"
 #include "drawmodes/kpat_dsm_tone.h"
 #include "drawmodes/tests/drawmodes_test_support.h"
+#include "foundation/k_error_stack.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
+#include "geometry/kgeo_status.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_rectangle.h"
 #include "pattern/kpat_square_hole.h"
@@ -33,6 +36,41 @@ TEST_F(BadInput, ALandWithMoreSpokesThanItsPieceTableDrawsTheTable)
         mode->DrawThermalLand(land);
         EXPECT_LE(ReadStream().size(), static_cast<std::size_t>(KpatThermalMaxSpokes));
         delete mode;
+    }
+}
+
+// Record counts no stream can hold, inside a batch: a negative room asked for, and counts whose record
+// size is past any int. Each cuts the figure (the circle before it goes too) with one out-of-memory error,
+// rather than being refused silently or sized by an overflowing sum; the next figure is written whole.
+TEST_F(BadInput, CountsNoRecordCanHaveCutTheFigure)
+{
+    const KpatVertex records[2] = {Point(0, 0), Point(100, 0)};
+    const KgeoPoint points[2] = {{0, 0}, {100, 0}};
+    struct Case {
+        const char* name;
+        void (*add)(KpatDsmBase&, const KpatVertex*, const KgeoPoint*);
+    };
+    const Case cases[] = {
+        {"negative room", [](KpatDsmBase& m, const KpatVertex*, const KgeoPoint*) { EXPECT_EQ(m.PolygonRoom(-1), nullptr); }},
+        {"room past int", [](KpatDsmBase& m, const KpatVertex*, const KgeoPoint*) { EXPECT_EQ(m.PolygonRoom(INT_MAX), nullptr); }},
+        {"vertices, 2^29", [](KpatDsmBase& m, const KpatVertex* r, const KgeoPoint*) { m.AddVertexPolyline(r, 1 << 29, 0); }},
+        {"vertices, 2^30", [](KpatDsmBase& m, const KpatVertex* r, const KgeoPoint*) { m.AddVertexPolyline(r, 1 << 30, 0); }},
+        {"points, int max", [](KpatDsmBase& m, const KpatVertex*, const KgeoPoint* p) { m.AddPolyline(p, INT_MAX, 0); }},
+    };
+    for (const Case& c : cases) {
+        KErrorStack::Clear();
+        KpatDsmBase mode;
+        {
+            const KpatDsmBatch batch(mode);
+            mode.AddCircle(KgeoCircle(KgeoPoint{0, 0}, 500), KpatPrimSolid);
+            c.add(mode, records, points);
+        }
+        EXPECT_TRUE(KpatPrimitiveBuffer::Shared().FigureCut()) << c.name;
+        EXPECT_EQ(KpatPrimitiveBuffer::Shared().Cursor(), 0) << c.name;
+        EXPECT_EQ(KErrorStack::Top(), 0) << c.name;
+        EXPECT_EQ(KErrorStack::CodeAt(0), KgeoStatusNoMemory) << c.name;
+        EXPECT_EQ(mode.DrawOblong(KgeoOblong(KgeoPoint{0, 0}, KgeoPoint{1000, 0}, 100)), 1) << c.name;
+        EXPECT_EQ(Kinds(), "1/1") << c.name;
     }
 }
 
