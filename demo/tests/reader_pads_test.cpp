@@ -1,7 +1,8 @@
-// The pad the board reader gives each emission on the demo board and on the panel that places it twice:
-// the reader takes it from the look-up its shape helper made, and it must be the pad a fresh look-up
-// finds for the emission's primitive, layer and board, through both placements of the panel.
+// The pad the board reader gives each emission on the demo board, on the panel that places it twice and on
+// a panel of two boards: the reader takes it from the look-up its shape helper made, and it must be the pad
+// a fresh look-up finds for the emission's primitive, layer and board, through every placement.
 #include "demo/demo_designs.h"
+#include "demo/demo_large_board.h"
 #include "model/layout/klay_database.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
@@ -91,4 +92,20 @@ TEST(ReaderPads, EachEmissionsPadIsTheOneLookedUpOnBoardAndBothPanelPlacements)
         std::filesystem::copy_file(std::string("../designs/") + name, dir.File(name));
     EXPECT_EQ(PlacementsWithPads(dir.File(kDemoBoardFile), 2).size(), 1u);
     EXPECT_EQ(PlacementsWithPads(dir.File(kDemoPanelFile), 4).size(), 2u);
+}
+
+// A panel of two different boards: each placement's pads come from its own board's library, so the look-up
+// the reader keeps for a layer mapping must be made again when the placement's board changes.
+TEST(ReaderPads, EachEmissionsPadIsTheOneLookedUpOnAPanelOfTwoBoards)
+{
+    TstTempDir dir;
+    std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, dir.File(kDemoBoardFile));
+    {
+        KhbvSchemaScope scope;
+        PkClassTable* classes = scope.AcquireClassTable();
+        ASSERT_TRUE(DemoWriteLargeBoard(dir.File("large.pcb"), classes, 400, 4));
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("mixed.pnl"), classes,
+                                     {{"A", kDemoBoardFile}, {"L", "large.pcb"}, {"B", kDemoBoardFile}}));
+    }
+    EXPECT_EQ(PlacementsWithPads(dir.File("mixed.pnl"), 4).size(), 3u);
 }
