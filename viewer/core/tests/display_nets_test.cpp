@@ -61,15 +61,19 @@ std::vector<std::pair<std::string, std::int32_t>> Entries(const KhbvNetMgr& nets
 
 TEST(DisplayNets, SortTakenFromSortedNetsMatchesTheSortByName)
 {
-    // Names the natural order holds equal ("N01" and "N1"), one name under several assembly numbers, an
-    // empty name, and the assembly nets added in another order than the display nets.
+    // Names whose natural order is not their byte order ("N01" before "N1", "N2" before "N10"), every name
+    // under several assembly numbers (more entries than a sort leaves to insertion, so that an unstable sort
+    // shows), an empty name, and the assembly nets added in another order than the display nets.
     const std::vector<const char*> displayOrder = {"N10", "N01", "", "B2", "N1", "a", "N2", "B10"};
     struct Entry {
         const char* name;
         std::int32_t assembly;
     };
     const std::vector<Entry> assemblyOrder = {{"N1", 2}, {"B10", 1}, {"N01", 1}, {"", 1}, {"N2", 1}, {"N1", 1},
-                                              {"a", 3},  {"N10", 1}, {"B2", 2}, {"N01", 2}, {"B2", 1}};
+                                              {"a", 3},  {"N10", 1}, {"B2", 2}, {"N01", 2}, {"B2", 1},
+                                              {"N2", 5}, {"a", 5},   {"B10", 5}, {"N10", 5}, {"N01", 5},
+                                              {"", 5},   {"B2", 5},  {"N1", 5}, {"N10", 4}, {"", 4},
+                                              {"N2", 4}, {"a", 4},   {"N1", 4}, {"B10", 4}, {"N01", 4}};
     KhbvDispNetMgr display;
     for (const char* name : displayOrder)
         display.FindOrAdd(name);
