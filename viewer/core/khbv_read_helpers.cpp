@@ -101,8 +101,10 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
         if (mapped == nullptr)
             return Missing();
         if (cache != nullptr) {
+            // The look-up is made first: damaged library data that throws there leaves the cache whole.
+            const KhbvPadstkLookup lookup(*database);
             *cache = {layerArgument, *database, mapped, map};
-            cache->lookup = KhbvPadstkLookup(*database);
+            cache->lookup = lookup;
         }
     }
     *layer = KlayClassCast<KtechLayer>(mapped);
