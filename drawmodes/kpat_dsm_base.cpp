@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -41,7 +40,7 @@ void KpatDsmBase::SetDefaultFonts(KgeoFont* font, KgeoFont* wideFont)
 void KpatDsmBase::Enter()
 {
     if (batch_ == 0)
-        Buffer().SetCursor(0);
+        Buffer().BeginFigure();
     Buffer().SetVerticesUsed(0);
 }
 
@@ -208,10 +207,8 @@ void KpatDsmBase::AddScanSegments(int count, double angle, int& direction)
     KpatPrimitiveBuffer& b = Buffer();
     std::vector<KgeoPoint>& points = b.Points();
     count = std::clamp(count, 0, static_cast<int>(points.size()));
-    if (!b.RoomFor(6 * count + 8)) {
-        std::puts("Error");
+    if (!b.RoomFor(6 * count + 8))
         return;
-    }
     std::sort(points.begin(), points.begin() + count,
               [](const KgeoPoint& p, const KgeoPoint& q) { return p.x < q.x; });
     const int pairs = count / 2;

@@ -10,7 +10,8 @@
 // entry outside a batch the stream holds exactly the records of that figure. Operations that draw a
 // composite figure through other entries (texts, dimensions, the simple mode) empty the stream once, set
 // the batch flag, call the inner entries (which append) and clear the flag (to 0, not to its old value).
-// The emitters (Add*) only append.
+// The emitters (Add*) only append. A record the stream has no room for cuts the figure: the stream is
+// emptied and refuses the rest of it, with the out-of-memory error posted (kpat_primitive_buffer.h).
 //
 // States of a mode: live (counted by the buffer) from construction to destruction; batch open while the
 // batch flag is 1. Not re-entrant: the buffer is process-wide.
@@ -113,9 +114,10 @@ public:
     // Non-virtual emitters of vertex lists and their helpers.
     void AddVertexPolyline(const KpatVertex* records, int count, int value);
     void AddVertexPolygon(const KpatVertex* records, int count, int value);
-    // A polygon record written in place: room in the stream for up to `most` records (null without
-    // memory), which the caller fills; FinishVertexPolygon then ends the record with the `count` records
-    // written, as AddVertexPolygon would have written them from elsewhere.
+    // A polygon record written in place: room in the stream for up to `most` records, which the caller
+    // fills; FinishVertexPolygon then ends the record with the `count` records written, as AddVertexPolygon
+    // would have written them from elsewhere. Null when the figure is cut (the stream found no room for
+    // them now or for a record before: see kpat_primitive_buffer.h); nothing of the figure is written then.
     KpatVertex* PolygonRoom(int most);
     void FinishVertexPolygon(KpatVertex* records, int count, int value);
     // Applies the minimum arc length to a record list in place; count in and out.
@@ -152,7 +154,8 @@ protected:
     // The filled box of a reversed text with its strokes cut out; the strokes of a text with a stroke width
     // are the stream's records from textStart on (kpat_dsm_knockout.cpp).
     void DrawReversedBox(const KgeoVectorText& text, int textStart);
-    // The header and the records of a vertex list; kind 0 or 1.
+    // The header and the records of a vertex list; kind 0 or 1. Nothing is written when the figure is cut
+    // (no room for the record now or for one before: Buffer().FigureCut()).
     void AddVertexRecord(std::int32_t kind, const KpatVertex* records, int count, int value);
 
 private:

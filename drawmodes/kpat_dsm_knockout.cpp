@@ -28,7 +28,7 @@ std::vector<KpatPolyline> TakeStrokes(KpatPrimitiveBuffer& b, int from)
             strokes.emplace_back(reinterpret_cast<const KpatVertex*>(b.Words() + pos + 4), (length - 4) / 4);
         pos += length;
     }
-    b.SetCursor(from);
+    b.TakeBackTo(from);
     return strokes;
 }
 
@@ -36,6 +36,8 @@ std::vector<KpatPolyline> TakeStrokes(KpatPrimitiveBuffer& b, int from)
 
 void KpatDsmBase::DrawReversedBox(const KgeoVectorText& text, int textStart)
 {
+    if (Buffer().FigureCut())
+        return;   // the text is dropped whole: nothing is cut out of what is not there
     KgeoPolygon outline;
     if (text.OutlinePolygon(&outline) == 0 || outline.PointCount() < 3)
         return;
@@ -64,7 +66,7 @@ void KpatDsmBase::DrawReversedBox(const KgeoVectorText& text, int textStart)
             else
                 delete all.Items()[i];
         }
-        b.SetCursor(textStart);
+        b.TakeBackTo(textStart);
         draw.SetBatchFlag(0);
     }
     KObjArray<KgeoFigure> pieces;

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "drawmodes/kpat_tool_outline.h"
-#include "foundation/k_error_stack.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
-#include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
@@ -158,7 +156,7 @@ void KpatDsmWide::DropChains()
     KpatSecondSide::Shared().SetCount(0);
     Buffer().SetVerticesUsed(0);
     chainsCut_ = false;
-    KReportSevereError(KgeoStatusNoMemory);
+    Buffer().CutFigure();
 }
 
 void KpatDsmWide::CloseChains()
@@ -172,14 +170,17 @@ void KpatDsmWide::CloseChains()
     if (emitter_ == &KpatDsmBase::AddVertexPolygon) {
         KpatSecondSide& right = KpatSecondSide::Shared();
         KpatPrimitiveBuffer& b = Buffer();
-        if (KpatVertex* out = PolygonRoom(b.VerticesUsed() + right.Count())) {
-            const int n = b.VerticesUsed();
-            std::copy(b.Vertices(), b.Vertices() + n, out);
-            FinishVertexPolygon(out, n + WriteReversed(right.Records(), right.Count(), out + n), KpatPrimSolid);
-            right.SetCount(0);
-            b.SetVerticesUsed(0);
+        KpatVertex* out = PolygonRoom(b.VerticesUsed() + right.Count());
+        if (out == nullptr) {   // the figure is cut: nothing more of it is written
+            DropChains();
             return;
         }
+        const int n = b.VerticesUsed();
+        std::copy(b.Vertices(), b.Vertices() + n, out);
+        FinishVertexPolygon(out, n + WriteReversed(right.Records(), right.Count(), out + n), KpatPrimSolid);
+        right.SetCount(0);
+        b.SetVerticesUsed(0);
+        return;
     }
     // An outline without its second side is no outline: without memory to join them, the whole outline goes.
     if (!AppendReversedSecondSide()) {

@@ -140,8 +140,9 @@ public:
             chainsCut_ = true;
     }
     // Emits the left chain (after the reversed right chain) and empties both. An outline cut short by
-    // an append without memory, or whose sides cannot be joined for want of memory, is dropped whole
-    // (nothing emitted) and the out-of-memory error posted: a part of an outline is a wrong picture.
+    // an append without memory, or whose sides cannot be joined or written for want of memory, cuts the
+    // figure (kpat_primitive_buffer.h): nothing of it is written and the out-of-memory error is posted, as
+    // a part of an outline, or a figure without one of its outlines, is a wrong picture.
     void CloseChains();
 
 protected:
@@ -154,7 +155,7 @@ private:
     void DrawPatternedRun(const KpatVertex* records, int count, const KpatPolyline& polyline, bool square);
     void DrawFilletOutline(const KpatFillet& fillet, bool square);
 
-    // Empties both chains and posts the out-of-memory error.
+    // Empties both chains and cuts the figure.
     void DropChains();
 
     Emitter emitter_ = &KpatDsmBase::AddVertexPolyline;

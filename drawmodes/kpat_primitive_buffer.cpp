@@ -4,6 +4,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "foundation/k_error_stack.h"
+#include "geometry/kgeo_status.h"
+
 KpatPrimitiveBuffer& KpatPrimitiveBuffer::Shared()
 {
     // One per thread: display lists are built on several threads at once, each with draw modes of its own.
@@ -29,6 +32,7 @@ void KpatPrimitiveBuffer::Allocate()
     vertices_.assign(kStartVertices, KpatVertex{});
     points_.assign(kStartPoints, KgeoPoint{0, 0});
     cursor_ = 0;
+    cut_ = false;
     verticesUsed_ = 0;
 }
 
@@ -57,12 +61,25 @@ int KpatPrimitiveBuffer::GrowStream(int blocks)
 
 bool KpatPrimitiveBuffer::RoomFor(int words)
 {
+    if (cut_)
+        return false;
     const long long d = static_cast<long long>(cursor_) + words - StreamCapacity();
     if (d < 0)
         return true;
-    if (d > (1LL << 30))
-        return false;   // a count no figure can have: refused rather than allocated
-    return GrowStream(static_cast<int>(d / kStreamBlock) + 1) != 0;
+    // A count no figure can have is refused rather than allocated.
+    if (d <= (1LL << 30) && GrowStream(static_cast<int>(d / kStreamBlock) + 1) != 0)
+        return true;
+    CutFigure();
+    return false;
+}
+
+void KpatPrimitiveBuffer::CutFigure()
+{
+    cursor_ = 0;
+    if (cut_)
+        return;
+    cut_ = true;
+    KReportSevereError(KgeoStatusNoMemory);
 }
 
 int KpatGrowRecords(std::vector<KpatVertex>& records, int used, int n)

@@ -18,6 +18,11 @@
 // words, the vertex scratch in steps of 64 records; nothing shrinks while a mode lives. A growth that fails
 // leaves the buffer as it was. One buffer per thread: a mode draws into the buffer of the thread it was
 // made on, one drawing operation at a time.
+//
+// A figure is written whole or not at all. A record the stream finds no room for (no memory, or a size no
+// figure can have) cuts the figure: the stream is emptied, the out-of-memory error (772, severe) is posted
+// once, and every later record is refused until the next figure begins (BeginFigure, called by a mode's
+// entry outside a batch). A part of a figure would be a wrong picture; a missing figure comes with its error.
 #pragma once
 
 #include <algorithm>
@@ -82,8 +87,25 @@ public:
     int StreamCapacity() const { return static_cast<int>(stream_.size()); }
     // Enlarges the stream by `blocks` blocks: 1 when done or for blocks <= 0, 0 (unchanged) without memory.
     int GrowStream(int blocks);
-    // Makes room for `words` more words behind the cursor: true when they fit (growing as needed).
+    // Makes room for `words` more words behind the cursor: true when they fit (growing as needed). False
+    // when the figure is cut, or is cut now because they cannot fit.
     bool RoomFor(int words);
+
+    // A new figure: the stream emptied and the cut of the last one forgotten.
+    void BeginFigure()
+    {
+        cursor_ = 0;
+        cut_ = false;
+    }
+    // Cuts the figure being written (see above): the stream emptied, the error posted the first time.
+    void CutFigure();
+    bool FigureCut() const { return cut_; }
+    // Takes back the records from word `from` on; the stream of a cut figure stays empty.
+    void TakeBackTo(int from)
+    {
+        if (!cut_)
+            cursor_ = from;
+    }
 
     // The vertex scratch.
     KpatVertex* Vertices() { return vertices_.data(); }
@@ -128,6 +150,7 @@ private:
 
     std::vector<std::int32_t> stream_;
     int cursor_ = 0;
+    bool cut_ = false;
     std::vector<KpatVertex> vertices_;
     int verticesUsed_ = 0;
     std::vector<KgeoPoint> points_;

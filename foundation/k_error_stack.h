@@ -1,7 +1,9 @@
 // KErrorStack: the process-wide stack of (message number, severity) pairs through which the foundation and
 // the persistent classes built on it report failures instead of throwing. It keeps the three most recent
 // entries; pushing onto a full stack drops the oldest. The viewer core reads it after a failed operation
-// and shows the texts of the numbers (KMsgOut). Unlocked: used from the UI thread only.
+// and shows the texts of the numbers (KMsgOut). Unlocked: used from the UI thread only. Work shared out to
+// other threads posts into an error log of its own (KErrorCapture, below), which the UI thread posts here
+// once the work is done.
 #pragma once
 
 #include <cstdint>
@@ -44,3 +46,37 @@ public:
 // Push (number, 2) and (number, 4) respectively; both return 0 so that callers can `return KReportError(n);`.
 int KReportError(std::int32_t number);
 int KReportSevereError(std::int32_t number);
+
+// The errors a piece of work posted while it was captured: what a stack would hold had they been pushed
+// onto it (its newest Capacity() entries, and whether the work cleared the stack before them).
+class KErrorLog {
+public:
+    // Hands the entries, oldest first, to the calling thread's stack (the process-wide one, or the log
+    // of a capture in progress there), cleared first when the work cleared: that stack is left as the
+    // work's own pushes and clears would have left it.
+    void Post() const;
+
+private:
+    friend class KErrorStack;
+    void Push(std::int32_t number, std::int32_t severity);
+    void Clear();
+
+    std::int32_t numbers_[KErrorStack::kCapacity] = {};
+    std::int32_t severities_[KErrorStack::kCapacity] = {};
+    int count_ = 0;
+    bool cleared_ = false;
+};
+
+// While a capture lives, the KErrorStack calls of its thread (pushes, clears, reads) go to its log instead
+// of the process-wide stack; captures of one thread nest, the newest taking them. Made and destroyed on one
+// thread, newest first.
+class KErrorCapture {
+public:
+    explicit KErrorCapture(KErrorLog& log);
+    ~KErrorCapture();
+    KErrorCapture(const KErrorCapture&) = delete;
+    KErrorCapture& operator=(const KErrorCapture&) = delete;
+
+private:
+    KErrorLog* const outer_;
+};

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/k_error_stack.h"
+
 namespace {
 
 // Set on the helpers, and on a calling thread while its Run is in progress: a Run from there runs alone.
@@ -30,6 +32,7 @@ struct KgrThreadPool::State {
     bool stopping = false;
     // The Run in progress.
     const Work* work = nullptr;
+    KErrorLog* errors = nullptr;   // one log per task
     int tasks = 0;
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
@@ -45,6 +48,7 @@ struct KgrThreadPool::State {
             if (failed)
                 continue;
             try {
+                const KErrorCapture capture(errors[task]);
                 (*work)(task, slot);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex);
@@ -106,6 +110,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
             work(task, 0);
         return;
     }
+    std::vector<KErrorLog> errors(static_cast<std::size_t>(tasks));
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         try {
@@ -116,6 +121,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
             helpers = static_cast<int>(s.helpers.size());
         }
         s.work = &work;
+        s.errors = errors.data();
         s.tasks = tasks;
         s.next = 0;
         s.failed = false;
@@ -134,9 +140,12 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.wanted = s.joined;   // every task is taken: helpers not yet awake stay out
         s.finished.wait(lock, [&] { return s.active == 0; });
         s.work = nullptr;
+        s.errors = nullptr;
         failure = s.failure;
         s.failure = nullptr;
     }
+    for (const KErrorLog& log : errors)
+        log.Post();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -8,6 +8,11 @@
 // abandoned. A Run called while another is in progress (from a task, or from a second thread) runs its tasks
 // on the calling thread alone: the result never depends on the threads.
 //
+// Errors. The process-wide error stack (KErrorStack) belongs to the calling thread. On a Run shared among
+// threads, each task posts into an error log of its own (KErrorCapture); once every task is done, the
+// calling thread posts the logs in task order: the stack is left as running the tasks in order on the
+// calling thread would have left it, whichever threads ran them.
+//
 // The helpers are started as a Run first needs them (at most kMostHelpers) and end with the pool (the
 // shared one: with the process). When a helper cannot be started (std::system_error), the Run's tasks are
 // taken by the helpers already there and the calling thread.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(KErrorStack, EmptyStackAnswersZero)
 {
     KErrorStack::Clear();
@@ -36,4 +39,76 @@ TEST(KErrorStack, ReportersPushTheirSeverityAndReturnZero)
     EXPECT_EQ(KErrorStack::SeverityAt(0), KSeveritySevere);
     EXPECT_EQ(KErrorStack::CodeAt(1), 20004);
     EXPECT_EQ(KErrorStack::SeverityAt(1), KSeverityError);
+}
+
+namespace {
+
+// The stack as text, newest first: "Top: code/severity ...".
+std::string StackText()
+{
+    std::string out = std::to_string(KErrorStack::Top()) + ":";
+    for (int n = 0; n <= KErrorStack::Top(); ++n)
+        out += " " + std::to_string(KErrorStack::CodeAt(n)) + "/" + std::to_string(KErrorStack::SeverityAt(n));
+    return out;
+}
+
+// Plays a script of calls: a number pushes (number, number % 4 + 1), 0 clears.
+void Play(const std::vector<int>& script)
+{
+    for (int step : script) {
+        if (step == 0)
+            KErrorStack::Clear();
+        else
+            KErrorStack::Push(step, step % 4 + 1);
+    }
+}
+
+}  // namespace
+
+// Work captured into a log and posted later leaves the stack as the same calls made on it directly, from
+// any stack it finds: fewer entries than the stack holds, more, a clear among them, a capture inside a
+// capture (whose log posts into the outer one). While it captures, the thread reads its log.
+TEST(KErrorStack, ACapturedLogPostedLaterLeavesTheStackAsDirectCallsWould)
+{
+    const std::vector<std::vector<int>> scripts = {
+        {}, {11}, {11, 12}, {11, 12, 13, 14, 15}, {11, 0}, {11, 12, 0, 13}, {0}, {11, 12, 13, 0, 14, 15, 16, 17},
+    };
+    for (const std::vector<int>& before : {std::vector<int>{}, std::vector<int>{901, 902, 903}}) {
+        for (const std::vector<int>& script : scripts) {
+            KErrorStack::Clear();
+            Play(script);
+            const std::string alone = StackText();
+            KErrorStack::Clear();
+            Play(before);
+            Play(script);
+            const std::string direct = StackText();
+
+            KErrorStack::Clear();
+            Play(before);
+            KErrorLog log;
+            {
+                const KErrorCapture capture(log);
+                Play(script);
+                EXPECT_EQ(StackText(), alone) << "the capturing thread reads its own log";
+            }
+            EXPECT_EQ(StackText(), before.empty() ? "-1:" : "2: 903/4 902/3 901/2") << "nothing posted before Post";
+            log.Post();
+            EXPECT_EQ(StackText(), direct);
+
+            KErrorStack::Clear();
+            Play(before);
+            KErrorLog outer;
+            {
+                const KErrorCapture outerCapture(outer);
+                KErrorLog inner;
+                {
+                    const KErrorCapture innerCapture(inner);
+                    Play(script);
+                }
+                inner.Post();
+            }
+            outer.Post();
+            EXPECT_EQ(StackText(), direct) << "nested";
+        }
+    }
 }

@@ -3,49 +3,21 @@
 // posted, never written cut short.
 #include "drawmodes/kpat_dsm_draw.h"
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "drawmodes/tests/drawmodes_test_support.h"
+#include "drawmodes/tests/exhaustion/large_failures.h"
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_status.h"
-#include "testing/replaced_allocator.h"
 
 namespace {
 
-// The next g_largeFailures C++ allocations of at least this many bytes fail: the chains' growth beyond
-// their start size of 1024 records, not the small blocks of the figures. A chain tries to grow at every
-// append once it is full, so each failure loses one record in the middle of the outline, and the chains
-// grow again after the last.
+// The chains' growth beyond their start size of 1024 records fails, not the small blocks of the figures.
+// A chain tries to grow at every append once it is full, so each failure loses one record in the middle
+// of the outline, and the chains grow again after the last.
 constexpr std::size_t kLargeAllocation = 16 * 1024;
 constexpr int kLargeFailures = 64;
-int g_largeFailures = 0;
-
-// Arms the failures for one draw; whatever way the draw ends (an exception, a failed assertion), the
-// failures left are taken back, so that no later test of this binary meets them.
-class LargeFailures {
-public:
-    explicit LargeFailures(int n) { g_largeFailures = n; }
-    ~LargeFailures() { g_largeFailures = 0; }
-    LargeFailures(const LargeFailures&) = delete;
-    LargeFailures& operator=(const LargeFailures&) = delete;
-    int Left() const { return g_largeFailures; }
-};
-
-}  // namespace
-
-void* HbvTestAllocate(std::size_t bytes)
-{
-    if (g_largeFailures > 0 && bytes >= kLargeAllocation) {
-        --g_largeFailures;
-        return nullptr;
-    }
-    return std::malloc(bytes ? bytes : 1);
-}
-
-namespace {
 
 using ChainExhaustion = DrawModesTest;
 
@@ -89,7 +61,7 @@ TEST_F(ChainExhaustion, AnOutlineCutShortIsDroppedWholeWithTheOutOfMemoryError)
         else if (c.failing == Failing::Right)
             KpatPrimitiveBuffer::Shared().ReserveVertices(4096);
         {
-            const LargeFailures failures(kLargeFailures);
+            const LargeFailures failures(kLargeFailures, kLargeAllocation);
             mode->DrawPolyline(track);
             EXPECT_EQ(failures.Left(), 0) << c.name;
         }
