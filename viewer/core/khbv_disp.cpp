@@ -5,6 +5,9 @@
 #include "foundation/k_sort.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 void KhbvDisp::CopySettings(const KhbvDisp& other)
 {
@@ -116,4 +119,35 @@ void KhbvNetMgr::SortByName()
     std::stable_sort(nets_.begin(), nets_.end(), [](const KhbvDispNet* a, const KhbvDispNet* b) {
         return KhbvCompareNetNames(*a, *b) < 0;
     });
+}
+
+void KhbvNetMgr::SortByNameAs(const KhbvNetMgr& sorted)
+{
+    // Each name of the sorted manager ranks by the first of its run of names the net order holds equal
+    // (only two empty names are, today), so that two entries here compare by rank as their names do. The
+    // ranks are kept by the nets' addresses, in address order for a binary search.
+    std::vector<std::pair<const KhbvDispNet*, int>> rankOf;
+    rankOf.reserve(sorted.nets_.size());
+    int rank = 0;
+    for (std::size_t i = 0; i < sorted.nets_.size(); ++i) {
+        if (i > 0 && KhbvCompareNetNames(*sorted.nets_[i - 1], *sorted.nets_[i]) != 0)
+            rank = static_cast<int>(i);
+        rankOf.emplace_back(sorted.nets_[i], rank);
+    }
+    std::sort(rankOf.begin(), rankOf.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    std::vector<std::pair<int, KhbvDispNet*>> ranked;
+    ranked.reserve(nets_.size());
+    for (KhbvDispNet* net : nets_) {
+        const KhbvDispNet* twin = sorted.Find(net->Name().Text());
+        if (twin == nullptr) {
+            SortByName();
+            return;
+        }
+        const auto at = std::lower_bound(rankOf.begin(), rankOf.end(), twin,
+                                         [](const auto& entry, const KhbvDispNet* key) { return std::less<>()(entry.first, key); });
+        ranked.emplace_back(at->second, net);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+        nets_[i] = ranked[i].second;
 }

@@ -169,6 +169,10 @@ public:
     void DeleteAll();
     // Natural order of names (digit runs by value); entries without a name last.
     void SortByName();
+    // The same order (stable, as SortByName) taken from a manager sorted by name that holds each of these
+    // names with the number 0: names compare there once, not once per entry here. Sorts by name when one is
+    // missing there.
+    void SortByNameAs(const KhbvNetMgr& sorted);
 
 private:
     std::vector<KhbvDispNet*> nets_;

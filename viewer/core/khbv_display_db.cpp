@@ -44,14 +44,6 @@ const char* KhbvInternText(const char* text)
     return interned;
 }
 
-void KhbvIncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBox& box)
-{
-    if (extent == nullptr)
-        extent = std::make_unique<KgeoBox>(box);
-    else
-        extent->Include(box);
-}
-
 namespace {
 
 KgeoBox BoxOf(const KgeoFigure& figure)
@@ -61,10 +53,32 @@ KgeoBox BoxOf(const KgeoFigure& figure)
     return KgeoBox(rep);
 }
 
-void IncludeFigures(std::unique_ptr<KgeoBox>& extent, const KhbvDBPrim& prim)
+// The box that holds every figure of a primitive; false when it has none.
+bool FiguresBox(const KhbvDBPrim& prim, KgeoBoxRep* box)
 {
-    for (int i = 0; i < prim.FigureCount(); ++i)
-        KhbvIncludeBox(extent, BoxOf(*prim.FigureAt(i)));
+    for (int i = 0; i < prim.FigureCount(); ++i) {
+        KgeoBoxRep rep;
+        prim.FigureAt(i)->BoundingBox(&rep);
+        if (i == 0)
+            *box = rep;
+        else
+            box->Include(rep);
+    }
+    return prim.FigureCount() > 0;
+}
+
+// Grows an owned extent (made from the box when there is none yet) to the corners' minimum and maximum,
+// in place: a union of boxes does not depend on the order in which they come.
+void IncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
+{
+    if (extent == nullptr) {
+        extent = std::make_unique<KgeoBox>(box);
+        return;
+    }
+    extent->x1 = std::min(extent->x1, box.x1);
+    extent->y1 = std::min(extent->y1, box.y1);
+    extent->x2 = std::max(extent->x2, box.x2);
+    extent->y2 = std::max(extent->y2, box.y2);
 }
 
 template <class T>
@@ -276,8 +290,15 @@ const KhbvPickIndex& KhbvDBLayer::PickIndex() const
 // additions that leave the chain alone, and an insertion replaces the remembered noun).
 int KhbvDBLayer::AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim)
 {
+    KgeoBoxRep box;
+    return AddMeasuredPrim(pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
+}
+
+int KhbvDBLayer::AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
+{
     pickIndex_.reset();
-    IncludeFigures(extent_, *prim);
+    if (box != nullptr)
+        IncludeBox(extent_, *box);
     const bool lonely = pattern.Clearance() == 2 && pattern.Kind() != KhbvKindArea;
     if (!lonely && lastNoun_ != nullptr && lastNoun_->Describes(pattern)) {
         lastNoun_->Prims().Append(prim);
@@ -319,15 +340,10 @@ KhbvDisplayDB::~KhbvDisplayDB()
     layers_.DeleteAll();
 }
 
-void KhbvDisplayDB::Include(const KgeoBox& box)
-{
-    KhbvIncludeBox(extent_, box);
-}
-
 int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim)
 {
-    // The layer's extent takes the primitive's figures and the database's extent the layer's: each box is
-    // measured once.
+    // The primitive's figures are measured once; their box grows the layer's extent and the database's,
+    // which so stays the union of the layers' extents.
     const char* name = layerName != nullptr ? layerName : "";
     auto matches = [&](const KhbvDBLayer* layer) {
         return layer->DataSide() == dataSide && std::strcmp(layer->Name() != nullptr ? layer->Name() : "", name) == 0;
@@ -343,9 +359,11 @@ int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const K
         layer = new KhbvDBLayer(name, dataSide);
         layers_.Append(layer);
     }
-    layer->AddPrim(pattern, prim);
-    if (layer->Extent() != nullptr)
-        Include(*layer->Extent());
+    KgeoBoxRep box;
+    const bool measured = FiguresBox(*prim, &box);
+    layer->AddMeasuredPrim(pattern, prim, measured ? &box : nullptr);
+    if (measured)
+        IncludeBox(extent_, box);
     lastLayer_ = layer;
     return 1;
 }

@@ -199,6 +199,8 @@ public:
 
     // Takes the primitive into the noun of its template (a new noun when none fits); 1.
     int AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim);
+    // The same with the box of the primitive's figures measured already (null when it has none).
+    int AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
     // Every noun and the extent go; the layer stays.
     void Clear();
     // Where its primitives lie, made on first use after a change.
@@ -276,7 +278,6 @@ private:
                         const KgeoBox& pickFigure, int start, int* running);
     int HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,
                  const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running);
-    void Include(const KgeoBox& box);
 
     KChain layers_;
     std::unique_ptr<KgeoBox> extent_;
@@ -297,7 +298,5 @@ private:
     KhbvDBLayer* lastLayer_ = nullptr;   // the layer of the last addition
 };
 
-// Grows an owned box by another (made from the first).
-void KhbvIncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBox& box);
 // Whether a figure counts as hit by a pick (the display database's rules, by type code).
 bool KhbvFigureHit(const KgeoFigure& figure, const KgeoPoint& point, const KgeoBox& pickBox, const KgeoBox& pickFigure);

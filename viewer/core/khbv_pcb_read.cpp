@@ -620,7 +620,7 @@ int KhbvPcbRead::BuildNets(KhbvDisplayDB& database)
     if (!addNets(Database(), {0}))
         return 0;
     nets.SortByName();
-    assemblyNets.SortByName();
+    assemblyNets.SortByNameAs(nets);   // every assembly net's name is a display net's
     for (int i = 0; i < nets.Count(); ++i)
         nets.At(i)->SetKey(i + 2);
     return 1;

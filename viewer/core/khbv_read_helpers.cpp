@@ -100,11 +100,19 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
             mapped = nav.MapLayerDown(mapped, id);
         if (mapped == nullptr)
             return Missing();
-        if (cache != nullptr)
+        if (cache != nullptr) {
             *cache = {layerArgument, *database, mapped, map};
+            cache->lookup = KhbvPadstkLookup(*database);
+        }
     }
     *layer = KlayClassCast<KtechLayer>(mapped);
     return *layer != nullptr || Missing();
+}
+
+// The padstack look-up of the database PadSetup answered: the cache's (set up for that database), else a new one.
+KhbvPadstkLookup LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database)
+{
+    return cache != nullptr ? cache->lookup : KhbvPadstkLookup(database);
 }
 
 }  // namespace
@@ -221,7 +229,7 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
         KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return KhbvNoShapes();
     }
-    const KhbvPadstkLookup lookup(database);
+    const KhbvPadstkLookup lookup = LookupOf(cache, database);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
     if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
         return KhbvNoShapes();
@@ -289,7 +297,7 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
-    const KhbvPadstkLookup lookup(database);
+    const KhbvPadstkLookup lookup = LookupOf(cache, database);
     KhbvLayerPad found;
     if (virtualPadCheck != 0) {
         found = lookup.LayerPadOf(item, layer);

@@ -40,6 +40,8 @@ struct KhbvPlacementCache {
     const KtechLayer* padLayer = nullptr;
     KlayDatabase* padDatabase = nullptr;
     KlayPadTemp* pad = nullptr;
+    // The padstack look-up of `database`, set up with each new layer mapping rather than for every pad.
+    KhbvPadstkLookup lookup{nullptr};
 
     // The pad the last call found for that item, layer and database; false when it looked up another.
     bool KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer, const KlayDatabase* database,

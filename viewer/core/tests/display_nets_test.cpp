@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 TEST(DisplayNets, EqualityNeedsTheSameNameAndAssembly)
@@ -43,4 +45,50 @@ TEST(DisplayNets, SortPutsNamedNetsInNaturalOrderThenUnnamedOnes)
         names.emplace_back(nets.At(i)->Name().Text() != nullptr ? nets.At(i)->Name().Text() : "");
     EXPECT_EQ(names, (std::vector<std::string>{"N1", "N2", "N10", ""}));
     EXPECT_EQ(KhbvCompareNetNames(*nets.At(3), KhbvDispNet(nullptr, 0)), 0);
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::int32_t>> Entries(const KhbvNetMgr& nets)
+{
+    std::vector<std::pair<std::string, std::int32_t>> out;
+    for (int i = 0; i < nets.Count(); ++i)
+        out.emplace_back(nets.At(i)->Name().Text() != nullptr ? nets.At(i)->Name().Text() : "", nets.At(i)->Value());
+    return out;
+}
+
+}  // namespace
+
+TEST(DisplayNets, SortTakenFromSortedNetsMatchesTheSortByName)
+{
+    // Names the natural order holds equal ("N01" and "N1"), one name under several assembly numbers, an
+    // empty name, and the assembly nets added in another order than the display nets.
+    const std::vector<const char*> displayOrder = {"N10", "N01", "", "B2", "N1", "a", "N2", "B10"};
+    struct Entry {
+        const char* name;
+        std::int32_t assembly;
+    };
+    const std::vector<Entry> assemblyOrder = {{"N1", 2}, {"B10", 1}, {"N01", 1}, {"", 1}, {"N2", 1}, {"N1", 1},
+                                              {"a", 3},  {"N10", 1}, {"B2", 2}, {"N01", 2}, {"B2", 1}};
+    KhbvDispNetMgr display;
+    for (const char* name : displayOrder)
+        display.FindOrAdd(name);
+    display.SortByName();
+    struct Case {
+        const char* what;
+        std::vector<Entry> extra;   // assembly nets besides those of the display nets
+    };
+    for (const Case& c : {Case{"every name a display net's", {}}, Case{"a name missing there", {{"N3", 1}}}}) {
+        KhbvNetMgr byName;
+        KhbvNetMgr taken;
+        for (const std::vector<Entry>* list : {&assemblyOrder, &c.extra}) {
+            for (const Entry& e : *list) {
+                byName.FindOrAdd(e.name, e.assembly);
+                taken.FindOrAdd(e.name, e.assembly);
+            }
+        }
+        byName.SortByName();
+        taken.SortByNameAs(display);
+        EXPECT_EQ(Entries(taken), Entries(byName)) << c.what;
+    }
 }
