@@ -1,6 +1,7 @@
 // The display lists of a viewer context: see khbv_display_lists.h.
 #include "viewer/core/khbv_display_lists.h"
 
+#include "foundation/k_error_stack.h"
 #include "foundation/k_mb_code_set.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
@@ -18,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -265,15 +267,45 @@ void BuildOnOneThread(KgrDisplayList& list, KhbvDisplayDB& database, const std::
         converter.Convert(list, *p.layer, p.key);
 }
 
+// A piece's run of one layer's primitives, and the errors posted while it was converted. The one-thread
+// build converts the layers in plan order, each whole: its errors come segment by segment in that order.
+struct Segment {
+    std::size_t at = 0;       // the layer's plan position
+    std::int64_t from = 0;    // the layer's primitives `from` to `to` (exclusive)
+    std::int64_t to = 0;
+    std::size_t told = 0;     // the segment's place in the one-thread build's order
+    KErrorLog errors;
+};
+
 // A run of one group's primitives (counted over its layers in order), converted by one thread into a part of
 // the list of its own.
 struct Piece {
-    const KeyGroup* group;
-    std::int64_t from;
-    std::int64_t to;
+    const KeyGroup* group = nullptr;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    std::vector<Segment> segments;   // in plan order
     // The plan position after which the part first held the key (the plan's size while it holds none).
     std::size_t firstRecordAt = 0;
+    std::size_t reached = 0;   // segments whose conversion began
+    std::exception_ptr failure;
 };
+
+// The piece's runs of the group's layers, empty runs left out.
+std::vector<Segment> SegmentsOf(const KeyGroup& group, std::int64_t from, std::int64_t to)
+{
+    std::vector<Segment> segments;
+    std::int64_t start = 0;   // of the layer in the group
+    for (std::size_t l = 0; l < group.layers.size() && start < to; start += group.counts[l], ++l) {
+        const std::int64_t end = start + group.counts[l];
+        if (end <= from || end == start)
+            continue;
+        Segment& segment = segments.emplace_back();
+        segment.at = group.layers[l];
+        segment.from = std::max(from, start) - start;
+        segment.to = std::min(to, end) - start;
+    }
+    return segments;
+}
 
 // Each group in pieces of at most `most` primitives, cut evenly; the pieces of a group in its order.
 std::vector<Piece> CutIntoPieces(const std::vector<KeyGroup>& groups, std::int64_t most)
@@ -281,26 +313,87 @@ std::vector<Piece> CutIntoPieces(const std::vector<KeyGroup>& groups, std::int64
     std::vector<Piece> pieces;
     for (const KeyGroup& group : groups) {
         const std::int64_t count = std::max<std::int64_t>(1, (group.primitives + most - 1) / most);
-        for (std::int64_t i = 0; i < count; ++i)
-            pieces.push_back({&group, group.primitives * i / count, group.primitives * (i + 1) / count});
+        for (std::int64_t i = 0; i < count; ++i) {
+            Piece& piece = pieces.emplace_back();
+            piece.group = &group;
+            piece.from = group.primitives * i / count;
+            piece.to = group.primitives * (i + 1) / count;
+            piece.segments = SegmentsOf(group, piece.from, piece.to);
+        }
     }
     return pieces;
 }
 
-// Converts a piece into `part`, layer by layer.
+// Where a segment is kept: its piece and its place there.
+struct SegmentAt {
+    std::size_t piece;
+    std::size_t segment;
+};
+
+// The pieces' segments in the order the one-thread build converts them: by plan position, the pieces of a
+// layer in their order. Numbers each segment's place.
+std::vector<SegmentAt> TellingOrder(std::vector<Piece>& pieces)
+{
+    std::vector<SegmentAt> order;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        for (std::size_t s = 0; s < pieces[p].segments.size(); ++s)
+            order.push_back({p, s});
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const SegmentAt& a, const SegmentAt& b) {
+        return pieces[a.piece].segments[a.segment].at < pieces[b.piece].segments[b.segment].at;
+    });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        pieces[order[i].piece].segments[order[i].segment].told = i;
+    return order;
+}
+
+// A piece's place in the one-thread build's order: that of its segment whose conversion began last (where a
+// failed piece stopped), or of its first when none began (where it starts); after every segment when it
+// has none.
+std::size_t FailedAt(const Piece& piece, std::size_t segments)
+{
+    if (piece.segments.empty())
+        return segments;
+    return piece.segments[piece.reached == 0 ? 0 : piece.reached - 1].told;
+}
+
+// Posts the segments' errors on the calling thread in the one-thread build's order, up to the earliest
+// failure in that order and no further than the conversions that began; answers that failure (null: none).
+std::exception_ptr PostInPlanOrder(const std::vector<Piece>& pieces, const std::vector<SegmentAt>& order)
+{
+    std::size_t end = order.size();
+    std::exception_ptr failure;
+    for (const Piece& piece : pieces) {
+        if (piece.failure == nullptr)
+            continue;
+        const std::size_t at = FailedAt(piece, order.size());
+        if (failure == nullptr || at < end) {
+            end = at;
+            failure = piece.failure;
+        }
+    }
+    for (std::size_t i = 0; i < order.size() && i <= end; ++i) {
+        const Piece& piece = pieces[order[i].piece];
+        if (order[i].segment >= piece.reached)
+            break;
+        piece.segments[order[i].segment].errors.Post();
+    }
+    return failure;
+}
+
+// Converts a piece into `part`, segment by segment, each segment's errors into its own log.
 void ConvertPiece(LayerConverter& converter, KgrDisplayList& part, const std::vector<PlannedLayer>& planned, Piece& piece)
 {
-    const KeyGroup& group = *piece.group;
+    const int key = piece.group->key;
     piece.firstRecordAt = planned.size();
-    std::int64_t start = 0;   // of the layer in the group
-    for (std::size_t l = 0; l < group.layers.size() && start < piece.to; start += group.counts[l], ++l) {
-        const std::int64_t end = start + group.counts[l];
-        if (end <= piece.from)
-            continue;
-        const std::size_t at = group.layers[l];
-        converter.Convert(part, *planned[at].layer, group.key, std::max(piece.from, start) - start, std::min(piece.to, end) - start);
-        if (piece.firstRecordAt == planned.size() && part.FindNode1(group.key) != nullptr)
-            piece.firstRecordAt = at;
+    for (Segment& segment : piece.segments) {
+        {
+            const KErrorCapture capture(segment.errors);
+            ++piece.reached;
+            converter.Convert(part, *planned[segment.at].layer, key, segment.from, segment.to);
+        }
+        if (piece.firstRecordAt == planned.size() && part.FindNode1(key) != nullptr)
+            piece.firstRecordAt = segment.at;
     }
 }
 
@@ -315,15 +408,17 @@ public:
         int free = kFree;
         return states_[piece].compare_exchange_strong(free, kTaken);
     }
-    // A taken piece is built (or its building failed: `failed`).
-    void Finish(std::size_t piece, bool failed)
+    // A taken piece is built.
+    void Finish(std::size_t piece) { Finish(piece, false, 0); }
+    // A taken piece's building failed, or was left out after a failure; `at`: its place in the one-thread
+    // build's order.
+    void Fail(std::size_t piece, std::size_t at) { Finish(piece, true, at); }
+    // Whether a piece that starts at this place in the one-thread build's order comes after a failure: the
+    // one-thread build would not have reached it.
+    bool AfterFailure(std::size_t at)
     {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            states_[piece] = kBuilt;
-            failed_ = failed_ || failed;
-        }
-        built_.notify_all();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return failed_ && at > failedAt_;
     }
     bool Built(std::size_t piece) const { return states_[piece] == kBuilt; }
     // Waits until the piece, taken by another thread, is built; false when any building failed.
@@ -340,11 +435,24 @@ public:
     }
 
 private:
+    void Finish(std::size_t piece, bool failed, std::size_t at)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            states_[piece] = kBuilt;
+            if (failed)
+                failedAt_ = failed_ ? std::min(failedAt_, at) : at;
+            failed_ = failed_ || failed;
+        }
+        built_.notify_all();
+    }
+
     static constexpr int kFree = 0, kTaken = 1, kBuilt = 2;
     std::vector<std::atomic<int>> states_;
     std::mutex mutex_;
     std::condition_variable built_;
     bool failed_ = false;
+    std::size_t failedAt_ = 0;
 };
 
 // The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
@@ -355,7 +463,9 @@ private:
 // would have built, and replays them in the same order. A group is grafted once it is built and no group
 // still being built could have its first record earlier. While the grafter cannot graft it builds: the
 // pieces of the group it waits for when no thread has taken them yet, else any piece not yet taken; it
-// waits only when every piece is taken.
+// waits only when every piece is taken. The errors each segment of a piece posts are kept apart and posted
+// once all is built, in the order in which one thread converts the layers: the error stack is left as one
+// thread leaves it, also when a figure fails and the build stops there.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
                     const std::vector<KeyGroup>& groups, int threads)
 {
@@ -391,18 +501,28 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     };
     std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
     PieceBoard board(pieces.size());
+    const std::vector<SegmentAt> order = TellingOrder(pieces);
+    // A failed piece keeps its exception; the build goes on with the pieces the one-thread build would have
+    // converted before the failure, whose errors it would have posted, and leaves out the others.
     auto build = [&](std::size_t p, int slot) {
+        Piece& piece = pieces[p];
+        if (board.AfterFailure(FailedAt(piece, order.size()))) {
+            board.Fail(p, order.size());
+            return;
+        }
+        std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
         try {
-            std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
             if (converter == nullptr)
                 converter = std::make_unique<LayerConverter>(database, fonts);
             makePart(p);
-            ConvertPiece(*converter, *parts[p], planned, pieces[p]);
+            ConvertPiece(*converter, *parts[p], planned, piece);
         } catch (...) {
-            board.Finish(p, true);
-            throw;
+            piece.failure = std::current_exception();
+            converter.reset();   // stopped in the middle of a figure
+            board.Fail(p, FailedAt(piece, order.size()));
+            return;
         }
-        board.Finish(p, false);
+        board.Finish(p);
     };
     // The groups' first pieces, in plan order (the pieces of a group follow each other).
     std::vector<std::size_t> firstPieces;
@@ -489,9 +609,12 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     } catch (...) {
         // Parts already grafted live in the parts' memory: the list takes it whatever happened.
         list.FinishGrafts(parts);
+        PostInPlanOrder(pieces, order);
         throw;
     }
     list.FinishGrafts(parts);
+    if (const std::exception_ptr failure = PostInPlanOrder(pieces, order))
+        std::rethrow_exception(failure);
 }
 
 }  // namespace

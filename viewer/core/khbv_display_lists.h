@@ -28,7 +28,8 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
 // small board), the kept threads of KgrThreadPool. The layers' primitives are built apart in pieces (a
 // layer that holds most of the board in several), each into a part of its own, and the parts joined while
 // later pieces are still being built: the list is the same, record for record and in the same order under
-// every key, whatever the threads. The display database is only read while the threads run; each has its own draw mode.
+// every key, whatever the threads, and so is the error stack the build leaves (or stops with). The display
+// database is only read while the threads run; each has its own draw mode.
 constexpr int kKhbvMachineThreads = 0;
 void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads);
 // The figures of the layers the display lists show (those of visible display layers and those without one)
