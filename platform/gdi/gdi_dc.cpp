@@ -47,16 +47,22 @@ __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stri
     }
     // The remainder is kept less twoMajor, so that it overflows where it turns non-negative. Without a
     // branch on it (conditional moves): for most slopes its overflow follows no pattern the processor could
-    // predict.
+    // predict. Two pixels a turn of the loop, so that its count and test are paid once for both.
     const std::ptrdiff_t diagonalStep = majorStep + minorStep;
     std::int64_t below = steps - 1 - twoMajor;
-    for (std::int64_t n = steps; n > 0; --n) {
+    auto step = [&] {
         *pixel = colour;
         below += rise;
         const bool over = below >= 0;
         pixel += over ? diagonalStep : majorStep;
         below -= over ? twoMajor : 0;
+    };
+    for (std::int64_t n = steps / 2; n > 0; --n) {
+        step();
+        step();
     }
+    if (steps % 2 != 0)
+        step();
 }
 
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
