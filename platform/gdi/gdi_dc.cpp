@@ -37,7 +37,11 @@ __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stri
     const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? stride : -stride;
     if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
         const std::ptrdiff_t step = adx == 0 ? sy : sx + sy;
-        for (std::int64_t i = 0; i < ady; ++i, pixel += step)
+        for (std::int64_t n = ady / 2; n > 0; --n, pixel += 2 * step) {   // two pixels a turn
+            pixel[0] = colour;
+            pixel[step] = colour;
+        }
+        if (ady % 2 != 0)
             *pixel = colour;
         return;
     }
