@@ -2,15 +2,29 @@
 #include "graphics/kgr_color_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "graphics/kgr_color_names.h"
 
+namespace {
+
+// The stamps of the window tables: drawn from one process-wide sequence, so that a table made where an
+// earlier one was freed never repeats its stamp.
+std::uint64_t NextStamp()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 KgrColorTbl::KgrColorTbl(int colourCount) : entries_(static_cast<std::size_t>(std::max(colourCount, 0)), -1) {}
 
-KgrXWinColor::KgrXWinColor(int colourCount, int kind) : KgrColorTbl(colourCount), kind_(kind) {}
+KgrXWinColor::KgrXWinColor(int colourCount, int kind) : KgrColorTbl(colourCount), stamp_(NextStamp()), kind_(kind) {}
 
 KgrXWinColor::KgrXWinColor(const char* name, int colourCount, int planeCount)
     : KgrColorTbl(std::clamp(colourCount, 0, 0xFFFF)),
+      stamp_(NextStamp()),
       planeCount_(static_cast<std::uint16_t>(std::clamp(planeCount, 0, std::clamp(colourCount, 0, 0xFFFF)))),
       name_(name ? name : "")
 {
@@ -22,7 +36,13 @@ int KgrXWinColor::AddColor(int r, int g, int b)
         return 0;
     entries_.push_back(static_cast<std::int32_t>((std::clamp(r, 0, 65535) / 257) | (std::clamp(g, 0, 65535) / 257) << 8 |
                                                  (std::clamp(b, 0, 65535) / 257) << 16));
+    EntriesChanged();
     return 1;
+}
+
+void KgrXWinColor::EntriesChanged()
+{
+    stamp_ = NextStamp();
 }
 
 int KgrXWinColor::AddColorByName(const char* name)
@@ -63,6 +83,7 @@ int KgrXWinColor::SetColorRGB(int index, int r, int g, int b)
         entries_.resize(static_cast<std::size_t>(index) + 1, -1);
     entries_[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(
         (std::clamp(r, 0, 65535) / 257) | (std::clamp(g, 0, 65535) / 257) << 8 | (std::clamp(b, 0, 65535) / 257) << 16);
+    EntriesChanged();
     return 0;
 }
 
@@ -96,4 +117,5 @@ void KgrXWinColor::Realize()
                                                0x00FFFF, 0xFFFF00, 0x00FF00, 0xC1B6FF, 0xE6D8AD};
     for (std::size_t i = 0; i < entries_.size(); ++i)
         entries_[i] = i < 10 ? kDefaults[i] : 0xFFFFFF;
+    EntriesChanged();
 }

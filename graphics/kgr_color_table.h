@@ -74,8 +74,14 @@ public:
     std::uint16_t Total() const { return static_cast<std::uint16_t>(entries_.size()); }
     std::uint16_t FirstPlaneIndex() const { return static_cast<std::uint16_t>(Total() - planeCount_); }
     const std::string& Name() const { return name_; }
+    // Changes whenever an entry does, and no other table has had it: what a device read from the table
+    // holds while the table and its stamp are the same.
+    std::uint64_t Stamp() const { return stamp_; }
 
 private:
+    void EntriesChanged();
+
+    std::uint64_t stamp_;
     std::uint16_t planeCount_ = 0;
     int kind_ = 0;
     int mode_ = 0;

@@ -96,6 +96,15 @@ GdiColor KgrXWindow::RgbOf(int colour) const
     return table != nullptr ? table->GetColor(colour) & 0xFFFFFF : kGdiWhite;
 }
 
+void KgrXWindow::ReadTable(const KgrXWinColor* table)
+{
+    tableRead_.table = table;
+    tableRead_.stamp = table != nullptr ? table->Stamp() : 0;
+    tableRead_.planes = HasPlaneColours();
+    tableRead_.colour = Color();
+    tableRead_.rgb = RgbOf(Color());
+}
+
 int KgrXWindow::SetColor(int colour)
 {
     const int c = colour & 0xFFFF;

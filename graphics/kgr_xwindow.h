@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/kgr_color_table.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_round_arc_cache.h"
 #include "platform/gdi/gdi_dc.h"
@@ -241,7 +242,7 @@ private:
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
     bool MemoryDCTargetHolds() const;
-    bool MemoryDCColoursHold() const;
+    bool MemoryDCColoursHold();
     void SelectDrawingColours(GdiDC* dc);
     // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
     void AddDirtyPoint(int x, int y)
@@ -261,6 +262,27 @@ private:
     bool HasPlaneColours() const;
     const KgrXWinColor* Colours() const;
     GdiColor RgbOf(int colour) const;
+    // HasPlaneColours and RgbOf(Color()) as last read, read again when the table, its entries or the
+    // colour have changed since: every drawing call asks for them.
+    bool TableHolds(const KgrXWinColor* table) const
+    {
+        return table == tableRead_.table && (table == nullptr || table->Stamp() == tableRead_.stamp);
+    }
+    bool PlaneColoursRead()
+    {
+        const KgrXWinColor* table = Colours();
+        if (!TableHolds(table))
+            ReadTable(table);
+        return tableRead_.planes;
+    }
+    GdiColor CurrentRgbRead()
+    {
+        const KgrXWinColor* table = Colours();
+        if (!TableHolds(table) || Color() != tableRead_.colour)
+            ReadTable(table);
+        return tableRead_.rgb;
+    }
+    void ReadTable(const KgrXWinColor* table);
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
     // plane colours as BeginDraw or BeginPaint read them.
     bool IsBuffered() const { return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_; }
@@ -352,6 +374,13 @@ private:
     std::vector<int> bridges_;                        // PolygonSetSolid's vertex of each hole nearest the next
     std::vector<KgeoPoint> joined_;                   // PolygonSetSolid's outline and holes as one ring
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
+    struct TableRead {
+        const KgrXWinColor* table = nullptr;
+        std::uint64_t stamp = 0;
+        int colour = -1;
+        GdiColor rgb = 0;
+        bool planes = false;
+    } tableRead_;
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
     DrawnColours drawn_ = DrawnColours::All;

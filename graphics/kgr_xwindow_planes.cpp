@@ -118,14 +118,14 @@ void KgrXWindow::SelectDrawingColours(GdiDC* dc)
         dc->SelectPen(currentPen_);
         dc->SelectBrush(currentBrush_);
     }
-    dc->SetTextColor(RgbOf(Color()));
+    dc->SetTextColor(CurrentRgbRead());
     dc->SetBkColor(kGdiBlack);
     dc->SetBkMode(GdiBkMode::Transparent);
 }
 
 // Whether the memory DC holds the surface PrepareDC would select into it for the next call to the buffers,
 // with the buffers made. A run of drawing calls on one plane then selects no surface again.
-bool KgrXWindow::MemoryDCTargetHolds() const
+inline bool KgrXWindow::MemoryDCTargetHolds() const
 {
     const std::size_t s = static_cast<std::size_t>(std::min(std::abs(planeSelector_), 7));
     const GdiSurface* target = s != 0 ? planes_[s].get() : composite_.get();
@@ -135,7 +135,7 @@ bool KgrXWindow::MemoryDCTargetHolds() const
 
 // Whether the memory DC holds every drawing colour SelectDrawingColours would select into it: a run of
 // drawing calls in one colour selects nothing again.
-bool KgrXWindow::MemoryDCColoursHold() const
+inline bool KgrXWindow::MemoryDCColoursHold()
 {
     if (memoryDC_.Rop2() != GdiRop2::CopyPen)
         return false;
@@ -147,7 +147,7 @@ bool KgrXWindow::MemoryDCColoursHold() const
                memoryDC_.BkColor() == (draw ? kGdiWhite : kGdiBlack);
     }
     return memoryDC_.Pen() == currentPen_ && memoryDC_.Brush() == currentBrush_ && memoryDC_.BkColor() == kGdiBlack &&
-           memoryDC_.TextColor() == (RgbOf(Color()) & 0xFFFFFF);
+           memoryDC_.TextColor() == CurrentRgbRead();
 }
 
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
@@ -194,7 +194,7 @@ GdiDC* KgrXWindow::BeginDraw()
         dirtyTracking_ = false;
         return nullptr;
     }
-    drawHasPlanes_ = HasPlaneColours();
+    drawHasPlanes_ = PlaneColoursRead();
     // A band drawing the base colours of a buffered window tracks its area for the window to composite.
     dirtyTracking_ = drawHasPlanes_ && (backingAllowed_ || drawn_ == DrawnColours::Base) &&
                      !(xorMode_ == 1 && planeSelector_ == 0);
@@ -205,7 +205,7 @@ GdiDC* KgrXWindow::BeginDraw()
         }
         return currentDC_;
     }
-    ++KgrXWindowShared::Get().paintCounter;
+    ++KgrXWindowShared::paintCounter;
     windowDC_ = batchDC_;
     if (windowDC_ == nullptr && canvas_ != nullptr) {
         windowDC_ = canvas_->WindowDC();
@@ -533,7 +533,7 @@ void KgrXWindow::PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count
         const GdiColor back = dc->SetBkColor(kGdiWhite);
         dc->BitBlt(left, top, right - left, bottom - top, *mask_, left, top, kGdiSrcAnd);
         dc->SetBkColor(kGdiBlack);
-        dc->SetTextColor(RgbOf(Color()));
+        dc->SetTextColor(CurrentRgbRead());
         dc->BitBlt(left, top, right - left, bottom - top, *mask_, left, top, kGdiSrcPaint);
         dc->SetTextColor(text);
         dc->SetBkColor(back);
@@ -661,7 +661,7 @@ void KgrXWindow::BackText(const GdiFont* font, int x, int y, const char* text, i
             }
         } else {
             if (planeSelector_ == 0)
-                dc->SetTextColor(RgbOf(Color()));
+                dc->SetTextColor(CurrentRgbRead());
             dc->SetBkMode(GdiBkMode::Transparent);
             dc->TextOut(KgeoClamp32(std::int64_t{x} + 1), y, text, length);
         }
@@ -676,7 +676,7 @@ void KgrXWindow::BackBitmap(const GdiSurface& bitmap, int x, int y, int width, i
     if (dc != nullptr) {
         dc->SetBkColor(kGdiBlack);
         if (xorMode_ == 0) {
-            dc->SetTextColor(RgbOf(Color()));
+            dc->SetTextColor(CurrentRgbRead());
             dc->BitBlt(x, y, width, height, bitmap, 0, 0, kGdiSrcCopy);
         } else {
             dc->SetTextColor(kGdiWhite);
@@ -704,7 +704,7 @@ void KgrXWindow::BackPatBltDotted(int x, int y, int width, int height, bool vert
         const GdiBrush* brush = dc->SelectBrush(&brushes[(vertical ? 2 : 0) + (gap3 ? 0 : 1)]);
         dc->SetBrushOrigin(originX, originY);
         if (planeSelector_ == 0)
-            dc->SetTextColor(RgbOf(Color()));
+            dc->SetTextColor(CurrentRgbRead());
         dc->SetBkColor(kGdiBlack);
         dc->PatBlt(x, y, width, height, kGdiPatCopy);
         dc->SelectBrush(brush);

@@ -125,6 +125,27 @@ TEST(KgrXWindowPlanes, ExclusiveOrDrawsOnTheWindowApartFromTheComposite)
     EXPECT_EQ(ArtOfCanvas(t.canvas), before);
 }
 
+// The window reads whether the table has plane colours once while the table stays: a table swapped
+// between two calls decides where the next one draws.
+TEST(KgrXWindowPlanes, AColourTableSwappedBetweenTwoCallsDecidesWhereTheNextDraws)
+{
+    KgrTestWindow t(16, 16, 2);
+    KgrXWindow& w = t.window;
+    w.SetColor(kRed);
+    w.DrawThinLine({0, 4}, {8, 4});
+    ASSERT_NE(w.CompositeBitmap(), nullptr);
+    EXPECT_EQ(w.CompositeBitmap()->Pixel(3, 4), kRedRgb);
+    KgrXWinColor flat("flat", 6, 0);
+    t.context.SetColorTable(&flat);
+    flat.SetColorRGB(kRed, 65535, 0, 0);
+    w.DrawThinLine({0, 8}, {8, 8});
+    EXPECT_EQ(t.At(3, 8), kRedRgb);
+    EXPECT_EQ(w.CompositeBitmap()->Pixel(3, 8), kGdiBlack);   // straight to the window
+    t.context.SetColorTable(&t.table);
+    w.DrawThinLine({0, 10}, {8, 10});
+    EXPECT_EQ(w.CompositeBitmap()->Pixel(3, 10), kRedRgb);
+}
+
 TEST(KgrXWindowBatches, NestedBatchesFlushOnceAtTheOutermostEnd)
 {
     KgrTestWindow t(16, 16, 2);
@@ -305,6 +326,18 @@ TEST(KgrXWindowText, TextAtItsBaselineAndExclusiveOrTextErasesItself)
             if (t.At(x, y) == kRedRgb)
                 lowest = std::max(lowest, y);
     EXPECT_EQ(lowest, 11);   // glyphs stand on the baseline at y 12
+    // The colour's entry changed between two calls: the next text takes its new colour.
+    t.table.SetColorRGB(kRed, 0, 0, 65535);
+    w.BackText(font.get(), 26, 12, "Ab", 2);
+    int blue = 0, redRight = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 24; x < 48; ++x) {
+            blue += t.At(x, y) == GdiRgb(0, 0, 255) ? 1 : 0;
+            redRight += t.At(x, y) == kRedRgb ? 1 : 0;
+        }
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(redRight, 0);
+    t.table.SetColorRGB(kRed, 65535, 0, 0);
     const std::string before = ArtOfCanvas(t.canvas);
     w.SetXorMode(1);
     w.BackText(font.get(), 20, 12, "Ab", 2);

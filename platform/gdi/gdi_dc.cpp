@@ -28,35 +28,45 @@ __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stri
 {
     const std::int64_t adx = std::llabs(x1 - x0);
     const std::int64_t ady = std::llabs(y1 - y0);
-    const bool xMajor = adx >= ady;
-    const std::int64_t steps = xMajor ? adx : ady;
-    const std::int64_t minorSpan = xMajor ? ady : adx;
-    const std::int64_t twoMajor = 2 * steps, rise = 2 * minorSpan;
-    const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 >= y0 ? stride : -stride;
-    const std::ptrdiff_t majorStep = xMajor ? sx : (y1 > y0 ? stride : -stride);
-    const std::ptrdiff_t minorStep = xMajor ? sy : (x1 >= x0 ? 1 : -1);
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
-        FillRun(x1 > x0 ? pixel : pixel - steps + 1, steps, colour);
+        FillRun(x1 > x0 ? pixel : pixel - adx + 1, adx, colour);
         return;
     }
+    // Past here the segment moves along y, and along x too unless it is vertical: a step along either axis
+    // goes the way of the end, and a diagonal step is one along each.
+    const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? stride : -stride;
     if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
-        const std::ptrdiff_t step = adx == 0 ? majorStep : majorStep + minorStep;
-        for (std::int64_t i = 0; i < steps; ++i, pixel += step)
+        const std::ptrdiff_t step = adx == 0 ? sy : sx + sy;
+        for (std::int64_t n = ady / 2; n > 0; --n, pixel += 2 * step) {   // two pixels a turn
+            pixel[0] = colour;
+            pixel[step] = colour;
+        }
+        if (ady % 2 != 0)
             *pixel = colour;
         return;
     }
+    const bool xMajor = adx > ady;
+    const std::int64_t steps = xMajor ? adx : ady;
+    const std::int64_t twoMajor = 2 * steps, rise = 2 * (xMajor ? ady : adx);
+    const std::ptrdiff_t majorStep = xMajor ? sx : sy;
     // The remainder is kept less twoMajor, so that it overflows where it turns non-negative. Without a
     // branch on it (conditional moves): for most slopes its overflow follows no pattern the processor could
-    // predict.
-    const std::ptrdiff_t diagonalStep = majorStep + minorStep;
+    // predict. Two pixels a turn of the loop, so that its count and test are paid once for both.
+    const std::ptrdiff_t diagonalStep = sx + sy;
     std::int64_t below = steps - 1 - twoMajor;
-    for (std::int64_t n = steps; n > 0; --n) {
+    auto step = [&] {
         *pixel = colour;
         below += rise;
         const bool over = below >= 0;
         pixel += over ? diagonalStep : majorStep;
         below -= over ? twoMajor : 0;
+    };
+    for (std::int64_t n = steps / 2; n > 0; --n) {
+        step();
+        step();
     }
+    if (steps % 2 != 0)
+        step();
 }
 
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
