@@ -1,5 +1,5 @@
-// Sizes the original kept in fixed arrays: every one grows or is bounded, and nothing is lost; tapered
-// track outlines against the tapered arc's own outline.
+// Sizes a fixed array would cap: every one grows or is bounded, and nothing is lost; tapered track
+// outlines against the tapered arc's own outline.
 #include <climits>
 #include <cmath>
 #include <numbers>

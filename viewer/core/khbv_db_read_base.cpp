@@ -552,6 +552,7 @@ int KhbvDbReadBase::ReadBoard(KhbvBoardNav* nav)
     if (nav == nullptr)
         return 0;
     nav_ = nav;
+    cache_ = {};   // what an earlier read cached may name a database since closed
     const KhbvLayerMemoScope memo;   // the passes open and close no database
     ReadPadstacks(nav);
     ReadHoles(nav);
@@ -599,6 +600,7 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
     if (nav == nullptr)
         return 0;
     nav_ = nav;
+    cache_ = {};   // what an earlier read cached may name a database since closed
     const KhbvLayerMemoScope memo;
     KtechLayer* hole = HoleLayer();
     pass_ = kPassLayers;

@@ -123,17 +123,14 @@ void KhbvNetMgr::SortByName()
 
 void KhbvNetMgr::SortByNameAs(const KhbvNetMgr& sorted)
 {
-    // Each name of the sorted manager ranks by the first of its run of names the net order holds equal
-    // (only two empty names are, today), so that two entries here compare by rank as their names do. The
-    // ranks are kept by the nets' addresses, in address order for a binary search.
+    // Each net of the sorted manager ranks by its place there. The net order holds two names equal only
+    // when they are the same text, and every entry here of one name finds the same twin, so two entries
+    // compare by rank as their names do. The ranks are kept by the nets' addresses, in address order for a
+    // binary search.
     std::vector<std::pair<const KhbvDispNet*, int>> rankOf;
     rankOf.reserve(sorted.nets_.size());
-    int rank = 0;
-    for (std::size_t i = 0; i < sorted.nets_.size(); ++i) {
-        if (i > 0 && KhbvCompareNetNames(*sorted.nets_[i - 1], *sorted.nets_[i]) != 0)
-            rank = static_cast<int>(i);
-        rankOf.emplace_back(sorted.nets_[i], rank);
-    }
+    for (std::size_t i = 0; i < sorted.nets_.size(); ++i)
+        rankOf.emplace_back(sorted.nets_[i], static_cast<int>(i));
     std::sort(rankOf.begin(), rankOf.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     std::vector<std::pair<int, KhbvDispNet*>> ranked;
     ranked.reserve(nets_.size());

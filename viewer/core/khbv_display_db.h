@@ -199,14 +199,17 @@ public:
 
     // Takes the primitive into the noun of its template (a new noun when none fits); 1.
     int AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim);
-    // The same with the box of the primitive's figures measured already (null when it has none).
-    int AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
     // Every noun and the extent go; the layer stays.
     void Clear();
     // Where its primitives lie, made on first use after a change.
     const KhbvPickIndex& PickIndex() const;
 
 private:
+    friend class KhbvDisplayDB;
+    // AddPrim with the box of the primitive's figures measured already (null when it has none): the
+    // database measures once for the layer's extent and its own.
+    int AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
+
     std::string name_;
     std::int32_t dataSide_;
     KChain nouns_;
