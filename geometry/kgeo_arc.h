@@ -88,7 +88,8 @@ public:
     // Queries.
     int IsFullCircle() const { return flags & WholeCircle ? 1 : 0; }
     int HasCentreVector() const { return toCentre.IsNull() ? 0 : 1; }
-    int Direction() const;                                        // 2 whole circle, else 0 ccw / 1 cw
+    // 2 whole circle, else 0 ccw / 1 cw.
+    int Direction() const { return flags & WholeCircle ? 2 : flags & ~TangentMark; }
     int IsClockwise() const { return Direction() == 1 ? 1 : 0; }
     KgeoRealPoint RealCentre() const;
     KgeoPoint Centre() const;                                     // RealCentre as an integer point
