@@ -19,13 +19,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A derived centre coordinate, rounded by the one rule and kept as a double, so that a centre outside the
-// 32-bit range is still represented.
-double RoundCentre(double v)
-{
-    return KgeoRoundReal(v);
-}
-
 KgeoPoint RoundedPoint(double x, double y)
 {
     return {KgeoRound(x), KgeoRound(y)};
@@ -43,12 +36,6 @@ KgeoEVector CentreVector(const KgeoPoint& start, std::int32_t radius, const Kgeo
 }
 
 }  // namespace
-
-void KgeoArc::AddWholeCircleWhenClosed()
-{
-    if (start == end)
-        flags |= WholeCircle;
-}
 
 void KgeoArc::SetCentreVector(const KgeoRealPoint& c)
 {
@@ -101,9 +88,9 @@ struct FittedRadius {
     std::int32_t toStart, toEnd, radius;
 };
 
-// KgeoRound(KgeoDistance(p, q)) in line, branch for branch as KgeoHypot takes it (equal legs by sqrt 2, a
+// KgeoRound(KgeoDistance(p, q)) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal legs by sqrt 2, a
 // zero leg as the other, else the root of the sum of squares), so that every distance is the same double.
-std::int32_t RoundedDistance(const KgeoPoint& p, const KgeoPoint& q)
+inline __attribute__((always_inline)) std::int32_t RoundedDistance(const KgeoPoint& p, const KgeoPoint& q)
 {
     const double a = std::fabs(static_cast<double>(std::int64_t{q.x} - p.x));
     const double b = std::fabs(static_cast<double>(std::int64_t{q.y} - p.y));
@@ -243,12 +230,6 @@ KgeoArc KgeoArc::FromCentre(const KgeoPoint& centre, const KgeoEVector& directio
                                          centre.y + static_cast<double>(radius) * direction.y / KgeoUnitScale);
     const KgeoEVector inward = KgeoEVector::FromComponents(-direction.x, -direction.y);
     return KgeoArc(start, inward, end, radius, flags);
-}
-
-KgeoRealPoint KgeoArc::RealCentre() const
-{
-    return {RoundCentre(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale),
-            RoundCentre(start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale)};
 }
 
 KgeoPoint KgeoArc::Centre() const
