@@ -19,32 +19,29 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A derived centre coordinate, rounded by the one rule and kept as a double, so that a centre outside the
-// 32-bit range is still represented.
-double RoundCentre(double v)
-{
-    return KgeoRoundReal(v);
-}
-
 KgeoPoint RoundedPoint(double x, double y)
 {
     return {KgeoRound(x), KgeoRound(y)};
 }
 
-}  // namespace
-
-void KgeoArc::AddWholeCircleWhenClosed()
+// round(2^30 / radius * (centre - start)), the centre vector of SetCentreVector, in line: the fit of every
+// arc of a redraw ends here.
+KgeoEVector CentreVector(const KgeoPoint& start, std::int32_t radius, const KgeoRealPoint& c)
 {
-    if (start == end)
-        flags |= WholeCircle;
+    const double k = KgeoUnitScale / radius;
+    KgeoEVector v;
+    v.x = KgeoRound(k * (c.x - start.x));
+    v.y = KgeoRound(k * (c.y - start.y));
+    return v;
 }
+
+}  // namespace
 
 void KgeoArc::SetCentreVector(const KgeoRealPoint& c)
 {
     if (radius == 0)
         return;
-    const double k = KgeoUnitScale / radius;
-    toCentre = KgeoEVector::FromComponents(KgeoRound(k * (c.x - start.x)), KgeoRound(k * (c.y - start.y)));
+    toCentre = CentreVector(start, radius, c);
 }
 
 // Step 1: centre, radius and angles.
@@ -91,13 +88,36 @@ struct FittedRadius {
     std::int32_t toStart, toEnd, radius;
 };
 
+// KgeoRound(KgeoDistance(p, q)) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal legs by sqrt 2, a
+// zero leg as the other, else the root of the sum of squares), so that every distance is the same double.
+inline __attribute__((always_inline)) std::int32_t RoundedDistance(const KgeoPoint& p, const KgeoPoint& q)
+{
+    const double a = std::fabs(static_cast<double>(std::int64_t{q.x} - p.x));
+    const double b = std::fabs(static_cast<double>(std::int64_t{q.y} - p.y));
+    if (a == b)
+        return KgeoRound(a * 1.4142135623730951);
+    if (a == 0.0)
+        return KgeoRound(b);
+    if (b == 0.0)
+        return KgeoRound(a);
+    return KgeoRound(std::sqrt(a * a + b * b));
+}
+
 FittedRadius FitRadius(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
 {
     FittedRadius f{};
-    f.toStart = KgeoRound(KgeoDistance(centre, start));
-    f.toEnd = KgeoRound(KgeoDistance(centre, end));
+    f.toStart = RoundedDistance(centre, start);
+    f.toEnd = RoundedDistance(centre, end);
     f.radius = KgeoRound((static_cast<double>(f.toStart) + f.toEnd) / 2.0);
     return f;
+}
+
+// Both distances within the tolerance of the radius (KgeoIsEqual), the tolerance read once.
+bool FitsBothEnds(const FittedRadius& f)
+{
+    const std::int64_t t = KgeoGetTolerance();
+    const std::int64_t toStart = std::int64_t{f.radius} - f.toStart, toEnd = std::int64_t{f.radius} - f.toEnd;
+    return -t <= toStart && toStart <= t && -t <= toEnd && toEnd <= t;
 }
 
 }  // namespace
@@ -109,9 +129,9 @@ KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoPoint& centre, const KgeoPoint& e
     AddWholeCircleWhenClosed();
     const FittedRadius fit = FitRadius(start, centre, end);
     radius = fit.radius;
-    if (KgeoIsEqual(radius, fit.toStart) && KgeoIsEqual(radius, fit.toEnd)) {
+    if (FitsBothEnds(fit)) {
         if (radius != 0) {
-            SetCentreVector(KgeoRealPoint(centre));
+            toCentre = CentreVector(start, radius, KgeoRealPoint(centre));
         } else {
             end = start;
             toCentre = KgeoEVector::FromComponents(1073741824, 0);
@@ -178,7 +198,7 @@ KgeoArc::KgeoArc(std::uint16_t f, const KgeoPoint& s, const KgeoPoint& centre, c
     : KgeoArc(s, centre, e, f)
 {
     const FittedRadius fit = FitRadius(s, centre, e);
-    if (KgeoIsEqual(fit.radius, fit.toStart) && KgeoIsEqual(fit.radius, fit.toEnd))
+    if (FitsBothEnds(fit))
         return;
     const bool beyondVertical = s.x == e.x && (centre.y < std::min(s.y, e.y) || centre.y > std::max(s.y, e.y));
     const bool beyondHorizontal = s.y == e.y && (centre.x < std::min(s.x, e.x) || centre.x > std::max(s.x, e.x));
@@ -210,19 +230,6 @@ KgeoArc KgeoArc::FromCentre(const KgeoPoint& centre, const KgeoEVector& directio
                                          centre.y + static_cast<double>(radius) * direction.y / KgeoUnitScale);
     const KgeoEVector inward = KgeoEVector::FromComponents(-direction.x, -direction.y);
     return KgeoArc(start, inward, end, radius, flags);
-}
-
-int KgeoArc::Direction() const
-{
-    if (flags & WholeCircle)
-        return 2;
-    return flags & ~TangentMark;
-}
-
-KgeoRealPoint KgeoArc::RealCentre() const
-{
-    return {RoundCentre(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale),
-            RoundCentre(start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale)};
 }
 
 KgeoPoint KgeoArc::Centre() const

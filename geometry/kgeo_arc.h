@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_figure.h"
 
@@ -88,9 +89,17 @@ public:
     // Queries.
     int IsFullCircle() const { return flags & WholeCircle ? 1 : 0; }
     int HasCentreVector() const { return toCentre.IsNull() ? 0 : 1; }
-    int Direction() const;                                        // 2 whole circle, else 0 ccw / 1 cw
+    // 2 whole circle, else 0 ccw / 1 cw.
+    int Direction() const { return flags & WholeCircle ? 2 : flags & ~TangentMark; }
     int IsClockwise() const { return Direction() == 1 ? 1 : 0; }
-    KgeoRealPoint RealCentre() const;
+    // The centre derived from start, radius and toCentre, each coordinate rounded by the one rule and kept as
+    // a double, so that a centre outside the 32-bit range is still represented. In line: every arc a redraw
+    // maps derives it.
+    KgeoRealPoint RealCentre() const
+    {
+        return {KgeoRoundReal(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale),
+                KgeoRoundReal(start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale)};
+    }
     KgeoPoint Centre() const;                                     // RealCentre as an integer point
     double StartAngle() const;
     double EndAngle() const;
@@ -141,7 +150,11 @@ public:
     void SetCentreVector(const KgeoRealPoint& centre);
 
 private:
-    void AddWholeCircleWhenClosed();
+    void AddWholeCircleWhenClosed()
+    {
+        if (start == end)
+            flags |= WholeCircle;
+    }
     void RotateCentreExact(double angle, const KgeoPoint& pivot, int degrees);
 };
 

@@ -1,6 +1,7 @@
 // Angular spans of an arc, points taken from an arc and changes of one end point. The span tests use
 // cross products only: kE, kP and kQ are the signed distances of the end E and the point P from the
 // radial line through the start, and of P from the radial line through the end.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -36,6 +37,30 @@ bool BandCheck(const KgeoRealPoint& b, const KgeoRealPoint& p, const KgeoRealPoi
 double Normalized(double a)
 {
     return a < 0.0 ? a + 2 * kPi : a;
+}
+
+// Bounds 5e-14 either side of cos(pi / 4) (0.70710678118654757 for the double pi / 4), far wider than
+// acos's error: a cosine outside them tells without acos on which side of pi / 4 its angle lies.
+constexpr double kCosEighthTurnAbove = 0.7071067811866;
+constexpr double kCosEighthTurnBelow = 0.7071067811865;
+
+// SweepAngleAbout(c) < pi / 4 for an arc with a radius that is not a whole circle, from the chord (ex, ey)
+// and its length, which the caller has worked out already. Only an arc turning the short way round sweeps
+// acos(1 - chord^2 / 2r^2), the long way 2 pi minus that, at least pi (a centre on the chord gives pi or
+// 2 pi); and acos is asked only for a cosine within the bounds of cos(pi / 4).
+bool SweepsUnderEighthTurn(const KgeoArc& arc, const KgeoRealPoint& c, double ex, double ey, double chord)
+{
+    const double k = (c.x - arc.start.x) * ey - (c.y - arc.start.y) * ex;
+    const double s = arc.Direction() == 1 ? -k : k;
+    if (!(s < 0.0))
+        return false;
+    const double r = arc.radius;
+    const double cosSweep = std::max(-1.0, 1.0 - chord * chord / (2.0 * r * r));
+    if (cosSweep > kCosEighthTurnAbove)
+        return true;
+    if (cosSweep < kCosEighthTurnBelow)
+        return false;
+    return std::acos(cosSweep) < kPi / 4;
 }
 
 }  // namespace
@@ -176,7 +201,7 @@ KgeoPoint KgeoArc::MidPoint() const
     const KgeoRealPoint bulge = Direction() == 1 ? KgeoRealPoint(c.x - k * dy, c.y + k * dx)
                                                  : KgeoRealPoint(c.x + k * dy, c.y - k * dx);
     const KgeoPoint m{KgeoRound(bulge.x), KgeoRound(bulge.y)};
-    if (SweepAngleAbout(c) < kPi / 4 && !InSpanAbout(KgeoRealPoint(m), c)) {
+    if (SweepsUnderEighthTurn(*this, c, dx, dy, h) && !InSpanAbout(KgeoRealPoint(m), c)) {
         return {static_cast<std::int32_t>((std::int64_t{start.x} + end.x) >> 1),
                 static_cast<std::int32_t>((std::int64_t{start.y} + end.y) >> 1)};
     }

@@ -1,6 +1,7 @@
 // Angular spans of arcs, points taken from arcs and changes of one end point.
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "geometry/kgeo_arc.h"
 #include "geometry_test_support.h"
@@ -35,6 +36,49 @@ TEST_F(KgeoArcSpanTest, SpansAngleAndMidPoint)
     const KgeoArc whole({0, 0}, 1000, 0.0, 2 * kPi, 0);
     EXPECT_EQ(whole.SpansAngle(2.0), 1);
     EXPECT_EQ(whole.MidPoint(), (KgeoPoint{-1000, 0}));
+}
+
+// The middle of an arc sweeping less than an eighth of a turn is the chord's middle when its bulge point
+// rounds out of the span (tiny arcs whose centre is off the circle). Every arc with start and end within 4
+// units of the origin and the centre within 2, both ways round, and arcs of large radii drawn near an eighth
+// of a turn, against that rule as SweepAngleAbout and InSpanAbout state it.
+TEST_F(KgeoArcSpanTest, MidPointOfAnArcUnderAnEighthTurn)
+{
+    int chordMiddles = 0;
+    auto expectRule = [&chordMiddles](const KgeoArc& arc) {
+        if (arc.radius == 0 || arc.IsFullCircle() || arc.start == arc.end)
+            return;
+        const KgeoRealPoint c = arc.RealCentre();
+        const double dx = static_cast<double>(arc.end.x) - arc.start.x;
+        const double dy = static_cast<double>(arc.end.y) - arc.start.y;
+        const double k = arc.radius / std::sqrt(dx * dx + dy * dy);
+        const KgeoPoint bulge = arc.IsClockwise() != 0 ? KgeoPoint{KgeoRound(c.x - k * dy), KgeoRound(c.y + k * dx)}
+                                                      : KgeoPoint{KgeoRound(c.x + k * dy), KgeoRound(c.y - k * dx)};
+        const KgeoPoint chordMiddle{(arc.start.x + arc.end.x) >> 1, (arc.start.y + arc.end.y) >> 1};
+        const bool outOfSpan = arc.SweepAngleAbout(c) < kPi / 4 && !arc.InSpanAbout(KgeoRealPoint(bulge), c);
+        chordMiddles += outOfSpan ? 1 : 0;
+        EXPECT_EQ(arc.MidPoint(), outOfSpan ? chordMiddle : bulge)
+            << arc.start.x << "," << arc.start.y << " " << arc.end.x << "," << arc.end.y << " r " << arc.radius;
+    };
+    for (std::int32_t sx = -4; sx <= 4; ++sx)
+        for (std::int32_t sy = -4; sy <= 4; ++sy)
+            for (std::int32_t cx = -2; cx <= 2; ++cx)
+                for (std::int32_t cy = -2; cy <= 2; ++cy)
+                    for (std::int32_t ex = -4; ex <= 4; ++ex)
+                        for (std::int32_t ey = -4; ey <= 4; ++ey)
+                            for (const std::uint16_t flags : {0, 1})
+                                expectRule(KgeoArc({sx, sy}, {cx, cy}, {ex, ey}, flags));
+    EXPECT_GT(chordMiddles, 0);
+
+    std::mt19937 random(58);
+    std::uniform_real_distribution<double> turn(-kPi, kPi), offset(-2e-3, 2e-3);
+    for (int i = 0; i < 20000; ++i) {
+        const double radius = 1e6 * (1 + i % 97);
+        const double a = turn(random), sweep = (i % 4 < 2 ? 1 : -1) * (kPi / 4 + offset(random));
+        const KgeoPoint start{KgeoRound(radius * std::cos(a)), KgeoRound(radius * std::sin(a))};
+        const KgeoPoint end{KgeoRound(radius * std::cos(a + sweep)), KgeoRound(radius * std::sin(a + sweep))};
+        expectRule(KgeoArc(start, {0, 0}, end, static_cast<std::uint16_t>(i % 3 == 0 ? KgeoArc::Clockwise : 0)));
+    }
 }
 
 TEST_F(KgeoArcSpanTest, InSpanWithToleranceBand)

@@ -6,6 +6,7 @@
 
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_status.h"
 #include "geometry_test_support.h"
 
@@ -100,6 +101,44 @@ TEST_F(KgeoArcTest, FromStartCentreEnd)
     EXPECT_EQ(zero.radius, 0);
     EXPECT_EQ(zero.toCentre, KgeoEVector::FromComponents(kUnit, 0));
     EXPECT_EQ(zero.IsFullCircle(), 1);
+}
+
+// The fit takes the centre's distances exactly as KgeoDistance does (equal legs by sqrt 2, a zero leg as the
+// other, saturated past the 32-bit range) and keeps the centre when both round within the tolerance.
+TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
+{
+    constexpr std::int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    struct Case {
+        KgeoPoint start, centre, end;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {{0, 0}, {7, 7}, {14, 0}, 1},                       // equal legs both ends
+        {{0, 0}, {3, 3}, {0, 6}, 0},
+        {{0, 0}, {5, 12}, {18, 0}, 1},                      // 13 against 13.9: refitted
+        {{0, 0}, {5, 12}, {18, 0}, 4},                      // the same within a wider tolerance
+        {{kMin, 0}, {kMax, 0}, {kMax, kMin}, 1},            // zero legs, both past the 32-bit range
+        {{kMin, kMin}, {kMax, kMax}, {kMin, kMax}, 1},      // equal legs at the corners
+        {{-1, 0}, {0, 0}, {0, 1}, 0},
+        {{-1, 0}, {0, 0}, {1, 1}, -1},                      // a negative tolerance keeps no centre
+    };
+    for (const Case& c : cases) {
+        KgeoToleranceScope scope(c.tolerance);
+        const std::int32_t toStart = KgeoRound(KgeoDistance(c.centre, c.start));
+        const std::int32_t toEnd = KgeoRound(KgeoDistance(c.centre, c.end));
+        const std::int32_t radius = KgeoRound((static_cast<double>(toStart) + toEnd) / 2.0);
+        const KgeoArc arc(c.start, c.centre, c.end, KgeoArc::Clockwise);
+        if (KgeoIsEqual(radius, toStart) && KgeoIsEqual(radius, toEnd)) {
+            EXPECT_EQ(arc.radius, radius) << c.centre.x << "," << c.centre.y;
+            KgeoArc given = arc;
+            given.SetCentreVector(KgeoRealPoint(c.centre));
+            EXPECT_EQ(arc.toCentre, given.toCentre) << c.centre.x << "," << c.centre.y;
+        } else {
+            const KgeoRealPoint centre = arc.RealCentre();   // refitted onto the chord's bisector
+            EXPECT_NEAR(centre.DistanceToPoint(c.start), centre.DistanceToPoint(c.end), 1.0)
+                << c.centre.x << "," << c.centre.y;
+        }
+    }
 }
 
 TEST_F(KgeoArcTest, FromVectors)
