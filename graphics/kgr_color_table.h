@@ -74,8 +74,9 @@ public:
     std::uint16_t Total() const { return static_cast<std::uint16_t>(entries_.size()); }
     std::uint16_t FirstPlaneIndex() const { return static_cast<std::uint16_t>(Total() - planeCount_); }
     const std::string& Name() const { return name_; }
-    // Changes whenever an entry does, and no other table has had it: what a device read from the table
-    // holds while the table and its stamp are the same.
+    // Drawn afresh from one process-wide sequence whenever an entry changes; a copy takes its table's stamp
+    // with its entries. Equal stamps thus mean equal entries: what a device read from the table holds while
+    // the table and its stamp are the same.
     std::uint64_t Stamp() const { return stamp_; }
 
 private:

@@ -38,7 +38,6 @@
 class GdiFont;
 class KgrCanvas;
 class KgrImage;
-class KgrXWinColor;
 
 class KgrXWindow : public KgrDevice {
 public:

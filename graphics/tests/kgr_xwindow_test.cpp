@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_cursor.h"
@@ -344,6 +345,38 @@ TEST(KgrXWindowText, TextAtItsBaselineAndExclusiveOrTextErasesItself)
     EXPECT_NE(ArtOfCanvas(t.canvas), before);
     w.BackText(font.get(), 20, 12, "Ab", 2);
     EXPECT_EQ(ArtOfCanvas(t.canvas), before);
+}
+
+// Text colours are read from the table once while it stays the same. A table made in the storage of a freed
+// one, with as many changes behind it, is another table: the next text takes its colour, not the freed one's.
+TEST(KgrXWindowText, ATableMadeWhereTheLastWasFreedColoursTheNextText)
+{
+    auto font = GdiFont::Create({"DejaVu Sans", 10, false, false, GdiCharset::SingleByte});
+    ASSERT_NE(font, nullptr);
+    KgrTestWindow t(48, 16, 0);
+    std::optional<KgrXWinColor> table;
+    const auto makeTable = [&](int r, int b) {
+        table.emplace("made", 6, 0);
+        t.context.SetColorTable(&*table);
+        table->SetColorRGB(kRed, r, 0, b);
+    };
+    const auto countOf = [&](GdiColor colour, int fromX) {
+        int count = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = fromX; x < fromX + 24; ++x)
+                count += t.At(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    makeTable(65535, 0);
+    t.window.SetColor(kRed);
+    t.window.BackText(font.get(), 2, 12, "Ab", 2);
+    ASSERT_GT(countOf(kRedRgb, 0), 0);
+    t.context.SetColorTable(&t.table);
+    makeTable(0, 65535);
+    t.window.BackText(font.get(), 26, 12, "Ab", 2);
+    EXPECT_GT(countOf(GdiRgb(0, 0, 255), 24), 0);
+    EXPECT_EQ(countOf(kRedRgb, 24), 0);
+    t.context.SetColorTable(&t.table);
 }
 
 }  // namespace
