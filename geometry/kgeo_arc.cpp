@@ -83,13 +83,14 @@ KgeoArc::KgeoArc(const KgeoPoint& s, const KgeoPoint& pass, const KgeoPoint& e) 
 
 namespace {
 
-// The rounded-up distances of step 3 and the radius, their rounded mean.
+// The rounded distances of step 3 and the radius, their rounded mean.
 struct FittedRadius {
     std::int32_t toStart, toEnd, radius;
 };
 
-// KgeoRound(KgeoDistance(p, q)) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal legs by sqrt 2, a
-// zero leg as the other, else the root of the sum of squares), so that every distance is the same double.
+// KgeoRound(KgeoDistance(p, q)) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal
+// legs by sqrt 2, a zero leg as the other, else the root of the sum of squares), so that every distance is the
+// same double.
 inline __attribute__((always_inline)) std::int32_t RoundedDistance(const KgeoPoint& p, const KgeoPoint& q)
 {
     const double a = std::fabs(static_cast<double>(std::int64_t{q.x} - p.x));

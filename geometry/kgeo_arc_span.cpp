@@ -44,7 +44,7 @@ double Normalized(double a)
 constexpr double kCosEighthTurnAbove = 0.7071067811866;
 constexpr double kCosEighthTurnBelow = 0.7071067811865;
 
-// SweepAngleAbout(c) < pi / 4 for an arc with a radius that is not a whole circle, from the chord (ex, ey)
+// SweepAngleAbout(c) < pi / 4 for an arc of non-zero radius that is not a whole circle, from the chord (ex, ey)
 // and its length, which the caller has worked out already. Only an arc turning the short way round sweeps
 // acos(1 - chord^2 / 2r^2), the long way 2 pi minus that, at least pi (a centre on the chord gives pi or
 // 2 pi); and acos is asked only for a cosine within the bounds of cos(pi / 4).

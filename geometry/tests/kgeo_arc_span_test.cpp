@@ -79,6 +79,29 @@ TEST_F(KgeoArcSpanTest, MidPointOfAnArcUnderAnEighthTurn)
         const KgeoPoint end{KgeoRound(radius * std::cos(a + sweep)), KgeoRound(radius * std::sin(a + sweep))};
         expectRule(KgeoArc(start, {0, 0}, end, static_cast<std::uint16_t>(i % 3 == 0 ? KgeoArc::Clockwise : 0)));
     }
+
+    // Arcs from the origin set field by field, the centre vector at 45 degrees and so off the chord's bisector
+    // that the bulge point lies out of span, with chords whose cos(sweep) lies within 2e-14 of cos(pi / 4),
+    // where only acos tells the sides apart: the first sweeps just under an eighth of a turn, the second just
+    // over.
+    struct NearEighth {
+        KgeoPoint end;
+        std::int32_t radius;
+        int chordMiddle;
+    };
+    const NearEighth nearEighth[] = {
+        {{441110359, 292070895}, 691224608, 1},
+        {{853472822, 82562307}, 1120321473, 0},
+    };
+    for (const NearEighth& n : nearEighth) {
+        KgeoArc arc;
+        arc.end = n.end;
+        arc.radius = n.radius;
+        arc.toCentre = KgeoEVector::FromComponents(759250125, 759250125);
+        const int before = chordMiddles;
+        expectRule(arc);
+        EXPECT_EQ(chordMiddles - before, n.chordMiddle) << n.radius;
+    }
 }
 
 TEST_F(KgeoArcSpanTest, InSpanWithToleranceBand)

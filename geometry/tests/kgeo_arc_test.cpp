@@ -119,6 +119,7 @@ TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
         {{0, 0}, {5, 12}, {18, 0}, 4},                      // the same within a wider tolerance
         {{kMin, 0}, {kMax, 0}, {kMax, kMin}, 1},            // zero legs, both past the 32-bit range
         {{kMin, kMin}, {kMax, kMax}, {kMin, kMax}, 1},      // equal legs at the corners
+        {{0, 0}, {155827965, 155827965}, {311655930, 0}, 1},   // equal legs: a sqrt 2 rounds up, the root of 2 a^2 down
         {{-1, 0}, {0, 0}, {0, 1}, 0},
         {{-1, 0}, {0, 0}, {1, 1}, -1},                      // a negative tolerance keeps no centre
     };
