@@ -1,7 +1,8 @@
 // Errors posted by the tasks of a Run shared among threads: each task's own, posted by the calling thread
-// once no task runs, in task order (up to the lowest failing task when tasks throw), so that the error stack is left as one thread running the tasks in
-// order leaves it, whichever threads ran them and in whatever order they finished. No task touches the
-// process-wide stack (ThreadSanitizer sees no race on it).
+// once no task runs, in task order (up to the lowest failing task when tasks throw), so that the error
+// stack is left as one thread running the tasks in order leaves it, whichever threads ran them and in
+// whatever order they finished. No task touches the process-wide stack (ThreadSanitizer sees no race on
+// it).
 #include "graphics/kgr_thread_pool.h"
 
 #include <gtest/gtest.h>

@@ -499,18 +499,18 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         const std::lock_guard<std::mutex> lock(listInUse);
         parts[p] = list.NewPart(lent);
     };
-    std::vector<std::unique_ptr<LayerConverter>> converters(static_cast<std::size_t>(threads));
     PieceBoard board(pieces.size());
     const std::vector<SegmentAt> order = TellingOrder(pieces);
     // A failed piece keeps its exception; the build goes on with the pieces the one-thread build would have
     // converted before the failure, whose errors it would have posted, and leaves out the others.
-    auto build = [&](std::size_t p, int slot) {
+    // The converter is the task's own, made and destroyed on the thread running the task: its drawing mode
+    // counts among the live modes of that thread's primitive buffer.
+    auto build = [&](std::size_t p, std::unique_ptr<LayerConverter>& converter) {
         Piece& piece = pieces[p];
         if (board.AfterFailure(FailedAt(piece, order.size()))) {
             board.Fail(p, order.size());
             return;
         }
-        std::unique_ptr<LayerConverter>& converter = converters[static_cast<std::size_t>(slot)];
         try {
             if (converter == nullptr)
                 converter = std::make_unique<LayerConverter>(database, fonts);
@@ -536,7 +536,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             ++end;
         return end;
     };
-    auto graftAll = [&](int slot) {
+    auto graftAll = [&](std::unique_ptr<LayerConverter>& converter) {
         std::vector<std::size_t> waiting = firstPieces;   // groups not grafted, by their first plan position
         while (!waiting.empty()) {
             if (board.Failed())
@@ -578,13 +578,13 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             bool built = false;
             for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
                 if (board.Take(p)) {
-                    build(p, slot);
+                    build(p, converter);
                     built = true;
                 }
             }
             for (std::size_t i = 0; i < bySize.size() && !built; ++i) {
                 if (board.Take(bySize[i])) {
-                    build(bySize[i], slot);
+                    build(bySize[i], converter);
                     built = true;
                 }
             }
@@ -597,14 +597,15 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         }
     };
     try {
-        KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()) + 1, [&](int task, int slot) {
+        KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()) + 1, [&](int task, int) {
+            std::unique_ptr<LayerConverter> converter;
             if (task == 0) {
-                graftAll(slot);
+                graftAll(converter);
                 return;
             }
             const std::size_t p = bySize[static_cast<std::size_t>(task) - 1];
             if (board.Take(p))
-                build(p, slot);
+                build(p, converter);
         });
     } catch (...) {
         // Parts already grafted live in the parts' memory: the list takes it whatever happened.
