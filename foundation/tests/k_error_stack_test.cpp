@@ -1,5 +1,6 @@
 // The error stack keeps the three newest entries and clamps positions below the oldest.
 #include "foundation/k_error_stack.h"
+#include "foundation/tests/k_error_stack_text.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,6 @@ TEST(KErrorStack, ReportersPushTheirSeverityAndReturnZero)
 
 namespace {
 
-// The stack as text, newest first: "Top: code/severity ...".
-std::string StackText()
-{
-    std::string out = std::to_string(KErrorStack::Top()) + ":";
-    for (int n = 0; n <= KErrorStack::Top(); ++n)
-        out += " " + std::to_string(KErrorStack::CodeAt(n)) + "/" + std::to_string(KErrorStack::SeverityAt(n));
-    return out;
-}
-
 // Plays a script of calls: a number pushes (number, number % 4 + 1), 0 clears.
 void Play(const std::vector<int>& script)
 {
@@ -77,11 +69,11 @@ TEST(KErrorStack, ACapturedLogPostedLaterLeavesTheStackAsDirectCallsWould)
         for (const std::vector<int>& script : scripts) {
             KErrorStack::Clear();
             Play(script);
-            const std::string alone = StackText();
+            const std::string alone = ErrorStackText();
             KErrorStack::Clear();
             Play(before);
             Play(script);
-            const std::string direct = StackText();
+            const std::string direct = ErrorStackText();
 
             KErrorStack::Clear();
             Play(before);
@@ -89,11 +81,11 @@ TEST(KErrorStack, ACapturedLogPostedLaterLeavesTheStackAsDirectCallsWould)
             {
                 const KErrorCapture capture(log);
                 Play(script);
-                EXPECT_EQ(StackText(), alone) << "the capturing thread reads its own log";
+                EXPECT_EQ(ErrorStackText(), alone) << "the capturing thread reads its own log";
             }
-            EXPECT_EQ(StackText(), before.empty() ? "-1:" : "2: 903/4 902/3 901/2") << "nothing posted before Post";
+            EXPECT_EQ(ErrorStackText(), before.empty() ? "-1:" : "2: 903/4 902/3 901/2") << "nothing posted before Post";
             log.Post();
-            EXPECT_EQ(StackText(), direct);
+            EXPECT_EQ(ErrorStackText(), direct);
 
             KErrorStack::Clear();
             Play(before);
@@ -108,7 +100,7 @@ TEST(KErrorStack, ACapturedLogPostedLaterLeavesTheStackAsDirectCallsWould)
                 inner.Post();
             }
             outer.Post();
-            EXPECT_EQ(StackText(), direct) << "nested";
+            EXPECT_EQ(ErrorStackText(), direct) << "nested";
         }
     }
 }

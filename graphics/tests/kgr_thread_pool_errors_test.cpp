@@ -14,16 +14,9 @@
 #include <thread>
 
 #include "foundation/k_error_stack.h"
+#include "foundation/tests/k_error_stack_text.h"
 
 namespace {
-
-std::string StackText()
-{
-    std::string out = std::to_string(KErrorStack::Top()) + ":";
-    for (int n = 0; n <= KErrorStack::Top(); ++n)
-        out += " " + std::to_string(KErrorStack::CodeAt(n)) + "/" + std::to_string(KErrorStack::SeverityAt(n));
-    return out;
-}
 
 constexpr int kTasks = 24;
 
@@ -53,7 +46,7 @@ std::string StackAfter(int threads, int first)
     KErrorStack::Push(901, 2);
     KErrorStack::Push(902, 2);
     KgrThreadPool::Shared().Run(threads, kTasks - first, [&](int task, int) { Task(first + task); });
-    return StackText();
+    return ErrorStackText();
 }
 
 TEST(KgrThreadPoolErrors, SharedTasksLeaveTheStackAsOneThreadWould)
@@ -79,7 +72,7 @@ std::string FailedRun(int threads, const KgrThreadPool::Work& work)
     } catch (const std::runtime_error& e) {
         failure = e.what();
     }
-    return StackText() + " | " + failure;
+    return ErrorStackText() + " | " + failure;
 }
 
 // Waits until `flag` is set, at most 200 ms: on one thread the task setting it never comes first.

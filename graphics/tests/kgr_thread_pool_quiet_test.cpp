@@ -7,17 +7,10 @@
 #include <string>
 
 #include "foundation/k_error_stack.h"
+#include "foundation/tests/k_error_stack_text.h"
 #include "relations/proximity/kpat_quiet_scope.h"
 
 namespace {
-
-std::string StackText()
-{
-    std::string out = std::to_string(KErrorStack::Top()) + ":";
-    for (int n = 0; n <= KErrorStack::Top(); ++n)
-        out += " " + std::to_string(KErrorStack::CodeAt(n)) + "/" + std::to_string(KErrorStack::SeverityAt(n));
-    return out;
-}
 
 // The dimension lines' pieces-outside test reaches a quiet scope inside the display-list build's tasks.
 TEST(KgrThreadPoolErrors, AQuietScopeInATaskKeepsTheCallersStack)
@@ -30,7 +23,7 @@ TEST(KgrThreadPoolErrors, AQuietScopeInATaskKeepsTheCallersStack)
             const KpatQuietScope quiet;
             KReportError(3000 + task);
         });
-        return StackText();
+        return ErrorStackText();
     };
     EXPECT_EQ(run(1), "1: 902/2 901/2");
     EXPECT_EQ(run(4), run(1));
