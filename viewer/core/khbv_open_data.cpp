@@ -139,6 +139,8 @@ int KhbvOpenDataFile(KlayDatabase& database, KString& path, int pathCheck, int a
 
 void KhbvReportOpenOutOfMemory(const KString& path)
 {
+    // What the interrupted read left on the stack (a walk's end marker, say) is no cause of the failure.
+    KErrorStack::Clear();
     KReportSevereError(KgeoStatusNoMemory);
     KcamAppErrorLog().Error(kMsgOpenFailed, path.Text() != nullptr ? path.Text() : "");
 }

@@ -38,8 +38,8 @@ public:
 // check; the path becomes the name actually opened. 1, or 0 with message 55036 in the application error
 // log.
 int KhbvOpenDataFile(KlayDatabase& database, KString& path, int pathCheck, int allowPanel);
-// Posts that memory ran out while the path was opened or read: the out-of-memory error (772, severity 4)
-// and message 55036 in the application error log.
+// Posts that memory ran out while the path was opened or read: the error stack then holds only the
+// out-of-memory error (772, severity 4) and message 55036, which is logged in the application error log.
 void KhbvReportOpenOutOfMemory(const KString& path);
 // Ends the transaction level and closes; 0 (with message 55037) on failure or for a null database.
 int KhbvCloseDataFile(KlayDatabase* database);

@@ -47,6 +47,8 @@ public:
     bool Met() const { return g_failed; }
 };
 
+const std::string kOutOfMemory = "Out of memory: the design is too large for the memory available.";
+
 int g_updates = 0;
 void OnCanvasUpdated(intptr_t) { ++g_updates; }
 
@@ -101,9 +103,8 @@ TEST_P(OpenExhaustion, TheOpenIsRefusedWithOutOfMemoryAndALaterOpenShowsTheBoard
         ASSERT_TRUE(failure.Met()) << "the open makes fewer large allocations than " << GetParam();
     }
     EXPECT_EQ(opened, 0);
-    const std::string& said = context->openFailureText;
-    EXPECT_NE(said.find("Out of memory"), std::string::npos) << said;
-    EXPECT_NE(said.find("Opening database file [" + board + "] failed."), std::string::npos) << said;
+    // Only the two messages: nothing the interrupted read left on the error stack shows in the box.
+    EXPECT_EQ(context->openFailureText, "Opening database file [" + board + "] failed.\n" + kOutOfMemory);
     EXPECT_EQ(KhbvGetOpenMode(context), 0);
     EXPECT_EQ(KhbvGetPathName(context), nullptr);
     EXPECT_EQ(context->DisplayDatabase().PrimCount(), 0);
@@ -139,9 +140,7 @@ TEST_P(FootprintExhaustion, TheFootprintIsRefusedWithOutOfMemoryAndALaterOpenSho
         ASSERT_TRUE(failure.Met()) << "the read makes fewer large allocations than " << GetParam();
     }
     EXPECT_EQ(shown, 0);
-    const std::string said = KhbvOpenFailureText(library.c_str());
-    EXPECT_NE(said.find("Out of memory"), std::string::npos) << said;
-    EXPECT_NE(said.find("Opening database file [" + library + "] failed."), std::string::npos) << said;
+    EXPECT_EQ(KhbvOpenFailureText(library.c_str()), "Opening database file [" + library + "] failed.\n" + kOutOfMemory);
     EXPECT_FALSE(context->IsDataOpen());
     EXPECT_EQ(context->DisplayDatabase().PrimCount(), 0);
 
