@@ -134,6 +134,7 @@ int ReadAndShow(KhbvContext& context, KhbvLibraryItem kind, const char* shownNam
     } catch (const std::bad_alloc&) {
         KhbvClearDisplay(&context);
         context.SetOpenFlag(0);
+        context.ClearShownNames();
         KhbvReportOpenOutOfMemory(context.DataPath());
     }
     context.DisplayDatabase().Clear();

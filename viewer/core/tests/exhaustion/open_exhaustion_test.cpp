@@ -142,6 +142,7 @@ TEST_P(FootprintExhaustion, TheFootprintIsRefusedWithOutOfMemoryAndALaterOpenSho
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(KhbvOpenFailureText(library.c_str()), "Opening database file [" + library + "] failed.\n" + kOutOfMemory);
     EXPECT_FALSE(context->IsDataOpen());
+    EXPECT_EQ(context->FootprintName().Length(), 0) << "no footprint counts as shown";
     EXPECT_EQ(context->DisplayDatabase().PrimCount(), 0);
 
     g_updates = 0;
