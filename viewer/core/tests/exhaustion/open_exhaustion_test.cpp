@@ -14,6 +14,7 @@
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_open_failure.h"
+#include "viewer/core/khbv_schema_scope.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -108,6 +109,7 @@ TEST_P(OpenExhaustion, TheOpenIsRefusedWithOutOfMemoryAndALaterOpenShowsTheBoard
     EXPECT_EQ(KhbvGetOpenMode(context), 0);
     EXPECT_EQ(KhbvGetPathName(context), nullptr);
     EXPECT_EQ(context->DisplayDatabase().PrimCount(), 0);
+    EXPECT_EQ(KhbvSchemaScope::LiveScopes(), 0) << "a scope stays counted with no table behind it";
 
     g_updates = 0;
     ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
