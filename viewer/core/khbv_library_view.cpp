@@ -14,6 +14,7 @@
 #include "viewer/core/khbv_schema_scope.h"
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -68,26 +69,23 @@ void RebuildLayerLists(KhbvContext& context, KlayDatabase* database, KhbvLibrary
     display.LayerListB().Reverse();
 }
 
-// Reads the item into the display database; a damaged library counts as an item that is not there.
+// Reads the item into the display database.
 int ReadItem(KhbvContext& context, KlayDatabase* database, KhbvLibraryItem kind, const char* name)
 {
     const int option = context.settings.optionValue;
-    try {
-        switch (kind) {
-        case KhbvLibraryItem::kFootprint: {
-            KhbvFtpRead reader(context, database, option);
-            reader.AddAllLayers();
-            return reader.ReadFootprint(name);
-        }
-        case KhbvLibraryItem::kPadstack: {
-            KhbvPstkRead reader(context, database, option);
-            reader.AddAllLayers();
-            return reader.ReadPadstack(name);
-        }
-        case KhbvLibraryItem::kPad:
-            return KhbvPadRead(context, database).ReadPad(name);
-        }
-    } catch (const PkException&) {
+    switch (kind) {
+    case KhbvLibraryItem::kFootprint: {
+        KhbvFtpRead reader(context, database, option);
+        reader.AddAllLayers();
+        return reader.ReadFootprint(name);
+    }
+    case KhbvLibraryItem::kPadstack: {
+        KhbvPstkRead reader(context, database, option);
+        reader.AddAllLayers();
+        return reader.ReadPadstack(name);
+    }
+    case KhbvLibraryItem::kPad:
+        return KhbvPadRead(context, database).ReadPad(name);
     }
     return 0;
 }
@@ -113,6 +111,36 @@ void ShowRead(KhbvContext& context, KhbvLibraryItem kind, const char* name)
     KhbvWholeArea(&context);
 }
 
+// One read of the context's library: the file opened, `read` run on it (the item read into the display
+// database), the file closed and, after a good read, the item shown. 0 when the file does not open (the
+// display left as it was) or the item is not read: a damaged library counts as an item that is not there,
+// memory running out is reported as a failed open; either way nothing of the item stays shown.
+template <typename Read>
+int ReadAndShow(KhbvContext& context, KhbvLibraryItem kind, const char* shownName, Read read)
+{
+    try {
+        int done = 0;
+        {
+            LibraryFile file(context.DataPath());
+            if (!file.IsOpen())
+                return 0;
+            done = read(file.Database());
+        }
+        if (done != 0) {
+            ShowRead(context, kind, shownName);
+            return 1;
+        }
+    } catch (const PkException&) {
+    } catch (const std::bad_alloc&) {
+        KhbvClearDisplay(&context);
+        context.SetOpenFlag(0);
+        context.ClearShownNames();
+        KhbvReportOpenOutOfMemory(context.DataPath());
+    }
+    context.DisplayDatabase().Clear();
+    return 0;
+}
+
 }  // namespace
 
 int KhbvShowLibraryItem(KhbvContext& context, KhbvLibraryItem kind, const char* name)
@@ -131,21 +159,11 @@ int KhbvShowLibraryItem(KhbvContext& context, KhbvLibraryItem kind, const char* 
     context.DisplayDatabase().Clear();
     context.SetOpenFlag(0);
     context.ClearShownNames();
-    int read = 0;
-    {
-        LibraryFile file(context.DataPath());
-        if (!file.IsOpen())
-            return 0;
+    return ReadAndShow(context, kind, name, [&](KlayDatabase* database) {
         if (kind != KhbvLibraryItem::kFootprint || !footprintShown)
-            RebuildLayerLists(context, file.Database(), kind);
-        read = ReadItem(context, file.Database(), kind, name);
-    }
-    if (read == 0) {
-        context.DisplayDatabase().Clear();
-        return 0;
-    }
-    ShowRead(context, kind, name);
-    return 1;
+            RebuildLayerLists(context, database, kind);
+        return ReadItem(context, database, kind, name);
+    });
 }
 
 int KhbvReloadFootprint(KhbvContext& context)
@@ -157,19 +175,9 @@ int KhbvReloadFootprint(KhbvContext& context)
         return 0;
     const KhbvBusyScope busy(context, KhbvContext::kBusyData);
     const KString name = context.FootprintName();
-    int read = 0;
-    {
-        LibraryFile file(context.DataPath());
-        if (!file.IsOpen())
-            return 0;
+    return ReadAndShow(context, KhbvLibraryItem::kFootprint, nullptr, [&](KlayDatabase* database) {
         KhbvClearDisplay(&context);
         context.DisplayDatabase().Clear();
-        read = ReadItem(context, file.Database(), KhbvLibraryItem::kFootprint, name.Text());
-    }
-    if (read == 0) {
-        context.DisplayDatabase().Clear();
-        return 0;
-    }
-    ShowRead(context, KhbvLibraryItem::kFootprint, nullptr);
-    return 1;
+        return ReadItem(context, database, KhbvLibraryItem::kFootprint, name.Text());
+    });
 }

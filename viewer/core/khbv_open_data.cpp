@@ -3,6 +3,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/k_sort.h"
+#include "geometry/kgeo_status.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_open_rules.h"
 #include "model/layout/klay_txn.h"
@@ -69,6 +70,9 @@ int OpenAs(KlayDatabase& database, const KString& path, std::int32_t kind, int p
                                       : database.Open(path.Text(), kind, flags);
     } catch (const PkException&) {
         opened = 0;   // a damaged header: the store has its error on the stack
+    } catch (const std::bad_alloc&) {
+        opened = 0;   // a count in the header too large for the memory there is
+        KReportSevereError(KgeoStatusNoMemory);
     }
     *failure = opened ? 0 : (KErrorStack::Top() >= 0 ? KErrorStack::CodeAt(0) : 0);
     return opened;
@@ -133,6 +137,14 @@ int KhbvOpenDataFile(KlayDatabase& database, KString& path, int pathCheck, int a
     return 1;
 }
 
+void KhbvReportOpenOutOfMemory(const KString& path)
+{
+    // What the interrupted read left on the stack (a walk's end marker, say) is no cause of the failure.
+    KErrorStack::Clear();
+    KReportSevereError(KgeoStatusNoMemory);
+    KcamAppErrorLog().Error(kMsgOpenFailed, path.Text() != nullptr ? path.Text() : "");
+}
+
 int KhbvCloseDataFile(KlayDatabase* database)
 {
     if (database == nullptr)
@@ -165,9 +177,7 @@ int KhbvReadPcbData::Open()
 {
     if (database_ == nullptr) {
         KhbvSchemaScope scope;
-        database_.reset(new (std::nothrow) KlayDatabase(scope.AcquireClassTable()));
-        if (database_ == nullptr)
-            return 0;
+        database_ = std::make_unique<KlayDatabase>(scope.AcquireClassTable());
         if (!KhbvOpenDataFile(*database_, path_, pathCheck_, host_.ExecutionMode() == 0)) {
             if (database_->IsOpened())
                 KhbvCloseDataFile(database_.get());
@@ -187,7 +197,23 @@ int KhbvReadPcbData::CloseDatabase()
     return 1;
 }
 
+// Damaged data met on the way (an object that cannot be loaded) ends the read as a failure with the
+// store's message; memory running out (a figure or table grown from a huge stored count) ends it with the
+// out-of-memory error. Either way the database is closed.
 int KhbvReadPcbData::Execute()
+{
+    try {
+        return Read();
+    } catch (const PkException&) {
+        KcamAppErrorLog().Error(kMsgOpenFailed, path_.Text());
+    } catch (const std::bad_alloc&) {
+        KhbvReportOpenOutOfMemory(path_);
+    }
+    CloseDatabase();
+    return 1;
+}
+
+int KhbvReadPcbData::Read()
 {
     host_.SetOpenMode(host_.OpenMode() & 1);
     host_.SetOpenFlag(0);
@@ -210,12 +236,11 @@ int KhbvReadPcbData::Execute()
     return ReadBoardData();
 }
 
-// The board branch: every pass of the board reader, the display layers and the nets. Damaged data met on
-// the way (an object that cannot be loaded) ends the read as a failure with the store's message.
+// The board branch: every pass of the board reader, the display layers and the nets.
 int KhbvReadPcbData::ReadBoardData()
 {
     KhbvDisplayDB& display = host_.DisplayDatabase();
-    try {
+    {
         KhbvPcbRead reader(host_, database_.get());
         display.SetBoardMode(1);
         if (!reader.OpenAndReadLayers()) {
@@ -229,10 +254,6 @@ int KhbvReadPcbData::ReadBoardData()
         display.LayerListA().CopySettingsTo(display.LayerListB());
         display.LayerListB().Reverse();
         reader.BuildNets(display);
-    } catch (const PkException&) {
-        KcamAppErrorLog().Error(kMsgOpenFailed, path_.Text());
-        CloseDatabase();
-        return 1;
     }
     CloseDatabase();
     if (display.Extent() != nullptr)

@@ -9,6 +9,8 @@
 //
 // Before a named file is opened it is looked at: a folder, a file that is not a regular file and an
 // unreadable file are reported by their own messages (55038, 55039, 9006) rather than as a damaged design.
+// Memory running out while the store opens the file or the board is read fails the open the same way,
+// with the out-of-memory error (772) under message 55036.
 #pragma once
 
 #include "foundation/k_string.h"
@@ -36,6 +38,9 @@ public:
 // check; the path becomes the name actually opened. 1, or 0 with message 55036 in the application error
 // log.
 int KhbvOpenDataFile(KlayDatabase& database, KString& path, int pathCheck, int allowPanel);
+// Posts that memory ran out while the path was opened or read: the error stack then holds only the
+// out-of-memory error (772, severity 4) and message 55036, which is logged in the application error log.
+void KhbvReportOpenOutOfMemory(const KString& path);
 // Ends the transaction level and closes; 0 (with message 55037) on failure or for a null database.
 int KhbvCloseDataFile(KlayDatabase* database);
 // Natural order of two names (digit runs by value), for sorting name lists.
@@ -53,6 +58,7 @@ public:
     const KString& Path() const { return path_; }
 
 private:
+    int Read();
     int Open();
     int CloseDatabase();
     int ReadBoardData();

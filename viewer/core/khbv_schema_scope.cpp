@@ -15,20 +15,33 @@ KhbvSchemaScope::KhbvSchemaScope()
 {
     TakeClassTable();
     // Every family (registering again replaces the earlier descriptors).
-    KrulRegisterDesignClasses(currentTable);
+    try {
+        KrulRegisterDesignClasses(currentTable);
+    } catch (...) {
+        // Out of memory while registering: no destructor runs for a constructor that throws, so the
+        // table goes back here and the exception goes on to the caller.
+        GiveBack();
+        throw;
+    }
 }
 
+// Counted only once the table is there: a table that cannot be made leaves no scope counted.
 void KhbvSchemaScope::TakeClassTable()
 {
-    references_ = 1;
-    ++liveScopes;
     if (currentTable != nullptr)
         currentTable->AddRef();
     else
         currentTable = PkClassTable::Create();
+    references_ = 1;
+    ++liveScopes;
 }
 
 KhbvSchemaScope::~KhbvSchemaScope()
+{
+    GiveBack();
+}
+
+void KhbvSchemaScope::GiveBack()
 {
     PkClassTable* table = currentTable;
     if (table != nullptr) {

@@ -31,6 +31,7 @@ public:
 
 private:
     void TakeClassTable();
+    void GiveBack();
 
     std::uint32_t references_ = 0;
 };

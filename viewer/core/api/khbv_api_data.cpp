@@ -33,6 +33,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -83,6 +84,28 @@ int CollectNames(KhbvContext* context, KStringArray* names, const std::function<
     return 1;
 }
 
+// The data just read shown: its parameter file applied, its display lists built and the whole of it in
+// view. When memory runs out on the way (the display lists of a huge design) nothing of it stays shown and
+// the open fails with the out-of-memory error; false then.
+bool ShowReadData(KhbvContext* context)
+{
+    try {
+        if ((context->OpenMode() & KhbvContext::kFootprintData) == 0) {
+            KhbvRscIO reader(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
+            reader.Read();
+        }
+        KhbvApplyDisplaySettings(context);
+        KhbvFitViewToData(context);
+        if (KhbvBaseEH* top = context->TopViewerHandler())
+            top->ShowWholeArea();
+        return true;
+    } catch (const std::bad_alloc&) {
+        KhbvClearDisplay(context);
+        KhbvReportOpenOutOfMemory(context->DataPath());
+        return false;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,15 +134,7 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
         KApp::Instance()->Dispatch(&command, &status);
     if (context->destroyAsked)
         return 0;   // destroyed by a host callback during the read: nothing more is shown
-    if (command.Result() == 0) {
-        if ((context->OpenMode() & KhbvContext::kFootprintData) == 0) {
-            KhbvRscIO reader(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
-            reader.Read();
-        }
-        KhbvApplyDisplaySettings(context);
-        KhbvFitViewToData(context);
-        if (KhbvBaseEH* top = context->TopViewerHandler())
-            top->ShowWholeArea();
+    if (command.Result() == 0 && ShowReadData(context)) {
         LastOpenedPath() = context->DataPath();
         context->openFailureText.clear();
         context->Comments().Manager().Open(context->DataPath().Text(), &context->Comments());

@@ -1,0 +1,159 @@
+// Opens while memory runs out: the n-th large allocation of the open fails (in the store's open, the
+// board's or footprint's read, or the display-list build after it). The open is refused with the
+// out-of-memory error under the failed open's message, the context is left with nothing shown, and the same
+// open afterwards shows the data.
+#include "viewer/core/api/khbv_api.h"
+#include "viewer/core/api/khbv_api_library.h"
+
+#include "foundation/k_arrays.h"
+#include "testing/replaced_allocator.h"
+#include "testing/temp_dir.h"
+#include "ui/kapp_app.h"
+#include "ui/kui_statics.h"
+#include "ui/tests/kui_test_fixture.h"
+#include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_open_failure.h"
+#include "viewer/core/khbv_schema_scope.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Allocations of at least this size count as large: the class table, the store's page cache, pages and
+// object table, the display-list build's buffers; the small objects of the design still get their memory.
+constexpr std::size_t kLarge = 4096;
+
+// While armed, the large allocation numbered failAt (1 the first after arming) fails; the display lists are
+// built on several threads, so the count is shared.
+std::atomic<long> g_seen{0};
+std::atomic<long> g_failAt{0};
+std::atomic<bool> g_failed{false};
+
+// Arms the failure of the n-th large allocation until the scope ends.
+class FailNthLarge {
+public:
+    explicit FailNthLarge(long n)
+    {
+        g_failed = false;
+        g_seen = 0;
+        g_failAt = n;
+    }
+    ~FailNthLarge() { g_failAt = 0; }
+    FailNthLarge(const FailNthLarge&) = delete;
+    FailNthLarge& operator=(const FailNthLarge&) = delete;
+    bool Met() const { return g_failed; }
+};
+
+const std::string kOutOfMemory = "Out of memory: the design is too large for the memory available.";
+
+int g_updates = 0;
+void OnCanvasUpdated(intptr_t) { ++g_updates; }
+
+}  // namespace
+
+void* HbvTestAllocate(std::size_t bytes)
+{
+    if (bytes >= kLarge && g_failAt.load() > 0 && ++g_seen == g_failAt.load()) {
+        g_failed = true;
+        return nullptr;
+    }
+    return std::malloc(bytes ? bytes : 1);
+}
+
+namespace {
+
+class OpenExhaustion : public UiTest, public ::testing::WithParamInterface<long> {
+protected:
+    void SetUp() override
+    {
+        KuiStatics::Reset();
+        UiTest::SetUp();
+        StartSession();
+        TakeMessages();
+        context = KhbvCreateContext(77);
+        KhbvInitResources(context);
+        KhbvSetCanvasUpdatedCallback(context, OnCanvasUpdated);
+        board = dir_.File("board.pcb");
+        std::filesystem::copy_file("../../../../demo/designs/demo_board.pcb", board);
+        // The first open of the process makes the tables that every later one shares: the open under test
+        // is a later one, whichever tests ran before it.
+        ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+        KhbvCloseData(context);
+    }
+    void TearDown() override
+    {
+        KApp::Instance()->RemoveAllContexts();
+        UiTest::TearDown();
+    }
+
+    TstTempDir dir_;
+    KhbvContext* context = nullptr;
+    std::string board;
+};
+
+TEST_P(OpenExhaustion, TheOpenIsRefusedWithOutOfMemoryAndALaterOpenShowsTheBoard)
+{
+    int opened = 0;
+    {
+        const FailNthLarge failure(GetParam());
+        opened = KhbvOpenData(context, board.c_str(), 0);
+        ASSERT_TRUE(failure.Met()) << "the open makes fewer large allocations than " << GetParam();
+    }
+    EXPECT_EQ(opened, 0);
+    // Only the two messages: nothing the interrupted read left on the error stack shows in the box.
+    EXPECT_EQ(context->openFailureText, "Opening database file [" + board + "] failed.\n" + kOutOfMemory);
+    EXPECT_EQ(KhbvGetOpenMode(context), 0);
+    EXPECT_EQ(KhbvGetPathName(context), nullptr);
+    EXPECT_EQ(context->DisplayDatabase().PrimCount(), 0);
+    EXPECT_EQ(KhbvSchemaScope::LiveScopes(), 0) << "a scope stays counted with no table behind it";
+
+    g_updates = 0;
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+    EXPECT_EQ(KhbvGetOpenMode(context), KhbvContext::kDataOpen | KhbvContext::kBoardData);
+    EXPECT_GT(context->DisplayDatabase().PrimCount(), 100);
+    EXPECT_GT(g_updates, 0) << "the board is drawn";
+}
+
+// Each large allocation of an open made after the board has been opened once in the process (the first
+// open makes more), from the class table to the display lists.
+INSTANTIATE_TEST_SUITE_P(NthLargeAllocation, OpenExhaustion, ::testing::Range(1L, 6L));
+
+// A footprint of the demo library read while memory runs out.
+using FootprintExhaustion = OpenExhaustion;
+
+TEST_P(FootprintExhaustion, TheFootprintIsRefusedWithOutOfMemoryAndALaterOpenShowsIt)
+{
+    const std::string library = dir_.File("library.ftp");
+    std::filesystem::copy_file("../../../../demo/designs/demo_library.ftp", library);
+    ASSERT_EQ(KhbvOpenData(context, library.c_str(), 0), 1) << context->openFailureText;
+    KStringArray names;
+    ASSERT_EQ(KhbvGetAllFoots(context, &names), 1);
+    ASSERT_GT(names.Count(), 0);
+    const std::string footprint = names[0].Text();
+    ASSERT_EQ(KhbvOpenFoot(context, footprint.c_str()), 1);
+    int shown = 0;
+    {
+        const FailNthLarge failure(GetParam());
+        shown = KhbvOpenFoot(context, footprint.c_str());
+        ASSERT_TRUE(failure.Met()) << "the read makes fewer large allocations than " << GetParam();
+    }
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(KhbvOpenFailureText(library.c_str()), "Opening database file [" + library + "] failed.\n" + kOutOfMemory);
+    EXPECT_FALSE(context->IsDataOpen());
+    EXPECT_EQ(context->FootprintName().Length(), 0) << "no footprint counts as shown";
+    EXPECT_EQ(context->DisplayDatabase().PrimCount(), 0);
+
+    g_updates = 0;
+    ASSERT_EQ(KhbvOpenFoot(context, footprint.c_str()), 1);
+    EXPECT_TRUE(context->IsDataOpen());
+    EXPECT_GT(context->DisplayDatabase().PrimCount(), 0);
+    EXPECT_GT(g_updates, 0) << "the footprint is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(NthLargeAllocation, FootprintExhaustion, ::testing::Range(1L, 6L));
+
+}  // namespace
