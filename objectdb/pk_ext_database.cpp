@@ -31,7 +31,15 @@ bool PkExtDatabase::Attach(const char* path, bool write, int openMode)
     if (!instance)
         return false;
     instance->SetFlag(PkDatabaseInst::kLockFile, HasFlag(kLockFile));
-    if (!instance->Open(path, write, openMode)) {
+    bool opened = false;
+    try {
+        opened = instance->Open(path, write, openMode);
+    } catch (...) {
+        // Memory ran out or the file's header is damaged: the instance goes, with the class table it holds.
+        instance->Release(this);
+        throw;
+    }
+    if (!opened) {
         instance->Release(this);
         return false;
     }
