@@ -300,7 +300,8 @@ private:
     void DrawPolylineRuns(const KgeoPoint* points, int count, bool positive);
     int ClipWidePolyline(std::vector<KgeoPoint>& points);
     void HatchScan(const std::vector<std::vector<KgeoPoint>>& rings, double c, double s);
-    void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h, int steps);
+    void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, const KgeoPoint& inNormal,
+              const KgeoPoint& outNormal, int h, int steps);
     void FillOutline(std::vector<KgeoPoint>& outline);
     bool FillsPlainPolygon() const;
     void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
@@ -310,7 +311,7 @@ private:
     static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
     // `steps` is StepRule(r): the caller works it out once for the arcs of one width.
     void RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
-                  std::vector<KgeoPoint>& out) const;
+                  std::vector<KgeoPoint>& out, bool reversed = false) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
     void FillInColourZero(const KgeoBoxRep& box);
     void BoundSetScratch();

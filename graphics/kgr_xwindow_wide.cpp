@@ -27,11 +27,20 @@ Offsets OffsetsAcross(const KgeoPoint& p, double ux, double uy, int h)
     return {{KgeoClamp32(p.x - e), KgeoClamp32(p.y + f)}, {KgeoClamp32(p.x + e), KgeoClamp32(p.y - f)}};
 }
 
-Offsets OffsetsAt(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, int h)
+// The rounded offset from a point to its left side across the segment a -> b (h times the normal): the
+// offsets at any point of the segment are that point plus and minus it, as OffsetsAcross gives them, so a
+// polyline works it out once per segment.
+KgeoPoint NormalOf(const KgeoPoint& a, const KgeoPoint& b, int h)
 {
     double ux, uy;
     KgrDistanceAndDirection(a, b, &ux, &uy);
-    return OffsetsAcross(p, ux, uy, h);
+    return {-KgeoRound(h * uy), KgeoRound(h * ux)};
+}
+
+inline __attribute__((always_inline)) Offsets OffsetsBy(const KgeoPoint& p, const KgeoPoint& normal)
+{
+    return {{KgeoClamp32(std::int64_t{p.x} + normal.x), KgeoClamp32(std::int64_t{p.y} + normal.y)},
+            {KgeoClamp32(std::int64_t{p.x} - normal.x), KgeoClamp32(std::int64_t{p.y} - normal.y)}};
 }
 
 KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, double d)
@@ -44,11 +53,12 @@ KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, doub
 }  // namespace
 
 // The points of an arc of radius r around the centre from one point to another, in the direction of
-// increasing angle, consecutive duplicates dropped.
+// increasing angle, consecutive duplicates dropped; appended to `out` in that order, or last point first
+// when `reversed` (a join on the left side, which the outline runs along backwards).
 // A small arc well inside the device limits is copied from the cache of arc offsets when it has been walked
 // before (kgr_round_arc_cache.h).
 void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
-                          std::vector<KgeoPoint>& out) const
+                          std::vector<KgeoPoint>& out, bool reversed) const
 {
     const KgeoPoint f{KgeoClamp32(std::int64_t{from.x} - centre.x), KgeoClamp32(std::int64_t{from.y} - centre.y)};
     const KgeoPoint t{KgeoClamp32(std::int64_t{to.x} - centre.x), KgeoClamp32(std::int64_t{to.y} - centre.y)};
@@ -59,18 +69,26 @@ void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoP
                            std::llabs(centre.y) + reach < KgrDeviceLimit();
     const KgrRoundArcCache::Key key{r, cacheable ? steps : 0, f, t};
     int count = 0;
-    if (const KgeoPoint* offsets = cacheable ? roundArcs_.Find(key, &count) : nullptr) {
-        for (int i = 0; i < count; ++i)
-            out.push_back({centre.x + offsets[i].x, centre.y + offsets[i].y});
-        return;
+    const KgeoPoint* points = cacheable ? roundArcs_.Find(key, &count) : nullptr;
+    KgeoPoint base = centre;   // the points are base plus points[i]
+    if (points == nullptr) {
+        const KgrArc arc(centre, r, from, to);
+        ArcRecordToPointsUnique(arc, walk_);
+        walk_.front() = from;
+        walk_.back() = to;
+        if (cacheable)
+            roundArcs_.Store(key, centre, walk_.data(), static_cast<int>(walk_.size()));
+        points = walk_.data();
+        count = static_cast<int>(walk_.size());
+        base = {0, 0};
     }
-    const KgrArc arc(centre, r, from, to);
-    ArcRecordToPointsUnique(arc, walk_);
-    walk_.front() = from;
-    walk_.back() = to;
-    if (cacheable)
-        roundArcs_.Store(key, centre, walk_.data(), static_cast<int>(walk_.size()));
-    out.insert(out.end(), walk_.begin(), walk_.end());
+    if (reversed) {
+        for (int i = count - 1; i >= 0; --i)
+            out.push_back({base.x + points[i].x, base.y + points[i].y});
+    } else {
+        for (int i = 0; i < count; ++i)
+            out.push_back({base.x + points[i].x, base.y + points[i].y});
+    }
 }
 
 void KgrXWindow::FillOutline(std::vector<KgeoPoint>& outline)
@@ -360,12 +378,14 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
 }
 
-// The join of the inner vertex p (from a, towards b): the inner side gets the corner point of its two
-// offset lines (or its two offset points when a segment at p is too short for it), the outer side its
-// two offset points (bevel), an arc (round) or the corner point too (miter).
-void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, int h, int steps)
+// The join of the inner vertex p (from a, towards b; the segments' normals given, as NormalOf makes them):
+// the inner side gets the corner point of its two offset lines (or its two offset points when a segment at
+// p is too short for it), the outer side its two offset points (bevel), an arc (round) or the corner point
+// too (miter).
+void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, const KgeoPoint& inNormal,
+                      const KgeoPoint& outNormal, int h, int steps)
 {
-    const Offsets in = OffsetsAt(p, a, p, h), out = OffsetsAt(p, p, b, h);
+    const Offsets in = OffsetsBy(p, inNormal), out = OffsetsBy(p, outNormal);
     const __int128 c = static_cast<__int128>(std::int64_t{p.x} - a.x) * (std::int64_t{b.y} - a.y) -
                        static_cast<__int128>(std::int64_t{p.y} - a.y) * (std::int64_t{b.x} - a.x);
     const int style = AuxLineMode();
@@ -405,9 +425,7 @@ void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
         }
     } else if (c <= -1) {
         if (style == 1) {
-            joinArc_.clear();
-            RoundArc(p, h, steps, out.left, in.left, joinArc_);
-            outline_.insert(outline_.end(), joinArc_.rbegin(), joinArc_.rend());
+            RoundArc(p, h, steps, out.left, in.left, outline_, true);
         } else {
             outline_.push_back(in.left);
             outline_.push_back(out.left);
@@ -441,29 +459,35 @@ void KgrXWindow::WidePolyline(const KgeoPoint* points, int count, int h)
     rightStack_.clear();
     const KgeoPoint& a0 = points[0];
     const KgeoPoint& a1 = points[1];
+    KgeoPoint normal = NormalOf(a0, a1, h);   // of the segment that ends at the next vertex
     if (style == 1) {
-        const Offsets s = OffsetsAt(a0, a0, a1, h);
+        const Offsets s = OffsetsBy(a0, normal);
         RoundArc(a0, h, steps, s.left, s.right, rightStack_);
     } else {
         const KgeoPoint base = style == 2 ? Along(a0, a1, a0, h) : a0;
-        const Offsets s = OffsetsAt(base, a0, a1, h);
+        const Offsets s = OffsetsBy(base, normal);
         outline_.push_back(s.left);
         rightStack_.push_back(s.right);
     }
-    for (int i = 1; i + 1 < count; ++i)
-        Join(points[i - 1], points[i], points[i + 1], h, steps);
+    for (int i = 1; i + 1 < count; ++i) {
+        const KgeoPoint next = NormalOf(points[i], points[i + 1], h);
+        Join(points[i - 1], points[i], points[i + 1], normal, next, h, steps);
+        normal = next;
+    }
     const KgeoPoint& an = points[count - 1];
     const KgeoPoint& am = points[count - 2];
     if (style == 1) {
-        const Offsets e = OffsetsAt(an, am, an, h);
+        const Offsets e = OffsetsBy(an, normal);
         RoundArc(an, h, steps, e.right, e.left, rightStack_);
     } else {
         const KgeoPoint base = style == 2 ? Along(an, am, an, h) : an;
-        const Offsets e = OffsetsAt(base, am, an, h);
+        const Offsets e = OffsetsBy(base, normal);
         outline_.push_back(e.left);
         rightStack_.push_back(e.right);
     }
-    outline_.insert(outline_.end(), rightStack_.rbegin(), rightStack_.rend());
+    outline_.reserve(outline_.size() + rightStack_.size());
+    for (auto i = rightStack_.rbegin(); i != rightStack_.rend(); ++i)
+        outline_.push_back(*i);
     wide_.swap(outline_);
     FillOutline(wide_);
 }
