@@ -220,18 +220,17 @@ int KgrDevice::ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) cons
 
 // Walks from the start direction in the direction of increasing angle and stops at the first step past the
 // end direction (the sign change of the cross product with it); a full circle walks a whole turn. At most
-// one turn's steps are taken, so a record with broken directions still ends.
-static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool unique, std::int64_t limit,
-                          std::vector<KgeoPoint>& out)
+// one turn's steps are taken, so a record with broken directions still ends. `add` turns an offset from the
+// centre into a point.
+template <class AddPoint>
+inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, const KgrCosSin& rot, bool unique,
+                                                   std::vector<KgeoPoint>& out, AddPoint add)
 {
-    KgrCosSin rot;
-    const int n = device.StepRule(arc.radius, &rot);
-    const KgeoPoint c{arc.cx, arc.cy};
     const double r = arc.radius;
     const double sx = r * arc.startX, sy = r * arc.startY;
     const double ex = r * arc.endX, ey = r * arc.endY;
     out.clear();
-    out.push_back(Add(c, sx, sy, limit));
+    out.push_back(add(sx, sy));
     auto append = [&](const KgeoPoint& p) {
         if (!unique || !(p == out.back()))
             out.push_back(p);
@@ -246,9 +245,36 @@ static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool uniqu
         if (f >= 0 && q <= 0)
             break;
         q = f;
-        append(Add(c, u, v, limit));
+        append(add(u, v));
     }
-    append(Add(c, ex, ey, limit));
+    append(add(ex, ey));
+}
+
+// Whether every point of the walk is the centre plus its offset rounded, with no clamping to the limit and
+// no saturation: the ends' offsets are finite and, with the walk's offsets (the start's turned, so of its
+// length give or take the rounding of the turns), stay well inside the limit about the centre.
+bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
+{
+    const double r = arc.radius;
+    const double reach = std::fabs(r * arc.startX) + std::fabs(r * arc.startY) + std::fabs(r * arc.endX) +
+                         std::fabs(r * arc.endY) + 2;
+    const double room = static_cast<double>(limit - std::max(std::llabs(arc.cx), std::llabs(arc.cy)));
+    return reach < room && reach < 1e9;   // false for NaN too
+}
+
+static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool unique, std::int64_t limit,
+                          std::vector<KgeoPoint>& out)
+{
+    KgrCosSin rot;
+    const int n = device.StepRule(arc.radius, &rot);
+    const KgeoPoint c{arc.cx, arc.cy};
+    if (WalkStaysInside(arc, limit)) {
+        // KgeoRound's rule without its saturation, which no offset here can reach.
+        auto round = [](double x) { return x >= 0.0 ? static_cast<std::int32_t>(x + 0.5) : static_cast<std::int32_t>(x - 0.5); };
+        WalkArc(arc, n, rot, unique, out, [&](double x, double y) { return KgeoPoint{c.x + round(x), c.y + round(y)}; });
+        return;
+    }
+    WalkArc(arc, n, rot, unique, out, [&](double x, double y) { return Add(c, x, y, limit); });
 }
 
 int KgrDevice::ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const
