@@ -17,6 +17,11 @@
 // them; the table hashes them into a set of four slots). A set holds the runs used last in it; runs
 // of more than MaxPoints points are not kept. The slots are made on the first store. Each run may carry a
 // note of the caller's (Note, made afresh by every store).
+//
+// Where runs are never found again (every key new, as the wide arcs of a board whose directions differ in
+// their last bits), a store costs a copy and pays nothing back: after kPassOverAfter stores in a row without
+// a hit, only one store in kProbeEvery keeps its run (so that keys which do come again are still found),
+// until a Find hits again. A store passed over answers a spare note.
 struct KgrNoNote {};
 
 template <class KeyType, int MaxPoints, std::size_t Slots, class Note = KgrNoNote>
@@ -50,6 +55,13 @@ public:
     {
         if (count <= 0 || count > kMaxPoints)
             return nullptr;
+        // The clock moves on with every hit: unchanged since the last store, there was none.
+        storesSinceHit_ = clock_ == clockAtStore_ ? storesSinceHit_ + 1 : 1;
+        if (storesSinceHit_ > kPassOverAfter && storesSinceHit_ % kProbeEvery != 0) {
+            clockAtStore_ = clock_;
+            spare_ = Note{};
+            return &spare_;
+        }
         if (slots_.empty())
             slots_.resize(Slots);
         Slot* set = &slots_[SetOf(key)];
@@ -61,6 +73,7 @@ public:
         slot->key = key;
         slot->count = count;
         slot->used = ++clock_;
+        clockAtStore_ = clock_;
         slot->note = Note{};
         for (int i = 0; i < count; ++i)
             slot->offsets[i] = {points[i].x - base.x, points[i].y - base.y};
@@ -69,6 +82,9 @@ public:
 
 private:
     static constexpr std::size_t kWays = 4;   // a key may sit in any of the 4 slots of its set
+    // A table's worth of stores without a hit before passing over; then one probe in 16.
+    static constexpr std::uint64_t kPassOverAfter = Slots;
+    static constexpr std::uint64_t kProbeEvery = 16;
     static_assert(Slots % kWays == 0);
 
     struct Slot {
@@ -91,6 +107,9 @@ private:
 
     std::vector<Slot> slots_;
     std::uint64_t clock_ = 0;
+    std::uint64_t storesSinceHit_ = 0;   // stores in a row with no hit between them
+    std::uint64_t clockAtStore_ = 0;
+    Note spare_{};   // the note a store passed over answers
 };
 
 struct KgrRoundArcKey {
