@@ -1,5 +1,6 @@
-// Circle and arc approximation: the step rules at every precision, the point walks, and the point helpers
-// whose products pass 32 bits at device coordinates of +-20000.
+// Circle and arc approximation: the step rules at every precision, the point walks, the tables that keep
+// walks and outlines as offsets, and the point helpers whose products pass 32 bits at device coordinates of
+// +-20000.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_arc_points.h"
 #include "graphics/kgr_point_helpers.h"
 #include "graphics/kgr_recording_device.h"
+#include "graphics/kgr_round_arc_cache.h"
 #include "graphics/tests/kgr_test_window.h"
 
 namespace {
@@ -105,6 +108,72 @@ TEST(KgrArcPoints, RecordWalksTurnCounterClockwiseToTheExactEnd)
     broken.endX = std::nan("");
     d.ArcRecordToPoints(broken, points);   // ends after at most one turn
     EXPECT_LE(points.size(), 60u);
+}
+
+// A record walk's steps do not depend on its centre: at any centre its points are those of the same walk
+// about the origin, moved there and clamped to the device limits. Near the limits a walk is clamped, well
+// inside it is not: both sides of that line, and arcs across it.
+TEST(KgrArcPoints, RecordWalksAnywhereAreTheWalkAboutTheOriginMovedAndClamped)
+{
+    struct Case {
+        const char* label;
+        KgeoPoint centre;
+        int radius;
+    };
+    const Case cases[] = {
+        {"well inside", {1000, -700}, 12},
+        {"small, just inside the limit", {19990, 5}, 3},
+        {"its start one short of the limit", {19987, 0}, 12},
+        {"its start on the limit", {19988, 0}, 12},
+        {"across the limit", {19995, 19995}, 12},
+        {"across the lower limit", {-19990, -19999}, 30},
+        {"centre on the limit", {20000, -20000}, 7},
+        {"centre outside", {20500, 3}, 600},
+        {"large radius", {0, 0}, 19000},
+    };
+    const std::pair<KgeoPoint, KgeoPoint> ends[] = {{{1, 0}, {0, 1}}, {{-3, 4}, {-3, -4}}, {{1, 0}, {1, 0}}};
+    KgrRecordingDevice d;
+    for (const Case& c : cases) {
+        for (const auto& [start, end] : ends) {
+            auto scaled = [&](const KgeoPoint& p, const KgeoPoint& at) {
+                const double length = std::hypot(double(p.x), double(p.y));
+                return KgeoPoint{at.x + KgeoRound(c.radius * p.x / length), at.y + KgeoRound(c.radius * p.y / length)};
+            };
+            std::vector<KgeoPoint> free, walked;
+            d.ArcRecordToPoints(KgrArc({0, 0}, c.radius, scaled(start, {0, 0}), scaled(end, {0, 0})), free);
+            KgrArc placed({0, 0}, c.radius, scaled(start, {0, 0}), scaled(end, {0, 0}));
+            placed.cx = c.centre.x;
+            placed.cy = c.centre.y;
+            d.ArcRecordToPoints(placed, walked);
+            ASSERT_EQ(walked.size(), free.size()) << c.label;
+            for (std::size_t i = 0; i < free.size(); ++i) {
+                const KgeoPoint expected{std::clamp(c.centre.x + free[i].x, -20000, 20000),
+                                         std::clamp(c.centre.y + free[i].y, -20000, 20000)};
+                EXPECT_EQ(walked[i], expected) << c.label << ", point " << i;
+            }
+        }
+    }
+}
+
+// A table that passes over stores while every key is new keeps a key that comes back within a few stores
+// of it, and keeps every store again once that key has been found.
+TEST(KgrOffsetTables, KeysThatComeBackAreKeptAfterARunOfNewOnes)
+{
+    KgrRoundLineCache table;
+    const KgeoPoint run[2] = {{5, 5}, {6, 7}};
+    for (int i = 0; i < 5000; ++i)
+        table.Store({1, 4, {i, 0}}, {0, 0}, run, 2);
+    int count = 0;
+    const KgrRoundLineKey again{2, 4, {0, 9}};
+    for (int stores = 0; stores < 16 && table.Find(again, &count) == nullptr; ++stores)
+        table.Store(again, {1, 1}, run, 2);
+    const KgeoPoint* offsets = table.Find(again, &count);
+    ASSERT_NE(offsets, nullptr);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(offsets[0], (KgeoPoint{4, 4}));
+    EXPECT_EQ(offsets[1], (KgeoPoint{5, 6}));
+    table.Store({3, 4, {0, 0}}, {0, 0}, run, 2);
+    EXPECT_NE(table.Find({3, 4, {0, 0}}, &count), nullptr);
 }
 
 TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)
