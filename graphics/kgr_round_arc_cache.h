@@ -51,7 +51,7 @@ public:
 
     // Keeps the points less `base` under the key (in place of the run of its set used longest ago) and
     // answers the run's fresh note; longer runs are ignored (null).
-    Note* Store(const Key& key, const KgeoPoint& base, const KgeoPoint* points, int count)
+    inline __attribute__((always_inline)) Note* Store(const Key& key, const KgeoPoint& base, const KgeoPoint* points, int count)
     {
         if (count <= 0 || count > kMaxPoints)
             return nullptr;
