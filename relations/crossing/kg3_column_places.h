@@ -2,6 +2,7 @@
 // rise with the slot): the answers the steps of a column look up to find the edges near a point.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,7 +43,8 @@ public:
     }
     // The number of slots whose edge meets the column below y, searched from the slot `near`, or by plain
     // bisection with kNoStart for the first search of a walk (galloping out from a slot that is no guess
-    // costs twice the bisection).
+    // costs twice the bisection). Inline: the walks of the cuts, crossing tests and classifier of every
+    // column start with it.
     static constexpr std::size_t kNoStart = SIZE_MAX;
     std::size_t SlotsBelow(double y, std::size_t near) const;
     // An active edge of the left order that meets the column near y, the search starting from *nearSlot
@@ -55,3 +57,43 @@ private:
     const Kg3LeftOrder& order_;
     std::int32_t x_;
 };
+
+// The search gallops out from the slot `near` (the answer of the last query of a walk whose queries
+// mostly rise), then bisects the bracket found: a few steps when the answer is close.
+inline std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
+{
+    const std::size_t n = order_.Size();
+    if (near == kNoStart)
+        return Bisect(y, 0, n);
+    near = std::min(near, n);
+    std::size_t lo = 0, hi = n;   // the answer lies in [lo, hi]
+    std::size_t step = 1;
+    if (near < n && SlotPosition(near) < y) {
+        lo = near + 1;
+        while (lo + step - 1 < n && SlotPosition(lo + step - 1) < y) {
+            lo += step;
+            step *= 2;
+        }
+        hi = std::min(n, lo + step - 1);
+    } else {
+        hi = near;
+        while (hi >= step && !(SlotPosition(hi - step) < y)) {
+            hi -= step;
+            step *= 2;
+        }
+        lo = hi >= step ? hi - step + 1 : 0;
+    }
+    return Bisect(y, lo, hi);
+}
+
+inline std::size_t Kg3ColumnPlaces::Bisect(double y, std::size_t lo, std::size_t hi) const
+{
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (SlotPosition(mid) < y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}

@@ -3,6 +3,8 @@
 #include "relations/crossing/kg3_loop_collector.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 
@@ -134,21 +136,13 @@ void Kg3LoopCollector::Build()
     }
     added_.clear();
     const std::size_t n = slotEdges_.size();
-    // The first slot leaving each edge's end: the ends sorted as the starts are, walked beside them.
-    keys.clear();
-    for (std::size_t i = 0; i < n; ++i)
-        keys.push_back({Kg3PointKey(slotEnds_[i].y, slotEnds_[i].x), static_cast<std::uint32_t>(i)});
-    Kg3RadixSort(&keys, &scratch);
+    // The first slot leaving each edge's end.
     Kg3ReserveLarge(&leavingFirst_, n);
     leavingFirst_.assign(n, n);
-    std::size_t start = 0;
-    for (const Kg3SortKey& k : keys) {
-        const KgeoPoint& end = slotEnds_[k.index];
-        while (start < n && pointBefore(slotStarts_[start], end))
-            ++start;
-        if (start < n && slotStarts_[start] == end)
-            leavingFirst_[k.index] = start;
-    }
+    if (n <= kTableEdges)
+        FindLeavingByTable();
+    else
+        FindLeavingBySort();
     Kg3ReserveLarge(&used_, n);
     Kg3ReserveLarge(&nextFree_, n + 1);
     Kg3ReserveLarge(&nextOpen_, n + 1);
@@ -161,6 +155,65 @@ void Kg3LoopCollector::Build()
     waitingOn_.assign(n, -1);
     nextWaiting_.assign(n, -1);
     built_ = true;
+}
+
+// Each start point goes into an open-addressed table (at most half full) with the first slot of its run,
+// and each end looks its point up there: two visits of every edge, where sorting the ends takes a pass per
+// digit of their keys. Up to kTableEdges edges the table stays within the thread's caches.
+void Kg3LoopCollector::FindLeavingByTable()
+{
+    using PointSlot = Arrays::PointSlot;
+    constexpr std::uint32_t kNoSlot = UINT32_MAX;
+    const std::size_t n = slotStarts_.size();
+    const int bits = std::max(4, static_cast<int>(std::bit_width(2 * n - 1)));
+    std::vector<PointSlot>& table = arrays_->starts;
+    table.assign(std::size_t{1} << bits, PointSlot{0, kNoSlot});
+    const std::size_t mask = table.size() - 1;
+    const auto home = [bits](std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits)); };
+    const KgeoPoint* starts = slotStarts_.data();
+    const KgeoPoint* ends = slotEnds_.data();
+    std::size_t* leaving = leavingFirst_.data();
+    PointSlot* entries = table.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && starts[i] == starts[i - 1])
+            continue;
+        const std::uint64_t key = Kg3PointKey(starts[i].y, starts[i].x);
+        std::size_t at = home(key);
+        while (entries[at].slot != kNoSlot)
+            at = (at + 1) & mask;
+        entries[at] = {key, static_cast<std::uint32_t>(i)};
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint64_t key = Kg3PointKey(ends[k].y, ends[k].x);
+        for (std::size_t at = home(key); entries[at].slot != kNoSlot; at = (at + 1) & mask) {
+            if (entries[at].key == key) {
+                leaving[k] = entries[at].slot;
+                break;
+            }
+        }
+    }
+}
+
+// The ends sorted as the starts are, walked beside them.
+void Kg3LoopCollector::FindLeavingBySort()
+{
+    std::vector<Kg3SortKey>& keys = arrays_->keys;
+    const std::size_t n = slotStarts_.size();
+    const KgeoPoint* starts = slotStarts_.data();
+    const KgeoPoint* ends = slotEnds_.data();
+    keys.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        keys.push_back({Kg3PointKey(ends[i].y, ends[i].x), static_cast<std::uint32_t>(i)});
+    Kg3RadixSort(&keys, &arrays_->scratch);
+    std::size_t* leaving = leavingFirst_.data();
+    std::size_t start = 0;
+    for (const Kg3SortKey& k : keys) {
+        const KgeoPoint& end = ends[k.index];
+        while (start < n && pointBefore(starts[start], end))
+            ++start;
+        if (start < n && starts[start] == end)
+            leaving[k.index] = start;
+    }
 }
 
 // Free slots are found through forests in which a slot that is out points further up the array (path
@@ -404,4 +457,5 @@ void Kg3LoopCollector::Arrays::Recycle()
     Kg3RecycleVector(&nextWaiting);
     Kg3RecycleVector(&keys);
     Kg3RecycleVector(&scratch);
+    Kg3RecycleVector(&starts);
 }

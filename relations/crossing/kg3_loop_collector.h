@@ -47,7 +47,14 @@ public:
     int LostLoops() const { return lost_; }
 
 private:
+    // Up to this many edges the tracing array finds the slots leaving each end through a table.
+    static constexpr std::size_t kTableEdges = std::size_t{1} << 15;
+
     void Build();
+    // leavingFirst_ from the sorted tracing array: through a table of the start points, or (for more
+    // edges than the table should hold) by sorting the ends as the starts are and walking them beside.
+    void FindLeavingByTable();
+    void FindLeavingBySort();
     int ChooseStart();
     int NextEdge(int current, Kg3TraceMode traceMode) const;
     int FirstFree(std::size_t from);
@@ -87,6 +94,12 @@ private:
         std::vector<char> used;
         std::vector<int> waitingOn, nextWaiting;
         std::vector<Kg3SortKey> keys, scratch;   // Build's sorts
+        // The table of start points: per point key the first slot starting there (kNoSlot: an empty entry).
+        struct PointSlot {
+            std::uint64_t key;
+            std::uint32_t slot;
+        };
+        std::vector<PointSlot> starts;
         void Recycle();
     };
     Kg3Kept<Arrays> arrays_;

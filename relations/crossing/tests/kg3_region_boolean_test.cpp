@@ -66,6 +66,27 @@ TEST(Kg3RegionBoolean, UnionAndIntersectionEntries)
     EXPECT_DOUBLE_EQ(RegionArea(hi.get()), -25);
 }
 
+// A boundary of more edges than the tracer's table of start points takes (2^15) has the edges leaving
+// each end found by sorting the ends: 4,608 pairs of overlapping squares, each pair one loop of 8 edges.
+TEST(Kg3RegionBoolean, UnionTracesEveryLoopOfALargeBoundary)
+{
+    constexpr int kColumns = 64, kRows = 72;
+    R region(new Kg3Region);
+    for (int i = 0; i < kColumns; ++i) {
+        for (int j = 0; j < kRows; ++j) {
+            region->positive.Append(RectLoop(20 * i, 20 * j, 20 * i + 4, 20 * j + 4, true));
+            region->positive.Append(RectLoop(20 * i + 2, 20 * j + 2, 20 * i + 6, 20 * j + 6, true));
+        }
+    }
+    region->Prepare();
+    const R result = Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(CountsOf(result.get()), (ListCounts{kColumns * kRows, 0, 0}));
+    for (const Kg3CurveList& loop : result->positive)
+        ASSERT_EQ(loop.Count(), 8);
+    EXPECT_DOUBLE_EQ(RegionArea(result.get()), kColumns * kRows * 28.0);
+}
+
 TEST(Kg3RegionBoolean, InvertTwiceRestoresTheRegion)
 {
     R region = MakeRegion({RectLoop(0, 0, 10, 10, true)}, {RectLoop(2, 2, 4, 4, false)});
