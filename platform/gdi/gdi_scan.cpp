@@ -7,7 +7,11 @@
 namespace {
 
 constexpr std::int64_t kSub = std::int64_t{1} << kGdiSubShift;
-constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: differences below 2^21, products below 2^42
+constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: differences below 2^21, crossings
+                                               // in fixed point below 2^53
+constexpr int kChainMaxHeight = 1 << 16;       // the chain sweep's rings: at most this many rows from top to bottom,
+                                               // so that dy (dy - 1) <= 2^32 for every edge (GdiPolygonScanner::Chain)
+constexpr int kFixedShift = 32;
 
 // Floor and ceiling of a / b for b > 0.
 
@@ -225,7 +229,8 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 // keeps its ceiling xCeil and the remainder rem = xCeil dy - (a.x dy + (y - a.y) dx), 0 <= rem < dy (the
 // sweep of Scan in pixel units: its sub-pixel scale cancels out of every quotient). An edge met at its top
 // row starts exactly at a.x, without a division; the step per row (dx as quotient and remainder of dy) is
-// divided out on the edge's first step, so an edge of one row never divides.
+// divided out on the edge's first step, so an edge of one row never divides. A ring within the chain sweep's
+// limits (the most rings by far) has its sides carry their crossings in fixed point instead, as chains do.
 namespace {
 
 // The row loops write pixels through their sink, and the compiler cannot tell those writes from the sink's
@@ -293,6 +298,83 @@ struct GdiRingSide {
     }
 };
 
+// A side of a ring within the chain sweep's limits: its crossing in fixed point, as a Chain's (see
+// GdiPolygonScanner::Chain for why its top half is exact), a row's step one addition.
+struct GdiFixedRingSide {
+    int at;            // the vertex the current edge starts from
+    int step;          // +1 forwards round the ring, -1 backwards
+    bool live = false;
+    int lastRow = 0;   // the last row the current edge covers
+    std::int32_t xCeil = 0;
+    std::int64_t fixed = 0, slope = 0;
+
+    void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
+    {
+        lastRow = b.y - 1;
+        live = true;
+        const std::int64_t m = y - a.y;
+        fixed = (std::int64_t{a.x} << kFixedShift) + ((std::int64_t{1} << kFixedShift) - 1);
+        if (lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
+            const std::int64_t dy = b.y - a.y;
+            const std::int64_t scaled = std::int64_t{b.x - a.x} << kFixedShift;
+            slope = scaled / dy;
+            if (scaled % dy != 0 && scaled < 0)
+                --slope;
+            fixed += m * slope;
+        }
+        xCeil = static_cast<std::int32_t>(fixed >> kFixedShift);
+    }
+
+    void Step()
+    {
+        fixed += slope;
+        xCeil = static_cast<std::int32_t>(fixed >> kFixedShift);
+    }
+};
+
+// The two sides of a y-monotone ring, walked down together from its top vertex over the rows firstRow..lastRow
+// (see ScanRing). Side is GdiRingSide, or GdiFixedRingSide for a ring within the chain sweep's limits.
+template <class Side, class Sink>
+void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firstRow, std::int64_t lastRow,
+                   GdiRect clip, Sink& sink)
+{
+    Side sides[2] = {{top, 1}, {top, -1}};
+    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+        for (Side& side : sides) {
+            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
+            // ring has one within a round of the ring.
+            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
+                int next = side.at + side.step;   // round the ring without a division
+                next = next == count ? 0 : next < 0 ? count - 1 : next;
+                const GdiPoint& a = points[side.at];
+                const GdiPoint& b = points[next];
+                side.at = next;
+                if (b.y <= a.y || std::int64_t{b.y} <= y)
+                    continue;   // horizontal, or above the row
+                side.Start(a, b, y);
+            }
+        }
+        // Both sides keep their edges down to the first of their last rows: those rows go in one run.
+        const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
+        for (;; ++y) {
+            const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
+            const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
+            if (x0 < x1)
+                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+            if (y >= until)
+                break;
+            sides[0].Step();
+            sides[1].Step();
+        }
+        for (Side& side : sides) {
+            if (side.lastRow > y)
+                side.Step();
+            else
+                side.live = false;
+        }
+    }
+}
+
 }  // namespace
 
 // The two sides of a y-monotone ring, walked down together: side A forwards from the top vertex, side B
@@ -350,7 +432,7 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         *box = {minX, points[top].y, maxX, points[bottom].y};
     if (turns != 2 || points[top].y == points[bottom].y) {
         if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
-            points[bottom].y < kChainMaxCoordinate) {
+            points[bottom].y < kChainMaxCoordinate && points[bottom].y - points[top].y <= kChainMaxHeight) {
             if (last != 0) {   // else the ring is flat
                 stretches[stretchCount - 1].lastEdge = lastEdge;
                 ScanChains(points, count, stretchCount, std::min(points[bottom].y - 1, clip.bottom - 1), rule, clip,
@@ -363,43 +445,13 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         Scan(rule, clip, sink);
         return boxed;
     }
-    GdiRingSide sides[2] = {{top, 1}, {top, -1}};
     const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{points[bottom].y} - 1, std::int64_t{clip.bottom} - 1);
-    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-        for (GdiRingSide& side : sides) {
-            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
-            // ring has one within a round of the ring.
-            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
-                int next = side.at + side.step;   // round the ring without a division
-                next = next == count ? 0 : next < 0 ? count - 1 : next;
-                const GdiPoint& a = points[side.at];
-                const GdiPoint& b = points[next];
-                side.at = next;
-                if (b.y <= a.y || std::int64_t{b.y} <= y)
-                    continue;   // horizontal, or above the row
-                side.Start(a, b, y);
-            }
-        }
-        // Both sides keep their edges down to the first of their last rows: those rows go in one run.
-        const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
-        for (;; ++y) {
-            const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
-            const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
-            if (x0 < x1)
-                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
-            if (y >= until)
-                break;
-            sides[0].Step();
-            sides[1].Step();
-        }
-        for (GdiRingSide& side : sides) {
-            if (side.lastRow > y)
-                side.Step();
-            else
-                side.live = false;
-        }
-    }
+    if (minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
+        points[bottom].y < kChainMaxCoordinate && points[bottom].y - points[top].y <= kChainMaxHeight)
+        WalkRingSides<GdiFixedRingSide>(points, count, top, firstRow, lastRow, clip, sink);
+    else
+        WalkRingSides<GdiRingSide>(points, count, top, firstRow, lastRow, clip, sink);
     return boxed;
 }
 
@@ -412,7 +464,8 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
 namespace {
 
 // The chain's next edge that reaches below row y, and its crossing with row y. False when the chain ends
-// above row y.
+// above row y. The crossing m rows below the edge's upper end is a.x + m slope in fixed point: each of the m
+// steps rounds down by less than a unit, which Chain allows for.
 template <class Chain>
 bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
 {
@@ -424,39 +477,30 @@ bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
         c.at = next;
         if (b.y <= y)
             continue;   // horizontal, or above the row
-        c.dy = b.y - a.y;
+        const std::int32_t dy = b.y - a.y;
         c.lastRow = b.y - 1;
-        const std::int32_t dx = b.x - a.x;
-        if (c.lastRow > y) {   // the step per row: an edge of one row never divides
-            std::int32_t q = dx / c.dy;
-            if (dx % c.dy != 0 && dx < 0)
+        const std::int32_t m = y - a.y;
+        c.fixed = (std::int64_t{a.x} << kFixedShift) + ((std::int64_t{1} << kFixedShift) - 1);
+        if (c.lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
+            const std::int64_t scaled = std::int64_t{b.x - a.x} << kFixedShift;
+            std::int64_t q = scaled / dy;
+            if (scaled % dy != 0 && scaled < 0)
                 --q;
-            c.quot = q;
-            c.stepRem = dx - q * c.dy;
+            c.slope = q;
+            c.fixed += m * q;
         }
-        if (y == a.y) {   // met at its upper end: no division
-            c.xCeil = a.x;
-            c.rem = 0;
-            return true;
-        }
-        const std::int64_t n = std::int64_t{a.x} * c.dy + std::int64_t{y - a.y} * dx;
-        const std::int64_t xCeil = CeilDiv64(n, c.dy);
-        c.xCeil = static_cast<std::int32_t>(xCeil);
-        c.rem = static_cast<std::int32_t>(xCeil * c.dy - n);
+        c.xCeil = static_cast<std::int32_t>(c.fixed >> kFixedShift);
         return true;
     }
     return false;
 }
 
-// The next row's crossing: the ceiling and remainder advance by the quotient and remainder of dx by dy,
-// without a branch (for most slopes whether the remainder overflows follows no pattern).
+// The next row's crossing.
 template <class Chain>
 inline void StepChain(Chain& c)
 {
-    const std::int32_t t = c.stepRem - c.rem;
-    const std::int32_t over = -static_cast<std::int32_t>(t > 0);   // all ones or zero
-    c.xCeil += c.quot - over;
-    c.rem = (c.dy & over) - t;
+    c.fixed += c.slope;
+    c.xCeil = static_cast<std::int32_t>(c.fixed >> kFixedShift);
 }
 
 template <class Chain>
@@ -500,8 +544,10 @@ int SweepRunOfFour(Chain* across, int y, int until, bool winding, GdiRect clip, 
         }
         if (y >= until)
             return y;
-        for (int i = 0; i < 4; ++i)
-            StepChain(across[i]);
+        StepChain(across[0]);
+        StepChain(across[1]);
+        StepChain(across[2]);
+        StepChain(across[3]);
     }
 }
 
