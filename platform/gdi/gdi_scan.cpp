@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -397,19 +398,19 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         stretches_.resize(kChainMaxPoints);
     Stretch* const stretches = stretches_.data();
     int turns = 0, first = 0, last = 0, top = 0, bottom = 0, stretchCount = 0, lastEdge = 0;
-    int minX = points[0].x, maxX = minX;
-    int i = 0;
-    for (; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
+    int minX = points[0].x, maxX = minX, topY = points[0].y, bottomY = topY;
+    // The edge from point i to b: whether it begins a stretch (the first edge that is not level, or a turn),
+    // and point i in the box and as the top or bottom vertex (the first of the highest, of the lowest).
+    auto visit = [&](int i, const GdiPoint& b, auto keeping) {
         const GdiPoint& a = points[i];
-        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = (b.y > a.y) - (b.y < a.y);
         if (dir != 0) {
-            if (dir != last) {   // a stretch begins: the first edge that is not level, or a turn
+            if (dir != last) {
                 if (last != 0)
                     ++turns;
                 else
                     first = dir;
-                if (keep) {
+                if constexpr (decltype(keeping)::value) {
                     if (stretchCount > 0)
                         stretches[stretchCount - 1].lastEdge = lastEdge;
                     stretches[stretchCount++] = {i, i, dir};
@@ -418,25 +419,39 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
             last = dir;
             lastEdge = i;
         }
-        if (a.y < points[top].y)
+        if (a.y < topY) {
             top = i;
-        if (a.y > points[bottom].y)
+            topY = a.y;
+        }
+        if (a.y > bottomY) {
             bottom = i;
+            bottomY = a.y;
+        }
         minX = std::min(minX, a.x);
         maxX = std::max(maxX, a.x);
+    };
+    int i = 0;
+    if (keep) {
+        for (; i + 1 < count; ++i)
+            visit(i, points[i + 1], std::true_type{});
+        visit(i++, points[0], std::true_type{});
+    } else {
+        for (; i < count && turns <= 2; ++i)   // without the sweep, a third turn settles it
+            visit(i, points[i + 1 < count ? i + 1 : 0], std::false_type{});
     }
     if (last != 0 && first != last)
         ++turns;
     const bool boxed = box != nullptr && i == count;
     if (boxed)
-        *box = {minX, points[top].y, maxX, points[bottom].y};
-    if (turns != 2 || points[top].y == points[bottom].y) {
-        if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
-            points[bottom].y < kChainMaxCoordinate && points[bottom].y - points[top].y <= kChainMaxHeight) {
+        *box = {minX, topY, maxX, bottomY};
+    // Within these limits crossings are carried in fixed point (GdiPolygonScanner::Chain).
+    const bool small = minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && topY > -kChainMaxCoordinate &&
+                       bottomY < kChainMaxCoordinate && bottomY - topY <= kChainMaxHeight;
+    if (turns != 2 || topY == bottomY) {
+        if (keep && small) {
             if (last != 0) {   // else the ring is flat
                 stretches[stretchCount - 1].lastEdge = lastEdge;
-                ScanChains(points, count, stretchCount, std::min(points[bottom].y - 1, clip.bottom - 1), rule, clip,
-                           sink);
+                ScanChains(points, count, stretchCount, std::min(bottomY - 1, clip.bottom - 1), rule, clip, sink);
             }
             return boxed;
         }
@@ -445,10 +460,9 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         Scan(rule, clip, sink);
         return boxed;
     }
-    const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
-    const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{points[bottom].y} - 1, std::int64_t{clip.bottom} - 1);
-    if (minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
-        points[bottom].y < kChainMaxCoordinate && points[bottom].y - points[top].y <= kChainMaxHeight)
+    const std::int64_t firstRow = std::max<std::int64_t>(topY, clip.top);
+    const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{bottomY} - 1, std::int64_t{clip.bottom} - 1);
+    if (small)
         WalkRingSides<GdiFixedRingSide>(points, count, top, firstRow, lastRow, clip, sink);
     else
         WalkRingSides<GdiRingSide>(points, count, top, firstRow, lastRow, clip, sink);
