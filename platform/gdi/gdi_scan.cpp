@@ -12,7 +12,6 @@ constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: diff
                                                // in fixed point below 2^53
 constexpr int kChainMaxHeight = 1 << 16;       // the chain sweep's rings: at most this many rows from top to bottom,
                                                // so that dy (dy - 1) <= 2^32 for every edge (GdiPolygonScanner::Chain)
-constexpr int kFixedShift = 32;
 
 // Floor and ceiling of a / b for b > 0.
 
@@ -314,22 +313,22 @@ struct GdiFixedRingSide {
         lastRow = b.y - 1;
         live = true;
         const std::int64_t m = y - a.y;
-        fixed = (std::int64_t{a.x} << kFixedShift) + ((std::int64_t{1} << kFixedShift) - 1);
+        fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         if (lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
             const std::int64_t dy = b.y - a.y;
-            const std::int64_t scaled = std::int64_t{b.x - a.x} << kFixedShift;
+            const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
             slope = scaled / dy;
             if (scaled % dy != 0 && scaled < 0)
                 --slope;
             fixed += m * slope;
         }
-        xCeil = static_cast<std::int32_t>(fixed >> kFixedShift);
+        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
     }
 
     void Step()
     {
         fixed += slope;
-        xCeil = static_cast<std::int32_t>(fixed >> kFixedShift);
+        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
     }
 };
 
@@ -357,9 +356,10 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
         }
         // Both sides keep their edges down to the first of their last rows: those rows go in one run.
         const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
+        using X = decltype(Side::xCeil);   // 32 bits in fixed point: the clip fits
         for (;; ++y) {
-            const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
-            const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
+            const X x0 = std::max<X>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
+            const X x1 = std::min<X>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
             if (x0 < x1)
                 sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
             if (y >= until)
@@ -494,16 +494,15 @@ bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
         const std::int32_t dy = b.y - a.y;
         c.lastRow = b.y - 1;
         const std::int32_t m = y - a.y;
-        c.fixed = (std::int64_t{a.x} << kFixedShift) + ((std::int64_t{1} << kFixedShift) - 1);
+        c.fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         if (c.lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
-            const std::int64_t scaled = std::int64_t{b.x - a.x} << kFixedShift;
+            const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
             std::int64_t q = scaled / dy;
             if (scaled % dy != 0 && scaled < 0)
                 --q;
             c.slope = q;
             c.fixed += m * q;
         }
-        c.xCeil = static_cast<std::int32_t>(c.fixed >> kFixedShift);
         return true;
     }
     return false;
@@ -514,18 +513,17 @@ template <class Chain>
 inline void StepChain(Chain& c)
 {
     c.fixed += c.slope;
-    c.xCeil = static_cast<std::int32_t>(c.fixed >> kFixedShift);
 }
 
 template <class Chain>
 inline void SortByCrossing(Chain* across, int n)
 {
     for (int i = 1; i < n; ++i) {
-        if (across[i - 1].xCeil <= across[i].xCeil)
+        if (across[i - 1].XCeil() <= across[i].XCeil())
             continue;
         const Chain c = across[i];
         int j = i;
-        for (; j > 0 && across[j - 1].xCeil > c.xCeil; --j)
+        for (; j > 0 && across[j - 1].XCeil() > c.XCeil(); --j)
             across[j] = across[j - 1];
         across[j] = c;
     }
@@ -548,13 +546,13 @@ template <class Chain, class Sink>
 int SweepRunOfFour(Chain* across, int y, int until, bool winding, GdiRect clip, Sink& sink)
 {
     for (;; ++y) {
-        if (across[0].xCeil > across[1].xCeil || across[1].xCeil > across[2].xCeil || across[2].xCeil > across[3].xCeil)
+        if (across[0].XCeil() > across[1].XCeil() || across[1].XCeil() > across[2].XCeil() || across[2].XCeil() > across[3].XCeil())
             SortByCrossing(across, 4);
         if (winding && across[0].step == across[1].step) {
-            ClippedSpan(sink, y, across[0].xCeil, across[3].xCeil, clip);
+            ClippedSpan(sink, y, across[0].XCeil(), across[3].XCeil(), clip);
         } else {
-            ClippedSpan(sink, y, across[0].xCeil, across[1].xCeil, clip);
-            ClippedSpan(sink, y, across[2].xCeil, across[3].xCeil, clip);
+            ClippedSpan(sink, y, across[0].XCeil(), across[1].XCeil(), clip);
+            ClippedSpan(sink, y, across[2].XCeil(), across[3].XCeil(), clip);
         }
         if (y >= until)
             return y;
@@ -580,9 +578,9 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, GdiRect cli
             winding += across[i].step;
             const bool isInside = (winding & insideMask) != 0;
             if (!wasInside && isInside) {
-                spanStart = across[i].xCeil;
+                spanStart = across[i].XCeil();
             } else if (wasInside && !isInside) {
-                const int x0 = std::max(spanStart, clip.left), x1 = std::min(across[i].xCeil, clip.right);
+                const int x0 = std::max(spanStart, clip.left), x1 = std::min(across[i].XCeil(), clip.right);
                 if (x0 < x1)
                     sink.Span(y, x0, x1);
             }
@@ -674,8 +672,8 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
             Chain& a = across[0];
             Chain& b = across[1];
             for (;; ++y) {
-                const int x0 = std::max(std::min(a.xCeil, b.xCeil), clip.left);
-                const int x1 = std::min(std::max(a.xCeil, b.xCeil), clip.right);
+                const int x0 = std::max(std::min(a.XCeil(), b.XCeil()), clip.left);
+                const int x1 = std::min(std::max(a.XCeil(), b.XCeil()), clip.right);
                 if (x0 < x1)
                     sink.Span(y, x0, x1);
                 if (y >= until)

@@ -23,6 +23,7 @@
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiSubShift = 4;   // sub-pixel units per pixel: 1 << kGdiSubShift
+constexpr int kGdiFixedShift = 32;   // the ring walks' fixed-point crossings: 32 bits of fraction
 
 struct GdiSubPoint {
     std::int64_t x = 0;
@@ -106,12 +107,16 @@ private:
     struct Chain {
         std::int64_t fixed;            // the current row's crossing, as above
         std::int64_t slope;            // per row, as above
-        std::int32_t xCeil;            // the current row's crossing's ceiling: the top half of `fixed`
         std::int32_t lastRow;          // the last row the current edge covers
         std::int32_t at;               // the current edge's lower end
         std::int32_t step;             // +1 forwards round the ring (the chain goes down: winding +1), -1 backwards
         std::int32_t bottom;           // the chain's lowest vertex
         std::int32_t firstRow;         // the chain's first row inside the clip
+
+        // The current row's crossing's ceiling: the top half of `fixed`. Worked out where it is used rather
+        // than kept: a field of 32 bits could, for all the compiler knows, be one of the pixels the row
+        // loops write, and would be read again after every span.
+        std::int32_t XCeil() const { return static_cast<std::int32_t>(fixed >> kGdiFixedShift); }
     };
     static constexpr int kChainMaxPoints = 256;
 
