@@ -51,7 +51,13 @@ public:
         // asked for now, so that their misses overlap this row's (addresses only, never dereferenced).
         const auto ahead = reinterpret_cast<std::uintptr_t>(at) + 2 * sizeof(std::uint32_t) * static_cast<std::uintptr_t>(stride_);
         __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
-        GdiFillPixels(at, x1 - x0, colour_);
+        const int n = x1 - x0;
+        if (static_cast<unsigned>(n - 1) < 2) {   // the rows of thin outlines: one or two pixels, without a count
+            at[0] = colour_;
+            at[n - 1] = colour_;
+            return;
+        }
+        GdiFillPixels(at, n, colour_);
     }
 
 private:
