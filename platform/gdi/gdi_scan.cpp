@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
 constexpr std::int64_t kSub = std::int64_t{1} << kGdiSubShift;
-constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: differences below 2^21, products below 2^42
+constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: differences below 2^21, crossings
+                                               // in fixed point below 2^53
+constexpr int kChainMaxHeight = 1 << 16;       // the chain sweep's rings: at most this many rows from top to bottom,
+                                               // so that dy (dy - 1) <= 2^32 for every edge (GdiPolygonScanner::Chain)
 
 // Floor and ceiling of a / b for b > 0.
 
@@ -225,7 +229,8 @@ void GdiPolygonScanner::Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink)
 // keeps its ceiling xCeil and the remainder rem = xCeil dy - (a.x dy + (y - a.y) dx), 0 <= rem < dy (the
 // sweep of Scan in pixel units: its sub-pixel scale cancels out of every quotient). An edge met at its top
 // row starts exactly at a.x, without a division; the step per row (dx as quotient and remainder of dy) is
-// divided out on the edge's first step, so an edge of one row never divides.
+// divided out on the edge's first step, so an edge of one row never divides. A ring within the chain sweep's
+// limits (the most rings by far) has its sides carry their crossings in fixed point instead, as chains do.
 namespace {
 
 // The row loops write pixels through their sink, and the compiler cannot tell those writes from the sink's
@@ -293,6 +298,84 @@ struct GdiRingSide {
     }
 };
 
+// A side of a ring within the chain sweep's limits: its crossing in fixed point, as a Chain's (see
+// GdiPolygonScanner::Chain for why its top half is exact), a row's step one addition.
+struct GdiFixedRingSide {
+    int at;            // the vertex the current edge starts from
+    int step;          // +1 forwards round the ring, -1 backwards
+    bool live = false;
+    int lastRow = 0;   // the last row the current edge covers
+    std::int32_t xCeil = 0;
+    std::int64_t fixed = 0, slope = 0;
+
+    void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
+    {
+        lastRow = b.y - 1;
+        live = true;
+        const std::int64_t m = y - a.y;
+        fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
+        if (lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
+            const std::int64_t dy = b.y - a.y;
+            const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
+            slope = scaled / dy;
+            if (scaled % dy != 0 && scaled < 0)
+                --slope;
+            fixed += m * slope;
+        }
+        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
+    }
+
+    void Step()
+    {
+        fixed += slope;
+        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
+    }
+};
+
+// The two sides of a y-monotone ring, walked down together from its top vertex over the rows firstRow..lastRow
+// (see ScanRing). Side is GdiRingSide, or GdiFixedRingSide for a ring within the chain sweep's limits.
+template <class Side, class Sink>
+void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firstRow, std::int64_t lastRow,
+                   GdiRect clip, Sink& sink)
+{
+    Side sides[2] = {{top, 1}, {top, -1}};
+    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+        for (Side& side : sides) {
+            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
+            // ring has one within a round of the ring.
+            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
+                int next = side.at + side.step;   // round the ring without a division
+                next = next == count ? 0 : next < 0 ? count - 1 : next;
+                const GdiPoint& a = points[side.at];
+                const GdiPoint& b = points[next];
+                side.at = next;
+                if (b.y <= a.y || std::int64_t{b.y} <= y)
+                    continue;   // horizontal, or above the row
+                side.Start(a, b, y);
+            }
+        }
+        // Both sides keep their edges down to the first of their last rows: those rows go in one run.
+        const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
+        using X = decltype(Side::xCeil);   // 32 bits in fixed point: the clip fits
+        for (;; ++y) {
+            const X x0 = std::max<X>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
+            const X x1 = std::min<X>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
+            if (x0 < x1)
+                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+            if (y >= until)
+                break;
+            sides[0].Step();
+            sides[1].Step();
+        }
+        for (Side& side : sides) {
+            if (side.lastRow > y)
+                side.Step();
+            else
+                side.live = false;
+        }
+    }
+}
+
 }  // namespace
 
 // The two sides of a y-monotone ring, walked down together: side A forwards from the top vertex, side B
@@ -315,19 +398,19 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         stretches_.resize(kChainMaxPoints);
     Stretch* const stretches = stretches_.data();
     int turns = 0, first = 0, last = 0, top = 0, bottom = 0, stretchCount = 0, lastEdge = 0;
-    int minX = points[0].x, maxX = minX;
-    int i = 0;
-    for (; i < count && (keep || turns <= 2); ++i) {   // without the sweep, a third turn settles it
+    int minX = points[0].x, maxX = minX, topY = points[0].y, bottomY = topY;
+    // The edge from point i to b: whether it begins a stretch (the first edge that is not level, or a turn),
+    // and point i in the box and as the top or bottom vertex (the first of the highest, of the lowest).
+    auto visit = [&](int i, const GdiPoint& b, auto keeping) {
         const GdiPoint& a = points[i];
-        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         const int dir = (b.y > a.y) - (b.y < a.y);
         if (dir != 0) {
-            if (dir != last) {   // a stretch begins: the first edge that is not level, or a turn
+            if (dir != last) {
                 if (last != 0)
                     ++turns;
                 else
                     first = dir;
-                if (keep) {
+                if constexpr (decltype(keeping)::value) {
                     if (stretchCount > 0)
                         stretches[stretchCount - 1].lastEdge = lastEdge;
                     stretches[stretchCount++] = {i, i, dir};
@@ -336,25 +419,39 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
             last = dir;
             lastEdge = i;
         }
-        if (a.y < points[top].y)
+        if (a.y < topY) {
             top = i;
-        if (a.y > points[bottom].y)
+            topY = a.y;
+        }
+        if (a.y > bottomY) {
             bottom = i;
+            bottomY = a.y;
+        }
         minX = std::min(minX, a.x);
         maxX = std::max(maxX, a.x);
+    };
+    int i = 0;
+    if (keep) {
+        for (; i + 1 < count; ++i)
+            visit(i, points[i + 1], std::true_type{});
+        visit(i++, points[0], std::true_type{});
+    } else {
+        for (; i < count && turns <= 2; ++i)   // without the sweep, a third turn settles it
+            visit(i, points[i + 1 < count ? i + 1 : 0], std::false_type{});
     }
     if (last != 0 && first != last)
         ++turns;
     const bool boxed = box != nullptr && i == count;
     if (boxed)
-        *box = {minX, points[top].y, maxX, points[bottom].y};
-    if (turns != 2 || points[top].y == points[bottom].y) {
-        if (keep && minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && points[top].y > -kChainMaxCoordinate &&
-            points[bottom].y < kChainMaxCoordinate) {
+        *box = {minX, topY, maxX, bottomY};
+    // Within these limits crossings are carried in fixed point (GdiPolygonScanner::Chain).
+    const bool small = minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && topY > -kChainMaxCoordinate &&
+                       bottomY < kChainMaxCoordinate && bottomY - topY <= kChainMaxHeight;
+    if (turns != 2 || topY == bottomY) {
+        if (keep && small) {
             if (last != 0) {   // else the ring is flat
                 stretches[stretchCount - 1].lastEdge = lastEdge;
-                ScanChains(points, count, stretchCount, std::min(points[bottom].y - 1, clip.bottom - 1), rule, clip,
-                           sink);
+                ScanChains(points, count, stretchCount, std::min(bottomY - 1, clip.bottom - 1), rule, clip, sink);
             }
             return boxed;
         }
@@ -363,43 +460,12 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         Scan(rule, clip, sink);
         return boxed;
     }
-    GdiRingSide sides[2] = {{top, 1}, {top, -1}};
-    const std::int64_t firstRow = std::max<std::int64_t>(points[top].y, clip.top);
-    const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{points[bottom].y} - 1, std::int64_t{clip.bottom} - 1);
-    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-        for (GdiRingSide& side : sides) {
-            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
-            // ring has one within a round of the ring.
-            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
-                int next = side.at + side.step;   // round the ring without a division
-                next = next == count ? 0 : next < 0 ? count - 1 : next;
-                const GdiPoint& a = points[side.at];
-                const GdiPoint& b = points[next];
-                side.at = next;
-                if (b.y <= a.y || std::int64_t{b.y} <= y)
-                    continue;   // horizontal, or above the row
-                side.Start(a, b, y);
-            }
-        }
-        // Both sides keep their edges down to the first of their last rows: those rows go in one run.
-        const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
-        for (;; ++y) {
-            const std::int64_t x0 = std::max<std::int64_t>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
-            const std::int64_t x1 = std::min<std::int64_t>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
-            if (x0 < x1)
-                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
-            if (y >= until)
-                break;
-            sides[0].Step();
-            sides[1].Step();
-        }
-        for (GdiRingSide& side : sides) {
-            if (side.lastRow > y)
-                side.Step();
-            else
-                side.live = false;
-        }
-    }
+    const std::int64_t firstRow = std::max<std::int64_t>(topY, clip.top);
+    const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{bottomY} - 1, std::int64_t{clip.bottom} - 1);
+    if (small)
+        WalkRingSides<GdiFixedRingSide>(points, count, top, firstRow, lastRow, clip, sink);
+    else
+        WalkRingSides<GdiRingSide>(points, count, top, firstRow, lastRow, clip, sink);
     return boxed;
 }
 
@@ -412,7 +478,8 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
 namespace {
 
 // The chain's next edge that reaches below row y, and its crossing with row y. False when the chain ends
-// above row y.
+// above row y. The crossing m rows below the edge's upper end is a.x + m slope in fixed point: each of the m
+// steps rounds down by less than a unit, which Chain allows for.
 template <class Chain>
 bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
 {
@@ -424,50 +491,39 @@ bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
         c.at = next;
         if (b.y <= y)
             continue;   // horizontal, or above the row
-        c.dy = b.y - a.y;
+        const std::int32_t dy = b.y - a.y;
         c.lastRow = b.y - 1;
-        const std::int32_t dx = b.x - a.x;
-        if (c.lastRow > y) {   // the step per row: an edge of one row never divides
-            std::int32_t q = dx / c.dy;
-            if (dx % c.dy != 0 && dx < 0)
+        const std::int32_t m = y - a.y;
+        c.fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
+        if (c.lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
+            const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
+            std::int64_t q = scaled / dy;
+            if (scaled % dy != 0 && scaled < 0)
                 --q;
-            c.quot = q;
-            c.stepRem = dx - q * c.dy;
+            c.slope = q;
+            c.fixed += m * q;
         }
-        if (y == a.y) {   // met at its upper end: no division
-            c.xCeil = a.x;
-            c.rem = 0;
-            return true;
-        }
-        const std::int64_t n = std::int64_t{a.x} * c.dy + std::int64_t{y - a.y} * dx;
-        const std::int64_t xCeil = CeilDiv64(n, c.dy);
-        c.xCeil = static_cast<std::int32_t>(xCeil);
-        c.rem = static_cast<std::int32_t>(xCeil * c.dy - n);
         return true;
     }
     return false;
 }
 
-// The next row's crossing: the ceiling and remainder advance by the quotient and remainder of dx by dy,
-// without a branch (for most slopes whether the remainder overflows follows no pattern).
+// The next row's crossing.
 template <class Chain>
 inline void StepChain(Chain& c)
 {
-    const std::int32_t t = c.stepRem - c.rem;
-    const std::int32_t over = -static_cast<std::int32_t>(t > 0);   // all ones or zero
-    c.xCeil += c.quot - over;
-    c.rem = (c.dy & over) - t;
+    c.fixed += c.slope;
 }
 
 template <class Chain>
 inline void SortByCrossing(Chain* across, int n)
 {
     for (int i = 1; i < n; ++i) {
-        if (across[i - 1].xCeil <= across[i].xCeil)
+        if (across[i - 1].XCeil() <= across[i].XCeil())
             continue;
         const Chain c = across[i];
         int j = i;
-        for (; j > 0 && across[j - 1].xCeil > c.xCeil; --j)
+        for (; j > 0 && across[j - 1].XCeil() > c.XCeil(); --j)
             across[j] = across[j - 1];
         across[j] = c;
     }
@@ -490,18 +546,20 @@ template <class Chain, class Sink>
 int SweepRunOfFour(Chain* across, int y, int until, bool winding, GdiRect clip, Sink& sink)
 {
     for (;; ++y) {
-        if (across[0].xCeil > across[1].xCeil || across[1].xCeil > across[2].xCeil || across[2].xCeil > across[3].xCeil)
+        if (across[0].XCeil() > across[1].XCeil() || across[1].XCeil() > across[2].XCeil() || across[2].XCeil() > across[3].XCeil())
             SortByCrossing(across, 4);
         if (winding && across[0].step == across[1].step) {
-            ClippedSpan(sink, y, across[0].xCeil, across[3].xCeil, clip);
+            ClippedSpan(sink, y, across[0].XCeil(), across[3].XCeil(), clip);
         } else {
-            ClippedSpan(sink, y, across[0].xCeil, across[1].xCeil, clip);
-            ClippedSpan(sink, y, across[2].xCeil, across[3].xCeil, clip);
+            ClippedSpan(sink, y, across[0].XCeil(), across[1].XCeil(), clip);
+            ClippedSpan(sink, y, across[2].XCeil(), across[3].XCeil(), clip);
         }
         if (y >= until)
             return y;
-        for (int i = 0; i < 4; ++i)
-            StepChain(across[i]);
+        StepChain(across[0]);
+        StepChain(across[1]);
+        StepChain(across[2]);
+        StepChain(across[3]);
     }
 }
 
@@ -520,9 +578,9 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, GdiRect cli
             winding += across[i].step;
             const bool isInside = (winding & insideMask) != 0;
             if (!wasInside && isInside) {
-                spanStart = across[i].xCeil;
+                spanStart = across[i].XCeil();
             } else if (wasInside && !isInside) {
-                const int x0 = std::max(spanStart, clip.left), x1 = std::min(across[i].xCeil, clip.right);
+                const int x0 = std::max(spanStart, clip.left), x1 = std::min(across[i].XCeil(), clip.right);
                 if (x0 < x1)
                     sink.Span(y, x0, x1);
             }
@@ -614,8 +672,8 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
             Chain& a = across[0];
             Chain& b = across[1];
             for (;; ++y) {
-                const int x0 = std::max(std::min(a.xCeil, b.xCeil), clip.left);
-                const int x1 = std::min(std::max(a.xCeil, b.xCeil), clip.right);
+                const int x0 = std::max(std::min(a.XCeil(), b.XCeil()), clip.left);
+                const int x1 = std::min(std::max(a.XCeil(), b.XCeil()), clip.right);
                 if (x0 < x1)
                     sink.Span(y, x0, x1);
                 if (y >= until)

@@ -23,6 +23,7 @@
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiSubShift = 4;   // sub-pixel units per pixel: 1 << kGdiSubShift
+constexpr int kGdiFixedShift = 32;   // the ring walks' fixed-point crossings: 32 bits of fraction
 
 struct GdiSubPoint {
     std::int64_t x = 0;
@@ -50,7 +51,13 @@ public:
         // asked for now, so that their misses overlap this row's (addresses only, never dereferenced).
         const auto ahead = reinterpret_cast<std::uintptr_t>(at) + 2 * sizeof(std::uint32_t) * static_cast<std::uintptr_t>(stride_);
         __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
-        GdiFillPixels(at, x1 - x0, colour_);
+        const int n = x1 - x0;
+        if (static_cast<unsigned>(n - 1) < 2) {   // the rows of thin outlines: one or two pixels, without a count
+            at[0] = colour_;
+            at[n - 1] = colour_;
+            return;
+        }
+        GdiFillPixels(at, n, colour_);
     }
 
 private:
@@ -96,18 +103,26 @@ private:
     };
 
     // One y-monotone chain of a ring (consecutive edges all going down, or all going up, in the ring's
-    // order), walked downwards a row at a time. Pixel units; every value fits in 32 bits for the
-    // coordinates the chain sweep takes.
+    // order), walked downwards a row at a time. Pixel units. The crossing is carried in 32.32 fixed point,
+    // so that a row's step is one addition: `fixed` is the crossing's fixed-point value rounded down (never
+    // above the exact one) plus 2^32 - 1, so that its top half is the ceiling of the crossing; `slope` is
+    // dx / dy scaled by 2^32 and rounded down. The rounding loses less than one unit of 2^-32 per row
+    // walked from the edge's upper end, and a crossing that is not a whole number lies at least 1 / dy
+    // above one, so for an edge of at most kChainMaxHeight rows the top half is exactly the ceiling of the
+    // rational crossing on every row.
     struct Chain {
-        std::int32_t xCeil, rem;       // the current row's crossing: its ceiling, and what the rational
-                                       // crossing lacks to reach it times dy (0 <= rem < dy)
-        std::int32_t quot, stepRem;    // per row: dx as quotient and remainder of dy
-        std::int32_t dy;               // of the current edge
+        std::int64_t fixed;            // the current row's crossing, as above
+        std::int64_t slope;            // per row, as above
         std::int32_t lastRow;          // the last row the current edge covers
         std::int32_t at;               // the current edge's lower end
         std::int32_t step;             // +1 forwards round the ring (the chain goes down: winding +1), -1 backwards
         std::int32_t bottom;           // the chain's lowest vertex
         std::int32_t firstRow;         // the chain's first row inside the clip
+
+        // The current row's crossing's ceiling: the top half of `fixed`. Worked out where it is used rather
+        // than kept: a field of 32 bits could, for all the compiler knows, be one of the pixels the row
+        // loops write, and would be read again after every span.
+        std::int32_t XCeil() const { return static_cast<std::int32_t>(fixed >> kGdiFixedShift); }
     };
     static constexpr int kChainMaxPoints = 256;
 

@@ -3,8 +3,8 @@
 // be covered as often by one as by the other (once or never: a pixel covered twice would show under
 // exclusive-or), rows in increasing order. Rings of every kind: convex, star-shaped, self-crossing, thin
 // outlines folded back on themselves, degenerate ones (repeated points, points on one line, flat), near
-// the largest coordinates the chain sweep takes and beyond, under both fill rules, clipped by the frame's
-// edges and by clip rectangles inside it.
+// the largest coordinates and the greatest height the chain sweep takes and beyond, under both fill rules,
+// clipped by the frame's edges and by clip rectangles inside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const 
     return text;
 }
 
-enum class Kind { Convex, Star, Crossing, Folded, Degenerate, NearLimit, Count };
+enum class Kind { Convex, Star, Crossing, Folded, Degenerate, NearLimit, Tall, Count };
 
 std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
 {
@@ -100,6 +100,17 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
                 ring.push_back({centre.x + in(-10, 10), centre.y});
             else   // one column, down and up
                 ring.push_back({centre.x, centre.y + in(-10, 10)});
+        }
+        break;
+    }
+    case Kind::Tall: {   // edges down from as many rows above the frame as the chain sweep takes (and a few more),
+                         // whose crossings in the frame lie furthest from their upper ends, across up to 2^21 columns
+        const int far = (1 << 20) - 1;
+        for (int i = in(3, 6); i > 0; --i) {
+            if (in(0, 2) == 0)
+                ring.push_back({in(-far, far), centre.y - (1 << 16) + in(-2, 2)});
+            else
+                ring.push_back({centre.x + in(-12, 12), centre.y + in(-12, 12)});
         }
         break;
     }
