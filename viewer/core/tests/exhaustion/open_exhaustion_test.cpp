@@ -3,11 +3,13 @@
 // out-of-memory error under the failed open's message, the context is left with nothing shown, and the same
 // open afterwards shows the data.
 //
-// One failure leaves the open standing: a parameter file whose table cannot be held is kept as it is, with a
-// warning, and the defaults are shown.
+// Two failures leave the open standing: a figure whose record stream cannot grow is dropped from the
+// picture, and the user is warned once that it is incomplete; a parameter file whose table cannot be held
+// is kept as it is, with a warning, and the defaults are shown.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
 
+#include "drawmodes/kpat_primitive_buffer.h"
 #include "foundation/k_arrays.h"
 #include "testing/replaced_allocator.h"
 #include "testing/temp_dir.h"
@@ -41,8 +43,10 @@ std::atomic<long> g_seen{0};
 std::atomic<long> g_failAt{0};
 std::atomic<bool> g_failed{false};
 
-// While armed, every allocation of at least failSize bytes fails.
+// While armed, every allocation of exactly failSize bytes made on a thread with a drawing mode live fails
+// (when onlyInDrawing), or every allocation of at least failSize bytes.
 std::atomic<std::size_t> g_failSize{0};
+std::atomic<bool> g_onlyInDrawing{false};
 
 // Arms the failure of the n-th large allocation until the scope ends.
 class FailNthLarge {
@@ -62,9 +66,10 @@ public:
 // Arms the failure of allocations by size (see g_failSize) until the scope ends.
 class FailBySize {
 public:
-    explicit FailBySize(std::size_t bytes)
+    FailBySize(std::size_t bytes, bool onlyInDrawing)
     {
         g_failed = false;
+        g_onlyInDrawing = onlyInDrawing;
         g_failSize = bytes;
     }
     ~FailBySize() { g_failSize = 0; }
@@ -73,10 +78,17 @@ public:
     bool Met() const { return g_failed; }
 };
 
+// The first growth of the drawing modes' record stream (1024 words) asks for 8 KiB.
+constexpr std::size_t kStreamGrowth = 8 * 1024;
+
 bool FailsBySize(std::size_t bytes)
 {
     const std::size_t size = g_failSize.load();
-    return size != 0 && bytes >= size;
+    if (size == 0)
+        return false;
+    if (!g_onlyInDrawing)
+        return bytes >= size;
+    return bytes == size && KpatPrimitiveBuffer::Shared().LiveModes() > 0;
 }
 
 const std::string kOutOfMemory = "Out of memory: the design is too large for the memory available.";
@@ -205,6 +217,26 @@ INSTANTIATE_TEST_SUITE_P(NthLargeAllocation, FootprintExhaustion, ::testing::Ran
 
 using OpenWithoutMemory = OpenExhaustion;
 
+// A figure of the demo board needs more than the record stream's start size: while the stream cannot grow
+// the figure is left out, the board is still shown, and one warning says the picture is incomplete.
+TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
+{
+    int opened = 0;
+    const int warnings = WarningsHolding(kOutOfMemory, [&] {
+        const FailBySize failure(kStreamGrowth, true);
+        opened = KhbvOpenData(context, board.c_str(), 0);
+        EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
+    });
+    EXPECT_EQ(opened, 1) << context->openFailureText;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_GT(context->DisplayDatabase().PrimCount(), 100);
+    KhbvCloseData(context);
+
+    int reopened = 0;
+    EXPECT_EQ(WarningsHolding(kOutOfMemory, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
+    EXPECT_EQ(reopened, 1) << context->openFailureText;
+}
+
 // A parameter file whose layer table is too large for the memory there is (its cells cannot be held): the
 // board opens with the default settings, a warning names the file as kept, and the close leaves its bytes.
 TEST_F(OpenWithoutMemory, AParameterFileThatCannotBeHeldIsKept)
@@ -222,7 +254,7 @@ TEST_F(OpenWithoutMemory, AParameterFileThatCannotBeHeldIsKept)
     const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     int opened = 0;
     const int warnings = WarningsHolding("[" + paramFile + "] cannot be read whole", [&] {
-        const FailBySize failure(512 * 1024);
+        const FailBySize failure(512 * 1024, false);
         opened = KhbvOpenData(context, board.c_str(), 0);
         EXPECT_TRUE(failure.Met()) << "the table never asked for that much";
     });
