@@ -5,35 +5,61 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 KioRscFile::KioRscFile(const char* path) : m_path(path)
 {
     KioRscReadHeader(path, m_fileCoding, m_processCoding, m_version);
     auto tokenizer = std::make_unique<KioRscTokenizer>();
-    if (tokenizer->Open(path, m_fileCoding, m_processCoding))
+    if (tokenizer->Open(path, m_fileCoding, m_processCoding)) {
         m_tokenizer = std::move(tokenizer);
+    } else if (path != nullptr) {
+        std::error_code error;
+        m_unopenable = std::filesystem::exists(path, error);
+    }
 }
 
 KioRscFile::~KioRscFile() = default;
 
 std::unique_ptr<KioRscValue> KioRscFile::Lookup(const char* name)
 {
-    if (!m_tokenizer || !m_tokenizer->IsOk() || name == nullptr)
+    m_lastLookupUnreadable = false;
+    if (name == nullptr)
         return nullptr;
-    std::unique_ptr<KioRscValue> value;
-    for (;;) {
-        const KioRscToken token = m_tokenizer->NextToken(m_token);
-        if (token == KioRscTokenError && m_tokenizer->OverlongLine())
-            continue;   // the entry that held the line is lost; the search goes on after it
-        if (token == KioRscTokenError || token == KioRscTokenEnd)
-            break;
-        if (token == KioRscTokenName && m_token == name) {
-            value = ReadValue();
-            break;
-        }
+    if (!m_tokenizer) {
+        m_lastLookupUnreadable = m_unopenable;
+        return nullptr;
     }
+    std::unique_ptr<KioRscValue> value = Search(name);
     m_tokenizer->Rewind();
     return value;
+}
+
+std::unique_ptr<KioRscValue> KioRscFile::Search(const char* name)
+{
+    m_lastLookupUnreadable = true;   // until the search ends cleanly
+    if (!m_tokenizer->IsOk())
+        return nullptr;
+    bool linesLost = false;          // an overlong line may have held the name
+    for (;;) {
+        const KioRscToken token = m_tokenizer->NextToken(m_token);
+        if (token == KioRscTokenError && m_tokenizer->OverlongLine()) {
+            linesLost = true;
+            continue;   // the entry that held the line is lost; the search goes on after it
+        }
+        if (token == KioRscTokenError)
+            return nullptr;
+        if (token == KioRscTokenEnd) {
+            // A read error also ends the tokens: only a clean end shows that the name is absent.
+            m_lastLookupUnreadable = linesLost || !m_tokenizer->IsOk();
+            return nullptr;
+        }
+        if (token == KioRscTokenName && m_token == name) {
+            std::unique_ptr<KioRscValue> value = ReadValue();
+            m_lastLookupUnreadable = value == nullptr;
+            return value;
+        }
+    }
 }
 
 // The value after an entry's name.

@@ -4,6 +4,7 @@
 #include "objectdb/pk_segment.h"
 
 #include <algorithm>
+#include <memory>
 
 std::int32_t PkClass::Release()
 {
@@ -15,10 +16,12 @@ std::int32_t PkClass::Release()
 
 PkClassTable* PkClassTable::Create()
 {
-    auto* table = new PkClassTable;
+    // Owned here until it is handed out: a registration that runs out of memory releases it.
+    const auto release = [](PkClassTable* table) { table->Release(); };
+    std::unique_ptr<PkClassTable, decltype(release)> table(new PkClassTable, release);
     table->AddRef();
     table->Register(PkTypedClass<PkSegment>::Get());
-    return table;
+    return table.release();
 }
 
 PkClassTable::~PkClassTable()
@@ -42,8 +45,8 @@ bool PkClassTable::Register(PkClass* descriptor)
         }
         return true;
     }
+    bucket.push_back(descriptor);   // first: when it throws, the descriptor holds no reference of ours
     descriptor->AddRef();
-    bucket.push_back(descriptor);
     ++m_count;
     return true;
 }

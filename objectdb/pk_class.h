@@ -77,10 +77,12 @@ class PkClassTable {
 public:
     static constexpr std::uint32_t kBucketCount = 4091;
 
-    // A new table holding one reference, with PkSegment already registered.
+    // A new table holding one reference, with PkSegment already registered. Without memory it throws
+    // std::bad_alloc and leaves nothing allocated behind.
     static PkClassTable* Create();
 
     // Enters a descriptor (taking a reference); one of the same identifier is replaced and released.
+    // Without memory for the entry it throws std::bad_alloc, and the descriptor gets no reference.
     bool Register(PkClass* descriptor);
     PkClass* Find(std::int32_t classId) const;
     std::size_t Count() const { return m_count; }

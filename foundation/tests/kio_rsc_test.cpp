@@ -175,6 +175,59 @@ TEST(KioRscFile, MissingFileOrNullPathFindsNothing)
     EXPECT_STREQ(none.Version().Text(), "2.1x");
 }
 
+// A lookup that finds nothing tells an absent entry from one that may be there but cannot be read, so
+// that a caller writing the file back never writes over an entry it could not read.
+TEST(KioRscFile, LookupTellsAbsentFromUnreadable)
+{
+    const std::string overlong = "z : " + std::string(6000, 'w') + "\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* name;
+        bool found;
+        bool unreadable;
+    } cases[] = {
+        {"found", "k : v\n", "k", true, false},
+        {"absent", "a : x\nt 2 { k v }\n", "k", false, false},
+        {"empty file", "", "k", false, false},
+        {"found before a later error", "k : v\nx : : y\n", "k", true, false},
+        {"row cut short", "k 3 { a b }\n", "k", false, true},
+        {"file ends inside the table", "k 2 {\n a b\n", "k", false, true},
+        {"list where a word must be", "k : ( a ( b ) )\n", "k", false, true},
+        {"no value", "k\n", "k", false, true},
+        {"syntax error on the way", "x : : y\nk : v\n", "k", false, true},
+        {"syntax error, name absent", "x : : y\n", "k", false, true},
+        {"overlong line, name absent", "a : x\n" + overlong, "k", false, true},
+        {"overlong line before the entry", overlong + "k : v\n", "k", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RscFile file(c.content);
+        KioRscFile reader(file.Path());
+        testing::internal::CaptureStderr();   // the overlong line's report
+        const auto value = reader.Lookup(c.name);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(value != nullptr, c.found);
+        EXPECT_EQ(reader.LastLookupUnreadable(), c.unreadable);
+    }
+    const RscFile broken("k 3 { a b }\nj : x\n");
+    KioRscFile reader(broken.Path());
+    reader.Lookup("k");
+    EXPECT_TRUE(reader.LastLookupUnreadable());
+    EXPECT_NE(reader.Lookup("j"), nullptr);
+    EXPECT_FALSE(reader.LastLookupUnreadable()) << "each lookup tells its own";
+    KioRscFile missing("/nonexistent/hbv/file.rsc");
+    missing.Lookup("k");
+    EXPECT_FALSE(missing.LastLookupUnreadable());
+    // A folder in the file's place exists but gives no bytes.
+    char folder[] = "/tmp/hbv_rsc_dir_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    KioRscFile unreadable(folder);
+    EXPECT_EQ(unreadable.Lookup("k"), nullptr);
+    EXPECT_TRUE(unreadable.LastLookupUnreadable());
+    rmdir(folder);
+}
+
 TEST(KioRscFile, HeaderCodingAndVersion)
 {
     const RscFile euc("# Japanese coding: euc\n  #Resource version: 3.0\r\n\nk : \xb0\xa1\n");

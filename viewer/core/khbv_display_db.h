@@ -263,6 +263,10 @@ public:
     KgeoPoint& HomePoint() { return homePoint_; }
     KhbvBoardAssyDict* BoardAssemblies() { return assemblies_.get(); }
     KhbvVisLayGrpMgr& LayerGroups() { return layerGroups_; }
+    // Whether the parameter file these display settings were read from could not be read whole: it is
+    // then kept as it is, never written over, so that what it holds is not lost.
+    bool ParamFileKept() const { return paramFileKept_; }
+    void SetParamFileKept(bool kept) { paramFileKept_ = kept; }
     // The number of primitives of every layer.
     std::int64_t PrimCount() const;
     // Appends the information box text of a picked primitive (khbv_prim_description.cpp): its kind, shape,
@@ -298,6 +302,7 @@ private:
     KgeoPoint homePoint_{0, 0};
     std::unique_ptr<KhbvBoardAssyDict> assemblies_;
     KhbvVisLayGrpMgr layerGroups_;
+    bool paramFileKept_ = false;
     KhbvDBLayer* lastLayer_ = nullptr;   // the layer of the last addition
 };
 

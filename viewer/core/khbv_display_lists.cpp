@@ -3,6 +3,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/k_mb_code_set.h"
+#include "geometry/kgeo_status.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_thread_pool.h"
@@ -647,6 +648,41 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
         BuildOnOneThread(list, database, planned);
     else
         BuildOnThreads(list, database, planned, groups, used);
+}
+
+namespace {
+
+bool ErrorStackHolds(std::int32_t number)
+{
+    for (int n = 0; n <= KErrorStack::Top(); ++n) {
+        if (KErrorStack::CodeAt(n) == number)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database)
+{
+    // The build's errors are caught apart, so that an error left on the stack before it is not taken for one
+    // of the build's.
+    KErrorLog errors;
+    std::exception_ptr failure;
+    bool whole = true;
+    {
+        const KErrorCapture capture(errors);
+        try {
+            KhbvBuildDisplayLists(list, database);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        whole = !ErrorStackHolds(KgeoStatusNoMemory);
+    }
+    errors.Post();
+    if (failure != nullptr)
+        std::rethrow_exception(failure);
+    return whole;
 }
 
 std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads)

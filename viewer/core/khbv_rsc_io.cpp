@@ -2,6 +2,7 @@
 #include "viewer/core/khbv_rsc_io.h"
 
 #include "foundation/kio_rsc_file.h"
+#include "foundation/kio_rsc_tokenizer.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
@@ -16,12 +17,15 @@ constexpr int kLastColour = 151;
 constexpr int kBadLayerRow = 55050;
 constexpr int kBadGroupRow = 55051;
 constexpr int kBadColour = 55052;
+constexpr int kFileKept = 55053;
 
 const std::string kBanner(54, '#');
 
-const char* StringOf(const KioRscValue* cell, int kind)
+// The text of a cell that holds a word, whatever its spelling: a name written in quotes reads back as a
+// word of its own kind, so a layer named "12" is an integer word here. Null for a list or an empty cell.
+const char* NameOf(const KioRscValue* cell)
 {
-    return cell != nullptr && cell->Kind() == kind ? cell->StringValue() : nullptr;
+    return cell != nullptr ? cell->StringValue() : nullptr;
 }
 
 }  // namespace
@@ -71,23 +75,42 @@ int KhbvRscIO::Read()
         return 0;
     if (!reader_)
         reader_ = std::make_unique<KioRscFile>(PathName().c_str());
-    return ReadLayerSettings() == 1 && ReadGroups() == 1 ? 1 : 0;
+    const int layersWhole = ReadLayerSettings();
+    const int groupsWhole = ReadGroups();
+    const bool whole = layersWhole == 1 && groupsWhole == 1;
+    database_.SetParamFileKept(!whole);
+    if (!whole)
+        WarnFileKept();
+    return whole ? 1 : 0;
+}
+
+// The table of that name: null when absent; null with unreadable set when it is there but could not be read
+// (a malformed or cut-short table, or an entry that is not a table).
+KioRscTable* KhbvRscIO::FindTable(const char* name, std::unique_ptr<KioRscValue>& value, bool& unreadable)
+{
+    value = reader_ ? reader_->Lookup(name) : nullptr;
+    KioRscTable* table = value ? value->AsTable() : nullptr;
+    unreadable = table == nullptr && (value != nullptr || (reader_ && reader_->LastLookupUnreadable()));
+    return table;
 }
 
 int KhbvRscIO::ReadLayerSettings()
 {
-    const std::unique_ptr<KioRscValue> value = reader_ ? reader_->Lookup(kLayerTable) : nullptr;
-    KioRscTable* table = value ? value->AsTable() : nullptr;
+    std::unique_ptr<KioRscValue> value;
+    bool unreadable = false;
+    KioRscTable* table = FindTable(kLayerTable, value, unreadable);
     if (table == nullptr)
-        return 1;
+        return unreadable ? 0 : 1;
+    int whole = 1;
     for (unsigned row = 0; row < table->Rows(); ++row) {
-        const char* name = StringOf(table->At(row, 0), KioRscKindText);
+        const char* name = NameOf(table->At(row, 0));
         const KioRscValue* numbers[3] = {table->At(row, 1), table->At(row, 2), table->At(row, 3)};
         bool numeric = true;
         for (const KioRscValue* cell : numbers)
             numeric = numeric && cell != nullptr && cell->Kind() == KioRscKindInteger;
         if (name == nullptr || !numeric) {
             Warn(kBadLayerRow, static_cast<int>(row) + 1, nullptr);
+            whole = 0;
             continue;
         }
         KString layerName;
@@ -99,37 +122,41 @@ int KhbvRscIO::ReadLayerSettings()
         if (colour < 0 || colour > kLastColour) {
             Warn(kBadColour, static_cast<int>(row) + 1, name);
             colour = 0;
+            whole = 0;
         }
         layer->SetColour(colour);
         layer->SetVisible(numbers[0]->IntValue() != 0 ? 1 : 0);
         layer->SetMode(numbers[2]->IntValue() != 0 ? 1 : 0);
     }
-    return 1;
+    return whole;
 }
 
 int KhbvRscIO::ReadGroups()
 {
-    const std::unique_ptr<KioRscValue> value = reader_ ? reader_->Lookup(kGroupTable) : nullptr;
-    KioRscTable* table = value ? value->AsTable() : nullptr;
+    std::unique_ptr<KioRscValue> value;
+    bool unreadable = false;
+    KioRscTable* table = FindTable(kGroupTable, value, unreadable);
     if (table == nullptr)
-        return 1;
+        return unreadable ? 0 : 1;
+    int whole = 1;
     for (unsigned row = 0; row < table->Rows(); ++row) {
-        KioRscValue* name = table->At(row, 0);
+        const char* name = NameOf(table->At(row, 0));
         KioRscValue* cell = table->At(row, 1);
         KioRscList* layers = cell != nullptr ? cell->AsList() : nullptr;
-        if (name == nullptr || name->StringValue() == nullptr || layers == nullptr) {
+        if (name == nullptr || layers == nullptr) {
             Warn(kBadGroupRow, static_cast<int>(row) + 1, nullptr);
+            whole = 0;
             continue;
         }
-        KhbvVisLayGrp* group = database_.LayerGroups().AddUser(name->StringValue());
+        KhbvVisLayGrp* group = database_.LayerGroups().AddUser(name);
         if (group == nullptr)
             continue;   // a second row of that name
         for (int i = 0; i < layers->Count(); ++i) {
-            if (const char* layer = StringOf(layers->At(i), KioRscKindText))
+            if (const char* layer = NameOf(layers->At(i)))
                 group->AddLayerName(layer);
         }
     }
-    return 1;
+    return whole;
 }
 
 void KhbvRscIO::Warn(int message, int row, const char* detail) const
@@ -139,6 +166,13 @@ void KhbvRscIO::Warn(int message, int row, const char* detail) const
         log.Warning(message, PathName().c_str(), row, detail);
     else
         log.Warning(message, PathName().c_str(), row);
+    log.Flush();
+}
+
+void KhbvRscIO::WarnFileKept() const
+{
+    KcamAppError& log = KcamAppErrorLog();
+    log.Warning(kFileKept, PathName().c_str());
     log.Flush();
 }
 
@@ -159,10 +193,17 @@ std::string KhbvRscIO::Text() const
     const KhbvVisLayGrpMgr& groups = database_.LayerGroups();
     for (int i = 0; i < groups.UserCount(); ++i) {
         const KhbvVisLayGrp* group = groups.UserAt(i);
-        text += "\t" + KhbvQuotedName(group->Name().Text()) + " (";
-        for (int k = 0; k < group->LayerNameCount(); ++k)
-            text += " " + KhbvQuotedName(group->LayerNameAt(k));
-        text += " )\n";
+        // The reader refuses a line longer than kRscLineMax: a long list goes on over further lines.
+        std::string line = "\t" + KhbvQuotedName(group->Name().Text()) + " (";
+        for (int k = 0; k < group->LayerNameCount(); ++k) {
+            const std::string item = " " + KhbvQuotedName(group->LayerNameAt(k));
+            if (line.size() + item.size() + 2 > static_cast<std::size_t>(kRscLineMax)) {
+                text += line + "\n";
+                line = "\t";
+            }
+            line += item;
+        }
+        text += line + " )\n";
     }
     text += "}\n" + kBanner + "\n#  End of File\n" + kBanner + "\n";
     return text;
@@ -171,7 +212,7 @@ std::string KhbvRscIO::Text() const
 int KhbvRscIO::Write()
 {
     // Without a design there is no parameter file (the path would be ".hbvp" in the working folder).
-    if (use_ == 0 || dataPath_.empty())
+    if (use_ == 0 || dataPath_.empty() || database_.ParamFileKept())
         return 0;
     return KioReplaceFile(PathName(), Text());
 }

@@ -10,7 +10,9 @@
 //   <TAB>"<layer>" <visible 1|0> <colour 0..151> <mode 1|0>      one row per display layer of list A,
 //   }                                                             "[DOC]" before a documentation side
 //   VisibleLayerGroups 2 {
-//   <TAB>"<group>" ( "<layer>" "<layer>" ... )                   one row per user group
+//   <TAB>"<group>" ( "<layer>" "<layer>" ... )                   one row per user group; a list that
+//                                                                 would pass the reader's line limit goes
+//                                                                 on over lines of <TAB> "<layer>" ...
 //   }
 //   ######################################################
 //   #  End of File
@@ -21,6 +23,11 @@
 // line break in a name is written as a blank, since a line of the file cannot hold one, and a first byte
 // of a two-byte character without its second at the end of a name is left out. Reading applies
 // the rows it understands and skips the others, each with a warning in the application error log.
+//
+// A file that cannot be read whole (a table malformed or cut short, an entry that is not a table, a row
+// skipped, a colour out of range) is damaged: what could be read is applied, the defaults stand for the
+// rest, one more warning says that the file is kept unchanged, and the display database is marked so that
+// no later Write of that open writes over it. Only a missing file, or one read whole, is written back.
 //
 // A KhbvRscIO lives for one read or one write; the caller then applies the display settings to the
 // device (after a read) whether or not the file was there.
@@ -33,6 +40,8 @@
 
 class KhbvDisplayDB;
 class KioRscFile;
+class KioRscTable;
+class KioRscValue;
 
 class KhbvRscIO {
 public:
@@ -43,13 +52,14 @@ public:
     KhbvRscIO& operator=(const KhbvRscIO&) = delete;
 
     std::string PathName() const;
-    // 1 when the file was read (a missing file reads as empty), 0 when the switch is off or there is no
-    // design path.
+    // 1 when the file was read whole (a missing file reads as empty), 0 when the switch is off, there is
+    // no design path or the file could not be read whole (then marked kept in the display database).
     int Read();
-    // 1 when the file was written, 0 when the switch is off, there is no design path or the file cannot be
-    // written.
+    // 1 when the file was written, 0 when the switch is off, there is no design path, the file read for
+    // this display database is kept unchanged, or the file cannot be written.
     int Write();
-    // The rows of the two tables; 1.
+    // The rows of the two tables: 1 when the table was absent or every row of it was taken as written,
+    // 0 when it could not be read or a row was skipped or corrected (each with a warning).
     int ReadLayerSettings();
     int ReadGroups();
 
@@ -57,7 +67,9 @@ public:
     std::string Text() const;
 
 private:
+    KioRscTable* FindTable(const char* name, std::unique_ptr<KioRscValue>& value, bool& unreadable);
     void Warn(int message, int row, const char* detail) const;
+    void WarnFileKept() const;
 
     KhbvDisplayDB& database_;
     std::string dataPath_;

@@ -2,6 +2,7 @@
 #include "viewer/core/api/khbv_api.h"
 
 #include "foundation/k_arrays.h"
+#include "geometry/kgeo_status.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
@@ -276,8 +277,14 @@ void KhbvApplyDisplaySettings(KhbvContext* context)
 {
     const KhbvBusyScope held(context);
     KgrContext* graphics = context != nullptr ? context->GraphicsContext() : nullptr;
-    if (graphics != nullptr && graphics->DisplayList() != nullptr)
-        KhbvBuildDisplayLists(*graphics->DisplayList(), context->DisplayDatabase());
+    if (graphics == nullptr || graphics->DisplayList() == nullptr)
+        return;
+    // A figure the drawing modes found no memory for is left out of the picture, and the design stays shown:
+    // the user is told, once for the build, that what is shown is incomplete.
+    if (!KhbvBuildDisplayListsWhole(*graphics->DisplayList(), context->DisplayDatabase())) {
+        KcamAppErrorLog().Warning(KgeoStatusNoMemory);
+        KcamAppErrorLog().Flush();
+    }
 }
 
 int KhbvCheckComments(KhbvContext* context)

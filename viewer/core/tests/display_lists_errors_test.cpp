@@ -1,9 +1,11 @@
 // The errors of a display-list build: a build shared among threads leaves the process-wide error stack as
 // the build on one thread leaves it, the layers' errors in plan order, also where one first-level key's
-// layers lie on either side of another's, and when a figure fails and the build stops there.
+// layers lie on either side of another's, and when a figure fails and the build stops there. A build that
+// left a figure out for want of memory is told from one that drew everything by its own errors alone.
 #include "viewer/core/khbv_display_lists.h"
 
 #include "foundation/k_error_stack.h"
+#include "geometry/kgeo_status.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
@@ -26,6 +28,8 @@ namespace {
 constexpr std::int32_t kLeastCode = 1000;
 constexpr std::int32_t kQuietWidth = 20;
 std::atomic<std::int32_t> failingWidth{0};
+// A line of this width posts the out-of-memory error, as a drawing mode does for a figure it leaves out.
+constexpr std::int32_t kOutOfMemoryWidth = 30;
 KgrDrawingModeMaker realModes;
 
 int DrawPosting(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
@@ -36,6 +40,8 @@ int DrawPosting(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
             throw std::runtime_error("the figure cannot be drawn");
         if (width >= kLeastCode)
             KReportError(width);
+        if (width == kOutOfMemoryWidth)
+            KReportSevereError(KgeoStatusNoMemory);
     }
     return realModes.draw(mode, entry, figure);
 }
@@ -69,7 +75,9 @@ protected:
         KErrorStack::Clear();
     }
 
-    void MakeDesign(const std::function<bool(int layer, int i)>& posts)
+    // Lines that post nothing have the width quietWidth(l, i) (kQuietWidth, or kOutOfMemoryWidth).
+    void MakeDesign(const std::function<bool(int layer, int i)>& posts,
+                    const std::function<std::int32_t(int layer, int i)>& quietWidth = [](int, int) { return kQuietWidth; })
     {
         database_.LayerListA().FindOrAdd("B", 0)->SetVisible(1);
         const char* names[] = {"A", "B", "C"};
@@ -78,7 +86,7 @@ protected:
                 KhbvDBNoun noun;
                 noun.SetKind(1);
                 auto* prim = new KhbvDBPrim();
-                const std::int32_t width = posts(l, i) ? kLeastCode * (l + 1) + i : kQuietWidth;
+                const std::int32_t width = posts(l, i) ? kLeastCode * (l + 1) + i : quietWidth(l, i);
                 const KpatLine line(KgeoPoint{i * 1000, l * 1000}, KgeoPoint{i * 1000 + 500, l * 1000}, width, 0);
                 prim->AddFigure(&line);
                 database_.AddPrim(names[l], 1, noun, prim);
@@ -145,4 +153,65 @@ TEST_F(DisplayListErrors, FailedFigureStopsThePostsWhereOneThreadStops)
     MakeDesign([](int, int) { return true; });
     failingWidth = 2 * kLeastCode + 100;
     ExpectSameStackOnThreads({2099, 2098, 2097}, true);
+}
+
+namespace {
+
+struct WholeCase {
+    const char* what;
+    bool olderError;                 // the out-of-memory error is on the stack before the build
+    int leftOutAt;                   // the line of "B" that posts it in the build; -1 none
+    bool laterErrors;                // lines 0 and 1 of "C" post errors after it
+    bool whole;
+    std::vector<std::int32_t> stack;  // after the build, newest first
+};
+
+class WholeBuild : public DisplayListErrors, public ::testing::WithParamInterface<WholeCase> {
+protected:
+    // Builds the design's lists afresh with the question asked: whether the build was whole.
+    bool BuildWhole()
+    {
+        KgrContext context;
+        KgrDisplayList list(&context, 3);
+        KhbvRemoveDisplayLists(list, database_);
+        return KhbvBuildDisplayListsWhole(list, database_);
+    }
+};
+
+}  // namespace
+
+// Whether the build drew every figure comes from its own errors: an out-of-memory error left on the stack
+// before it does not count, one the build posts does (also with others after it), and the stack then holds
+// what it would hold without the question.
+TEST_P(WholeBuild, OnlyTheBuildsOwnOutOfMemoryErrorCounts)
+{
+    const WholeCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    MakeDesign([&](int layer, int i) { return c.laterErrors && layer == 2 && i < 2; },
+               [&](int layer, int i) { return layer == 1 && i == c.leftOutAt ? kOutOfMemoryWidth : kQuietWidth; });
+    KErrorStack::Clear();
+    if (c.olderError)
+        KReportSevereError(KgeoStatusNoMemory);
+    EXPECT_EQ(BuildWhole(), c.whole);
+    EXPECT_EQ(StackCodes(), c.stack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeBuild,
+    ::testing::Values(WholeCase{"nothing left out", false, -1, false, true, {}},
+                      WholeCase{"an older error", true, -1, false, true, {KgeoStatusNoMemory}},
+                      WholeCase{"a figure left out", false, 40, false, false, {KgeoStatusNoMemory}},
+                      WholeCase{"a figure left out, errors after it", false, 40, true, false, {3001, 3000, KgeoStatusNoMemory}}));
+
+// A build that fails posts its errors before the failure goes on.
+TEST_F(DisplayListErrors, AFailedBuildPostsItsErrorsWithTheQuestionAsked)
+{
+    MakeDesign([](int, int) { return true; });
+    failingWidth = 2 * kLeastCode + 100;
+    KgrContext context;
+    KgrDisplayList list(&context, 3);
+    KhbvRemoveDisplayLists(list, database_);
+    KErrorStack::Clear();
+    EXPECT_THROW(KhbvBuildDisplayListsWhole(list, database_), std::runtime_error);
+    EXPECT_EQ(StackCodes(), (std::vector<std::int32_t>{2099, 2098, 2097}));
 }

@@ -1,5 +1,6 @@
 // The parameter file of a design: its bytes, reading back what it wrote (names with quotes, backslashes,
 // "%" and two-byte characters), rows that are refused, and the use switch.
+#include "foundation/kio_rsc_tokenizer.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_messages.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,7 +91,9 @@ TEST_F(ParamFileTest, WrittenBytes)
 // escaped and read back as written.
 TEST_F(ParamFileTest, EveryNameReadsBackAsWritten)
 {
-    const char* const awkward[] = {"q\"uote", "back\\slash\\", "100%s", "\x95\x5c\x83\x5c", "#not a comment", ""};
+    // Names spelt as numbers read back as the words they are.
+    const char* const awkward[] = {"q\"uote", "back\\slash\\", "100%s", "\x95\x5c\x83\x5c", "#not a comment", "", "12", "-0.5"};
+    const int count = static_cast<int>(std::size(awkward));
     auto written = Design();
     for (const char* name : awkward)
         written->LayerListA().FindOrAdd(name, 0)->SetColour(7);
@@ -109,13 +113,37 @@ TEST_F(ParamFileTest, EveryNameReadsBackAsWritten)
         EXPECT_EQ(read->LayerListA().Find(name, 0)->Colour(), 7);
         const KhbvVisLayGrp* group = read->LayerGroups().FindUser(name);
         ASSERT_NE(group, nullptr);
-        ASSERT_EQ(group->LayerNameCount(), 6);
-        for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(group->LayerNameCount(), count);
+        for (int i = 0; i < count; ++i)
             EXPECT_STREQ(group->LayerNameAt(i), awkward[i]);
     }
     EXPECT_EQ(KhbvRscIO(*read, design_.c_str(), 1).Text(), KhbvRscIO(*written, design_.c_str(), 1).Text());
 }
 
+// A group of more layers than one line of the file holds goes on over further lines, each within the
+// reader's limit, and reads back whole.
+TEST_F(ParamFileTest, ALongGroupGoesOnOverLinesTheReaderTakes)
+{
+    auto written = Design();
+    KhbvVisLayGrp* group = written->LayerGroups().AddUser("many");
+    for (int i = 0; i < 400; ++i)
+        group->AddLayerName(("DOCUMENT_LAYER_" + std::to_string(i)).c_str());
+    ASSERT_EQ(KhbvRscIO(*written, design_.c_str(), 1).Write(), 1);
+    std::istringstream lines(ReadText(dir_.File("board.pcb.hbvp")));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_LE(line.size(), static_cast<std::size_t>(kRscLineMax)) << "line " << count + 1;
+
+    auto read = Design();
+    ASSERT_EQ(KhbvRscIO(*read, design_.c_str(), 1).Read(), 1);
+    const KhbvVisLayGrp* reread = read->LayerGroups().FindUser("many");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->LayerNameCount(), 400);
+    EXPECT_EQ(KhbvRscIO(*read, design_.c_str(), 1).Text(), KhbvRscIO(*written, design_.c_str(), 1).Text());
+}
+
+// Rows of the wrong shape are left out (a bad colour becomes 0), each with a warning; the file then counts
+// as damaged: one more warning says it is kept, and no write of these settings goes over it.
 TEST_F(ParamFileTest, RowsOfTheWrongShapeAreLeftOutWithAWarning)
 {
     std::ofstream(dir_.File("board.pcb.hbvp"))
@@ -133,11 +161,16 @@ TEST_F(ParamFileTest, RowsOfTheWrongShapeAreLeftOutWithAWarning)
     const auto database = Design();
     int result = 0;
     const std::vector<std::string> warnings = WarningsOf([&] { result = KhbvRscIO(*database, design_.c_str(), 1).Read(); });
-    EXPECT_EQ(result, 1);
-    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(warnings.size(), 4u);
     EXPECT_NE(warnings[0].find("row 1 gives layer [WIR1] a colour outside 0 to 151"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[1].find("row 2 of the layer settings is left out"), std::string::npos) << warnings[1];
     EXPECT_NE(warnings[2].find("row 3 of the visible-layer groups is left out"), std::string::npos) << warnings[2];
+    EXPECT_NE(warnings[3].find("[" + dir_.File("board.pcb.hbvp") + "] cannot be read whole"), std::string::npos) << warnings[3];
+    EXPECT_TRUE(database->ParamFileKept());
+    const std::string before = ReadText(dir_.File("board.pcb.hbvp"));
+    EXPECT_EQ(KhbvRscIO(*database, design_.c_str(), 1).Write(), 0);
+    EXPECT_EQ(ReadText(dir_.File("board.pcb.hbvp")), before);
     const KhbvDispLayer* wir1 = database->LayerListA().Find("WIR1", 0);
     EXPECT_EQ(wir1->Colour(), 0);
     EXPECT_EQ(wir1->Mode(), 1);
@@ -147,8 +180,9 @@ TEST_F(ParamFileTest, RowsOfTheWrongShapeAreLeftOutWithAWarning)
     EXPECT_EQ(database->LayerListA().Find("SILK", 1)->Visible(), 0);
     const KhbvVisLayGrp* a = database->LayerGroups().FindUser("A");
     ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->LayerNameCount(), 2) << "the number in the list is left out";
-    EXPECT_STREQ(a->LayerNameAt(1), "[DOC]SILK");
+    ASSERT_EQ(a->LayerNameCount(), 3) << "a number in the list names a layer";
+    EXPECT_STREQ(a->LayerNameAt(1), "5");
+    EXPECT_STREQ(a->LayerNameAt(2), "[DOC]SILK");
     EXPECT_EQ(database->LayerGroups().FindUser("B"), nullptr);
     EXPECT_EQ(database->LayerGroups().UserCount(), 1);
 }

@@ -2,15 +2,21 @@
 // board's or footprint's read, or the display-list build after it). The open is refused with the
 // out-of-memory error under the failed open's message, the context is left with nothing shown, and the same
 // open afterwards shows the data.
+//
+// Two failures leave the open standing: a figure whose record stream cannot grow is dropped from the
+// picture, and the user is warned once that it is incomplete; a parameter file whose table cannot be held
+// is kept as it is, with a warning, and the defaults are shown.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
 
+#include "drawmodes/kpat_primitive_buffer.h"
 #include "foundation/k_arrays.h"
 #include "testing/replaced_allocator.h"
 #include "testing/temp_dir.h"
 #include "ui/kapp_app.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
+#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_open_failure.h"
@@ -19,7 +25,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +42,11 @@ constexpr std::size_t kLarge = 4096;
 std::atomic<long> g_seen{0};
 std::atomic<long> g_failAt{0};
 std::atomic<bool> g_failed{false};
+
+// While armed, every allocation of exactly failSize bytes made on a thread with a drawing mode live fails
+// (when onlyInDrawing), or every allocation of at least failSize bytes.
+std::atomic<std::size_t> g_failSize{0};
+std::atomic<bool> g_onlyInDrawing{false};
 
 // Arms the failure of the n-th large allocation until the scope ends.
 class FailNthLarge {
@@ -48,6 +63,34 @@ public:
     bool Met() const { return g_failed; }
 };
 
+// Arms the failure of allocations by size (see g_failSize) until the scope ends.
+class FailBySize {
+public:
+    FailBySize(std::size_t bytes, bool onlyInDrawing)
+    {
+        g_failed = false;
+        g_onlyInDrawing = onlyInDrawing;
+        g_failSize = bytes;
+    }
+    ~FailBySize() { g_failSize = 0; }
+    FailBySize(const FailBySize&) = delete;
+    FailBySize& operator=(const FailBySize&) = delete;
+    bool Met() const { return g_failed; }
+};
+
+// The first growth of the drawing modes' record stream (1024 words) asks for 8 KiB.
+constexpr std::size_t kStreamGrowth = 8 * 1024;
+
+bool FailsBySize(std::size_t bytes)
+{
+    const std::size_t size = g_failSize.load();
+    if (size == 0)
+        return false;
+    if (!g_onlyInDrawing)
+        return bytes >= size;
+    return bytes == size && KpatPrimitiveBuffer::Shared().LiveModes() > 0;
+}
+
 const std::string kOutOfMemory = "Out of memory: the design is too large for the memory available.";
 
 int g_updates = 0;
@@ -57,7 +100,7 @@ void OnCanvasUpdated(intptr_t) { ++g_updates; }
 
 void* HbvTestAllocate(std::size_t bytes)
 {
-    if (bytes >= kLarge && g_failAt.load() > 0 && ++g_seen == g_failAt.load()) {
+    if ((bytes >= kLarge && g_failAt.load() > 0 && ++g_seen == g_failAt.load()) || FailsBySize(bytes)) {
         g_failed = true;
         return nullptr;
     }
@@ -88,6 +131,22 @@ protected:
     {
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
+    }
+
+    // The warning lines that the application error log hands on while the action runs, and how many of them
+    // hold the text.
+    static int WarningsHolding(const std::string& text, const std::function<void()>& action)
+    {
+        std::vector<std::string> lines;
+        KcamAppErrorLog().SetWarningCallback(
+            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+            &lines);
+        action();
+        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
+        int count = 0;
+        for (const std::string& line : lines)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     TstTempDir dir_;
@@ -155,5 +214,57 @@ TEST_P(FootprintExhaustion, TheFootprintIsRefusedWithOutOfMemoryAndALaterOpenSho
 }
 
 INSTANTIATE_TEST_SUITE_P(NthLargeAllocation, FootprintExhaustion, ::testing::Range(1L, 6L));
+
+using OpenWithoutMemory = OpenExhaustion;
+
+// A figure of the demo board needs more than the record stream's start size: while the stream cannot grow
+// the figure is left out, the board is still shown, and one warning says the picture is incomplete.
+TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
+{
+    int opened = 0;
+    const int warnings = WarningsHolding(kOutOfMemory, [&] {
+        const FailBySize failure(kStreamGrowth, true);
+        opened = KhbvOpenData(context, board.c_str(), 0);
+        EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
+    });
+    EXPECT_EQ(opened, 1) << context->openFailureText;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_GT(context->DisplayDatabase().PrimCount(), 100);
+    KhbvCloseData(context);
+
+    int reopened = 0;
+    EXPECT_EQ(WarningsHolding(kOutOfMemory, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
+    EXPECT_EQ(reopened, 1) << context->openFailureText;
+}
+
+// A parameter file whose layer table is too large for the memory there is (its cells cannot be held): the
+// board opens with the default settings, a warning names the file as kept, and the close leaves its bytes.
+TEST_F(OpenWithoutMemory, AParameterFileThatCannotBeHeldIsKept)
+{
+    // 100,000 cells: their table asks for 1 MiB at its last growth, far more than anything else of the open.
+    const std::string paramFile = board + ".hbvp";
+    {
+        std::ofstream out(paramFile, std::ios::binary);
+        out << "LayerSettingTable 4 {\n";
+        for (int i = 0; i < 25000; ++i)
+            out << "\t\"L" << i << "\" 1 2 0\n";
+        out << "}\n";
+    }
+    std::ifstream in(paramFile, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int opened = 0;
+    const int warnings = WarningsHolding("[" + paramFile + "] cannot be read whole", [&] {
+        const FailBySize failure(512 * 1024, false);
+        opened = KhbvOpenData(context, board.c_str(), 0);
+        EXPECT_TRUE(failure.Met()) << "the table never asked for that much";
+    });
+    EXPECT_EQ(opened, 1) << context->openFailureText;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(KhbvSaveParamFile(context), 0);
+    KhbvCloseData(context);
+    std::ifstream after(paramFile, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()) == content)
+        << "the file was written over";
+}
 
 }  // namespace

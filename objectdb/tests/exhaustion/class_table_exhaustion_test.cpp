@@ -1,0 +1,89 @@
+// Class tables made while memory runs out: each allocation of PkClassTable::Create fails in turn. Create
+// then throws std::bad_alloc and leaves no block behind (the heap in use is what it was; the asan build's
+// leak check at exit sees the same), and the segment class's descriptor keeps only the references it had.
+#include "objectdb/pk_class.h"
+#include "objectdb/pk_segment.h"
+
+#include "testing/replaced_allocator.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+namespace {
+
+// While armed, the allocation numbered failAt (1 the first after arming) fails.
+long g_seen = 0;
+long g_failAt = 0;
+bool g_failed = false;
+
+class FailNth {
+public:
+    explicit FailNth(long n)
+    {
+        g_seen = 0;
+        g_failed = false;
+        g_failAt = n;
+    }
+    ~FailNth() { g_failAt = 0; }
+    FailNth(const FailNth&) = delete;
+    FailNth& operator=(const FailNth&) = delete;
+    bool Met() const { return g_failed; }
+};
+
+std::size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+}  // namespace
+
+void* HbvTestAllocate(std::size_t bytes)
+{
+    if (g_failAt > 0 && ++g_seen == g_failAt) {
+        g_failed = true;
+        return nullptr;
+    }
+    return std::malloc(bytes ? bytes : 1);
+}
+
+// Another table holds the segment class's descriptor, so that every block Create makes is the table's:
+// the table itself, its buckets and the segment's entry.
+TEST(ClassTableExhaustion, CreateLeavesNothingBehindWhenMemoryRunsOut)
+{
+    PkClassTable* keeper = PkClassTable::Create();
+    try {
+        throw std::bad_alloc();   // the first exception of the process leaves blocks of the runtime's behind
+    } catch (const std::bad_alloc&) {
+    }
+    const std::int32_t references = PkTypedClass<PkSegment>::Get()->RefCount();
+    long failing = 1;
+    PkClassTable* whole = nullptr;   // made by the first Create that meets no failure
+    for (;; ++failing) {
+        const std::size_t before = HeapInUse();
+        PkClassTable* table = nullptr;
+        bool met = false;
+        bool threw = false;
+        {
+            const FailNth failure(failing);
+            try {
+                table = PkClassTable::Create();
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            met = failure.Met();
+        }
+        if (!met) {
+            whole = table;
+            break;
+        }
+        ASSERT_TRUE(threw) << "allocation " << failing << " failed without an exception";
+        EXPECT_EQ(HeapInUse(), before) << "allocation " << failing << " failed: blocks left behind";
+        EXPECT_EQ(PkTypedClass<PkSegment>::Get()->RefCount(), references) << "allocation " << failing;
+    }
+    EXPECT_EQ(failing, 4) << "Create makes the table, its buckets and the segment's entry";
+    ASSERT_NE(whole, nullptr);
+    EXPECT_NE(whole->Find(PkTypedClass<PkSegment>::Get()->ClassId()), nullptr);
+    whole->Release();
+    keeper->Release();
+}

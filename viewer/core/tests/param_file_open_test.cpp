@@ -1,0 +1,116 @@
+// The parameter file through an open and a close of the demo board: a damaged file is kept byte for byte
+// (the save of that open writes nothing and answers failure) with a warning that names it, while a file
+// the viewer wrote reads back whole and is written again as it was.
+#include "viewer/core/api/khbv_api.h"
+
+#include "platform/res/res_module.h"
+#include "testing/temp_dir.h"
+#include "ui/kapp_app.h"
+#include "ui/kui_statics.h"
+#include "ui/tests/kui_test_fixture.h"
+#include "viewer/core/cam/kcam_app_error.h"
+#include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_messages.h"
+#include "viewer/core/tests/hbv_settings_guard.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ParamFileOpenTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        KuiStatics::Reset();
+        UiTest::SetUp();
+        StartSession();
+        TakeMessages();
+        context_ = KhbvCreateContext(1);
+        KhbvInitResources(context_);
+        settings_.Keep(context_);
+        oldModule_ = ResCurrentModule();
+        ResSetCurrentModule(&KhbvMessageModule(false));
+        std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board_);
+        KcamAppErrorLog().SetWarningCallback(
+            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+            &warnings_);
+    }
+    void TearDown() override
+    {
+        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
+        ResSetCurrentModule(oldModule_);
+        settings_.Restore();
+        KApp::Instance()->RemoveAllContexts();
+        UiTest::TearDown();
+    }
+    // The warnings that name the parameter file as kept.
+    int KeptWarnings() const
+    {
+        int count = 0;
+        for (const std::string& line : warnings_)
+            count += line.find("[" + paramFile_ + "] cannot be read whole") != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    TstTempDir dir_;
+    std::string board_ = dir_.File("demo_board.pcb");
+    std::string paramFile_ = board_ + ".hbvp";
+    KhbvContext* context_ = nullptr;
+    HbvSettingsGuard settings_;
+    ResModule* oldModule_ = nullptr;
+    std::vector<std::string> warnings_;
+};
+
+}  // namespace
+
+TEST_F(ParamFileOpenTest, ADamagedFileIsKeptThroughTheOpenAndTheClose)
+{
+    struct Case {
+        const char* what;
+        const char* content;
+    } cases[] = {
+        {"table cut short before its brace", "LayerSettingTable 4 {\n\t\"WIR1\" 0 12 1\n\t\"WIR2\" 1 3\n"},
+        {"group row cut short", "VisibleLayerGroups 2 {\n\t\"A\" ( \"WIR1\" )\n\t\"B\"\n}\n"},
+        {"list where a layer name must be", "LayerSettingTable 4 {\n\t( \"WIR1\" ) 0 12 1\n}\n"},
+        {"list where a number must be", "LayerSettingTable 4 {\n\t\"WIR1\" ( 0 ) 12 1\n}\n"},
+        {"entry that is not a table", "LayerSettingTable : \"WIR1\"\nVisibleLayerGroups 2 {\n}\n"},
+        {"syntax error before the tables", "x : : y\nLayerSettingTable 4 {\n\t\"WIR1\" 0 12 1\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(paramFile_, std::ios::binary) << c.content;
+        warnings_.clear();
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+        EXPECT_EQ(KeptWarnings(), 1);
+        EXPECT_EQ(KhbvSaveParamFile(context_), 0);
+        KhbvCloseData(context_);
+        EXPECT_EQ(ReadText(paramFile_), c.content);
+    }
+}
+
+// The file the viewer writes reads back whole: a second open warns of nothing and the close writes the
+// same bytes. An open without the file writes it as before.
+TEST_F(ParamFileOpenTest, AFileReadWholeIsWrittenBack)
+{
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    KhbvCloseData(context_);
+    const std::string written = ReadText(paramFile_);
+    ASSERT_NE(written.find("\t\"WIR1\" 1 2 1\n"), std::string::npos) << written;
+    warnings_.clear();
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    EXPECT_EQ(KhbvSaveParamFile(context_), 1);
+    KhbvCloseData(context_);
+    EXPECT_EQ(KeptWarnings(), 0);
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    EXPECT_EQ(ReadText(paramFile_), written);
+}
