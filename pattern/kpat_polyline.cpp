@@ -3,6 +3,7 @@
 #include "pattern/kpat_polyline.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "foundation/k_error_stack.h"
@@ -400,6 +401,19 @@ KpatPolyline& KpatPolyline::Assign(const KpatPolyline& other)
     dash2 = other.dash2;
     dash3 = other.dash3;
     return *this;
+}
+
+KpatPolyline* KpatPolyline::CopyInto(void* object, KpatVertex* records) const
+{
+    auto* copy = new (object) KpatPolyline();
+    const KpatVertexSpan slots = store_.Slots();
+    std::copy(slots.begin(), slots.end(), records);
+    copy->store_.Borrow(*copy, records, static_cast<int>(slots.size()));
+    copy->flags = flags;
+    copy->dash1 = dash1;
+    copy->dash2 = dash2;
+    copy->dash3 = dash3;
+    return copy;
 }
 
 int KpatPolyline::AssignRecords(const KpatVertex* records, int count)

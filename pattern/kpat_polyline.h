@@ -137,6 +137,11 @@ public:
     void FreeVertices();                                         // releases the array (capacity 0)
     KpatVertex* DetachRecords();                                 // hands the array to the caller
     KpatPolyline& Assign(const KpatPolyline& other);
+    // The clone hook of a caller that keeps its own memory (an arena): a copy equal to Clone's, made at
+    // `object` (sizeof(KpatPolyline) bytes, pointer-aligned) with `records` (Capacity() slots) as its record
+    // array, borrowed: the copy never frees it. The caller destroys the copy in place and keeps both blocks
+    // until then.
+    KpatPolyline* CopyInto(void* object, KpatVertex* records) const;
     // Replaces the records by a copy of `count` records in exactly `count` slots, through the figure's own
     // Alloc; the other fields stay. 1, or 0 (772 posted) without memory.
     int AssignRecords(const KpatVertex* records, int count);

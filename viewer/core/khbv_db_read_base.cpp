@@ -23,6 +23,7 @@
 #include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
 #include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_figure_arena.h"
 #include "viewer/core/khbv_layer_memo.h"
 
 #include <algorithm>
@@ -73,18 +74,19 @@ std::uint16_t PenOf(const KlayLayoutPrim& prim)
     return pen > kMaxPen ? 0 : pen;
 }
 
-// Figures made for one emission, deleted however the emission ends (a damaged design may raise). The list
-// is the caller's and is left empty with its room kept, so that a reader emitting figure after figure
-// allocates it once.
+// Figures made for one emission, dropped however the emission ends (a damaged design may raise): deleted,
+// or destroyed in place when the walk's arena holds them. The list is the caller's and is left empty with
+// its room kept, so that a reader emitting figure after figure allocates it once.
 struct OwnedFigures {
     std::vector<KgeoFigure*>& list;
-    explicit OwnedFigures(std::vector<KgeoFigure*>& room) : list(room) {}
+    const KhbvFigureArena* arena;
+    OwnedFigures(std::vector<KgeoFigure*>& room, const KhbvFigureArena* figureArena) : list(room), arena(figureArena) {}
     OwnedFigures(const OwnedFigures&) = delete;
     OwnedFigures& operator=(const OwnedFigures&) = delete;
     ~OwnedFigures()
     {
         for (KgeoFigure* figure : list)
-            delete figure;
+            KhbvDropFigure(figure, arena);
         list.clear();
     }
 };
@@ -277,8 +279,8 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         }
     }
     if (IsFigureKind(kind)) {
-        OwnedFigures owned(figures_);
-        if (KgeoFigure* figure = KhbvItemFigureInPanel(nav))
+        OwnedFigures owned(figures_, FigureArena());
+        if (KgeoFigure* figure = KhbvItemFigureInPanel(nav, FigureArena()))
             owned.list.push_back(figure);
         if (!owned.list.empty())
             Emit(owned.list);
@@ -301,7 +303,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
 
 void KhbvDbReadBase::EmitFigures(std::vector<KgeoFigure*>& figures)
 {
-    OwnedFigures owned(figures);
+    OwnedFigures owned(figures, FigureArena());
     if (!owned.list.empty())
         Emit(owned.list);
 }
@@ -310,7 +312,7 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 {
     if (shapes == nullptr)
         return 0;
-    OwnedFigures owned(figures_);
+    OwnedFigures owned(figures_, FigureArena());
     CopyShapeFigures(*shapes, false, owned.list);
     Emit(owned.list);
     return 1;
@@ -432,7 +434,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
         return;
     }
     // The pad's own shapes copied once, straight into the figures emitted, then placed.
-    OwnedFigures owned(figures_);
+    OwnedFigures owned(figures_, FigureArena());
     CopyShapeFigures(*shapes.source.shapes, true, owned.list);
     if (!shapes.source.placed) {
         for (KgeoFigure* figure : owned.list)

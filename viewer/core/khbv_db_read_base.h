@@ -26,6 +26,7 @@
 
 class KgeoFigure;
 class KhbvBoardNav;
+class KhbvFigureArena;
 class KlayDatabase;
 class KlayGeoList;
 class KlayLayout;
@@ -109,6 +110,9 @@ protected:
     KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const;
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
+    // Where the walk makes the copies of lines that Emit takes (null: on the heap, as other figures). A
+    // figure the arena holds is destroyed in place, never deleted (KhbvDropFigure).
+    virtual KhbvFigureArena* FigureArena() { return nullptr; }
 
 private:
     int ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPrim* prim, bool nested);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 // ---- Interned texts ----
 
@@ -116,7 +117,10 @@ void KhbvDBPrim::operator delete(void* memory, std::size_t bytes)
 
 KhbvDBPrim::~KhbvDBPrim()
 {
-    delete first_;
+    if (firstInArena_)
+        first_->~KgeoFigure();   // its memory goes with the arena
+    else
+        delete first_;
     if (more_ != nullptr) {
         for (KgeoFigure* figure : *more_)
             delete figure;
@@ -152,12 +156,25 @@ int KhbvDBPrim::AddFigures(const std::vector<KgeoFigure*>& figures)
     return 1;
 }
 
-void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures)
+void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena)
 {
     for (KgeoFigure*& figure : figures) {
-        if (figure != nullptr)
-            Append(figure);
-        figure = nullptr;
+        KgeoFigure* taken = std::exchange(figure, nullptr);
+        if (taken == nullptr)
+            continue;
+        if (arena != nullptr && arena->IsNewestFigure(taken)) {
+            if (first_ == nullptr) {
+                first_ = taken;
+                firstInArena_ = true;
+                continue;
+            }
+            KgeoFigure* clone = taken->Clone();
+            taken->~KgeoFigure();
+            taken = clone;
+            if (taken == nullptr)
+                continue;
+        }
+        Append(taken);
     }
     figures.clear();
 }

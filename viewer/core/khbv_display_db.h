@@ -26,6 +26,7 @@
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_disp.h"
+#include "viewer/core/khbv_figure_arena.h"
 #include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_vis_layer_groups.h"
 
@@ -60,8 +61,10 @@ public:
     // Appends a clone of a figure (0 for null) or of each figure of a list.
     int AddFigure(const KgeoFigure* figure);
     int AddFigures(const std::vector<KgeoFigure*>& figures);
-    // Appends the figures themselves (the list is left empty; null entries are dropped).
-    void AdoptFigures(std::vector<KgeoFigure*>& figures);
+    // Appends the figures themselves (the list is left empty; null entries are dropped). The arena's newest
+    // figure, the only one of its figures that the list may hold, is kept in place as the first figure
+    // (destroyed, not deleted, with the primitive), or replaced by a heap clone further on.
+    void AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena = nullptr);
     int FigureCount() const { return (first_ != nullptr ? 1 : 0) + (more_ != nullptr ? static_cast<int>(more_->size()) : 0); }
     const KgeoFigure* FigureAt(int i) const { return i == 0 ? first_ : (*more_)[static_cast<std::size_t>(i - 1)]; }
     // Appends clones of the other's figures and copies its texts and numbers (not the terminal name).
@@ -143,6 +146,7 @@ private:
     std::int32_t assembly_ = 0;
     float angle_ = 0.0f;
     bool hasRefPoint_ = false;
+    bool firstInArena_ = false;   // first_ lies in its database's figure arena
 };
 
 class KhbvDBNoun : public KRing {
@@ -267,6 +271,8 @@ public:
     // then kept as it is, never written over, so that what it holds is not lost.
     bool ParamFileKept() const { return paramFileKept_; }
     void SetParamFileKept(bool kept) { paramFileKept_ = kept; }
+    // Where a board reader makes the lines of this database's primitives.
+    KhbvFigureArena& FigureArena() { return figureArena_; }
     // The number of primitives of every layer.
     std::int64_t PrimCount() const;
     // Appends the information box text of a picked primitive (khbv_prim_description.cpp): its kind, shape,
@@ -286,6 +292,7 @@ private:
     int HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,
                  const KgeoBox& pickBox, const KgeoBox& pickFigure, int start, int* running);
 
+    KhbvFigureArena figureArena_;   // first: it goes after every member that may hold its figures
     KChain layers_;
     std::unique_ptr<KgeoBox> extent_;
     KhbvCompTable components_;

@@ -384,6 +384,11 @@ void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
     prim.SetAngle(angle);
 }
 
+KhbvFigureArena* KhbvPcbRead::FigureArena()
+{
+    return &host_.DisplayDatabase().FigureArena();
+}
+
 void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
 {
     if (figures.empty())
@@ -399,7 +404,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
     KhbvDBNoun noun;
     WarnUnknownFonts(figures);
-    prim->AdoptFigures(figures);
+    prim->AdoptFigures(figures, &database.FigureArena());
     std::int32_t dataSide = 1;
     NameLayerOfEmission(&dataSide);
     const bool topIsTerminal = DescribeComponent(*prim, database);

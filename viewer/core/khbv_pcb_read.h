@@ -65,6 +65,10 @@ public:
     // an entry or a layer.
     static int ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer);
 
+protected:
+    // The display database's: the lines it takes are copied there once, not cloned onto the heap.
+    KhbvFigureArena* FigureArena() override;
+
 private:
     void NameLayerOfEmission(std::int32_t* dataSide);
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).

@@ -9,11 +9,13 @@
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_geo_list.h"
 #include "model/layout/klay_layout_prim.h"
+#include "model/layout/klay_line.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/ktech_layer.h"
 #include "model/layout/ktech_tech.h"
 #include "model/netlist/kpcb_sub_board.h"
 #include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_figure_arena.h"
 
 #include <numbers>
 #include <vector>
@@ -185,7 +187,7 @@ void KhbvPointInPanel(KgeoPoint* out, KhbvBoardNav* nav, const KgeoPoint& point)
         dot.ReferencePoint(out);
 }
 
-KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav)
+KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena)
 {
     KlayLayoutPrim* item = nav != nullptr ? nav->CurrentItem() : nullptr;
     if (item == nullptr) {
@@ -200,8 +202,9 @@ KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav)
     KgeoFigure* figure = nullptr;
     if ((kind >= KlayPrimText && kind <= KlayPrimObHole) || (kind >= KlayPrimBoardAssy && kind <= KlayPrimBasePoint) ||
         (kind >= KlayPrimMeshPlane && kind <= KlayPrimRuleArea)) {
-        const KgeoFigure* own = item->GetFigure();
-        figure = own != nullptr ? own->Clone() : nullptr;
+        const KlayLine* line = arena != nullptr && kind == KlayPrimLine ? KlayClassCast<KlayLine>(item) : nullptr;
+        const KgeoFigure* own = line != nullptr ? nullptr : item->GetFigure();
+        figure = line != nullptr ? KhbvCopyPolylineInto(*arena, *line) : own != nullptr ? own->Clone() : nullptr;
     } else if (kind == KlayPrimNounRefer) {
         figure = KhbvNounReferenceFigure(item);
     } else {

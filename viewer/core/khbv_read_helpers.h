@@ -18,6 +18,7 @@
 
 class KgeoFigure;
 class KhbvBoardNav;
+class KhbvFigureArena;
 class KlayDatabase;
 class KlayLayoutPrim;
 class KlayPadTemp;
@@ -54,8 +55,10 @@ double KhbvPanelAngle(KhbvBoardNav* nav, const float* degrees);
 int KhbvPlaceFigureInPanel(KhbvBoardNav* nav, KgeoFigure* figure);
 int KhbvPlaceShapesInPanel(KhbvBoardNav* nav, KlayGeoList* shapes);
 void KhbvPointInPanel(KgeoPoint* out, KhbvBoardNav* nav, const KgeoPoint& point);
-// A new figure of the navigation's current item in main-board coordinates, or null.
-KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav);
+// A new figure of the navigation's current item in main-board coordinates, or null. With an arena, the
+// copy of a line is made there (khbv_figure_arena.h: dropped with KhbvDropFigure); other figures are
+// cloned onto the heap.
+KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena = nullptr);
 // The pad shapes of the current item (a pad reference or instance) on a layer, placed; or none.
 KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layer,
                                    int virtualPadCheck);

@@ -5,10 +5,12 @@
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db_pool.h"
+#include "viewer/core/khbv_figure_arena.h"
 #include "viewer/core/khbv_layer_memo.h"
 
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
+#include "pattern/kpat_polyline.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,25 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 namespace {
+
+// A track of three points in six slots (the three behind it empty), with a width, flags and dashes: what a
+// copy must keep besides the points.
+KpatPolyline Track(std::int32_t x)
+{
+    KpatPolyline track(6);
+    const KgeoPoint points[] = {{x, 0}, {x + 500, 200}, {x + 900, -300}};
+    for (int i = 0; i < 3; ++i) {
+        track.Records()[i].SetPoint(points[i]);
+        track.Records()[i].width = 40 + 10 * i;
+    }
+    track.flags = 0x21;
+    track.SetDashPattern(7, 8, 9);
+    return track;
+}
 
 // How a primitive is described to the database.
 struct Noun {
@@ -486,4 +504,63 @@ TEST(PrimPool, ThreadsTakingAndGivingBackSlotsAtOnceGetSlotsOfTheirOwn)
         }
     }
     EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+}
+
+// A line copied into the arena is a plain polyline equal to its clone (slots, capacity, widths, flags and
+// dashes, box), with records of its own; a primitive keeps the arena's newest figure in place as its first
+// figure and takes a heap clone of it further on, and the arena and the heap figures go without a double
+// free.
+TEST(FigureArena, CopiesEqualTheirClonesAndArePlacedOrReplacedByThePrimitive)
+{
+    auto arena = std::make_unique<KhbvFigureArena>();
+    const KpatPolyline track = Track(1000);
+    KgeoFigure* copy = KhbvCopyPolylineInto(*arena, track);
+    const std::unique_ptr<KgeoFigure> clone(track.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(typeid(*copy), typeid(KpatPolyline)) << "the drawing's fast paths take plain polylines only";
+    EXPECT_EQ(copy->IsEqual(*clone), 1);
+    EXPECT_EQ(static_cast<const KpatPolyline*>(copy)->Capacity(), 6);
+    EXPECT_EQ(static_cast<const KpatPolyline*>(copy)->dash3, 9);
+    KgeoBoxRep a;
+    KgeoBoxRep b;
+    copy->BoundingBox(&a);
+    clone->BoundingBox(&b);
+    EXPECT_TRUE(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2);
+    copy->Move(KgeoPoint{5, 5});
+    EXPECT_EQ(track.IsEqual(*clone), 1) << "the copy's records are its own";
+    EXPECT_TRUE(arena->Holds(copy));
+    EXPECT_FALSE(arena->Holds(clone.get()));
+
+    // Enough copies to pass the small blocks: each still answers as held and stays intact.
+    std::vector<KgeoFigure*> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(KhbvCopyPolylineInto(*arena, Track(i)));
+    EXPECT_GT(arena->BytesHeld(), std::size_t(2) << 20);
+    for (int i = 0; i < 20000; i += 1999) {
+        EXPECT_TRUE(arena->Holds(many[std::size_t(i)]));
+        EXPECT_EQ(Track(i).IsEqual(*many[std::size_t(i)]), 1);
+    }
+    for (KgeoFigure* figure : many)
+        KhbvDropFigure(figure, arena.get());
+
+    KhbvDropFigure(copy, arena.get());
+    auto first = std::make_unique<KhbvDBPrim>();
+    KgeoFigure* newest = KhbvCopyPolylineInto(*arena, Track(7));
+    std::vector<KgeoFigure*> figures{newest, new KgeoLine({0, 0}, {1, 1})};
+    first->AdoptFigures(figures, arena.get());
+    EXPECT_TRUE(figures.empty());
+    ASSERT_EQ(first->FigureCount(), 2);
+    EXPECT_EQ(first->FigureAt(0), newest);
+    auto second = std::make_unique<KhbvDBPrim>();
+    second->AddFigure(first->FigureAt(1));
+    newest = KhbvCopyPolylineInto(*arena, Track(8));
+    figures = {newest};
+    second->AdoptFigures(figures, arena.get());
+    ASSERT_EQ(second->FigureCount(), 2);
+    EXPECT_FALSE(arena->Holds(second->FigureAt(1))) << "only a first figure stays in the arena";
+    EXPECT_EQ(second->FigureAt(1)->IsEqual(Track(8)), 1);
+    KhbvDropFigure(new KgeoLine({0, 0}, {2, 2}), arena.get());
+    first.reset();
+    second.reset();
+    arena.reset();
 }

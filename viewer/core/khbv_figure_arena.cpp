@@ -1,0 +1,99 @@
+// The display lines' arena: see khbv_figure_arena.h.
+#include "viewer/core/khbv_figure_arena.h"
+
+#include "objectdb/pk_asan.h"
+#include "pattern/kpat_polyline.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kAlignment = alignof(void*);
+// The first blocks are of 64 KB (below the size the system allocator maps fresh pages for, so that a
+// closed design's blocks serve the next one and a small board keeps little); past 32 of them (2 MB, a
+// board of some 20,000 tracks) the arena takes blocks of one huge page each, advised as such, so that a
+// large board faults its lines in 2 MB at a time.
+constexpr std::size_t kSmallBlockBytes = (std::size_t(64) << 10) - 64;
+constexpr std::size_t kSmallBlocks = 32;
+constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
+
+constexpr std::size_t Aligned(std::size_t bytes)
+{
+    return (bytes + kAlignment - 1) & ~(kAlignment - 1);
+}
+
+}  // namespace
+
+KhbvFigureArena::~KhbvFigureArena()
+{
+    while (blocks_ != nullptr) {
+        Block* block = blocks_;
+        blocks_ = block->next;
+        PkUnpoison(block, block->bytes);
+        std::free(block);
+    }
+}
+
+void* KhbvFigureArena::Allocate(std::size_t bytes)
+{
+    bytes = Aligned(std::max<std::size_t>(bytes, 1));
+    if (static_cast<std::size_t>(end_ - next_) < bytes) {
+        const bool huge = blockCount_ >= kSmallBlocks;
+        // A request larger than a block gets a block of its own.
+        const std::size_t size = std::max(huge ? kHugeBlockBytes : kSmallBlockBytes, Aligned(sizeof(Block)) + bytes);
+        auto* block = static_cast<Block*>(huge && size == kHugeBlockBytes ? std::aligned_alloc(kHugeBlockBytes, size)
+                                                                           : std::malloc(size));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        if (huge && size == kHugeBlockBytes)
+            madvise(block, size, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
+        *block = {blocks_, size};
+        blocks_ = block;
+        ++blockCount_;
+        held_ += size;
+        next_ = reinterpret_cast<std::byte*>(block) + Aligned(sizeof(Block));
+        end_ = reinterpret_cast<std::byte*>(block) + size;
+        PkPoison(next_, static_cast<std::size_t>(end_ - next_));
+    }
+    void* memory = next_;
+    next_ += bytes;
+    PkUnpoison(memory, bytes);
+    return memory;
+}
+
+void* KhbvFigureArena::AllocateFigure(std::size_t bytes)
+{
+    void* memory = Allocate(bytes);
+    newestFigure_ = memory;
+    return memory;
+}
+
+bool KhbvFigureArena::Holds(const void* memory) const
+{
+    const auto* at = static_cast<const std::byte*>(memory);
+    for (const Block* block = blocks_; block != nullptr; block = block->next) {
+        const auto* start = reinterpret_cast<const std::byte*>(block);
+        if (at >= start && at < start + block->bytes)
+            return true;
+    }
+    return false;
+}
+
+KgeoFigure* KhbvCopyPolylineInto(KhbvFigureArena& arena, const KpatPolyline& source)
+{
+    const std::size_t slots = static_cast<std::size_t>(source.Capacity());
+    auto* records = static_cast<KpatVertex*>(arena.Allocate(sizeof(KpatVertex) * slots));
+    return source.CopyInto(arena.AllocateFigure(sizeof(KpatPolyline)), records);
+}
+
+void KhbvDropFigure(KgeoFigure* figure, const KhbvFigureArena* arena)
+{
+    if (figure != nullptr && arena != nullptr && arena->Holds(figure))
+        figure->~KgeoFigure();
+    else
+        delete figure;
+}
