@@ -395,6 +395,7 @@ void KhbvDisplayDB::Clear()
         listA_.At(i)->SetKey(0);
     components_.DeleteAll();
     displayNets_.DeleteAll();
+    assemblyNets_.DeleteAll();
     terminals_.Clear();
     pinPositions_.DeleteAll();
     extent_.reset();

@@ -207,6 +207,7 @@ TEST(DisplayDB, ClearKeepsLayersAndDropsTheRest)
     Add(database, "WIR1", 1, {3}, Circle({0, 0}, 10));
     database.LayerListA().FindOrAdd("WIR1", 0)->SetKey(7);
     database.DisplayNets().FindOrAdd("GND");
+    database.AssemblyNets().FindOrAdd("GND", 2);
     database.Components().Add(std::make_unique<KhbvCompRecord>(1, 0, "U1"));
     database.HomeBox() = KgeoBox(1, 2, 3, 4);
     database.Clear();
@@ -216,6 +217,7 @@ TEST(DisplayDB, ClearKeepsLayersAndDropsTheRest)
     EXPECT_EQ(database.Extent(), nullptr);
     EXPECT_EQ(database.LayerListA().Find("WIR1", 0)->Key(), 0);
     EXPECT_EQ(database.DisplayNets().Count(), 0);
+    EXPECT_EQ(database.AssemblyNets().Count(), 0);
     EXPECT_EQ(database.Components().Count(), 0);
     EXPECT_EQ(database.HomeBox(), KgeoBox(0, 0, 0, 0));
     Add(database, "WIR1", 1, {3}, Circle({0, 0}, 10));   // and takes primitives again
