@@ -8,6 +8,8 @@
 #include "viewer/core/khbv_figures.h"
 #include "foundation/kio_replace_file.h"
 
+#include <cstring>
+
 
 namespace {
 
@@ -29,6 +31,11 @@ const char* NameOf(const KioRscValue* cell)
 }
 
 }  // namespace
+
+bool KhbvGroupNameFitsTheFile(const char* name)
+{
+    return KhbvQuotedName(name).size() + std::strlen("\t ( )") <= static_cast<std::size_t>(kRscLineMax);
+}
 
 std::string KhbvQuotedName(const char* name)
 {

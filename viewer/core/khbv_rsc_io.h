@@ -79,3 +79,6 @@ private:
 
 // A name between double quotes with the escapes of the parameter file.
 std::string KhbvQuotedName(const char* name);
+// Whether a group of that name can be written on a line the reader takes (a name alone on its line, with
+// the list's parentheses after it): a longer one would make the file unreadable and so never saved again.
+bool KhbvGroupNameFitsTheFile(const char* name);

@@ -2,7 +2,6 @@
 #include "viewer/core/api/khbv_api.h"
 
 #include "foundation/k_arrays.h"
-#include "geometry/kgeo_status.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
@@ -40,6 +39,7 @@ namespace {
 
 constexpr int kErase = 154;
 constexpr std::int32_t kMsgBusy = 55049;
+constexpr std::int32_t kMsgPictureIncomplete = 55054;
 constexpr double kHomeScale = 1.1;
 constexpr std::int32_t kSmallExtent = 1000;
 
@@ -282,7 +282,7 @@ void KhbvApplyDisplaySettings(KhbvContext* context)
     // A figure the drawing modes found no memory for is left out of the picture, and the design stays shown:
     // the user is told, once for the build, that what is shown is incomplete.
     if (!KhbvBuildDisplayListsWhole(*graphics->DisplayList(), context->DisplayDatabase())) {
-        KcamAppErrorLog().Warning(KgeoStatusNoMemory);
+        KcamAppErrorLog().Warning(kMsgPictureIncomplete);
         KcamAppErrorLog().Flush();
     }
 }

@@ -316,6 +316,8 @@ int KhbvCreateVisLayerGroup(KhbvContext* context, const char* name)
     const KhbvBusyScope held(context);
     if (context == nullptr)
         return -1;
+    if (!KhbvGroupNameFitsTheFile(name))
+        return -1;
     KhbvDisplayDB& database = context->DisplayDatabase();
     KhbvVisLayGrp* group = database.LayerGroups().AddUser(name);
     if (group == nullptr)

@@ -6,6 +6,7 @@
 #include "viewer/core/api/khbv_api_switches.h"
 
 #include "foundation/k_arrays.h"
+#include "foundation/kio_rsc_tokenizer.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "testing/temp_dir.h"
@@ -16,7 +17,9 @@
 #include "viewer/core/tests/hbv_settings_guard.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_rsc_io.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,6 +124,12 @@ TEST_F(SwitchesApiTest, VisibleLayerGroups)
     for (int i = 0; i < layers.Count(); ++i)
         layers.At(i)->SetVisible(0);
     EXPECT_EQ(KhbvCreateVisLayerGroup(context, "Alpha"), 0);
+    // The longest name is one whose row, quoted and with its empty list, fills a line the reader takes; a
+    // longer one is refused, as the file holding it could not be read back and would never be saved again.
+    const std::size_t longest = kRscLineMax - std::strlen("\t\"\" ( )");
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context, std::string(longest + 1, 'n').c_str()), -1);
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context, std::string(longest, 'n').c_str()), 0);
+    EXPECT_EQ(KhbvRscIO(context->DisplayDatabase(), context->DataPath().Text(), 1).Read(), 1);
     std::stringstream file;
     file << std::ifstream(dir_.File("demo_board.pcb.hbvp")).rdbuf();
     EXPECT_NE(file.str().find("\"two\" ("), std::string::npos) << file.str();

@@ -92,6 +92,8 @@ bool FailsBySize(std::size_t bytes)
 }
 
 const std::string kOutOfMemory = "Out of memory: the design is too large for the memory available.";
+const std::string kPictureIncomplete =
+    "Out of memory: some figures could not be prepared for drawing and are missing from the picture.";
 
 int g_updates = 0;
 void OnCanvasUpdated(intptr_t) { ++g_updates; }
@@ -222,7 +224,7 @@ using OpenWithoutMemory = OpenExhaustion;
 TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
 {
     int opened = 0;
-    const int warnings = WarningsHolding(kOutOfMemory, [&] {
+    const int warnings = WarningsHolding(kPictureIncomplete, [&] {
         const FailBySize failure(kStreamGrowth, true);
         opened = KhbvOpenData(context, board.c_str(), 0);
         EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
@@ -233,7 +235,7 @@ TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
     KhbvCloseData(context);
 
     int reopened = 0;
-    EXPECT_EQ(WarningsHolding(kOutOfMemory, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
+    EXPECT_EQ(WarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
     EXPECT_EQ(reopened, 1) << context->openFailureText;
 }
 
