@@ -24,15 +24,27 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
     out.resize(std::max<std::size_t>(out.size() * 2, 64));
 }
 
-// Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
-inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
-{
-    if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
-        return;
-    if (static_cast<std::size_t>(m) >= out.size())
-        Grow(out);
-    out[static_cast<std::size_t>(m++)] = p;
-}
+// The device points of a list as they are gathered, with their box (right and bottom inclusive; inverted
+// while empty). Every point of a list goes through Append, in line, with the rare growth of the buffer out of
+// line; the box grows there too, so the points are not walked again for it.
+struct DevicePoints {
+    std::vector<KgeoPoint>& out;
+    int m = 0;
+    std::int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+
+    void Append(const KgeoPoint& p)
+    {
+        if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
+            return;
+        if (static_cast<std::size_t>(m) >= out.size())
+            Grow(out);
+        out[static_cast<std::size_t>(m++)] = p;
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
+    }
+};
 
 // Whether p lies inside the box, off its edges: then any box holding p overlaps it (KgeoBox::Overlaps).
 bool StrictlyInside(const KgeoPoint& p, const KgeoBox& box)
@@ -68,13 +80,14 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     const int n = count < 0 ? -count : count;
     if (out.size() < out.capacity())
         out.resize(out.capacity());
-    int m = 0;
+    compactBoxKnown_ = false;
+    DevicePoints points{out};
     for (int i = 0; i < n;) {
         const std::int32_t w = words[i];
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
             for (int j = 0; j < k; ++j)
-                AppendUnique(out, m, MapPoint(KgeoPoint{words[i + 1 + 2 * j], words[i + 2 + 2 * j]}));
+                points.Append(MapPoint(KgeoPoint{words[i + 1 + 2 * j], words[i + 2 + 2 * j]}));
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
@@ -82,7 +95,7 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
             const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
             if (ds == mappedEnd && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
-                AppendUnique(out, m, ds);
+                points.Append(ds);
                 i += 7;
                 continue;
             }
@@ -91,9 +104,9 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             const KgeoPoint de = arc.end == end ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
             if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
-                AppendUnique(out, m, ds);
-                AppendUnique(out, m, MapPoint(arc.MidPoint()));
-                AppendUnique(out, m, de);
+                points.Append(ds);
+                points.Append(MapPoint(arc.MidPoint()));
+                points.Append(de);
                 i += 7;
                 continue;
             }
@@ -103,8 +116,8 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             const bool shownWithoutBox = TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
             const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
             if (!shownWithoutBox && !KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_)) {
-                AppendUnique(out, m, ds);
-                AppendUnique(out, m, de);
+                points.Append(ds);
+                points.Append(de);
                 i += 7;
                 continue;
             }
@@ -126,23 +139,16 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             walk.front() = ds;
             walk.back() = de;
             for (const KgeoPoint& p : walk)
-                AppendUnique(out, m, p);
+                points.Append(p);
             i += 7;
         } else {
             ++i;
         }
     }
+    const int m = points.m;
     if (m < 3 || compactPolyline_ != 0)
         return m;
-    std::int32_t x1 = out[0].x, y1 = out[0].y, x2 = x1, y2 = y1;   // plain integers: a box per point costs more
-    for (int i = 1; i < m; ++i) {
-        const KgeoPoint& p = out[static_cast<std::size_t>(i)];
-        x1 = std::min(x1, p.x);
-        y1 = std::min(y1, p.y);
-        x2 = std::max(x2, p.x);
-        y2 = std::max(y2, p.y);
-    }
-    const KgeoBox bounds(x1, y1, x2, y2);
+    const KgeoBox bounds(points.x1, points.y1, points.x2, points.y2);
     const KgeoBox& window = WindowBox();
     const KgeoBox clip(std::min(window.x1, window.x2) - kClipMargin, std::min(window.y1, window.y2) - kClipMargin,
                        std::max(window.x1, window.x2) + kClipMargin, std::max(window.y1, window.y2) + kClipMargin);
@@ -153,5 +159,7 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         return 0;
     if (width > kClipExtent || height > kClipExtent || m >= kClipPoints)
         return KgrClipPolygonToBox(out, m, clip);
+    compactBox_ = {points.x1, points.y1, points.x2, points.y2};
+    compactBoxKnown_ = true;
     return m;
 }

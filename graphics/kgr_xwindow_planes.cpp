@@ -420,6 +420,10 @@ GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)
 
 GdiRect KgrXWindow::ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count)
 {
+    if (const KgeoBoxRep* known = KnownRepeatFreeBox(points, count)) {   // nothing to drop, the box at hand
+        CopyToGdiPoints(points, count);
+        return {known->x1, known->y1, known->x2, known->y2};
+    }
     gdiPoints_.resize(static_cast<std::size_t>(count));
     GdiPoint* const out = gdiPoints_.data();
     std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
