@@ -148,17 +148,18 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     const int m = points.m;
     if (m < 3 || compactPolyline_ != 0)
         return m;
-    const KgeoBox bounds(points.x1, points.y1, points.x2, points.y2);
+    // The window widened by the margin, and whether the points' box meets its inside (both boxes are in
+    // order: plain comparisons, no box objects for the figures that are drawn whole).
     const KgeoBox& window = WindowBox();
-    const KgeoBox clip(std::min(window.x1, window.x2) - kClipMargin, std::min(window.y1, window.y2) - kClipMargin,
-                       std::max(window.x1, window.x2) + kClipMargin, std::max(window.y1, window.y2) + kClipMargin);
-    if (!bounds.Overlaps(clip))
+    const std::int32_t cx1 = std::min(window.x1, window.x2) - kClipMargin, cy1 = std::min(window.y1, window.y2) - kClipMargin,
+                       cx2 = std::max(window.x1, window.x2) + kClipMargin, cy2 = std::max(window.y1, window.y2) + kClipMargin;
+    if (!(points.x1 < cx2 && cx1 < points.x2 && points.y1 < cy2 && cy1 < points.y2))
         return 0;
-    const std::int64_t width = std::int64_t{bounds.x2} - bounds.x1, height = std::int64_t{bounds.y2} - bounds.y1;
+    const std::int64_t width = std::int64_t{points.x2} - points.x1, height = std::int64_t{points.y2} - points.y1;
     if (holeEntry != 0 && fillPattern_ == 1 && (width <= 1 || height <= 1))
         return 0;
     if (width > kClipExtent || height > kClipExtent || m >= kClipPoints)
-        return KgrClipPolygonToBox(out, m, clip);
+        return KgrClipPolygonToBox(out, m, KgeoBox(cx1, cy1, cx2, cy2));
     compactBox_ = {points.x1, points.y1, points.x2, points.y2};
     compactBoxKnown_ = true;
     return m;
