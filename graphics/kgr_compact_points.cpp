@@ -24,27 +24,15 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
     out.resize(std::max<std::size_t>(out.size() * 2, 64));
 }
 
-// The device points of a list as they are gathered, with their box (right and bottom inclusive; inverted
-// while empty). Every point of a list goes through Append, in line, with the rare growth of the buffer out of
-// line; the box grows there too, so the points are not walked again for it.
-struct DevicePoints {
-    std::vector<KgeoPoint>& out;
-    int m = 0;
-    std::int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
-
-    void Append(const KgeoPoint& p)
-    {
-        if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
-            return;
-        if (static_cast<std::size_t>(m) >= out.size())
-            Grow(out);
-        out[static_cast<std::size_t>(m++)] = p;
-        x1 = std::min(x1, p.x);
-        y1 = std::min(y1, p.y);
-        x2 = std::max(x2, p.x);
-        y2 = std::max(y2, p.y);
-    }
-};
+// Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
+inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
+{
+    if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
+        return;
+    if (static_cast<std::size_t>(m) >= out.size())
+        Grow(out);
+    out[static_cast<std::size_t>(m++)] = p;
+}
 
 // Whether p lies inside the box, off its edges: then any box holding p overlaps it (KgeoBox::Overlaps).
 bool StrictlyInside(const KgeoPoint& p, const KgeoBox& box)
@@ -81,13 +69,13 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     if (out.size() < out.capacity())
         out.resize(out.capacity());
     compactBoxKnown_ = false;
-    DevicePoints points{out};
+    int m = 0;
     for (int i = 0; i < n;) {
         const std::int32_t w = words[i];
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
             for (int j = 0; j < k; ++j)
-                points.Append(MapPoint(KgeoPoint{words[i + 1 + 2 * j], words[i + 2 + 2 * j]}));
+                AppendUnique(out, m, MapPoint(KgeoPoint{words[i + 1 + 2 * j], words[i + 2 + 2 * j]}));
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
@@ -95,7 +83,7 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
             const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
             if (ds == mappedEnd && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
-                points.Append(ds);
+                AppendUnique(out, m, ds);
                 i += 7;
                 continue;
             }
@@ -104,9 +92,9 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             const KgeoPoint de = arc.end == end ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
             if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
-                points.Append(ds);
-                points.Append(MapPoint(arc.MidPoint()));
-                points.Append(de);
+                AppendUnique(out, m, ds);
+                AppendUnique(out, m, MapPoint(arc.MidPoint()));
+                AppendUnique(out, m, de);
                 i += 7;
                 continue;
             }
@@ -116,8 +104,8 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             const bool shownWithoutBox = TransformDepth() > 1 || (!arc.IsFullCircle() && StrictlyInside(arc.start, visibleBox_));
             const KgrArc record(arc, shownWithoutBox ? 1 : 0, coordinateShift_);
             if (!shownWithoutBox && !KgeoBox(record.boxX1, record.boxY1, record.boxX2, record.boxY2).Overlaps(visibleBox_)) {
-                points.Append(ds);
-                points.Append(de);
+                AppendUnique(out, m, ds);
+                AppendUnique(out, m, de);
                 i += 7;
                 continue;
             }
@@ -139,28 +127,36 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             walk.front() = ds;
             walk.back() = de;
             for (const KgeoPoint& p : walk)
-                points.Append(p);
+                AppendUnique(out, m, p);
             i += 7;
         } else {
             ++i;
         }
     }
-    const int m = points.m;
     if (m < 3 || compactPolyline_ != 0)
         return m;
+    // The box in a loop of its own over the gathered points: fewer instructions than growing it with each append.
+    KgeoBoxRep box{out[0].x, out[0].y, out[0].x, out[0].y};
+    for (int i = 1; i < m; ++i) {
+        const KgeoPoint& p = out[static_cast<std::size_t>(i)];
+        box.x1 = std::min(box.x1, p.x);
+        box.y1 = std::min(box.y1, p.y);
+        box.x2 = std::max(box.x2, p.x);
+        box.y2 = std::max(box.y2, p.y);
+    }
     // The window widened by the margin, and whether the points' box meets its inside (both boxes are in
     // order: plain comparisons, no box objects for the figures that are drawn whole).
     const KgeoBox& window = WindowBox();
     const std::int32_t cx1 = std::min(window.x1, window.x2) - kClipMargin, cy1 = std::min(window.y1, window.y2) - kClipMargin,
                        cx2 = std::max(window.x1, window.x2) + kClipMargin, cy2 = std::max(window.y1, window.y2) + kClipMargin;
-    if (!(points.x1 < cx2 && cx1 < points.x2 && points.y1 < cy2 && cy1 < points.y2))
+    if (!(box.x1 < cx2 && cx1 < box.x2 && box.y1 < cy2 && cy1 < box.y2))
         return 0;
-    const std::int64_t width = std::int64_t{points.x2} - points.x1, height = std::int64_t{points.y2} - points.y1;
+    const std::int64_t width = std::int64_t{box.x2} - box.x1, height = std::int64_t{box.y2} - box.y1;
     if (holeEntry != 0 && fillPattern_ == 1 && (width <= 1 || height <= 1))
         return 0;
     if (width > kClipExtent || height > kClipExtent || m >= kClipPoints)
         return KgrClipPolygonToBox(out, m, KgeoBox(cx1, cy1, cx2, cy2));
-    compactBox_ = {points.x1, points.y1, points.x2, points.y2};
+    compactBox_ = box;
     compactBoxKnown_ = true;
     return m;
 }
