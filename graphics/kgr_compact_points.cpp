@@ -68,6 +68,7 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     const int n = count < 0 ? -count : count;
     if (out.size() < out.capacity())
         out.resize(out.capacity());
+    compactBoxKnown_ = false;
     int m = 0;
     for (int i = 0; i < n;) {
         const std::int32_t w = words[i];
@@ -134,24 +135,28 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     }
     if (m < 3 || compactPolyline_ != 0)
         return m;
-    std::int32_t x1 = out[0].x, y1 = out[0].y, x2 = x1, y2 = y1;   // plain integers: a box per point costs more
+    // The box in a loop of its own over the gathered points: fewer instructions than growing it with each append.
+    KgeoBoxRep box{out[0].x, out[0].y, out[0].x, out[0].y};
     for (int i = 1; i < m; ++i) {
         const KgeoPoint& p = out[static_cast<std::size_t>(i)];
-        x1 = std::min(x1, p.x);
-        y1 = std::min(y1, p.y);
-        x2 = std::max(x2, p.x);
-        y2 = std::max(y2, p.y);
+        box.x1 = std::min(box.x1, p.x);
+        box.y1 = std::min(box.y1, p.y);
+        box.x2 = std::max(box.x2, p.x);
+        box.y2 = std::max(box.y2, p.y);
     }
-    const KgeoBox bounds(x1, y1, x2, y2);
+    // The window widened by the margin, and whether the points' box meets its inside (both boxes are in
+    // order: plain comparisons, no box objects for the figures that are drawn whole).
     const KgeoBox& window = WindowBox();
-    const KgeoBox clip(std::min(window.x1, window.x2) - kClipMargin, std::min(window.y1, window.y2) - kClipMargin,
-                       std::max(window.x1, window.x2) + kClipMargin, std::max(window.y1, window.y2) + kClipMargin);
-    if (!bounds.Overlaps(clip))
+    const std::int32_t cx1 = std::min(window.x1, window.x2) - kClipMargin, cy1 = std::min(window.y1, window.y2) - kClipMargin,
+                       cx2 = std::max(window.x1, window.x2) + kClipMargin, cy2 = std::max(window.y1, window.y2) + kClipMargin;
+    if (!(box.x1 < cx2 && cx1 < box.x2 && box.y1 < cy2 && cy1 < box.y2))
         return 0;
-    const std::int64_t width = std::int64_t{bounds.x2} - bounds.x1, height = std::int64_t{bounds.y2} - bounds.y1;
+    const std::int64_t width = std::int64_t{box.x2} - box.x1, height = std::int64_t{box.y2} - box.y1;
     if (holeEntry != 0 && fillPattern_ == 1 && (width <= 1 || height <= 1))
         return 0;
     if (width > kClipExtent || height > kClipExtent || m >= kClipPoints)
-        return KgrClipPolygonToBox(out, m, clip);
+        return KgrClipPolygonToBox(out, m, KgeoBox(cx1, cy1, cx2, cy2));
+    compactBox_ = box;
+    compactBoxKnown_ = true;
     return m;
 }

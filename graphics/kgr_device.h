@@ -372,6 +372,13 @@ protected:
     bool PlayThroughMode(KgrModeEntry entry, const KgeoFigure& figure);
     // Maps a figure's (or a list's) points into figurePoints_, consecutive duplicates dropped: the count.
     int MapIntoFigurePoints(const KgeoPoint* points, int count);
+    // The box (right and bottom inclusive) of `points` when they are the polygon DrawCompactPolygon is
+    // drawing: points that hold none equal to the one before it, boxed as they were mapped. Null for any
+    // other points, so a back end handed these may skip its own pass for repeats and box.
+    const KgeoBoxRep* KnownRepeatFreeBox(const KgeoPoint* points, int count) const
+    {
+        return points == knownPoints_ && count == knownCount_ ? &compactBox_ : nullptr;
+    }
     // Called by SetWindowBox before the window box changes: the window device releases its buffers.
     virtual void WindowBoxChanging() {}
     int& PaintingFlag() { return painting_; }
@@ -383,6 +390,13 @@ protected:
     std::vector<KgeoPoint> compactPoints_;
     std::vector<KgeoPoint> compactScratch_;   // one arc's points, the clipper's output, world points
     int compactPolyline_ = 0;                 // a compact polyline is converted: no polygon clipping
+    // Set by CompactToDevicePoints: the box of the polygon it answered, known when the polygon was not
+    // clipped (the clipper's points are not boxed on the way).
+    KgeoBoxRep compactBox_;
+    bool compactBoxKnown_ = false;
+    // The polygon DrawCompactPolygon hands on, while it is drawn, when its box is known (null otherwise).
+    const KgeoPoint* knownPoints_ = nullptr;
+    int knownCount_ = 0;
 
 private:
     struct Stack {

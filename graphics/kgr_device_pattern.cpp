@@ -294,6 +294,13 @@ void KgrDevice::DrawCompactPolyline(const std::int32_t* words, int count)
 void KgrDevice::DrawCompactPolygon(const std::int32_t* words, int count, int holeEntry)
 {
     const int m = CompactToDevicePoints(compactPoints_, words, count, holeEntry);
-    if (m > 2)
-        DrawPolygon(compactPoints_.data(), m);
+    if (m <= 2)
+        return;
+    if (compactBoxKnown_) {
+        knownPoints_ = compactPoints_.data();
+        knownCount_ = m;
+    }
+    DrawPolygon(compactPoints_.data(), m);
+    knownPoints_ = nullptr;
+    knownCount_ = 0;
 }

@@ -290,7 +290,8 @@ private:
     void PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse);
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
     GdiRect ToGdiPoints(const KgeoPoint* points, int count);
-    // ToGdiPoints less the points DropRepeatedPoints drops: gdiPoints_ holds those kept.
+    // ToGdiPoints less the points DropRepeatedPoints drops: gdiPoints_ holds those kept. Points the device
+    // knows to hold no repeats, with their box (KnownRepeatFreeBox), are copied as they are.
     GdiRect ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count);
     void CopyToGdiPoints(const KgeoPoint* points, int count);
 

@@ -6,6 +6,9 @@
 // start white (bit 1: nothing shown); selector k > 0 draws black (0 bits, the plane's colour shows) into
 // plane k, selector k < 0 draws white into plane -k, which erases it.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -396,11 +399,15 @@ int KgrXWindow::RestoreArea(const KgeoBox* worldBox)
 // ---- The back end ----
 
 // The points in the raster engine's form, into gdiPoints_ (a caller that knows their box already).
+// The two point types are the same pair of 32-bit integers, so the list is copied as it is stored.
 void KgrXWindow::CopyToGdiPoints(const KgeoPoint* points, int count)
 {
+    static_assert(sizeof(GdiPoint) == sizeof(KgeoPoint) && offsetof(GdiPoint, x) == offsetof(KgeoPoint, x) &&
+                  offsetof(GdiPoint, y) == offsetof(KgeoPoint, y) && std::is_trivially_copyable_v<GdiPoint> &&
+                  std::is_trivially_copyable_v<KgeoPoint>);
     gdiPoints_.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        gdiPoints_[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+    if (count > 0)
+        std::memcpy(static_cast<void*>(gdiPoints_.data()), points, static_cast<std::size_t>(count) * sizeof(GdiPoint));
 }
 
 // The points in the raster engine's form, into gdiPoints_; answers their box (right and bottom inclusive).
@@ -420,6 +427,10 @@ GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)
 
 GdiRect KgrXWindow::ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count)
 {
+    if (const KgeoBoxRep* known = KnownRepeatFreeBox(points, count)) {   // nothing to drop, the box at hand
+        CopyToGdiPoints(points, count);
+        return {known->x1, known->y1, known->x2, known->y2};
+    }
     gdiPoints_.resize(static_cast<std::size_t>(count));
     GdiPoint* const out = gdiPoints_.data();
     std::int32_t x1 = points[0].x, y1 = points[0].y, x2 = x1, y2 = y1;
