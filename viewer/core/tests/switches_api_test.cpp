@@ -128,8 +128,10 @@ TEST_F(SwitchesApiTest, VisibleLayerGroups)
     // longer one is refused, as the file holding it could not be read back and would never be saved again.
     const std::size_t longest = kRscLineMax - std::strlen("\t\"\" ( )");
     EXPECT_EQ(KhbvCreateVisLayerGroup(context, std::string(longest + 1, 'n').c_str()), -1);
-    EXPECT_EQ(KhbvCreateVisLayerGroup(context, std::string(longest, 'n').c_str()), 0);
+    const std::string longName(longest, 'n');
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context, longName.c_str()), 0);
     EXPECT_EQ(KhbvRscIO(context->DisplayDatabase(), context->DataPath().Text(), 1).Read(), 1);
+    EXPECT_EQ(KhbvDeleteVisLayerGroup(context, longName.c_str()), 0);
     std::stringstream file;
     file << std::ifstream(dir_.File("demo_board.pcb.hbvp")).rdbuf();
     EXPECT_NE(file.str().find("\"two\" ("), std::string::npos) << file.str();
