@@ -156,6 +156,14 @@ double RunGerbv(const std::vector<std::string>& files, const std::string& png)
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// Bytes the allocator has handed out: its heap in use and the blocks it mapped apart (large blocks, such as
+// the display database's 2 MB blocks, are mapped on their own and are not in the heap's figure).
+double HeapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -194,14 +202,14 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
         auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
         KhbvPictureView& view = *made;
         view.SetDrawingThreads(threads);
-        const std::size_t before = mallinfo2().uordblks;   // the window and its canvas are not the database
+        const double before = HeapBytesInUse();   // the window and its canvas are not the database
         auto open = [&] {
             if (!view.Open(board.c_str()))
                 throw std::runtime_error(view.ErrorText());
         };
         openSeconds += TimeOf(open, &openCpu);
         // The last run's: the first one also loads what a process keeps once (fonts, tables).
-        databaseBytes = double(mallinfo2().uordblks) - double(before);
+        databaseBytes = HeapBytesInUse() - before;
         auto draw = [&] {
             if (!view.Draw())
                 throw std::runtime_error("nothing drawn");
@@ -248,10 +256,10 @@ void BM_Open(benchmark::State& state)
     auto ours = [&] {
         last.reset();
         auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
-        const std::size_t before = mallinfo2().uordblks;
+        const double before = HeapBytesInUse();
         if (!made->Open(board.c_str()))
             throw std::runtime_error(made->ErrorText());
-        databaseBytes = double(mallinfo2().uordblks) - double(before);
+        databaseBytes = HeapBytesInUse() - before;
         last = std::move(made);
     };
     auto peer = [&] { benchmark::DoNotOptimize(bench::ReadWhole(board)); };
