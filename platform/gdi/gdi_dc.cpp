@@ -116,6 +116,22 @@ void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* p
     }
 }
 
+// Whether a ring goes out along its points and comes back over the same ones (p[i] == p[count - 1 - i] for
+// every i: the outline of a path of no width): each of its edges is matched by the same edge walked the
+// other way, so every row meets the edges in pairs of equal crossings, and the ring encloses no pixel by
+// either fill rule. Most rings differ at their second and last but one points, which are looked at first.
+bool RetracesItself(const GdiPoint* points, int count)
+{
+    auto same = [](const GdiPoint& a, const GdiPoint& b) { return a.x == b.x && a.y == b.y; };
+    if (!same(points[1], points[count - 2]) || !same(points[0], points[count - 1]))
+        return false;
+    for (int i = 2, j = count - 3; i < j; ++i, --j) {
+        if (!same(points[i], points[j]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GdiDC::GdiDC() = default;
@@ -476,10 +492,10 @@ void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)
 }
 
 // The inside of a ring with the brush (no sink); answers whether *box (when given) received the points' box,
-// right and bottom inclusive.
+// right and bottom inclusive. A ring that retraces itself is not scanned: it holds no pixel.
 bool GdiDC::FillRing(const GdiPoint* points, int count, GdiFillRule rule, GdiRect* box)
 {
-    if (surface_ == nullptr || count < 3)
+    if (surface_ == nullptr || count < 3 || RetracesItself(points, count))
         return false;
     Painter fill = Painter::ForBrush(*this);
     if (fill.IsEmpty())

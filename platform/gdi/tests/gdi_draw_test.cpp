@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_scan.h"
 #include "platform/gdi/tests/gdi_test_art.h"
 
 namespace {
@@ -198,6 +201,52 @@ TEST_F(GdiDrawTest, PolygonFillRules)
                                                       "........RRRRR...",
                                                       "................",
                                                   }));
+}
+
+// Rings that go out and come back over the same points (the outline of a path of no width) enclose nothing;
+// rings that nearly do (one point off, or not closed on their first point) enclose what the scanner's
+// general sweep of their edges says. The fill's pixels must be the sweep's under both rules.
+TEST_F(GdiDrawTest, RingsRetracingThemselvesFillWhatTheGeneralSweepFills)
+{
+    struct Case {
+        const char* name;
+        std::vector<GdiPoint> ring;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"out and back, three points", {{2, 1}, {13, 14}, {2, 1}}, true},
+        {"out and back, odd", {{1, 2}, {6, 13}, {9, 3}, {14, 12}, {9, 3}, {6, 13}, {1, 2}}, true},
+        {"out and back, even", {{1, 2}, {6, 13}, {14, 4}, {14, 4}, {6, 13}, {1, 2}}, true},
+        {"out and back across itself", {{0, 0}, {15, 15}, {15, 0}, {0, 15}, {15, 0}, {15, 15}, {0, 0}}, true},
+        {"one point off on the way back", {{1, 2}, {6, 13}, {9, 3}, {14, 12}, {10, 3}, {6, 13}, {1, 2}}, false},
+        {"not closed on its first point", {{1, 2}, {6, 13}, {14, 4}, {6, 13}, {2, 2}}, false},
+        {"a thin triangle", {{2, 1}, {13, 14}, {3, 1}}, false},
+    };
+    class Pixels final : public GdiSpanSink {
+    public:
+        std::string art = std::string(16 * 17, '.');
+        void Span(int y, int x0, int x1) override
+        {
+            for (int x = x0; x < x1; ++x)
+                art[static_cast<std::size_t>(y * 17 + x)] = 'G';
+        }
+    };
+    dc_.SelectBrush(&green_);
+    for (const Case& c : cases) {
+        for (GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
+            surface_->Fill(kGdiBlack);
+            const int count = static_cast<int>(c.ring.size());
+            dc_.PaintRegion(c.ring.data(), count, rule);
+            GdiPolygonScanner scanner;
+            scanner.AddRing(c.ring.data(), count);
+            Pixels swept;
+            scanner.Scan(rule, surface_->Bounds(), static_cast<GdiSpanSink&>(swept));
+            for (std::size_t row = 16; row < swept.art.size(); row += 17)
+                swept.art[row] = '\n';
+            EXPECT_EQ(ArtOf(*surface_), swept.art) << c.name;
+            EXPECT_EQ(swept.art.find('G') == std::string::npos, c.empty) << c.name;
+        }
+    }
 }
 
 TEST_F(GdiDrawTest, EllipsesStayInsideTheirBoxes)
