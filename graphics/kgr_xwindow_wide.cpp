@@ -347,7 +347,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     ArcRecordToPointsUnique(outerArc, outline);
     if (innerArc.radius <= 0) {
         outline.push_back(c);   // thinner than its width: a sector through the centre
-        FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+        FillArcOutline(c, outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
         return;
     }
     ArcRecordToPointsUnique(innerArc, inner);
@@ -380,7 +380,47 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
         outline.push_back(extend(firstOuter, last, last));
         outline.push_back(extend(firstOuter, last, firstOuter));
     }
-    FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+    FillArcOutline(c, outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+}
+
+// A wide arc's outline about `centre` filled: from the shape of an equal outline (about any centre) filled
+// before when there is one, else plainly, keeping the outline by its points. `note` (when given) is the
+// outline's note in wideArcs_, which is left holding the same shape.
+void KgrXWindow::FillArcOutline(const KgeoPoint& centre, std::vector<KgeoPoint>& outline, KgrKeptFillNote* note)
+{
+    const int count = static_cast<int>(outline.size());
+    // A centre within the limits keeps every offset from it within 17 bits.
+    if (count > KgrArcOutlineCache::kMaxPoints || std::llabs(centre.x) > KgrDeviceLimit() ||
+        std::llabs(centre.y) > KgrDeviceLimit()) {
+        FillOutlineNoting(outline, note);
+        return;
+    }
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const KgeoPoint& p : outline) {
+        const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(p.x - centre.x)} << 32 |
+                                     static_cast<std::uint32_t>(p.y - centre.y);
+        hash = (hash ^ offset) * 0x100000001B3ull;
+    }
+    const KgrOutlineKey key{hash, count};
+    int keptCount = 0;
+    KgrKeptFillNote* kept = nullptr;
+    const KgeoPoint* offsets = arcOutlines_.Find(key, &keptCount, &kept);
+    auto equal = [&]() {
+        for (int i = 0; i < count; ++i) {
+            const KgeoPoint& p = outline[static_cast<std::size_t>(i)];
+            if (p.x - centre.x != offsets[i].x || p.y - centre.y != offsets[i].y)
+                return false;
+        }
+        return true;
+    };
+    if (offsets != nullptr && keptCount == count && equal()) {
+        FillKept(centre, offsets, count, *kept, outline);
+    } else {
+        kept = arcOutlines_.Store(key, centre, outline.data(), count);
+        FillOutlineNoting(outline, kept != nullptr ? kept : note);
+    }
+    if (note != nullptr && kept != nullptr)
+        *note = *kept;
 }
 
 // The join of the inner vertex p (from a, towards b; the segments' normals given, as NormalOf makes them):
