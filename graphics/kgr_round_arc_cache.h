@@ -165,3 +165,20 @@ struct KgrWideArcKey {
 };
 
 using KgrWideArcCache = KgrOffsetTable<KgrWideArcKey, 64, 512, KgrKeptFillNote>;
+
+// KgrArcOutlineCache: wide arcs' outlines kept by their own points, as offsets from the arc's centre, under a
+// hash of those offsets and their number (a find must still compare the offsets). Arcs of one size whose
+// directions differ by more than their last bits (a board's arcs of near radii at one angle) mostly walk to
+// the same points, which KgrWideArcCache cannot tell from their directions: here they find the fill of the
+// first outline.
+struct KgrOutlineKey {
+    std::uint64_t hash;
+    std::int32_t count;
+    bool operator==(const KgrOutlineKey&) const = default;
+    std::array<std::int32_t, 3> Words() const
+    {
+        return {static_cast<std::int32_t>(hash), static_cast<std::int32_t>(hash >> 32), count};
+    }
+};
+
+using KgrArcOutlineCache = KgrOffsetTable<KgrOutlineKey, 64, 512, KgrKeptFillNote>;

@@ -306,6 +306,7 @@ private:
     void FillOutline(std::vector<KgeoPoint>& outline);
     bool FillsPlainPolygon() const;
     void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
+    void FillArcOutline(const KgeoPoint& centre, std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);
     bool FillKeptOutline(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note);
     void FillKept(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note,
                   std::vector<KgeoPoint>& outline);
@@ -368,6 +369,7 @@ private:
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
     KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
     KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
+    KgrArcOutlineCache arcOutlines_;         // WideArc's outlines by their points
     KgrKeptFillNote* notedFill_ = nullptr;  // the note of the kept outline being filled (BackPolygon fills it)
     std::vector<KgeoPoint> joinArc_;   // a cap or join arc before it is placed
     std::vector<std::vector<KgeoPoint>> setRings_;    // FillPolygons' rings of a polygon set

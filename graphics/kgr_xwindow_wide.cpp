@@ -60,16 +60,21 @@ KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, doub
 void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
                           std::vector<KgeoPoint>& out, bool reversed) const
 {
-    const KgeoPoint f{KgeoClamp32(std::int64_t{from.x} - centre.x), KgeoClamp32(std::int64_t{from.y} - centre.y)};
-    const KgeoPoint t{KgeoClamp32(std::int64_t{to.x} - centre.x), KgeoClamp32(std::int64_t{to.y} - centre.y)};
+    const std::int64_t fx = std::int64_t{from.x} - centre.x, fy = std::int64_t{from.y} - centre.y;
+    const std::int64_t tx = std::int64_t{to.x} - centre.x, ty = std::int64_t{to.y} - centre.y;
     // The walk's points lie within the ends' distance of the centre (plus rounding): none can reach the
     // device limits, so they are the centre plus offsets that do not depend on it.
-    const std::int64_t reach = std::max(std::llabs(f.x) + std::llabs(f.y), std::llabs(t.x) + std::llabs(t.y)) + 4;
+    const std::int64_t reach = std::max(std::llabs(fx) + std::llabs(fy), std::llabs(tx) + std::llabs(ty)) + 4;
     const bool cacheable = r > 0 && r < 4096 && reach < 8192 && std::llabs(centre.x) + reach < KgrDeviceLimit() &&
                            std::llabs(centre.y) + reach < KgrDeviceLimit();
-    const KgrRoundArcCache::Key key{r, cacheable ? steps : 0, f, t};
     int count = 0;
-    const KgeoPoint* points = cacheable ? roundArcs_.Find(key, &count) : nullptr;
+    const KgeoPoint* points = nullptr;
+    KgrRoundArcCache::Key key{};
+    if (cacheable) {   // the offsets are then well within 32 bits
+        key = {r, steps, {static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)},
+               {static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)}};
+        points = roundArcs_.Find(key, &count);
+    }
     KgeoPoint base = centre;   // the points are base plus points[i]
     if (points == nullptr) {
         const KgrArc arc(centre, r, from, to);
@@ -342,7 +347,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     ArcRecordToPointsUnique(outerArc, outline);
     if (innerArc.radius <= 0) {
         outline.push_back(c);   // thinner than its width: a sector through the centre
-        FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+        FillArcOutline(c, outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
         return;
     }
     ArcRecordToPointsUnique(innerArc, inner);
@@ -375,7 +380,47 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
         outline.push_back(extend(firstOuter, last, last));
         outline.push_back(extend(firstOuter, last, firstOuter));
     }
-    FillOutlineNoting(outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+    FillArcOutline(c, outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+}
+
+// A wide arc's outline about `centre` filled: from the shape of an equal outline (about any centre) filled
+// before when there is one, else plainly, keeping the outline by its points. `note` (when given) is the
+// outline's note in wideArcs_, which is left holding the same shape.
+void KgrXWindow::FillArcOutline(const KgeoPoint& centre, std::vector<KgeoPoint>& outline, KgrKeptFillNote* note)
+{
+    const int count = static_cast<int>(outline.size());
+    // A centre within the limits keeps every offset from it within 17 bits.
+    if (count > KgrArcOutlineCache::kMaxPoints || std::llabs(centre.x) > KgrDeviceLimit() ||
+        std::llabs(centre.y) > KgrDeviceLimit()) {
+        FillOutlineNoting(outline, note);
+        return;
+    }
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const KgeoPoint& p : outline) {
+        const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(p.x - centre.x)} << 32 |
+                                     static_cast<std::uint32_t>(p.y - centre.y);
+        hash = (hash ^ offset) * 0x100000001B3ull;
+    }
+    const KgrOutlineKey key{hash, count};
+    int keptCount = 0;
+    KgrKeptFillNote* kept = nullptr;
+    const KgeoPoint* offsets = arcOutlines_.Find(key, &keptCount, &kept);
+    auto equal = [&]() {
+        for (int i = 0; i < count; ++i) {
+            const KgeoPoint& p = outline[static_cast<std::size_t>(i)];
+            if (p.x - centre.x != offsets[i].x || p.y - centre.y != offsets[i].y)
+                return false;
+        }
+        return true;
+    };
+    if (offsets != nullptr && keptCount == count && equal()) {
+        FillKept(centre, offsets, count, *kept, outline);
+    } else {
+        kept = arcOutlines_.Store(key, centre, outline.data(), count);
+        FillOutlineNoting(outline, kept != nullptr ? kept : note);
+    }
+    if (note != nullptr && kept != nullptr)
+        *note = *kept;
 }
 
 // The join of the inner vertex p (from a, towards b; the segments' normals given, as NormalOf makes them):
@@ -389,12 +434,16 @@ void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
     const __int128 c = static_cast<__int128>(std::int64_t{p.x} - a.x) * (std::int64_t{b.y} - a.y) -
                        static_cast<__int128>(std::int64_t{p.y} - a.y) * (std::int64_t{b.x} - a.x);
     const int style = AuxLineMode();
-    const std::int64_t shortest = std::min(KgrSquaredDistance(a, p), KgrSquaredDistance(p, b));
+    auto squared = [](const KgeoPoint& u, const KgeoPoint& v) {
+        const std::int64_t dx = std::int64_t{v.x} - u.x, dy = std::int64_t{v.y} - u.y;
+        return dx * dx + dy * dy;
+    };
     auto corner = [&](const KgeoPoint& first, const KgeoPoint& second, std::vector<KgeoPoint>& side) {
         const KgeoPoint m = KgrMiterPoint(p, first, second);
         double distance = KgrDistance(p, m);
         if (style != 2)
             distance = std::trunc(distance);
+        const std::int64_t shortest = std::min(squared(a, p), squared(p, b));
         if (static_cast<double>(shortest) < distance) {
             side.push_back(first);
             side.push_back(second);

@@ -253,6 +253,38 @@ TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
     }
 }
 
+// Wide arcs whose directions differ by a little (so that most walk to the same points, some not) share the
+// fill of an equal outline met before about another centre, and only of an equal one: each arc drawn after
+// all the others of its width and style (not itself) lands on the pixels it has in a fresh window.
+TEST(KgrRoundEnds, NearArcsShareOnlyEqualOutlines)
+{
+    const double starts[] = {0.3, 0.30004, 0.3001, 0.302, 0.31, 0.35, 1.2};
+    auto draw = [](KgrXWindow& w, const KgeoPoint& centre, double start, int width, int style, int colour) {
+        w.SetColor(colour);
+        w.SetFillPattern(1);
+        w.SetLineWidthMode(0);
+        w.SetLineWidth(width);
+        w.SetWideLineMode(style);
+        w.DrawWorldArc(KgeoArc(centre, 11, start, start + 2.0, 0));
+    };
+    for (const int width : {3, 6}) {
+        for (const int style : {0, 1, 2}) {
+            for (const double start : starts) {
+                KgrTestWindow after(64, 32, 0), once(64, 32, 0);
+                for (const double other : starts)   // all but the arc itself: an equal outline is not its own
+                    if (other != start)
+                        draw(after.window, {14, 16}, other, width, style, 1);
+                draw(after.window, {46, 15}, start, width, style, kRed);
+                draw(once.window, {46, 15}, start, width, style, kRed);
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 30; x < 64; ++x)
+                        ASSERT_EQ(after.At(x, y), once.At(x, y))
+                            << "width " << width << " style " << style << " start " << start << ": " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
