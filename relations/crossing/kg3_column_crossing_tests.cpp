@@ -19,6 +19,11 @@ inline __attribute__((always_inline)) Kg3ColumnWork::EdgeBand stripBand(Kg3Sweep
 
 }  // namespace
 
+__attribute__((noinline)) void Kg3ColumnCrossingTests::TestOnColumnWithArc(Kg3SweepEdge* a, Kg3SweepEdge* b)
+{
+    TestOnColumn(a, b);
+}
+
 void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue)
 {
     Kg3SweepEdge* right = line_->pool->Copy(*e);
@@ -198,7 +203,7 @@ void Kg3ColumnCrossingTests::TestVerticals()
         }
         if (lookUp && fresh && !v->IsArc()) {
             for (const std::size_t k : column.arcBands)
-                TestOnColumn(v, column.startBands[k].edge);
+                TestOnColumnWithArc(v, column.startBands[k].edge);
             // A band meeting the piece starts within the widest band's height below it (a unit more for
             // the rounding of the heights).
             auto band = std::lower_bound(column.segmentBands.begin(), column.segmentBands.end(), v->Ymin() - widest - 1,
@@ -220,12 +225,12 @@ void Kg3ColumnCrossingTests::TestVerticals()
         if (v->IsArc() || !arcsByIndex) {
             for (std::size_t j = firstOther; j < column.vertical.size(); ++j) {
                 if (v->IsArc() || column.vertical[j]->IsArc())
-                    TestOnColumn(v, column.vertical[j]);
+                    TestOnColumnWithArc(v, column.vertical[j]);
             }
         } else {
             for (auto j = std::lower_bound(column.arcVerticals.begin(), column.arcVerticals.end(), firstOther);
                  j != column.arcVerticals.end(); ++j)
-                TestOnColumn(v, column.vertical[*j]);
+                TestOnColumnWithArc(v, column.vertical[*j]);
         }
     }
 }
