@@ -19,6 +19,11 @@ inline __attribute__((always_inline)) Kg3ColumnWork::EdgeBand stripBand(Kg3Sweep
 
 }  // namespace
 
+__attribute__((noinline)) void Kg3ColumnCrossingTests::TestOnColumnWithArc(Kg3SweepEdge* a, Kg3SweepEdge* b)
+{
+    TestOnColumn(a, b);
+}
+
 void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue)
 {
     Kg3SweepEdge* right = line_->pool->Copy(*e);
@@ -198,7 +203,7 @@ void Kg3ColumnCrossingTests::TestVerticals()
         }
         if (lookUp && fresh && !v->IsArc()) {
             for (const std::size_t k : column.arcBands)
-                TestOnColumn(v, column.startBands[k].edge);
+                TestOnColumnWithArc(v, column.startBands[k].edge);
             // A band meeting the piece starts within the widest band's height below it (a unit more for
             // the rounding of the heights).
             auto band = std::lower_bound(column.segmentBands.begin(), column.segmentBands.end(), v->Ymin() - widest - 1,
@@ -220,12 +225,12 @@ void Kg3ColumnCrossingTests::TestVerticals()
         if (v->IsArc() || !arcsByIndex) {
             for (std::size_t j = firstOther; j < column.vertical.size(); ++j) {
                 if (v->IsArc() || column.vertical[j]->IsArc())
-                    TestOnColumn(v, column.vertical[j]);
+                    TestOnColumnWithArc(v, column.vertical[j]);
             }
         } else {
             for (auto j = std::lower_bound(column.arcVerticals.begin(), column.arcVerticals.end(), firstOther);
                  j != column.arcVerticals.end(); ++j)
-                TestOnColumn(v, column.vertical[*j]);
+                TestOnColumnWithArc(v, column.vertical[*j]);
         }
     }
 }
@@ -235,7 +240,7 @@ void Kg3ColumnCrossingTests::TestVerticals()
 // within the strip of half a unit around the column at the crossing's y, give or take half a unit. Each
 // edge is so reduced to its y band over the strip (over its left half for an ending edge), and only pairs
 // whose bands meet are tested. With few sloped ending edges each one's band is held against every changed
-// edge's band; with more, the changed edges' bands are sorted by their low ends and each ending edge looks
+// edge's band; with more, the ending edges' bands are sorted by their low ends and each changed edge looks
 // up the ones that meet its band.
 void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
 {
@@ -273,20 +278,26 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
         }
         return;
     }
-    std::sort(column.bands.begin(), column.bands.end(), [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; });
+    // The ending edges come by slot in each round, so their bands come nearly by their low ends: those are
+    // sorted (seldom more than a check) and each changed edge looks up the ones that meet its band.
+    column.endingBands.clear();
     double widest = 0;
-    for (const EdgeBand& b : column.bands)
-        widest = std::max(widest, b.high - b.low);
     for (const std::size_t slot : column.endingSlots) {
         Kg3SweepEdge* e = line_->leftOrder.Edge(slot);
         if (e->IsLevel())
             continue;
-        const EdgeBand eb = stripBand(e, x - 0.5, x);
-        auto it = std::lower_bound(column.bands.begin(), column.bands.end(), eb.low - widest,
-                                   [](const EdgeBand& b, double y) { return b.low < y; });
-        for (; it != column.bands.end() && it->low <= eb.high; ++it) {
-            if (it->high >= eb.low)
-                TestOnColumn(e, it->edge);
+        column.endingBands.push_back(stripBand(e, x - 0.5, x));
+        widest = std::max(widest, column.endingBands.back().high - column.endingBands.back().low);
+    }
+    const auto byLow = [](const EdgeBand& p, const EdgeBand& q) { return p.low < q.low; };
+    if (!std::is_sorted(column.endingBands.begin(), column.endingBands.end(), byLow))
+        std::sort(column.endingBands.begin(), column.endingBands.end(), byLow);
+    for (const EdgeBand& b : column.bands) {
+        auto it = std::lower_bound(column.endingBands.begin(), column.endingBands.end(), b.low - widest,
+                                   [](const EdgeBand& eb, double y) { return eb.low < y; });
+        for (; it != column.endingBands.end() && it->low <= b.high; ++it) {
+            if (it->high >= b.low)
+                TestOnColumn(it->edge, b.edge);
         }
     }
 }

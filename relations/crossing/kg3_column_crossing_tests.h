@@ -40,6 +40,9 @@ private:
                 line_->column.hot.AddCrossing(a, b, found[i]);
         }
     }
+    // The same as a call, for the pairs with an arc (few in board shapes): the walks that meet them stay
+    // small, so that a column's code keeps within the instruction cache.
+    void TestOnColumnWithArc(Kg3SweepEdge* a, Kg3SweepEdge* b);
     void CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vector<Kg3SweepEdge*>* requeue);
     // The vertical pieces against everything (TestColumnCrossings, when the column holds any).
     void TestVerticals();

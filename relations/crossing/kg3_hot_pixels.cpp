@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_hot_pixels.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "relations/crossing/kg3_sort_unless_sorted.h"
@@ -27,37 +28,96 @@ void mergeInSorted(std::vector<T>* items, std::size_t from, std::vector<T>* buff
 
 }  // namespace
 
+// Each edge's chain takes the crossing at its front; an edge new to the column takes an entry of the
+// table first. (The table grows before the two links, so that they need not check.)
 void Kg3HotPixels::AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
 {
-    crossings_.emplace_back(a, p);
-    crossings_.emplace_back(b, p);
-    a->flags |= Kg3SweepEdge::kCrossedHere;
-    b->flags |= Kg3SweepEdge::kCrossedHere;
+    if (2 * (headCount_ + 2) > heads_.size())
+        GrowHeads();
+    Link(a, p);
+    Link(b, p);
     points_.push_back(p);
+}
+
+inline __attribute__((always_inline)) void Kg3HotPixels::Link(Kg3SweepEdge* e, const KgeoPoint& p)
+{
+    if (!(e->flags & Kg3SweepEdge::kCrossedHere)) {
+        e->flags |= Kg3SweepEdge::kCrossedHere;
+        crossedEdges_.push_back(e);
+    }
+    const std::size_t mask = heads_.size() - 1;
+    std::size_t at = HomeOf(e);
+    while (heads_[at].stamp == stamp_ && heads_[at].edge != e)
+        at = (at + 1) & mask;
+    ChainHead& head = heads_[at];
+    if (head.stamp != stamp_) {
+        head = {e, kNoCrossing, stamp_};
+        ++headCount_;
+    }
+    crossings_.push_back({p, head.last});
+    head.last = static_cast<std::uint32_t>(crossings_.size() - 1);
+}
+
+// The table doubles (from 64 entries) and takes this column's entries again; its size is kept from column
+// to column.
+void Kg3HotPixels::GrowHeads()
+{
+    std::vector<ChainHead> old;
+    old.swap(heads_);
+    const std::size_t size = std::max<std::size_t>(64, 2 * old.size());
+    heads_.assign(size, ChainHead{nullptr, kNoCrossing, 0});
+    headShift_ = 64 - std::countr_zero(size);
+    const std::size_t mask = size - 1;
+    for (const ChainHead& head : old) {
+        if (head.stamp != stamp_)
+            continue;
+        std::size_t at = HomeOf(head.edge);
+        while (heads_[at].stamp == stamp_)
+            at = (at + 1) & mask;
+        heads_[at] = head;
+    }
+}
+
+std::uint32_t Kg3HotPixels::LastCrossingOf(const Kg3SweepEdge* e) const
+{
+    if (heads_.empty())
+        return kNoCrossing;
+    const std::size_t mask = heads_.size() - 1;
+    for (std::size_t at = HomeOf(e); heads_[at].stamp == stamp_; at = (at + 1) & mask) {
+        if (heads_[at].edge == e)
+            return heads_[at].last;
+    }
+    return kNoCrossing;
 }
 
 // Only what came since the last Settle is sorted, then merged into the sorted part: a column settles once
 // per round, and sorting all of its points each time would grow with the column.
 void Kg3HotPixels::Settle()
 {
-    if (settledPoints_ == points_.size() && settledCrossings_ == crossings_.size())
-        return;   // nothing came: the lists are sorted and the points unique
+    if (settledPoints_ == points_.size())
+        return;   // nothing came: the points are sorted and unique
     mergeInSorted(&points_, settledPoints_, &pointBuffer_, byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     settledPoints_ = points_.size();
-    mergeInSorted(&crossings_, settledCrossings_, &crossingBuffer_, [](const auto& a, const auto& b) { return a.first < b.first; });
-    settledCrossings_ = crossings_.size();
 }
 
 // The edges' crossing marks go with the crossings (an edge freed on the column keeps its memory in the pool
 // until the pool hands it out again, which clears it).
 void Kg3HotPixels::Clear()
 {
-    for (const auto& [edge, point] : crossings_)
-        edge->flags &= ~Kg3SweepEdge::kCrossedHere;
+    for (Kg3SweepEdge* e : crossedEdges_)
+        e->flags &= ~Kg3SweepEdge::kCrossedHere;
+    crossedEdges_.clear();
+    if (headCount_ > 0) {
+        headCount_ = 0;
+        if (++stamp_ == 0) {   // the stamps wrapped: no entry may bear the new one
+            std::fill(heads_.begin(), heads_.end(), ChainHead{nullptr, kNoCrossing, 0});
+            stamp_ = 1;
+        }
+    }
     points_.clear();
     crossings_.clear();
-    settledPoints_ = settledCrossings_ = 0;
+    settledPoints_ = 0;
 }
 
 void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const
@@ -129,9 +189,8 @@ void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, std::vecto
     }
     if (!(e.flags & Kg3SweepEdge::kCrossedHere))
         return;
-    const auto byEdge = [](const std::pair<Kg3SweepEdge*, KgeoPoint>& c, const Kg3SweepEdge* edge) { return c.first < edge; };
-    for (auto c = std::lower_bound(crossings_.begin(), crossings_.end(), &e, byEdge); c != crossings_.end() && c->first == &e; ++c) {
-        const KgeoPoint& p = c->second;
+    for (std::uint32_t c = LastCrossingOf(&e); c != kNoCrossing; c = crossings_[c].next) {
+        const KgeoPoint& p = crossings_[c].point;
         if (!e.HasEnd(p) && e.BoxHolds(p) && e.HasInteriorPoint(p))
             out->push_back(p);
     }

@@ -21,7 +21,7 @@ public:
     // A crossing of the two edges found on the column: a hot pixel, and a point each of the two is cut at
     // even where the cell test of its curve would miss it (the crossing was rounded onto the column).
     void AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
-    // Sorts the points by y (dropping repeats) and the crossings by edge, for the queries below.
+    // Sorts the points by y (dropping repeats), for the queries below.
     void Settle();
     void Clear();
 
@@ -65,11 +65,36 @@ private:
     template <class Below>
     std::size_t FirstNotBelow(std::size_t from, std::size_t near, Below below) const;
 
+    // The crossings of one edge are a chain through crossings_, from the entry of the edge in an
+    // open-addressed table (at most half full) of the edges that crossed on the column: each crossing is
+    // linked as it comes and found without a sort of all of them between rounds. An entry is taken on the
+    // column whose stamp it bears; a new column takes a new stamp, so the table is never cleared.
+    static constexpr std::uint32_t kNoCrossing = UINT32_MAX;
+    struct Crossing {
+        KgeoPoint point;
+        std::uint32_t next;   // the edge's crossing noted before this one
+    };
+    struct ChainHead {
+        const Kg3SweepEdge* edge;
+        std::uint32_t last;     // the edge's crossing noted last
+        std::uint32_t stamp;    // of the column that took the entry
+    };
+    void Link(Kg3SweepEdge* e, const KgeoPoint& p);   // marks the edge and links the crossing
+    std::size_t HomeOf(const Kg3SweepEdge* e) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(e) * 0x9E3779B97F4A7C15u) >> headShift_);
+    }
+    std::uint32_t LastCrossingOf(const Kg3SweepEdge* e) const;
+    void GrowHeads();
+
     std::vector<KgeoPoint> points_;
     std::size_t near_ = 0;   // where the last query's search ended
-    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossings_;   // per edge, sorted by edge once settled
-    std::size_t settledPoints_ = 0;      // the sorted fronts of the two lists
-    std::size_t settledCrossings_ = 0;
-    std::vector<KgeoPoint> pointBuffer_;   // Settle's merge buffers
-    std::vector<std::pair<Kg3SweepEdge*, KgeoPoint>> crossingBuffer_;
+    std::size_t settledPoints_ = 0;        // the sorted front of the points
+    std::vector<KgeoPoint> pointBuffer_;   // Settle's merge buffer
+    std::vector<Crossing> crossings_;
+    std::vector<ChainHead> heads_;              // a power of two entries (none before the first crossing)
+    int headShift_ = 64;                        // 64 - log2 of the table's size
+    std::size_t headCount_ = 0;                 // the entries taken on this column
+    std::uint32_t stamp_ = 1;                   // this column's stamp
+    std::vector<Kg3SweepEdge*> crossedEdges_;   // the edges marked as crossed here
 };

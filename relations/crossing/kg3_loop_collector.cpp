@@ -157,37 +157,39 @@ void Kg3LoopCollector::Build()
     built_ = true;
 }
 
-// Each start point goes into an open-addressed table (at most half full) with the first slot of its run,
-// and each end looks its point up there: two visits of every edge, where sorting the ends takes a pass per
-// digit of their keys. Up to kTableEdges edges the table stays within the thread's caches.
+// The first slot of each run of equal start points goes into an open-addressed table (at most half full)
+// at the hash of its point, and each end looks its point up there, comparing with the start points of the
+// slots it meets: two visits of every edge, where sorting the ends takes a pass per digit of their keys.
+// An entry is only a slot (four bytes), so up to kTableEdges edges the table stays within the thread's
+// caches beside the start points.
 void Kg3LoopCollector::FindLeavingByTable()
 {
-    using PointSlot = Arrays::PointSlot;
     constexpr std::uint32_t kNoSlot = UINT32_MAX;
     const std::size_t n = slotStarts_.size();
     const int bits = std::max(4, static_cast<int>(std::bit_width(2 * n - 1)));
-    std::vector<PointSlot>& table = arrays_->starts;
-    table.assign(std::size_t{1} << bits, PointSlot{0, kNoSlot});
+    std::vector<std::uint32_t>& table = arrays_->starts;
+    table.assign(std::size_t{1} << bits, kNoSlot);
     const std::size_t mask = table.size() - 1;
-    const auto home = [bits](std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits)); };
+    const auto home = [bits](const KgeoPoint& p) {
+        return static_cast<std::size_t>((Kg3PointKey(p.y, p.x) * 0x9E3779B97F4A7C15u) >> (64 - bits));
+    };
     const KgeoPoint* starts = slotStarts_.data();
     const KgeoPoint* ends = slotEnds_.data();
     std::size_t* leaving = leavingFirst_.data();
-    PointSlot* entries = table.data();
+    std::uint32_t* entries = table.data();
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && starts[i] == starts[i - 1])
             continue;
-        const std::uint64_t key = Kg3PointKey(starts[i].y, starts[i].x);
-        std::size_t at = home(key);
-        while (entries[at].slot != kNoSlot)
+        std::size_t at = home(starts[i]);
+        while (entries[at] != kNoSlot)
             at = (at + 1) & mask;
-        entries[at] = {key, static_cast<std::uint32_t>(i)};
+        entries[at] = static_cast<std::uint32_t>(i);
     }
     for (std::size_t k = 0; k < n; ++k) {
-        const std::uint64_t key = Kg3PointKey(ends[k].y, ends[k].x);
-        for (std::size_t at = home(key); entries[at].slot != kNoSlot; at = (at + 1) & mask) {
-            if (entries[at].key == key) {
-                leaving[k] = entries[at].slot;
+        const KgeoPoint end = ends[k];
+        for (std::size_t at = home(end); entries[at] != kNoSlot; at = (at + 1) & mask) {
+            if (starts[entries[at]] == end) {
+                leaving[k] = entries[at];
                 break;
             }
         }

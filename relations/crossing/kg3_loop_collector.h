@@ -48,7 +48,7 @@ public:
 
 private:
     // Up to this many edges the tracing array finds the slots leaving each end through a table.
-    static constexpr std::size_t kTableEdges = std::size_t{1} << 15;
+    static constexpr std::size_t kTableEdges = std::size_t{1} << 17;
 
     void Build();
     // leavingFirst_ from the sorted tracing array: through a table of the start points, or (for more
@@ -94,12 +94,9 @@ private:
         std::vector<char> used;
         std::vector<int> waitingOn, nextWaiting;
         std::vector<Kg3SortKey> keys, scratch;   // Build's sorts
-        // The table of start points: per point key the first slot starting there (kNoSlot: an empty entry).
-        struct PointSlot {
-            std::uint64_t key;
-            std::uint32_t slot;
-        };
-        std::vector<PointSlot> starts;
+        // The table of start points: at the hash of a point the first slot starting there (kNoSlot: an
+        // empty entry).
+        std::vector<std::uint32_t> starts;
         void Recycle();
     };
     Kg3Kept<Arrays> arrays_;

@@ -37,7 +37,8 @@ struct Kg3ColumnWork {
     std::vector<KgeoPoint> scratch;
     std::vector<KgeoPoint> chain;                     // the cut points of one edge or vertical piece
     std::vector<Kg3SweepEdge*> kept;                  // the boundary edges of the column
-    std::vector<EdgeBand> bands;                      // the changed edges by band (crossing tests)
+    std::vector<EdgeBand> bands;                      // the changed edges by band (crossing tests),
+    std::vector<EdgeBand> endingBands;                // and the sloped ending edges by band
     std::vector<EdgeBand> startBands;                 // per starting edge (in order): its band
     std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
     std::size_t startingTested = 0;                   // that earlier rounds of the column have tested

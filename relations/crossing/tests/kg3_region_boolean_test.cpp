@@ -66,11 +66,11 @@ TEST(Kg3RegionBoolean, UnionAndIntersectionEntries)
     EXPECT_DOUBLE_EQ(RegionArea(hi.get()), -25);
 }
 
-// A boundary of more edges than the tracer's table of start points takes (2^15) has the edges leaving
-// each end found by sorting the ends: 4,608 pairs of overlapping squares, each pair one loop of 8 edges.
+// A boundary of more edges than the tracer's table of start points takes (2^17) has the edges leaving
+// each end found by sorting the ends: 18,432 pairs of overlapping squares, each pair one loop of 8 edges.
 TEST(Kg3RegionBoolean, UnionTracesEveryLoopOfALargeBoundary)
 {
-    constexpr int kColumns = 64, kRows = 72;
+    constexpr int kColumns = 128, kRows = 144;
     R region(new Kg3Region);
     for (int i = 0; i < kColumns; ++i) {
         for (int j = 0; j < kRows; ++j) {
