@@ -18,7 +18,8 @@
 // display lists built for the drawing), file_mb (the design file) and db_per_file (goal: at most 2),
 // peer_rss_mb (the peak resident memory of the gerbv program exporting the same files as a PNG, run once
 // outside the timed loop).
-// BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file).
+// BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file,
+// open_faults: the page faults of the last run's open, which follows the drop of the view before).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
 // calling thread alone, 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
@@ -164,6 +165,14 @@ double HeapBytesInUse()
     return double(info.uordblks) + double(info.hblkhd);
 }
 
+// Page faults of this thread so far (the open reads on the calling thread).
+double ThreadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt) + double(usage.ru_majflt);
+}
+
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -252,13 +261,16 @@ void BM_Open(benchmark::State& state)
     const std::int64_t primitives = state.range(0);
     const std::string& board = Board(primitives);
     double databaseBytes = 0;
+    double faults = 0;
     std::unique_ptr<KhbvPictureView> last;
     auto ours = [&] {
         last.reset();
         auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
         const double before = HeapBytesInUse();
+        const double faultsBefore = ThreadPageFaults();
         if (!made->Open(board.c_str()))
             throw std::runtime_error(made->ErrorText());
+        faults = ThreadPageFaults() - faultsBefore;
         databaseBytes = HeapBytesInUse() - before;
         last = std::move(made);
     };
@@ -268,6 +280,7 @@ void BM_Open(benchmark::State& state)
     const double fileMb = double(std::filesystem::file_size(board)) / (1 << 20);
     state.counters["open_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
     state.counters["db_per_file"] = databaseBytes / (1 << 20) / fileMb;
+    state.counters["open_faults"] = faults;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The box of a board polyline: the union of the boxes of its wide elements. Most board lines hold only
 // points and arcs; their elements are taken straight from the records, in the order and with the widths
 // the wide walk (KpatWideVertexItr) hands them out, at a fraction of the walk's cost. Fillets and rounded
-// corners go through the walk itself.
+// corners go through the walk itself. Lines of points alone (most tracks) take a shorter way still.
 #include "pattern/kpat_polyline.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_line.h"
@@ -97,6 +99,38 @@ private:
     std::int32_t width_ = 0;
 };
 
+// The box of records that are all points, when no piece has a negative width: each piece's box (its ends
+// moved out by (w + 1) >> 1 of the width at its start, or the one point's box) taken in 64 bits and the
+// union saturated once at the end, which gives the union of the saturated boxes, as saturation keeps the
+// order of values. False for any other records (the walks answer those).
+bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
+{
+    constexpr std::uint16_t kNotPoint = KpatVertexArc | KpatVertexFillet | KpatVertexRounded;
+    std::int64_t x1 = std::numeric_limits<std::int64_t>::max();
+    std::int64_t y1 = x1;
+    std::int64_t x2 = std::numeric_limits<std::int64_t>::min();
+    std::int64_t y2 = x2;
+    auto take = [&](const KpatVertex& r, std::int64_t half) {
+        x1 = std::min(x1, r.x - half);
+        y1 = std::min(y1, r.y - half);
+        x2 = std::max(x2, r.x + half);
+        y2 = std::max(y2, r.y + half);
+    };
+    if (std::any_of(records.begin(), records.end(), [](const KpatVertex& r) { return r.Has(kNotPoint); }))
+        return false;
+    // A piece runs from each record to the next with the width of its start; a lone point is one piece.
+    const std::size_t last = records.size() - 1;
+    for (std::size_t i = 0; i == 0 || i < last; ++i) {
+        if (records[i].width < 0)
+            return false;
+        const std::int64_t half = (std::int64_t{records[i].width} + 1) >> 1;
+        take(records[i], half);
+        take(records[std::min(i + 1, last)], half);
+    }
+    *out = {KgeoClamp32(x1), KgeoClamp32(y1), KgeoClamp32(x2), KgeoClamp32(y2)};
+    return true;
+}
+
 bool OnlyPointsAndArcs(KpatVertexSpan records)
 {
     constexpr std::uint16_t kCorner = KpatVertexFillet | KpatVertexRounded;
@@ -108,6 +142,8 @@ bool OnlyPointsAndArcs(KpatVertexSpan records)
 KgeoBoxRep* KpatPolyline::BoundingBox(KgeoBoxRep* out) const
 {
     const KpatVertexSpan records = UsedRecords();
+    if (!records.empty() && PointsOnlyBox(records, out))
+        return out;
     if (!records.empty() && OnlyPointsAndArcs(records)) {
         *out = PointsAndArcsBox(records).Walk();
         return out;

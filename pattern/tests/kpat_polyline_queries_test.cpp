@@ -2,6 +2,7 @@
 // centre lines, and polylines clipped at a box.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -114,6 +115,23 @@ TEST_F(PatternTest, BoundingBoxIsTheUnionOfTheWideElements)
         const std::size_t cut = records.size() > 1 ? random() % 3 : 0;
         ASSERT_EQ(raw.AssignRecords(records.data(), static_cast<int>(records.size() - cut)), 1);
         EXPECT_EQ(*raw.BoundingBox(&box), WalkedBox(raw)) << "round " << round << " cut " << cut;
+    }
+
+    // Points alone, at the ends of the coordinate range (boxes saturate there) and with widths up to the
+    // largest and below zero (a box turned inside out), agree with the walk too.
+    const std::int32_t extremes[] = {std::numeric_limits<std::int32_t>::min(), -2000000000, -5, 0, 7, 2000000000,
+                                     std::numeric_limits<std::int32_t>::max()};
+    const std::int32_t widths[] = {0, 1, 2, 301, -1, -40, std::numeric_limits<std::int32_t>::max(),
+                                   std::numeric_limits<std::int32_t>::min()};
+    for (int round = 0; round < 400; ++round) {
+        std::vector<KpatVertex> records;
+        const int count = 1 + static_cast<int>(random() % 5);
+        for (int i = 0; i < count; ++i) {
+            auto pick = [&] { return random() % 2 ? extremes[random() % std::size(extremes)] : coordinate(); };
+            records.push_back(Point(pick(), pick(), random() % 3 ? width() : widths[random() % std::size(widths)]));
+        }
+        const KpatPolyline line(records.data(), count);
+        EXPECT_EQ(*line.BoundingBox(&box), WalkedBox(line)) << "points round " << round;
     }
 }
 
