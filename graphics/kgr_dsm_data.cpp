@@ -65,11 +65,20 @@ public:
     // Room for k more words behind the end: where they go (the caller writes all k).
     inline __attribute__((always_inline)) std::int32_t* Append(std::size_t k)
     {
+        Reserve(k);
+        return AppendReserved(k);
+    }
+    // Makes room for k more words behind the end, which AppendReserved then hands out without a check.
+    void Reserve(std::size_t k)
+    {
         if (n_ + k > room_) {
             words_.resize(std::max<std::size_t>(2 * room_, n_ + k + 256));
             data_ = words_.data();
             room_ = words_.size();
         }
+    }
+    inline __attribute__((always_inline)) std::int32_t* AppendReserved(std::size_t k)
+    {
         std::int32_t* at = data_ + n_;
         n_ += k;
         return at;
@@ -96,7 +105,9 @@ inline __attribute__((always_inline)) KgeoPoint ArcTripleCentre(const KpatVertex
 }
 
 // Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,
-// at its end, the end of its last line; an arc closes the run before it.
+// at its end, the end of its last line; an arc closes the run before it. kReserved: the caller has made
+// room for every word the walk can write (ItemWords::Reserve), and the writes are not checked.
+template <bool kReserved>
 class CompactWriter {
 public:
     explicit CompactWriter(ItemWords& out) : out_(out) {}
@@ -105,9 +116,9 @@ public:
     {
         if (run_ == kNone) {
             run_ = out_.Size();
-            *out_.Append(1) = 0;
+            *Take(1) = 0;
         }
-        std::int32_t* at = out_.Append(2);
+        std::int32_t* at = Take(2);
         at[0] = start.x;
         at[1] = start.y;
         lastEnd_ = end;
@@ -118,9 +129,9 @@ public:
     {
         if (run_ == kNone) {
             run_ = out_.Size();
-            *out_.Append(1) = 0;
+            *Take(1) = 0;
         }
-        std::int32_t* at = out_.Append(2 * static_cast<std::size_t>(n));
+        std::int32_t* at = Take(2 * static_cast<std::size_t>(n));
         at[0] = from.x;
         at[1] = from.y;
         for (int k = 0; k + 1 < n; ++k) {
@@ -148,7 +159,7 @@ public:
     void Finish()
     {
         if (run_ != kNone) {
-            std::int32_t* at = out_.Append(2);
+            std::int32_t* at = Take(2);
             at[0] = lastEnd_.x;
             at[1] = lastEnd_.y;
             CloseRun();
@@ -158,12 +169,20 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+    inline __attribute__((always_inline)) std::int32_t* Take(std::size_t k)
+    {
+        if constexpr (kReserved)
+            return out_.AppendReserved(k);
+        else
+            return out_.Append(k);
+    }
+
     inline __attribute__((always_inline)) void ArcItem(std::uint16_t flags, const KgeoPoint& start, const KgeoPoint& centre,
                                                        const KgeoPoint& end)
     {
         CloseRun();
         const bool ccw = (flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
-        std::int32_t* at = out_.Append(7);
+        std::int32_t* at = Take(7);
         at[0] = KgrCompactArc | (ccw ? KgrCompactArcCcw : 0);
         at[1] = start.x;
         at[2] = start.y;
@@ -205,7 +224,7 @@ inline __attribute__((always_inline)) bool IsPlainArcAt(const KpatVertex* record
 // before an arc that opens the walk), and on a closed walk the closing line back to the start. Exceptions
 // as the iterator has them: one point gives a line to itself; a closed walk of two points gives the one
 // line between them. False at the first record that is not plain, with part of the walk written.
-bool PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter& writer)
+bool PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter<true>& writer)
 {
     auto pointAt = [records](int i) { return KgeoPoint{records[i].x, records[i].y}; };
     KgeoPoint point, start;
@@ -256,14 +275,17 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, Item
 {
     const std::size_t head = out.Size();
     if (count > 0) {
-        CompactWriter plain(out);
+        // The plain walk writes at most 4 words a record and 6 more (a run header and two points for each
+        // point run, seven words and the line before for each arc, the closing line and the last point).
+        out.Reserve(4 * static_cast<std::size_t>(count) + 8);
+        CompactWriter<true> plain(out);
         if (PlainWalk(records, count, closed, plain)) {
             plain.Finish();
             return;
         }
         out.Truncate(head);
     }
-    CompactWriter writer(out);
+    CompactWriter<false> writer(out);
     for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
