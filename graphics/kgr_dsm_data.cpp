@@ -387,9 +387,18 @@ int KgrDsmData::Overlaps(const KgrBox& clip) const
     return KgrExtentOverlaps(x1, y1, x2, y2, clip);
 }
 
+namespace {
+
+// The packed words of the drawing-mode records of a thread, valid until its next Pack, as the shared
+// scratch of the other records is. Every word is written by Pack: nothing is cleared first.
+thread_local std::int32_t packedWords[10];
+
+}  // namespace
+
 const std::int32_t* KgrDsmData::Pack() const
 {
-    std::int32_t* w = Scratch();
+    std::int32_t* w = packedWords;
+    w[0] = header;
     w[1] = count;
     w[2] = x1;
     w[3] = y1;
@@ -434,6 +443,7 @@ KgrMeshPlane::KgrMeshPlane(const std::int32_t* words) : KgrDsmData(words)
 const std::int32_t* KgrMeshPlane::Pack() const
 {
     std::int32_t* w = const_cast<std::int32_t*>(KgrDsmData::Pack());
+    w[7] = 0;   // reserved
     static_assert(sizeof rows_ <= 2 * sizeof(std::int32_t), "the rows' address fits two words");
     std::memcpy(w + 8, &rows_, sizeof rows_);
     return w;
