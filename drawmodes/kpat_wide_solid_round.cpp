@@ -80,7 +80,8 @@ private:
     int collapse_ = 0;
 };
 
-void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
+// Inlined: every piece of every outline passes through here.
+inline __attribute__((always_inline)) void RoundRun::AppendGroup(bool left, const KpatVertex* group, int count)
 {
     if (left)
         mode_.ChainAppended(left_.AppendVertices(group, count));
@@ -201,8 +202,9 @@ void RoundRun::LineAfterLine(const KpatLine& e)
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
     if (line_.JoinOutline(e.end, left, &nl, right, &nr) != 0 && line_.PointBeyondEnds(e.end) == 0) {
-        AppendGroup(true, left, nl);
-        AppendGroup(false, right, nr);
+        // Each side of the join is one point or an arc triple: the copies are of those sizes.
+        AppendGroup(true, left, nl == 1 ? 1 : 3);
+        AppendGroup(false, right, nr == 1 ? 1 : 3);
         line_ = e;
         return;
     }

@@ -16,7 +16,7 @@
 namespace {
 
 // Length of the stream record at pos in words; 1 for a word that begins no record.
-int RecordLength(const std::int32_t* stream, int pos, int cursor)
+inline __attribute__((always_inline)) int RecordLength(const std::int32_t* stream, int pos, int cursor)
 {
     const std::int32_t kind = stream[pos];
     if ((kind == 0 || kind == 1) && pos + 2 < cursor)
@@ -26,10 +26,11 @@ int RecordLength(const std::int32_t* stream, int pos, int cursor)
     return 1;
 }
 
-// Whether the record at pos lies wholly inside the stream.
-bool RecordFits(const std::int32_t* stream, int pos, int cursor)
+// The length of the stream record at pos when it lies wholly inside the stream, else 0.
+inline __attribute__((always_inline)) int FittingLength(const std::int32_t* stream, int pos, int cursor)
 {
-    return std::int64_t{pos} + RecordLength(stream, pos, cursor) <= cursor;
+    const int length = RecordLength(stream, pos, cursor);
+    return std::int64_t{pos} + length <= cursor ? length : 0;
 }
 
 // The layering of a stream: `seen` a solid (polygon, circle or box of a value other than 1), `found` a
@@ -37,7 +38,7 @@ bool RecordFits(const std::int32_t* stream, int pos, int cursor)
 void ScanLayers(const std::int32_t* stream, int cursor, bool* seen, bool* found)
 {
     *seen = *found = false;
-    for (int pos = 0; pos < cursor && RecordFits(stream, pos, cursor); pos += RecordLength(stream, pos, cursor)) {
+    for (int pos = 0, length = 0; pos < cursor && (length = FittingLength(stream, pos, cursor)) != 0; pos += length) {
         const std::int32_t kind = stream[pos];
         if (kind < 1 || kind > 3)
             continue;
@@ -58,15 +59,26 @@ public:
     explicit ItemWords(std::vector<std::int32_t>& words) : words_(words), data_(words.data()), room_(words.size()) {}
 
     std::size_t Size() const { return n_; }
+    // Drops the words from `size` on.
+    void Truncate(std::size_t size) { n_ = size; }
     std::int32_t& operator[](std::size_t i) { return data_[i]; }
     // Room for k more words behind the end: where they go (the caller writes all k).
-    std::int32_t* Append(std::size_t k)
+    inline __attribute__((always_inline)) std::int32_t* Append(std::size_t k)
+    {
+        Reserve(k);
+        return AppendReserved(k);
+    }
+    // Makes room for k more words behind the end, which AppendReserved then hands out without a check.
+    void Reserve(std::size_t k)
     {
         if (n_ + k > room_) {
             words_.resize(std::max<std::size_t>(2 * room_, n_ + k + 256));
             data_ = words_.data();
             room_ = words_.size();
         }
+    }
+    inline __attribute__((always_inline)) std::int32_t* AppendReserved(std::size_t k)
+    {
         std::int32_t* at = data_ + n_;
         n_ += k;
         return at;
@@ -80,22 +92,53 @@ private:
     std::size_t n_ = 0;
 };
 
+// KgrArcTripleCentre, inlined into the encoding of every arc (as are the small steps of the walk below).
+inline __attribute__((always_inline)) KgeoPoint ArcTripleCentre(const KpatVertex* triple)
+{
+    // KgeoArc::Centre over the fields KpatReadArcTriple fills: the radius is the centre record's width,
+    // the unit vector its point, the start the second record. The arc rounds each coordinate twice
+    // (KgeoRoundReal, then KgeoRound of that whole number), which gives what one KgeoRound gives for every
+    // double: both truncate the same sum v +- 0.5, saturate at the same limits and answer 0 for NaN.
+    const double radius = triple[0].width;
+    return {KgeoRound(triple[1].x + radius * triple[0].x / KgeoUnitScale),
+            KgeoRound(triple[1].y + radius * triple[0].y / KgeoUnitScale)};
+}
+
 // Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,
-// at its end, the end of its last line; an arc closes the run before it.
+// at its end, the end of its last line; an arc closes the run before it. kReserved: the caller has made
+// room for every word the walk can write (ItemWords::Reserve), and the writes are not checked.
+template <bool kReserved>
 class CompactWriter {
 public:
     explicit CompactWriter(ItemWords& out) : out_(out) {}
 
-    void Line(const KgeoPoint& start, const KgeoPoint& end)
+    inline __attribute__((always_inline)) void Line(const KgeoPoint& start, const KgeoPoint& end)
     {
         if (run_ == kNone) {
             run_ = out_.Size();
-            *out_.Append(1) = 0;
+            *Take(1) = 0;
         }
-        std::int32_t* at = out_.Append(2);
+        std::int32_t* at = Take(2);
         at[0] = start.x;
         at[1] = start.y;
         lastEnd_ = end;
+    }
+
+    // The lines from `from` through each of n plain point records in turn: one block for the run.
+    inline __attribute__((always_inline)) void LinesThrough(const KgeoPoint& from, const KpatVertex* points, int n)
+    {
+        if (run_ == kNone) {
+            run_ = out_.Size();
+            *Take(1) = 0;
+        }
+        std::int32_t* at = Take(2 * static_cast<std::size_t>(n));
+        at[0] = from.x;
+        at[1] = from.y;
+        for (int k = 0; k + 1 < n; ++k) {
+            at[2 * k + 2] = points[k].x;
+            at[2 * k + 3] = points[k].y;
+        }
+        lastEnd_ = KgeoPoint{points[n - 1].x, points[n - 1].y};
     }
 
     void Arc(const KgeoArc& arc)
@@ -107,16 +150,16 @@ public:
 
     // An arc triple of records (centre record, start, end) read in place: the centre is the arc's own
     // (KgeoArc::Centre), worked out here from the triple's words without making the arc.
-    void ArcTriple(const KpatVertex* triple)
+    inline __attribute__((always_inline)) void ArcTriple(const KpatVertex* triple)
     {
         const KgeoPoint start{triple[1].x, triple[1].y};
-        ArcItem(triple[0].ValueHalf(), start, KgrArcTripleCentre(triple), KgeoPoint{triple[2].x, triple[2].y});
+        ArcItem(triple[0].ValueHalf(), start, ArcTripleCentre(triple), KgeoPoint{triple[2].x, triple[2].y});
     }
 
     void Finish()
     {
         if (run_ != kNone) {
-            std::int32_t* at = out_.Append(2);
+            std::int32_t* at = Take(2);
             at[0] = lastEnd_.x;
             at[1] = lastEnd_.y;
             CloseRun();
@@ -126,11 +169,20 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    void ArcItem(std::uint16_t flags, const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
+    inline __attribute__((always_inline)) std::int32_t* Take(std::size_t k)
+    {
+        if constexpr (kReserved)
+            return out_.AppendReserved(k);
+        else
+            return out_.Append(k);
+    }
+
+    inline __attribute__((always_inline)) void ArcItem(std::uint16_t flags, const KgeoPoint& start, const KgeoPoint& centre,
+                                                       const KgeoPoint& end)
     {
         CloseRun();
         const bool ccw = (flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
-        std::int32_t* at = out_.Append(7);
+        std::int32_t* at = Take(7);
         at[0] = KgrCompactArc | (ccw ? KgrCompactArcCcw : 0);
         at[1] = start.x;
         at[2] = start.y;
@@ -141,7 +193,7 @@ private:
         lastEnd_ = end;
     }
 
-    void CloseRun()
+    inline __attribute__((always_inline)) void CloseRun()
     {
         if (run_ != kNone)
             out_[run_] = KgrCompactRun | static_cast<std::int32_t>((out_.Size() - run_ - 1) / 2);
@@ -153,77 +205,87 @@ private:
     KgeoPoint lastEnd_{0, 0};
 };
 
-// Whether the walk over the records meets only plain points (no rounded corner, fillet or other option)
-// and arc triples that start with their centre record and lie whole in the records: the walk that
-// PlainWalk takes without the general iterator.
-bool IsPlainWalk(const KpatVertex* records, int count)
+// A plain point record, and the centre record of an arc triple that lies whole in the records (from i):
+// the records the plain walk below takes without the general iterator.
+inline __attribute__((always_inline)) bool IsPlainPoint(const KpatVertex& record)
 {
-    for (int i = 0; i < count;) {
-        const std::uint16_t flags = records[i].FlagHalf();
-        if (flags == KpatVertexPoint) {
-            ++i;
-        } else if ((flags & KpatVertexArc) != 0 && (flags & (KpatVertexArcStart | KpatVertexArcEnd)) == 0 && i + 2 < count) {
+    return record.FlagHalf() == KpatVertexPoint;
+}
+
+inline __attribute__((always_inline)) bool IsPlainArcAt(const KpatVertex* records, int i, int count)
+{
+    const std::uint16_t flags = records[i].FlagHalf();
+    return (flags & KpatVertexArc) != 0 && (flags & (KpatVertexArcStart | KpatVertexArcEnd)) == 0 && i + 2 < count;
+}
+
+// The elements of the vertex walk (kpat_vertex_itr.h) over plain records (plain points, and arc triples
+// that start with their centre record and lie whole in the records), in its order: a line to every point
+// (from the first point or the end of the arc before), a line to every arc's start before the arc (none
+// before an arc that opens the walk), and on a closed walk the closing line back to the start. Exceptions
+// as the iterator has them: one point gives a line to itself; a closed walk of two points gives the one
+// line between them. False at the first record that is not plain, with part of the walk written.
+bool PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter<true>& writer)
+{
+    auto pointAt = [records](int i) { return KgeoPoint{records[i].x, records[i].y}; };
+    KgeoPoint point, start;
+    int i = 0;
+    if (IsPlainPoint(records[0])) {
+        point = start = pointAt(0);
+        if (count == 1) {
+            writer.Line(point, point);
+            return true;
+        }
+        if (closed && count == 2 && IsPlainPoint(records[1])) {
+            writer.Line(point, pointAt(1));
+            return true;
+        }
+        i = 1;
+    } else if (IsPlainArcAt(records, 0, count)) {
+        writer.ArcTriple(records);
+        start = pointAt(1);
+        point = pointAt(2);
+        i = 3;
+    } else {
+        return false;
+    }
+    while (i < count) {
+        if (IsPlainPoint(records[i])) {
+            int end = i + 1;
+            while (end < count && IsPlainPoint(records[end]))
+                ++end;
+            writer.LinesThrough(point, records + i, end - i);
+            point = pointAt(end - 1);
+            i = end;
+        } else if (IsPlainArcAt(records, i, count)) {
+            writer.Line(point, pointAt(i + 1));
+            writer.ArcTriple(records + i);
+            point = pointAt(i + 2);
             i += 3;
         } else {
             return false;
         }
     }
-    return true;
-}
-
-// The elements of the vertex walk (kpat_vertex_itr.h) over plain records, in its order: a line to every
-// point (from the first point or the end of the arc before), a line to every arc's start before the arc
-// (none before an arc that opens the walk), and on a closed walk the closing line back to the start.
-// Exceptions as the iterator has them: one point gives a line to itself; a closed walk of two points gives
-// the one line between them.
-void PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter& writer)
-{
-    auto pointAt = [records](int i) { return KgeoPoint{records[i].x, records[i].y}; };
-    KgeoPoint point, start;
-    int i = 0;
-    if (records[0].FlagHalf() == KpatVertexPoint) {
-        point = start = pointAt(0);
-        if (count == 1) {
-            writer.Line(point, point);
-            return;
-        }
-        if (closed && count == 2 && records[1].FlagHalf() == KpatVertexPoint) {
-            writer.Line(point, pointAt(1));
-            return;
-        }
-        i = 1;
-    } else {
-        writer.ArcTriple(records);
-        start = pointAt(1);
-        point = pointAt(2);
-        i = 3;
-    }
-    while (i < count) {
-        if (records[i].FlagHalf() == KpatVertexPoint) {
-            const KgeoPoint next = pointAt(i);
-            writer.Line(point, next);
-            point = next;
-            ++i;
-        } else {
-            writer.Line(point, pointAt(i + 1));
-            writer.ArcTriple(records + i);
-            point = pointAt(i + 2);
-            i += 3;
-        }
-    }
     if (closed)
         writer.Line(point, start);
+    return true;
 }
 
 // Appends the runs and arcs of a vertex walk.
 void AppendCompactPoints(const KpatVertex* records, int count, bool closed, ItemWords& out)
 {
-    CompactWriter writer(out);
-    if (count > 0 && IsPlainWalk(records, count)) {
-        PlainWalk(records, count, closed, writer);
-        writer.Finish();
-        return;
+    const std::size_t head = out.Size();
+    if (count > 0) {
+        // The plain walk writes at most 4 words a record and 6 more (a run header and two points for each
+        // point run, seven words and the line before for each arc, the closing line and the last point).
+        out.Reserve(4 * static_cast<std::size_t>(count) + 8);
+        CompactWriter<true> plain(out);
+        if (PlainWalk(records, count, closed, plain)) {
+            plain.Finish();
+            return;
+        }
+        out.Truncate(head);
     }
+    CompactWriter<false> writer(out);
     for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
@@ -254,9 +316,7 @@ std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std:
     ItemWords out(words);
     bool seen = false, found = false;
     ScanLayers(stream, cursor, &seen, &found);
-    for (int pos = 0; pos < cursor; pos += RecordLength(stream, pos, cursor)) {
-        if (!RecordFits(stream, pos, cursor))
-            break;
+    for (int pos = 0, length = 0; pos < cursor && (length = FittingLength(stream, pos, cursor)) != 0; pos += length) {
         const std::int32_t kind = stream[pos];
         const std::int32_t value = stream[pos + 1];
         const std::int32_t layer = !found ? 0 : value != 0 ? KgrItemHole : KgrItemSolid;
@@ -283,13 +343,7 @@ std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std:
 
 KgeoPoint KgrArcTripleCentre(const KpatVertex* triple)
 {
-    // KgeoArc::Centre over the fields KpatReadArcTriple fills: the radius is the centre record's width,
-    // the unit vector its point, the start the second record. The arc rounds each coordinate twice
-    // (KgeoRoundReal, then KgeoRound of that whole number), which gives what one KgeoRound gives for every
-    // double: both truncate the same sum v +- 0.5, saturate at the same limits and answer 0 for NaN.
-    const double radius = triple[0].width;
-    return {KgeoRound(triple[1].x + radius * triple[0].x / KgeoUnitScale),
-            KgeoRound(triple[1].y + radius * triple[0].y / KgeoUnitScale)};
+    return ArcTripleCentre(triple);
 }
 
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
@@ -333,9 +387,18 @@ int KgrDsmData::Overlaps(const KgrBox& clip) const
     return KgrExtentOverlaps(x1, y1, x2, y2, clip);
 }
 
+namespace {
+
+// The packed words of the drawing-mode records of a thread, valid until its next Pack, as the shared
+// scratch of the other records is. Every word is written by Pack: nothing is cleared first.
+thread_local std::int32_t packedWords[10];
+
+}  // namespace
+
 const std::int32_t* KgrDsmData::Pack() const
 {
-    std::int32_t* w = Scratch();
+    std::int32_t* w = packedWords;
+    w[0] = header;
     w[1] = count;
     w[2] = x1;
     w[3] = y1;
@@ -380,6 +443,7 @@ KgrMeshPlane::KgrMeshPlane(const std::int32_t* words) : KgrDsmData(words)
 const std::int32_t* KgrMeshPlane::Pack() const
 {
     std::int32_t* w = const_cast<std::int32_t*>(KgrDsmData::Pack());
+    w[7] = 0;   // reserved
     static_assert(sizeof rows_ <= 2 * sizeof(std::int32_t), "the rows' address fits two words");
     std::memcpy(w + 8, &rows_, sizeof rows_);
     return w;

@@ -286,6 +286,10 @@ TEST(KgrRecordsEncode, PlainOutlinesGiveTheItemsOfTheVertexWalk)
     };
     std::vector<KpatVertex> rounded = join({point(0, 0), point(100, 0), point(100, 100)});
     rounded[1].SetPointWidth({100, 0}, 20);
+    // A rounded corner after plain points and an arc: what was written of the plain walk is taken back.
+    std::vector<KpatVertex> roundedLate = join({point(0, 0), point(40, 0), arc({60, 0}, {80, 20}, {100, 0}),
+                                                point(130, 0), point(160, 30), point(160, 90), point(100, 120)});
+    roundedLate[7].SetPointWidth({160, 90}, 20);
     const std::vector<std::vector<KpatVertex>> outlines = {
         point(5, 7),
         join({point(0, 0), point(30, 40)}),
@@ -295,6 +299,7 @@ TEST(KgrRecordsEncode, PlainOutlinesGiveTheItemsOfTheVertexWalk)
         join({point(-10, 0), arc({0, 0}, {50, -50}, {100, 0}), arc({100, 0}, {150, 50}, {200, 0}), point(200, -9)}),
         join({point(0, 0), arc({10, 0}, {20, 10}, {30, 0})}),
         rounded,
+        roundedLate,
         // Centres that fall between grid points, far from the origin and near the coordinate limits,
         // of radii from a unit to most of the range: the centre is rounded as the arc rounds it.
         join({point(7, 3), arc({11, 3}, {12, 4}, {13, 2}), point(13, -5)}),
