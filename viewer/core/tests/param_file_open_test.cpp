@@ -8,13 +8,14 @@
 #include "ui/kapp_app.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
-#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_messages.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_warning_lines.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -41,25 +42,18 @@ protected:
         oldModule_ = ResCurrentModule();
         ResSetCurrentModule(&KhbvMessageModule(false));
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board_);
-        KcamAppErrorLog().SetWarningCallback(
-            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-            &warnings_);
     }
     void TearDown() override
     {
-        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
         ResSetCurrentModule(oldModule_);
         settings_.Restore();
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
     }
-    // The warnings that name the parameter file as kept.
-    int KeptWarnings() const
+    // The warnings of the action that name the parameter file as kept for want of a whole read.
+    int KeptWarnings(const std::function<void()>& action) const
     {
-        int count = 0;
-        for (const std::string& line : warnings_)
-            count += line.find("[" + paramFile_ + "] cannot be read whole") != std::string::npos ? 1 : 0;
-        return count;
+        return HbvWarningsHolding("[" + paramFile_ + "] cannot be read whole", action);
     }
 
     TstTempDir dir_;
@@ -68,7 +62,6 @@ protected:
     KhbvContext* context_ = nullptr;
     HbvSettingsGuard settings_;
     ResModule* oldModule_ = nullptr;
-    std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -89,9 +82,9 @@ TEST_F(ParamFileOpenTest, ADamagedFileIsKeptThroughTheOpenAndTheClose)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(paramFile_, std::ios::binary) << c.content;
-        warnings_.clear();
-        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
-        EXPECT_EQ(KeptWarnings(), 1);
+        int opened = 0;
+        EXPECT_EQ(KeptWarnings([&] { opened = KhbvOpenData(context_, board_.c_str(), 0); }), 1);
+        ASSERT_EQ(opened, 1) << context_->openFailureText;
         EXPECT_EQ(KhbvSaveParamFile(context_), 0);
         KhbvCloseData(context_);
         EXPECT_EQ(ReadText(paramFile_), c.content);
@@ -106,11 +99,11 @@ TEST_F(ParamFileOpenTest, AFileReadWholeIsWrittenBack)
     KhbvCloseData(context_);
     const std::string written = ReadText(paramFile_);
     ASSERT_NE(written.find("\t\"WIR1\" 1 2 1\n"), std::string::npos) << written;
-    warnings_.clear();
-    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
-    EXPECT_EQ(KhbvSaveParamFile(context_), 1);
-    KhbvCloseData(context_);
-    EXPECT_EQ(KeptWarnings(), 0);
-    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    const std::vector<std::string> warnings = HbvWarningsOf([&] {
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+        EXPECT_EQ(KhbvSaveParamFile(context_), 1);
+        KhbvCloseData(context_);
+    });
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(ReadText(paramFile_), written);
 }

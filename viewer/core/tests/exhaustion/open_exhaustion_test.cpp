@@ -16,17 +16,16 @@
 #include "ui/kapp_app.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
-#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_open_failure.h"
 #include "viewer/core/khbv_schema_scope.h"
+#include "viewer/core/tests/hbv_warning_lines.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -135,22 +134,6 @@ protected:
         UiTest::TearDown();
     }
 
-    // The warning lines that the application error log hands on while the action runs, and how many of them
-    // hold the text.
-    static int WarningsHolding(const std::string& text, const std::function<void()>& action)
-    {
-        std::vector<std::string> lines;
-        KcamAppErrorLog().SetWarningCallback(
-            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-            &lines);
-        action();
-        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
     TstTempDir dir_;
     KhbvContext* context = nullptr;
     std::string board;
@@ -224,7 +207,7 @@ using OpenWithoutMemory = OpenExhaustion;
 TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
 {
     int opened = 0;
-    const int warnings = WarningsHolding(kPictureIncomplete, [&] {
+    const int warnings = HbvWarningsHolding(kPictureIncomplete, [&] {
         const FailBySize failure(kStreamGrowth, true);
         opened = KhbvOpenData(context, board.c_str(), 0);
         EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
@@ -235,7 +218,7 @@ TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
     KhbvCloseData(context);
 
     int reopened = 0;
-    EXPECT_EQ(WarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
     EXPECT_EQ(reopened, 1) << context->openFailureText;
 }
 
@@ -255,7 +238,7 @@ TEST_F(OpenWithoutMemory, AParameterFileThatCannotBeHeldIsKept)
     std::ifstream in(paramFile, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     int opened = 0;
-    const int warnings = WarningsHolding("[" + paramFile + "] cannot be read whole", [&] {
+    const int warnings = HbvWarningsHolding("[" + paramFile + "] cannot be read whole", [&] {
         const FailBySize failure(512 * 1024, false);
         opened = KhbvOpenData(context, board.c_str(), 0);
         EXPECT_TRUE(failure.Met()) << "the table never asked for that much";
