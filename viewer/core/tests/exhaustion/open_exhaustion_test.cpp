@@ -4,8 +4,8 @@
 // open afterwards shows the data.
 //
 // Two failures leave the open standing: a figure whose record stream cannot grow is dropped from the
-// picture, and the user is warned once that it is incomplete; a parameter file whose table cannot be held
-// is kept as it is, with a warning, and the defaults are shown.
+// picture, and the user is warned once that it is incomplete (a picture view says so as well); a
+// parameter file whose table cannot be held is kept as it is, with a warning, and the defaults are shown.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
 
@@ -19,6 +19,7 @@
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_open_failure.h"
+#include "viewer/core/khbv_picture_view.h"
 #include "viewer/core/khbv_schema_scope.h"
 #include "viewer/core/tests/hbv_warning_lines.h"
 
@@ -220,6 +221,22 @@ TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
     int reopened = 0;
     EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
     EXPECT_EQ(reopened, 1) << context->openFailureText;
+}
+
+// The same figure left out of a picture view's drawing: the view says in words that its picture is
+// incomplete; the next drawing, with memory again, prepares every figure and says nothing.
+TEST_F(OpenWithoutMemory, APictureViewSaysItsPictureIsIncomplete)
+{
+    KhbvPictureView view(64, 64);
+    ASSERT_EQ(view.Open(board.c_str()), 1) << view.ErrorText();
+    {
+        const FailBySize failure(kStreamGrowth, true);
+        EXPECT_EQ(view.Draw(), 1);
+        EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
+    }
+    EXPECT_EQ(view.IncompleteText(), kPictureIncomplete);
+    EXPECT_EQ(view.Draw(), 1);
+    EXPECT_EQ(view.IncompleteText(), "");
 }
 
 // A parameter file whose layer table is too large for the memory there is (its cells cannot be held): the
