@@ -134,15 +134,15 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
     KtkGetSessionServices()->DeliverPendingMessages();
     if (context->destroyAsked)
         return 0;
+    // Each design is read into a display database of its own: nothing of what was shown before (user
+    // layer groups, a kept parameter file's mark) carries over to it. A design still open is closed first.
     if (context->IsDataOpen()) {
         CloseShownData(context);
     } else {
         KhbvCancel(context);
         KhbvClearDisplay(context);
+        context->DeleteDisplayDatabase();
     }
-    // Each design is read into a display database of its own: nothing of what was shown before (user
-    // layer groups, a kept parameter file's mark) carries over to it.
-    context->DeleteDisplayDatabase();
     KcamAppErrorLog().Clear();
     context->ClearShownNames();
     // A structure/assembly mode set since the display database was made applies to this read.
