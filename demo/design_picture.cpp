@@ -72,5 +72,10 @@ bool WriteDesignPicture(const DesignPicture& request, std::string* error)
         *error = !refusal.empty() ? refusal : "the picture cannot be written to " + request.picture;
         return false;
     }
+    // What could be drawn is kept for the user to see, but not passed off as the design's picture.
+    if (!view.IncompleteText().empty()) {
+        *error = request.picture + " is written but incomplete: " + view.IncompleteText();
+        return false;
+    }
     return true;
 }

@@ -4,7 +4,8 @@
 //
 // The picture never replaces the design being read, nor (unless overwrite is set) an existing file that
 // is not a PNG picture; every failure is given in words (the texts of the viewer's messages, or of the
-// file system).
+// file system). A picture that lacks figures (memory ran out while they were prepared) is written, and
+// counts as a failure all the same, with words that say so.
 #pragma once
 
 #include <functional>
@@ -19,5 +20,5 @@ struct DesignPicture {
     std::function<void(const char*)> progress;    // each progress line of the read
 };
 
-// True when the picture was written; false with the reason in error.
+// True when the picture was written whole; false with the reason in error.
 bool WriteDesignPicture(const DesignPicture& request, std::string* error);

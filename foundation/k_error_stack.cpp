@@ -1,5 +1,6 @@
 // The process-wide error stack: eight slots of which the first three are used, newest at `top`; and the
-// error logs of captured work, which a thread's calls reach instead while it captures.
+// error logs of captured work, which a thread's calls reach instead while it captures, each with the
+// severe numbers it was given.
 #include "foundation/k_error_stack.h"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ int KReportSevereError(std::int32_t number)
 
 void KErrorLog::Push(std::int32_t number, std::int32_t severity)
 {
+    if (severity == KSeveritySevere)
+        NoteSevere(number);
     if (count_ == KErrorStack::kCapacity) {
         for (int i = 1; i < count_; ++i) {
             numbers_[i - 1] = numbers_[i];
@@ -103,12 +106,34 @@ void KErrorLog::Clear()
 {
     count_ = 0;
     cleared_ = true;
+    severeCount_ = 0;
+    severeOverflow_ = false;
+}
+
+void KErrorLog::NoteSevere(std::int32_t number)
+{
+    if (std::find(severe_, severe_ + severeCount_, number) != severe_ + severeCount_)
+        return;
+    if (severeCount_ == kSevereKept)
+        severeOverflow_ = true;
+    else
+        severe_[severeCount_++] = number;
+}
+
+bool KErrorLog::HeldSevere(std::int32_t number) const
+{
+    return severeOverflow_ || std::find(severe_, severe_ + severeCount_, number) != severe_ + severeCount_;
 }
 
 void KErrorLog::Post() const
 {
     if (cleared_)
         KErrorStack::Clear();
+    if (capturing != nullptr) {
+        for (int i = 0; i < severeCount_; ++i)
+            capturing->NoteSevere(severe_[i]);
+        capturing->severeOverflow_ = capturing->severeOverflow_ || severeOverflow_;
+    }
     for (int i = 0; i < count_; ++i)
         KErrorStack::Push(numbers_[i], severities_[i]);
 }

@@ -48,23 +48,36 @@ int KReportError(std::int32_t number);
 int KReportSevereError(std::int32_t number);
 
 // The errors a piece of work posted while it was captured: what a stack would hold had they been pushed
-// onto it (its newest Capacity() entries, and whether the work cleared the stack before them).
+// onto it (its newest Capacity() entries, and whether the work cleared the stack before them); and, however
+// many entries came after them, the numbers of the severe ones since the work last cleared, so that a
+// severe error (memory running out) is not lost behind later ones.
 class KErrorLog {
 public:
     // Hands the entries, oldest first, to the calling thread's stack (the process-wide one, or the log
     // of a capture in progress there), cleared first when the work cleared: that stack is left as the
-    // work's own pushes and clears would have left it.
+    // work's own pushes and clears would have left it. A log of a capture in progress also takes this
+    // log's severe numbers; the process-wide stack keeps only its entries.
     void Post() const;
+    // Whether a severe entry (KSeveritySevere) of that number was pushed or posted into the log since it was
+    // made or last cleared, whatever followed it. Should more distinct severe numbers come than the log
+    // keeps (far more than there are), every number answers true.
+    bool HeldSevere(std::int32_t number) const;
 
 private:
     friend class KErrorStack;
+    static constexpr int kSevereKept = KErrorStack::kSlotCount;
+
     void Push(std::int32_t number, std::int32_t severity);
     void Clear();
+    void NoteSevere(std::int32_t number);
 
     std::int32_t numbers_[KErrorStack::kCapacity] = {};
     std::int32_t severities_[KErrorStack::kCapacity] = {};
     int count_ = 0;
     bool cleared_ = false;
+    bool severeOverflow_ = false;
+    int severeCount_ = 0;
+    std::int32_t severe_[kSevereKept] = {};
 };
 
 // While a capture lives, the KErrorStack calls of its thread (pushes, clears, reads) go to its log instead

@@ -2,10 +2,14 @@
 // golden text dumps, their pictures against golden PNGs (looked at by eye once, then compared byte for
 // byte; HBV_UPDATE_GOLDENS=1 rewrites them, to be looked at again before they are committed), and the
 // picture program's refusals: a design that cannot be read says why in words, and no picture is written
-// over the design or over a file that is not a picture.
+// over the design or over a file that is not a picture; a picture that lacks a figure is written and said
+// to be incomplete.
 #include "demo/demo_designs.h"
 #include "demo/design_picture.h"
 #include "foundation/k_config.h"
+#include "foundation/k_error_stack.h"
+#include "geometry/kgeo_status.h"
+#include "graphics/kgr_drawing_modes.h"
 #include "objectdb/pk_page_pool.h"
 #include "objectdb/pk_side_files.h"
 #include "testing/temp_dir.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <stdlib.h>
 #include <filesystem>
@@ -218,4 +223,49 @@ TEST_F(DemoPicture, NoPictureOverTheDesignOrAFileThatIsNoPicture)
     }
     EXPECT_EQ(Bytes(board), design);
     EXPECT_EQ(Bytes(notes).size() > 4, true) << "replaced by a picture when asked";
+}
+
+namespace {
+
+KgrDrawingModeMaker realModes;
+std::atomic<bool> figureLeftOut{false};
+
+// Draws as the drawing modes do, and posts their out-of-memory error once, as they do for a figure they
+// leave out.
+int DrawLeavingOneOut(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
+{
+    if (!figureLeftOut.exchange(true))
+        KReportSevereError(KgeoStatusNoMemory);
+    return realModes.draw(mode, entry, figure);
+}
+
+// Puts the stand-in in place of the drawing modes while it lives.
+class OneFigureLeftOut {
+public:
+    OneFigureLeftOut()
+    {
+        realModes = KgrDrawingModesMaker();
+        figureLeftOut = false;
+        KgrSetDrawingModeMaker({realModes.create, realModes.destroy, DrawLeavingOneOut, realModes.stream});
+    }
+    ~OneFigureLeftOut() { KgrSetDrawingModeMaker({}); }
+    OneFigureLeftOut(const OneFigureLeftOut&) = delete;
+    OneFigureLeftOut& operator=(const OneFigureLeftOut&) = delete;
+};
+
+}  // namespace
+
+TEST_F(DemoPicture, APictureLackingAFigureIsWrittenAndSaidToBeIncomplete)
+{
+    const DesignPicture request{Copy(kDemoBoardFile), dir_.File("board.png"), 64, 64, false, {}};
+    std::string error;
+    {
+        const OneFigureLeftOut standIn;
+        EXPECT_FALSE(WriteDesignPicture(request, &error));
+    }
+    EXPECT_EQ(error, request.picture + " is written but incomplete: Out of memory: some figures could not be "
+                                       "prepared for drawing and are missing from the picture.");
+    EXPECT_TRUE(fs::exists(request.picture));
+    error.clear();
+    EXPECT_TRUE(WriteDesignPicture(request, &error)) << error;
 }

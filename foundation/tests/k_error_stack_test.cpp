@@ -104,3 +104,50 @@ TEST(KErrorStack, ACapturedLogPostedLaterLeavesTheStackAsDirectCallsWould)
         }
     }
 }
+
+// A log keeps the numbers of its severe entries whatever follows them, until the work clears; an inner log
+// posted into an outer capture hands them on, while the process-wide stack keeps only its newest entries.
+TEST(KErrorStack, ALogKeepsItsSevereNumbersBehindLaterEntries)
+{
+    const struct {
+        const char* what;
+        std::vector<int> script;   // as Play: 7, 11, 15 ... are severe
+        bool held;                 // whether 7 counts as held
+    } cases[] = {
+        {"nothing", {}, false},
+        {"severe, then more entries than a stack holds", {7, 12, 13, 14, 16}, true},
+        {"cleared after it", {7, 12, 0, 13}, false},
+        {"cleared before it", {12, 0, 7, 13, 14, 16}, true},
+        {"other severe numbers only", {11, 15, 19}, false},
+        {"more distinct severe numbers than the log keeps", {11, 15, 19, 23, 27, 31, 35, 39, 43}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KErrorLog alone;
+        {
+            const KErrorCapture capture(alone);
+            Play(c.script);
+        }
+        EXPECT_EQ(alone.HeldSevere(7), c.held);
+
+        KErrorLog outer;
+        {
+            const KErrorCapture outerCapture(outer);
+            KReportError(901);
+            KErrorLog inner;
+            {
+                const KErrorCapture innerCapture(inner);
+                Play(c.script);
+            }
+            inner.Post();
+        }
+        EXPECT_EQ(outer.HeldSevere(7), c.held) << "posted into an outer log";
+        KErrorStack::Clear();
+        outer.Post();
+        const std::string posted = ErrorStackText();
+        KErrorStack::Clear();
+        KReportError(901);
+        Play(c.script);
+        EXPECT_EQ(posted, ErrorStackText()) << "the process-wide stack holds what direct calls leave";
+    }
+}

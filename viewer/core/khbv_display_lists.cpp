@@ -650,35 +650,21 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
         BuildOnThreads(list, database, planned, groups, used);
 }
 
-namespace {
-
-bool ErrorStackHolds(std::int32_t number)
-{
-    for (int n = 0; n <= KErrorStack::Top(); ++n) {
-        if (KErrorStack::CodeAt(n) == number)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database)
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads)
 {
     // The build's errors are caught apart, so that an error left on the stack before it is not taken for one
-    // of the build's.
+    // of the build's; the log keeps the out-of-memory error (severe) whatever errors follow it.
     KErrorLog errors;
     std::exception_ptr failure;
-    bool whole = true;
     {
         const KErrorCapture capture(errors);
         try {
-            KhbvBuildDisplayLists(list, database);
+            KhbvBuildDisplayLists(list, database, threads);
         } catch (...) {
             failure = std::current_exception();
         }
-        whole = !ErrorStackHolds(KgeoStatusNoMemory);
     }
+    const bool whole = !errors.HeldSevere(KgeoStatusNoMemory);
     errors.Post();
     if (failure != nullptr)
         std::rethrow_exception(failure);

@@ -32,11 +32,11 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
 // database is only read while the threads run; each has its own draw mode.
 constexpr int kKhbvMachineThreads = 0;
 void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads);
-// Builds as KhbvBuildDisplayLists(list, database) does; false when a figure was left out for want of memory
-// (the build's errors hold the out-of-memory error, 772): the picture is then incomplete. The build's errors
-// reach the error stack as they would without the question, also when the build throws. Only the newest
-// entries of the error stack are kept: the error counts when no more than two others follow it.
-bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database);
+// Builds as KhbvBuildDisplayLists(list, database, threads) does; false when a figure was left out for want
+// of memory (the build posted the out-of-memory error, 772, however many errors came after it): the picture
+// is then incomplete. The build's errors reach the error stack as they would without the question, also
+// when the build throws.
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads = kKhbvMachineThreads);
 // The figures of the layers the display lists show (those of visible display layers and those without one)
 // counted by the window row a point of each lies in (a track's first point, any other figure's reference
 // point): row r holds world y from y0 + r * step to y0 + (r + 1) * step (step may be negative); `rows`

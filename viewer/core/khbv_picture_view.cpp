@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kListLevels = 3;
 constexpr int kListBuckets[kListLevels] = {3, 1111, 10};
+constexpr int kMsgPictureIncomplete = 55054;
 
 }  // namespace
 
@@ -105,11 +106,17 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
     if (window.SetWorldBox(viewBox_) <= -3)
         return 0;
     const int threads = painter_->Threads();
-    KhbvBuildDisplayLists(*context_->DisplayList(), *database_,
-                          threads == KhbvLayerPainter::kMachineThreads ? kKhbvMachineThreads : threads);
+    const bool whole = KhbvBuildDisplayListsWhole(*context_->DisplayList(), *database_,
+                                                  threads == KhbvLayerPainter::kMachineThreads ? kKhbvMachineThreads : threads);
     window.BeginBatch();
     painter_->Draw(window, *database_, view_);
     window.EndBatch();
+    incomplete_.clear();
+    if (!whole) {
+        incomplete_ = KcamAppErrorLog().Text(kMsgPictureIncomplete);
+        // The lists that lack a figure are built again by the next drawing, which asks again.
+        KhbvRemoveDisplayLists(*context_->DisplayList(), *database_);
+    }
     return database_->Extent() != nullptr ? 1 : 0;
 }
 

@@ -37,6 +37,9 @@ public:
     int Draw();
     // The same onto a window of width x height pixels over the caller's canvas, made for the call.
     int DrawOn(KgrCanvas& canvas, int width, int height);
+    // Empty when the last drawing holds every figure of the layers shown; else the words that say it does
+    // not (a figure could not be prepared for want of memory; the next drawing prepares them again).
+    const std::string& IncompleteText() const { return incomplete_; }
     // The picture of a screen's size is written fast rather than smallest.
     bool WritePng(const std::string& path) const;
     // Builds the display lists and draws on up to `threads` threads (KhbvLayerPainter; 1: on the calling
@@ -77,6 +80,7 @@ private:
     KhbvViewSettings view_;
     std::string path_;
     std::string error_;
+    std::string incomplete_;
     KgeoBox extent_{0, 0, 0, 0};
     KgeoBox viewBox_;
     std::unique_ptr<KhbvLayerPainter> painter_;   // its bands go before the window and the context

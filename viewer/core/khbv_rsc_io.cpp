@@ -9,7 +9,8 @@
 #include "foundation/kio_replace_file.h"
 
 #include <cstring>
-
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int kBadLayerRow = 55050;
 constexpr int kBadGroupRow = 55051;
 constexpr int kBadColour = 55052;
 constexpr int kFileKept = 55053;
+constexpr int kSettingsNotSaved = 55055;
 
 const std::string kBanner(54, '#');
 
@@ -78,8 +80,14 @@ std::string KhbvRscIO::PathName() const
 
 int KhbvRscIO::Read()
 {
-    if (use_ == 0 || dataPath_.empty())
+    if (dataPath_.empty())
         return 0;
+    if (use_ == 0) {
+        // Not read: should the switch be turned on before the design is closed, the file is not this
+        // open's to write over.
+        database_.SetParamFileKept(true);
+        return 0;
+    }
     if (!reader_)
         reader_ = std::make_unique<KioRscFile>(PathName().c_str());
     const int layersWhole = ReadLayerSettings();
@@ -183,6 +191,22 @@ void KhbvRscIO::WarnFileKept() const
     log.Flush();
 }
 
+bool KhbvRscIO::KeepsFile() const
+{
+    if (!database_.ParamFileKept())
+        return false;
+    // A file that cannot be looked at counts as there.
+    std::error_code error;
+    return std::filesystem::symlink_status(PathName(), error).type() != std::filesystem::file_type::not_found;
+}
+
+void KhbvRscIO::WarnSettingsNotSaved() const
+{
+    KcamAppError& log = KcamAppErrorLog();
+    log.Warning(kSettingsNotSaved, PathName().c_str());
+    log.Flush();
+}
+
 std::string KhbvRscIO::Text() const
 {
     std::string text = kBanner + "\n# Parameter file generated automatically by HB-Viewer.\n# Resource version:1.0\n" +
@@ -219,7 +243,11 @@ std::string KhbvRscIO::Text() const
 int KhbvRscIO::Write()
 {
     // Without a design there is no parameter file (the path would be ".hbvp" in the working folder).
-    if (use_ == 0 || dataPath_.empty() || database_.ParamFileKept())
+    if (use_ == 0 || dataPath_.empty() || KeepsFile())
         return 0;
-    return KioReplaceFile(PathName(), Text());
+    if (KioReplaceFile(PathName(), Text()) == 0)
+        return 0;
+    // The file now holds these settings: later writes of this open replace it.
+    database_.SetParamFileKept(false);
+    return 1;
 }

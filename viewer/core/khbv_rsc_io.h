@@ -27,7 +27,9 @@
 // A file that cannot be read whole (a table malformed or cut short, an entry that is not a table, a row
 // skipped, a colour out of range) is damaged: what could be read is applied, the defaults stand for the
 // rest, one more warning says that the file is kept unchanged, and the display database is marked so that
-// no later Write of that open writes over it. Only a missing file, or one read whole, is written back.
+// no later Write of that open writes over it. A file not read at all (the switch off when the design was
+// opened) is marked the same way. Only a file read whole is written back, or one that is not there (then
+// the mark goes: the file written is the open's own).
 //
 // A KhbvRscIO lives for one read or one write; the caller then applies the display settings to the
 // device (after a read) whether or not the file was there.
@@ -52,12 +54,17 @@ public:
     KhbvRscIO& operator=(const KhbvRscIO&) = delete;
 
     std::string PathName() const;
-    // 1 when the file was read whole (a missing file reads as empty), 0 when the switch is off, there is
-    // no design path or the file could not be read whole (then marked kept in the display database).
+    // 1 when the file was read whole (a missing file reads as empty), 0 when there is no design path, the
+    // switch is off or the file could not be read whole (in both cases marked kept in the display database).
     int Read();
-    // 1 when the file was written, 0 when the switch is off, there is no design path, the file read for
-    // this display database is kept unchanged, or the file cannot be written.
+    // 1 when the file was written, 0 when the switch is off, there is no design path, the file is kept
+    // (KeepsFile), or the file cannot be written.
     int Write();
+    // Whether Write leaves the file as it is: the display database was not read from it whole and it is
+    // there.
+    bool KeepsFile() const;
+    // Warns that the file is kept and the settings of this open are not saved to it.
+    void WarnSettingsNotSaved() const;
     // The rows of the two tables: 1 when the table was absent or every row of it was taken as written,
     // 0 when it could not be read or a row was skipped or corrected (each with a warning).
     int ReadLayerSettings();

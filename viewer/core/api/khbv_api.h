@@ -55,7 +55,8 @@ void* KhbvInitResources(KhbvContext* context);
 KgrColorResource* KhbvGetPalette(KhbvContext* context);
 
 /* 1 when the design is open; 0 when it is not, also when the context was destroyed during the call (from a
- * host callback or a message sent while the open runs). */
+ * host callback or a message sent while the open runs). A design still open is closed first as
+ * KhbvCloseData closes it (its parameter file saved): every design starts from its own settings. */
 int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck);
 void KhbvCloseData(KhbvContext* context);
 /* 1 when a destroy would delete the context at once (also for a null handle); 0 while the context is in

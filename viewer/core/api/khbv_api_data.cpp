@@ -107,6 +107,17 @@ bool ShowReadData(KhbvContext* context)
     }
 }
 
+// The design shown goes: its parameter file saved, the handler's action cancelled, its display lists
+// dropped and the context reset to no data. A close does it, and so does an open over a design still open.
+void CloseShownData(KhbvContext* context)
+{
+    KhbvSaveParamFile(context);
+    KhbvCancel(context);
+    KhbvClearDisplay(context);
+    context->DeleteDisplayDatabase();
+    context->Reset();
+}
+
 }  // namespace
 
 extern "C" {
@@ -123,8 +134,15 @@ int KhbvOpenData(KhbvContext* context, const char* path, int32_t pathCheck)
     KtkGetSessionServices()->DeliverPendingMessages();
     if (context->destroyAsked)
         return 0;
-    KhbvCancel(context);
-    KhbvClearDisplay(context);
+    // Each design is read into a display database of its own: nothing of what was shown before (user
+    // layer groups, a kept parameter file's mark) carries over to it. A design still open is closed first.
+    if (context->IsDataOpen()) {
+        CloseShownData(context);
+    } else {
+        KhbvCancel(context);
+        KhbvClearDisplay(context);
+        context->DeleteDisplayDatabase();
+    }
     KcamAppErrorLog().Clear();
     context->ClearShownNames();
     // A structure/assembly mode set since the display database was made applies to this read.
@@ -161,11 +179,7 @@ void KhbvCloseData(KhbvContext* context)
     if (context == nullptr || context->busy != 0)
         return;
     const KhbvBusyScope busy(*context, KhbvContext::kBusyData);
-    KhbvSaveParamFile(context);
-    KhbvCancel(context);
-    KhbvClearDisplay(context);
-    context->DeleteDisplayDatabase();
-    context->Reset();
+    CloseShownData(context);
 }
 
 int32_t KhbvMayDestroyContext(KhbvContext* context)

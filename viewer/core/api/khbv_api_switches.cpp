@@ -189,8 +189,18 @@ void KhbvSetEnableRuler(KhbvContext* context, int32_t value)
 int32_t KhbvGetUseParamFile(KhbvContext* context) { return context != nullptr ? context->useParameterFile : 0; }
 void KhbvSetUseParamFile(KhbvContext* context, int32_t value)
 {
-    if (context != nullptr)
-        context->useParameterFile = value;
+    const KhbvBusyScope held(context);
+    if (context == nullptr)
+        return;
+    const bool turnedOn = context->useParameterFile == 0 && value != 0;
+    context->useParameterFile = value;
+    // The switch only says what later reads and writes do: turned on while a design is open, it does not
+    // read the file (the settings shown stay); a file that open did not read is kept, and the user told.
+    if (!turnedOn || !context->IsDataOpen() || (context->OpenMode() & KhbvContext::kFootprintData) != 0)
+        return;
+    const KhbvRscIO file(context->DisplayDatabase(), context->DataPath().Text(), value);
+    if (file.KeepsFile())
+        file.WarnSettingsNotSaved();
 }
 int32_t KhbvGetStructureAssyMode(KhbvContext* context) { return context != nullptr ? context->structureAssemblyMode : 0; }
 void KhbvSetStructureAssyMode(KhbvContext* context, int32_t value)

@@ -3,7 +3,9 @@
  *
  *   stored words  comments, pin numbers, object information, popup menus, user lines and labels, the
  *                 execution and selection modes, the ruler switch, the parameter-file switch, the
- *                 structure-assembly mode (the display unit: KhbvGetUnit and KhbvSetUnit of khbv_units.h)
+ *                 structure-assembly mode (the display unit: KhbvGetUnit and KhbvSetUnit of khbv_units.h);
+ *                 the parameter-file switch turned on while a design is open reads nothing: a parameter
+ *                 file that the open did not read stays as it is (a warning says so)
  *   overlays      cursor position, grid, scale and origin (display flags 1, 2, 4, 8)
  *   view          KhbvGetViewSettings / KhbvSetViewSettings: flip X, flip Y, reverse drawing order
  *   user drawing  KhbvAppendDrawingLine / KhbvDeleteDrawingLine, KhbvAppendDrawingLabel /

@@ -161,47 +161,54 @@ struct WholeCase {
     const char* what;
     bool olderError;                 // the out-of-memory error is on the stack before the build
     int leftOutAt;                   // the line of "B" that posts it in the build; -1 none
-    bool laterErrors;                // lines 0 and 1 of "C" post errors after it
+    int laterErrors;                 // the lines of "B" after it that post errors
     bool whole;
     std::vector<std::int32_t> stack;  // after the build, newest first
 };
 
 class WholeBuild : public DisplayListErrors, public ::testing::WithParamInterface<WholeCase> {
 protected:
-    // Builds the design's lists afresh with the question asked: whether the build was whole.
-    bool BuildWhole()
+    // Builds the design's lists afresh on `threads` threads with the question asked: whether the build was
+    // whole.
+    bool BuildWhole(int threads)
     {
         KgrContext context;
         KgrDisplayList list(&context, 3);
         KhbvRemoveDisplayLists(list, database_);
-        return KhbvBuildDisplayListsWhole(list, database_);
+        return KhbvBuildDisplayListsWhole(list, database_, threads);
     }
 };
 
 }  // namespace
 
 // Whether the build drew every figure comes from its own errors: an out-of-memory error left on the stack
-// before it does not count, one the build posts does (also with others after it), and the stack then holds
-// what it would hold without the question.
+// before it does not count, one the build posts does, also with more errors after it than the stack holds
+// (on threads, the errors of one layer's piece are logged apart first), and the stack then holds what it
+// would hold without the question.
 TEST_P(WholeBuild, OnlyTheBuildsOwnOutOfMemoryErrorCounts)
 {
     const WholeCase& c = GetParam();
     SCOPED_TRACE(c.what);
-    MakeDesign([&](int layer, int i) { return c.laterErrors && layer == 2 && i < 2; },
+    MakeDesign([&](int layer, int i) { return layer == 1 && i > c.leftOutAt && i <= c.leftOutAt + c.laterErrors; },
                [&](int layer, int i) { return layer == 1 && i == c.leftOutAt ? kOutOfMemoryWidth : kQuietWidth; });
-    KErrorStack::Clear();
-    if (c.olderError)
-        KReportSevereError(KgeoStatusNoMemory);
-    EXPECT_EQ(BuildWhole(), c.whole);
-    EXPECT_EQ(StackCodes(), c.stack);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        KErrorStack::Clear();
+        if (c.olderError)
+            KReportSevereError(KgeoStatusNoMemory);
+        EXPECT_EQ(BuildWhole(threads), c.whole);
+        EXPECT_EQ(StackCodes(), c.stack);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WholeBuild,
-    ::testing::Values(WholeCase{"nothing left out", false, -1, false, true, {}},
-                      WholeCase{"an older error", true, -1, false, true, {KgeoStatusNoMemory}},
-                      WholeCase{"a figure left out", false, 40, false, false, {KgeoStatusNoMemory}},
-                      WholeCase{"a figure left out, errors after it", false, 40, true, false, {3001, 3000, KgeoStatusNoMemory}}));
+    ::testing::Values(WholeCase{"nothing left out", false, -1, 0, true, {}},
+                      WholeCase{"an older error", true, -1, 0, true, {KgeoStatusNoMemory}},
+                      WholeCase{"a figure left out", false, 40, 0, false, {KgeoStatusNoMemory}},
+                      WholeCase{"a figure left out, two errors after it", false, 40, 2, false, {2042, 2041, KgeoStatusNoMemory}},
+                      WholeCase{"a figure left out, three errors after it", false, 40, 3, false, {2043, 2042, 2041}},
+                      WholeCase{"a figure left out, many errors after it", false, 40, 60, false, {2100, 2099, 2098}}));
 
 // A build that fails posts its errors before the failure goes on.
 TEST_F(DisplayListErrors, AFailedBuildPostsItsErrorsWithTheQuestionAsked)

@@ -1,20 +1,24 @@
 // The parameter file through an open and a close of the demo board: a damaged file is kept byte for byte
 // (the save of that open writes nothing and answers failure) with a warning that names it, while a file
-// the viewer wrote reads back whole and is written again as it was.
+// the viewer wrote reads back whole and is written again as it was. A file that the open did not read (the
+// switch off then) is kept too, and each open starts from its own design's file.
 #include "viewer/core/api/khbv_api.h"
+#include "viewer/core/api/khbv_api_switches.h"
 
+#include "foundation/k_arrays.h"
 #include "platform/res/res_module.h"
 #include "testing/temp_dir.h"
 #include "ui/kapp_app.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
-#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_messages.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
+#include "viewer/core/tests/hbv_warning_lines.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -41,25 +45,28 @@ protected:
         oldModule_ = ResCurrentModule();
         ResSetCurrentModule(&KhbvMessageModule(false));
         std::filesystem::copy_file("../../../demo/designs/demo_board.pcb", board_);
-        KcamAppErrorLog().SetWarningCallback(
-            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-            &warnings_);
     }
     void TearDown() override
     {
-        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
         ResSetCurrentModule(oldModule_);
         settings_.Restore();
         KApp::Instance()->RemoveAllContexts();
         UiTest::TearDown();
     }
-    // The warnings that name the parameter file as kept.
-    int KeptWarnings() const
+    // The warnings of the action that name the parameter file as kept for want of a whole read.
+    int KeptWarnings(const std::function<void()>& action) const
     {
-        int count = 0;
-        for (const std::string& line : warnings_)
-            count += line.find("[" + paramFile_ + "] cannot be read whole") != std::string::npos ? 1 : 0;
-        return count;
+        return HbvWarningsHolding("[" + paramFile_ + "] cannot be read whole", action);
+    }
+    // The names of the user's layer groups.
+    std::vector<std::string> UserGroups() const
+    {
+        KStringArray names;
+        KhbvGetUserVisLayerGroups(context_, &names);
+        std::vector<std::string> out;
+        for (int i = 0; i < names.Count(); ++i)
+            out.emplace_back(names[i].Text());
+        return out;
     }
 
     TstTempDir dir_;
@@ -68,8 +75,9 @@ protected:
     KhbvContext* context_ = nullptr;
     HbvSettingsGuard settings_;
     ResModule* oldModule_ = nullptr;
-    std::vector<std::string> warnings_;
 };
+
+const std::string kCutShort = "LayerSettingTable 4 {\n\t\"WIR1\" 0 12 1\n";
 
 }  // namespace
 
@@ -89,9 +97,9 @@ TEST_F(ParamFileOpenTest, ADamagedFileIsKeptThroughTheOpenAndTheClose)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(paramFile_, std::ios::binary) << c.content;
-        warnings_.clear();
-        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
-        EXPECT_EQ(KeptWarnings(), 1);
+        int opened = 0;
+        EXPECT_EQ(KeptWarnings([&] { opened = KhbvOpenData(context_, board_.c_str(), 0); }), 1);
+        ASSERT_EQ(opened, 1) << context_->openFailureText;
         EXPECT_EQ(KhbvSaveParamFile(context_), 0);
         KhbvCloseData(context_);
         EXPECT_EQ(ReadText(paramFile_), c.content);
@@ -106,11 +114,63 @@ TEST_F(ParamFileOpenTest, AFileReadWholeIsWrittenBack)
     KhbvCloseData(context_);
     const std::string written = ReadText(paramFile_);
     ASSERT_NE(written.find("\t\"WIR1\" 1 2 1\n"), std::string::npos) << written;
-    warnings_.clear();
-    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
-    EXPECT_EQ(KhbvSaveParamFile(context_), 1);
-    KhbvCloseData(context_);
-    EXPECT_EQ(KeptWarnings(), 0);
-    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    const std::vector<std::string> warnings = HbvWarningsOf([&] {
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+        EXPECT_EQ(KhbvSaveParamFile(context_), 1);
+        KhbvCloseData(context_);
+    });
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(ReadText(paramFile_), written);
+}
+
+// The switch turned on while a design is open reads nothing: a file that the open did not read is kept
+// byte for byte (the user is told when the switch goes on), while one that is not there is written, and
+// written again by later saves of that open.
+TEST_F(ParamFileOpenTest, TheSwitchTurnedOnAfterTheOpenKeepsAFileTheOpenDidNotRead)
+{
+    const std::string content = "LayerSettingTable 4 {\n\t\"WIR1\" 0 12 1\n}\n";
+    const std::string notRead = "[" + paramFile_ + "] was not read whole when the design was opened";
+    std::ofstream(paramFile_, std::ios::binary) << content;
+    KhbvSetUseParamFile(context_, 0);
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    EXPECT_EQ(HbvWarningsHolding(notRead, [&] { KhbvSetUseParamFile(context_, 1); }), 1);
+    EXPECT_EQ(KhbvSaveParamFile(context_), 0);
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "G"), 1) << "made, not saved";
+    KhbvCloseData(context_);
+    EXPECT_EQ(ReadText(paramFile_), content);
+
+    std::filesystem::remove(paramFile_);
+    KhbvSetUseParamFile(context_, 0);
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    EXPECT_TRUE(HbvWarningsOf([&] { KhbvSetUseParamFile(context_, 1); }).empty());
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "G"), 0) << "made and saved";
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "H"), 0) << "the file written is the open's own";
+    KhbvCloseData(context_);
+    EXPECT_NE(ReadText(paramFile_).find("\t\"H\" ("), std::string::npos) << ReadText(paramFile_);
+}
+
+// An open over a design still open closes that one first, saving it as a close would; the design opened
+// starts from its own file: no user group of the one before, nor its kept mark.
+TEST_F(ParamFileOpenTest, AnOpenOverAnOpenDesignStartsFromItsOwnFile)
+{
+    const std::string other = dir_.File("other.pcb");
+    const std::string otherFile = other + ".hbvp";
+    std::filesystem::copy_file(board_, other);
+    std::ofstream(paramFile_, std::ios::binary) << kCutShort;
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "First"), 1) << "made, not saved over the kept file";
+
+    ASSERT_EQ(KhbvOpenData(context_, other.c_str(), 0), 1) << context_->openFailureText;
+    EXPECT_EQ(UserGroups(), std::vector<std::string>{});
+    EXPECT_EQ(KhbvSaveParamFile(context_), 1) << "its file is not kept";
+    EXPECT_EQ(ReadText(otherFile).find("First"), std::string::npos);
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "Second"), 0);
+    std::filesystem::remove(otherFile);
+
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    EXPECT_NE(ReadText(otherFile).find("\t\"Second\" ("), std::string::npos) << "the design left is saved";
+    EXPECT_EQ(UserGroups(), std::vector<std::string>{});
+    EXPECT_EQ(KhbvSaveParamFile(context_), 0) << "the damaged file is kept again";
+    KhbvCloseData(context_);
+    EXPECT_EQ(ReadText(paramFile_), kCutShort);
 }

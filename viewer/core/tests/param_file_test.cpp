@@ -1,10 +1,10 @@
 // The parameter file of a design: its bytes, reading back what it wrote (names with quotes, backslashes,
 // "%" and two-byte characters), rows that are refused, and the use switch.
 #include "foundation/kio_rsc_tokenizer.h"
-#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_messages.h"
 #include "viewer/core/khbv_rsc_io.h"
+#include "viewer/core/tests/hbv_warning_lines.h"
 
 #include "platform/res/res_module.h"
 #include "testing/temp_dir.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -48,17 +47,6 @@ protected:
         ResSetCurrentModule(&KhbvMessageModule(false));
     }
     void TearDown() override { ResSetCurrentModule(oldModule_); }
-    // The warning lines that the application error log hands on while the action runs.
-    static std::vector<std::string> WarningsOf(const std::function<void()>& action)
-    {
-        std::vector<std::string> lines;
-        KcamAppErrorLog().SetWarningCallback(
-            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-            &lines);
-        action();
-        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
-        return lines;
-    }
 
     TstTempDir dir_;
     std::string design_ = dir_.File("board.pcb");
@@ -160,7 +148,7 @@ TEST_F(ParamFileTest, RowsOfTheWrongShapeAreLeftOutWithAWarning)
            "}\n";
     const auto database = Design();
     int result = 0;
-    const std::vector<std::string> warnings = WarningsOf([&] { result = KhbvRscIO(*database, design_.c_str(), 1).Read(); });
+    const std::vector<std::string> warnings = HbvWarningsOf([&] { result = KhbvRscIO(*database, design_.c_str(), 1).Read(); });
     EXPECT_EQ(result, 0);
     ASSERT_EQ(warnings.size(), 4u);
     EXPECT_NE(warnings[0].find("row 1 gives layer [WIR1] a colour outside 0 to 151"), std::string::npos) << warnings[0];

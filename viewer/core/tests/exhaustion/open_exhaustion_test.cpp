@@ -4,8 +4,8 @@
 // open afterwards shows the data.
 //
 // Two failures leave the open standing: a figure whose record stream cannot grow is dropped from the
-// picture, and the user is warned once that it is incomplete; a parameter file whose table cannot be held
-// is kept as it is, with a warning, and the defaults are shown.
+// picture, and the user is warned once that it is incomplete (a picture view says so as well); a
+// parameter file whose table cannot be held is kept as it is, with a warning, and the defaults are shown.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
 
@@ -16,17 +16,17 @@
 #include "ui/kapp_app.h"
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
-#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_open_failure.h"
+#include "viewer/core/khbv_picture_view.h"
 #include "viewer/core/khbv_schema_scope.h"
+#include "viewer/core/tests/hbv_warning_lines.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -135,22 +135,6 @@ protected:
         UiTest::TearDown();
     }
 
-    // The warning lines that the application error log hands on while the action runs, and how many of them
-    // hold the text.
-    static int WarningsHolding(const std::string& text, const std::function<void()>& action)
-    {
-        std::vector<std::string> lines;
-        KcamAppErrorLog().SetWarningCallback(
-            [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-            &lines);
-        action();
-        KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
     TstTempDir dir_;
     KhbvContext* context = nullptr;
     std::string board;
@@ -224,7 +208,7 @@ using OpenWithoutMemory = OpenExhaustion;
 TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
 {
     int opened = 0;
-    const int warnings = WarningsHolding(kPictureIncomplete, [&] {
+    const int warnings = HbvWarningsHolding(kPictureIncomplete, [&] {
         const FailBySize failure(kStreamGrowth, true);
         opened = KhbvOpenData(context, board.c_str(), 0);
         EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
@@ -235,8 +219,24 @@ TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
     KhbvCloseData(context);
 
     int reopened = 0;
-    EXPECT_EQ(WarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
     EXPECT_EQ(reopened, 1) << context->openFailureText;
+}
+
+// The same figure left out of a picture view's drawing: the view says in words that its picture is
+// incomplete; the next drawing, with memory again, prepares every figure and says nothing.
+TEST_F(OpenWithoutMemory, APictureViewSaysItsPictureIsIncomplete)
+{
+    KhbvPictureView view(64, 64);
+    ASSERT_EQ(view.Open(board.c_str()), 1) << view.ErrorText();
+    {
+        const FailBySize failure(kStreamGrowth, true);
+        EXPECT_EQ(view.Draw(), 1);
+        EXPECT_TRUE(failure.Met()) << "no figure of the board grows the record stream";
+    }
+    EXPECT_EQ(view.IncompleteText(), kPictureIncomplete);
+    EXPECT_EQ(view.Draw(), 1);
+    EXPECT_EQ(view.IncompleteText(), "");
 }
 
 // A parameter file whose layer table is too large for the memory there is (its cells cannot be held): the
@@ -255,7 +255,7 @@ TEST_F(OpenWithoutMemory, AParameterFileThatCannotBeHeldIsKept)
     std::ifstream in(paramFile, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     int opened = 0;
-    const int warnings = WarningsHolding("[" + paramFile + "] cannot be read whole", [&] {
+    const int warnings = HbvWarningsHolding("[" + paramFile + "] cannot be read whole", [&] {
         const FailBySize failure(512 * 1024, false);
         opened = KhbvOpenData(context, board.c_str(), 0);
         EXPECT_TRUE(failure.Met()) << "the table never asked for that much";

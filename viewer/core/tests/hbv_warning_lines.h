@@ -1,0 +1,33 @@
+// Test support: the warning lines that the application error log hands on (through its warning callback)
+// while an action runs, and how many of them hold a text.
+#pragma once
+
+#include "viewer/core/cam/kcam_app_error.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline std::vector<std::string> HbvWarningsOf(const std::function<void()>& action)
+{
+    std::vector<std::string> lines;
+    KcamAppErrorLog().SetWarningCallback(
+        [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+        &lines);
+    action();
+    KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
+    return lines;
+}
+
+inline int HbvLinesHolding(const std::vector<std::string>& lines, const std::string& text)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+inline int HbvWarningsHolding(const std::string& text, const std::function<void()>& action)
+{
+    return HbvLinesHolding(HbvWarningsOf(action), text);
+}
