@@ -59,12 +59,12 @@ bool SetFlag(KhbvContext* context, std::uint32_t flag, int32_t value)
     return true;
 }
 
-// Writes the parameter file after a change of the user groups: 0 written, 1 not.
+// Writes the parameter file after a change of the user groups: 0 written, 1 not. It is saved as a close
+// saves it, so only while a board or panel is open: the data path outlives a close or a failed open, and
+// the empty display database left then must not go over that design's file.
 int SaveGroups(KhbvContext* context)
 {
-    const KhbvBusyScope held(context);
-    KhbvRscIO writer(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
-    return writer.Write() != 0 ? 0 : 1;
+    return KhbvSaveParamFile(context) != 0 ? 0 : 1;
 }
 
 int SortedGroupNames(KhbvContext* context, KStringArray* names, bool user)

@@ -174,3 +174,31 @@ TEST_F(ParamFileOpenTest, AnOpenOverAnOpenDesignStartsFromItsOwnFile)
     KhbvCloseData(context_);
     EXPECT_EQ(ReadText(paramFile_), kCutShort);
 }
+
+// A user group made while no design is open lives in an empty display database and is saved nowhere: the
+// file of the design closed before (kept, or read and written back) is left as the close left it.
+TEST_F(ParamFileOpenTest, AGroupMadeWithNoDesignOpenWritesNoFile)
+{
+    struct Case {
+        const char* what;
+        const char* content;   // the parameter file before the open; null: none
+        int useAtOpen;
+    } cases[] = {
+        {"a damaged file, kept", kCutShort.c_str(), 1},
+        {"a file the open did not read", "LayerSettingTable 4 {\n\t\"WIR1\" 0 12 1\n}\n", 0},
+        {"a file the close wrote", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(paramFile_);
+        if (c.content != nullptr)
+            std::ofstream(paramFile_, std::ios::binary) << c.content;
+        KhbvSetUseParamFile(context_, c.useAtOpen);
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+        KhbvCloseData(context_);
+        KhbvSetUseParamFile(context_, 1);
+        const std::string closed = ReadText(paramFile_);
+        EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "Late"), 1) << "not saved";
+        EXPECT_EQ(ReadText(paramFile_), closed);
+    }
+}
