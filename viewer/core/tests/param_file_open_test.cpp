@@ -202,3 +202,14 @@ TEST_F(ParamFileOpenTest, AGroupMadeWithNoDesignOpenWritesNoFile)
         EXPECT_EQ(ReadText(paramFile_), closed);
     }
 }
+
+// A damaged file removed while its design is open is no longer there to keep: the close writes the
+// settings shown.
+TEST_F(ParamFileOpenTest, ADamagedFileRemovedDuringTheOpenIsWrittenAtTheClose)
+{
+    std::ofstream(paramFile_, std::ios::binary) << kCutShort;
+    ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+    std::filesystem::remove(paramFile_);
+    KhbvCloseData(context_);
+    EXPECT_NE(ReadText(paramFile_).find("\t\"WIR2\" 1 3 1\n"), std::string::npos) << ReadText(paramFile_);
+}
