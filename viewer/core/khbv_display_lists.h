@@ -37,6 +37,8 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
 // is then incomplete. The build's errors reach the error stack as they would without the question, also
 // when the build throws.
 bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads = kKhbvMachineThreads);
+// The message that tells the user a picture lacks figures left out by such a build.
+constexpr int kKhbvMsgPictureIncomplete = 55054;
 // The figures of the layers the display lists show (those of visible display layers and those without one)
 // counted by the window row a point of each lies in (a track's first point, any other figure's reference
 // point): row r holds world y from y0 + r * step to y0 + (r + 1) * step (step may be negative); `rows`

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kListLevels = 3;
 constexpr int kListBuckets[kListLevels] = {3, 1111, 10};
-constexpr int kMsgPictureIncomplete = 55054;
 
 }  // namespace
 
@@ -71,6 +70,7 @@ void KhbvPictureView::ShowProgress(const char* line)
 int KhbvPictureView::Open(const char* path)
 {
     error_.clear();
+    incomplete_.clear();
     KhbvRemoveDisplayLists(*context_->DisplayList(), *database_);
     database_ = std::make_unique<KhbvDisplayDB>();
     openMode_ = 0;
@@ -103,6 +103,7 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
 {
     const KgeoBox home = KhbvHomeViewBox(extent_, KhbvSheetBox());
     viewBox_ = KhbvWholeAreaBox(*database_, (openMode_ & 8) != 0, home);
+    incomplete_.clear();
     if (window.SetWorldBox(viewBox_) <= -3)
         return 0;
     const int threads = painter_->Threads();
@@ -111,9 +112,8 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
     window.BeginBatch();
     painter_->Draw(window, *database_, view_);
     window.EndBatch();
-    incomplete_.clear();
     if (!whole) {
-        incomplete_ = KcamAppErrorLog().Text(kMsgPictureIncomplete);
+        incomplete_ = KcamAppErrorLog().Text(kKhbvMsgPictureIncomplete);
         // The lists that lack a figure are built again by the next drawing, which asks again.
         KhbvRemoveDisplayLists(*context_->DisplayList(), *database_);
     }

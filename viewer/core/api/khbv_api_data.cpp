@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kErase = 154;
 constexpr std::int32_t kMsgBusy = 55049;
-constexpr std::int32_t kMsgPictureIncomplete = 55054;
 constexpr double kHomeScale = 1.1;
 constexpr std::int32_t kSmallExtent = 1000;
 
@@ -296,7 +295,7 @@ void KhbvApplyDisplaySettings(KhbvContext* context)
     // A figure the drawing modes found no memory for is left out of the picture, and the design stays shown:
     // the user is told, once for the build, that what is shown is incomplete.
     if (!KhbvBuildDisplayListsWhole(*graphics->DisplayList(), context->DisplayDatabase())) {
-        KcamAppErrorLog().Warning(kMsgPictureIncomplete);
+        KcamAppErrorLog().Warning(kKhbvMsgPictureIncomplete);
         KcamAppErrorLog().Flush();
     }
 }

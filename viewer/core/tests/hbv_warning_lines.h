@@ -10,12 +10,23 @@
 
 inline std::vector<std::string> HbvWarningsOf(const std::function<void()>& action)
 {
+    // The callback is taken back also when the action throws, so it never points at the dead vector.
+    struct Listening {
+        explicit Listening(std::vector<std::string>& lines)
+        {
+            KcamAppErrorLog().SetWarningCallback(
+                [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                &lines);
+        }
+        ~Listening() { KcamAppErrorLog().SetWarningCallback(nullptr, nullptr); }
+        Listening(const Listening&) = delete;
+        Listening& operator=(const Listening&) = delete;
+    };
     std::vector<std::string> lines;
-    KcamAppErrorLog().SetWarningCallback(
-        [](const char* line, void* user, const char*) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-        &lines);
-    action();
-    KcamAppErrorLog().SetWarningCallback(nullptr, nullptr);
+    {
+        const Listening listening(lines);
+        action();
+    }
     return lines;
 }
 

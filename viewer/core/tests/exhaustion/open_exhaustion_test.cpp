@@ -224,7 +224,8 @@ TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
 }
 
 // The same figure left out of a picture view's drawing: the view says in words that its picture is
-// incomplete; the next drawing, with memory again, prepares every figure and says nothing.
+// incomplete; the next drawing, with memory again, prepares every figure and says nothing, and so does a
+// design opened after an incomplete drawing.
 TEST_F(OpenWithoutMemory, APictureViewSaysItsPictureIsIncomplete)
 {
     KhbvPictureView view(64, 64);
@@ -236,6 +237,15 @@ TEST_F(OpenWithoutMemory, APictureViewSaysItsPictureIsIncomplete)
     }
     EXPECT_EQ(view.IncompleteText(), kPictureIncomplete);
     EXPECT_EQ(view.Draw(), 1);
+    EXPECT_EQ(view.IncompleteText(), "");
+    // A design opened after an incomplete drawing has not been drawn yet: nothing is said of it.
+    ASSERT_EQ(view.Open(board.c_str()), 1) << view.ErrorText();
+    {
+        const FailBySize failure(kStreamGrowth, true);
+        EXPECT_EQ(view.Draw(), 1);
+    }
+    ASSERT_EQ(view.IncompleteText(), kPictureIncomplete);
+    ASSERT_EQ(view.Open(board.c_str()), 1) << view.ErrorText();
     EXPECT_EQ(view.IncompleteText(), "");
 }
 
