@@ -67,7 +67,7 @@ KgrDevice::~KgrDevice()
 
 // ---- Stacks ----
 
-bool KgrDevice::StackLocked(int which) const
+inline bool KgrDevice::StackLocked(int which) const
 {
     return (which == kColour ? colourStackLock_ : attributeStackLock_) != 0;
 }
