@@ -279,11 +279,14 @@ private:
     GdiColor CurrentRgbRead()
     {
         const KgrXWinColor* table = Colours();
-        if (!TableHolds(table) || Color() != tableRead_.colour)
+        if (!TableHolds(table))
             ReadTable(table);
+        else if (Color() != tableRead_.colour)
+            ReadColour();   // a change of colour alone: the planes read stand
         return tableRead_.rgb;
     }
     void ReadTable(const KgrXWinColor* table);
+    void ReadColour();   // the colour and its RGB of what ReadTable reads
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
     // plane colours as BeginDraw or BeginPaint read them.
     bool IsBuffered() const { return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_; }
