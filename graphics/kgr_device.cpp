@@ -67,7 +67,7 @@ KgrDevice::~KgrDevice()
 
 // ---- Stacks ----
 
-bool KgrDevice::StackLocked(int which) const
+inline bool KgrDevice::StackLocked(int which) const
 {
     return (which == kColour ? colourStackLock_ : attributeStackLock_) != 0;
 }
@@ -83,12 +83,21 @@ void KgrDevice::CallSet(int which, int value)
     }
 }
 
+inline bool KgrDevice::ColourPopChangesNothing(const Stack& s) const
+{
+    return s.count == 1 && s.items[0] == colour_ && (context_ == nullptr || context_->ColorResource() == nullptr);
+}
+
 // Stack rule of a direct set: empty the stack through Pop, then hold exactly the new value.
 void KgrDevice::StackResetTo(int which, int value)
 {
     Stack& s = stacks_[which];
     if (s.recording != 1 || StackLocked(which))
         return;
+    if (which == kColour && ColourPopChangesNothing(s)) {   // the pop would be a set of the present colour
+        s.items[0] = value;   // the one value held, as the pop and the push below would leave it
+        return;
+    }
     while (s.count > 0)
         StackPop(which);
     s.items.assign(1, value);

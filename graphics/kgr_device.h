@@ -407,6 +407,10 @@ private:
 
     bool StackLocked(int which) const;
     void StackResetTo(int which, int value);
+    // Whether popping the colour stack `s` would only set the present colour again: it holds that colour
+    // alone and no colour resource maps it on the way (every device's SetColor of its own colour, unmapped,
+    // leaves the device as it was and records nothing).
+    bool ColourPopChangesNothing(const Stack& s) const;
     int StackPush(int which, int value);
     int StackPop(int which);
     void CallSet(int which, int value);

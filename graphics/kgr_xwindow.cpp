@@ -101,6 +101,11 @@ void KgrXWindow::ReadTable(const KgrXWinColor* table)
     tableRead_.table = table;
     tableRead_.stamp = table != nullptr ? table->Stamp() : 0;
     tableRead_.planes = HasPlaneColours();
+    ReadColour();
+}
+
+void KgrXWindow::ReadColour()
+{
     tableRead_.colour = Color();
     tableRead_.rgb = RgbOf(Color());
 }

@@ -201,10 +201,12 @@ public:
 
     // ---- Line styles and fills ----
     void DrawStyledPolyline(const KgeoPoint* points, int count, int halfWidth);
-    void PolygonFill(int pattern, const KgeoPoint* points, int count);      // the PolygonFillRoutines entry
+    // The PolygonFillRoutines entry. `repeatFreeBox`, when given, is the box of points that hold none equal
+    // to the one before it after the second (the points a solid fill's conversion would drop).
+    void PolygonFill(int pattern, const KgeoPoint* points, int count, const KgeoBoxRep* repeatFreeBox = nullptr);
     void PolygonSetFill(int pattern, const std::vector<std::vector<KgeoPoint>>& rings);
     void PolygonOutline(const KgeoPoint* points, int count);
-    void PolygonSolid(const KgeoPoint* points, int count);
+    void PolygonSolid(const KgeoPoint* points, int count, const KgeoBoxRep* repeatFreeBox = nullptr);
     void PolygonHatch(const KgeoPoint* points, int count);
     void PolygonCrossHatch(const KgeoPoint* points, int count);
     void PolygonSetOutlines(const std::vector<std::vector<KgeoPoint>>& rings);
@@ -277,11 +279,14 @@ private:
     GdiColor CurrentRgbRead()
     {
         const KgrXWinColor* table = Colours();
-        if (!TableHolds(table) || Color() != tableRead_.colour)
+        if (!TableHolds(table))
             ReadTable(table);
+        else if (Color() != tableRead_.colour)
+            ReadColour();   // a change of colour alone: the planes read stand
         return tableRead_.rgb;
     }
     void ReadTable(const KgrXWinColor* table);
+    void ReadColour();   // the colour and its RGB of what ReadTable reads
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
     // plane colours as BeginDraw or BeginPaint read them.
     bool IsBuffered() const { return xorMode_ != 1 && drawHasPlanes_ && backingAllowed_; }
@@ -291,8 +296,9 @@ private:
     void PaintRegionOrBox(GdiDC* dc, const GdiPoint* points, int count);
     GdiRect ToGdiPoints(const KgeoPoint* points, int count);
     // ToGdiPoints less the points DropRepeatedPoints drops: gdiPoints_ holds those kept. Points the device
-    // knows to hold no repeats, with their box (KnownRepeatFreeBox), are copied as they are.
-    GdiRect ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count);
+    // knows to hold no repeats, with their box (KnownRepeatFreeBox, or `repeatFreeBox` from the caller), are
+    // copied as they are.
+    GdiRect ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count, const KgeoBoxRep* repeatFreeBox = nullptr);
     void CopyToGdiPoints(const KgeoPoint* points, int count);
 
     // Polygon sets and helpers of the primitives.

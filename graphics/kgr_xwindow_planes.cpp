@@ -425,9 +425,9 @@ GdiRect KgrXWindow::ToGdiPoints(const KgeoPoint* points, int count)
     return {x1, y1, x2, y2};
 }
 
-GdiRect KgrXWindow::ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count)
+GdiRect KgrXWindow::ToGdiPointsDroppingRepeats(const KgeoPoint* points, int count, const KgeoBoxRep* repeatFreeBox)
 {
-    if (const KgeoBoxRep* known = KnownRepeatFreeBox(points, count)) {   // nothing to drop, the box at hand
+    if (const KgeoBoxRep* known = repeatFreeBox != nullptr ? repeatFreeBox : KnownRepeatFreeBox(points, count)) {   // nothing to drop, the box at hand
         CopyToGdiPoints(points, count);
         return {known->x1, known->y1, known->x2, known->y2};
     }

@@ -133,13 +133,13 @@ void KgrXWindow::DrawStyledPolyline(const KgeoPoint* points, int count, int h)
 
 // ---- Polygons ----
 
-void KgrXWindow::PolygonFill(int pattern, const KgeoPoint* points, int count)
+void KgrXWindow::PolygonFill(int pattern, const KgeoPoint* points, int count, const KgeoBoxRep* repeatFreeBox)
 {
     switch (pattern) {
     case 0: PolygonOutline(points, count); break;
     case 2: PolygonHatch(points, count); break;
     case 3: PolygonCrossHatch(points, count); break;
-    default: PolygonSolid(points, count); break;
+    default: PolygonSolid(points, count, repeatFreeBox); break;
     }
 }
 
@@ -176,11 +176,11 @@ int KgrXWindow::DropRepeatedPoints(const KgeoPoint* points, int count, std::vect
 // The points less repeats go straight into the raster engine's form, boxed on the way. An outline drawn
 // before the fill (a user pattern's, or that of three points or fewer) draws through those points first:
 // the fill then takes its points again.
-void KgrXWindow::PolygonSolid(const KgeoPoint* points, int count)
+void KgrXWindow::PolygonSolid(const KgeoPoint* points, int count, const KgeoBoxRep* repeatFreeBox)
 {
     if (count <= 0)
         return;
-    const GdiRect box = ToGdiPointsDroppingRepeats(points, count);
+    const GdiRect box = ToGdiPointsDroppingRepeats(points, count, repeatFreeBox);
     const int m = static_cast<int>(gdiPoints_.size());
     const bool user = FillPattern() > 6;
     BeginBatch();

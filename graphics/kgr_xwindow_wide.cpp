@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box_rep.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_arc_points.h"
 #include "graphics/kgr_point_helpers.h"
@@ -48,6 +51,27 @@ KgeoPoint Along(const KgeoPoint& p, const KgeoPoint& a, const KgeoPoint& b, doub
     double ux, uy;
     KgrDistanceAndDirection(a, b, &ux, &uy);
     return {KgeoClamp32(p.x + std::int64_t{KgeoRound(d * ux)}), KgeoClamp32(p.y + std::int64_t{KgeoRound(d * uy)})};
+}
+
+// The box of an outline (right and bottom inclusive) into `box` when no point after the second equals the
+// one before it, so that its fill may take the points as they are; false when one does.
+bool RepeatFreeBox(const std::vector<KgeoPoint>& outline, KgeoBoxRep* box)
+{
+    const KgeoPoint* p = outline.data();
+    const std::size_t n = outline.size();
+    if (n == 0)
+        return false;
+    std::int32_t x1 = p[0].x, y1 = p[0].y, x2 = x1, y2 = y1;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (i >= 2 && p[i].x == p[i - 1].x && p[i].y == p[i - 1].y)
+            return false;
+        x1 = std::min(x1, p[i].x);
+        y1 = std::min(y1, p[i].y);
+        x2 = std::max(x2, p[i].x);
+        y2 = std::max(y2, p[i].y);
+    }
+    *box = {x1, y1, x2, y2};
+    return true;
 }
 
 }  // namespace
@@ -538,5 +562,7 @@ void KgrXWindow::WidePolyline(const KgeoPoint* points, int count, int h)
     for (auto i = rightStack_.rbegin(); i != rightStack_.rend(); ++i)
         outline_.push_back(*i);
     wide_.swap(outline_);
-    FillOutline(wide_);
+    KgeoBoxRep box;
+    const bool repeatFree = RepeatFreeBox(wide_, &box);
+    PolygonFill(FillPattern(), wide_.data(), static_cast<int>(wide_.size()), repeatFree ? &box : nullptr);
 }

@@ -28,6 +28,32 @@ TEST(KgrDeviceStacks, DirectSetEmptiesTheStack)
     EXPECT_EQ(d.Color(), 5);   // the stack held only 5
 }
 
+// A direct set pops the colour stack through SetColor: the colours the pops pass through are set (and
+// recorded) on the way, a set of the one colour held changes nothing else, and a refused colour stays
+// on the stack for the next set to pop.
+TEST(KgrDeviceStacks, DirectSetsPopThroughTheColoursHeld)
+{
+    KgrContext context;
+    KgrXWinColor table("set", 10, 0);
+    context.SetColorTable(&table);
+    KgrRecordingDevice d;
+    context.AddDevice(&d);
+    EXPECT_EQ(d.SetColor(3), 1);
+    EXPECT_EQ(d.SetColor(3), 1);
+    d.PushColor(5);
+    EXPECT_EQ(d.SetColor(6), 1);   // pops 5 to 3, then sets 6
+    d.PopColor();
+    EXPECT_EQ(d.Color(), 6);
+    EXPECT_EQ(d.SetColor(7), 1);
+    EXPECT_EQ(d.SetColor(50), 0);   // past the table: refused, the colour stays
+    EXPECT_EQ(d.Color(), 7);
+    EXPECT_EQ(d.SetColor(4), 1);
+    d.PopColor();
+    EXPECT_EQ(d.Color(), 4);
+    EXPECT_EQ(d.Text(), "SetColor 3\nSetColor 5\nSetColor 3\nSetColor 6\nSetColor 7\nSetColor 4\n");
+    context.RemoveDevice(&d);
+}
+
 TEST(KgrDeviceStacks, FillPatternStackIsSeededTextAngleStackIsNot)
 {
     KgrRecordingDevice d;

@@ -292,6 +292,9 @@ TEST(KgrXWindowPatterns, UserPatternPaintsItsZeroBitsInTheColourThroughTheMask)
     EXPECT_EQ(t.At(4, 4), kRedRgb);      // an even square: a 0 bit
     EXPECT_EQ(t.At(5, 4), kGdiBlack);    // an odd one: left as it was
     EXPECT_EQ(t.At(12, 4), kGdiBlack);   // outside the box
+    w.SetColor(kBlue);                   // a change of colour alone, the table as it was
+    w.FillRectangle({2, 2, 10, 10});
+    EXPECT_EQ(t.At(4, 4), GdiRgb(0, 0, 255));
     EXPECT_EQ(w.SetFillPattern(8), 0);   // no image there
 }
 
