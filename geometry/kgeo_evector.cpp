@@ -7,7 +7,6 @@
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_status.h"
-#include "geometry/kgeo_tolerance.h"
 
 KgeoEVector::KgeoEVector(const KgeoPoint& v) : KgeoEVector(static_cast<double>(v.x), static_cast<double>(v.y)) {}
 
@@ -32,24 +31,11 @@ KgeoEVector KgeoEVector::FromAngle(double angle)
     return FromComponents(KgeoRound(KgeoUnitScale * std::cos(angle)), KgeoRound(KgeoUnitScale * std::sin(angle)));
 }
 
-KgeoEVector KgeoEVector::FromComponents(std::int32_t ex, std::int32_t ey)
+void KgeoEVector::SetNull()
 {
-    KgeoEVector v;
-    v.x = ex;
-    v.y = ey;
-    return v;
-}
-
-void KgeoEVector::SetScaled(double dx, double dy, double length)
-{
-    if ((KgeoIsZeroDouble(length) && length < 1.0) || !std::isfinite(length)) {
-        x = 0;
-        y = 0;
-        KReportError(KgeoStatusNullDirection);
-        return;
-    }
-    x = KgeoRound(KgeoUnitScale / length * dx);
-    y = KgeoRound(KgeoUnitScale / length * dy);
+    x = 0;
+    y = 0;
+    KReportError(KgeoStatusNullDirection);
 }
 
 KgeoPoint* KgeoEVector::Times(KgeoPoint* out, double length) const

@@ -6,58 +6,6 @@
 
 #include "foundation/kgeo_round.h"
 
-double KgeoHypot(double a, double b)
-{
-    const double A = std::fabs(a);
-    const double B = std::fabs(b);
-    if (A == B)
-        return A * 1.4142135623730951;
-    const double m = A < B ? A : B;
-    const double M = A < B ? B : A;
-    if (m == 0.0)
-        return M;
-    return std::sqrt(M * M + m * m);
-}
-
-double KgeoHypotInt(std::int64_t a, std::int64_t b)
-{
-    return KgeoHypot(static_cast<double>(a), static_cast<double>(b));
-}
-
-double KgeoDistance(const KgeoPoint& p, const KgeoPoint& q)
-{
-    return KgeoHypotInt(std::int64_t{q.x} - p.x, std::int64_t{q.y} - p.y);
-}
-
-double KgeoRealDistance(const KgeoRealPoint& p, const KgeoRealPoint& q)
-{
-    return KgeoHypot(q.x - p.x, q.y - p.y);
-}
-
-double KgeoSquaredDistance(const KgeoPoint& p, const KgeoPoint& q)
-{
-    const double dx = static_cast<double>(q.x) - p.x;
-    const double dy = static_cast<double>(q.y) - p.y;
-    return dx * dx + dy * dy;
-}
-
-double KgeoRealSquaredDistance(const KgeoRealPoint& p, const KgeoRealPoint& q)
-{
-    const double dx = q.x - p.x;
-    const double dy = q.y - p.y;
-    return dx * dx + dy * dy;
-}
-
-double KgeoCrossProduct(const KgeoPoint& p0, const KgeoPoint& p1, const KgeoPoint& p2)
-{
-    return KgeoRealCrossProduct(KgeoRealPoint(p0), KgeoRealPoint(p1), KgeoRealPoint(p2));
-}
-
-double KgeoRealCrossProduct(const KgeoRealPoint& p0, const KgeoRealPoint& p1, const KgeoRealPoint& p2)
-{
-    return (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
-}
-
 void KgeoRealCrossProductPair(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint& c,
                               const KgeoRealPoint& d, double* s, double* t)
 {

@@ -5,19 +5,68 @@
 // overflows); the exact integer orientation test is KgeoOrientation.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/kgeo_point.h"
 
-double KgeoHypot(double a, double b);        // |a| = |b|: |a| sqrt 2; a 0 term: the other; else sqrt(a^2 + b^2)
-double KgeoHypotInt(std::int64_t a, std::int64_t b);
-double KgeoDistance(const KgeoPoint& p, const KgeoPoint& q);
-double KgeoRealDistance(const KgeoRealPoint& p, const KgeoRealPoint& q);
-double KgeoSquaredDistance(const KgeoPoint& p, const KgeoPoint& q);
-double KgeoRealSquaredDistance(const KgeoRealPoint& p, const KgeoRealPoint& q);
+// The distances and cross products run for every corner of every outline, so they are defined here, inline;
+// each keeps its one expression, so the doubles are the same wherever it is expanded.
+
+// |a| = |b|: |a| sqrt 2; a 0 term: the other; else sqrt(a^2 + b^2).
+inline double KgeoHypot(double a, double b)
+{
+    const double A = std::fabs(a);
+    const double B = std::fabs(b);
+    if (A == B)
+        return A * 1.4142135623730951;
+    const double m = A < B ? A : B;
+    const double M = A < B ? B : A;
+    if (m == 0.0)
+        return M;
+    return std::sqrt(M * M + m * m);
+}
+
+inline double KgeoHypotInt(std::int64_t a, std::int64_t b)
+{
+    return KgeoHypot(static_cast<double>(a), static_cast<double>(b));
+}
+
+inline double KgeoDistance(const KgeoPoint& p, const KgeoPoint& q)
+{
+    return KgeoHypotInt(std::int64_t{q.x} - p.x, std::int64_t{q.y} - p.y);
+}
+
+inline double KgeoRealDistance(const KgeoRealPoint& p, const KgeoRealPoint& q)
+{
+    return KgeoHypot(q.x - p.x, q.y - p.y);
+}
+
+inline double KgeoSquaredDistance(const KgeoPoint& p, const KgeoPoint& q)
+{
+    const double dx = static_cast<double>(q.x) - p.x;
+    const double dy = static_cast<double>(q.y) - p.y;
+    return dx * dx + dy * dy;
+}
+
+inline double KgeoRealSquaredDistance(const KgeoRealPoint& p, const KgeoRealPoint& q)
+{
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    return dx * dx + dy * dy;
+}
+
 // (p1 - p0) x (p2 - p0): positive when p2 lies left of the direction p0 -> p1.
-double KgeoCrossProduct(const KgeoPoint& p0, const KgeoPoint& p1, const KgeoPoint& p2);
-double KgeoRealCrossProduct(const KgeoRealPoint& p0, const KgeoRealPoint& p1, const KgeoRealPoint& p2);
+inline double KgeoRealCrossProduct(const KgeoRealPoint& p0, const KgeoRealPoint& p1, const KgeoRealPoint& p2)
+{
+    return (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+}
+
+inline double KgeoCrossProduct(const KgeoPoint& p0, const KgeoPoint& p1, const KgeoPoint& p2)
+{
+    return KgeoRealCrossProduct(KgeoRealPoint(p0), KgeoRealPoint(p1), KgeoRealPoint(p2));
+}
+
 // s = (b - a) x (c - a), t = (b - a) x (d - a).
 void KgeoRealCrossProductPair(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint& c,
                               const KgeoRealPoint& d, double* s, double* t);

@@ -5,9 +5,7 @@
 
 namespace {
 
-int g_tolerance = 1;
 constexpr double kToleranceFactor = 1e-8;
-double g_realTolerance = 1e-8;
 
 constexpr double kTurn = 6.283185307179586;
 constexpr double kReduceLimit = 6.2830853071795865;   // 2 pi - 0.0001
@@ -42,44 +40,15 @@ constexpr KgeoRoundingFactors g_roundingFactors{
 
 }  // namespace
 
-int KgeoGetTolerance() { return g_tolerance; }
+// Constant-initialised, so that no static initialiser of another file can see it unset.
+KgeoToleranceState KgeoCurrentTolerance{1, kToleranceFactor};
+
 double KgeoGetToleranceFactor() { return kToleranceFactor; }
-double KgeoGetRealTolerance() { return g_realTolerance; }
 
 void KgeoSetTolerance(int n)
 {
-    g_tolerance = n;
-    g_realTolerance = static_cast<double>(n) * kToleranceFactor;
-}
-
-int KgeoIsZero(std::int64_t n) { return -g_tolerance <= n && n <= g_tolerance ? 1 : 0; }
-int KgeoIsZeroDouble(double x) { return -g_tolerance <= x && x <= g_tolerance ? 1 : 0; }
-
-int KgeoIsZeroSquared(double x)
-{
-    const double t2 = static_cast<double>(g_tolerance) * g_tolerance;
-    return -t2 <= x && x <= t2 ? 1 : 0;
-}
-
-int KgeoIsRealZero(double x) { return -g_realTolerance <= x && x <= g_realTolerance ? 1 : 0; }
-int KgeoIsEqual(std::int64_t a, std::int64_t b) { return KgeoIsZero(a - b); }
-int KgeoIsEqualDouble(double a, double b) { return KgeoIsZeroDouble(a - b); }
-int KgeoIsEqualWithin(double a, double b, double eps) { return -eps <= a - b && a - b <= eps ? 1 : 0; }
-int KgeoIsEqualUnit(double a, double b) { return KgeoIsEqualWithin(a, b, 1.0); }
-int KgeoIsSamePoint(const KgeoPoint& p, const KgeoPoint& q) { return p.IsNear(q, g_tolerance); }
-
-int KgeoCompare(std::int64_t a, std::int64_t b)
-{
-    if (KgeoIsEqual(a, b))
-        return 0;
-    return a > b ? 1 : -1;
-}
-
-int KgeoCompareDouble(double a, double b)
-{
-    if (KgeoIsEqualDouble(a, b))
-        return 0;
-    return a > b ? 1 : -1;
+    KgeoCurrentTolerance.tolerance = n;
+    KgeoCurrentTolerance.realTolerance = static_cast<double>(n) * kToleranceFactor;
 }
 
 int KgeoClassifyRightAngle(double angle)

@@ -14,22 +14,74 @@
 #include "foundation/kgeo_point.h"
 #include "foundation/kgeo_round.h"
 
-int KgeoGetTolerance();
+// The current tolerance t and its real counterpart r. Read by the inline comparisons below, which run for
+// every corner of every outline; written only through KgeoSetTolerance, which keeps r = t * factor.
+struct KgeoToleranceState {
+    int tolerance;
+    double realTolerance;
+};
+extern KgeoToleranceState KgeoCurrentTolerance;
+
+inline int KgeoGetTolerance() { return KgeoCurrentTolerance.tolerance; }
 double KgeoGetToleranceFactor();
-double KgeoGetRealTolerance();
+inline double KgeoGetRealTolerance() { return KgeoCurrentTolerance.realTolerance; }
 void KgeoSetTolerance(int n);               // t = n, r = n * factor; the factor never changes
 
-int KgeoIsZero(std::int64_t n);             // -t <= n <= t
-int KgeoIsZeroDouble(double x);             // -t <= x <= t
-int KgeoIsZeroSquared(double x);            // -t*t <= x <= t*t
-int KgeoIsRealZero(double x);               // -r <= x <= r
-int KgeoIsEqual(std::int64_t a, std::int64_t b);
-int KgeoIsEqualDouble(double a, double b);
-int KgeoIsEqualWithin(double a, double b, double eps);
-int KgeoIsEqualUnit(double a, double b);    // -1 <= a - b <= 1
-int KgeoIsSamePoint(const KgeoPoint& p, const KgeoPoint& q);   // both coordinates within t
-int KgeoCompare(std::int64_t a, std::int64_t b);      // 0 within t, else 1 when a > b, -1 when a < b
-int KgeoCompareDouble(double a, double b);
+// -t <= n <= t
+inline int KgeoIsZero(std::int64_t n)
+{
+    const int t = KgeoCurrentTolerance.tolerance;
+    return -t <= n && n <= t ? 1 : 0;
+}
+
+// -t <= x <= t
+inline int KgeoIsZeroDouble(double x)
+{
+    const int t = KgeoCurrentTolerance.tolerance;
+    return -t <= x && x <= t ? 1 : 0;
+}
+
+// -t*t <= x <= t*t
+inline int KgeoIsZeroSquared(double x)
+{
+    const double t2 = static_cast<double>(KgeoCurrentTolerance.tolerance) * KgeoCurrentTolerance.tolerance;
+    return -t2 <= x && x <= t2 ? 1 : 0;
+}
+
+// -r <= x <= r
+inline int KgeoIsRealZero(double x)
+{
+    const double r = KgeoCurrentTolerance.realTolerance;
+    return -r <= x && x <= r ? 1 : 0;
+}
+
+inline int KgeoIsEqual(std::int64_t a, std::int64_t b) { return KgeoIsZero(a - b); }
+inline int KgeoIsEqualDouble(double a, double b) { return KgeoIsZeroDouble(a - b); }
+inline int KgeoIsEqualWithin(double a, double b, double eps) { return -eps <= a - b && a - b <= eps ? 1 : 0; }
+inline int KgeoIsEqualUnit(double a, double b) { return KgeoIsEqualWithin(a, b, 1.0); }   // -1 <= a - b <= 1
+// Both coordinates within t (differences in 64 bits, as KgeoPoint::IsNear forms them).
+inline int KgeoIsSamePoint(const KgeoPoint& p, const KgeoPoint& q)
+{
+    const std::int64_t t = KgeoCurrentTolerance.tolerance;
+    const std::int64_t dx = std::int64_t{p.x} - q.x;
+    const std::int64_t dy = std::int64_t{p.y} - q.y;
+    return -t <= dx && dx <= t && -t <= dy && dy <= t ? 1 : 0;
+}
+
+// 0 within t, else 1 when a > b, -1 when a < b.
+inline int KgeoCompare(std::int64_t a, std::int64_t b)
+{
+    if (KgeoIsEqual(a, b))
+        return 0;
+    return a > b ? 1 : -1;
+}
+
+inline int KgeoCompareDouble(double a, double b)
+{
+    if (KgeoIsEqualDouble(a, b))
+        return 0;
+    return a > b ? 1 : -1;
+}
 
 // Saves the tolerance, sets another one for the scope's life and restores the saved value.
 class KgeoToleranceScope {

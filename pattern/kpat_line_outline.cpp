@@ -17,12 +17,13 @@
 
 namespace {
 
-KgeoPoint Rounded(double x, double y)
+// Inline: four to six points of every cap and join are rounded here.
+inline KgeoPoint Rounded(double x, double y)
 {
     return {KgeoRound(x), KgeoRound(y)};
 }
 
-KgeoPoint Rounded(const KgeoRealPoint& p)
+inline KgeoPoint Rounded(const KgeoRealPoint& p)
 {
     return Rounded(p.x, p.y);
 }
@@ -33,10 +34,11 @@ struct LineFrame {
     double hw;                 // half width
     double kx, ky;             // extension shift k d / L
 
+    // Without an extension k is 0 exactly, as the quotient would give (hw is finite and L > 0 there).
     explicit LineFrame(const KpatLine& line)
         : dx(line.Dx()), dy(line.Dy()), length(KgeoHypot(dx, dy)), hw(line.width / 2.0)
     {
-        const double k = length == 0.0 ? 0.0 : line.extension * 0.01 * hw / length;
+        const double k = length == 0.0 || line.extension == 0 ? 0.0 : line.extension * 0.01 * hw / length;
         kx = k * dx;
         ky = k * dy;
     }
@@ -169,7 +171,7 @@ namespace {
 
 // The collinear test of a corner P1-P2-Q: c / |P1P2| or c / |QP2| zero within the tolerance (a leg of
 // length 0 counts as collinear).
-bool CornerIsStraight(double c, double leg1, double leg2)
+inline bool CornerIsStraight(double c, double leg1, double leg2)
 {
     if (leg1 == 0.0 || leg2 == 0.0)
         return true;
@@ -182,11 +184,23 @@ int GoesOn(const KgeoPoint& p1, const KgeoPoint& p2, const KgeoPoint& q)
     return KgeoCircle(p1, q).ContainsPoint(p2);
 }
 
-// The offset points of a direction at a point: left = at + hw n, right = at - hw n.
-void OffsetPoints(const KgeoRealPoint& at, double dx, double dy, double hw, KgeoRealPoint* left,
-                  KgeoRealPoint* right)
+// The offset points of a direction at a point: left = at + hw n, right = at - hw n; both `at` for a null
+// direction. These are KgeoRealPerpendicularPoints(at, at + d) to the last bit: the direction is taken as
+// the difference of those two points and divided out by the same square root. Kept inline here, as every
+// join takes two.
+inline void OffsetPoints(const KgeoRealPoint& at, double dx, double dy, double hw, KgeoRealPoint* left,
+                         KgeoRealPoint* right)
 {
-    KgeoRealPerpendicularPoints(at, KgeoRealPoint(at.x + dx, at.y + dy), left, right, hw);
+    const double ux = (at.x + dx) - at.x;
+    const double uy = (at.y + dy) - at.y;
+    const double len = std::sqrt(ux * ux + uy * uy);
+    if (len == 0.0) {
+        *left = at;
+        *right = at;
+        return;
+    }
+    *left = {at.x - hw * uy / len, at.y + hw * ux / len};
+    *right = {at.x + hw * uy / len, at.y - hw * ux / len};
 }
 
 // An arc triple about `centre` from a to b of the given radius and direction, or one point when a and b

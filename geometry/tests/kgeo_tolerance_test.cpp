@@ -1,5 +1,6 @@
 // Tolerance, comparisons, angle classification and status posting.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "geometry/kgeo_status.h"
@@ -43,6 +44,25 @@ TEST_F(KgeoToleranceTest, ScopeRestoresTheTolerance)
         EXPECT_EQ(KgeoGetTolerance(), 0);
     }
     EXPECT_EQ(KgeoGetTolerance(), 1);
+}
+
+TEST_F(KgeoToleranceTest, SamePointTakesBothDifferencesIn64Bits)
+{
+    struct Case { int tolerance; KgeoPoint p, q; int same; };
+    const Case cases[] = {
+        {0, {7, 7}, {7, 7}, 1},
+        {0, {7, 7}, {7, 8}, 0},
+        {5, {0, 0}, {5, -5}, 1},
+        {5, {0, 0}, {-6, 0}, 0},
+        {5, {0, 0}, {0, 6}, 0},
+        {1, {INT32_MIN, 0}, {INT32_MAX, 0}, 0},   // the difference leaves 32 bits
+        {1, {INT32_MAX, INT32_MIN}, {INT32_MAX - 1, INT32_MIN + 1}, 1},
+    };
+    for (const Case& c : cases) {
+        KgeoToleranceScope scope(c.tolerance);
+        EXPECT_EQ(KgeoIsSamePoint(c.p, c.q), c.same) << c.tolerance << " " << c.q.x << "," << c.q.y;
+        EXPECT_EQ(KgeoIsSamePoint(c.q, c.p), c.same);
+    }
 }
 
 TEST_F(KgeoToleranceTest, AngleClassification)

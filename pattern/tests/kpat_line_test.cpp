@@ -201,6 +201,25 @@ TEST_F(PatternTest, RoundJoinPutsTheArcOnTheOuterSide)
     EXPECT_EQ(Code(), KgeoStatusNullDirection);
 }
 
+TEST_F(PatternTest, RoundJoinMovesWithTheEndExtension)
+{
+    // Half width 10: the join sits at P2 + extension / 100 * 10 along the line, on both sides.
+    struct Case { std::int32_t extension; std::int32_t x; };
+    const Case cases[] = {{0, 100}, {50, 105}, {100, 110}, {-100, 90}, {-35, 97}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const KpatLine line({0, 0}, {100, 0}, 20, c.extension);
+        KpatVertex left[3], right[3];
+        int nLeft = 0, nRight = 0;
+        EXPECT_EQ(line.JoinOutline({200, 0}, left, &nLeft, right, &nRight), 1);   // straight on
+        EXPECT_EQ(left[0], Point(c.x, 10));
+        EXPECT_EQ(right[0], Point(c.x, -10));
+        EXPECT_EQ(line.JoinOutline({100, 100}, left, &nLeft, right, &nRight), 1);  // turning left
+        ASSERT_EQ(nRight, 3);
+        EXPECT_EQ(ArcOf(right).start, (KgeoPoint{c.x, -10}));
+    }
+}
+
 TEST_F(PatternTest, MitresAndTheirLimit)
 {
     const KpatLine line({0, 0}, {100, 0}, 20, 0);
