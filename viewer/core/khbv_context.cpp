@@ -87,6 +87,7 @@ void KhbvContext::Reset()
     dataExtent = KgeoBox(0, 0, 0, 0);
     database_ = std::make_unique<KhbvDisplayDB>();
     database_->Components().SetMode(structureAssemblyMode);
+    ForgetIncompleteLists();
     if (comments_)
         comments_->Manager().Reset();
     selectedBoardPins.clear();       // they point into the display database of the data gone
@@ -126,6 +127,7 @@ void KhbvContext::DeleteDisplayDatabase()
     selectedBoardPins.clear();
     selectedFootprintPins.clear();
     database_ = std::make_unique<KhbvDisplayDB>();
+    ForgetIncompleteLists();
 }
 
 namespace {

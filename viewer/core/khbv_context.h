@@ -136,6 +136,8 @@ public:
     void SetDrawingThreads(int threads);
     // The bands the display layers were last drawn in (1: on the calling thread).
     int LastDrawingBands() const;
+    // A whole drawing of the main canvas first builds again the lists of a picture that an earlier drawing
+    // showed incomplete (BuildDisplayLists).
     void DrawCanvas(KAppCanvas* canvas, const KgeoBox* box);
     void RedrawCanvas(KAppCanvas* canvas);
     void SetPreviousView(const KgeoBox& box) { previousViewBox = box; }
@@ -155,6 +157,15 @@ public:
     void SetScaleShown(int value);
     // Switches the grid as origin and scale are switched (SetGridShown only sets the flag, as a design is read).
     void SwitchGridShown(int value);
+
+    // The display lists of the visible layers (khbv_context_lists.cpp).
+    // Builds the lists of the visible layers that have none, after dropping those that the last build left
+    // without some figures for want of memory, so that these are converted again. False when this build
+    // left a figure out: the user is told that the picture is incomplete (once for the build) and its lists
+    // stay shown until a drawing has shown them; then the next whole drawing builds them again.
+    bool BuildDisplayLists();
+    // Forgets the lists of the last build (after they are removed with the display database they show).
+    void ForgetIncompleteLists();
 
     // Callbacks to the host (khbv_context_callbacks.cpp).
     KhbvCallbacks callbacks;
@@ -294,6 +305,9 @@ public:
 private:
     void SetSelection(int place, const KhbvDBPrim* prim, KhbvDBNoun* noun, KhbvDBLayer* layer);
     static int HighlightSlot(int type);
+    // BuildDisplayLists for a drawing, when a drawing has shown the lists of the last build incomplete; the
+    // drawing goes on also when memory runs out on the way.
+    void BuildShownIncompleteLists();
 
     std::unique_ptr<KhbvDisplayDB> database_;
     KString dataPath_;
@@ -307,6 +321,10 @@ private:
     std::unique_ptr<KhbvContextComments> comments_;
     std::unique_ptr<KhbvRulerParam> rulerParameters_;
     std::unique_ptr<KhbvLayerPainter> painter_;
+    // The last build left figures out; the first-level keys of the lists it made; a drawing has shown them.
+    bool listsIncomplete_ = false;
+    std::vector<int> incompleteLists_;
+    bool incompleteShown_ = false;
 };
 
 // One entry into a context for the scope's life, optionally marking it busy with a task

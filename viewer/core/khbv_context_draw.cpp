@@ -85,9 +85,14 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     KgrDevice* device = canvas != nullptr ? canvas->device : nullptr;
     if (device == nullptr)
         return;
+    // A picture shown without some figures is built again for a whole drawing of the main canvas, since
+    // memory may be back; a repaint within a box shows the lists as they are.
+    if (box == nullptr && canvas == MainCanvas())
+        BuildShownIncompleteLists();
     if (box != nullptr)
         device->RefreshWorldBox(*box);
     painter_->Draw(*device, *database_, KhbvViewSettings{flipX, flipY, reverseOrder});
+    incompleteShown_ = listsIncomplete_;
     Comments().DrawOn(*device);
     DrawPinMarks(canvas);
     DrawUserLines(canvas);

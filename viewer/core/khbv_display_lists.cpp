@@ -671,6 +671,49 @@ bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, i
     return whole;
 }
 
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, std::vector<int>& incomplete, int threads)
+{
+    incomplete.clear();
+    KhbvDispLayerList& layers = database.LayerListA();
+    std::vector<KhbvDispLayer*> unbuilt;
+    for (int i = 0; i < layers.Count(); ++i) {
+        if (layers.At(i)->Key() <= 0)
+            unbuilt.push_back(layers.At(i));
+    }
+    std::vector<int> keyed;
+    const auto keyedByBuild = [&] {
+        for (const KhbvDispLayer* layer : unbuilt) {
+            if (layer->Key() > 0)
+                keyed.push_back(layer->Key());
+        }
+    };
+    bool whole = true;
+    try {
+        whole = KhbvBuildDisplayListsWhole(list, database, threads);
+    } catch (...) {
+        keyedByBuild();
+        KhbvDropDisplayLists(list, database, keyed);
+        throw;
+    }
+    if (!whole) {
+        keyedByBuild();
+        incomplete = std::move(keyed);
+    }
+    return whole;
+}
+
+void KhbvDropDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<int>& keys)
+{
+    KhbvDispLayerList& layers = database.LayerListA();
+    for (int i = 0; i < layers.Count() && !keys.empty(); ++i) {
+        KhbvDispLayer* layer = layers.At(i);
+        if (layer->Key() > 0 && std::find(keys.begin(), keys.end(), layer->Key()) != keys.end()) {
+            list.RemoveKey(layer->Key());
+            layer->SetKey(0);
+        }
+    }
+}
+
 std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads)
 {
     std::vector<const KhbvDBLayer*> shown;

@@ -37,6 +37,15 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
 // is then incomplete. The build's errors reach the error stack as they would without the question, also
 // when the build throws.
 bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads = kKhbvMachineThreads);
+// The same, for lists that stay shown after an incomplete build: `incomplete` receives the first-level keys
+// of the display layers this build converted for the first time when it left a figure out (empty when
+// whole); the layers it had converted before were whole and keep their records. When the build throws, the
+// layers it gave their first key lose them again (key 0), so that the next build converts them.
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, std::vector<int>& incomplete,
+                                int threads = kKhbvMachineThreads);
+// Drops the display layers' lists under those keys; the layers get key 0, so the next build converts them
+// again. Keys that no display layer of the database holds are passed over.
+void KhbvDropDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<int>& keys);
 // The message that tells the user a picture lacks figures left out by such a build.
 constexpr int kKhbvMsgPictureIncomplete = 55054;
 // The figures of the layers the display lists show (those of visible display layers and those without one)

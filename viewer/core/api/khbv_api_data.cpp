@@ -284,20 +284,14 @@ void KhbvClearDisplay(KhbvContext* context)
     }
     if (list != nullptr)
         KhbvRemoveDisplayLists(*list, context->DisplayDatabase());
+    context->ForgetIncompleteLists();
 }
 
 void KhbvApplyDisplaySettings(KhbvContext* context)
 {
     const KhbvBusyScope held(context);
-    KgrContext* graphics = context != nullptr ? context->GraphicsContext() : nullptr;
-    if (graphics == nullptr || graphics->DisplayList() == nullptr)
-        return;
-    // A figure the drawing modes found no memory for is left out of the picture, and the design stays shown:
-    // the user is told, once for the build, that what is shown is incomplete.
-    if (!KhbvBuildDisplayListsWhole(*graphics->DisplayList(), context->DisplayDatabase())) {
-        KcamAppErrorLog().Warning(kKhbvMsgPictureIncomplete);
-        KcamAppErrorLog().Flush();
-    }
+    if (context != nullptr)
+        context->BuildDisplayLists();
 }
 
 int KhbvCheckComments(KhbvContext* context)

@@ -11,6 +11,8 @@
 
 #include "drawmodes/kpat_primitive_buffer.h"
 #include "foundation/k_arrays.h"
+#include "graphics/kgr_context.h"
+#include "graphics/kgr_display_list.h"
 #include "testing/replaced_allocator.h"
 #include "testing/temp_dir.h"
 #include "ui/kapp_app.h"
@@ -97,6 +99,31 @@ const std::string kPictureIncomplete =
 
 int g_updates = 0;
 void OnCanvasUpdated(intptr_t) { ++g_updates; }
+
+std::size_t RecordsBelow(const KgrDisplayNode& node)
+{
+    std::size_t records = 0;
+    for (const KgrDisplayEntry* entry = node.firstEntry; entry != nullptr; entry = entry->next)
+        ++records;
+    for (int b = 0; node.buckets != nullptr && b < node.bucketEnd; ++b) {
+        for (const KgrDisplayNode* child = node.buckets[b]; child != nullptr; child = child->next)
+            records += RecordsBelow(*child);
+    }
+    return records;
+}
+
+// The records the display layers' lists hold: the layers' figures as the picture shows them.
+std::size_t LayerRecords(KhbvContext& context)
+{
+    KgrDisplayList& list = *context.GraphicsContext()->DisplayList();
+    const KhbvDispLayerList& layers = context.DisplayDatabase().LayerListA();
+    std::size_t records = 0;
+    for (int i = 0; i < layers.Count(); ++i) {
+        const KgrDisplayNode* node = layers.At(i)->Key() > 0 ? list.FindNode1(layers.At(i)->Key()) : nullptr;
+        records += node != nullptr ? RecordsBelow(*node) : 0;
+    }
+    return records;
+}
 
 }  // namespace
 
@@ -221,6 +248,61 @@ TEST_F(OpenWithoutMemory, AFigureLeftOutOfThePictureIsToldOnce)
     int reopened = 0;
     EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { reopened = KhbvOpenData(context, board.c_str(), 0); }), 0);
     EXPECT_EQ(reopened, 1) << context->openFailureText;
+}
+
+// A picture left incomplete is built again by the next whole drawing once one has shown it: with memory
+// back the picture is whole, without it the user is told again, once for that drawing. Repaints of the
+// same lists (an expose within a box) build nothing and say nothing, and neither does the drawing that
+// first shows an incomplete build (the open's).
+TEST_F(OpenWithoutMemory, AnIncompletePictureIsBuiltAgainByTheNextDrawing)
+{
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+    const std::size_t whole = LayerRecords(*context);
+    KhbvCloseData(context);
+
+    KAppCanvas* canvas = nullptr;
+    const int incompleteOpen = HbvWarningsHolding(kPictureIncomplete, [&] {
+        const FailBySize failure(kStreamGrowth, true);
+        ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+        canvas = context->MainCanvas();
+    });
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(incompleteOpen, 1) << "the open's build and the drawing that shows it tell the user once";
+    EXPECT_LT(LayerRecords(*context), whole);
+
+    const KgeoBox part(0, 0, 100000, 100000);
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] {
+        const FailBySize failure(kStreamGrowth, true);
+        context->DrawCanvas(canvas, &part);
+        context->DrawCanvas(canvas, &part);
+    }), 0) << "a repaint of the same lists builds again";
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] {
+        const FailBySize failure(kStreamGrowth, true);
+        context->RedrawCanvas(canvas);
+        EXPECT_TRUE(failure.Met()) << "the whole drawing did not build the incomplete lists again";
+    }), 1);
+    EXPECT_LT(LayerRecords(*context), whole);
+
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { context->RedrawCanvas(canvas); }), 0);
+    EXPECT_EQ(LayerRecords(*context), whole) << "the picture stays incomplete with memory back";
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { context->RedrawCanvas(canvas); }), 0);
+    EXPECT_EQ(LayerRecords(*context), whole);
+}
+
+// A change of the display settings builds the incomplete lists again at once, shown or not.
+TEST_F(OpenWithoutMemory, AChangeOfSettingsBuildsAnIncompletePictureAgain)
+{
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+    const std::size_t whole = LayerRecords(*context);
+    KhbvCloseData(context);
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] {
+        const FailBySize failure(kStreamGrowth, true);
+        ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+        KhbvApplyDisplaySettings(context);
+    }), 2) << "each build that leaves a figure out tells the user";
+    EXPECT_LT(LayerRecords(*context), whole);
+    EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { KhbvApplyDisplaySettings(context); }), 0);
+    EXPECT_EQ(LayerRecords(*context), whole);
 }
 
 // The same figure left out of a picture view's drawing: the view says in words that its picture is
