@@ -8,6 +8,7 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "ui/kapp_app.h"
+#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_context.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr std::uint32_t kMaxUserColour = 151;
 constexpr std::uint32_t kMaxLineStyle = 3;
+// The change of the user groups is not saved to a parameter file that the open kept.
+constexpr int kMsgGroupsNotSaved = 55056;
 
 KhbvBaseEH* Top(KhbvContext* context)
 {
@@ -59,12 +62,23 @@ bool SetFlag(KhbvContext* context, std::uint32_t flag, int32_t value)
     return true;
 }
 
-// Writes the parameter file after a change of the user groups: 0 written, 1 not. It is saved as a close
-// saves it, so only while a board or panel is open: the data path outlives a close or a failed open, and
-// the empty display database left then must not go over that design's file.
+// Writes the parameter file after a change of the user groups: 0 written, 1 not, 2 not since the open kept
+// the file (a damaged file, or one not read with the switch off) and the user has been told so here. It is
+// saved as a close saves it, so only while a board or panel is open: the data path outlives a close or a
+// failed open, and the empty display database left then must not go over that design's file.
 int SaveGroups(KhbvContext* context)
 {
-    return KhbvSaveParamFile(context) != 0 ? 0 : 1;
+    if (KhbvSaveParamFile(context) != 0)
+        return 0;
+    if (!context->IsDataOpen() || context->useParameterFile == 0)
+        return 1;
+    const KhbvRscIO file(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
+    if (!file.KeepsFile())
+        return 1;
+    KcamAppError& log = KcamAppErrorLog();
+    log.Warning(kMsgGroupsNotSaved, file.PathName().c_str());
+    log.Flush();
+    return 2;
 }
 
 int SortedGroupNames(KhbvContext* context, KStringArray* names, bool user)

@@ -11,7 +11,8 @@
  *   user drawing  KhbvAppendDrawingLine / KhbvDeleteDrawingLine, KhbvAppendDrawingLabel /
  *                 KhbvDeleteDrawingLabel (colours 0 to 151, line styles 0 to 3)
  *   layer groups  KhbvCreateVisLayerGroup / KhbvDeleteVisLayerGroup (-1 name taken or unknown, 0 saved,
- *                 1 not saved), KhbvSelectVisLayerGroup, KhbvGetPredefVisLayerGroups,
+ *                 1 not saved, 2 not saved to the parameter file that the open kept, as the core has
+ *                 told the user), KhbvSelectVisLayerGroup, KhbvGetPredefVisLayerGroups,
  *                 KhbvGetUserVisLayerGroups
  *   panels        KhbvGetBoardAssembly, KhbvGetTargetBoardID, KhbvSetTargetBoardID (an empty name: no
  *                 target, every board listed)

@@ -135,7 +135,7 @@ TEST_F(ParamFileOpenTest, TheSwitchTurnedOnAfterTheOpenKeepsAFileTheOpenDidNotRe
     ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
     EXPECT_EQ(HbvWarningsHolding(notRead, [&] { KhbvSetUseParamFile(context_, 1); }), 1);
     EXPECT_EQ(KhbvSaveParamFile(context_), 0);
-    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "G"), 1) << "made, not saved";
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "G"), 2) << "made, not saved over the kept file";
     KhbvCloseData(context_);
     EXPECT_EQ(ReadText(paramFile_), content);
 
@@ -158,7 +158,7 @@ TEST_F(ParamFileOpenTest, AnOpenOverAnOpenDesignStartsFromItsOwnFile)
     std::filesystem::copy_file(board_, other);
     std::ofstream(paramFile_, std::ios::binary) << kCutShort;
     ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
-    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "First"), 1) << "made, not saved over the kept file";
+    EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "First"), 2) << "made, not saved over the kept file";
 
     ASSERT_EQ(KhbvOpenData(context_, other.c_str(), 0), 1) << context_->openFailureText;
     EXPECT_EQ(UserGroups(), std::vector<std::string>{});
@@ -173,6 +173,46 @@ TEST_F(ParamFileOpenTest, AnOpenOverAnOpenDesignStartsFromItsOwnFile)
     EXPECT_EQ(KhbvSaveParamFile(context_), 0) << "the damaged file is kept again";
     KhbvCloseData(context_);
     EXPECT_EQ(ReadText(paramFile_), kCutShort);
+}
+
+// A change of the user groups that the parameter file cannot take: a file the open kept is left as it is
+// on purpose, and the user is told that (answer 2); a file that cannot be written is a failure (answer 1,
+// the caller's own message) with nothing said here.
+TEST_F(ParamFileOpenTest, AGroupNotSavedSaysWhy)
+{
+    const std::string notSaved = "[" + paramFile_ + "] was not read whole when the design was opened and is kept "
+                                 "unchanged: the change to the visible-layer groups holds for this session only";
+    struct Case {
+        const char* what;
+        const char* content;   // the parameter file before the open; null: none
+        int useAtOpen;
+        bool blockedAfterOpen;   // a folder put where the file goes, so that it cannot be written
+        int answer;
+        int told;
+    } cases[] = {
+        {"a damaged file, kept", kCutShort.c_str(), 1, false, 2, 1},
+        {"a file the open did not read", "LayerSettingTable 4 {\n\t\"WIR1\" 0 12 1\n}\n", 0, false, 2, 1},
+        {"a file that cannot be written", nullptr, 1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(paramFile_);
+        if (c.content != nullptr)
+            std::ofstream(paramFile_, std::ios::binary) << c.content;
+        KhbvSetUseParamFile(context_, c.useAtOpen);
+        ASSERT_EQ(KhbvOpenData(context_, board_.c_str(), 0), 1) << context_->openFailureText;
+        KhbvSetUseParamFile(context_, 1);
+        if (c.blockedAfterOpen)
+            std::filesystem::create_directory(paramFile_);
+        EXPECT_EQ(HbvWarningsHolding(notSaved, [&] { EXPECT_EQ(KhbvCreateVisLayerGroup(context_, "G"), c.answer); }), c.told);
+        EXPECT_EQ(HbvWarningsHolding(notSaved, [&] { EXPECT_EQ(KhbvDeleteVisLayerGroup(context_, "G"), c.answer); }), c.told);
+        EXPECT_EQ(UserGroups(), std::vector<std::string>{}) << "the group was not deleted";
+        KhbvCloseData(context_);
+        if (c.content != nullptr) {
+            EXPECT_EQ(ReadText(paramFile_), c.content);
+        }
+    }
+    std::filesystem::remove_all(paramFile_);
 }
 
 // A user group made while no design is open lives in an empty display database and is saved nowhere: the
