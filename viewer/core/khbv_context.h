@@ -160,10 +160,10 @@ public:
 
     // The display lists of the visible layers (khbv_context_lists.cpp).
     // Builds the lists of the visible layers that have none, after dropping those that the last build left
-    // without some figures for want of memory, so that these are converted again. False when this build
-    // left a figure out: the user is told that the picture is incomplete (once for the build) and its lists
-    // stay shown until a drawing has shown them; then the next whole drawing builds them again.
-    bool BuildDisplayLists();
+    // without some figures for want of memory, so that these are converted again. When this build leaves a
+    // figure out, the user is told once that the picture is incomplete; its lists are drawn as they are,
+    // and once a drawing has shown them the next whole drawing builds them again.
+    void BuildDisplayLists();
     // Forgets the lists of the last build (after they are removed with the display database they show).
     void ForgetIncompleteLists();
 

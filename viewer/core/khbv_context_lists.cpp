@@ -18,11 +18,11 @@ void TellPictureIncomplete()
 
 }  // namespace
 
-bool KhbvContext::BuildDisplayLists()
+void KhbvContext::BuildDisplayLists()
 {
     KgrContext* graphics = GraphicsContext();
     if (graphics == nullptr || graphics->DisplayList() == nullptr)
-        return true;
+        return;
     KgrDisplayList& list = *graphics->DisplayList();
     // Memory may be back: the lists that lack figures are converted again rather than kept.
     KhbvDropDisplayLists(list, *database_, incompleteLists_);
@@ -30,7 +30,6 @@ bool KhbvContext::BuildDisplayLists()
     listsIncomplete_ = !KhbvBuildDisplayListsWhole(list, *database_, incompleteLists_);
     if (listsIncomplete_)
         TellPictureIncomplete();
-    return !listsIncomplete_;
 }
 
 void KhbvContext::BuildShownIncompleteLists()
