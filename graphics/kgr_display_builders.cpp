@@ -4,7 +4,6 @@
 // the levels it is made for (two or three keys) before it inserts.
 #include <algorithm>
 #include <memory>
-#include <typeinfo>
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
@@ -15,11 +14,9 @@
 #include "geometry/kgeo_text.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
-#include "pattern/kpat_line.h"
 #include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
-#include "pattern/kpat_vertex.h"
 
 namespace {
 
@@ -47,48 +44,6 @@ bool StreamHasRecords()
     int cursor = 0;
     KgrPrimitiveStream(&cursor);
     return cursor >= 1;
-}
-
-// The box of one segment of a wide polyline, as KpatLine::BoundingBox finds it: the box of its ends grown
-// by the rounded half width (a negative width turns the grown box round again).
-KgeoBoxRep SegmentBox(const KpatVertex& a, const KpatVertex& b)
-{
-    const std::int32_t margin = KgeoClamp32((std::int64_t{a.width} + 1) >> 1);
-    KgeoBoxRep box;
-    box.x1 = KgeoClamp32(std::int64_t{std::min(a.x, b.x)} - margin);
-    box.y1 = KgeoClamp32(std::int64_t{std::min(a.y, b.y)} - margin);
-    box.x2 = KgeoClamp32(std::int64_t{std::max(a.x, b.x)} + margin);
-    box.y2 = KgeoClamp32(std::int64_t{std::max(a.y, b.y)} + margin);
-    box.Sort();
-    return box;
-}
-
-// The box of a board polyline of plain points, as its own BoundingBox finds it (the box of each segment,
-// widened by the rounded half width of the point it starts at, joined in order), without the general walk
-// that builds an element per segment. False for any other figure or records.
-bool PlainPolylineBox(const KgeoFigure& figure, KgeoBoxRep* out)
-{
-    if (typeid(figure) != typeid(KpatPolyline))
-        return false;
-    const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
-    if (records.empty())
-        return false;
-    for (const KpatVertex& r : records) {
-        if (r.FlagHalf() != KpatVertexPoint)
-            return false;
-    }
-    *out = SegmentBox(records[0], records[records.size() > 1 ? 1 : 0]);
-    for (std::size_t i = 2; i < records.size(); ++i)
-        out->Include(SegmentBox(records[i - 1], records[i]));
-    return true;
-}
-
-KgrBox BoxOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep box;
-    if (!PlainPolylineBox(figure, &box))
-        figure.BoundingBox(&box);
-    return KgrBox(KgeoBox(box));
 }
 
 }  // namespace
@@ -254,7 +209,8 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     if (cursor < 1)
         return kNothingDrawn;
     KgrDsmData record(stream, cursor, encodeScratch_);
-    record.SetBox(BoxOf(figure));
+    KgeoBoxRep box;
+    record.SetExtent(*figure.BoundingBox(&box));
     record.flags = flags;
     return Insert3(record, key1, key2, key3);
 }
@@ -339,7 +295,8 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
     if (KgrModeDrawFigure(mode, KgrModeEntry::Surface, plane) == 0 || !StreamHasRecords())
         return kNothingDrawn;
     KgrMeshPlane record(mode, shift_);
-    record.SetBox(BoxOf(plane));
+    KgeoBoxRep box;
+    record.SetExtent(*plane.BoundingBox(&box));
     record.flags = KgrDsmArea;
     record.BuildHoleRows(plane, shift_);
     return Insert3(record, key1, key2, key3);

@@ -422,6 +422,14 @@ void KgrDsmData::SetBox(const KgrBox& box)
     y2 = static_cast<std::int32_t>(std::int64_t{box.y} + box.height);
 }
 
+void KgrDsmData::SetExtent(const KgeoBoxRep& box)
+{
+    x1 = box.x1;
+    y1 = box.y1;
+    x2 = static_cast<std::int32_t>(std::int64_t{box.x1} + KgeoClamp32(std::int64_t{box.x2} - box.x1));
+    y2 = static_cast<std::int32_t>(std::int64_t{box.y1} + KgeoClamp32(std::int64_t{box.y2} - box.y1));
+}
+
 // ---- Mesh planes ----
 
 KgrMeshPlane::KgrMeshPlane(KpatDsmBase* mode, std::int32_t shift) : KgrDsmData(mode, shift)

@@ -19,6 +19,7 @@
 
 #include "graphics/kgr_records.h"
 
+struct KgeoBoxRep;
 class KpatDsmBase;
 class KpatMeshPlane;
 struct KpatMeshPattern;
@@ -62,6 +63,9 @@ public:
     void CopyPayload(std::int32_t* out) const override;
 
     void SetBox(const KgrBox& box);
+    // The extent of a figure's box, as SetBox(KgrBox(KgeoBox(box))) sets it: the first corner, and the
+    // second as far from it as each side saturated to 32 bits reaches.
+    void SetExtent(const KgeoBoxRep& box);
     const std::int32_t* Data() const { return packed_ != nullptr ? packed_ : owned_.data(); }
 
     std::int32_t count = 0;

@@ -9,6 +9,7 @@
 
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_oblong.h"
@@ -197,6 +198,27 @@ TEST(KgrRecords, ExtentsMeetClipBoxesOnClosedIntervals)
     EXPECT_EQ(KgrOblong(KgeoOblong({-40, 50}, {-20, 50}, 40)).Overlaps(box), 1);   // half width 20 reaches 0
     EXPECT_EQ(KgrRectangle(KgeoPoint{-9999, 0}, 1, 1, 0).Overlaps(box), 1);
     EXPECT_EQ(KgrLine(KgeoPoint{INT32_MIN, 0}, KgeoPoint{INT32_MAX, 0}).Overlaps(box), 1);
+}
+
+// A drawing-mode record takes its extent straight from the figure's box as a box record of that box would
+// give it: sides wider than 32 bits saturate, and the far corner is the near one moved by the side.
+TEST(KgrRecords, ModeRecordExtentIsTheBoxRecordsExtent)
+{
+    const KgeoBoxRep boxes[] = {
+        {-5, -7, 20, 30},                        // an ordinary box
+        {3, 4, 3, 4},                            // a point
+        {INT32_MIN, 0, INT32_MAX, 10},           // a side past 32 bits
+        {0, INT32_MIN + 1, 10, INT32_MAX},
+        {10, 10, -10, -10},                      // inverted corners stay as given
+    };
+    for (const KgeoBoxRep& box : boxes) {
+        const std::int32_t noStream[1] = {0};
+        KgrDsmData direct(noStream, 0), viaBox(noStream, 0);
+        direct.SetExtent(box);
+        viaBox.SetBox(KgrBox(KgeoBox(box)));
+        const std::vector<std::int32_t> directWords = Stored(direct);
+        EXPECT_EQ(directWords, Stored(viaBox)) << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2;
+    }
 }
 
 TEST(KgrRecordsEncode, SolidsAndHolesAreLayeredOnlyWhenAHoleFollowsASolid)
