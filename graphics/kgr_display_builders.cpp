@@ -208,11 +208,16 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     if (cursor < 1)
         return kNothingDrawn;
-    KgrDsmData record(stream, cursor, encodeScratch_);
+    if (levels_ != 3)
+        return kWrongLevels;
+    // The items are encoded into the list's scratch and stored behind the record's head, without a record
+    // object between them.
+    const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
     KgeoBoxRep box;
-    record.SetExtent(*figure.BoundingBox(&box));
-    record.flags = flags;
-    return Insert3(record, key1, key2, key3);
+    std::int32_t head[7];
+    KgrPackDsmHead(count, *figure.BoundingBox(&box), flags, head);
+    const int keys[3] = {key3, key2, key1};
+    return reinterpret_cast<std::intptr_t>(InsertWords(keys, 2, head, 7, encodeScratch_.data(), count));
 }
 
 std::intptr_t KgrDisplayList::AddText(const KgeoText& text, int key1, int key2, int key3, KpatDsmBase* mode)

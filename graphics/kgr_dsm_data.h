@@ -13,6 +13,7 @@
 // Drawing flags of the record: 2 a closed area, 4 may be drawn as its box when small, 8 always in full.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,9 +49,6 @@ class KgrDsmData : public KgrFigure {
 public:
     // The current primitive stream of the drawing modes, encoded; owns the words.
     KgrDsmData(KpatDsmBase* mode, std::int32_t shift);
-    // A given primitive stream of `cursor` words encoded into the caller's scratch words, which it points
-    // into: a record only to be copied into a display list, built without allocating.
-    KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch);
     // A given primitive stream of `cursor` words, encoded; owns the words.
     KgrDsmData(const std::int32_t* stream, int cursor);
     // From packed words; points into them.
@@ -78,6 +76,13 @@ protected:
     std::vector<std::int32_t> owned_;
     const std::int32_t* packed_ = nullptr;   // the items in packed words, or null for owned items
 };
+
+// The items of a primitive stream of `cursor` words, written to the start of `words` (which may be left
+// longer, and is reused from record to record without allocating): their count of words.
+std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words);
+// The packed head (KgrDsmData::Pack, 7 words) of a drawing-mode record of `count` item words with the
+// extent of `box` (as SetExtent sets it) and the drawing flags: the head and the items are the record.
+void KgrPackDsmHead(std::int32_t count, const KgeoBoxRep& box, std::int32_t flags, std::int32_t* out);
 
 // One run of holes of one pattern on one lattice line of a mesh plane.
 struct KgrHoleRow {
