@@ -132,6 +132,27 @@ inline KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, 
     return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
+inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
+{
+    const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
+    KgrRecordChunk* chunk = leaf->chunks;
+    if (chunk != nullptr && chunk->used + need > chunk->capacity &&
+        pool_.ExtendNewest(ChunkData(chunk) + chunk->capacity, chunk->used + need - chunk->capacity))
+        chunk->capacity = chunk->used + need;
+    if (chunk == nullptr || chunk->used + need > chunk->capacity) {
+        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + need));
+        if (chunk == nullptr)
+            return nullptr;
+        *chunk = KgrRecordChunk{leaf->chunks, 0, need};
+        leaf->chunks = chunk;
+    }
+    auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
+    chunk->used += need;
+    *entry = KgrDisplayEntry{nullptr, reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(entry) +
+                                                                       RoundUp8(sizeof(KgrDisplayEntry)))};
+    return entry;
+}
+
 KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int* keys, int top)
 {
     // Records mostly come in runs under one key path: the walk starts below the keys it shares with the
@@ -227,27 +248,6 @@ std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::i
     if (payloadWords > 0)
         std::memcpy(words + headWords, payload, sizeof(std::int32_t) * static_cast<std::size_t>(payloadWords));
     return words;
-}
-
-KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
-{
-    const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
-    KgrRecordChunk* chunk = leaf->chunks;
-    if (chunk != nullptr && chunk->used + need > chunk->capacity &&
-        pool_.ExtendNewest(ChunkData(chunk) + chunk->capacity, chunk->used + need - chunk->capacity))
-        chunk->capacity = chunk->used + need;
-    if (chunk == nullptr || chunk->used + need > chunk->capacity) {
-        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + need));
-        if (chunk == nullptr)
-            return nullptr;
-        *chunk = KgrRecordChunk{leaf->chunks, 0, need};
-        leaf->chunks = chunk;
-    }
-    auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
-    chunk->used += need;
-    *entry = KgrDisplayEntry{nullptr, reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(entry) +
-                                                                       RoundUp8(sizeof(KgrDisplayEntry)))};
-    return entry;
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode1(int key1) const
