@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
@@ -218,6 +219,37 @@ TEST(KgrRecords, ModeRecordExtentIsTheBoxRecordsExtent)
         viaBox.SetBox(KgrBox(KgeoBox(box)));
         const std::vector<std::int32_t> directWords = Stored(direct);
         EXPECT_EQ(directWords, Stored(viaBox)) << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2;
+    }
+}
+
+// An oval record holds the ends of the oval's centre line turned about its centre as points turn
+// (KgeoPoint::RotateAbout), at angles of every quadrant and with ends clamped at the coordinate limits.
+TEST(KgrRecords, OvalEndsTurnAsPointsTurn)
+{
+    const struct {
+        KgeoPoint centre;
+        std::int32_t width, height;
+        double angle;
+    } ovals[] = {
+        {{100, 200}, 10, 50, 0.0},         {{-7, 3}, 11, 40, 0.3},
+        {{0, 0}, 20, 1000, std::numbers::pi / 2}, {{5000, -5000}, 4, 9, -2.5},
+        {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, 4.0},
+    };
+    for (const auto& o : ovals) {
+        KgeoOval oval;
+        oval.centre = o.centre;
+        oval.width = o.width;
+        oval.height = o.height;
+        oval.angle = o.angle;
+        const KgrOval record(oval);
+        const std::int32_t d = (o.height >> 1) - (o.width >> 1);
+        KgeoPoint a{KgeoClamp32(std::int64_t{o.centre.x} + d), o.centre.y};
+        KgeoPoint b{KgeoClamp32(std::int64_t{o.centre.x} - d), o.centre.y};
+        a.RotateAbout(o.angle, o.centre);
+        b.RotateAbout(o.angle, o.centre);
+        EXPECT_EQ((std::vector<std::int32_t>{record.x1, record.y1, record.x2, record.y2, record.halfWidth}),
+                  (std::vector<std::int32_t>{a.x, a.y, b.x, b.y, o.width >> 1}))
+            << "angle " << o.angle;
     }
 }
 
