@@ -2,10 +2,8 @@
 // records of their own kind; board figures go through a drawing mode into the primitive stream and are
 // kept as one drawing-mode record (mesh planes with their rows of holes). Each checks that the list has
 // the levels it is made for (two or three keys) before it inserts.
-#include <algorithm>
 #include <memory>
 
-#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
