@@ -153,7 +153,7 @@ inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words
     return entry;
 }
 
-KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int* keys, int top)
+inline KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int* keys, int top)
 {
     // Records mostly come in runs under one key path: the walk starts below the keys it shares with the
     // last insertion from the root.
@@ -201,7 +201,7 @@ KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int* keys, 
     return node;
 }
 
-KgrDisplayEntry* KgrDisplayList::AppendEntry(KgrDisplayNode* leaf, int words)
+inline KgrDisplayEntry* KgrDisplayList::AppendEntry(KgrDisplayNode* leaf, int words)
 {
     KgrDisplayEntry* entry = NewEntry(leaf, words);
     if (entry == nullptr)

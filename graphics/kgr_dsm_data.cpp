@@ -339,19 +339,6 @@ std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std:
     return out.Size();
 }
 
-// The header word of a drawing-mode data record.
-constexpr std::int32_t kDsmHeader = 0x109F;
-
-// A record's extent of a box: its first corner, and the second as far from it as each side saturated to
-// 32 bits reaches (a box record's width and height).
-void FarCorner(const KgeoBoxRep& box, std::int32_t* out)
-{
-    out[0] = box.x1;
-    out[1] = box.y1;
-    out[2] = static_cast<std::int32_t>(std::int64_t{box.x1} + KgeoClamp32(std::int64_t{box.x2} - box.x1));
-    out[3] = static_cast<std::int32_t>(std::int64_t{box.y1} + KgeoClamp32(std::int64_t{box.y2} - box.y1));
-}
-
 }  // namespace
 
 KgeoPoint KgrArcTripleCentre(const KpatVertex* triple)
@@ -364,17 +351,10 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
     return EncodeItems(stream, cursor, words);
 }
 
-void KgrPackDsmHead(std::int32_t count, const KgeoBoxRep& box, std::int32_t flags, std::int32_t* out)
-{
-    out[0] = kDsmHeader;
-    out[1] = count;
-    FarCorner(box, out + 2);
-    out[6] = flags;
-}
 
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
 {
-    header = kDsmHeader;
+    header = KgrDsmHeader;
     int cursor = 0;
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     Encode(stream, cursor);
@@ -382,7 +362,7 @@ KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
 
 KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor)
 {
-    header = kDsmHeader;
+    header = KgrDsmHeader;
     Encode(stream, cursor);
 }
 
@@ -444,7 +424,7 @@ void KgrDsmData::SetBox(const KgrBox& box)
 void KgrDsmData::SetExtent(const KgeoBoxRep& box)
 {
     std::int32_t extent[4];
-    FarCorner(box, extent);
+    KgrDsmExtent(box, extent);
     x1 = extent[0];
     y1 = extent[1];
     x2 = extent[2];

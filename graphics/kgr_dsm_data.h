@@ -18,9 +18,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box_rep.h"
 #include "graphics/kgr_records.h"
 
-struct KgeoBoxRep;
 class KpatDsmBase;
 class KpatMeshPlane;
 struct KpatMeshPattern;
@@ -80,9 +81,28 @@ protected:
 // The items of a primitive stream of `cursor` words, written to the start of `words` (which may be left
 // longer, and is reused from record to record without allocating): their count of words.
 std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words);
+// The header word of a drawing-mode data record.
+inline constexpr std::int32_t KgrDsmHeader = 0x109F;
+
+// A record's extent of a box: its first corner, and the second as far from it as each side saturated to
+// 32 bits reaches (a box record's width and height).
+inline void KgrDsmExtent(const KgeoBoxRep& box, std::int32_t* out)
+{
+    out[0] = box.x1;
+    out[1] = box.y1;
+    out[2] = static_cast<std::int32_t>(std::int64_t{box.x1} + KgeoClamp32(std::int64_t{box.x2} - box.x1));
+    out[3] = static_cast<std::int32_t>(std::int64_t{box.y1} + KgeoClamp32(std::int64_t{box.y2} - box.y1));
+}
+
 // The packed head (KgrDsmData::Pack, 7 words) of a drawing-mode record of `count` item words with the
 // extent of `box` (as SetExtent sets it) and the drawing flags: the head and the items are the record.
-void KgrPackDsmHead(std::int32_t count, const KgeoBoxRep& box, std::int32_t flags, std::int32_t* out);
+inline void KgrPackDsmHead(std::int32_t count, const KgeoBoxRep& box, std::int32_t flags, std::int32_t* out)
+{
+    out[0] = KgrDsmHeader;
+    out[1] = count;
+    KgrDsmExtent(box, out + 2);
+    out[6] = flags;
+}
 
 // One run of holes of one pattern on one lattice line of a mesh plane.
 struct KgrHoleRow {
