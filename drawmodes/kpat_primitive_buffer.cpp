@@ -59,7 +59,7 @@ int KpatPrimitiveBuffer::GrowStream(int blocks)
     return 1;
 }
 
-bool KpatPrimitiveBuffer::RoomFor(std::int64_t words)
+bool KpatPrimitiveBuffer::RoomForGrowing(std::int64_t words)
 {
     if (cut_)
         return false;

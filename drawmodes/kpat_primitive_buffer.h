@@ -90,7 +90,13 @@ public:
     // Makes room for `words` more words behind the cursor: true when they fit (growing as needed). False
     // when the figure is cut, or is cut now because they cannot fit (no memory, or a count no figure can
     // have: negative, or past 2^30 words more). Wide, so that callers count a record's words unclipped.
-    bool RoomFor(std::int64_t words);
+    bool RoomFor(std::int64_t words)
+    {
+        // Inline while the stream has room: every outline asks before it is written.
+        if (!cut_ && words >= 0 && std::int64_t{cursor_} + words < StreamCapacity())
+            return true;
+        return RoomForGrowing(words);
+    }
 
     // A new figure: the stream emptied and the cut of the last one forgotten.
     void BeginFigure()
@@ -146,6 +152,8 @@ private:
     KpatPrimitiveBuffer() = default;
     void Allocate();
     void Free();
+    // RoomFor when the stream has no room as it is (or the figure is cut, or the count is no figure's).
+    bool RoomForGrowing(std::int64_t words);
     bool AppendVertexGrowing(const KpatVertex& record);
     bool AppendVerticesGrowing(const KpatVertex* records, int n);
 

@@ -2,11 +2,8 @@
 // records of their own kind; board figures go through a drawing mode into the primitive stream and are
 // kept as one drawing-mode record (mesh planes with their rows of holes). Each checks that the list has
 // the levels it is made for (two or three keys) before it inserts.
-#include <algorithm>
 #include <memory>
-#include <typeinfo>
 
-#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
@@ -15,11 +12,9 @@
 #include "geometry/kgeo_text.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
-#include "pattern/kpat_line.h"
 #include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
-#include "pattern/kpat_vertex.h"
 
 namespace {
 
@@ -47,48 +42,6 @@ bool StreamHasRecords()
     int cursor = 0;
     KgrPrimitiveStream(&cursor);
     return cursor >= 1;
-}
-
-// The box of one segment of a wide polyline, as KpatLine::BoundingBox finds it: the box of its ends grown
-// by the rounded half width (a negative width turns the grown box round again).
-KgeoBoxRep SegmentBox(const KpatVertex& a, const KpatVertex& b)
-{
-    const std::int32_t margin = KgeoClamp32((std::int64_t{a.width} + 1) >> 1);
-    KgeoBoxRep box;
-    box.x1 = KgeoClamp32(std::int64_t{std::min(a.x, b.x)} - margin);
-    box.y1 = KgeoClamp32(std::int64_t{std::min(a.y, b.y)} - margin);
-    box.x2 = KgeoClamp32(std::int64_t{std::max(a.x, b.x)} + margin);
-    box.y2 = KgeoClamp32(std::int64_t{std::max(a.y, b.y)} + margin);
-    box.Sort();
-    return box;
-}
-
-// The box of a board polyline of plain points, as its own BoundingBox finds it (the box of each segment,
-// widened by the rounded half width of the point it starts at, joined in order), without the general walk
-// that builds an element per segment. False for any other figure or records.
-bool PlainPolylineBox(const KgeoFigure& figure, KgeoBoxRep* out)
-{
-    if (typeid(figure) != typeid(KpatPolyline))
-        return false;
-    const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
-    if (records.empty())
-        return false;
-    for (const KpatVertex& r : records) {
-        if (r.FlagHalf() != KpatVertexPoint)
-            return false;
-    }
-    *out = SegmentBox(records[0], records[records.size() > 1 ? 1 : 0]);
-    for (std::size_t i = 2; i < records.size(); ++i)
-        out->Include(SegmentBox(records[i - 1], records[i]));
-    return true;
-}
-
-KgrBox BoxOf(const KgeoFigure& figure)
-{
-    KgeoBoxRep box;
-    if (!PlainPolylineBox(figure, &box))
-        figure.BoundingBox(&box);
-    return KgrBox(KgeoBox(box));
 }
 
 }  // namespace
@@ -253,10 +206,16 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     if (cursor < 1)
         return kNothingDrawn;
-    KgrDsmData record(stream, cursor, encodeScratch_);
-    record.SetBox(BoxOf(figure));
-    record.flags = flags;
-    return Insert3(record, key1, key2, key3);
+    if (levels_ != 3)
+        return kWrongLevels;
+    // The items are encoded into the list's scratch and stored behind the record's head, without a record
+    // object between them.
+    const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
+    KgeoBoxRep box;
+    std::int32_t head[7];
+    KgrPackDsmHead(count, *figure.BoundingBox(&box), flags, head);
+    const int keys[3] = {key3, key2, key1};
+    return reinterpret_cast<std::intptr_t>(InsertWords(keys, 2, head, 7, encodeScratch_.data(), count));
 }
 
 std::intptr_t KgrDisplayList::AddText(const KgeoText& text, int key1, int key2, int key3, KpatDsmBase* mode)
@@ -339,7 +298,8 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
     if (KgrModeDrawFigure(mode, KgrModeEntry::Surface, plane) == 0 || !StreamHasRecords())
         return kNothingDrawn;
     KgrMeshPlane record(mode, shift_);
-    record.SetBox(BoxOf(plane));
+    KgeoBoxRep box;
+    record.SetExtent(*plane.BoundingBox(&box));
     record.flags = KgrDsmArea;
     record.BuildHoleRows(plane, shift_);
     return Insert3(record, key1, key2, key3);

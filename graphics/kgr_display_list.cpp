@@ -36,11 +36,6 @@ char* ChunkData(KgrRecordChunk* chunk)
 
 }  // namespace
 
-int KgrBucketIndex(std::int32_t key, int n)
-{
-    return static_cast<int>(std::llabs(std::int64_t{key} % n));
-}
-
 KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels) : KgrDisplayList(context, levels, nullptr) {}
 
 KgrDisplayList::KgrDisplayList(const KgrContext* context, int levels, const int* bucketCounts)
@@ -128,7 +123,7 @@ KgrDisplayNode* KgrDisplayList::Child(const KgrDisplayNode* parent, std::int32_t
 // A node of the bucket chain that starts at `head` under the key, or null. A node that was the first of its
 // chain when it was inserted is not in the index; it stays the first until it is removed (chains grow at
 // their end), so it is found as the head. Every later node of a chain is in the index.
-KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, KgrDisplayNode* head, std::int32_t key) const
+inline KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, KgrDisplayNode* head, std::int32_t key) const
 {
     if (head == nullptr)
         return nullptr;
@@ -137,7 +132,28 @@ KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, KgrDisp
     return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
-std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
+inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
+{
+    const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
+    KgrRecordChunk* chunk = leaf->chunks;
+    if (chunk != nullptr && chunk->used + need > chunk->capacity &&
+        pool_.ExtendNewest(ChunkData(chunk) + chunk->capacity, chunk->used + need - chunk->capacity))
+        chunk->capacity = chunk->used + need;
+    if (chunk == nullptr || chunk->used + need > chunk->capacity) {
+        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + need));
+        if (chunk == nullptr)
+            return nullptr;
+        *chunk = KgrRecordChunk{leaf->chunks, 0, need};
+        leaf->chunks = chunk;
+    }
+    auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
+    chunk->used += need;
+    *entry = KgrDisplayEntry{nullptr, reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(entry) +
+                                                                       RoundUp8(sizeof(KgrDisplayEntry)))};
+    return entry;
+}
+
+inline KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int* keys, int top)
 {
     // Records mostly come in runs under one key path: the walk starts below the keys it shares with the
     // last insertion from the root.
@@ -182,9 +198,29 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     }
     if (start == root_)
         lastTop_ = top;
+    return node;
+}
+
+inline KgrDisplayEntry* KgrDisplayList::AppendEntry(KgrDisplayNode* leaf, int words)
+{
+    KgrDisplayEntry* entry = NewEntry(leaf, words);
+    if (entry == nullptr)
+        return nullptr;
+    if (leaf->lastEntry != nullptr)
+        leaf->lastEntry->next = entry;
+    else
+        leaf->firstEntry = entry;
+    leaf->lastEntry = entry;
+    return entry;
+}
+
+std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
+{
+    KgrDisplayNode* const leaf = LeafFor(start, keys, top);
+    if (leaf == nullptr)
+        return nullptr;
     const int size = record.Size();
-    const int payload = record.PayloadWords();
-    KgrDisplayEntry* entry = NewEntry(node, size + payload);
+    KgrDisplayEntry* entry = AppendEntry(leaf, size + record.PayloadWords());
     if (entry == nullptr)
         return nullptr;
     std::int32_t* words = entry->words;
@@ -197,33 +233,21 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
             holeRows_.emplace(key, std::move(rows));
         }
     }
-    if (node->lastEntry != nullptr)
-        node->lastEntry->next = entry;
-    else
-        node->firstEntry = entry;
-    node->lastEntry = entry;
     return words;
 }
 
-KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
+std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
+                                          const std::int32_t* payload, int payloadWords)
 {
-    const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));
-    KgrRecordChunk* chunk = leaf->chunks;
-    if (chunk != nullptr && chunk->used + need > chunk->capacity &&
-        pool_.ExtendNewest(ChunkData(chunk) + chunk->capacity, chunk->used + need - chunk->capacity))
-        chunk->capacity = chunk->used + need;
-    if (chunk == nullptr || chunk->used + need > chunk->capacity) {
-        chunk = static_cast<KgrRecordChunk*>(pool_.Alloc(RoundUp8(sizeof(KgrRecordChunk)) + need));
-        if (chunk == nullptr)
-            return nullptr;
-        *chunk = KgrRecordChunk{leaf->chunks, 0, need};
-        leaf->chunks = chunk;
-    }
-    auto* entry = reinterpret_cast<KgrDisplayEntry*>(ChunkData(chunk) + chunk->used);
-    chunk->used += need;
-    *entry = KgrDisplayEntry{nullptr, reinterpret_cast<std::int32_t*>(reinterpret_cast<char*>(entry) +
-                                                                       RoundUp8(sizeof(KgrDisplayEntry)))};
-    return entry;
+    KgrDisplayNode* const leaf = LeafFor(root_, keys, top);
+    KgrDisplayEntry* entry = leaf == nullptr ? nullptr : AppendEntry(leaf, headWords + payloadWords);
+    if (entry == nullptr)
+        return nullptr;
+    std::int32_t* words = entry->words;
+    std::copy(head, head + headWords, words);
+    if (payloadWords > 0)
+        std::memcpy(words + headWords, payload, sizeof(std::int32_t) * static_cast<std::size_t>(payloadWords));
+    return words;
 }
 
 KgrDisplayNode* KgrDisplayList::FindNode1(int key1) const

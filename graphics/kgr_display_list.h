@@ -211,8 +211,17 @@ private:
     void PrepareDevice(KgrDevice* device) const;
     int Remove(const int* keys, int keyCount);
     void RemoveSubtree(KgrDisplayNode* node, int level);
+    // The leaf under the keys (as InsertRecord takes them) below `start`, made with the nodes above it as
+    // needed; null when memory runs out.
+    KgrDisplayNode* LeafFor(KgrDisplayNode* start, const int* keys, int top);
     // Room for an entry and its words in the leaf's newest chunk (a new chunk when it is full).
     KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
+    // A new entry of `words` words at the end of the leaf's record chain, or null when memory runs out.
+    KgrDisplayEntry* AppendEntry(KgrDisplayNode* leaf, int words);
+    // Stores a record given as its packed head words and payload words under the keys from the root (as
+    // InsertRecord takes them): the stored words, or null when memory runs out.
+    std::int32_t* InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
+                              const std::int32_t* payload, int payloadWords);
     std::intptr_t Insert3(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t Insert2(KgrFigure& record, int key1, int key2);
     template <class Record, std::size_t KeyCount, class... Args>
@@ -239,5 +248,9 @@ private:
     std::vector<std::int32_t> encodeScratch_;
 };
 
-// The bucket of a key among n buckets: |key % n|, the remainder taking the key's sign.
-int KgrBucketIndex(std::int32_t key, int n);
+// The bucket of a key among n buckets (n > 0): |key % n|, the remainder taking the key's sign.
+inline int KgrBucketIndex(std::int32_t key, int n)
+{
+    const int remainder = key % n;
+    return remainder < 0 ? -remainder : remainder;
+}

@@ -20,18 +20,7 @@ constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
 
 }  // namespace
 
-// The block record sits at the start of the block's memory; allocations follow it.
 static_assert(sizeof(std::size_t) * 3 + sizeof(void*) * 2 <= 64, "the block record fits before kBlockBytes");
-
-struct KgrDisplayPool::Block {
-    std::size_t capacity;   // usable bytes after the record
-    std::size_t used = 0;
-    std::size_t live = 0;
-    Block* previous = nullptr;
-    Block* next = nullptr;
-
-    char* Start() { return reinterpret_cast<char*>(this) + RoundUp(sizeof(Block), kAlign); }
-};
 
 KgrDisplayPool::~KgrDisplayPool()
 {
@@ -79,30 +68,11 @@ KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
     return block;
 }
 
-void* KgrDisplayPool::Alloc(std::size_t n)
+void* KgrDisplayPool::AllocInNewBlock(std::size_t n)
 {
-    if (n == 0)
+    if (NewBlock(n > kBlockBytes ? n : kBlockBytes) == nullptr)
         return nullptr;
-    n = RoundUp(n, kAlign);
-    if (current_ == nullptr || current_->used + n > current_->capacity) {
-        if (NewBlock(n > kBlockBytes ? n : kBlockBytes) == nullptr)
-            return nullptr;
-    }
-    void* p = current_->Start() + current_->used;
-    current_->used += n;
-    ++current_->live;
-    bytesInUse_ += n;
-    return p;
-}
-
-bool KgrDisplayPool::ExtendNewest(const void* end, std::size_t n)
-{
-    n = RoundUp(n, kAlign);
-    if (current_ == nullptr || current_->Start() + current_->used != end || current_->used + n > current_->capacity)
-        return false;
-    current_->used += n;
-    bytesInUse_ += n;
-    return true;
+    return Take(n);
 }
 
 void KgrDisplayPool::Free(void* p)

@@ -25,11 +25,28 @@ public:
     KgrDisplayPool(const KgrDisplayPool&) = delete;
     KgrDisplayPool& operator=(const KgrDisplayPool&) = delete;
 
-    // n bytes (rounded up to 8), or null when the system has no memory (or n is 0).
-    void* Alloc(std::size_t n);
+    // n bytes (rounded up to 8), or null when the system has no memory (or n is 0). Inline while the
+    // newest block has room: a list's build allocates a node, an array or a chunk for most records.
+    void* Alloc(std::size_t n)
+    {
+        if (n == 0)
+            return nullptr;
+        n = RoundUp8(n);
+        if (current_ == nullptr || current_->used + n > current_->capacity)
+            return AllocInNewBlock(n);
+        return Take(n);
+    }
     // Grows the pool's newest allocation, which ends at `end`, in place by n bytes (rounded up to 8): false,
     // and nothing done, when a later allocation follows it or its block has no room for them.
-    bool ExtendNewest(const void* end, std::size_t n);
+    bool ExtendNewest(const void* end, std::size_t n)
+    {
+        n = RoundUp8(n);
+        if (current_ == nullptr || current_->Start() + current_->used != end || current_->used + n > current_->capacity)
+            return false;
+        current_->used += n;
+        bytesInUse_ += n;
+        return true;
+    }
     // Frees an allocation of this pool; null does nothing.
     void Free(void* p);
     // Takes every block that holds allocations of `other`, which keeps only its spares: what was allocated
@@ -44,7 +61,29 @@ public:
     std::size_t BytesInUse() const { return bytesInUse_; }
 
 private:
-    struct Block;
+    // The record at the start of a block's memory; allocations follow it.
+    struct Block {
+        std::size_t capacity;   // usable bytes after the record
+        std::size_t used = 0;
+        std::size_t live = 0;
+        Block* previous = nullptr;
+        Block* next = nullptr;
+
+        char* Start() { return reinterpret_cast<char*>(this) + RoundUp8(sizeof(Block)); }
+    };
+
+    static constexpr std::size_t RoundUp8(std::size_t n) { return (n + 7) / 8 * 8; }
+    // n bytes (a multiple of 8) of the newest block, which has room for them.
+    void* Take(std::size_t n)
+    {
+        void* p = current_->Start() + current_->used;
+        current_->used += n;
+        ++current_->live;
+        bytesInUse_ += n;
+        return p;
+    }
+    // Alloc of n bytes (a multiple of 8) in a new block.
+    void* AllocInNewBlock(std::size_t n);
     Block* NewBlock(std::size_t capacity);
     void Release(Block* block);
 

@@ -346,24 +346,23 @@ KgeoPoint KgrArcTripleCentre(const KpatVertex* triple)
     return ArcTripleCentre(triple);
 }
 
+std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words)
+{
+    return EncodeItems(stream, cursor, words);
+}
+
+
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
 {
-    header = 0x109F;
+    header = KgrDsmHeader;
     int cursor = 0;
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     Encode(stream, cursor);
 }
 
-KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch)
-{
-    header = 0x109F;
-    count = static_cast<std::int32_t>(EncodeItems(stream, cursor, scratch));
-    packed_ = scratch.data();
-}
-
 KgrDsmData::KgrDsmData(const std::int32_t* stream, int cursor)
 {
-    header = 0x109F;
+    header = KgrDsmHeader;
     Encode(stream, cursor);
 }
 
@@ -420,6 +419,16 @@ void KgrDsmData::SetBox(const KgrBox& box)
     y1 = box.y;
     x2 = static_cast<std::int32_t>(std::int64_t{box.x} + box.width);
     y2 = static_cast<std::int32_t>(std::int64_t{box.y} + box.height);
+}
+
+void KgrDsmData::SetExtent(const KgeoBoxRep& box)
+{
+    std::int32_t extent[4];
+    KgrDsmExtent(box, extent);
+    x1 = extent[0];
+    y1 = extent[1];
+    x2 = extent[2];
+    y2 = extent[3];
 }
 
 // ---- Mesh planes ----

@@ -13,10 +13,13 @@
 // Drawing flags of the record: 2 a closed area, 4 may be drawn as its box when small, 8 always in full.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_box_rep.h"
 #include "graphics/kgr_records.h"
 
 class KpatDsmBase;
@@ -47,9 +50,6 @@ class KgrDsmData : public KgrFigure {
 public:
     // The current primitive stream of the drawing modes, encoded; owns the words.
     KgrDsmData(KpatDsmBase* mode, std::int32_t shift);
-    // A given primitive stream of `cursor` words encoded into the caller's scratch words, which it points
-    // into: a record only to be copied into a display list, built without allocating.
-    KgrDsmData(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& scratch);
     // A given primitive stream of `cursor` words, encoded; owns the words.
     KgrDsmData(const std::int32_t* stream, int cursor);
     // From packed words; points into them.
@@ -62,6 +62,9 @@ public:
     void CopyPayload(std::int32_t* out) const override;
 
     void SetBox(const KgrBox& box);
+    // The extent of a figure's box, as SetBox(KgrBox(KgeoBox(box))) sets it: the first corner, and the
+    // second as far from it as each side saturated to 32 bits reaches.
+    void SetExtent(const KgeoBoxRep& box);
     const std::int32_t* Data() const { return packed_ != nullptr ? packed_ : owned_.data(); }
 
     std::int32_t count = 0;
@@ -74,6 +77,32 @@ protected:
     std::vector<std::int32_t> owned_;
     const std::int32_t* packed_ = nullptr;   // the items in packed words, or null for owned items
 };
+
+// The items of a primitive stream of `cursor` words, written to the start of `words` (which may be left
+// longer, and is reused from record to record without allocating): their count of words.
+std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words);
+// The header word of a drawing-mode data record.
+inline constexpr std::int32_t KgrDsmHeader = 0x109F;
+
+// A record's extent of a box: its first corner, and the second as far from it as each side saturated to
+// 32 bits reaches (a box record's width and height).
+inline void KgrDsmExtent(const KgeoBoxRep& box, std::int32_t* out)
+{
+    out[0] = box.x1;
+    out[1] = box.y1;
+    out[2] = static_cast<std::int32_t>(std::int64_t{box.x1} + KgeoClamp32(std::int64_t{box.x2} - box.x1));
+    out[3] = static_cast<std::int32_t>(std::int64_t{box.y1} + KgeoClamp32(std::int64_t{box.y2} - box.y1));
+}
+
+// The packed head (KgrDsmData::Pack, 7 words) of a drawing-mode record of `count` item words with the
+// extent of `box` (as SetExtent sets it) and the drawing flags: the head and the items are the record.
+inline void KgrPackDsmHead(std::int32_t count, const KgeoBoxRep& box, std::int32_t flags, std::int32_t* out)
+{
+    out[0] = KgrDsmHeader;
+    out[1] = count;
+    KgrDsmExtent(box, out + 2);
+    out[6] = flags;
+}
 
 // One run of holes of one pattern on one lattice line of a mesh plane.
 struct KgrHoleRow {

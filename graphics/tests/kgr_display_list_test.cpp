@@ -425,6 +425,40 @@ TEST_F(KgrDisplayListTest, BuildersCheckTheirLevelsAndModeRecordsCollapseWhenSma
     KgrDestroyMode(mode);
 }
 
+// A drawing-mode record is stored as the record of its stream would pack: the head (kind, item count, the
+// figure's extent, the flags) and the encoded items, for streams of one polygon, a solid with a hole (the
+// layered items), a circle and a box, each after a longer one (the scratch is reused, never cleared).
+TEST_F(KgrDisplayListTest, ModeRecordsStoreTheirStreamsRecordWords)
+{
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    KgrDisplayList list(&context_, 3);
+    std::vector<std::int32_t> layered = Polygon(0, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const std::vector<std::int32_t> hole = Polygon(1, {{10, 10}, {20, 10}, {20, 20}});
+    layered.insert(layered.end(), hole.begin(), hole.end());
+    const std::vector<std::vector<std::int32_t>> streams = {
+        layered,
+        Polygon(0, {{0, 0}, {10, 0}, {10, 10}}),
+        {2, 0, 0, 0, 50, 60, 7, 0},     // a circle
+        {3, 1, 0, 0, -5, -6, 30, 40},   // a box hole
+    };
+    const KpatSurface surface(KgeoBox(-20, -30, 400, 500));
+    for (const std::vector<std::int32_t>& stream : streams) {
+        g_stream = stream;
+        const auto* words = reinterpret_cast<const std::int32_t*>(list.AddSurface(mode, surface, 1, 1, 1));
+        ASSERT_NE(words, nullptr);
+        KgrDsmData expected(stream.data(), static_cast<int>(stream.size()));
+        KgeoBoxRep box;
+        expected.SetExtent(*surface.BoundingBox(&box));
+        expected.flags = KgrDsmArea;
+        std::vector<std::int32_t> expectedWords(expected.Pack(), expected.Pack() + expected.Size());
+        expectedWords.resize(static_cast<std::size_t>(expected.Size() + expected.PayloadWords()));
+        expected.CopyPayload(expectedWords.data() + expected.Size());
+        EXPECT_EQ(std::vector<std::int32_t>(words, words + expectedWords.size()), expectedWords) << "stream of " << stream.size();
+    }
+    KgrDestroyMode(mode);
+}
+
 TEST_F(KgrDisplayListTest, MeshRowsLeaveWithTheirRecordAndRecordsAlignForDoubles)
 {
     InstallTestModes();

@@ -7,8 +7,10 @@
 #include <numbers>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_oblong.h"
@@ -197,6 +199,58 @@ TEST(KgrRecords, ExtentsMeetClipBoxesOnClosedIntervals)
     EXPECT_EQ(KgrOblong(KgeoOblong({-40, 50}, {-20, 50}, 40)).Overlaps(box), 1);   // half width 20 reaches 0
     EXPECT_EQ(KgrRectangle(KgeoPoint{-9999, 0}, 1, 1, 0).Overlaps(box), 1);
     EXPECT_EQ(KgrLine(KgeoPoint{INT32_MIN, 0}, KgeoPoint{INT32_MAX, 0}).Overlaps(box), 1);
+}
+
+// A drawing-mode record takes its extent straight from the figure's box as a box record of that box would
+// give it: sides wider than 32 bits saturate, and the far corner is the near one moved by the side.
+TEST(KgrRecords, ModeRecordExtentIsTheBoxRecordsExtent)
+{
+    const KgeoBoxRep boxes[] = {
+        {-5, -7, 20, 30},                        // an ordinary box
+        {3, 4, 3, 4},                            // a point
+        {INT32_MIN, 0, INT32_MAX, 10},           // a side past 32 bits
+        {0, INT32_MIN + 1, 10, INT32_MAX},
+        {10, 10, -10, -10},                      // inverted corners stay as given
+    };
+    for (const KgeoBoxRep& box : boxes) {
+        const std::int32_t noStream[1] = {0};
+        KgrDsmData direct(noStream, 0), viaBox(noStream, 0);
+        direct.SetExtent(box);
+        viaBox.SetBox(KgrBox(KgeoBox(box)));
+        const std::vector<std::int32_t> directWords = Stored(direct);
+        EXPECT_EQ(directWords, Stored(viaBox)) << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2;
+    }
+}
+
+// An oval record holds the ends of the oval's centre line turned about its centre as points turn
+// (KgeoPoint::RotateAbout), at angles of every quadrant and with ends clamped at the coordinate limits.
+TEST(KgrRecords, OvalEndsTurnAsPointsTurn)
+{
+    const struct {
+        KgeoPoint centre;
+        std::int32_t width, height;
+        double angle;
+    } ovals[] = {
+        {{100, 200}, 10, 50, 0.0},         {{-7, 3}, 11, 40, 0.3},
+        {{0, 0}, 20, 1000, std::numbers::pi / 2}, {{5000, -5000}, 4, 9, -2.5},
+        {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, 4.0},
+    };
+    for (const auto& o : ovals) {
+        KgeoOval oval;
+        oval.centre = o.centre;
+        oval.width = o.width;
+        oval.height = o.height;
+        oval.angle = o.angle;
+        const KgrOval record(oval);
+        const std::int32_t d = (o.height >> 1) - (o.width >> 1);
+        KgeoPoint a{KgeoClamp32(std::int64_t{o.centre.x} + d), o.centre.y};
+        KgeoPoint b{KgeoClamp32(std::int64_t{o.centre.x} - d), o.centre.y};
+        a.RotateAbout(o.angle, o.centre);
+        b.RotateAbout(o.angle, o.centre);
+        EXPECT_EQ((std::vector<std::int32_t>{record.x1, record.y1, record.x2, record.y2, record.halfWidth}),
+                  (std::vector<std::int32_t>{a.x, a.y, b.x, b.y, o.width >> 1}))
+            << "angle " << o.angle;
+    }
 }
 
 TEST(KgrRecordsEncode, SolidsAndHolesAreLayeredOnlyWhenAHoleFollowsASolid)
