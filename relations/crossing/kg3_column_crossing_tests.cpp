@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_column_crossing_tests.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -136,8 +137,13 @@ void Kg3ColumnCrossingTests::TestVerticals()
     // A crossing of two segments is rounded exactly, so one that a vertical segment and a segment starting
     // here add to the column lies within half a unit of a point of the starting segment's source inside the
     // column's strip: within its band (stripBand). Pairs whose band misses the vertical are not tested.
-    for (std::size_t k = column.startBands.size(); k < column.starting.size(); ++k)
-        column.startBands.push_back(stripBand(column.starting[k], x - 0.5, x + 0.5));
+    // An arc's band is the whole column: the pairs with an arc are all tested, and the walk below asks
+    // the bands alone, without reading their edges.
+    constexpr double kWhole = std::numeric_limits<double>::infinity();
+    for (std::size_t k = column.startBands.size(); k < column.starting.size(); ++k) {
+        Kg3SweepEdge* e = column.starting[k];
+        column.startBands.push_back(e->IsArc() ? Kg3ColumnWork::EdgeBand{-kWhole, kWhole, e} : stripBand(e, x - 0.5, x + 0.5));
+    }
     // A later round of the column tests only what is new since the last one: the vertical pieces cut off
     // since, against everything, and the edges placed since, against every vertical piece. (Between rounds
     // the edges of the left order and the starting ones only lose length, so the earlier answers stand.)
@@ -214,10 +220,12 @@ void Kg3ColumnCrossingTests::TestVerticals()
             }
         } else {
             const std::size_t firstBand = fresh ? 0 : column.startingTested;
+            const bool arc = v->IsArc();
+            const double low = v->Ymin(), high = v->Ymax();
             for (auto k = std::lower_bound(column.slopedBands.begin(), column.slopedBands.end(), firstBand);
                  k != column.slopedBands.end(); ++k) {
                 const Kg3ColumnWork::EdgeBand& band = column.startBands[*k];
-                if (v->IsArc() || band.edge->IsArc() || (band.high >= v->Ymin() && band.low <= v->Ymax()))
+                if (arc || (band.high >= low && band.low <= high))
                     TestOnColumn(v, band.edge);
             }
         }

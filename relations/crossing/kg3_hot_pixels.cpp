@@ -12,13 +12,14 @@ namespace {
 // A function object, not a function: the sorts and searches given it inline the comparison.
 constexpr auto byY = [](const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; };
 
-// Sorts the items from `from` on and merges them into the sorted items before it, through a buffer kept
-// between calls (std::inplace_merge would take a new one each time).
+// Sorts the items from `from` on (unless they are known to be sorted) and merges them into the sorted
+// items before it, through a buffer kept between calls (std::inplace_merge would take a new one each time).
 template <class T, class Less>
-void mergeInSorted(std::vector<T>* items, std::size_t from, std::vector<T>* buffer, Less less)
+void mergeInSorted(std::vector<T>* items, std::size_t from, bool sorted, std::vector<T>* buffer, Less less)
 {
     const auto middle = items->begin() + static_cast<std::ptrdiff_t>(std::min(from, items->size()));
-    std::sort(middle, items->end(), less);
+    if (!sorted)
+        std::sort(middle, items->end(), less);
     if (middle == items->begin() || middle == items->end())
         return;
     buffer->clear();
@@ -96,9 +97,10 @@ void Kg3HotPixels::Settle()
 {
     if (settledPoints_ == points_.size())
         return;   // nothing came: the points are sorted and unique
-    mergeInSorted(&points_, settledPoints_, &pointBuffer_, byY);
+    mergeInSorted(&points_, settledPoints_, sortedEnd_ == points_.size(), &pointBuffer_, byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     settledPoints_ = points_.size();
+    sortedEnd_ = 0;
 }
 
 // The edges' crossing marks go with the crossings (an edge freed on the column keeps its memory in the pool
@@ -117,13 +119,18 @@ void Kg3HotPixels::Clear()
     }
     points_.clear();
     crossings_.clear();
-    settledPoints_ = 0;
+    settledPoints_ = sortedEnd_ = 0;
 }
 
-void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const
+// The new points are sorted where they are, so that Settle need not sort them again (when they are all
+// that came since it last ran).
+void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out)
 {
-    out->assign(points_.begin() + static_cast<std::ptrdiff_t>(known), points_.end());
-    Kg3SortUnlessSorted(out->begin(), out->end(), byY);
+    const auto added = points_.begin() + static_cast<std::ptrdiff_t>(known);
+    Kg3SortUnlessSorted(added, points_.end(), byY);
+    if (known == settledPoints_)
+        sortedEnd_ = points_.size();
+    out->assign(added, points_.end());
     out->erase(std::unique(out->begin(), out->end()), out->end());
 }
 

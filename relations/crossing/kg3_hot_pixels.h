@@ -28,8 +28,9 @@ public:
     // The points, sorted by y once settled. Count before Settle includes the points added since.
     const std::vector<KgeoPoint>& Points() const { return points_; }
     std::size_t Count() const { return points_.size(); }
-    // The points added since the count was `known` (before Settle), sorted by y, without repeats.
-    void AddedSince(std::size_t known, std::vector<KgeoPoint>* out) const;
+    // The points added since the count was `known` (before Settle), sorted by y, without repeats (they are
+    // sorted in place too).
+    void AddedSince(std::size_t known, std::vector<KgeoPoint>* out);
     // Of those (added, as AddedSince gives them), the ones that are not among the first `known` points.
     void FreshSince(std::size_t known, const std::vector<KgeoPoint>& added, std::vector<KgeoPoint>* out) const;
 
@@ -90,6 +91,7 @@ private:
     std::vector<KgeoPoint> points_;
     std::size_t near_ = 0;   // where the last query's search ended
     std::size_t settledPoints_ = 0;        // the sorted front of the points
+    std::size_t sortedEnd_ = 0;            // AddedSince sorted the points after that front up to here
     std::vector<KgeoPoint> pointBuffer_;   // Settle's merge buffer
     std::vector<Crossing> crossings_;
     std::vector<ChainHead> heads_;              // a power of two entries (none before the first crossing)

@@ -13,11 +13,6 @@
 
 namespace {
 
-bool pointBefore(const KgeoPoint& a, const KgeoPoint& b)
-{
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
 // The curve an order decision looks at: the output curve where it is made, else the segment between the
 // ends, made in scratch.
 const Kg3Curve& shapeOf(const Kg3Curve* made, const KgeoPoint& start, const KgeoPoint& end, Kg3Segment* scratch)
@@ -139,10 +134,7 @@ void Kg3LoopCollector::Build()
     // The first slot leaving each edge's end.
     Kg3ReserveLarge(&leavingFirst_, n);
     leavingFirst_.assign(n, n);
-    if (n <= kTableEdges)
-        FindLeavingByTable();
-    else
-        FindLeavingBySort();
+    FindLeaving();
     Kg3ReserveLarge(&used_, n);
     Kg3ReserveLarge(&nextFree_, n + 1);
     Kg3ReserveLarge(&nextOpen_, n + 1);
@@ -159,15 +151,16 @@ void Kg3LoopCollector::Build()
 
 // The first slot of each run of equal start points goes into an open-addressed table (at most half full)
 // at the hash of its point, and each end looks its point up there, comparing with the start points of the
-// slots it meets: two visits of every edge, where sorting the ends takes a pass per digit of their keys.
-// An entry is only a slot (four bytes), so up to kTableEdges edges the table stays within the thread's
-// caches beside the start points.
-void Kg3LoopCollector::FindLeavingByTable()
+// slots it meets: two visits of every edge, where sorting the ends takes a pass per digit of their keys
+// and then reads the ends in that order, as much at random as the table's probes. An entry is only a slot
+// (four bytes): the table takes at most 16 bytes an edge, less than the keys and scratch of a sort.
+void Kg3LoopCollector::FindLeaving()
 {
     constexpr std::uint32_t kNoSlot = UINT32_MAX;
     const std::size_t n = slotStarts_.size();
     const int bits = std::max(4, static_cast<int>(std::bit_width(2 * n - 1)));
     std::vector<std::uint32_t>& table = arrays_->starts;
+    Kg3ReserveLarge(&table, std::size_t{1} << bits);
     table.assign(std::size_t{1} << bits, kNoSlot);
     const std::size_t mask = table.size() - 1;
     const auto home = [bits](const KgeoPoint& p) {
@@ -193,28 +186,6 @@ void Kg3LoopCollector::FindLeavingByTable()
                 break;
             }
         }
-    }
-}
-
-// The ends sorted as the starts are, walked beside them.
-void Kg3LoopCollector::FindLeavingBySort()
-{
-    std::vector<Kg3SortKey>& keys = arrays_->keys;
-    const std::size_t n = slotStarts_.size();
-    const KgeoPoint* starts = slotStarts_.data();
-    const KgeoPoint* ends = slotEnds_.data();
-    keys.clear();
-    for (std::size_t i = 0; i < n; ++i)
-        keys.push_back({Kg3PointKey(ends[i].y, ends[i].x), static_cast<std::uint32_t>(i)});
-    Kg3RadixSort(&keys, &arrays_->scratch);
-    std::size_t* leaving = leavingFirst_.data();
-    std::size_t start = 0;
-    for (const Kg3SortKey& k : keys) {
-        const KgeoPoint& end = ends[k.index];
-        while (start < n && pointBefore(starts[start], end))
-            ++start;
-        if (start < n && starts[start] == end)
-            leaving[k.index] = start;
     }
 }
 

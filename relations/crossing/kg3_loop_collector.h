@@ -47,14 +47,9 @@ public:
     int LostLoops() const { return lost_; }
 
 private:
-    // Up to this many edges the tracing array finds the slots leaving each end through a table.
-    static constexpr std::size_t kTableEdges = std::size_t{1} << 17;
-
     void Build();
-    // leavingFirst_ from the sorted tracing array: through a table of the start points, or (for more
-    // edges than the table should hold) by sorting the ends as the starts are and walking them beside.
-    void FindLeavingByTable();
-    void FindLeavingBySort();
+    // leavingFirst_ from the sorted tracing array, through a table of the start points.
+    void FindLeaving();
     int ChooseStart();
     int NextEdge(int current, Kg3TraceMode traceMode) const;
     int FirstFree(std::size_t from);

@@ -1,6 +1,7 @@
 // The hot pixels of a sweep column across its rounds: the points stay sorted and unique as rounds add
-// points below, between and equal to the known ones, a cleared column starts afresh, and an edge is cut at
-// the crossings it took part in as well as at the cells it passes through.
+// points below, between and equal to the known ones (also after the round's points were taken), a cleared
+// column starts afresh, and an edge is cut at the crossings it took part in as well as at the cells it
+// passes through.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,6 +37,25 @@ TEST(Kg3HotPixels, RoundsKeepThePointsSortedAndUnique)
     EXPECT_EQ(YsOf(fresh), (std::vector<std::int32_t>{0, 4, 6}));
     hot.Settle();
     EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 3, 4, 5, 6}));
+
+    // A point that comes after the round's points were taken is sorted in with them.
+    const std::size_t before = hot.Count();
+    for (const std::int32_t y : {8, 2})
+        hot.Add({0, y});
+    hot.AddedSince(before, &added);
+    hot.Add({0, 7});
+    hot.Settle();
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    // A round of repeats only, then as many points as it had: these are sorted in too.
+    const std::size_t again = hot.Count();
+    hot.Add({0, 1});
+    hot.Add({0, 1});
+    hot.AddedSince(again, &added);
+    hot.Settle();
+    hot.Add({0, 10});
+    hot.Add({0, 9});
+    hot.Settle();
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 
     // The next column sorts its own points from the first.
     hot.Clear();

@@ -66,8 +66,8 @@ TEST(Kg3RegionBoolean, UnionAndIntersectionEntries)
     EXPECT_DOUBLE_EQ(RegionArea(hi.get()), -25);
 }
 
-// A boundary of more edges than the tracer's table of start points takes (2^17) has the edges leaving
-// each end found by sorting the ends: 18,432 pairs of overlapping squares, each pair one loop of 8 edges.
+// A large boundary has the edges leaving each end found through a large table of start points, with long
+// runs of probes: 18,432 pairs of overlapping squares (147,456 edges), each pair one loop of 8 edges.
 TEST(Kg3RegionBoolean, UnionTracesEveryLoopOfALargeBoundary)
 {
     constexpr int kColumns = 128, kRows = 144;
