@@ -11,6 +11,7 @@
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_row_costs.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "graphics/kgr_xwindow_shared.h"
@@ -260,11 +261,13 @@ void KgrBandedRedraw::MakeBands(int count)
         const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
-    if (costs) {
-        const std::vector<double> cost = costs(height);
-        if (static_cast<int>(cost.size()) == height)
-            CutByCost(cost);
-    }
+    // The caller's costs, else the records' of the window's display list.
+    KgrDisplayList* list = window_.Context()->DisplayList();
+    const std::vector<double> cost = costs ? costs(height)
+                                     : list != nullptr ? KgrRecordCostsByRow(*list, window_, height)
+                                                       : std::vector<double>{};
+    if (static_cast<int>(cost.size()) == height)
+        CutByCost(cost);
 }
 
 void KgrBandedRedraw::SetFirstRowCosts(RowCosts costs)
