@@ -264,7 +264,7 @@ void KgrBandedRedraw::MakeBands(int count)
     // The caller's costs, else the records' of the window's display list.
     KgrDisplayList* list = window_.Context()->DisplayList();
     const std::vector<double> cost = costs ? costs(height)
-                                     : list != nullptr ? KgrRecordCostsByRow(*list, window_, height)
+                                     : list != nullptr ? KgrRecordCostsByRow(*list, window_, height, count)
                                                        : std::vector<double>{};
     if (static_cast<int>(cost.size()) == height)
         CutByCost(cost);

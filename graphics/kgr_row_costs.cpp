@@ -9,6 +9,7 @@
 #include "foundation/kgeo_point.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_thread_pool.h"
 
 namespace {
 
@@ -54,83 +55,88 @@ bool RecordSpan(const std::int32_t* w, std::int64_t& low, std::int64_t& high)
     }
 }
 
-class RowCosts {
-public:
-    RowCosts(const KgrDevice& device, int rows) : steps_(static_cast<std::size_t>(rows) + 1, 0.0), rows_(rows)
+// The leaves below `node` (of `level`), in replay order.
+void CollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves)
+{
+    if (level == levels) {
+        if (node->firstEntry != nullptr)
+            leaves.push_back(node);
+        return;
+    }
+    if (node->buckets == nullptr)
+        return;
+    for (int b = 0; b < node->bucketEnd; ++b) {
+        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
+            CollectLeaves(child, level + 1, levels, leaves);
+    }
+}
+
+// World y to frame rows: the rows are linear in y.
+struct RowMap {
+    RowMap(const KgrDevice& device, int rows)
     {
-        // The world y of the frame's top and bottom rows' edges: rows are linear in y.
         KgeoPoint top, bottom;
         device.InverseTransformPoint(&top, KgeoPoint(0, 0));
         device.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
         if (bottom.y != top.y) {
-            perUnit_ = double(rows) / (double(bottom.y) - top.y);
-            origin_ = -perUnit_ * top.y;
+            perUnit = double(rows) / (double(bottom.y) - top.y);
+            origin = -perUnit * top.y;
         }
     }
-
-    void AddLeaf(const KgrDisplayNode* leaf)
-    {
-        std::int64_t low = 0, high = 0;
-        for (const KgrDisplayEntry* e = leaf->firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
-            if (RecordSpan(e->words, low, high))
-                AddSpan(low, high);
-        }
-    }
-
-    void AddBelow(const KgrDisplayNode* node, int level, int levels)
-    {
-        if (level == levels) {
-            AddLeaf(node);
-            return;
-        }
-        if (node->buckets == nullptr)
-            return;
-        for (int b = 0; b < node->bucketEnd; ++b) {
-            for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
-                AddBelow(child, level + 1, levels);
-        }
-    }
-
-    std::vector<double> Rows() const
-    {
-        std::vector<double> cost(static_cast<std::size_t>(rows_));
-        double running = 0;
-        for (int r = 0; r < rows_; ++r)
-            cost[static_cast<std::size_t>(r)] = running += steps_[static_cast<std::size_t>(r)];
-        return cost;
-    }
-
-private:
-    // The record's cost spread over its rows (a difference array: the value from `first` to `last`).
-    void AddSpan(std::int64_t low, std::int64_t high)
-    {
-        if (perUnit_ == 0)
-            return;
-        const double a = origin_ + perUnit_ * double(low), b = origin_ + perUnit_ * double(high);
-        const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
-        if (bottom < 0 || top >= rows_)
-            return;
-        const double spanned = bottom - top + 1;
-        const double perRow = 1.0 + kFixedRows / spanned;
-        const int first = static_cast<int>(std::max(top, 0.0));
-        const int last = static_cast<int>(std::min(bottom, double(rows_ - 1)));
-        steps_[static_cast<std::size_t>(first)] += perRow;
-        steps_[static_cast<std::size_t>(last) + 1] -= perRow;
-    }
-
-    std::vector<double> steps_;
-    int rows_;
-    double origin_ = 0;
-    double perUnit_ = 0;
+    double origin = 0;
+    double perUnit = 0;   // 0: the frame has no height in the world
 };
+
+// Adds the records of `leaves` to a difference array of the rows' costs (steps[r] - steps[r - 1]).
+void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size_t count, std::vector<double>& steps)
+{
+    const double rows = double(steps.size() - 1);
+    std::int64_t low = 0, high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const KgrDisplayEntry* e = leaves[i]->firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
+            if (!RecordSpan(e->words, low, high))
+                continue;
+            const double a = map.origin + map.perUnit * double(low), b = map.origin + map.perUnit * double(high);
+            const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
+            if (bottom < 0 || top >= rows)
+                continue;
+            // The record's cost spread over its rows: a part for each row and its fixed part.
+            const double perRow = 1.0 + kFixedRows / (bottom - top + 1);
+            steps[static_cast<std::size_t>(std::max(top, 0.0))] += perRow;
+            steps[static_cast<std::size_t>(std::min(bottom, rows - 1)) + 1] -= perRow;
+        }
+    }
+}
+
+// Leaves a task of the count.
+constexpr std::size_t kLeavesPerTask = 512;
 
 }  // namespace
 
-std::vector<double> KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows)
+std::vector<double> KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads)
 {
     if (rows <= 0 || list.Root() == nullptr)
         return {};
-    RowCosts costs(device, rows);
-    costs.AddBelow(list.Root(), 0, list.LevelCount());
-    return costs.Rows();
+    const RowMap map(device, rows);
+    if (map.perUnit == 0)
+        return {};
+    std::vector<const KgrDisplayNode*> leaves;
+    CollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
+    const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
+    // A difference array for each task, added up in task order: the same costs whichever thread took which.
+    std::vector<std::vector<double>> steps(static_cast<std::size_t>(tasks),
+                                           std::vector<double>(static_cast<std::size_t>(rows) + 1, 0.0));
+    KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
+        const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
+        AddLeaves(map, leaves.data() + first, std::min(kLeavesPerTask, leaves.size() - first),
+                  steps[static_cast<std::size_t>(task)]);
+    });
+    std::vector<double> cost(static_cast<std::size_t>(rows));
+    double running = 0;
+    for (std::size_t r = 0; r < cost.size(); ++r) {
+        for (const std::vector<double>& s : steps)
+            running += s[r];
+        cost[r] = running;
+    }
+    return cost;
 }

@@ -12,5 +12,7 @@
 class KgrDevice;
 class KgrDisplayList;
 
-// One value per row of a frame of `rows` rows, the records mapped to rows as `device`'s view maps them.
-std::vector<double> KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows);
+// One value per row of a frame of `rows` rows, the records mapped to rows as `device`'s view maps them;
+// the leaves are read on up to `threads` threads of the shared pool. Empty when the frame has no rows or
+// no height in the world.
+std::vector<double> KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads);

@@ -50,7 +50,7 @@ TEST(RowCosts, FiguresCostInTheRowsTheySpan)
         test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
         KgrDisplayList list(&test.context, 3);
         c.add(list);
-        const std::vector<double> cost = KgrRecordCostsByRow(list, test.window, 256);
+        const std::vector<double> cost = KgrRecordCostsByRow(list, test.window, 256, 2);
         ASSERT_EQ(cost.size(), 256u);
         EXPECT_EQ(CostedRows(cost), std::make_pair(c.first, c.last));
     }
@@ -63,7 +63,7 @@ TEST(RowCosts, AShortFigureCostsMoreARowThanATallOne)
     KgrDisplayList list(&test.context, 3);
     list.AddBox(KgeoBox(0, 2000, 100, 2020), 3, 1, 1);   // rows 54 to 56
     list.AddBox(KgeoBox(0, 100, 100, 1000), 3, 1, 1);    // rows 156 to 246
-    const std::vector<double> cost = KgrRecordCostsByRow(list, test.window, 256);
+    const std::vector<double> cost = KgrRecordCostsByRow(list, test.window, 256, 2);
     EXPECT_GT(cost[55], 2 * cost[200]);
 }
 
