@@ -262,12 +262,13 @@ void KgrBandedRedraw::MakeBands(int count)
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
     // The caller's costs, else the records' of the window's display list.
-    KgrDisplayList* list = window_.Context()->DisplayList();
-    const std::vector<double> cost = costs ? costs(height)
-                                     : list != nullptr ? KgrRecordCostsByRow(*list, window_, height, count)
-                                                       : std::vector<double>{};
-    if (static_cast<int>(cost.size()) == height)
-        CutByCost(cost);
+    if (costs) {
+        const std::vector<double> cost = costs(height);
+        if (static_cast<int>(cost.size()) == height)
+            CutByCost(cost);
+    } else if (KgrDisplayList* list = window_.Context()->DisplayList()) {
+        CutAt(KgrEdgesOfLeastCost(KgrRecordCostsByRow(*list, window_, height, count), count, kMinimumRows));
+    }
 }
 
 void KgrBandedRedraw::SetFirstRowCosts(RowCosts costs)
@@ -380,7 +381,13 @@ void KgrBandedRedraw::Rebalance()
 
 void KgrBandedRedraw::CutByCost(const std::vector<double>& cost)
 {
-    const std::vector<int> edges = KgrEdgesOfEvenCost(cost, static_cast<int>(made_.size()), kMinimumRows);
+    CutAt(KgrEdgesOfEvenCost(cost, static_cast<int>(made_.size()), kMinimumRows));
+}
+
+void KgrBandedRedraw::CutAt(const std::vector<int>& edges)
+{
+    if (edges.size() != made_.size() + 1)
+        return;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         GdiRect rows = made_[i]->rows;
         rows.top = edges[i];

@@ -13,9 +13,6 @@
 
 namespace {
 
-// A record's cost beyond the rows it spans, in rows' worth of filling.
-constexpr double kFixedRows = 24.0;
-
 // The lowest and highest world y a record's words say it draws at; false for records that draw nothing
 // of their own (attributes, transforms) or that the replay draws wherever they are.
 bool RecordSpan(const std::int32_t* w, std::int64_t& low, std::int64_t& high)
@@ -87,10 +84,20 @@ struct RowMap {
     double perUnit = 0;   // 0: the frame has no height in the world
 };
 
-// Adds the records of `leaves` to a difference array of the rows' costs (steps[r] - steps[r - 1]).
-void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size_t count, std::vector<double>& steps)
+// What the records of some leaves add: a difference array of the spans' cost by row (steps[r] -
+// steps[r - 1]), and the records by their first and by their last row in the frame.
+struct Counts {
+    explicit Counts(int rows)
+        : steps(static_cast<std::size_t>(rows) + 1, 0.0), tops(static_cast<std::size_t>(rows), 0.0),
+          bottoms(static_cast<std::size_t>(rows), 0.0)
+    {
+    }
+    std::vector<double> steps, tops, bottoms;
+};
+
+void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size_t count, Counts& counts)
 {
-    const double rows = double(steps.size() - 1);
+    const double rows = double(counts.tops.size());
     std::int64_t low = 0, high = 0;
     for (std::size_t i = 0; i < count; ++i) {
         for (const KgrDisplayEntry* e = leaves[i]->firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
@@ -100,10 +107,12 @@ void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size
             const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
             if (bottom < 0 || top >= rows)
                 continue;
-            // The record's cost spread over its rows: a part for each row and its fixed part.
-            const double perRow = 1.0 + kFixedRows / (bottom - top + 1);
-            steps[static_cast<std::size_t>(std::max(top, 0.0))] += perRow;
-            steps[static_cast<std::size_t>(std::min(bottom, rows - 1)) + 1] -= perRow;
+            const auto first = static_cast<std::size_t>(std::max(top, 0.0));
+            const auto last = static_cast<std::size_t>(std::min(bottom, rows - 1));
+            counts.steps[first] += 1.0;
+            counts.steps[last + 1] -= 1.0;
+            counts.tops[first] += 1.0;
+            counts.bottoms[last] += 1.0;
         }
     }
 }
@@ -113,30 +122,84 @@ constexpr std::size_t kLeavesPerTask = 512;
 
 }  // namespace
 
-std::vector<double> KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads)
+double KgrRowCosts::Of(int from, int to) const
 {
+    const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+    return spans[t] - spans[f] + kRecordRows * (topsBefore[t] - bottomsBefore[f]);
+}
+
+KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads)
+{
+    KgrRowCosts costs;
     if (rows <= 0 || list.Root() == nullptr)
-        return {};
+        return costs;
     const RowMap map(device, rows);
     if (map.perUnit == 0)
-        return {};
+        return costs;
     std::vector<const KgrDisplayNode*> leaves;
     CollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
     const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
-    // A difference array for each task, added up in task order: the same costs whichever thread took which.
-    std::vector<std::vector<double>> steps(static_cast<std::size_t>(tasks),
-                                           std::vector<double>(static_cast<std::size_t>(rows) + 1, 0.0));
+    // Counts for each task, added up in task order: the same costs whichever thread took which.
+    std::vector<Counts> counts(static_cast<std::size_t>(tasks), Counts(rows));
     KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
         AddLeaves(map, leaves.data() + first, std::min(kLeavesPerTask, leaves.size() - first),
-                  steps[static_cast<std::size_t>(task)]);
+                  counts[static_cast<std::size_t>(task)]);
     });
-    std::vector<double> cost(static_cast<std::size_t>(rows));
-    double running = 0;
-    for (std::size_t r = 0; r < cost.size(); ++r) {
-        for (const std::vector<double>& s : steps)
-            running += s[r];
-        cost[r] = running;
+    const auto n = static_cast<std::size_t>(rows);
+    costs.spans.assign(n + 1, 0.0);
+    costs.topsBefore.assign(n + 1, 0.0);
+    costs.bottomsBefore.assign(n + 1, 0.0);
+    double perRow = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        double tops = 0, bottoms = 0;
+        for (const Counts& c : counts) {
+            perRow += c.steps[r];
+            tops += c.tops[r];
+            bottoms += c.bottoms[r];
+        }
+        costs.spans[r + 1] = costs.spans[r] + perRow;
+        costs.topsBefore[r + 1] = costs.topsBefore[r] + tops;
+        costs.bottomsBefore[r + 1] = costs.bottomsBefore[r] + bottoms;
     }
-    return cost;
+    return costs;
+}
+
+std::vector<int> KgrEdgesOfLeastCost(const KgrRowCosts& costs, int bands, int leastRows)
+{
+    const int rows = costs.Rows();
+    if (bands < 1 || leastRows < 1 || rows < bands * leastRows || costs.Of(0, rows) <= 0)
+        return {};
+    // The bands from the top, each as far down as `most` allows and leaving room for the rest: their edges,
+    // or none when some band would cost more.
+    const auto cut = [&](double most) {
+        std::vector<int> edges{0};
+        for (int i = 1; i < bands; ++i) {
+            const int from = edges.back();
+            int low = from + leastRows, high = rows - (bands - i) * leastRows;
+            if (costs.Of(from, low) > most)
+                return std::vector<int>{};
+            while (low < high) {   // the last edge within the cost
+                const int mid = low + (high - low + 1) / 2;
+                if (costs.Of(from, mid) <= most)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            edges.push_back(low);
+        }
+        if (costs.Of(edges.back(), rows) > most)
+            return std::vector<int>{};
+        edges.push_back(rows);
+        return edges;
+    };
+    double low = 0, high = costs.Of(0, rows);
+    for (int step = 0; step < 50; ++step) {
+        const double mid = (low + high) / 2;
+        if (cut(mid).empty())
+            low = mid;
+        else
+            high = mid;
+    }
+    return cut(high);
 }
