@@ -11,6 +11,7 @@
 #include "graphics/kgr_color_table.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_row_costs.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "graphics/kgr_xwindow_shared.h"
@@ -260,10 +261,13 @@ void KgrBandedRedraw::MakeBands(int count)
         const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
+    // The caller's costs, else the records' of the window's display list.
     if (costs) {
         const std::vector<double> cost = costs(height);
         if (static_cast<int>(cost.size()) == height)
             CutByCost(cost);
+    } else if (KgrDisplayList* list = window_.Context()->DisplayList()) {
+        CutAt(KgrEdgesOfLeastCost(KgrRecordCostsByRow(*list, window_, height, count), count, kMinimumRows));
     }
 }
 
@@ -377,7 +381,13 @@ void KgrBandedRedraw::Rebalance()
 
 void KgrBandedRedraw::CutByCost(const std::vector<double>& cost)
 {
-    const std::vector<int> edges = KgrEdgesOfEvenCost(cost, static_cast<int>(made_.size()), kMinimumRows);
+    CutAt(KgrEdgesOfEvenCost(cost, static_cast<int>(made_.size()), kMinimumRows));
+}
+
+void KgrBandedRedraw::CutAt(const std::vector<int>& edges)
+{
+    if (edges.size() != made_.size() + 1)
+        return;
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
         GdiRect rows = made_[i]->rows;
         rows.top = edges[i];

@@ -31,9 +31,10 @@
 //
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
-// start with equal rows, or with rows of equal cost when the caller tells what each row will cost
-// (SetFirstRowCosts, asked only when bands are made); after each redraw their edges move so that each would have taken the same time
-// (a board's figures are seldom spread evenly over the window).
+// start with rows of equal cost: what the caller tells each row will cost (SetFirstRowCosts, asked only
+// when bands are made), else what the records of the window's display list cost by the rows they span
+// and the bands they reach (kgr_row_costs.h), else equal rows; after each redraw their edges move so that each would have taken
+// the same time (a board's figures are seldom spread evenly over the window).
 #pragma once
 
 #include "geometry/kgeo_box.h"
@@ -95,6 +96,8 @@ private:
     void Rebalance();
     // Moves the bands' edges to KgrEdgesOfEvenCost of `cost`, where it gives any.
     void CutByCost(const std::vector<double>& cost);
+    // Moves the bands' edges to `edges` (one more than the bands), where it holds any.
+    void CutAt(const std::vector<int>& edges);
 
     KgrXWindow& window_;
     int bands_;

@@ -13,6 +13,7 @@
 #include "viewer/core/khbv_display_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -59,7 +60,7 @@ public:
                 shown.push_back(layer);
         }
         std::vector<Replays> layers(shown.size() + 1);
-        Add(layers[0], Find(Find(Root(), 0, 1), 1, 1), 1, kText, kHollow);   // no display layer, no net
+        Add(layers[0], PassesOf(Find(Find(Root(), 0, 1), 1, 1))[1], kText, kHollow);   // no display layer, no net
         KhbvDispNetMgr& nets = database.DisplayNets();
         // A few look-ups are done sooner than threads are woken.
         if (std::int64_t{nets.Count() + 3} * static_cast<std::int64_t>(shown.size()) < kLeastLookUpsOnThreads)
@@ -108,39 +109,58 @@ private:
         return node != nullptr ? list_->FindChild(node, level, key) : nullptr;
     }
 
-    // The replay of a pass below a (layer, net) node, if it holds records.
-    void Add(Replays& replays, const KgrDisplayNode* net, int pass, int colour, int fill) const
+    // The nodes of a (layer, net) node's passes 1 to 3 (index 0 unused; null where it has none), found in
+    // one walk of its few children instead of a look-up each.
+    using Passes = std::array<const KgrDisplayNode*, 4>;
+    static Passes PassesOf(const KgrDisplayNode* net)
+    {
+        Passes passes{};
+        if (net == nullptr || net->buckets == nullptr)
+            return passes;
+        for (int b = 0; b < net->bucketEnd; ++b) {
+            for (const KgrDisplayNode* child = net->buckets[b]; child != nullptr; child = child->next) {
+                if (child->key >= 1 && child->key <= 3)
+                    passes[static_cast<std::size_t>(child->key)] = child;
+            }
+        }
+        return passes;
+    }
+
+    // The replay of a pass's node, if it holds records.
+    static void Add(Replays& replays, const KgrDisplayNode* leaf, int colour, int fill)
     {
         replays.lastColour = colour;
         replays.lastFill = fill;
-        if (const KgrDisplayNode* leaf = Find(net, 2, pass))
+        if (leaf != nullptr)
             replays.found.push_back({leaf, colour, fill});
     }
 
     // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
     // and fill when the net is shown (else the layer's), its clearances filled in the background and
     // outlined in the layer's colour, then its nets' clearances. The layer's node is found once, and each
-    // net's node below it once for its three passes.
+    // net's node below it once, its three passes by a walk of its children.
     void AddLayer(Replays& replays, const KhbvDispLayer& layer, KhbvDispNetMgr& nets) const
     {
         const int colour = ColourOf(layer);
         const int fill = FillOf(layer);
         const KgrDisplayNode* node = Find(Root(), 0, layer.Key());
-        std::vector<const KgrDisplayNode*> netNodes(static_cast<std::size_t>(std::max(nets.Count(), 0)), nullptr);
-        const KgrDisplayNode* withoutNet = Find(node, 1, 1);
-        Add(replays, withoutNet, 1, colour, fill);
+        std::vector<Passes> netPasses(static_cast<std::size_t>(std::max(nets.Count(), 0)));
+        const Passes withoutNet = PassesOf(Find(node, 1, 1));
+        Add(replays, withoutNet[1], colour, fill);
         for (int i = 0; i < nets.Count(); ++i) {
             const KhbvDispNet& net = *nets.At(i);
             const bool own = net.Visible() != 0;
-            netNodes[static_cast<std::size_t>(i)] = Find(node, 1, net.Key());
-            Add(replays, netNodes[static_cast<std::size_t>(i)], 1, own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+            Passes& passes = netPasses[static_cast<std::size_t>(i)];
+            passes = PassesOf(Find(node, 1, net.Key()));
+            Add(replays, passes[1], own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
         }
-        Add(replays, withoutNet, 2, kBackground, kSolid);
-        Add(replays, withoutNet, 3, colour, kHollow);
+        Add(replays, withoutNet[2], kBackground, kSolid);
+        Add(replays, withoutNet[3], colour, kHollow);
         for (int i = 0; i < nets.Count(); ++i) {
             const KhbvDispNet& net = *nets.At(i);
-            Add(replays, netNodes[static_cast<std::size_t>(i)], 2, kBackground, kSolid);
-            Add(replays, netNodes[static_cast<std::size_t>(i)], 3, net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+            const Passes& passes = netPasses[static_cast<std::size_t>(i)];
+            Add(replays, passes[2], kBackground, kSolid);
+            Add(replays, passes[3], net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
         }
     }
 

@@ -1,0 +1,205 @@
+// The rows' costs of a display list by its records' extents (kgr_row_costs.h).
+#include "graphics/kgr_row_costs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "foundation/kgeo_point.h"
+#include "graphics/kgr_device.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_thread_pool.h"
+
+namespace {
+
+// The lowest and highest world y a record's words say it draws at; false for records that draw nothing
+// of their own (attributes, transforms) or that the replay draws wherever they are.
+bool RecordSpan(const std::int32_t* w, std::int64_t& low, std::int64_t& high)
+{
+    const auto span = [&](std::int64_t a, std::int64_t b, std::int64_t reach) {
+        low = std::min(a, b) - reach;
+        high = std::max(a, b) + reach;
+        return true;
+    };
+    switch (w[0] & 0x7F) {
+    case 3:    // dot
+    case 30:   // marker
+        return span(w[2], w[2], 0);
+    case 4:   // line
+        return span(w[2], w[4], 0);
+    case 5:   // box
+        return span(w[2], std::int64_t{w[2]} + w[4], 0);
+    case 6:    // circle
+    case 13:   // donut
+        return span(w[2], w[2], std::llabs(std::int64_t{w[3]}));
+    case 7:   // arc: its box
+        return span(w[5], w[7], 0);
+    case 8:    // point lists, texts, drawing-mode data and mesh planes: their boxes
+    case 9:
+    case 10:
+    case 12:
+    case 31:
+    case 34:
+        return span(w[3], w[5], 0);
+    case 14:   // oblongs
+    case 33:
+        return span(w[2], w[4], std::llabs(std::int64_t{w[5]}));
+    case 32:   // rectangle about its centre, turned any way
+        return span(w[2], w[2], std::max(std::llabs(std::int64_t{w[3]}), std::llabs(std::int64_t{w[4]})));
+    default:
+        return false;
+    }
+}
+
+// The leaves below `node` (of `level`), in replay order.
+void CollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves)
+{
+    if (level == levels) {
+        if (node->firstEntry != nullptr)
+            leaves.push_back(node);
+        return;
+    }
+    if (node->buckets == nullptr)
+        return;
+    for (int b = 0; b < node->bucketEnd; ++b) {
+        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
+            CollectLeaves(child, level + 1, levels, leaves);
+    }
+}
+
+// World y to frame rows: the rows are linear in y.
+struct RowMap {
+    RowMap(const KgrDevice& device, int rows)
+    {
+        KgeoPoint top, bottom;
+        device.InverseTransformPoint(&top, KgeoPoint(0, 0));
+        device.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
+        if (bottom.y != top.y) {
+            perUnit = double(rows) / (double(bottom.y) - top.y);
+            origin = -perUnit * top.y;
+        }
+    }
+    double origin = 0;
+    double perUnit = 0;   // 0: the frame has no height in the world
+};
+
+// What the records of some leaves add: a difference array of the spans' cost by row (steps[r] -
+// steps[r - 1]), and the records by their first and by their last row in the frame.
+struct Counts {
+    explicit Counts(int rows)
+        : steps(static_cast<std::size_t>(rows) + 1, 0.0), tops(static_cast<std::size_t>(rows), 0.0),
+          bottoms(static_cast<std::size_t>(rows), 0.0)
+    {
+    }
+    std::vector<double> steps, tops, bottoms;
+};
+
+void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size_t count, Counts& counts)
+{
+    const double rows = double(counts.tops.size());
+    std::int64_t low = 0, high = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const KgrDisplayEntry* e = leaves[i]->firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
+            if (!RecordSpan(e->words, low, high))
+                continue;
+            const double a = map.origin + map.perUnit * double(low), b = map.origin + map.perUnit * double(high);
+            const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
+            if (bottom < 0 || top >= rows)
+                continue;
+            const auto first = static_cast<std::size_t>(std::max(top, 0.0));
+            const auto last = static_cast<std::size_t>(std::min(bottom, rows - 1));
+            counts.steps[first] += 1.0;
+            counts.steps[last + 1] -= 1.0;
+            counts.tops[first] += 1.0;
+            counts.bottoms[last] += 1.0;
+        }
+    }
+}
+
+// Leaves a task of the count.
+constexpr std::size_t kLeavesPerTask = 512;
+
+}  // namespace
+
+double KgrRowCosts::Of(int from, int to) const
+{
+    const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+    return spans[t] - spans[f] + kRecordRows * (topsBefore[t] - bottomsBefore[f]);
+}
+
+KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads)
+{
+    KgrRowCosts costs;
+    if (rows <= 0 || list.Root() == nullptr)
+        return costs;
+    const RowMap map(device, rows);
+    if (map.perUnit == 0)
+        return costs;
+    std::vector<const KgrDisplayNode*> leaves;
+    CollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
+    const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
+    // Counts for each task, added up in task order: the same costs whichever thread took which.
+    std::vector<Counts> counts(static_cast<std::size_t>(tasks), Counts(rows));
+    KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
+        const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
+        AddLeaves(map, leaves.data() + first, std::min(kLeavesPerTask, leaves.size() - first),
+                  counts[static_cast<std::size_t>(task)]);
+    });
+    const auto n = static_cast<std::size_t>(rows);
+    costs.spans.assign(n + 1, 0.0);
+    costs.topsBefore.assign(n + 1, 0.0);
+    costs.bottomsBefore.assign(n + 1, 0.0);
+    double perRow = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        double tops = 0, bottoms = 0;
+        for (const Counts& c : counts) {
+            perRow += c.steps[r];
+            tops += c.tops[r];
+            bottoms += c.bottoms[r];
+        }
+        costs.spans[r + 1] = costs.spans[r] + perRow;
+        costs.topsBefore[r + 1] = costs.topsBefore[r] + tops;
+        costs.bottomsBefore[r + 1] = costs.bottomsBefore[r] + bottoms;
+    }
+    return costs;
+}
+
+std::vector<int> KgrEdgesOfLeastCost(const KgrRowCosts& costs, int bands, int leastRows)
+{
+    const int rows = costs.Rows();
+    if (bands < 1 || leastRows < 1 || rows < bands * leastRows || costs.Of(0, rows) <= 0)
+        return {};
+    // The bands from the top, each as far down as `most` allows and leaving room for the rest: their edges,
+    // or none when some band would cost more.
+    const auto cut = [&](double most) {
+        std::vector<int> edges{0};
+        for (int i = 1; i < bands; ++i) {
+            const int from = edges.back();
+            int low = from + leastRows, high = rows - (bands - i) * leastRows;
+            if (costs.Of(from, low) > most)
+                return std::vector<int>{};
+            while (low < high) {   // the last edge within the cost
+                const int mid = low + (high - low + 1) / 2;
+                if (costs.Of(from, mid) <= most)
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            edges.push_back(low);
+        }
+        if (costs.Of(edges.back(), rows) > most)
+            return std::vector<int>{};
+        edges.push_back(rows);
+        return edges;
+    };
+    double low = 0, high = costs.Of(0, rows);
+    for (int step = 0; step < 50; ++step) {
+        const double mid = (low + high) / 2;
+        if (cut(mid).empty())
+            low = mid;
+        else
+            high = mid;
+    }
+    return cut(high);
+}

@@ -1,0 +1,37 @@
+// What the rows of a window's frame will roughly cost to draw of a display list, found from the records'
+// own extents: the first bands of a banded redraw (kgr_banded_redraw.h) are cut by it when the caller
+// tells nothing better.
+//
+// A record costs a row's worth for each row its extent spans (the spans filled), and a fixed part
+// (unpacking, mapping its points, setting up its fill) in every band it reaches: a band of rows pays it
+// for each record that crosses its edges too, as a band that draws such a record maps all of it. Records
+// beyond the frame's rows cost nothing; attribute records are not counted.
+#pragma once
+
+#include <vector>
+
+class KgrDevice;
+class KgrDisplayList;
+
+struct KgrRowCosts {
+    // A record's fixed part, in rows' worth.
+    static constexpr double kRecordRows = 24.0;
+
+    // Rows of the frame (0: no costs known).
+    int Rows() const { return spans.empty() ? 0 : static_cast<int>(spans.size()) - 1; }
+    // The cost of a band of rows from `from` to `to` (0 <= from <= to <= Rows()).
+    double Of(int from, int to) const;
+
+    // By row r, each of Rows() + 1: the spans' cost of the rows above r, and the records whose extents
+    // start above r and end above r.
+    std::vector<double> spans, topsBefore, bottomsBefore;
+};
+
+// The costs of a frame of `rows` rows, the records mapped to rows as `device`'s view maps them; the
+// leaves are read on up to `threads` threads of the shared pool. No costs when the frame has no rows or
+// no height in the world.
+KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads);
+
+// The edges of `bands` bands over the rows (as KgrEdgesOfEvenCost gives them) whose costliest band costs
+// as little as can be; empty when nothing costs anything or the rows are fewer than bands * leastRows.
+std::vector<int> KgrEdgesOfLeastCost(const KgrRowCosts& costs, int bands, int leastRows);

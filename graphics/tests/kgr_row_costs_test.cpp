@@ -1,0 +1,104 @@
+// The rows' costs of a display list by its records: a figure costs in the rows its extent spans (a
+// circle's radius included), and nothing where it lies beyond the frame; an attribute record costs
+// nothing; a band of rows costs its rows' spans and the fixed part of every record that reaches it; and the
+// edges cut by the costs leave the costliest band as cheap as any cut could.
+#include "graphics/kgr_row_costs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_oblong.h"
+#include "graphics/kgr_display_list.h"
+#include "kgr_test_window.h"
+
+namespace {
+
+// The first and last row that cost anything (-1, -1: none).
+std::pair<int, int> CostedRows(const KgrRowCosts& costs)
+{
+    int first = -1, last = -1;
+    for (int r = 0; r < costs.Rows(); ++r) {
+        if (costs.Of(r, r + 1) > 1e-9) {
+            first = first < 0 ? r : first;
+            last = r;
+        }
+    }
+    return {first, last};
+}
+
+TEST(RowCosts, FiguresCostInTheRowsTheySpan)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KgrDisplayList&)> add;
+        int first, last;
+    };
+    // Ten world units a pixel, y upwards: world y lands in row 256 - y / 10 (rows 0 to 255).
+    const std::vector<Case> cases = {
+        {"box", [](KgrDisplayList& l) { l.AddBox(KgeoBox(100, 2000, 400, 2095), 3, 1, 1); }, 46, 56},
+        {"circle by its radius", [](KgrDisplayList& l) { l.AddCircle(KgeoCircle(KgeoPoint(500, 1000), 200), 3, 1, 1); }, 136, 176},
+        {"line across the bottom edge", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint(0, 55), KgeoPoint(90, -300)), 3, 1, 1); }, 250, 255},
+        {"line beyond the top", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint(0, 2600), KgeoPoint(90, 3000)), 3, 1, 1); }, -1, -1},
+        {"pen colour", [](KgrDisplayList& l) { l.AddChangePen(kRed, 3, 1, 1); }, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KgrTestWindow test(160, 256, 0);
+        test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+        KgrDisplayList list(&test.context, 3);
+        c.add(list);
+        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, 256, 2);
+        ASSERT_EQ(costs.Rows(), 256);
+        EXPECT_EQ(CostedRows(costs), std::make_pair(c.first, c.last));
+    }
+}
+
+// Boxes one row high at rows 10 to 40 and a box over rows 20 to 119 (ten world units a row, y upwards).
+KgrRowCosts FewBoxes(KgrTestWindow& test, KgrDisplayList& list)
+{
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+    for (int row = 10; row <= 40; row += 10)
+        list.AddBox(KgeoBox(0, 2555 - 10 * row, 100, 2555 - 10 * row), 3, 1, 1);
+    list.AddBox(KgeoBox(0, 2555 - 1190, 100, 2555 - 200), 3, 1, 1);
+    return KgrRecordCostsByRow(list, test.window, 256, 2);
+}
+
+TEST(RowCosts, ABandPaysForEveryRecordReachingIt)
+{
+    KgrTestWindow test(160, 256, 0);
+    KgrDisplayList list(&test.context, 3);
+    const KgrRowCosts costs = FewBoxes(test, list);
+    constexpr double fixed = KgrRowCosts::kRecordRows;
+    EXPECT_DOUBLE_EQ(costs.Of(0, 256), 4 + 100 + 5 * fixed);
+    EXPECT_DOUBLE_EQ(costs.Of(0, 15), 1 + fixed);                // one small box
+    EXPECT_DOUBLE_EQ(costs.Of(15, 35), 2 + 15 + 3 * fixed);      // two small boxes and the tall one's top
+    EXPECT_DOUBLE_EQ(costs.Of(60, 70), 10 + fixed);              // inside the tall box alone
+    EXPECT_DOUBLE_EQ(costs.Of(120, 256), 0);
+}
+
+TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)
+{
+    KgrTestWindow test(160, 256, 0);
+    KgrDisplayList list(&test.context, 3);
+    const KgrRowCosts costs = FewBoxes(test, list);
+    for (const int least : {8, 32}) {
+        SCOPED_TRACE(least);
+        const std::vector<int> edges = KgrEdgesOfLeastCost(costs, 2, least);
+        ASSERT_EQ(edges.size(), 3u);
+        EXPECT_EQ(edges.front(), 0);
+        EXPECT_EQ(edges.back(), 256);
+        double best = 1e300;
+        for (int e = least; e <= 256 - least; ++e)
+            best = std::min(best, std::max(costs.Of(0, e), costs.Of(e, 256)));
+        EXPECT_NEAR(std::max(costs.Of(0, edges[1]), costs.Of(edges[1], 256)), best, 1e-6);
+    }
+    EXPECT_TRUE(KgrEdgesOfLeastCost(costs, 9, 32).empty());   // fewer rows than the bands need
+    EXPECT_TRUE(KgrEdgesOfLeastCost(KgrRowCosts{}, 2, 8).empty());
+}
+
+}  // namespace
