@@ -19,6 +19,7 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_element_cross.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_line_frame.h"
 #include "pattern/kpat_wide_vertex_itr.h"
 
 namespace {
@@ -50,11 +51,12 @@ private:
     // One element of the wide walk: a line or an arc joined to the outline, or closing it and opening
     // the next.
     void Take(const KgeoFigure& element);
-    // A line element: left out when its ends coincide (no proper segment).
+    // A line element: left out when its ends coincide (no proper segment). Its frame is worked out here,
+    // once, for its joins at both ends and its caps.
     void TakeLine(const KpatLine& e);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
-    void OpenWithLine(const KpatLine& line);
+    void OpenWithLine(const KpatLine& line, const KpatLineFrame& frame);
     void OpenWithArc(const KpatArc& arc);
     // The side arcs of an arc: left and right of travel, and the collapse code.
     void SideArcs(const KpatArc& arc);
@@ -63,8 +65,8 @@ private:
     void CloseWithLine();
     void CloseWithArc();
     void Close();
-    void LineAfterLine(const KpatLine& e);
-    void LineAfterArc(const KpatLine& e);
+    void LineAfterLine(const KpatLine& e, const KpatLineFrame& frame);
+    void LineAfterArc(const KpatLine& e, const KpatLineFrame& frame);
     void ArcAfterLine(const KpatArc& e);
     // Cuts the pending side arc at its crossing with the side line nearest to the vertex and writes it.
     void CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex);
@@ -74,6 +76,7 @@ private:
     KpatSecondSide& right_;
     Previous previous_ = Previous::None;
     KpatLine line_;
+    KpatLineFrame frame_;    // line_'s
     KpatArc arc_;
     KgeoArc side_[2];        // 0 left, 1 right
     bool sidePoint_[2] = {false, false};
@@ -89,7 +92,7 @@ inline __attribute__((always_inline)) void RoundRun::AppendGroup(bool left, cons
         mode_.ChainAppended(right_.AppendAll(group, count));
 }
 
-void RoundRun::OpenWithLine(const KpatLine& line)
+void RoundRun::OpenWithLine(const KpatLine& line, const KpatLineFrame& frame)
 {
     KpatVertex cap[3];
     line.RoundCapOutline1(cap);
@@ -99,6 +102,7 @@ void RoundRun::OpenWithLine(const KpatLine& line)
     AppendGroup(false, &start, 1);
     previous_ = Previous::Line;
     line_ = line;
+    frame_ = frame;
 }
 
 void RoundRun::SideArcs(const KpatArc& arc)
@@ -197,20 +201,21 @@ void RoundRun::CloseWithArc()
     Close();
 }
 
-void RoundRun::LineAfterLine(const KpatLine& e)
+void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
 {
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
-    if (line_.JoinOutline(e.end, left, &nl, right, &nr) != 0 && line_.PointBeyondEnds(e.end) == 0) {
+    if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) != 0) {
         // Each side of the join is one point or an arc triple: the copies are of those sizes.
         AppendGroup(true, left, nl == 1 ? 1 : 3);
         AppendGroup(false, right, nr == 1 ? 1 : 3);
         line_ = e;
+        frame_ = frame;
         return;
     }
     CloseWithLine();
     if (e.start != e.end)
-        OpenWithLine(e);
+        OpenWithLine(e, frame);
 }
 
 void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex)
@@ -235,7 +240,7 @@ void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPo
     AppendGroup(left, &p, 1);
 }
 
-void RoundRun::LineAfterArc(const KpatLine& e)
+void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
 {
     if (KgeoIsSamePoint(e.start, e.end))
         return;
@@ -244,7 +249,7 @@ void RoundRun::LineAfterArc(const KpatLine& e)
     int nl = 0, nr = 0;
     if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arc_.IsEndCovered(e.end, 0) != 0) {
         CloseWithArc();
-        OpenWithLine(e);
+        OpenWithLine(e, frame);
         return;
     }
     KgeoLine sides[2];
@@ -276,6 +281,7 @@ void RoundRun::LineAfterArc(const KpatLine& e)
     }
     previous_ = Previous::Line;
     line_ = e;
+    frame_ = frame;
 }
 
 void RoundRun::ArcAfterLine(const KpatArc& e)
@@ -342,12 +348,13 @@ void RoundRun::TakeLine(const KpatLine& e)
 {
     if (e.start == e.end)
         return;
+    const KpatLineFrame frame(e);
     if (previous_ == Previous::None)
-        OpenWithLine(e);
+        OpenWithLine(e, frame);
     else if (previous_ == Previous::Line)
-        LineAfterLine(e);
+        LineAfterLine(e, frame);
     else
-        LineAfterArc(e);
+        LineAfterArc(e, frame);
 }
 
 void RoundRun::Take(const KgeoFigure& element)

@@ -41,11 +41,6 @@ KpatLine& KpatLine::Assign(const KpatLine& other)
     return *this;
 }
 
-std::int32_t KpatLine::CapRadius() const
-{
-    return KgeoRound(HalfWidth());
-}
-
 void KpatLine::Transform(const KgeoAffine& t)
 {
     KgeoLine::Transform(t);

@@ -19,6 +19,7 @@
 
 class KgeoBox;
 class KgeoCircle;
+struct KpatLineFrame;
 struct KpatVertex;
 
 class KpatLine : public KgeoLine {
@@ -84,6 +85,13 @@ public:
     // 0 when, at the corner P2 towards next, the far corner of each segment's band lies at least half the
     // width from the other segment's centre line; 1 otherwise.
     int PointBeyondEnds(const KgeoPoint& next) const;
+    // The corner at P2 with `next`, the segment that starts there, as a track outline takes it: 1 with the
+    // records of JoinOutline(next.end) when that join goes on and PointBeyondEnds(next.end) is 0; 0 when the
+    // outline has to close at P2 (the records are then unspecified). `own` and `nextFrame` are the frames of
+    // this line and of next, so each segment's length and side offsets are worked out once for both its
+    // corners.
+    int JoinAndClear(const KpatLineFrame& own, const KpatLine& next, const KpatLineFrame& nextFrame, KpatVertex left[3],
+                     int* leftCount, KpatVertex right[3], int* rightCount) const;
 
     // Crossing tests (1 when the wide line crosses or touches within the integer tolerance).
     int CrossesBox(const KgeoBox& box) const;
@@ -92,7 +100,7 @@ public:
 
 private:
     double HalfWidth() const { return width / 2.0; }
-    std::int32_t CapRadius() const;
+    std::int32_t CapRadius() const { return KgeoRound(HalfWidth()); }
     KpatLine Extended() const;   // the line with its ends moved by the crossing tests' extension
     int CrossesBoxPlain(const KgeoBox& box) const;
     int CrossesFigurePlain(const KgeoCircle& circle) const;

@@ -12,6 +12,7 @@
 #include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_line_frame.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kgeo_tangent_helpers.h"
 
@@ -185,22 +186,11 @@ int GoesOn(const KgeoPoint& p1, const KgeoPoint& p2, const KgeoPoint& q)
 }
 
 // The offset points of a direction at a point: left = at + hw n, right = at - hw n; both `at` for a null
-// direction. These are KgeoRealPerpendicularPoints(at, at + d) to the last bit: the direction is taken as
-// the difference of those two points and divided out by the same square root. Kept inline here, as every
-// join takes two.
+// direction.
 inline void OffsetPoints(const KgeoRealPoint& at, double dx, double dy, double hw, KgeoRealPoint* left,
                          KgeoRealPoint* right)
 {
-    const double ux = (at.x + dx) - at.x;
-    const double uy = (at.y + dy) - at.y;
-    const double len = std::sqrt(ux * ux + uy * uy);
-    if (len == 0.0) {
-        *left = at;
-        *right = at;
-        return;
-    }
-    *left = {at.x - hw * uy / len, at.y + hw * ux / len};
-    *right = {at.x + hw * uy / len, at.y - hw * ux / len};
+    KgeoRealPerpendicularPoints(at, KgeoRealPoint(at.x + dx, at.y + dy), left, right, hw);
 }
 
 // An arc triple about `centre` from a to b of the given radius and direction, or one point when a and b
@@ -347,4 +337,75 @@ int KpatLine::PointBeyondEnds(const KgeoPoint& next) const
     if (Cross(bx, by, Ax, Ay) / lb < r)
         return 1;
     return Cross(Bx, By, ax, ay) / la >= r ? 0 : 1;
+}
+
+namespace {
+
+// PointBeyondEnds of the corner P1-P2-Q from the frames of the two legs (a = P1 - P2 is the first segment
+// reversed, b = Q - P2 the second): the lengths and the band offsets are the frames', which are formed as
+// PointBeyondEnds forms them (s r (-a.y) / |a| is s times the first frame's c.x, and so on); r is the first
+// segment's half width.
+int BandReachesCorner(const KpatLine& line, const KpatLineFrame& first, const KpatLineFrame& second)
+{
+    const double ax = static_cast<double>(line.start.x) - line.end.x, ay = static_cast<double>(line.start.y) - line.end.y;
+    const double bx = second.dx, by = second.dy;
+    const double la = first.length;
+    if (KgeoIsZeroDouble(la))
+        return 1;
+    const double m = Cross(ax, ay, bx, by) / la;
+    if (KgeoIsZeroDouble(m))
+        return 0;
+    const double lb = second.length;
+    if (KgeoIsZeroDouble(lb))
+        return 1;
+    const double r = first.hw;
+    const double s = m > 0.0 ? 1.0 : -1.0;
+    double bcx, bcy;
+    second.ClearanceFor(r, &bcx, &bcy);
+    const double Ax = ax + s * first.cx, Ay = ay - s * first.cy;
+    const double Bx = bx + s * bcx, By = by - s * bcy;
+    if (m > 0.0) {
+        if (Cross(Ax, Ay, bx, by) / lb < r)
+            return 1;
+        return Cross(ax, ay, Bx, By) / la >= r ? 0 : 1;
+    }
+    if (Cross(bx, by, Ax, Ay) / lb < r)
+        return 1;
+    return Cross(Bx, By, ax, ay) / la >= r ? 0 : 1;
+}
+
+}  // namespace
+
+int KpatLine::JoinAndClear(const KpatLineFrame& own, const KpatLine& next, const KpatLineFrame& nextFrame,
+                           KpatVertex left[3], int* leftCount, KpatVertex right[3], int* rightCount) const
+{
+    // The frames stand for the side points only where P2 is the corner itself (no extension moves it) and
+    // the next segment starts there.
+    if (width == 0 || extension != 0 || own.length == 0.0 || next.start != end)
+        return JoinOutline(next.end, left, leftCount, right, rightCount) != 0 && PointBeyondEnds(next.end) == 0 ? 1 : 0;
+    *leftCount = *rightCount = 1;
+    const double c = KgeoCrossProduct(start, end, next.end);
+    const bool straight = CornerIsStraight(c, own.length, nextFrame.length);
+    if ((straight && GoesOn(start, end, next.end) == 0) || BandReachesCorner(*this, own, nextFrame) != 0)
+        return 0;
+    const KgeoRealPoint p2(end);
+    const KgeoRealPoint l1(p2.x - own.ox, p2.y + own.oy), r1(p2.x + own.ox, p2.y - own.oy);
+    if (straight) {
+        left[0].SetPoint(Rounded(l1));
+        right[0].SetPoint(Rounded(r1));
+        return 1;
+    }
+    double ox, oy;
+    nextFrame.OffsetsFor(own.hw, &ox, &oy);
+    const KgeoRealPoint l2(p2.x - ox, p2.y + oy), r2(p2.x + ox, p2.y - oy);
+    const std::int32_t radius = CapRadius();
+    KgeoRealPoint inner;
+    if (c > 0.0) {
+        left[0].SetPoint(Rounded(*KgeoRealTangentIntersection(&inner, p2, l1, l2)));
+        *rightCount = JoinArc(r1, r2, p2, own.hw, radius, 0, right);
+    } else {
+        right[0].SetPoint(Rounded(*KgeoRealTangentIntersection(&inner, p2, r1, r2)));
+        *leftCount = JoinArc(l1, l2, p2, own.hw, radius, KgeoArc::Clockwise, left);
+    }
+    return 1;
 }
