@@ -95,7 +95,7 @@ inline __attribute__((always_inline)) void RoundRun::AppendGroup(bool left, cons
 void RoundRun::OpenWithLine(const KpatLine& line, const KpatLineFrame& frame)
 {
     KpatVertex cap[3];
-    line.RoundCapOutline1(cap);
+    line.RoundCapOutline1(frame, cap);
     AppendGroup(true, cap, 3);
     KpatVertex start;
     start.SetPoint({cap[1].x, cap[1].y});
@@ -187,7 +187,7 @@ void RoundRun::Close()
 void RoundRun::CloseWithLine()
 {
     KpatVertex cap[3];
-    line_.RoundCapOutline2(cap);
+    line_.RoundCapOutline2(frame_, cap);
     AppendGroup(true, cap, 3);
     Close();
 }
@@ -252,9 +252,6 @@ void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
         OpenWithLine(e, frame);
         return;
     }
-    KgeoLine sides[2];
-    e.SideLine1(sides[0]);
-    e.SideLine2(sides[1]);
     const int counts[2] = {nl, nr};
     const KpatVertex* groups[2] = {left, right};
     for (int k = 0; k < 2; ++k) {
@@ -262,7 +259,10 @@ void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
         if (counts[k] == 1 && counts[1 - k] == 1) {
             WriteSide(isLeft);
         } else if (counts[k] == 1) {
-            CutSideAndWrite(isLeft, sides[k], e.start);
+            // Only this side's line is needed: worked out here.
+            KgeoLine side;
+            e.SideLine(frame, isLeft, side);
+            CutSideAndWrite(isLeft, side, e.start);
         } else {
             WriteSide(isLeft);
             KgeoArc join;
@@ -296,9 +296,6 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
     previous_ = Previous::Arc;
     arc_ = e;
     SideArcs(e);
-    KgeoLine sides[2];
-    line_.SideLine1(sides[0]);
-    line_.SideLine2(sides[1]);
     const int counts[2] = {nl, nr};
     const KpatVertex* groups[2] = {left, right};
     for (int k = 0; k < 2; ++k) {
@@ -319,8 +316,10 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
             }
         }
         const int o = 1 - k;
+        KgeoLine side;
+        line_.SideLine(frame_, o == 0, side);
         KgeoPoint crossings[2];
-        const int n = side_[o].radius != 0 ? side_[o].CrossLine(sides[o], crossings) : 0;
+        const int n = side_[o].radius != 0 ? side_[o].CrossLine(side, crossings) : 0;
         if (n > 0) {
             const KgeoPoint x = n == 2 && KgeoSquaredDistance(crossings[1], e.start) <= KgeoSquaredDistance(crossings[0], e.start)
                                     ? crossings[1] : crossings[0];
@@ -329,7 +328,7 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
                 side_[o] = moved;
         } else {
             KpatVertex p;
-            p.SetPoint(sides[o].end);
+            p.SetPoint(side.end);
             AppendGroup(o == 0, &p, 1);
         }
     }

@@ -66,6 +66,9 @@ public:
     void OutlineVertices(KpatVertex out[6]) const;
     void RoundCapOutline1(KpatVertex out[3]) const;   // the start cap alone
     void RoundCapOutline2(KpatVertex out[3]) const;   // the end cap alone
+    // The same caps from the line's frame (its d, length and half width already worked out).
+    void RoundCapOutline1(const KpatLineFrame& frame, KpatVertex out[3]) const;
+    void RoundCapOutline2(const KpatLineFrame& frame, KpatVertex out[3]) const;
     // The corners of a square end beyond P2 (both P2 for a point or a hairline).
     void EndCorners(KgeoPoint* left, KgeoPoint* right) const;
     // The four corners of the square-ended outline as point records: right at P1', left at P1', left at
@@ -82,6 +85,7 @@ public:
     int RightMitrePoints(const KgeoPoint& next, KgeoPoint* first, KgeoPoint* second) const;
     void SideLine1(KgeoLine& out) const;   // the left side line
     void SideLine2(KgeoLine& out) const;   // the right side line
+    void SideLine(const KpatLineFrame& frame, bool left, KgeoLine& out) const;   // either, from the line's frame
     // 0 when, at the corner P2 towards next, the far corner of each segment's band lies at least half the
     // width from the other segment's centre line; 1 otherwise.
     int PointBeyondEnds(const KgeoPoint& next) const;

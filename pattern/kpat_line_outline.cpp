@@ -39,7 +39,19 @@ struct LineFrame {
     explicit LineFrame(const KpatLine& line)
         : dx(line.Dx()), dy(line.Dy()), length(KgeoHypot(dx, dy)), hw(line.width / 2.0)
     {
-        const double k = length == 0.0 || line.extension == 0 ? 0.0 : line.extension * 0.01 * hw / length;
+        Extend(line.extension);
+    }
+    // The same from the segment's frame, whose d, L and half width are these.
+    LineFrame(const KpatLine& line, const KpatLineFrame& frame)
+        : dx(frame.dx), dy(frame.dy), length(frame.length), hw(frame.hw)
+    {
+        Extend(line.extension);
+    }
+
+private:
+    void Extend(std::int32_t extension)
+    {
+        const double k = length == 0.0 || extension == 0 ? 0.0 : extension * 0.01 * hw / length;
         kx = k * dx;
         ky = k * dy;
     }
@@ -52,7 +64,11 @@ struct CapFrame : LineFrame {
     double nx, ny;             // n, from its 2^30-scaled form
 
     // The normal is KgeoEVector(-dy, dx) worked out from the length already known (|(-dy, dx)| = L).
-    explicit CapFrame(const KpatLine& line) : LineFrame(line)
+    explicit CapFrame(const KpatLine& line) : LineFrame(line) { SetNormal(); }
+    CapFrame(const KpatLine& line, const KpatLineFrame& frame) : LineFrame(line, frame) { SetNormal(); }
+
+private:
+    void SetNormal()
     {
         if (length == 0.0)
             KReportError(KgeoStatusNullDirection);
@@ -75,6 +91,22 @@ void WriteCapArc(KpatVertex* out, const KgeoPoint& from, const KgeoEVector& toCe
 KgeoEVector Negated(const KgeoEVector& v)
 {
     return KgeoEVector::FromComponents(-v.x, -v.y);
+}
+
+// The start cap about P1' (P1 moved back by the extension), from the left side round to the right.
+void WriteStartCap(const KgeoPoint& start, const CapFrame& f, KpatVertex* out)
+{
+    const double cx = start.x - f.kx, cy = start.y - f.ky;
+    WriteCapArc(out, Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
+                Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), KgeoRound(f.hw));
+}
+
+// The end cap about P2' (P2 moved on by the extension), from the right side round to the left.
+void WriteEndCap(const KgeoPoint& end, const CapFrame& f, KpatVertex* out)
+{
+    const double cx = end.x + f.kx, cy = end.y + f.ky;
+    WriteCapArc(out, Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
+                Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), KgeoRound(f.hw));
 }
 
 }  // namespace
@@ -102,10 +134,15 @@ void KpatLine::RoundCapOutline1(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(start, start, start));
         return;
     }
-    const CapFrame f(*this);
-    const double cx = start.x - f.kx, cy = start.y - f.ky;
-    WriteCapArc(out, Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
-                Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius());
+    WriteStartCap(start, CapFrame(*this), out);
+}
+
+void KpatLine::RoundCapOutline1(const KpatLineFrame& frame, KpatVertex out[3]) const
+{
+    if (start == end || width == 0)
+        RoundCapOutline1(out);
+    else
+        WriteStartCap(start, CapFrame(*this, frame), out);
 }
 
 void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
@@ -118,10 +155,15 @@ void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(end, end, end));
         return;
     }
-    const CapFrame f(*this);
-    const double cx = end.x + f.kx, cy = end.y + f.ky;
-    WriteCapArc(out, Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
-                Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius());
+    WriteEndCap(end, CapFrame(*this), out);
+}
+
+void KpatLine::RoundCapOutline2(const KpatLineFrame& frame, KpatVertex out[3]) const
+{
+    if (start == end || width == 0)
+        RoundCapOutline2(out);
+    else
+        WriteEndCap(end, CapFrame(*this, frame), out);
 }
 
 void KpatLine::EndCorners(KgeoPoint* left, KgeoPoint* right) const

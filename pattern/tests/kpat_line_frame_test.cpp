@@ -1,6 +1,7 @@
-// The segment frame of the track outline and the join that uses it: the frame's side points are the
-// perpendicular points of the shared helper to the last bit, and the join with its clearance test answers
-// and writes exactly what the line's own join and clearance test do, over random and awkward corners.
+// The segment frame of the track outline and what uses it: the frame's side points are the perpendicular
+// points of the shared helper to the last bit; the caps and side lines from the frame are the line's own;
+// the join with its clearance test answers and writes exactly what the line's own join and clearance test
+// do, over random and awkward corners.
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -83,6 +84,35 @@ TEST_F(PatternTest, FrameSidePointsAreThePerpendicularPointsToTheBit)
                 EXPECT_EQ(f.cy, f.hw * -ax / la) << p << q << width;
             }
         }
+    }
+}
+
+TEST_F(PatternTest, CapsAndSideLinesFromTheFrameAreTheLinesOwn)
+{
+    const std::int32_t extensions[] = {0, 50, -100, 100, -7};
+    int i = 0;
+    for (const auto& [p, q] : Segments()) {
+        const KpatLine line(p, q, 1 + (i % 97) * 13, extensions[i % 5]);
+        ++i;
+        const KpatLineFrame f(line);
+        KgeoLine own, framed;
+        line.SideLine1(own);
+        line.SideLine(f, true, framed);
+        EXPECT_EQ(framed.start, own.start) << p << q;
+        EXPECT_EQ(framed.end, own.end) << p << q;
+        line.SideLine2(own);
+        line.SideLine(f, false, framed);
+        EXPECT_EQ(framed.start, own.start) << p << q;
+        EXPECT_EQ(framed.end, own.end) << p << q;
+        KpatVertex capOwn[3], capFramed[3];
+        line.RoundCapOutline1(capOwn);
+        line.RoundCapOutline1(f, capFramed);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(capFramed[k], capOwn[k]) << p << q;
+        line.RoundCapOutline2(capOwn);
+        line.RoundCapOutline2(f, capFramed);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(capFramed[k], capOwn[k]) << p << q;
     }
 }
 
