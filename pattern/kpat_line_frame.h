@@ -16,7 +16,8 @@ struct KpatLineFrame {
     double length = 0.0;         // KgeoHypot(dx, dy)
     double root = 0.0;           // sqrt(dx^2 + dy^2)
     double hw = 0.0;             // width / 2
-    double ox = 0.0, oy = 0.0;   // hw dy / root, hw dx / root: left of P is (P.x - ox, P.y + oy), right (P.x + ox, P.y - oy)
+    // hw dy / root, hw dx / root: the left side point at P is (P.x - ox, P.y + oy), the right (P.x + ox, P.y - oy)
+    double ox = 0.0, oy = 0.0;
     double cx = 0.0, cy = 0.0;   // hw dy / L, hw dx / L
 
     KpatLineFrame() = default;

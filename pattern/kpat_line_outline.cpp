@@ -236,9 +236,10 @@ inline void OffsetPoints(const KgeoRealPoint& at, double dx, double dy, double h
 }
 
 // An arc triple about `centre` from a to b of the given radius and direction, or one point when a and b
-// round to one point. Answers the number of records written.
-int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint& centre, double hw,
-            std::int32_t radius, std::uint16_t direction, KpatVertex* out)
+// round to one point. Answers the number of records written. Inlined: the outer side of every round join.
+inline __attribute__((always_inline)) int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b,
+                                                  const KgeoRealPoint& centre, double hw, std::int32_t radius,
+                                                  std::uint16_t direction, KpatVertex* out)
 {
     const KgeoPoint ra = Rounded(a), rb = Rounded(b);
     if (KgeoIsSamePoint(ra, rb)) {
@@ -389,7 +390,8 @@ namespace {
 // segment's half width.
 int BandReachesCorner(const KpatLine& line, const KpatLineFrame& first, const KpatLineFrame& second)
 {
-    const double ax = static_cast<double>(line.start.x) - line.end.x, ay = static_cast<double>(line.start.y) - line.end.y;
+    const double ax = static_cast<double>(line.start.x) - line.end.x;
+    const double ay = static_cast<double>(line.start.y) - line.end.y;
     const double bx = second.dx, by = second.dy;
     const double la = first.length;
     if (KgeoIsZeroDouble(la))
