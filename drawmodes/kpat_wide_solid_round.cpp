@@ -10,6 +10,7 @@
 // its ends (the collapse code: bit value 2 the left side, 1 the right) is written as its two end points.
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "drawmodes/kpat_dsm_wide.h"
 #include "geometry/kgeo_arc.h"
@@ -77,10 +78,15 @@ private:
     Previous previous_ = Previous::None;
     KpatLine line_;
     KpatLineFrame frame_;    // line_'s
-    KpatArc arc_;
-    KgeoArc side_[2];        // 0 left, 1 right
-    bool sidePoint_[2] = {false, false};
-    int collapse_ = 0;
+    // The walk's state about the previous arc, made with the run's first arc: most runs have none, and
+    // its figures are not worth constructing and destroying for them.
+    struct ArcWalk {
+        KpatArc arc;
+        KgeoArc side[2];     // 0 left, 1 right
+        bool sidePoint[2] = {false, false};
+        int collapse = 0;
+    };
+    std::optional<ArcWalk> arcs_;
 };
 
 // Inlined: every piece of every outline passes through here.
@@ -117,26 +123,27 @@ void RoundRun::SideArcs(const KpatArc& arc)
             KpatVertex triple[3];
             triple[0].SetArc(pieces[0]);
             AppendGroup(left, triple, 3);
-            side_[left ? 0 : 1] = pieces[1];
+            arcs_->side[left ? 0 : 1] = pieces[1];
         } else if (n == 1) {
-            side_[left ? 0 : 1] = pieces[0];
+            arcs_->side[left ? 0 : 1] = pieces[0];
         } else {
-            side_[left ? 0 : 1] = KgeoArc(arc.start, arc.Centre(), arc.end, 0, 0);
+            arcs_->side[left ? 0 : 1] = KgeoArc(arc.start, arc.Centre(), arc.end, 0, 0);
         }
     };
     take(true, cw ? outer : inner, cw ? nOuter : nInner);
     take(false, cw ? inner : outer, cw ? nInner : nOuter);
-    sidePoint_[0] = sidePoint_[1] = false;
-    collapse_ = 0;
+    arcs_->sidePoint[0] = arcs_->sidePoint[1] = false;
+    arcs_->collapse = 0;
     const double h = arc.startWidth / 2.0;
     if (arc.IsUniform() && h >= arc.radius)
-        collapse_ = cw ? kRightCollapsed : kLeftCollapsed;
+        arcs_->collapse = cw ? kRightCollapsed : kLeftCollapsed;
     else {
         // Only a side shrunk to one point collapses, and only on an arc of less than a half turn: the
         // sweep is asked for when a side has shrunk.
-        const bool right = side_[1].start == side_[1].end, left = side_[0].start == side_[0].end;
+        const bool right = arcs_->side[1].start == arcs_->side[1].end;
+        const bool left = arcs_->side[0].start == arcs_->side[0].end;
         if ((right || left) && arc.SweepAngle() < std::numbers::pi)
-            collapse_ = (right ? kRightCollapsed : 0) | (left ? kLeftCollapsed : 0);
+            arcs_->collapse = (right ? kRightCollapsed : 0) | (left ? kLeftCollapsed : 0);
     }
 }
 
@@ -149,17 +156,19 @@ void RoundRun::OpenWithArc(const KpatArc& arc)
     start.SetPoint({cap[1].x, cap[1].y});
     AppendGroup(false, &start, 1);
     previous_ = Previous::Arc;
-    arc_ = arc;
+    if (!arcs_)
+        arcs_.emplace();
+    arcs_->arc = arc;
     SideArcs(arc);
 }
 
 void RoundRun::WriteSide(bool left)
 {
     const int k = left ? 0 : 1;
-    const KgeoArc& side = side_[k];
-    const bool collapsed = (collapse_ & (left ? kLeftCollapsed : kRightCollapsed)) != 0;
+    const KgeoArc& side = arcs_->side[k];
+    const bool collapsed = (arcs_->collapse & (left ? kLeftCollapsed : kRightCollapsed)) != 0;
     KpatVertex v[3];
-    if (sidePoint_[k]) {
+    if (arcs_->sidePoint[k]) {
         v[0].SetPoint(side.start);
         AppendGroup(left, v, 1);
     } else if (collapsed || side.radius == 0) {
@@ -196,7 +205,7 @@ void RoundRun::CloseWithArc()
 {
     WritePendingSides();
     KpatVertex cap[KpatArc::kMaxOutlineRecords];
-    const int n = arc_.EndCapVertices(cap);
+    const int n = arcs_->arc.EndCapVertices(cap);
     AppendGroup(true, cap, n);
     Close();
 }
@@ -222,15 +231,15 @@ void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPo
 {
     const int k = left ? 0 : 1;
     KgeoPoint crossings[2];
-    const int n = side_[k].radius != 0 ? side_[k].CrossLine(sideLine, crossings) : 0;
+    const int n = arcs_->side[k].radius != 0 ? arcs_->side[k].CrossLine(sideLine, crossings) : 0;
     if (n > 0) {
         KgeoPoint x = crossings[0];
         if (n == 2 && KgeoSquaredDistance(crossings[1], vertex) <= KgeoSquaredDistance(crossings[0], vertex))
             x = crossings[1];
-        KgeoArc cut = side_[k];
+        KgeoArc cut = arcs_->side[k];
         if (cut.SetEnd(x) != 0)
-            side_[k] = cut;
-        sidePoint_[k] = KgeoIsSamePoint(side_[k].start, x) != 0;
+            arcs_->side[k] = cut;
+        arcs_->sidePoint[k] = KgeoIsSamePoint(arcs_->side[k].start, x) != 0;
         WriteSide(left);
         return;
     }
@@ -244,10 +253,10 @@ void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
 {
     if (KgeoIsSamePoint(e.start, e.end))
         return;
-    const KpatLine direction(AlongTangent(arc_, arc_.end, -1000), e.start, arc_.endWidth, 0);
+    const KpatLine direction(AlongTangent(arcs_->arc, arcs_->arc.end, -1000), e.start, arcs_->arc.endWidth, 0);
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
-    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arc_.IsEndCovered(e.end, 0) != 0) {
+    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arcs_->arc.IsEndCovered(e.end, 0) != 0) {
         CloseWithArc();
         OpenWithLine(e, frame);
         return;
@@ -267,9 +276,9 @@ void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
             WriteSide(isLeft);
             KgeoArc join;
             if (groups[k][0].GetArc(join, KpatVertexSpan(groups[k], 3)) != 0) {
-                join.SetStart(side_[k].end);
+                join.SetStart(arcs_->side[k].end);
                 KpatVertex v[3];
-                if (KgeoIsSamePoint(join.end, side_[k].end)) {
+                if (KgeoIsSamePoint(join.end, arcs_->side[k].end)) {
                     v[0].SetPoint(join.start);
                     AppendGroup(isLeft, v, 1);
                 } else {
@@ -294,7 +303,9 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
         return;
     }
     previous_ = Previous::Arc;
-    arc_ = e;
+    if (!arcs_)
+        arcs_.emplace();
+    arcs_->arc = e;
     SideArcs(e);
     const int counts[2] = {nl, nr};
     const KpatVertex* groups[2] = {left, right};
@@ -306,11 +317,11 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
         KgeoArc join;
         if (groups[k][0].GetArc(join, KpatVertexSpan(groups[k], 3)) != 0) {
             KpatVertex v[3];
-            if (KgeoIsSamePoint(join.start, side_[k].start)) {
+            if (KgeoIsSamePoint(join.start, arcs_->side[k].start)) {
                 v[0].SetPoint(join.start);
                 AppendGroup(k == 0, v, 1);
             } else {
-                join.SetEnd(side_[k].start);
+                join.SetEnd(arcs_->side[k].start);
                 v[0].SetArc(join);
                 AppendGroup(k == 0, v, 3);
             }
@@ -319,13 +330,14 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
         KgeoLine side;
         line_.SideLine(frame_, o == 0, side);
         KgeoPoint crossings[2];
-        const int n = side_[o].radius != 0 ? side_[o].CrossLine(side, crossings) : 0;
+        const int n = arcs_->side[o].radius != 0 ? arcs_->side[o].CrossLine(side, crossings) : 0;
         if (n > 0) {
-            const KgeoPoint x = n == 2 && KgeoSquaredDistance(crossings[1], e.start) <= KgeoSquaredDistance(crossings[0], e.start)
-                                    ? crossings[1] : crossings[0];
-            KgeoArc moved = side_[o];
+            const bool second =
+                n == 2 && KgeoSquaredDistance(crossings[1], e.start) <= KgeoSquaredDistance(crossings[0], e.start);
+            const KgeoPoint x = second ? crossings[1] : crossings[0];
+            KgeoArc moved = arcs_->side[o];
             if (moved.SetStart(x) != 0)
-                side_[o] = moved;
+                arcs_->side[o] = moved;
         } else {
             KpatVertex p;
             p.SetPoint(side.end);
