@@ -10,6 +10,7 @@
 // its ends (the collapse code: bit value 2 the left side, 1 the right) is written as its two end points.
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "drawmodes/kpat_dsm_wide.h"
 #include "geometry/kgeo_arc.h"
@@ -19,6 +20,7 @@
 #include "pattern/kpat_arc.h"
 #include "pattern/kpat_element_cross.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_line_frame.h"
 #include "pattern/kpat_wide_vertex_itr.h"
 
 namespace {
@@ -50,11 +52,12 @@ private:
     // One element of the wide walk: a line or an arc joined to the outline, or closing it and opening
     // the next.
     void Take(const KgeoFigure& element);
-    // A line element: left out when its ends coincide (no proper segment).
+    // A line element: left out when its ends coincide (no proper segment). Its frame is worked out here,
+    // once, for its joins at both ends and its caps.
     void TakeLine(const KpatLine& e);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
-    void OpenWithLine(const KpatLine& line);
+    void OpenWithLine(const KpatLine& line, const KpatLineFrame& frame);
     void OpenWithArc(const KpatArc& arc);
     // The side arcs of an arc: left and right of travel, and the collapse code.
     void SideArcs(const KpatArc& arc);
@@ -63,8 +66,8 @@ private:
     void CloseWithLine();
     void CloseWithArc();
     void Close();
-    void LineAfterLine(const KpatLine& e);
-    void LineAfterArc(const KpatLine& e);
+    void LineAfterLine(const KpatLine& e, const KpatLineFrame& frame);
+    void LineAfterArc(const KpatLine& e, const KpatLineFrame& frame);
     void ArcAfterLine(const KpatArc& e);
     // Cuts the pending side arc at its crossing with the side line nearest to the vertex and writes it.
     void CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex);
@@ -74,10 +77,16 @@ private:
     KpatSecondSide& right_;
     Previous previous_ = Previous::None;
     KpatLine line_;
-    KpatArc arc_;
-    KgeoArc side_[2];        // 0 left, 1 right
-    bool sidePoint_[2] = {false, false};
-    int collapse_ = 0;
+    KpatLineFrame frame_;    // line_'s
+    // The walk's state about the previous arc, made with the run's first arc: most runs have none, and
+    // its figures are not worth constructing and destroying for them.
+    struct ArcWalk {
+        KpatArc arc;
+        KgeoArc side[2];     // 0 left, 1 right
+        bool sidePoint[2] = {false, false};
+        int collapse = 0;
+    };
+    std::optional<ArcWalk> arcs_;
 };
 
 // Inlined: every piece of every outline passes through here.
@@ -89,16 +98,17 @@ inline __attribute__((always_inline)) void RoundRun::AppendGroup(bool left, cons
         mode_.ChainAppended(right_.AppendAll(group, count));
 }
 
-void RoundRun::OpenWithLine(const KpatLine& line)
+void RoundRun::OpenWithLine(const KpatLine& line, const KpatLineFrame& frame)
 {
     KpatVertex cap[3];
-    line.RoundCapOutline1(cap);
+    line.RoundCapOutline1(frame, cap);
     AppendGroup(true, cap, 3);
     KpatVertex start;
     start.SetPoint({cap[1].x, cap[1].y});
     AppendGroup(false, &start, 1);
     previous_ = Previous::Line;
     line_ = line;
+    frame_ = frame;
 }
 
 void RoundRun::SideArcs(const KpatArc& arc)
@@ -113,26 +123,27 @@ void RoundRun::SideArcs(const KpatArc& arc)
             KpatVertex triple[3];
             triple[0].SetArc(pieces[0]);
             AppendGroup(left, triple, 3);
-            side_[left ? 0 : 1] = pieces[1];
+            arcs_->side[left ? 0 : 1] = pieces[1];
         } else if (n == 1) {
-            side_[left ? 0 : 1] = pieces[0];
+            arcs_->side[left ? 0 : 1] = pieces[0];
         } else {
-            side_[left ? 0 : 1] = KgeoArc(arc.start, arc.Centre(), arc.end, 0, 0);
+            arcs_->side[left ? 0 : 1] = KgeoArc(arc.start, arc.Centre(), arc.end, 0, 0);
         }
     };
     take(true, cw ? outer : inner, cw ? nOuter : nInner);
     take(false, cw ? inner : outer, cw ? nInner : nOuter);
-    sidePoint_[0] = sidePoint_[1] = false;
-    collapse_ = 0;
+    arcs_->sidePoint[0] = arcs_->sidePoint[1] = false;
+    arcs_->collapse = 0;
     const double h = arc.startWidth / 2.0;
     if (arc.IsUniform() && h >= arc.radius)
-        collapse_ = cw ? kRightCollapsed : kLeftCollapsed;
+        arcs_->collapse = cw ? kRightCollapsed : kLeftCollapsed;
     else {
         // Only a side shrunk to one point collapses, and only on an arc of less than a half turn: the
         // sweep is asked for when a side has shrunk.
-        const bool right = side_[1].start == side_[1].end, left = side_[0].start == side_[0].end;
+        const bool right = arcs_->side[1].start == arcs_->side[1].end;
+        const bool left = arcs_->side[0].start == arcs_->side[0].end;
         if ((right || left) && arc.SweepAngle() < std::numbers::pi)
-            collapse_ = (right ? kRightCollapsed : 0) | (left ? kLeftCollapsed : 0);
+            arcs_->collapse = (right ? kRightCollapsed : 0) | (left ? kLeftCollapsed : 0);
     }
 }
 
@@ -145,17 +156,19 @@ void RoundRun::OpenWithArc(const KpatArc& arc)
     start.SetPoint({cap[1].x, cap[1].y});
     AppendGroup(false, &start, 1);
     previous_ = Previous::Arc;
-    arc_ = arc;
+    if (!arcs_)
+        arcs_.emplace();
+    arcs_->arc = arc;
     SideArcs(arc);
 }
 
 void RoundRun::WriteSide(bool left)
 {
     const int k = left ? 0 : 1;
-    const KgeoArc& side = side_[k];
-    const bool collapsed = (collapse_ & (left ? kLeftCollapsed : kRightCollapsed)) != 0;
+    const KgeoArc& side = arcs_->side[k];
+    const bool collapsed = (arcs_->collapse & (left ? kLeftCollapsed : kRightCollapsed)) != 0;
     KpatVertex v[3];
-    if (sidePoint_[k]) {
+    if (arcs_->sidePoint[k]) {
         v[0].SetPoint(side.start);
         AppendGroup(left, v, 1);
     } else if (collapsed || side.radius == 0) {
@@ -183,7 +196,7 @@ void RoundRun::Close()
 void RoundRun::CloseWithLine()
 {
     KpatVertex cap[3];
-    line_.RoundCapOutline2(cap);
+    line_.RoundCapOutline2(frame_, cap);
     AppendGroup(true, cap, 3);
     Close();
 }
@@ -192,40 +205,41 @@ void RoundRun::CloseWithArc()
 {
     WritePendingSides();
     KpatVertex cap[KpatArc::kMaxOutlineRecords];
-    const int n = arc_.EndCapVertices(cap);
+    const int n = arcs_->arc.EndCapVertices(cap);
     AppendGroup(true, cap, n);
     Close();
 }
 
-void RoundRun::LineAfterLine(const KpatLine& e)
+void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
 {
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
-    if (line_.JoinOutline(e.end, left, &nl, right, &nr) != 0 && line_.PointBeyondEnds(e.end) == 0) {
+    if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) != 0) {
         // Each side of the join is one point or an arc triple: the copies are of those sizes.
         AppendGroup(true, left, nl == 1 ? 1 : 3);
         AppendGroup(false, right, nr == 1 ? 1 : 3);
         line_ = e;
+        frame_ = frame;
         return;
     }
     CloseWithLine();
     if (e.start != e.end)
-        OpenWithLine(e);
+        OpenWithLine(e, frame);
 }
 
 void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex)
 {
     const int k = left ? 0 : 1;
     KgeoPoint crossings[2];
-    const int n = side_[k].radius != 0 ? side_[k].CrossLine(sideLine, crossings) : 0;
+    const int n = arcs_->side[k].radius != 0 ? arcs_->side[k].CrossLine(sideLine, crossings) : 0;
     if (n > 0) {
         KgeoPoint x = crossings[0];
         if (n == 2 && KgeoSquaredDistance(crossings[1], vertex) <= KgeoSquaredDistance(crossings[0], vertex))
             x = crossings[1];
-        KgeoArc cut = side_[k];
+        KgeoArc cut = arcs_->side[k];
         if (cut.SetEnd(x) != 0)
-            side_[k] = cut;
-        sidePoint_[k] = KgeoIsSamePoint(side_[k].start, x) != 0;
+            arcs_->side[k] = cut;
+        arcs_->sidePoint[k] = KgeoIsSamePoint(arcs_->side[k].start, x) != 0;
         WriteSide(left);
         return;
     }
@@ -235,21 +249,18 @@ void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPo
     AppendGroup(left, &p, 1);
 }
 
-void RoundRun::LineAfterArc(const KpatLine& e)
+void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
 {
     if (KgeoIsSamePoint(e.start, e.end))
         return;
-    const KpatLine direction(AlongTangent(arc_, arc_.end, -1000), e.start, arc_.endWidth, 0);
+    const KpatLine direction(AlongTangent(arcs_->arc, arcs_->arc.end, -1000), e.start, arcs_->arc.endWidth, 0);
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
-    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arc_.IsEndCovered(e.end, 0) != 0) {
+    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arcs_->arc.IsEndCovered(e.end, 0) != 0) {
         CloseWithArc();
-        OpenWithLine(e);
+        OpenWithLine(e, frame);
         return;
     }
-    KgeoLine sides[2];
-    e.SideLine1(sides[0]);
-    e.SideLine2(sides[1]);
     const int counts[2] = {nl, nr};
     const KpatVertex* groups[2] = {left, right};
     for (int k = 0; k < 2; ++k) {
@@ -257,14 +268,17 @@ void RoundRun::LineAfterArc(const KpatLine& e)
         if (counts[k] == 1 && counts[1 - k] == 1) {
             WriteSide(isLeft);
         } else if (counts[k] == 1) {
-            CutSideAndWrite(isLeft, sides[k], e.start);
+            // Only this side's line is needed: worked out here.
+            KgeoLine side;
+            e.SideLine(frame, isLeft, side);
+            CutSideAndWrite(isLeft, side, e.start);
         } else {
             WriteSide(isLeft);
             KgeoArc join;
             if (groups[k][0].GetArc(join, KpatVertexSpan(groups[k], 3)) != 0) {
-                join.SetStart(side_[k].end);
+                join.SetStart(arcs_->side[k].end);
                 KpatVertex v[3];
-                if (KgeoIsSamePoint(join.end, side_[k].end)) {
+                if (KgeoIsSamePoint(join.end, arcs_->side[k].end)) {
                     v[0].SetPoint(join.start);
                     AppendGroup(isLeft, v, 1);
                 } else {
@@ -276,6 +290,7 @@ void RoundRun::LineAfterArc(const KpatLine& e)
     }
     previous_ = Previous::Line;
     line_ = e;
+    frame_ = frame;
 }
 
 void RoundRun::ArcAfterLine(const KpatArc& e)
@@ -288,11 +303,10 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
         return;
     }
     previous_ = Previous::Arc;
-    arc_ = e;
+    if (!arcs_)
+        arcs_.emplace();
+    arcs_->arc = e;
     SideArcs(e);
-    KgeoLine sides[2];
-    line_.SideLine1(sides[0]);
-    line_.SideLine2(sides[1]);
     const int counts[2] = {nl, nr};
     const KpatVertex* groups[2] = {left, right};
     for (int k = 0; k < 2; ++k) {
@@ -303,27 +317,30 @@ void RoundRun::ArcAfterLine(const KpatArc& e)
         KgeoArc join;
         if (groups[k][0].GetArc(join, KpatVertexSpan(groups[k], 3)) != 0) {
             KpatVertex v[3];
-            if (KgeoIsSamePoint(join.start, side_[k].start)) {
+            if (KgeoIsSamePoint(join.start, arcs_->side[k].start)) {
                 v[0].SetPoint(join.start);
                 AppendGroup(k == 0, v, 1);
             } else {
-                join.SetEnd(side_[k].start);
+                join.SetEnd(arcs_->side[k].start);
                 v[0].SetArc(join);
                 AppendGroup(k == 0, v, 3);
             }
         }
         const int o = 1 - k;
+        KgeoLine side;
+        line_.SideLine(frame_, o == 0, side);
         KgeoPoint crossings[2];
-        const int n = side_[o].radius != 0 ? side_[o].CrossLine(sides[o], crossings) : 0;
+        const int n = arcs_->side[o].radius != 0 ? arcs_->side[o].CrossLine(side, crossings) : 0;
         if (n > 0) {
-            const KgeoPoint x = n == 2 && KgeoSquaredDistance(crossings[1], e.start) <= KgeoSquaredDistance(crossings[0], e.start)
-                                    ? crossings[1] : crossings[0];
-            KgeoArc moved = side_[o];
+            const bool second =
+                n == 2 && KgeoSquaredDistance(crossings[1], e.start) <= KgeoSquaredDistance(crossings[0], e.start);
+            const KgeoPoint x = second ? crossings[1] : crossings[0];
+            KgeoArc moved = arcs_->side[o];
             if (moved.SetStart(x) != 0)
-                side_[o] = moved;
+                arcs_->side[o] = moved;
         } else {
             KpatVertex p;
-            p.SetPoint(sides[o].end);
+            p.SetPoint(side.end);
             AppendGroup(o == 0, &p, 1);
         }
     }
@@ -342,12 +359,13 @@ void RoundRun::TakeLine(const KpatLine& e)
 {
     if (e.start == e.end)
         return;
+    const KpatLineFrame frame(e);
     if (previous_ == Previous::None)
-        OpenWithLine(e);
+        OpenWithLine(e, frame);
     else if (previous_ == Previous::Line)
-        LineAfterLine(e);
+        LineAfterLine(e, frame);
     else
-        LineAfterArc(e);
+        LineAfterArc(e, frame);
 }
 
 void RoundRun::Take(const KgeoFigure& element)

@@ -41,7 +41,7 @@ constexpr KgeoRoundingFactors g_roundingFactors{
 }  // namespace
 
 // Constant-initialised, so that no static initialiser of another file can see it unset.
-KgeoToleranceState KgeoCurrentTolerance{1, kToleranceFactor};
+KgeoToleranceState KgeoCurrentTolerance{1, kToleranceFactor, 1.0};
 
 double KgeoGetToleranceFactor() { return kToleranceFactor; }
 
@@ -49,6 +49,7 @@ void KgeoSetTolerance(int n)
 {
     KgeoCurrentTolerance.tolerance = n;
     KgeoCurrentTolerance.realTolerance = static_cast<double>(n) * kToleranceFactor;
+    KgeoCurrentTolerance.toleranceDouble = static_cast<double>(n);
 }
 
 int KgeoClassifyRightAngle(double angle)

@@ -9,16 +9,19 @@
 // Unlocked process-wide state: figure code runs on the message-loop thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/kgeo_point.h"
 #include "foundation/kgeo_round.h"
 
 // The current tolerance t and its real counterpart r. Read by the inline comparisons below, which run for
-// every corner of every outline; written only through KgeoSetTolerance, which keeps r = t * factor.
+// every corner of every outline; written only through KgeoSetTolerance, which keeps r = t * factor and t
+// as a double beside it (the comparisons of doubles then need no conversion).
 struct KgeoToleranceState {
     int tolerance;
     double realTolerance;
+    double toleranceDouble;   // t
 };
 extern KgeoToleranceState KgeoCurrentTolerance;
 
@@ -34,11 +37,10 @@ inline int KgeoIsZero(std::int64_t n)
     return -t <= n && n <= t ? 1 : 0;
 }
 
-// -t <= x <= t
+// -t <= x <= t, written as |x| <= t: the same for every x (NaN fails both, and a negative t admits no x).
 inline int KgeoIsZeroDouble(double x)
 {
-    const int t = KgeoCurrentTolerance.tolerance;
-    return -t <= x && x <= t ? 1 : 0;
+    return std::fabs(x) <= KgeoCurrentTolerance.toleranceDouble ? 1 : 0;
 }
 
 // -t*t <= x <= t*t

@@ -1,6 +1,6 @@
-// Angles, sideways points, tangent crossings, the arc span test and the tangent-arc constructions of the
-// outline code. Everything is computed in doubles and rounded half away from zero only where an integer
-// point or arc is built.
+// Angles, the arc span test and the tangent-arc constructions of the outline code (the sideways points and
+// the tangent crossing are inline in the header). Everything is computed in doubles and rounded half away
+// from zero only where an integer point or arc is built.
 #include "pattern/kgeo_tangent_helpers.h"
 
 #include <algorithm>
@@ -86,37 +86,6 @@ double KgeoSweepAngle(const KgeoPoint& a, const KgeoPoint& b, const KgeoPoint& c
 {
     const KgeoRealPoint ra(a), rb(b), rc(c);
     return PositiveAngle(KgeoRealDirectionAngle(rc, rb) - KgeoRealDirectionAngle(ra, rb));
-}
-
-void KgeoRealPerpendicularPoints(const KgeoRealPoint& p, const KgeoRealPoint& q, KgeoRealPoint* left,
-                                 KgeoRealPoint* right, double d)
-{
-    const double dx = q.x - p.x;
-    const double dy = q.y - p.y;
-    const double len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0.0) {
-        *left = p;
-        *right = p;
-        return;
-    }
-    *left = {p.x - d * dy / len, p.y + d * dx / len};
-    *right = {p.x + d * dy / len, p.y - d * dx / len};
-}
-
-KgeoRealPoint* KgeoRealTangentIntersection(KgeoRealPoint* out, const KgeoRealPoint& c, const KgeoRealPoint& a,
-                                           const KgeoRealPoint& b)
-{
-    if (a.x == b.x && a.y == b.y) {
-        *out = a;
-        return out;
-    }
-    const double ux = c.x - a.x, uy = c.y - a.y;
-    const double wx = c.x - b.x, wy = c.y - b.y;
-    const double ua = ux * a.x + uy * a.y;
-    const double wb = wx * b.x + wy * b.y;
-    const double det = uy * wx - ux * wy;
-    *out = {(uy * wb - wy * ua) / det, (wx * ua - ux * wb) / det};
-    return out;
 }
 
 int KgeoArcSpansPoint(const KgeoArc& arc, const KgeoRealPoint& centre, const KgeoRealPoint& point)

@@ -8,6 +8,7 @@
 // circle's operations, kept here beside the other helpers of the outline code.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "foundation/kgeo_point.h"
@@ -27,12 +28,39 @@ double KgeoRealSweepAngle(const KgeoRealPoint& a, const KgeoRealPoint& c, const 
 double KgeoSweepAngle(const KgeoPoint& a, const KgeoPoint& b, const KgeoPoint& c);
 
 // The points at distance d from p on the left and on the right of the direction p -> q; both p when p = q.
-void KgeoRealPerpendicularPoints(const KgeoRealPoint& p, const KgeoRealPoint& q, KgeoRealPoint* left,
-                                 KgeoRealPoint* right, double d);
+// Inline: every round join of a track outline takes two.
+inline void KgeoRealPerpendicularPoints(const KgeoRealPoint& p, const KgeoRealPoint& q, KgeoRealPoint* left,
+                                        KgeoRealPoint* right, double d)
+{
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0.0) {
+        *left = p;
+        *right = p;
+        return;
+    }
+    *left = {p.x - d * dy / len, p.y + d * dx / len};
+    *right = {p.x + d * dy / len, p.y - d * dx / len};
+}
 // Crossing of the tangents at a and at b of a circle about c (the lines through a and b perpendicular to
-// c - a and c - b); a itself when a = b. The caller makes sure the tangents are not parallel.
-KgeoRealPoint* KgeoRealTangentIntersection(KgeoRealPoint* out, const KgeoRealPoint& c, const KgeoRealPoint& a,
-                                           const KgeoRealPoint& b);
+// c - a and c - b); a itself when a = b. The caller makes sure the tangents are not parallel. Inline: the
+// inner point of every round join.
+inline KgeoRealPoint* KgeoRealTangentIntersection(KgeoRealPoint* out, const KgeoRealPoint& c, const KgeoRealPoint& a,
+                                                  const KgeoRealPoint& b)
+{
+    if (a.x == b.x && a.y == b.y) {
+        *out = a;
+        return out;
+    }
+    const double ux = c.x - a.x, uy = c.y - a.y;
+    const double wx = c.x - b.x, wy = c.y - b.y;
+    const double ua = ux * a.x + uy * a.y;
+    const double wb = wx * b.x + wy * b.y;
+    const double det = uy * wx - ux * wy;
+    *out = {(uy * wb - wy * ua) / det, (wx * ua - ux * wb) / det};
+    return out;
+}
 
 // 1 when the direction from the centre to the point lies within the arc's sweep: 0 for radius 0 or the
 // point at the centre; 1 for a whole circle and for either end point exactly.

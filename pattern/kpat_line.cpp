@@ -13,6 +13,7 @@
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_tolerance.h"
+#include "pattern/kpat_line_frame.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ KpatLine& KpatLine::Assign(const KpatLine& other)
     width = other.width;
     extension = other.extension;
     return *this;
-}
-
-std::int32_t KpatLine::CapRadius() const
-{
-    return KgeoRound(HalfWidth());
 }
 
 void KpatLine::Transform(const KgeoAffine& t)
@@ -107,8 +103,17 @@ int KpatLine::TypeCode() const
 
 namespace {
 
-// The side line offset by o (hw n to the left, -hw n to the right), its ends shifted by e along the line.
-void SideLine(const KpatLine& line, double side, KgeoLine& out)
+// The side line offset by o (hw n to the left, -hw n to the right), its ends shifted by e = k d along the
+// line; l = |d|.
+void OffsetSideLine(const KpatLine& line, double l, double ox, double oy, KgeoLine& out)
+{
+    const double k = line.extension * 0.01 * (line.width / 2.0) / l;
+    const double ex = k * line.Dx(), ey = k * line.Dy();
+    out = KgeoLine(line.start + KgeoPoint{KgeoRound(ox - ex), KgeoRound(oy - ey)},
+                   line.end + KgeoPoint{KgeoRound(ox + ex), KgeoRound(oy + ey)});
+}
+
+void SideLineOf(const KpatLine& line, double side, KgeoLine& out)
 {
     const double l = KgeoHypot(line.Dx(), line.Dy());
     if (KgeoIsZeroDouble(l)) {
@@ -116,24 +121,34 @@ void SideLine(const KpatLine& line, double side, KgeoLine& out)
         return;
     }
     const double hw = line.width / 2.0;
-    const double ox = side * hw * -line.Dy() / l;
-    const double oy = side * hw * line.Dx() / l;
-    const double k = line.extension * 0.01 * hw / l;
-    const double ex = k * line.Dx(), ey = k * line.Dy();
-    out = KgeoLine(line.start + KgeoPoint{KgeoRound(ox - ex), KgeoRound(oy - ey)},
-                   line.end + KgeoPoint{KgeoRound(ox + ex), KgeoRound(oy + ey)});
+    OffsetSideLine(line, l, side * hw * -line.Dy() / l, side * hw * line.Dx() / l, out);
 }
 
 }  // namespace
 
+// The frame's band offsets are hw dy / L and hw dx / L: the left side's o is (-c.x, c.y), the right side's
+// (c.x, -c.y), as side hw (-dy) / L and side hw dx / L give them (a zero may carry the other sign, which
+// rounds alike).
+void KpatLine::SideLine(const KpatLineFrame& frame, bool left, KgeoLine& out) const
+{
+    if (KgeoIsZeroDouble(frame.length)) {
+        out = KgeoLine(start, end);
+        return;
+    }
+    if (left)
+        OffsetSideLine(*this, frame.length, -frame.cx, frame.cy, out);
+    else
+        OffsetSideLine(*this, frame.length, frame.cx, -frame.cy, out);
+}
+
 void KpatLine::SideLine1(KgeoLine& out) const
 {
-    SideLine(*this, 1.0, out);
+    SideLineOf(*this, 1.0, out);
 }
 
 void KpatLine::SideLine2(KgeoLine& out) const
 {
-    SideLine(*this, -1.0, out);
+    SideLineOf(*this, -1.0, out);
 }
 
 // Crossing tests.

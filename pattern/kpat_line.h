@@ -19,6 +19,7 @@
 
 class KgeoBox;
 class KgeoCircle;
+struct KpatLineFrame;
 struct KpatVertex;
 
 class KpatLine : public KgeoLine {
@@ -65,6 +66,9 @@ public:
     void OutlineVertices(KpatVertex out[6]) const;
     void RoundCapOutline1(KpatVertex out[3]) const;   // the start cap alone
     void RoundCapOutline2(KpatVertex out[3]) const;   // the end cap alone
+    // The same caps from the line's frame (its d, length and half width already worked out).
+    void RoundCapOutline1(const KpatLineFrame& frame, KpatVertex out[3]) const;
+    void RoundCapOutline2(const KpatLineFrame& frame, KpatVertex out[3]) const;
     // The corners of a square end beyond P2 (both P2 for a point or a hairline).
     void EndCorners(KgeoPoint* left, KgeoPoint* right) const;
     // The four corners of the square-ended outline as point records: right at P1', left at P1', left at
@@ -81,9 +85,17 @@ public:
     int RightMitrePoints(const KgeoPoint& next, KgeoPoint* first, KgeoPoint* second) const;
     void SideLine1(KgeoLine& out) const;   // the left side line
     void SideLine2(KgeoLine& out) const;   // the right side line
+    void SideLine(const KpatLineFrame& frame, bool left, KgeoLine& out) const;   // either, from the line's frame
     // 0 when, at the corner P2 towards next, the far corner of each segment's band lies at least half the
     // width from the other segment's centre line; 1 otherwise.
     int PointBeyondEnds(const KgeoPoint& next) const;
+    // The corner at P2 with `next`, the segment that starts there, as a track outline takes it: 1 with the
+    // records of JoinOutline(next.end) when that join goes on and PointBeyondEnds(next.end) is 0; 0 when the
+    // outline has to close at P2 (the records are then unspecified). `own` and `nextFrame` are the frames of
+    // this line and of next, so each segment's length and side offsets are worked out once for both its
+    // corners.
+    int JoinAndClear(const KpatLineFrame& own, const KpatLine& next, const KpatLineFrame& nextFrame, KpatVertex left[3],
+                     int* leftCount, KpatVertex right[3], int* rightCount) const;
 
     // Crossing tests (1 when the wide line crosses or touches within the integer tolerance).
     int CrossesBox(const KgeoBox& box) const;
@@ -92,7 +104,7 @@ public:
 
 private:
     double HalfWidth() const { return width / 2.0; }
-    std::int32_t CapRadius() const;
+    std::int32_t CapRadius() const { return KgeoRound(HalfWidth()); }
     KpatLine Extended() const;   // the line with its ends moved by the crossing tests' extension
     int CrossesBoxPlain(const KgeoBox& box) const;
     int CrossesFigurePlain(const KgeoCircle& circle) const;

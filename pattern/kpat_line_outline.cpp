@@ -12,6 +12,7 @@
 #include "geometry/kgeo_status.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_line_frame.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kgeo_tangent_helpers.h"
 
@@ -38,7 +39,19 @@ struct LineFrame {
     explicit LineFrame(const KpatLine& line)
         : dx(line.Dx()), dy(line.Dy()), length(KgeoHypot(dx, dy)), hw(line.width / 2.0)
     {
-        const double k = length == 0.0 || line.extension == 0 ? 0.0 : line.extension * 0.01 * hw / length;
+        Extend(line.extension);
+    }
+    // The same from the segment's frame, whose d, L and half width are these.
+    LineFrame(const KpatLine& line, const KpatLineFrame& frame)
+        : dx(frame.dx), dy(frame.dy), length(frame.length), hw(frame.hw)
+    {
+        Extend(line.extension);
+    }
+
+private:
+    void Extend(std::int32_t extension)
+    {
+        const double k = length == 0.0 || extension == 0 ? 0.0 : extension * 0.01 * hw / length;
         kx = k * dx;
         ky = k * dy;
     }
@@ -51,7 +64,11 @@ struct CapFrame : LineFrame {
     double nx, ny;             // n, from its 2^30-scaled form
 
     // The normal is KgeoEVector(-dy, dx) worked out from the length already known (|(-dy, dx)| = L).
-    explicit CapFrame(const KpatLine& line) : LineFrame(line)
+    explicit CapFrame(const KpatLine& line) : LineFrame(line) { SetNormal(); }
+    CapFrame(const KpatLine& line, const KpatLineFrame& frame) : LineFrame(line, frame) { SetNormal(); }
+
+private:
+    void SetNormal()
     {
         if (length == 0.0)
             KReportError(KgeoStatusNullDirection);
@@ -74,6 +91,22 @@ void WriteCapArc(KpatVertex* out, const KgeoPoint& from, const KgeoEVector& toCe
 KgeoEVector Negated(const KgeoEVector& v)
 {
     return KgeoEVector::FromComponents(-v.x, -v.y);
+}
+
+// The start cap about P1' (P1 moved back by the extension), from the left side round to the right.
+void WriteStartCap(const KgeoPoint& start, const CapFrame& f, KpatVertex* out)
+{
+    const double cx = start.x - f.kx, cy = start.y - f.ky;
+    WriteCapArc(out, Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
+                Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), KgeoRound(f.hw));
+}
+
+// The end cap about P2' (P2 moved on by the extension), from the right side round to the left.
+void WriteEndCap(const KgeoPoint& end, const CapFrame& f, KpatVertex* out)
+{
+    const double cx = end.x + f.kx, cy = end.y + f.ky;
+    WriteCapArc(out, Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
+                Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), KgeoRound(f.hw));
 }
 
 }  // namespace
@@ -101,10 +134,15 @@ void KpatLine::RoundCapOutline1(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(start, start, start));
         return;
     }
-    const CapFrame f(*this);
-    const double cx = start.x - f.kx, cy = start.y - f.ky;
-    WriteCapArc(out, Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), f.normal,
-                Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), CapRadius());
+    WriteStartCap(start, CapFrame(*this), out);
+}
+
+void KpatLine::RoundCapOutline1(const KpatLineFrame& frame, KpatVertex out[3]) const
+{
+    if (start == end || width == 0)
+        RoundCapOutline1(out);
+    else
+        WriteStartCap(start, CapFrame(*this, frame), out);
 }
 
 void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
@@ -117,10 +155,15 @@ void KpatLine::RoundCapOutline2(KpatVertex out[3]) const
         out[0].SetArc(KgeoArc(end, end, end));
         return;
     }
-    const CapFrame f(*this);
-    const double cx = end.x + f.kx, cy = end.y + f.ky;
-    WriteCapArc(out, Rounded(cx + f.hw * f.nx, cy + f.hw * f.ny), Negated(f.normal),
-                Rounded(cx - f.hw * f.nx, cy - f.hw * f.ny), CapRadius());
+    WriteEndCap(end, CapFrame(*this), out);
+}
+
+void KpatLine::RoundCapOutline2(const KpatLineFrame& frame, KpatVertex out[3]) const
+{
+    if (start == end || width == 0)
+        RoundCapOutline2(out);
+    else
+        WriteEndCap(end, CapFrame(*this, frame), out);
 }
 
 void KpatLine::EndCorners(KgeoPoint* left, KgeoPoint* right) const
@@ -185,28 +228,18 @@ int GoesOn(const KgeoPoint& p1, const KgeoPoint& p2, const KgeoPoint& q)
 }
 
 // The offset points of a direction at a point: left = at + hw n, right = at - hw n; both `at` for a null
-// direction. These are KgeoRealPerpendicularPoints(at, at + d) to the last bit: the direction is taken as
-// the difference of those two points and divided out by the same square root. Kept inline here, as every
-// join takes two.
+// direction.
 inline void OffsetPoints(const KgeoRealPoint& at, double dx, double dy, double hw, KgeoRealPoint* left,
                          KgeoRealPoint* right)
 {
-    const double ux = (at.x + dx) - at.x;
-    const double uy = (at.y + dy) - at.y;
-    const double len = std::sqrt(ux * ux + uy * uy);
-    if (len == 0.0) {
-        *left = at;
-        *right = at;
-        return;
-    }
-    *left = {at.x - hw * uy / len, at.y + hw * ux / len};
-    *right = {at.x + hw * uy / len, at.y - hw * ux / len};
+    KgeoRealPerpendicularPoints(at, KgeoRealPoint(at.x + dx, at.y + dy), left, right, hw);
 }
 
 // An arc triple about `centre` from a to b of the given radius and direction, or one point when a and b
-// round to one point. Answers the number of records written.
-int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b, const KgeoRealPoint& centre, double hw,
-            std::int32_t radius, std::uint16_t direction, KpatVertex* out)
+// round to one point. Answers the number of records written. Inlined: the outer side of every round join.
+inline __attribute__((always_inline)) int JoinArc(const KgeoRealPoint& a, const KgeoRealPoint& b,
+                                                  const KgeoRealPoint& centre, double hw, std::int32_t radius,
+                                                  std::uint16_t direction, KpatVertex* out)
 {
     const KgeoPoint ra = Rounded(a), rb = Rounded(b);
     if (KgeoIsSamePoint(ra, rb)) {
@@ -347,4 +380,76 @@ int KpatLine::PointBeyondEnds(const KgeoPoint& next) const
     if (Cross(bx, by, Ax, Ay) / lb < r)
         return 1;
     return Cross(Bx, By, ax, ay) / la >= r ? 0 : 1;
+}
+
+namespace {
+
+// PointBeyondEnds of the corner P1-P2-Q from the frames of the two legs (a = P1 - P2 is the first segment
+// reversed, b = Q - P2 the second): the lengths and the band offsets are the frames', which are formed as
+// PointBeyondEnds forms them (s r (-a.y) / |a| is s times the first frame's c.x, and so on); r is the first
+// segment's half width.
+int BandReachesCorner(const KpatLine& line, const KpatLineFrame& first, const KpatLineFrame& second)
+{
+    const double ax = static_cast<double>(line.start.x) - line.end.x;
+    const double ay = static_cast<double>(line.start.y) - line.end.y;
+    const double bx = second.dx, by = second.dy;
+    const double la = first.length;
+    if (KgeoIsZeroDouble(la))
+        return 1;
+    const double m = Cross(ax, ay, bx, by) / la;
+    if (KgeoIsZeroDouble(m))
+        return 0;
+    const double lb = second.length;
+    if (KgeoIsZeroDouble(lb))
+        return 1;
+    const double r = first.hw;
+    const double s = m > 0.0 ? 1.0 : -1.0;
+    double bcx, bcy;
+    second.ClearanceFor(r, &bcx, &bcy);
+    const double Ax = ax + s * first.cx, Ay = ay - s * first.cy;
+    const double Bx = bx + s * bcx, By = by - s * bcy;
+    if (m > 0.0) {
+        if (Cross(Ax, Ay, bx, by) / lb < r)
+            return 1;
+        return Cross(ax, ay, Bx, By) / la >= r ? 0 : 1;
+    }
+    if (Cross(bx, by, Ax, Ay) / lb < r)
+        return 1;
+    return Cross(Bx, By, ax, ay) / la >= r ? 0 : 1;
+}
+
+}  // namespace
+
+int KpatLine::JoinAndClear(const KpatLineFrame& own, const KpatLine& next, const KpatLineFrame& nextFrame,
+                           KpatVertex left[3], int* leftCount, KpatVertex right[3], int* rightCount) const
+{
+    // The frames stand for the side points only where P2 is the corner itself (no extension moves it) and
+    // the next segment starts there.
+    if (width == 0 || extension != 0 || own.length == 0.0 || next.start != end)
+        return JoinOutline(next.end, left, leftCount, right, rightCount) != 0 && PointBeyondEnds(next.end) == 0 ? 1 : 0;
+    *leftCount = *rightCount = 1;
+    const double c = KgeoCrossProduct(start, end, next.end);
+    const bool straight = CornerIsStraight(c, own.length, nextFrame.length);
+    if ((straight && GoesOn(start, end, next.end) == 0) || BandReachesCorner(*this, own, nextFrame) != 0)
+        return 0;
+    const KgeoRealPoint p2(end);
+    const KgeoRealPoint l1(p2.x - own.ox, p2.y + own.oy), r1(p2.x + own.ox, p2.y - own.oy);
+    if (straight) {
+        left[0].SetPoint(Rounded(l1));
+        right[0].SetPoint(Rounded(r1));
+        return 1;
+    }
+    double ox, oy;
+    nextFrame.OffsetsFor(own.hw, &ox, &oy);
+    const KgeoRealPoint l2(p2.x - ox, p2.y + oy), r2(p2.x + ox, p2.y - oy);
+    const std::int32_t radius = CapRadius();
+    KgeoRealPoint inner;
+    if (c > 0.0) {
+        left[0].SetPoint(Rounded(*KgeoRealTangentIntersection(&inner, p2, l1, l2)));
+        *rightCount = JoinArc(r1, r2, p2, own.hw, radius, 0, right);
+    } else {
+        right[0].SetPoint(Rounded(*KgeoRealTangentIntersection(&inner, p2, r1, r2)));
+        *leftCount = JoinArc(l1, l2, p2, own.hw, radius, KgeoArc::Clockwise, left);
+    }
+    return 1;
 }

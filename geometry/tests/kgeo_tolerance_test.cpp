@@ -37,6 +37,21 @@ TEST_F(KgeoToleranceTest, ComparisonsReadTheTolerance)
     EXPECT_DOUBLE_EQ(KgeoGetRealTolerance(), 1e-8);
 }
 
+TEST_F(KgeoToleranceTest, ZeroTestOfDoublesIsTheClosedIntervalOfTheTolerance)
+{
+    // -t <= x <= t, at the ends of the interval and just beyond, for zero of either sign, infinities and
+    // NaN, under the start tolerance, a larger one, 0 and a negative one (which admits nothing).
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    for (const int t : {1, 5, 0, -3}) {
+        KgeoToleranceScope scope(t);
+        const double values[] = {0.0, -0.0, 1.0 * t, -1.0 * t, std::nextafter(1.0 * t, inf),
+                                 std::nextafter(-1.0 * t, -inf), 0.5, -0.5, 1e300, -inf, inf, nan};
+        for (const double x : values)
+            EXPECT_EQ(KgeoIsZeroDouble(x), -t <= x && x <= t ? 1 : 0) << "t " << t << " x " << x;
+    }
+}
+
 TEST_F(KgeoToleranceTest, ScopeRestoresTheTolerance)
 {
     {
