@@ -259,6 +259,8 @@ int KgrXWindow::EndBatch()
 {
     KgrXWindowShared& shared = KgrXWindowShared::Get();
     const int sync = shared.SyncCount();
+    if (batchDepth_ > 1 && sync <= 0)   // an inner batch and no progress to show: only the depth changes
+        return --batchDepth_;
     if (sync > 0 && shared.paintCounter > sync && batchDC_ != nullptr && batchDepth_ > 1) {
         shared.paintCounter = 0;
         const int depth = batchDepth_;
