@@ -214,8 +214,14 @@ void KgrXWindow::DrawBoxRecord(const KgrBox& record)
         SetPaintRegion(1);
     KgeoPoint outline[5];
     MapBoxRecordOutline(outline, box);
-    if (pattern != 0)
-        PolygonFill(pattern, outline, 4);
+    if (pattern != 0) {
+        // Opposite corners a and b: with width and height the outline repeats no point, and its box goes
+        // with it to the fill.
+        const KgeoPoint& a = outline[0];
+        const KgeoPoint& b = outline[2];
+        const KgeoBoxRep known{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        PolygonFill(pattern, outline, 4, a.x != b.x && a.y != b.y ? &known : nullptr);
+    }
     else if (LineStyle() == 4)
         DrawStyledPolyline(outline, 5, 0);
     else

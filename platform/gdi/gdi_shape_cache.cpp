@@ -128,18 +128,27 @@ GdiShapeCache::Key GdiShapeCache::KeyOfEllipse(int width, int height)
 
 const GdiShapeCache::Run* GdiShapeCache::FindEllipse(int width, int height, int* runCount)
 {
+    EllipseLine& line = EllipseLineOf(width, height);
+    if (line.width == width && line.height == height) {
+        *runCount = static_cast<int>(line.runCount);
+        return runs_.data() + line.runStart;
+    }
     const Slot* slot = SlotOf(KeyOfEllipse(width, height));
     if (slot->key.hash == 0) {
         *runCount = 0;
         return nullptr;
     }
+    line = {width, height, slot->runStart, slot->runCount};
     *runCount = static_cast<int>(slot->runCount);
     return runs_.data() + slot->runStart;
 }
 
 const GdiShapeCache::Run* GdiShapeCache::StoreEllipse(int width, int height, int* runCount)
 {
-    return StoreKey(KeyOfEllipse(width, height), 0, 0, runCount);
+    const Run* runs = StoreKey(KeyOfEllipse(width, height), 0, 0, runCount);
+    EllipseLineOf(width, height) = {width, height, static_cast<std::uint32_t>(runs - runs_.data()),
+                                    static_cast<std::uint32_t>(*runCount)};
+    return runs;
 }
 
 // Keeps the scratch surface's covered pixels under the key, as runs relative to (x0, y0) of the scratch.
@@ -212,6 +221,7 @@ void GdiShapeCache::Empty()
     for (Slot& slot : slots_)
         slot.key.hash = 0;
     runs_.clear();
+    ellipses_.fill(EllipseLine{});
     used_ = 0;
     filling_ = NextFilling();
 }

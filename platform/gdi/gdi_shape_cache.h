@@ -15,6 +15,7 @@
 // table that gave it keeps its contents; the shape is then drawn without its points being looked up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -101,4 +102,12 @@ private:
     int passing_ = 0;                // outlines still to pass over
     std::unique_ptr<GdiSurface> scratch_;
     int scratchWidth_ = 0, scratchHeight_ = 0;   // the box cleared for the shape being drawn
+    // The ellipses' slots by size, direct-mapped (width plus 64 times the height's low two bits: a circle
+    // of each width has a line of its own), so that an ellipse drawn again is found without its key.
+    struct EllipseLine {
+        int width = -1, height = -1;   // none
+        std::uint32_t runStart = 0, runCount = 0;
+    };
+    std::array<EllipseLine, 256> ellipses_{};
+    EllipseLine& EllipseLineOf(int width, int height) { return ellipses_[static_cast<std::size_t>(width + 64 * (height & 3)) & 255]; }
 };

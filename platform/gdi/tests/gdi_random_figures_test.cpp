@@ -312,7 +312,8 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
 }
 
 // A ticket stands only while its table keeps the shapes it held: once the table has been emptied to make
-// room, the ticket draws nothing and the outline is drawn (and kept) again.
+// room, the ticket draws nothing and the outline is drawn (and kept) again. An ellipse kept by size before
+// the emptying is drawn afresh after it, as a DC of its own draws it.
 TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
 {
     const GdiPen pen = GdiPen::Solid(kGdiWhite);
@@ -326,6 +327,7 @@ TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
     dc.Polygon(often.data(), 3, &ticket);
     ASSERT_NE(ticket.cache, nullptr);
     ASSERT_TRUE(dc.PolygonFromTicket(ticket, {12, 12}));
+    dc.EllipseFill(1, 1, 8, 6);
     bool voided = false;
     // New shapes, each drawn twice (a shape is kept when it is met again), and three known ones between them
     // so that the DC keeps asking.
@@ -343,4 +345,15 @@ TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
     EXPECT_EQ(SurfaceMask(*surface), Mask(kSide * kSide, 0));
     dc.Polygon(often.data(), 3, &ticket);
     EXPECT_TRUE(dc.PolygonFromTicket(ticket, {3, 4}));
+
+    auto alone = GdiSurface::Create(kSide, kSide, 32);
+    GdiDC own(alone.get());
+    own.SelectPen(&pen);
+    own.SelectBrush(&brush);
+    for (GdiDC* d : {&dc, &own}) {
+        d->Surface()->Fill(kGdiBlack);
+        d->EllipseFill(1, 1, 8, 6);
+    }
+    EXPECT_EQ(SurfaceMask(*surface), SurfaceMask(*alone));
+    EXPECT_NE(SurfaceMask(*alone), Mask(kSide * kSide, 0));
 }
