@@ -19,12 +19,6 @@
 
 thread_local int KgrXWindowShared::paintCounter = 0;
 
-KgrXWindowShared& KgrXWindowShared::Get()
-{
-    static KgrXWindowShared shared;
-    return shared;
-}
-
 int KgrXWindowShared::ReadSyncCount()
 {
     const char* value = KGetConfigVar("KSYNC_COUNT");
@@ -74,11 +68,6 @@ int KgrXWindow::Pan(int dx, int dy)
 }
 
 // ---- Colours ----
-
-const KgrXWinColor* KgrXWindow::Colours() const
-{
-    return Context() != nullptr ? Context()->ColorTable() : nullptr;
-}
 
 bool KgrXWindow::HasPlaneColours() const
 {
@@ -242,12 +231,8 @@ void KgrXWindow::SetPatternBitmap(const GdiSurface* pattern)
 
 // ---- Batches and paints ----
 
-void KgrXWindow::BeginBatch()
+void KgrXWindow::BeginOuterBatch()
 {
-    if (batchDC_ != nullptr) {
-        ++batchDepth_;
-        return;
-    }
     batchDC_ = canvas_ != nullptr ? canvas_->WindowDC() : nullptr;
     if (batchDC_ != nullptr)
         batchDC_->SetBkMode(GdiBkMode::Transparent);
@@ -255,12 +240,10 @@ void KgrXWindow::BeginBatch()
     dcFresh_ = 1;
 }
 
-int KgrXWindow::EndBatch()
+int KgrXWindow::EndBatchShowing()
 {
     KgrXWindowShared& shared = KgrXWindowShared::Get();
     const int sync = shared.SyncCount();
-    if (batchDepth_ > 1 && sync <= 0)   // an inner batch and no progress to show: only the depth changes
-        return --batchDepth_;
     if (sync > 0 && shared.paintCounter > sync && batchDC_ != nullptr && batchDepth_ > 1) {
         shared.paintCounter = 0;
         const int depth = batchDepth_;

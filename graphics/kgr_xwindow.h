@@ -31,8 +31,10 @@
 #include <vector>
 
 #include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_round_arc_cache.h"
+#include "graphics/kgr_xwindow_shared.h"
 #include "platform/gdi/gdi_dc.h"
 
 class GdiFont;
@@ -40,7 +42,7 @@ class KgrCanvas;
 class KgrImage;
 struct KgrPenBrush;
 
-class KgrXWindow : public KgrDevice {
+class KgrXWindow final : public KgrDevice {
 public:
     explicit KgrXWindow(KgrCanvas* canvas);
     ~KgrXWindow() override;
@@ -151,8 +153,21 @@ public:
     void DrawPolyPointsRecord(const KgeoPoint* points, int count) override;
     void DrawPolylineRecord(const KgeoPoint* points, int count) override;
     void DrawPolygonRecord(const KgeoPoint* points, int count) override;
-    void BeginBatch() override;
-    int EndBatch() override;
+    // In line: every drawing call opens and ends a batch inside the outermost one, which changes only the
+    // depth while no progress is to be shown.
+    void BeginBatch() override
+    {
+        if (batchDC_ != nullptr)
+            ++batchDepth_;
+        else
+            BeginOuterBatch();
+    }
+    int EndBatch() override
+    {
+        if (batchDepth_ > 1 && KgrXWindowShared::Get().SyncCount() <= 0)
+            return --batchDepth_;
+        return EndBatchShowing();
+    }
     void BeginPaint() override;
     void EndPaint() override;
 
@@ -239,6 +254,8 @@ private:
         int used = 0;
     };
 
+    void BeginOuterBatch();   // BeginBatch without a batch open
+    int EndBatchShowing();    // EndBatch of the outermost batch, or showing progress
     // DC bracket of the back end.
     GdiDC* BeginDraw();
     void EndDraw();
@@ -262,7 +279,7 @@ private:
     void Composite(GdiDC* window);
     void ResetBox(DirtyBox& box) const;
     bool HasPlaneColours() const;
-    const KgrXWinColor* Colours() const;
+    const KgrXWinColor* Colours() const { return Context() != nullptr ? Context()->ColorTable() : nullptr; }
     GdiColor RgbOf(int colour) const;
     // HasPlaneColours and RgbOf(Color()) as last read, read again when the table, its entries or the
     // colour have changed since: every drawing call asks for them.
