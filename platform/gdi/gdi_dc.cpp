@@ -504,6 +504,10 @@ bool GdiDC::FillRing(const GdiPoint* points, int count, GdiFillRule rule, GdiRec
         GdiSolidSpans solid = fill.SolidSpans();
         return scanner_.ScanRing(points, count, rule, EffectiveClip(), solid, box);
     }
+    if (fill.IsMonoSolidCopy()) {
+        GdiMonoSpans mono = fill.MonoSpans();
+        return scanner_.ScanRing(points, count, rule, EffectiveClip(), mono, box);
+    }
     return scanner_.ScanRing(points, count, rule, EffectiveClip(), static_cast<GdiSpanSink&>(fill), box);
 }
 

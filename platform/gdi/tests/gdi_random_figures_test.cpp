@@ -153,7 +153,8 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
             const bool bounded = round % 5 < 2;
             const GdiRect band{0, 9, kSide, 20};
             const bool xorInk = round % 4 == 1;   // exclusive-or paints through the general span sink
-            auto surface = GdiSurface::Create(kSide, kSide, 32);
+            const bool mono = round % 4 == 3;     // a 1-bit surface (an overlay plane) has a sink of its own
+            auto surface = GdiSurface::Create(kSide, kSide, mono ? 1 : 32);
             GdiDC dc(surface.get());
             dc.SelectBrush(&white);
             dc.SetRop2(xorInk ? GdiRop2::XorPen : GdiRop2::CopyPen);
@@ -164,7 +165,8 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
             dc.PaintRegion(ring.data(), static_cast<int>(ring.size()), rule);
             ASSERT_EQ(SurfaceMask(*surface), RingMask(ring, rule, bounded ? clip.Intersect(band) : clip))
                 << kind.name << " ring " << Describe(ring) << (rule == GdiFillRule::Winding ? " winding" : " alternate")
-                << (clipped ? " clipped" : "") << (bounded ? " bounded" : "") << (xorInk ? " xor" : "");
+                << (clipped ? " clipped" : "") << (bounded ? " bounded" : "") << (xorInk ? " xor" : "")
+                << (mono ? " 1-bit" : "");
         }
     }
 }
