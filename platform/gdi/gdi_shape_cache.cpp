@@ -12,8 +12,7 @@ namespace {
 constexpr std::size_t kSlots = 4096;            // a power of two
 constexpr int kMostShapes = 3 * kSlots / 4;     // emptied beyond this
 constexpr std::size_t kMostRuns = 1 << 20;
-constexpr int kWindow = 256;                    // look-ups judged together
-constexpr int kTooManyMisses = kWindow / 2;   // a miss costs about two drawings, a hit far less than one
+constexpr int kTooManyMisses = GdiShapeCache::kWindow / 2;   // a miss costs about two drawings, a hit far less than one
 constexpr int kPassOver = 8192;                 // outlines passed over after a window of misses
 constexpr std::size_t kMissLines = 4096;        // shapes missed lately, remembered by hash (a power of two)
 
@@ -80,12 +79,16 @@ GdiShapeCache::Slot* GdiShapeCache::SlotOf(const Key& key)
 void GdiShapeCache::CountLookUp(bool miss)
 {
     misses_ += miss ? 1 : 0;
-    if (++lookups_ == kWindow) {
-        if (misses_ >= kTooManyMisses)
-            passing_ = kPassOver;
-        lookups_ = 0;
-        misses_ = 0;
-    }
+    if (++lookups_ == kWindow)
+        JudgeWindow();
+}
+
+void GdiShapeCache::JudgeWindow()
+{
+    if (misses_ >= kTooManyMisses)
+        passing_ = kPassOver;
+    lookups_ = 0;
+    misses_ = 0;
 }
 
 const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount,
@@ -193,16 +196,6 @@ GdiShapeTicket GdiShapeCache::TicketOf(const Run* runs, int runCount, GdiFillRul
     ticket.bottom = static_cast<std::int8_t>(bottom - first.y);
     ticket.rule = rule == GdiFillRule::Winding ? 1 : 0;
     return ticket;
-}
-
-const GdiShapeCache::Run* GdiShapeCache::RunsOf(const GdiShapeTicket& ticket, int* runCount)
-{
-    if (ticket.cache != this || ticket.filling != filling_ ||
-        std::size_t{ticket.runStart} + ticket.runCount > runs_.size())
-        return nullptr;
-    CountLookUp(false);
-    *runCount = static_cast<int>(ticket.runCount);
-    return runs_.data() + ticket.runStart;
 }
 
 GdiSurface& GdiShapeCache::Scratch(int width, int height)
