@@ -157,11 +157,21 @@ int KgrStepCount(int precision, int radius, KgrCosSin* rot)
     return steps;
 }
 
+// The last answer is kept on the device as well: round ends and joins of one width ask for one radius again
+// and again, and the device's own copy is nearer than the thread's table.
 int KgrDevice::StepRule(int radius, KgrCosSin* rotation) const
 {
     if (circlePrecision_ == 5 && radiusInWorld_ == 1)
         radius = TransformLength(radius);
-    return KgrStepCount(circlePrecision_, radius, rotation);
+    StepAnswer& last = lastSteps_;
+    if (!last.kept || last.precision != circlePrecision_ || last.radius != radius) {
+        last.steps = KgrStepCount(circlePrecision_, radius, &last.rotation);
+        last.kept = true;
+        last.precision = circlePrecision_;
+        last.radius = radius;
+    }
+    *rotation = last.rotation;
+    return last.steps;
 }
 
 int KgrDevice::CircleToPoints(const KgeoCircle& circle, std::vector<KgeoPoint>& out) const

@@ -142,7 +142,11 @@ int KgrDevice::SetColor(int colour)
         int limit = 0;
         c = context_->ColorResource()->MapColorIndex(c, &limit) & 0xFFFF;
     }
-    StackResetTo(kColour, c);
+    Stack& s = stacks_[kColour];
+    if (s.recording == 1 && colourStackLock_ == 0 && ColourPopChangesNothing(s))
+        s.items[0] = c;   // StackResetTo's own shortcut, without its call
+    else
+        StackResetTo(kColour, c);
     if (c != 0xFFFF && c != 0xFFFE && context_ != nullptr && context_->ColorTable() != nullptr) {
         const KgrXWinColor* table = context_->ColorTable();
         if (c >= table->Total() + table->PlaneCount())

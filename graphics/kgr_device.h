@@ -484,6 +484,13 @@ private:
     std::int32_t coordinateShift_ = 0;
     int worldLengths_[4] = {-9999, -9999, -9999, -9999};
     int radiusInWorld_ = 0;
+    // StepRule's last answer: the precision and radius it was for, the steps and rotation.
+    struct StepAnswer {
+        bool kept = false;
+        int precision = 0, radius = 0, steps = 0;
+        KgrCosSin rotation;
+    };
+    mutable StepAnswer lastSteps_;
     int hatchScanLow_ = 0;
     int hatchScanHigh_ = 0;
     int painting_ = 0;

@@ -19,12 +19,6 @@
 
 thread_local int KgrXWindowShared::paintCounter = 0;
 
-KgrXWindowShared& KgrXWindowShared::Get()
-{
-    static KgrXWindowShared shared;
-    return shared;
-}
-
 int KgrXWindowShared::ReadSyncCount()
 {
     const char* value = KGetConfigVar("KSYNC_COUNT");
@@ -75,11 +69,6 @@ int KgrXWindow::Pan(int dx, int dy)
 
 // ---- Colours ----
 
-const KgrXWinColor* KgrXWindow::Colours() const
-{
-    return Context() != nullptr ? Context()->ColorTable() : nullptr;
-}
-
 bool KgrXWindow::HasPlaneColours() const
 {
     const KgrXWinColor* table = Colours();
@@ -125,16 +114,22 @@ int KgrXWindow::SetColor(int colour)
     } else if (table != nullptr && c >= table->Total()) {
         SetRawColor(c - table->Total());
         return 1;
+    } else if (Context() != nullptr && table != nullptr) {
+        const KeptColour& kept = KeptColourOf(c, *table);
+        planeSelector_ = kept.selector;
+        currentPen_ = kept.pen;
+        currentBrush_ = kept.brush;
+        if (Color() == c && TableHolds(table)) {   // what ReadColour would read at the next drawing call
+            tableRead_.colour = c;
+            tableRead_.rgb = kept.rgb;
+        }
     } else {
         planeSelector_ = table == nullptr || c < table->FirstPlaneIndex() ? 0 : c - table->FirstPlaneIndex() + 1;
         const std::uint16_t key = static_cast<std::uint16_t>(monochrome_ ? (monochromeValue_ & 0xFF) : c);
         if (Context() != nullptr) {
-            KgrPenBrushSet& set = Context()->PenBrushSet();
-            KgrPenBrush* entry = set.Find(key);
-            if (entry == nullptr)
-                entry = set.Add(key, RgbOf(key));
-            currentPen_ = &entry->pen;
-            currentBrush_ = &entry->brush;
+            const KgrPenBrush& entry = PenBrushOf(key);
+            currentPen_ = &entry.pen;
+            currentBrush_ = &entry.brush;
         } else {
             ownPen_ = GdiPen::Solid(RgbOf(key));
             ownBrush_ = GdiBrush::Solid(RgbOf(key));
@@ -143,6 +138,38 @@ int KgrXWindow::SetColor(int colour)
         }
     }
     return 1;
+}
+
+const KgrPenBrush& KgrXWindow::PenBrushOf(std::uint16_t key)
+{
+    KgrPenBrushSet& set = Context()->PenBrushSet();
+    KgrPenBrush* entry = set.Find(key);
+    return entry != nullptr ? *entry : *set.Add(key, RgbOf(key));
+}
+
+// Colour c of a table in the context as SetColor selects it: its plane selector, the context's pen and brush
+// of its index (of the monochrome value in monochrome mode) and its RGB. Kept by colour while the context,
+// the table, the table's entries (its stamp) and the monochrome setting stay; the context's pens and brushes
+// stay where they are for its life (a recolouring changes them in place).
+const KgrXWindow::KeptColour& KgrXWindow::KeptColourOf(int c, const KgrXWinColor& table)
+{
+    ColourMemo& memo = colourMemo_;
+    const int mono = monochrome_ ? (monochromeValue_ & 0xFF) : -1;
+    if (memo.context != Context() || memo.table != &table || memo.stamp != table.Stamp() || memo.mono != mono) {
+        memo.context = Context();
+        memo.table = &table;
+        memo.stamp = table.Stamp();
+        memo.mono = mono;
+        for (KeptColour& k : memo.kept)
+            k.colour = -1;
+    }
+    KeptColour& kept = memo.kept[static_cast<std::size_t>(c) % memo.kept.size()];
+    if (kept.colour != c) {
+        const std::uint16_t key = static_cast<std::uint16_t>(mono >= 0 ? mono : c);
+        const KgrPenBrush& entry = PenBrushOf(key);
+        kept = {c, c < table.FirstPlaneIndex() ? 0 : c - table.FirstPlaneIndex() + 1, RgbOf(c), &entry.pen, &entry.brush};
+    }
+    return kept;
 }
 
 int KgrXWindow::PushColor(int colour)
@@ -204,12 +231,8 @@ void KgrXWindow::SetPatternBitmap(const GdiSurface* pattern)
 
 // ---- Batches and paints ----
 
-void KgrXWindow::BeginBatch()
+void KgrXWindow::BeginOuterBatch()
 {
-    if (batchDC_ != nullptr) {
-        ++batchDepth_;
-        return;
-    }
     batchDC_ = canvas_ != nullptr ? canvas_->WindowDC() : nullptr;
     if (batchDC_ != nullptr)
         batchDC_->SetBkMode(GdiBkMode::Transparent);
@@ -217,7 +240,7 @@ void KgrXWindow::BeginBatch()
     dcFresh_ = 1;
 }
 
-int KgrXWindow::EndBatch()
+int KgrXWindow::EndBatchShowing()
 {
     KgrXWindowShared& shared = KgrXWindowShared::Get();
     const int sync = shared.SyncCount();

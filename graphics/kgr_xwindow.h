@@ -31,15 +31,18 @@
 #include <vector>
 
 #include "graphics/kgr_color_table.h"
+#include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_round_arc_cache.h"
+#include "graphics/kgr_xwindow_shared.h"
 #include "platform/gdi/gdi_dc.h"
 
 class GdiFont;
 class KgrCanvas;
 class KgrImage;
+struct KgrPenBrush;
 
-class KgrXWindow : public KgrDevice {
+class KgrXWindow final : public KgrDevice {
 public:
     explicit KgrXWindow(KgrCanvas* canvas);
     ~KgrXWindow() override;
@@ -150,8 +153,21 @@ public:
     void DrawPolyPointsRecord(const KgeoPoint* points, int count) override;
     void DrawPolylineRecord(const KgeoPoint* points, int count) override;
     void DrawPolygonRecord(const KgeoPoint* points, int count) override;
-    void BeginBatch() override;
-    int EndBatch() override;
+    // In line: every drawing call opens and ends a batch inside the outermost one, which changes only the
+    // depth while no progress is to be shown.
+    void BeginBatch() override
+    {
+        if (batchDC_ != nullptr)
+            ++batchDepth_;
+        else
+            BeginOuterBatch();
+    }
+    int EndBatch() override
+    {
+        if (batchDepth_ > 1 && KgrXWindowShared::Get().SyncCount() <= 0)
+            return --batchDepth_;
+        return EndBatchShowing();
+    }
     void BeginPaint() override;
     void EndPaint() override;
 
@@ -238,6 +254,8 @@ private:
         int used = 0;
     };
 
+    void BeginOuterBatch();   // BeginBatch without a batch open
+    int EndBatchShowing();    // EndBatch of the outermost batch, or showing progress
     // DC bracket of the back end.
     GdiDC* BeginDraw();
     void EndDraw();
@@ -261,7 +279,7 @@ private:
     void Composite(GdiDC* window);
     void ResetBox(DirtyBox& box) const;
     bool HasPlaneColours() const;
-    const KgrXWinColor* Colours() const;
+    const KgrXWinColor* Colours() const { return Context() != nullptr ? Context()->ColorTable() : nullptr; }
     GdiColor RgbOf(int colour) const;
     // HasPlaneColours and RgbOf(Color()) as last read, read again when the table, its entries or the
     // colour have changed since: every drawing call asks for them.
@@ -285,6 +303,22 @@ private:
             ReadColour();   // a change of colour alone: the planes read stand
         return tableRead_.rgb;
     }
+    struct KeptColour {
+        int colour = -1;   // none kept
+        int selector = 0;
+        GdiColor rgb = 0;
+        const GdiPen* pen = nullptr;
+        const GdiBrush* brush = nullptr;
+    };
+    struct ColourMemo {
+        const KgrContext* context = nullptr;
+        const KgrXWinColor* table = nullptr;
+        std::uint64_t stamp = 0;
+        int mono = -1;
+        std::array<KeptColour, 32> kept{};
+    };
+    const KeptColour& KeptColourOf(int c, const KgrXWinColor& table);
+    const KgrPenBrush& PenBrushOf(std::uint16_t key);
     void ReadTable(const KgrXWinColor* table);
     void ReadColour();   // the colour and its RGB of what ReadTable reads
     // Drawing goes to the buffers (not in exclusive-or mode, plane colours, backing store allowed); the
@@ -320,6 +354,14 @@ private:
     // `steps` is StepRule(r): the caller works it out once for the arcs of one width.
     void RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
                   std::vector<KgeoPoint>& out, bool reversed = false) const;
+    // The visible box, and that box widened on every side by its width over a divisor: what line, polyline
+    // and box records are cut against before mapping.
+    struct CutBoxMemo {
+        bool made = false;
+        KgeoBoxRep visible{};
+        KgeoBoxRep cut{};
+    };
+    const KgeoBoxRep& CutBox(CutBoxMemo& memo, int divisor) const;
     void MarkerLine(int x1, int y1, int x2, int y2);
     void FillInColourZero(const KgeoBoxRep& box);
     void BoundSetScratch();
@@ -383,6 +425,8 @@ private:
     std::vector<int> bridges_;                        // PolygonSetSolid's vertex of each hole nearest the next
     std::vector<KgeoPoint> joined_;                   // PolygonSetSolid's outline and holes as one ring
     std::vector<KgeoPoint> recordPoints_;   // the world points of a polyline record being cut to the view
+    mutable CutBoxMemo lineCut_;   // lines and polylines: widened by the visible width
+    mutable CutBoxMemo boxCut_;    // boxes: widened by a twentieth of it
     struct TableRead {
         const KgrXWinColor* table = nullptr;
         std::uint64_t stamp = 0;
@@ -390,6 +434,7 @@ private:
         GdiColor rgb = 0;
         bool planes = false;
     } tableRead_;
+    ColourMemo colourMemo_;   // SetColor's choices by colour
     bool dirtyTracking_ = false;       // this raster call widens the dirty boxes (set by BeginDraw)
     bool drawHasPlanes_ = false;       // the colour table has plane colours (read once by BeginDraw)
     DrawnColours drawn_ = DrawnColours::All;

@@ -17,13 +17,12 @@
 
 namespace {
 
-KgeoBox Widened(const KgeoBox& b, std::int64_t by)
+KgeoBoxRep Widened(const KgeoBox& b, std::int64_t by)
 {
-    return KgeoBox(KgeoBoxRep{KgeoClamp32(b.x1 - by), KgeoClamp32(b.y1 - by), KgeoClamp32(b.x2 + by),
-                              KgeoClamp32(b.y2 + by)});
+    return KgeoBoxRep{KgeoClamp32(b.x1 - by), KgeoClamp32(b.y1 - by), KgeoClamp32(b.x2 + by), KgeoClamp32(b.y2 + by)};
 }
 
-bool Encloses(const KgeoBox& outer, const KgeoBoxRep& inner)
+bool Encloses(const KgeoBoxRep& outer, const KgeoBoxRep& inner)
 {
     return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
 }
@@ -41,6 +40,20 @@ KgeoBoxRep BoxOf(const KgeoPoint* points, int count)
 }
 
 }  // namespace
+
+// The visible box widened by its width divided by `divisor`, worked out again only when the visible box
+// has changed since (every line and box record of a redraw is cut against it).
+const KgeoBoxRep& KgrXWindow::CutBox(CutBoxMemo& memo, int divisor) const
+{
+    const KgeoBox& visible = GetVisibleBox();
+    if (!memo.made || memo.visible.x1 != visible.x1 || memo.visible.y1 != visible.y1 || memo.visible.x2 != visible.x2 ||
+        memo.visible.y2 != visible.y2) {
+        memo.visible = visible.Rep();
+        memo.cut = Widened(visible, (std::int64_t{visible.x2} - visible.x1) / divisor);
+        memo.made = true;
+    }
+    return memo.cut;
+}
 
 void KgrXWindow::DrawOvalRecord(const KgrOval& oval)
 {
@@ -157,10 +170,11 @@ void KgrXWindow::DrawCircleRecord(const KgrCircle& circle)
 void KgrXWindow::DrawLineRecord(const KgrLine& line)
 {
     KgeoPoint ends[2] = {{line.x1, line.y1}, {line.x2, line.y2}};
-    const KgeoBox& visible = GetVisibleBox();
-    const KgeoBox clip = Widened(visible, std::int64_t{visible.x2} - visible.x1);
+    const KgeoBoxRep& clip = CutBox(lineCut_, 1);
     BeginBatch();
-    if (TransformDepth() <= 1 && !Encloses(clip, BoxOf(ends, 2))) {
+    const KgeoBoxRep extent{std::min(line.x1, line.x2), std::min(line.y1, line.y2), std::max(line.x1, line.x2),
+                            std::max(line.y1, line.y2)};
+    if (TransformDepth() <= 1 && !Encloses(clip, extent)) {
         std::vector<KgeoPoint> points(ends, ends + 2);
         if (ClipWidePolyline(points) < 2) {
             EndBatch();
@@ -185,8 +199,7 @@ void KgrXWindow::DrawLineRecord(const KgrLine& line)
 void KgrXWindow::DrawBoxRecord(const KgrBox& record)
 {
     KgrBox box = record;
-    const KgeoBox& visible = GetVisibleBox();
-    const KgeoBox clip = Widened(visible, (std::int64_t{visible.x2} - visible.x1) / 20);
+    const KgeoBoxRep& clip = CutBox(boxCut_, 20);
     const KgeoBoxRep extent{box.x, box.y, KgeoClamp32(std::int64_t{box.x} + box.width),
                             KgeoClamp32(std::int64_t{box.y} + box.height)};
     if (TransformDepth() < 2 && !Encloses(clip, extent)) {
@@ -201,8 +214,14 @@ void KgrXWindow::DrawBoxRecord(const KgrBox& record)
         SetPaintRegion(1);
     KgeoPoint outline[5];
     MapBoxRecordOutline(outline, box);
-    if (pattern != 0)
-        PolygonFill(pattern, outline, 4);
+    if (pattern != 0) {
+        // Opposite corners a and b: with width and height the outline repeats no point, and its box goes
+        // with it to the fill.
+        const KgeoPoint& a = outline[0];
+        const KgeoPoint& b = outline[2];
+        const KgeoBoxRep known{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        PolygonFill(pattern, outline, 4, a.x != b.x && a.y != b.y ? &known : nullptr);
+    }
     else if (LineStyle() == 4)
         DrawStyledPolyline(outline, 5, 0);
     else
@@ -266,8 +285,7 @@ void KgrXWindow::DrawPolylineRecord(const KgeoPoint* points, int count)
     const int n0 = count < 0 ? (count == INT32_MIN ? INT32_MAX : -count) : count;
     if (n0 == 0)
         return;
-    const KgeoBox& visible = GetVisibleBox();
-    const KgeoBox clip = Widened(visible, std::int64_t{visible.x2} - visible.x1);
+    const KgeoBoxRep& clip = CutBox(lineCut_, 1);
     BeginBatch();
     // The record's own points, or the part of them that the cut keeps (copied first: the cut rewrites them).
     const KgeoPoint* list = points;
@@ -347,7 +365,7 @@ int KgrXWindow::ClipWidePolyline(std::vector<KgeoPoint>& points)
 {
     const int n = static_cast<int>(points.size());
     const int deviceWidth = GetLineWidth();
-    const KgeoBox clip = Widened(GetVisibleBox(), InverseTransformLength(KgeoClamp32(std::int64_t{deviceWidth} + 2)) / 2);
+    const KgeoBox clip(Widened(GetVisibleBox(), InverseTransformLength(KgeoClamp32(std::int64_t{deviceWidth} + 2)) / 2));
     const double w = InverseTransformLength(deviceWidth);
     std::vector<KgeoPoint> pending;
     auto flush = [&]() {
@@ -360,7 +378,7 @@ int KgrXWindow::ClipWidePolyline(std::vector<KgeoPoint>& points)
         const KgeoPoint& b = points[static_cast<std::size_t>(i + 1)];
         KgeoBoxRep segment{a.x, a.y, a.x, a.y};
         segment.IncludePoint(b);
-        if (Encloses(clip, segment)) {
+        if (Encloses(clip.Rep(), segment)) {
             const double length = KgeoRound(KgrDistance(a, b));
             bool alone = false;
             if (length < w * 2.414213562373095 * 0.5 && n >= 3) {

@@ -7,7 +7,12 @@
 struct KgrXWindowShared {
     static constexpr int kSyncUnread = -1;
 
-    static KgrXWindowShared& Get();
+    // In line: every inner batch's end asks for the setting.
+    static KgrXWindowShared& Get()
+    {
+        static constinit KgrXWindowShared shared;
+        return shared;
+    }
     // In line: every batch's end asks for it.
     int SyncCount() { return syncCount != kSyncUnread ? syncCount : ReadSyncCount(); }
     // For tests: forget the setting, so that the next batch reads KSYNC_COUNT again.

@@ -144,14 +144,6 @@ void GdiDC::SetBounds(const GdiRect* bounds)
     bounds_ = bounds ? *bounds : GdiRect{};
 }
 
-GdiRect GdiDC::EffectiveClip() const
-{
-    if (surface_ == nullptr)
-        return {};
-    const GdiRect limit = hasBounds_ ? bounds_.Intersect(surface_->Bounds()) : surface_->Bounds();
-    return hasClip_ ? clip_.Intersect(limit) : limit;
-}
-
 void GdiDC::MoveTo(int x, int y)
 {
     position_ = {x, y};
@@ -182,16 +174,6 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
     int dotPhase = 0;
     for (int i = 1; i < count; ++i)
         Segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, clip, dotPhase);
-}
-
-bool GdiDC::IsSolidCopyPen() const
-{
-    return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen && !surface_->IsMono();
-}
-
-bool GdiDC::PenWritesDirectly() const
-{
-    return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen;
 }
 
 void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
@@ -360,12 +342,6 @@ void GdiDC::Polygon(const GdiPoint* points, int count, GdiShapeTicket* ticket)
         PolygonDrawn(points, count);
 }
 
-bool GdiDC::ShapesDrawable() const
-{
-    return sink_ == nullptr && surface_ != nullptr && pen_ != nullptr && brush_ != nullptr && !brush_->IsPattern() &&
-           brush_->Colour() == pen_->Colour() && IsSolidCopyPen();
-}
-
 // A small outline in its fill's solid colour, copied into a 32-bit surface and wholly inside the clip:
 // its pixels are the runs of its shape (drawn once into the cache's scratch surface, with the box's
 // corner at the origin, when the shape is new). False, having drawn nothing, for any other.
@@ -503,6 +479,10 @@ bool GdiDC::FillRing(const GdiPoint* points, int count, GdiFillRule rule, GdiRec
     if (fill.IsSolidCopy()) {
         GdiSolidSpans solid = fill.SolidSpans();
         return scanner_.ScanRing(points, count, rule, EffectiveClip(), solid, box);
+    }
+    if (fill.IsMonoSolidCopy()) {
+        GdiMonoSpans mono = fill.MonoSpans();
+        return scanner_.ScanRing(points, count, rule, EffectiveClip(), mono, box);
     }
     return scanner_.ScanRing(points, count, rule, EffectiveClip(), static_cast<GdiSpanSink&>(fill), box);
 }

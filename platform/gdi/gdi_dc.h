@@ -119,7 +119,14 @@ private:
     class Painter;
     friend class Painter;
 
-    GdiRect EffectiveClip() const;
+    // In line, as the state tests below: every drawing call asks.
+    GdiRect EffectiveClip() const
+    {
+        if (surface_ == nullptr)
+            return {};
+        const GdiRect limit = hasBounds_ ? bounds_.Intersect(surface_->Bounds()) : surface_->Bounds();
+        return hasClip_ ? clip_.Intersect(limit) : limit;
+    }
     // The drawing calls sent to the sink (gdi_draw_sink.cpp).
     GdiRect SinkClip() const;
     void SinkPolyline(const GdiPoint* points, int count);
@@ -130,12 +137,22 @@ private:
     void SinkPatBlt(int x, int y, int width, int height, std::uint32_t rop);
     void SinkBitBlt(int x, int y, int width, int height, const GdiSurface& source, int sx, int sy, std::uint32_t rop);
     void SinkTextOut(int x, int y, const char* text, int length);
-    bool IsSolidCopyPen() const;   // a solid pen copied into a 32-bit surface (pen and surface present)
-    bool PenWritesDirectly() const;   // a solid pen copied into a surface of either depth (pen and surface present)
+    // A solid pen copied into a 32-bit surface (pen and surface present).
+    bool IsSolidCopyPen() const
+    {
+        return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen && !surface_->IsMono();
+    }
+    // A solid pen copied into a surface of either depth (pen and surface present).
+    bool PenWritesDirectly() const { return pen_->Style() == GdiPenStyle::Solid && rop2_ == GdiRop2::CopyPen; }
     // The cosmetic segments of a path wholly inside the clip in a solid pen copied (PenWritesDirectly), closed
     // or not: written directly into the surface.
     void SolidPathInside(const GdiPoint* points, int count, bool closed);
-    bool ShapesDrawable() const;   // Polygon may draw a small outline of this DC's state from its shape
+    // Polygon may draw a small outline of this DC's state from its shape.
+    bool ShapesDrawable() const
+    {
+        return sink_ == nullptr && surface_ != nullptr && pen_ != nullptr && brush_ != nullptr && !brush_->IsPattern() &&
+               brush_->Colour() == pen_->Colour() && IsSolidCopyPen();
+    }
     bool PolygonFromShapes(const GdiPoint* points, int count, GdiShapeTicket* ticket);
     void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
     bool EllipseFromShapes(int l, int t, int r, int b);

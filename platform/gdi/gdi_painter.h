@@ -19,6 +19,12 @@ public:
         return surface_ != nullptr && pattern_ == nullptr && rop_ == GdiRop2::CopyPen && !surface_->IsMono();
     }
     GdiSolidSpans SolidSpans() const { return {surface_->Row32(0), surface_->Width(), colour_}; }
+    // A solid colour copied into a 1-bit surface: the painter can write through GdiMonoSpans.
+    bool IsMonoSolidCopy() const
+    {
+        return surface_ != nullptr && pattern_ == nullptr && rop_ == GdiRop2::CopyPen && surface_->IsMono();
+    }
+    GdiMonoSpans MonoSpans() const { return {surface_->Row1(0), surface_->Width(), GdiSurface::MonoOf(colour_)}; }
     // Both solid copies of one colour: what the two paint together is their union, in any order.
     bool PaintsAs(const Painter& other) const
     {

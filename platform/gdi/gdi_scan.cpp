@@ -247,6 +247,11 @@ struct FrameSink<GdiSolidSpans> {
     GdiSolidSpans sink;
 };
 
+template <>
+struct FrameSink<GdiMonoSpans> {
+    GdiMonoSpans sink;
+};
+
 // The next row's crossing of an edge: its ceiling and remainder advance by the quotient and remainder of dx
 // by dy (0 <= rem < dy stays true).
 inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t quot, std::int64_t stepRem,
@@ -707,6 +712,8 @@ template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSpanSink&)
 template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiSolidSpans&);
 template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&, GdiRect*);
 template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&, GdiRect*);
+template void GdiPolygonScanner::Scan(GdiFillRule, const GdiRect&, GdiMonoSpans&);
+template bool GdiPolygonScanner::ScanRing(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiMonoSpans&, GdiRect*);
 
 void GdiEllipseSpans(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b, int firstRow, int lastRow,
                      std::vector<std::int64_t>& spanLeft, std::vector<std::int64_t>& spanRight)

@@ -16,7 +16,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi_surface.h"
@@ -66,13 +68,30 @@ private:
     std::uint32_t colour_;
 };
 
+// The span sink of a solid fill of a 1-bit surface (a plane or a mask), one byte a pixel: the byte value
+// copied over the run, written in place like GdiSolidSpans.
+class GdiMonoSpans {
+public:
+    GdiMonoSpans(std::uint8_t* bytes, int stride, std::uint8_t value) : bytes_(bytes), stride_(stride), value_(value) {}
+    void Span(int y, int x0, int x1)
+    {
+        if (x1 > x0)
+            std::memset(bytes_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0, value_, static_cast<std::size_t>(x1 - x0));
+    }
+
+private:
+    std::uint8_t* bytes_;
+    int stride_;
+    std::uint8_t value_;
+};
+
 class GdiPolygonScanner {
 public:
     void Clear() { edges_.clear(); }
     void AddRing(const GdiPoint* points, int count);        // pixel points, scaled to sub-pixels
     void AddSubRing(const GdiSubPoint* points, int count);  // sub-pixel points
     // Emits the spans of the rings added since the last Clear, cut to the clip rectangle. The sink is
-    // GdiSpanSink or GdiSolidSpans.
+    // GdiSpanSink, GdiSolidSpans or GdiMonoSpans.
     template <class Sink>
     void Scan(GdiFillRule rule, const GdiRect& clip, Sink& sink);
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the

@@ -12,8 +12,7 @@ namespace {
 constexpr std::size_t kSlots = 4096;            // a power of two
 constexpr int kMostShapes = 3 * kSlots / 4;     // emptied beyond this
 constexpr std::size_t kMostRuns = 1 << 20;
-constexpr int kWindow = 256;                    // look-ups judged together
-constexpr int kTooManyMisses = kWindow / 2;   // a miss costs about two drawings, a hit far less than one
+constexpr int kTooManyMisses = GdiShapeCache::kWindow / 2;   // a miss costs about two drawings, a hit far less than one
 constexpr int kPassOver = 8192;                 // outlines passed over after a window of misses
 constexpr std::size_t kMissLines = 4096;        // shapes missed lately, remembered by hash (a power of two)
 
@@ -80,12 +79,16 @@ GdiShapeCache::Slot* GdiShapeCache::SlotOf(const Key& key)
 void GdiShapeCache::CountLookUp(bool miss)
 {
     misses_ += miss ? 1 : 0;
-    if (++lookups_ == kWindow) {
-        if (misses_ >= kTooManyMisses)
-            passing_ = kPassOver;
-        lookups_ = 0;
-        misses_ = 0;
-    }
+    if (++lookups_ == kWindow)
+        JudgeWindow();
+}
+
+void GdiShapeCache::JudgeWindow()
+{
+    if (misses_ >= kTooManyMisses)
+        passing_ = kPassOver;
+    lookups_ = 0;
+    misses_ = 0;
 }
 
 const GdiShapeCache::Run* GdiShapeCache::Find(const GdiPoint* points, int count, GdiFillRule rule, int* runCount,
@@ -128,18 +131,27 @@ GdiShapeCache::Key GdiShapeCache::KeyOfEllipse(int width, int height)
 
 const GdiShapeCache::Run* GdiShapeCache::FindEllipse(int width, int height, int* runCount)
 {
+    EllipseLine& line = EllipseLineOf(width, height);
+    if (line.width == width && line.height == height) {
+        *runCount = static_cast<int>(line.runCount);
+        return runs_.data() + line.runStart;
+    }
     const Slot* slot = SlotOf(KeyOfEllipse(width, height));
     if (slot->key.hash == 0) {
         *runCount = 0;
         return nullptr;
     }
+    line = {width, height, slot->runStart, slot->runCount};
     *runCount = static_cast<int>(slot->runCount);
     return runs_.data() + slot->runStart;
 }
 
 const GdiShapeCache::Run* GdiShapeCache::StoreEllipse(int width, int height, int* runCount)
 {
-    return StoreKey(KeyOfEllipse(width, height), 0, 0, runCount);
+    const Run* runs = StoreKey(KeyOfEllipse(width, height), 0, 0, runCount);
+    EllipseLineOf(width, height) = {width, height, static_cast<std::uint32_t>(runs - runs_.data()),
+                                    static_cast<std::uint32_t>(*runCount)};
+    return runs;
 }
 
 // Keeps the scratch surface's covered pixels under the key, as runs relative to (x0, y0) of the scratch.
@@ -186,16 +198,6 @@ GdiShapeTicket GdiShapeCache::TicketOf(const Run* runs, int runCount, GdiFillRul
     return ticket;
 }
 
-const GdiShapeCache::Run* GdiShapeCache::RunsOf(const GdiShapeTicket& ticket, int* runCount)
-{
-    if (ticket.cache != this || ticket.filling != filling_ ||
-        std::size_t{ticket.runStart} + ticket.runCount > runs_.size())
-        return nullptr;
-    CountLookUp(false);
-    *runCount = static_cast<int>(ticket.runCount);
-    return runs_.data() + ticket.runStart;
-}
-
 GdiSurface& GdiShapeCache::Scratch(int width, int height)
 {
     if (!scratch_)
@@ -212,6 +214,7 @@ void GdiShapeCache::Empty()
     for (Slot& slot : slots_)
         slot.key.hash = 0;
     runs_.clear();
+    ellipses_.fill(EllipseLine{});
     used_ = 0;
     filling_ = NextFilling();
 }

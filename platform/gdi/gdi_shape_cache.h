@@ -15,6 +15,7 @@
 // table that gave it keeps its contents; the shape is then drawn without its points being looked up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ public:
     static constexpr int kMaxPoints = 24;        // outlines looked up by their points alone
     static constexpr int kMaxKeptPoints = 64;    // outlines whose caller keeps a ticket of their shape
     static constexpr int kMaxSide = 63;   // the outline's box at most this many pixels across (and down)
+    static constexpr int kWindow = 256;   // look-ups judged together (too many misses: pass over outlines)
 
     struct Run {
         std::int8_t dy, x0, x1;   // pixels [x0, x1) of row dy, relative to the first point
@@ -67,8 +69,18 @@ public:
     GdiShapeTicket TicketOf(const Run* runs, int runCount, GdiFillRule rule, const GdiPoint& first, int left, int top,
                             int right, int bottom) const;
     // The ticket's runs while this table still holds them (null when the ticket is another table's or the
-    // table was emptied since), with *runCount set; counted as a look-up that found its shape.
-    const Run* RunsOf(const GdiShapeTicket& ticket, int* runCount);
+    // table was emptied since), with *runCount set; counted as a look-up that found its shape. In line:
+    // every kept outline drawn again asks for its runs.
+    const Run* RunsOf(const GdiShapeTicket& ticket, int* runCount)
+    {
+        if (ticket.cache != this || ticket.filling != filling_ ||
+            std::size_t{ticket.runStart} + ticket.runCount > runs_.size())
+            return nullptr;
+        if (++lookups_ == kWindow)   // a hit: no miss to count
+            JudgeWindow();
+        *runCount = static_cast<int>(ticket.runCount);
+        return runs_.data() + ticket.runStart;
+    }
     // The surface of (kMaxSide + 1) pixels square to draw a missing shape into, black over the shape's box
     // (its pixels [0, width] x [0, height]: the outline's right and bottom edges included).
     GdiSurface& Scratch(int width, int height);
@@ -83,6 +95,7 @@ private:
     };
 
     void CountLookUp(bool miss);   // judges the window of look-ups when it is full
+    void JudgeWindow();            // at a full window: pass over outlines after too many misses, start anew
     static Key KeyOf(const GdiPoint* points, int count, GdiFillRule rule);
     static Key KeyOfEllipse(int width, int height);
     const Run* StoreKey(const Key& key, int x0, int y0, int* runCount);
@@ -101,4 +114,12 @@ private:
     int passing_ = 0;                // outlines still to pass over
     std::unique_ptr<GdiSurface> scratch_;
     int scratchWidth_ = 0, scratchHeight_ = 0;   // the box cleared for the shape being drawn
+    // The ellipses' slots by size, direct-mapped (width plus 64 times the height's low two bits: a circle
+    // of each width has a line of its own), so that an ellipse drawn again is found without its key.
+    struct EllipseLine {
+        int width = -1, height = -1;   // none
+        std::uint32_t runStart = 0, runCount = 0;
+    };
+    std::array<EllipseLine, 256> ellipses_{};
+    EllipseLine& EllipseLineOf(int width, int height) { return ellipses_[static_cast<std::size_t>(width + 64 * (height & 3)) & 255]; }
 };

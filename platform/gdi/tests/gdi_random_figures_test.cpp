@@ -153,7 +153,8 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
             const bool bounded = round % 5 < 2;
             const GdiRect band{0, 9, kSide, 20};
             const bool xorInk = round % 4 == 1;   // exclusive-or paints through the general span sink
-            auto surface = GdiSurface::Create(kSide, kSide, 32);
+            const bool mono = round % 4 == 3;     // a 1-bit surface (an overlay plane) has a sink of its own
+            auto surface = GdiSurface::Create(kSide, kSide, mono ? 1 : 32);
             GdiDC dc(surface.get());
             dc.SelectBrush(&white);
             dc.SetRop2(xorInk ? GdiRop2::XorPen : GdiRop2::CopyPen);
@@ -164,7 +165,8 @@ TEST(GdiRandomFigures, FilledRingsMatchThePixelRule)
             dc.PaintRegion(ring.data(), static_cast<int>(ring.size()), rule);
             ASSERT_EQ(SurfaceMask(*surface), RingMask(ring, rule, bounded ? clip.Intersect(band) : clip))
                 << kind.name << " ring " << Describe(ring) << (rule == GdiFillRule::Winding ? " winding" : " alternate")
-                << (clipped ? " clipped" : "") << (bounded ? " bounded" : "") << (xorInk ? " xor" : "");
+                << (clipped ? " clipped" : "") << (bounded ? " bounded" : "") << (xorInk ? " xor" : "")
+                << (mono ? " 1-bit" : "");
         }
     }
 }
@@ -312,7 +314,8 @@ TEST(GdiRandomFigures, OutlinesKeptByShapeCoverWhatTheyCoverWhenDrawn)
 }
 
 // A ticket stands only while its table keeps the shapes it held: once the table has been emptied to make
-// room, the ticket draws nothing and the outline is drawn (and kept) again.
+// room, the ticket draws nothing and the outline is drawn (and kept) again. An ellipse kept by size before
+// the emptying is drawn afresh after it, as a DC of its own draws it.
 TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
 {
     const GdiPen pen = GdiPen::Solid(kGdiWhite);
@@ -326,6 +329,7 @@ TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
     dc.Polygon(often.data(), 3, &ticket);
     ASSERT_NE(ticket.cache, nullptr);
     ASSERT_TRUE(dc.PolygonFromTicket(ticket, {12, 12}));
+    dc.EllipseFill(1, 1, 8, 6);
     bool voided = false;
     // New shapes, each drawn twice (a shape is kept when it is met again), and three known ones between them
     // so that the DC keeps asking.
@@ -343,4 +347,15 @@ TEST(GdiRandomFigures, TicketsOfAnEmptiedTableDrawNothing)
     EXPECT_EQ(SurfaceMask(*surface), Mask(kSide * kSide, 0));
     dc.Polygon(often.data(), 3, &ticket);
     EXPECT_TRUE(dc.PolygonFromTicket(ticket, {3, 4}));
+
+    auto alone = GdiSurface::Create(kSide, kSide, 32);
+    GdiDC own(alone.get());
+    own.SelectPen(&pen);
+    own.SelectBrush(&brush);
+    for (GdiDC* d : {&dc, &own}) {
+        d->Surface()->Fill(kGdiBlack);
+        d->EllipseFill(1, 1, 8, 6);
+    }
+    EXPECT_EQ(SurfaceMask(*surface), SurfaceMask(*alone));
+    EXPECT_NE(SurfaceMask(*alone), Mask(kSide * kSide, 0));
 }
