@@ -18,6 +18,7 @@
 #include "viewer/core/khbv_figure_arena.h"
 
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -113,10 +114,12 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
     return *layer != nullptr || Missing();
 }
 
-// The padstack look-up of the database PadSetup answered: the cache's (set up for that database), else a new one.
-KhbvPadstkLookup LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database)
+// The padstack look-up of the database PadSetup answered: the cache's (set up for that database, and
+// remembering its answers across calls), else a new one made in `own`.
+const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database,
+                                 std::optional<KhbvPadstkLookup>& own)
 {
-    return cache != nullptr ? cache->lookup : KhbvPadstkLookup(database);
+    return cache != nullptr ? cache->lookup : own.emplace(database);
 }
 
 }  // namespace
@@ -234,7 +237,8 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
         KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return KhbvNoShapes();
     }
-    const KhbvPadstkLookup lookup = LookupOf(cache, database);
+    std::optional<KhbvPadstkLookup> own;
+    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
     if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
         return KhbvNoShapes();
@@ -302,7 +306,8 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
-    const KhbvPadstkLookup lookup = LookupOf(cache, database);
+    std::optional<KhbvPadstkLookup> own;
+    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KhbvLayerPad found;
     if (virtualPadCheck != 0) {
         found = lookup.LayerPadOf(item, layer);
