@@ -154,7 +154,7 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 
 const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
 {
-    const auto* terminal = KlayClassCast<KpcbCompTerm>(prim->Layout());
+    const auto* terminal = KlayClassCast<KpcbCompTerm>(LayoutOf(prim));
     const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
     return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
 }
@@ -286,7 +286,7 @@ void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) cons
     }
 }
 
-bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const
+bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
 {
     KpcbCompTerm* terminal = nullptr;
     KpcbComp* comp = nullptr;
@@ -295,7 +295,13 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) c
         comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
         topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
     } else if (topPrim_ != nullptr) {
-        comp = ComponentOfLayout(LayoutOf(topPrim_), &terminal);
+        KlayLayout* layout = LayoutOf(topPrim_);
+        if (layout == nullptr || layout != describedLayout_) {
+            describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
+            describedLayout_ = layout;
+        }
+        comp = describedComp_;
+        terminal = describedTerminal_;
         topIsTerminal = terminal != nullptr;
     }
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
