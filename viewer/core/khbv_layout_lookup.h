@@ -83,7 +83,9 @@ private:
 
     KlayDatabase* database_;
     const KlayPadMgr* pads_ = nullptr;
-    mutable std::array<KnownPad, 16> knownPads_{};
+    // By the number's low bits: a design's padstacks use a handful of pads, and a look-up made for one call
+    // sets up no more than this.
+    mutable std::array<KnownPad, 4> knownPads_{};
     mutable const KtechLayer* indexedLayer_ = nullptr;
     mutable int layerIndex_ = -1;
 };

@@ -18,7 +18,6 @@
 #include "viewer/core/khbv_figure_arena.h"
 
 #include <numbers>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -115,11 +114,13 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
 }
 
 // The padstack look-up of the database PadSetup answered: the cache's (set up for that database, and
-// remembering its answers across calls), else a new one made in `own`.
-const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database,
-                                 std::optional<KhbvPadstkLookup>& own)
+// remembering its answers across calls), else `own`, set up here for the database.
+const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database, KhbvPadstkLookup& own)
 {
-    return cache != nullptr ? cache->lookup : own.emplace(database);
+    if (cache != nullptr)
+        return cache->lookup;
+    own = KhbvPadstkLookup(database);
+    return own;
 }
 
 }  // namespace
@@ -237,7 +238,7 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
         KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return KhbvNoShapes();
     }
-    std::optional<KhbvPadstkLookup> own;
+    KhbvPadstkLookup own(nullptr);
     const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
     if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
@@ -306,7 +307,7 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
-    std::optional<KhbvPadstkLookup> own;
+    KhbvPadstkLookup own(nullptr);
     const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KhbvLayerPad found;
     if (virtualPadCheck != 0) {
