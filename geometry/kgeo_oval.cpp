@@ -1,5 +1,6 @@
 // The oval: a turned rectangle whose short sides are fully rounded, measured as its equivalent oblong.
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
@@ -45,15 +46,22 @@ int KgeoOval::ToOblong(KgeoOblong* out) const
     return 1;
 }
 
+// The equivalent oblong's box without making it: the centre line's box grown on every side by the radius
+// of the end caps (the box of a circle of half the width, as the oblong measures its ends).
 KgeoBoxRep* KgeoOval::BoundingBox(KgeoBoxRep* out) const
 {
-    KgeoOblong oblong;
-    if (!ToOblong(&oblong)) {
+    KgeoBoxRep line;
+    if (!CentreLine(&line)) {
         KReportError(KgeoStatusNullDirection);
         out->SetCoords(0, 0, 0x7fffffff, 0x7fffffff);
         return out;
     }
-    return oblong.BoundingBox(out);
+    const std::int32_t half = KgeoClamp32(std::llabs(std::int64_t{width}) / 2);
+    const std::int64_t cap = KgeoRound(2.0 * static_cast<double>(half)) >> 1;
+    out->SetCorners(line.First(), line.Second());
+    *out = {KgeoClamp32(out->x1 - cap), KgeoClamp32(out->y1 - cap), KgeoClamp32(out->x2 + cap),
+            KgeoClamp32(out->y2 + cap)};
+    return out;
 }
 
 KgeoFigure* KgeoOval::Clone() const { return new KgeoOval(*this); }

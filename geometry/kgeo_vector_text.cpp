@@ -256,21 +256,26 @@ KgeoPoint KgeoVectorText::AlignmentOffset() const
     return origin + rotated(v, angle);
 }
 
-int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
+namespace {
+
+// The text's outline box before it is mirrored and turned: its extent at the aligned origin, grown by the
+// frame's margins or half the pen, and lowered to the font's base line where that is asked for. False
+// without a string.
+bool UnturnedOutline(const KgeoVectorText& text, KgeoBox* box)
 {
     std::int32_t w = 0, h = 0;
-    if (!Extent(&w, &h))
-        return 0;
-    KgeoPoint c = AlignedOrigin(w, h);
+    if (!text.Extent(&w, &h))
+        return false;
+    KgeoPoint c = text.AlignedOrigin(w, h);
     // Grow the lower-left corner by grow and the size by extra, in 64 bits: margins and pens read from a
     // file may be as large as 32 bits allow.
     std::int64_t grow = 0, extra = 0;
-    if (frameFlags & (kFrameMargin1 | kFrameMargin12)) {
-        grow = (frameFlags & kFrameMargin12) ? std::int64_t(margin1) + margin2 : margin1;
+    if (text.frameFlags & (kFrameMargin1 | kFrameMargin12)) {
+        grow = (text.frameFlags & kFrameMargin12) ? std::int64_t(text.margin1) + text.margin2 : text.margin1;
         extra = 2 * grow;
     } else {
-        grow = (std::int64_t(penWidth) + 1) >> 1;   // an odd pen grows the lower-left side one unit more
-        extra = penWidth;
+        grow = (std::int64_t(text.penWidth) + 1) >> 1;   // an odd pen grows the lower-left side one unit more
+        extra = text.penWidth;
     }
     if (grow != 0) {
         c = KgeoPoint{KgeoClamp32(c.x - grow), KgeoClamp32(c.y - grow)};
@@ -278,15 +283,25 @@ int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
         h = KgeoClamp32(h + extra);
     }
     if (textRefBaseIsOn()) {
-        KgeoFont* font = KgeoFontTable::Instance().Font(fontNumber);
+        KgeoFont* font = KgeoFontTable::Instance().Font(text.fontNumber);
         if (font && (font->FormatFlags() & KgeoVectorFontData::kBaselineFlag) && font->HeaderMetric24() != 0) {
-            const std::int32_t below = KgeoClamp32(std::int64_t(font->HeaderMetric28()) * characterHeight
+            const std::int32_t below = KgeoClamp32(std::int64_t(font->HeaderMetric28()) * text.characterHeight
                                                    / font->HeaderMetric24());
             c.y = KgeoClamp32(std::int64_t(c.y) - below);
             h = KgeoClamp32(std::int64_t(h) + below);
         }
     }
-    const KgeoBox box(c, KgeoPoint{KgeoClamp32(std::int64_t(c.x) + w), KgeoClamp32(std::int64_t(c.y) + h)});
+    *box = KgeoBox(c, KgeoPoint{KgeoClamp32(std::int64_t(c.x) + w), KgeoClamp32(std::int64_t(c.y) + h)});
+    return true;
+}
+
+}  // namespace
+
+int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
+{
+    KgeoBox box;
+    if (!UnturnedOutline(*this, &box))
+        return 0;
     *polygon = KgeoPolygon(box);
     if (mirrorFlags & kMirrorY)
         polygon->MirrorY(origin);
@@ -297,14 +312,28 @@ int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
     return 1;
 }
 
+// The box of the outline polygon, its four corners mirrored and turned in place as the polygon's are.
 KgeoBoxRep* KgeoVectorText::BoundingBox(KgeoBoxRep* out) const
 {
-    KgeoPolygon outline;
-    if (!OutlinePolygon(&outline)) {
+    KgeoBox box;
+    if (!UnturnedOutline(*this, &box)) {
         out->SetCorners(origin, origin);
         return out;
     }
-    return outline.BoundingBox(out);
+    KgeoPoint corners[4];
+    box.Corners(corners);
+    if (mirrorFlags & (kMirrorX | kMirrorY)) {
+        if (mirrorFlags & kMirrorY)
+            KgeoMirrorPoints(corners, 4, origin, false, true);
+        if (mirrorFlags & kMirrorX)
+            KgeoMirrorPoints(corners, 4, origin, true, false);
+    }
+    if (angle != 0)
+        KgeoRotatePoints(corners, 4, angle, origin);
+    out->SetCorners(corners[0], corners[0]);
+    for (int i = 1; i < 4; ++i)
+        out->IncludePoint(corners[i]);
+    return out;
 }
 
 int KgeoVectorText::ContainsPolyline(const KgeoPoint* points, int count) const

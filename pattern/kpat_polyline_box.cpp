@@ -102,30 +102,35 @@ private:
 // The box of records that are all points, when no piece has a negative width: each piece's box (its ends
 // moved out by (w + 1) >> 1 of the width at its start, or the one point's box) taken in 64 bits and the
 // union saturated once at the end, which gives the union of the saturated boxes, as saturation keeps the
-// order of values. False for any other records (the walks answer those).
+// order of values. A point that ends one piece and starts the next is taken once, moved out by the larger
+// of the two: the union is the same. False for any other records (the walks answer those).
 bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
 {
     constexpr std::uint16_t kNotPoint = KpatVertexArc | KpatVertexFillet | KpatVertexRounded;
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
     std::int64_t x1 = std::numeric_limits<std::int64_t>::max();
     std::int64_t y1 = x1;
     std::int64_t x2 = std::numeric_limits<std::int64_t>::min();
     std::int64_t y2 = x2;
-    auto take = [&](const KpatVertex& r, std::int64_t half) {
+    // A piece runs from each record to the next with the width of its start; a lone point is one piece.
+    const std::size_t last = records.size() - 1;
+    std::int64_t ending = kNone;   // the half width of the piece that ends at the record, none at the first
+    for (std::size_t i = 0; i <= last; ++i) {
+        const KpatVertex& r = records[i];
+        if (r.Has(kNotPoint))
+            return false;
+        std::int64_t starting = kNone;
+        if (i < last || last == 0) {
+            if (r.width < 0)
+                return false;
+            starting = (std::int64_t{r.width} + 1) >> 1;
+        }
+        const std::int64_t half = std::max(ending, starting);
         x1 = std::min(x1, r.x - half);
         y1 = std::min(y1, r.y - half);
         x2 = std::max(x2, r.x + half);
         y2 = std::max(y2, r.y + half);
-    };
-    if (std::any_of(records.begin(), records.end(), [](const KpatVertex& r) { return r.Has(kNotPoint); }))
-        return false;
-    // A piece runs from each record to the next with the width of its start; a lone point is one piece.
-    const std::size_t last = records.size() - 1;
-    for (std::size_t i = 0; i == 0 || i < last; ++i) {
-        if (records[i].width < 0)
-            return false;
-        const std::int64_t half = (std::int64_t{records[i].width} + 1) >> 1;
-        take(records[i], half);
-        take(records[std::min(i + 1, last)], half);
+        ending = starting;
     }
     *out = {KgeoClamp32(x1), KgeoClamp32(y1), KgeoClamp32(x2), KgeoClamp32(y2)};
     return true;

@@ -185,3 +185,23 @@ TEST_F(KgeoOblongTest, Oval)
     EXPECT_EQ(oblong.width, 4);
     EXPECT_NEAR(o.Area(), KgeoOblong({-3, 0}, {3, 0}, 4).Area(), 1e-9);
 }
+
+// The oval measures itself without making its oblong: the boxes agree for turned, odd, negative and
+// extreme widths and for centres whose box saturates at the edge of the 32-bit range.
+TEST_F(KgeoOblongTest, OvalBoxIsItsOblongsBox)
+{
+    struct Case { KgeoPoint centre; std::int32_t width; std::int32_t height; double angle; };
+    const Case cases[] = {
+        {{0, 0}, 4, 10, 0.0}, {{7, -3}, 5, 11, kPi / 4}, {{100, 200}, 3, 3, 0.3}, {{-50, 9}, -6, 20, 2.5},
+        {{0, 0}, 0, 8, kPi / 2}, {{2147483600, -2147483600}, 1000, 5000, 1.1},
+        {{0, 0}, -2147483647 - 1, 2147483647, 0.0}, {{-2147483647, 2147483647}, 2147483647, 2147483647, kPi}};
+    for (const Case& c : cases) {
+        const KgeoOval oval(c.centre, c.width, c.height, c.angle);
+        KgeoOblong oblong;
+        ASSERT_EQ(oval.ToOblong(&oblong), 1) << c.width << " " << c.angle;
+        KgeoBoxRep expected;
+        KgeoBoxRep box;
+        oblong.BoundingBox(&expected);
+        EXPECT_EQ(*oval.BoundingBox(&box), expected) << c.width << " " << c.angle;
+    }
+}

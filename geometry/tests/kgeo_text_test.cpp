@@ -152,6 +152,29 @@ TEST(KgeoTextTest, OutlineIsMirroredAndTurnedAboutTheOrigin)
     EXPECT_EQ(none.DistanceToPoint({0, 0}), KgeoNoDistance);
 }
 
+// The box is measured on the outline's corners without making the polygon: it is the polygon's box for
+// every mirror, right, odd-45 and other angles, pens, frames and alignments.
+TEST(KgeoTextTest, BoxIsTheOutlinePolygonsBox)
+{
+    const double angles[] = {0.0, std::numbers::pi / 2, std::numbers::pi / 4, 3 * std::numbers::pi / 4, 0.3, -2.0,
+                             std::numbers::pi};
+    for (std::uint8_t mirror = 0; mirror < 4; ++mirror) {
+        for (double angle : angles) {
+            for (int style = 0; style < 3; ++style) {
+                KgeoVectorText t = Text("ab\nc", static_cast<std::uint8_t>(style * 3));
+                t.mirrorFlags = mirror;
+                t.angle = angle;
+                t.penWidth = style == 1 ? 7 : 0;
+                t.frameFlags = style == 2 ? 3 : 0;
+                t.margin1 = 4;
+                t.margin2 = 9;
+                KgeoBoxRep box;
+                EXPECT_EQ(*t.BoundingBox(&box), Outline(t)) << int(mirror) << " " << angle << " " << style;
+            }
+        }
+    }
+}
+
 TEST(KgeoTextTest, BoxOrigins)
 {
     KgeoVectorText t = Text("ab\nc", 2);

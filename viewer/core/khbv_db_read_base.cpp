@@ -224,10 +224,22 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
     auto* group = layer != nullptr ? dynamic_cast<KlayPrimOwner*>(layer->GetLayoutLayer()) : nullptr;
     if (group == nullptr)
         return;
+    // Runs of primitives share their layout (the board's, a component's): the layout of the previous
+    // primitive's layout entry, and whether it is shown, answer the next one of the same entry (the objects
+    // stay loaded while the design is read, and nothing edits a component's placement meanwhile).
+    const PkRodEntry* knownEntry = nullptr;
+    KlayLayout* knownLayout = nullptr;
+    bool knownShown = false;
     for (KlayLayoutPrim* prim = nav->FirstItem(group); prim != nullptr && stop != 1; prim = nav->NextItem()) {
         // The layout looked up for the test answers LayoutOf while the primitive is read.
-        KlayLayout* layout = prim->Layout();
-        if (!KcamIsLayoutShown(layout))
+        const PkRodEntry* entry = prim->LayoutLinks().owner.Entry();
+        if (entry == nullptr || entry != knownEntry) {
+            knownLayout = prim->Layout();
+            knownShown = KcamIsLayoutShown(knownLayout) != 0;
+            knownEntry = entry;
+        }
+        KlayLayout* layout = knownLayout;
+        if (!knownShown)
             continue;
         struct Forget {
             const KlayLayoutPrim*& prim;

@@ -302,9 +302,9 @@ const KhbvPickIndex& KhbvDBLayer::PickIndex() const
 
 // The walk: before the first clearance noun a template of any kind but 2 stops; before the first noun of a
 // greater kind any template stops; a noun that describes the template takes the primitive. A clearance
-// template of a kind other than 2 therefore never joins a noun. The last noun used answers a repeated
-// template at once, unless it is such a clearance template (the walk's answer cannot change between two
-// additions that leave the chain alone, and an insertion replaces the remembered noun).
+// template of a kind other than 2 therefore never joins a noun. A recently used noun answers a template it
+// describes at once, unless it is such a clearance template: the walk's answer depends on the template's
+// described fields and the chain alone, so it holds until a noun is inserted, which forgets them all.
 int KhbvDBLayer::AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim)
 {
     KgeoBoxRep box;
@@ -317,9 +317,17 @@ int KhbvDBLayer::AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, co
     if (box != nullptr)
         IncludeBox(extent_, *box);
     const bool lonely = pattern.Clearance() == 2 && pattern.Kind() != KhbvKindArea;
-    if (!lonely && lastNoun_ != nullptr && lastNoun_->Describes(pattern)) {
-        lastNoun_->Prims().Append(prim);
-        return 1;
+    if (!lonely) {
+        for (std::size_t i = 0; i < recentNouns_.size() && recentNouns_[i] != nullptr; ++i) {
+            KhbvDBNoun* noun = recentNouns_[i];
+            if (noun->Describes(pattern)) {
+                std::copy_backward(recentNouns_.begin(), recentNouns_.begin() + std::ptrdiff_t(i),
+                                   recentNouns_.begin() + std::ptrdiff_t(i) + 1);
+                recentNouns_[0] = noun;
+                noun->Prims().Append(prim);
+                return 1;
+            }
+        }
     }
     KhbvDBNoun* chosen = nullptr;
     for (KChainIterator it(nouns_); it.Current() != nullptr && chosen == nullptr; it.Step()) {
@@ -327,6 +335,7 @@ int KhbvDBLayer::AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, co
         if ((noun->Clearance() == 2 && pattern.Kind() != KhbvKindArea) || noun->Kind() > pattern.Kind()) {
             chosen = new KhbvDBNoun(pattern);
             noun->InsertPrevious(chosen);
+            recentNouns_.fill(nullptr);
         } else if (noun->Describes(pattern)) {
             chosen = noun;
         }
@@ -336,7 +345,10 @@ int KhbvDBLayer::AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, co
         nouns_.Append(chosen);
     }
     chosen->Prims().Append(prim);
-    lastNoun_ = chosen;
+    if (!lonely) {
+        std::copy_backward(recentNouns_.begin(), recentNouns_.end() - 1, recentNouns_.end());
+        recentNouns_[0] = chosen;
+    }
     return 1;
 }
 
@@ -344,7 +356,7 @@ void KhbvDBLayer::Clear()
 {
     nouns_.DeleteAll();
     extent_.reset();
-    lastNoun_ = nullptr;
+    recentNouns_.fill(nullptr);
     pickIndex_.reset();
 }
 

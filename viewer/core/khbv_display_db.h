@@ -30,6 +30,7 @@
 #include "viewer/core/khbv_pin_list.h"
 #include "viewer/core/khbv_vis_layer_groups.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -218,7 +219,9 @@ private:
     std::int32_t dataSide_;
     KChain nouns_;
     std::unique_ptr<KgeoBox> extent_;
-    KhbvDBNoun* lastNoun_ = nullptr;   // the noun of the last addition (a reader adds runs of alike primitives)
+    // The nouns of recent additions, newest at the front (a reader adds runs of a few kinds, interleaved):
+    // the walk's answer for a template one of them describes, until a noun is inserted.
+    std::array<KhbvDBNoun*, 8> recentNouns_{};
     mutable std::unique_ptr<KhbvPickIndex> pickIndex_;
 };
 

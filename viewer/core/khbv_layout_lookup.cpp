@@ -79,6 +79,26 @@ KhbvPadstkLookup::KhbvPadstkLookup(KlayDatabase* database) : database_(database)
     pads_ = library != nullptr ? library->PadManager() : nullptr;
 }
 
+KlayPadTemp* KhbvPadstkLookup::PadOfNumber(std::uint16_t number) const
+{
+    KnownPad& known = knownPads_[number % knownPads_.size()];
+    if (known.number == number && known.pad != nullptr)
+        return known.pad;
+    KlayPadTemp* pad = pads_->GetByNumber(number);
+    if (pad != nullptr)
+        known = {number, pad};
+    return pad;
+}
+
+int KhbvPadstkLookup::ConductiveIndexOf(const KtechLayer* layer) const
+{
+    if (layer != indexedLayer_ || layer == nullptr) {
+        layerIndex_ = KhbvConductiveIndex(database_, layer);
+        indexedLayer_ = layer;
+    }
+    return layerIndex_;
+}
+
 KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
     return LayerPadOf(prim, layer).pad;
@@ -96,11 +116,11 @@ KhbvLayerPad KhbvPadstkLookup::LayerPadOf(const KlayLayoutPrim* prim, const Ktec
     if (layer == nullptr || padstack == nullptr || pads_ == nullptr)
         return found;
     if (layer->IsCondLayer()) {
-        const int index = KhbvConductiveIndex(database_, layer);
-        const int variant = KhbvPadstkVariant(prim, index);
+        const int index = ConductiveIndexOf(layer);
+        const int variant = placement->GetLayerVariant(index);   // -1 outside its range
         const KlayPadstkLayerPads* pads = variant >= 0 ? padstack->GetSubItem(index) : nullptr;
         const std::uint16_t number = pads != nullptr ? pads->PadNumber(variant) : 0;
-        found.pad = number != 0 ? pads_->GetByNumber(number) : nullptr;
+        found.pad = number != 0 ? PadOfNumber(number) : nullptr;
         if (found.pad != nullptr) {
             found.placement = placement;
             found.conductiveIndex = index;

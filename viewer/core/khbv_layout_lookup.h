@@ -11,6 +11,8 @@
 #include "model/layout/klay_padstk_refer.h"
 #include "model/params/kpara_view_settings.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 class KgeoFigure;
@@ -68,8 +70,24 @@ public:
     const KlayPadMgr* PadManager() const { return pads_; }
 
 private:
+    // The pad template of a number, remembered: a reader asks for the few pads of a design's padstacks
+    // over and over, and nothing edits the library while a look-up lives.
+    KlayPadTemp* PadOfNumber(std::uint16_t number) const;
+    // The conductive position of a layer, the last one asked for remembered.
+    int ConductiveIndexOf(const KtechLayer* layer) const;
+
+    struct KnownPad {
+        std::uint16_t number = 0;
+        KlayPadTemp* pad = nullptr;
+    };
+
     KlayDatabase* database_;
     const KlayPadMgr* pads_ = nullptr;
+    // By the number's low bits: a design's padstacks use a handful of pads, and a look-up made for one call
+    // sets up no more than this.
+    mutable std::array<KnownPad, 4> knownPads_{};
+    mutable const KtechLayer* indexedLayer_ = nullptr;
+    mutable int layerIndex_ = -1;
 };
 
 // The position of a conductive layer in the stack of its database (0 = first); -1 for another layer.

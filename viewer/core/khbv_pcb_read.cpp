@@ -154,7 +154,7 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 
 const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
 {
-    const auto* terminal = KlayClassCast<KpcbCompTerm>(prim->Layout());
+    const auto* terminal = KlayClassCast<KpcbCompTerm>(LayoutOf(prim));
     const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
     return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
 }
@@ -286,7 +286,7 @@ void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) cons
     }
 }
 
-bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const
+bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
 {
     KpcbCompTerm* terminal = nullptr;
     KpcbComp* comp = nullptr;
@@ -295,7 +295,13 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) c
         comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
         topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
     } else if (topPrim_ != nullptr) {
-        comp = ComponentOfLayout(LayoutOf(topPrim_), &terminal);
+        KlayLayout* layout = LayoutOf(topPrim_);
+        if (layout == nullptr || layout != describedLayout_) {
+            describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
+            describedLayout_ = layout;
+        }
+        comp = describedComp_;
+        terminal = describedTerminal_;
         topIsTerminal = terminal != nullptr;
     }
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
@@ -337,6 +343,9 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
 
 void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 {
+    if (currentKind_ != KhbvKindHole && currentKind_ != KhbvKindObHole && currentKind_ != KhbvKindSqHole &&
+        currentKind_ != KhbvKindBasePoint)
+        return;
     const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
     if (currentKind_ == KhbvKindHole) {
         if (const auto* hole = KlayClassCast<KlayHole>(currentPrim_)) {
@@ -394,13 +403,18 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     if (figures.empty())
         return;
     KhbvDisplayDB& database = host_.DisplayDatabase();
-    KlayDatabase* current = CurrentAssemblyDatabase();
-    const KlayPadTemp* pad = pass_ == kPassWireBonds ? nullptr : PadOfTopPrim(current);
+    // In the main board (no current assembly) the database is the one read and the assembly number 0.
+    const bool inAssembly = Navigation() != nullptr && Navigation()->CurrentAssemblyId() != nullptr;
+    KlayDatabase* current = inAssembly ? CurrentAssemblyDatabase() : Database();
+    const int topKind = topPrim_ != nullptr ? topPrim_->PrimKind() : -1;
+    const bool padKind = topKind == KlayPrimPadRefer || topKind == KlayPrimPadInst || topKind == KlayPrimPadstkRefer ||
+                         topKind == KlayPrimPadstkInst;
+    const KlayPadTemp* pad = pass_ == kPassWireBonds || !padKind ? nullptr : PadOfTopPrim(current);
 
     // Owned here until the database takes it: a damaged design may raise while it is described.
     auto owned = std::make_unique<KhbvDBPrim>();
     KhbvDBPrim* prim = owned.get();
-    if (database.BoardAssemblies() != nullptr)
+    if (inAssembly && database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
     KhbvDBNoun noun;
     WarnUnknownFonts(figures);
@@ -422,7 +436,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         prim->SetReferencePoint(at);
         prim->SetInternedPadName(InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); }));
     }
-    if (topPrim_ != nullptr && (topPrim_->PrimKind() == KlayPrimPadstkRefer || topPrim_->PrimKind() == KlayPrimPadstkInst))
+    if (topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst)
         DescribePadstack(*prim, noun);
     if (const auto* area = currentKind_ == KhbvKindArea ? dynamic_cast<const KlayArea*>(currentPrim_) : nullptr) {
         if (area->lowValue > 0)

@@ -26,6 +26,8 @@ class KhbvDispLayer;
 class KhbvDispLayerList;
 class KhbvDisplayDB;
 class KparaLayerAttr;
+class KpcbComp;
+class KpcbCompTerm;
 class KpcbNet;
 
 // What a reader needs of its viewer context.
@@ -72,7 +74,7 @@ protected:
 private:
     void NameLayerOfEmission(std::int32_t* dataSide);
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
-    bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database) const;
+    bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
     void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
     void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
@@ -98,4 +100,8 @@ private:
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
     std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
+    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one).
+    const KlayLayout* describedLayout_ = nullptr;
+    KpcbComp* describedComp_ = nullptr;
+    KpcbCompTerm* describedTerminal_ = nullptr;
 };

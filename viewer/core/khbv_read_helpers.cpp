@@ -113,10 +113,14 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
     return *layer != nullptr || Missing();
 }
 
-// The padstack look-up of the database PadSetup answered: the cache's (set up for that database), else a new one.
-KhbvPadstkLookup LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database)
+// The padstack look-up of the database PadSetup answered: the cache's (set up for that database, and
+// remembering its answers across calls), else `own`, set up here for the database.
+const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database, KhbvPadstkLookup& own)
 {
-    return cache != nullptr ? cache->lookup : KhbvPadstkLookup(database);
+    if (cache != nullptr)
+        return cache->lookup;
+    own = KhbvPadstkLookup(database);
+    return own;
 }
 
 }  // namespace
@@ -234,7 +238,8 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
         KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return KhbvNoShapes();
     }
-    const KhbvPadstkLookup lookup = LookupOf(cache, database);
+    KhbvPadstkLookup own(nullptr);
+    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
     if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
         return KhbvNoShapes();
@@ -302,7 +307,8 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
-    const KhbvPadstkLookup lookup = LookupOf(cache, database);
+    KhbvPadstkLookup own(nullptr);
+    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KhbvLayerPad found;
     if (virtualPadCheck != 0) {
         found = lookup.LayerPadOf(item, layer);
