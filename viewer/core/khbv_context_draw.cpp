@@ -86,8 +86,9 @@ void KhbvContext::DrawCanvas(KAppCanvas* canvas, const KgeoBox* box)
     if (device == nullptr)
         return;
     // A picture shown without some figures is built again for a whole drawing of the main canvas, since
-    // memory may be back; a repaint within a box shows the lists as they are.
-    if (box == nullptr && canvas == MainCanvas())
+    // memory may be back; a repaint within a box shows the lists as they are, and so does a printed page,
+    // which must not leave the screen's kept picture behind the lists.
+    if (box == nullptr && canvas == MainCanvas() && printing == 0)
         BuildShownIncompleteLists();
     if (box != nullptr)
         device->RefreshWorldBox(*box);

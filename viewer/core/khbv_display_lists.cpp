@@ -680,7 +680,10 @@ bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, s
         if (layers.At(i)->Key() <= 0)
             unbuilt.push_back(layers.At(i));
     }
+    // Room for every key is taken before the build: collecting them after a build that ran out of memory must
+    // not need memory, or the partial lists would keep their keys and never be converted again.
     std::vector<int> keyed;
+    keyed.reserve(unbuilt.size());
     const auto keyedByBuild = [&] {
         for (const KhbvDispLayer* layer : unbuilt) {
             if (layer->Key() > 0)

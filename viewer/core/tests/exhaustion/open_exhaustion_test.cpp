@@ -283,6 +283,13 @@ TEST_F(OpenWithoutMemory, AnIncompletePictureIsBuiltAgainByTheNextDrawing)
     }), 1);
     EXPECT_LT(LayerRecords(*context), whole);
 
+    // A printed page shows the lists as the screen does: building them there would leave the screen's kept
+    // picture behind them.
+    context->printing = 1;
+    context->RedrawCanvas(canvas);
+    context->printing = 0;
+    EXPECT_LT(LayerRecords(*context), whole) << "printing built the lists again";
+
     EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { context->RedrawCanvas(canvas); }), 0);
     EXPECT_EQ(LayerRecords(*context), whole) << "the picture stays incomplete with memory back";
     EXPECT_EQ(HbvWarningsHolding(kPictureIncomplete, [&] { context->RedrawCanvas(canvas); }), 0);
