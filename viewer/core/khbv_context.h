@@ -164,6 +164,10 @@ public:
     // figure out, the user is told once that the picture is incomplete; its lists are drawn as they are,
     // and once a drawing has shown them the next whole drawing builds them again.
     void BuildDisplayLists();
+    // BuildDisplayLists after a change of the display settings, with the design staying shown also when memory
+    // runs out in the build itself: the lists that build made are dropped, the user is told that the picture is
+    // incomplete, and the next whole drawing builds them again.
+    void BuildDisplayListsKeepingDesign();
     // Forgets the lists of the last build (after they are removed with the display database they show).
     void ForgetIncompleteLists();
 
@@ -305,8 +309,8 @@ public:
 private:
     void SetSelection(int place, const KhbvDBPrim* prim, KhbvDBNoun* noun, KhbvDBLayer* layer);
     static int HighlightSlot(int type);
-    // BuildDisplayLists for a drawing, when a drawing has shown the lists of the last build incomplete; the
-    // drawing goes on also when memory runs out on the way.
+    // BuildDisplayListsKeepingDesign for a drawing, when a drawing has shown the lists of the last build
+    // incomplete.
     void BuildShownIncompleteLists();
 
     std::unique_ptr<KhbvDisplayDB> database_;

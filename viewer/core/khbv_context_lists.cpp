@@ -34,8 +34,12 @@ void KhbvContext::BuildDisplayLists()
 
 void KhbvContext::BuildShownIncompleteLists()
 {
-    if (!incompleteShown_)
-        return;
+    if (incompleteShown_)
+        BuildDisplayListsKeepingDesign();
+}
+
+void KhbvContext::BuildDisplayListsKeepingDesign()
+{
     try {
         BuildDisplayLists();
     } catch (const std::bad_alloc&) {

@@ -106,7 +106,7 @@ void ShowRead(KhbvContext& context, KhbvLibraryItem kind, const char* name)
         case KhbvLibraryItem::kPad: context.SetPadName(shown); break;
         }
     }
-    KhbvApplyDisplaySettings(&context);
+    context.BuildDisplayLists();
     KhbvFitViewToData(&context);
     KhbvWholeArea(&context);
 }

@@ -94,7 +94,7 @@ bool ShowReadData(KhbvContext* context)
             KhbvRscIO reader(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
             reader.Read();
         }
-        KhbvApplyDisplaySettings(context);
+        context->BuildDisplayLists();
         KhbvFitViewToData(context);
         if (KhbvBaseEH* top = context->TopViewerHandler())
             top->ShowWholeArea();
@@ -291,7 +291,7 @@ void KhbvApplyDisplaySettings(KhbvContext* context)
 {
     const KhbvBusyScope held(context);
     if (context != nullptr)
-        context->BuildDisplayLists();
+        context->BuildDisplayListsKeepingDesign();
 }
 
 int KhbvCheckComments(KhbvContext* context)

@@ -296,6 +296,36 @@ TEST_F(OpenWithoutMemory, AnIncompletePictureIsBuiltAgainByTheNextDrawing)
     EXPECT_EQ(LayerRecords(*context), whole);
 }
 
+// Memory running out in a settings change's build, wherever it runs out (in a drawing mode or in the build
+// itself), never escapes the interface: the design stays shown, the user is told once, and the drawings after
+// it make the picture whole.
+TEST_F(OpenWithoutMemory, ASettingsBuildWithoutMemoryKeepsTheDesignShown)
+{
+    ASSERT_EQ(KhbvOpenData(context, board.c_str(), 0), 1) << context->openFailureText;
+    const std::size_t whole = LayerRecords(*context);
+    KAppCanvas* canvas = context->MainCanvas();
+    ASSERT_NE(canvas, nullptr);
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        KhbvClearDisplay(context);
+        bool met = false;
+        const int warnings = HbvWarningsHolding(kPictureIncomplete, [&] {
+            const FailNthLarge failure(n);
+            EXPECT_NO_THROW(KhbvApplyDisplaySettings(context));
+            met = failure.Met();
+        });
+        if (!met) {
+            EXPECT_EQ(warnings, 0);
+            EXPECT_EQ(LayerRecords(*context), whole);
+            break;
+        }
+        EXPECT_EQ(warnings, 1);
+        context->RedrawCanvas(canvas);
+        context->RedrawCanvas(canvas);
+        EXPECT_EQ(LayerRecords(*context), whole) << "the drawings after it left the picture incomplete";
+    }
+}
+
 // A change of the display settings builds the incomplete lists again at once, shown or not.
 TEST_F(OpenWithoutMemory, AChangeOfSettingsBuildsAnIncompletePictureAgain)
 {
