@@ -54,8 +54,11 @@ long double KgeoPoint::DistanceSqrt(const KgeoPoint& other) const
 
 KgeoPoint& KgeoPoint::RotateAbout(double angle, const KgeoPoint& centre)
 {
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    return RotateAbout(std::cos(angle), std::sin(angle), centre);
+}
+
+KgeoPoint& KgeoPoint::RotateAbout(double c, double s, const KgeoPoint& centre)
+{
     const double dx = static_cast<double>(x) - centre.x;
     const double dy = static_cast<double>(y) - centre.y;
     x = KgeoRound(centre.x + (c * dx - s * dy));

@@ -25,6 +25,8 @@ struct KgeoPoint {
     // Turns the point about a centre by an angle (radians, counter-clockwise): x = cx + round(cos a dx -
     // sin a dy), y = cy + round(cos a dy + sin a dx), each sum rounded half away from zero.
     KgeoPoint& RotateAbout(double angle, const KgeoPoint& centre);
+    // The same turn by the angle's cosine c and sine s, for callers that turn several points by one angle.
+    KgeoPoint& RotateAbout(double c, double s, const KgeoPoint& centre);
 
     // Vector arithmetic of the geometry library.
     KgeoPoint& operator+=(const KgeoPoint& v);

@@ -88,8 +88,9 @@ inline bool KgrDevice::ColourPopChangesNothing(const Stack& s) const
     return s.count == 1 && s.items[0] == colour_ && (context_ == nullptr || context_->ColorResource() == nullptr);
 }
 
-// Stack rule of a direct set: empty the stack through Pop, then hold exactly the new value.
-void KgrDevice::StackResetTo(int which, int value)
+// Stack rule of a direct set: empty the stack through Pop, then hold exactly the new value. Inline, as a
+// colour set over the one colour held (every track of a redraw) costs only the shortcut.
+inline void KgrDevice::StackResetTo(int which, int value)
 {
     Stack& s = stacks_[which];
     if (s.recording != 1 || StackLocked(which))
@@ -98,6 +99,12 @@ void KgrDevice::StackResetTo(int which, int value)
         s.items[0] = value;   // the one value held, as the pop and the push below would leave it
         return;
     }
+    StackPopAllAndHold(which, value);
+}
+
+void KgrDevice::StackPopAllAndHold(int which, int value)
+{
+    Stack& s = stacks_[which];
     while (s.count > 0)
         StackPop(which);
     s.items.assign(1, value);
@@ -142,11 +149,7 @@ int KgrDevice::SetColor(int colour)
         int limit = 0;
         c = context_->ColorResource()->MapColorIndex(c, &limit) & 0xFFFF;
     }
-    Stack& s = stacks_[kColour];
-    if (s.recording == 1 && colourStackLock_ == 0 && ColourPopChangesNothing(s))
-        s.items[0] = c;   // StackResetTo's own shortcut, without its call
-    else
-        StackResetTo(kColour, c);
+    StackResetTo(kColour, c);
     if (c != 0xFFFF && c != 0xFFFE && context_ != nullptr && context_->ColorTable() != nullptr) {
         const KgrXWinColor* table = context_->ColorTable();
         if (c >= table->Total() + table->PlaneCount())

@@ -191,8 +191,15 @@ public:
     virtual void SetHold(int hold) { hold_ = hold; }
 
     // ---- Non-virtual operations. ----
-    void SetContext(KgrContext* context) { context_ = context; }
+    void SetContext(KgrContext* context)
+    {
+        context_ = context;
+        ++contextLinks_;
+    }
     KgrContext* Context() const { return context_; }
+    // Counts the links to a context: what a device keeps from its context (pens, brushes) holds while this
+    // count stays, even where a later context takes the address of a destroyed one.
+    std::uint32_t ContextLinks() const { return contextLinks_; }
 
     int SetWindowBox(const KgeoBox& box);
     const KgeoBox& GetVisibleBox() const { return visibleBox_; }
@@ -407,6 +414,7 @@ private:
 
     bool StackLocked(int which) const;
     void StackResetTo(int which, int value);
+    void StackPopAllAndHold(int which, int value);
     // Whether popping the colour stack `s` would only set the present colour again: it holds that colour
     // alone and no colour resource maps it on the way (every device's SetColor of its own colour, unmapped,
     // leaves the device as it was and records nothing).
@@ -481,6 +489,7 @@ private:
     // truncating the rounded quotient gives the integer division's quotient.
     std::int64_t TruncatedQuotient(double n) const { return static_cast<std::int64_t>(n / mapDenominator_); }
     KgrContext* context_ = nullptr;
+    std::uint32_t contextLinks_ = 0;
     std::int32_t coordinateShift_ = 0;
     int worldLengths_[4] = {-9999, -9999, -9999, -9999};
     int radiusInWorld_ = 0;

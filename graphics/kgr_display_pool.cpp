@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kAlign = 8;
 constexpr std::size_t kReserve = KgrDisplayPool::kReservedBytes;   // the alignment of every block: its address mask
 
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
@@ -43,7 +42,7 @@ KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
         --spareCount_;
         block->~Block();
     } else {
-        const std::size_t bytes = RoundUp(RoundUp(sizeof(Block), kAlign) + capacity, kReserve);
+        const std::size_t bytes = RoundUp(KgrDisplayPool::RoundUp8(sizeof(Block)) + capacity, kReserve);
         void* memory = std::aligned_alloc(kReserve, bytes);
         if (memory == nullptr)
             return nullptr;

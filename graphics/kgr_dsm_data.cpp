@@ -307,9 +307,11 @@ void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words
     std::copy(words, words + n, at + 1);
 }
 
+}  // namespace
+
 // The items of a primitive stream, written to the start of out (the points of a polyline or polygon
 // straight after their header word): their count of words. Out may be left longer.
-std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words)
+std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words)
 {
     if (stream == nullptr || cursor <= 0)
         return 0;
@@ -339,18 +341,10 @@ std::size_t EncodeItems(const std::int32_t* stream, int cursor, std::vector<std:
     return out.Size();
 }
 
-}  // namespace
-
 KgeoPoint KgrArcTripleCentre(const KpatVertex* triple)
 {
     return ArcTripleCentre(triple);
 }
-
-std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words)
-{
-    return EncodeItems(stream, cursor, words);
-}
-
 
 KgrDsmData::KgrDsmData(KpatDsmBase*, std::int32_t)
 {
@@ -376,7 +370,7 @@ KgrDsmData::KgrDsmData(const std::int32_t* words)
 void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
 {
     owned_.clear();
-    owned_.resize(EncodeItems(stream, cursor, owned_));
+    owned_.resize(KgrEncodeItems(stream, cursor, owned_));
     owned_.shrink_to_fit();
     count = static_cast<std::int32_t>(owned_.size());
 }
@@ -411,14 +405,6 @@ void KgrDsmData::CopyPayload(std::int32_t* out) const
 {
     if (count > 0)
         std::memcpy(out, Data(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
-}
-
-void KgrDsmData::SetBox(const KgrBox& box)
-{
-    x1 = box.x;
-    y1 = box.y;
-    x2 = static_cast<std::int32_t>(std::int64_t{box.x} + box.width);
-    y2 = static_cast<std::int32_t>(std::int64_t{box.y} + box.height);
 }
 
 void KgrDsmData::SetExtent(const KgeoBoxRep& box)

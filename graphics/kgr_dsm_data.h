@@ -61,9 +61,8 @@ public:
     int PayloadWords() const override { return count; }
     void CopyPayload(std::int32_t* out) const override;
 
-    void SetBox(const KgrBox& box);
-    // The extent of a figure's box, as SetBox(KgrBox(KgeoBox(box))) sets it: the first corner, and the
-    // second as far from it as each side saturated to 32 bits reaches.
+    // The extent of a figure's box: the first corner, and the second as far from it as each side saturated
+    // to 32 bits reaches (what a box record of that box holds).
     void SetExtent(const KgeoBoxRep& box);
     const std::int32_t* Data() const { return packed_ != nullptr ? packed_ : owned_.data(); }
 

@@ -229,17 +229,13 @@ KgrOval::KgrOval(const KgeoOval& oval, std::int32_t)
 {
     const std::int32_t w = oval.width >> 1;
     const std::int32_t l = oval.height >> 1;   // the oval's length is its height
-    // The ends of the axis turned about the centre as KgeoPoint::RotateAbout turns them, with the angle's
-    // cosine and sine worked out once for both.
+    // The ends of the axis turned about the centre, the angle's cosine and sine worked out once for both.
     const double c = std::cos(oval.angle);
     const double s = std::sin(oval.angle);
-    auto turned = [&](std::int32_t x, std::int32_t y) {
-        const double dx = static_cast<double>(x) - oval.centre.x;
-        const double dy = static_cast<double>(y) - oval.centre.y;
-        return KgeoPoint{KgeoRound(oval.centre.x + (c * dx - s * dy)), KgeoRound(oval.centre.y + (c * dy + s * dx))};
-    };
-    const KgeoPoint a = turned(KgeoClamp32(std::int64_t{oval.centre.x} + (l - w)), oval.centre.y);
-    const KgeoPoint b = turned(KgeoClamp32(std::int64_t{oval.centre.x} - (l - w)), oval.centre.y);
+    KgeoPoint a{KgeoClamp32(std::int64_t{oval.centre.x} + (l - w)), oval.centre.y};
+    KgeoPoint b{KgeoClamp32(std::int64_t{oval.centre.x} - (l - w)), oval.centre.y};
+    a.RotateAbout(c, s, oval.centre);
+    b.RotateAbout(c, s, oval.centre);
     x1 = a.x;
     y1 = a.y;
     x2 = b.x;

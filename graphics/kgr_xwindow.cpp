@@ -114,7 +114,7 @@ int KgrXWindow::SetColor(int colour)
     } else if (table != nullptr && c >= table->Total()) {
         SetRawColor(c - table->Total());
         return 1;
-    } else if (Context() != nullptr && table != nullptr) {
+    } else if (table != nullptr) {
         const KeptColour& kept = KeptColourOf(c, *table);
         planeSelector_ = kept.selector;
         currentPen_ = kept.pen;
@@ -124,7 +124,7 @@ int KgrXWindow::SetColor(int colour)
             tableRead_.rgb = kept.rgb;
         }
     } else {
-        planeSelector_ = table == nullptr || c < table->FirstPlaneIndex() ? 0 : c - table->FirstPlaneIndex() + 1;
+        planeSelector_ = 0;   // no colour table: no plane colours
         const std::uint16_t key = static_cast<std::uint16_t>(monochrome_ ? (monochromeValue_ & 0xFF) : c);
         if (Context() != nullptr) {
             const KgrPenBrush& entry = PenBrushOf(key);
@@ -155,8 +155,9 @@ const KgrXWindow::KeptColour& KgrXWindow::KeptColourOf(int c, const KgrXWinColor
 {
     ColourMemo& memo = colourMemo_;
     const int mono = monochrome_ ? (monochromeValue_ & 0xFF) : -1;
-    if (memo.context != Context() || memo.table != &table || memo.stamp != table.Stamp() || memo.mono != mono) {
-        memo.context = Context();
+    if (memo.contextLinks != ContextLinks() || memo.table != &table || memo.stamp != table.Stamp() ||
+        memo.mono != mono) {
+        memo.contextLinks = ContextLinks();
         memo.table = &table;
         memo.stamp = table.Stamp();
         memo.mono = mono;

@@ -311,7 +311,7 @@ private:
         const GdiBrush* brush = nullptr;
     };
     struct ColourMemo {
-        const KgrContext* context = nullptr;
+        std::uint32_t contextLinks = 0;   // the device's ContextLinks when the choices were made
         const KgrXWinColor* table = nullptr;
         std::uint64_t stamp = 0;
         int mono = -1;

@@ -46,8 +46,7 @@ KgeoBoxRep BoxOf(const KgeoPoint* points, int count)
 const KgeoBoxRep& KgrXWindow::CutBox(CutBoxMemo& memo, int divisor) const
 {
     const KgeoBox& visible = GetVisibleBox();
-    if (!memo.made || memo.visible.x1 != visible.x1 || memo.visible.y1 != visible.y1 || memo.visible.x2 != visible.x2 ||
-        memo.visible.y2 != visible.y2) {
+    if (!memo.made || memo.visible != visible.Rep()) {
         memo.visible = visible.Rep();
         memo.cut = Widened(visible, (std::int64_t{visible.x2} - visible.x1) / divisor);
         memo.made = true;

@@ -130,7 +130,7 @@ void AddModeRecord(KgrDisplayList& list, const std::vector<KpatVertex>& vertices
     for (const KpatVertex& v : vertices)
         stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
     KgrDsmData record(stream.data(), static_cast<int>(stream.size()));
-    record.SetBox(KgrBox(box));
+    record.SetExtent(box.Rep());
     if (full)
         record.flags = KgrDsmAlwaysFull;
     ASSERT_NE(list.AddPreparedRecord(record, 3, 1, 1), 0);

@@ -536,7 +536,7 @@ TEST_F(KgrDisplayListTest, AWideLineRecordKeepsThePolylinesOwnBox)
         KgeoBoxRep box;
         line.BoundingBox(&box);
         KgrDsmData expected(static_cast<const std::int32_t*>(nullptr), 0);
-        expected.SetBox(KgrBox(KgeoBox(box)));
+        expected.SetExtent(box);
         EXPECT_EQ((std::vector<std::int32_t>{stored[2], stored[3], stored[4], stored[5]}),
                   (std::vector<std::int32_t>{expected.x1, expected.y1, expected.x2, expected.y2}))
             << "trial " << trial;

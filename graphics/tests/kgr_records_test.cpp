@@ -67,7 +67,7 @@ TEST(KgrRecords, EveryKindPacksAndRebuildsToTheSameWords)
     dashes.SetStylePattern(2, style2);
     const auto stream = Stream({{0, {{0, 0}, {10, 0}, {10, 10}}}, {1, {{2, 2}, {4, 2}, {4, 4}}}});
     KgrMeshPlane mesh(stream.data(), static_cast<int>(stream.size()));
-    mesh.SetBox(KgrBox(0, 0, 10, 10));
+    mesh.SetExtent({0, 0, 10, 10});
 
     struct Case {
         int kind;
@@ -99,7 +99,7 @@ TEST(KgrRecords, EveryKindPacksAndRebuildsToTheSameWords)
     cases.push_back({25, std::make_unique<KgrDPitch>(dashes), From<KgrDPitch>()});
     cases.push_back({30, std::make_unique<KgrMark>(KgeoPoint{-3, 4}), From<KgrMark>()});
     auto dsm = std::make_unique<KgrDsmData>(stream.data(), static_cast<int>(stream.size()));
-    dsm->SetBox(KgrBox(-5, -5, 20, 20));
+    dsm->SetExtent({-5, -5, 15, 15});
     dsm->flags = KgrDsmArea;
     cases.push_back({31, std::move(dsm), From<KgrDsmData>()});
     cases.push_back({32, std::make_unique<KgrRectangle>(KgeoPoint{1, 2}, 30, 40, 0.75), From<KgrRectangle>()});
@@ -205,20 +205,23 @@ TEST(KgrRecords, ExtentsMeetClipBoxesOnClosedIntervals)
 // give it: sides wider than 32 bits saturate, and the far corner is the near one moved by the side.
 TEST(KgrRecords, ModeRecordExtentIsTheBoxRecordsExtent)
 {
-    const KgeoBoxRep boxes[] = {
-        {-5, -7, 20, 30},                        // an ordinary box
-        {3, 4, 3, 4},                            // a point
-        {INT32_MIN, 0, INT32_MAX, 10},           // a side past 32 bits
-        {0, INT32_MIN + 1, 10, INT32_MAX},
-        {10, 10, -10, -10},                      // inverted corners stay as given
+    const struct {
+        KgeoBoxRep box;
+        std::int32_t x1, y1, x2, y2;
+    } cases[] = {
+        {{-5, -7, 20, 30}, -5, -7, 20, 30},                           // an ordinary box
+        {{3, 4, 3, 4}, 3, 4, 3, 4},                                   // a point
+        {{INT32_MIN, 0, INT32_MAX, 10}, INT32_MIN, 0, -1, 10},        // a side past 32 bits: INT32_MAX wide
+        {{0, INT32_MIN + 1, 10, INT32_MAX}, 0, INT32_MIN + 1, 10, 0},
+        {{10, 10, -10, -10}, 10, 10, -10, -10},                       // inverted corners stay as given
     };
-    for (const KgeoBoxRep& box : boxes) {
+    for (const auto& c : cases) {
         const std::int32_t noStream[1] = {0};
-        KgrDsmData direct(noStream, 0), viaBox(noStream, 0);
-        direct.SetExtent(box);
-        viaBox.SetBox(KgrBox(KgeoBox(box)));
-        const std::vector<std::int32_t> directWords = Stored(direct);
-        EXPECT_EQ(directWords, Stored(viaBox)) << box.x1 << "," << box.y1 << " " << box.x2 << "," << box.y2;
+        KgrDsmData record(noStream, 0);
+        record.SetExtent(c.box);
+        EXPECT_EQ((std::vector<std::int32_t>{record.x1, record.y1, record.x2, record.y2}),
+                  (std::vector<std::int32_t>{c.x1, c.y1, c.x2, c.y2}))
+            << c.box.x1 << "," << c.box.y1 << " " << c.box.x2 << "," << c.box.y2;
     }
 }
 

@@ -2,7 +2,6 @@
 #include "platform/gdi/gdi_painter.h"
 
 #include <algorithm>
-#include <cstring>
 
 GdiDC::Painter::Painter(const GdiDC& dc, GdiColor colour)
     : surface_(dc.surface_), rop_(dc.rop2_), colour_(colour & 0xFFFFFF)
@@ -34,14 +33,14 @@ void GdiDC::Painter::Span(int y, int x0, int x1)
         return;
     const bool xorInk = rop_ == GdiRop2::XorPen;
     if (surface_->IsMono()) {
+        if (pattern_ == nullptr && !xorInk) {   // planes and masks: one byte value over the run
+            MonoSpans().Span(y, x0, x1);
+            return;
+        }
         std::uint8_t* row = surface_->Row1(y);
         const std::uint8_t fore = GdiSurface::MonoOf(fore_);
         const std::uint8_t back = GdiSurface::MonoOf(back_);
         const std::uint8_t solid = GdiSurface::MonoOf(colour_);
-        if (pattern_ == nullptr && !xorInk) {   // planes and masks: one byte value over the run
-            std::memset(row + x0, solid, static_cast<std::size_t>(x1 - x0));
-            return;
-        }
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t v = pattern_ ? (pattern_->PatternBit(x, y, originX_, originY_) ? back : fore) : solid;
             row[x] = xorInk ? static_cast<std::uint8_t>(row[x] ^ v) : v;

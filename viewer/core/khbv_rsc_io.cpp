@@ -22,6 +22,7 @@ constexpr int kBadGroupRow = 55051;
 constexpr int kBadColour = 55052;
 constexpr int kFileKept = 55053;
 constexpr int kSettingsNotSaved = 55055;
+constexpr int kGroupsNotSaved = 55056;
 
 const std::string kBanner(54, '#');
 
@@ -184,11 +185,16 @@ void KhbvRscIO::Warn(int message, int row, const char* detail) const
     log.Flush();
 }
 
-void KhbvRscIO::WarnFileKept() const
+void KhbvRscIO::WarnNamingFile(int message) const
 {
     KcamAppError& log = KcamAppErrorLog();
-    log.Warning(kFileKept, PathName().c_str());
+    log.Warning(message, PathName().c_str());
     log.Flush();
+}
+
+void KhbvRscIO::WarnFileKept() const
+{
+    WarnNamingFile(kFileKept);
 }
 
 bool KhbvRscIO::KeepsFile() const
@@ -202,9 +208,12 @@ bool KhbvRscIO::KeepsFile() const
 
 void KhbvRscIO::WarnSettingsNotSaved() const
 {
-    KcamAppError& log = KcamAppErrorLog();
-    log.Warning(kSettingsNotSaved, PathName().c_str());
-    log.Flush();
+    WarnNamingFile(kSettingsNotSaved);
+}
+
+void KhbvRscIO::WarnGroupsNotSaved() const
+{
+    WarnNamingFile(kGroupsNotSaved);
 }
 
 std::string KhbvRscIO::Text() const

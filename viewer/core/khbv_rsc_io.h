@@ -65,6 +65,8 @@ public:
     bool KeepsFile() const;
     // Warns that the file is kept and the settings of this open are not saved to it.
     void WarnSettingsNotSaved() const;
+    // Warns that the file is kept and a change of the user layer groups holds for this session only.
+    void WarnGroupsNotSaved() const;
     // The rows of the two tables: 1 when the table was absent or every row of it was taken as written,
     // 0 when it could not be read or a row was skipped or corrected (each with a warning).
     int ReadLayerSettings();
@@ -77,6 +79,7 @@ private:
     KioRscTable* FindTable(const char* name, std::unique_ptr<KioRscValue>& value, bool& unreadable);
     void Warn(int message, int row, const char* detail) const;
     void WarnFileKept() const;
+    void WarnNamingFile(int message) const;
 
     KhbvDisplayDB& database_;
     std::string dataPath_;

@@ -8,7 +8,6 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "ui/kapp_app.h"
-#include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/khbv_base_eh.h"
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_context.h"
@@ -26,8 +25,6 @@ namespace {
 
 constexpr std::uint32_t kMaxUserColour = 151;
 constexpr std::uint32_t kMaxLineStyle = 3;
-// The change of the user groups is not saved to a parameter file that the open kept.
-constexpr int kMsgGroupsNotSaved = 55056;
 
 KhbvBaseEH* Top(KhbvContext* context)
 {
@@ -75,9 +72,7 @@ int SaveGroups(KhbvContext* context)
     const KhbvRscIO file(context->DisplayDatabase(), context->DataPath().Text(), context->useParameterFile);
     if (!file.KeepsFile())
         return 1;
-    KcamAppError& log = KcamAppErrorLog();
-    log.Warning(kMsgGroupsNotSaved, file.PathName().c_str());
-    log.Flush();
+    file.WarnGroupsNotSaved();
     return 2;
 }
 
