@@ -20,6 +20,7 @@
 #include "viewer/core/tests/hbv_test_environment.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -133,8 +134,17 @@ protected:
 TEST_P(PadstackLookup, HeldPadGivesTheFullLookUpsShapesOnEveryLayer)
 {
     auto database = std::make_unique<KlayDatabase>(scope_.AcquireClassTable());
-    // The panel opens its board from its own folder, named by the canonical path.
-    KString path(std::filesystem::canonical(std::string("../../../demo/designs/") + GetParam()).c_str());
+    // The designs are opened from a folder of this test's own: an open locks its design, and the other
+    // tests open the demo designs at the same time. The panel opens its board from its own folder, named by
+    // the canonical path.
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("hbv-padstack-" + std::to_string(::getpid()) + "-" + GetParam());
+    fs::create_directories(folder);
+    for (const char* design : {"demo_board.pcb", "demo_panel.pnl"})
+        fs::copy_file(fs::path("../../../demo/designs") / design, folder / design,
+                      fs::copy_options::overwrite_existing);
+    KString path(fs::canonical(folder / GetParam()).c_str());
     ASSERT_EQ(KhbvOpenDataFile(*database, path, 0, 1), 1);
     Tally tally;
     {
@@ -151,6 +161,8 @@ TEST_P(PadstackLookup, HeldPadGivesTheFullLookUpsShapesOnEveryLayer)
     EXPECT_GT(tally.held, 0);
     EXPECT_GT(tally.stale, 0);
     KhbvCloseDataFile(database.get());
+    database.reset();
+    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDesigns, PadstackLookup, ::testing::Values("demo_board.pcb", "demo_panel.pnl"));
