@@ -30,13 +30,16 @@ void mergeInSorted(std::vector<T>* items, std::size_t from, bool sorted, std::ve
 }  // namespace
 
 // Each edge's chain takes the crossing at its front; an edge new to the column takes an entry of the
-// table first. (The table grows before the two links, so that they need not check.)
+// table first. (The table grows before the two links, so that they need not check.) A vertical piece
+// takes no chain: it is cut at every column point strictly inside it, and never asked for its cells.
 void Kg3HotPixels::AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p)
 {
     if (2 * (headCount_ + 2) > heads_.size())
         GrowHeads();
-    Link(a, p);
-    Link(b, p);
+    if (!a->IsVertical())
+        Link(a, p);
+    if (!b->IsVertical())
+        Link(b, p);
     points_.push_back(p);
 }
 
