@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_column_cuts.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "relations/crossing/kg3_sort_unless_sorted.h"
 
@@ -116,15 +117,51 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     for (const std::size_t slot : column.actions) {
         const auto first = static_cast<std::ptrdiff_t>(column.cutPoints.size());
         column.hot.CellsOf(*order.Edge(slot), line_->x, &column.cutPoints);   // a point may come twice: a cell and a crossing
-        Kg3SortUnlessSorted(column.cutPoints.begin() + first, column.cutPoints.end(), byY);
-        column.cutPoints.erase(std::unique(column.cutPoints.begin() + first, column.cutPoints.end()), column.cutPoints.end());
+        if (column.cutPoints.size() - static_cast<std::size_t>(first) > 1) {
+            Kg3SortUnlessSorted(column.cutPoints.begin() + first, column.cutPoints.end(), byY);
+            column.cutPoints.erase(std::unique(column.cutPoints.begin() + first, column.cutPoints.end()), column.cutPoints.end());
+        }
         column.cutEnds.push_back(column.cutPoints.size());
     }
-    column.sharedCuts = column.cutPoints;
-    Kg3SortUnlessSorted(column.sharedCuts.begin(), column.sharedCuts.end(), byY);   // the points of one column differ in y only
-    const auto onlyCutAt = [&](const KgeoPoint& p) {
-        const auto [first, last] = std::equal_range(column.sharedCuts.begin(), column.sharedCuts.end(), p, byY);
-        return last - first == 1 && std::binary_search(fresh.begin(), fresh.end(), p, byY);
+    // The points that one slot alone is cut at and that are new in this round, by y: all the cuts sorted,
+    // then a walk over them and the fresh points (sorted too) keeps the single ones that are fresh.
+    std::vector<KgeoPoint>& soleFresh = column.soleFreshCuts;
+    soleFresh = column.cutPoints;
+    Kg3SortUnlessSorted(soleFresh.begin(), soleFresh.end(), byY);   // the points of one column differ in y only
+    std::size_t kept = 0;
+    auto nextFresh = fresh.begin();
+    for (std::size_t i = 0; i < soleFresh.size();) {
+        const std::int32_t y = soleFresh[i].y;
+        std::size_t end = i + 1;
+        while (end < soleFresh.size() && soleFresh[end].y == y)
+            ++end;
+        if (end == i + 1) {
+            while (nextFresh != fresh.end() && nextFresh->y < y)
+                ++nextFresh;
+            if (nextFresh != fresh.end() && nextFresh->y == y)
+                soleFresh[kept++] = soleFresh[i];
+        }
+        i = end;
+    }
+    soleFresh.resize(kept);
+    // The slots come by their places on the column, so their points mostly rise: a look-up walks a few
+    // steps on from where the last one stopped, and bisects only when the point lies further off.
+    constexpr std::size_t kWalk = 8;
+    std::size_t at = 0;
+    const auto onlyCutAt = [&soleFresh, &at](const KgeoPoint& p) {
+        const std::size_t n = soleFresh.size();
+        std::size_t steps = 0;
+        if (at > 0 && soleFresh[at - 1].y >= p.y)
+            steps = kWalk;
+        while (steps < kWalk && at < n && soleFresh[at].y < p.y) {
+            ++at;
+            ++steps;
+        }
+        if (steps == kWalk)
+            at = static_cast<std::size_t>(std::lower_bound(soleFresh.begin(), soleFresh.end(), p, byY) - soleFresh.begin());
+        const bool found = at < n && soleFresh[at].y == p.y;
+        assert(found == std::binary_search(soleFresh.begin(), soleFresh.end(), p, byY));
+        return found;
     };
     std::size_t from = 0;
     for (std::size_t k = 0; k < column.actions.size(); from = column.cutEnds[k++]) {
