@@ -199,7 +199,10 @@ void Kg3ColumnCuts::SplitTouching()
         if (!column.scratch.empty())
             SplitEdge(order.Edge(slot), &column.scratch, slot);
     }
-    for (std::size_t i = 0; i < column.vertical.size(); ++i)
+    // The pieces SplitVertical cuts off run between neighbouring column points (the points are all known by
+    // now): only the pieces there before it are looked at.
+    const std::size_t verticals = column.vertical.size();
+    for (std::size_t i = 0; i < verticals; ++i)
         SplitVertical(column.vertical[i]);
 }
 
