@@ -13,6 +13,7 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_record_index.h"
 
 namespace {
 
@@ -420,7 +421,50 @@ constexpr Routine kRoutines[35] = {
     KgrReplayRectangle,      KgrReplayOblong,     KgrReplayMeshPlane,
 };
 
+// The world rows in which a record can pass the clip rule with the device's line width as it stands: those
+// of the clip box and of its copy widened as ClipBox::Widened widens it, cut to the 32-bit range (a record
+// spanning every row reaches them whatever they are).
+struct ReachedRows {
+    ReachedRows(const KgrBox& clip, KgrDevice* device) : width(device->GetLineWidth())
+    {
+        const std::int64_t a = device->InverseTransformLength(width) / 2;
+        const std::int64_t y = KgeoClamp32(clip.y - a), y2 = y + KgeoClamp32(clip.height + 2 * a);
+        const std::int64_t plainY2 = std::int64_t{clip.y} + clip.height;
+        low = std::min({y, y2, std::int64_t{clip.y}, plainY2, std::int64_t{INT32_MAX}});
+        high = std::max({y, y2, std::int64_t{clip.y}, plainY2, std::int64_t{INT32_MIN}});
+    }
+    bool Miss(std::int32_t from, std::int32_t to) const { return to < low || from > high; }
+
+    int width;
+    std::int64_t low, high;
+};
+
 }  // namespace
+
+void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clipBox)
+{
+    const KgrIndexedRecord* record = leaf.records;
+    const KgrIndexedRecord* const end = record + leaf.count;
+    // Without a box of some area, or in exclusive-or mode, every figure is drawn.
+    if (clipBox == nullptr || clipBox->width == 0 || clipBox->height == 0 || device->GetXorMode() == 1) {
+        ClipBox clip(clipBox, device->PaintedRowsBox());
+        for (; record != end; ++record)
+            kRoutines[record->words[0] & 0x7F](device, record->words, clip);
+        return;
+    }
+    // A record passed over changes nothing on the device: the rows stand until one is replayed.
+    ReachedRows rows(*clipBox, device);
+    if (rows.Miss(leaf.low, leaf.high))
+        return;
+    ClipBox clip(clipBox, device->PaintedRowsBox());
+    for (; record != end; ++record) {
+        if (rows.Miss(record->low, record->high))
+            continue;
+        kRoutines[record->words[0] & 0x7F](device, record->words, clip);
+        if (device->GetLineWidth() != rows.width)
+            rows = ReachedRows(*clipBox, device);
+    }
+}
 
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
 {
