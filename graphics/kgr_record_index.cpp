@@ -38,6 +38,7 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
         if (KgrRecordIsClipTested(kind) && KgrRecordWorldRows(e->words, low, high) && low > INT32_MIN &&
             high < INT32_MAX)
             record = {e->words, static_cast<std::int32_t>(low), static_cast<std::int32_t>(high)};
+        leaf.widened = leaf.widened || KgrRecordIsWidened(kind);
         leaf.low = std::min(leaf.low, record.low);
         leaf.high = std::max(leaf.high, record.high);
         out.push_back(record);
@@ -90,6 +91,11 @@ bool KgrRecordIsClipTested(int kind)
     return kind >= 3 && kind != 11 && (kind <= 14 || kind == 31 || kind == 33 || kind == 34);
 }
 
+bool KgrRecordIsWidened(int kind)
+{
+    return (kind >= 3 && kind <= 5) || kind == 7 || kind == 9 || kind == 13 || kind == 14 || kind == 33;
+}
+
 void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves)
 {
     if (level == levels) {
@@ -109,7 +115,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
 {
     if (list.Root() != nullptr)
         KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves_);
-    indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN});
+    indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false});
     const int tasks = static_cast<int>((leaves_.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     records_.resize(static_cast<std::size_t>(tasks));
     std::vector<char> kept(leaves_.size(), 0);

@@ -30,6 +30,7 @@ struct KgrIndexedLeaf {
     const KgrIndexedRecord* records;
     std::uint32_t count;
     std::int32_t low, high;   // the union of its records' rows (an empty leaf: low above high)
+    bool widened;             // some record is tested against the clip box widened by the line width
 };
 
 class KgrRecordIndex {
@@ -61,5 +62,8 @@ bool KgrRecordWorldRows(const std::int32_t* words, std::int64_t& low, std::int64
 // Whether the replay draws a record of this kind only where its box meets the clip box (marks and rotated
 // rectangles are drawn wherever they are).
 bool KgrRecordIsClipTested(int kind);
+// Whether the replay tests a record of this kind against the clip box widened by half the line width
+// (dots, lines, boxes, arcs, polylines, donuts, oblongs).
+bool KgrRecordIsWidened(int kind);
 // The leaves below `node` (of `level`, the root 0, in a list of `levels`) that hold records, in replay order.
 void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves);

@@ -421,21 +421,28 @@ constexpr Routine kRoutines[35] = {
     KgrReplayRectangle,      KgrReplayOblong,     KgrReplayMeshPlane,
 };
 
-// The world rows in which a record can pass the clip rule with the device's line width as it stands: those
-// of the clip box and of its copy widened as ClipBox::Widened widens it, cut to the 32-bit range (a record
-// spanning every row reaches them whatever they are).
+// The world rows in which a record can pass the clip rule: those of the clip box and, where `widened`, of
+// its copy widened as ClipBox::Widened widens it for the device's line width as it stands; cut to the
+// 32-bit range (a record spanning every row reaches them whatever they are).
 struct ReachedRows {
-    ReachedRows(const KgrBox& clip, KgrDevice* device) : width(device->GetLineWidth())
+    ReachedRows(const KgrBox& clip, KgrDevice* device, bool widened)
     {
-        const std::int64_t a = device->InverseTransformLength(width) / 2;
-        const std::int64_t y = KgeoClamp32(clip.y - a), y2 = y + KgeoClamp32(clip.height + 2 * a);
-        const std::int64_t plainY2 = std::int64_t{clip.y} + clip.height;
-        low = std::min({y, y2, std::int64_t{clip.y}, plainY2, std::int64_t{INT32_MAX}});
-        high = std::max({y, y2, std::int64_t{clip.y}, plainY2, std::int64_t{INT32_MIN}});
+        const std::int64_t y1 = clip.y, y2 = y1 + clip.height;
+        low = std::min(y1, y2);
+        high = std::max(y1, y2);
+        if (widened) {
+            width = device->GetLineWidth();
+            const std::int64_t a = device->InverseTransformLength(width) / 2;
+            const std::int64_t w1 = KgeoClamp32(clip.y - a), w2 = w1 + KgeoClamp32(clip.height + 2 * a);
+            low = std::min({low, w1, w2});
+            high = std::max({high, w1, w2});
+        }
+        low = std::min<std::int64_t>(low, INT32_MAX);
+        high = std::max<std::int64_t>(high, INT32_MIN);
     }
     bool Miss(std::int32_t from, std::int32_t to) const { return to < low || from > high; }
 
-    int width;
+    int width = 0;
     std::int64_t low, high;
 };
 
@@ -452,8 +459,9 @@ void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const K
             kRoutines[record->words[0] & 0x7F](device, record->words, clip);
         return;
     }
-    // A record passed over changes nothing on the device: the rows stand until one is replayed.
-    ReachedRows rows(*clipBox, device);
+    // A record passed over changes nothing on the device: the rows stand until one is replayed (and then
+    // until the line width changes).
+    ReachedRows rows(*clipBox, device, leaf.widened);
     if (rows.Miss(leaf.low, leaf.high))
         return;
     ClipBox clip(clipBox, device->PaintedRowsBox());
@@ -461,8 +469,8 @@ void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const K
         if (rows.Miss(record->low, record->high))
             continue;
         kRoutines[record->words[0] & 0x7F](device, record->words, clip);
-        if (device->GetLineWidth() != rows.width)
-            rows = ReachedRows(*clipBox, device);
+        if (leaf.widened && device->GetLineWidth() != rows.width)
+            rows = ReachedRows(*clipBox, device, true);
     }
 }
 
