@@ -139,7 +139,6 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
         for (std::size_t i = first; i < end; ++i)
             indexed_[i].records = block.data() + starts[i - first];
     });
-    // A table at most half full, by Fibonacci hashing of the address.
     std::size_t size = 16;
     shift_ = 60;
     while (size < 2 * leaves_.size()) {
@@ -150,19 +149,22 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
     for (std::size_t i = 0; i < leaves_.size(); ++i) {
         if (kept[i] == 0)
             continue;
-        std::size_t s = (reinterpret_cast<std::uintptr_t>(leaves_[i]) * 0x9E3779B97F4A7C15ull) >> shift_;
+        std::size_t s = HomeSlot(leaves_[i]);
         while (slots_[s] != 0)
             s = (s + 1) & (size - 1);
         slots_[s] = static_cast<std::uint32_t>(i + 1);
     }
 }
 
+std::size_t KgrRecordIndex::HomeSlot(const KgrDisplayNode* leaf) const
+{
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(leaf) * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
 const KgrIndexedLeaf* KgrRecordIndex::Find(const KgrDisplayNode* leaf) const
 {
-    if (slots_.empty())
-        return nullptr;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = (reinterpret_cast<std::uintptr_t>(leaf) * 0x9E3779B97F4A7C15ull) >> shift_;; s = (s + 1) & mask) {
+    for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & mask) {
         const std::uint32_t i = slots_[s];
         if (i == 0)
             return nullptr;

@@ -42,18 +42,21 @@ public:
 
     // The list's change count the index was made at.
     std::uint64_t ChangeCount() const { return changes_; }
-    std::size_t LeafCount() const { return leaves_.size(); }
     // The leaf's entry, or null when the leaf is not indexed.
     const KgrIndexedLeaf* Find(const KgrDisplayNode* leaf) const;
 
 private:
+    // Where the leaf's look-up starts in slots_.
+    std::size_t HomeSlot(const KgrDisplayNode* leaf) const;
+
     std::uint64_t changes_;
     std::vector<const KgrDisplayNode*> leaves_;   // in replay order
     std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
     std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build
-    // Open addressing by the leaf's address: index + 1 into leaves_, 0 for a free slot.
+    // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,
+    // 0 for a free slot.
     std::vector<std::uint32_t> slots_;
-    unsigned shift_ = 64;
+    unsigned shift_ = 60;   // 64 less the log of the slots' count
 };
 
 // The lowest and highest world y at which a record's words say it is drawn, by the box its clip test looks
