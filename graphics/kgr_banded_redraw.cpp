@@ -278,6 +278,9 @@ void KgrBandedRedraw::SetFirstRowCosts(RowCosts costs)
 
 void KgrBandedRedraw::PrepareBands(int count)
 {
+    // Each band passes over the records that cannot reach its rows without reading them.
+    if (KgrDisplayList* list = window_.Context()->DisplayList())
+        list->ReadyRecordIndex(count);
     MakeBands(count);
     window_.MakeEveryPen();
     KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads

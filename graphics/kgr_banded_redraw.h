@@ -8,6 +8,10 @@
 // and every pixel is painted by one band alone, by the same records in the same order as one thread would
 // paint it: the picture is the same, byte for byte, as the window's own DrawAll.
 //
+// Before the bands start, the context's display list is given its record index (kgr_record_index.h) when
+// it has none for its present state: each band then passes over the records clear of its rows without
+// reading them.
+//
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
 // (made for every colour before the bands start), the view; the bitmap they draw into is written by each
 // band in its own rows alone. Texts take turns (KgrDevice::SetDrawsBesideOthers).

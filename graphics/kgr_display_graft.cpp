@@ -86,6 +86,7 @@ void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisp
 void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
 {
     lastTop_ = -1;
+    ++changes_;
     KgrDisplayNode* node = part.FindNode1(key);
     if (node == nullptr)
         return;
@@ -95,6 +96,7 @@ void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
 
 void KgrDisplayList::FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts)
 {
+    ++changes_;
     for (auto& part : parts) {
         if (part == nullptr)   // a part never made (its building was abandoned)
             continue;

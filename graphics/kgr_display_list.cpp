@@ -13,6 +13,7 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_record_chunk.h"
+#include "graphics/kgr_record_index.h"
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_xwindow.h"
 
@@ -216,6 +217,7 @@ inline KgrDisplayEntry* KgrDisplayList::AppendEntry(KgrDisplayNode* leaf, int wo
 
 std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* keys, int top, KgrFigure& record)
 {
+    ++changes_;
     KgrDisplayNode* const leaf = LeafFor(start, keys, top);
     if (leaf == nullptr)
         return nullptr;
@@ -239,6 +241,7 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
 std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
                                           const std::int32_t* payload, int payloadWords)
 {
+    ++changes_;
     KgrDisplayNode* const leaf = LeafFor(root_, keys, top);
     KgrDisplayEntry* entry = leaf == nullptr ? nullptr : AppendEntry(leaf, headWords + payloadWords);
     if (entry == nullptr)
@@ -270,7 +273,28 @@ KgrDisplayNode* KgrDisplayList::FindChild(const KgrDisplayNode* node, int level,
     return level < 0 || level >= levels_ ? nullptr : Child(node, key, level);
 }
 
+void KgrDisplayList::ChildrenByKey(const KgrDisplayNode* node, const KgrDisplayNode** children, int count)
+{
+    std::fill(children, children + std::max(count, 0), nullptr);
+    if (node == nullptr || node->buckets == nullptr)
+        return;
+    for (int b = 0; b < node->bucketEnd; ++b) {
+        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next) {
+            if (child->key >= 0 && child->key < count)
+                children[child->key] = child;
+        }
+    }
+}
+
 // ---- Replay ----
+
+void KgrDisplayList::ReadyRecordIndex(int threads)
+{
+    if (index_ == nullptr || index_->ChangeCount() != changes_) {
+        index_.reset();   // its memory first
+        index_ = std::make_unique<KgrRecordIndex>(*this, threads);
+    }
+}
 
 void KgrDisplayList::PrepareDevice(KgrDevice* device) const
 {
@@ -283,7 +307,11 @@ void KgrDisplayList::PrepareDevice(KgrDevice* device) const
 void KgrDisplayList::ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip)
 {
     if (level == levels_) {
-        KgrReplayChain(node->firstEntry, device, clip);
+        const KgrIndexedLeaf* indexed = index_ != nullptr && index_->ChangeCount() == changes_ ? index_->Find(node) : nullptr;
+        if (indexed != nullptr)
+            KgrReplayIndexedLeaf(*indexed, device, clip);
+        else
+            KgrReplayChain(node->firstEntry, device, clip);
         return;
     }
     if (node->buckets == nullptr)
@@ -374,6 +402,7 @@ int KgrDisplayList::FreeRecords(KgrDisplayNode* node)
 {
     if (node == nullptr || node->firstEntry == nullptr)
         return 0;
+    ++changes_;
     for (KgrDisplayEntry* entry = node->firstEntry; entry != nullptr; entry = entry->next) {
         if ((entry->words[0] & 0x7F) == 34)
             holeRows_.erase(KgrMeshPlane(entry->words).Rows());
@@ -419,6 +448,7 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     KgrDisplayNode* node = Child(parent, keys[keyCount - 1], keyCount - 1);
     if (node == nullptr)
         return 0;
+    ++changes_;
     RemoveSubtree(node, keyCount);
     KgrDisplayNode*& first = parent->buckets[KgrBucketIndex(node->key, buckets_[keyCount - 1])];
     KgrDisplayNode* previous = nullptr;

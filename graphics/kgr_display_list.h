@@ -41,6 +41,7 @@ class KgrBox;
 class KgrContext;
 class KgrDevice;
 class KgrFigure;
+class KgrRecordIndex;
 class KpatDsmBase;
 class KpatMeshPlane;
 struct KgeoPoint;
@@ -86,6 +87,17 @@ public:
     // The hole-row chains of the mesh-plane records the list holds.
     std::size_t HoleRowChains() const { return holeRows_.size(); }
     KgrDisplayNode* Root() { return root_; }
+    const KgrDisplayNode* Root() const { return root_; }
+    // Counts every insertion and removal of records or nodes: a state of the list that something kept
+    // beside it (by node addresses, which removal frees for reuse) was made for.
+    std::uint64_t ChangeCount() const { return changes_; }
+    // The children of `node` under the keys 0 to count - 1, in children[key] (null where it has none; all
+    // null for a null node or a leaf), found by one walk of its buckets: for a node of a few small keys.
+    static void ChildrenByKey(const KgrDisplayNode* node, const KgrDisplayNode** children, int count);
+    // Makes the index of the rows the records can reach (kgr_record_index.h) for the list as it is now,
+    // unless it has one; its leaves are read on up to `threads` threads. Every replay of the list
+    // (below) then passes over the records that cannot reach the clip box, until the list changes.
+    void ReadyRecordIndex(int threads);
 
     // Stores the record under the keys, given leaf first: keys[top] is the first-level key, keys[0] the
     // leaf key (top = level count - 1). The stored words, or null when memory runs out.
@@ -235,6 +247,8 @@ private:
     int buckets_[kMaxLevels] = {kDefaultBuckets, kDefaultBuckets, kDefaultBuckets, kDefaultBuckets};
     std::int32_t shift_ = 0;
     std::unordered_map<const KgrHoleRows*, std::unique_ptr<KgrHoleRows>> holeRows_;
+    std::uint64_t changes_ = 0;
+    std::unique_ptr<KgrRecordIndex> index_;   // of the list at index_->ChangeCount(), or null
     // The nodes below the root that were appended behind another node of their bucket chain, by parent
     // and key (the bucket chains keep the replay order; a chain's first node is found as its head).
     std::vector<void*> graftSpent_;   // nodes of grafted parts, freed by FinishGrafts

@@ -13,6 +13,7 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_record_index.h"
 
 namespace {
 
@@ -420,7 +421,58 @@ constexpr Routine kRoutines[35] = {
     KgrReplayRectangle,      KgrReplayOblong,     KgrReplayMeshPlane,
 };
 
+// The world rows in which a record can pass the clip rule: those of the clip box and, where `widened`, of
+// its copy widened as ClipBox::Widened widens it for the device's line width as it stands; cut to the
+// 32-bit range (a record spanning every row reaches them whatever they are).
+struct ReachedRows {
+    ReachedRows(const KgrBox& clip, KgrDevice* device, bool widened)
+    {
+        const std::int64_t y1 = clip.y, y2 = y1 + clip.height;
+        low = std::min(y1, y2);
+        high = std::max(y1, y2);
+        if (widened) {
+            width = device->GetLineWidth();
+            const std::int64_t a = device->InverseTransformLength(width) / 2;
+            const std::int64_t w1 = KgeoClamp32(clip.y - a), w2 = w1 + KgeoClamp32(clip.height + 2 * a);
+            low = std::min({low, w1, w2});
+            high = std::max({high, w1, w2});
+        }
+        low = std::min<std::int64_t>(low, INT32_MAX);
+        high = std::max<std::int64_t>(high, INT32_MIN);
+    }
+    bool Miss(std::int32_t from, std::int32_t to) const { return to < low || from > high; }
+
+    int width = 0;
+    std::int64_t low, high;
+};
+
 }  // namespace
+
+void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clipBox)
+{
+    const KgrIndexedRecord* record = leaf.records;
+    const KgrIndexedRecord* const end = record + leaf.count;
+    // Without a box of some area, or in exclusive-or mode, every figure is drawn.
+    if (clipBox == nullptr || clipBox->width == 0 || clipBox->height == 0 || device->GetXorMode() == 1) {
+        ClipBox clip(clipBox, device->PaintedRowsBox());
+        for (; record != end; ++record)
+            kRoutines[record->words[0] & 0x7F](device, record->words, clip);
+        return;
+    }
+    // A record passed over changes nothing on the device: the rows stand until one is replayed (and then
+    // until the line width changes).
+    ReachedRows rows(*clipBox, device, leaf.widened);
+    if (rows.Miss(leaf.low, leaf.high))
+        return;
+    ClipBox clip(clipBox, device->PaintedRowsBox());
+    for (; record != end; ++record) {
+        if (rows.Miss(record->low, record->high))
+            continue;
+        kRoutines[record->words[0] & 0x7F](device, record->words, clip);
+        if (leaf.widened && device->GetLineWidth() != rows.width)
+            rows = ReachedRows(*clipBox, device, true);
+    }
+}
 
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
 {

@@ -17,5 +17,10 @@
 class KgrBox;
 class KgrDevice;
 struct KgrDisplayEntry;
+struct KgrIndexedLeaf;
 
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clip);
+// The records of an indexed leaf (kgr_record_index.h) as KgrReplayChain replays the leaf's chain, but
+// without reading the records whose rows lie clear of every box the clip rule could test them against (the
+// clip box, and the clip box widened by half the line width as it stands): they would be passed over.
+void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clip);

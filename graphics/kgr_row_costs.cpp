@@ -4,69 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "foundation/kgeo_point.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_record_index.h"
 #include "graphics/kgr_thread_pool.h"
 
 namespace {
-
-// The lowest and highest world y a record's words say it draws at; false for records that draw nothing
-// of their own (attributes, transforms) or that the replay draws wherever they are.
-bool RecordSpan(const std::int32_t* w, std::int64_t& low, std::int64_t& high)
-{
-    const auto span = [&](std::int64_t a, std::int64_t b, std::int64_t reach) {
-        low = std::min(a, b) - reach;
-        high = std::max(a, b) + reach;
-        return true;
-    };
-    switch (w[0] & 0x7F) {
-    case 3:    // dot
-    case 30:   // marker
-        return span(w[2], w[2], 0);
-    case 4:   // line
-        return span(w[2], w[4], 0);
-    case 5:   // box
-        return span(w[2], std::int64_t{w[2]} + w[4], 0);
-    case 6:    // circle
-    case 13:   // donut
-        return span(w[2], w[2], std::llabs(std::int64_t{w[3]}));
-    case 7:   // arc: its box
-        return span(w[5], w[7], 0);
-    case 8:    // point lists, texts, drawing-mode data and mesh planes: their boxes
-    case 9:
-    case 10:
-    case 12:
-    case 31:
-    case 34:
-        return span(w[3], w[5], 0);
-    case 14:   // oblongs
-    case 33:
-        return span(w[2], w[4], std::llabs(std::int64_t{w[5]}));
-    case 32:   // rectangle about its centre, turned any way
-        return span(w[2], w[2], std::max(std::llabs(std::int64_t{w[3]}), std::llabs(std::int64_t{w[4]})));
-    default:
-        return false;
-    }
-}
-
-// The leaves below `node` (of `level`), in replay order.
-void CollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves)
-{
-    if (level == levels) {
-        if (node->firstEntry != nullptr)
-            leaves.push_back(node);
-        return;
-    }
-    if (node->buckets == nullptr)
-        return;
-    for (int b = 0; b < node->bucketEnd; ++b) {
-        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
-            CollectLeaves(child, level + 1, levels, leaves);
-    }
-}
 
 // World y to frame rows: the rows are linear in y.
 struct RowMap {
@@ -101,7 +46,7 @@ void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size
     std::int64_t low = 0, high = 0;
     for (std::size_t i = 0; i < count; ++i) {
         for (const KgrDisplayEntry* e = leaves[i]->firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
-            if (!RecordSpan(e->words, low, high))
+            if (!KgrRecordWorldRows(e->words, low, high))
                 continue;
             const double a = map.origin + map.perUnit * double(low), b = map.origin + map.perUnit * double(high);
             const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
@@ -137,7 +82,7 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
     if (map.perUnit == 0)
         return costs;
     std::vector<const KgrDisplayNode*> leaves;
-    CollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
+    KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
     const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     // Counts for each task, added up in task order: the same costs whichever thread took which.
     std::vector<Counts> counts(static_cast<std::size_t>(tasks), Counts(rows));

@@ -213,6 +213,27 @@ TEST_F(KgrDisplayListTest, FindChildStepsDownAsTheKeyPathDoes)
     EXPECT_EQ(list.FindChild(list.Root(), -1, 5), nullptr);
 }
 
+// Children by small keys: keys 1 to 3 of a node, with a key sharing key 2's bucket and a key out of range
+// beside them; a leaf, a null node and a count of none give none.
+TEST_F(KgrDisplayListTest, ChildrenByKeyFindsEachSmallKeyInOneWalk)
+{
+    const int buckets[3] = {7, 7, 3};
+    KgrDisplayList list(&context_, 3, buckets);
+    for (const int pass : {3, 1, 5, 2, 9})   // 5 shares key 2's bucket, 9 is past the keys asked for
+        list.AddCircle(KgeoCircle({pass, pass}, 3), 1, 1, pass);
+    const KgrDisplayNode* net = list.FindNode2(1, 1);
+    const KgrDisplayNode* children[4] = {};
+    KgrDisplayList::ChildrenByKey(net, children, 4);
+    EXPECT_EQ(children[0], nullptr);
+    for (const int pass : {1, 2, 3})
+        EXPECT_EQ(children[pass], list.FindNode3(1, 1, pass)) << pass;
+    KgrDisplayList::ChildrenByKey(list.FindNode3(1, 1, 1), children, 4);
+    EXPECT_EQ(children[1], nullptr);
+    KgrDisplayList::ChildrenByKey(nullptr, children, 4);
+    EXPECT_EQ(children[2], nullptr);
+    KgrDisplayList::ChildrenByKey(net, children, 0);   // writes nothing
+}
+
 TEST_F(KgrDisplayListTest, KeysRemovedAndAddedAgainStartAfresh)
 {
     KgrDisplayList list(&context_, 3);

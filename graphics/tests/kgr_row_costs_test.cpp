@@ -1,7 +1,8 @@
 // The rows' costs of a display list by its records: a figure costs in the rows its extent spans (a
-// circle's radius included), and nothing where it lies beyond the frame; an attribute record costs
-// nothing; a band of rows costs its rows' spans and the fixed part of every record that reaches it; and the
-// edges cut by the costs leave the costliest band as cheap as any cut could.
+// circle's radius, an oblong's half width, an arc's and a polygon's box), and nothing where it lies beyond
+// the frame; an attribute record costs nothing; a band of rows costs its rows' spans and the fixed part of
+// every record that reaches it; the leaves of a list too long for one task of the count are all counted;
+// and the edges cut by the costs leave the costliest band as cheap as any cut could.
 #include "graphics/kgr_row_costs.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <functional>
 #include <vector>
 
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_polygon.h"
 #include "graphics/kgr_display_list.h"
 #include "kgr_test_window.h"
 
@@ -45,6 +48,12 @@ TEST(RowCosts, FiguresCostInTheRowsTheySpan)
         {"line across the bottom edge", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint(0, 55), KgeoPoint(90, -300)), 3, 1, 1); }, 250, 255},
         {"line beyond the top", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint(0, 2600), KgeoPoint(90, 3000)), 3, 1, 1); }, -1, -1},
         {"pen colour", [](KgrDisplayList& l) { l.AddChangePen(kRed, 3, 1, 1); }, -1, -1},
+        {"arc by its box", [](KgrDisplayList& l) { l.AddArc(KgeoArc({100, 1000}, {200, 1100}, {300, 1000}), 3, 1, 1); }, 146, 156},
+        {"oblong by its half width", [](KgrDisplayList& l) { l.AddOblong(KgeoOblong({0, 500}, {0, 600}, 40), 3, 1, 1); }, 194, 208},
+        {"polygon by its box", [](KgrDisplayList& l) {
+             const KgeoPoint triangle[3] = {{0, 100}, {50, 400}, {90, 250}};
+             l.AddPolygon(KgeoPolygon(triangle, 3), 3, 1, 1);
+         }, 216, 246},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,6 +88,28 @@ TEST(RowCosts, ABandPaysForEveryRecordReachingIt)
     EXPECT_DOUBLE_EQ(costs.Of(15, 35), 2 + 15 + 3 * fixed);      // two small boxes and the tall one's top
     EXPECT_DOUBLE_EQ(costs.Of(60, 70), 10 + fixed);              // inside the tall box alone
     EXPECT_DOUBLE_EQ(costs.Of(120, 256), 0);
+}
+
+// More leaves than one task of the count reads: every leaf's records are counted, whichever task and
+// thread read them.
+TEST(RowCosts, ManyLeavesAreAllCounted)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+    KgrDisplayList list(&test.context, 3);
+    for (int net = 0; net < 1300; ++net) {   // a box one row high at row net % 200, in a leaf of its own
+        const std::int32_t y = 2555 - 10 * (net % 200);
+        list.AddBox(KgeoBox(0, y, 100, y), 3, net, 1);
+    }
+    for (const int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, 256, threads);
+        constexpr double fixed = KgrRowCosts::kRecordRows;
+        EXPECT_DOUBLE_EQ(costs.Of(0, 256), 1300 * (1 + fixed));
+        EXPECT_DOUBLE_EQ(costs.Of(5, 6), 7 * (1 + fixed));     // nets 5, 205, ..., 1205
+        EXPECT_DOUBLE_EQ(costs.Of(150, 151), 6 * (1 + fixed));  // nets 150 to 1150
+        EXPECT_DOUBLE_EQ(costs.Of(200, 256), 0);
+    }
 }
 
 TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)

@@ -1,0 +1,72 @@
+// KgrRecordIndex: the world rows that each record of a display list's leaves can be drawn in, kept beside
+// the list so that a replay limited to a few rows (a band of a window, a view zoomed in) passes over the
+// records that cannot reach them without reading their words.
+//
+// For each leaf: its records up to the chain's end (as the replay reads the chain, kgr_replay.h) in chain
+// order, each with the lowest and highest world y that its clip test looks at, and the leaf's union of
+// them. A record that the replay does not test against a box (attributes, marks, rotated rectangles) spans
+// every row; so does one whose rows do not fit in 32 bits. A leaf holding transform records is not indexed
+// (the width by which lines widen the clip box changes with the transform).
+//
+// The index belongs to one state of the list: it is made for the list's change count
+// (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on one thread (its
+// leaves read on the shared pool's threads), read by any number at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class KgrDisplayList;
+struct KgrDisplayEntry;
+struct KgrDisplayNode;
+
+struct KgrIndexedRecord {
+    const std::int32_t* words;
+    std::int32_t low, high;   // world y, INT32_MIN and INT32_MAX: every row
+};
+
+struct KgrIndexedLeaf {
+    const KgrIndexedRecord* records;
+    std::uint32_t count;
+    std::int32_t low, high;   // the union of its records' rows (an empty leaf: low above high)
+    bool widened;             // some record is tested against the clip box widened by the line width
+};
+
+class KgrRecordIndex {
+public:
+    // The index of `list` as it is now; its leaves are read on up to `threads` threads of the shared pool.
+    KgrRecordIndex(const KgrDisplayList& list, int threads);
+    KgrRecordIndex(const KgrRecordIndex&) = delete;
+    KgrRecordIndex& operator=(const KgrRecordIndex&) = delete;
+
+    // The list's change count the index was made at.
+    std::uint64_t ChangeCount() const { return changes_; }
+    // The leaf's entry, or null when the leaf is not indexed.
+    const KgrIndexedLeaf* Find(const KgrDisplayNode* leaf) const;
+
+private:
+    // Where the leaf's look-up starts in slots_.
+    std::size_t HomeSlot(const KgrDisplayNode* leaf) const;
+
+    std::uint64_t changes_;
+    std::vector<const KgrDisplayNode*> leaves_;   // in replay order
+    std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
+    std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build
+    // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,
+    // 0 for a free slot.
+    std::vector<std::uint32_t> slots_;
+    unsigned shift_ = 60;   // 64 less the log of the slots' count
+};
+
+// The lowest and highest world y at which a record's words say it is drawn, by the box its clip test looks
+// at (kgr_replay.h); false for records that draw nothing of their own (attributes, transforms).
+bool KgrRecordWorldRows(const std::int32_t* words, std::int64_t& low, std::int64_t& high);
+// Whether the replay draws a record of this kind only where its box meets the clip box (marks and rotated
+// rectangles are drawn wherever they are).
+bool KgrRecordIsClipTested(int kind);
+// Whether the replay tests a record of this kind against the clip box widened by half the line width
+// (dots, lines, boxes, arcs, polylines, donuts, oblongs).
+bool KgrRecordIsWidened(int kind);
+// The leaves below `node` (of `level`, the root 0, in a list of `levels`) that hold records, in replay order.
+void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves);

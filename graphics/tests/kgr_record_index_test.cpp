@@ -1,0 +1,216 @@
+// The index of the rows a display list's records can be drawn in: each record's rows by the box its clip
+// test reads, every row for what the replay draws untested, no entry for a leaf holding transforms; a
+// replay through the index hands a device the very calls the chain's replay does, whatever the clip box,
+// the zoom and the line widths set along the chain (records whose lines widen them into the box); a list
+// changed after its index was made is replayed without it; and bands drawing wide lines and arcs across
+// their edges paint what the window alone paints.
+#include "graphics/kgr_record_index.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_line.h"
+#include "geometry/kgeo_oblong.h"
+#include "geometry/kgeo_polygon.h"
+#include "graphics/kgr_banded_redraw.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_records.h"
+#include "graphics/kgr_recording_device.h"
+#include "kgr_test_window.h"
+
+namespace {
+
+// A device of 1000 x 1000 pixels showing `world`, its line widths in world units.
+struct Device : KgrRecordingDevice {
+    explicit Device(const KgeoBox& world)
+    {
+        SetWindowBox(KgeoBox(0, 0, 1000, 1000));
+        SetWorldBox(world);
+        SetLineWidthMode(0);
+    }
+};
+
+struct Rows {
+    std::int32_t low, high;
+    bool operator==(const Rows&) const = default;
+};
+
+Rows RowsOf(const KgrIndexedRecord& record)
+{
+    return {record.low, record.high};
+}
+
+TEST(RecordIndex, RowsAreWhatTheClipTestReads)
+{
+    const KgeoPoint triangle[3] = {{0, 100}, {50, 400}, {90, 250}};
+    struct Case {
+        const char* what;
+        std::function<void(KgrDisplayList&)> add;
+        Rows rows;
+    };
+    const std::vector<Case> cases = {
+        {"line", [](KgrDisplayList& l) { l.AddLine(KgeoLine({0, 520}, {90, 480}), 1, 1, 1); }, {480, 520}},
+        {"box", [](KgrDisplayList& l) { l.AddBox(KgeoBox(0, 300, 10, 340), 1, 1, 1); }, {300, 340}},
+        {"circle by its radius", [](KgrDisplayList& l) { l.AddCircle(KgeoCircle({5, 500}, 30), 1, 1, 1); }, {470, 530}},
+        {"oblong by its half width", [](KgrDisplayList& l) { l.AddOblong(KgeoOblong({0, 500}, {0, 600}, 40), 1, 1, 1); },
+         {480, 620}},
+        {"arc by its box", [](KgrDisplayList& l) { l.AddArc(KgeoArc({100, 500}, {200, 600}, {300, 500}), 1, 1, 1); },
+         {500, 600}},
+        {"polygon by its box", [&](KgrDisplayList& l) { l.AddPolygon(KgeoPolygon(triangle, 3), 1, 1, 1); }, {100, 400}},
+        {"mark, drawn untested", [](KgrDisplayList& l) { l.AddMark({5, 5}, 1, 1, 1); }, {INT32_MIN, INT32_MAX}},
+        {"pen colour", [](KgrDisplayList& l) { l.AddChangePen(kRed, 1, 1, 1); }, {INT32_MIN, INT32_MAX}},
+        {"circle reaching the 32-bit end", [](KgrDisplayList& l) { l.AddCircle(KgeoCircle({0, INT32_MAX - 10}, 20), 1, 1, 1); },
+         {INT32_MIN, INT32_MAX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KgrDisplayList list(nullptr, 3);
+        c.add(list);
+        list.AddLine(KgeoLine({0, 2000}, {0, 2001}), 1, 1, 1);
+        const KgrRecordIndex index(list, 2);
+        const KgrIndexedLeaf* leaf = index.Find(list.FindNode3(1, 1, 1));
+        ASSERT_NE(leaf, nullptr);
+        ASSERT_EQ(leaf->count, 2u);
+        EXPECT_EQ(RowsOf(leaf->records[0]), c.rows);
+        EXPECT_EQ(RowsOf(leaf->records[1]), (Rows{2000, 2001}));
+        EXPECT_EQ(leaf->low, std::min(c.rows.low, 2000));
+        EXPECT_EQ(leaf->high, std::max(c.rows.high, 2001));
+    }
+}
+
+TEST(RecordIndex, LeavesWithTransformsAndLeavesOfOtherListsAreNotIndexed)
+{
+    KgrDisplayList list(nullptr, 3);
+    list.AddLine(KgeoLine({0, 0}, {10, 10}), 1, 1, 1);
+    KgrPushTrans push;
+    list.AddPreparedRecord(push, 1, 1, 2);
+    list.AddLine(KgeoLine({0, 0}, {10, 10}), 1, 1, 2);
+    KgrDisplayList other(nullptr, 3);
+    other.AddLine(KgeoLine({0, 0}, {10, 10}), 1, 1, 1);
+    const KgrRecordIndex index(list, 1);
+    EXPECT_NE(index.Find(list.FindNode3(1, 1, 1)), nullptr);
+    EXPECT_EQ(index.Find(list.FindNode3(1, 1, 2)), nullptr);
+    EXPECT_EQ(index.Find(other.FindNode3(1, 1, 1)), nullptr);
+}
+
+// A leaf of every clip-tested kind about y = 500 (world units), with line widths set between them: thin
+// figures, then figures drawn 60 pixels wide, then a mark and a thin line again.
+void AddFigures(KgrDisplayList& list)
+{
+    const KgeoPoint square[4] = {{100, 440}, {160, 440}, {160, 470}, {100, 470}};
+    list.AddChangePen(kRed, 1, 1, 1);
+    list.AddLine(KgeoLine({100, 480}, {300, 520}), 1, 1, 1);
+    list.AddCircle(KgeoCircle({400, 500}, 30), 1, 1, 1);
+    list.AddPolygon(KgeoPolygon(square, 4), 1, 1, 1);
+    list.AddLineWidth(60, 1, 1, 1);
+    list.AddLine(KgeoLine({100, 560}, {300, 560}), 1, 1, 1);
+    list.AddArc(KgeoArc({500, 400}, {600, 430}, {700, 400}), 1, 1, 1);
+    list.AddOblong(KgeoOblong({100, 620}, {300, 640}, 10), 1, 1, 1);
+    list.AddBox(KgeoBox(600, 350, 650, 360), 1, 1, 1);
+    list.AddPolyline(KgeoPolygon(square, 4), 1, 1, 1);
+    list.AddMark({50, 900}, 1, 1, 1);
+    list.AddLineWidth(0, 1, 1, 1);
+    list.AddLine(KgeoLine({100, 700}, {300, 700}), 1, 1, 1);
+}
+
+TEST(RecordIndex, ReplayDrawsWhatTheChainDraws)
+{
+    KgrDisplayList chain(nullptr, 3), indexed(nullptr, 3);
+    AddFigures(chain);
+    AddFigures(indexed);
+    indexed.ReadyRecordIndex(1);
+    // Boxes of rows of the world (x across all): clear of every figure, just off a figure's rows, within
+    // reach of the wide lines alone; at one pixel a world unit and zoomed in four times (the wide lines
+    // then reach a quarter as far); and the box of zero width that tests nothing.
+    const std::vector<KgeoBox> boxes = {
+        KgeoBox(0, 0, 1000, 100),   KgeoBox(0, 521, 1000, 529), KgeoBox(0, 575, 1000, 585),
+        KgeoBox(0, 589, 1000, 591), KgeoBox(0, 650, 1000, 655), KgeoBox(0, 361, 1000, 369),
+        KgeoBox(0, 300, 1000, 339), KgeoBox(0, 800, 1000, 1000), KgeoBox(500, 0, 500, 1000),
+    };
+    for (const KgeoBox& world : {KgeoBox(0, 0, 1000, 1000), KgeoBox(200, 300, 450, 550)}) {
+        for (const KgeoBox& box : boxes) {
+            SCOPED_TRACE(testing::Message() << "world to " << world.x2 << ", box rows " << box.y1 << " to " << box.y2);
+            Device fromChain(world), fromIndex(world);
+            chain.DrawThreeKeys(&fromChain, 1, 1, 1, box);
+            indexed.DrawThreeKeys(&fromIndex, 1, 1, 1, box);
+            EXPECT_EQ(fromIndex.Text(), fromChain.Text());
+        }
+    }
+}
+
+// What the list's leaves under layer 1 give a device through row boxes over the two lines' rows.
+std::string DrawnInRows(KgrDisplayList& list)
+{
+    Device device(KgeoBox(0, 0, 1000, 1000));
+    for (const int net : {1, 2, 3}) {
+        list.DrawThreeKeys(&device, 1, net, 1, KgeoBox(0, 850, 1000, 950));
+        list.DrawThreeKeys(&device, 1, net, 1, KgeoBox(0, 50, 1000, 150));
+    }
+    return device.Text();
+}
+
+TEST(RecordIndex, AChangedListIsReplayedWithoutItsOldIndex)
+{
+    KgrDisplayList list(nullptr, 3), fresh(nullptr, 3);
+    const auto add = [&](KgeoPoint from, int net) {
+        for (KgrDisplayList* l : {&list, &fresh})
+            l->AddLine(KgeoLine(from, {from.x + 10, from.y}), 1, net, 1);
+    };
+    add({0, 100}, 1);
+    add({0, 900}, 2);
+    list.ReadyRecordIndex(1);
+    const std::uint64_t indexedAt = list.ChangeCount();
+    add({20, 910}, 1);   // into an indexed leaf
+    EXPECT_NE(list.ChangeCount(), indexedAt);
+    EXPECT_EQ(DrawnInRows(list), DrawnInRows(fresh));
+    // A leaf removed and others made, likely at its address, once the index is made again.
+    list.ReadyRecordIndex(1);
+    EXPECT_EQ(list.RemoveKey3(1, 2, 1), 1);
+    fresh.RemoveKey3(1, 2, 1);
+    add({40, 920}, 3);
+    add({40, 120}, 2);
+    const std::string drawn = DrawnInRows(list);
+    EXPECT_EQ(drawn, DrawnInRows(fresh));
+    EXPECT_NE(drawn.find("(40,"), std::string::npos);
+}
+
+// Lines 60 pixels wide, arcs and oblongs at every few rows across the edges of four bands, on a window
+// at one pixel per ten world units and zoomed in twice: each band draws them as the window alone does,
+// those whose width alone brings them into its rows included.
+TEST(RecordIndex, BandsDrawWideFiguresAcrossTheirEdgesAsTheWindowAlone)
+{
+    for (const KgeoBox& world : {KgeoBox(0, 0, 1600, 2560), KgeoBox(400, 640, 1200, 1920)}) {
+        SCOPED_TRACE(world.x1);
+        KgrTestWindow test(160, 256, 0);
+        test.window.SetWorldBox(world);
+        KgrDisplayList list(&test.context, 3);
+        list.AddChangePen(kRed, 3, 1, 1);
+        list.AddLineWidth(60, 3, 1, 1);
+        std::int32_t x = 0;
+        for (const int edge : {64, 128, 192}) {
+            for (int offset = -50; offset <= 50; offset += 6) {   // rows from the edge
+                const std::int32_t y = (256 - edge + offset) * 10;
+                list.AddLine(KgeoLine({x, y}, {x + 40, y}), 3, 1, 1);
+                list.AddArc(KgeoArc({x + 50, y}, {x + 60, y - 20}, {x + 70, y}), 3, 2, 1);
+                list.AddOblong(KgeoOblong({x + 80, y}, {x + 90, y}, 120), 3, 3, 1);
+                x += 95;
+            }
+        }
+        KgrBandedRedraw alone(test.window, 1);
+        ASSERT_EQ(alone.Draw(list), 1);
+        const std::string own = ArtOfCanvas(test.canvas);
+        KgrBandedRedraw banded(test.window, 4);
+        ASSERT_EQ(banded.Draw(list), 4);
+        EXPECT_EQ(ArtOfCanvas(test.canvas), own);
+        ASSERT_NE(own.find('R'), std::string::npos);
+    }
+}
+
+}  // namespace
