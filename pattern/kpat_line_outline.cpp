@@ -6,6 +6,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_numeric.h"
@@ -21,7 +22,8 @@ namespace {
 // Inline: four to six points of every cap and join are rounded here.
 inline KgeoPoint Rounded(double x, double y)
 {
-    return {KgeoRound(x), KgeoRound(y)};
+    const KgeoRoundedPair r = KgeoRoundBoth(x, y);
+    return {r.x, r.y};
 }
 
 inline KgeoPoint Rounded(const KgeoRealPoint& p)
