@@ -23,8 +23,11 @@ inline KgeoRoundedPair KgeoRoundBoth(double x, double y)
     const __m128d v = _mm_set_pd(y, x);
     const __m128d half = _mm_or_pd(_mm_set1_pd(0.5), _mm_and_pd(v, _mm_set1_pd(-0.0)));
     __m128d t = _mm_add_pd(v, half);
-    t = _mm_min_pd(t, _mm_set1_pd(2147483647.0));   // a NaN sum gives the limit here, masked to 0 below
-    t = _mm_max_pd(t, _mm_set1_pd(-2147483648.0));
+    // The clamps: any value of [2^31 - 1, 2^31) truncates to the upper limit and any of (-2^31 - 1, -2^31]
+    // to the lower, so the y lane's bounds lie half a unit further out. Bounds that differ by lane are one
+    // load; equal ones the compiler builds from two copies. A NaN sum gives a bound here, masked to 0 below.
+    t = _mm_min_pd(t, _mm_set_pd(2147483647.5, 2147483647.0));
+    t = _mm_max_pd(t, _mm_set_pd(-2147483648.5, -2147483648.0));
     t = _mm_and_pd(t, _mm_cmpord_pd(v, v));
     const __m128i r = _mm_cvttpd_epi32(t);
     const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));   // x in the low half, y in the high
