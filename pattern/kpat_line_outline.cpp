@@ -72,11 +72,12 @@ struct CapFrame : LineFrame {
 private:
     void SetNormal()
     {
-        if (length == 0.0)
+        if (length == 0.0) {
             KReportError(KgeoStatusNullDirection);
-        else
-            normal = KgeoEVector::FromComponents(KgeoRound(KgeoUnitScale / length * -dy),
-                                                 KgeoRound(KgeoUnitScale / length * dx));
+        } else {
+            const KgeoRoundedPair n = KgeoRoundBoth(KgeoUnitScale / length * -dy, KgeoUnitScale / length * dx);
+            normal = KgeoEVector::FromComponents(n.x, n.y);
+        }
         nx = normal.x / KgeoUnitScale;
         ny = normal.y / KgeoUnitScale;
     }
