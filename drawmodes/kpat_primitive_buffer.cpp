@@ -7,13 +7,6 @@
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_status.h"
 
-KpatPrimitiveBuffer& KpatPrimitiveBuffer::Shared()
-{
-    // One per thread: display lists are built on several threads at once, each with draw modes of its own.
-    static thread_local KpatPrimitiveBuffer buffer;
-    return buffer;
-}
-
 void KpatPrimitiveBuffer::Attach()
 {
     if (liveModes_++ == 0)

@@ -166,6 +166,14 @@ private:
     int liveModes_ = 0;
 };
 
+// Inline: the modes reach the buffer at every figure, outline and record.
+inline KpatPrimitiveBuffer& KpatPrimitiveBuffer::Shared()
+{
+    // One per thread: display lists are built on several threads at once, each with draw modes of its own.
+    static thread_local KpatPrimitiveBuffer buffer;
+    return buffer;
+}
+
 // Grows a record array holding `used` records so that n more fit, by (n / 64 + 1) x 64 records: 1 when it
 // grew, 0 when there was room already, memory ran out or n is no count a figure can have.
 int KpatGrowRecords(std::vector<KpatVertex>& records, int used, int n);

@@ -7,6 +7,7 @@
 
 #include "foundation/kgeo_point.h"
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_tolerance.h"
 
 inline constexpr double KgeoUnitScale = 1073741824.0;   // 2^30
@@ -38,8 +39,9 @@ struct KgeoEVector {
             SetNull();
             return;
         }
-        x = KgeoRound(KgeoUnitScale / length * dx);
-        y = KgeoRound(KgeoUnitScale / length * dy);
+        const KgeoRoundedPair v = KgeoRoundBoth(KgeoUnitScale / length * dx, KgeoUnitScale / length * dy);
+        x = v.x;
+        y = v.y;
     }
     // (round(length x / 2^30), round(length y / 2^30)): the vector of that length.
     KgeoPoint* Times(KgeoPoint* out, double length) const;

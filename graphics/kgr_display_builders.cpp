@@ -46,12 +46,18 @@ bool StreamHasRecords()
 
 }  // namespace
 
-std::intptr_t KgrDisplayList::Insert3(KgrFigure& record, int key1, int key2, int key3)
+template <class Insert>
+std::intptr_t KgrDisplayList::UnderThreeKeys(int key1, int key2, int key3, const Insert& insert)
 {
     if (levels_ != 3)
         return kWrongLevels;
     const int keys[3] = {key3, key2, key1};
-    return reinterpret_cast<std::intptr_t>(InsertRecord(root_, keys, 2, record));
+    return reinterpret_cast<std::intptr_t>(insert(keys));
+}
+
+std::intptr_t KgrDisplayList::Insert3(KgrFigure& record, int key1, int key2, int key3)
+{
+    return UnderThreeKeys(key1, key2, key3, [&](const int* keys) { return InsertRecord(root_, keys, 2, record); });
 }
 
 std::intptr_t KgrDisplayList::Insert2(KgrFigure& record, int key1, int key2)
@@ -206,16 +212,15 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     if (cursor < 1)
         return kNothingDrawn;
-    if (levels_ != 3)
-        return kWrongLevels;
     // The items are encoded into the list's scratch and stored behind the record's head, without a record
     // object between them.
-    const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
-    KgeoBoxRep box;
-    std::int32_t head[7];
-    KgrPackDsmHead(count, *figure.BoundingBox(&box), flags, head);
-    const int keys[3] = {key3, key2, key1};
-    return reinterpret_cast<std::intptr_t>(InsertWords(keys, 2, head, 7, encodeScratch_.data(), count));
+    return UnderThreeKeys(key1, key2, key3, [&](const int* keys) {
+        const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
+        KgeoBoxRep box;
+        std::int32_t head[7];
+        KgrPackDsmHead(count, *figure.BoundingBox(&box), flags, head);
+        return InsertWords(keys, 2, head, 7, encodeScratch_.data(), count);
+    });
 }
 
 std::intptr_t KgrDisplayList::AddText(const KgeoText& text, int key1, int key2, int key3, KpatDsmBase* mode)

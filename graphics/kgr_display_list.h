@@ -234,6 +234,10 @@ private:
     // InsertRecord takes them): the stored words, or null when memory runs out.
     std::int32_t* InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
                               const std::int32_t* payload, int payloadWords);
+    // Runs insert(keys) with the three keys in the order InsertRecord takes them, answering its stored
+    // words as an integer; kWrongLevels, without running it, unless the list has three levels.
+    template <class Insert>
+    std::intptr_t UnderThreeKeys(int key1, int key2, int key3, const Insert& insert);
     std::intptr_t Insert3(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t Insert2(KgrFigure& record, int key1, int key2);
     template <class Record, std::size_t KeyCount, class... Args>

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_box.h"
@@ -100,8 +101,9 @@ inline __attribute__((always_inline)) KgeoPoint ArcTripleCentre(const KpatVertex
     // (KgeoRoundReal, then KgeoRound of that whole number), which gives what one KgeoRound gives for every
     // double: both truncate the same sum v +- 0.5, saturate at the same limits and answer 0 for NaN.
     const double radius = triple[0].width;
-    return {KgeoRound(triple[1].x + radius * triple[0].x / KgeoUnitScale),
-            KgeoRound(triple[1].y + radius * triple[0].y / KgeoUnitScale)};
+    const KgeoRoundedPair centre = KgeoRoundBoth(triple[1].x + radius * triple[0].x / KgeoUnitScale,
+                                                 triple[1].y + radius * triple[0].y / KgeoUnitScale);
+    return {centre.x, centre.y};
 }
 
 // Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,

@@ -6,6 +6,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_numeric.h"
@@ -21,7 +22,8 @@ namespace {
 // Inline: four to six points of every cap and join are rounded here.
 inline KgeoPoint Rounded(double x, double y)
 {
-    return {KgeoRound(x), KgeoRound(y)};
+    const KgeoRoundedPair r = KgeoRoundBoth(x, y);
+    return {r.x, r.y};
 }
 
 inline KgeoPoint Rounded(const KgeoRealPoint& p)
@@ -70,11 +72,12 @@ struct CapFrame : LineFrame {
 private:
     void SetNormal()
     {
-        if (length == 0.0)
+        if (length == 0.0) {
             KReportError(KgeoStatusNullDirection);
-        else
-            normal = KgeoEVector::FromComponents(KgeoRound(KgeoUnitScale / length * -dy),
-                                                 KgeoRound(KgeoUnitScale / length * dx));
+        } else {
+            const KgeoRoundedPair n = KgeoRoundBoth(KgeoUnitScale / length * -dy, KgeoUnitScale / length * dx);
+            normal = KgeoEVector::FromComponents(n.x, n.y);
+        }
         nx = normal.x / KgeoUnitScale;
         ny = normal.y / KgeoUnitScale;
     }
@@ -352,42 +355,11 @@ double Cross(double ax, double ay, double bx, double by)
     return ax * by - ay * bx;
 }
 
-}  // namespace
-
-int KpatLine::PointBeyondEnds(const KgeoPoint& next) const
-{
-    const double ax = static_cast<double>(start.x) - end.x, ay = static_cast<double>(start.y) - end.y;
-    const double bx = static_cast<double>(next.x) - end.x, by = static_cast<double>(next.y) - end.y;
-    const double la = KgeoHypot(ax, ay);
-    if (KgeoIsZeroDouble(la))
-        return 1;
-    const double m = Cross(ax, ay, bx, by) / la;
-    if (KgeoIsZeroDouble(m))
-        return 0;
-    const double lb = KgeoHypot(bx, by);
-    if (KgeoIsZeroDouble(lb))
-        return 1;
-    const double r = HalfWidth();
-    // N(v) = (-v.y, v.x) / |v|; the band corners move off the legs by r on the inner side.
-    const double s = m > 0.0 ? 1.0 : -1.0;
-    const double Ax = ax + s * r * -ay / la, Ay = ay + s * r * ax / la;
-    const double Bx = bx - s * r * -by / lb, By = by - s * r * bx / lb;
-    if (m > 0.0) {
-        if (Cross(Ax, Ay, bx, by) / lb < r)
-            return 1;
-        return Cross(ax, ay, Bx, By) / la >= r ? 0 : 1;
-    }
-    if (Cross(bx, by, Ax, Ay) / lb < r)
-        return 1;
-    return Cross(Bx, By, ax, ay) / la >= r ? 0 : 1;
-}
-
-namespace {
-
-// PointBeyondEnds of the corner P1-P2-Q from the frames of the two legs (a = P1 - P2 is the first segment
-// reversed, b = Q - P2 the second): the lengths and the band offsets are the frames', which are formed as
-// PointBeyondEnds forms them (s r (-a.y) / |a| is s times the first frame's c.x, and so on); r is the first
-// segment's half width.
+// The clearance test of the corner P1-P2-Q from the frames of its two legs: 0 when the far corner of each
+// leg's band lies at least r (the first segment's half width) from the other leg's centre line, else 1.
+// a = P1 - P2 is the first segment reversed, b = Q - P2 the second; the band corners move off the legs by
+// r on the inner side, N(v) = (-v.y, v.x) / |v| (s r (-a.y) / |a| is s times the first frame's c.x, and so
+// on, to the last bit).
 int BandReachesCorner(const KpatLine& line, const KpatLineFrame& first, const KpatLineFrame& second)
 {
     const double ax = static_cast<double>(line.start.x) - line.end.x;
@@ -419,6 +391,12 @@ int BandReachesCorner(const KpatLine& line, const KpatLineFrame& first, const Kp
 }
 
 }  // namespace
+
+// The corner's clearance from the frames of the two legs, the second a segment P2 -> next of this width.
+int KpatLine::PointBeyondEnds(const KgeoPoint& next) const
+{
+    return BandReachesCorner(*this, KpatLineFrame(*this), KpatLineFrame(KpatLine(end, next, width, 0)));
+}
 
 int KpatLine::JoinAndClear(const KpatLineFrame& own, const KpatLine& next, const KpatLineFrame& nextFrame,
                            KpatVertex left[3], int* leftCount, KpatVertex right[3], int* rightCount) const

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstring>
 #include <numbers>
+#include <random>
 
 #include "foundation/kgeo_point.h"
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 
 TEST(KgeoRound, HalfAwayFromZero)
 {
@@ -24,6 +27,43 @@ TEST(KgeoRound, HalfAwayFromZero)
     };
     for (const Case& c : cases)
         EXPECT_EQ(KgeoRound(c.v), c.expected) << c.v;
+}
+
+TEST(KgeoRound, BothCoordinatesAtOnceRoundAsEachAlone)
+{
+    // Ties of both signs, the doubles next to them, -0.0, the values about each limit, infinities and NaN,
+    // paired every way (each lane must keep its own sign and saturation), then random doubles of every
+    // magnitude and random bit patterns (NaNs and denormals among them).
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double awkward[] = {
+        0.0, -0.0, 0.5, -0.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994, std::nextafter(0.5, 0.0),
+        std::nextafter(-0.5, 0.0), 1e-310, -1e-310, 2147483646.4999995, 2147483646.5, 2147483647.0, 2147483648.0,
+        -2147483647.4999995, -2147483647.5, -2147483648.0, -2147483648.5, -2147483649.0, 1e300, -1e300, inf, -inf, nan,
+    };
+    for (const double x : awkward) {
+        for (const double y : awkward) {
+            const KgeoRoundedPair r = KgeoRoundBoth(x, y);
+            EXPECT_EQ(r.x, KgeoRound(x)) << x << " " << y;
+            EXPECT_EQ(r.y, KgeoRound(y)) << x << " " << y;
+        }
+    }
+    std::mt19937_64 rng(64);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-4, 40);
+    for (int i = 0; i < 200000; ++i) {
+        double x = std::ldexp(unit(rng), exponent(rng)), y = std::ldexp(unit(rng), exponent(rng));
+        if (i % 4 == 0) {
+            const std::uint64_t bits[2] = {rng(), rng()};
+            std::memcpy(&x, &bits[0], sizeof x);
+            std::memcpy(&y, &bits[1], sizeof y);
+        } else if (i % 4 == 1) {
+            x = std::floor(x) + 0.5;   // ties
+            y = std::floor(y) - 0.5;
+        }
+        const KgeoRoundedPair r = KgeoRoundBoth(x, y);
+        ASSERT_EQ(r.x, KgeoRound(x)) << x;
+        ASSERT_EQ(r.y, KgeoRound(y)) << y;
+    }
 }
 
 TEST(KgeoRound, RealValuesKeepTheRuleBeyondTheIntRange)

@@ -420,6 +420,9 @@ TEST_F(KgrDisplayListTest, BuildersCheckTheirLevelsAndModeRecordsCollapseWhenSma
     EXPECT_EQ(g_entries, entries + 1);
     EXPECT_EQ(dsm[0] & 0x7F, 31);
     EXPECT_EQ(KgrDsmData(dsm).flags, 0);
+    // A mode record that drew something still needs the three levels its keys fill.
+    g_stream = Polygon(0, {{0, 0}, {1000, 0}, {1000, 1}});
+    EXPECT_EQ(two.AddSquareHole(mode, hole, 1, 1, 1), KgrDisplayList::kWrongLevels);
 
     // A record 1 unit tall and 1000 wide, no flags, at the view's depth: its box when L = 10.
     KgrDisplayList list(&context_, 3);

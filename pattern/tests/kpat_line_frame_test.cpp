@@ -2,6 +2,7 @@
 // points of the shared helper to the last bit; the caps and side lines from the frame are the line's own;
 // the join with its clearance test answers and writes exactly what the line's own join and clearance test
 // do, over random and awkward corners.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -166,6 +167,49 @@ TEST_F(PatternTest, FusedJoinMatchesTheJoinAndClearanceTest)
                 continue;
             const std::int32_t w = widths(rng);
             ExpectSameJoin(KpatLine(p, q, w, 0), KpatLine(q, r, i % 3 == 0 ? widths(rng) : w, 0));
+        }
+    }
+}
+
+TEST_F(PatternTest, CornerClearanceAnswersTheSameForTheMirroredCorner)
+{
+    // Mirroring x negates every cross product and the side the band corners move to, exactly in doubles:
+    // a corner turning left must answer as its mirror turning right, on both branches of the test. Awkward
+    // corners (the x range kept mirrorable), random ones, and ones whose next leg goes straight on or is
+    // shorter than the half width.
+    auto mirrored = [](const KgeoPoint& p) { return KgeoPoint{-p.x, p.y}; };
+    auto expectSymmetric = [&](const KgeoPoint& p, const KgeoPoint& q, const KgeoPoint& r, std::int32_t w) {
+        EXPECT_EQ(KpatLine(p, q, w, 0).PointBeyondEnds(r), KpatLine(mirrored(p), mirrored(q), w, 0).PointBeyondEnds(mirrored(r)))
+            << p << q << r << " width " << w;
+    };
+    std::vector<KgeoPoint> awkward;
+    for (const KgeoPoint& p : AwkwardPoints()) {
+        if (p.x != kMin)
+            awkward.push_back(p);
+    }
+    for (const KgeoPoint& p : awkward) {
+        for (const KgeoPoint& q : awkward) {
+            for (const KgeoPoint& r : awkward) {
+                for (const std::int32_t w : {1, 20, 300, 99999})
+                    expectSymmetric(p, q, r, w);
+            }
+        }
+    }
+    std::mt19937 rng(64);
+    std::uniform_int_distribution<std::int32_t> widths(0, 500);
+    for (const std::int32_t span : {3, 60, 100000, kMax}) {
+        for (int i = 0; i < 5000; ++i) {
+            const KgeoPoint p = RandomPoint(rng, span), q = RandomPoint(rng, span);
+            // Kept inside -kMax..kMax, where mirroring is exact.
+            auto at = [](std::int64_t x, std::int64_t y) {
+                return KgeoPoint{std::max(KgeoClamp32(x), -kMax), std::max(KgeoClamp32(y), -kMax)};
+            };
+            KgeoPoint r = RandomPoint(rng, span);
+            if (i % 4 == 0)   // straight on, or near it
+                r = at(q.x + (std::int64_t{q.x} - p.x) / 3, q.y + (std::int64_t{q.y} - p.y) / 3);
+            else if (i % 4 == 1)   // a leg shorter than the half width
+                r = at(std::int64_t{q.x} + (i % 7) - 3, std::int64_t{q.y} + (i % 5) - 2);
+            expectSymmetric(p, q, r, widths(rng));
         }
     }
 }
