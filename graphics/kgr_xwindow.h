@@ -260,6 +260,7 @@ private:
     GdiDC* BeginDraw();
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
+    GdiDC* PreparedMemoryDC(GdiDC* window);
     bool MemoryDCTargetHolds() const;
     bool MemoryDCColoursHold();
     void SelectDrawingColours(GdiDC* dc);

@@ -153,14 +153,23 @@ inline bool KgrXWindow::MemoryDCColoursHold()
            memoryDC_.TextColor() == CurrentRgbRead();
 }
 
+// PrepareDC's answer in a run of drawing calls to the buffers: the memory DC with its surface and the
+// buffers as they are (its colours selected again when they changed); null when PrepareDC must do more.
+// In line in BeginDraw, where every drawing call takes it.
+inline __attribute__((always_inline)) GdiDC* KgrXWindow::PreparedMemoryDC(GdiDC* window)
+{
+    if (window == nullptr || !IsBuffered() || !MemoryDCTargetHolds())
+        return nullptr;
+    compositeDirty_ = 1;
+    if (!MemoryDCColoursHold())
+        SelectDrawingColours(&memoryDC_);
+    return &memoryDC_;
+}
+
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 {
-    if (window != nullptr && IsBuffered() && MemoryDCTargetHolds()) {   // the surface and buffers as they are
-        compositeDirty_ = 1;
-        if (!MemoryDCColoursHold())
-            SelectDrawingColours(&memoryDC_);
-        return &memoryDC_;
-    }
+    if (GdiDC* dc = PreparedMemoryDC(window))
+        return dc;
     KgrXWindowShared::Get().SyncCount();
     if (window == nullptr)
         return nullptr;
@@ -216,7 +225,9 @@ GdiDC* KgrXWindow::BeginDraw()
             windowDC_->SetBkMode(GdiBkMode::Transparent);
         dcFresh_ = 1;
     }
-    currentDC_ = PrepareDC(windowDC_);
+    currentDC_ = PreparedMemoryDC(windowDC_);
+    if (currentDC_ == nullptr)
+        currentDC_ = PrepareDC(windowDC_);
     if (currentDC_ != nullptr)
         currentDC_->SetClipRect(hasClip_ ? &clip_ : nullptr);
     return currentDC_;
