@@ -416,6 +416,7 @@ private:
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
+    mutable KgrSmallArcTable smallArcs_;     // RoundArc's walks of radius 1 and 2, by end offsets
     KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
     KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
     KgrArcOutlineCache arcOutlines_;         // WideArc's outlines by their points

@@ -74,6 +74,19 @@ bool RepeatFreeBox(const std::vector<KgeoPoint>& outline, KgeoBoxRep* box)
     return true;
 }
 
+// The points base + points[i] appended to `out`, last first when `reversed` (RoundArc's answer).
+inline __attribute__((always_inline)) void AppendArc(const KgeoPoint* points, int count, const KgeoPoint& base,
+                                                     std::vector<KgeoPoint>& out, bool reversed)
+{
+    if (reversed) {
+        for (int i = count - 1; i >= 0; --i)
+            out.push_back({base.x + points[i].x, base.y + points[i].y});
+    } else {
+        for (int i = 0; i < count; ++i)
+            out.push_back({base.x + points[i].x, base.y + points[i].y});
+    }
+}
+
 }  // namespace
 
 // The points of an arc of radius r around the centre from one point to another, in the direction of
@@ -84,8 +97,28 @@ bool RepeatFreeBox(const std::vector<KgeoPoint>& outline, KgeoBoxRep* box)
 void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
                           std::vector<KgeoPoint>& out, bool reversed) const
 {
+    // The smallest arcs (radius 1 or 2, so ends within 2 of the centre) well inside the limits: by their
+    // slot in smallArcs_. Their walks reach at most a few pixels from the centre.
+    constexpr std::int64_t kSmallRoom = KgrDeviceLimit() - 16;
     const std::int64_t fx = std::int64_t{from.x} - centre.x, fy = std::int64_t{from.y} - centre.y;
     const std::int64_t tx = std::int64_t{to.x} - centre.x, ty = std::int64_t{to.y} - centre.y;
+    if (KgrSmallArcTable::Fits(r, fx, fy, tx, ty) && std::llabs(centre.x) < kSmallRoom &&
+        std::llabs(centre.y) < kSmallRoom) {
+        const KgeoPoint f{static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)};
+        const KgeoPoint t{static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)};
+        int count = 0;
+        if (const KgeoPoint* points = smallArcs_.Find(r, steps, f, t, &count)) {
+            AppendArc(points, count, centre, out, reversed);
+            return;
+        }
+        const KgrArc arc(centre, r, from, to);
+        ArcRecordToPointsUnique(arc, walk_);
+        walk_.front() = from;
+        walk_.back() = to;
+        smallArcs_.Store(r, steps, f, t, centre, walk_.data(), static_cast<int>(walk_.size()));
+        AppendArc(walk_.data(), static_cast<int>(walk_.size()), {0, 0}, out, reversed);
+        return;
+    }
     // The walk's points lie within the ends' distance of the centre (plus rounding): none can reach the
     // device limits, so they are the centre plus offsets that do not depend on it.
     const std::int64_t reach = std::max(std::llabs(fx) + std::llabs(fy), std::llabs(tx) + std::llabs(ty)) + 4;
@@ -111,13 +144,7 @@ void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoP
         count = static_cast<int>(walk_.size());
         base = {0, 0};
     }
-    if (reversed) {
-        for (int i = count - 1; i >= 0; --i)
-            out.push_back({base.x + points[i].x, base.y + points[i].y});
-    } else {
-        for (int i = 0; i < count; ++i)
-            out.push_back({base.x + points[i].x, base.y + points[i].y});
-    }
+    AppendArc(points, count, base, out, reversed);
 }
 
 void KgrXWindow::FillOutline(std::vector<KgeoPoint>& outline)
