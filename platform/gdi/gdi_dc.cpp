@@ -189,12 +189,10 @@ template <class Pixel>
 void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
                          Pixel colour)
 {
-    const int segments = closed ? count : count - 1;
-    for (int i = 0; i < segments; ++i) {
-        const GdiPoint& a = points[i];
-        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-        SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
-    }
+    for (int i = 0; i + 1 < count; ++i)
+        SolidSegmentInside(pixels, stride, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour);
+    if (closed && count > 0)
+        SolidSegmentInside(pixels, stride, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, colour);
 }
 
 // SolidSegmentsInside for a path that may leave the clip (a non-empty one, inside the surface): a segment
@@ -537,16 +535,21 @@ void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoi
     // The runs of a shape go down its rows, each row of a window's surface a page of its own: the run two
     // ahead is asked for now, so that its miss overlaps this run's (an address only, never dereferenced).
     // Each run's address is worked out once, two runs ahead, and handed on.
+    // The last two runs have none ahead of them: they are painted after the loop.
     auto at = [&](int i) { return origin + runs[i].dy * stride + runs[i].x0; };
     std::uint32_t* here = at(0);
     std::uint32_t* next = runCount > 1 ? at(1) : here;
-    for (int i = 0; i < runCount; ++i) {
-        std::uint32_t* const ahead = i + 2 < runCount ? at(i + 2) : next;
+    int i = 0;
+    for (; i + 2 < runCount; ++i) {
+        std::uint32_t* const ahead = at(i + 2);
         __builtin_prefetch(ahead, 1);
         GdiFillPixels(here, runs[i].x1 - runs[i].x0, colour);
         here = next;
         next = ahead;
     }
+    GdiFillPixels(here, runs[i].x1 - runs[i].x0, colour);
+    if (i + 1 < runCount)
+        GdiFillPixels(next, runs[i + 1].x1 - runs[i + 1].x0, colour);
 }
 
 // The fill, then the closed outline: every edge, the closing one included, without its last pixel. The
