@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_box_rep.h"
@@ -446,25 +447,23 @@ void KgrXWindow::FillArcOutline(const KgeoPoint& centre, std::vector<KgeoPoint>&
         FillOutlineNoting(outline, note);
         return;
     }
+    // The offsets, hashed as they are worked out, and kept for the compare with an outline found.
+    static_assert(sizeof(KgeoPoint) == 2 * sizeof(std::int32_t));
+    KgeoPoint own[KgrArcOutlineCache::kMaxPoints];
     std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const KgeoPoint& p : outline) {
-        const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(p.x - centre.x)} << 32 |
-                                     static_cast<std::uint32_t>(p.y - centre.y);
+    for (int i = 0; i < count; ++i) {
+        const KgeoPoint& p = outline[static_cast<std::size_t>(i)];
+        own[i] = {p.x - centre.x, p.y - centre.y};
+        const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(own[i].x)} << 32 |
+                                     static_cast<std::uint32_t>(own[i].y);
         hash = (hash ^ offset) * 0x100000001B3ull;
     }
     const KgrOutlineKey key{hash, count};
     int keptCount = 0;
     KgrKeptFillNote* kept = nullptr;
     const KgeoPoint* offsets = arcOutlines_.Find(key, &keptCount, &kept);
-    auto equal = [&]() {
-        for (int i = 0; i < count; ++i) {
-            const KgeoPoint& p = outline[static_cast<std::size_t>(i)];
-            if (p.x - centre.x != offsets[i].x || p.y - centre.y != offsets[i].y)
-                return false;
-        }
-        return true;
-    };
-    if (offsets != nullptr && keptCount == count && equal()) {
+    if (offsets != nullptr && keptCount == count &&
+        std::memcmp(own, offsets, static_cast<std::size_t>(count) * sizeof(KgeoPoint)) == 0) {
         FillKept(centre, offsets, count, *kept, outline);
     } else {
         kept = arcOutlines_.Store(key, centre, outline.data(), count);
