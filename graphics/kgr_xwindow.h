@@ -260,9 +260,9 @@ private:
     GdiDC* BeginDraw();
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
-    GdiDC* PreparedMemoryDC(GdiDC* window);
+    GdiDC* PreparedMemoryDC(GdiDC* window, bool tableRead);
     bool MemoryDCTargetHolds() const;
-    bool MemoryDCColoursHold();
+    bool MemoryDCColoursHold(bool tableRead);
     void SelectDrawingColours(GdiDC* dc);
     // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
     void AddDirtyPoint(int x, int y)
@@ -294,6 +294,13 @@ private:
         if (!TableHolds(table))
             ReadTable(table);
         return tableRead_.planes;
+    }
+    // CurrentRgbRead once PlaneColoursRead has read the table as it stands: only the colour can have changed.
+    GdiColor CurrentRgbOfTableRead()
+    {
+        if (Color() != tableRead_.colour)
+            ReadColour();
+        return tableRead_.rgb;
     }
     GdiColor CurrentRgbRead()
     {
