@@ -122,6 +122,66 @@ struct KgrRoundArcKey {
 // Arcs of up to 32 points, as offsets from their centre.
 using KgrRoundArcCache = KgrOffsetTable<KgrRoundArcKey, 32, 1024>;
 
+// KgrSmallArcTable: the walks of the smallest round arcs (the ends and joins of lines a few pixels wide, met
+// by the thousand in a redraw), kept in a slot of their own for each pair of end offsets, so that a find is
+// an index and one compare rather than a hash and a search of KgrRoundArcCache. An entry holds the radius
+// and step count it was walked for: another radius with the same end offsets takes its place. The same
+// limits as for KgrRoundArcCache apply (the caller checks them).
+class KgrSmallArcTable {
+public:
+    static constexpr int kMaxRadius = 2;      // radii 1 and 2
+    static constexpr int kMaxOffset = 2;      // end offsets within +-2 in each coordinate (all of such radii's)
+    static constexpr int kMaxPoints = 16;     // longer walks are not kept
+
+    // Whether an arc of radius r with these end offsets (from, to) has a slot.
+    static bool Fits(int r, std::int64_t fromX, std::int64_t fromY, std::int64_t toX, std::int64_t toY)
+    {
+        auto near = [](std::int64_t v) { return static_cast<std::uint64_t>(v + kMaxOffset) <= 2 * kMaxOffset; };
+        return r > 0 && r <= kMaxRadius && near(fromX) && near(fromY) && near(toX) && near(toY);
+    }
+    // The offsets kept for the arc (count set), or null.
+    const KgeoPoint* Find(int r, int steps, const KgeoPoint& from, const KgeoPoint& to, int* count) const
+    {
+        if (entries_.empty())
+            return nullptr;
+        const Entry& e = entries_[IndexOf(from, to)];
+        if (e.radius != r || e.steps != steps || e.count == 0)
+            return nullptr;
+        *count = e.count;
+        return e.offsets;
+    }
+    // Keeps the points less `base` for the arc (a walk of more than kMaxPoints points is not kept).
+    void Store(int r, int steps, const KgeoPoint& from, const KgeoPoint& to, const KgeoPoint& base, const KgeoPoint* points,
+               int count)
+    {
+        if (count <= 0 || count > kMaxPoints)
+            return;
+        if (entries_.empty())
+            entries_.resize(kSlots);
+        Entry& e = entries_[IndexOf(from, to)];
+        e.radius = r;
+        e.steps = steps;
+        e.count = count;
+        for (int i = 0; i < count; ++i)
+            e.offsets[i] = {points[i].x - base.x, points[i].y - base.y};
+    }
+
+private:
+    static constexpr int kSide = 2 * kMaxOffset + 1;
+    static constexpr std::size_t kSlots = kSide * kSide * kSide * kSide;
+    struct Entry {
+        std::int32_t radius = 0, steps = 0, count = 0;   // count 0: empty
+        KgeoPoint offsets[kMaxPoints];
+    };
+    static std::size_t IndexOf(const KgeoPoint& from, const KgeoPoint& to)
+    {
+        return static_cast<std::size_t>((((from.x + kMaxOffset) * kSide + from.y + kMaxOffset) * kSide + to.x + kMaxOffset) *
+                                            kSide +
+                                        to.y + kMaxOffset);
+    }
+    std::vector<Entry> entries_;   // kSlots, made at the first store
+};
+
 // KgrRoundLineCache: the outlines of round-ended wide lines kept as offsets from the line's first end. Such
 // an outline (two round ends about the line's ends, joined) depends only on the half width, the step count
 // of the ends and the vector from the first end to the second, as long as both ends' walks are kept as

@@ -260,8 +260,9 @@ private:
     GdiDC* BeginDraw();
     void EndDraw();
     GdiDC* PrepareDC(GdiDC* window);
+    GdiDC* PreparedMemoryDC(GdiDC* window, bool tableRead);
     bool MemoryDCTargetHolds() const;
-    bool MemoryDCColoursHold();
+    bool MemoryDCColoursHold(bool tableRead);
     void SelectDrawingColours(GdiDC* dc);
     // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
     void AddDirtyPoint(int x, int y)
@@ -293,6 +294,13 @@ private:
         if (!TableHolds(table))
             ReadTable(table);
         return tableRead_.planes;
+    }
+    // CurrentRgbRead once PlaneColoursRead has read the table as it stands: only the colour can have changed.
+    GdiColor CurrentRgbOfTableRead()
+    {
+        if (Color() != tableRead_.colour)
+            ReadColour();
+        return tableRead_.rgb;
     }
     GdiColor CurrentRgbRead()
     {
@@ -415,6 +423,7 @@ private:
     std::vector<KgeoPoint> inner_;     // a wide arc's inner side
     mutable std::vector<KgeoPoint> walk_;   // one arc walk of RoundArc
     mutable KgrRoundArcCache roundArcs_;     // RoundArc's walks by radius and end offsets
+    mutable KgrSmallArcTable smallArcs_;     // RoundArc's walks of radius 1 and 2, by end offsets
     KgrRoundLineCache roundLines_;           // WideLineRound's outlines by half width and the line's vector
     KgrWideArcCache wideArcs_;               // WideArc's outlines by radius, width, directions and caps
     KgrArcOutlineCache arcOutlines_;         // WideArc's outlines by their points

@@ -137,8 +137,9 @@ inline bool KgrXWindow::MemoryDCTargetHolds() const
 }
 
 // Whether the memory DC holds every drawing colour SelectDrawingColours would select into it: a run of
-// drawing calls in one colour selects nothing again.
-inline bool KgrXWindow::MemoryDCColoursHold()
+// drawing calls in one colour selects nothing again. `tableRead`: the colour table is known to be read as it
+// stands (BeginDraw has just read its plane colours), so that only the colour can have changed.
+inline __attribute__((always_inline)) bool KgrXWindow::MemoryDCColoursHold(bool tableRead)
 {
     if (memoryDC_.Rop2() != GdiRop2::CopyPen)
         return false;
@@ -150,17 +151,26 @@ inline bool KgrXWindow::MemoryDCColoursHold()
                memoryDC_.BkColor() == (draw ? kGdiWhite : kGdiBlack);
     }
     return memoryDC_.Pen() == currentPen_ && memoryDC_.Brush() == currentBrush_ && memoryDC_.BkColor() == kGdiBlack &&
-           memoryDC_.TextColor() == CurrentRgbRead();
+           memoryDC_.TextColor() == (tableRead ? CurrentRgbOfTableRead() : CurrentRgbRead());
+}
+
+// PrepareDC's answer in a run of drawing calls to the buffers: the memory DC with its surface and the
+// buffers as they are (its colours selected again when they changed); null when PrepareDC must do more.
+// In line in BeginDraw, where every drawing call takes it. `tableRead` as for MemoryDCColoursHold.
+inline __attribute__((always_inline)) GdiDC* KgrXWindow::PreparedMemoryDC(GdiDC* window, bool tableRead)
+{
+    if (window == nullptr || !IsBuffered() || !MemoryDCTargetHolds())
+        return nullptr;
+    compositeDirty_ = 1;
+    if (!MemoryDCColoursHold(tableRead))
+        SelectDrawingColours(&memoryDC_);
+    return &memoryDC_;
 }
 
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 {
-    if (window != nullptr && IsBuffered() && MemoryDCTargetHolds()) {   // the surface and buffers as they are
-        compositeDirty_ = 1;
-        if (!MemoryDCColoursHold())
-            SelectDrawingColours(&memoryDC_);
-        return &memoryDC_;
-    }
+    if (GdiDC* dc = PreparedMemoryDC(window, false))
+        return dc;
     KgrXWindowShared::Get().SyncCount();
     if (window == nullptr)
         return nullptr;
@@ -216,7 +226,9 @@ GdiDC* KgrXWindow::BeginDraw()
             windowDC_->SetBkMode(GdiBkMode::Transparent);
         dcFresh_ = 1;
     }
-    currentDC_ = PrepareDC(windowDC_);
+    currentDC_ = PreparedMemoryDC(windowDC_, true);   // the table read above
+    if (currentDC_ == nullptr)
+        currentDC_ = PrepareDC(windowDC_);
     if (currentDC_ != nullptr)
         currentDC_->SetClipRect(hasClip_ ? &clip_ : nullptr);
     return currentDC_;

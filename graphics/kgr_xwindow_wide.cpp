@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_box_rep.h"
@@ -74,6 +75,19 @@ bool RepeatFreeBox(const std::vector<KgeoPoint>& outline, KgeoBoxRep* box)
     return true;
 }
 
+// The points base + points[i] appended to `out`, last first when `reversed` (RoundArc's answer).
+inline __attribute__((always_inline)) void AppendArc(const KgeoPoint* points, int count, const KgeoPoint& base,
+                                                     std::vector<KgeoPoint>& out, bool reversed)
+{
+    if (reversed) {
+        for (int i = count - 1; i >= 0; --i)
+            out.push_back({base.x + points[i].x, base.y + points[i].y});
+    } else {
+        for (int i = 0; i < count; ++i)
+            out.push_back({base.x + points[i].x, base.y + points[i].y});
+    }
+}
+
 }  // namespace
 
 // The points of an arc of radius r around the centre from one point to another, in the direction of
@@ -84,8 +98,28 @@ bool RepeatFreeBox(const std::vector<KgeoPoint>& outline, KgeoBoxRep* box)
 void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
                           std::vector<KgeoPoint>& out, bool reversed) const
 {
+    // The smallest arcs (radius 1 or 2, so ends within 2 of the centre) well inside the limits: by their
+    // slot in smallArcs_. Their walks reach at most a few pixels from the centre.
+    constexpr std::int64_t kSmallRoom = KgrDeviceLimit() - 16;
     const std::int64_t fx = std::int64_t{from.x} - centre.x, fy = std::int64_t{from.y} - centre.y;
     const std::int64_t tx = std::int64_t{to.x} - centre.x, ty = std::int64_t{to.y} - centre.y;
+    if (KgrSmallArcTable::Fits(r, fx, fy, tx, ty) && std::llabs(centre.x) < kSmallRoom &&
+        std::llabs(centre.y) < kSmallRoom) {
+        const KgeoPoint f{static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)};
+        const KgeoPoint t{static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)};
+        int count = 0;
+        if (const KgeoPoint* points = smallArcs_.Find(r, steps, f, t, &count)) {
+            AppendArc(points, count, centre, out, reversed);
+            return;
+        }
+        const KgrArc arc(centre, r, from, to);
+        ArcRecordToPointsUnique(arc, walk_);
+        walk_.front() = from;
+        walk_.back() = to;
+        smallArcs_.Store(r, steps, f, t, centre, walk_.data(), static_cast<int>(walk_.size()));
+        AppendArc(walk_.data(), static_cast<int>(walk_.size()), {0, 0}, out, reversed);
+        return;
+    }
     // The walk's points lie within the ends' distance of the centre (plus rounding): none can reach the
     // device limits, so they are the centre plus offsets that do not depend on it.
     const std::int64_t reach = std::max(std::llabs(fx) + std::llabs(fy), std::llabs(tx) + std::llabs(ty)) + 4;
@@ -111,13 +145,7 @@ void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoP
         count = static_cast<int>(walk_.size());
         base = {0, 0};
     }
-    if (reversed) {
-        for (int i = count - 1; i >= 0; --i)
-            out.push_back({base.x + points[i].x, base.y + points[i].y});
-    } else {
-        for (int i = 0; i < count; ++i)
-            out.push_back({base.x + points[i].x, base.y + points[i].y});
-    }
+    AppendArc(points, count, base, out, reversed);
 }
 
 void KgrXWindow::FillOutline(std::vector<KgeoPoint>& outline)
@@ -419,25 +447,23 @@ void KgrXWindow::FillArcOutline(const KgeoPoint& centre, std::vector<KgeoPoint>&
         FillOutlineNoting(outline, note);
         return;
     }
+    // The offsets, hashed as they are worked out, and kept for the compare with an outline found.
+    static_assert(sizeof(KgeoPoint) == 2 * sizeof(std::int32_t));
+    KgeoPoint own[KgrArcOutlineCache::kMaxPoints];
     std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const KgeoPoint& p : outline) {
-        const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(p.x - centre.x)} << 32 |
-                                     static_cast<std::uint32_t>(p.y - centre.y);
+    for (int i = 0; i < count; ++i) {
+        const KgeoPoint& p = outline[static_cast<std::size_t>(i)];
+        own[i] = {p.x - centre.x, p.y - centre.y};
+        const std::uint64_t offset = std::uint64_t{static_cast<std::uint32_t>(own[i].x)} << 32 |
+                                     static_cast<std::uint32_t>(own[i].y);
         hash = (hash ^ offset) * 0x100000001B3ull;
     }
     const KgrOutlineKey key{hash, count};
     int keptCount = 0;
     KgrKeptFillNote* kept = nullptr;
     const KgeoPoint* offsets = arcOutlines_.Find(key, &keptCount, &kept);
-    auto equal = [&]() {
-        for (int i = 0; i < count; ++i) {
-            const KgeoPoint& p = outline[static_cast<std::size_t>(i)];
-            if (p.x - centre.x != offsets[i].x || p.y - centre.y != offsets[i].y)
-                return false;
-        }
-        return true;
-    };
-    if (offsets != nullptr && keptCount == count && equal()) {
+    if (offsets != nullptr && keptCount == count &&
+        std::memcmp(own, offsets, static_cast<std::size_t>(count) * sizeof(KgeoPoint)) == 0) {
         FillKept(centre, offsets, count, *kept, outline);
     } else {
         kept = arcOutlines_.Store(key, centre, outline.data(), count);

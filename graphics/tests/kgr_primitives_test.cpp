@@ -253,6 +253,49 @@ TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
     }
 }
 
+// The round ends and joins of lines one to five pixels wide are kept by their end offsets alone, one walk
+// to a slot: a walk kept for one radius or step count must not be taken for another with the same end
+// offsets. Polylines and arcs drawn in one width and circle precision, then in another further along,
+// land there on the pixels a fresh window gives the second alone.
+TEST(KgrRoundEnds, SmallEndsOfAnotherWidthOrPrecisionWalkAfresh)
+{
+    const std::vector<std::vector<KgeoPoint>> shapes = {
+        {{2, 4}, {20, 4}, {26, 9}}, {{2, 10}, {14, 22}, {3, 27}}, {{4, 26}, {21, 29}, {9, 13}, {10, 12}}, {{22, 2}, {23, 28}}};
+    struct Pen {
+        int width, precision;
+    };
+    auto draw = [&](KgrXWindow& w, int dx, const Pen& pen, int colour) {
+        w.SetCirclePrecision(pen.precision);
+        w.SetColor(colour);
+        w.SetFillPattern(1);
+        w.SetLineWidthMode(0);
+        w.SetLineWidth(pen.width);
+        w.SetWideLineMode(1);
+        w.SetAuxLineMode(1);
+        for (const auto& shape : shapes) {
+            std::vector<KgeoPoint> moved;
+            for (const KgeoPoint& p : shape)
+                moved.push_back({p.x + dx, p.y});
+            w.DrawPolyline(moved.data(), static_cast<int>(moved.size()));
+        }
+        w.DrawWorldArc(KgeoArc({12 + dx, 14}, 9, 0.3, 2.3, 0));
+    };
+    const struct {
+        Pen first, second;
+    } cases[] = {{{3, 5}, {5, 5}}, {{5, 5}, {3, 5}}, {{4, 5}, {3, 5}}, {{5, 0}, {5, 5}}, {{5, 5}, {5, 0}}, {{3, 0}, {5, 0}}};
+    for (const auto& c : cases) {
+        KgrTestWindow twice(64, 32, 0), once(64, 32, 0);
+        draw(twice.window, 0, c.first, 1);
+        draw(twice.window, 34, c.second, kRed);
+        draw(once.window, 34, c.second, kRed);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32; x < 64; ++x)
+                ASSERT_EQ(twice.At(x, y), once.At(x, y)) << "width " << c.first.width << " precision " << c.first.precision
+                                                         << " then width " << c.second.width << " precision "
+                                                         << c.second.precision << ": " << x << "," << y;
+    }
+}
+
 // Wide arcs whose directions differ by a little (so that most walk to the same points, some not) share the
 // fill of an equal outline met before about another centre, and only of an equal one: each arc drawn after
 // all the others of its width and style (not itself) lands on the pixels it has in a fresh window.

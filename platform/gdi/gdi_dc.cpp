@@ -86,6 +86,87 @@ inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_
         *pixel = colour;
 }
 
+// Ceiling of a / b for b > 0, held within [lo, hi]. Integer is std::int64_t where a and b are known to fit.
+template <class Integer>
+std::int64_t CeilDivWithin(Integer a, Integer b, std::int64_t lo, std::int64_t hi)
+{
+    Integer q = a / b;
+    if (a % b != 0 && a > 0)
+        ++q;
+    return static_cast<std::int64_t>(std::clamp<Integer>(q, lo, hi));
+}
+
+// One cosmetic segment without its last pixel, cut to a non-empty clip inside the surface, in a solid pen
+// copied into the surface: the pixels of GdiDC::Segment. Step i of the major axis lies at minor offset
+// q(i) = floor((2 i minorSpan + steps - 1) / (2 steps)), which never decreases, so the steps inside the clip
+// along both axes are one range: worked out by division, then walked by pointer like SolidWalkInside.
+template <class Pixel>
+void SolidSegmentClipped(Pixel* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                         std::int64_t y1, const GdiRect& clip, Pixel colour)
+{
+    const std::int64_t adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
+    const bool xMajor = adx >= ady;
+    const std::int64_t steps = xMajor ? adx : ady, minorSpan = xMajor ? ady : adx;
+    if (steps == 0)
+        return;
+    const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const bool majorUp = (xMajor ? x1 - x0 : y1 - y0) > 0;
+    const bool minorUp = (xMajor ? y1 - y0 : x1 - x0) >= 0;
+    const std::int64_t majorLo = xMajor ? clip.left : clip.top, majorHi = xMajor ? clip.right : clip.bottom;
+    const std::int64_t minorLo = xMajor ? clip.top : clip.left, minorHi = xMajor ? clip.bottom : clip.right;
+    // Steps [iLo, iHi) whose major coordinate is inside.
+    std::int64_t iLo = std::max<std::int64_t>(0, majorUp ? majorLo - major0 : major0 - majorHi + 1);
+    std::int64_t iHi = std::min<std::int64_t>(steps, majorUp ? majorHi - major0 : major0 - majorLo + 1);
+    // Offsets [qLo, qHi) whose minor coordinate is inside, and the steps that have them:
+    // q(i) >= q  <=>  i >= ceil((2 steps q - steps + 1) / (2 minorSpan)).
+    const std::int64_t qLo = minorUp ? minorLo - minor0 : minor0 - minorHi + 1;
+    const std::int64_t qHi = minorUp ? minorHi - minor0 : minor0 - minorLo + 1;
+    // Below 2^30 (segments on and near the surface) every product here fits in 64 bits.
+    constexpr std::int64_t kSmall = std::int64_t{1} << 30;
+    const bool small = steps < kSmall && qLo > -kSmall && qLo < kSmall && qHi > -kSmall && qHi < kSmall;
+    if (minorSpan == 0) {
+        if (qLo > 0 || qHi <= 0)
+            return;
+    } else {
+        auto firstStepAt = [&](std::int64_t q) {   // within [0, steps]: all iLo and iHi are compared with
+            if (small)
+                return CeilDivWithin<std::int64_t>(2 * steps * q - steps + 1, 2 * minorSpan, 0, steps);
+            return CeilDivWithin<__int128>(static_cast<__int128>(2) * steps * q - steps + 1,
+                                           static_cast<__int128>(2) * minorSpan, 0, steps);
+        };
+        iLo = std::max(iLo, firstStepAt(qLo));
+        iHi = std::min(iHi, firstStepAt(qHi));
+    }
+    if (iLo >= iHi)
+        return;
+    const std::int64_t twoMajor = 2 * steps, rise = 2 * minorSpan;
+    std::int64_t q, r;   // the minor offset of step iLo and its remainder
+    if (steps < kSmall) {
+        const std::int64_t n = 2 * iLo * minorSpan + steps - 1;
+        q = n / twoMajor;
+        r = n % twoMajor;
+    } else {
+        const __int128 n = static_cast<__int128>(2) * iLo * minorSpan + steps - 1;
+        q = static_cast<std::int64_t>(n / twoMajor);
+        r = static_cast<std::int64_t>(n % twoMajor);
+    }
+    const std::int64_t major = majorUp ? major0 + iLo : major0 - iLo, minor = minorUp ? minor0 + q : minor0 - q;
+    Pixel* pixel = pixels + (xMajor ? minor * stride + major : major * stride + minor);
+    const std::ptrdiff_t majorStep = xMajor ? (majorUp ? 1 : -1) : (majorUp ? stride : -stride);
+    const std::ptrdiff_t minorStep = xMajor ? (minorUp ? stride : -stride) : (minorUp ? 1 : -1);
+    for (std::int64_t i = iLo;;) {
+        *pixel = colour;
+        if (++i == iHi)
+            break;
+        r += rise;
+        pixel += majorStep;
+        if (r >= twoMajor) {
+            r -= twoMajor;
+            pixel += minorStep;
+        }
+    }
+}
+
 // Whether a box of points (right and bottom inclusive) lies inside the clip.
 bool BoxInside(const GdiRect& box, const GdiRect& clip)
 {
@@ -108,11 +189,31 @@ template <class Pixel>
 void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
                          Pixel colour)
 {
+    for (int i = 0; i + 1 < count; ++i)
+        SolidSegmentInside(pixels, stride, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour);
+    if (closed && count > 0)
+        SolidSegmentInside(pixels, stride, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, colour);
+}
+
+// SolidSegmentsInside for a path that may leave the clip (a non-empty one, inside the surface): a segment
+// wholly inside is written as there, one whose box misses the clip (the edges of an outline beyond a band's
+// rows) is passed over, and one across the clip's edge is cut to it.
+template <class Pixel>
+void SolidSegmentsClipped(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
+                          const GdiRect clip, Pixel colour)
+{
     const int segments = closed ? count : count - 1;
     for (int i = 0; i < segments; ++i) {
-        const GdiPoint& a = points[i];
-        const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
-        SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
+        const GdiPoint a = points[i];
+        const GdiPoint b = points[i + 1 < count ? i + 1 : 0];
+        if (std::max(a.y, b.y) < clip.top || std::min(a.y, b.y) >= clip.bottom || std::max(a.x, b.x) < clip.left ||
+            std::min(a.x, b.x) >= clip.right)
+            continue;
+        if (a.x >= clip.left && a.x < clip.right && a.y >= clip.top && a.y < clip.bottom && b.x >= clip.left &&
+            b.x < clip.right && b.y >= clip.top && b.y < clip.bottom)
+            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
+        else
+            SolidSegmentClipped(pixels, stride, a.x, a.y, b.x, b.y, clip, colour);
     }
 }
 
@@ -167,8 +268,11 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (PenWritesDirectly() && Inside(points, count, clip)) {   // every segment on the direct path, checked once
-        SolidPathInside(points, count, false);
+    if (PenWritesDirectly()) {   // every segment on the direct path, inside the clip checked once
+        if (Inside(points, count, clip))
+            SolidPathInside(points, count, false);
+        else
+            SolidPathClipped(points, count, false, clip);
         return;
     }
     int dotPhase = 0;
@@ -183,6 +287,17 @@ void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
         SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()));
     else
         SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour());
+}
+
+void GdiDC::SolidPathClipped(const GdiPoint* points, int count, bool closed, const GdiRect& clip)
+{
+    if (clip.IsEmpty())
+        return;
+    const std::ptrdiff_t stride = surface_->Width();
+    if (surface_->IsMono())
+        SolidSegmentsClipped(surface_->Row1(0), stride, points, count, closed, clip, GdiSurface::MonoOf(pen_->Colour()));
+    else
+        SolidSegmentsClipped(surface_->Row32(0), stride, points, count, closed, clip, pen_->Colour());
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
@@ -420,16 +535,21 @@ void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoi
     // The runs of a shape go down its rows, each row of a window's surface a page of its own: the run two
     // ahead is asked for now, so that its miss overlaps this run's (an address only, never dereferenced).
     // Each run's address is worked out once, two runs ahead, and handed on.
+    // The last two runs have none ahead of them: they are painted after the loop.
     auto at = [&](int i) { return origin + runs[i].dy * stride + runs[i].x0; };
     std::uint32_t* here = at(0);
     std::uint32_t* next = runCount > 1 ? at(1) : here;
-    for (int i = 0; i < runCount; ++i) {
-        std::uint32_t* const ahead = i + 2 < runCount ? at(i + 2) : next;
+    int i = 0;
+    for (; i + 2 < runCount; ++i) {
+        std::uint32_t* const ahead = at(i + 2);
         __builtin_prefetch(ahead, 1);
         GdiFillPixels(here, runs[i].x1 - runs[i].x0, colour);
         here = next;
         next = ahead;
     }
+    GdiFillPixels(here, runs[i].x1 - runs[i].x0, colour);
+    if (i + 1 < runCount)
+        GdiFillPixels(next, runs[i + 1].x1 - runs[i + 1].x0, colour);
 }
 
 // The fill, then the closed outline: every edge, the closing one included, without its last pixel. The
@@ -448,8 +568,11 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
         return;
     }
     const GdiRect clip = EffectiveClip();
-    if (PenWritesDirectly() && (boxed ? BoxInside(box, clip) : Inside(points, count, clip))) {
-        SolidPathInside(points, count, true);
+    if (PenWritesDirectly()) {
+        if (boxed ? BoxInside(box, clip) : Inside(points, count, clip))
+            SolidPathInside(points, count, true);
+        else
+            SolidPathClipped(points, count, true, clip);   // across the clip's edge (a band's rows): cut as it goes
         return;
     }
     int dotPhase = 0;

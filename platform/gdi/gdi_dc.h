@@ -147,6 +147,8 @@ private:
     // The cosmetic segments of a path wholly inside the clip in a solid pen copied (PenWritesDirectly), closed
     // or not: written directly into the surface.
     void SolidPathInside(const GdiPoint* points, int count, bool closed);
+    // The same path reaching outside the clip (EffectiveClip): each segment cut to it.
+    void SolidPathClipped(const GdiPoint* points, int count, bool closed, const GdiRect& clip);
     // Polygon may draw a small outline of this DC's state from its shape.
     bool ShapesDrawable() const
     {
