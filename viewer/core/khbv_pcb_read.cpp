@@ -393,6 +393,21 @@ void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
     prim.SetAngle(angle);
 }
 
+bool KhbvPcbRead::IsClearanceOfTopPrim(KlayDatabase* current)
+{
+    if (itemLayer_ == nullptr)
+        return false;
+    if (itemLayer_ != variantLayer_ || current != variantDatabase_) {
+        variantLayer_ = itemLayer_;
+        variantDatabase_ = current;
+        variantIndex_ = itemLayer_->IsCondLayer() ? KhbvConductiveIndex(current, itemLayer_) : -1;
+    }
+    if (variantIndex_ < 0)
+        return false;
+    const int variant = KhbvPadstkVariant(topPrim_, variantIndex_);
+    return variant == 2 || variant == 3;
+}
+
 KhbvFigureArena* KhbvPcbRead::FigureArena()
 {
     return &host_.DisplayDatabase().FigureArena();
@@ -425,7 +440,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
-        if (KcamIsAttachedType23(topPrim_, itemLayer_, current))
+        if (IsClearanceOfTopPrim(current))
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);

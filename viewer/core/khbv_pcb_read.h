@@ -78,6 +78,10 @@ private:
     void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
     void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    // Whether the top primitive (a pad or padstack primitive) puts a clearance (variant 2 or 3) on the item
+    // layer, a conductive layer of `current`: KcamIsAttachedType23 with the layer's place in the stack
+    // found once per layer.
+    bool IsClearanceOfTopPrim(KlayDatabase* current);
     void WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
     // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
@@ -104,4 +108,8 @@ private:
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
+    // The item layer and database IsClearanceOfTopPrim met last, and the layer's conductive index there.
+    const KtechLayer* variantLayer_ = nullptr;
+    const KlayDatabase* variantDatabase_ = nullptr;
+    int variantIndex_ = -1;
 };
