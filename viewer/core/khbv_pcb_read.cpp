@@ -230,14 +230,8 @@ int KhbvPcbRead::ShowProgress(const char* name, int dataSide)
     return 1;
 }
 
-// The display layer of the current layer and pass, named only when either changed since the previous
-// emission of this reader.
-void KhbvPcbRead::NameLayerOfEmission(std::int32_t* dataSide)
+void KhbvPcbRead::NameLayerOfEmission()
 {
-    if (named_ && previousLayer_ == currentLayer_ && previousPass_ == pass_) {
-        *dataSide = dataSide_;
-        return;
-    }
     const bool passChanged = !named_ || previousPass_ != pass_;
     const int previousPass = previousPass_;
     KhbvLayerNames names;
@@ -270,20 +264,17 @@ void KhbvPcbRead::NameLayerOfEmission(std::int32_t* dataSide)
     previousLayer_ = currentLayer_;
     previousPass_ = pass_;
     named_ = true;
-    *dataSide = dataSide_;
 }
 
-void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const
+void KhbvPcbRead::WarnUnknownFont(const KgeoFigure& figure) const
 {
-    for (const KgeoFigure* figure : figures) {
-        const auto* text = figure->TypeCode() == KgeoTypeText ? dynamic_cast<const KgeoVectorText*>(figure) : nullptr;
-        if (text == nullptr || KgeoIsKnownFontNumber(text->FontNumber()))
-            continue;
-        double at[2] = {};
-        KcamToBoardUnit(at, text->origin);
-        KcamAppErrorLog().Warning(kMsgUnknownFont, static_cast<int>(text->FontNumber()), at[0], at[1]);
-        KcamAppErrorLog().Flush();
-    }
+    const auto* text = dynamic_cast<const KgeoVectorText*>(&figure);
+    if (text == nullptr || KgeoIsKnownFontNumber(text->FontNumber()))
+        return;
+    double at[2] = {};
+    KcamToBoardUnit(at, text->origin);
+    KcamAppErrorLog().Warning(kMsgUnknownFont, static_cast<int>(text->FontNumber()), at[0], at[1]);
+    KcamAppErrorLog().Flush();
 }
 
 bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
@@ -304,6 +295,8 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
         terminal = describedTerminal_;
         topIsTerminal = terminal != nullptr;
     }
+    if (comp == nullptr)
+        return topIsTerminal;
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
     if (record == nullptr || record->number <= 0)
         return topIsTerminal;
@@ -335,17 +328,19 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
         (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
         // An instance that keeps its own shapes on the layer holds an edited pad there.
-        const int index = KhbvConductiveIndex(Database(), itemLayer_) - instance->FirstLayer();
+        const int index = ConductiveIndexOfItemLayer(Database()) - instance->FirstLayer();
         const bool edited = index >= 0 && index < instance->LayerListCount() && instance->LayerListAt(index) != nullptr;
         currentKind_ = edited ? KhbvKindPadInst : KhbvKindPadRef;
     }
 }
 
+bool KhbvPcbRead::IsHoleKind(int kind)
+{
+    return kind == KhbvKindHole || kind == KhbvKindObHole || kind == KhbvKindSqHole || kind == KhbvKindBasePoint;
+}
+
 void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 {
-    if (currentKind_ != KhbvKindHole && currentKind_ != KhbvKindObHole && currentKind_ != KhbvKindSqHole &&
-        currentKind_ != KhbvKindBasePoint)
-        return;
     const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
     if (currentKind_ == KhbvKindHole) {
         if (const auto* hole = KlayClassCast<KlayHole>(currentPrim_)) {
@@ -375,8 +370,6 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
 {
     KhbvBoardNav* nav = Navigation();
-    if (currentKind_ != KhbvKindSurface || nav == nullptr || nav->CurrentAssemblyId() == nullptr)
-        return;
     KtechTech* stack = KhbvLayerStack(Database());
     if (stack == nullptr || currentLayer_ != stack->GetListItem(KtechPurposeOuter))
         return;
@@ -393,18 +386,20 @@ void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
     prim.SetAngle(angle);
 }
 
+int KhbvPcbRead::ConductiveIndexOfItemLayer(KlayDatabase* database)
+{
+    if (itemLayer_ != indexedLayer_ || database != indexedDatabase_) {
+        indexedLayer_ = itemLayer_;
+        indexedDatabase_ = database;
+        layerIndex_ = itemLayer_ != nullptr && itemLayer_->IsCondLayer() ? KhbvConductiveIndex(database, itemLayer_) : -1;
+    }
+    return layerIndex_;
+}
+
 bool KhbvPcbRead::IsClearanceOfTopPrim(KlayDatabase* current)
 {
-    if (itemLayer_ == nullptr)
-        return false;
-    if (itemLayer_ != variantLayer_ || current != variantDatabase_) {
-        variantLayer_ = itemLayer_;
-        variantDatabase_ = current;
-        variantIndex_ = itemLayer_->IsCondLayer() ? KhbvConductiveIndex(current, itemLayer_) : -1;
-    }
-    if (variantIndex_ < 0)
-        return false;
-    const int variant = KhbvPadstkVariant(topPrim_, variantIndex_);
+    const int index = ConductiveIndexOfItemLayer(current);
+    const int variant = index >= 0 ? KhbvPadstkVariant(topPrim_, index) : -1;
     return variant == 2 || variant == 3;
 }
 
@@ -432,10 +427,15 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     if (inAssembly && database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
     KhbvDBNoun noun;
-    WarnUnknownFonts(figures);
+    for (const KgeoFigure* figure : figures) {
+        if (figure->TypeCode() == KgeoTypeText)
+            WarnUnknownFont(*figure);
+    }
     prim->AdoptFigures(figures, &database.FigureArena());
-    std::int32_t dataSide = 1;
-    NameLayerOfEmission(&dataSide);
+    // The display layer is named anew only when the layer or the pass changed since the previous emission.
+    if (!named_ || previousLayer_ != currentLayer_ || previousPass_ != pass_)
+        NameLayerOfEmission();
+    const std::int32_t dataSide = dataSide_;
     const bool topIsTerminal = DescribeComponent(*prim, database);
     prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
     if (pad != nullptr) {
@@ -464,8 +464,10 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         currentPrim_ == topPrim_ ? topIsTerminal : KlayClassCast<KpcbCompTerm>(LayoutOf(currentPrim_)) != nullptr;
     if (currentIsTerminal || topIsTerminal || (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
         prim->MarkPin(1);
-    DescribeHoleKinds(*prim, noun);
-    DescribeAssemblyOutline(*prim, noun);
+    if (IsHoleKind(currentKind_))
+        DescribeHoleKinds(*prim, noun);
+    if (currentKind_ == KhbvKindSurface && inAssembly)
+        DescribeAssemblyOutline(*prim, noun);
     noun.SetKind(currentKind_);
     database.AddPrim(layerName_.Text(), dataSide, noun, owned.release());
 }

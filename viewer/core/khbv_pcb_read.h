@@ -72,17 +72,24 @@ protected:
     KhbvFigureArena* FigureArena() override;
 
 private:
-    void NameLayerOfEmission(std::int32_t* dataSide);
+    // Names the display layer of the current layer and pass (layerName_, dataSide_) and shows the progress.
+    void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
     void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    // Holes and base points (IsHoleKind): their layers, hole type, name and reference point.
+    static bool IsHoleKind(int kind);
     void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
+    // A surface read inside a board assembly: the outline of the placed board when on the board layer.
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    // The item layer's place among the conductive layers of a database (-1 for another layer), found once
+    // for each layer and database met in turn.
+    int ConductiveIndexOfItemLayer(KlayDatabase* database);
     // Whether the top primitive (a pad or padstack primitive) puts a clearance (variant 2 or 3) on the item
-    // layer, a conductive layer of `current`: KcamIsAttachedType23 with the layer's place in the stack
-    // found once per layer.
+    // layer, a conductive layer of `current`.
     bool IsClearanceOfTopPrim(KlayDatabase* current);
-    void WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const;
+    // Warns of a text figure whose font number is unknown.
+    void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
     // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
     const char* NetNameOf(const KlayLayoutPrim* prim);
@@ -108,8 +115,8 @@ private:
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
-    // The item layer and database IsClearanceOfTopPrim met last, and the layer's conductive index there.
-    const KtechLayer* variantLayer_ = nullptr;
-    const KlayDatabase* variantDatabase_ = nullptr;
-    int variantIndex_ = -1;
+    // The item layer and database ConductiveIndexOfItemLayer met last, and the layer's index there.
+    const KtechLayer* indexedLayer_ = nullptr;
+    const KlayDatabase* indexedDatabase_ = nullptr;
+    int layerIndex_ = -1;
 };
