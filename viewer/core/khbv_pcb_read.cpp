@@ -10,6 +10,7 @@
 #include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_fault.h"
 #include "model/layout/klay_hole.h"
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_ob_hole.h"
@@ -30,6 +31,7 @@
 #include "model/params/kpara_grid_set.h"
 #include "model/params/kpara_lay_tools.h"
 #include "model/params/kpara_layer_refs.h"
+#include "objectdb/pk_database.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/khbv_board_layer_list.h"
@@ -121,14 +123,22 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
         return nullptr;
     static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
-    // A primitive's net reference is read from its stored image when its subnet was met before: one
-    // reference loaded per subnet, not one per primitive.
+    // A primitive's net reference is read from its stored image, which names its subnet: no reference is
+    // loaded, and the subnet's net is found once per subnet.
     PkRodEntry* imageSubnet = nullptr;
     if (KpcbPrimRefImageOwner(prim->GetLinkedEntry(), &imageSubnet)) {
         if (imageSubnet == nullptr)
             return NetNameOfTerminal(prim);
         if (const char* const* known = subnetNames_.Find(imageSubnet))
             return *known == &noNet ? NetNameOfTerminal(prim) : *known;
+        // A subnet of another class is left to the reference's own look-up below, which reports it.
+        if (auto* subnet = KlayClassCast<KpcbSubnet>(PkDatabase::ObjectOfEntry(imageSubnet))) {
+            const KpcbNet* net = KlayExpectClass<KpcbNet>(subnet->Links().owner.Get(), subnet);
+            const char* name = net != nullptr ? interned(net) : &noNet;
+            bool fresh = false;
+            subnetNames_.FindOrAdd(imageSubnet, nullptr, &fresh) = name;
+            return name == &noNet ? NetNameOfTerminal(prim) : name;
+        }
     }
     const auto* reference = KlayClassCast<KpcbPrimRef>(prim->GetLinkedObject());
     const char* name = &noNet;

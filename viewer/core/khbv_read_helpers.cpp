@@ -80,7 +80,9 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
 {
     const char* id = nav.CurrentAssemblyId();
     *database = nav.DatabaseOf(id);
-    if (*database == nullptr || KhbvLayerStack(*database) == nullptr)
+    // A cache set up for this database found its layer stack then.
+    const bool cachedDatabase = cache != nullptr && cache->database != nullptr && cache->database == *database;
+    if (*database == nullptr || (!cachedDatabase && KhbvLayerStack(*database) == nullptr))
         return Missing();
     const KpcbLayerMap* map = nullptr;
     if (nav.CurrentAssembly() != nullptr) {
