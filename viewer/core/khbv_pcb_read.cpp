@@ -320,8 +320,12 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
 {
     const auto* placement = KlayClassCast<KlayPadstkRefer>(topPrim_);
     KlayPadstk* padstack = placement->Padstack();
+    if (padstack != nullptr && padstack != lastPadstack_) {
+        lastPadstackName_ = InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); });
+        lastPadstack_ = padstack;
+    }
     if (padstack != nullptr)
-        prim.SetInternedPadstackName(InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); }));
+        prim.SetInternedPadstackName(lastPadstackName_);
     if (pass_ == kPassHoles) {
         const KlayPadstkHole* hole = padstack != nullptr ? padstack->GetItem(0) : nullptr;
         if (hole != nullptr) {
@@ -459,7 +463,11 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         if (databaseKind_ == 7)
             KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
         prim->SetReferencePoint(at);
-        prim->SetInternedPadName(InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); }));
+        if (pad != lastPad_) {
+            lastPadName_ = InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); });
+            lastPad_ = pad;
+        }
+        prim->SetInternedPadName(lastPadName_);
     }
     if (topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst)
         DescribePadstack(*prim, noun);

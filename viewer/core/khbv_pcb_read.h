@@ -25,6 +25,8 @@ class KhbvDBPrim;
 class KhbvDispLayer;
 class KhbvDispLayerList;
 class KhbvDisplayDB;
+class KlayPadTemp;
+class KlayPadstk;
 class KparaLayerAttr;
 class KpcbComp;
 class KpcbCompTerm;
@@ -115,6 +117,11 @@ private:
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
+    // The pad and padstack whose names were interned last (runs of primitives share one), and those names.
+    const KlayPadTemp* lastPad_ = nullptr;
+    const char* lastPadName_ = nullptr;
+    const KlayPadstk* lastPadstack_ = nullptr;
+    const char* lastPadstackName_ = nullptr;
     // The item layer and database ConductiveIndexOfItemLayer met last, and the layer's index there.
     const KtechLayer* indexedLayer_ = nullptr;
     const KlayDatabase* indexedDatabase_ = nullptr;
