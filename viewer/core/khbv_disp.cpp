@@ -3,9 +3,11 @@
 
 #include "foundation/k_regexp.h"
 #include "foundation/k_sort.h"
+#include "viewer/core/khbv_address_table.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -30,23 +32,19 @@ int KhbvCompareNaturalNames(const char* a, const char* b)
 
 KhbvDispLayer* KhbvDispLayerList::Find(const char* name, std::int32_t documentation) const
 {
-    if (name == nullptr)
-        return nullptr;
-    const auto at = index_.find(KhbvNamedKeyView{name, documentation});
-    return at != index_.end() ? at->second : nullptr;
+    return name != nullptr ? index_.Find(name, documentation) : nullptr;
 }
 
 KhbvDispLayer* KhbvDispLayerList::FindOrAdd(const char* name, std::int32_t documentation)
 {
     if (name == nullptr)
         return nullptr;
-    auto at = index_.find(KhbvNamedKeyView{name, documentation});
-    if (at == index_.end()) {
-        at = index_.emplace(KhbvNamedKey{name, documentation}, nullptr).first;
-        at->second = new KhbvDispLayer(name, documentation);
-        layers_.push_back(at->second);
-    }
-    return at->second;
+    if (KhbvDispLayer* found = index_.Find(name, documentation))
+        return found;
+    auto added = std::make_unique<KhbvDispLayer>(name, documentation);
+    layers_.push_back(added.get());
+    index_.Add(added.get());
+    return added.release();
 }
 
 void KhbvDispLayerList::DeleteAll()
@@ -54,7 +52,7 @@ void KhbvDispLayerList::DeleteAll()
     for (KhbvDispLayer* layer : layers_)
         delete layer;
     layers_.clear();
-    index_.clear();
+    index_.Clear();
 }
 
 void KhbvDispLayerList::Reverse()
@@ -87,23 +85,19 @@ int KhbvDispLayerList::ConductiveLayerCount() const
 
 KhbvDispNet* KhbvNetMgr::Find(const char* name, std::int32_t value) const
 {
-    if (name == nullptr)
-        return nullptr;
-    const auto at = index_.find(KhbvNamedKeyView{name, value});
-    return at != index_.end() ? at->second : nullptr;
+    return name != nullptr ? index_.Find(name, value) : nullptr;
 }
 
 KhbvDispNet* KhbvNetMgr::FindOrAdd(const char* name, std::int32_t value)
 {
     if (name == nullptr)
         return nullptr;
-    auto at = index_.find(KhbvNamedKeyView{name, value});
-    if (at == index_.end()) {
-        at = index_.emplace(KhbvNamedKey{name, value}, nullptr).first;
-        at->second = new KhbvDispNet(name, value);
-        nets_.push_back(at->second);
-    }
-    return at->second;
+    if (KhbvDispNet* found = index_.Find(name, value))
+        return found;
+    auto added = std::make_unique<KhbvDispNet>(name, value);
+    nets_.push_back(added.get());
+    index_.Add(added.get());
+    return added.release();
 }
 
 void KhbvNetMgr::DeleteAll()
@@ -111,27 +105,83 @@ void KhbvNetMgr::DeleteAll()
     for (KhbvDispNet* net : nets_)
         delete net;
     nets_.clear();
-    index_.clear();
+    index_.Clear();
 }
+
+namespace {
+
+// A name prepared for the natural order: most names are a prefix without digits or points and an optional
+// number without leading zeros ("GND", "N120"), and for two of them the natural walk comes down to this: the
+// same prefix orders by the number (none first), different prefixes by the bytes as unsigned values (the
+// walk meets a byte difference, or a digit against a letter, before any number). Two such names compare
+// here without the walk; any other name (empty, with a point, a zero or digits inside, a number of more
+// than 18 digits) takes the walk.
+struct NaturalName {
+    const char* text = nullptr;
+    std::uint64_t number = 0;
+    std::uint32_t prefix = 0;
+    bool hasNumber = false;
+    bool simple = false;
+
+    explicit NaturalName(const char* name) : text(name)
+    {
+        if (name == nullptr || *name == '\0')
+            return;
+        const char* p = name;
+        while (*p != '\0' && *p != '.' && (*p < '0' || *p > '9'))
+            ++p;
+        prefix = static_cast<std::uint32_t>(p - name);
+        if (*p >= '1' && *p <= '9') {
+            const char* digits = p;
+            while (*p >= '0' && *p <= '9' && p - digits < 18)
+                number = number * 10 + static_cast<std::uint64_t>(*p++ - '0');
+            hasNumber = true;
+        }
+        simple = *p == '\0';
+    }
+};
+
+// KhbvCompareNaturalNames of the two names, negative, zero or positive.
+int CompareNatural(const NaturalName& a, const NaturalName& b)
+{
+    if (!a.simple || !b.simple)
+        return KhbvCompareNaturalNames(a.text, b.text);
+    if (a.prefix != b.prefix || std::memcmp(a.text, b.text, a.prefix) != 0)
+        return std::strcmp(a.text, b.text);
+    if (a.hasNumber != b.hasNumber)
+        return a.hasNumber ? 1 : -1;
+    return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+}
+
+}  // namespace
 
 void KhbvNetMgr::SortByName()
 {
-    std::stable_sort(nets_.begin(), nets_.end(), [](const KhbvDispNet* a, const KhbvDispNet* b) {
-        return KhbvCompareNetNames(*a, *b) < 0;
-    });
+    // The prepared names stay in place; the sort moves pointers to them.
+    std::vector<std::pair<NaturalName, KhbvDispNet*>> named;
+    named.reserve(nets_.size());
+    for (KhbvDispNet* net : nets_)
+        named.emplace_back(NaturalName(net->Name().Text()), net);
+    std::vector<const std::pair<NaturalName, KhbvDispNet*>*> order;
+    order.reserve(named.size());
+    for (const auto& entry : named)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return CompareNatural(a->first, b->first) < 0; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        nets_[i] = order[i]->second;
 }
 
 void KhbvNetMgr::SortByNameAs(const KhbvNetMgr& sorted)
 {
     // Each net of the sorted manager ranks by its place there. The net order holds two names equal only
     // when they are the same text, and every entry here of one name finds the same twin, so two entries
-    // compare by rank as their names do. The ranks are kept by the nets' addresses, in address order for a
-    // binary search.
-    std::vector<std::pair<const KhbvDispNet*, int>> rankOf;
-    rankOf.reserve(sorted.nets_.size());
-    for (std::size_t i = 0; i < sorted.nets_.size(); ++i)
-        rankOf.emplace_back(sorted.nets_[i], static_cast<int>(i));
-    std::sort(rankOf.begin(), rankOf.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    // compare by rank as their names do.
+    KhbvAddressTable<int> rankOf;
+    for (std::size_t i = 0; i < sorted.nets_.size(); ++i) {
+        bool fresh = false;
+        rankOf.FindOrAdd(sorted.nets_[i], static_cast<int>(i), &fresh);
+    }
     std::vector<std::pair<int, KhbvDispNet*>> ranked;
     ranked.reserve(nets_.size());
     for (KhbvDispNet* net : nets_) {
@@ -140,9 +190,7 @@ void KhbvNetMgr::SortByNameAs(const KhbvNetMgr& sorted)
             SortByName();
             return;
         }
-        const auto at = std::lower_bound(rankOf.begin(), rankOf.end(), twin,
-                                         [](const auto& entry, const KhbvDispNet* key) { return std::less<>()(entry.first, key); });
-        ranked.emplace_back(at->second, net);
+        ranked.emplace_back(*rankOf.Find(twin), net);
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < ranked.size(); ++i)

@@ -6,23 +6,20 @@
 //
 //   KhbvDisp          colour (1), mode (0; 1 = drawn filled), visible (0), key (0 = none yet)
 //   KhbvDispLayer     + name, documentation flag, comment; equal by name (bytes) and flag
-//   KhbvDispNet       + name, net class word (owned, null until set), value (board-assembly number, 0 for
+//   KhbvDispNet       + name, net class word (null until set), value (board-assembly number, 0 for
 //                     the board itself); equal by name and value
 //   KhbvDispLayerList owned display layers in order, and three name lists of the footprint reader
 //   KhbvNetMgr        owned display nets in order (KhbvDispNetMgr: the display nets of a database)
 //
 // Searches answer the first equal entry in order, as a linear search would, but through a hash index
-// (the lists hold thousands of nets in a large design); a null name finds nothing.
+// (khbv_disp_index.h: the lists hold thousands of nets in a large design); a null name finds nothing.
 #pragma once
 
 #include "foundation/k_arrays.h"
 #include "foundation/k_string.h"
+#include "viewer/core/khbv_disp_index.h"
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class KhbvDisp {
@@ -79,8 +76,12 @@ public:
     const KString& Name() const { return name_; }
     std::int32_t Value() const { return value_; }
     // The net class word, null until set.
-    const std::int32_t* NetClass() const { return netClass_.get(); }
-    void SetNetClass(std::int32_t word) { netClass_ = std::make_unique<std::int32_t>(word); }
+    const std::int32_t* NetClass() const { return hasNetClass_ ? &netClass_ : nullptr; }
+    void SetNetClass(std::int32_t word)
+    {
+        netClass_ = word;
+        hasNetClass_ = true;
+    }
     // The low two bits of the source net's class flags as the class word; answers the source
     // (khbv_disp_net.cpp).
     const KpcbNet& SetClassWord(const KpcbNet& source);
@@ -89,40 +90,10 @@ public:
 
 private:
     KString name_;
-    std::unique_ptr<std::int32_t> netClass_;
+    std::int32_t netClass_ = 0;
+    bool hasNetClass_ = false;
     std::int32_t value_;
 };
-
-// The key of the layer and net indexes: a name with a number (documentation flag, assembly number), looked
-// up from a view of a name without copying it.
-struct KhbvNamedKey {
-    std::string name;
-    std::int32_t value;
-};
-struct KhbvNamedKeyView {
-    std::string_view name;
-    std::int32_t value;
-};
-struct KhbvNamedKeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const KhbvNamedKeyView& key) const
-    {
-        return std::hash<std::string_view>()(key.name) ^ (static_cast<std::size_t>(key.value) * 0x9E3779B97F4A7C15ull);
-    }
-    std::size_t operator()(const KhbvNamedKey& key) const { return (*this)(KhbvNamedKeyView{key.name, key.value}); }
-};
-struct KhbvNamedKeyEqual {
-    using is_transparent = void;
-    static KhbvNamedKeyView View(const KhbvNamedKey& key) { return {key.name, key.value}; }
-    static KhbvNamedKeyView View(const KhbvNamedKeyView& key) { return key; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const
-    {
-        return View(a).value == View(b).value && View(a).name == View(b).name;
-    }
-};
-template <class Value>
-using KhbvNamedIndex = std::unordered_map<KhbvNamedKey, Value, KhbvNamedKeyHash, KhbvNamedKeyEqual>;
 
 class KhbvDispLayerList {
 public:
@@ -152,7 +123,7 @@ public:
 
 private:
     std::vector<KhbvDispLayer*> layers_;
-    KhbvNamedIndex<KhbvDispLayer*> index_;   // the first layer of each key
+    KhbvDispIndex<KhbvDispLayer, &KhbvDispLayer::Documentation> index_;
 };
 
 class KhbvNetMgr {
@@ -176,7 +147,7 @@ public:
 
 private:
     std::vector<KhbvDispNet*> nets_;
-    KhbvNamedIndex<KhbvDispNet*> index_;
+    KhbvDispIndex<KhbvDispNet, &KhbvDispNet::Value> index_;
 };
 
 class KhbvDispNetMgr : public KhbvNetMgr {};

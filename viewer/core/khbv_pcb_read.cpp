@@ -10,6 +10,7 @@
 #include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_dictionary.h"
+#include "model/layout/klay_fault.h"
 #include "model/layout/klay_hole.h"
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_ob_hole.h"
@@ -30,6 +31,7 @@
 #include "model/params/kpara_grid_set.h"
 #include "model/params/kpara_lay_tools.h"
 #include "model/params/kpara_layer_refs.h"
+#include "objectdb/pk_database.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/khbv_board_layer_list.h"
@@ -121,14 +123,22 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
         return nullptr;
     static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
-    // A primitive's net reference is read from its stored image when its subnet was met before: one
-    // reference loaded per subnet, not one per primitive.
+    // A primitive's net reference is read from its stored image, which names its subnet: no reference is
+    // loaded, and the subnet's net is found once per subnet.
     PkRodEntry* imageSubnet = nullptr;
     if (KpcbPrimRefImageOwner(prim->GetLinkedEntry(), &imageSubnet)) {
         if (imageSubnet == nullptr)
             return NetNameOfTerminal(prim);
         if (const char* const* known = subnetNames_.Find(imageSubnet))
             return *known == &noNet ? NetNameOfTerminal(prim) : *known;
+        // A subnet of another class is left to the reference's own look-up below, which reports it.
+        if (auto* subnet = KlayClassCast<KpcbSubnet>(PkDatabase::ObjectOfEntry(imageSubnet))) {
+            const KpcbNet* net = KlayExpectClass<KpcbNet>(subnet->Links().owner.Get(), subnet);
+            const char* name = net != nullptr ? interned(net) : &noNet;
+            bool fresh = false;
+            subnetNames_.FindOrAdd(imageSubnet, nullptr, &fresh) = name;
+            return name == &noNet ? NetNameOfTerminal(prim) : name;
+        }
     }
     const auto* reference = KlayClassCast<KpcbPrimRef>(prim->GetLinkedObject());
     const char* name = &noNet;
@@ -230,14 +240,8 @@ int KhbvPcbRead::ShowProgress(const char* name, int dataSide)
     return 1;
 }
 
-// The display layer of the current layer and pass, named only when either changed since the previous
-// emission of this reader.
-void KhbvPcbRead::NameLayerOfEmission(std::int32_t* dataSide)
+void KhbvPcbRead::NameLayerOfEmission()
 {
-    if (named_ && previousLayer_ == currentLayer_ && previousPass_ == pass_) {
-        *dataSide = dataSide_;
-        return;
-    }
     const bool passChanged = !named_ || previousPass_ != pass_;
     const int previousPass = previousPass_;
     KhbvLayerNames names;
@@ -270,20 +274,17 @@ void KhbvPcbRead::NameLayerOfEmission(std::int32_t* dataSide)
     previousLayer_ = currentLayer_;
     previousPass_ = pass_;
     named_ = true;
-    *dataSide = dataSide_;
 }
 
-void KhbvPcbRead::WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const
+void KhbvPcbRead::WarnUnknownFont(const KgeoFigure& figure) const
 {
-    for (const KgeoFigure* figure : figures) {
-        const auto* text = figure->TypeCode() == KgeoTypeText ? dynamic_cast<const KgeoVectorText*>(figure) : nullptr;
-        if (text == nullptr || KgeoIsKnownFontNumber(text->FontNumber()))
-            continue;
-        double at[2] = {};
-        KcamToBoardUnit(at, text->origin);
-        KcamAppErrorLog().Warning(kMsgUnknownFont, static_cast<int>(text->FontNumber()), at[0], at[1]);
-        KcamAppErrorLog().Flush();
-    }
+    const auto* text = dynamic_cast<const KgeoVectorText*>(&figure);
+    if (text == nullptr || KgeoIsKnownFontNumber(text->FontNumber()))
+        return;
+    double at[2] = {};
+    KcamToBoardUnit(at, text->origin);
+    KcamAppErrorLog().Warning(kMsgUnknownFont, static_cast<int>(text->FontNumber()), at[0], at[1]);
+    KcamAppErrorLog().Flush();
 }
 
 bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
@@ -304,6 +305,8 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
         terminal = describedTerminal_;
         topIsTerminal = terminal != nullptr;
     }
+    if (comp == nullptr)
+        return topIsTerminal;
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
     if (record == nullptr || record->number <= 0)
         return topIsTerminal;
@@ -317,8 +320,12 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
 {
     const auto* placement = KlayClassCast<KlayPadstkRefer>(topPrim_);
     KlayPadstk* padstack = placement->Padstack();
+    if (padstack != nullptr && padstack != lastPadstack_) {
+        lastPadstackName_ = InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); });
+        lastPadstack_ = padstack;
+    }
     if (padstack != nullptr)
-        prim.SetInternedPadstackName(InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); }));
+        prim.SetInternedPadstackName(lastPadstackName_);
     if (pass_ == kPassHoles) {
         const KlayPadstkHole* hole = padstack != nullptr ? padstack->GetItem(0) : nullptr;
         if (hole != nullptr) {
@@ -335,17 +342,19 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
         (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
         // An instance that keeps its own shapes on the layer holds an edited pad there.
-        const int index = KhbvConductiveIndex(Database(), itemLayer_) - instance->FirstLayer();
+        const int index = ConductiveIndexOfItemLayer(Database()) - instance->FirstLayer();
         const bool edited = index >= 0 && index < instance->LayerListCount() && instance->LayerListAt(index) != nullptr;
         currentKind_ = edited ? KhbvKindPadInst : KhbvKindPadRef;
     }
 }
 
+bool KhbvPcbRead::IsHoleKind(int kind)
+{
+    return kind == KhbvKindHole || kind == KhbvKindObHole || kind == KhbvKindSqHole || kind == KhbvKindBasePoint;
+}
+
 void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 {
-    if (currentKind_ != KhbvKindHole && currentKind_ != KhbvKindObHole && currentKind_ != KhbvKindSqHole &&
-        currentKind_ != KhbvKindBasePoint)
-        return;
     const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
     if (currentKind_ == KhbvKindHole) {
         if (const auto* hole = KlayClassCast<KlayHole>(currentPrim_)) {
@@ -375,8 +384,6 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
 {
     KhbvBoardNav* nav = Navigation();
-    if (currentKind_ != KhbvKindSurface || nav == nullptr || nav->CurrentAssemblyId() == nullptr)
-        return;
     KtechTech* stack = KhbvLayerStack(Database());
     if (stack == nullptr || currentLayer_ != stack->GetListItem(KtechPurposeOuter))
         return;
@@ -391,6 +398,23 @@ void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
             angle += static_cast<float>(outer->GetAngle());
     }
     prim.SetAngle(angle);
+}
+
+int KhbvPcbRead::ConductiveIndexOfItemLayer(KlayDatabase* database)
+{
+    if (itemLayer_ != indexedLayer_ || database != indexedDatabase_) {
+        indexedLayer_ = itemLayer_;
+        indexedDatabase_ = database;
+        layerIndex_ = itemLayer_ != nullptr && itemLayer_->IsCondLayer() ? KhbvConductiveIndex(database, itemLayer_) : -1;
+    }
+    return layerIndex_;
+}
+
+bool KhbvPcbRead::IsClearanceOfTopPrim(KlayDatabase* current)
+{
+    const int index = ConductiveIndexOfItemLayer(current);
+    const int variant = index >= 0 ? KhbvPadstkVariant(topPrim_, index) : -1;
+    return variant == 2 || variant == 3;
 }
 
 KhbvFigureArena* KhbvPcbRead::FigureArena()
@@ -417,15 +441,20 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     if (inAssembly && database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
     KhbvDBNoun noun;
-    WarnUnknownFonts(figures);
+    for (const KgeoFigure* figure : figures) {
+        if (figure->TypeCode() == KgeoTypeText)
+            WarnUnknownFont(*figure);
+    }
     prim->AdoptFigures(figures, &database.FigureArena());
-    std::int32_t dataSide = 1;
-    NameLayerOfEmission(&dataSide);
+    // The display layer is named anew only when the layer or the pass changed since the previous emission.
+    if (!named_ || previousLayer_ != currentLayer_ || previousPass_ != pass_)
+        NameLayerOfEmission();
+    const std::int32_t dataSide = dataSide_;
     const bool topIsTerminal = DescribeComponent(*prim, database);
     prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
-        if (KcamIsAttachedType23(topPrim_, itemLayer_, current))
+        if (IsClearanceOfTopPrim(current))
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);
@@ -434,7 +463,11 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         if (databaseKind_ == 7)
             KhbvPointInPanel(&at, Navigation(), KgeoPoint(at));
         prim->SetReferencePoint(at);
-        prim->SetInternedPadName(InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); }));
+        if (pad != lastPad_) {
+            lastPadName_ = InternedName(pad, [](const KlayPadTemp& p) { return p.GetNameText(); });
+            lastPad_ = pad;
+        }
+        prim->SetInternedPadName(lastPadName_);
     }
     if (topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst)
         DescribePadstack(*prim, noun);
@@ -449,8 +482,10 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         currentPrim_ == topPrim_ ? topIsTerminal : KlayClassCast<KpcbCompTerm>(LayoutOf(currentPrim_)) != nullptr;
     if (currentIsTerminal || topIsTerminal || (pass_ == kPassWireBonds && sourceTerminal_ != nullptr))
         prim->MarkPin(1);
-    DescribeHoleKinds(*prim, noun);
-    DescribeAssemblyOutline(*prim, noun);
+    if (IsHoleKind(currentKind_))
+        DescribeHoleKinds(*prim, noun);
+    if (currentKind_ == KhbvKindSurface && inAssembly)
+        DescribeAssemblyOutline(*prim, noun);
     noun.SetKind(currentKind_);
     database.AddPrim(layerName_.Text(), dataSide, noun, owned.release());
 }

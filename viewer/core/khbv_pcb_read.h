@@ -25,6 +25,8 @@ class KhbvDBPrim;
 class KhbvDispLayer;
 class KhbvDispLayerList;
 class KhbvDisplayDB;
+class KlayPadTemp;
+class KlayPadstk;
 class KparaLayerAttr;
 class KpcbComp;
 class KpcbCompTerm;
@@ -72,13 +74,24 @@ protected:
     KhbvFigureArena* FigureArena() override;
 
 private:
-    void NameLayerOfEmission(std::int32_t* dataSide);
+    // Names the display layer of the current layer and pass (layerName_, dataSide_) and shows the progress.
+    void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
     void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    // Holes and base points (IsHoleKind): their layers, hole type, name and reference point.
+    static bool IsHoleKind(int kind);
     void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
+    // A surface read inside a board assembly: the outline of the placed board when on the board layer.
     void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
-    void WarnUnknownFonts(const std::vector<KgeoFigure*>& figures) const;
+    // The item layer's place among the conductive layers of a database (-1 for another layer), found once
+    // for each layer and database met in turn.
+    int ConductiveIndexOfItemLayer(KlayDatabase* database);
+    // Whether the top primitive (a pad or padstack primitive) puts a clearance (variant 2 or 3) on the item
+    // layer, a conductive layer of `current`.
+    bool IsClearanceOfTopPrim(KlayDatabase* current);
+    // Warns of a text figure whose font number is unknown.
+    void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
     // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
     const char* NetNameOf(const KlayLayoutPrim* prim);
@@ -104,4 +117,13 @@ private:
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
+    // The pad and padstack whose names were interned last (runs of primitives share one), and those names.
+    const KlayPadTemp* lastPad_ = nullptr;
+    const char* lastPadName_ = nullptr;
+    const KlayPadstk* lastPadstack_ = nullptr;
+    const char* lastPadstackName_ = nullptr;
+    // The item layer and database ConductiveIndexOfItemLayer met last, and the layer's index there.
+    const KtechLayer* indexedLayer_ = nullptr;
+    const KlayDatabase* indexedDatabase_ = nullptr;
+    int layerIndex_ = -1;
 };

@@ -18,6 +18,7 @@
 #include "viewer/core/khbv_figure_arena.h"
 
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -79,7 +80,9 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
 {
     const char* id = nav.CurrentAssemblyId();
     *database = nav.DatabaseOf(id);
-    if (*database == nullptr || KhbvLayerStack(*database) == nullptr)
+    // A cache set up for this database found its layer stack then.
+    const bool cachedDatabase = cache != nullptr && cache->database != nullptr && cache->database == *database;
+    if (*database == nullptr || (!cachedDatabase && KhbvLayerStack(*database) == nullptr))
         return Missing();
     const KpcbLayerMap* map = nullptr;
     if (nav.CurrentAssembly() != nullptr) {
@@ -111,16 +114,6 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
     }
     *layer = KlayClassCast<KtechLayer>(mapped);
     return *layer != nullptr || Missing();
-}
-
-// The padstack look-up of the database PadSetup answered: the cache's (set up for that database, and
-// remembering its answers across calls), else `own`, set up here for the database.
-const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database, KhbvPadstkLookup& own)
-{
-    if (cache != nullptr)
-        return cache->lookup;
-    own = KhbvPadstkLookup(database);
-    return own;
 }
 
 }  // namespace
@@ -238,8 +231,10 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
         KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return KhbvNoShapes();
     }
-    KhbvPadstkLookup own(nullptr);
-    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
+    // The cache's look-up (set up for that database, remembering its answers across calls), else one
+    // for this call.
+    std::optional<KhbvPadstkLookup> own;
+    const KhbvPadstkLookup& lookup = cache != nullptr ? cache->lookup : own.emplace(database);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
     if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
         return KhbvNoShapes();
@@ -307,8 +302,10 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
-    KhbvPadstkLookup own(nullptr);
-    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
+    // The cache's look-up (set up for that database, remembering its answers across calls), else one
+    // for this call.
+    std::optional<KhbvPadstkLookup> own;
+    const KhbvPadstkLookup& lookup = cache != nullptr ? cache->lookup : own.emplace(database);
     KhbvLayerPad found;
     if (virtualPadCheck != 0) {
         found = lookup.LayerPadOf(item, layer);

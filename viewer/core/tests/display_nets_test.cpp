@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,6 +46,57 @@ TEST(DisplayNets, SortPutsNamedNetsInNaturalOrderThenUnnamedOnes)
         names.emplace_back(nets.At(i)->Name().Text() != nullptr ? nets.At(i)->Name().Text() : "");
     EXPECT_EQ(names, (std::vector<std::string>{"N1", "N2", "N10", ""}));
     EXPECT_EQ(KhbvCompareNetNames(*nets.At(3), KhbvDispNet(nullptr, 0)), 0);
+}
+
+TEST(DisplayNets, SortOrdersEveryKindOfNameAsTheNaturalComparison)
+{
+    // Prefix-and-number names beside names the natural walk must decide (leading zeros, points, digits
+    // inside, numbers longer than 18 digits, bytes above 0x7f), prefixes that start one another, and a
+    // letter against a digit at the same place: the sort must give what the comparison itself gives.
+    const std::vector<const char*> names = {
+        "N10", "N2", "N", "NA", "N1A", "A1", "AB", "A", "N01", "N0", "N1.5", "N1.25", "", "N9", "NE1", "NET1",
+        "N1", "N12345678901234567890", "N12345678901234567891", "N999999999999999999", "N1000000000000000000",
+        "\xb1\xa2" "7", "\xb1\xa2" "10", "\xb1" "1", "_5", "-5", "a", "B", "N2", "GND", "GND2", "N1.5"};
+    KhbvDispNetMgr nets;
+    for (std::int32_t assembly : {0, 1}) {
+        for (const char* name : names)
+            nets.FindOrAdd(name, assembly);
+    }
+    std::vector<const KhbvDispNet*> expected;
+    for (int i = 0; i < nets.Count(); ++i)
+        expected.push_back(nets.At(i));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const KhbvDispNet* a, const KhbvDispNet* b) { return KhbvCompareNetNames(*a, *b) < 0; });
+    nets.SortByName();
+    for (int i = 0; i < nets.Count(); ++i)
+        EXPECT_EQ(nets.At(i), expected[static_cast<std::size_t>(i)]) << i << " " << expected[static_cast<std::size_t>(i)]->Name().Text();
+}
+
+TEST(DisplayNets, FindAnswersTheEntryOfTheNameAndNumberAcrossGrowth)
+{
+    // Enough entries that the index grows several times, names that share their bytes but not their
+    // length, and the same name under two numbers.
+    KhbvDispNetMgr nets;
+    std::vector<KhbvDispNet*> added;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        added.push_back(nets.FindOrAdd(name.c_str(), i % 3));
+        EXPECT_EQ(nets.FindOrAdd(name.c_str(), i % 3), added.back());
+    }
+    EXPECT_EQ(nets.Count(), 300);
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        EXPECT_EQ(nets.Find(name.c_str(), i % 3), added[static_cast<std::size_t>(i)]) << name;
+        EXPECT_EQ(nets.Find(name.c_str(), i % 3 + 1), nullptr) << name;
+    }
+    EXPECT_EQ(nets.Find("N", 0), nullptr);
+    EXPECT_EQ(nets.Find(nullptr, 0), nullptr);
+    nets.SortByName();
+    EXPECT_EQ(nets.Find("N150", 0), added[150]);
+    nets.DeleteAll();
+    EXPECT_EQ(nets.Find("N150", 0), nullptr);
+    EXPECT_NE(nets.FindOrAdd("N150", 0), nullptr);
+    EXPECT_EQ(nets.Count(), 1);
 }
 
 namespace {

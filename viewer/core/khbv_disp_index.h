@@ -1,0 +1,87 @@
+// KhbvDispIndex: the index of the display layer list and the net managers (khbv_disp.h): an entry by its
+// name and number (documentation flag, assembly number). Open addressing with linear probing over the
+// entries' own names: a look-up copies no name and an entry costs no node of its own, only a slot with its
+// hash. A design holds thousands of nets, each looked up or added while the nets are built.
+//
+// An entry's name must not change while it is indexed; an entry without a name text (its copy could not be
+// made) is not indexed. The index keeps the entry it was given first for a key: callers add only keys it
+// does not hold.
+#pragma once
+
+#include "foundation/k_string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+template <class Entry, std::int32_t (Entry::*NumberOf)() const>
+class KhbvDispIndex {
+public:
+    Entry* Find(std::string_view name, std::int32_t number) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const std::size_t hash = Hash(name, number);
+        for (std::size_t at = hash & (slots_.size() - 1); slots_[at].entry != nullptr; at = (at + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.hash == hash && (slot.entry->*NumberOf)() == number && NameOf(*slot.entry) == name)
+                return slot.entry;
+        }
+        return nullptr;
+    }
+
+    void Add(Entry* entry)
+    {
+        if (entry->Name().Text() == nullptr)
+            return;
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
+        Place({Hash(NameOf(*entry), (entry->*NumberOf)()), entry});
+        ++count_;
+    }
+
+    void Clear()
+    {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        Entry* entry = nullptr;
+    };
+
+    static std::string_view NameOf(const Entry& entry)
+    {
+        const KString& name = entry.Name();
+        return std::string_view(name.Text(), static_cast<std::size_t>(name.Length()));
+    }
+    static std::size_t Hash(std::string_view name, std::int32_t number)
+    {
+        const std::size_t mixed = std::hash<std::string_view>()(name) ^
+                                  (static_cast<std::size_t>(static_cast<std::uint32_t>(number)) * 0x9E3779B97F4A7C15ull);
+        return mixed ^ (mixed >> 29);
+    }
+    void Place(const Slot& slot)
+    {
+        std::size_t at = slot.hash & (slots_.size() - 1);
+        while (slots_[at].entry != nullptr)
+            at = (at + 1) & (slots_.size() - 1);
+        slots_[at] = slot;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.entry != nullptr)
+                Place(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
