@@ -11,9 +11,6 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// The largest buffer kept as the spare: a bigger one would stay in memory long after its file closed.
-constexpr std::size_t kSpareImageBytes = std::size_t{64} << 20;
-
 // The whole-file budget of the process: stores are opened and closed from any thread.
 struct WholeFileBudget {
     std::mutex lock;
@@ -281,10 +278,9 @@ std::int64_t PkPageCache::ReadImageEdge(std::int64_t position, void* buffer, std
 
 void PkPageCache::FreeImage::operator()(std::uint8_t* image) const
 {
-    if (capacity > kSpareImageBytes) {
-        std::free(image);
-        return;
-    }
+    // Kept whatever its size (at most the whole-file budget): the next open of a large design then reads
+    // into pages already present instead of faulting in and clearing fresh ones, which on a virtual machine
+    // costs more than the read itself.
     SpareImage& spare = Spare();
     std::uint8_t* dropped = image;
     {

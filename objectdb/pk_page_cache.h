@@ -78,8 +78,8 @@ public:
     // Reads the whole of a read-only file whose pages the cache may all hold into one buffer, with one read
     // (the pages read so far are dropped); false, leaving the pages in use, when it cannot. Fresh memory
     // costs a page fault and a cleared page every 4 KB, so the buffer of the last image dropped in the
-    // process (up to 64 MB) is kept as a spare and taken again by the next image it fits without wasting
-    // more than half of it; an image of a few MB lies in huge pages where the system has them.
+    // process is kept as a spare and taken again by the next image it fits without wasting more than half
+    // of it; an image of a few MB lies in huge pages where the system has them.
     bool LoadImage(PkFile& file);
     bool HasImage() const { return m_image != nullptr; }
     // The image's bytes [position, position + n) where they lie, or null (no image, or not all in it).

@@ -204,3 +204,28 @@ TEST(PageCache, ImageOfTheWholeFileIsReadOnceAndKeepsWrites)
               std::vector<std::uint8_t>{4}) << "nothing reached the file";
     cache.ReleaseWholeFile();
 }
+
+// The buffer of a large image (above 64 MB) kept as the spare serves the next large image, which then
+// holds the second file's bytes, never the first's left in the buffer, with zeros past its end.
+TEST(PageCache, NextLargeImageHoldsItsOwnFilesBytes)
+{
+    constexpr int kPages = (68 << 20) / int(PkPageCache::kPageBytes);
+    auto first = PagesOf(kPages);
+    auto second = PagesOf(kPages - 3);
+    for (std::size_t page = 0; page < kPages - 3; ++page)
+        (*second)[PkPageCache::kPageBytes * page] = static_cast<std::uint8_t>(200 - page % 100);
+    for (const auto& bytes : {first, second}) {
+        TstMemoryFile file(bytes);
+        ASSERT_TRUE(file.Open("f", kPkOpenReadOnlyShared, 0));
+        PkPageCache cache;
+        cache.SetFileSize(std::int64_t(bytes->size()));
+        ASSERT_TRUE(cache.HoldWholeFile(kPages));
+        ASSERT_TRUE(cache.LoadImage(file));
+        for (std::size_t at = 0; at < bytes->size(); at += 97 * PkPageCache::kPageBytes)
+            ASSERT_EQ(*cache.ImageAt(std::int64_t(at), 1), (*bytes)[at]) << at;
+        std::uint8_t past = 1;
+        ASSERT_GE(cache.Read(file, std::int64_t(bytes->size()) + 2, &past, 1), 0);
+        EXPECT_EQ(past, 0);
+        cache.ReleaseWholeFile();
+    }
+}
