@@ -34,14 +34,6 @@ constexpr int kNoLayerKey = 1;
 constexpr int kNoNetKey = 1;
 // Fewer primitives than this are not worth a thread of their own.
 constexpr std::int64_t kLeastPiece = 64;
-// The pieces of a build on threads hold at most this share of a thread's even part of the primitives. A
-// primitive's cost varies several fold along a layer (its tracks and surfaces against its vias), so pieces of
-// a whole share leave the threads that drew cheap runs idle while the last costly piece ends; pieces of a
-// third of a share are taken as threads come free (largest first) and end close together. Measured with
-// callgrind on the 10^5-primitive board of bench_viewer_open (8 layers, eight threads): the busiest thread's
-// build went from 70 to 57 million instructions, the grafts from 7 to 13 million; quarter shares gave no
-// better.
-constexpr std::int64_t kPiecesPerThreadShare = 3;
 // Fewer primitives than this are built on one thread when the machine chooses the threads. Measured
 // (bench_graphics_display_list BM_BuildListsAlone, eight threads against one, 8 cores at load 31-44):
 // eight threads took 10.5x one thread's time at 10^3 primitives, 4.4x at 3 * 10^3 and 3.2x at 10^4, while
@@ -442,9 +434,9 @@ private:
     std::size_t failedAt_ = 0;
 };
 
-// The groups are cut into pieces of no more than a third of an even share of the threads' work (a layer that
-// holds most of the board is built by several threads), and the pieces taken largest first by the kept
-// threads, each into a part of its own. One of the threads grafts the parts onto the list while the others still build:
+// The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
+// of the board is built by several threads), and the pieces taken largest first by the kept threads, each
+// into a part of its own. One of the threads grafts the parts onto the list while the others still build:
 // group by group in the order in which one thread would first have inserted each key, and a group's pieces
 // in their order, so that the list holds the same records in the same order under every key as one thread
 // would have built, and replays them in the same order. A group is grafted once it is built and no group
@@ -464,8 +456,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     std::int64_t total = 0;
     for (const KeyGroup& group : groups)
         total += group.primitives;
-    const std::int64_t shares = std::int64_t{threads} * kPiecesPerThreadShare;
-    std::vector<Piece> pieces = CutIntoPieces(groups, std::max<std::int64_t>(kLeastPiece, (total + shares - 1) / shares));
+    std::vector<Piece> pieces = CutIntoPieces(groups, std::max<std::int64_t>(kLeastPiece, (total + threads - 1) / threads));
     std::vector<std::size_t> bySize(pieces.size());
     for (std::size_t i = 0; i < bySize.size(); ++i)
         bySize[i] = i;
