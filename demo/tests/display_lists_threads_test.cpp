@@ -5,13 +5,11 @@
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
 #include "foundation/k_config.h"
-#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_recording_device.h"
-#include "pattern/kpat_polyline.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
@@ -142,133 +140,6 @@ TEST(DisplayListsOnThreads, GeneratedBoardWithEveryLayerAndNetShownAsOnOneThread
             }
         });
     }
-}
-
-// The figures of a database layer.
-int FiguresOf(const KhbvDBLayer& layer)
-{
-    int figures = 0;
-    for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step()) {
-        for (KChainIterator p(static_cast<const KhbvDBNoun*>(n.Current())->Prims()); p.Current() != nullptr; p.Step())
-            figures += static_cast<const KhbvDBPrim*>(p.Current())->FigureCount();
-    }
-    return figures;
-}
-
-double Sum(const std::vector<double>& values)
-{
-    double sum = 0;
-    for (double v : values)
-        sum += v;
-    return sum;
-}
-
-TEST(DisplayListsOnThreads, FiguresCountedByRowAreThoseShownWhereTheyLie)
-{
-    const TstTempDir dir;
-    const std::string copy = dir.File("board.pcb");
-    std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, copy);
-    KhbvPictureView view(kWidth, kHeight);
-    ASSERT_EQ(view.Open(copy.c_str()), 1) << view.ErrorText();
-    KhbvDisplayDB& database = view.DisplayDatabase();
-    int all = 0;
-    const KhbvDBLayer* largest = nullptr;
-    for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
-        const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
-        all += FiguresOf(*layer);
-        if (largest == nullptr || FiguresOf(*layer) > FiguresOf(*largest))
-            largest = layer;
-    }
-    ASSERT_GT(all, 100);
-    for (int i = 0; i < database.LayerListA().Count(); ++i)
-        database.LayerListA().At(i)->SetVisible(1);
-    // Two rows over the whole plane, top down and bottom up, on one thread and on four.
-    for (const auto& [y0, step] : {std::pair{-2e9, 2e9}, std::pair{2e9, -2e9}}) {
-        for (const int threads : {1, 4}) {
-            const std::vector<double> rows = KhbvFiguresByRow(database, y0, step, 2, threads);
-            ASSERT_EQ(rows.size(), 2u);
-            EXPECT_EQ(Sum(rows), all) << y0 << " " << threads;
-        }
-    }
-    // Rows beside the board hold nothing; the figures of a hidden layer are not counted.
-    EXPECT_EQ(Sum(KhbvFiguresByRow(database, 1.5e9, 1e6, 100, 4)), 0);
-    KhbvDispLayer* display = database.LayerListA().Find(largest->Name(), largest->DataSide() != 1 ? 1 : 0);
-    ASSERT_NE(display, nullptr);
-    display->SetVisible(0);
-    EXPECT_LE(Sum(KhbvFiguresByRow(database, -2e9, 4e9, 1, 4)), all - FiguresOf(*largest));
-}
-
-// Layers without a display layer (all shown), their figures placed row by row: primitive k of layer l lies
-// in row (k * 7 + l) % kRows of rows 10 units high from y 0 up, every fifth with a second figure one row
-// further on; the count each row must get, counted as they are placed.
-struct FiguresInRows {
-    static constexpr int kRows = 13;
-
-    FiguresInRows(KhbvDisplayDB& database, const std::vector<int>& primitivesPerLayer) : expected(kRows, 0.0)
-    {
-        for (std::size_t l = 0; l < primitivesPerLayer.size(); ++l) {
-            const std::string layer = "ROWS" + std::to_string(l);
-            for (int k = 0; k < primitivesPerLayer[l]; ++k) {
-                const int row = (k * 7 + static_cast<int>(l)) % kRows;
-                auto* prim = new KhbvDBPrim();
-                Place(*prim, row);
-                if (k % 5 == 0)
-                    Place(*prim, (row + 1) % kRows);
-                database.AddPrim(layer.c_str(), 1, KhbvDBNoun(), prim);
-            }
-        }
-    }
-    void Place(KhbvDBPrim& prim, int row)
-    {
-        const KgeoCircle circle({1000, row * 10 + 4}, 3);
-        prim.AddFigure(&circle);
-        expected[static_cast<std::size_t>(row)] += 1;
-    }
-
-    std::vector<double> expected;
-};
-
-TEST(DisplayListsOnThreads, FiguresCountedByRowLandInTheirOwnRow)
-{
-    // A few figures (counted on one thread) and enough to be counted on threads, a layer each.
-    for (const std::vector<int>& layers : {std::vector<int>{9, 30, 1}, std::vector<int>{30000, 17000, 9000, 1}}) {
-        KhbvDisplayDB database;
-        const FiguresInRows figures(database, layers);
-        for (const int threads : {1, 4}) {
-            SCOPED_TRACE(testing::Message() << layers.size() << " layers, " << threads << " threads");
-            EXPECT_EQ(KhbvFiguresByRow(database, 0, 10, FiguresInRows::kRows, threads), figures.expected);
-            // Bottom up from the top: the same rows in reverse.
-            std::vector<double> reversed(figures.expected.rbegin(), figures.expected.rend());
-            EXPECT_EQ(KhbvFiguresByRow(database, FiguresInRows::kRows * 10, -10, FiguresInRows::kRows, threads), reversed);
-            // Rows 3 to 7 alone: the figures of the others are in none.
-            const std::vector<double> middle(figures.expected.begin() + 3, figures.expected.begin() + 8);
-            EXPECT_EQ(KhbvFiguresByRow(database, 30, 10, 5, threads), middle);
-        }
-    }
-}
-
-TEST(DisplayListsOnThreads, TrackCountedByRowInTheRowOfItsFirstPoint)
-{
-    // A track from row 1 up through row 9 (the centre of its box in row 5), and one running back down from
-    // row 8 to row 2: each in the row of its first point, whichever way it runs. A track that starts with an
-    // arc from row 3 (its centre in row 2; its first record holds the arc's centre, not a place) then up to
-    // row 9: in row 3.
-    KhbvDisplayDB database;
-    const std::vector<std::vector<KgeoPoint>> tracks = {{{0, 14}, {50, 55}, {0, 95}}, {{0, 85}, {50, 25}}};
-    std::vector<KpatPolyline> figures;
-    for (const std::vector<KgeoPoint>& points : tracks)
-        figures.emplace_back(points.data(), static_cast<int>(points.size()));
-    figures.emplace_back();
-    figures.back().AppendArc(KgeoArc(KgeoPoint{0, 35}, KgeoPoint{50, 75}, KgeoPoint{100, 35}));
-    figures.back().AppendPoint(KgeoPoint{100, 95});
-    for (const KpatPolyline& track : figures) {
-        auto* prim = new KhbvDBPrim();
-        prim->AddFigure(&track);
-        database.AddPrim("ROWS", 1, KhbvDBNoun(), prim);
-    }
-    std::vector<double> expected(10, 0.0);
-    expected[1] = expected[3] = expected[8] = 1;
-    EXPECT_EQ(KhbvFiguresByRow(database, 0, 10, 10, 1), expected);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
-#include "viewer/core/khbv_display_lists.h"
 
 #include <algorithm>
 #include <array>
@@ -183,15 +182,6 @@ void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
         device.ToggleFlipY();
 }
 
-// The shown figures counted by the `rows` rows of the window's frame (KhbvFiguresByRow).
-std::vector<double> FiguresByRow(KgrXWindow& window, KhbvDisplayDB& database, int rows, int threads)
-{
-    KgeoPoint top, bottom;
-    window.InverseTransformPoint(&top, KgeoPoint(0, 0));
-    window.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
-    return KhbvFiguresByRow(database, top.y, (double(bottom.y) - top.y) / rows, rows, threads);
-}
-
 }  // namespace
 
 int KhbvIdleProcessors()
@@ -228,12 +218,13 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
     // The window takes the mirrors and modes first: the bands follow its state, and what is drawn over the
     // layers afterwards (marks, overlays) sees the same view.
     PrepareDevice(*window, view);
+    // New bands start cut by what the built lists' records cost by the rows they span and the bands they
+    // reach (the banded redraw's own measure, kgr_row_costs.h), which weighs a surface or a long track above a
+    // via where a count of figures weighs them alike; later redraws move the edges by the time each band took.
     if (window != window_ || threads != bandThreads_) {
         banded_ = std::make_unique<KgrBandedRedraw>(*window, threads);
         window_ = window;
         bandThreads_ = threads;
-        // No earlier drawing tells where the work lies: the figures do, by the rows they fall in.
-        banded_->SetFirstRowCosts([window, &database, threads](int rows) { return FiguresByRow(*window, database, rows, threads); });
     }
     const DrawingPlan plan(*window, database, view, threads);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });

@@ -7,7 +7,6 @@
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_thread_pool.h"
-#include "pattern/kpat_polyline.h"
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_figures.h"
@@ -24,7 +23,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -42,8 +40,6 @@ constexpr std::int64_t kLeastPiece = 64;
 // on an idle machine they take 0.3x at 10^5; one thread builds 5000 primitives in 5-7 ms, about what
 // waking and joining the threads and grafting their parts cost on a machine that is not idle.
 constexpr std::int64_t kLeastBuiltOnThreads = 5000;
-// Fewer primitives than this are counted by row on one thread.
-constexpr std::int64_t kLeastCountedOnThreads = 50000;
 
 // The holes of padstacks are read into database layers named after their first conductive layer ("WIR1-H"),
 // which have no display layer of their own: they are shown with the through holes of "WIR-H".
@@ -79,24 +75,6 @@ std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
     for (KChainIterator n(layer.Nouns()); n.Current() != nullptr; n.Step())
         count += static_cast<const KhbvDBNoun*>(n.Current())->Prims().Count();
     return count;
-}
-
-// A point of the figure that tells which rows of a window it falls in, for a guess of where the work of a
-// drawing lies: a track's first point (a track is short, and its reference point, the centre of its box,
-// costs a walk over its segments), else the figure's reference point. A track that starts with an arc
-// holds the arc's centre record first (a direction, not a place): its first point is the next record.
-KgeoPoint WherePlaced(const KgeoFigure& figure)
-{
-    if (typeid(figure) == typeid(KpatPolyline)) {
-        const KpatVertexSpan records = static_cast<const KpatPolyline&>(figure).UsedRecords();
-        if (!records.empty() && records[0].IsPoint())
-            return KgeoPoint{records[0].x, records[0].y};
-        if (records.size() > 1 && records[0].IsArcRecord())
-            return KgeoPoint{records[1].x, records[1].y};
-    }
-    KgeoPoint at;
-    figure.ReferencePoint(&at);
-    return at;
 }
 
 constexpr std::int64_t kEveryPrimitive = std::numeric_limits<std::int64_t>::max();
@@ -715,44 +693,6 @@ void KhbvDropDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, const s
             layer->SetKey(0);
         }
     }
-}
-
-std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads)
-{
-    std::vector<const KhbvDBLayer*> shown;
-    std::int64_t primitives = 0;
-    for (KChainIterator l(database.Layers()); l.Current() != nullptr; l.Step()) {
-        const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
-        const KhbvDispLayer* display = DisplayLayerOf(database.LayerListA(), *layer);
-        if (display == nullptr || display->Visible()) {
-            shown.push_back(layer);
-            primitives += PrimitivesOf(*layer);
-        }
-    }
-    // A small board is counted sooner than threads are woken.
-    if (primitives < kLeastCountedOnThreads)
-        threads = 1;
-    const std::size_t size = static_cast<std::size_t>(std::max(rows, 0));
-    std::vector<std::vector<double>> counts(shown.size(), std::vector<double>(size, 0.0));
-    if (size == 0 || step == 0)
-        return std::vector<double>(size, 0.0);
-    KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
-        std::vector<double>& count = counts[static_cast<std::size_t>(task)];
-        ForEachPrimitive(*shown[static_cast<std::size_t>(task)], 0, kEveryPrimitive, [&](const KhbvDBNoun&, const KhbvDBPrim& prim) {
-            for (int i = 0; i < prim.FigureCount(); ++i) {
-                const KgeoPoint at = WherePlaced(*prim.FigureAt(i));
-                const double row = (at.y - y0) / step;
-                if (row >= 0 && row < double(size))
-                    count[static_cast<std::size_t>(row)] += 1;
-            }
-        });
-    });
-    std::vector<double> total(size, 0.0);
-    for (const std::vector<double>& count : counts) {
-        for (std::size_t r = 0; r < size; ++r)
-            total[r] += count[r];
-    }
-    return total;
 }
 
 void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)

@@ -48,11 +48,5 @@ bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, s
 void KhbvDropDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<int>& keys);
 // The message that tells the user a picture lacks figures left out by such a build.
 constexpr int kKhbvMsgPictureIncomplete = 55054;
-// The figures of the layers the display lists show (those of visible display layers and those without one)
-// counted by the window row a point of each lies in (a track's first point, any other figure's reference
-// point): row r holds world y from y0 + r * step to y0 + (r + 1) * step (step may be negative); `rows`
-// rows, figures outside none. Counted on up to `threads` threads. What each band of a first drawing will
-// have to draw, roughly.
-std::vector<double> KhbvFiguresByRow(KhbvDisplayDB& database, double y0, double step, int rows, int threads);
 // Removes first-level keys 1 and 2 and every display layer's key from the list; the layers' keys become -1.
 void KhbvRemoveDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
