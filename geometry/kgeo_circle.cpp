@@ -9,6 +9,7 @@
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_cross_point.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_line_equ.h"
 #include "geometry/kgeo_numeric.h"
@@ -60,6 +61,7 @@ KgeoBoxRep* KgeoCircle::BoundingBox(KgeoBoxRep* out) const
 }
 
 KgeoFigure* KgeoCircle::Clone() const { return new KgeoCircle(*this); }
+KgeoFigure* KgeoCircle::CopyInto(KgeoFigureStore& store) const { return KgeoCopyPlainInto(*this, store); }
 
 double KgeoCircle::Area() const
 {

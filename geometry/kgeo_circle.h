@@ -23,6 +23,7 @@ public:
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;     // the centre
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;      // side round(2 radius) about the centre
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     double Area() const override;
     int Length() const override;
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
@@ -51,6 +52,7 @@ public:
     void Transform(const KgeoAffine& t) override;
     int Scale(double factor, const KgeoPoint& c) override;
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     double Area() const override;
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
     int ContainsPoint(const KgeoPoint& p) const override;

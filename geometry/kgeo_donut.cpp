@@ -7,6 +7,7 @@
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_tolerance.h"
 
@@ -25,6 +26,7 @@ int KgeoDonut::Scale(double factor, const KgeoPoint& c)
 }
 
 KgeoFigure* KgeoDonut::Clone() const { return new KgeoDonut(*this); }
+KgeoFigure* KgeoDonut::CopyInto(KgeoFigureStore& store) const { return KgeoCopyPlainInto(*this, store); }
 
 double KgeoDonut::Area() const
 {

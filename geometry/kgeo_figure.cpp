@@ -179,6 +179,7 @@ int KgeoFigure::Scale(double factor, const KgeoPoint& centre)
 }
 
 KgeoFigure* KgeoFigure::Clone() const { return nullptr; }
+KgeoFigure* KgeoFigure::CopyInto(KgeoFigureStore&) const { return nullptr; }
 double KgeoFigure::Area() const { return 0.0; }
 int KgeoFigure::Length() const { return 0; }
 int KgeoFigure::ContainsPolyline(const KgeoPoint*, int) const { return 0; }

@@ -2,8 +2,8 @@
 // measured, compared and enumerated. The geometry figures, the pattern figures and the layout model's
 // primitives derive from it; the proximity, crossing, drawing and viewer code take `KgeoFigure&` and branch
 // on TypeCode(). Other subsystems name the operations by their position in the interface ("slot 11" is the
-// bounding box), so the 29 virtual operations below keep this order: add new virtual operations only in
-// derived classes, after these. KgeoFigureSlot and KgeoTypeCode list the positions and the type codes.
+// bounding box), so the 30 virtual operations below keep this order: add new virtual operations only at
+// the end, or in derived classes, after these. KgeoFigureSlot and KgeoTypeCode list the positions and the type codes.
 //
 // Conventions: coordinates are 32-bit database units; angles radians, counter-clockwise with y up;
 // doubles are rounded half away from zero (KgeoRound); distances are integers and 0x7fffffff
@@ -20,6 +20,7 @@
 #include "geometry/kgeo_box_rep.h"
 
 class KgeoAffine;
+class KgeoFigureStore;
 
 inline constexpr std::int32_t KgeoNoDistance = 0x7fffffff;
 
@@ -73,7 +74,7 @@ enum KgeoFigureSlot : int {
     KgeoSlotContainsPolyline, KgeoSlotContainsPoint, KgeoSlotDistanceToPolyline, KgeoSlotDistanceToPoint,
     KgeoSlotNearestToPolyline, KgeoSlotNearestToPoint, KgeoSlotIsDegenerate, KgeoSlotIsEqual,
     KgeoSlotTypeCode, KgeoSlotAlloc, KgeoSlotRealloc, KgeoSlotFree, KgeoSlotPointCount, KgeoSlotPoints,
-    KgeoSlotCount   // 29
+    KgeoSlotCopyInto, KgeoSlotCount   // 30
 };
 
 class KgeoFigure {
@@ -133,6 +134,11 @@ public:
     // 27, 28: the defining points (none in the base).
     virtual int PointCount() const;
     virtual const KgeoPoint* Points() const;
+    // 29: the copy that Clone makes, made in a store (kgeo_figure_store.h) with every array it owns: its
+    // owner destroys it in place and keeps the store until then. Null where a class copies only through
+    // Clone (the base, and the classes that leave it at that). A class that overrides Clone below one that
+    // copies here overrides this too, so that a copy is never made as its base.
+    virtual KgeoFigure* CopyInto(KgeoFigureStore& store) const;
 
     KgeoFigure& operator+=(const KgeoPoint& v);    // Move(v)
     KgeoFigure& operator-=(const KgeoPoint& v);    // Move(-v)

@@ -4,6 +4,7 @@
 
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_status.h"
@@ -65,6 +66,7 @@ KgeoBoxRep* KgeoOval::BoundingBox(KgeoBoxRep* out) const
 }
 
 KgeoFigure* KgeoOval::Clone() const { return new KgeoOval(*this); }
+KgeoFigure* KgeoOval::CopyInto(KgeoFigureStore& store) const { return KgeoCopyPlainInto(*this, store); }
 
 double KgeoOval::Area() const
 {

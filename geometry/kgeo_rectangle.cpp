@@ -12,6 +12,7 @@
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_dot.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_tolerance.h"
@@ -141,6 +142,7 @@ KgeoBoxRep* KgeoRectangle::BoundingBox(KgeoBoxRep* out) const
 }
 
 KgeoFigure* KgeoRectangle::Clone() const { return new KgeoRectangle(*this); }
+KgeoFigure* KgeoRectangle::CopyInto(KgeoFigureStore& store) const { return KgeoCopyPlainInto(*this, store); }
 
 double KgeoRectangle::Area() const
 {

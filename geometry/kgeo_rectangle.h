@@ -31,6 +31,7 @@ public:
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     double Area() const override;
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
     int ContainsPoint(const KgeoPoint& p) const override;
@@ -58,6 +59,7 @@ public:
 
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;   // 770 and (0,0)-(max,max) when degenerate
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     double Area() const override;
     int Length() const override;                               // the height
     int ContainsPolyline(const KgeoPoint* points, int count) const override;

@@ -11,6 +11,7 @@
 #include "foundation/k_string.h"
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_font_table.h"
 #include "geometry/kgeo_polygon.h"
 
@@ -82,11 +83,26 @@ KgeoVectorText& KgeoVectorText::operator=(const KgeoVectorText& other)
 {
     if (this != &other) {
         CopyTextFields(other);
-        m_string = DupString(other.m_string, m_string);
+        ReplaceString(other.m_string);
         fontNumber = other.fontNumber;
         wideFontNumber = other.wideFontNumber;
     }
     return *this;
+}
+
+KgeoVectorText::KgeoVectorText(const KgeoVectorText& other, KgeoFigureStore& store)
+    : KgeoText(other), fontNumber(other.fontNumber), wideFontNumber(other.wideFontNumber)
+{
+    if (other.m_string == nullptr)
+        return;
+    const std::size_t size = std::strlen(other.m_string) + 1;
+    m_string = static_cast<char*>(std::memcpy(store.Allocate(size), other.m_string, size));
+    m_stringInStore = true;
+}
+
+KgeoFigure* KgeoVectorText::CopyInto(KgeoFigureStore& store) const
+{
+    return new (store.Allocate(sizeof(KgeoVectorText))) KgeoVectorText(*this, store);
 }
 
 KgeoVectorText::~KgeoVectorText()
@@ -109,17 +125,31 @@ char* KgeoVectorText::DupString(const char* source, char* oldBlock) const
     return block;
 }
 
+void KgeoVectorText::ReplaceString(const char* source)
+{
+    if (!m_stringInStore) {
+        m_string = DupString(source, m_string);
+        return;
+    }
+    char* block = DupString(source, nullptr);
+    if (block != nullptr || source == nullptr || *source == '\0') {
+        m_string = block;
+        m_stringInStore = false;
+    }
+}
+
 int KgeoVectorText::SetString(const char* text)
 {
-    m_string = DupString(text, m_string);
+    ReplaceString(text);
     return 1;
 }
 
 void KgeoVectorText::FreeString()
 {
-    if (m_string)
+    if (m_string && !m_stringInStore)
         Free(m_string);
     m_string = nullptr;
+    m_stringInStore = false;
 }
 
 int KgeoVectorText::ConvertString(Converter converter)
@@ -131,7 +161,7 @@ int KgeoVectorText::ConvertString(Converter converter)
     if (!buffer)
         return StringLength();
     if (converter(m_string, buffer, size) >= 0)
-        m_string = DupString(buffer, m_string);
+        ReplaceString(buffer);
     Free(buffer);
     return StringLength();
 }

@@ -5,7 +5,8 @@
 // character, laid out twice as wide. The text box width follows the glyph advances of the single-byte
 // font when that font has packed advances; otherwise every character is one cell wide.
 // A class that places the string in another heap (overriding Alloc, Realloc, Free) must call FreeString
-// in its own destructor: C++ runs this class's destructor with this class's hooks.
+// in its own destructor: C++ runs this class's destructor with this class's hooks. A copy made in a figure
+// store (CopyInto) keeps its string there.
 #pragma once
 
 #include "geometry/kgeo_text.h"
@@ -33,6 +34,9 @@ public:
 
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;   // of the outline polygon
     KgeoFigure* Clone() const override { return new KgeoVectorText(*this); }
+    // The copy with its string in the store: a string that is never freed or resized there (a new string
+    // set on the copy is the copy's own again).
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
     int ContainsPoint(const KgeoPoint& p) const override;
     int DistanceToPolyline(const KgeoPoint* points, int count) const override;
@@ -73,7 +77,13 @@ public:
     int OutlinePolygon(KgeoPolygon* polygon) const;
 
 private:
+    KgeoVectorText(const KgeoVectorText& other, KgeoFigureStore& store);
+    // The string becomes a copy of the source, or null for an empty one (the old string stays when the
+    // memory runs out).
+    void ReplaceString(const char* source);
+
     char* m_string = nullptr;
+    bool m_stringInStore = false;   // m_string lies in a figure store: the text neither frees nor resizes it
 };
 
 // Forgets the cached value of KSYS_TEXT_REF_BASE, so that tests can change it.

@@ -25,6 +25,11 @@ KgeoFigure* KpatMeshPlane::Clone() const
     return new KpatMeshPlane(*this);
 }
 
+KgeoFigure* KpatMeshPlane::CopyInto(KgeoFigureStore&) const
+{
+    return nullptr;
+}
+
 int KpatMeshPlane::TypeCode() const
 {
     return KgeoTypePatMeshPlane;

@@ -47,6 +47,8 @@ public:
     int MirrorX(const KgeoPoint& c) override;
     int MirrorY(const KgeoPoint& c) override;
     KgeoFigure* Clone() const override;
+    // Null: a mesh plane is copied only through Clone.
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     // The surface's area less the holes of the grid and of every pattern (kpat_mesh_holes.cpp).
     double Area() const override;
     int TypeCode() const override;

@@ -8,6 +8,7 @@
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_poly_points.h"
 #include "geometry/kgeo_status.h"
 #include "pattern/kpat_polyline.h"
@@ -91,6 +92,12 @@ KpatPolygon::KpatPolygon(const KpatPolygon& other, KpatVertex** buffer)
     penWidth = other.penWidth;
 }
 
+KpatPolygon::KpatPolygon(const KpatPolygon& other, KgeoFigureStore& store)
+    : KgeoFigure(other), flags(other.flags), penWidth(other.penWidth)
+{
+    store_.Borrow(*this, KpatCopySlotsInto(other.store_.Slots(), store), other.Capacity());
+}
+
 KpatPolygon::~KpatPolygon()
 {
     store_.Release(*this);
@@ -112,6 +119,11 @@ KgeoBoxRep* KpatPolygon::BoundingBox(KgeoBoxRep* out) const
 KgeoFigure* KpatPolygon::Clone() const
 {
     return new KpatPolygon(*this);
+}
+
+KgeoFigure* KpatPolygon::CopyInto(KgeoFigureStore& store) const
+{
+    return new (store.Allocate(sizeof(KpatPolygon))) KpatPolygon(*this, store);
 }
 
 int KpatPolygon::IsEqual(const KgeoFigure& other) const

@@ -75,6 +75,8 @@ public:
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // centre of the bounding box
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;     // KpatVertexBoundingBox of the records
     KgeoFigure* Clone() const override;
+    // The copy with its records in the store: a record array never freed by the copy.
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     // Measures (kpat_polygon_measures.cpp). Distances measure the pen outline when penWidth > 0 (the
     // outline grown by half the pen width); containment ignores the pen.
     double Area() const override;                               // |SignedArea|
@@ -215,6 +217,8 @@ public:
     int RepairVertices(const std::vector<std::int32_t>& list);
 
 protected:
+    // The copy of CopyInto: slots, flags and pen width, the slots in a block of the store.
+    KpatPolygon(const KpatPolygon& other, KgeoFigureStore& store);
     // Makes the caller's array the records without copying (the reference views); never freed here.
     void BorrowRecords(KpatVertex* records, int count) { store_.Borrow(*this, records, count); }
 

@@ -9,6 +9,7 @@
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_status.h"
 #include "pattern/kpat_arc.h"
@@ -403,12 +404,11 @@ KpatPolyline& KpatPolyline::Assign(const KpatPolyline& other)
     return *this;
 }
 
-KpatPolyline* KpatPolyline::CopyInto(void* object, KpatVertex* records) const
+KgeoFigure* KpatPolyline::CopyInto(KgeoFigureStore& store) const
 {
-    auto* copy = new (object) KpatPolyline();
+    auto* copy = new (store.Allocate(sizeof(KpatPolyline))) KpatPolyline();
     const KpatVertexSpan slots = store_.Slots();
-    std::copy(slots.begin(), slots.end(), records);
-    copy->store_.Borrow(*copy, records, static_cast<int>(slots.size()));
+    copy->store_.Borrow(*copy, KpatCopySlotsInto(slots, store), static_cast<int>(slots.size()));
     copy->flags = flags;
     copy->dash1 = dash1;
     copy->dash2 = dash2;

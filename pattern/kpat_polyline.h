@@ -77,6 +77,8 @@ public:
     KgeoPoint* ReferencePoint(KgeoPoint* out) const override;    // centre of the bounding box
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;     // union of the wide elements' boxes
     KgeoFigure* Clone() const override;
+    // The copy with its records in the store: a record array never freed by the copy.
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     // Queries of the wide body (kpat_polyline_queries.cpp): lines as bands of half their width (as boxes
     // for square ends on axis-parallel lines), arcs as bands or their own tapered outline, fillets as
     // their outline polygons.
@@ -137,11 +139,6 @@ public:
     void FreeVertices();                                         // releases the array (capacity 0)
     KpatVertex* DetachRecords();                                 // hands the array to the caller
     KpatPolyline& Assign(const KpatPolyline& other);
-    // The clone hook of a caller that keeps its own memory (an arena): a copy equal to Clone's, made at
-    // `object` (sizeof(KpatPolyline) bytes, pointer-aligned) with `records` (Capacity() slots) as its record
-    // array, borrowed: the copy never frees it. The caller destroys the copy in place and keeps both blocks
-    // until then.
-    KpatPolyline* CopyInto(void* object, KpatVertex* records) const;
     // Replaces the records by a copy of `count` records in exactly `count` slots, through the figure's own
     // Alloc; the other fields stay. 1, or 0 (772 posted) without memory.
     int AssignRecords(const KpatVertex* records, int count);

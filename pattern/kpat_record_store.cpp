@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/kgeo_figure.h"
+#include "geometry/kgeo_figure_store.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ KpatVertex* AllocSlots(const KgeoFigure& owner, int slots)
 }
 
 }  // namespace
+
+KpatVertex* KpatCopySlotsInto(KpatVertexSpan slots, KgeoFigureStore& store)
+{
+    if (slots.empty())
+        return nullptr;
+    auto* block = static_cast<KpatVertex*>(store.Allocate(sizeof(KpatVertex) * slots.size()));
+    CopySlots(block, slots.data(), static_cast<int>(slots.size()));
+    return block;
+}
 
 int KpatRecordCount(const KpatVertex* records, int capacity)
 {

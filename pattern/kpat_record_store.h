@@ -13,6 +13,7 @@
 #include "pattern/kpat_vertex.h"
 
 class KgeoFigure;
+class KgeoFigureStore;
 
 class KpatRecordStore {
 public:
@@ -56,5 +57,7 @@ private:
     bool borrowed_ = false;
 };
 
+// A copy of the slots in a block of the store (null for none), for a figure that borrows it.
+KpatVertex* KpatCopySlotsInto(KpatVertexSpan slots, KgeoFigureStore& store);
 // The binary search of the record count over `capacity` slots.
 int KpatRecordCount(const KpatVertex* records, int capacity);

@@ -11,6 +11,7 @@
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_dot.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kgeo_tangent_helpers.h"
@@ -26,6 +27,11 @@ constexpr double kCornerFactor = 0.21460183660255172;   // 1 - pi / 4: what four
 KgeoFigure* KpatRectangle::Clone() const
 {
     return new KpatRectangle(*this);
+}
+
+KgeoFigure* KpatRectangle::CopyInto(KgeoFigureStore& store) const
+{
+    return KgeoCopyPlainInto(*this, store);
 }
 
 int KpatRectangle::TypeCode() const

@@ -38,6 +38,7 @@ public:
     int MirrorLine(const KgeoPoint& a, const KgeoPoint& b) override;
     KgeoBoxRep* BoundingBox(KgeoBoxRep* out) const override;   // the inner corners' discs
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     double Area() const override;                              // w h - penWidth^2 (1 - pi / 4)
     int ContainsPolyline(const KgeoPoint* points, int count) const override;
     int ContainsPoint(const KgeoPoint& p) const override;

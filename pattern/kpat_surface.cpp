@@ -4,6 +4,7 @@
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_poly_points.h"
 #include "geometry/kgeo_status.h"
 #include "geometry/kgeo_surface.h"
@@ -70,6 +71,25 @@ KpatSurface::~KpatSurface()
 KgeoFigure* KpatSurface::Clone() const
 {
     return new KpatSurface(*this);
+}
+
+KgeoFigure* KpatSurface::CopyInto(KgeoFigureStore& store) const
+{
+    return new (store.Allocate(sizeof(KpatSurface))) KpatSurface(*this, store);
+}
+
+KpatSurface::KpatSurface(const KpatSurface& other, KgeoFigureStore& store)
+    : KpatPolygon(other, store), KChain(), paintWord(other.paintWord), paintWidth(other.paintWidth),
+      paintDirection(other.paintDirection)
+{
+    try {
+        for (KpatWindow* w = other.FirstWindow(); w != nullptr; w = other.NextWindow(w))
+            AddWindow(new (store.Allocate(sizeof(KpatWindow))) KpatWindow(*w, store));
+    } catch (...) {
+        FreeWindows();   // the chain would delete them, and their blocks are the store's
+        throw;
+    }
+    flags = other.flags;
 }
 
 int KpatSurface::TypeCode() const

@@ -13,7 +13,8 @@
 // surface's Alloc (NewWindow) and linked with AddWindow; its vertex records come from the same allocator.
 // A class that places the surface in another heap (overriding Alloc, Realloc, Free) fills the outline and
 // adds the windows after construction and calls Clear in its own destructor: C++ runs this class's
-// constructors and destructor with this class's hooks.
+// constructors and destructor with this class's hooks. A copy made in a figure store (CopyInto) keeps its
+// windows there as a window table does: destroyed in place, their blocks the store's.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,8 @@ public:
     int MirrorY(const KgeoPoint& c) override;
     int Scale(double factor, const KgeoPoint& centre) override;
     KgeoFigure* Clone() const override;
+    // The copy with its outline's records, its windows and their records in the store.
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     // The outline's area less the windows' (with a pen width: the area the surface covers when drawn
     // with that pen).
     double Area() const override;
@@ -149,6 +152,7 @@ public:
     void SortWindowsAlongLine(std::int32_t y);
 
 private:
+    KpatSurface(const KpatSurface& other, KgeoFigureStore& store);
     void CopyWindowsFrom(const KpatSurface& other);
 };
 

@@ -6,6 +6,7 @@
 
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_figure_store.h"
 #include "pattern/kpat_polygon.h"
 
 KpatThrmRndLand::KpatThrmRndLand(const KpatThermalLand& other) : KpatThermalLand()
@@ -17,6 +18,11 @@ KpatThrmRndLand::KpatThrmRndLand(const KpatThermalLand& other) : KpatThermalLand
 KgeoFigure* KpatThrmRndLand::Clone() const
 {
     return new KpatThrmRndLand(*this);
+}
+
+KgeoFigure* KpatThrmRndLand::CopyInto(KgeoFigureStore& store) const
+{
+    return KgeoCopyPlainInto(*this, store);
 }
 
 int KpatThrmRndLand::TypeCode() const

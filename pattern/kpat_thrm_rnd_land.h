@@ -12,6 +12,7 @@ public:
     KpatThrmRndLand(const KpatThrmRndLand& other) : KpatThrmRndLand(static_cast<const KpatThermalLand&>(other)) {}
 
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     int TypeCode() const override;
     int CopperPieces(Pieces& pieces) const override;
     int SpokePolygons(Spokes& spokes) const override;

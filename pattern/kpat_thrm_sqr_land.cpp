@@ -8,6 +8,7 @@
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_figure_store.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_numeric.h"
 #include "pattern/kpat_polygon.h"
@@ -22,6 +23,11 @@ KpatThrmSqrLand::KpatThrmSqrLand(const KpatThermalLand& other) : KpatThermalLand
 KgeoFigure* KpatThrmSqrLand::Clone() const
 {
     return new KpatThrmSqrLand(*this);
+}
+
+KgeoFigure* KpatThrmSqrLand::CopyInto(KgeoFigureStore& store) const
+{
+    return KgeoCopyPlainInto(*this, store);
 }
 
 int KpatThrmSqrLand::TypeCode() const

@@ -13,6 +13,7 @@ public:
     KpatThrmSqrLand(const KpatThrmSqrLand& other) : KpatThrmSqrLand(static_cast<const KpatThermalLand&>(other)) {}
 
     KgeoFigure* Clone() const override;
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     int TypeCode() const override;
     int CopperPieces(Pieces& pieces) const override;
     int SpokePolygons(Spokes& spokes) const override;

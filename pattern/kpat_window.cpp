@@ -70,6 +70,11 @@ KpatWindow::KpatWindow(const KpatPolygon& polygon, KpatVertex** buffer, const Kp
 {
 }
 
+KpatWindow::KpatWindow(const KpatWindow& other, KgeoFigureStore& store)
+    : KpatPolygon(other, store), home_(nullptr), inTable_(true)
+{
+}
+
 KpatWindow::~KpatWindow()
 {
     FreeRecords();          // through the home, while this class's Free is still in effect
@@ -85,6 +90,11 @@ KpatSurface* KpatWindow::Surface() const
 KgeoFigure* KpatWindow::Clone() const
 {
     return home_ != nullptr ? home_->NewWindow(*this) : new KpatWindow(*this);
+}
+
+KgeoFigure* KpatWindow::CopyInto(KgeoFigureStore&) const
+{
+    return nullptr;
 }
 
 int KpatWindow::TypeCode() const

@@ -41,10 +41,15 @@ public:
     // A copy whose records are written into the caller's block *buffer (a window table of
     // KpatSurface::CopyWithWindowTable); the caller takes the block back.
     KpatWindow(const KpatPolygon& polygon, KpatVertex** buffer, const KpatSurface* home);
+    // A copy of a window of a surface's CopyInto, with no home: the window and its records lie in the
+    // store, and it is destroyed in place as a table's window is.
+    KpatWindow(const KpatWindow& other, KgeoFigureStore& store);
     KpatWindow& operator=(const KpatWindow&) = delete;
     ~KpatWindow() override;
 
     KgeoFigure* Clone() const override;    // in a block of the same home, unlinked
+    // Null: a window is copied into a store only with its surface.
+    KgeoFigure* CopyInto(KgeoFigureStore& store) const override;
     int TypeCode() const override;
     // Appends an arc (flags 0); a whole circle always counter-clockwise.
     int AppendVertex(const KgeoArc& arc) override;
@@ -55,7 +60,8 @@ public:
     void Free(void* block) const override;
 
     const KpatSurface* Home() const { return home_; }
-    // The window lives in a window table (KpatSurface::CopyWithWindowTable): its block is the table's.
+    // The window lives in a window table (KpatSurface::CopyWithWindowTable) or a figure store: its block
+    // is theirs.
     bool InTable() const { return inTable_; }
     // The surface whose chain holds the window, or null.
     KpatSurface* Surface() const;

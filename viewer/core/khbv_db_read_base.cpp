@@ -353,7 +353,7 @@ void KhbvDbReadBase::CopyShapeFigures(const KlayGeoList& shapes, bool skipEmptyS
                 std::cerr << "[KhbvDbReadBase]KLAY_GEO_UNKNOWN[" << code << "]" << std::endl;
         }
         const KgeoFigure* figure = code >= 101 && code <= 111 ? shape->GetFigure() : nullptr;
-        KgeoFigure* copy = figure != nullptr ? figure->Clone() : nullptr;
+        KgeoFigure* copy = figure != nullptr ? KhbvCopyFigure(FigureArena(), *figure) : nullptr;
         if (copy != nullptr)
             figures.push_back(copy);
         else

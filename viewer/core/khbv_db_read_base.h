@@ -110,8 +110,8 @@ protected:
     KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const;
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
-    // Where the walk makes the copies of lines that Emit takes (null: on the heap, as other figures). A
-    // figure the arena holds is destroyed in place, never deleted (KhbvDropFigure).
+    // Where the walk makes the copies of figures that Emit takes (null: on the heap). A figure the arena
+    // holds is destroyed in place, never deleted (KhbvDropFigure).
     virtual KhbvFigureArena* FigureArena() { return nullptr; }
 
 private:

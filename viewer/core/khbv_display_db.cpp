@@ -117,25 +117,33 @@ void KhbvDBPrim::operator delete(void* memory, std::size_t bytes)
 
 KhbvDBPrim::~KhbvDBPrim()
 {
-    if (firstInArena_)
-        first_->~KgeoFigure();   // its memory goes with the arena
-    else
-        delete first_;
+    Drop(first_);
     if (more_ != nullptr) {
-        for (KgeoFigure* figure : *more_)
-            delete figure;
+        for (HeldFigure figure : *more_)
+            Drop(figure);
     }
 }
 
-void KhbvDBPrim::Append(KgeoFigure* figure)
+void KhbvDBPrim::Drop(HeldFigure held)
 {
-    if (first_ == nullptr) {
-        first_ = figure;
+    KgeoFigure* figure = FigureOf(held);
+    if ((held & 1) != 0)
+        figure->~KgeoFigure();   // its memory goes with the arena
+    else
+        delete figure;
+}
+
+void KhbvDBPrim::Append(KgeoFigure* figure, bool inArena)
+{
+    static_assert(alignof(KgeoFigure) > 1, "bit 0 of a figure's address is free");
+    const HeldFigure held = reinterpret_cast<HeldFigure>(figure) | (inArena ? 1 : 0);
+    if (first_ == 0) {
+        first_ = held;
         return;
     }
     if (more_ == nullptr)
-        more_ = std::make_unique<std::vector<KgeoFigure*>>();
-    more_->push_back(figure);
+        more_ = std::make_unique<std::vector<HeldFigure>>();
+    more_->push_back(held);
 }
 
 int KhbvDBPrim::AddFigure(const KgeoFigure* figure)
@@ -145,7 +153,7 @@ int KhbvDBPrim::AddFigure(const KgeoFigure* figure)
     KgeoFigure* clone = figure->Clone();
     if (clone == nullptr)
         return 0;
-    Append(clone);
+    Append(clone, false);
     return 1;
 }
 
@@ -160,21 +168,8 @@ void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigur
 {
     for (KgeoFigure*& figure : figures) {
         KgeoFigure* taken = std::exchange(figure, nullptr);
-        if (taken == nullptr)
-            continue;
-        if (arena != nullptr && arena->IsNewestFigure(taken)) {
-            if (first_ == nullptr) {
-                first_ = taken;
-                firstInArena_ = true;
-                continue;
-            }
-            KgeoFigure* clone = taken->Clone();
-            taken->~KgeoFigure();
-            taken = clone;
-            if (taken == nullptr)
-                continue;
-        }
-        Append(taken);
+        if (taken != nullptr)
+            Append(taken, arena != nullptr && arena->Holds(taken));
     }
     figures.clear();
 }

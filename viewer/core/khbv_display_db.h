@@ -62,12 +62,14 @@ public:
     // Appends a clone of a figure (0 for null) or of each figure of a list.
     int AddFigure(const KgeoFigure* figure);
     int AddFigures(const std::vector<KgeoFigure*>& figures);
-    // Appends the figures themselves (the list is left empty; null entries are dropped). The arena's newest
-    // figure, the only one of its figures that the list may hold, is kept in place as the first figure
-    // (destroyed, not deleted, with the primitive), or replaced by a heap clone further on.
+    // Appends the figures themselves (the list is left empty; null entries are dropped). Those the arena
+    // holds are destroyed in place with the primitive, the others deleted.
     void AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena = nullptr);
-    int FigureCount() const { return (first_ != nullptr ? 1 : 0) + (more_ != nullptr ? static_cast<int>(more_->size()) : 0); }
-    const KgeoFigure* FigureAt(int i) const { return i == 0 ? first_ : (*more_)[static_cast<std::size_t>(i - 1)]; }
+    int FigureCount() const { return (first_ != 0 ? 1 : 0) + (more_ != nullptr ? static_cast<int>(more_->size()) : 0); }
+    const KgeoFigure* FigureAt(int i) const
+    {
+        return FigureOf(i == 0 ? first_ : (*more_)[static_cast<std::size_t>(i - 1)]);
+    }
     // Appends clones of the other's figures and copies its texts and numbers (not the terminal name).
     KhbvDBPrim* CopyFrom(const KhbvDBPrim& other);
 
@@ -128,12 +130,17 @@ private:
 
     static int SetLow(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high);
     static int SetHigh(std::int32_t v, std::int32_t smallest, std::int32_t* low, std::int32_t* high);
+    // A held figure: its address, with bit 0 set when the figure lies in its database's arena (figures are
+    // pointer-aligned, so the bit is free).
+    using HeldFigure = std::uintptr_t;
+    static KgeoFigure* FigureOf(HeldFigure held) { return reinterpret_cast<KgeoFigure*>(held & ~HeldFigure{1}); }
+    static void Drop(HeldFigure held);
     AreaPart& Area();
-    void Append(KgeoFigure* figure);
+    void Append(KgeoFigure* figure, bool inArena);
 
     // Most primitives have one figure: it is held here, any others in `more_`.
-    KgeoFigure* first_ = nullptr;
-    std::unique_ptr<std::vector<KgeoFigure*>> more_;
+    HeldFigure first_ = 0;
+    std::unique_ptr<std::vector<HeldFigure>> more_;
     const char* netName_ = nullptr;
     const char* padName_ = nullptr;
     const char* padstackName_ = nullptr;
@@ -147,7 +154,6 @@ private:
     std::int32_t assembly_ = 0;
     float angle_ = 0.0f;
     bool hasRefPoint_ = false;
-    bool firstInArena_ = false;   // first_ lies in its database's figure arena
 };
 
 class KhbvDBNoun : public KRing {

@@ -1,8 +1,8 @@
-// The display lines' arena: see khbv_figure_arena.h.
+// The display figures' arena: see khbv_figure_arena.h.
 #include "viewer/core/khbv_figure_arena.h"
 
+#include "geometry/kgeo_figure.h"
 #include "objectdb/pk_asan.h"
-#include "pattern/kpat_polyline.h"
 
 #include <sys/mman.h>
 
@@ -65,13 +65,6 @@ void* KhbvFigureArena::Allocate(std::size_t bytes)
     return memory;
 }
 
-void* KhbvFigureArena::AllocateFigure(std::size_t bytes)
-{
-    void* memory = Allocate(bytes);
-    newestFigure_ = memory;
-    return memory;
-}
-
 bool KhbvFigureArena::Holds(const void* memory) const
 {
     const auto* at = static_cast<const std::byte*>(memory);
@@ -83,11 +76,13 @@ bool KhbvFigureArena::Holds(const void* memory) const
     return false;
 }
 
-KgeoFigure* KhbvCopyPolylineInto(KhbvFigureArena& arena, const KpatPolyline& source)
+KgeoFigure* KhbvCopyFigure(KhbvFigureArena* arena, const KgeoFigure& source)
 {
-    const std::size_t slots = static_cast<std::size_t>(source.Capacity());
-    auto* records = static_cast<KpatVertex*>(arena.Allocate(sizeof(KpatVertex) * slots));
-    return source.CopyInto(arena.AllocateFigure(sizeof(KpatPolyline)), records);
+    if (arena != nullptr) {
+        if (KgeoFigure* copy = source.CopyInto(*arena))
+            return copy;
+    }
+    return source.Clone();
 }
 
 void KhbvDropFigure(KgeoFigure* figure, const KhbvFigureArena* arena)

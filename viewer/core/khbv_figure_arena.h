@@ -1,19 +1,22 @@
-// KhbvFigureArena: the memory of the lines that a board read puts into one display database. A board of a
-// million primitives made some half a million track copies on the heap, two blocks each (the polyline
-// and its records), and freed them one by one when the design closed. Here both are cut in a row from
-// blocks that the database frees together when it goes; nothing is given back before.
+// KhbvFigureArena: the memory of the figures that a board read puts into one display database. A board of
+// a million primitives made some half a million track copies on the heap, two blocks each (the polyline
+// and its records), as many pads, holes, texts and surfaces (a surface four blocks and more: outline,
+// windows, their records), and freed them one by one when the design closed. Here every copy is cut in a
+// row with its arrays from blocks that the database frees together when it goes; nothing is given back
+// before.
 //
-// A figure made here is a plain KpatPolyline whose records it borrows from the arena: it draws, measures
-// and clones as any other, and its clones are heap figures that outlive the arena. It is never deleted:
-// KhbvDropFigure destroys it in place. Used by one thread at a time.
+// A figure made here (KgeoFigure::CopyInto) is a plain figure of its class whose arrays are borrowed from
+// the arena: it draws, measures and clones as any other, and its clones are heap figures that outlive the
+// arena. It is never deleted: KhbvDropFigure destroys it in place. Used by one thread at a time.
 #pragma once
+
+#include "geometry/kgeo_figure_store.h"
 
 #include <cstddef>
 
 class KgeoFigure;
-class KpatPolyline;
 
-class KhbvFigureArena {
+class KhbvFigureArena final : public KgeoFigureStore {
 public:
     KhbvFigureArena() = default;
     ~KhbvFigureArena();
@@ -21,11 +24,7 @@ public:
     KhbvFigureArena& operator=(const KhbvFigureArena&) = delete;
 
     // `bytes` aligned for a pointer, held until the arena goes; std::bad_alloc without memory.
-    void* Allocate(std::size_t bytes);
-    // Allocate for a figure object, which becomes the newest figure.
-    void* AllocateFigure(std::size_t bytes);
-    // Whether the figure is the last one made here: an emission's figures hold at most that one.
-    bool IsNewestFigure(const KgeoFigure* figure) const { return figure != nullptr && figure == newestFigure_; }
+    void* Allocate(std::size_t bytes) override;
     // Whether the memory lies in one of the arena's blocks (a walk over them, newest first).
     bool Holds(const void* memory) const;
     // Bytes of the blocks held (for tests).
@@ -42,10 +41,10 @@ private:
     std::byte* end_ = nullptr;
     std::size_t held_ = 0;
     std::size_t blockCount_ = 0;
-    const void* newestFigure_ = nullptr;
 };
 
-// A copy of a polyline made in the arena (object and records), equal to what its Clone makes.
-KgeoFigure* KhbvCopyPolylineInto(KhbvFigureArena& arena, const KpatPolyline& source);
+// A copy of a figure equal to what its Clone makes: in the arena where its class copies into a store (and
+// an arena is given), else on the heap. Null where Clone answers null.
+KgeoFigure* KhbvCopyFigure(KhbvFigureArena* arena, const KgeoFigure& source);
 // Ends a figure its caller owns: destroyed in place when the arena holds it, else deleted.
 void KhbvDropFigure(KgeoFigure* figure, const KhbvFigureArena* arena);

@@ -201,7 +201,7 @@ KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena)
         (kind >= KlayPrimMeshPlane && kind <= KlayPrimRuleArea)) {
         const KlayLine* line = arena != nullptr && kind == KlayPrimLine ? KlayClassCast<KlayLine>(item) : nullptr;
         const KgeoFigure* own = line != nullptr ? nullptr : item->GetFigure();
-        figure = line != nullptr ? KhbvCopyPolylineInto(*arena, *line) : own != nullptr ? own->Clone() : nullptr;
+        figure = line != nullptr ? KhbvCopyFigure(arena, *line) : own != nullptr ? KhbvCopyFigure(arena, *own) : nullptr;
     } else if (kind == KlayPrimNounRefer) {
         figure = KhbvNounReferenceFigure(item);
     } else {

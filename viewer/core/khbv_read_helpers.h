@@ -56,8 +56,8 @@ int KhbvPlaceFigureInPanel(KhbvBoardNav* nav, KgeoFigure* figure);
 int KhbvPlaceShapesInPanel(KhbvBoardNav* nav, KlayGeoList* shapes);
 void KhbvPointInPanel(KgeoPoint* out, KhbvBoardNav* nav, const KgeoPoint& point);
 // A new figure of the navigation's current item in main-board coordinates, or null. With an arena, the
-// copy of a line is made there (khbv_figure_arena.h: dropped with KhbvDropFigure); other figures are
-// cloned onto the heap.
+// copy is made there where its class copies into one (khbv_figure_arena.h: dropped with KhbvDropFigure),
+// else cloned onto the heap.
 KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena = nullptr);
 // The pad shapes of the current item (a pad reference or instance) on a layer, placed; or none.
 KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache, const PkObject* layer,

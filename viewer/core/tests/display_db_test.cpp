@@ -509,14 +509,13 @@ TEST(PrimPool, ThreadsTakingAndGivingBackSlotsAtOnceGetSlotsOfTheirOwn)
 }
 
 // A line copied into the arena is a plain polyline equal to its clone (slots, capacity, widths, flags and
-// dashes, box), with records of its own; a primitive keeps the arena's newest figure in place as its first
-// figure and takes a heap clone of it further on, and the arena and the heap figures go without a double
-// free.
-TEST(FigureArena, CopiesEqualTheirClonesAndArePlacedOrReplacedByThePrimitive)
+// dashes, box), with records of its own; a primitive keeps the arena's figures in place in any position
+// beside heap figures, and the arena and the heap figures go without a double free.
+TEST(FigureArena, CopiesEqualTheirClonesAndStayInPlaceInThePrimitive)
 {
     auto arena = std::make_unique<KhbvFigureArena>();
     const KpatPolyline track = Track(1000);
-    KgeoFigure* copy = KhbvCopyPolylineInto(*arena, track);
+    KgeoFigure* copy = KhbvCopyFigure(arena.get(), track);
     const std::unique_ptr<KgeoFigure> clone(track.Clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(typeid(*copy), typeid(KpatPolyline)) << "the drawing's fast paths take plain polylines only";
@@ -536,7 +535,7 @@ TEST(FigureArena, CopiesEqualTheirClonesAndArePlacedOrReplacedByThePrimitive)
     // Enough copies to pass the small blocks: each still answers as held and stays intact.
     std::vector<KgeoFigure*> many;
     for (int i = 0; i < 20000; ++i)
-        many.push_back(KhbvCopyPolylineInto(*arena, Track(i)));
+        many.push_back(KhbvCopyFigure(arena.get(), Track(i)));
     EXPECT_GT(arena->BytesHeld(), std::size_t(2) << 20);
     for (int i = 0; i < 20000; i += 1999) {
         EXPECT_TRUE(arena->Holds(many[std::size_t(i)]));
@@ -546,23 +545,31 @@ TEST(FigureArena, CopiesEqualTheirClonesAndArePlacedOrReplacedByThePrimitive)
         KhbvDropFigure(figure, arena.get());
 
     KhbvDropFigure(copy, arena.get());
+    // Without an arena, or for a class that copies only through Clone, the copy is a heap clone.
+    const std::unique_ptr<KgeoFigure> heapCopy(KhbvCopyFigure(nullptr, track));
+    EXPECT_EQ(heapCopy->IsEqual(track), 1);
+    EXPECT_FALSE(arena->Holds(heapCopy.get()));
     auto first = std::make_unique<KhbvDBPrim>();
-    KgeoFigure* newest = KhbvCopyPolylineInto(*arena, Track(7));
-    std::vector<KgeoFigure*> figures{newest, new KgeoLine({0, 0}, {1, 1})};
+    KgeoFigure* inArena = KhbvCopyFigure(arena.get(), Track(7));
+    KgeoFigure* line = KhbvCopyFigure(arena.get(), KgeoLine({0, 0}, {1, 1}));
+    EXPECT_FALSE(arena->Holds(line));
+    std::vector<KgeoFigure*> figures{line, inArena, KhbvCopyFigure(arena.get(), Track(8))};
     first->AdoptFigures(figures, arena.get());
     EXPECT_TRUE(figures.empty());
-    ASSERT_EQ(first->FigureCount(), 2);
-    EXPECT_EQ(first->FigureAt(0), newest);
+    ASSERT_EQ(first->FigureCount(), 3);
+    EXPECT_EQ(first->FigureAt(0), line);
+    EXPECT_EQ(first->FigureAt(1), inArena);
+    EXPECT_TRUE(arena->Holds(first->FigureAt(2))) << "arena figures stay in place after the first";
+    EXPECT_EQ(first->FigureAt(2)->IsEqual(Track(8)), 1);
     auto second = std::make_unique<KhbvDBPrim>();
-    second->AddFigure(first->FigureAt(1));
-    newest = KhbvCopyPolylineInto(*arena, Track(8));
-    figures = {newest};
-    second->AdoptFigures(figures, arena.get());
-    ASSERT_EQ(second->FigureCount(), 2);
-    EXPECT_FALSE(arena->Holds(second->FigureAt(1))) << "only a first figure stays in the arena";
-    EXPECT_EQ(second->FigureAt(1)->IsEqual(Track(8)), 1);
+    second->CopyFrom(*first);
+    ASSERT_EQ(second->FigureCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(arena->Holds(second->FigureAt(i))) << "a copied primitive holds heap clones";
+        EXPECT_EQ(second->FigureAt(i)->IsEqual(*first->FigureAt(i)), 1);
+    }
     KhbvDropFigure(new KgeoLine({0, 0}, {2, 2}), arena.get());
     first.reset();
-    second.reset();
     arena.reset();
+    EXPECT_EQ(second->FigureAt(1)->IsEqual(Track(7)), 1) << "the clones outlive the arena";
 }
