@@ -114,14 +114,7 @@ private:
     static Passes PassesOf(const KgrDisplayNode* net)
     {
         Passes passes{};
-        if (net == nullptr || net->buckets == nullptr)
-            return passes;
-        for (int b = 0; b < net->bucketEnd; ++b) {
-            for (const KgrDisplayNode* child = net->buckets[b]; child != nullptr; child = child->next) {
-                if (child->key >= 1 && child->key <= 3)
-                    passes[static_cast<std::size_t>(child->key)] = child;
-            }
-        }
+        KgrDisplayList::ChildrenByKey(net, passes.data(), static_cast<int>(passes.size()));
         return passes;
     }
 
