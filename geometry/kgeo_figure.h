@@ -2,8 +2,9 @@
 // measured, compared and enumerated. The geometry figures, the pattern figures and the layout model's
 // primitives derive from it; the proximity, crossing, drawing and viewer code take `KgeoFigure&` and branch
 // on TypeCode(). Other subsystems name the operations by their position in the interface ("slot 11" is the
-// bounding box), so the 30 virtual operations below keep this order: add new virtual operations only at
-// the end, or in derived classes, after these. KgeoFigureSlot and KgeoTypeCode list the positions and the type codes.
+// bounding box), so the 29 numbered virtual operations below keep this order: add new numbered operations
+// only in derived classes, after these. KgeoFigureSlot and KgeoTypeCode list the positions and the type
+// codes. CopyInto, last, is this system's own and has no position: nothing names it by one.
 //
 // Conventions: coordinates are 32-bit database units; angles radians, counter-clockwise with y up;
 // doubles are rounded half away from zero (KgeoRound); distances are integers and 0x7fffffff
@@ -74,7 +75,7 @@ enum KgeoFigureSlot : int {
     KgeoSlotContainsPolyline, KgeoSlotContainsPoint, KgeoSlotDistanceToPolyline, KgeoSlotDistanceToPoint,
     KgeoSlotNearestToPolyline, KgeoSlotNearestToPoint, KgeoSlotIsDegenerate, KgeoSlotIsEqual,
     KgeoSlotTypeCode, KgeoSlotAlloc, KgeoSlotRealloc, KgeoSlotFree, KgeoSlotPointCount, KgeoSlotPoints,
-    KgeoSlotCopyInto, KgeoSlotCount   // 30
+    KgeoSlotCount   // 29
 };
 
 class KgeoFigure {
@@ -134,10 +135,10 @@ public:
     // 27, 28: the defining points (none in the base).
     virtual int PointCount() const;
     virtual const KgeoPoint* Points() const;
-    // 29: the copy that Clone makes, made in a store (kgeo_figure_store.h) with every array it owns: its
-    // owner destroys it in place and keeps the store until then. Null where a class copies only through
-    // Clone (the base, and the classes that leave it at that). A class that overrides Clone below one that
-    // copies here overrides this too, so that a copy is never made as its base.
+    // Unnumbered: the copy that Clone makes, made in a store (kgeo_figure_store.h) with every array it
+    // owns: its owner destroys it in place and keeps the store until then. Null where a class copies only
+    // through Clone (the base, and the classes that leave it at that). A class that overrides Clone below
+    // one that copies here overrides this too, so that a copy is never made as its base.
     virtual KgeoFigure* CopyInto(KgeoFigureStore& store) const;
 
     KgeoFigure& operator+=(const KgeoPoint& v);    // Move(v)

@@ -17,6 +17,15 @@
 
 namespace {
 
+// The clip box grown on every side by half the line width `width` as the device maps it to the world, each
+// field cut to 32 bits: the box that records drawn with the line's width are tested against.
+KgrBox WidenedClip(const KgrBox& clip, KgrDevice* device, int width)
+{
+    const std::int64_t a = device->InverseTransformLength(width) / 2;
+    return KgrBox(KgeoClamp32(clip.x - a), KgeoClamp32(clip.y - a), KgeoClamp32(clip.width + 2 * a),
+                  KgeoClamp32(clip.height + 2 * a));
+}
+
 // The clip box of a chain, and its widened copy for the current line width (made again only when the
 // device's line width has changed since).
 class ClipBox {
@@ -65,9 +74,7 @@ public:
         if (width != width_ || !widenedValid_) {
             width_ = width;
             widenedValid_ = true;
-            const std::int64_t a = device->InverseTransformLength(width) / 2;
-            widened_ = KgrBox(KgeoClamp32(clip_->x - a), KgeoClamp32(clip_->y - a), KgeoClamp32(clip_->width + 2 * a),
-                              KgeoClamp32(clip_->height + 2 * a));
+            widened_ = WidenedClip(*clip_, device, width);
         }
         return widened_;
     }
@@ -423,7 +430,8 @@ constexpr Routine kRoutines[35] = {
 
 // The world rows in which a record can pass the clip rule: those of the clip box and, where `widened`, of
 // its copy widened as ClipBox::Widened widens it for the device's line width as it stands; cut to the
-// 32-bit range (a record spanning every row reaches them whatever they are).
+// 32-bit range (a record spanning every row reaches them whatever they are). A widened box of no width and
+// no height is no box to the clip rule (KgrExtentOverlaps): every row is reached.
 struct ReachedRows {
     ReachedRows(const KgrBox& clip, KgrDevice* device, bool widened)
     {
@@ -432,10 +440,11 @@ struct ReachedRows {
         high = std::max(y1, y2);
         if (widened) {
             width = device->GetLineWidth();
-            const std::int64_t a = device->InverseTransformLength(width) / 2;
-            const std::int64_t w1 = KgeoClamp32(clip.y - a), w2 = w1 + KgeoClamp32(clip.height + 2 * a);
-            low = std::min({low, w1, w2});
-            high = std::max({high, w1, w2});
+            const KgrBox grown = WidenedClip(clip, device, width);
+            const std::int64_t w1 = grown.y, w2 = w1 + grown.height;
+            const bool noBox = grown.width == 0 && grown.height == 0;
+            low = noBox ? INT32_MIN : std::min({low, w1, w2});
+            high = noBox ? INT32_MAX : std::max({high, w1, w2});
         }
         low = std::min<std::int64_t>(low, INT32_MAX);
         high = std::max<std::int64_t>(high, INT32_MIN);

@@ -298,13 +298,18 @@ bool PkPageCache::LoadImage(PkFile& file)
     const auto bytes = static_cast<std::size_t>(m_fileSize);
     std::unique_ptr<std::uint8_t[], FreeImage> image(nullptr, FreeImage{bytes});
     SpareImage& spare = Spare();
+    std::uint8_t* tooLarge = nullptr;   // a spare more than twice this image: freed before fresh memory is taken
     {
         const std::lock_guard<std::mutex> held(spare.lock);
         if (spare.data != nullptr && spare.capacity >= bytes && spare.capacity / 2 <= bytes) {
             image = std::unique_ptr<std::uint8_t[], FreeImage>(std::exchange(spare.data, nullptr), FreeImage{spare.capacity});
             spare.capacity = 0;
+        } else if (spare.data != nullptr && spare.capacity > bytes) {
+            tooLarge = std::exchange(spare.data, nullptr);
+            spare.capacity = 0;
         }
     }
+    std::free(tooLarge);
     if (!image && bytes >= kHugePage) {
         const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         image = std::unique_ptr<std::uint8_t[], FreeImage>(static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded)),

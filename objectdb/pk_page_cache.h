@@ -79,7 +79,8 @@ public:
     // (the pages read so far are dropped); false, leaving the pages in use, when it cannot. Fresh memory
     // costs a page fault and a cleared page every 4 KB, so the buffer of the last image dropped in the
     // process is kept as a spare and taken again by the next image it fits without wasting more than half
-    // of it; an image of a few MB lies in huge pages where the system has them.
+    // of it (a spare larger than that is freed before the image takes fresh memory, so that the two are
+    // never held at once); an image of a few MB lies in huge pages where the system has them.
     bool LoadImage(PkFile& file);
     bool HasImage() const { return m_image != nullptr; }
     // The image's bytes [position, position + n) where they lie, or null (no image, or not all in it).

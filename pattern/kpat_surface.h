@@ -91,8 +91,8 @@ public:
     // Surface operations (kpat_surface_repair.cpp).
     // The opposite orientation: outline counter-clockwise, windows clockwise; 1.
     int NormalizeOrientation();
-    // The outline's duplicate and collinear repairs, then every window's; windows that fail are unlinked
-    // but not deleted (they belong to a window table). 0 when the outline's repair fails.
+    // The outline's duplicate and collinear repairs, then every window's; windows that fail are deleted
+    // (destroyed in place when they live in a window table or a store). 0 when the outline's repair fails.
     int RepairWindows();
     // The small-arc flattening of the outline and of every window.
     int FlattenSmallArcs(int clockwiseLimit, int counterClockwiseLimit);

@@ -74,12 +74,10 @@ int KpatSurface::RepairWindows()
         if (!w->Repair(both))
             failed.push_back(w);
     }
-    for (KpatWindow* w : failed) {
-        if (w->InTable())
-            KChain::Remove(w);   // the table is given back as a whole
-        else
-            DeleteWindow(w);
-    }
+    // A window of a table or a store is destroyed in place (records it has since grown onto the heap are
+    // freed); the table or store itself is given back as a whole.
+    for (KpatWindow* w : failed)
+        DeleteWindow(w);
     return 1;
 }
 

@@ -145,6 +145,26 @@ TEST(RecordIndex, ReplayDrawsWhatTheChainDraws)
     }
 }
 
+// A pop without its push takes the view's transform off the device, so a negative line width is taken as
+// it stands: against a square clip box of that side the widened box has no width and no height, which the
+// clip rule takes as no box at all, and the line outside the clip box is still drawn.
+TEST(RecordIndex, AWidenedBoxOfNoSizeReachesEveryRow)
+{
+    KgrDisplayList chain(nullptr, 3), indexed(nullptr, 3);
+    for (KgrDisplayList* list : {&chain, &indexed}) {
+        KgrPopTrans pop;
+        list->AddPreparedRecord(pop, 1, 1, 1);
+        list->AddLineWidth(-100, 1, 1, 2);
+        list->AddLine(KgeoLine({100, 500}, {300, 500}), 1, 1, 2);
+    }
+    indexed.ReadyRecordIndex(1);
+    Device fromChain(KgeoBox(0, 0, 1000, 1000)), fromIndex(KgeoBox(0, 0, 1000, 1000));
+    chain.DrawTwoKeys(&fromChain, 1, 1, KgeoBox(0, 0, 100, 100));
+    indexed.DrawTwoKeys(&fromIndex, 1, 1, KgeoBox(0, 0, 100, 100));
+    EXPECT_NE(fromChain.Text().find("(100,500)"), std::string::npos);
+    EXPECT_EQ(fromIndex.Text(), fromChain.Text());
+}
+
 // What the list's leaves under layer 1 give a device through row boxes over the two lines' rows.
 std::string DrawnInRows(KgrDisplayList& list)
 {

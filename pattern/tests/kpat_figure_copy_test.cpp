@@ -291,6 +291,21 @@ TEST(FigureStoreCopy, ChangedCopiesOwnTheirNewArrays)
     EXPECT_EQ(track.VertexCount(), count);
 }
 
+// A window copied into the store that grew onto the heap and then fails its repair is destroyed there,
+// its grown records freed (the sanitizer build reports the leak otherwise).
+TEST(FigureStoreCopy, AWindowGrownOutOfTheStoreAndFailingItsRepairIsFreed)
+{
+    KpatSurface surface(KgeoBox(0, 0, 10000, 10000));
+    surface.AddNewWindow(KgeoBox(1000, 1000, 1000, 1000));   // four equal points
+    TestStore store;
+    StoreCopy copy(surface.CopyInto(store));
+    auto& copied = static_cast<KpatSurface&>(*copy);
+    ASSERT_GE(copied.FirstWindow()->AppendPoint({3000, 3000}), 0);
+    EXPECT_FALSE(store.Holds(copied.FirstWindow()->Records()));
+    EXPECT_EQ(copied.RepairWindows(), 1);
+    EXPECT_EQ(copied.WindowCount(), 0);
+}
+
 // A store that runs out part-way through a surface's windows: the copy throws and nothing is leaked or
 // freed twice (the sanitizer build checks both).
 TEST(FigureStoreCopy, SurfaceCopyThatRunsOutOfMemoryLeavesNothing)

@@ -166,10 +166,13 @@ int KhbvDBPrim::AddFigures(const std::vector<KgeoFigure*>& figures)
 
 void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena)
 {
+    // Each figure leaves the list only once it is held here, so that a failed Append leaves it to the
+    // list's owner to drop.
     for (KgeoFigure*& figure : figures) {
-        KgeoFigure* taken = std::exchange(figure, nullptr);
-        if (taken != nullptr)
-            Append(taken, arena != nullptr && arena->Holds(taken));
+        if (figure != nullptr) {
+            Append(figure, arena != nullptr && arena->Holds(figure));
+            figure = nullptr;
+        }
     }
     figures.clear();
 }

@@ -280,7 +280,7 @@ public:
     // then kept as it is, never written over, so that what it holds is not lost.
     bool ParamFileKept() const { return paramFileKept_; }
     void SetParamFileKept(bool kept) { paramFileKept_ = kept; }
-    // Where a board reader makes the lines of this database's primitives.
+    // Where a board reader makes the figures of this database's primitives.
     KhbvFigureArena& FigureArena() { return figureArena_; }
     // The number of primitives of every layer.
     std::int64_t PrimCount() const;

@@ -34,6 +34,7 @@
 #include "objectdb/pk_database.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/cam/kcam_helpers.h"
+#include "viewer/core/cam/kcam_layout_helpers.h"
 #include "viewer/core/khbv_board_layer_list.h"
 #include "viewer/core/khbv_board_nav.h"
 #include "viewer/core/khbv_display_db.h"
@@ -412,9 +413,7 @@ int KhbvPcbRead::ConductiveIndexOfItemLayer(KlayDatabase* database)
 
 bool KhbvPcbRead::IsClearanceOfTopPrim(KlayDatabase* current)
 {
-    const int index = ConductiveIndexOfItemLayer(current);
-    const int variant = index >= 0 ? KhbvPadstkVariant(topPrim_, index) : -1;
-    return variant == 2 || variant == 3;
+    return KcamIsClearanceVariant(topPrim_, ConductiveIndexOfItemLayer(current)) != 0;
 }
 
 KhbvFigureArena* KhbvPcbRead::FigureArena()

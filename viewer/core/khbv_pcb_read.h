@@ -70,7 +70,7 @@ public:
     static int ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer);
 
 protected:
-    // The display database's: the lines it takes are copied there once, not cloned onto the heap.
+    // The display database's: the figures it takes are copied there once, not cloned onto the heap.
     KhbvFigureArena* FigureArena() override;
 
 private:

@@ -9,7 +9,6 @@
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_geo_list.h"
 #include "model/layout/klay_layout_prim.h"
-#include "model/layout/klay_line.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/ktech_layer.h"
 #include "model/layout/ktech_tech.h"
@@ -116,6 +115,14 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
     return *layer != nullptr || Missing();
 }
 
+// The padstack look-up of the database PadSetup answered: the cache's (set up for that database, and
+// remembering its answers across calls), else one made in `own` for this call.
+const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* database,
+                                 std::optional<KhbvPadstkLookup>& own)
+{
+    return cache != nullptr ? cache->lookup : own.emplace(database);
+}
+
 }  // namespace
 
 bool KhbvPlacementCache::KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer, const KlayDatabase* database,
@@ -199,9 +206,8 @@ KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena)
     KgeoFigure* figure = nullptr;
     if ((kind >= KlayPrimText && kind <= KlayPrimObHole) || (kind >= KlayPrimBoardAssy && kind <= KlayPrimBasePoint) ||
         (kind >= KlayPrimMeshPlane && kind <= KlayPrimRuleArea)) {
-        const KlayLine* line = arena != nullptr && kind == KlayPrimLine ? KlayClassCast<KlayLine>(item) : nullptr;
-        const KgeoFigure* own = line != nullptr ? nullptr : item->GetFigure();
-        figure = line != nullptr ? KhbvCopyFigure(arena, *line) : own != nullptr ? KhbvCopyFigure(arena, *own) : nullptr;
+        const KgeoFigure* own = item->GetFigure();
+        figure = own != nullptr ? KhbvCopyFigure(arena, *own) : nullptr;
     } else if (kind == KlayPrimNounRefer) {
         figure = KhbvNounReferenceFigure(item);
     } else {
@@ -231,10 +237,8 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
         KErrorStack::Push(kMsgKindNotTaken, KSeverityStatus);
         return KhbvNoShapes();
     }
-    // The cache's look-up (set up for that database, remembering its answers across calls), else one
-    // for this call.
     std::optional<KhbvPadstkLookup> own;
-    const KhbvPadstkLookup& lookup = cache != nullptr ? cache->lookup : own.emplace(database);
+    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
     if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
         return KhbvNoShapes();
@@ -302,10 +306,8 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
     if (mappedLayer != nullptr)
         *mappedLayer = const_cast<KtechLayer*>(layer);
     const KlayLayoutPrim* item = nav->CurrentItem();
-    // The cache's look-up (set up for that database, remembering its answers across calls), else one
-    // for this call.
     std::optional<KhbvPadstkLookup> own;
-    const KhbvPadstkLookup& lookup = cache != nullptr ? cache->lookup : own.emplace(database);
+    const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KhbvLayerPad found;
     if (virtualPadCheck != 0) {
         found = lookup.LayerPadOf(item, layer);

@@ -123,7 +123,12 @@ int KcamIsAttachedType23(const KlayLayoutPrim* prim, const KtechLayer* layer, Kl
 {
     if (prim == nullptr || layer == nullptr || !layer->IsCondLayer())
         return 0;
-    const int variant = KhbvPadstkVariant(prim, KhbvConductiveIndex(database, layer));
+    return KcamIsClearanceVariant(prim, KhbvConductiveIndex(database, layer));
+}
+
+int KcamIsClearanceVariant(const KlayLayoutPrim* prim, int conductiveIndex)
+{
+    const int variant = conductiveIndex >= 0 ? KhbvPadstkVariant(prim, conductiveIndex) : -1;
     return variant == 2 || variant == 3 ? 1 : 0;
 }
 

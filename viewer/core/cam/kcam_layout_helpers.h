@@ -36,6 +36,8 @@ int KcamLayerName(KlayDatabase* database, const KtechLayer* layer, KString* name
 KlayPadTemp* KcamPadOfPrim(const KlayLayoutPrim* prim, const KtechLayer* layer, KlayDatabase* database);
 // 1 when a padstack primitive's variant on a conductive layer is 2 or 3 (a clearance).
 int KcamIsAttachedType23(const KlayLayoutPrim* prim, const KtechLayer* layer, KlayDatabase* database);
+// The same for the conductive layer of that index (none below 0), for a caller that keeps the index.
+int KcamIsClearanceVariant(const KlayLayoutPrim* prim, int conductiveIndex);
 // 0 when the primitive's owner is a component, or a terminal of a component, that is not placed; else 1.
 int KcamIsOwnerShown(const KlayLayoutPrim* prim);
 // The same for a primitive whose layout (null for none) the caller has looked up.
