@@ -19,6 +19,7 @@
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_rectangle.h"
 #include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_records.h"
@@ -114,6 +115,8 @@ void AddFigures(KgrDisplayList& list)
     list.AddArc(KgeoArc({500, 400}, {600, 430}, {700, 400}), 1, 1, 1);
     list.AddOblong(KgeoOblong({100, 620}, {300, 640}, 10), 1, 1, 1);
     list.AddBox(KgeoBox(600, 350, 650, 360), 1, 1, 1);
+    list.AddDonut(KgeoDonut({800, 600}, 20, 10), 1, 1, 1);
+    list.AddOval(KgeoOval({800, 340}, 40, 16, 0.5), 1, 1, 1);
     list.AddPolyline(KgeoPolygon(square, 4), 1, 1, 1);
     list.AddMark({50, 900}, 1, 1, 1);
     list.AddLineWidth(0, 1, 1, 1);
