@@ -40,12 +40,6 @@ bool StrictlyInside(const KgeoPoint& p, const KgeoBox& box)
     return box.x1 < p.x && p.x < box.x2 && box.y1 < p.y && p.y < box.y2;
 }
 
-std::int64_t SquaredGap(const KgeoPoint& a, const KgeoPoint& b)
-{
-    const std::int64_t dx = std::int64_t{a.x} - b.x, dy = std::int64_t{a.y} - b.y;
-    return dx * dx + dy * dy;
-}
-
 // Whether the radius of the arc through start, centre and end scales to 0 under the ratio, told without
 // fitting the arc. Every radius the arc's fit can give (the rounded mean of the centre's distances, or the
 // start's distance to the centre moved onto the chord's bisector) is at most 2M + 1, M being the largest
@@ -116,13 +110,14 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
             mapped.cy = c.y;
             std::vector<KgeoPoint>& walk = compactScratch_;
             ArcRecordToPointsUnique(mapped, walk);
-            // The walk runs counter-clockwise on the screen; the list continues from the arc's start.
-            bool backwards;
-            if (walk.front() == walk.back())
-                backwards = ccw != ((IsFlippedX() != 0) != (IsFlippedY() != 0));
-            else
-                backwards = SquaredGap(walk.back(), ds) < SquaredGap(walk.front(), ds);
-            if (backwards)
+            // The walk runs counter-clockwise on the screen from the record's start, which is the arc's start
+            // for a counter-clockwise arc, its end for a clockwise one, and the other way in a mirroring view
+            // (the record's ends swap there). The list continues from the arc's start. Told from the walk's
+            // ends instead, an arc of nearly a whole turn, whose ends lie within a pixel or two, would often
+            // run the wrong way round: a wide arc's outline would then wind its two sides alike, and the
+            // nonzero fill would fill the ring's hole.
+            const bool mirroring = (ViewTransform().xsign < 0) != (ViewTransform().ysign < 0);
+            if (ccw == mirroring)
                 std::reverse(walk.begin(), walk.end());
             walk.front() = ds;
             walk.back() = de;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "drawmodes/kpat_dsm_wide.h"
+#include "drawmodes/kpat_primitive_buffer.h"
 #include "geometry/kgeo_arc.h"
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_dsm_data.h"
@@ -15,6 +18,7 @@
 #include "graphics/kgr_recording_device.h"
 #include "graphics/tests/kgr_test_window.h"
 #include "pattern/kpat_mesh_plane.h"
+#include "pattern/kpat_polyline.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_vertex.h"
@@ -103,11 +107,13 @@ TEST(KgrCompactPoints, ArcsWithinAPixelAreThatPixel)
          {{500, 500}}, {{500, 500}}, {{500, 500}}},
         {"negative quarter", {KgrCompactArc, -500100, -500200, -500150, -500300, -500200, -500200},
          {{-500, -500}}, {{1500, -500}}, {{1500, 1500}}},
+        // Clockwise from its start round to a point just above it: walked clockwise in the world however
+        // the view mirrors it.
         {"radius of two pixels, ends in one",
          {KgrCompactArc, 502000, 500000, 500000, 500000, 502000, 500001},
-         {{502, 500}, {501, 501}, {500, 502}, {499, 501}, {498, 500}, {499, 499}, {500, 498}, {501, 499}, {502, 500}},
-         {{498, 500}, {499, 501}, {500, 502}, {501, 501}, {502, 500}, {501, 499}, {500, 498}, {499, 499}, {498, 500}},
-         {{498, 500}, {499, 499}, {500, 498}, {501, 499}, {502, 500}, {501, 501}, {500, 502}, {499, 501}, {498, 500}}},
+         {{502, 500}, {501, 499}, {500, 498}, {499, 499}, {498, 500}, {499, 501}, {500, 502}, {501, 501}, {502, 500}},
+         {{498, 500}, {499, 499}, {500, 498}, {501, 499}, {502, 500}, {501, 501}, {500, 502}, {499, 501}, {498, 500}},
+         {{498, 500}, {499, 501}, {500, 502}, {501, 501}, {502, 500}, {501, 499}, {500, 498}, {499, 499}, {498, 500}}},
     };
     Device plain(1000), mirroredX(1000), mirroredXY(1000);
     mirroredX.ToggleFlipX();
@@ -153,6 +159,85 @@ TEST(KgrCompactPoints, ArcsAreWalkedOnlyWhereTheyShow)
             ASSERT_EQ(n, 2) << c.what;
             EXPECT_EQ(out[0], (KgeoPoint{c.x, 400})) << c.what;
             EXPECT_EQ(out[1], (KgeoPoint{c.x, 600})) << c.what;
+        }
+    }
+}
+
+// How many times the closed list of device points winds about p (a point off its edges): 0 outside, and
+// inside anything else, as the nonzero fill takes it.
+int Winding(const std::vector<KgeoPoint>& points, int n, double px, double py)
+{
+    int winding = 0;
+    for (int i = 0; i < n; ++i) {
+        const KgeoPoint& a = points[static_cast<std::size_t>(i)];
+        const KgeoPoint& b = points[static_cast<std::size_t>((i + 1) % n)];
+        const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+        if (a.y <= py && b.y > py && side > 0)
+            ++winding;
+        else if (a.y > py && b.y <= py && side < 0)
+            --winding;
+    }
+    return winding;
+}
+
+// A wide track along an arc of nearly a whole turn is a ring open at a gap: its outline's two sides run
+// round in opposite senses, so the nonzero fill leaves the hole empty, whichever way the arc turns, however
+// large its radius and however the view mirrors it. The ends of each side lie within a pixel or two on the
+// screen, so their walks' ends cannot tell which way they run. The board figures (generated tracks whose
+// middle point lies past their end) have radii of 24.9 and 33 mm, shown at 120 um a pixel.
+TEST(KgrCompactPoints, AWideArcOfNearlyAWholeTurnIsARing)
+{
+    struct Case {
+        const char* what;
+        KgeoPoint start, middle, end;
+        std::int32_t width;
+        std::int32_t worldPerPixel;
+    } cases[] = {
+        {"board figure", {22479356, 17190951}, {22479281, 17340486}, {22479206, 17290021}, 20000, 120000},
+        {"board figure, clockwise", {22479206, 17290021}, {22479281, 17340486}, {22479356, 17190951}, 20000, 120000},
+        {"board figure of radius 33 mm, clockwise", {29359395, 16685617}, {29359422, 16804543}, {29359450, 16723470}, 10000, 120000},
+        {"radius 1000, counter-clockwise", {1000, 1}, {-1000, 0}, {1000, -1}, 200, 2},
+        {"radius 1000, clockwise", {1000, -1}, {-1000, 0}, {1000, 1}, 200, 2},
+        {"radius 100, gap of a pixel", {100, 1}, {-100, 0}, {100, -1}, 40, 1},
+    };
+    for (const Case& c : cases) {
+        const KgeoArc arc(c.start, c.middle, c.end);
+        ASSERT_GT(arc.SweepAngle(), 6.2) << c.what;
+        KpatPolyline track;
+        track.AppendPoint(c.start);
+        track.AppendArc(arc);
+        track.SetWidth(c.width, -1);
+        std::vector<std::int32_t> words;
+        std::size_t count = 0;
+        {
+            KpatDsmWide mode;   // the stream lives as long as its mode
+            mode.DrawPolyline(track);
+            count = KgrEncodeItems(KpatPrimitiveBuffer::Shared().Words(), KpatPrimitiveBuffer::Shared().Cursor(), words);
+        }
+        ASSERT_GT(count, 1u) << c.what;
+        ASSERT_EQ(words[0] & 0xFFFFFF, static_cast<std::int32_t>(count) - 1) << c.what << ": one outline";
+        const KgeoPoint centre = arc.Centre();
+        const std::int64_t half = 500LL * c.worldPerPixel;
+        for (int flips = 0; flips < 3; ++flips) {
+            KgrRecordingDevice d;
+            d.SetWindowBox(KgeoBox(0, 0, 1000, 1000));
+            d.SetWorldBox(KgeoBox(static_cast<std::int32_t>(centre.x - half), static_cast<std::int32_t>(centre.y - half),
+                                  static_cast<std::int32_t>(centre.x + half), static_cast<std::int32_t>(centre.y + half)));
+            if (flips >= 1)
+                d.ToggleFlipX();
+            if (flips == 2)
+                d.ToggleFlipY();
+            std::vector<KgeoPoint> out;
+            const int n = d.CompactToDevicePoints(out, words.data() + 1, static_cast<int>(count) - 1, 0);
+            ASSERT_GT(n, 8) << c.what;
+            const KgeoPoint mc = d.MapPoint(centre);
+            const double r = static_cast<double>(arc.radius) / c.worldPerPixel;
+            EXPECT_EQ(Winding(out, n, mc.x + 0.25, mc.y + 0.25), 0) << c.what << ", flips " << flips << ": the hole is filled";
+            EXPECT_EQ(Winding(out, n, mc.x + 0.25 + r / 2, mc.y + 0.25), 0) << c.what << ", flips " << flips;
+            if (c.width / c.worldPerPixel >= 20) {   // the band shows: its side across from the gap is filled once
+                const KgeoPoint far = d.MapPoint({centre.x - arc.radius, centre.y});
+                EXPECT_EQ(std::abs(Winding(out, n, far.x + 0.25, far.y + 0.25)), 1) << c.what << ", flips " << flips;
+            }
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "testing/layout/board_netlist_generator.h"
 #include "testing/layout/primitive_builder.h"
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -78,6 +79,20 @@ private:
     KgeoPoint Point() { return {Coordinate(kBoardWidth), Coordinate(kBoardHeight)}; }
     KgeoPoint Near(const KgeoPoint& p) { return {p.x + Coordinate(2000000) - 1000000, p.y + Coordinate(2000000) - 1000000}; }
 
+    // The middle point of a track's arc as a designer draws one: off the chord's midpoint to the left of
+    // travel, perpendicular to the chord, by a quarter of the chord (an arc of about 106 degrees whose
+    // radius is 0.625 times the chord).
+    static KgeoPoint Middle(const KgeoPoint& at, const KgeoPoint& next)
+    {
+        const std::int32_t dx = next.x - at.x, dy = next.y - at.y;
+        return {at.x + dx / 2 - dy / 4, at.y + dy / 2 + dx / 4};
+    }
+    // Whether the chord is long enough for its middle point to lie off it: else the track runs straight.
+    static bool Bulges(const KgeoPoint& at, const KgeoPoint& next)
+    {
+        return std::abs(next.x - at.x) >= 8 || std::abs(next.y - at.y) >= 8;
+    }
+
     void Track()
     {
         KpatPolyline track;
@@ -86,9 +101,8 @@ private:
         const int points = 2 + int(m_random() % 4);
         for (int i = 1; i < points; ++i) {
             const KgeoPoint next = Near(at);
-            if (i == 1 && m_random() % 4 == 0) {
-                const KgeoPoint middle{(at.x + next.x) / 2, (at.y + next.y) / 2 + 100000};
-                track.AppendArc(KgeoArc(at, middle, next));
+            if (i == 1 && m_random() % 4 == 0 && Bulges(at, next)) {
+                track.AppendArc(KgeoArc(at, Middle(at, next), next));
             } else {
                 track.AppendPoint(next);
             }

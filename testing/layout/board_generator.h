@@ -3,7 +3,8 @@
 // mix, spread over a board of 300 x 200 mm:
 //
 //   share  primitive
-//   55 %   tracks: lines of 2 to 5 points with widths, one in four with an arc
+//   55 %   tracks: lines of 2 to 5 points with widths, one in four opening with an arc that bulges off
+//          its chord by a quarter of the chord
 //   12 %   vias: padstack references over every layer
 //   15 %   pads: padstack instances of a pin padstack on the outer layers
 //    5 %   texts
