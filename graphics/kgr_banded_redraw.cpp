@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <utility>
 
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_canvas.h"
@@ -252,7 +251,6 @@ void KgrBandedRedraw::MakeBands(int count)
 {
     const int height = window_.Canvas()->WindowDC()->Surface()->Height();
     const int width = window_.Canvas()->WindowDC()->Surface()->Width();
-    const RowCosts costs = std::exchange(firstCosts_, nullptr);
     if (static_cast<int>(made_.size()) == count && made_.front()->rows.right == width &&
         made_.back()->rows.bottom == height && made_.front()->device.Context() == window_.Context())
         return;
@@ -261,19 +259,10 @@ void KgrBandedRedraw::MakeBands(int count)
         const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
-    // The caller's costs, else the records' of the window's display list.
-    if (costs) {
-        const std::vector<double> cost = costs(height);
-        if (static_cast<int>(cost.size()) == height)
-            CutByCost(cost);
-    } else if (KgrDisplayList* list = window_.Context()->DisplayList()) {
+    // The records' costs of the window's display list.
+    if (KgrDisplayList* list = window_.Context()->DisplayList()) {
         CutAt(KgrEdgesOfLeastCost(KgrRecordCostsByRow(*list, window_, height, count), count, kMinimumRows));
     }
-}
-
-void KgrBandedRedraw::SetFirstRowCosts(RowCosts costs)
-{
-    firstCosts_ = std::move(costs);
 }
 
 void KgrBandedRedraw::PrepareBands(int count)
@@ -319,7 +308,6 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
     window_.BeginBatch();
     window_.ClearAll();
     if (count == 1) {
-        firstCosts_ = nullptr;
         list.DrawAll(&window_);
         window_.EndBatch();
         return 1;
@@ -341,7 +329,6 @@ int KgrBandedRedraw::Draw(const Drawing& drawing)
     const int count = BandCount();
     window_.BeginBatch();
     if (count == 1) {
-        firstCosts_ = nullptr;
         drawing(window_);
         window_.EndBatch();
         return 1;

@@ -35,10 +35,9 @@
 //
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
-// start with rows of equal cost: what the caller tells each row will cost (SetFirstRowCosts, asked only
-// when bands are made), else what the records of the window's display list cost by the rows they span
-// and the bands they reach (kgr_row_costs.h), else equal rows; after each redraw their edges move so that each would have taken
-// the same time (a board's figures are seldom spread evenly over the window).
+// start with rows of equal cost: what the records of the window's display list cost by the rows they span
+// and the bands they reach (kgr_row_costs.h), else equal rows; after each redraw their edges move so that
+// each would have taken the same time (a board's figures are seldom spread evenly over the window).
 #pragma once
 
 #include "geometry/kgeo_box.h"
@@ -77,12 +76,6 @@ public:
     // The number of bands used.
     using Drawing = std::function<void(KgrDevice& device)>;
     int Draw(const Drawing& drawing);
-    // What each row of the frame will roughly cost to draw (any unit; one value per row of a frame of
-    // `rows` rows): the bands of the next Draw start with rows of equal cost instead of equal height. Asked
-    // by that Draw alone, and only when it makes new bands (not when the window draws alone); costs of
-    // another length than the frame's height are ignored.
-    using RowCosts = std::function<std::vector<double>(int rows)>;
-    void SetFirstRowCosts(RowCosts costs);
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
@@ -106,7 +99,6 @@ private:
     KgrXWindow& window_;
     int bands_;
     std::vector<std::unique_ptr<Band>> made_;
-    RowCosts firstCosts_;
 };
 
 // The edges of `bands` bands over the rows of `cost` (one value per row), each band holding about an equal

@@ -96,28 +96,6 @@ TEST(BandEdges, NoneWithoutCostOrRows)
     EXPECT_EQ(KgrEdgesOfEvenCost(std::vector<double>(50, 1.0), 1, 32), (std::vector<int>{0, 50}));
 }
 
-TEST(BandEdges, FirstRowCostsAskedOnlyWhenBandsAreMade)
-{
-    KgrTestWindow test(300, 256, 0);
-    KgrDisplayList list(&test.context, 3);
-    list.AddLine(KgeoLine({10, 10}, {290, 240}), 3, 1, 1);
-    std::vector<int> asked;
-    const auto costs = [&asked](int rows) {
-        asked.push_back(rows);
-        return std::vector<double>(static_cast<std::size_t>(rows), 1.0);
-    };
-    KgrBandedRedraw alone(test.window, 1);
-    alone.SetFirstRowCosts(costs);
-    EXPECT_EQ(alone.Draw(list), 1);
-    EXPECT_TRUE(asked.empty());
-
-    KgrBandedRedraw banded(test.window, 4);
-    banded.SetFirstRowCosts(costs);
-    EXPECT_EQ(banded.Draw(list), 4);
-    EXPECT_EQ(banded.Draw(list), 4);
-    EXPECT_EQ(asked, std::vector<int>{256});
-}
-
 constexpr int kPolylineItem = 0;
 constexpr int kPolygonItem = 1;
 

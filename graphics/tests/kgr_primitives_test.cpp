@@ -207,6 +207,25 @@ TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
     EXPECT_EQ(t_.At(7, 15), kGdiBlack);
 }
 
+// Draws the shapes as wide polylines moved `dx` pixels right, filled solid in `colour` with round
+// auxiliary lines.
+void DrawPolylinesMoved(KgrXWindow& w, const std::vector<std::vector<KgeoPoint>>& shapes, int dx, int width,
+                        int style, int colour)
+{
+    w.SetColor(colour);
+    w.SetFillPattern(1);
+    w.SetLineWidthMode(0);
+    w.SetLineWidth(width);
+    w.SetWideLineMode(style);
+    w.SetAuxLineMode(1);
+    for (const auto& shape : shapes) {
+        std::vector<KgeoPoint> moved;
+        for (const KgeoPoint& p : shape)
+            moved.push_back({p.x + dx, p.y});
+        w.DrawPolyline(moved.data(), static_cast<int>(moved.size()));
+    }
+}
+
 // Round ends and joins of one shape, whole round-ended lines of one width and vector, and wide arcs of one
 // shape are outlined once and then copied (their fill painted from the kept shape of the first): a copy
 // lands on the same pixels as an outline of its own in a fresh window, in another colour, and where it
@@ -222,18 +241,7 @@ TEST(KgrRoundEnds, RepeatedShapesDrawAsIfWalkedAfresh)
     };
     const std::vector<Arc> arcs = {{{12, 14}, 9, 0.3, 2.3}, {{10, 16}, 3, 1.0, 5.5}, {{8, 12}, 12, 3.5, 4.1}};
     auto draw = [&](KgrXWindow& w, int dx, int width, int style, int colour) {
-        w.SetColor(colour);
-        w.SetFillPattern(1);
-        w.SetLineWidthMode(0);
-        w.SetLineWidth(width);
-        w.SetWideLineMode(style);
-        w.SetAuxLineMode(1);
-        for (const auto& shape : shapes) {
-            std::vector<KgeoPoint> moved;
-            for (const KgeoPoint& p : shape)
-                moved.push_back({p.x + dx, p.y});
-            w.DrawPolyline(moved.data(), static_cast<int>(moved.size()));
-        }
+        DrawPolylinesMoved(w, shapes, dx, width, style, colour);
         for (const Arc& arc : arcs)
             w.DrawWorldArc(KgeoArc({arc.centre.x + dx, arc.centre.y}, arc.radius, arc.from, arc.to, 0));
     };
@@ -266,18 +274,7 @@ TEST(KgrRoundEnds, SmallEndsOfAnotherWidthOrPrecisionWalkAfresh)
     };
     auto draw = [&](KgrXWindow& w, int dx, const Pen& pen, int colour) {
         w.SetCirclePrecision(pen.precision);
-        w.SetColor(colour);
-        w.SetFillPattern(1);
-        w.SetLineWidthMode(0);
-        w.SetLineWidth(pen.width);
-        w.SetWideLineMode(1);
-        w.SetAuxLineMode(1);
-        for (const auto& shape : shapes) {
-            std::vector<KgeoPoint> moved;
-            for (const KgeoPoint& p : shape)
-                moved.push_back({p.x + dx, p.y});
-            w.DrawPolyline(moved.data(), static_cast<int>(moved.size()));
-        }
+        DrawPolylinesMoved(w, shapes, dx, pen.width, 1, colour);
         w.DrawWorldArc(KgeoArc({12 + dx, 14}, 9, 0.3, 2.3, 0));
     };
     const struct {
