@@ -43,7 +43,7 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
         if (e->Left().x != x && (i == 0 || sorted_[i - 1]->Left().x != x) && (i + 1 == count || sorted_[i + 1]->Left().x != x))
             rights.push_back({Kg3PointKey(x, 0), static_cast<std::uint32_t>(i)});
     }
-    Kg3RadixSort(&lefts, &scratch);
+    Kg3RadixSortPointKeys(&lefts, &scratch);
     std::vector<Kg3SweepEdge*>& edges = arrays_->edges;
     Kg3ReserveLarge(&edges, sorted_.size());
     for (const Kg3SortKey& k : lefts)

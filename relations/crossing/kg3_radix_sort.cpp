@@ -76,22 +76,19 @@ void scatterByDigit(const std::vector<Kg3SortKey>& items, int shift, std::uint64
         place(items[i]);
 }
 
-}  // namespace
-
 // The digit width is chosen per sort: each pass costs about two visits of every item and two of every
 // bucket, so few items take narrow digits (their counts are cleared and summed in a moment) and many items
 // wide ones (fewer passes).
-void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
+//
+// Only the bits of `considered` are looked at: the order is that of the keys with the other bits cleared.
+void radixSortOver(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch, std::uint64_t considered)
 {
     const std::size_t n = items->size();
-    if (n < kFewItems) {
-        std::stable_sort(items->begin(), items->end(), [](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key < b.key; });
-        return;
-    }
     std::uint64_t differing = 0;
     const std::uint64_t first = (*items)[0].key;
     for (const Kg3SortKey& item : *items)
         differing |= item.key ^ first;
+    differing &= considered;
     int shifts[kMaxDigits];
     int bits = kMaxDigitBits;
     int digits = windowsOf(differing, bits, shifts);
@@ -107,6 +104,8 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
             std::copy(trial, trial + d, shifts);
         }
     }
+    if (digits == 0)
+        return;   // the keys agree in every bit looked at: they are in order
     const std::size_t buckets = std::size_t{1} << bits;
     const std::uint64_t mask = buckets - 1;
     // The counts live with the thread: a fresh block of this size would fault its pages in on every sort.
@@ -125,5 +124,51 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
         }
         scatterByDigit(*items, shifts[d], mask, c, scratch->data());
         items->swap(*scratch);
+    }
+}
+
+constexpr auto byKey = [](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key < b.key; };
+
+}  // namespace
+
+void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
+{
+    if (items->size() < kFewItems) {
+        std::stable_sort(items->begin(), items->end(), byKey);
+        return;
+    }
+    radixSortOver(items, scratch, ~std::uint64_t{0});
+}
+
+// The passes over the second coordinate's digits cost more than sorting its short runs: the first
+// coordinates are sorted by digits, then each run of one first coordinate by insertion (a longer run by a
+// merge sort). Both steps are stable, so the order is that of Kg3RadixSort.
+void Kg3RadixSortPointKeys(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
+{
+    constexpr std::size_t kShortRun = 16;
+    const std::size_t n = items->size();
+    if (n < kFewItems) {
+        std::stable_sort(items->begin(), items->end(), byKey);
+        return;
+    }
+    radixSortOver(items, scratch, ~std::uint64_t{0} << 32);
+    Kg3SortKey* a = items->data();
+    for (std::size_t first = 0; first < n;) {
+        const std::uint64_t high = a[first].key >> 32;
+        std::size_t end = first + 1;
+        while (end < n && a[end].key >> 32 == high)
+            ++end;
+        if (end - first > kShortRun) {
+            std::stable_sort(a + first, a + end, byKey);
+        } else {
+            for (std::size_t i = first + 1; i < end; ++i) {
+                const Kg3SortKey k = a[i];
+                std::size_t j = i;
+                for (; j > first && k.key < a[j - 1].key; --j)
+                    a[j] = a[j - 1];
+                a[j] = k;
+            }
+        }
+        first = end;
     }
 }
