@@ -129,6 +129,38 @@ void radixSortOver(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scra
 
 constexpr auto byKey = [](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key < b.key; };
 
+// A stable insertion sort of a few items.
+void insertionSort(Kg3SortKey* a, std::size_t n)
+{
+    for (std::size_t i = 1; i < n; ++i) {
+        const Kg3SortKey k = a[i];
+        std::size_t j = i;
+        for (; j > 0 && k.key < a[j - 1].key; --j)
+            a[j] = a[j - 1];
+        a[j] = k;
+    }
+}
+
+// A stable merge sort through the buffer (room for n items), which std::stable_sort would allocate anew
+// on every call: blocks of kBlock items by insertion, then merges of doubling width.
+void mergeSort(Kg3SortKey* a, std::size_t n, Kg3SortKey* buffer)
+{
+    constexpr std::size_t kBlock = 16;
+    for (std::size_t at = 0; at < n; at += kBlock)
+        insertionSort(a + at, std::min(kBlock, n - at));
+    Kg3SortKey* from = a;
+    Kg3SortKey* to = buffer;
+    for (std::size_t width = kBlock; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, byKey);   // stable: ties from the first
+        }
+        std::swap(from, to);
+    }
+    if (from != a)
+        std::copy(from, from + n, a);
+}
+
 }  // namespace
 
 void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
@@ -142,7 +174,7 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
 
 // The passes over the second coordinate's digits cost more than sorting its short runs: the first
 // coordinates are sorted by digits, then each run of one first coordinate by insertion (a longer run by a
-// merge sort). Both steps are stable, so the order is that of Kg3RadixSort.
+// merge sort through the scratch space). Both steps are stable, so the order is that of Kg3RadixSort.
 void Kg3RadixSortPointKeys(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
 {
     constexpr std::size_t kShortRun = 16;
@@ -152,23 +184,18 @@ void Kg3RadixSortPointKeys(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKe
         return;
     }
     radixSortOver(items, scratch, ~std::uint64_t{0} << 32);
+    Kg3ReserveLarge(scratch, n);
+    scratch->resize(n);
     Kg3SortKey* a = items->data();
     for (std::size_t first = 0; first < n;) {
         const std::uint64_t high = a[first].key >> 32;
         std::size_t end = first + 1;
         while (end < n && a[end].key >> 32 == high)
             ++end;
-        if (end - first > kShortRun) {
-            std::stable_sort(a + first, a + end, byKey);
-        } else {
-            for (std::size_t i = first + 1; i < end; ++i) {
-                const Kg3SortKey k = a[i];
-                std::size_t j = i;
-                for (; j > first && k.key < a[j - 1].key; --j)
-                    a[j] = a[j - 1];
-                a[j] = k;
-            }
-        }
+        if (end - first > kShortRun)
+            mergeSort(a + first, end - first, scratch->data());
+        else
+            insertionSort(a + first, end - first);
         first = end;
     }
 }
