@@ -31,12 +31,15 @@ KpatSecondSide& KpatSecondSide::Shared()
     return side;
 }
 
+// As the primitive buffer's: a holder is counted once the records are there (a throwing assign leaves
+// them as they were, and the mode that asked is never made).
 void KpatSecondSide::Attach()
 {
-    if (holders_++ == 0) {
+    if (holders_ == 0) {
         records_.assign(1024, KpatVertex{});
         count_ = 0;
     }
+    ++holders_;
 }
 
 void KpatSecondSide::Detach()
