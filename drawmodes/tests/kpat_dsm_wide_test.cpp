@@ -464,3 +464,57 @@ TEST(KpatSpareVertices, TakenAgainIsEmptyAndNestedUsersDoNotShare)
     again.Records().push_back(b);
     EXPECT_EQ(again.Records().front(), b);
 }
+
+// The right side of an outline written backwards: each arc triple comes out as the arc reversed
+// (KgeoArc::Reverse) writes it, record for record, whatever its direction, marks, size and place; points
+// and fillet records (flag half cleared) in reverse order between them.
+// An arc of the given fields, as a triple holds them (no repair).
+KgeoArc ArcOfFields(KgeoPoint start, std::int32_t vx, std::int32_t vy, KgeoPoint end, std::int32_t radius, std::uint16_t flags)
+{
+    KgeoArc arc;
+    arc.start = start;
+    arc.end = end;
+    arc.toCentre = KgeoEVector::FromComponents(vx, vy);
+    arc.radius = radius;
+    arc.flags = flags;
+    return arc;
+}
+
+TEST(KpatDsmWideReversed, ArcTriplesComeOutAsTheArcReversedWritesThem)
+{
+    const struct {
+        const char* name;
+        KgeoArc arc;
+    } cases[] = {
+        {"counter-clockwise", KgeoArc(KgeoPoint{1000, 0}, KgeoPoint{0, 1000}, KgeoPoint{-1000, 0})},
+        {"clockwise", KgeoArc(KgeoPoint{-1000, 0}, KgeoPoint{0, 1000}, KgeoPoint{1000, 0})},
+        {"far off and odd", KgeoArc(KgeoPoint{2000000001, -7}, KgeoPoint{2000000034, 26}, KgeoPoint{2000000067, -7})},
+        {"huge radius", KgeoArc(KgeoPoint{-2000000000, 3}, KgeoPoint{0, 900000001}, KgeoPoint{2000000000, 5})},
+        {"whole circle", KgeoArc(KgeoPoint{0, 0}, 500, 0.0, 2 * std::numbers::pi, 0)},
+        {"radius 0", ArcOfFields({5, 5}, 0, 0, {9, 5}, 0, 0)},
+        {"start on end", ArcOfFields({5, 5}, 1 << 30, 0, {5, 5}, 7, KgeoArc::Clockwise)},
+        {"no direction", ArcOfFields({5, 5}, 0, 0, {9, 5}, 2, 0)},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint16_t mark : {std::uint16_t{0}, std::uint16_t{KgeoArc::TangentMark}}) {
+            KgeoArc arc = c.arc;
+            arc.flags = static_cast<std::uint16_t>(arc.flags | mark);
+            std::vector<KpatVertex> right(6);
+            right[0].SetPoint({1, 2});
+            right[1].SetArc(arc);
+            right[4].SetFilletLength(30);
+            right[5].SetPoint({3, 4});
+            KgeoArc reversed = arc;
+            reversed.Reverse();
+            std::vector<KpatVertex> expected(6);
+            expected[0] = right[5];
+            expected[1] = right[4];
+            expected[1].SetFlagHalf(0);
+            expected[2].SetArc(reversed);
+            expected[5] = right[0];
+            std::vector<KpatVertex> out(6);
+            ASSERT_EQ(KpatDsmWide::WriteReversed(right.data(), 6, out.data()), 6) << c.name;
+            EXPECT_EQ(out, expected) << c.name << (mark != 0 ? ", marked" : "");
+        }
+    }
+}
