@@ -21,6 +21,7 @@
 #include "pattern/kpat_element_cross.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_line_frame.h"
+#include "pattern/kpat_points_arcs_walk.h"
 #include "pattern/kpat_wide_vertex_itr.h"
 
 namespace {
@@ -55,6 +56,8 @@ private:
     // A line element: left out when its ends coincide (no proper segment). Its frame is worked out here,
     // once, for its joins at both ends and its caps.
     void TakeLine(const KpatLine& e);
+    // An arc element: left out when it is no proper segment.
+    void TakeArc(const KpatArc& e);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
     void OpenWithLine(const KpatLine& line, const KpatLineFrame& frame);
@@ -374,18 +377,21 @@ void RoundRun::Take(const KgeoFigure& element)
         TakeLine(static_cast<const KpatLine&>(element));
         return;
     }
-    if (KpatIsProperSegment(element) == 0)
+    if (element.TypeCode() == KgeoTypePatArc)
+        TakeArc(static_cast<const KpatArc&>(element));
+}
+
+void RoundRun::TakeArc(const KpatArc& e)
+{
+    if (KpatIsProperSegment(e) == 0)
         return;
-    if (element.TypeCode() == KgeoTypePatArc) {
-        const auto& e = static_cast<const KpatArc&>(element);
-        if (previous_ == Previous::None) {
-            OpenWithArc(e);
-        } else if (previous_ == Previous::Line) {
-            ArcAfterLine(e);
-        } else {
-            CloseWithArc();
-            OpenWithArc(e);
-        }
+    if (previous_ == Previous::None) {
+        OpenWithArc(e);
+    } else if (previous_ == Previous::Line) {
+        ArcAfterLine(e);
+    } else {
+        CloseWithArc();
+        OpenWithArc(e);
     }
 }
 
@@ -412,6 +418,11 @@ void RoundRun::Run(const KpatVertex* records, int n)
             const KpatVertex& a = records[i - 1];
             TakeLine(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
         }
+    } else if (KpatOnlyPointsAndArcs(KpatVertexSpan(records, static_cast<std::size_t>(n)))) {
+        KpatWalkPointsAndArcs(
+            KpatVertexSpan(records, static_cast<std::size_t>(n)),
+            [this](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { TakeLine(KpatLine(from, to, width, 0)); },
+            [this](const KpatArc& arc) { TakeArc(arc); });
     } else {
         for (KpatWideVertexItr it(records, n); it.IsValid() && it.Current() != nullptr; it.Next())
             Take(*it.Current());
