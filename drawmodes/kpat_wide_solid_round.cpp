@@ -60,6 +60,9 @@ private:
     void TakeArc(const KpatArc& e);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
+    // Appends the three records that write(out) writes to the left chain.
+    template <class Write>
+    void WriteLeftTriple(Write&& write);
     void OpenWithLine(const KpatLine& line, const KpatLineFrame& frame);
     void OpenWithArc(const KpatArc& arc);
     // The side arcs of an arc: left and right of travel, and the collapse code.
@@ -70,6 +73,8 @@ private:
     void CloseWithArc();
     void Close();
     void LineAfterLine(const KpatLine& e, const KpatLineFrame& frame);
+    // LineAfterLine through scratch records appended to the chains, which grow (or cut the outline).
+    void LineAfterLineGrowing(const KpatLine& e, const KpatLineFrame& frame);
     void LineAfterArc(const KpatLine& e, const KpatLineFrame& frame);
     void ArcAfterLine(const KpatArc& e);
     // Cuts the pending side arc at its crossing with the side line nearest to the vertex and writes it.
@@ -101,13 +106,29 @@ inline __attribute__((always_inline)) void RoundRun::AppendGroup(bool left, cons
         mode_.ChainAppended(right_.AppendAll(group, count));
 }
 
+// Inlined, as AppendGroup: while the left chain has room for three more records (almost always: the chains
+// grow only on long runs) they are written straight behind its records, else into scratch and appended.
+template <class Write>
+inline __attribute__((always_inline)) void RoundRun::WriteLeftTriple(Write&& write)
+{
+    const int used = left_.VerticesUsed();
+    if (used + 3 < left_.VertexCapacity()) {
+        write(left_.Vertices() + used);
+        left_.SetVerticesUsed(used + 3);
+        return;
+    }
+    KpatVertex group[3];
+    write(group);
+    AppendGroup(true, group, 3);
+}
+
 void RoundRun::OpenWithLine(const KpatLine& line, const KpatLineFrame& frame)
 {
-    KpatVertex cap[3];
-    line.RoundCapOutline1(frame, cap);
-    AppendGroup(true, cap, 3);
     KpatVertex start;
-    start.SetPoint({cap[1].x, cap[1].y});
+    WriteLeftTriple([&](KpatVertex* cap) {
+        line.RoundCapOutline1(frame, cap);
+        start.SetPoint({cap[1].x, cap[1].y});
+    });
     AppendGroup(false, &start, 1);
     previous_ = Previous::Line;
     line_ = line;
@@ -198,9 +219,7 @@ void RoundRun::Close()
 
 void RoundRun::CloseWithLine()
 {
-    KpatVertex cap[3];
-    line_.RoundCapOutline2(frame_, cap);
-    AppendGroup(true, cap, 3);
+    WriteLeftTriple([&](KpatVertex* cap) { line_.RoundCapOutline2(frame_, cap); });
     Close();
 }
 
@@ -215,10 +234,32 @@ void RoundRun::CloseWithArc()
 
 void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
 {
+    // Each side of the join is one point or an arc triple. While both chains have room for a triple (almost
+    // always: they grow only on long runs), the join is written straight behind their records.
+    const int usedLeft = left_.VerticesUsed();
+    const int usedRight = right_.Count();
+    if (usedLeft + 3 >= left_.VertexCapacity() || usedRight + 3 >= right_.Capacity()) {
+        LineAfterLineGrowing(e, frame);
+        return;
+    }
+    int nl = 0, nr = 0;
+    if (line_.JoinAndClear(frame_, e, frame, left_.Vertices() + usedLeft, &nl, right_.Records() + usedRight, &nr) != 0) {
+        left_.SetVerticesUsed(usedLeft + (nl == 1 ? 1 : 3));
+        right_.SetCount(usedRight + (nr == 1 ? 1 : 3));
+        line_ = e;
+        frame_ = frame;
+        return;
+    }
+    CloseWithLine();
+    if (e.start != e.end)
+        OpenWithLine(e, frame);
+}
+
+void RoundRun::LineAfterLineGrowing(const KpatLine& e, const KpatLineFrame& frame)
+{
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
     if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) != 0) {
-        // Each side of the join is one point or an arc triple: the copies are of those sizes.
         AppendGroup(true, left, nl == 1 ? 1 : 3);
         AppendGroup(false, right, nr == 1 ? 1 : 3);
         line_ = e;

@@ -235,6 +235,28 @@ TEST_F(WideMode, PlainRoundTracksGiveTheRecordsOfTheGeneralWalk)
     }
 }
 
+// A track long enough that its outline outgrows the chains' start room: written while the chains grow
+// (joins and caps through scratch) and again once they have grown (straight behind their records), the
+// outline is the same, word for word, in both modes.
+TEST_F(WideMode, ALongTrackGivesTheSameOutlineWhileTheChainsGrow)
+{
+    std::vector<KpatVertex> points;
+    for (std::int32_t i = 0; i < 1500; ++i)
+        points.push_back(Point(i * 1000, (i % 3) * 700 - (i % 2) * 400, 300));
+    const KpatPolyline track = Track(points);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "draw mode" : "wide mode");
+        const std::unique_ptr<KpatDsmWide> mode = inPlace ? std::make_unique<KpatDsmDraw>() : std::make_unique<KpatDsmWide>();
+        ASSERT_EQ(KpatPrimitiveBuffer::Shared().VertexCapacity(), KpatPrimitiveBuffer::kStartVertices);
+        mode->DrawPolyline(track);
+        const std::vector<std::int32_t> growing = StreamWords();
+        ASSERT_GT(KpatPrimitiveBuffer::Shared().VertexCapacity(), KpatPrimitiveBuffer::kStartVertices);
+        ASSERT_GT(growing.size(), 4u * KpatPrimitiveBuffer::kStartVertices);
+        mode->DrawPolyline(track);
+        EXPECT_EQ(StreamWords(), growing);
+    }
+}
+
 // The draw mode writes each track outline into the stream as it joins its two sides: the same polygon
 // records as gathering the outline first (the wide mode's polylines) and adding it as a polygon.
 TEST_F(WideMode, OutlinesWrittenInPlaceEqualGatheredOutlines)
