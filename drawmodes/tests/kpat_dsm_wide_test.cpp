@@ -176,6 +176,28 @@ TEST_F(WideMode, RunsSplitAtStraightVerticesAndWidthChanges)
     EXPECT_EQ(Kinds(), "0/0");
 }
 
+// A vertex within three tolerances of the line through its neighbours is straight and splits the run;
+// one past it bends. Cases on both sides of the limit, along the axes, diagonally and on short legs.
+TEST_F(WideMode, AVertexSplitsTheRunUpToThreeTolerancesOffTheLine)
+{
+    const struct {
+        KgeoPoint a, p, b;
+        std::size_t outlines;
+    } cases[] = {
+        {{0, 0}, {1000, 3}, {2000, 0}, 2},        // 3 off: on the limit
+        {{0, 0}, {1000, 4}, {2000, 0}, 1},
+        {{0, 0}, {1000, 7}, {2000, 0}, 1},        // past twice the limit
+        {{0, 0}, {1, 3}, {2, 0}, 2},              // short legs: the cross is 6, the length 2
+        {{0, 0}, {1000, 1004}, {2000, 2000}, 2},  // 2.83 off the diagonal
+        {{0, 0}, {1000, 1005}, {2000, 2000}, 1},  // 3.54 off
+    };
+    KpatDsmWide mode;
+    for (const auto& c : cases) {
+        mode.DrawPolyline(Track({Point(c.a.x, c.a.y, 20), Point(c.p.x, c.p.y, 20), Point(c.b.x, c.b.y, 20)}));
+        EXPECT_EQ(ReadStream().size(), c.outlines) << c.p.x << "," << c.p.y;
+    }
+}
+
 // The stream's words as they stand.
 std::vector<std::int32_t> StreamWords()
 {
