@@ -73,8 +73,9 @@ private:
     void CloseWithArc();
     void Close();
     void LineAfterLine(const KpatLine& e, const KpatLineFrame& frame);
-    // LineAfterLine through scratch records appended to the chains, which grow (or cut the outline).
-    void LineAfterLineGrowing(const KpatLine& e, const KpatLineFrame& frame);
+    // Joins the next line to line_ and appends the join's sides to the chains: false (nothing appended) when
+    // the two cannot be joined.
+    bool JoinLines(const KpatLine& e, const KpatLineFrame& frame);
     void LineAfterArc(const KpatLine& e, const KpatLineFrame& frame);
     void ArcAfterLine(const KpatArc& e);
     // Cuts the pending side arc at its crossing with the side line nearest to the vertex and writes it.
@@ -234,18 +235,7 @@ void RoundRun::CloseWithArc()
 
 void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
 {
-    // Each side of the join is one point or an arc triple. While both chains have room for a triple (almost
-    // always: they grow only on long runs), the join is written straight behind their records.
-    const int usedLeft = left_.VerticesUsed();
-    const int usedRight = right_.Count();
-    if (usedLeft + 3 >= left_.VertexCapacity() || usedRight + 3 >= right_.Capacity()) {
-        LineAfterLineGrowing(e, frame);
-        return;
-    }
-    int nl = 0, nr = 0;
-    if (line_.JoinAndClear(frame_, e, frame, left_.Vertices() + usedLeft, &nl, right_.Records() + usedRight, &nr) != 0) {
-        left_.SetVerticesUsed(usedLeft + (nl == 1 ? 1 : 3));
-        right_.SetCount(usedRight + (nr == 1 ? 1 : 3));
+    if (JoinLines(e, frame)) {
         line_ = e;
         frame_ = frame;
         return;
@@ -255,20 +245,26 @@ void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
         OpenWithLine(e, frame);
 }
 
-void RoundRun::LineAfterLineGrowing(const KpatLine& e, const KpatLineFrame& frame)
+bool RoundRun::JoinLines(const KpatLine& e, const KpatLineFrame& frame)
 {
-    KpatVertex left[3], right[3];
+    // Each side of the join is one point or an arc triple. While both chains have room for a triple (almost
+    // always: they grow only on long runs), the join is written straight behind their records.
+    const int usedLeft = left_.VerticesUsed();
+    const int usedRight = right_.Count();
     int nl = 0, nr = 0;
-    if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) != 0) {
-        AppendGroup(true, left, nl == 1 ? 1 : 3);
-        AppendGroup(false, right, nr == 1 ? 1 : 3);
-        line_ = e;
-        frame_ = frame;
-        return;
+    if (usedLeft + 3 < left_.VertexCapacity() && usedRight + 3 < right_.Capacity()) {
+        if (line_.JoinAndClear(frame_, e, frame, left_.Vertices() + usedLeft, &nl, right_.Records() + usedRight, &nr) == 0)
+            return false;
+        left_.SetVerticesUsed(usedLeft + (nl == 1 ? 1 : 3));
+        right_.SetCount(usedRight + (nr == 1 ? 1 : 3));
+        return true;
     }
-    CloseWithLine();
-    if (e.start != e.end)
-        OpenWithLine(e, frame);
+    KpatVertex left[3], right[3];
+    if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) == 0)
+        return false;
+    AppendGroup(true, left, nl == 1 ? 1 : 3);
+    AppendGroup(false, right, nr == 1 ? 1 : 3);
+    return true;
 }
 
 void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex)
