@@ -28,12 +28,6 @@
 
 // ---- The second-side buffer ----
 
-KpatSecondSide& KpatSecondSide::Shared()
-{
-    static thread_local KpatSecondSide side;   // one per thread, as the primitive buffer
-    return side;
-}
-
 // As the primitive buffer's: a holder is counted once the records are there (a throwing assign leaves
 // them as they were, and the mode that asked is never made).
 void KpatSecondSide::Attach()
