@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "drawmodes/kpat_tool_outline.h"
+#include "foundation/kgeo_round.h"
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_rectangle.h"
 #include "geometry/kgeo_tolerance.h"
@@ -25,18 +28,15 @@
 
 // ---- The second-side buffer ----
 
-KpatSecondSide& KpatSecondSide::Shared()
-{
-    static thread_local KpatSecondSide side;   // one per thread, as the primitive buffer
-    return side;
-}
-
+// As the primitive buffer's: a holder is counted once the records are there (a throwing assign leaves
+// them as they were, and the mode that asked is never made).
 void KpatSecondSide::Attach()
 {
-    if (holders_++ == 0) {
+    if (holders_ == 0) {
         records_.assign(1024, KpatVertex{});
         count_ = 0;
     }
+    ++holders_;
 }
 
 void KpatSecondSide::Detach()
@@ -114,6 +114,37 @@ void KpatDsmWide::RightAppendPoint(const KgeoPoint& p)
     RightAppend(v);
 }
 
+namespace {
+
+// Writes the arc triple at `in` reversed into the three records at `out`, as KgeoArc::Reverse and SetArc
+// would, without making the arc (every close of a round track reverses the arcs of its right side): the
+// direction toggled, start and end swapped, and the vector worked out again from the new start to the
+// same centre, in the same operations. The rare triples whose records SetVectorArc would write otherwise
+// (a whole circle, radius 0, start on end) go through the arc.
+void WriteReversedTriple(const KpatVertex* in, KpatVertex* out)
+{
+    const std::uint16_t flags = in[0].ValueHalf();
+    const std::int32_t radius = in[0].width;
+    const KgeoPoint start{in[1].x, in[1].y};
+    const KgeoPoint end{in[2].x, in[2].y};
+    if ((flags & KgeoArc::WholeCircle) != 0 || radius == 0 || start == end) {
+        KgeoArc arc;
+        KpatReadArcTriple(in, arc);
+        arc.Reverse();
+        out->SetArc(arc);
+        return;
+    }
+    const std::uint16_t reversed =
+        static_cast<std::uint16_t>(((flags & KgeoArc::Clockwise) ^ KgeoArc::Clockwise) | (flags & KgeoArc::TangentMark));
+    const double cx = KgeoRoundReal(start.x + static_cast<double>(radius) * in[0].x / KgeoUnitScale);
+    const double cy = KgeoRoundReal(start.y + static_cast<double>(radius) * in[0].y / KgeoUnitScale);
+    const double k = KgeoUnitScale / radius;
+    const KgeoEVector toCentre = KgeoEVector::FromComponents(KgeoRound(k * (cx - end.x)), KgeoRound(k * (cy - end.y)));
+    out->SetVectorArc(end, toCentre, start, radius, reversed);
+}
+
+}  // namespace
+
 // The right chain from its last record to its first: points copied, each arc triple reversed as a whole,
 // fillet records with their flag half cleared, anything else left out.
 int KpatDsmWide::WriteReversed(const KpatVertex* r, int count, KpatVertex* out)
@@ -121,10 +152,7 @@ int KpatDsmWide::WriteReversed(const KpatVertex* r, int count, KpatVertex* out)
     int written = 0;
     for (int i = count - 1; i >= 0;) {
         if (r[i].IsArcRecord() && i >= 2 && r[i - 2].IsArcCentre()) {
-            KgeoArc arc;
-            KpatReadArcTriple(r + i - 2, arc);
-            arc.Reverse();
-            out[written].SetArc(arc);
+            WriteReversedTriple(r + i - 2, out + written);
             written += 3;
             i -= 3;
             continue;

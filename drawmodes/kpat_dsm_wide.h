@@ -67,6 +67,13 @@ private:
     int holders_ = 0;
 };
 
+// Inline: every track outline reaches it at its open, joins and close.
+inline KpatSecondSide& KpatSecondSide::Shared()
+{
+    static thread_local KpatSecondSide side;   // one per thread, as the primitive buffer
+    return side;
+}
+
 // Vertex storage that a short-lived user takes from its thread and gives back when it goes: the tracks and
 // polygons of a board are drawn one after another, each with a handful of records, and a vector of their own
 // for each cost an allocation or more per figure. A user that takes it while another holds it simply gets

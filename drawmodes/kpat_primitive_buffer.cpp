@@ -7,10 +7,13 @@
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_status.h"
 
+// A mode whose buffer cannot be allocated is never made (its constructor throws, and no destructor will
+// detach it): the count moves only once the buffer is there, or a later mode would find it live and empty.
 void KpatPrimitiveBuffer::Attach()
 {
-    if (liveModes_++ == 0)
+    if (liveModes_ == 0)
         Allocate();
+    ++liveModes_;
 }
 
 void KpatPrimitiveBuffer::Detach()
@@ -19,11 +22,17 @@ void KpatPrimitiveBuffer::Detach()
         Free();
 }
 
+// All or nothing: what was allocated before a failing part is released again.
 void KpatPrimitiveBuffer::Allocate()
 {
-    stream_.assign(kStartStreamWords, 0);
-    vertices_.assign(kStartVertices, KpatVertex{});
-    points_.assign(kStartPoints, KgeoPoint{0, 0});
+    try {
+        stream_.assign(kStartStreamWords, 0);
+        vertices_.assign(kStartVertices, KpatVertex{});
+        points_.assign(kStartPoints, KgeoPoint{0, 0});
+    } catch (...) {
+        Free();
+        throw;
+    }
     cursor_ = 0;
     cut_ = false;
     verticesUsed_ = 0;

@@ -74,7 +74,8 @@ public:
 
     static KpatPrimitiveBuffer& Shared();
 
-    // Live modes: the first Attach allocates, the last Detach frees.
+    // Live modes: the first Attach allocates, the last Detach frees. An Attach whose allocation fails throws
+    // std::bad_alloc with nothing allocated and the count unchanged.
     void Attach();
     void Detach();
     int LiveModes() const { return liveModes_; }

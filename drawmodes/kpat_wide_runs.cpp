@@ -20,13 +20,22 @@
 
 namespace {
 
-// Whether p lies within 3 tolerances of the line from a to b (never when a and b coincide).
+// Whether p lies within 3 tolerances of the line from a to b (never when a and b coincide): the distance
+// |cross| / length against the limit. Most vertices of a track bend far past the limit, and for them the
+// answer is found without the root and the quotient: the length is at most |dx| + |dy|, so a cross above
+// twice the limit times that sum (the 2 covering the roundings of root and quotient) puts the distance above
+// the limit, as the quotient would.
 bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b)
 {
+    const double cross = std::fabs(KgeoCrossProduct(a, b, p));
+    const double limit = 3.0 * KgeoGetTolerance();
+    const double legs = std::fabs(static_cast<double>(b.x) - a.x) + std::fabs(static_cast<double>(b.y) - a.y);
+    if (cross > 2.0 * limit * legs)
+        return false;
     const double length = KgeoDistance(a, b);
     if (length == 0.0)
         return false;
-    return std::fabs(KgeoCrossProduct(a, b, p)) / length <= 3.0 * KgeoGetTolerance();
+    return cross / length <= limit;
 }
 
 // A solid round-ended track of plain points of one width, none repeating the point before it, as most

@@ -21,6 +21,7 @@
 #include "pattern/kpat_element_cross.h"
 #include "pattern/kpat_line.h"
 #include "pattern/kpat_line_frame.h"
+#include "pattern/kpat_points_arcs_walk.h"
 #include "pattern/kpat_wide_vertex_itr.h"
 
 namespace {
@@ -55,8 +56,13 @@ private:
     // A line element: left out when its ends coincide (no proper segment). Its frame is worked out here,
     // once, for its joins at both ends and its caps.
     void TakeLine(const KpatLine& e);
+    // An arc element: left out when it is no proper segment.
+    void TakeArc(const KpatArc& e);
     bool Open() const { return previous_ != Previous::None; }
     void AppendGroup(bool left, const KpatVertex* group, int count);
+    // Appends the three records that write(out) writes to the left chain.
+    template <class Write>
+    void WriteLeftTriple(Write&& write);
     void OpenWithLine(const KpatLine& line, const KpatLineFrame& frame);
     void OpenWithArc(const KpatArc& arc);
     // The side arcs of an arc: left and right of travel, and the collapse code.
@@ -67,6 +73,9 @@ private:
     void CloseWithArc();
     void Close();
     void LineAfterLine(const KpatLine& e, const KpatLineFrame& frame);
+    // Joins the next line to line_ and appends the join's sides to the chains: false (nothing appended) when
+    // the two cannot be joined.
+    bool JoinLines(const KpatLine& e, const KpatLineFrame& frame);
     void LineAfterArc(const KpatLine& e, const KpatLineFrame& frame);
     void ArcAfterLine(const KpatArc& e);
     // Cuts the pending side arc at its crossing with the side line nearest to the vertex and writes it.
@@ -98,13 +107,29 @@ inline __attribute__((always_inline)) void RoundRun::AppendGroup(bool left, cons
         mode_.ChainAppended(right_.AppendAll(group, count));
 }
 
+// Inlined, as AppendGroup: while the left chain has room for three more records (almost always: the chains
+// grow only on long runs) they are written straight behind its records, else into scratch and appended.
+template <class Write>
+inline __attribute__((always_inline)) void RoundRun::WriteLeftTriple(Write&& write)
+{
+    const int used = left_.VerticesUsed();
+    if (used + 3 < left_.VertexCapacity()) {
+        write(left_.Vertices() + used);
+        left_.SetVerticesUsed(used + 3);
+        return;
+    }
+    KpatVertex group[3];
+    write(group);
+    AppendGroup(true, group, 3);
+}
+
 void RoundRun::OpenWithLine(const KpatLine& line, const KpatLineFrame& frame)
 {
-    KpatVertex cap[3];
-    line.RoundCapOutline1(frame, cap);
-    AppendGroup(true, cap, 3);
     KpatVertex start;
-    start.SetPoint({cap[1].x, cap[1].y});
+    WriteLeftTriple([&](KpatVertex* cap) {
+        line.RoundCapOutline1(frame, cap);
+        start.SetPoint({cap[1].x, cap[1].y});
+    });
     AppendGroup(false, &start, 1);
     previous_ = Previous::Line;
     line_ = line;
@@ -195,9 +220,7 @@ void RoundRun::Close()
 
 void RoundRun::CloseWithLine()
 {
-    KpatVertex cap[3];
-    line_.RoundCapOutline2(frame_, cap);
-    AppendGroup(true, cap, 3);
+    WriteLeftTriple([&](KpatVertex* cap) { line_.RoundCapOutline2(frame_, cap); });
     Close();
 }
 
@@ -212,12 +235,7 @@ void RoundRun::CloseWithArc()
 
 void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
 {
-    KpatVertex left[3], right[3];
-    int nl = 0, nr = 0;
-    if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) != 0) {
-        // Each side of the join is one point or an arc triple: the copies are of those sizes.
-        AppendGroup(true, left, nl == 1 ? 1 : 3);
-        AppendGroup(false, right, nr == 1 ? 1 : 3);
+    if (JoinLines(e, frame)) {
         line_ = e;
         frame_ = frame;
         return;
@@ -225,6 +243,28 @@ void RoundRun::LineAfterLine(const KpatLine& e, const KpatLineFrame& frame)
     CloseWithLine();
     if (e.start != e.end)
         OpenWithLine(e, frame);
+}
+
+bool RoundRun::JoinLines(const KpatLine& e, const KpatLineFrame& frame)
+{
+    // Each side of the join is one point or an arc triple. While both chains have room for a triple (almost
+    // always: they grow only on long runs), the join is written straight behind their records.
+    const int usedLeft = left_.VerticesUsed();
+    const int usedRight = right_.Count();
+    int nl = 0, nr = 0;
+    if (usedLeft + 3 < left_.VertexCapacity() && usedRight + 3 < right_.Capacity()) {
+        if (line_.JoinAndClear(frame_, e, frame, left_.Vertices() + usedLeft, &nl, right_.Records() + usedRight, &nr) == 0)
+            return false;
+        left_.SetVerticesUsed(usedLeft + (nl == 1 ? 1 : 3));
+        right_.SetCount(usedRight + (nr == 1 ? 1 : 3));
+        return true;
+    }
+    KpatVertex left[3], right[3];
+    if (line_.JoinAndClear(frame_, e, frame, left, &nl, right, &nr) == 0)
+        return false;
+    AppendGroup(true, left, nl == 1 ? 1 : 3);
+    AppendGroup(false, right, nr == 1 ? 1 : 3);
+    return true;
 }
 
 void RoundRun::CutSideAndWrite(bool left, const KgeoLine& sideLine, const KgeoPoint& vertex)
@@ -374,18 +414,21 @@ void RoundRun::Take(const KgeoFigure& element)
         TakeLine(static_cast<const KpatLine&>(element));
         return;
     }
-    if (KpatIsProperSegment(element) == 0)
+    if (element.TypeCode() == KgeoTypePatArc)
+        TakeArc(static_cast<const KpatArc&>(element));
+}
+
+void RoundRun::TakeArc(const KpatArc& e)
+{
+    if (KpatIsProperSegment(e) == 0)
         return;
-    if (element.TypeCode() == KgeoTypePatArc) {
-        const auto& e = static_cast<const KpatArc&>(element);
-        if (previous_ == Previous::None) {
-            OpenWithArc(e);
-        } else if (previous_ == Previous::Line) {
-            ArcAfterLine(e);
-        } else {
-            CloseWithArc();
-            OpenWithArc(e);
-        }
+    if (previous_ == Previous::None) {
+        OpenWithArc(e);
+    } else if (previous_ == Previous::Line) {
+        ArcAfterLine(e);
+    } else {
+        CloseWithArc();
+        OpenWithArc(e);
     }
 }
 
@@ -412,6 +455,11 @@ void RoundRun::Run(const KpatVertex* records, int n)
             const KpatVertex& a = records[i - 1];
             TakeLine(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
         }
+    } else if (KpatOnlyPointsAndArcs(KpatVertexSpan(records, static_cast<std::size_t>(n)))) {
+        KpatWalkPointsAndArcs(
+            KpatVertexSpan(records, static_cast<std::size_t>(n)),
+            [this](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { TakeLine(KpatLine(from, to, width, 0)); },
+            [this](const KpatArc& arc) { TakeArc(arc); });
     } else {
         for (KpatWideVertexItr it(records, n); it.IsValid() && it.Current() != nullptr; it.Next())
             Take(*it.Current());

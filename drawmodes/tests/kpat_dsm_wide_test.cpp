@@ -176,6 +176,28 @@ TEST_F(WideMode, RunsSplitAtStraightVerticesAndWidthChanges)
     EXPECT_EQ(Kinds(), "0/0");
 }
 
+// A vertex within three tolerances of the line through its neighbours is straight and splits the run;
+// one past it bends. Cases on both sides of the limit, along the axes, diagonally and on short legs.
+TEST_F(WideMode, AVertexSplitsTheRunUpToThreeTolerancesOffTheLine)
+{
+    const struct {
+        KgeoPoint a, p, b;
+        std::size_t outlines;
+    } cases[] = {
+        {{0, 0}, {1000, 3}, {2000, 0}, 2},        // 3 off: on the limit
+        {{0, 0}, {1000, 4}, {2000, 0}, 1},
+        {{0, 0}, {1000, 7}, {2000, 0}, 1},        // past twice the limit
+        {{0, 0}, {1, 3}, {2, 0}, 2},              // short legs: the cross is 6, the length 2
+        {{0, 0}, {1000, 1004}, {2000, 2000}, 2},  // 2.83 off the diagonal
+        {{0, 0}, {1000, 1005}, {2000, 2000}, 1},  // 3.54 off
+    };
+    KpatDsmWide mode;
+    for (const auto& c : cases) {
+        mode.DrawPolyline(Track({Point(c.a.x, c.a.y, 20), Point(c.p.x, c.p.y, 20), Point(c.b.x, c.b.y, 20)}));
+        EXPECT_EQ(ReadStream().size(), c.outlines) << c.p.x << "," << c.p.y;
+    }
+}
+
 // The stream's words as they stand.
 std::vector<std::int32_t> StreamWords()
 {
@@ -232,6 +254,28 @@ TEST_F(WideMode, PlainRoundTracksGiveTheRecordsOfTheGeneralWalk)
         mode.Enter();
         mode.WalkRoundPolyline(tracks[k]);
         EXPECT_EQ(directWords, StreamWords()) << direct << "against\n" << KpatDumpPrimitives();
+    }
+}
+
+// A track long enough that its outline outgrows the chains' start room: written while the chains grow
+// (joins and caps through scratch) and again once they have grown (straight behind their records), the
+// outline is the same, word for word, in both modes.
+TEST_F(WideMode, ALongTrackGivesTheSameOutlineWhileTheChainsGrow)
+{
+    std::vector<KpatVertex> points;
+    for (std::int32_t i = 0; i < 1500; ++i)
+        points.push_back(Point(i * 1000, (i % 3) * 700 - (i % 2) * 400, 300));
+    const KpatPolyline track = Track(points);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "draw mode" : "wide mode");
+        const std::unique_ptr<KpatDsmWide> mode = inPlace ? std::make_unique<KpatDsmDraw>() : std::make_unique<KpatDsmWide>();
+        ASSERT_EQ(KpatPrimitiveBuffer::Shared().VertexCapacity(), KpatPrimitiveBuffer::kStartVertices);
+        mode->DrawPolyline(track);
+        const std::vector<std::int32_t> growing = StreamWords();
+        ASSERT_GT(KpatPrimitiveBuffer::Shared().VertexCapacity(), KpatPrimitiveBuffer::kStartVertices);
+        ASSERT_GT(growing.size(), 4u * KpatPrimitiveBuffer::kStartVertices);
+        mode->DrawPolyline(track);
+        EXPECT_EQ(StreamWords(), growing);
     }
 }
 
@@ -463,4 +507,58 @@ TEST(KpatSpareVertices, TakenAgainIsEmptyAndNestedUsersDoNotShare)
     EXPECT_TRUE(again.Records().empty());
     again.Records().push_back(b);
     EXPECT_EQ(again.Records().front(), b);
+}
+
+// The right side of an outline written backwards: each arc triple comes out as the arc reversed
+// (KgeoArc::Reverse) writes it, record for record, whatever its direction, marks, size and place; points
+// and fillet records (flag half cleared) in reverse order between them.
+// An arc of the given fields, as a triple holds them (no repair).
+KgeoArc ArcOfFields(KgeoPoint start, std::int32_t vx, std::int32_t vy, KgeoPoint end, std::int32_t radius, std::uint16_t flags)
+{
+    KgeoArc arc;
+    arc.start = start;
+    arc.end = end;
+    arc.toCentre = KgeoEVector::FromComponents(vx, vy);
+    arc.radius = radius;
+    arc.flags = flags;
+    return arc;
+}
+
+TEST(KpatDsmWideReversed, ArcTriplesComeOutAsTheArcReversedWritesThem)
+{
+    const struct {
+        const char* name;
+        KgeoArc arc;
+    } cases[] = {
+        {"counter-clockwise", KgeoArc(KgeoPoint{1000, 0}, KgeoPoint{0, 1000}, KgeoPoint{-1000, 0})},
+        {"clockwise", KgeoArc(KgeoPoint{-1000, 0}, KgeoPoint{0, 1000}, KgeoPoint{1000, 0})},
+        {"far off and odd", KgeoArc(KgeoPoint{2000000001, -7}, KgeoPoint{2000000034, 26}, KgeoPoint{2000000067, -7})},
+        {"huge radius", KgeoArc(KgeoPoint{-2000000000, 3}, KgeoPoint{0, 900000001}, KgeoPoint{2000000000, 5})},
+        {"whole circle", KgeoArc(KgeoPoint{0, 0}, 500, 0.0, 2 * std::numbers::pi, 0)},
+        {"radius 0", ArcOfFields({5, 5}, 0, 0, {9, 5}, 0, 0)},
+        {"start on end", ArcOfFields({5, 5}, 1 << 30, 0, {5, 5}, 7, KgeoArc::Clockwise)},
+        {"no direction", ArcOfFields({5, 5}, 0, 0, {9, 5}, 2, 0)},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint16_t mark : {std::uint16_t{0}, std::uint16_t{KgeoArc::TangentMark}}) {
+            KgeoArc arc = c.arc;
+            arc.flags = static_cast<std::uint16_t>(arc.flags | mark);
+            std::vector<KpatVertex> right(6);
+            right[0].SetPoint({1, 2});
+            right[1].SetArc(arc);
+            right[4].SetFilletLength(30);
+            right[5].SetPoint({3, 4});
+            KgeoArc reversed = arc;
+            reversed.Reverse();
+            std::vector<KpatVertex> expected(6);
+            expected[0] = right[5];
+            expected[1] = right[4];
+            expected[1].SetFlagHalf(0);
+            expected[2].SetArc(reversed);
+            expected[5] = right[0];
+            std::vector<KpatVertex> out(6);
+            ASSERT_EQ(KpatDsmWide::WriteReversed(right.data(), 6, out.data()), 6) << c.name;
+            EXPECT_EQ(out, expected) << c.name << (mark != 0 ? ", marked" : "");
+        }
+    }
 }
