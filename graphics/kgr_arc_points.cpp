@@ -228,13 +228,34 @@ int KgrDevice::ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) cons
     return 1;
 }
 
+// A plain walk watches nothing.
+struct NoWatch {
+    void Rounded(double) {}
+    void Tested(double) {}
+};
+
+// The least margin of a walk's decisions: how near a value it rounds came to a tie (a half), in pixels, and
+// how near a cross product whose sign it tests came to zero, over the radius squared (both scale with it).
+// A walk from directions that differ by less than the margin allows rounds and tests every value the same
+// way, so it gives the same points (KgrDevice::ArcRecordToPointsWithMargin says by how much).
+struct MarginWatch {
+    double perSquare;   // 1 / radius^2
+    double least = 0.5;
+    void Rounded(double x)
+    {
+        const double a = std::fabs(x);
+        least = std::min(least, std::fabs(a - std::floor(a) - 0.5));
+    }
+    void Tested(double f) { least = std::min(least, std::fabs(f) * perSquare); }
+};
+
 // Walks from the start direction in the direction of increasing angle and stops at the first step past the
 // end direction (the sign change of the cross product with it); a full circle walks a whole turn. At most
 // one turn's steps are taken, so a record with broken directions still ends. `add` turns an offset from the
-// centre into a point.
-template <class AddPoint>
+// centre into a point; `watch` sees every cross product tested.
+template <class AddPoint, class Watch = NoWatch>
 inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, const KgrCosSin& rot, bool unique,
-                                                   std::vector<KgeoPoint>& out, AddPoint add)
+                                                   std::vector<KgeoPoint>& out, AddPoint add, Watch&& watch = NoWatch{})
 {
     const double r = arc.radius;
     const double sx = r * arc.startX, sy = r * arc.startY;
@@ -246,12 +267,14 @@ inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, con
             out.push_back(p);
     };
     double q = arc.IsFullCircle() ? 1.0 : sy * ex - sx * ey;
+    watch.Tested(q);
     double u = sx, v = sy;
     for (int step = 0; step <= n; ++step) {
         const double nu = u * rot.cos - v * rot.sin;
         v = u * rot.sin + v * rot.cos;
         u = nu;
         const double f = v * ex - u * ey;
+        watch.Tested(f);
         if (f >= 0 && q <= 0)
             break;
         q = f;
@@ -297,4 +320,24 @@ int KgrDevice::ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>
 {
     ArcRecordWalk(*this, arc, true, worldUnits ? INT32_MAX : kDeviceLimit, out);
     return 1;
+}
+
+double KgrDevice::ArcRecordToPointsWithMargin(const KgrArc& arc, std::vector<KgeoPoint>& out) const
+{
+    KgrCosSin rot;
+    const int n = StepRule(arc.radius, &rot);
+    if (arc.radius <= 0 || !WalkStaysInside(arc, kDeviceLimit)) {
+        ArcRecordWalk(*this, arc, true, kDeviceLimit, out);
+        return 0;
+    }
+    const double r = arc.radius;
+    MarginWatch watch{1.0 / (r * r)};
+    const KgeoPoint c{arc.cx, arc.cy};
+    auto round = [](double x) { return x >= 0.0 ? static_cast<std::int32_t>(x + 0.5) : static_cast<std::int32_t>(x - 0.5); };
+    WalkArc(arc, n, rot, true, out, [&](double x, double y) {
+        watch.Rounded(x);
+        watch.Rounded(y);
+        return KgeoPoint{c.x + round(x), c.y + round(y)};
+    }, watch);
+    return watch.least;
 }

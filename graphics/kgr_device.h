@@ -365,6 +365,14 @@ public:
     // units (worldUnits).
     int ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
     int ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out, bool worldUnits = false) const;
+    // ArcRecordToPointsUnique in device units, answering the walk's least margin: the nearest any value it
+    // rounds came to a tie (in pixels), and any cross product whose sign it tests came to zero (over the
+    // radius squared); 0 for a walk that could meet the device limits. A walk of the same radius and step
+    // count from directions of at most unit length, each within d of this one's, gives the same points while
+    // its values stay nearer to this walk's than the margin: with R the radius and k the steps taken, a
+    // rounded value moves by at most e = sqrt(2) R d plus the arithmetic's drift (under k R 2^-50), a tested
+    // product over R^2 by at most 5 d + 2 e / R.
+    double ArcRecordToPointsWithMargin(const KgrArc& arc, std::vector<KgeoPoint>& out) const;
     // Board polylines and polygons with arcs as plain point lists (kgr_flatten.cpp): drawn at once (draw 1:
     // a polyline, or a polygon with the fill pattern; the answer is null) or returned in world units.
     std::unique_ptr<KgeoPolyline> FlattenPatternPolyline(const KgeoFigure& polyline, int draw);

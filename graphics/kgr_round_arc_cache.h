@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -207,24 +208,40 @@ using KgrRoundLineCache = KgrOffsetTable<KgrRoundLineKey, 64, 512, KgrKeptFillNo
 // KgrWideArcCache: the outlines of wide arcs kept as offsets from the arc's centre. The outline's walks
 // (outer and inner arc, and the round caps about the arc's ends) are the centre plus whole offsets, so the
 // outline depends on the radius, the half width, the end style, the step counts of the three walks, the
-// start and end directions (kept bit for bit) and the offsets of the caps' centres from the centre (rounded
-// as points, which is not always the centre plus a rounded offset) - as long as no walk reaches the device
-// limits (the caller checks). A board's arcs of one shape are outlined once and then copied.
+// start and end directions and the offsets of the caps' centres from the centre (rounded as points, which
+// is not always the centre plus a rounded offset) - as long as no walk reaches the device limits (the caller
+// checks). A board's arcs of one shape have directions that differ a little from arc to arc (their ends are
+// whole world units), which a walk cannot tell apart unless one of its values lies next to a rounding tie
+// or a sign change: the key holds the directions' coarse cells, and the note the directions walked and the
+// walks' least margin (KgrDevice::ArcRecordToPointsWithMargin), against which the caller checks that the
+// directions it has walk to the same points. A board's arcs of one shape are outlined once and then copied.
 struct KgrWideArcKey {
+    static constexpr int kDirectionCellBits = 12;
     std::int32_t radius, half, style, outerSteps, innerSteps, capSteps;
-    std::uint64_t startX, startY, endX, endY;   // the directions' bits
+    std::int32_t startX, startY, endX, endY;   // the directions' cells (KgrDirectionCell)
     KgeoPoint startCap, endCap;                 // the caps' centres less the centre
     bool operator==(const KgrWideArcKey&) const = default;
-    std::array<std::int32_t, 18> Words() const
+    std::array<std::int32_t, 14> Words() const
     {
-        auto low = [](std::uint64_t v) { return static_cast<std::int32_t>(v); };
-        auto high = [](std::uint64_t v) { return static_cast<std::int32_t>(v >> 32); };
-        return {radius, half, style, outerSteps, innerSteps, capSteps, low(startX), high(startX), low(startY),
-                high(startY), low(endX), high(endX), low(endY), high(endY), startCap.x, startCap.y, endCap.x, endCap.y};
+        return {radius, half, style, outerSteps, innerSteps, capSteps, startX, startY, endX, endY,
+                startCap.x, startCap.y, endCap.x, endCap.y};
     }
 };
 
-using KgrWideArcCache = KgrOffsetTable<KgrWideArcKey, 64, 512, KgrKeptFillNote>;
+// The cell of a direction's coordinate (of at most unit size): v 2^kDirectionCellBits rounded down.
+inline std::int32_t KgrDirectionCell(double v)
+{
+    return static_cast<std::int32_t>(std::floor(std::ldexp(v, KgrWideArcKey::kDirectionCellBits)));
+}
+
+// With a kept wide arc, its fill's note and what its walks were made from.
+struct KgrKeptArcNote {
+    KgrKeptFillNote fill;
+    double startX = 0, startY = 0, endX = 0, endY = 0;   // the directions walked
+    double margin = 0;                                   // the outer and inner walks' least margin
+};
+
+using KgrWideArcCache = KgrOffsetTable<KgrWideArcKey, 64, 512, KgrKeptArcNote>;
 
 // KgrArcOutlineCache: wide arcs' outlines kept by their own points, as offsets from the arc's centre, under a
 // hash of those offsets and their number (a find must still compare the offsets). Arcs of one size whose

@@ -4,7 +4,6 @@
 // (join style). Offsets are computed in doubles and rounded half away from zero. The point lists grow as
 // needed: a polyline of any number of vertices and round joins gets its whole outline.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +18,23 @@
 #include "graphics/kgr_xwindow.h"
 
 namespace {
+
+// The wide arcs kept by their directions' cells (KgrWideArcCache): walks of at most kKeptArcMaxSteps steps
+// from directions of length at most sqrt(kKeptArcUnit), whose least margin exceeds kKeptArcLeastMargin.
+constexpr int kKeptArcMaxSteps = 8192;
+constexpr double kKeptArcUnit = 1 + 1e-4;
+constexpr double kKeptArcLeastMargin = 1e-6;
+
+// Whether the outline kept with `note` is the one the directions walk to, for an outer radius below 8192:
+// with the directions at most d from those walked, a rounded value moves by at most e = 1.5 R d plus the
+// arithmetic's drift (under 1e-7 for these radii and step counts) and a tested product over R^2 by at most
+// 8 d + 2e-7 (KgrDevice::ArcRecordToPointsWithMargin); both must stay under the margin, twice over.
+bool WalksAlike(const KgrKeptArcNote& note, double radius, double sx, double sy, double ex, double ey)
+{
+    const double d = std::max({std::fabs(sx - note.startX), std::fabs(sy - note.startY), std::fabs(ex - note.endX),
+                               std::fabs(ey - note.endY)});
+    return 2 * (1.5 * radius * d + 8 * d + 3e-7) < note.margin;
+}
 
 struct Offsets {
     KgeoPoint left, right;   // p + h n and p - h n for the direction's normal n = (-uy, ux)
@@ -364,10 +380,13 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     const int style = WideLineMode();
     const KgeoPoint endCentre{KgeoRound(c.x + r * ex), KgeoRound(c.y + r * ey)};
     const KgeoPoint startCentre{KgeoRound(c.x + r * sx), KgeoRound(c.y + r * sy)};
-    // Within the limits where no walk is clamped, the outline is the centre plus offsets that the key gives.
+    // Within the limits where no walk is clamped (directions of at most unit length keep every walk within
+    // its radius, plus rounding, of the centre), the outline is the centre plus offsets that the key gives.
+    // Directions that are not nearly equal are never taken for a full turn, in a cell or out of it.
     const std::int64_t reach = std::int64_t{r} + h + 8;
-    const bool keep = r >= 0 && h > 0 && h < 2048 && reach < 8192 && std::llabs(c.x) + reach < KgrDeviceLimit() &&
-                      std::llabs(c.y) + reach < KgrDeviceLimit();
+    bool keep = r >= 0 && h > 0 && h < 2048 && reach < 8192 && std::llabs(c.x) + reach < KgrDeviceLimit() &&
+                std::llabs(c.y) + reach < KgrDeviceLimit() && sx * sx + sy * sy <= kKeptArcUnit &&
+                ex * ex + ey * ey <= kKeptArcUnit && std::fabs(sx - ex) + std::fabs(sy - ey) > 1e-9;
     KgrWideArcCache::Key key{};
     std::vector<KgeoPoint>& outline = wide_;
     const bool capped = style == 1;
@@ -375,14 +394,15 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     const int capSteps = capped && h > 0 ? StepRule(h, &rotation) : 0;   // the round caps' walks
     if (keep) {
         key = {r, h, style, StepRule(r + h, &rotation), r - h > 0 ? StepRule(r - h, &rotation) : 0,
-               capSteps, std::bit_cast<std::uint64_t>(sx), std::bit_cast<std::uint64_t>(sy),
-               std::bit_cast<std::uint64_t>(ex), std::bit_cast<std::uint64_t>(ey),
+               capSteps, KgrDirectionCell(sx), KgrDirectionCell(sy), KgrDirectionCell(ex), KgrDirectionCell(ey),
                capped ? KgeoPoint{startCentre.x - c.x, startCentre.y - c.y} : KgeoPoint{0, 0},
                capped ? KgeoPoint{endCentre.x - c.x, endCentre.y - c.y} : KgeoPoint{0, 0}};
+        keep = key.outerSteps <= kKeptArcMaxSteps && key.innerSteps <= kKeptArcMaxSteps;
         int count = 0;
-        KgrKeptFillNote* note = nullptr;
-        if (const KgeoPoint* offsets = wideArcs_.Find(key, &count, &note)) {
-            FillKept(c, offsets, count, *note, outline);
+        KgrKeptArcNote* note = nullptr;
+        const KgeoPoint* offsets = keep ? wideArcs_.Find(key, &count, &note) : nullptr;
+        if (offsets != nullptr && WalksAlike(*note, std::int64_t{r} + h, sx, sy, ex, ey)) {
+            FillKept(c, offsets, count, note->fill, outline);
             return;
         }
     }
@@ -396,13 +416,30 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
     outerArc.radius = KgeoClamp32(std::int64_t{r} + h);
     innerArc.radius = KgeoClamp32(std::int64_t{r} - h);
     std::vector<KgeoPoint>& inner = inner_;
-    ArcRecordToPointsUnique(outerArc, outline);
+    // A kept outline's walks are measured for their margin.
+    double margin = 0.5;
+    auto walk = [&](const KgrArc& arc, std::vector<KgeoPoint>& points) {
+        if (keep)
+            margin = std::min(margin, ArcRecordToPointsWithMargin(arc, points));
+        else
+            ArcRecordToPointsUnique(arc, points);
+    };
+    auto store = [&]() -> KgrKeptFillNote* {
+        if (!keep || margin <= kKeptArcLeastMargin)
+            return nullptr;
+        KgrKeptArcNote* note = wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size()));
+        if (note == nullptr)
+            return nullptr;
+        *note = {{}, sx, sy, ex, ey, margin};
+        return &note->fill;
+    };
+    walk(outerArc, outline);
     if (innerArc.radius <= 0) {
         outline.push_back(c);   // thinner than its width: a sector through the centre
-        FillArcOutline(c, outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+        FillArcOutline(c, outline, store());
         return;
     }
-    ArcRecordToPointsUnique(innerArc, inner);
+    walk(innerArc, inner);
     const KgeoPoint firstOuter = outline.front();
     const KgeoPoint lastOuter = outline.back();
     const KgeoPoint lastInner = inner.back();
@@ -432,7 +469,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
         outline.push_back(extend(firstOuter, last, last));
         outline.push_back(extend(firstOuter, last, firstOuter));
     }
-    FillArcOutline(c, outline, keep ? wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size())) : nullptr);
+    FillArcOutline(c, outline, store());
 }
 
 // A wide arc's outline about `centre` filled: from the shape of an equal outline (about any centre) filled

@@ -9,6 +9,7 @@
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_polygon.h"
+#include "graphics/kgr_records.h"
 #include "graphics/tests/kgr_test_window.h"
 
 namespace {
@@ -321,6 +322,56 @@ TEST(KgrRoundEnds, NearArcsShareOnlyEqualOutlines)
                         ASSERT_EQ(after.At(x, y), once.At(x, y))
                             << "width " << width << " style " << style << " start " << start << ": " << x << "," << y;
             }
+        }
+    }
+}
+
+// Arc records whose directions differ in the sixth decimal place or less: a wide arc kept for one is
+// taken for the other only where no value of their walks lies between them and a rounding tie. Each pair
+// puts the start's x offset of the outer (radius 12) or inner (radius 8) walk just past a tie, the second
+// arc on the tie's other side or on the same side; the second, drawn after the first, lands on the
+// pixels it has in a fresh window.
+TEST(KgrRoundEnds, ArcsNearARoundingTieShareOnlyEqualWalks)
+{
+    const struct {
+        double tie;       // where the start's x offset (radius times the direction) would round either way
+        double radius;    // of the walk that meets it
+        double past;      // the first arc's offset beyond the tie, in pixels
+        double moved;     // the second's direction less the first's
+    } cases[] = {
+        {7.5, 12, 2e-5, -4e-6},   {7.5, 12, 2e-5, 1e-12},  {7.5, 12, 2e-5, 1e-6},  {7.5, 12, 3e-3, -3e-4},
+        {4.5, 8, 1e-5, -3e-6},    {4.5, 8, 1e-5, 1e-12},   {-7.5, 12, -2e-5, 4e-6}, {-4.5, 8, -1e-5, 3e-6},
+        {9.5, 12, 5e-5, -6e-6},   {2.5, 8, 4e-5, -6e-6},
+    };
+    auto draw = [](KgrXWindow& w, const KgeoPoint& centre, double startX, int colour) {
+        KgrArc arc;
+        arc.cx = centre.x;
+        arc.cy = centre.y;
+        arc.radius = 10;
+        const double a = std::acos(startX);
+        arc.startX = startX;
+        arc.startY = std::sin(a);
+        arc.endX = std::cos(a + 2.0);
+        arc.endY = std::sin(a + 2.0);
+        w.SetColor(colour);
+        w.SetFillPattern(1);
+        w.SetLineWidthMode(0);
+        w.SetLineWidth(4);   // half width 2: walks of radius 12 and 8
+        w.DrawArcRecord(arc);
+    };
+    for (const auto& c : cases) {
+        for (const int style : {0, 1, 2}) {
+            const double first = (c.tie + c.past) / c.radius;
+            KgrTestWindow after(64, 32, 0), once(64, 32, 0);
+            after.window.SetWideLineMode(style);
+            once.window.SetWideLineMode(style);
+            draw(after.window, {14, 16}, first, 1);
+            draw(after.window, {46, 15}, first + c.moved, kRed);
+            draw(once.window, {46, 15}, first + c.moved, kRed);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 30; x < 64; ++x)
+                    ASSERT_EQ(after.At(x, y), once.At(x, y)) << "tie " << c.tie << " radius " << c.radius << " moved "
+                                                             << c.moved << " style " << style << ": " << x << "," << y;
         }
     }
 }

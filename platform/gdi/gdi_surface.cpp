@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,21 +11,35 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Pixel memory of `bytes` bytes, zero-filled; at least a huge page is aligned to one and advised to be
-// backed by huge pages. Null when the system has none to give.
-void* AllocatePixels(std::size_t bytes)
+// Pixel memory of `bytes` bytes, zero-filled. At least a huge page is mapped afresh, aligned to a huge
+// page and advised to be backed by huge pages: the system hands it out zero-filled, so no pixel is written
+// here, and a page that is never drawn on is never touched (*mapped receives the bytes mapped). Less comes
+// from the heap and is cleared (*mapped 0). Null when the system has none to give.
+void* AllocatePixels(std::size_t bytes, std::size_t* mapped)
 {
-    void* p = nullptr;
-    if (bytes >= kHugePage) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        p = std::aligned_alloc(kHugePage, rounded);
+    *mapped = 0;
+    if (bytes < kHugePage) {
+        void* p = std::malloc(bytes);
         if (p != nullptr)
-            madvise(p, rounded, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
-    } else {
-        p = std::malloc(bytes);
+            std::memset(p, 0, bytes);
+        return p;
     }
-    if (p != nullptr)
-        std::memset(p, 0, bytes);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    // A huge page more than needed, so that an aligned run of `rounded` bytes lies inside; the rest is
+    // given back.
+    void* raw = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto rawStart = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (rawStart + kHugePage - 1) / kHugePage * kHugePage;
+    if (start > rawStart)
+        munmap(raw, start - rawStart);
+    const std::uintptr_t rawEnd = rawStart + rounded + kHugePage;
+    if (rawEnd > start + rounded)
+        munmap(reinterpret_cast<void*>(start + rounded), rawEnd - (start + rounded));
+    void* p = reinterpret_cast<void*>(start);
+    madvise(p, rounded, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
+    *mapped = rounded;
     return p;
 }
 
@@ -32,7 +47,10 @@ void* AllocatePixels(std::size_t bytes)
 
 void GdiSurface::FreePixels::operator()(void* p) const
 {
-    std::free(p);
+    if (mapped != 0)
+        munmap(p, mapped);
+    else
+        std::free(p);
 }
 
 std::unique_ptr<GdiSurface> GdiSurface::Create(int width, int height, int bitsPerPixel)
@@ -45,10 +63,14 @@ std::unique_ptr<GdiSurface> GdiSurface::Create(int width, int height, int bitsPe
         return nullptr;
     std::unique_ptr<GdiSurface> surface(new GdiSurface(width, height, bitsPerPixel));
     const std::size_t n = surface->PixelCount();
-    if (bitsPerPixel == 1)
-        surface->bits_.reset(static_cast<std::uint8_t*>(AllocatePixels(n)));
-    else
-        surface->colour_.reset(static_cast<std::uint32_t*>(AllocatePixels(n * sizeof(std::uint32_t))));
+    std::size_t mapped = 0;
+    if (bitsPerPixel == 1) {
+        auto* pixels = static_cast<std::uint8_t*>(AllocatePixels(n, &mapped));
+        surface->bits_ = std::unique_ptr<std::uint8_t[], FreePixels>(pixels, FreePixels{mapped});
+    } else {
+        auto* pixels = static_cast<std::uint32_t*>(AllocatePixels(n * sizeof(std::uint32_t), &mapped));
+        surface->colour_ = std::unique_ptr<std::uint32_t[], FreePixels>(pixels, FreePixels{mapped});
+    }
     if (!surface->bits_ && !surface->colour_)
         return nullptr;
     return surface;

@@ -83,7 +83,10 @@ private:
     int height_;
     int bitsPerPixel_;
     struct FreePixels {
+        FreePixels() noexcept : mapped(0) {}
+        explicit FreePixels(std::size_t bytes) noexcept : mapped(bytes) {}
         void operator()(void* p) const;
+        std::size_t mapped;   // the bytes mapped for the pixels (0: allocated from the heap)
     };
 
     // 32 bits per pixel: width * height colours; 1 bit per pixel: width * height bytes of 0 or 1.
