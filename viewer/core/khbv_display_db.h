@@ -136,7 +136,16 @@ private:
     static KgeoFigure* FigureOf(HeldFigure held) { return reinterpret_cast<KgeoFigure*>(held & ~HeldFigure{1}); }
     static void Drop(HeldFigure held);
     AreaPart& Area();
-    void Append(KgeoFigure* figure, bool inArena);
+    void Append(KgeoFigure* figure, bool inArena)
+    {
+        const HeldFigure held = reinterpret_cast<HeldFigure>(figure) | (inArena ? 1 : 0);
+        if (first_ == 0)
+            first_ = held;
+        else
+            AppendMore(held);
+    }
+    // A figure after the first one.
+    void AppendMore(HeldFigure held);
 
     // Most primitives have one figure: it is held here, any others in `more_`.
     HeldFigure first_ = 0;
@@ -181,7 +190,11 @@ public:
         if (v == 2)
             clearance_ = 2;
     }
-    bool Describes(const KhbvDBNoun& other) const;
+    bool Describes(const KhbvDBNoun& other) const
+    {
+        return kind_ == other.kind_ && holeType_ == other.holeType_ && holeAttribute_ == other.holeAttribute_ &&
+               plated_ == other.plated_ && padFlag_ == other.padFlag_ && clearance_ == other.clearance_;
+    }
 
     KChain& Prims() { return prims_; }
     const KChain& Prims() const { return prims_; }
@@ -248,6 +261,11 @@ public:
     // Takes the primitive into the layer of that name and data side (made at the end of the chain when
     // new); the template is only read. 1.
     int AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim);
+    // The layer of that name and data side, made at the end of the chain when new: a reader that adds run
+    // after run to one layer finds it once and hands it to AddPrimTo.
+    KhbvDBLayer* LayerOf(const char* layerName, std::int32_t dataSide);
+    // AddPrim into a layer of this database.
+    int AddPrimTo(KhbvDBLayer& layer, const KhbvDBNoun& pattern, KhbvDBPrim* prim);
     // Before a single footprint, padstack or pad is read again: layers lose nouns and extents (they stay),
     // list A's keys become 0, the component table, display nets, terminal records and pin positions are
     // emptied, the extent dropped, the home box and point zeroed.
@@ -319,7 +337,7 @@ private:
     std::unique_ptr<KhbvBoardAssyDict> assemblies_;
     KhbvVisLayGrpMgr layerGroups_;
     bool paramFileKept_ = false;
-    KhbvDBLayer* lastLayer_ = nullptr;   // the layer of the last addition
+    KhbvDBLayer* lastLayer_ = nullptr;   // the layer LayerOf answered last
 };
 
 // Whether a figure counts as hit by a pick (the display database's rules, by type code).
