@@ -269,15 +269,6 @@ int KhbvDBPrim::SetLastLayer(std::int32_t v) { return SetHigh(v, 1, &firstLayer_
 int KhbvDBPrim::SetLowerHeight(std::int32_t v) { return v < 0 ? 0 : SetLow(v, 0, &Area().lower, &Area().upper); }
 int KhbvDBPrim::SetUpperHeight(std::int32_t v) { return v < 0 ? 0 : SetHigh(v, 0, &Area().lower, &Area().upper); }
 
-// ---- KhbvDBNoun ----
-
-KhbvDBNoun::KhbvDBNoun(const KhbvDBNoun& pattern)
-    : KRing(), kind_(pattern.kind_), holeType_(pattern.holeType_), holeAttribute_(pattern.holeAttribute_),
-      plated_(pattern.plated_), padFlag_(pattern.padFlag_)
-{
-    SetClearance(pattern.clearance_);
-}
-
 // ---- KhbvDBLayer ----
 
 KhbvDBLayer::KhbvDBLayer(const char* name, std::int32_t dataSide) : name_(name != nullptr ? name : ""), dataSide_(dataSide)
@@ -298,13 +289,13 @@ const KhbvPickIndex& KhbvDBLayer::PickIndex() const
 // template of a kind other than 2 therefore never joins a noun. A recently used noun answers a template it
 // describes at once, unless it is such a clearance template: the walk's answer depends on the template's
 // described fields and the chain alone, so it holds until a noun is inserted, which forgets them all.
-int KhbvDBLayer::AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+int KhbvDBLayer::AddPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
     KgeoBoxRep box;
     return AddMeasuredPrim(pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
 }
 
-int KhbvDBLayer::AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
+int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
 {
     pickIndex_.reset();
     if (box != nullptr)
@@ -362,7 +353,7 @@ KhbvDisplayDB::~KhbvDisplayDB()
     layers_.DeleteAll();
 }
 
-int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
     return AddPrimTo(*LayerOf(layerName, dataSide), pattern, prim);
 }
@@ -388,7 +379,7 @@ KhbvDBLayer* KhbvDisplayDB::LayerOf(const char* layerName, std::int32_t dataSide
     return layer;
 }
 
-int KhbvDisplayDB::AddPrimTo(KhbvDBLayer& layer, const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+int KhbvDisplayDB::AddPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
     // The primitive's figures are measured once; their box grows the layer's extent and the database's,
     // which so stays the union of the layers' extents.

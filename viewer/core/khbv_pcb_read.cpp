@@ -165,9 +165,19 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 
 const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
 {
-    const auto* terminal = KlayClassCast<KpcbCompTerm>(LayoutOf(prim));
-    const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
-    return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
+    auto nameOf = [this](const KpcbCompTerm* terminal) {
+        const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
+        return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
+    };
+    const KlayLayout* layout = LayoutOf(prim);
+    if (layout == nullptr || layout != describedLayout_)
+        return nameOf(KlayClassCast<KpcbCompTerm>(layout));
+    // The layout DescribeComponent met last: its terminal's net name is kept with it.
+    if (!describedNetKnown_) {
+        describedNetName_ = nameOf(describedTerminal_);
+        describedNetKnown_ = true;
+    }
+    return describedNetName_;
 }
 
 int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)
@@ -302,6 +312,7 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
         if (layout == nullptr || layout != describedLayout_) {
             describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
             describedLayout_ = layout;
+            describedNetKnown_ = false;
         }
         comp = describedComp_;
         terminal = describedTerminal_;
@@ -330,7 +341,7 @@ const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
     return name;
 }
 
-void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun, const KlayPadstkRefer& placement)
+void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement)
 {
     KlayPadstk* padstack = placement.Padstack();
     if (padstack != nullptr)
@@ -362,7 +373,7 @@ bool KhbvPcbRead::IsHoleKind(int kind)
     return kind == KhbvKindHole || kind == KhbvKindObHole || kind == KhbvKindSqHole || kind == KhbvKindBasePoint;
 }
 
-void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
+void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvNounFields& noun) const
 {
     const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
     if (currentKind_ == KhbvKindHole) {
@@ -390,7 +401,7 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 }
 
 // The outline of a board placed in a panel, drawn on the panel's board layer: its assembly path and angle.
-void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
+void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvNounFields&)
 {
     KhbvBoardNav* nav = Navigation();
     KtechTech* stack = KhbvLayerStack(Database());
@@ -449,7 +460,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     KhbvDBPrim* prim = owned.get();
     if (inAssembly && database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
-    KhbvDBNoun noun;
+    KhbvNounFields noun;
     for (const KgeoFigure* figure : figures) {
         if (figure->TypeCode() == KgeoTypeText)
             WarnUnknownFont(*figure);

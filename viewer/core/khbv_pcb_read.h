@@ -23,11 +23,11 @@
 #include <array>
 
 class KhbvDBLayer;
-class KhbvDBNoun;
 class KhbvDBPrim;
 class KhbvDispLayer;
 class KhbvDispLayerList;
 class KhbvDisplayDB;
+class KhbvNounFields;
 class KlayPadTemp;
 class KlayPadstk;
 class KlayPadstkRefer;
@@ -82,15 +82,15 @@ private:
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
-    void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun, const KlayPadstkRefer& placement);
+    void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement);
     // The interned name of a padstack: placements alternate among a few padstacks, so the two met last
     // answer without a look-up.
     const char* PadstackNameOf(const KlayPadstk* padstack);
     // Holes and base points (IsHoleKind): their layers, hole type, name and reference point.
     static bool IsHoleKind(int kind);
-    void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
+    void DescribeHoleKinds(KhbvDBPrim& prim, KhbvNounFields& noun) const;
     // A surface read inside a board assembly: the outline of the placed board when on the board layer.
-    void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvNounFields& noun);
     // The item layer's place among the conductive layers of a database (-1 for another layer), found once
     // for each layer and database met in turn.
     int ConductiveIndexOfItemLayer(KlayDatabase* database);
@@ -123,10 +123,13 @@ private:
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
     std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
-    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one).
+    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one),
+    // and the interned name of the terminal's net once asked for.
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
+    bool describedNetKnown_ = false;
+    const char* describedNetName_ = nullptr;
     // The pad whose name was interned last (runs of primitives share one), and that name.
     const KlayPadTemp* lastPad_ = nullptr;
     const char* lastPadName_ = nullptr;

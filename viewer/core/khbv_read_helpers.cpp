@@ -240,7 +240,7 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
     std::optional<KhbvPadstkLookup> own;
     const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
-    if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
+    if (virtualPadCheck != 0 && pad != nullptr && lookup.IsVirtualPad(*pad))
         return KhbvNoShapes();
     KhbvShapeList shapes = lookup.PrimFigureOnLayer(item, layer);
     if (shapes != nullptr)
@@ -317,7 +317,7 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
             cache->padDatabase = database;
             cache->pad = found.pad;
         }
-        if (found.pad != nullptr && found.pad->IsVirtualPad()) {
+        if (found.pad != nullptr && lookup.IsVirtualPad(*found.pad)) {
             if (virtualPad != nullptr)
                 *virtualPad = 1;
             return none;
