@@ -50,6 +50,8 @@ public:
     KpcbSubBoard* FindSubBoard(const char* identifier) const;
     // The main database for an empty identifier, else the identified assembly's board database.
     KlayDatabase* DatabaseOf(const char* identifier) const;
+    // DatabaseOf(CurrentAssemblyId()), without a search in the main board.
+    KlayDatabase* CurrentDatabase() const { return index_ < 0 ? main_ : DatabaseOf(CurrentAssemblyId()); }
     PkObject* MapLayerDown(PkObject* layer, const char* identifier) const
     {
         return manager_->MapLayerDown(layer, identifier);

@@ -70,10 +70,15 @@ bool FiguresBox(const KhbvDBPrim& prim, KgeoBoxRep* box)
 
 // Grows an owned extent (made from the box when there is none yet) to the corners' minimum and maximum,
 // in place: a union of boxes does not depend on the order in which they come.
-void IncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
+[[gnu::noinline]] void MakeExtent(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
+{
+    extent = std::make_unique<KgeoBox>(box);
+}
+
+inline void IncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
 {
     if (extent == nullptr) {
-        extent = std::make_unique<KgeoBox>(box);
+        MakeExtent(extent, box);
         return;
     }
     extent->x1 = std::min(extent->x1, box.x1);
@@ -133,14 +138,10 @@ void KhbvDBPrim::Drop(HeldFigure held)
         delete figure;
 }
 
-void KhbvDBPrim::Append(KgeoFigure* figure, bool inArena)
+static_assert(alignof(KgeoFigure) > 1, "bit 0 of a figure's address is free");
+
+void KhbvDBPrim::AppendMore(HeldFigure held)
 {
-    static_assert(alignof(KgeoFigure) > 1, "bit 0 of a figure's address is free");
-    const HeldFigure held = reinterpret_cast<HeldFigure>(figure) | (inArena ? 1 : 0);
-    if (first_ == 0) {
-        first_ = held;
-        return;
-    }
     if (more_ == nullptr)
         more_ = std::make_unique<std::vector<HeldFigure>>();
     more_->push_back(held);
@@ -268,21 +269,6 @@ int KhbvDBPrim::SetLastLayer(std::int32_t v) { return SetHigh(v, 1, &firstLayer_
 int KhbvDBPrim::SetLowerHeight(std::int32_t v) { return v < 0 ? 0 : SetLow(v, 0, &Area().lower, &Area().upper); }
 int KhbvDBPrim::SetUpperHeight(std::int32_t v) { return v < 0 ? 0 : SetHigh(v, 0, &Area().lower, &Area().upper); }
 
-// ---- KhbvDBNoun ----
-
-KhbvDBNoun::KhbvDBNoun(const KhbvDBNoun& pattern)
-    : KRing(), kind_(pattern.kind_), holeType_(pattern.holeType_), holeAttribute_(pattern.holeAttribute_),
-      plated_(pattern.plated_), padFlag_(pattern.padFlag_)
-{
-    SetClearance(pattern.clearance_);
-}
-
-bool KhbvDBNoun::Describes(const KhbvDBNoun& other) const
-{
-    return kind_ == other.kind_ && holeType_ == other.holeType_ && holeAttribute_ == other.holeAttribute_ &&
-           plated_ == other.plated_ && padFlag_ == other.padFlag_ && clearance_ == other.clearance_;
-}
-
 // ---- KhbvDBLayer ----
 
 KhbvDBLayer::KhbvDBLayer(const char* name, std::int32_t dataSide) : name_(name != nullptr ? name : ""), dataSide_(dataSide)
@@ -303,13 +289,13 @@ const KhbvPickIndex& KhbvDBLayer::PickIndex() const
 // template of a kind other than 2 therefore never joins a noun. A recently used noun answers a template it
 // describes at once, unless it is such a clearance template: the walk's answer depends on the template's
 // described fields and the chain alone, so it holds until a noun is inserted, which forgets them all.
-int KhbvDBLayer::AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+int KhbvDBLayer::AddPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
     KgeoBoxRep box;
     return AddMeasuredPrim(pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
 }
 
-int KhbvDBLayer::AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
+int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
 {
     pickIndex_.reset();
     if (box != nullptr)
@@ -367,31 +353,41 @@ KhbvDisplayDB::~KhbvDisplayDB()
     layers_.DeleteAll();
 }
 
-int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim)
+int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
-    // The primitive's figures are measured once; their box grows the layer's extent and the database's,
-    // which so stays the union of the layers' extents.
+    return AddPrimTo(*LayerOf(layerName, dataSide), pattern, prim);
+}
+
+KhbvDBLayer* KhbvDisplayDB::LayerOf(const char* layerName, std::int32_t dataSide)
+{
     const char* name = layerName != nullptr ? layerName : "";
     auto matches = [&](const KhbvDBLayer* layer) {
         return layer->DataSide() == dataSide && std::strcmp(layer->Name() != nullptr ? layer->Name() : "", name) == 0;
     };
-    KhbvDBLayer* layer = lastLayer_ != nullptr && matches(lastLayer_) ? lastLayer_ : nullptr;
-    if (layer == nullptr) {
-        ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* l) {
-            layer = matches(l) ? l : nullptr;
-            return layer == nullptr;
-        });
-    }
+    if (lastLayer_ != nullptr && matches(lastLayer_))
+        return lastLayer_;
+    KhbvDBLayer* layer = nullptr;
+    ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* l) {
+        layer = matches(l) ? l : nullptr;
+        return layer == nullptr;
+    });
     if (layer == nullptr) {
         layer = new KhbvDBLayer(name, dataSide);
         layers_.Append(layer);
     }
+    lastLayer_ = layer;
+    return layer;
+}
+
+int KhbvDisplayDB::AddPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim)
+{
+    // The primitive's figures are measured once; their box grows the layer's extent and the database's,
+    // which so stays the union of the layers' extents.
     KgeoBoxRep box;
     const bool measured = FiguresBox(*prim, &box);
-    layer->AddMeasuredPrim(pattern, prim, measured ? &box : nullptr);
+    layer.AddMeasuredPrim(pattern, prim, measured ? &box : nullptr);
     if (measured)
         IncludeBox(extent_, box);
-    lastLayer_ = layer;
     return 1;
 }
 

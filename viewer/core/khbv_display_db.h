@@ -136,7 +136,16 @@ private:
     static KgeoFigure* FigureOf(HeldFigure held) { return reinterpret_cast<KgeoFigure*>(held & ~HeldFigure{1}); }
     static void Drop(HeldFigure held);
     AreaPart& Area();
-    void Append(KgeoFigure* figure, bool inArena);
+    void Append(KgeoFigure* figure, bool inArena)
+    {
+        const HeldFigure held = reinterpret_cast<HeldFigure>(figure) | (inArena ? 1 : 0);
+        if (first_ == 0)
+            first_ = held;
+        else
+            AppendMore(held);
+    }
+    // A figure after the first one.
+    void AppendMore(HeldFigure held);
 
     // Most primitives have one figure: it is held here, any others in `more_`.
     HeldFigure first_ = 0;
@@ -156,14 +165,10 @@ private:
     bool hasRefPoint_ = false;
 };
 
-class KhbvDBNoun : public KRing {
+// What sets the nouns of a layer apart: kind, hole type and attribute, plating, pad flag and clearance. A
+// reader describes each primitive it adds with these alone; the noun that takes it carries the same.
+class KhbvNounFields {
 public:
-    KhbvDBNoun() = default;
-    // A noun described like the template: kind, hole type and attribute, plating, pad flag, and the
-    // clearance only when the template's is 2.
-    explicit KhbvDBNoun(const KhbvDBNoun& pattern);
-    ~KhbvDBNoun() override = default;
-
     std::int32_t Kind() const { return kind_; }
     std::uint8_t HoleType() const { return holeType_; }
     std::int32_t HoleAttribute() const { return holeAttribute_; }
@@ -181,10 +186,11 @@ public:
         if (v == 2)
             clearance_ = 2;
     }
-    bool Describes(const KhbvDBNoun& other) const;
-
-    KChain& Prims() { return prims_; }
-    const KChain& Prims() const { return prims_; }
+    bool Describes(const KhbvNounFields& other) const
+    {
+        return kind_ == other.kind_ && holeType_ == other.holeType_ && holeAttribute_ == other.holeAttribute_ &&
+               plated_ == other.plated_ && padFlag_ == other.padFlag_ && clearance_ == other.clearance_;
+    }
 
 private:
     std::int32_t kind_ = KhbvKindNull;
@@ -192,7 +198,21 @@ private:
     std::int32_t holeAttribute_ = 0;
     std::int32_t plated_ = 0;
     std::int32_t padFlag_ = 0;
-    std::int32_t clearance_ = 0;
+    std::int32_t clearance_ = 0;   // 0 or 2
+};
+
+class KhbvDBNoun : public KRing, public KhbvNounFields {
+public:
+    KhbvDBNoun() = default;
+    // A noun described like the template (an unlinked noun without primitives, also from another noun).
+    explicit KhbvDBNoun(const KhbvNounFields& pattern) : KhbvNounFields(pattern) {}
+    explicit KhbvDBNoun(const KhbvDBNoun& pattern) : KhbvNounFields(pattern) {}
+    ~KhbvDBNoun() override = default;
+
+    KChain& Prims() { return prims_; }
+    const KChain& Prims() const { return prims_; }
+
+private:
     KChain prims_;
 };
 
@@ -209,7 +229,7 @@ public:
     const KgeoBox* Extent() const { return extent_.get(); }
 
     // Takes the primitive into the noun of its template (a new noun when none fits); 1.
-    int AddPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim);
+    int AddPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim);
     // Every noun and the extent go; the layer stays.
     void Clear();
     // Where its primitives lie, made on first use after a change.
@@ -219,7 +239,7 @@ private:
     friend class KhbvDisplayDB;
     // AddPrim with the box of the primitive's figures measured already (null when it has none): the
     // database measures once for the layer's extent and its own.
-    int AddMeasuredPrim(const KhbvDBNoun& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
+    int AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
 
     std::string name_;
     std::int32_t dataSide_;
@@ -247,7 +267,12 @@ public:
 
     // Takes the primitive into the layer of that name and data side (made at the end of the chain when
     // new); the template is only read. 1.
-    int AddPrim(const char* layerName, std::int32_t dataSide, const KhbvDBNoun& pattern, KhbvDBPrim* prim);
+    int AddPrim(const char* layerName, std::int32_t dataSide, const KhbvNounFields& pattern, KhbvDBPrim* prim);
+    // The layer of that name and data side, made at the end of the chain when new: a reader that adds run
+    // after run to one layer finds it once and hands it to AddPrimTo.
+    KhbvDBLayer* LayerOf(const char* layerName, std::int32_t dataSide);
+    // AddPrim into a layer of this database.
+    int AddPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim);
     // Before a single footprint, padstack or pad is read again: layers lose nouns and extents (they stay),
     // list A's keys become 0, the component table, display nets, terminal records and pin positions are
     // emptied, the extent dropped, the home box and point zeroed.
@@ -319,7 +344,7 @@ private:
     std::unique_ptr<KhbvBoardAssyDict> assemblies_;
     KhbvVisLayGrpMgr layerGroups_;
     bool paramFileKept_ = false;
-    KhbvDBLayer* lastLayer_ = nullptr;   // the layer of the last addition
+    KhbvDBLayer* lastLayer_ = nullptr;   // the layer LayerOf answered last
 };
 
 // Whether a figure counts as hit by a pick (the display database's rules, by type code).

@@ -90,6 +90,18 @@ KlayPadTemp* KhbvPadstkLookup::PadOfNumber(std::uint16_t number) const
     return pad;
 }
 
+bool KhbvPadstkLookup::IsVirtualPad(KlayPadTemp& pad) const
+{
+    for (KnownPad& known : knownPads_) {
+        if (known.pad == &pad) {
+            if (known.virtualPad < 0)
+                known.virtualPad = pad.IsVirtualPad() != 0 ? 1 : 0;
+            return known.virtualPad == 1;
+        }
+    }
+    return pad.IsVirtualPad() != 0;
+}
+
 int KhbvPadstkLookup::ConductiveIndexOf(const KtechLayer* layer) const
 {
     if (layer != indexedLayer_ || layer == nullptr) {
@@ -107,12 +119,15 @@ KlayPadTemp* KhbvPadstkLookup::PadOnLayer(const KlayLayoutPrim* prim, const Ktec
 KhbvLayerPad KhbvPadstkLookup::LayerPadOf(const KlayLayoutPrim* prim, const KtechLayer* layer) const
 {
     KhbvLayerPad found;
-    if (const auto* pad = KlayClassCast<KlayPadRefer>(prim)) {
-        found.pad = pad->Pad();
+    // A padstack placement is never a pad primitive (the classes do not derive from each other): the
+    // primitives asked for most are tried first.
+    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
+    if (placement == nullptr) {
+        if (const auto* pad = KlayClassCast<KlayPadRefer>(prim))
+            found.pad = pad->Pad();
         return found;
     }
-    const auto* placement = KlayClassCast<KlayPadstkRefer>(prim);
-    KlayPadstk* padstack = placement != nullptr ? placement->Padstack() : nullptr;
+    KlayPadstk* padstack = placement->Padstack();
     if (layer == nullptr || padstack == nullptr || pads_ == nullptr)
         return found;
     if (layer->IsCondLayer()) {

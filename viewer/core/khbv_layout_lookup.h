@@ -66,6 +66,9 @@ public:
     // conductive layer gives its shapes from the template held, anything else is looked up as there.
     KhbvPadShapes PrimShapesOfPad(const KlayLayoutPrim* prim, const KtechLayer* layer, const KhbvLayerPad& found) const;
 
+    // Whether a pad template is a virtual pad, remembered for the pads of PadOfNumber.
+    bool IsVirtualPad(KlayPadTemp& pad) const;
+
     KlayDatabase* Database() const { return database_; }
     const KlayPadMgr* PadManager() const { return pads_; }
 
@@ -79,6 +82,7 @@ private:
     struct KnownPad {
         std::uint16_t number = 0;
         KlayPadTemp* pad = nullptr;
+        int virtualPad = -1;   // unknown until asked
     };
 
     KlayDatabase* database_;

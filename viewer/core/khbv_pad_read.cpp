@@ -90,7 +90,7 @@ void KhbvPadRead::AddFigure(const KgeoFigure& figure, KhbvDBPrim* prim)
 {
     std::unique_ptr<KhbvDBPrim> owned(prim);
     owned->AddFigure(&figure);
-    KhbvDBNoun noun;
+    KhbvNounFields noun;
     noun.SetKind(KhbvPadNounKind(figure.TypeCode()));
     host_.DisplayDatabase().AddPrim(kPadLayer, 1, noun, owned.release());
 }

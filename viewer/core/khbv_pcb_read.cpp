@@ -165,9 +165,19 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 
 const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
 {
-    const auto* terminal = KlayClassCast<KpcbCompTerm>(LayoutOf(prim));
-    const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
-    return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
+    auto nameOf = [this](const KpcbCompTerm* terminal) {
+        const KpcbNet* net = terminal != nullptr ? KlayClassCast<KpcbNet>(terminal->Net()) : nullptr;
+        return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
+    };
+    const KlayLayout* layout = LayoutOf(prim);
+    if (layout == nullptr || layout != describedLayout_)
+        return nameOf(KlayClassCast<KpcbCompTerm>(layout));
+    // The layout DescribeComponent met last: its terminal's net name is kept with it.
+    if (!describedNetKnown_) {
+        describedNetName_ = nameOf(describedTerminal_);
+        describedNetKnown_ = true;
+    }
+    return describedNetName_;
 }
 
 int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)
@@ -275,6 +285,7 @@ void KhbvPcbRead::NameLayerOfEmission()
     previousLayer_ = currentLayer_;
     previousPass_ = pass_;
     named_ = true;
+    emissionLayer_ = nullptr;
 }
 
 void KhbvPcbRead::WarnUnknownFont(const KgeoFigure& figure) const
@@ -301,6 +312,7 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
         if (layout == nullptr || layout != describedLayout_) {
             describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
             describedLayout_ = layout;
+            describedNetKnown_ = false;
         }
         comp = describedComp_;
         terminal = describedTerminal_;
@@ -317,16 +329,23 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
     return topIsTerminal;
 }
 
-void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
+const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
 {
-    const auto* placement = KlayClassCast<KlayPadstkRefer>(topPrim_);
-    KlayPadstk* padstack = placement->Padstack();
-    if (padstack != nullptr && padstack != lastPadstack_) {
-        lastPadstackName_ = InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); });
-        lastPadstack_ = padstack;
+    for (const KnownPadstack& known : knownPadstacks_) {
+        if (known.padstack == padstack)
+            return known.name;
     }
+    const char* name = InternedName(padstack, [](const KlayPadstk& p) { return p.GetNameText(); });
+    knownPadstacks_[1] = knownPadstacks_[0];
+    knownPadstacks_[0] = {padstack, name};
+    return name;
+}
+
+void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement)
+{
+    KlayPadstk* padstack = placement.Padstack();
     if (padstack != nullptr)
-        prim.SetInternedPadstackName(lastPadstackName_);
+        prim.SetInternedPadstackName(PadstackNameOf(padstack));
     if (pass_ == kPassHoles) {
         const KlayPadstkHole* hole = padstack != nullptr ? padstack->GetItem(0) : nullptr;
         if (hole != nullptr) {
@@ -337,8 +356,8 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun)
     } else {
         currentKind_ = KhbvKindPadRef;
     }
-    prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement->FirstLayer()) + 1);
-    prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement->LastLayer()) + 1);
+    prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement.FirstLayer()) + 1);
+    prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement.LastLayer()) + 1);
     const auto* instance = KlayClassCast<KlayPadstkInst>(topPrim_);
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
         (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
@@ -354,7 +373,7 @@ bool KhbvPcbRead::IsHoleKind(int kind)
     return kind == KhbvKindHole || kind == KhbvKindObHole || kind == KhbvKindSqHole || kind == KhbvKindBasePoint;
 }
 
-void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
+void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvNounFields& noun) const
 {
     const int conductive = host_.DisplayDatabase().ConductiveLayerCount();
     if (currentKind_ == KhbvKindHole) {
@@ -382,7 +401,7 @@ void KhbvPcbRead::DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const
 }
 
 // The outline of a board placed in a panel, drawn on the panel's board layer: its assembly path and angle.
-void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun&)
+void KhbvPcbRead::DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvNounFields&)
 {
     KhbvBoardNav* nav = Navigation();
     KtechTech* stack = KhbvLayerStack(Database());
@@ -411,9 +430,11 @@ int KhbvPcbRead::ConductiveIndexOfItemLayer(KlayDatabase* database)
     return layerIndex_;
 }
 
-bool KhbvPcbRead::IsClearanceOfTopPrim(KlayDatabase* current)
+bool KhbvPcbRead::IsClearanceOfTopPrim(const KlayPadstkRefer* placement, KlayDatabase* current)
 {
-    return KcamIsClearanceVariant(topPrim_, ConductiveIndexOfItemLayer(current)) != 0;
+    const int index = placement != nullptr ? ConductiveIndexOfItemLayer(current) : -1;
+    const int variant = index >= 0 ? placement->GetLayerVariant(index) : -1;   // -1 outside its range
+    return variant == 2 || variant == 3;
 }
 
 KhbvFigureArena* KhbvPcbRead::FigureArena()
@@ -430,8 +451,8 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     const bool inAssembly = Navigation() != nullptr && Navigation()->CurrentAssemblyId() != nullptr;
     KlayDatabase* current = inAssembly ? CurrentAssemblyDatabase() : Database();
     const int topKind = topPrim_ != nullptr ? topPrim_->PrimKind() : -1;
-    const bool padKind = topKind == KlayPrimPadRefer || topKind == KlayPrimPadInst || topKind == KlayPrimPadstkRefer ||
-                         topKind == KlayPrimPadstkInst;
+    const bool padstackKind = topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst;
+    const bool padKind = topKind == KlayPrimPadRefer || topKind == KlayPrimPadInst || padstackKind;
     const KlayPadTemp* pad = pass_ == kPassWireBonds || !padKind ? nullptr : PadOfTopPrim(current);
 
     // Owned here until the database takes it: a damaged design may raise while it is described.
@@ -439,7 +460,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     KhbvDBPrim* prim = owned.get();
     if (inAssembly && database.BoardAssemblies() != nullptr)
         prim->SetAssemblyNumber(KhbvNavigatorAssemblyNumber(database.BoardAssemblies(), Navigation()));
-    KhbvDBNoun noun;
+    KhbvNounFields noun;
     for (const KgeoFigure* figure : figures) {
         if (figure->TypeCode() == KgeoTypeText)
             WarnUnknownFont(*figure);
@@ -451,9 +472,11 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     const std::int32_t dataSide = dataSide_;
     const bool topIsTerminal = DescribeComponent(*prim, database);
     prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
+    // The placement of a padstack primitive (a pad primitive has none), cast once for the emission.
+    const auto* placement = pad != nullptr || padstackKind ? KlayClassCast<KlayPadstkRefer>(topPrim_) : nullptr;
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
-        if (IsClearanceOfTopPrim(current))
+        if (IsClearanceOfTopPrim(placement, current))
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);
@@ -468,8 +491,8 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         }
         prim->SetInternedPadName(lastPadName_);
     }
-    if (topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst)
-        DescribePadstack(*prim, noun);
+    if (padstackKind)
+        DescribePadstack(*prim, noun, *placement);
     if (const auto* area = currentKind_ == KhbvKindArea ? dynamic_cast<const KlayArea*>(currentPrim_) : nullptr) {
         if (area->lowValue > 0)
             prim->SetLowerHeight(area->lowValue);
@@ -486,7 +509,11 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     if (currentKind_ == KhbvKindSurface && inAssembly)
         DescribeAssemblyOutline(*prim, noun);
     noun.SetKind(currentKind_);
-    database.AddPrim(layerName_.Text(), dataSide, noun, owned.release());
+    if (emissionLayer_ == nullptr || emissionDatabase_ != &database) {
+        emissionLayer_ = database.LayerOf(layerName_.Text(), dataSide);
+        emissionDatabase_ = &database;
+    }
+    database.AddPrimTo(*emissionLayer_, noun, owned.release());
 }
 
 int KhbvPcbRead::ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer)

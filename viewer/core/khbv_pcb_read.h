@@ -20,13 +20,17 @@
 #include "viewer/core/khbv_address_table.h"
 #include "viewer/core/khbv_db_read_base.h"
 
-class KhbvDBNoun;
+#include <array>
+
+class KhbvDBLayer;
 class KhbvDBPrim;
 class KhbvDispLayer;
 class KhbvDispLayerList;
 class KhbvDisplayDB;
+class KhbvNounFields;
 class KlayPadTemp;
 class KlayPadstk;
+class KlayPadstkRefer;
 class KparaLayerAttr;
 class KpcbComp;
 class KpcbCompTerm;
@@ -78,18 +82,21 @@ private:
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
-    void DescribePadstack(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement);
+    // The interned name of a padstack: placements alternate among a few padstacks, so the two met last
+    // answer without a look-up.
+    const char* PadstackNameOf(const KlayPadstk* padstack);
     // Holes and base points (IsHoleKind): their layers, hole type, name and reference point.
     static bool IsHoleKind(int kind);
-    void DescribeHoleKinds(KhbvDBPrim& prim, KhbvDBNoun& noun) const;
+    void DescribeHoleKinds(KhbvDBPrim& prim, KhbvNounFields& noun) const;
     // A surface read inside a board assembly: the outline of the placed board when on the board layer.
-    void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvDBNoun& noun);
+    void DescribeAssemblyOutline(KhbvDBPrim& prim, KhbvNounFields& noun);
     // The item layer's place among the conductive layers of a database (-1 for another layer), found once
     // for each layer and database met in turn.
     int ConductiveIndexOfItemLayer(KlayDatabase* database);
-    // Whether the top primitive (a pad or padstack primitive) puts a clearance (variant 2 or 3) on the item
-    // layer, a conductive layer of `current`.
-    bool IsClearanceOfTopPrim(KlayDatabase* current);
+    // Whether the top primitive's padstack placement (null for a pad primitive) puts a clearance (variant 2
+    // or 3) on the item layer, a conductive layer of `current`.
+    bool IsClearanceOfTopPrim(const KlayPadstkRefer* placement, KlayDatabase* current);
     // Warns of a text figure whose font number is unknown.
     void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
@@ -110,18 +117,27 @@ private:
     bool named_ = false;
     KString layerName_;
     std::int32_t dataSide_ = 1;
+    // The display layer of that name in the database it was found in, at its first addition.
+    KhbvDBLayer* emissionLayer_ = nullptr;
+    const KhbvDisplayDB* emissionDatabase_ = nullptr;
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
     std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
-    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one).
+    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one),
+    // and the interned name of the terminal's net once asked for.
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
-    // The pad and padstack whose names were interned last (runs of primitives share one), and those names.
+    bool describedNetKnown_ = false;
+    const char* describedNetName_ = nullptr;
+    // The pad whose name was interned last (runs of primitives share one), and that name.
     const KlayPadTemp* lastPad_ = nullptr;
     const char* lastPadName_ = nullptr;
-    const KlayPadstk* lastPadstack_ = nullptr;
-    const char* lastPadstackName_ = nullptr;
+    struct KnownPadstack {
+        const KlayPadstk* padstack = nullptr;
+        const char* name = nullptr;
+    };
+    std::array<KnownPadstack, 2> knownPadstacks_{};   // the newest first
     // The item layer and database ConductiveIndexOfItemLayer met last, and the layer's index there.
     const KtechLayer* indexedLayer_ = nullptr;
     const KlayDatabase* indexedDatabase_ = nullptr;

@@ -77,8 +77,7 @@ bool IsPadstkKind(int kind) { return kind == KlayPrimPadstkRefer || kind == Klay
 bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* layerArgument, KlayDatabase** database,
               const KtechLayer** layer)
 {
-    const char* id = nav.CurrentAssemblyId();
-    *database = nav.DatabaseOf(id);
+    *database = nav.CurrentDatabase();
     // A cache set up for this database found its layer stack then.
     const bool cachedDatabase = cache != nullptr && cache->database != nullptr && cache->database == *database;
     if (*database == nullptr || (!cachedDatabase && KhbvLayerStack(*database) == nullptr))
@@ -101,7 +100,7 @@ bool PadSetup(KhbvBoardNav& nav, KhbvPlacementCache* cache, const PkObject* laye
     } else {
         mapped = const_cast<PkObject*>(layerArgument);
         if (nav.CurrentAssembly() != nullptr)
-            mapped = nav.MapLayerDown(mapped, id);
+            mapped = nav.MapLayerDown(mapped, nav.CurrentAssemblyId());
         if (mapped == nullptr)
             return Missing();
         if (cache != nullptr) {
@@ -198,7 +197,7 @@ KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena)
         KErrorStack::Push(kMsgNoData, KSeverityError);
         return nullptr;
     }
-    if (nav->DatabaseOf(nav->CurrentAssemblyId()) == nullptr) {
+    if (nav->CurrentDatabase() == nullptr) {
         Missing();
         return nullptr;
     }
@@ -240,7 +239,7 @@ KhbvShapeList KhbvPadShapesInPanel(KhbvBoardNav* nav, KhbvPlacementCache* cache,
     std::optional<KhbvPadstkLookup> own;
     const KhbvPadstkLookup& lookup = LookupOf(cache, database, own);
     KlayPadTemp* pad = lookup.PadOnLayer(item, nullptr);
-    if (virtualPadCheck != 0 && pad != nullptr && pad->IsVirtualPad())
+    if (virtualPadCheck != 0 && pad != nullptr && lookup.IsVirtualPad(*pad))
         return KhbvNoShapes();
     KhbvShapeList shapes = lookup.PrimFigureOnLayer(item, layer);
     if (shapes != nullptr)
@@ -317,7 +316,7 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
             cache->padDatabase = database;
             cache->pad = found.pad;
         }
-        if (found.pad != nullptr && found.pad->IsVirtualPad()) {
+        if (found.pad != nullptr && lookup.IsVirtualPad(*found.pad)) {
             if (virtualPad != nullptr)
                 *virtualPad = 1;
             return none;

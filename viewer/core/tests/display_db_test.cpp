@@ -135,6 +135,39 @@ TEST(DisplayDB, LayersByNameAndSideWithTheirExtents)
     EXPECT_EQ(database.Check(), "");
 }
 
+// A reader finds its layer once and adds run after run to it, while other layers are met in between.
+TEST(DisplayDB, AHeldLayerTakesLaterPrimitivesAndGrowsBothExtents)
+{
+    KhbvDisplayDB database;
+    KhbvDBLayer* wir1 = database.LayerOf("WIR1", 1);
+    ASSERT_NE(wir1, nullptr);
+    EXPECT_NE(database.LayerOf("WIR1", 0), wir1);   // the documentation side: a layer of its own
+    Add(database, "WIR2", 1, {3}, Circle({0, 0}, 10));
+    EXPECT_EQ(database.LayerOf("WIR1", 1), wir1);   // found again, not made twice
+
+    KhbvDBPrim* twoFigures = Circle({1000, 0}, 10);   // the second figure is held apart from the first
+    const KgeoCircle second({-400, 50}, 20);
+    twoFigures->AddFigure(&second);
+    KhbvDBNoun noun;
+    noun.SetKind(3);
+    database.AddPrimTo(*wir1, noun, twoFigures);
+    ASSERT_EQ(twoFigures->FigureCount(), 2);
+    KgeoPoint centre;
+    EXPECT_EQ(*twoFigures->FigureAt(1)->ReferencePoint(&centre), KgeoPoint(-400, 50));
+
+    std::vector<std::string> layers;
+    for (KChainIterator it(database.Layers()); it.Current() != nullptr; it.Step()) {
+        const auto* layer = static_cast<const KhbvDBLayer*>(it.Current());
+        layers.push_back(std::string(layer->Name()) + "/" + std::to_string(layer->DataSide()));
+    }
+    EXPECT_EQ(layers, (std::vector<std::string>{"WIR1/1", "WIR1/0", "WIR2/1"}));
+    ASSERT_NE(wir1->Extent(), nullptr);
+    EXPECT_EQ(*wir1->Extent(), KgeoBox(-420, -10, 1010, 70));
+    EXPECT_EQ(*database.Extent(), KgeoBox(-420, -10, 1010, 70));
+    EXPECT_EQ(Nouns(*wir1), "3:1");
+    EXPECT_EQ(database.Check(), "");
+}
+
 TEST(DisplayDB, LayerAndHeightRangesRefuseBadValuesAndStayOrdered)
 {
     KhbvDBPrim prim;

@@ -1,6 +1,7 @@
 // The padstack look-up of the readers on the demo board and the demo panel: the shapes found through a held
 // pad (PrimShapesOfPad with what LayerPadOf answered) are those of the full look-up (PrimShapesOnLayer) for
-// every primitive on every layer of each board, and a pad held for another primitive or layer is never taken.
+// every primitive on every layer of each board, a pad held for another primitive or layer is never taken, and
+// the look-up's virtual-pad answers are the pads' own.
 #include "viewer/core/khbv_layout_lookup.h"
 
 #include "foundation/k_string.h"
@@ -113,6 +114,12 @@ void CompareBoard(KlayDatabase* database, Tally& tally)
             const PlacedShapes full = Placed(lookup.PrimShapesOnLayer(prim, layer));
             const KhbvLayerPad found = lookup.LayerPadOf(prim, layer);
             EXPECT_EQ(Placed(lookup.PrimShapesOfPad(prim, layer, found)), full);
+            if (found.pad != nullptr) {
+                // The look-up's remembered answer, asked twice, is the pad's own.
+                const bool virtualPad = found.pad->IsVirtualPad() != 0;
+                EXPECT_EQ(lookup.IsVirtualPad(*found.pad), virtualPad);
+                EXPECT_EQ(lookup.IsVirtualPad(*found.pad), virtualPad);
+            }
             if (found.placement != nullptr)
                 ++tally.held;
             if (previous.placement != nullptr) {
