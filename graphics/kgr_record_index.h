@@ -13,7 +13,7 @@
 //
 // The index belongs to one state of the list: it is made for the list's change count
 // (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on one thread (its
-// leaves read on the shared pool's threads), read by any number at once.
+// leaves read on the shared pool's threads), read by any number at once (which may keep figures' rows).
 #pragma once
 
 #include <atomic>
@@ -70,7 +70,7 @@ struct KgrIndexedLeaf {
     std::uint32_t count;
     std::int32_t low, high;   // the union of its records' rows (an empty leaf: low above high)
     bool widened;             // some record is tested against the clip box widened by the line width
-    KgrFigureRows* figureRows;   // beside records
+    KgrFigureRows* figureRows;   // one beside each record (only drawing-mode records' are used)
 };
 
 class KgrRecordIndex {
