@@ -7,8 +7,9 @@
 //     its colour and fill, its nets and its clearances: KhbvDrawDisplayLayers) against gerbv's redraw of
 //     the same board written as Gerber files (graphics_gerbv_peer.h says what it draws and how it is
 //     timed), the two alternating in one loop: redraw_vs_gerbv is our time over gerbv's; ours on one
-//     thread, and in bands on as many threads as the machine has cores (kgr_banded_redraw.h), with the
-//     redraw alone by band count beside;
+//     thread, and in bands on as many threads as the machine has cores as the viewer's layer painter
+//     draws them (the layers' replays found once a frame, the bands drawn by kgr_banded_redraw.h), with
+//     the redraw alone by band count beside (each band finding the replays itself, its time its own);
 //   - replaying zoomed 10 times (the records outside the view skipped by their boxes);
 //   - a pan from cached layer bitmaps: each shown display layer replayed once into a bitmap of its own,
 //     then the bitmaps composited into the window at a new offset, against the compositing floor of
@@ -39,6 +40,7 @@
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_xwindow.h"
+#include "viewer/core/khbv_canvas_draw.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
 #include "viewer/core/khbv_picture_view.h"
@@ -94,7 +96,16 @@ struct Scene {
         window.EndBatch();
     }
 
-    // The same picture drawn in bands on up to `bands` threads (1: the window alone, as Redraw).
+    // The same picture drawn in bands on up to `bands` threads by the viewer's layer painter.
+    void PaintInBands(int bands)
+    {
+        if (painter == nullptr || painter->Threads() != bands)
+            painter = std::make_unique<KhbvLayerPainter>(bands);
+        painter->Draw(window, view.DisplayDatabase(), KhbvViewSettings{});
+    }
+
+    // The same picture drawn in bands on up to `bands` threads (1: the window alone, as Redraw), each band
+    // drawing the layers through a drawing of its own: the time of each band is known.
     void RedrawInBands(int bands)
     {
         if (banded == nullptr || bandCount != bands) {
@@ -116,6 +127,7 @@ struct Scene {
     std::vector<int> layerKeys;   // the shown display layers' keys, in drawing order
     std::unique_ptr<KgrBandedRedraw> banded;
     int bandCount = 0;
+    std::unique_ptr<KhbvLayerPainter> painter;
 };
 
 Scene& SharedScene(std::int64_t primitives = kPrimitives)
@@ -227,7 +239,13 @@ void BM_RedrawVsGerbv(benchmark::State& state)
     bench::GerbvRedraw& gerbv = SharedGerbv(state.range(0));
     const int bands = state.range(1) > 0 ? int(state.range(1)) : int(std::max(1u, std::thread::hardware_concurrency()));
     scene.FullView();
-    bench::RunAlternating(state, [&] { scene.RedrawInBands(bands); }, [&] { gerbv.Redraw(); }, "redraw_vs_gerbv");
+    const auto ours = [&] {
+        if (bands > 1)
+            scene.PaintInBands(bands);
+        else
+            scene.RedrawInBands(1);
+    };
+    bench::RunAlternating(state, ours, [&] { gerbv.Redraw(); }, "redraw_vs_gerbv");
     state.counters["records"] = double(scene.records);
     state.counters["bands"] = bands;
 }

@@ -115,9 +115,10 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
 {
     if (list.Root() != nullptr)
         KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves_);
-    indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false});
+    indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
     const int tasks = static_cast<int>((leaves_.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     records_.resize(static_cast<std::size_t>(tasks));
+    figureRows_.resize(static_cast<std::size_t>(tasks));
     std::vector<char> kept(leaves_.size(), 0);
     KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
@@ -136,8 +137,12 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
             }
         }
         // The block no longer grows: the leaves point into it.
-        for (std::size_t i = first; i < end; ++i)
+        std::unique_ptr<KgrFigureRows[]>& rows = figureRows_[static_cast<std::size_t>(task)];
+        rows = std::make_unique<KgrFigureRows[]>(block.size());
+        for (std::size_t i = first; i < end; ++i) {
             indexed_[i].records = block.data() + starts[i - first];
+            indexed_[i].figureRows = rows.get() + starts[i - first];
+        }
     });
     std::size_t size = 16;
     shift_ = 60;

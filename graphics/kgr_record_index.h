@@ -8,13 +8,18 @@
 // every row; so does one whose rows do not fit in 32 bits. A leaf holding transform records is not indexed
 // (the width by which lines widen the clip box changes with the transform).
 //
+// Beside each record, the rows that its figures reach when it is a drawing-mode record (KgrFigureRows):
+// found by the first replay that needs them and kept for the later ones.
+//
 // The index belongs to one state of the list: it is made for the list's change count
 // (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on one thread (its
-// leaves read on the shared pool's threads), read by any number at once.
+// leaves read on the shared pool's threads), read by any number at once (which may keep figures' rows).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KgrDisplayList;
@@ -26,11 +31,46 @@ struct KgrIndexedRecord {
     std::int32_t low, high;   // world y, INT32_MIN and INT32_MAX: every row
 };
 
+// The world rows that the figures of a drawing-mode record reach (a band whose rows its box misses tests
+// them), unknown until a replay finds and keeps them. Any thread may keep them, while others read: each
+// keeps the same rows.
+class KgrFigureRows {
+public:
+    // False while unknown; rows of no figures have low above high.
+    bool Get(std::int32_t& low, std::int32_t& high) const
+    {
+        const std::uint64_t rows = rows_.load(std::memory_order_relaxed);
+        if (rows == kUnknown)
+            return false;
+        low = static_cast<std::int32_t>(static_cast<std::uint32_t>(rows >> 32));
+        high = static_cast<std::int32_t>(static_cast<std::uint32_t>(rows));
+        return true;
+    }
+    void Keep(std::int32_t low, std::int32_t high)
+    {
+        if (low > high) {   // no figures: one pair for all, never the unknown one
+            low = 1;
+            high = 0;
+        }
+        rows_.store(Pack(low, high), std::memory_order_relaxed);
+    }
+
+private:
+    static constexpr std::uint64_t Pack(std::int32_t low, std::int32_t high)
+    {
+        return std::uint64_t{static_cast<std::uint32_t>(low)} << 32 | static_cast<std::uint32_t>(high);
+    }
+    static constexpr std::uint64_t kUnknown = 0x00000000FFFFFFFFull;   // low 0, high -1
+
+    std::atomic<std::uint64_t> rows_{kUnknown};
+};
+
 struct KgrIndexedLeaf {
     const KgrIndexedRecord* records;
     std::uint32_t count;
     std::int32_t low, high;   // the union of its records' rows (an empty leaf: low above high)
     bool widened;             // some record is tested against the clip box widened by the line width
+    KgrFigureRows* figureRows;   // one beside each record (only drawing-mode records' are used)
 };
 
 class KgrRecordIndex {
@@ -53,6 +93,7 @@ private:
     std::vector<const KgrDisplayNode*> leaves_;   // in replay order
     std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
     std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build
+    std::vector<std::unique_ptr<KgrFigureRows[]>> figureRows_;   // beside each block
     // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,
     // 0 for a free slot.
     std::vector<std::uint32_t> slots_;

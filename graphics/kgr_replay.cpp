@@ -68,6 +68,14 @@ public:
         return !hasRows_ || (std::max(x1, x2) >= rx1_ && std::min(x1, x2) <= rx2_ && std::max(y1, y2) >= ry1_ &&
                              std::min(y1, y2) <= ry2_);
     }
+    // Whether the world rows from `low` to `high` meet the painted rows box's (false for low above high).
+    bool ReachesPaintedRows(std::int64_t low, std::int64_t high) const
+    {
+        return low <= high && high >= ry1_ && low <= ry2_;
+    }
+    // Where the record replayed next keeps its figures' rows (an indexed leaf's), or null.
+    void SetFigureRows(KgrFigureRows* rows) { figureRows_ = rows; }
+    KgrFigureRows* FigureRows() const { return figureRows_; }
     const KgrBox& Widened(KgrDevice* device)
     {
         const int width = device->GetLineWidth();
@@ -87,6 +95,7 @@ private:
     KgrBox widened_{0, 0, 0, 0};
     int width_ = 0;
     bool widenedValid_ = false;
+    KgrFigureRows* figureRows_ = nullptr;
 };
 
 using Routine = void (*)(KgrDevice* device, const std::int32_t* words, ClipBox& clip);
@@ -160,6 +169,27 @@ struct FigureExtent {
         }
     }
 };
+
+// Whether the figures of a drawing-mode record reach the painted rows box: by the rows kept for them where
+// the record has a place for them (found from its figures and kept there the first time), else by their
+// extent.
+bool FiguresReachPaintedRows(const KgrDsmData& record, const ClipBox& clip)
+{
+    KgrFigureRows* kept = clip.FigureRows();
+    std::int32_t low = 0, high = 0;
+    if (kept != nullptr && kept->Get(low, high))
+        return clip.ReachesPaintedRows(low, high);
+    FigureExtent extent;
+    extent.AddItems(record.Data(), record.count);
+    if (kept == nullptr)
+        return extent.x1 <= extent.x2 && clip.ReachesPaintedRows(extent.x1, extent.y1, extent.x2, extent.y2);
+    // Rows beyond 32 bits are kept as every row.
+    const bool fits = extent.x1 > extent.x2 || (extent.y1 > INT32_MIN && extent.y2 < INT32_MAX);
+    low = fits ? static_cast<std::int32_t>(std::clamp<std::int64_t>(extent.y1, INT32_MIN, INT32_MAX)) : INT32_MIN;
+    high = fits ? static_cast<std::int32_t>(std::clamp<std::int64_t>(extent.y2, INT32_MIN, INT32_MAX)) : INT32_MAX;
+    kept->Keep(low, high);
+    return clip.ReachesPaintedRows(low, high);
+}
 
 // The clip rule (kgr_replay.h); `widened` grows the test box by half the line width in world units.
 bool Visible(KgrDevice* device, const KgrFigure& record, ClipBox& clip, bool widened)
@@ -387,12 +417,8 @@ void KgrReplayDsmData(KgrDevice* device, const std::int32_t* words, ClipBox& cli
     // wider), the record paints nothing outside its figures: a band skips it unless its box, or else its
     // figures, reach the band's own rows.
     if (clip.HasPaintedRows() && device->LineStyle() == 0 &&
-        !clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2)) {
-        FigureExtent extent;
-        extent.AddItems(record.Data(), record.count);
-        if (extent.x1 > extent.x2 || !clip.ReachesPaintedRows(extent.x1, extent.y1, extent.x2, extent.y2))
-            return;
-    }
+        !clip.ReachesPaintedRows(record.x1, record.y1, record.x2, record.y2) && !FiguresReachPaintedRows(record, clip))
+        return;
     device->DrawCompactFigureList(record.Data(), record.count, record.flags);
 }
 
@@ -464,8 +490,10 @@ void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const K
     // Without a box of some area, or in exclusive-or mode, every figure is drawn.
     if (clipBox == nullptr || clipBox->width == 0 || clipBox->height == 0 || device->GetXorMode() == 1) {
         ClipBox clip(clipBox, device->PaintedRowsBox());
-        for (; record != end; ++record)
+        for (; record != end; ++record) {
+            clip.SetFigureRows(leaf.figureRows + (record - leaf.records));
             kRoutines[record->words[0] & 0x7F](device, record->words, clip);
+        }
         return;
     }
     // A record passed over changes nothing on the device: the rows stand until one is replayed (and then
@@ -477,6 +505,7 @@ void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const K
     for (; record != end; ++record) {
         if (rows.Miss(record->low, record->high))
             continue;
+        clip.SetFigureRows(leaf.figureRows + (record - leaf.records));
         kRoutines[record->words[0] & 0x7F](device, record->words, clip);
         if (leaf.widened && device->GetLineWidth() != rows.width)
             rows = ReachedRows(*clipBox, device, true);

@@ -22,9 +22,11 @@
 #include "geometry/kgeo_rectangle.h"
 #include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_records.h"
 #include "graphics/kgr_recording_device.h"
 #include "kgr_test_window.h"
+#include "pattern/kpat_vertex.h"
 
 namespace {
 
@@ -202,6 +204,63 @@ TEST(RecordIndex, AChangedListIsReplayedWithoutItsOldIndex)
     const std::string drawn = DrawnInRows(list);
     EXPECT_EQ(drawn, DrawnInRows(fresh));
     EXPECT_NE(drawn.find("(40,"), std::string::npos);
+}
+
+// A drawing-mode record of one polygon through `points` (and the arc from `arc`, when given, closing it),
+// drawn as its figure list at any size, whose box is `box` wherever its figures are.
+void AddPolygonRecord(KgrDisplayList& list, std::initializer_list<KgeoPoint> points, const KgeoBox& box,
+                      const KgeoArc* arc = nullptr)
+{
+    std::vector<KpatVertex> vertices;
+    for (const KgeoPoint& p : points) {
+        vertices.emplace_back();
+        vertices.back().SetPoint(p);
+    }
+    if (arc != nullptr) {
+        KpatVertex walk[3];
+        walk[0].SetArc(*arc);
+        vertices.insert(vertices.end(), walk, walk + 3);
+    }
+    std::vector<std::int32_t> stream{1, 0, static_cast<std::int32_t>(vertices.size()), 0};   // a polygon item
+    for (const KpatVertex& v : vertices)
+        stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
+    KgrDsmData record(stream.data(), static_cast<int>(stream.size()));
+    record.SetExtent(box.Rep());
+    record.flags = KgrDsmAlwaysFull;
+    ASSERT_NE(list.AddPreparedRecord(record, 1, 1, 1), 0);
+}
+
+// A device drawing a band of rows passes over the drawing-mode records whose figures lie clear of its rows
+// though their boxes lie within its margin; through the index it keeps the figures' rows the first replay
+// finds and tests them in later replays. Every replay draws what the chain's replay draws: the squares and
+// the arc whose figures reach the rows from 400 to 500, none of those above or below them.
+TEST(RecordIndex, FiguresClearOfABandsRowsArePassedOverByTheRowsFoundFirst)
+{
+    KgrDisplayList chain(nullptr, 3), indexed(nullptr, 3);
+    const KgeoArc bulge({300, 510}, {340, 490}, {380, 510});   // its chord above the rows, its middle in them
+    for (KgrDisplayList* list : {&chain, &indexed}) {
+        AddPolygonRecord(*list, {{100, 450}, {140, 450}, {140, 470}, {100, 470}}, KgeoBox(100, 505, 140, 515));
+        AddPolygonRecord(*list, {{200, 600}, {240, 600}, {240, 620}, {200, 620}}, KgeoBox(200, 505, 240, 515));
+        AddPolygonRecord(*list, {{300, 300}, {340, 300}, {340, 320}, {300, 320}}, KgeoBox(300, 385, 340, 395));
+        AddPolygonRecord(*list, {{380, 520}, {300, 520}}, KgeoBox(300, 510, 380, 520), &bulge);
+        AddPolygonRecord(*list, {{500, 498}, {540, 498}, {540, 530}, {500, 530}}, KgeoBox(500, 505, 540, 530));
+    }
+    indexed.ReadyRecordIndex(1);
+    const KgeoBox painted(-2, 400, 1002, 500), margin(0, 380, 1000, 520);
+    Device fromChain(KgeoBox(0, 0, 1000, 1000));
+    fromChain.SetPaintedRowsBox(&painted);
+    chain.DrawThreeKeys(&fromChain, 1, 1, 1, margin);
+    ASSERT_NE(fromChain.Text().find("(100,"), std::string::npos);
+    ASSERT_NE(fromChain.Text().find("(380,520)"), std::string::npos);
+    ASSERT_NE(fromChain.Text().find("(500,"), std::string::npos);
+    ASSERT_EQ(fromChain.Text().find("(200,"), std::string::npos);
+    for (const char* replay : {"first", "second"}) {
+        SCOPED_TRACE(replay);
+        Device fromIndex(KgeoBox(0, 0, 1000, 1000));
+        fromIndex.SetPaintedRowsBox(&painted);
+        indexed.DrawThreeKeys(&fromIndex, 1, 1, 1, margin);
+        EXPECT_EQ(fromIndex.Text(), fromChain.Text());
+    }
 }
 
 // Lines 60 pixels wide, arcs and oblongs at every few rows across the edges of four bands, on a window
