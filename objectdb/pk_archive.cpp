@@ -40,7 +40,7 @@ void PkArchive::Corrupt(PkSourceLocation where)
     m_database->Store()->Corrupt(kPkFaultLoadObject, PkFaultSite{m_position, m_objectId}, where);
 }
 
-bool PkArchive::Read(void* buffer, std::size_t n)
+bool PkArchive::ReadOutOfMemory(void* buffer, std::size_t n)
 {
     if (m_writing || !m_database)
         return false;
@@ -75,14 +75,6 @@ bool PkArchive::Flush()
     m_imagePosition = position;
     m_position = std::int64_t(position) + n;
     m_buffer.clear();
-    return true;
-}
-
-bool PkArchive::ReadSwapped(void* buffer, std::size_t size, std::size_t count)
-{
-    if (!Read(buffer, size * count))
-        return false;
-    PkSwapBytes(buffer, size, count);
     return true;
 }
 

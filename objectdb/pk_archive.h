@@ -38,15 +38,30 @@ public:
     PkArchive(const PkArchive&) = delete;
     PkArchive& operator=(const PkArchive&) = delete;
 
-    // Reads n bytes of the image; past its block it raises PkException (Illegal Load Object).
-    virtual bool Read(void* buffer, std::size_t n);
+    // Reads n bytes of the image; past its block it raises PkException (Illegal Load Object). Every field
+    // of every loaded object comes here: an image in memory is copied from inline.
+    bool Read(void* buffer, std::size_t n)
+    {
+        if (m_bytes && n <= Remaining()) {
+            std::memcpy(buffer, m_bytes + (m_position - m_imagePosition), n);
+            m_position += std::int64_t(n);
+            return true;
+        }
+        return ReadOutOfMemory(buffer, n);
+    }
     // Appends n bytes to the image; always true.
     virtual bool Write(const void* buffer, std::size_t n);
     // Puts the buffered bytes into the image's block (moved when it no longer fits); false on failure.
     bool Flush();
 
     // Reads count items of size bytes and converts them from big-endian.
-    bool ReadSwapped(void* buffer, std::size_t size, std::size_t count);
+    bool ReadSwapped(void* buffer, std::size_t size, std::size_t count)
+    {
+        if (!Read(buffer, size * count))
+            return false;
+        PkSwapBytes(buffer, size, count);
+        return true;
+    }
     // Converts count items to big-endian in place, writes them, converts them back.
     bool WriteSwapped(void* buffer, std::size_t size, std::size_t count);
 
@@ -88,6 +103,9 @@ public:
     bool IsWriting() const { return m_writing; }
 
 private:
+    // Read where the image is not in memory, or past its block (which raises).
+    bool ReadOutOfMemory(void* buffer, std::size_t n);
+
     PkDatabase* m_database;
     std::int32_t m_objectId;
     std::uint32_t m_imagePosition;

@@ -4,14 +4,11 @@
 #include "objectdb/pk_environment.h"
 #include "objectdb/pk_exception.h"
 
-PkDatabaseTable& PkGetDatabaseTable()
+PkDatabaseTable* PkMakeDatabaseTable()
 {
-    static PkDatabaseTable* table = [] {
-        auto* made = new PkDatabaseTable;
-        made->processName.AssignText(PkGetCurrentProcessName());
-        return made;
-    }();
-    return *table;
+    auto* made = new PkDatabaseTable;
+    made->processName.AssignText(PkGetCurrentProcessName());
+    return made;
 }
 
 std::int32_t PkTakeDatabaseId(PkDatabaseTable& table, PkDatabase* database)
@@ -32,9 +29,3 @@ void PkReleaseDatabaseId(PkDatabaseTable& table, std::int32_t index)
     table.slots[index - 1] = nullptr;
 }
 
-PkDatabase* PkDatabaseOfIndex(std::int32_t index)
-{
-    if (index < 1 || index > PkDatabaseTable::kSlotCount)
-        return nullptr;
-    return PkGetDatabaseTable().slots[index - 1];
-}

@@ -20,11 +20,22 @@ struct PkDatabaseTable {
     std::int32_t timeOut = -1;
 };
 
-// The table, made on first use.
-PkDatabaseTable& PkGetDatabaseTable();
+// A new table, named after the running program.
+PkDatabaseTable* PkMakeDatabaseTable();
+// The table, made on first use. Inline: every object's directory entry is found through it.
+inline PkDatabaseTable& PkGetDatabaseTable()
+{
+    static PkDatabaseTable* const table = PkMakeDatabaseTable();
+    return *table;
+}
 // Puts a database into the first free slot; its index, or 0 when all slots are taken.
 std::int32_t PkTakeDatabaseId(PkDatabaseTable& table, PkDatabase* database);
 // Clears the slot of an index; raises PkException 2 for an index outside 1-127 or an empty slot.
 void PkReleaseDatabaseId(PkDatabaseTable& table, std::int32_t index);
 // The open database of an index, or null.
-PkDatabase* PkDatabaseOfIndex(std::int32_t index);
+inline PkDatabase* PkDatabaseOfIndex(std::int32_t index)
+{
+    if (index < 1 || index > PkDatabaseTable::kSlotCount)
+        return nullptr;
+    return PkGetDatabaseTable().slots[index - 1];
+}

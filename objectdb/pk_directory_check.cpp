@@ -7,10 +7,10 @@
 // image of any other object would otherwise stay unseen, and an image moved onto a table would load the
 // table's bytes as an object.
 //
-// How: one pass over the block area from its first block, hopping from head tag to head tag in large
-// pieces read straight from the file (about the cost of reading the file once), marks where blocks in use
-// start. Tables, then images, then take their block start; a start that is no block in use, or that was
-// taken already, is damage. The map holds one bit per 32-byte slot of the area, whose end the header check
+// How: one pass over the block area from its first block, hopping from head tag to head tag where the
+// page cache holds the whole file, else in large pieces read straight from the file (about the cost of
+// reading the file once), marks where blocks in use start. Tables, then images, then take their block
+// start; a start that is no block in use, or that was taken already, is damage. The map holds one bit per 32-byte slot of the area, whose end the header check
 // has bounded by the file's size.
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_directory.h"
@@ -18,6 +18,7 @@
 #include "objectdb/pk_swap.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -80,21 +81,26 @@ private:
 
 // Walks the block area by its head tags. Answers the start of the first block whose head tag cannot be
 // right (a size below 32, not a multiple of 32, or running past the area), or kNone when every one is.
-// Sets the start of every block in use in `starts`.
+// Sets the start of every block in use in `starts`. A file that the page cache holds whole (a read-only
+// open) is walked where it lies, in one piece; any other is read from the file in pieces.
 std::uint32_t ScanBlocks(PkDatabase* database, PkSlotBits& starts)
 {
     PkFileStore& store = *database->Store();
     const std::uint32_t end = store.AreaEnd();
-    const PkCheckMemory memory(database, std::min(kPieceBytes, end));   // no more than the file holds
-    std::uint8_t* const piece = memory.As<std::uint8_t>();
+    const std::uint8_t* piece = store.Cache().ImageAt(0, end);
     std::uint32_t pieceStart = 0;
-    std::uint32_t pieceEnd = 0;
+    std::uint32_t pieceEnd = piece != nullptr ? end : 0;
+    std::optional<PkCheckMemory> memory;   // the pieces read from the file
+    if (piece == nullptr)
+        memory.emplace(database, std::min(kPieceBytes, end));   // no more than the file holds
     for (std::uint32_t start = PkFileStore::kFirstBlock; start < end;) {
         if (start >= pieceEnd) {
             pieceStart = start / kPieceBytes * kPieceBytes;
             pieceEnd = std::min(pieceStart + kPieceBytes, end);
-            if (!store.File().Read(pieceStart, piece, pieceEnd - pieceStart))
+            std::uint8_t* buffer = memory->As<std::uint8_t>();
+            if (!store.File().Read(pieceStart, buffer, pieceEnd - pieceStart))
                 store.Corrupt(kPkFaultFileSize, pieceStart);
+            piece = buffer;
         }
         const std::uint32_t tag = PkReadBe32(piece + (start - pieceStart));
         const std::uint32_t size = tag & ~PkFileStore::kInUse;

@@ -134,13 +134,23 @@ void PkMemPageSegmSet::Insert(PkMemPageSegm* segment)
 
 PkPageInfo* PkMemPageSegmSet::Find(const void* address)
 {
+    if (PkMemPageSegm* last = m_lastFound.load(std::memory_order_relaxed)) {
+        if (PkPageInfo* info = last->InfoOf(address))
+            return info;
+    }
     // The last segment that starts at or below the address is the only one that can hold it.
     const auto* at = static_cast<const std::byte*>(address);
     const auto after = std::upper_bound(m_byAddress.begin(), m_byAddress.end(), at,
                                         [](const std::byte* a, const PkMemPageSegm* segment) {
                                             return std::less<const std::byte*>()(a, segment->FirstPage());
                                         });
-    return after == m_byAddress.begin() ? nullptr : (*std::prev(after))->InfoOf(address);
+    if (after == m_byAddress.begin())
+        return nullptr;
+    PkMemPageSegm* segment = *std::prev(after);
+    PkPageInfo* info = segment->InfoOf(address);
+    if (info != nullptr)
+        m_lastFound.store(segment, std::memory_order_relaxed);
+    return info;
 }
 
 void PkMemPageSegmSet::Clear()
@@ -155,6 +165,7 @@ void PkMemPageSegmSet::Clear()
         segment->Destroy();
         delete segment;
     }
+    m_lastFound.store(nullptr, std::memory_order_relaxed);
     m_segments.clear();
     m_byAddress.clear();
 }

@@ -13,6 +13,7 @@
 // reads (heap blocks are constructed or filled by their callers, allocation records are constructed).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -67,7 +68,8 @@ private:
 
 // The segments, in creation order and by address: a large database takes hundreds of segments, and every
 // look-up of an address (the heap that owns it, the size class of a block) finds its segment by a binary
-// search instead of a walk over all of them.
+// search instead of a walk over all of them. Addresses looked up one after another mostly lie in one
+// segment (the blocks of the objects loaded in a row): the segment found last is tried first.
 class PkMemPageSegmSet {
 public:
     void Insert(PkMemPageSegm* segment);
@@ -79,6 +81,9 @@ public:
 private:
     std::vector<PkMemPageSegm*> m_segments;   // creation order
     std::vector<PkMemPageSegm*> m_byAddress;  // ascending first page
+    // The segment of the last address found, null after Clear. Atomic: threads that only look addresses
+    // up may do so at once.
+    std::atomic<PkMemPageSegm*> m_lastFound{nullptr};
 };
 
 class PkMemPagePool {

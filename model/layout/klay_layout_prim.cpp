@@ -61,10 +61,9 @@ KlayLayoutPrim::KlayLayoutPrim(PkArchive& archive) : KlayObject(archive)
     m_attribute2 = PkReadBe16(fixed + 4);
     m_attribute3 = fixed[6];
     m_attribute4 = fixed[7];
-    KlayRef* links[] = {&m_layoutLinks.owner, &m_layoutLinks.previous, &m_layoutLinks.next,
-                        &m_ownerLinks.owner,  &m_ownerLinks.previous,  &m_ownerLinks.next};
-    for (int i = 0; i < 6; ++i)
-        links[i]->SetEntry(KlayEntryOfStoredId(archive, static_cast<std::int32_t>(PkReadBe32(fixed + 8 + 4 * i))));
+    KlayRef* const links[] = {&m_layoutLinks.owner, &m_layoutLinks.previous, &m_layoutLinks.next,
+                              &m_ownerLinks.owner,  &m_ownerLinks.previous,  &m_ownerLinks.next};
+    KlaySetRefsOfStoredIds(archive, fixed + 8, links, 6);
     m_props.Read(archive);
 }
 

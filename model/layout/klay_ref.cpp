@@ -6,6 +6,7 @@
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_swap.h"
 
 namespace {
 
@@ -58,17 +59,36 @@ PkRodEntry* KlayReadEntry(PkArchive& archive)
     return KlayEntryOfStoredId(archive, archive.ReadObjectId());
 }
 
+namespace {
+
+// The entry of a stored identifier other than -1 in the rod table of the archive's database.
+PkRodEntry* EntryOfStoredId(PkArchive& archive, PkDatabase* database, PkRodTable& rods, std::int32_t id)
+{
+    // Null for an identifier outside the directory's range or in a block that holds no object.
+    PkRodEntry* entry = rods.GetEntry(database, id);
+    if (!entry || entry->IsFree())
+        archive.Corrupt();   // the identifier names no object of this database
+    return entry;
+}
+
+}  // namespace
+
 PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id)
 {
     if (id == -1)
         return nullptr;
-    if (id < 0 || id >= PkRodTable::kIdLimit)
-        archive.Corrupt();
     PkDatabase* database = archive.Database();
-    PkRodEntry* entry = database->Rods().GetEntry(database, id);
-    if (!entry || entry->IsFree())
-        archive.Corrupt();   // the identifier names no object of this database
-    return entry;
+    return EntryOfStoredId(archive, database, database->Rods(), id);
+}
+
+void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count)
+{
+    PkDatabase* database = archive.Database();
+    PkRodTable& rods = database->Rods();
+    for (int i = 0; i < count; ++i) {
+        const auto id = static_cast<std::int32_t>(PkReadBe32(ids + 4 * i));
+        refs[i]->SetEntry(id == -1 ? nullptr : EntryOfStoredId(archive, database, rods, id));
+    }
 }
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref)

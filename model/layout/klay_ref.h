@@ -60,6 +60,10 @@ T* KlayRef::GetAs() const
 PkRodEntry* KlayReadEntry(PkArchive& archive);
 // The same for an identifier already taken from the image (readers that read several fields at once).
 PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id);
+// Sets `count` references from as many stored identifiers already taken from the image (big-endian u32
+// each, one after another at `ids`), each to the entry KlayEntryOfStoredId gives: the directory is found
+// once for all of them.
+void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count);
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref);
 // Reads a reference; a stored -1 leaves the member as it was (load constructors start it null).

@@ -311,3 +311,36 @@ TEST_F(ArrayTest, PinnedReferencesAndDeletedTargets)
     EXPECT_EQ(pinned.Get(), nullptr);   // never the freed object
     EXPECT_EQ(Written([&](PkArchive& a) { KlayWriteRef(a, KlayRef()); }), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
 }
+
+// Identifiers a reader took from the image together (a primitive's list links) resolve one by one as a
+// single reference does: -1 to null, an object's identifier to its entry; one that names no object refuses
+// the image, whichever of them it is.
+TEST_F(ArrayTest, IdentifiersResolvedTogetherAsSingleReferences)
+{
+    auto* target = Make<KlayContainer>(1);
+    KlayRef first;
+    KlayRef second;
+    KlayRef third;
+    KlayRef* const refs[] = {&first, &second, &third};
+    second.Assign(target);   // a stored -1 clears what the member held
+    const Bytes stored = BeBytes().I32(target->GetId()).I32(-1).I32(target->GetId());
+    ReadFrom(stored, [&](PkArchive& a) {
+        std::uint8_t ids[12];
+        a.Read(ids, sizeof ids);
+        KlaySetRefsOfStoredIds(a, ids, refs, 3);
+    });
+    EXPECT_EQ(first.Get(), target);
+    EXPECT_TRUE(second.IsNull());
+    EXPECT_EQ(third.Entry(), target->GetRodEntry());
+
+    const auto together = [](PkArchive& a) {
+        std::uint8_t ids[8];
+        a.Read(ids, sizeof ids);
+        KlayRef one;
+        KlayRef two;
+        KlayRef* const pair[] = {&one, &two};
+        KlaySetRefsOfStoredIds(a, ids, pair, 2);
+    };
+    for (const std::int32_t id : {0x3039, 0x7F000000, std::int32_t(0x80000000), -2})
+        EXPECT_TRUE(Refuses(BeBytes().I32(-1).I32(id), together)) << id;
+}
