@@ -31,18 +31,26 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
     Kg3ReserveLarge(&lefts, sorted_.size());
     Kg3ReserveLarge(&rights, sorted_.size());
-    for (std::size_t i = 0; i < sorted_.size(); ++i) {
-        lefts.push_back({Kg3PointKey(sorted_[i]->Left().x, sorted_[i]->Left().y), static_cast<std::uint32_t>(i)});
-        rights.push_back({Kg3PointKey(sorted_[i]->Right().x, 0), static_cast<std::uint32_t>(i)});
+    // A right end needs a column of its own only where no edge starts at its x. The edges of a loop come
+    // one after the other, so an end the loop turns back at is mostly the left end of the edge before or
+    // after it (and a vertical edge starts at its own right x): those right ends are left out, and the
+    // others, few (the loops' turns to the left), sorted apart.
+    const std::size_t count = sorted_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Kg3SweepEdge* e = sorted_[i];
+        lefts.push_back({Kg3PointKey(e->Left().x, e->Left().y), static_cast<std::uint32_t>(i)});
+        const std::int32_t x = e->Right().x;
+        if (e->Left().x != x && (i == 0 || sorted_[i - 1]->Left().x != x) && (i + 1 == count || sorted_[i + 1]->Left().x != x))
+            rights.push_back({Kg3PointKey(x, 0), static_cast<std::uint32_t>(i)});
     }
-    Kg3RadixSort(&lefts, &scratch);
+    Kg3RadixSortPointKeys(&lefts, &scratch);
     std::vector<Kg3SweepEdge*>& edges = arrays_->edges;
     Kg3ReserveLarge(&edges, sorted_.size());
     for (const Kg3SortKey& k : lefts)
         edges.push_back(sorted_[k.index]);
     sorted_.swap(edges);
-    // A column at every curve end, once: the left ends in the order just made, the right ends sorted by x
-    // alone, the two runs merged.
+    // A column at every curve end, once: the left ends in the order just made, the right ends kept above
+    // sorted by x alone, the two runs merged.
     Kg3RadixSort(&rights, &scratch);
     Kg3ReserveLarge(&columns_, 2 * sorted_.size());
     std::size_t left = 0, right = 0;

@@ -73,7 +73,7 @@ void Kg3LoopCollector::Build()
     Kg3ReserveLarge(&keys, added_.size());
     for (std::size_t i = 0; i < added_.size(); ++i)
         keys.push_back({Kg3PointKey(added_[i].start.y, added_[i].start.x), static_cast<std::uint32_t>(i)});
-    Kg3RadixSort(&keys, &scratch);
+    Kg3RadixSortPointKeys(&keys, &scratch);
     const auto classOf = [&](const Kg3SortKey& k) { return added_[k.index].cls; };
     for (std::size_t first = 0; first < keys.size();) {
         std::size_t end = first + 1;

@@ -76,22 +76,19 @@ void scatterByDigit(const std::vector<Kg3SortKey>& items, int shift, std::uint64
         place(items[i]);
 }
 
-}  // namespace
-
 // The digit width is chosen per sort: each pass costs about two visits of every item and two of every
 // bucket, so few items take narrow digits (their counts are cleared and summed in a moment) and many items
 // wide ones (fewer passes).
-void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
+//
+// Only the bits of `considered` are looked at: the order is that of the keys with the other bits cleared.
+void radixSortOver(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch, std::uint64_t considered)
 {
     const std::size_t n = items->size();
-    if (n < kFewItems) {
-        std::stable_sort(items->begin(), items->end(), [](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key < b.key; });
-        return;
-    }
     std::uint64_t differing = 0;
     const std::uint64_t first = (*items)[0].key;
     for (const Kg3SortKey& item : *items)
         differing |= item.key ^ first;
+    differing &= considered;
     int shifts[kMaxDigits];
     int bits = kMaxDigitBits;
     int digits = windowsOf(differing, bits, shifts);
@@ -107,6 +104,8 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
             std::copy(trial, trial + d, shifts);
         }
     }
+    if (digits == 0)
+        return;   // the keys agree in every bit looked at: they are in order
     const std::size_t buckets = std::size_t{1} << bits;
     const std::uint64_t mask = buckets - 1;
     // The counts live with the thread: a fresh block of this size would fault its pages in on every sort.
@@ -125,5 +124,78 @@ void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scrat
         }
         scatterByDigit(*items, shifts[d], mask, c, scratch->data());
         items->swap(*scratch);
+    }
+}
+
+constexpr auto byKey = [](const Kg3SortKey& a, const Kg3SortKey& b) { return a.key < b.key; };
+
+// A stable insertion sort of a few items.
+void insertionSort(Kg3SortKey* a, std::size_t n)
+{
+    for (std::size_t i = 1; i < n; ++i) {
+        const Kg3SortKey k = a[i];
+        std::size_t j = i;
+        for (; j > 0 && k.key < a[j - 1].key; --j)
+            a[j] = a[j - 1];
+        a[j] = k;
+    }
+}
+
+// A stable merge sort through the buffer (room for n items), which std::stable_sort would allocate anew
+// on every call: blocks of kBlock items by insertion, then merges of doubling width.
+void mergeSort(Kg3SortKey* a, std::size_t n, Kg3SortKey* buffer)
+{
+    constexpr std::size_t kBlock = 16;
+    for (std::size_t at = 0; at < n; at += kBlock)
+        insertionSort(a + at, std::min(kBlock, n - at));
+    Kg3SortKey* from = a;
+    Kg3SortKey* to = buffer;
+    for (std::size_t width = kBlock; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, byKey);   // stable: ties from the first
+        }
+        std::swap(from, to);
+    }
+    if (from != a)
+        std::copy(from, from + n, a);
+}
+
+}  // namespace
+
+void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
+{
+    if (items->size() < kFewItems) {
+        std::stable_sort(items->begin(), items->end(), byKey);
+        return;
+    }
+    radixSortOver(items, scratch, ~std::uint64_t{0});
+}
+
+// The passes over the second coordinate's digits cost more than sorting its short runs: the first
+// coordinates are sorted by digits, then each run of one first coordinate by insertion (a longer run by a
+// merge sort through the scratch space). Both steps are stable, so the order is that of Kg3RadixSort.
+void Kg3RadixSortPointKeys(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch)
+{
+    constexpr std::size_t kShortRun = 16;
+    const std::size_t n = items->size();
+    if (n < kFewItems) {
+        std::stable_sort(items->begin(), items->end(), byKey);
+        return;
+    }
+    radixSortOver(items, scratch, ~std::uint64_t{0} << 32);
+    Kg3ReserveLarge(scratch, n);
+    scratch->resize(n);
+    Kg3SortKey* a = items->data();
+    for (std::size_t first = 0; first < n;) {
+        const std::uint64_t high = a[first].key >> 32;
+        std::size_t end = first + 1;
+        while (end < n && a[end].key >> 32 == high)
+            ++end;
+        if (end - first > kShortRun)
+            mergeSort(a + first, end - first, scratch->data());
+        else
+            insertionSort(a + first, end - first);
+        first = end;
     }
 }

@@ -33,3 +33,6 @@ inline std::int32_t Kg3KeyFirst(std::uint64_t key)
 
 // Sorts the items by key, stably; scratch is working space (its contents are lost).
 void Kg3RadixSort(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch);
+// The same for point keys (Kg3PointKey) whose first coordinates are shared by few items each, as the
+// coordinates of board shapes are: the same order, with passes over the first coordinate's digits only.
+void Kg3RadixSortPointKeys(std::vector<Kg3SortKey>* items, std::vector<Kg3SortKey>* scratch);
