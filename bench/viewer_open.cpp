@@ -21,7 +21,7 @@
 // BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file,
 // open_faults: the page faults of the last run's open, which follows the drop of the view before).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
-// calling thread alone, 8 eight bands whatever the machine's load.
+// calling thread alone, 2 two (a machine of two cores), 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
 #include "bench/bench_large_board.h"
 #include "bench/bench_pair.h"
@@ -287,12 +287,12 @@ void BM_Open(benchmark::State& state)
 
 BENCHMARK(BM_Open)->Arg(10000)->Arg(100000)->Arg(1000000)->ArgNames({"prims"})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenAndFirstDrawing)
-    ->ArgsProduct({{10000, 100000}, {0, 1, 8}})
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2, 8}})
     ->ArgNames({"prims", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4);
 BENCHMARK(BM_OpenAndFirstDrawing)
-    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgsProduct({{1000000}, {0, 1, 2, 8}})
     ->ArgNames({"prims", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

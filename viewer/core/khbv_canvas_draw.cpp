@@ -224,6 +224,17 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
     return lastBands_;
 }
 
+std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
+{
+    KgrXWindow* window = device.AsWindow();
+    const int threads = threads_ == kMachineThreads ? KhbvIdleProcessors() : threads_;
+    if (threads < 2 || window == nullptr)
+        return {};
+    // The same buffer the window's own drawing makes when it draws alone, and of the same size: made early,
+    // it changes no pixel.
+    return [window] { window->BandTarget(); };
+}
+
 void KhbvLayerPainter::Forget(const KgrDevice* device)
 {
     if (device != nullptr && device == window_) {

@@ -17,6 +17,7 @@
 // records: each draws with a device of its own, so no drawing state is shared between threads.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class KgrBandedRedraw;
@@ -50,6 +51,11 @@ public:
     // sets them whichever way it draws, and a window's backing store is on afterwards. The number of bands
     // drawn (1 on the calling thread alone).
     int Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
+    // What can be readied on another thread while the display lists are built, before a Draw on `device`
+    // (KhbvBesideBuild): a window's buffer that the bands draw into, which the window would otherwise make
+    // on the drawing thread as the bands start. Empty when the painter draws on one thread or the device is
+    // no window.
+    std::function<void()> BesideBuild(KgrDevice& device) const;
     // Drops the bands made for a window (before that window goes away).
     void Forget(const KgrDevice* device);
     // The bands of the last drawing (0 before the first).

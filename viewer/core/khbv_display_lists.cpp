@@ -376,6 +376,20 @@ void ConvertPiece(LayerConverter& converter, KgrDisplayList& part, const std::ve
     }
 }
 
+// The caller's work beside a build, its errors and exceptions dropped: they are not the build's.
+void RunBeside(const KhbvBesideBuild& beside)
+{
+    if (!beside)
+        return;
+    KErrorLog dropped;
+    const KErrorCapture capture(dropped);
+    try {
+        beside();
+    } catch (...) {
+        // What it did not make is made again where it is needed.
+    }
+}
+
 // The pieces of a build on several threads, taken by the threads (or by the grafter, below) one at a time.
 class PieceBoard {
 public:
@@ -446,7 +460,7 @@ private:
 // once all is built, in the order in which one thread converts the layers: the error stack is left as one
 // thread leaves it, also when a figure fails and the build stops there.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
-                    const std::vector<KeyGroup>& groups, int threads)
+                    const std::vector<KeyGroup>& groups, int threads, const KhbvBesideBuild& beside)
 {
     // What every thread reads is made before they start: the fonts (opened on first use), the character
     // code set of texts and its table of character lengths (read on first use), the order.
@@ -576,10 +590,17 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         }
     };
     try {
-        KgrThreadPool::Shared().Run(threads, static_cast<int>(pieces.size()) + 1, [&](int task, int) {
+        // The caller's work beside the build is the last task: taken once every piece is taken, by the first
+        // thread that has no piece left.
+        const int besideTask = static_cast<int>(pieces.size()) + 1;
+        KgrThreadPool::Shared().Run(threads, besideTask + (beside ? 1 : 0), [&](int task, int) {
             std::unique_ptr<LayerConverter> converter;
             if (task == 0) {
                 graftAll(converter);
+                return;
+            }
+            if (task == besideTask) {
+                RunBeside(beside);
                 return;
             }
             const std::size_t p = bySize[static_cast<std::size_t>(task) - 1];
@@ -609,7 +630,7 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database)
     KhbvBuildDisplayLists(list, database, kKhbvMachineThreads);
 }
 
-void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads)
+void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads, const KhbvBesideBuild& beside)
 {
     // A display layer once built keeps its records, but the figures without a display layer are all
     // converted again by every build: their earlier records go first, or they would pile up.
@@ -622,13 +643,15 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int th
     int used = std::max(threads, 1);
     if (threads == kKhbvMachineThreads)
         used = primitives < kLeastBuiltOnThreads ? 1 : KhbvIdleProcessors();
-    if (used < 2)
+    if (used < 2) {
         BuildOnOneThread(list, database, planned);
-    else
-        BuildOnThreads(list, database, planned, groups, used);
+        RunBeside(beside);
+    } else {
+        BuildOnThreads(list, database, planned, groups, used, beside);
+    }
 }
 
-bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads)
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads, const KhbvBesideBuild& beside)
 {
     // The build's errors are caught apart, so that an error left on the stack before it is not taken for one
     // of the build's; the log keeps the out-of-memory error (severe) whatever errors follow it.
@@ -637,7 +660,7 @@ bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, i
     {
         const KErrorCapture capture(errors);
         try {
-            KhbvBuildDisplayLists(list, database, threads);
+            KhbvBuildDisplayLists(list, database, threads, beside);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -14,6 +14,7 @@
 // The figures without a display layer go under key 1 at every build, after those already there.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class KgrDisplayList;
@@ -30,13 +31,22 @@ void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database);
 // later pieces are still being built: the list is the same, record for record and in the same order under
 // every key, whatever the threads, and so is the error stack the build leaves (or stops with). The display
 // database is only read while the threads run; each has its own draw mode.
+//
+// `beside`: the caller's own set-up for what follows the build, touching neither the list nor the database
+// (a window's drawing buffers); run once on one of the build's threads after every piece is taken, so that
+// it fills the time a thread would wait for the last piece, and on the calling thread after a build on one
+// thread (a build that throws may leave it unrun). Its errors and exceptions are dropped (what it failed to
+// make is made again where it is needed): the build's errors and whether it is whole are as without it.
 constexpr int kKhbvMachineThreads = 0;
-void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads);
-// Builds as KhbvBuildDisplayLists(list, database, threads) does; false when a figure was left out for want
+using KhbvBesideBuild = std::function<void()>;
+void KhbvBuildDisplayLists(KgrDisplayList& list, KhbvDisplayDB& database, int threads,
+                           const KhbvBesideBuild& beside = {});
+// Builds as KhbvBuildDisplayLists(list, database, threads, beside) does; false when a figure was left out for want
 // of memory (the build posted the out-of-memory error, 772, however many errors came after it): the picture
 // is then incomplete. The build's errors reach the error stack as they would without the question, also
 // when the build throws.
-bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads = kKhbvMachineThreads);
+bool KhbvBuildDisplayListsWhole(KgrDisplayList& list, KhbvDisplayDB& database, int threads = kKhbvMachineThreads,
+                                const KhbvBesideBuild& beside = {});
 // The same, for lists that stay shown after an incomplete build: `incomplete` receives the first-level keys
 // of the display layers this build converted for the first time when it left a figure out (empty when
 // whole); the layers it had converted before were whole and keep their records. When the build throws, the

@@ -107,8 +107,10 @@ int KhbvPictureView::DrawInto(KgrXWindow& window)
     if (window.SetWorldBox(viewBox_) <= -3)
         return 0;
     const int threads = painter_->Threads();
+    // The window's drawing buffer is made beside the build, on a thread that would wait for its last piece.
     const bool whole = KhbvBuildDisplayListsWhole(*context_->DisplayList(), *database_,
-                                                  threads == KhbvLayerPainter::kMachineThreads ? kKhbvMachineThreads : threads);
+                                                  threads == KhbvLayerPainter::kMachineThreads ? kKhbvMachineThreads : threads,
+                                                  painter_->BesideBuild(window));
     window.BeginBatch();
     painter_->Draw(window, *database_, view_);
     window.EndBatch();

@@ -222,3 +222,26 @@ TEST_F(DisplayListErrors, AFailedBuildPostsItsErrorsWithTheQuestionAsked)
     EXPECT_THROW(KhbvBuildDisplayListsWhole(list, database_), std::runtime_error);
     EXPECT_EQ(StackCodes(), (std::vector<std::int32_t>{2099, 2098, 2097}));
 }
+
+// The caller's work beside a build runs once, on one thread or beside the pieces on several; what it posts
+// and throws is its own: the build stays whole and leaves the stack as it would without it.
+TEST_F(DisplayListErrors, WorkBesideTheBuildRunsOnceAndLeavesTheBuildsAnswersAlone)
+{
+    MakeDesign([](int layer, int i) { return layer == 1 && i < 3; });
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        std::atomic<int> runs{0};
+        const KhbvBesideBuild beside = [&runs] {
+            ++runs;
+            KReportSevereError(KgeoStatusNoMemory);
+            throw std::runtime_error("beside the build");
+        };
+        KgrContext context;
+        KgrDisplayList list(&context, 3);
+        KhbvRemoveDisplayLists(list, database_);
+        KErrorStack::Clear();
+        EXPECT_TRUE(KhbvBuildDisplayListsWhole(list, database_, threads, beside));
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(StackCodes(), (std::vector<std::int32_t>{2002, 2001, 2000}));
+    }
+}
