@@ -50,8 +50,8 @@ public:
         return nullptr;
     }
 
-    // Keeps the points less `base` under the key (in place of the run of its set used longest ago) and
-    // answers the run's fresh note; longer runs are ignored (null).
+    // Keeps the points less `base` under the key (in place of the run kept under it, else of the run of its
+    // set used longest ago) and answers the run's fresh note; longer runs are ignored (null).
     inline __attribute__((always_inline)) Note* Store(const Key& key, const KgeoPoint& base, const KgeoPoint* points, int count)
     {
         if (count <= 0 || count > kMaxPoints)
@@ -69,6 +69,12 @@ public:
         Slot* slot = set;
         for (std::size_t way = 1; way < kWays && slot->count != 0; ++way) {
             if (set[way].count == 0 || set[way].used < slot->used)
+                slot = &set[way];
+        }
+        // A run already kept under the key is replaced: a second one would never be found (Find answers the
+        // first) and would push out another key's.
+        for (std::size_t way = 0; way < kWays; ++way) {
+            if (set[way].count != 0 && set[way].key == key)
                 slot = &set[way];
         }
         slot->key = key;

@@ -176,6 +176,22 @@ TEST(KgrOffsetTables, KeysThatComeBackAreKeptAfterARunOfNewOnes)
     EXPECT_NE(table.Find({3, 4, {0, 0}}, &count), nullptr);
 }
 
+// A store under a key already kept takes its run's place: the find answers the newer run (a second run of
+// the key beside the first would never be found).
+TEST(KgrOffsetTables, AStoreUnderAKeptKeyReplacesItsRun)
+{
+    KgrRoundLineCache table;
+    const KgeoPoint first[2] = {{5, 5}, {6, 7}}, second[3] = {{1, 2}, {3, 4}, {5, 6}};
+    const KgrRoundLineKey key{2, 4, {0, 9}};
+    table.Store(key, {0, 0}, first, 2);
+    table.Store(key, {0, 0}, second, 3);
+    int count = 0;
+    const KgeoPoint* offsets = table.Find(key, &count);
+    ASSERT_NE(offsets, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(offsets[2], (KgeoPoint{5, 6}));
+}
+
 TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)
 {
     // At +-20000 a coordinate difference is 40,000 and its square 1.6e9 per axis.
