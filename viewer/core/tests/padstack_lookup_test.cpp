@@ -11,6 +11,7 @@
 #include "model/layout/klay_geo_list.h"
 #include "model/layout/klay_geometry.h"
 #include "model/layout/klay_layout_prim.h"
+#include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_prim_owner.h"
 #include "model/layout/ktech_layer.h"
 #include "model/layout/ktech_tech.h"
