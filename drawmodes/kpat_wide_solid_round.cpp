@@ -457,7 +457,7 @@ void RoundRun::Run(const KpatVertex* records, int n)
         }
     } else if (KpatOnlyPointsAndArcs(KpatVertexSpan(records, static_cast<std::size_t>(n)))) {
         KpatWalkPointsAndArcs(
-            KpatVertexSpan(records, static_cast<std::size_t>(n)),
+            KpatVertexSpan(records, static_cast<std::size_t>(n)), KpatTripleNearEnd::End,
             [this](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { TakeLine(KpatLine(from, to, width, 0)); },
             [this](const KpatArc& arc) { TakeArc(arc); });
     } else {

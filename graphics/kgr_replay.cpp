@@ -183,10 +183,9 @@ bool FiguresReachPaintedRows(const KgrDsmData& record, const ClipBox& clip)
     extent.AddItems(record.Data(), record.count);
     if (kept == nullptr)
         return extent.x1 <= extent.x2 && clip.ReachesPaintedRows(extent.x1, extent.y1, extent.x2, extent.y2);
-    // Rows beyond 32 bits are kept as every row.
-    const bool fits = extent.x1 > extent.x2 || (extent.y1 > INT32_MIN && extent.y2 < INT32_MAX);
-    low = fits ? static_cast<std::int32_t>(std::clamp<std::int64_t>(extent.y1, INT32_MIN, INT32_MAX)) : INT32_MIN;
-    high = fits ? static_cast<std::int32_t>(std::clamp<std::int64_t>(extent.y2, INT32_MIN, INT32_MAX)) : INT32_MAX;
+    // Cut to 32 bits, the painted rows box's range: a figure's row beyond it counts as the end row it lies past.
+    low = static_cast<std::int32_t>(std::clamp<std::int64_t>(extent.y1, INT32_MIN, INT32_MAX));
+    high = static_cast<std::int32_t>(std::clamp<std::int64_t>(extent.y2, INT32_MIN, INT32_MAX));
     kept->Keep(low, high);
     return clip.ReachesPaintedRows(low, high);
 }

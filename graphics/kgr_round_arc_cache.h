@@ -6,7 +6,9 @@
 // tables of offsets.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -50,8 +52,8 @@ public:
         return nullptr;
     }
 
-    // Keeps the points less `base` under the key (in place of the run of its set used longest ago) and
-    // answers the run's fresh note; longer runs are ignored (null).
+    // Keeps the points less `base` under the key (in place of the run kept under it, else of the run of its
+    // set used longest ago) and answers the run's fresh note; longer runs are ignored (null).
     inline __attribute__((always_inline)) Note* Store(const Key& key, const KgeoPoint& base, const KgeoPoint* points, int count)
     {
         if (count <= 0 || count > kMaxPoints)
@@ -69,6 +71,12 @@ public:
         Slot* slot = set;
         for (std::size_t way = 1; way < kWays && slot->count != 0; ++way) {
             if (set[way].count == 0 || set[way].used < slot->used)
+                slot = &set[way];
+        }
+        // A run already kept under the key is replaced: a second one would never be found (Find answers the
+        // first) and would push out another key's.
+        for (std::size_t way = 0; way < kWays; ++way) {
+            if (set[way].count != 0 && set[way].key == key)
                 slot = &set[way];
         }
         slot->key = key;
@@ -239,6 +247,25 @@ struct KgrKeptArcNote {
     KgrKeptFillNote fill;
     double startX = 0, startY = 0, endX = 0, endY = 0;   // the directions walked
     double margin = 0;                                   // the outer and inner walks' least margin
+
+    // Whether the kept walks are the ones these directions take, for an outer radius below 8192, walks of
+    // at most 8192 steps and directions of squared length at most 1 + 1e-4 (the caller keeps only such
+    // arcs). The directions walked, bit for bit, take them whatever the margin (an arc whose end lies on a
+    // step has none). Others at most d away take them when both bounds stay under the margin, twice over:
+    // a rounded value moves by at most e = 1.5 R d plus the arithmetic's drift (under 1e-7 for these radii
+    // and step counts), a tested product over R^2 by at most 8 d + 2e-7
+    // (KgrDevice::ArcRecordToPointsWithMargin).
+    bool WalksAlike(double radius, double sx, double sy, double ex, double ey) const
+    {
+        auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        if (same(sx, startX) && same(sy, startY) && same(ex, endX) && same(ey, endY))
+            return true;
+        const double d =
+            std::max({std::fabs(sx - startX), std::fabs(sy - startY), std::fabs(ex - endX), std::fabs(ey - endY)});
+        return 2 * (1.5 * radius * d + 8 * d + 3e-7) < margin;
+    }
 };
 
 using KgrWideArcCache = KgrOffsetTable<KgrWideArcKey, 64, 512, KgrKeptArcNote>;

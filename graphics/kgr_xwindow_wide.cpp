@@ -20,21 +20,9 @@
 namespace {
 
 // The wide arcs kept by their directions' cells (KgrWideArcCache): walks of at most kKeptArcMaxSteps steps
-// from directions of length at most sqrt(kKeptArcUnit), whose least margin exceeds kKeptArcLeastMargin.
+// from directions of length at most sqrt(kKeptArcUnit) (the limits KgrKeptArcNote::WalksAlike counts on).
 constexpr int kKeptArcMaxSteps = 8192;
 constexpr double kKeptArcUnit = 1 + 1e-4;
-constexpr double kKeptArcLeastMargin = 1e-6;
-
-// Whether the outline kept with `note` is the one the directions walk to, for an outer radius below 8192:
-// with the directions at most d from those walked, a rounded value moves by at most e = 1.5 R d plus the
-// arithmetic's drift (under 1e-7 for these radii and step counts) and a tested product over R^2 by at most
-// 8 d + 2e-7 (KgrDevice::ArcRecordToPointsWithMargin); both must stay under the margin, twice over.
-bool WalksAlike(const KgrKeptArcNote& note, double radius, double sx, double sy, double ex, double ey)
-{
-    const double d = std::max({std::fabs(sx - note.startX), std::fabs(sy - note.startY), std::fabs(ex - note.endX),
-                               std::fabs(ey - note.endY)});
-    return 2 * (1.5 * radius * d + 8 * d + 3e-7) < note.margin;
-}
 
 struct Offsets {
     KgeoPoint left, right;   // p + h n and p - h n for the direction's normal n = (-uy, ux)
@@ -401,7 +389,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
         int count = 0;
         KgrKeptArcNote* note = nullptr;
         const KgeoPoint* offsets = keep ? wideArcs_.Find(key, &count, &note) : nullptr;
-        if (offsets != nullptr && WalksAlike(*note, std::int64_t{r} + h, sx, sy, ex, ey)) {
+        if (offsets != nullptr && note->WalksAlike(std::int64_t{r} + h, sx, sy, ex, ey)) {
             FillKept(c, offsets, count, note->fill, outline);
             return;
         }
@@ -425,7 +413,7 @@ void KgrXWindow::WideArc(const KgeoPoint& c, int r, double sx, double sy, double
             ArcRecordToPointsUnique(arc, points);
     };
     auto store = [&]() -> KgrKeptFillNote* {
-        if (!keep || margin <= kKeptArcLeastMargin)
+        if (!keep)
             return nullptr;
         KgrKeptArcNote* note = wideArcs_.Store(key, c, outline.data(), static_cast<int>(outline.size()));
         if (note == nullptr)

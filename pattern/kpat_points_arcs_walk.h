@@ -7,6 +7,11 @@
 // width of the record it starts at; before each later arc triple a piece to the arc's start (a piece of no
 // length right after another arc takes the arc's start width), then the arc; a lone point is a piece from
 // itself to itself. An arc triple that cannot be read ends the walk.
+//
+// A start or end record whose triple begins before it (damaged records: a point record with arc flags) is
+// read as that triple, and the walk goes on three records past it. When that is past the last record the
+// wide walk ends there, handing out neither the piece before the arc nor the arc; the polyline box has
+// always taken both. The caller says which it needs.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +30,16 @@ inline bool KpatOnlyPointsAndArcs(KpatVertexSpan records)
     return true;
 }
 
+// How the walk takes a triple read from a record fewer than three records before the end (see above).
+enum class KpatTripleNearEnd {
+    End,    // the walk ends there, as the wide walk does
+    Take,   // its piece and arc are handed out
+};
+
 // Walks non-empty records of points and arcs: piece(start, end, width) for each straight piece and
-// arc(const KpatArc&) for each arc, in order. False when an arc triple could not be read.
+// arc(const KpatArc&) for each arc, in order. False when an arc triple could not be read or ended the walk.
 template <class Piece, class Arc>
-bool KpatWalkPointsAndArcs(KpatVertexSpan records, Piece&& piece, Arc&& arc)
+bool KpatWalkPointsAndArcs(KpatVertexSpan records, KpatTripleNearEnd nearEnd, Piece&& piece, Arc&& arc)
 {
     const std::size_t end = records.size();
     KgeoPoint point{0, 0};
@@ -59,7 +70,7 @@ bool KpatWalkPointsAndArcs(KpatVertexSpan records, Piece&& piece, Arc&& arc)
     while (next < end) {
         if (records[next].IsArcRecord()) {
             KpatArc a;
-            if (!records[next].GetPatArc(a, records))
+            if (!records[next].GetPatArc(a, records) || (nearEnd == KpatTripleNearEnd::End && next + 3 > end))
                 return false;
             const bool afterArc = records[next - 1].Has(KpatVertexArcEnd) && point == a.start;
             piece(point, a.start, afterArc ? a.startWidth : width);

@@ -41,7 +41,7 @@ KgeoBoxRep PointsAndArcsBox(KpatVertexSpan records)
 {
     BoxUnion box;
     KpatWalkPointsAndArcs(
-        records, [&](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { box.Include(KpatLine::BoxOf(from, to, width)); },
+        records, KpatTripleNearEnd::Take, [&](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { box.Include(KpatLine::BoxOf(from, to, width)); },
         [&](const KpatArc& arc) {
             KgeoBoxRep arcBox;
             arc.KpatArc::BoundingBox(&arcBox);

@@ -257,6 +257,34 @@ TEST_F(WideMode, PlainRoundTracksGiveTheRecordsOfTheGeneralWalk)
     }
 }
 
+// A point record that also carries arc flags (damaged records) reads as the end or start record of a triple
+// that begins before it. Where that triple would reach the run's last record from fewer than three records
+// before it, the wide walk ends: the outline is that of the pieces before it alone.
+TEST_F(WideMode, ARunEndsAtAPointReadAsAnArcRecordNearItsEnd)
+{
+    const auto damaged = [](KpatVertex v, std::uint16_t arcFlag) {
+        v.SetFlagHalf(static_cast<std::uint16_t>(v.FlagHalf() | KpatVertexArc | arcFlag));
+        return v;
+    };
+    const struct {
+        const char* name;
+        std::vector<KpatVertex> records;
+    } cases[] = {
+        {"an end record last", {Point(0, 0, 20), Point(1000, 0, 20), damaged(Point(1000, 1000, 20), KpatVertexArcEnd)}},
+        {"a start record before the last",
+         {Point(0, 0, 20), Point(1000, 0, 20), damaged(Point(1000, 1000, 20), KpatVertexArcStart), Point(0, 1000, 20)}},
+    };
+    KpatDsmDraw mode;
+    for (const auto& c : cases) {
+        mode.Enter();
+        mode.DrawRoundPolyline(Track({Point(0, 0, 20), Point(1000, 0, 20)}));
+        const std::vector<std::int32_t> expected = StreamWords();
+        mode.Enter();
+        mode.DrawRoundPolyline(Track(c.records));
+        EXPECT_EQ(StreamWords(), expected) << c.name;
+    }
+}
+
 // A track long enough that its outline outgrows the chains' start room: written while the chains grow
 // (joins and caps through scratch) and again once they have grown (straight behind their records), the
 // outline is the same, word for word, in both modes.

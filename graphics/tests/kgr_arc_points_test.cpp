@@ -15,6 +15,7 @@
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_arc_points.h"
 #include "graphics/kgr_point_helpers.h"
+#include "graphics/kgr_records.h"
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_round_arc_cache.h"
 #include "graphics/tests/kgr_test_window.h"
@@ -174,6 +175,76 @@ TEST(KgrOffsetTables, KeysThatComeBackAreKeptAfterARunOfNewOnes)
     EXPECT_EQ(offsets[1], (KgeoPoint{5, 6}));
     table.Store({3, 4, {0, 0}}, {0, 0}, run, 2);
     EXPECT_NE(table.Find({3, 4, {0, 0}}, &count), nullptr);
+}
+
+// A store under a key already kept takes its run's place: the find answers the newer run (a second run of
+// the key beside the first would never be found).
+TEST(KgrOffsetTables, AStoreUnderAKeptKeyReplacesItsRun)
+{
+    KgrRoundLineCache table;
+    const KgeoPoint first[2] = {{5, 5}, {6, 7}}, second[3] = {{1, 2}, {3, 4}, {5, 6}};
+    const KgrRoundLineKey key{2, 4, {0, 9}};
+    table.Store(key, {0, 0}, first, 2);
+    table.Store(key, {0, 0}, second, 3);
+    int count = 0;
+    const KgeoPoint* offsets = table.Find(key, &count);
+    ASSERT_NE(offsets, nullptr);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(offsets[2], (KgeoPoint{5, 6}));
+}
+
+// A kept wide arc's note takes the directions it was walked from whatever its margin (a quarter arc's end
+// lies on a step: its last tested product is next to zero), and others only within its margin.
+TEST(KgrKeptArcNotes, TheDirectionsWalkedAreTakenWithoutAMargin)
+{
+    const KgrKeptArcNote note{{}, 1, 0, 0, 1, 0};
+    EXPECT_TRUE(note.WalksAlike(20, 1, 0, 0, 1));
+    EXPECT_FALSE(note.WalksAlike(20, 1, 0, std::nextafter(0.0, 1.0), 1));
+    EXPECT_FALSE(note.WalksAlike(20, 1, 0, 0, std::nextafter(1.0, 0.0)));
+}
+
+// Random arc walks, of every size that is kept and at several precisions, with directions of up to the
+// length kept, against walks from directions moved by as much as a note of their margin takes: the points
+// are the same.
+TEST(KgrKeptArcNotes, DirectionsANoteTakesWalkToItsPoints)
+{
+    KgrTestWindow t(64, 64, 0);
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<KgeoPoint> kept, moved;
+    int taken = 0;
+    for (const int precision : {5, 0, 3, 6, 10}) {
+        t.window.SetCirclePrecision(precision);
+        for (int i = 0; i < 3000; ++i) {
+            KgrArc arc;
+            arc.cx = 10000;
+            arc.cy = -5000;
+            const double size = unit(random);
+            arc.radius = 1 + static_cast<int>(unit(random) * (size < 0.6 ? 30 : size < 0.9 ? 300 : 8100));
+            const double from = unit(random) * 6.283185307179586, sweep = unit(random) * 6.2;
+            const double startLength = unit(random) < 0.3 ? 1 + unit(random) * 4.9e-5 : 1;
+            const double endLength = unit(random) < 0.3 ? 1 - unit(random) * 0.3 : 1;
+            arc.startX = startLength * std::cos(from);
+            arc.startY = startLength * std::sin(from);
+            arc.endX = endLength * std::cos(from + sweep);
+            arc.endY = endLength * std::sin(from + sweep);
+            const double margin = t.window.ArcRecordToPointsWithMargin(arc, kept);
+            const KgrKeptArcNote note{{}, arc.startX, arc.startY, arc.endX, arc.endY, margin};
+            const double most = (margin / 2 - 3e-7) / (1.5 * arc.radius + 8) * 0.999;
+            for (int k = 0; k < 4 && most > 0; ++k) {
+                KgrArc other = arc;
+                for (double* v : {&other.startX, &other.startY, &other.endX, &other.endY})
+                    *v += (unit(random) < 0.5 ? -most : most) * (k == 0 ? 1 : unit(random));
+                if (other.startX * other.startX + other.startY * other.startY > 1 + 1e-4 ||
+                    !note.WalksAlike(other.radius, other.startX, other.startY, other.endX, other.endY))
+                    continue;
+                ++taken;
+                t.window.ArcRecordToPointsUnique(other, moved);
+                ASSERT_EQ(moved, kept) << "precision " << precision << " radius " << arc.radius << " margin " << margin;
+            }
+        }
+    }
+    EXPECT_GT(taken, 20000);
 }
 
 TEST(KgrPointHelpers, ProductsAtTheDeviceLimits)

@@ -263,6 +263,49 @@ TEST(RecordIndex, FiguresClearOfABandsRowsArePassedOverByTheRowsFoundFirst)
     }
 }
 
+// The rows kept by the first band are figures' rows, not that band's answer: bands of other rows, the same
+// rows given upside down (a mirrored view), another zoom, each replay through the index draws what the
+// chain draws; so does a band near the 32-bit end of the rows, over figures that reach that end.
+TEST(RecordIndex, FiguresRowsKeptByOneBandServeEveryLaterBand)
+{
+    constexpr std::int32_t top = INT32_MAX;
+    KgrDisplayList chain(nullptr, 3), indexed(nullptr, 3);
+    for (KgrDisplayList* list : {&chain, &indexed}) {
+        AddPolygonRecord(*list, {{100, 450}, {140, 450}, {140, 470}, {100, 470}}, KgeoBox(100, 505, 140, 515));
+        AddPolygonRecord(*list, {{200, 600}, {240, 600}, {240, 620}, {200, 620}}, KgeoBox(200, 505, 240, 515));
+        AddPolygonRecord(*list, {{300, top - 20}, {340, top}, {300, top}}, KgeoBox(300, top - 495, 340, top - 490));
+    }
+    indexed.ReadyRecordIndex(1);
+    struct Band {
+        const char* what;
+        KgeoBox world, painted, margin;
+        std::size_t polygons;   // drawn by the chain
+    };
+    const Band bands[] = {
+        {"rows 400 to 500", KgeoBox(0, 0, 1000, 1000), KgeoBox(-2, 400, 1002, 500), KgeoBox(0, 380, 1000, 520), 1},
+        {"rows 590 to 630", KgeoBox(0, 0, 1000, 1000), KgeoBox(-2, 590, 1002, 630), KgeoBox(0, 500, 1000, 650), 1},
+        {"rows 400 to 500 upside down", KgeoBox(0, 1000, 1000, 0), KgeoBox(1002, 500, -2, 400), KgeoBox(1000, 520, 0, 380),
+         1},
+        {"rows 440 to 460 zoomed in", KgeoBox(0, 300, 500, 800), KgeoBox(-2, 440, 502, 460), KgeoBox(0, 430, 500, 520), 1},
+        {"rows below the 32-bit end", KgeoBox(0, top - 1000, 1000, top), KgeoBox(-2, top - 600, 1002, top - 500),
+         KgeoBox(0, top - 620, 1000, top - 480), 0},
+    };
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.what);
+        Device fromChain(band.world), fromIndex(band.world);
+        fromChain.SetPaintedRowsBox(&band.painted);
+        fromIndex.SetPaintedRowsBox(&band.painted);
+        chain.DrawThreeKeys(&fromChain, 1, 1, 1, band.margin);
+        indexed.DrawThreeKeys(&fromIndex, 1, 1, 1, band.margin);
+        EXPECT_EQ(fromIndex.Text(), fromChain.Text());
+        std::size_t polygons = 0;
+        for (std::size_t at = fromChain.Text().find("DrawPolygon"); at != std::string::npos;
+             at = fromChain.Text().find("DrawPolygon", at + 1))
+            ++polygons;
+        EXPECT_EQ(polygons, band.polygons) << fromChain.Text();
+    }
+}
+
 // Lines 60 pixels wide, arcs and oblongs at every few rows across the edges of four bands, on a window
 // at one pixel per ten world units and zoomed in twice: each band draws them as the window alone does,
 // those whose width alone brings them into its rows included.

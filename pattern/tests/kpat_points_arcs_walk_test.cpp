@@ -1,8 +1,10 @@
 // The direct walk of points and arcs hands out the elements of the wide walk (KpatWideVertexItr), field
 // for field and in order, for any records of points and arc triples: arcs first, one after another,
-// tapered or not, starting where the walk stands or elsewhere, and triples cut short.
+// tapered or not, starting where the walk stands or elsewhere, triples cut short, empty records and points
+// with arc flags.
 #include "pattern/kpat_points_arcs_walk.h"
 
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,7 +54,7 @@ std::vector<std::string> DirectElements(const std::vector<KpatVertex>& records)
 {
     std::vector<std::string> out;
     KpatWalkPointsAndArcs(
-        KpatVertexSpan(records),
+        KpatVertexSpan(records), KpatTripleNearEnd::End,
         [&](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { out.push_back(LineText(from, to, width)); },
         [&](const KpatArc& arc) { out.push_back(ArcText(arc)); });
     return out;
@@ -71,6 +73,11 @@ TEST_F(PatternTest, TheDirectWalkOfPointsAndArcsHandsOutTheWideWalksElements)
             if (random() % 2 == 0) {
                 at = {coordinate(), coordinate()};
                 records.push_back(Point(at.x, at.y, width()));
+                // Damaged: an empty record, or a point that reads as an arc's start or end record.
+                const std::uint16_t damage[] = {KpatVertexPoint, KpatVertexPoint, KpatVertexPoint, 0,
+                                                KpatVertexPoint | KpatVertexArc | KpatVertexArcStart,
+                                                KpatVertexPoint | KpatVertexArc | KpatVertexArcEnd};
+                records.back().SetFlagHalf(damage[random() % std::size(damage)]);
                 continue;
             }
             const std::int32_t r = 100 + static_cast<std::int32_t>(random() % 900);

@@ -68,13 +68,14 @@ bool FiguresBox(const KhbvDBPrim& prim, KgeoBoxRep* box)
     return prim.FigureCount() > 0;
 }
 
-// Grows an owned extent (made from the box when there is none yet) to the corners' minimum and maximum,
-// in place: a union of boxes does not depend on the order in which they come.
+// The first extent, made from a box: out of line, as it is met once per extent.
 [[gnu::noinline]] void MakeExtent(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
 {
     extent = std::make_unique<KgeoBox>(box);
 }
 
+// Grows an owned extent (made from the box when there is none yet) to the corners' minimum and maximum,
+// in place: a union of boxes does not depend on the order in which they come.
 inline void IncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
 {
     if (extent == nullptr) {

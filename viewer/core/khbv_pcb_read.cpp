@@ -170,14 +170,13 @@ const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
         return InternedName(net, [](const KpcbNet& n) { return n.Name(); });
     };
     const KlayLayout* layout = LayoutOf(prim);
-    if (layout == nullptr || layout != describedLayout_)
-        return nameOf(KlayClassCast<KpcbCompTerm>(layout));
-    // The layout DescribeComponent met last: its terminal's net name is kept with it.
-    if (!describedNetKnown_) {
-        describedNetName_ = nameOf(describedTerminal_);
-        describedNetKnown_ = true;
+    if (layout == nullptr || layout != netLayout_) {
+        // Named before it is kept: a damaged net that raises leaves the layout met before it kept.
+        const char* name = nameOf(KlayClassCast<KpcbCompTerm>(layout));
+        netLayout_ = layout;
+        netLayoutName_ = name;
     }
-    return describedNetName_;
+    return netLayoutName_;
 }
 
 int KhbvPcbRead::HasReadablePrims(KtechLayer* layer)
@@ -312,7 +311,6 @@ bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
         if (layout == nullptr || layout != describedLayout_) {
             describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
             describedLayout_ = layout;
-            describedNetKnown_ = false;
         }
         comp = describedComp_;
         terminal = describedTerminal_;

@@ -123,13 +123,13 @@ private:
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
     std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
-    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one),
-    // and the interned name of the terminal's net once asked for.
+    // The component and terminal of the layout DescribeComponent met last (runs of primitives share one).
     const KlayLayout* describedLayout_ = nullptr;
     KpcbComp* describedComp_ = nullptr;
     KpcbCompTerm* describedTerminal_ = nullptr;
-    bool describedNetKnown_ = false;
-    const char* describedNetName_ = nullptr;
+    // The layout NetNameOfTerminal named last, and the interned name of its terminal's net (null for none).
+    const KlayLayout* netLayout_ = nullptr;
+    const char* netLayoutName_ = nullptr;
     // The pad whose name was interned last (runs of primitives share one), and that name.
     const KlayPadTemp* lastPad_ = nullptr;
     const char* lastPadName_ = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -391,6 +393,49 @@ TEST(GdiSurfaceTest, RefusesSizesThatCannotBeAllocatedRight)
     EXPECT_EQ(GdiSurface::Create(kGdiMaxSide, kGdiMaxSide, 32), nullptr);   // too many pixels
     EXPECT_EQ(GdiSurface::Create(10, 10, 8), nullptr);
     ASSERT_NE(GdiSurface::Create(1920, 1080, 1), nullptr);
+}
+
+// The address space the process has mapped, in kB (VmSize of /proc/self/status).
+long MappedKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7));
+    return -1;
+}
+
+// Surfaces on either side of a huge page's worth of pixels, of both depths: each starts black to its last
+// pixel and holds what is drawn there; and the memory of those mapped for their pixels (from a huge page
+// on), made and dropped again and again, is given back.
+TEST(GdiSurfaceTest, LargeSurfacesStartBlackAndGiveTheirMemoryBack)
+{
+    const struct {
+        int width, height, bits;
+    } sizes[] = {{1023, 512, 32}, {1024, 512, 32}, {1031, 517, 32}, {2047, 1024, 1}, {2053, 1031, 1}, {8192, 8192, 32}};
+    long before = -1;
+    for (int round = 0; round < 8; ++round) {
+        for (const auto& size : sizes) {
+            const int w = size.width, h = size.height;
+            const bool mapped = std::int64_t{w} * h * (size.bits == 32 ? 4 : 1) >= 2 << 20;
+            if (round > 0 && !mapped)   // the heap keeps what it likes
+                continue;
+            auto surface = GdiSurface::Create(w, h, size.bits);
+            ASSERT_NE(surface, nullptr);
+            if (round == 0 && w < 8192) {
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(surface->Pixel(x, y), kGdiBlack) << w << " x " << h << " at " << x << "," << y;
+            }
+            surface->SetPixel(w - 1, h - 1, kGdiWhite);
+            EXPECT_EQ(surface->Pixel(w - 1, h - 1), kGdiWhite);
+            EXPECT_EQ(surface->Pixel(w - 2, h - 1), kGdiBlack);
+        }
+        if (round == 0)
+            before = MappedKb();
+    }
+    EXPECT_LT(MappedKb() - before, 2048) << "kB kept of surfaces dropped";
 }
 
 // Runs of every length from every alignment: exactly the run changes (the wide stores and the overlapping
