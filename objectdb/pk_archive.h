@@ -39,10 +39,11 @@ public:
     PkArchive& operator=(const PkArchive&) = delete;
 
     // Reads n bytes of the image; past its block it raises PkException (Illegal Load Object). Every field
-    // of every loaded object comes here: an image in memory is copied from inline.
+    // of every loaded object comes here: an image in memory is copied from inline. A read of no bytes may
+    // name no buffer (an empty array's items): it copies nothing.
     bool Read(void* buffer, std::size_t n)
     {
-        if (m_bytes && n <= Remaining()) {
+        if (m_bytes && n != 0 && n <= Remaining()) {
             std::memcpy(buffer, m_bytes + (m_position - m_imagePosition), n);
             m_position += std::int64_t(n);
             return true;

@@ -110,6 +110,25 @@ TEST_F(ArchiveTest, ReadsStopAtTheEndOfTheImageBlock)
     EXPECT_TRUE(m_database.IsDamaged());
 }
 
+TEST_F(ArchiveTest, ReadsOfNoBytesTakeNoBufferAndMoveNothing)
+{
+    // An empty array's items are a null pointer: reading its zero fields copies nothing, at the image's start
+    // and at its end, and the fields after it still read.
+    PkArchive written(&m_database, 4, PkArchive::kNoImage, PkArchive::kWriteMode);
+    written.WriteBe<std::uint32_t>(7);
+    written.Flush();
+    PkArchive read(&m_database, 4, written.ImagePosition(), PkArchive::kReadMode);
+    const std::int64_t start = read.Position();
+    EXPECT_TRUE(read.Read(nullptr, 0));
+    EXPECT_TRUE(read.ReadSwapped(nullptr, sizeof(std::int16_t), 0));
+    EXPECT_EQ(read.Position(), start);
+    EXPECT_EQ(read.ReadBe<std::uint32_t>(), 7u);
+    while (read.Remaining() != 0)
+        read.ReadBe<std::uint8_t>();
+    EXPECT_TRUE(read.Read(nullptr, 0));
+    EXPECT_FALSE(m_database.IsDamaged());
+}
+
 TEST_F(ArchiveTest, SegmentImageIsCountBlocksAndHead)
 {
     auto* segment = new (&m_database) PkSegment;
