@@ -10,8 +10,8 @@
 // How: one pass over the block area from its first block, hopping from head tag to head tag where the
 // page cache holds the whole file, else in large pieces read straight from the file (about the cost of
 // reading the file once), marks where blocks in use start. Tables, then images, then take their block
-// start; a start that is no block in use, or that was taken already, is damage. The map holds one bit per 32-byte slot of the area, whose end the header check
-// has bounded by the file's size.
+// start; a start that is no block in use, or that was taken already, is damage. The map holds one bit per
+// 32-byte slot of the area, whose end the header check has bounded by the file's size.
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_directory.h"
 #include "objectdb/pk_mem_heap.h"
