@@ -41,12 +41,11 @@ bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
 // A solid round-ended track of plain points of one width, none repeating the point before it, as most
 // tracks are: the walk below would cut it into runs only at its straight vertices, each run ending at such
 // a vertex and the next starting there. The runs are drawn here in place, without the walk's copies.
-// False, with nothing drawn, for any other track.
-bool DrawPlainSolidRoundRuns(KpatDsmWide& mode, const KpatPolyline& polyline)
+// False, with nothing drawn, for any other track. `span` is the polyline's records in use.
+bool DrawPlainSolidRoundRuns(KpatDsmWide& mode, const KpatPolyline& polyline, KpatVertexSpan span)
 {
     if ((polyline.flags & 0xF) != 0)
         return false;
-    const KpatVertexSpan span = polyline.UsedRecords();
     const KpatVertex* records = span.data();
     const int count = static_cast<int>(span.size());
     if (count < 2)
@@ -71,8 +70,9 @@ bool DrawPlainSolidRoundRuns(KpatDsmWide& mode, const KpatPolyline& polyline)
 
 class RunWalk {
 public:
-    RunWalk(KpatDsmWide& mode, const KpatPolyline& polyline, bool square)
-        : mode_(mode), polyline_(polyline), records_(polyline.UsedRecords()), square_(square),
+    // `records` is the polyline's records in use, counted once by the caller.
+    RunWalk(KpatDsmWide& mode, const KpatPolyline& polyline, KpatVertexSpan records, bool square)
+        : mode_(mode), polyline_(polyline), records_(records), square_(square),
           patterned_((polyline.flags & 0xF) != 0)
     {
     }
@@ -373,18 +373,20 @@ void RunWalk::Run()
 
 }  // namespace
 
+// The records in use are counted once here (a binary search over the slots) for both ways of drawing.
 void KpatDsmWide::DrawRoundPolyline(const KpatPolyline& polyline)
 {
-    if (!DrawPlainSolidRoundRuns(*this, polyline))
-        WalkRoundPolyline(polyline);
+    const KpatVertexSpan records = polyline.UsedRecords();
+    if (!DrawPlainSolidRoundRuns(*this, polyline, records))
+        RunWalk(*this, polyline, records, false).Run();
 }
 
 void KpatDsmWide::WalkRoundPolyline(const KpatPolyline& polyline)
 {
-    RunWalk(*this, polyline, false).Run();
+    RunWalk(*this, polyline, polyline.UsedRecords(), false).Run();
 }
 
 void KpatDsmWide::DrawSquarePolyline(const KpatPolyline& polyline)
 {
-    RunWalk(*this, polyline, true).Run();
+    RunWalk(*this, polyline, polyline.UsedRecords(), true).Run();
 }
