@@ -18,6 +18,7 @@
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_polygon_repair.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_rectangle.h"
 #include "pattern/kpat_square_hole.h"
@@ -284,25 +285,28 @@ int KpatDsmWide::DrawPolygon(const KpatPolygon& polygon)
     return 1;
 }
 
+// A surface drawn without a pen outline is drawn from a repaired copy, unless the repair would change
+// nothing (most surfaces of a board are already clean): then from the surface itself, with no copy made.
 int KpatDsmWide::DrawSurface(const KpatSurface& surface)
 {
     Enter();
-    std::unique_ptr<KpatSurface> drawn;
+    std::unique_ptr<KpatSurface> made;
     if ((surface.flags & KpatPolygon::NoPenOutline) == 0 && surface.penWidth != 0) {
-        drawn = KpatToolOutlineSurface(surface, 0);
-        if (drawn != nullptr)
-            drawn->Repair(KpatPolygon::RepairedDuplicates | KpatPolygon::RepairedCollinear);
+        made = KpatToolOutlineSurface(surface, 0);
+        if (made != nullptr)
+            made->Repair(KpatPolygon::RepairedDuplicates | KpatPolygon::RepairedCollinear);
     }
-    if (drawn == nullptr) {
-        drawn = std::make_unique<KpatSurface>(surface);
-        drawn->RepairWindows();
+    if (made == nullptr && KpatNeedsWindowRepair(surface)) {
+        made = std::make_unique<KpatSurface>(surface);
+        made->RepairWindows();
     }
-    if (drawn->VertexCount() == 0)
+    const KpatSurface& drawn = made != nullptr ? *made : surface;
+    if (drawn.VertexCount() == 0)
         return 0;
-    WritePolygonRecord(*drawn, KpatPrimSolid);
-    for (const KpatWindow* w = drawn->FirstWindow(); w != nullptr; w = drawn->NextWindow(w))
+    WritePolygonRecord(drawn, KpatPrimSolid);
+    for (const KpatWindow* w = drawn.FirstWindow(); w != nullptr; w = drawn.NextWindow(w))
         WritePolygonRecord(*w, KpatPrimHole);
-    HatchFillWithArcs(*drawn, surface.PaintAngle(), surface.paintWidth, 0, kNoBound, kNoBound);
+    HatchFillWithArcs(drawn, surface.PaintAngle(), surface.paintWidth, 0, kNoBound, kNoBound);
     return 1;
 }
 

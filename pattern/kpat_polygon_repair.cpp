@@ -366,6 +366,38 @@ bool UntilStable(KpatPolygon& polygon, int (*pass)(KpatVertex*, int))
 
 }  // namespace
 
+bool KpatPlainPointsKeptByRepair(const KpatVertex* records, int count, bool collinearToo)
+{
+    if (count < 3)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (records[i].FlagHalf() != KpatVertexPoint)
+            return false;
+    }
+    // With nothing dropped, the duplicate pass compares each point with the one before it and the last
+    // with the first; the collinear window then holds the two points before each candidate, wrapping round.
+    KgeoPoint before2 = PointOf(records[count - 2]), before1 = PointOf(records[count - 1]);
+    for (int i = 0; i < count; ++i) {
+        const KgeoPoint p = PointOf(records[i]);
+        if (KgeoIsSamePoint(before1, p) || (collinearToo && KpatCollinearStep(before2, before1, p)))
+            return false;
+        before2 = before1;
+        before1 = p;
+    }
+    return true;
+}
+
+bool KpatNeedsPointRepair(const KpatPolygon& polygon)
+{
+    const int count = polygon.VertexCount();
+    if (count == 0)
+        return true;   // the repair fails
+    const int pending = (KpatPolygon::RepairedDuplicates | KpatPolygon::RepairedCollinear) & ~polygon.flags;
+    if (pending == 0)
+        return false;
+    return !KpatPlainPointsKeptByRepair(polygon.Records(), count, (pending & KpatPolygon::RepairedCollinear) != 0);
+}
+
 int KpatPolygon::Repair(int mask)
 {
     if (VertexCount() == 0)

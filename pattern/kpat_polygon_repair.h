@@ -11,6 +11,8 @@
 
 #include "foundation/kgeo_point.h"
 
+class KpatPolygon;
+class KpatSurface;
 struct KpatVertex;
 
 // Repeated points (within the integer tolerance), arcs of zero chord and a small sweep, and records that
@@ -20,6 +22,21 @@ int KpatRemoveDuplicates(KpatVertex* records, int count);
 int KpatRemoveCollinear(KpatVertex* records, int count);
 // The strict variant: strict steps, and only arcs of one direction are joined.
 int KpatRemoveCollinearStrict(KpatVertex* records, int count);
+
+// True when `count` records are three or more plain points of which no two in a row (the last and the
+// first included) are one point and, with `collinearToo`, no three in a row (wrapping around) make the
+// plain window step drop the middle one: the duplicate pass, and the collinear pass with it, keep them all.
+bool KpatPlainPointsKeptByRepair(const KpatVertex* records, int count, bool collinearToo);
+
+// False when a Repair with 0x03 (the duplicate and collinear passes) is sure to succeed and keep every
+// record as it is: both are remembered in the flags, or KpatPlainPointsKeptByRepair holds for the records.
+// True otherwise, also for records such a repair would keep (arcs, rounded corners): those are left to
+// the repair itself. Costs one look at each record.
+bool KpatNeedsPointRepair(const KpatPolygon& polygon);
+// False when KpatSurface::RepairWindows is sure to change no record and delete no window (no point repair
+// needed by the outline or any window, kpat_surface_repair.cpp): a repaired copy would differ from the
+// surface only in the repair flags.
+bool KpatNeedsWindowRepair(const KpatSurface& surface);
 
 // The window steps: 1 when p1 is dropped.
 int KpatCollinearStep(const KgeoPoint& p0, const KgeoPoint& p1, const KgeoPoint& p2);

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "pattern/kpat_polygon_repair.h"
+
 namespace {
 
 constexpr int kLowMask = 0xFFFF;
@@ -79,6 +81,17 @@ int KpatSurface::RepairWindows()
     for (KpatWindow* w : failed)
         DeleteWindow(w);
     return 1;
+}
+
+bool KpatNeedsWindowRepair(const KpatSurface& surface)
+{
+    if (KpatNeedsPointRepair(surface))
+        return true;
+    for (const KpatWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w)) {
+        if (KpatNeedsPointRepair(*w))
+            return true;
+    }
+    return false;
 }
 
 int KpatSurface::FlattenSmallArcs(int clockwiseLimit, int counterClockwiseLimit)

@@ -1,5 +1,7 @@
 // Board surfaces and windows: window storage in the surface's heap, copies and window tables, orientation
-// and painting angles through the transforms, area and containment with holes, repairs, reference views.
+// and painting angles through the transforms, area and containment with holes, repairs and the test of
+// whether the window repair would change anything, reference views.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -8,6 +10,7 @@
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
+#include "pattern/kpat_polygon_repair.h"
 #include "pattern/kpat_ref_views.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/tests/pattern_test_support.h"
@@ -196,6 +199,52 @@ TEST_F(PatternTest, RepairDeletesWindowsThatDoNotSurvive)
     EXPECT_EQ(s.Repair(0x13), 1);
     EXPECT_EQ(s.WindowCount(), 1);
     EXPECT_EQ(KpatSurface().Repair(0x13), 0);
+}
+
+// The wide drawing draws a surface without a repaired copy when KpatNeedsWindowRepair says no, so such a
+// surface must come through RepairWindows with every record and window as it was; and every surface the
+// repair does change must be caught.
+TEST_F(PatternTest, OnlySurfacesTheWindowRepairChangesNeedIt)
+{
+    using Points = std::vector<KgeoPoint>;
+    const Points square = {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}};
+    const Points hole = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+    struct Case {
+        const char* name;
+        Points outline;
+        Points window;         // none when empty
+        std::int32_t flags;    // the repairs the outline remembers
+        bool needs;
+    };
+    const Case cases[] = {
+        {"clean square", square, {}, 0, false},
+        {"clean square with a window", square, hole, 0, false},
+        {"counter-clockwise (orientation is not repaired here)", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {}, 0, false},
+        {"repeated point", {{0, 0}, {0, 1000}, {0, 1000}, {1000, 1000}, {1000, 0}}, {}, 0, true},
+        {"closed back onto its first point", {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}, {}, 0, true},
+        {"touching itself within a unit", {{0, 0}, {0, 1000}, {1, 1000}, {1000, 1000}, {1000, 0}}, {}, 0, true},
+        {"collinear middle point", {{0, 0}, {0, 500}, {0, 1000}, {1000, 1000}, {1000, 0}}, {}, 0, true},
+        {"turning back on itself", {{0, 0}, {0, 1000}, {0, 500}, {1000, 1000}, {1000, 0}}, {}, 0, true},
+        {"collinear across the start", {{0, 500}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}, {}, 0, true},
+        {"window with a repeated point", square, {{100, 100}, {200, 100}, {200, 100}, {200, 200}, {100, 200}}, 0, true},
+        {"flat window (deleted)", square, {{100, 100}, {200, 100}, {300, 100}}, 0, true},
+        {"repeated point with both repairs remembered", {{0, 0}, {0, 1000}, {0, 1000}, {1000, 1000}, {1000, 0}}, {}, 0x03, false},
+    };
+    for (const Case& c : cases) {
+        KpatSurface s(c.outline.data(), static_cast<int>(c.outline.size()));
+        s.flags = c.flags;
+        if (!c.window.empty())
+            s.AddNewWindow(c.window.data(), static_cast<int>(c.window.size()));
+        EXPECT_EQ(KpatNeedsWindowRepair(s), c.needs) << c.name;
+        KpatSurface repaired(s);
+        repaired.RepairWindows();
+        bool same = repaired.WindowCount() == s.WindowCount() &&
+                    std::ranges::equal(repaired.UsedRecords(), s.UsedRecords());
+        for (const KpatWindow *a = s.FirstWindow(), *b = repaired.FirstWindow(); same && a != nullptr && b != nullptr;
+             a = s.NextWindow(a), b = repaired.NextWindow(b))
+            same = std::ranges::equal(a->UsedRecords(), b->UsedRecords());
+        EXPECT_EQ(same, !c.needs) << c.name;
+    }
 }
 
 TEST_F(PatternTest, ReferenceViewsBorrowTheirRecords)
