@@ -44,15 +44,17 @@ int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& f
     return ModeMaker().draw(mode, entry, figure);
 }
 
+// Asked once for every figure a display list keeps: the maker is looked up once.
 const std::int32_t* KgrPrimitiveStream(int* cursor)
 {
     *cursor = 0;
-    if (ModeMaker().stream == nullptr)
-        return nullptr;
-    const std::int32_t* words = ModeMaker().stream(cursor);
-    if (words == nullptr || *cursor < 0)
+    const auto stream = ModeMaker().stream;
+    const std::int32_t* words = stream != nullptr ? stream(cursor) : nullptr;
+    if (words == nullptr || *cursor <= 0) {
         *cursor = 0;
-    return *cursor > 0 ? words : nullptr;
+        return nullptr;
+    }
+    return words;
 }
 
 KgrDevice::KgrDevice() = default;
