@@ -91,6 +91,7 @@ private:
     // its figures are not worth constructing and destroying for them.
     struct ArcWalk {
         KpatArc arc;
+        KpatArcSides sides;  // arc's, as TaperedSideArcs gave them
         KgeoArc side[2];     // 0 left, 1 right
         bool sidePoint[2] = {false, false};
         int collapse = 0;
@@ -138,9 +139,11 @@ void RoundRun::OpenWithLine(const KpatLine& line, const KpatLineFrame& frame)
 
 void RoundRun::SideArcs(const KpatArc& arc)
 {
-    KgeoArc outer[2], inner[2];
-    int nOuter = 0, nInner = 0;
-    arc.TaperedSideArcs(outer, &nOuter, inner, &nInner);
+    KpatArcSides& sides = arcs_->sides;
+    KgeoArc* outer = sides.outer;
+    KgeoArc* inner = sides.inner;
+    arc.TaperedSideArcs(outer, &sides.nOuter, inner, &sides.nInner);
+    const int nOuter = sides.nOuter, nInner = sides.nInner;
     const bool cw = arc.IsClockwise() != 0;
     // The pieces of a long taper: the first written at once, the second waits.
     auto take = [&](bool left, KgeoArc* pieces, int n) {
@@ -296,7 +299,7 @@ void RoundRun::LineAfterArc(const KpatLine& e, const KpatLineFrame& frame)
     const KpatLine direction(AlongTangent(arcs_->arc, arcs_->arc.end, -1000), e.start, arcs_->arc.endWidth, 0);
     KpatVertex left[3], right[3];
     int nl = 0, nr = 0;
-    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arcs_->arc.IsEndCovered(e.end, 0) != 0) {
+    if (direction.JoinOutline(e.end, left, &nl, right, &nr) == 0 || arcs_->arc.IsEndCovered(e.end, 0, arcs_->sides) != 0) {
         CloseWithArc();
         OpenWithLine(e, frame);
         return;

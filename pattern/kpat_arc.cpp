@@ -199,6 +199,19 @@ bool LeftOf(const KgeoPoint& s, const KgeoPoint& t, const KgeoPoint& p)
 
 int KpatArc::IsEndCovered(const KgeoPoint& p, int atStart) const
 {
+    return EndCovered(p, atStart, nullptr);
+}
+
+int KpatArc::IsEndCovered(const KgeoPoint& p, int atStart, const KpatArcSides& sides) const
+{
+    return EndCovered(p, atStart, &sides);
+}
+
+// The side that lies towards p (the outer one when p is across the tangent from the centre) is measured
+// at that end. Known sides are taken when there are arcs of them: without any, the side is the arc
+// itself or its degenerate arc at the start, which the side's own call leaves in arrays holding the arc.
+int KpatArc::EndCovered(const KgeoPoint& p, int atStart, const KpatArcSides* known) const
+{
     const KgeoPoint s = atStart ? start : end;
     const std::int32_t w = atStart ? startWidth : endWidth;
     const std::int32_t half = KgeoClamp32((std::int64_t{w} + 1) >> 1);
@@ -207,8 +220,18 @@ int KpatArc::IsEndCovered(const KgeoPoint& p, int atStart) const
     KgeoPoint centre;
     ReferencePoint(&centre);
     const bool opposite = LeftOf(s, t, centre) != LeftOf(s, t, p);
-    KgeoArc sides[2] = {*this, *this};
-    const int n = opposite ? OuterSideArcs(sides) : InnerSideArcs(sides);
+    const KgeoArc* sides = nullptr;
+    int n = 0;
+    if (known != nullptr) {
+        sides = opposite ? known->outer : known->inner;
+        n = opposite ? known->nOuter : known->nInner;
+    }
+    KgeoArc own[2];
+    if (n == 0) {
+        own[0] = own[1] = *this;
+        n = opposite ? OuterSideArcs(own) : InnerSideArcs(own);
+        sides = own;
+    }
     const KgeoArc& side = atStart && n != 1 ? sides[1] : sides[0];
     const KgeoPoint x = atStart ? side.end : side.start;
     if (line.KgeoLine::DistanceToPoint(x) <= half)

@@ -21,6 +21,15 @@
 class KpatTanArc;
 struct KpatVertex;
 
+// Both side arcs of an arc as TaperedSideArcs gives them, with its counts: kept by a caller that works
+// them out anyway, so that IsEndCovered need not work out one again.
+struct KpatArcSides {
+    KgeoArc outer[2];
+    KgeoArc inner[2];
+    int nOuter = 0;
+    int nInner = 0;
+};
+
 class KpatArc : public KgeoArc {
 public:
     static constexpr int kMaxOutlineRecords = 18;
@@ -76,8 +85,11 @@ public:
     int CheckTaper() const;
     // Coverage of the wide line of that end's width from the start (atStart set) or the end to p.
     int IsEndCovered(const KgeoPoint& p, int atStart) const;
+    // The same, with this arc's sides from TaperedSideArcs (a side it found no arcs for is worked out again).
+    int IsEndCovered(const KgeoPoint& p, int atStart, const KpatArcSides& sides) const;
 
 private:
+    int EndCovered(const KgeoPoint& p, int atStart, const KpatArcSides* known) const;
     int NearestUniform(const KgeoPoint& p, KgeoPoint* nearest) const;
 };
 

@@ -1,8 +1,10 @@
 // Wide arcs: the uniform outline, the rounding of odd widths, tapered outlines of 12, 18, 6 and 3 records,
 // side arcs, caps, containment, nearest points and equality.
+#include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
 #include "pattern/kpat_arc.h"
 #include "pattern/tests/pattern_test_support.h"
 
@@ -295,8 +297,35 @@ TEST_F(PatternTest, EndCoverageOfAWideLineFromEitherEnd)
         {"outwards from a quarter turn's start", Quarter(100, 100), {1100, -500}, 1, 0},
         {"outwards from a quarter turn's end", Quarter(100, 100), {-500, 1100}, 0, 0},
     };
-    for (const Row& r : rows)
+    for (const Row& r : rows) {
         EXPECT_EQ(r.arc.IsEndCovered(r.p, r.atStart), r.covered) << r.what;
+        KpatArcSides sides;
+        r.arc.TaperedSideArcs(sides.outer, &sides.nOuter, sides.inner, &sides.nInner);
+        EXPECT_EQ(r.arc.IsEndCovered(r.p, r.atStart, sides), r.covered) << r.what << ", sides given";
+    }
+}
+
+// The sides a caller kept from TaperedSideArcs give the answers the test finds by itself, on arcs whose
+// sides are one arc, two pieces (a long taper, either way: the start end measures the second), or none
+// (a short taper that cannot be built, radius 0), from both ends, towards points all round.
+TEST_F(PatternTest, EndCoverageWithTheSidesGivenAnswersAsWithout)
+{
+    const KpatArc arcs[] = {Quarter(100, 100), Quarter(100, 900), Quarter(100, 100, KgeoArc::Clockwise),
+                            KpatArc(KgeoArc({0, 0}, 1000, 0.0, kPi, 0), 40, 120),
+                            KpatArc(KgeoArc({0, 0}, 1000, 0.0, kPi, 0), 120, 40),
+                            KpatArc(KgeoArc({0, 0}, 1000, 0.0, 0.05, 0), 100, 300),
+                            KpatArc(KgeoArc({500, 500}, {500, 500}, {500, 500}, 0), 100, 100)};
+    for (const KpatArc& arc : arcs) {
+        KpatArcSides sides;
+        arc.TaperedSideArcs(sides.outer, &sides.nOuter, sides.inner, &sides.nInner);
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * std::numbers::pi / 8;
+            const KgeoPoint p{KgeoRound(500 + 1500 * std::cos(a)), KgeoRound(500 + 1500 * std::sin(a))};
+            for (int atStart = 0; atStart < 2; ++atStart)
+                EXPECT_EQ(arc.IsEndCovered(p, atStart, sides), arc.IsEndCovered(p, atStart))
+                    << "sides " << sides.nOuter << "/" << sides.nInner << ", point " << k << ", start " << atStart;
+        }
+    }
 }
 
 }  // namespace
