@@ -227,18 +227,33 @@ void KpatDsmBase::AddScanSegments(int count, double angle, int& direction)
 
 void KpatDsmBase::AddVertexRecord(std::int32_t kind, const KpatVertex* records, int count, int value)
 {
+    WriteVertexRecord(kind, records, count, false, value);
+}
+
+void KpatDsmBase::AddClosedVertexRecord(std::int32_t kind, const KpatVertex* records, int count, int value)
+{
+    WriteVertexRecord(kind, records, count, true, value);
+}
+
+// The records are copied straight behind the header; a closed ring gets its first record once more.
+void KpatDsmBase::WriteVertexRecord(std::int32_t kind, const KpatVertex* records, int count, bool closed, int value)
+{
     if (count < 1 || records == nullptr)
         return;
+    const int n = closed ? count + 1 : count;
     KpatPrimitiveBuffer& b = Buffer();
-    if (!b.RoomFor(4 + 4 * std::int64_t{count}))
+    if (!b.RoomFor(4 + 4 * std::int64_t{n}))
         return;
     std::int32_t* at = b.Words() + b.Cursor();
     auto* copy = reinterpret_cast<KpatVertex*>(at + 4);
     std::copy(records, records + count, copy);
+    if (closed)
+        copy[count] = records[0];
+    int written = n;
     if (minimumArcLength_ != 0)
-        StraightenShortArcs(copy, count);
-    WriteHeader(at, kind, value, count);
-    b.SetCursor(b.Cursor() + 4 + 4 * count);
+        StraightenShortArcs(copy, written);
+    WriteHeader(at, kind, value, written);
+    b.SetCursor(b.Cursor() + 4 + 4 * written);
 }
 
 void KpatDsmBase::AddVertexPolyline(const KpatVertex* records, int count, int value)

@@ -159,8 +159,12 @@ protected:
     // The header and the records of a vertex list; kind 0 or 1. Nothing is written when the figure is cut
     // (no room for the record now or for one before: Buffer().FigureCut()).
     void AddVertexRecord(std::int32_t kind, const KpatVertex* records, int count, int value);
+    // The same record with the first of the records written again behind them, closing the ring.
+    void AddClosedVertexRecord(std::int32_t kind, const KpatVertex* records, int count, int value);
 
 private:
+    void WriteVertexRecord(std::int32_t kind, const KpatVertex* records, int count, bool closed, int value);
+
     std::int32_t minimumArcLength_ = 0;
     int batch_ = 0;
     KgeoFont* defaultFont_ = nullptr;

@@ -248,6 +248,13 @@ void KpatDsmWide::WritePolygonRecord(const KpatPolygon& polygon, int value)
     const int count = polygon.VertexCount();
     if (count == 0)
         return;
+    const std::int32_t kind = OutlineEmitter() == &KpatDsmBase::AddVertexPolyline ? KpatPrimPolyline : KpatPrimPolygon;
+    // Most polygons start with a plain point: it closes them, and the records go straight into the stream.
+    const KpatVertex& start = polygon.Records()[0];
+    if (start.IsPoint() && !start.IsRoundedCorner()) {
+        AddClosedVertexRecord(kind, polygon.Records(), count, value);
+        return;
+    }
     KpatSpareVertices spare;
     std::vector<KpatVertex>& records = spare.Records();
     records.assign(polygon.Records(), polygon.Records() + count);
@@ -265,7 +272,6 @@ void KpatDsmWide::WritePolygonRecord(const KpatPolygon& polygon, int value)
     } else {
         records.push_back(first);
     }
-    const std::int32_t kind = OutlineEmitter() == &KpatDsmBase::AddVertexPolyline ? KpatPrimPolyline : KpatPrimPolygon;
     AddVertexRecord(kind, records.data(), static_cast<int>(records.size()), value);
 }
 

@@ -66,7 +66,9 @@ TEST_F(WideMode, SurfacesWriteTheirOutlineThenTheirWindowsAsHoles)
     draw.DrawSurface(surface);
     EXPECT_EQ(Kinds(), "1/0 1/1 1/1");
     const std::vector<StreamRecord> r = ReadStream();
-    EXPECT_EQ(r[0].vertices.size(), 5u) << "closed back to its first point";
+    ASSERT_EQ(r[0].vertices.size(), 5u) << "closed back to its first point";
+    EXPECT_EQ(r[0].vertices[4], r[0].vertices[0]);
+    EXPECT_EQ(r[1].vertices[4], r[1].vertices[0]) << "a window closed back to its first point";
     surface.paintWidth = 100;
     draw.DrawSurface(surface);
     EXPECT_GT(ReadStream().size(), 3u) << "a painting width hatches";
