@@ -10,6 +10,7 @@
 
 #include "drawmodes/kpat_tool_outline.h"
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_evector.h"
@@ -120,8 +121,9 @@ namespace {
 // Writes the arc triple at `in` reversed into the three records at `out`, as KgeoArc::Reverse and SetArc
 // would, without making the arc (every close of a round track reverses the arcs of its right side): the
 // direction toggled, start and end swapped, and the vector worked out again from the new start to the
-// same centre, in the same operations. The rare triples whose records SetVectorArc would write otherwise
-// (a whole circle, radius 0, start on end) go through the arc.
+// same centre, in the same operations (its two components rounded at once, with KgeoRound's answers).
+// The rare triples whose records SetVectorArc would write otherwise (a whole circle, radius 0, start on
+// end) go through the arc.
 void WriteReversedTriple(const KpatVertex* in, KpatVertex* out)
 {
     const std::uint16_t flags = in[0].ValueHalf();
@@ -140,7 +142,8 @@ void WriteReversedTriple(const KpatVertex* in, KpatVertex* out)
     const double cx = KgeoRoundReal(start.x + static_cast<double>(radius) * in[0].x / KgeoUnitScale);
     const double cy = KgeoRoundReal(start.y + static_cast<double>(radius) * in[0].y / KgeoUnitScale);
     const double k = KgeoUnitScale / radius;
-    const KgeoEVector toCentre = KgeoEVector::FromComponents(KgeoRound(k * (cx - end.x)), KgeoRound(k * (cy - end.y)));
+    const KgeoRoundedPair unit = KgeoRoundBoth(k * (cx - end.x), k * (cy - end.y));
+    const KgeoEVector toCentre = KgeoEVector::FromComponents(unit.x, unit.y);
     out->SetVectorArc(end, toCentre, start, radius, reversed);
 }
 
