@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "relations/crossing/kg3_kept_buffers.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 class Kg3RightEnds {
@@ -41,11 +42,26 @@ private:
         filled_ |= std::uint64_t{1} << b;
     }
 
+    // The buckets are kept with the thread between sweeps (kg3_kept_buffers.h): a sweep's buckets each
+    // grow to hold a share of its edges, and a small sweep spent more on growing them afresh (a few dozen
+    // allocations and copies) than on the entries themselves.
+    struct Buckets {
+        std::array<std::vector<Entry>, kBuckets> lists;
+        std::vector<Entry> taken;
+        void Recycle()
+        {
+            for (std::vector<Entry>& list : lists)
+                Kg3RecycleVector(&list);
+            Kg3RecycleVector(&taken);
+        }
+    };
+
     std::uint32_t last_ = 0;   // the key last taken: every key of bucket b > 0 differs from it first in bit b - 1
-    std::array<std::vector<Entry>, kBuckets> buckets_;
+    Kg3Kept<Buckets> kept_;
+    std::array<std::vector<Entry>, kBuckets>& buckets_ = kept_->lists;
     std::array<std::uint32_t, kBuckets> least_{};   // the smallest key of each bucket that holds any
     std::uint64_t filled_ = 0;                      // bit b: bucket b holds entries
-    std::vector<Entry> taken_;
+    std::vector<Entry>& taken_ = kept_->taken;
 };
 
 // Each call looks at the lowest bucket that holds entries through its smallest key: the work per column

@@ -55,6 +55,25 @@ TEST_P(Kg3RightEndsTest, EachColumnTakesTheEndsUpToItOnce)
     EXPECT_EQ(rest, expected);
 }
 
+// The buckets are the thread's between sweeps: a queue dropped with ends still waiting hands none of them
+// to the next queue, whose ends go into the same buckets.
+TEST(Kg3RightEndsKeptTest, ANewQueueTakesOnlyItsOwnEndsAfterOneDroppedWithEndsWaiting)
+{
+    std::vector<Kg3SweepEdge> edges(4);
+    {
+        Kg3RightEnds dropped;
+        dropped.Push(10, &edges[0]);
+        dropped.TakeUpTo(5, [](std::int32_t, Kg3SweepEdge*) {});
+        dropped.Push(5, &edges[1]);
+        dropped.Push(1000, &edges[2]);
+    }
+    Kg3RightEnds ends;
+    ends.Push(10, &edges[3]);
+    std::vector<Kg3SweepEdge*> taken;
+    ends.TakeUpTo(std::numeric_limits<std::int32_t>::max(), [&taken](std::int32_t, Kg3SweepEdge* e) { taken.push_back(e); });
+    EXPECT_EQ(taken, std::vector<Kg3SweepEdge*>{&edges[3]});
+}
+
 INSTANTIATE_TEST_SUITE_P(Ranges, Kg3RightEndsTest,
                          ::testing::Values(Span{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
                                            Span{-3000, 3000}, Span{0, 5000}));
