@@ -28,6 +28,24 @@ void KgrSquareRectangle(const KgeoPoint& a, const KgeoPoint& b, KgeoPoint out[4]
 void KgrButtPiece(const KgeoPoint& a, const KgeoPoint& s, const KgeoPoint& t, double length, KgeoPoint out[4], int h);
 void KgrSquarePiece(const KgeoPoint& a, const KgeoPoint& s, const KgeoPoint& t, double length, KgeoPoint out[4],
                     int h);
+// Whether P is sure to lie farther than `width` from its foot on the line through A and B as the runs of a
+// wide polyline measure it (the foot rounded to a pixel by KgeoLine::Foot, the distance truncated): its exact
+// distance from the line is above width + 2. For device points only (within +-KgrDeviceLimit()); false,
+// judging nothing, for A equal to B or a width beyond every device distance. Foot's sums of products are
+// exact in doubles for device points, so its rounded foot lies within sqrt(2) / 2 of the exact one (plus
+// 2^-36), and the truncated distance from it is then at least width + 1. The products stay under 2^64.
+// In line: the runs ask it at every vertex of a polyline record.
+inline bool KgrFarFromLine(const KgeoPoint& a, const KgeoPoint& b, const KgeoPoint& p, int width)
+{
+    constexpr int kWidest = 1 << 16;   // above every device distance (at most 2 sqrt(2) KgrDeviceLimit())
+    if (width < 0 || width > kWidest)
+        return false;
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const std::int64_t cross = dx * (std::int64_t{p.y} - a.y) - dy * (std::int64_t{p.x} - a.x);   // below 2^32
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(cross < 0 ? -cross : cross);
+    const std::uint64_t reach = static_cast<std::uint64_t>(width) + 2;
+    return magnitude * magnitude > reach * reach * static_cast<std::uint64_t>(dx * dx + dy * dy);
+}
 // The crossing of the line through O perpendicular to P - O with the line through T perpendicular to P - T
 // (integer division); O when the two are parallel.
 KgeoPoint KgrMiterPoint(const KgeoPoint& p, const KgeoPoint& o, const KgeoPoint& t);

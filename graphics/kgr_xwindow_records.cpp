@@ -318,7 +318,8 @@ void KgrXWindow::DrawPolylineRecord(const KgeoPoint* points, int count)
 // Cuts a wide polyline into runs that the wide-polyline routine draws one by one: with the positive rule a
 // run ends before a vertex whose next point lies within the line width of the previous segment's line
 // (the polyline folds back or runs on straight there), and a first segment not longer than the width is a
-// run of its own; with the fold rule a run ends where the polyline turns back on itself.
+// run of its own; with the fold rule a run ends where the polyline turns back on itself. The points are
+// mapped ones, within +-KgrDeviceLimit().
 void KgrXWindow::DrawPolylineRuns(const KgeoPoint* p, int count, bool positive)
 {
     const int width = GetLineWidth();
@@ -336,6 +337,8 @@ void KgrXWindow::DrawPolylineRuns(const KgeoPoint* p, int count, bool positive)
             runStart = 1;
         }
         for (; i < count; ++i) {
+            if (KgrFarFromLine(p[i - 2], p[i - 1], p[i], width))
+                continue;   // most vertices of a track: the foot and its distance are not needed
             const KgeoLine previous(p[i - 2], p[i - 1]);
             KgeoPoint foot;
             previous.Foot(&foot, p[i]);
