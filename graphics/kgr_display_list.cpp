@@ -296,6 +296,11 @@ void KgrDisplayList::ReadyRecordIndex(int threads)
     }
 }
 
+const KgrIndexedLeaf* KgrDisplayList::IndexedLeaf(const KgrDisplayNode* leaf) const
+{
+    return index_ != nullptr && index_->ChangeCount() == changes_ ? index_->Find(leaf) : nullptr;
+}
+
 void KgrDisplayList::PrepareDevice(KgrDevice* device) const
 {
     device->RaiseCoordinateShift(shift_);
@@ -307,8 +312,7 @@ void KgrDisplayList::PrepareDevice(KgrDevice* device) const
 void KgrDisplayList::ReplayNode(KgrDevice* device, const KgrDisplayNode* node, int level, const KgrBox* clip)
 {
     if (level == levels_) {
-        const KgrIndexedLeaf* indexed = index_ != nullptr && index_->ChangeCount() == changes_ ? index_->Find(node) : nullptr;
-        if (indexed != nullptr)
+        if (const KgrIndexedLeaf* indexed = IndexedLeaf(node))
             KgrReplayIndexedLeaf(*indexed, device, clip);
         else
             KgrReplayChain(node->firstEntry, device, clip);

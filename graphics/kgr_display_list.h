@@ -42,6 +42,7 @@ class KgrContext;
 class KgrDevice;
 class KgrFigure;
 class KgrRecordIndex;
+struct KgrIndexedLeaf;
 class KpatDsmBase;
 class KpatMeshPlane;
 struct KgeoPoint;
@@ -98,6 +99,9 @@ public:
     // unless it has one; its leaves are read on up to `threads` threads. Every replay of the list
     // (below) then passes over the records that cannot reach the clip box, until the list changes.
     void ReadyRecordIndex(int threads);
+    // The record index's entry of a leaf when the list has an index of its present state that holds the
+    // leaf; else null (the leaf is replayed from its chain).
+    const KgrIndexedLeaf* IndexedLeaf(const KgrDisplayNode* leaf) const;
 
     // Stores the record under the keys, given leaf first: keys[top] is the first-level key, keys[0] the
     // leaf key (top = level count - 1). The stored words, or null when memory runs out.

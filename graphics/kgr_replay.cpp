@@ -453,62 +453,98 @@ constexpr Routine kRoutines[35] = {
     KgrReplayRectangle,      KgrReplayOblong,     KgrReplayMeshPlane,
 };
 
-// The world rows in which a record can pass the clip rule: those of the clip box and, where `widened`, of
-// its copy widened as ClipBox::Widened widens it for the device's line width as it stands; cut to the
-// 32-bit range (a record spanning every row reaches them whatever they are). A widened box of no width and
-// no height is no box to the clip rule (KgrExtentOverlaps): every row is reached.
-struct ReachedRows {
-    ReachedRows(const KgrBox& clip, KgrDevice* device, bool widened)
-    {
-        const std::int64_t y1 = clip.y, y2 = y1 + clip.height;
-        low = std::min(y1, y2);
-        high = std::max(y1, y2);
-        if (widened) {
-            width = device->GetLineWidth();
-            const KgrBox grown = WidenedClip(clip, device, width);
-            const std::int64_t w1 = grown.y, w2 = w1 + grown.height;
-            const bool noBox = grown.width == 0 && grown.height == 0;
-            low = noBox ? INT32_MIN : std::min({low, w1, w2});
-            high = noBox ? INT32_MAX : std::max({high, w1, w2});
-        }
-        low = std::min<std::int64_t>(low, INT32_MAX);
-        high = std::max<std::int64_t>(high, INT32_MIN);
-    }
-    bool Miss(std::int32_t from, std::int32_t to) const { return to < low || from > high; }
-
-    int width = 0;
-    std::int64_t low, high;
-};
-
-}  // namespace
-
-void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clipBox)
+// Without a box of some area, or in exclusive-or mode, every figure is drawn: no record is passed over by
+// its rows.
+bool DrawsEveryRow(KgrDevice* device, const KgrBox* clipBox)
 {
-    const KgrIndexedRecord* record = leaf.records;
-    const KgrIndexedRecord* const end = record + leaf.count;
-    // Without a box of some area, or in exclusive-or mode, every figure is drawn.
-    if (clipBox == nullptr || clipBox->width == 0 || clipBox->height == 0 || device->GetXorMode() == 1) {
-        ClipBox clip(clipBox, device->PaintedRowsBox());
-        for (; record != end; ++record) {
-            clip.SetFigureRows(leaf.figureRows + (record - leaf.records));
-            kRoutines[record->words[0] & 0x7F](device, record->words, clip);
-        }
-        return;
-    }
-    // A record passed over changes nothing on the device: the rows stand until one is replayed (and then
-    // until the line width changes).
-    ReachedRows rows(*clipBox, device, leaf.widened);
-    if (rows.Miss(leaf.low, leaf.high))
-        return;
+    return clipBox == nullptr || clipBox->width == 0 || clipBox->height == 0 || device->GetXorMode() == 1;
+}
+
+// Replays every record of an indexed leaf.
+void ReplayAll(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clipBox)
+{
     ClipBox clip(clipBox, device->PaintedRowsBox());
-    for (; record != end; ++record) {
+    for (const KgrIndexedRecord* record = leaf.records; record != leaf.records + leaf.count; ++record) {
+        clip.SetFigureRows(leaf.figureRows + (record - leaf.records));
+        kRoutines[record->words[0] & 0x7F](device, record->words, clip);
+    }
+}
+
+// Replays the records of an indexed leaf that reach `rows`, the rows of the leaf's first record as the
+// device stands. A record passed over changes nothing on the device: the rows stand until one is replayed
+// (and then until the line width changes).
+void ReplayReached(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox& clipBox, KgrReachedRows rows)
+{
+    ClipBox clip(&clipBox, device->PaintedRowsBox());
+    for (const KgrIndexedRecord* record = leaf.records; record != leaf.records + leaf.count; ++record) {
         if (rows.Miss(record->low, record->high))
             continue;
         clip.SetFigureRows(leaf.figureRows + (record - leaf.records));
         kRoutines[record->words[0] & 0x7F](device, record->words, clip);
         if (leaf.widened && device->GetLineWidth() != rows.width)
-            rows = ReachedRows(*clipBox, device, true);
+            rows = KgrReachedRows(clipBox, device, true);
     }
+}
+
+}  // namespace
+
+KgrReachedRows::KgrReachedRows(const KgrBox& clip, KgrDevice* device, bool widened)
+{
+    const std::int64_t y1 = clip.y, y2 = y1 + clip.height;
+    low = std::min(y1, y2);
+    high = std::max(y1, y2);
+    if (widened) {
+        width = device->GetLineWidth();
+        const KgrBox grown = WidenedClip(clip, device, width);
+        const std::int64_t w1 = grown.y, w2 = w1 + grown.height;
+        const bool noBox = grown.width == 0 && grown.height == 0;
+        low = noBox ? INT32_MIN : std::min({low, w1, w2});
+        high = noBox ? INT32_MAX : std::max({high, w1, w2});
+    }
+    low = std::min<std::int64_t>(low, INT32_MAX);
+    high = std::max<std::int64_t>(high, INT32_MIN);
+}
+
+void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clipBox)
+{
+    if (DrawsEveryRow(device, clipBox)) {
+        ReplayAll(leaf, device, clipBox);
+        return;
+    }
+    const KgrReachedRows rows(*clipBox, device, leaf.widened);
+    if (!rows.Miss(leaf.low, leaf.high))
+        ReplayReached(leaf, device, *clipBox, rows);
+}
+
+KgrLeafRows::KgrLeafRows(KgrDevice* device, const KgrBox* clip) : device_(device), clip_(clip)
+{
+    if (!DrawsEveryRow(device, clip))
+        plain_.emplace(*clip, device, false);
+}
+
+const KgrReachedRows& KgrLeafRows::RowsOf(const KgrIndexedLeaf& leaf)
+{
+    if (!leaf.widened)
+        return *plain_;
+    if (!widened_ || widened_->width != device_->GetLineWidth())
+        widened_.emplace(*clip_, device_, true);
+    return *widened_;
+}
+
+bool KgrLeafRows::Reaches(const KgrIndexedLeaf& leaf)
+{
+    return leaf.count > 0 && (!plain_ || !RowsOf(leaf).Miss(leaf.low, leaf.high));
+}
+
+void KgrLeafRows::Replay(const KgrIndexedLeaf& leaf)
+{
+    if (!plain_) {
+        ReplayAll(leaf, device_, clip_);
+        return;
+    }
+    const KgrReachedRows& rows = RowsOf(leaf);
+    if (!rows.Miss(leaf.low, leaf.high))
+        ReplayReached(leaf, device_, *clip_, rows);
 }
 
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)

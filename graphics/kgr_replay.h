@@ -15,6 +15,9 @@
 // (which nothing stores) is passed over.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 class KgrBox;
 class KgrDevice;
 struct KgrDisplayEntry;
@@ -25,3 +28,38 @@ void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBo
 // without reading the records whose rows lie clear of every box the clip rule could test them against (the
 // clip box, and the clip box widened by half the line width as it stands): they would be passed over.
 void KgrReplayIndexedLeaf(const KgrIndexedLeaf& leaf, KgrDevice* device, const KgrBox* clip);
+
+// The world rows in which a record can pass the clip rule on a device: those of the clip box and, where
+// `widened`, of its copy widened by half the device's line width as it stands (in world units, by the
+// device's view); cut to the 32-bit range (a record spanning every row reaches them whatever they are). A
+// widened box of no width and no height is no box to the clip rule: every row is reached.
+struct KgrReachedRows {
+    KgrReachedRows(const KgrBox& clip, KgrDevice* device, bool widened);
+    bool Miss(std::int32_t from, std::int32_t to) const { return to < low || from > high; }
+
+    int width = 0;   // the line width the rows were widened for
+    std::int64_t low, high;
+};
+
+// Indexed leaves replayed on one device within one clip box in turn (a band replaying the leaves of a
+// drawing), each tested first so that a caller who sets the device up for each leaf (its colour, its fill,
+// a batch) skips the set-up of those it would pass over. The rows of the clip box are found once, and those
+// widened by the line width again only when the width has changed since: valid while the device's view
+// stays as it was (a leaf replayed from its chain may push transforms: make the rows again after it).
+class KgrLeafRows {
+public:
+    KgrLeafRows(KgrDevice* device, const KgrBox* clip);
+    // Whether KgrReplayIndexedLeaf of the leaf on the device as it stands would replay any of its records:
+    // false when it would pass over them all, and so change nothing on the device.
+    bool Reaches(const KgrIndexedLeaf& leaf);
+    // KgrReplayIndexedLeaf of the leaf.
+    void Replay(const KgrIndexedLeaf& leaf);
+
+private:
+    const KgrReachedRows& RowsOf(const KgrIndexedLeaf& leaf);
+
+    KgrDevice* device_;
+    const KgrBox* clip_;
+    std::optional<KgrReachedRows> plain_;     // none when every record is replayed (no box of some area, xor)
+    std::optional<KgrReachedRows> widened_;   // for widened_->width, while that stays the line width
+};

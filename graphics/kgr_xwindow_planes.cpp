@@ -132,7 +132,7 @@ inline bool KgrXWindow::MemoryDCTargetHolds() const
 {
     const std::size_t s = static_cast<std::size_t>(std::min(std::abs(planeSelector_), 7));
     const GdiSurface* target = s != 0 ? planes_[s].get() : composite_.get();
-    return target != nullptr && memoryDC_.Surface() == target && composite_ && second_ && mask_ &&
+    return target != nullptr && memoryDC_.Surface() == target && composite_ && second_ &&
            memoryDC_.BkMode() == GdiBkMode::Transparent;
 }
 
@@ -174,8 +174,6 @@ GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
     KgrXWindowShared::Get().SyncCount();
     if (window == nullptr)
         return nullptr;
-    if (!mask_)
-        mask_ = NewPlane();
     if (!IsBuffered()) {
         SelectDrawingColours(window);
         return window;
@@ -520,9 +518,14 @@ void KgrXWindow::BackFilledBox(int left, int top, int width, int height)
 
 // A user pattern painted through the mask: the region takes the pattern's bits in the mask (outside it the
 // mask stays white), and the mask then clears and paints the drawing DC in the current colour. Into a
-// plane the region is painted directly: through the pattern, or white when erasing.
+// plane the region is painted directly: through the pattern, or white when erasing. The mask is made at the
+// first such painting (a band of a redraw, whose buffers go with every change of its window box, would
+// otherwise make and whiten a mask of the whole frame at each redraw); where it cannot be made, the region
+// is painted directly through the pattern.
 void KgrXWindow::PaintPatternRegion(GdiDC* dc, const GdiPoint* points, int count, const GdiRect& box, bool ellipse)
 {
+    if (planeSelector_ == 0 && !mask_)
+        mask_ = NewPlane();
     auto paint = [&](GdiDC& target) {
         if (ellipse) {
             const GdiPen* pen = target.SelectPen(nullptr);

@@ -2,8 +2,9 @@
 // test reads, every row for what the replay draws untested, no entry for a leaf holding transforms; a
 // replay through the index hands a device the very calls the chain's replay does, whatever the clip box,
 // the zoom and the line widths set along the chain (records whose lines widen them into the box); a list
-// changed after its index was made is replayed without it; and bands drawing wide lines and arcs across
-// their edges paint what the window alone paints.
+// changed after its index was made is replayed without it; leaves passed over by their rows before they are
+// replayed change nothing; and bands drawing wide lines and arcs across their edges paint what the window
+// alone paints.
 #include "graphics/kgr_record_index.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_records.h"
 #include "graphics/kgr_recording_device.h"
+#include "graphics/kgr_replay.h"
 #include "kgr_test_window.h"
 #include "pattern/kpat_vertex.h"
 
@@ -147,6 +149,54 @@ TEST(RecordIndex, ReplayDrawsWhatTheChainDraws)
             indexed.DrawThreeKeys(&fromIndex, 1, 1, 1, box);
             EXPECT_EQ(fromIndex.Text(), fromChain.Text());
         }
+    }
+}
+
+// Leaves replayed in turn within one box, each tested first and passed over when clear of it (as a band
+// passes over the leaves of a drawing): the device is handed the very calls the chains' replays hand it.
+// A line width set in one leaf carries into the next: a leaf of thin lines, then one that widens the lines
+// and one whose wide line reaches the box only by that width (the rows found for the thin lines no longer
+// hold); a leaf of one thin line clear of the box is passed over.
+TEST(RecordIndex, LeavesPassedOverByTheirRowsChangeNothing)
+{
+    const auto add = [](KgrDisplayList& list) {
+        list.AddLine(KgeoLine({100, 100}, {300, 100}), 1, 1, 1);
+        list.AddLine(KgeoLine({100, 580}, {300, 580}), 1, 1, 2);
+        list.AddLineWidth(60, 1, 1, 3);
+        list.AddLine(KgeoLine({100, 100}, {300, 100}), 1, 1, 3);
+        list.AddLine(KgeoLine({100, 560}, {300, 560}), 1, 1, 4);
+    };
+    KgrDisplayList chain(nullptr, 3), indexed(nullptr, 3);
+    add(chain);
+    add(indexed);
+    indexed.ReadyRecordIndex(1);
+    const struct {
+        KgeoBox box;
+        int passedOver;   // the leaves passed over
+    } cases[] = {
+        {KgeoBox(0, 585, 1000, 595), 2},   // the wide line at 560 alone
+        {KgeoBox(0, 575, 1000, 584), 1},   // both lines about 570
+        {KgeoBox(0, 800, 1000, 900), 3},   // nothing; the leaf setting the width is replayed
+        {KgeoBox(500, 0, 500, 1000), 0},   // no box: every leaf
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "box rows " << c.box.y1 << " to " << c.box.y2);
+        Device fromChain(KgeoBox(0, 0, 1000, 1000)), fromIndex(KgeoBox(0, 0, 1000, 1000));
+        for (int leaf = 1; leaf <= 4; ++leaf)
+            chain.DrawThreeKeys(&fromChain, 1, 1, leaf, c.box);
+        const KgrBox clip = indexed.ReadyForLeaves(&fromIndex, c.box);
+        KgrLeafRows rows(&fromIndex, &clip);
+        int passedOver = 0;
+        for (int leaf = 1; leaf <= 4; ++leaf) {
+            const KgrIndexedLeaf* entry = indexed.IndexedLeaf(indexed.FindNode3(1, 1, leaf));
+            ASSERT_NE(entry, nullptr);
+            if (rows.Reaches(*entry))
+                rows.Replay(*entry);
+            else
+                ++passedOver;
+        }
+        EXPECT_EQ(fromIndex.Text(), fromChain.Text());
+        EXPECT_EQ(passedOver, c.passedOver);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_records.h"
+#include "graphics/kgr_replay.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_display_db.h"
@@ -75,18 +76,31 @@ public:
 
     // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
     // them, whether it held records or not. The device is readied for the list once, at the first replay
-    // (each band of a drawing replays every leaf of the plan).
+    // (each band of a drawing replays every leaf of the plan). A leaf that the list's record index shows
+    // clear of the device's box is passed over before its colour, fill and batch are set: its replay would
+    // read none of its records, and every replay sets its own colour and fill.
     void Draw(KgrDevice& device) const
     {
         device.ClearAll();
         std::optional<KgrBox> clip;
+        std::optional<KgrLeafRows> rows;
         for (const LayerReplay& replay : replays_) {
+            if (!clip) {
+                clip = list_->ReadyForLeaves(&device, device.ReplayBox());
+                rows.emplace(&device, &*clip);
+            }
+            const KgrIndexedLeaf* indexed = list_->IndexedLeaf(replay.leaf);
+            if (indexed != nullptr && !rows->Reaches(*indexed))
+                continue;
             device.SetColor(replay.colour);
             device.SetFillPattern(replay.fill);
             device.BeginBatch();
-            if (!clip)
-                clip = list_->ReadyForLeaves(&device, device.ReplayBox());
-            list_->DrawReadyLeaf(&device, replay.leaf, *clip);
+            if (indexed != nullptr) {
+                rows->Replay(*indexed);
+            } else {
+                list_->DrawReadyLeaf(&device, replay.leaf, *clip);
+                rows.emplace(&device, &*clip);   // its chain may have moved the view
+            }
             device.EndBatch();
         }
         device.SetColor(lastColour_);
