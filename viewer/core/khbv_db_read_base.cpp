@@ -141,13 +141,15 @@ int KhbvDbReadBase::AddLayer(KtechLayer* layer, const char* name, int flag)
     return 1;
 }
 
-KlayPadTemp* KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
+KhbvLayerPad KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
 {
-    KlayPadTemp* pad = nullptr;
-    if (topPrim_ != nullptr && itemLayer_ != nullptr && IsPadstackKind(topPrim_->PrimKind()) &&
-        cache_.KnownPad(topPrim_, itemLayer_, current, &pad))
-        return pad;
-    return KcamPadOfPrim(topPrim_, itemLayer_, current);
+    if (topPrim_ != nullptr && itemLayer_ != nullptr && IsPadstackKind(topPrim_->PrimKind())) {
+        if (const KhbvLayerPad* known = cache_.KnownPad(topPrim_, itemLayer_, current))
+            return *known;
+    }
+    KhbvLayerPad looked;
+    looked.pad = KcamPadOfPrim(topPrim_, itemLayer_, current);
+    return looked;
 }
 
 KlayLayout* KhbvDbReadBase::LayoutOf(const KlayLayoutPrim* prim) const
@@ -291,8 +293,8 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         }
     }
     if (IsFigureKind(kind)) {
-        OwnedFigures owned(figures_, FigureArena());
-        if (KgeoFigure* figure = KhbvItemFigureInPanel(nav, FigureArena()))
+        OwnedFigures owned(figures_, arena_);
+        if (KgeoFigure* figure = KhbvItemFigureInPanel(nav, arena_))
             owned.list.push_back(figure);
         if (!owned.list.empty())
             Emit(owned.list);
@@ -315,7 +317,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
 
 void KhbvDbReadBase::EmitFigures(std::vector<KgeoFigure*>& figures)
 {
-    OwnedFigures owned(figures, FigureArena());
+    OwnedFigures owned(figures, arena_);
     if (!owned.list.empty())
         Emit(owned.list);
 }
@@ -324,7 +326,7 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 {
     if (shapes == nullptr)
         return 0;
-    OwnedFigures owned(figures_, FigureArena());
+    OwnedFigures owned(figures_, arena_);
     CopyShapeFigures(*shapes, false, owned.list);
     Emit(owned.list);
     return 1;
@@ -353,7 +355,7 @@ void KhbvDbReadBase::CopyShapeFigures(const KlayGeoList& shapes, bool skipEmptyS
                 std::cerr << "[KhbvDbReadBase]KLAY_GEO_UNKNOWN[" << code << "]" << std::endl;
         }
         const KgeoFigure* figure = code >= 101 && code <= 111 ? shape->GetFigure() : nullptr;
-        KgeoFigure* copy = figure != nullptr ? KhbvCopyFigure(FigureArena(), *figure) : nullptr;
+        KgeoFigure* copy = figure != nullptr ? KhbvCopyFigure(arena_, *figure) : nullptr;
         if (copy != nullptr)
             figures.push_back(copy);
         else
@@ -446,7 +448,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
         return;
     }
     // The pad's own shapes copied once, straight into the figures emitted, then placed.
-    OwnedFigures owned(figures_, FigureArena());
+    OwnedFigures owned(figures_, arena_);
     CopyShapeFigures(*shapes.source.shapes, true, owned.list);
     if (!shapes.source.placed) {
         for (KgeoFigure* figure : owned.list)
@@ -567,6 +569,7 @@ int KhbvDbReadBase::ReadBoard(KhbvBoardNav* nav)
         return 0;
     nav_ = nav;
     cache_ = {};   // what an earlier read cached may name a database since closed
+    arena_ = FigureArena();
     const KhbvLayerMemoScope memo;   // the passes open and close no database
     ReadPadstacks(nav);
     ReadHoles(nav);
@@ -615,6 +618,7 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
         return 0;
     nav_ = nav;
     cache_ = {};   // what an earlier read cached may name a database since closed
+    arena_ = FigureArena();
     const KhbvLayerMemoScope memo;
     KtechLayer* hole = HoleLayer();
     pass_ = kPassLayers;
