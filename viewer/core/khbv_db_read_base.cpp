@@ -65,9 +65,9 @@ bool IsFigureKind(int kind)
 
 bool IsPadstackKind(int kind) { return kind == KlayPrimPadstkRefer || kind == KlayPrimPadstkInst; }
 
-std::uint16_t PenOf(const KlayLayoutPrim& prim)
+// The pen of a primitive of that kind (the caller has asked the primitive for it).
+std::uint16_t PenOf(const KlayLayoutPrim& prim, int kind)
 {
-    const int kind = prim.PrimKind();
     if (kind == 2 || kind == 21 || kind == 22 || kind == 29 || kind == 30)
         return 0;
     const std::uint16_t pen = prim.Attribute2();
@@ -212,8 +212,6 @@ bool KhbvDbReadBase::PenAccepted(std::uint16_t* pen) const
 
 void KhbvDbReadBase::TraceKind(int kind) const
 {
-    if (trace == 0)
-        return;
     if (const char* name = KindName(kind))
         std::cerr << "[KhbvDbReadBase]" << name << std::endl;
     else
@@ -282,11 +280,12 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         return 1;
     currentKind_ = kind;
     currentPrim_ = prim;
-    TraceKind(kind);
+    if (trace != 0)
+        TraceKind(kind);
     if (!nested) {
         pen_ = 0;
         if (IsFigureKind(kind) || kind == KlayPrimNounRefer || kind == KlayPrimPadRefer || kind == KlayPrimPadInst) {
-            std::uint16_t pen = PenOf(*prim);
+            std::uint16_t pen = PenOf(*prim, kind);
             if (!PenAccepted(&pen))
                 return 1;
             pen_ = pen;
@@ -390,7 +389,7 @@ bool KhbvDbReadBase::PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bo
 // The hole of a padstack, emitted once: on the first conductive layer of its span that is listed.
 void KhbvDbReadBase::ReadPadstackHole(KhbvBoardNav* nav, KlayLayoutPrim* prim)
 {
-    std::uint16_t pen = PenOf(*prim);
+    std::uint16_t pen = PenOf(*prim, prim->PrimKind());
     if (!PenAccepted(&pen))
         return;
     pen_ = pen;
@@ -437,7 +436,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
     }
     if (shapes.Empty())
         return;
-    std::uint16_t pen = PenOf(*prim);
+    std::uint16_t pen = PenOf(*prim, prim->PrimKind());
     if (!PenAccepted(&pen))
         return;
     pen_ = pen;
@@ -530,7 +529,7 @@ void KhbvDbReadBase::ReadHoles(KhbvBoardNav* nav)
         }
         if (!IsPadstackKind(kind))
             return;
-        std::uint16_t pen = PenOf(*prim);
+        std::uint16_t pen = PenOf(*prim, kind);
         int first = 0;
         int last = 0;
         if (!PenAccepted(&pen) || !PanelSpan(nav, prim, false, &first, &last))

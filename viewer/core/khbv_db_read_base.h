@@ -139,6 +139,7 @@ private:
     template <class Read>
     void WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read);
     void EmitFigures(std::vector<KgeoFigure*>& figures);
+    // Writes the kind's name to the error output (callers check `trace` first).
     void TraceKind(int kind) const;
 
     KlayDatabase* database_;
