@@ -1,8 +1,10 @@
 // The pad the board reader gives each emission on the demo board, on the panel that places it twice and on
 // a panel of two boards: the reader takes it from the look-up its shape helper made, and it must be the pad
-// a fresh look-up finds for the emission's primitive, layer and board, through every placement.
+// a fresh look-up finds for the emission's primitive, layer and board, through every placement, and the
+// placement, padstack and conductive position it comes with are the primitive's and the item layer's.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
+#include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
@@ -46,7 +48,16 @@ public:
         if (!figures.empty() && pass_ != kPassWireBonds) {
             KlayDatabase* current = CurrentAssemblyDatabase();
             const KlayPadTemp* fresh = KcamPadOfPrim(topPrim_, itemLayer_, current);
-            EXPECT_EQ(PadOfTopPrim(current), fresh) << "pass " << pass_ << " kind " << currentKind_;
+            const KhbvLayerPad known = PadOfTopPrim(current);
+            EXPECT_EQ(known.pad, fresh) << "pass " << pass_ << " kind " << currentKind_;
+            // The placement, padstack and conductive position it carries stand for the primitive's cast,
+            // its padstack and the layer's look-up in the description: they must be those.
+            if (known.placement != nullptr) {
+                EXPECT_EQ(known.placement, KlayClassCast<KlayPadstkRefer>(topPrim_));
+                EXPECT_EQ(known.padstack, known.placement->Padstack());
+                EXPECT_EQ(known.conductiveIndex, KhbvConductiveIndex(current, itemLayer_));
+                ++placedPads;
+            }
             if (fresh != nullptr) {
                 ++padEmissions;
                 const char* id = Navigation() != nullptr ? Navigation()->CurrentAssemblyId() : nullptr;
@@ -57,6 +68,7 @@ public:
     }
 
     int padEmissions = 0;
+    int placedPads = 0;   // emissions whose pad came with its placement
     std::set<std::string> placements;   // the assemblies whose emissions had a pad ("" the main board)
 };
 
@@ -76,6 +88,7 @@ std::set<std::string> PlacementsWithPads(const std::string& file, std::int32_t m
             reader.BuildLayerList();
             reader.OpenAndReadBoard();
             EXPECT_GT(reader.padEmissions, 0);
+            EXPECT_GT(reader.placedPads, 0);
             placements = reader.placements;
         }
     }

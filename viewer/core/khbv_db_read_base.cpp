@@ -65,9 +65,9 @@ bool IsFigureKind(int kind)
 
 bool IsPadstackKind(int kind) { return kind == KlayPrimPadstkRefer || kind == KlayPrimPadstkInst; }
 
-std::uint16_t PenOf(const KlayLayoutPrim& prim)
+// The pen of a primitive of that kind (the caller has asked the primitive for it).
+std::uint16_t PenOf(const KlayLayoutPrim& prim, int kind)
 {
-    const int kind = prim.PrimKind();
     if (kind == 2 || kind == 21 || kind == 22 || kind == 29 || kind == 30)
         return 0;
     const std::uint16_t pen = prim.Attribute2();
@@ -141,13 +141,15 @@ int KhbvDbReadBase::AddLayer(KtechLayer* layer, const char* name, int flag)
     return 1;
 }
 
-KlayPadTemp* KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
+KhbvLayerPad KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
 {
-    KlayPadTemp* pad = nullptr;
-    if (topPrim_ != nullptr && itemLayer_ != nullptr && IsPadstackKind(topPrim_->PrimKind()) &&
-        cache_.KnownPad(topPrim_, itemLayer_, current, &pad))
-        return pad;
-    return KcamPadOfPrim(topPrim_, itemLayer_, current);
+    if (topPrim_ != nullptr && itemLayer_ != nullptr && IsPadstackKind(topPrim_->PrimKind())) {
+        if (const KhbvLayerPad* known = cache_.KnownPad(topPrim_, itemLayer_, current))
+            return *known;
+    }
+    KhbvLayerPad looked;
+    looked.pad = KcamPadOfPrim(topPrim_, itemLayer_, current);
+    return looked;
 }
 
 KlayLayout* KhbvDbReadBase::LayoutOf(const KlayLayoutPrim* prim) const
@@ -210,8 +212,6 @@ bool KhbvDbReadBase::PenAccepted(std::uint16_t* pen) const
 
 void KhbvDbReadBase::TraceKind(int kind) const
 {
-    if (trace == 0)
-        return;
     if (const char* name = KindName(kind))
         std::cerr << "[KhbvDbReadBase]" << name << std::endl;
     else
@@ -280,19 +280,20 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
         return 1;
     currentKind_ = kind;
     currentPrim_ = prim;
-    TraceKind(kind);
+    if (trace != 0)
+        TraceKind(kind);
     if (!nested) {
         pen_ = 0;
         if (IsFigureKind(kind) || kind == KlayPrimNounRefer || kind == KlayPrimPadRefer || kind == KlayPrimPadInst) {
-            std::uint16_t pen = PenOf(*prim);
+            std::uint16_t pen = PenOf(*prim, kind);
             if (!PenAccepted(&pen))
                 return 1;
             pen_ = pen;
         }
     }
     if (IsFigureKind(kind)) {
-        OwnedFigures owned(figures_, FigureArena());
-        if (KgeoFigure* figure = KhbvItemFigureInPanel(nav, FigureArena()))
+        OwnedFigures owned(figures_, arena_);
+        if (KgeoFigure* figure = KhbvItemFigureInPanel(nav, arena_))
             owned.list.push_back(figure);
         if (!owned.list.empty())
             Emit(owned.list);
@@ -315,7 +316,7 @@ int KhbvDbReadBase::ReadPrim(KhbvBoardNav* nav, KtechLayer* layer, KlayLayoutPri
 
 void KhbvDbReadBase::EmitFigures(std::vector<KgeoFigure*>& figures)
 {
-    OwnedFigures owned(figures, FigureArena());
+    OwnedFigures owned(figures, arena_);
     if (!owned.list.empty())
         Emit(owned.list);
 }
@@ -324,7 +325,7 @@ int KhbvDbReadBase::ReadGeometry(KlayGeoList* shapes)
 {
     if (shapes == nullptr)
         return 0;
-    OwnedFigures owned(figures_, FigureArena());
+    OwnedFigures owned(figures_, arena_);
     CopyShapeFigures(*shapes, false, owned.list);
     Emit(owned.list);
     return 1;
@@ -353,7 +354,7 @@ void KhbvDbReadBase::CopyShapeFigures(const KlayGeoList& shapes, bool skipEmptyS
                 std::cerr << "[KhbvDbReadBase]KLAY_GEO_UNKNOWN[" << code << "]" << std::endl;
         }
         const KgeoFigure* figure = code >= 101 && code <= 111 ? shape->GetFigure() : nullptr;
-        KgeoFigure* copy = figure != nullptr ? KhbvCopyFigure(FigureArena(), *figure) : nullptr;
+        KgeoFigure* copy = figure != nullptr ? KhbvCopyFigure(arena_, *figure) : nullptr;
         if (copy != nullptr)
             figures.push_back(copy);
         else
@@ -388,7 +389,7 @@ bool KhbvDbReadBase::PanelSpan(KhbvBoardNav* nav, const KlayLayoutPrim* prim, bo
 // The hole of a padstack, emitted once: on the first conductive layer of its span that is listed.
 void KhbvDbReadBase::ReadPadstackHole(KhbvBoardNav* nav, KlayLayoutPrim* prim)
 {
-    std::uint16_t pen = PenOf(*prim);
+    std::uint16_t pen = PenOf(*prim, prim->PrimKind());
     if (!PenAccepted(&pen))
         return;
     pen_ = pen;
@@ -435,7 +436,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
     }
     if (shapes.Empty())
         return;
-    std::uint16_t pen = PenOf(*prim);
+    std::uint16_t pen = PenOf(*prim, prim->PrimKind());
     if (!PenAccepted(&pen))
         return;
     pen_ = pen;
@@ -446,7 +447,7 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
         return;
     }
     // The pad's own shapes copied once, straight into the figures emitted, then placed.
-    OwnedFigures owned(figures_, FigureArena());
+    OwnedFigures owned(figures_, arena_);
     CopyShapeFigures(*shapes.source.shapes, true, owned.list);
     if (!shapes.source.placed) {
         for (KgeoFigure* figure : owned.list)
@@ -528,7 +529,7 @@ void KhbvDbReadBase::ReadHoles(KhbvBoardNav* nav)
         }
         if (!IsPadstackKind(kind))
             return;
-        std::uint16_t pen = PenOf(*prim);
+        std::uint16_t pen = PenOf(*prim, kind);
         int first = 0;
         int last = 0;
         if (!PenAccepted(&pen) || !PanelSpan(nav, prim, false, &first, &last))
@@ -567,6 +568,7 @@ int KhbvDbReadBase::ReadBoard(KhbvBoardNav* nav)
         return 0;
     nav_ = nav;
     cache_ = {};   // what an earlier read cached may name a database since closed
+    arena_ = FigureArena();
     const KhbvLayerMemoScope memo;   // the passes open and close no database
     ReadPadstacks(nav);
     ReadHoles(nav);
@@ -615,6 +617,7 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
         return 0;
     nav_ = nav;
     cache_ = {};   // what an earlier read cached may name a database since closed
+    arena_ = FigureArena();
     const KhbvLayerMemoScope memo;
     KtechLayer* hole = HoleLayer();
     pass_ = kPassLayers;

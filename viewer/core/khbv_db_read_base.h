@@ -102,16 +102,18 @@ protected:
     std::uint16_t pen_ = 0;
     int pass_ = kPassLayers;
 
-    // The pad template of the top primitive (a pad or padstack primitive) on the item layer in `current`,
-    // or null: the one the shape look-up of this emission found, else looked up.
-    KlayPadTemp* PadOfTopPrim(KlayDatabase* current) const;
+    // The pad template of the top primitive (a pad or padstack primitive) on the item layer in `current`
+    // (null pad for none): what the shape look-up of this emission answered, with the placement and the
+    // layer's conductive position when it found a padstack's pad on a conductive layer; else the pad alone,
+    // looked up.
+    KhbvLayerPad PadOfTopPrim(KlayDatabase* current) const;
     // The layout that holds a primitive (null for none): while a layer walk's callback or ReadPrim reads a
     // top primitive, its layout is looked up once and answered from here to the emissions that ask again.
     KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const;
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
     // Where the walk makes the copies of figures that Emit takes (null: on the heap). A figure the arena
-    // holds is destroyed in place, never deleted (KhbvDropFigure).
+    // holds is destroyed in place, never deleted (KhbvDropFigure). Asked once at the start of each read.
     virtual KhbvFigureArena* FigureArena() { return nullptr; }
 
 private:
@@ -137,6 +139,7 @@ private:
     template <class Read>
     void WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read);
     void EmitFigures(std::vector<KgeoFigure*>& figures);
+    // Writes the kind's name to the error output (callers check `trace` first).
     void TraceKind(int kind) const;
 
     KlayDatabase* database_;
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<KgeoBox> extent_;
     int virtualPads_ = 1;
     KhbvPlacementCache cache_;
+    KhbvFigureArena* arena_ = nullptr;   // FigureArena() of the read under way, kept for its primitives
     const KlayLayoutPrim* layoutPrim_ = nullptr;   // the primitive a walk hands out or ReadPrim reads, else null
     KlayLayout* layoutOfPrim_ = nullptr;           // its layout
 };

@@ -125,7 +125,7 @@ void KhbvStoreFigures(KhbvDisplayDB& database, const std::vector<const KgeoFigur
     for (const KgeoFigure* figure : figures)
         owned->AddFigure(figure);
     WarnUnknownFonts(figures);
-    KhbvDBNoun noun;
+    KhbvNounFields noun;   // the fields the layer matches its nouns by: no noun is made unless it is new
     noun.SetKind(kind);
     if (hole.present) {
         noun.SetHoleType(hole.type);

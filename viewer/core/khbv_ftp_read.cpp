@@ -177,6 +177,8 @@ int KhbvFtpRead::ReadFootprint(const char* name)
     KlayFootprint* footprint = library->FootprintManager()->FindByName(name);
     if (footprint == nullptr)
         return 0;
+    pads_ = library->PadManager();
+    padstacks_ = library->PadstkManager();
     auto readOwner = [this](const char* layerName, KlayPrimOwner* owner) {
         if (owner == nullptr)
             return;
@@ -247,8 +249,7 @@ void KhbvFtpRead::AddPrimitive(const char* layerName, KlayLayoutPrim* prim, int 
             AddPrimitive(layerName, referred, depth + 1);
     } else if (kind == KlayPrimFootPad) {
         const auto* pad = dynamic_cast<const KlayFootPad*>(prim);
-        KlayPadMgr* pads = Library() != nullptr ? Library()->PadManager() : nullptr;
-        const KlayPadTemp* shape = pad != nullptr && pads != nullptr ? pads->GetByNumber(pad->PadNumber()) : nullptr;
+        const KlayPadTemp* shape = pad != nullptr && pads_ != nullptr ? pads_->GetByNumber(pad->PadNumber()) : nullptr;
         if (shape == nullptr)
             return;
         KgeoPoint position;
@@ -265,9 +266,8 @@ void KhbvFtpRead::AddPrimitive(const char* layerName, KlayLayoutPrim* prim, int 
         const KgeoAffine placement = PlacementOf(*prim, &position);
         database.PinPositions().Add()->SetPoint(position);
         const KlayPadstkPair* key = pin->FindKey(1);
-        KlayPadstkMgr* padstacks = Library()->PadstkManager();
-        const KlayPadstk* numbered = key != nullptr ? padstacks->GetByNumber(key->number) : nullptr;
-        const KlayPadstk* padstack = numbered != nullptr ? padstacks->FindByName(numbered->GetName()) : nullptr;
+        const KlayPadstk* numbered = key != nullptr ? padstacks_->GetByNumber(key->number) : nullptr;
+        const KlayPadstk* padstack = numbered != nullptr ? padstacks_->FindByName(numbered->GetName()) : nullptr;
         if (padstack != nullptr)
             AddPadstack(*padstack, OwnerName(*prim), placement, position);
     }
@@ -277,11 +277,10 @@ void KhbvFtpRead::AddPadstack(const KlayPadstk& padstack, const char* pinName, c
                               const KgeoPoint& position)
 {
     KhbvDisplayDB& database = host_.DisplayDatabase();
-    KlayPadMgr* pads = Library()->PadManager();
     const std::string padstackName = padstack.GetNameText();
     auto storePad = [&](const KtechFootLayer* layer, std::uint32_t number, const char* pin) {
-        const KlayPadTemp* pad = layer != nullptr && pads != nullptr ? pads->GetByNumber(static_cast<std::int32_t>(number))
-                                                                   : nullptr;
+        const KlayPadTemp* pad = layer != nullptr && pads_ != nullptr ? pads_->GetByNumber(static_cast<std::int32_t>(number))
+                                                                    : nullptr;
         if (pad == nullptr)
             return;
         const auto figures = PlacedShapes(*pad, placement);

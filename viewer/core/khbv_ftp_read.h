@@ -19,7 +19,9 @@ class KhbvDispLayerList;
 class KhbvReadHost;
 class KlayFootContainer;
 class KlayLayoutPrim;
+class KlayPadMgr;
 class KlayPadstk;
+class KlayPadstkMgr;
 
 class KhbvFtpRead {
 public:
@@ -46,6 +48,10 @@ private:
     KlayDatabase* database_;
     int optionValue_;
     KhbvFootLayers layers_;
+    // The library's managers, found once by ReadFootprint for the primitives it reads (the padstacks' never
+    // null then; a library may hold no pads).
+    KlayPadMgr* pads_ = nullptr;
+    KlayPadstkMgr* padstacks_ = nullptr;
 };
 
 // The noun kind of a hole shape by its shape kind (106 and 111 oblong, 107 square, else round).

@@ -138,6 +138,7 @@ KhbvLayerPad KhbvPadstkLookup::LayerPadOf(const KlayLayoutPrim* prim, const Ktec
         found.pad = number != 0 ? PadOfNumber(number) : nullptr;
         if (found.pad != nullptr) {
             found.placement = placement;
+            found.padstack = padstack;
             found.conductiveIndex = index;
             found.prim = prim;
             found.layer = layer;

@@ -21,6 +21,7 @@ class KlayGeoList;
 class KlayLayoutPrim;
 class KlayPadMgr;
 class KlayPadTemp;
+class KlayPadstk;
 class KtechLayer;
 
 // A list of shapes handed to a caller; deletes its shapes.
@@ -40,11 +41,12 @@ struct KhbvPadShapes {
 };
 
 // The pad template a primitive has on a layer, with what its shapes need to take it without a second
-// look-up: for a padstack's pad on a conductive layer, the placement and the layer's position in the stack,
-// with the primitive and layer it was found for (so that it is never taken for another).
+// look-up: for a padstack's pad on a conductive layer, the placement, its padstack and the layer's position
+// in the stack, with the primitive and layer it was found for (so that it is never taken for another).
 struct KhbvLayerPad {
     KlayPadTemp* pad = nullptr;
     const KlayPadstkRefer* placement = nullptr;
+    KlayPadstk* padstack = nullptr;
     int conductiveIndex = -1;
     const KlayLayoutPrim* prim = nullptr;
     const KtechLayer* layer = nullptr;

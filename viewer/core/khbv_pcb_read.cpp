@@ -125,9 +125,11 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
     static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
     // A primitive's net reference is read from its stored image, which names its subnet: no reference is
-    // loaded, and the subnet's net is found once per subnet.
+    // loaded, and the subnet's net is found once per subnet. A primitive without a linked entry (texts,
+    // surfaces and holes mostly) has no such image, and its linked object, if any, answers below.
     PkRodEntry* imageSubnet = nullptr;
-    if (KpcbPrimRefImageOwner(prim->GetLinkedEntry(), &imageSubnet)) {
+    PkRodEntry* const linked = prim->GetLinkedEntry();
+    if (linked != nullptr && KpcbPrimRefImageOwner(linked, &imageSubnet)) {
         if (imageSubnet == nullptr)
             return NetNameOfTerminal(prim);
         if (const char* const* known = subnetNames_.Find(imageSubnet))
@@ -339,9 +341,9 @@ const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
     return name;
 }
 
-void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement)
+void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
+                                   KlayPadstk* padstack)
 {
-    KlayPadstk* padstack = placement.Padstack();
     if (padstack != nullptr)
         prim.SetInternedPadstackName(PadstackNameOf(padstack));
     if (pass_ == kPassHoles) {
@@ -428,9 +430,16 @@ int KhbvPcbRead::ConductiveIndexOfItemLayer(KlayDatabase* database)
     return layerIndex_;
 }
 
-bool KhbvPcbRead::IsClearanceOfTopPrim(const KlayPadstkRefer* placement, KlayDatabase* current)
+bool KhbvPcbRead::IsClearanceOfTopPrim(const KhbvLayerPad& pad, const KlayPadstkRefer* placement,
+                                       KlayDatabase* current)
 {
-    const int index = placement != nullptr ? ConductiveIndexOfItemLayer(current) : -1;
+    int index = -1;
+    if (pad.placement != nullptr) {
+        placement = pad.placement;
+        index = pad.conductiveIndex;
+    } else if (placement != nullptr) {
+        index = ConductiveIndexOfItemLayer(current);
+    }
     const int variant = index >= 0 ? placement->GetLayerVariant(index) : -1;   // -1 outside its range
     return variant == 2 || variant == 3;
 }
@@ -451,7 +460,8 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     const int topKind = topPrim_ != nullptr ? topPrim_->PrimKind() : -1;
     const bool padstackKind = topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst;
     const bool padKind = topKind == KlayPrimPadRefer || topKind == KlayPrimPadInst || padstackKind;
-    const KlayPadTemp* pad = pass_ == kPassWireBonds || !padKind ? nullptr : PadOfTopPrim(current);
+    const KhbvLayerPad layerPad = pass_ == kPassWireBonds || !padKind ? KhbvLayerPad{} : PadOfTopPrim(current);
+    const KlayPadTemp* pad = layerPad.pad;
 
     // Owned here until the database takes it: a damaged design may raise while it is described.
     auto owned = std::make_unique<KhbvDBPrim>();
@@ -470,11 +480,14 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     const std::int32_t dataSide = dataSide_;
     const bool topIsTerminal = DescribeComponent(*prim, database);
     prim->SetInternedNetName(NetNameOf(currentPrim_ != nullptr ? currentPrim_ : topPrim_));
-    // The placement of a padstack primitive (a pad primitive has none), cast once for the emission.
-    const auto* placement = pad != nullptr || padstackKind ? KlayClassCast<KlayPadstkRefer>(topPrim_) : nullptr;
+    // The placement of a padstack primitive (a pad primitive has none): the look-up's, else cast once for
+    // the emission.
+    const KlayPadstkRefer* placement = layerPad.placement;
+    if (placement == nullptr && (pad != nullptr || padstackKind))
+        placement = KlayClassCast<KlayPadstkRefer>(topPrim_);
     if (pad != nullptr) {
         noun.SetPadFlag(pad->Flags() & 1);
-        if (IsClearanceOfTopPrim(placement, current))
+        if (IsClearanceOfTopPrim(layerPad, placement, current))
             noun.SetClearance(2);
         KgeoPoint at;
         topPrim_->ReferencePoint(&at);
@@ -490,7 +503,8 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         prim->SetInternedPadName(lastPadName_);
     }
     if (padstackKind)
-        DescribePadstack(*prim, noun, *placement);
+        DescribePadstack(*prim, noun, *placement,
+                         layerPad.placement != nullptr ? layerPad.padstack : placement->Padstack());
     if (const auto* area = currentKind_ == KhbvKindArea ? dynamic_cast<const KlayArea*>(currentPrim_) : nullptr) {
         if (area->lowValue > 0)
             prim->SetLowerHeight(area->lowValue);

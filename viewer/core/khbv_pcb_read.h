@@ -82,7 +82,9 @@ private:
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
-    void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement);
+    // `padstack` is the placement's (null for none).
+    void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
+                          KlayPadstk* padstack);
     // The interned name of a padstack: placements alternate among a few padstacks, so the two met last
     // answer without a look-up.
     const char* PadstackNameOf(const KlayPadstk* padstack);
@@ -95,8 +97,9 @@ private:
     // for each layer and database met in turn.
     int ConductiveIndexOfItemLayer(KlayDatabase* database);
     // Whether the top primitive's padstack placement (null for a pad primitive) puts a clearance (variant 2
-    // or 3) on the item layer, a conductive layer of `current`.
-    bool IsClearanceOfTopPrim(const KlayPadstkRefer* placement, KlayDatabase* current);
+    // or 3) on the item layer, a conductive layer of `current`; `pad` is the top primitive's (PadOfTopPrim),
+    // whose placement and conductive position, when it has them, answer without a look-up.
+    bool IsClearanceOfTopPrim(const KhbvLayerPad& pad, const KlayPadstkRefer* placement, KlayDatabase* current);
     // Warns of a text figure whose font number is unknown.
     void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);

@@ -124,13 +124,12 @@ const KhbvPadstkLookup& LookupOf(const KhbvPlacementCache* cache, KlayDatabase* 
 
 }  // namespace
 
-bool KhbvPlacementCache::KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer, const KlayDatabase* database,
-                                  KlayPadTemp** found) const
+const KhbvLayerPad* KhbvPlacementCache::KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer,
+                                                 const KlayDatabase* database) const
 {
     if (padItem == nullptr || padItem != item || padLayer != layer || padDatabase != database)
-        return false;
-    *found = pad;
-    return true;
+        return nullptr;
+    return &pad;
 }
 
 double KhbvPanelAngle(KhbvBoardNav* nav, const float* degrees)
@@ -314,7 +313,7 @@ KhbvPadShapes KhbvPadstkShapeSourceInPanel(KhbvBoardNav* nav, KhbvPlacementCache
             cache->padItem = item;
             cache->padLayer = layer;
             cache->padDatabase = database;
-            cache->pad = found.pad;
+            cache->pad = found;
         }
         if (found.pad != nullptr && lookup.IsVirtualPad(*found.pad)) {
             if (virtualPad != nullptr)

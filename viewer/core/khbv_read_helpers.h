@@ -40,13 +40,13 @@ struct KhbvPlacementCache {
     const KlayLayoutPrim* padItem = nullptr;
     const KtechLayer* padLayer = nullptr;
     KlayDatabase* padDatabase = nullptr;
-    KlayPadTemp* pad = nullptr;
+    KhbvLayerPad pad;   // with the placement and conductive position of a padstack's pad on a conductive layer
     // The padstack look-up of `database`, set up with each new layer mapping rather than for every pad.
     KhbvPadstkLookup lookup{nullptr};
 
-    // The pad the last call found for that item, layer and database; false when it looked up another.
-    bool KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer, const KlayDatabase* database,
-                  KlayPadTemp** found) const;
+    // What the last call found for that item, layer and database; null when it looked up another.
+    const KhbvLayerPad* KnownPad(const KlayLayoutPrim* item, const KtechLayer* layer,
+                                 const KlayDatabase* database) const;
 };
 
 // An angle (degrees, single precision as stored) carried into the main board: the assemblies' angles
