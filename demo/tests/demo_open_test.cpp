@@ -26,6 +26,7 @@
 #include "viewer/core/khbv_board_nav.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_display_dump.h"
 #include "viewer/core/khbv_open_data.h"
 #include "viewer/core/khbv_picture_view.h"
 #include "viewer/core/khbv_pnl_mgr.h"
@@ -229,6 +230,11 @@ TEST_F(DemoOpen, GeneratedLargeBoardOpensOnEveryLayer)
         EXPECT_EQ(layer->Visible(), 1) << n;
     }
     EXPECT_GT(view.DisplayDatabase().PrimCount(), 1900);
+    // The generator's circles and donuts (primitive kinds 24 and 25) reach the display database with the
+    // rest: they were once refused one by one with only a status message, and drawn nowhere.
+    const std::string dump = KhbvDumpDisplayDB(view.DisplayDatabase(), false);
+    EXPECT_NE(dump.find("noun kind 24 "), std::string::npos);
+    EXPECT_NE(dump.find("noun kind 25 "), std::string::npos);
     EXPECT_EQ(view.Draw(), 1);
     ExpectClosed(path);
 }

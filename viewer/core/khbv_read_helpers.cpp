@@ -202,8 +202,9 @@ KgeoFigure* KhbvItemFigureInPanel(KhbvBoardNav* nav, KhbvFigureArena* arena)
     }
     const int kind = item->PrimKind();
     KgeoFigure* figure = nullptr;
-    if ((kind >= KlayPrimText && kind <= KlayPrimObHole) || (kind >= KlayPrimBoardAssy && kind <= KlayPrimBasePoint) ||
-        (kind >= KlayPrimMeshPlane && kind <= KlayPrimRuleArea)) {
+    // The circle, donut and land primitives (24 to 27) are figures like the others: a design's silkscreen
+    // marks and lands drawn with them would otherwise be missing from the picture without a word.
+    if ((kind >= KlayPrimText && kind <= KlayPrimObHole) || (kind >= KlayPrimBoardAssy && kind <= KlayPrimRuleArea)) {
         const KgeoFigure* own = item->GetFigure();
         figure = own != nullptr ? KhbvCopyFigure(arena, *own) : nullptr;
     } else if (kind == KlayPrimNounRefer) {

@@ -40,7 +40,7 @@ struct KhbvPlacementCache {
     const KlayLayoutPrim* padItem = nullptr;
     const KtechLayer* padLayer = nullptr;
     KlayDatabase* padDatabase = nullptr;
-    KhbvLayerPad pad;   // with the placement and conductive position of a padstack's pad on a conductive layer
+    KhbvLayerPad pad{};   // with the placement and conductive position of a padstack's pad on a conductive layer
     // The padstack look-up of `database`, set up with each new layer mapping rather than for every pad.
     KhbvPadstkLookup lookup{nullptr};
 
