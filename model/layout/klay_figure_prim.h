@@ -27,7 +27,7 @@ public:
     explicit KlayFigurePrim(PkArchive& archive) : KlayLayoutPrim(archive)
     {
         try {
-            KlayShapeRecord<Figure>::Read(archive, *this, GetVersion());
+            KlayShapeRecord<Figure>::Read(archive, *this, archive.Version());
             if constexpr (Linked) {
                 if (!IsRefreshing(archive))
                     m_linkWord = 0;
