@@ -42,17 +42,6 @@ bool KRing::CanLink(KRing* x, const char* where) const
     return true;
 }
 
-// Links this unlinked element between two neighbours of a chain.
-void KRing::LinkBetween(KRing* before, KRing* after)
-{
-    m_owner = before->m_owner;
-    m_prev = before;
-    m_next = after;
-    before->m_next = this;
-    after->m_prev = this;
-    ++m_owner->m_count;
-}
-
 KRing* KRing::InsertNext(KRing* x)
 {
     if (!CanLink(x, "KRing::InsertNext"))
@@ -73,21 +62,11 @@ KRing* KRing::InsertPrevious(KRing* x)
     return x;
 }
 
-KRing* KChain::Append(KRing* x)
+KRing* KChain::RefuseAppend(const KRing* x)
 {
-    if (x == nullptr)
-        return nullptr;
-    if (x->m_owner != nullptr) {
+    if (x != nullptr)
         KErrorStack::Push(KMsgChainAlreadyLinked, KSeverityError);
-        return nullptr;
-    }
-    if (m_last == nullptr) {
-        x->m_owner = this;
-        m_last = x;
-        m_count = 1;
-        return x;
-    }
-    return m_last->InsertNext(x);
+    return nullptr;
 }
 
 KRing* KChain::Remove(KRing* x)

@@ -48,8 +48,21 @@ public:
     KChain& operator=(const KChain&) = delete;
     ~KChain() { DeleteAll(); }
 
-    // Appends x as the new last element; null for null x, and 516 when x belongs to a chain.
-    KRing* Append(KRing* x);
+    // Appends x as the new last element; null for null x, and 516 when x belongs to a chain. Inline: a
+    // reader of a design appends every primitive it keeps.
+    KRing* Append(KRing* x)
+    {
+        if (x == nullptr || x->m_owner != nullptr)
+            return RefuseAppend(x);
+        if (m_last == nullptr) {
+            x->m_owner = this;
+            m_count = 1;
+        } else {
+            x->LinkBetween(m_last, m_last->m_next);
+        }
+        m_last = x;
+        return x;
+    }
     // Unlinks x when it belongs to this chain; null for null x, and 517 when it does not.
     KRing* Remove(KRing* x);
     KRing* First() const { return m_last != nullptr ? m_last->m_next : nullptr; }
@@ -64,9 +77,23 @@ public:
 
 private:
     friend class KRing;
+    // Append's answer for null x (null) and for an element of a chain (516 pushed, null).
+    static KRing* RefuseAppend(const KRing* x);
+
     KRing* m_last = nullptr;   // the element appended most recently; null when empty
     std::int32_t m_count = 0;
 };
+
+// Links this unlinked element between two neighbours of a chain.
+inline void KRing::LinkBetween(KRing* before, KRing* after)
+{
+    m_owner = before->m_owner;
+    m_prev = before;
+    m_next = after;
+    before->m_next = this;
+    after->m_prev = this;
+    ++m_owner->m_count;
+}
 
 // Walks a chain from its first element to its last: for (KChainIterator it(c); it.Current(); it.Step()).
 class KChainIterator {

@@ -2,6 +2,7 @@
 #include "objectdb/pk_archive.h"
 
 #include "objectdb/pk_database.h"
+#include "objectdb/pk_database_table.h"
 #include "objectdb/pk_rod_table.h"
 
 PkArchive::PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t imagePosition, int mode)
@@ -33,6 +34,17 @@ PkArchive::~PkArchive()
             // A destructor cannot report; the store is marked damaged and the fault recorded.
         }
     }
+}
+
+std::int32_t PkArchive::LookUpVersion() const
+{
+    // The object's handle names its database by index: an archive of a database that holds no slot in the
+    // table reads objects whose database is not open.
+    PkDatabase* database = m_database ? PkDatabaseOfIndex(m_database->Index()) : nullptr;
+    if (!database || !database->IsOpen())
+        return 0;
+    const PkRodEntry* entry = database->Rods().GetEntry(database, m_objectId);
+    return entry ? entry->Version() : 0;
 }
 
 void PkArchive::Corrupt(PkSourceLocation where)

@@ -99,6 +99,16 @@ public:
 
     PkDatabase* Database() const { return m_database; }
     std::int32_t ObjectId() const { return m_objectId; }
+    // The stored format version of the object being read, as PkObject::GetVersion answers it for that
+    // object (0 when its database is not open): a load constructor asks for it once per field group, so
+    // it is looked up once per archive, or handed over by the loader that has just read the object word.
+    std::int32_t Version()
+    {
+        if (m_version < 0)
+            m_version = LookUpVersion();
+        return m_version;
+    }
+    void SetVersion(std::int32_t version) { m_version = version; }
     std::uint32_t ImagePosition() const { return m_imagePosition; }
     std::int64_t Position() const { return m_position; }
     bool IsWriting() const { return m_writing; }
@@ -106,6 +116,8 @@ public:
 private:
     // Read where the image is not in memory, or past its block (which raises).
     bool ReadOutOfMemory(void* buffer, std::size_t n);
+    // The version of the object's directory entry, through the table of open databases as an object finds it.
+    std::int32_t LookUpVersion() const;
 
     PkDatabase* m_database;
     std::int32_t m_objectId;
@@ -113,6 +125,7 @@ private:
     std::int64_t m_position;
     std::int64_t m_end = 0;           // end of the image's block payload (read mode)
     bool m_writing;
+    std::int32_t m_version = -1;   // the object's stored version; -1 until looked up or handed over
     // Read mode: the image's bytes in memory (the page cache's image of the file, or m_image), or null when
     // they are read field by field.
     const std::uint8_t* m_bytes = nullptr;

@@ -16,6 +16,14 @@ namespace {
 constexpr std::uint32_t kClassIdMask = 0x7FFFF;
 constexpr int kVersionShift = 19;
 
+// Load constructors ask the archive for their object's version: it gets the entry's, just set from the
+// object word, without a look-up, when the object's handle will lead back to this (open) database.
+void HandOverVersion(const PkDatabase* database, PkArchive& archive, const PkRodEntry& entry)
+{
+    if (PkDatabaseOfIndex(database->Index()) == database)
+        archive.SetVersion(entry.Version());
+}
+
 }  // namespace
 
 PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
@@ -30,6 +38,7 @@ PkObject* PkDatabase::LoadObject(PkRodEntry* entry)
     PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
     const auto word = archive.ReadBe<std::uint32_t>();
     entry->SetVersion(static_cast<std::int32_t>(word >> kVersionShift));
+    HandOverVersion(this, archive, *entry);
     const PkClass* descriptor = m_classes ? m_classes->Find(static_cast<std::int32_t>(word & kClassIdMask)) : nullptr;
     if (!descriptor)
         m_store->Corrupt(kPkFaultClassId, PkFaultSite{entry->ImagePosition(), entry->Id()});
@@ -102,6 +111,7 @@ void PkDatabase::ReloadEntry(PkRodEntry* entry)
     PkArchive archive(this, entry->Id(), entry->ImagePosition(), PkArchive::kReadMode);
     const auto word = archive.ReadBe<std::uint32_t>();
     entry->SetVersion(static_cast<std::int32_t>(word >> kVersionShift));
+    HandOverVersion(this, archive, *entry);
     const auto classId = static_cast<std::int32_t>(word & kClassIdMask);
     const PkClass* descriptor = m_classes ? m_classes->Find(classId) : nullptr;
     object->ReleaseMembers();

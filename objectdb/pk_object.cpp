@@ -191,6 +191,12 @@ void PkObject::ClearLoadedFlag()
     GetDatabase()->ReleaseEntry(entry);
 }
 
+PkMemHeap* PkObject::StorageHeap() const
+{
+    PkDatabase* database = GetDatabase();
+    return database ? database->Heap() : PkMemHeap::GetProcHeap();
+}
+
 void* PkObject::AllocInDatabase(std::size_t bytes) const
 {
     PkDatabase* database = GetDatabase();

@@ -14,6 +14,7 @@
 
 class PkArchive;
 class PkDatabase;
+class PkMemHeap;
 struct PkRodEntry;
 
 // The report callback of a downgrade check: (message number, severity).
@@ -68,6 +69,9 @@ public:
     void SetModified();
     // Clears the entry's kept bit and releases the entry: this object is freed.
     void ClearLoadedFlag();
+    // The heap of the object's own storage: its database's heap, which holds the object (found through the
+    // handle, not by searching the address), or the process heap for an object of no database.
+    PkMemHeap* StorageHeap() const;
     // Blocks in the heap of the object's database; null without a database.
     void* AllocInDatabase(std::size_t bytes) const;
     void FreeInDatabase(void* block) const;

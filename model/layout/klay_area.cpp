@@ -9,7 +9,7 @@ KlayArea::KlayArea(PkArchive& archive) : KlayFigurePrim(archive)
     try {
         lowValue = archive.ReadBe<std::int32_t>();
         highValue = archive.ReadBe<std::int32_t>();
-        if (GetVersion() >= kNameVersion)
+        if (archive.Version() >= kNameVersion)
             KparaReadString(archive, m_name);
     } catch (...) {
         KlayShapeRecord<KpatSurface>::Release(*this);

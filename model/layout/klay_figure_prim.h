@@ -27,7 +27,7 @@ public:
     explicit KlayFigurePrim(PkArchive& archive) : KlayLayoutPrim(archive)
     {
         try {
-            KlayShapeRecord<Figure>::Read(archive, *this, GetVersion());
+            KlayShapeRecord<Figure>::Read(archive, *this, archive.Version());
             if constexpr (Linked) {
                 if (!IsRefreshing(archive))
                     m_linkWord = 0;
@@ -119,8 +119,8 @@ public:
     }
 
     // The figure's storage lives in the heap of the primitive's database.
-    void* Alloc(std::size_t size) const override { return PkMemHeap::Of(this)->Alloc(size); }
-    void* Realloc(void* block, std::size_t size) const override { return PkMemHeap::Of(this)->Realloc(block, size); }
+    void* Alloc(std::size_t size) const override { return StorageHeap()->Alloc(size); }
+    void* Realloc(void* block, std::size_t size) const override { return StorageHeap()->Realloc(block, size); }
     void Free(void* block) const override
     {
         if (block)

@@ -35,7 +35,7 @@ KlayFootContainer::KlayFootContainer(PkArchive& archive) : KlayContainer(archive
     try {
         for (KlayRef* ref : {&m_footprints, &m_groups, &m_padstacks, &m_pads})
             KrulReadRef(archive, *ref);
-        ReadSettings(archive, GetVersion());
+        ReadSettings(archive, archive.Version());
     } catch (...) {
         FreeRecords();
         throw;

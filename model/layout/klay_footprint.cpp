@@ -54,7 +54,7 @@ KlayFootprint::KlayFootprint(PkArchive& archive) : KlayPropOwner(archive, true)
         !m_items.Resize(static_cast<std::int32_t>(itemWord >> 16)) || !m_pads.Resize(static_cast<std::int32_t>(padCount)))
         archive.Corrupt();
     ReadTables(archive);
-    if (GetVersion() >= kLibraryIndexVersion)
+    if (archive.Version() >= kLibraryIndexVersion)
         m_libraryIndex = archive.ReadBe<std::int32_t>();
 }
 

@@ -103,7 +103,7 @@ int KlayPadRefer::IsInside(const KgeoFigure& figure, int) const
 
 KlayPadInst::KlayPadInst(PkArchive& archive) : KlayPadRefer(archive)
 {
-    KlayShapeReadVersion = GetVersion();
+    KlayShapeReadVersion = archive.Version();
     m_shapes.Read(archive);
 }
 

@@ -16,7 +16,7 @@ KlayPadTemp::KlayPadTemp()
 KlayPadTemp::KlayPadTemp(PkArchive& archive) : KlayPropOwner(archive, false)
 {
     m_stamp.SetOwner(this);
-    KlayShapeReadVersion = GetVersion();
+    KlayShapeReadVersion = archive.Version();
     m_shapes.Read(archive);
     KgeoBox box;
     KlayReadBox(archive, box);

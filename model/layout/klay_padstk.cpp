@@ -65,7 +65,7 @@ KlayPadstk::KlayPadstk()
 KlayPadstk::KlayPadstk(PkArchive& archive) : KlayPropOwner(archive, false)
 {
     m_stamp.SetOwner(this);
-    KlayShapeReadVersion = GetVersion();
+    KlayShapeReadVersion = archive.Version();
     KgeoBox box;
     KlayReadBox(archive, box);
     m_extent = box.Rep();

@@ -42,7 +42,7 @@ KlayPadstkInst::KlayPadstkInst(const KlayPadstkInst& source) : KlayPadstkRefer(s
 
 KlayPadstkInst::KlayPadstkInst(PkArchive& archive) : KlayPadstkRefer(archive)
 {
-    KlayShapeReadVersion = GetVersion();
+    KlayShapeReadVersion = archive.Version();
     try {
         ReadLists(archive);
     } catch (...) {

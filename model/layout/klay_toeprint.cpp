@@ -65,7 +65,7 @@ void KlayToeprint::ReadFields(PkArchive& archive)
     KlayReadPoint(archive, m_origin);
     KlayReadPoint(archive, m_corner1);
     KlayReadPoint(archive, m_corner2);
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     if (version >= kPairTableVersion && archive.ReadBe<std::uint32_t>() != 0)
         m_pairs = KlayPointPairTable::ReadNew(archive, this);
     value2 = version >= kValue2Version ? archive.ReadBe<std::int32_t>() : kOldValue2;

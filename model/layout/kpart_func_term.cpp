@@ -13,7 +13,7 @@ KpartFuncTerm::KpartFuncTerm(PkArchive& archive) : KlayPropOwner(archive, false)
 {
     KlayReadStoreString(archive, m_name);
     KrulReadRef(archive, link);
-    const bool wide = GetVersion() >= kWideValueVersion;
+    const bool wide = archive.Version() >= kWideValueVersion;
     for (std::int32_t* value : {&firstValue, &secondValue})
         *value = wide ? archive.ReadBe<std::int32_t>() : archive.ReadBe<std::uint16_t>();
     firstByte = archive.ReadBe<std::uint8_t>();

@@ -47,7 +47,7 @@ KpartFunction::KpartFunction(PkArchive& archive) : KpartCodedObject(archive)
         m_useCount = archive.ReadBe<std::int32_t>();
         m_codes = archive.ReadBe<std::uint32_t>();
         m_owned.Read(archive);
-        const bool wide = GetVersion() >= kWideRecordVersion;
+        const bool wide = archive.Version() >= kWideRecordVersion;
         KlayReadSized(archive, m_records, wide ? kRecordSize : kOldRecordSize, [&](KpartFuncRecord& record) {
             if (wide) {
                 record.first = archive.ReadBe<std::int32_t>();

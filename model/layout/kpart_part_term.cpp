@@ -28,7 +28,7 @@ KpartPartTerm::KpartPartTerm(PkArchive& archive) : KlayPropOwner(archive, false)
 {
     m_flags = archive.ReadBe<std::uint8_t>();
     secondByte = archive.ReadBe<std::uint8_t>();
-    value = GetVersion() >= kWideValueVersion ? archive.ReadBe<std::int32_t>() : archive.ReadBe<std::uint16_t>();
+    value = archive.Version() >= kWideValueVersion ? archive.ReadBe<std::int32_t>() : archive.ReadBe<std::uint16_t>();
     if (m_flags & (FromPin | NoPadData)) {
         m_flags &= ~NoPadData;
     } else {
@@ -40,7 +40,7 @@ KpartPartTerm::KpartPartTerm(PkArchive& archive) : KlayPropOwner(archive, false)
         m_ownPad[1] = second;
     }
     try {
-        if (GetVersion() >= kLastWordVersion)
+        if (archive.Version() >= kLastWordVersion)
             lastWord = archive.ReadBe<std::int32_t>();
     } catch (...) {
         PkMemHeap::Of(this)->Free(m_ownPad);

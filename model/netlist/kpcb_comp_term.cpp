@@ -81,7 +81,7 @@ void KpcbCompTerm::ReadMembers(PkArchive& archive)
     value4 = archive.ReadBe<std::uint16_t>();
     pair5[0] = archive.ReadBe<std::int32_t>();
     pair5[1] = archive.ReadBe<std::int32_t>();
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     value7 = kOldValue7;
     value10 = kOldValue10;
     if (version < kTableVersion)

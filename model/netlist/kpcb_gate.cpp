@@ -55,7 +55,7 @@ KpcbGateTerm::KpcbGateTerm(PkArchive& archive) : KlayObject(archive)
     KrulReadRef(archive, refs[0]);
     KrulReadRef(archive, refs[1]);
     KrulReadRefArray(archive, kept);
-    value6 = GetVersion() >= kWideValueVersion ? archive.ReadBe<std::int32_t>() : archive.ReadBe<std::uint16_t>();
+    value6 = archive.Version() >= kWideValueVersion ? archive.ReadBe<std::int32_t>() : archive.ReadBe<std::uint16_t>();
 }
 
 void KpcbGateTerm::Write(PkArchive& archive)

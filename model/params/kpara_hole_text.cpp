@@ -18,7 +18,7 @@ KparaHoleText::KparaHoleText()
 KparaHoleText::KparaHoleText(PkArchive& archive) : KparaFlatObject(archive)
 {
     for (KlayString& text : m_tail) {
-        if (GetVersion() >= kTailVersion)
+        if (archive.Version() >= kTailVersion)
             KparaReadString(archive, text);
         else
             text.AssignText("");

@@ -21,7 +21,7 @@ KparaLayTools::KparaLayTools()
 
 KparaLayTools::KparaLayTools(PkArchive& archive) : PkObject(archive)
 {
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     m_flags = archive.ReadBe<std::uint32_t>();
     for (KlayRef& ref : m_refs)
         KrulReadRef(archive, ref);

@@ -40,7 +40,7 @@ KparaPlaceParam::KparaPlaceParam(PkArchive& archive) : PkObject(archive)
         else
             KparaReadStringArray(archive, slot->texts);
     }
-    if (GetVersion() >= kTaggedVersion) {
+    if (archive.Version() >= kTaggedVersion) {
         KlayReadSized(archive, m_tagged, 8, [&](KparaTaggedList& list) {
             list.tag = archive.ReadBe<std::int32_t>();
             KparaReadStringArray(archive, list.texts);

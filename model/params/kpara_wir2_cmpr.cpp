@@ -79,7 +79,7 @@ Kpara_WIR2_CmPr::Kpara_WIR2_CmPr(PkArchive& archive) : PkObject(archive)
     KparaReadPairArray(archive, m_reals);
     KparaReadStringArray(archive, m_texts);
     m_entries.Read(archive);
-    if (GetVersion() >= kRecordsVersion)
+    if (archive.Version() >= kRecordsVersion)
         KlayReadSized(archive, m_records, kRecordBytes, [&](KparaWir2Record& r) { ReadRecord(archive, r); });
     Upgrade();
 }

@@ -37,7 +37,7 @@ void KrulBrdSpec::ReadMembers(PkArchive& archive)
     KparaReadStringArray(archive, strings);
     for (std::int16_t& value : d)
         value = archive.ReadBe<std::int16_t>();
-    if (GetVersion() >= kStringPairVersion)
+    if (archive.Version() >= kStringPairVersion)
         KrulReadStringPairArray(archive, stringPairs);
 }
 

@@ -17,7 +17,7 @@ constexpr std::int32_t kVersion815 = 815;
 KrulCompMap::KrulCompMap(PkArchive& archive) : KlayPropOwner(archive, true)
 {
     try {
-        if (GetVersion() >= kVersion815)
+        if (archive.Version() >= kVersion815)
             m_props.Read(archive);
         KrulReadRefArray(archive, first);
         KrulReadRefArray(archive, second);
@@ -152,7 +152,7 @@ void KrulCompMapComp::ReadMembers(PkArchive& archive)
     h[1] = archive.ReadBe<std::int16_t>();
     for (int n = 0; n < 4; ++n)
         i[n] = archive.ReadBe<std::int32_t>();
-    if (GetVersion() >= kVersion815)
+    if (archive.Version() >= kVersion815)
         i[4] = archive.ReadBe<std::int32_t>();
 }
 

@@ -20,7 +20,7 @@ constexpr std::int32_t kConversionsBefore = 901;
 KrulDsnRule::KrulDsnRule(PkArchive& archive) : KlayPropOwner(archive, false)
 {
     RequestAfterRead();
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     KrulCurrentRuleVersion = version;
     ReadHead(archive);
     if (version <= kLegacyArrayLast)

@@ -40,7 +40,7 @@ KrulElectricalNet::KrulElectricalNet(PkArchive& archive) : KlayPropOwner(archive
     int7 = archive.ReadBe<std::int32_t>();
     for (float* real : {&real8, &real9, &real10, &real11, &real12})
         *real = archive.ReadBe<float>();
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     if (version < kVersion815) {
         KlayString dropped;
         KparaReadString(archive, dropped);

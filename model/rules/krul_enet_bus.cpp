@@ -29,7 +29,7 @@ std::uint16_t IndexIn(const KmrlRefArray& list, const PkObject* object)
 
 KrulEnetBus::KrulEnetBus(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() < kMembersVersion)
+    if (archive.Version() < kMembersVersion)
         return;
     m_props.Read(archive);
     KparaReadString(archive, name);

@@ -121,7 +121,7 @@ int KrulEnetGrp::DeleteAllOwned()
 
 KrulEnetPinpairGrp::KrulEnetPinpairGrp(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() >= kRetiredVersion)
+    if (archive.Version() >= kRetiredVersion)
         return;
     m_props.Read(archive);
     KparaReadString(archive, name);

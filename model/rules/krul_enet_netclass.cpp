@@ -11,7 +11,7 @@ constexpr std::int32_t kMembersVersion = 900;
 
 KrulEnetNetclass::KrulEnetNetclass(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() < kMembersVersion)
+    if (archive.Version() < kMembersVersion)
         return;
     m_props.Read(archive);
     KparaReadString(archive, name);

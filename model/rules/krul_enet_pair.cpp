@@ -77,7 +77,7 @@ KrulEnetPair::KrulEnetPair(PkArchive& archive) : KlayPropOwner(archive, false)
 {
     m_nets[0].Read(archive);
     m_nets[1].Read(archive);
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     if (version < kNamedVersion)
         return;
     KparaReadString(archive, m_name);

@@ -16,7 +16,7 @@ constexpr std::int32_t kMembersVersion = 815;
 
 KrulEnetPath::KrulEnetPath(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() < kMembersVersion)
+    if (archive.Version() < kMembersVersion)
         return;
     m_props.Read(archive);
     KparaReadString(archive, name);

@@ -15,7 +15,7 @@ KrulNet::KrulNet(PkArchive& archive) : KpcbNamed(archive)
     m_props.Read(archive);
     KparaReadString(archive, m_name);
     value4 = archive.ReadBe<std::int16_t>();
-    if (GetVersion() >= kWideCountVersion) {
+    if (archive.Version() >= kWideCountVersion) {
         funcTermCount = archive.ReadBe<std::uint32_t>();
         compTermCount = archive.ReadBe<std::uint32_t>();
     } else {

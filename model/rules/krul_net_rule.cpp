@@ -64,7 +64,7 @@ KrulNetRule::KrulNetRule(PkArchive& archive) : KpcbNamed(archive)
         value = archive.ReadBe<std::int16_t>();
     groupCount = archive.ReadBe<std::uint16_t>();
     enetCount = archive.ReadBe<std::uint16_t>();
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     if (version >= kNetclassVersion) {
         m_netclass.Read(archive);
         KrulReadRefArray(archive, kept17);

@@ -15,7 +15,7 @@ constexpr std::int32_t kFlagsVersion = 903;
 
 KrulNetclass::KrulNetclass(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() < kMembersVersion)
+    if (archive.Version() < kMembersVersion)
         return;
     m_props.Read(archive);
     KparaReadString(archive, name);
@@ -33,7 +33,7 @@ KrulNetclass::KrulNetclass(PkArchive& archive) : KlayPropOwner(archive, true)
         *real = archive.ReadBe<float>();
     limitCount19 = archive.ReadBe<std::uint16_t>();
     value20 = archive.ReadBe<std::int16_t>();
-    if (GetVersion() >= kFlagsVersion)
+    if (archive.Version() >= kFlagsVersion)
         flags = archive.ReadBe<std::uint16_t>();
 }
 

@@ -61,11 +61,11 @@ void KrulPin::ReadPin(PkArchive& archive)
     value7 = archive.ReadBe<std::int32_t>();
     value8 = archive.ReadBe<std::int16_t>();
     pinpairCount = archive.ReadBe<std::uint16_t>();
-    if (GetVersion() >= kValuesVersion) {
+    if (archive.Version() >= kValuesVersion) {
         value10 = archive.ReadBe<std::int32_t>();
         value11 = archive.ReadBe<std::int32_t>();
     }
-    if (GetVersion() >= kTextVersion)
+    if (archive.Version() >= kTextVersion)
         KparaReadString(archive, text12);
     UpgradePinDirection();
 }

@@ -23,7 +23,7 @@ constexpr int kOldEnetValues = 6;
 
 KrulPinpair::KrulPinpair(PkArchive& archive, std::int32_t kind) : KlayPropOwner(archive, false)
 {
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     if (version < kOwnerVersion && kind == kEnetKind) {
         KlayRef dropped;
         KrulReadRef(archive, dropped);

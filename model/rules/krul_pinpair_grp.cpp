@@ -24,7 +24,7 @@ KrulPinpairGrp::KrulPinpairGrp(PkArchive& archive) : KlayPropOwner(archive, fals
     real5 = archive.ReadBe<float>();
     value6 = archive.ReadBe<std::int16_t>();
     groupCount = archive.ReadBe<std::uint16_t>();
-    const std::int32_t version = GetVersion();
+    const std::int32_t version = archive.Version();
     if (version < kValuesVersion) {
         value4 = value4 == 0 ? -1 : value4;
         real5 = real5 == 0.0f ? -1.0f : real5;

@@ -11,7 +11,7 @@ constexpr std::int32_t kMembersVersion = 815;
 
 KrulSkewgroup::KrulSkewgroup(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() < kMembersVersion)
+    if (archive.Version() < kMembersVersion)
         return;
     m_props.Read(archive);
     KparaReadString(archive, name);
@@ -38,7 +38,7 @@ void KrulSkewgroup::ReleaseMembers()
 
 KrulNettermgroup::KrulNettermgroup(PkArchive& archive) : KlayPropOwner(archive, true)
 {
-    if (GetVersion() >= kMembersVersion) {
+    if (archive.Version() >= kMembersVersion) {
         m_props.Read(archive);
         KmrlReadRefArray(archive, members);
     }

@@ -38,7 +38,7 @@ KrulTrcRuleStk::KrulTrcRuleStk(PkArchive& archive) : KlayObject(archive)
     KrulReadRec20Array(archive, records);
     netRuleCount = archive.ReadBe<std::uint16_t>();
     pinpairCount = archive.ReadBe<std::uint16_t>();
-    if (GetVersion() >= kNetclassCountVersion)
+    if (archive.Version() >= kNetclassCountVersion)
         netclassCount = archive.ReadBe<std::uint16_t>();
 }
 

@@ -298,6 +298,27 @@ TEST_F(ObjectTest, RawImagesOfOlderVersionsLoadWithTheirVersion)
     PkSetWriteVersion(0);
 }
 
+TEST_F(ObjectTest, AnArchiveAnswersTheVersionItsObjectWillAnswer)
+{
+    // Load constructors read their version from the archive: an archive opened on an image by hand looks
+    // its entry up, as the object would, and one of no database answers 0, as an object of none does.
+    std::int32_t old = -1;
+    {
+        auto builder = Build();
+        old = builder->PlaceImage(TstRecord::kClassId, 809, BeBytes().I32(1).F64(0).Text("v").I32(-1).U32(0));
+        builder->AddRoot("KR0", old);
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen(PkDatabase::kReadOnly);
+    const TstRecord* record = RecordOf(*database, old);
+    ASSERT_NE(record, nullptr);
+    PkArchive byHand(database.get(), old, record->GetRodEntry()->ImagePosition(), PkArchive::kReadMode);
+    EXPECT_EQ(byHand.Version(), 809);
+    EXPECT_EQ(byHand.Version(), record->GetVersion());
+    PkArchive ofNoDatabase(nullptr, old, PkArchive::kNoImage, PkArchive::kReadMode);
+    EXPECT_EQ(ofNoDatabase.Version(), 0);
+}
+
 TEST_F(ObjectTest, AfterReadRunsOnceAfterEachLoad)
 {
     {

@@ -195,6 +195,23 @@ TEST_F(PrimitiveTest, LinesTextsAndSurfacesKeepTheirFlagsAndTexts)
     EXPECT_TRUE(Modified(label));
 }
 
+TEST_F(PrimitiveTest, FigureStorageLivesWithThePrimitive)
+{
+    // A primitive of a database keeps its vertices in that database's heap, grown there too; one of no
+    // database keeps them in the process heap.
+    KpatPolyline track;
+    track.AppendPoint({0, 0});
+    track.AppendPoint({100, 0});
+    KlayLine* line = m_layout->AddLine(nullptr, track);
+    EXPECT_EQ(PkMemHeap::Of(line->Records()), m_database.Heap());
+    for (int x = 200; x <= 4000; x += 100)
+        line->AppendPoint({x, 0});
+    EXPECT_EQ(PkMemHeap::Of(line->Records()), m_database.Heap());
+    KlayLine loose(track);
+    EXPECT_EQ(loose.Handle(), PkObject::kNoHandle);
+    EXPECT_EQ(PkMemHeap::Of(loose.Records()), PkMemHeap::GetProcHeap());
+}
+
 // A text's margins and pen width come from the file as any 32-bit values: the box of the text grows by
 // them without overflowing and stays ordered.
 TEST_F(PrimitiveTest, TextBoxesOfExtremeMarginsAndPensStayOrdered)
