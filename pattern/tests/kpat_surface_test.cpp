@@ -12,7 +12,6 @@
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
-#include "pattern/kpat_polygon_repair.h"
 #include "pattern/kpat_ref_views.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/tests/pattern_test_support.h"
