@@ -19,7 +19,6 @@
 #include "geometry/kgeo_tolerance.h"
 #include "pattern/kpat_fillet.h"
 #include "pattern/kpat_line.h"
-#include "pattern/kpat_polygon_repair.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_rectangle.h"
 #include "pattern/kpat_square_hole.h"

@@ -12,7 +12,6 @@
 #include "foundation/kgeo_point.h"
 
 class KpatPolygon;
-class KpatSurface;
 struct KpatVertex;
 
 // Repeated points (within the integer tolerance), arcs of zero chord and a small sweep, and records that
@@ -33,10 +32,6 @@ bool KpatPlainPointsKeptByRepair(const KpatVertex* records, int count, bool coll
 // True otherwise, also for records such a repair would keep (arcs, rounded corners): those are left to
 // the repair itself. Costs one look at each record.
 bool KpatNeedsPointRepair(const KpatPolygon& polygon);
-// False when KpatSurface::RepairWindows is sure to change no record and delete no window (no point repair
-// needed by the outline or any window, kpat_surface_repair.cpp): a repaired copy would differ from the
-// surface only in the repair flags.
-bool KpatNeedsWindowRepair(const KpatSurface& surface);
 
 // The window steps: 1 when p1 is dropped.
 int KpatCollinearStep(const KgeoPoint& p0, const KgeoPoint& p1, const KgeoPoint& p2);

@@ -159,6 +159,11 @@ private:
 // A block of `size` bytes from the surface's Alloc; null (772 posted) without memory.
 void* KpatAllocWindow(std::size_t size, const KpatSurface& surface);
 
+// False when KpatSurface::RepairWindows is sure to change no record and delete no window (no point repair
+// needed by the outline or any window, KpatNeedsPointRepair; kpat_surface_repair.cpp): a repaired copy
+// would differ from the surface only in the repair flags.
+bool KpatNeedsWindowRepair(const KpatSurface& surface);
+
 template <typename... Args>
 KpatWindow* KpatSurface::NewWindow(Args&&... args) const
 {

@@ -66,9 +66,11 @@ TEST_F(WideMode, SurfacesWriteTheirOutlineThenTheirWindowsAsHoles)
     draw.DrawSurface(surface);
     EXPECT_EQ(Kinds(), "1/0 1/1 1/1");
     const std::vector<StreamRecord> r = ReadStream();
+    ASSERT_EQ(r.size(), 3u);
     ASSERT_EQ(r[0].vertices.size(), 5u) << "closed back to its first point";
     EXPECT_EQ(r[0].vertices[4], r[0].vertices[0]);
-    EXPECT_EQ(r[1].vertices[4], r[1].vertices[0]) << "a window closed back to its first point";
+    ASSERT_EQ(r[1].vertices.size(), 5u) << "a window closed back to its first point";
+    EXPECT_EQ(r[1].vertices[4], r[1].vertices[0]);
     surface.paintWidth = 100;
     draw.DrawSurface(surface);
     EXPECT_GT(ReadStream().size(), 3u) << "a painting width hatches";

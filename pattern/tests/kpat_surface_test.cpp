@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <set>
 #include <vector>
 
+#include "foundation/kgeo_round.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
-#include "pattern/kpat_polygon_repair.h"
 #include "pattern/kpat_ref_views.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/tests/pattern_test_support.h"
@@ -53,6 +54,19 @@ public:
 KpatSurface Square(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
 {
     return KpatSurface(KgeoBox(x1, y1, x2, y2));
+}
+
+// A repaired copy holds the same outline records and the same windows with the same records.
+bool WindowRepairKeepsEverything(const KpatSurface& s)
+{
+    KpatSurface repaired(s);
+    repaired.RepairWindows();
+    bool same =
+        repaired.WindowCount() == s.WindowCount() && std::ranges::equal(repaired.UsedRecords(), s.UsedRecords());
+    for (const KpatWindow *a = s.FirstWindow(), *b = repaired.FirstWindow(); same && a != nullptr && b != nullptr;
+         a = s.NextWindow(a), b = repaired.NextWindow(b))
+        same = std::ranges::equal(a->UsedRecords(), b->UsedRecords());
+    return same;
 }
 
 TEST_F(PatternTest, WindowsLiveInTheirSurfacesHeap)
@@ -236,14 +250,70 @@ TEST_F(PatternTest, OnlySurfacesTheWindowRepairChangesNeedIt)
         if (!c.window.empty())
             s.AddNewWindow(c.window.data(), static_cast<int>(c.window.size()));
         EXPECT_EQ(KpatNeedsWindowRepair(s), c.needs) << c.name;
-        KpatSurface repaired(s);
-        repaired.RepairWindows();
-        bool same = repaired.WindowCount() == s.WindowCount() &&
-                    std::ranges::equal(repaired.UsedRecords(), s.UsedRecords());
-        for (const KpatWindow *a = s.FirstWindow(), *b = repaired.FirstWindow(); same && a != nullptr && b != nullptr;
-             a = s.NextWindow(a), b = repaired.NextWindow(b))
-            same = std::ranges::equal(a->UsedRecords(), b->UsedRecords());
-        EXPECT_EQ(same, !c.needs) << c.name;
+        EXPECT_EQ(WindowRepairKeepsEverything(s), !c.needs) << c.name;
+    }
+}
+
+// Surfaces of a few records on a small grid (scaled to make near and exact collinear steps, shifted to the
+// edges of the coordinate range), with repeated, closing and middle points, windows, remembered repairs,
+// the odd rounded corner or arc, under the tolerances 0 to 2: whenever KpatNeedsWindowRepair says no, the
+// repair keeps every record and window. On surfaces of three or more plain points per ring it says yes
+// exactly when the repair changes something.
+TEST_F(PatternTest, NeedsWindowRepairAgreesWithTheRepairOnGeneratedSurfaces)
+{
+    std::mt19937 rng(66);
+    const auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const std::int32_t scales[] = {1, 2, 500};
+    const std::int64_t offsets[] = {0, -3, std::int64_t{INT32_MAX} - 2000, std::int64_t{INT32_MIN}};
+    // One ring: true when it holds three or more records, all plain points.
+    const auto ring = [&](std::vector<KpatVertex>& out) {
+        const std::int32_t scale = scales[pick(3)];
+        const std::int64_t offset = offsets[pick(4)];
+        const auto at = [&](std::int64_t gx, std::int64_t gy) {
+            return KgeoPoint{KgeoClamp32(offset + gx * scale), KgeoClamp32(offset + gy * scale)};
+        };
+        out.clear();
+        const int n = 1 + pick(7);
+        for (int i = 0; i < n; ++i) {
+            const int kind = pick(20);
+            const std::size_t size = out.size();
+            const KgeoPoint p = at(pick(5), pick(5));
+            if (kind < 2 && size >= 1 && out.back().IsPoint()) {
+                out.push_back(out.back());   // repeated
+            } else if (kind == 2 && size >= 1 && out.front().IsPoint()) {
+                out.push_back(out.front());   // closing
+            } else if (kind == 3 && size >= 2 && out[size - 1].IsPoint() && out[size - 2].IsPoint()) {
+                const KpatVertex& a = out[size - 2];   // straight on, as far again
+                const KpatVertex& b = out[size - 1];
+                out.push_back(
+                    Point(KgeoClamp32(2 * std::int64_t{b.x} - a.x), KgeoClamp32(2 * std::int64_t{b.y} - a.y)));
+            } else if (kind == 4) {
+                out.push_back(Corner(p.x, p.y, scale));
+            } else if (kind == 5) {
+                AppendArc(out, ArcAbout(at(2, 2), 2 * scale, 0.0, kPi / 2, 0));
+            } else {
+                out.push_back(Point(p.x, p.y));
+            }
+        }
+        const auto isPlain = [](const KpatVertex& v) { return v.FlagHalf() == KpatVertexPoint; };
+        return out.size() >= 3 && std::ranges::all_of(out, isPlain);
+    };
+    std::vector<KpatVertex> records;
+    for (int k = 0; k < 20000; ++k) {
+        const KgeoToleranceScope tolerance(pick(3));
+        bool plain = ring(records);
+        KpatSurface s(records.data(), static_cast<int>(records.size()));
+        s.flags = pick(4);
+        for (int w = pick(3); w > 0; --w) {
+            plain = ring(records) && plain;
+            s.AddNewWindow(records.data(), static_cast<int>(records.size()))->flags = pick(4);
+        }
+        const bool needs = KpatNeedsWindowRepair(s);
+        const bool kept = WindowRepairKeepsEverything(s);
+        ASSERT_TRUE(needs || kept) << "surface " << k << " changed by a repair said to change nothing";
+        if (plain) {
+            ASSERT_EQ(needs, !kept) << "surface " << k;
+        }
     }
 }
 
