@@ -168,6 +168,16 @@ KlayFootContainer* KhbvFtpRead::Library() const
     return database_ != nullptr ? dynamic_cast<KlayFootContainer*>(database_->GetLibraryRoot()) : nullptr;
 }
 
+KlayPadMgr* KhbvFtpRead::Pads()
+{
+    if (!padsFound_) {
+        KlayFootContainer* library = Library();
+        pads_ = library != nullptr ? library->PadManager() : nullptr;
+        padsFound_ = true;
+    }
+    return pads_;
+}
+
 int KhbvFtpRead::ReadFootprint(const char* name)
 {
     KlayFootContainer* library = Library();
@@ -177,7 +187,7 @@ int KhbvFtpRead::ReadFootprint(const char* name)
     KlayFootprint* footprint = library->FootprintManager()->FindByName(name);
     if (footprint == nullptr)
         return 0;
-    pads_ = library->PadManager();
+    padsFound_ = false;
     padstacks_ = library->PadstkManager();
     auto readOwner = [this](const char* layerName, KlayPrimOwner* owner) {
         if (owner == nullptr)
@@ -249,7 +259,8 @@ void KhbvFtpRead::AddPrimitive(const char* layerName, KlayLayoutPrim* prim, int 
             AddPrimitive(layerName, referred, depth + 1);
     } else if (kind == KlayPrimFootPad) {
         const auto* pad = dynamic_cast<const KlayFootPad*>(prim);
-        const KlayPadTemp* shape = pad != nullptr && pads_ != nullptr ? pads_->GetByNumber(pad->PadNumber()) : nullptr;
+        KlayPadMgr* pads = Pads();
+        const KlayPadTemp* shape = pad != nullptr && pads != nullptr ? pads->GetByNumber(pad->PadNumber()) : nullptr;
         if (shape == nullptr)
             return;
         KgeoPoint position;
@@ -277,10 +288,11 @@ void KhbvFtpRead::AddPadstack(const KlayPadstk& padstack, const char* pinName, c
                               const KgeoPoint& position)
 {
     KhbvDisplayDB& database = host_.DisplayDatabase();
+    KlayPadMgr* pads = Pads();
     const std::string padstackName = padstack.GetNameText();
     auto storePad = [&](const KtechFootLayer* layer, std::uint32_t number, const char* pin) {
-        const KlayPadTemp* pad = layer != nullptr && pads_ != nullptr ? pads_->GetByNumber(static_cast<std::int32_t>(number))
-                                                                    : nullptr;
+        const KlayPadTemp* pad = layer != nullptr && pads != nullptr ? pads->GetByNumber(static_cast<std::int32_t>(number))
+                                                                   : nullptr;
         if (pad == nullptr)
             return;
         const auto figures = PlacedShapes(*pad, placement);

@@ -43,15 +43,20 @@ private:
     void AddPadstack(const KlayPadstk& padstack, const char* pinName, const KgeoAffine& placement,
                      const KgeoPoint& position);
     KlayFootContainer* Library() const;
+    // The library's pad manager, found when a pad first needs it and kept for the rest of the footprint:
+    // a footprint without pads never loads it, so that a damaged pad manager refuses only the footprints
+    // that use it.
+    KlayPadMgr* Pads();
 
     KhbvReadHost& host_;
     KlayDatabase* database_;
     int optionValue_;
     KhbvFootLayers layers_;
-    // The library's managers, found once by ReadFootprint for the primitives it reads (the padstacks' never
-    // null then; a library may hold no pads).
-    KlayPadMgr* pads_ = nullptr;
+    // The library's padstack manager, found once by ReadFootprint for the primitives it reads (never null
+    // then), and its pad manager (Pads; a library may hold no pads).
     KlayPadstkMgr* padstacks_ = nullptr;
+    KlayPadMgr* pads_ = nullptr;
+    bool padsFound_ = false;
 };
 
 // The noun kind of a hole shape by its shape kind (106 and 111 oblong, 107 square, else round).

@@ -22,6 +22,11 @@
 #include "model/layout/klay_padstk.h"
 #include "model/layout/klay_toeprint.h"
 #include "model/layout/ktech_foot_layer.h"
+#include "objectdb/pk_database.h"
+#include "objectdb/pk_exception.h"
+#include "objectdb/pk_image_read.h"
+#include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_swap.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_rectangle.h"
 #include "testing/layout/tech_builder.h"
@@ -107,6 +112,58 @@ bool WriteLibrary(const std::string& path, PkClassTable* classes)
     pin2->SetGeometry({-1000, 0}, {-2000, -1000}, {0, 1000});
     pin2->AddFootPadstkPos(padstackGroup, {-1000, 0}, 0.0);
     return builder.Close();
+}
+
+// Writes a library whose footprint LINE holds a line and nothing else, then damages the stored pad
+// manager: its image is marked as a padstack manager's (the two share one layout), so that loading the
+// library's pad manager raises. True when the file was written and damaged.
+bool WriteLibraryWithDamagedPads(const std::string& path, PkClassTable* classes)
+{
+    std::int32_t padsId = -1;
+    {
+        LayoutDbBuilder builder(path, classes);
+        if (!builder.IsOpen())
+            return false;
+        builder.AddUserNames({"tester"});
+        builder.AddUserPropNames({});
+        builder.AddHeader(KlayKindFootprintLibrary);
+        builder.AddStatus(true);
+        const TstTechnology tech = TstAddFourLayerTechnology(builder, TstAddBoardLayout(builder, 4));
+        TstLibraryBuilder library(builder);
+        KlayFootprint* footprint = library.AddFootprint("LINE");
+        footprint->SetCorners({-5000, -4000}, {5000, 4000});
+        KlayLayer* top = library.AddLayer(footprint);
+        top->TechLayer().Assign(tech.footLayers[0]);
+        KpatPolyline outline;
+        outline.AppendPoint({-5000, 3000});
+        outline.AppendPoint({5000, 3000});
+        library.AddToeprint(footprint, "1")->AddLine(top, outline);
+        padsId = library.Pads()->GetRodEntry()->Id();
+        if (!builder.Close())
+            return false;
+    }
+    std::uint32_t at = 0;
+    {
+        PkDatabase database(classes);
+        if (!database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false))
+            return false;
+        const PkRodEntry* entry = database.Rods().GetEntry(&database, padsId);
+        if (entry == nullptr || !entry->HasImage())
+            return false;
+        at = entry->ImagePosition();
+        database.Close();
+    }
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    std::uint8_t word[4] = {};
+    file.seekg(at);
+    file.read(reinterpret_cast<char*>(word), sizeof word);
+    const std::uint32_t value = PkReadBe32(word);   // the object word, class id in its low bits
+    if (!file || PkClassIdOfWord(value) != KlayClassPadMgr)
+        return false;
+    PkWriteBe32(word, value + (KlayClassPadstkMgr - KlayClassPadMgr));
+    file.seekp(at);
+    file.write(reinterpret_cast<const char*>(word), sizeof word);
+    return static_cast<bool>(file);
 }
 
 struct Stored {
@@ -229,6 +286,27 @@ TEST_F(FootprintViews, MissingNamesLeaveTheDatabaseAlone)
     EXPECT_EQ(host_.database->PrimCount(), 0);
     KhbvFtpRead unopened(host_, nullptr, 1);
     EXPECT_EQ(unopened.ReadFootprint("FP"), 0);
+}
+
+// A footprint without pads reads whole in a library whose pad manager is damaged: nothing of it needs
+// the pads.
+TEST_F(FootprintViews, FootprintWithoutPadsNeedsNoPadManager)
+{
+    const std::string damaged = env_.Dir().File("damaged.ftp");
+    ASSERT_TRUE(WriteLibraryWithDamagedPads(damaged, KhbvSchemaScope::CurrentTable()));
+    KhbvCloseDataFile(database_.get());
+    KString path(damaged.c_str());
+    ASSERT_EQ(KhbvOpenDataFile(*database_, path, 0, 0), 1);
+    KhbvFtpRead reader(host_, database_.get(), 1);
+    reader.AddAllLayers();
+    EXPECT_EQ(reader.ReadFootprint("LINE"), 1);
+    auto contents = Contents(*host_.database);
+    ASSERT_EQ(contents["TOP"].size(), 1u);
+    EXPECT_EQ(contents["TOP"][0].kind, KhbvKindLine);
+    // The damage is there: the pad manager itself cannot be had.
+    auto* library = dynamic_cast<KlayFootContainer*>(database_->GetLibraryRoot());
+    ASSERT_NE(library, nullptr);
+    EXPECT_THROW(library->PadManager(), PkException);
 }
 
 TEST_F(FootprintViews, PadstackLayersAndHoleKind)
