@@ -2,7 +2,8 @@
 // builds it (tracks, pads, texts in the demo stroke font, the ground pour with its clearances) drawn whole and zoomed so that figures
 // straddle the bands' edges, in several band counts and after the edges have moved, against the window's
 // DrawAll on one thread; and the viewer's layer drawing (colours, fills, nets, clearances) in bands against
-// the same drawing on the window alone; with plane colours in the table too, drawn in the planes as well.
+// the same drawing on the window alone, nets in a colour the device refuses among them; with plane colours
+// in the table too, drawn in the planes as well.
 #include "demo/tests/demo_board_view.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_circle.h"
@@ -133,6 +134,28 @@ TEST_F(BandedRedraw, EqualsTheWindowsOwnPictureByteForByte)
             EXPECT_TRUE(Picture(v.world, bands, &used, v.clipped, drawings) == alone) << v.view << ", " << bands << " bands";
             EXPECT_EQ(used, bands) << v.view;
         }
+    }
+}
+
+// A net shown in a colour the device refuses is drawn in the colour set before it, by the pass before it
+// in the drawing's order, whether that pass reaches a band or not: every band, and the window alone whole
+// or zoomed, paints it alike (nets in colours of the table between them, so that the colour before each
+// refused one changes from net to net).
+TEST_F(BandedRedraw, NetInARefusedColourTakesTheColourSetBeforeItInEveryBand)
+{
+    const KgrXWinColor& table = *view_->GraphicsContext().ColorTable();
+    const int refused = table.Total() + table.PlaneCount();
+    KhbvDispNetMgr& nets = view_->DisplayDatabase().DisplayNets();
+    ASSERT_GT(nets.Count(), 3);
+    for (int i = 0; i < nets.Count(); ++i) {
+        nets.At(i)->SetVisible(1);
+        nets.At(i)->SetColour(i % 2 == 0 ? refused : 2 + i % (table.Total() - 2));
+    }
+    const std::vector<KgrBandedRedraw::Drawing> layers{Layers()};
+    for (const KgeoBox& world : {extent_, Zoomed(3, 1, 1)}) {
+        const std::vector<std::uint32_t> alone = Picture(world, 0, nullptr, false, layers);
+        for (int bands : {3, 7})
+            EXPECT_TRUE(Picture(world, bands, nullptr, false, layers) == alone) << bands << " bands";
     }
 }
 

@@ -77,8 +77,10 @@ public:
     // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
     // them, whether it held records or not. The device is readied for the list once, at the first replay
     // (each band of a drawing replays every leaf of the plan). A leaf that the list's record index shows
-    // clear of the device's box is passed over before its colour, fill and batch are set: its replay would
-    // read none of its records, and every replay sets its own colour and fill.
+    // clear of the device's box is passed over before its fill and batch are set: its replay would read
+    // none of its records, and every replay sets its own fill, which the device always takes. Its colour is
+    // set all the same: a colour the device refuses leaves it in the one set before, which the next leaf
+    // then draws in, whether or not the leaf before it reaches the box.
     void Draw(KgrDevice& device) const
     {
         device.ClearAll();
@@ -90,9 +92,9 @@ public:
                 rows.emplace(&device, &*clip);
             }
             const KgrIndexedLeaf* indexed = list_->IndexedLeaf(replay.leaf);
+            device.SetColor(replay.colour);
             if (indexed != nullptr && !rows->Reaches(*indexed))
                 continue;
-            device.SetColor(replay.colour);
             device.SetFillPattern(replay.fill);
             device.BeginBatch();
             if (indexed != nullptr) {
