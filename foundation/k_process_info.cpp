@@ -6,6 +6,7 @@
 #include "foundation/k_heap.h"
 #include "foundation/k_mb_code_set.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <pwd.h>
@@ -137,8 +138,9 @@ int KGetHostName(char* buffer, int size)
     if (gethostname(name, sizeof name) != 0)
         return -1;
     name[sizeof name - 1] = '\0';
-    std::strncpy(buffer, name, static_cast<std::size_t>(size) - 1);
-    buffer[size - 1] = '\0';
+    const std::size_t length = std::min(std::strlen(name), static_cast<std::size_t>(size) - 1);   // cut to the buffer
+    std::memcpy(buffer, name, length);
+    buffer[length] = '\0';
     return 0;
 }
 

@@ -2,7 +2,6 @@
 // return to the home when the window is deleted.
 #include "pattern/kpat_window.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "geometry/kgeo_arc.h"
@@ -120,12 +119,11 @@ void KpatWindow::Free(void* block) const
         KgeoFigure::Free(block);
 }
 
-void* KpatWindow::operator new(std::size_t size)
+// Kept out of line: inlined, the compiler pairs the global allocation it sees with this class's delete and
+// warns of a mismatch that is not there (the two are this class's own pair).
+__attribute__((noinline)) void* KpatWindow::operator new(std::size_t size)
 {
-    void* block = std::malloc(size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    return block;
+    return ::operator new(size);
 }
 
 void KpatWindow::operator delete(void* block)
@@ -135,5 +133,5 @@ void KpatWindow::operator delete(void* block)
     if (home != nullptr)
         home->Free(block);
     else
-        std::free(block);
+        ::operator delete(block);
 }
