@@ -121,7 +121,9 @@ TEST(KChain, MisuseIsReportedAndChangesNothing)
     EXPECT_EQ(other.Remove(&b), nullptr);   // an unlinked element belongs to no chain
     EXPECT_EQ(one.Count(), 1);
     EXPECT_EQ(other.Count(), 0);
+    KErrorStack::Clear();
     EXPECT_EQ(one.Append(nullptr), nullptr);
+    EXPECT_EQ(KErrorStack::Top(), -1);   // null is refused without a report
     EXPECT_SOUND(&one, &other);
     EXPECT_EQ(one.Remove(nullptr), nullptr);
     EXPECT_SOUND(&one, &other);
