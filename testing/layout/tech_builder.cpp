@@ -76,3 +76,12 @@ TstTechnology TstAddFourLayerTechnology(LayoutDbBuilder& builder, const TstBoard
     }
     return t;
 }
+
+TstTechnology TstStartFourLayerLibrary(LayoutDbBuilder& builder)
+{
+    builder.AddUserNames({"tester"});
+    builder.AddUserPropNames({});
+    builder.AddHeader(KlayKindFootprintLibrary);
+    builder.AddStatus(true);
+    return TstAddFourLayerTechnology(builder, TstAddBoardLayout(builder, 4));
+}

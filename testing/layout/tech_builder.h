@@ -42,3 +42,7 @@ struct TstTechnology {
 
 // The technology above at root KR13 of the builder's database. The board must have four layers.
 TstTechnology TstAddFourLayerTechnology(LayoutDbBuilder& builder, const TstBoardLayout& board);
+// The start of a footprint library over that stack: the user table (one user, "tester"), an empty table of
+// user property names, the header of a footprint library, a status record, the board's four layers and the
+// technology.
+TstTechnology TstStartFourLayerLibrary(LayoutDbBuilder& builder);

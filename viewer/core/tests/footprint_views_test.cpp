@@ -57,12 +57,7 @@ bool WriteLibrary(const std::string& path, PkClassTable* classes)
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
         return false;
-    builder.AddUserNames({"tester"});
-    builder.AddUserPropNames({});
-    builder.AddHeader(KlayKindFootprintLibrary);
-    builder.AddStatus(true);
-    const TstBoardLayout board = TstAddBoardLayout(builder, 4);
-    const TstTechnology tech = TstAddFourLayerTechnology(builder, board);
+    const TstTechnology tech = TstStartFourLayerLibrary(builder);
     TstLibraryBuilder library(builder);
 
     library.AddPadTemplate("R10")->Shapes().AddCircle(KgeoCircle({0, 0}, 1000));
@@ -124,11 +119,7 @@ bool WriteLibraryWithDamagedPads(const std::string& path, PkClassTable* classes)
         LayoutDbBuilder builder(path, classes);
         if (!builder.IsOpen())
             return false;
-        builder.AddUserNames({"tester"});
-        builder.AddUserPropNames({});
-        builder.AddHeader(KlayKindFootprintLibrary);
-        builder.AddStatus(true);
-        const TstTechnology tech = TstAddFourLayerTechnology(builder, TstAddBoardLayout(builder, 4));
+        const TstTechnology tech = TstStartFourLayerLibrary(builder);
         TstLibraryBuilder library(builder);
         KlayFootprint* footprint = library.AddFootprint("LINE");
         footprint->SetCorners({-5000, -4000}, {5000, 4000});

@@ -72,11 +72,7 @@ bool WriteLibrary(const std::string& path, PkClassTable* classes)
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
         return false;
-    builder.AddUserNames({"tester"});
-    builder.AddUserPropNames({});
-    builder.AddHeader(KlayKindFootprintLibrary);
-    builder.AddStatus(true);
-    const TstTechnology tech = TstAddFourLayerTechnology(builder, TstAddBoardLayout(builder, 4));
+    const TstTechnology tech = TstStartFourLayerLibrary(builder);
     TstLibraryBuilder library(builder);
     library.AddPadTemplate("R10")->Shapes().AddCircle(KgeoCircle({0, 0}, 1000));
     library.AddPadTemplate("SQ")->Shapes().AddRect(KpatRectangle(KgeoRectangle({0, 0}, 2000, 2000, 0.0)));
