@@ -21,6 +21,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_record_chunk.h"
 #include "graphics/kgr_recording_device.h"
 #include "graphics/kgr_replay.h"
 #include "graphics/tests/kgr_test_window.h"
@@ -451,7 +452,10 @@ TEST_F(KgrDisplayListTest, BuildersCheckTheirLevelsAndModeRecordsCollapseWhenSma
 
 // A drawing-mode record is stored as the record of its stream would pack: the head (kind, item count, the
 // figure's extent, the flags) and the encoded items, for streams of one polygon, a solid with a hole (the
-// layered items), a circle and a box, each after a longer one (the scratch is reused, never cleared).
+// layered items), a circle and a box, each after a longer one (the scratch is reused, never cleared), and
+// polygons with a rounded corner (a walk the encoding takes through the general iterator) between the
+// others under one leaf: each record stays whole after the next is stored, and the leaf's chunks hold its
+// records exactly.
 TEST_F(KgrDisplayListTest, ModeRecordsStoreTheirStreamsRecordWords)
 {
     InstallTestModes();
@@ -460,13 +464,26 @@ TEST_F(KgrDisplayListTest, ModeRecordsStoreTheirStreamsRecordWords)
     std::vector<std::int32_t> layered = Polygon(0, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     const std::vector<std::int32_t> hole = Polygon(1, {{10, 10}, {20, 10}, {20, 20}});
     layered.insert(layered.end(), hole.begin(), hole.end());
+    std::vector<std::int32_t> rounded = Polygon(0, {{0, 0}, {60, 0}, {60, 60}});
+    KpatVertex corner;
+    corner.SetPointWidth({60, 0}, 8);   // a rounded corner
+    ASSERT_TRUE(corner.IsRoundedCorner());
+    std::copy(&corner.header, &corner.header + 1, rounded.begin() + 8);
+    rounded[11] = corner.width;
+    std::vector<std::int32_t> roundedAfterOutline = Polygon(0, {{0, 0}, {10, 0}, {10, 10}});
+    roundedAfterOutline.insert(roundedAfterOutline.end(), rounded.begin(), rounded.end());
     const std::vector<std::vector<std::int32_t>> streams = {
         layered,
         Polygon(0, {{0, 0}, {10, 0}, {10, 10}}),
+        rounded,
         {2, 0, 0, 0, 50, 60, 7, 0},     // a circle
+        roundedAfterOutline,
         {3, 1, 0, 0, -5, -6, 30, 40},   // a box hole
+        rounded,
     };
     const KpatSurface surface(KgeoBox(-20, -30, 400, 500));
+    std::vector<std::pair<const std::int32_t*, std::vector<std::int32_t>>> stored;
+    std::size_t recordBytes = 0;
     for (const std::vector<std::int32_t>& stream : streams) {
         g_stream = stream;
         const auto* words = reinterpret_cast<const std::int32_t*>(list.AddSurface(mode, surface, 1, 1, 1));
@@ -479,7 +496,23 @@ TEST_F(KgrDisplayListTest, ModeRecordsStoreTheirStreamsRecordWords)
         expectedWords.resize(static_cast<std::size_t>(expected.Size() + expected.PayloadWords()));
         expected.CopyPayload(expectedWords.data() + expected.Size());
         EXPECT_EQ(std::vector<std::int32_t>(words, words + expectedWords.size()), expectedWords) << "stream of " << stream.size();
+        stored.emplace_back(words, expectedWords);
+        recordBytes += sizeof(KgrDisplayEntry) + (sizeof(std::int32_t) * expectedWords.size() + 7) / 8 * 8;
     }
+    for (const auto& [words, expectedWords] : stored)
+        EXPECT_EQ(std::vector<std::int32_t>(words, words + expectedWords.size()), expectedWords);
+    const KgrDisplayNode* leaf = list.FindNode3(1, 1, 1);
+    ASSERT_NE(leaf, nullptr);
+    std::size_t chained = 0;
+    for (const KgrDisplayEntry* e = leaf->firstEntry; e != nullptr; e = e->next, ++chained)
+        ASSERT_LT(chained, stored.size());
+    EXPECT_EQ(chained, stored.size());
+    std::size_t chunkBytes = 0;
+    for (const KgrRecordChunk* c = leaf->chunks; c != nullptr; c = c->next) {
+        EXPECT_EQ(c->used, c->capacity);
+        chunkBytes += c->used;
+    }
+    EXPECT_EQ(chunkBytes, recordBytes);
     KgrDestroyMode(mode);
 }
 
