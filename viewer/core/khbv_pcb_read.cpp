@@ -342,7 +342,7 @@ const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
 }
 
 void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
-                                   KlayPadstk* padstack)
+                                   KlayPadstk* padstack, KlayDatabase* current)
 {
     if (padstack != nullptr)
         prim.SetInternedPadstackName(PadstackNameOf(padstack));
@@ -361,8 +361,9 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const
     const auto* instance = KlayClassCast<KlayPadstkInst>(topPrim_);
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
         (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
-        // An instance that keeps its own shapes on the layer holds an edited pad there.
-        const int index = ConductiveIndexOfItemLayer(Database()) - instance->FirstLayer();
+        // An instance that keeps its own shapes on the layer holds an edited pad there. In a panel the item
+        // layer is the placed board's, counted in that board's stack.
+        const int index = ConductiveIndexOfItemLayer(current) - instance->FirstLayer();
         const bool edited = index >= 0 && index < instance->LayerListCount() && instance->LayerListAt(index) != nullptr;
         currentKind_ = edited ? KhbvKindPadInst : KhbvKindPadRef;
     }
@@ -504,7 +505,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     }
     if (padstackKind)
         DescribePadstack(*prim, noun, *placement,
-                         layerPad.placement != nullptr ? layerPad.padstack : placement->Padstack());
+                         layerPad.placement != nullptr ? layerPad.padstack : placement->Padstack(), current);
     if (const auto* area = currentKind_ == KhbvKindArea ? dynamic_cast<const KlayArea*>(currentPrim_) : nullptr) {
         if (area->lowValue > 0)
             prim->SetLowerHeight(area->lowValue);

@@ -1,0 +1,127 @@
+// The kind the board reader gives a padstack instance's pad: 12 (an edited pad) on a layer where the
+// instance keeps its own shapes, 11 elsewhere. A board whose one instance has its own pad on the first
+// conductive layer is read alone and through a panel that places it twice: each placement shows its
+// edited pad as one, whatever database holds the placed board's layers.
+#include "demo/demo_designs.h"
+#include "demo/demo_stack.h"
+#include "model/layout/klay_database.h"
+#include "model/layout/klay_geo_list.h"
+#include "model/layout/klay_padstk_inst.h"
+#include "model/layout/klay_prim_owner.h"
+#include "testing/layout/board_generator.h"
+#include "testing/layout/param_builder.h"
+#include "testing/layout/primitive_builder.h"
+#include "testing/temp_dir.h"
+#include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_open_data.h"
+#include "viewer/core/khbv_pcb_read.h"
+#include "viewer/core/khbv_schema_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kLayers = 4;
+
+class Host : public KhbvReadHost {
+public:
+    explicit Host(std::int32_t mode) : mode_(mode) {}
+    KhbvDisplayDB& DisplayDatabase() override { return database_; }
+    std::int32_t OpenMode() const override { return mode_; }
+    void SetGrid(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) override {}
+    void SetGridShown(int) override {}
+    void SetViewFlags(int, int, int) override {}
+    void ShowProgress(const char*) override {}
+
+private:
+    KhbvDisplayDB database_;
+    std::int32_t mode_;
+};
+
+// The first padstack instance of the wiring layers, given its own pad on the conductive layer whose group
+// holds it (the layer it is read on); the display name of that layer ("WIR1" for the first), else "".
+std::string EditFirstInstance(const TstBoardLayout& board)
+{
+    for (std::size_t k = 0; k < board.layers.size(); ++k) {
+        KlayPrimOwnerIter it(board.layers[k]);
+        for (KlayLayoutPrim* prim = it.First(); prim != nullptr; prim = it.Next()) {
+            auto* instance = dynamic_cast<KlayPadstkInst*>(prim);
+            if (instance == nullptr || instance->FirstLayer() != 0)
+                continue;
+            KgeoPoint at;
+            instance->ReferencePoint(&at);
+            instance->SetListCounts(static_cast<std::uint16_t>(kLayers), 0);
+            instance->EnsureLayerList(static_cast<std::int32_t>(k))->AddCircle(KgeoCircle(at, 70000));
+            return "WIR" + std::to_string(k + 1);
+        }
+    }
+    return "";
+}
+
+// The board, and the display layer of its edited pad ("" when it could not be written).
+std::string WriteBoardWithEditedPad(const std::string& path, PkClassTable* classes)
+{
+    TstBoardPlan plan;
+    plan.seed = 7;
+    plan.primitives = 60;
+    plan.layers = kLayers;
+    plan.logicalBoard = true;
+    std::string edited;
+    plan.finish = [&edited](LayoutDbBuilder& builder, TstBoardLayout& board) {
+        edited = EditFirstInstance(board);
+        DemoAddStack(builder, board.layers);
+        TstParamPlan parameters;
+        parameters.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools, kLayers); };
+        TstAddDemoParamRoot(builder.Base(), parameters);
+    };
+    return TstGenerateBoard(path, classes, plan) ? edited : "";
+}
+
+// The primitives of each display layer read as edited pads; empty when the design does not open.
+std::map<std::string, int> EditedPadsByLayer(const std::string& file, std::int32_t mode)
+{
+    KhbvSchemaScope scope;
+    KlayDatabase database(scope.AcquireClassTable());
+    KString path(file.c_str());
+    if (!KhbvOpenDataFile(database, path, 0, 1))
+        return {};
+    Host host(mode);
+    std::map<std::string, int> edited;
+    {
+        KhbvPcbRead reader(host, &database);
+        if (reader.OpenAndReadLayers()) {
+            reader.BuildLayerList();
+            reader.OpenAndReadBoard();
+        }
+        for (KChainIterator l(host.DisplayDatabase().Layers()); l.Current() != nullptr; l.Step()) {
+            const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
+            for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step()) {
+                const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
+                if (noun->Kind() == KhbvKindPadInst)
+                    edited[layer->Name() != nullptr ? layer->Name() : ""] += noun->Prims().Count();
+            }
+        }
+    }
+    KhbvCloseDataFile(&database);
+    return edited;
+}
+
+}  // namespace
+
+TEST(ReaderEditedPads, AnInstancesOwnPadIsAnEditedPadOnTheBoardAndInEachPanelPlacement)
+{
+    TstTempDir dir;
+    std::string layer;
+    {
+        KhbvSchemaScope scope;
+        PkClassTable* classes = scope.AcquireClassTable();
+        layer = WriteBoardWithEditedPad(dir.File("edited.pcb"), classes);
+        ASSERT_NE(layer, "");
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("edited.pnl"), classes, {{"A", "edited.pcb"}, {"B", "edited.pcb"}}));
+    }
+    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pcb"), 2), (std::map<std::string, int>{{layer, 1}}));
+    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pnl"), 4), (std::map<std::string, int>{{layer, 2}}));
+}
