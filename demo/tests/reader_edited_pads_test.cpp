@@ -1,13 +1,16 @@
 // The kind the board reader gives a padstack instance's pad: 12 (an edited pad) on a layer where the
-// instance keeps its own shapes, 11 elsewhere. A board whose one instance has its own pad on the first
-// conductive layer is read alone and through a panel that places it twice: each placement shows its
-// edited pad as one, whatever database holds the placed board's layers.
+// instance keeps its own shapes, 11 elsewhere. A board with two edited instances, one with its own pad on
+// the conductive layer it lies on, one (a pin of the hole layer, drawn on every layer it has pads on) with
+// its own shapes for its optional pad on the top solder resist, is read alone and through a panel that
+// places it twice: each placement shows each edited pad as one, whatever database holds its layers.
 #include "demo/demo_designs.h"
 #include "demo/demo_stack.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_geo_list.h"
+#include "model/layout/klay_padstk.h"
 #include "model/layout/klay_padstk_inst.h"
 #include "model/layout/klay_prim_owner.h"
+#include "model/layout/ktech_non_cond_layer.h"
 #include "testing/layout/board_generator.h"
 #include "testing/layout/param_builder.h"
 #include "testing/layout/primitive_builder.h"
@@ -61,6 +64,25 @@ std::string EditFirstInstance(const TstBoardLayout& board)
     return "";
 }
 
+// A pin on the hole layer at (1, 1) mm, its padstack given an optional pad on the top solder resist, for
+// which it keeps its own shapes.
+bool AddPinWithEditedResistPad(const TstBoardLayout& board, const DemoStack& stack)
+{
+    KlayPrimOwnerIter it(board.layers.back());
+    KlayPadstkInst* model = nullptr;
+    for (KlayLayoutPrim* prim = it.First(); prim != nullptr && model == nullptr; prim = it.Next())
+        model = dynamic_cast<KlayPadstkInst*>(prim);
+    KlayPadstk* padstack = model != nullptr ? model->Padstack() : nullptr;
+    if (padstack == nullptr || padstack->AddOptPad(stack.resistTop->GetNumber(), 2) == nullptr)
+        return false;
+    const KgeoPoint at{100000, 100000};
+    auto* pin = board.layout->Add<KlayPadstkInst>(stack.HoleGroup(), padstack, at, 0.0, std::uint16_t(0),
+                                                  std::uint16_t(kLayers - 1));
+    pin->SetListCounts(0, static_cast<std::uint16_t>(padstack->OptPadCount()));
+    pin->EnsureOptPadList(padstack->OptPadCount() - 1)->AddCircle(KgeoCircle(at, 80000));
+    return true;
+}
+
 // The board, and the display layer of its edited pad ("" when it could not be written).
 std::string WriteBoardWithEditedPad(const std::string& path, PkClassTable* classes)
 {
@@ -72,7 +94,9 @@ std::string WriteBoardWithEditedPad(const std::string& path, PkClassTable* class
     std::string edited;
     plan.finish = [&edited](LayoutDbBuilder& builder, TstBoardLayout& board) {
         edited = EditFirstInstance(board);
-        DemoAddStack(builder, board.layers);
+        const DemoStack stack = DemoAddStack(builder, board.layers);
+        if (!AddPinWithEditedResistPad(board, stack))
+            edited = "";
         TstParamPlan parameters;
         parameters.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools, kLayers); };
         TstAddDemoParamRoot(builder.Base(), parameters);
@@ -122,6 +146,6 @@ TEST(ReaderEditedPads, AnInstancesOwnPadIsAnEditedPadOnTheBoardAndInEachPanelPla
         ASSERT_NE(layer, "");
         ASSERT_TRUE(DemoWritePanelOf(dir.File("edited.pnl"), classes, {{"A", "edited.pcb"}, {"B", "edited.pcb"}}));
     }
-    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pcb"), 2), (std::map<std::string, int>{{layer, 1}}));
-    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pnl"), 4), (std::map<std::string, int>{{layer, 2}}));
+    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pcb"), 2), (std::map<std::string, int>{{layer, 1}, {"RESIST-TOP", 1}}));
+    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pnl"), 4), (std::map<std::string, int>{{layer, 2}, {"RESIST-TOP", 2}}));
 }
