@@ -65,7 +65,8 @@ std::string EditFirstInstance(const TstBoardLayout& board)
 }
 
 // A pin on the hole layer at (1, 1) mm, its padstack given an optional pad on the top solder resist, for
-// which it keeps its own shapes.
+// which it keeps its own shapes; beside it at (2, 1) mm a plain pin of that padstack, whose resist pad is the
+// padstack's and so no edited pad.
 bool AddPinWithEditedResistPad(const TstBoardLayout& board, const DemoStack& stack)
 {
     KlayPrimOwnerIter it(board.layers.back());
@@ -80,6 +81,8 @@ bool AddPinWithEditedResistPad(const TstBoardLayout& board, const DemoStack& sta
                                                   std::uint16_t(kLayers - 1));
     pin->SetListCounts(0, static_cast<std::uint16_t>(padstack->OptPadCount()));
     pin->EnsureOptPadList(padstack->OptPadCount() - 1)->AddCircle(KgeoCircle(at, 80000));
+    board.layout->Add<KlayPadstkInst>(stack.HoleGroup(), padstack, KgeoPoint{200000, 100000}, 0.0, std::uint16_t(0),
+                                      std::uint16_t(kLayers - 1));
     return true;
 }
 
@@ -104,8 +107,9 @@ std::string WriteBoardWithEditedPad(const std::string& path, PkClassTable* class
     return TstGenerateBoard(path, classes, plan) ? edited : "";
 }
 
-// The primitives of each display layer read as edited pads; empty when the design does not open.
-std::map<std::string, int> EditedPadsByLayer(const std::string& file, std::int32_t mode)
+// The primitives of each display layer read as pads of a kind (edited or plain); empty when the design
+// does not open.
+std::map<std::string, int> PadsByLayer(const std::string& file, std::int32_t mode, std::int32_t kind)
 {
     KhbvSchemaScope scope;
     KlayDatabase database(scope.AcquireClassTable());
@@ -113,7 +117,7 @@ std::map<std::string, int> EditedPadsByLayer(const std::string& file, std::int32
     if (!KhbvOpenDataFile(database, path, 0, 1))
         return {};
     Host host(mode);
-    std::map<std::string, int> edited;
+    std::map<std::string, int> pads;
     {
         KhbvPcbRead reader(host, &database);
         if (reader.OpenAndReadLayers()) {
@@ -124,13 +128,13 @@ std::map<std::string, int> EditedPadsByLayer(const std::string& file, std::int32
             const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
             for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step()) {
                 const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
-                if (noun->Kind() == KhbvKindPadInst)
-                    edited[layer->Name() != nullptr ? layer->Name() : ""] += noun->Prims().Count();
+                if (noun->Kind() == kind)
+                    pads[layer->Name() != nullptr ? layer->Name() : ""] += noun->Prims().Count();
             }
         }
     }
     KhbvCloseDataFile(&database);
-    return edited;
+    return pads;
 }
 
 }  // namespace
@@ -146,6 +150,11 @@ TEST(ReaderEditedPads, AnInstancesOwnPadIsAnEditedPadOnTheBoardAndInEachPanelPla
         ASSERT_NE(layer, "");
         ASSERT_TRUE(DemoWritePanelOf(dir.File("edited.pnl"), classes, {{"A", "edited.pcb"}, {"B", "edited.pcb"}}));
     }
-    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pcb"), 2), (std::map<std::string, int>{{layer, 1}, {"RESIST-TOP", 1}}));
-    EXPECT_EQ(EditedPadsByLayer(dir.File("edited.pnl"), 4), (std::map<std::string, int>{{layer, 2}, {"RESIST-TOP", 2}}));
+    EXPECT_EQ(PadsByLayer(dir.File("edited.pcb"), 2, KhbvKindPadInst),
+              (std::map<std::string, int>{{layer, 1}, {"RESIST-TOP", 1}}));
+    EXPECT_EQ(PadsByLayer(dir.File("edited.pnl"), 4, KhbvKindPadInst),
+              (std::map<std::string, int>{{layer, 2}, {"RESIST-TOP", 2}}));
+    // The plain pin's resist pad stays a pad reference, in each placement too.
+    EXPECT_EQ(PadsByLayer(dir.File("edited.pcb"), 2, KhbvKindPadRef)["RESIST-TOP"], 1);
+    EXPECT_EQ(PadsByLayer(dir.File("edited.pnl"), 4, KhbvKindPadRef)["RESIST-TOP"], 2);
 }
