@@ -2,7 +2,8 @@
 // a traced read turns every placement's own copy. Both must give the same figures, down to the last unit,
 // for pins at angles that are not multiples of 90 degrees, at odd and far positions, with template shapes
 // off the template's origin (a circle, an oval, a wide polyline with an arc, a surface with a window),
-// read alone and through a panel that places the board twice.
+// read alone, through a panel that places the board twice and through a panel of it and a board whose
+// template of the same name and number has other shapes.
 #include "demo/demo_designs.h"
 #include "demo/demo_stack.h"
 #include "geometry/kgeo_arc.h"
@@ -94,17 +95,20 @@ bool AddTurnedPins(const TstBoardLayout& board, const DemoStack& stack)
     const struct {
         KgeoPoint at;
         double degrees;
-    } pins[] = {{{100001, 99999}, 37.5},       {{-3, 7}, -12.25},          {{1000000001, 777}, 123.456},
-                {{5, -999999999}, 359.9999},   {{2000003, 1000003}, 1e-9}, {{3000001, 1}, 45.0},
-                {{4000001, -1}, 135.0},        {{6000001, 2}, 89.99},      {{7000003, 3}, 270.0001},
-                {{8000001, 4}, 37.5}};
+    } pins[] = {
+        {{100001, 99999}, 37.5},    {{-3, 7}, -12.25},         {{1000000001, 777}, 123.456},
+        {{5, -999999999}, 359.9999}, {{2000003, 1000003}, 1e-9}, {{3000001, 1}, 45.0},
+        {{4000001, -1}, 135.0},     {{6000001, 2}, 89.99},     {{7000003, 3}, 270.0001},
+        {{8000001, 4}, 37.5},       // a second pin at an angle met before: the kept figures, moved
+    };
     for (const auto& pin : pins)
         board.layout->Add<KlayPadstkInst>(stack.HoleGroup(), model->Padstack(), pin.at, pin.degrees, std::uint16_t(0),
                                           std::uint16_t(kLayers - 1));
     return true;
 }
 
-bool WriteBoard(const std::string& path, PkClassTable* classes)
+// The generated board with the turned pins; `offCentre` adds the shapes off the origin to their template.
+bool WriteBoard(const std::string& path, PkClassTable* classes, bool offCentre)
 {
     TstBoardPlan plan;
     plan.seed = 11;
@@ -112,9 +116,9 @@ bool WriteBoard(const std::string& path, PkClassTable* classes)
     plan.layers = kLayers;
     plan.logicalBoard = true;
     bool written = true;
-    plan.finish = [&written](LayoutDbBuilder& builder, TstBoardLayout& board) {
+    plan.finish = [&written, offCentre](LayoutDbBuilder& builder, TstBoardLayout& board) {
         const DemoStack stack = DemoAddStack(builder, board.layers);
-        written = AddOffCentreShapes(builder) && AddTurnedPins(board, stack);
+        written = (!offCentre || AddOffCentreShapes(builder)) && AddTurnedPins(board, stack);
         TstParamPlan parameters;
         parameters.adjustLayTools = [](TstLayToolsImage& tools) { DemoLayerDisplay(tools, kLayers); };
         TstAddDemoParamRoot(builder.Base(), parameters);
@@ -186,16 +190,22 @@ TEST(ReaderTurnedPads, TurnedTemplatePadsGiveTheFiguresOfPlacingEachCopy)
     {
         KhbvSchemaScope scope;
         PkClassTable* classes = scope.AcquireClassTable();
-        ASSERT_TRUE(WriteBoard(dir.File("turned.pcb"), classes));
+        ASSERT_TRUE(WriteBoard(dir.File("turned.pcb"), classes, true));
+        ASSERT_TRUE(WriteBoard(dir.File("plain.pcb"), classes, false));
         ASSERT_TRUE(DemoWritePanelOf(dir.File("turned.pnl"), classes, {{"A", "turned.pcb"}, {"B", "turned.pcb"}}));
+        // Two boards whose pin padstacks and pad templates have the same names and numbers at the same
+        // angles, but not the same shapes.
+        ASSERT_TRUE(DemoWritePanelOf(dir.File("two.pnl"), classes, {{"A", "turned.pcb"}, {"B", "plain.pcb"}}));
     }
-    for (const auto& [file, mode] : {std::pair{"turned.pcb", 2}, std::pair{"turned.pnl", 4}}) {
+    for (const auto& [file, mode] :
+         {std::pair{"turned.pcb", 2}, std::pair{"turned.pnl", 4}, std::pair{"two.pnl", 4}}) {
         SCOPED_TRACE(file);
         const std::vector<std::string> turned = ReadFigures(dir.File(file), mode, false);
         const std::vector<std::string> traced = ReadFigures(dir.File(file), mode, true);
         ASSERT_GT(turned.size(), 100u);
         ASSERT_EQ(turned.size(), traced.size());
         const auto [got, want] = std::mismatch(turned.begin(), turned.end(), traced.begin());
-        EXPECT_TRUE(got == turned.end()) << "figure " << got - turned.begin() << ": " << *got << "\n   traced: " << *want;
+        EXPECT_TRUE(got == turned.end())
+            << "figure " << got - turned.begin() << ": " << *got << "\n   traced: " << *want;
     }
 }
