@@ -446,12 +446,27 @@ void KhbvDbReadBase::ReadPadstackOnLayer(KhbvBoardNav* nav, KtechLayer* layer, K
         ReadGeometry(shapes.copy.get());
         return;
     }
-    // The pad's own shapes copied once, straight into the figures emitted, then placed.
     OwnedFigures owned(figures_, arena_);
-    CopyShapeFigures(*shapes.source.shapes, true, owned.list);
-    if (!shapes.source.placed) {
-        for (KgeoFigure* figure : owned.list)
-            shapes.placement->PlaceFigure(*figure);
+    // A template's shapes: copies of their figures turned once for the placement's angle, moved to its
+    // position. A trace names each shape, so it reads them one by one.
+    const KhbvReadTurnedPads::Figures* turned =
+        shapes.source.placed || trace != 0 ? nullptr
+                                           : turnedPads_.Of(*shapes.source.shapes, shapes.placement->Radians());
+    if (turned != nullptr) {
+        for (const auto& figure : *turned) {
+            KgeoFigure* copy = KhbvCopyFigure(arena_, *figure);
+            if (copy == nullptr)
+                continue;
+            owned.list.push_back(copy);
+            copy->Move(shapes.placement->Position());
+        }
+    } else {
+        // The pad's own shapes copied once, straight into the figures emitted, then placed.
+        CopyShapeFigures(*shapes.source.shapes, true, owned.list);
+        if (!shapes.source.placed) {
+            for (KgeoFigure* figure : owned.list)
+                shapes.placement->PlaceFigure(*figure);
+        }
     }
     KhbvPlaceFiguresInPanel(nav, owned.list);
     Emit(owned.list);
@@ -568,6 +583,7 @@ int KhbvDbReadBase::ReadBoard(KhbvBoardNav* nav)
         return 0;
     nav_ = nav;
     cache_ = {};   // what an earlier read cached may name a database since closed
+    turnedPads_.Clear();
     arena_ = FigureArena();
     const KhbvLayerMemoScope memo;   // the passes open and close no database
     ReadPadstacks(nav);
@@ -617,6 +633,7 @@ int KhbvDbReadBase::ReadLayers(KhbvBoardNav* nav)
         return 0;
     nav_ = nav;
     cache_ = {};   // what an earlier read cached may name a database since closed
+    turnedPads_.Clear();
     arena_ = FigureArena();
     const KhbvLayerMemoScope memo;
     KtechLayer* hole = HoleLayer();

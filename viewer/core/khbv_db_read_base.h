@@ -18,6 +18,7 @@
 #include "foundation/k_string.h"
 #include "geometry/kgeo_box.h"
 #include "viewer/core/khbv_read_helpers.h"
+#include "viewer/core/khbv_read_turned_pads.h"
 
 #include <array>
 #include <cstdint>
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<KgeoBox> extent_;
     int virtualPads_ = 1;
     KhbvPlacementCache cache_;
+    KhbvReadTurnedPads turnedPads_;   // the template pads met in this read, turned by the angles met
     KhbvFigureArena* arena_ = nullptr;   // FigureArena() of the read under way, kept for its primitives
     const KlayLayoutPrim* layoutPrim_ = nullptr;   // the primitive a walk hands out or ReadPrim reads, else null
     KlayLayout* layoutOfPrim_ = nullptr;           // its layout

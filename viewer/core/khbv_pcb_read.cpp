@@ -342,7 +342,7 @@ const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
 }
 
 void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
-                                   KlayPadstk* padstack)
+                                   KlayPadstk* padstack, KlayDatabase* current)
 {
     if (padstack != nullptr)
         prim.SetInternedPadstackName(PadstackNameOf(padstack));
@@ -359,11 +359,19 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const
     prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement.FirstLayer()) + 1);
     prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement.LastLayer()) + 1);
     const auto* instance = KlayClassCast<KlayPadstkInst>(topPrim_);
-    if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr &&
-        (itemLayer_->IsCondLayer() || itemLayer_->IsNonCondLayer())) {
-        // An instance that keeps its own shapes on the layer holds an edited pad there.
-        const int index = ConductiveIndexOfItemLayer(Database()) - instance->FirstLayer();
-        const bool edited = index >= 0 && index < instance->LayerListCount() && instance->LayerListAt(index) != nullptr;
+    if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr) {
+        // An instance that keeps its own shapes on the layer holds an edited pad there: its own list of the
+        // conductive layer (in a panel the item layer is the placed board's, counted in that board's stack)
+        // or of the optional pad keyed by the non-conductive layer's number.
+        bool edited = false;
+        if (itemLayer_->IsCondLayer()) {
+            const int index = ConductiveIndexOfItemLayer(current) - instance->FirstLayer();
+            edited = index >= 0 && index < instance->LayerListCount() && instance->LayerListAt(index) != nullptr;
+        } else if (itemLayer_->IsNonCondLayer()) {
+            edited = instance->FindOptPadList(itemLayer_->GetNumber()) != nullptr;
+        } else {
+            return;
+        }
         currentKind_ = edited ? KhbvKindPadInst : KhbvKindPadRef;
     }
 }
@@ -504,7 +512,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     }
     if (padstackKind)
         DescribePadstack(*prim, noun, *placement,
-                         layerPad.placement != nullptr ? layerPad.padstack : placement->Padstack());
+                         layerPad.placement != nullptr ? layerPad.padstack : placement->Padstack(), current);
     if (const auto* area = currentKind_ == KhbvKindArea ? dynamic_cast<const KlayArea*>(currentPrim_) : nullptr) {
         if (area->lowValue > 0)
             prim->SetLowerHeight(area->lowValue);

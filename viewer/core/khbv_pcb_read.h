@@ -82,9 +82,10 @@ private:
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
-    // `padstack` is the placement's (null for none).
+    // `padstack` is the placement's (null for none); `current` the database of the board being read (the
+    // placed board's inside a panel), whose stack counts the item layer.
     void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
-                          KlayPadstk* padstack);
+                          KlayPadstk* padstack, KlayDatabase* current);
     // The interned name of a padstack: placements alternate among a few padstacks, so the two met last
     // answer without a look-up.
     const char* PadstackNameOf(const KlayPadstk* padstack);
