@@ -108,6 +108,25 @@ TEST_F(GeoRecordTest, DamagedPackedWordsAreRefused)
     }
 }
 
+// A figure too long to be held in memory whole at its read (thousands of records, widths all different so
+// no word is left out) reads back the same as a short one.
+TEST_F(GeoRecordTest, LongPackedFiguresReadBackWhole)
+{
+    std::vector<KpatVertex> path;
+    for (int i = 0; i < 3000; ++i)
+        path.push_back(Point(i, -i, i + 1));
+    KpatPolyline polyline;
+    ASSERT_EQ(polyline.AssignRecords(path.data(), int(path.size())), 1);
+    KpatPolyline back;
+    ReadFrom(Written([&](PkArchive& a) { KlayWritePolyline(a, polyline); }), [&](PkArchive& a) { KlayReadPolyline(a, back); });
+    EXPECT_EQ(std::vector<KpatVertex>(back.Records(), back.Records() + back.Capacity()), path);
+    KpatPolygon polygon;
+    ASSERT_EQ(polygon.AssignRecords(path.data(), int(path.size())), 1);
+    KpatPolygon polygonBack;
+    ReadFrom(Written([&](PkArchive& a) { KlayWritePolygon(a, polygon); }), [&](PkArchive& a) { KlayReadPolygon(a, polygonBack); });
+    EXPECT_EQ(std::vector<KpatVertex>(polygonBack.Records(), polygonBack.Records() + polygonBack.Capacity()), path);
+}
+
 TEST_F(GeoRecordTest, FixedRecordSizes)
 {
     KgeoRectangle rectangle({1, 2}, 30, 40, 0.5);
