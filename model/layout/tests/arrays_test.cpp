@@ -343,4 +343,10 @@ TEST_F(ArrayTest, IdentifiersResolvedTogetherAsSingleReferences)
     };
     for (const std::int32_t id : {0x3039, 0x7F000000, std::int32_t(0x80000000), -2})
         EXPECT_TRUE(Refuses(BeBytes().I32(-1).I32(id), together)) << id;
+    // Behind an identifier that resolved: an unused one of the same block of entries, and ones outside
+    // the directory, are refused all the same.
+    const std::int32_t unusedInBlock = target->GetId() | 0xFF;
+    ASSERT_NE(unusedInBlock, target->GetId());
+    for (const std::int32_t id : {unusedInBlock, -2, 0x7F000000})
+        EXPECT_TRUE(Refuses(BeBytes().I32(target->GetId()).I32(id), together)) << id;
 }
