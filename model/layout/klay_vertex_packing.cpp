@@ -219,7 +219,8 @@ int Bit(std::uint32_t h, std::uint32_t bit)
 }
 
 // Words of the group whose header is h, and the records it gives; false for a run count out of range.
-bool Measure(std::uint32_t h, bool path, std::size_t* wordCount, std::size_t* recordCount)
+// Inline: the reader measures every group of every figure once before it unpacks them.
+inline __attribute__((always_inline)) bool Measure(std::uint32_t h, bool path, std::size_t* wordCount, std::size_t* recordCount)
 {
     const bool noWidths = (h & kNoWidths) != 0;
     if (IsRun(h)) {
