@@ -244,41 +244,16 @@ inline __attribute__((always_inline)) bool Measure(std::uint32_t h, bool path, s
     return true;
 }
 
-// The two forms words are unpacked from: words of this machine, and words as stored (big-endian bytes),
-// which a reader unpacks straight from the image without a converted copy.
-struct HostWords {
-    const std::uint32_t* at;
-    std::uint32_t operator[](std::size_t i) const { return at[i]; }
-};
-
+// Words as stored (big-endian bytes, at any alignment): a reader unpacks them straight from the image
+// without a converted copy.
 struct StoredWords {
     const std::uint8_t* at;
     std::uint32_t operator[](std::size_t i) const { return PkReadBe32(at + 4 * i); }
 };
 
-template <class Words>
-int RecordCount(Words words, std::size_t wordCount, KlayPackMode mode)
-{
-    const bool path = mode == KlayPackMode::Path;
-    // Every group must lie whole inside the words.
-    std::size_t recordCount = 0;
-    for (std::size_t at = 0; at < wordCount;) {
-        std::size_t groupWords = 0;
-        std::size_t groupRecords = 0;
-        if (!Measure(words[at], path, &groupWords, &groupRecords) || groupWords > wordCount - at)
-            return -1;
-        at += groupWords;
-        recordCount += groupRecords;
-    }
-    if (recordCount > 0x7FFFFFFF)
-        return -1;
-    return static_cast<int>(recordCount);
-}
-
-template <class Words>
 class Unpacker {
 public:
-    Unpacker(Words words, bool path) : m_words(words), m_path(path) {}
+    Unpacker(StoredWords words, bool path) : m_words(words), m_path(path) {}
 
     // Rebuilds the group at m_at into out; returns the records written.
     KpatVertex* Group(KpatVertex* out)
@@ -371,19 +346,11 @@ private:
         return out + 1;
     }
 
-    const Words m_words;
+    const StoredWords m_words;
     const bool m_path;
     std::size_t m_at = 0;
     Running m_last;
 };
-
-template <class Words>
-void UnpackCounted(Words words, KpatVertex* records, int recordCount, KlayPackMode mode)
-{
-    Unpacker<Words> unpacker(words, mode == KlayPackMode::Path);
-    for (KpatVertex* out = records; out != records + recordCount;)
-        out = unpacker.Group(out);
-}
 
 }  // namespace
 
@@ -395,21 +362,26 @@ std::size_t KlayPackVertices(const KpatVertex* records, int count, std::vector<s
 
 int KlayStoredRecordCount(const std::uint8_t* storedWords, std::size_t wordCount, KlayPackMode mode)
 {
-    return RecordCount(StoredWords{storedWords}, wordCount, mode);
+    const StoredWords words{storedWords};
+    const bool path = mode == KlayPackMode::Path;
+    // Every group must lie whole inside the words.
+    std::size_t recordCount = 0;
+    for (std::size_t at = 0; at < wordCount;) {
+        std::size_t groupWords = 0;
+        std::size_t groupRecords = 0;
+        if (!Measure(words[at], path, &groupWords, &groupRecords) || groupWords > wordCount - at)
+            return -1;
+        at += groupWords;
+        recordCount += groupRecords;
+    }
+    if (recordCount > 0x7FFFFFFF)
+        return -1;
+    return static_cast<int>(recordCount);
 }
 
 void KlayUnpackStoredVertices(const std::uint8_t* storedWords, KpatVertex* records, int recordCount, KlayPackMode mode)
 {
-    UnpackCounted(StoredWords{storedWords}, records, recordCount, mode);
-}
-
-int KlayUnpackVertices(const std::uint32_t* words, std::size_t wordCount, std::vector<KpatVertex>& records,
-                       KlayPackMode mode)
-{
-    const int recordCount = RecordCount(HostWords{words}, wordCount, mode);
-    if (recordCount < 0)
-        return -1;
-    records.assign(std::size_t(recordCount), KpatVertex{});
-    UnpackCounted(HostWords{words}, records.data(), recordCount, mode);
-    return recordCount;
+    Unpacker unpacker(StoredWords{storedWords}, mode == KlayPackMode::Path);
+    for (KpatVertex* out = records; out != records + recordCount;)
+        out = unpacker.Group(out);
 }

@@ -43,7 +43,3 @@ int KlayStoredRecordCount(const std::uint8_t* storedWords, std::size_t wordCount
 // Unpacks stored words that KlayStoredRecordCount accepted into `records`, which holds as many slots as it
 // answered: a reader unpacks straight from the image into the figure's own block.
 void KlayUnpackStoredVertices(const std::uint8_t* storedWords, KpatVertex* records, int recordCount, KlayPackMode mode);
-// Unpacks `wordCount` words of this machine into `records` (replaced); returns the number of records, or -1
-// as KlayStoredRecordCount.
-int KlayUnpackVertices(const std::uint32_t* words, std::size_t wordCount, std::vector<KpatVertex>& records,
-                       KlayPackMode mode);
