@@ -50,6 +50,17 @@ public:
         }
         return ReadOutOfMemory(buffer, n);
     }
+    // The next n bytes of an image held in memory, which the read passes over: a reader decodes a long
+    // field where it lies instead of copying it. Null, nothing read, when the image is read field by field
+    // or fewer than n bytes are left (the caller then reads them with Read).
+    const std::uint8_t* ReadInPlace(std::size_t n)
+    {
+        if (!m_bytes || n > Remaining())
+            return nullptr;
+        const std::uint8_t* at = m_bytes + (m_position - m_imagePosition);
+        m_position += std::int64_t(n);
+        return at;
+    }
     // Appends n bytes to the image; always true.
     virtual bool Write(const void* buffer, std::size_t n);
     // Puts the buffered bytes into the image's block (moved when it no longer fits); false on failure.

@@ -34,7 +34,7 @@ void PkSetWriteVersion(std::int32_t version) { g_writeVersion = version; }
 
 std::int32_t PkGetWriteVersion() { return g_writeVersion; }
 
-PkDatabase::PkDatabase(PkClassTable* classes) : m_heap(PkMemHeap::New()), m_classes(classes)
+PkDatabase::PkDatabase(PkClassTable* classes) : m_heap(PkFastHeap::New()), m_classes(classes)
 {
     PK_TRACE(kPkTraceLife, "PkDatabase::PkDatabase %p", static_cast<void*>(this));
     if (m_classes)

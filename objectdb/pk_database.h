@@ -15,7 +15,7 @@
 #include "objectdb/pk_exception.h"
 #include "objectdb/pk_file.h"
 #include "objectdb/pk_file_store.h"
-#include "objectdb/pk_mem_heap.h"
+#include "objectdb/pk_fast_heap.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,7 +77,8 @@ public:
     // Fills one byte per block of a page, 1 for a block changed on the data server; false for a local file.
     virtual bool GetUpdateList(int page, std::uint8_t changed[PkRodPage::kBlockCount]);
 
-    PkMemHeap* Heap() const { return m_heap; }
+    // The database's own heap, as its class: loads allocate through it without a virtual call.
+    PkFastHeap* Heap() const { return m_heap; }
     PkClassTable* Classes() const { return m_classes; }
     PkFile* File() const { return m_file.get(); }
     PkFileStore* Store() const { return m_store.get(); }
@@ -100,7 +101,7 @@ private:
     bool WriteDirectory();
     void Discard();
 
-    PkMemHeap* m_heap;
+    PkFastHeap* m_heap;
     PkClassTable* m_classes;
     std::unique_ptr<PkFile> m_file;
     std::unique_ptr<PkFileStore> m_store;

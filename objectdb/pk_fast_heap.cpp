@@ -1,11 +1,6 @@
 // Size classes over the page heap: see pk_fast_heap.h.
 #include "objectdb/pk_fast_heap.h"
 
-#include "objectdb/pk_asan.h"
-#include "objectdb/pk_trace.h"
-
-#include <cstring>
-
 namespace {
 
 constexpr std::size_t kClassSizes[PkFastHeap::kClassCount] = {0, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
@@ -14,9 +9,16 @@ constexpr std::size_t kClassSizes[PkFastHeap::kClassCount] = {0, 8, 16, 32, 64, 
 
 PkFastHeap::PkFastHeap() = default;
 
+PkFastHeap* PkFastHeap::New()
+{
+    auto* heap = new PkFastHeap;
+    heap->AddRef();
+    return heap;
+}
+
 std::size_t PkFastHeap::ClassSize(int sizeClass) { return kClassSizes[sizeClass]; }
 
-void* PkFastHeap::Alloc(std::size_t bytes)
+void* PkFastHeap::AllocOther(std::size_t bytes)
 {
     PK_TRACE(kPkTraceHeap, "PkFastHeap::Alloc %p %zu", static_cast<void*>(this), bytes);
     if (bytes == 0)

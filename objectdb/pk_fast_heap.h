@@ -4,20 +4,46 @@
 // closing database frees all its objects without running destructors.
 #pragma once
 
+#include "objectdb/pk_asan.h"
 #include "objectdb/pk_mem_heap.h"
 #include "objectdb/pk_page_heap.h"
+#include "objectdb/pk_trace.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class PkFastHeap final : public PkMemHeap, public PkMemPageHeap {
 public:
     static constexpr int kClassCount = 10;   // index 0: runs of whole pages
 
     PkFastHeap();
+    // A new heap holding one reference (a database's).
+    static PkFastHeap* New();
 
-    void* Alloc(std::size_t bytes) override;
+    // Every object, vertex array and text a database loads is allocated here: the common request (a small
+    // block off its class's free list or the class page in use, no heap trace) is taken inline where the
+    // heap is known to be this class; a new class page, runs of whole pages and traced calls go out of line.
+    void* Alloc(std::size_t bytes) override
+    {
+        const int c = CalcFlagFactor(bytes);
+        if (c == 0 || bytes == 0 || PkTraceWanted(kPkTraceHeap))
+            return AllocOther(bytes);
+        ClassRecord& record = m_classes[c];
+        const std::size_t size = std::size_t{4} << c;
+        if (void* block = record.freeList) {
+            PkUnpoison(block, size);
+            std::memcpy(&record.freeList, block, sizeof(void*));
+            return block;
+        }
+        if (record.nextFree == record.pageEnd)
+            return AllocOther(bytes);
+        std::byte* block = record.nextFree;
+        record.nextFree += size;
+        PkUnpoison(block, size);
+        return block;
+    }
     // Grows a block when it is too small (copying its old size); a block never shrinks.
     void* Realloc(void* block, std::size_t bytes) override;
     void Free(void* block) override;
@@ -44,6 +70,8 @@ private:
         std::byte* pageEnd = nullptr;
     };
 
+    // Alloc of what the inline path does not take.
+    void* AllocOther(std::size_t bytes);
     // Bytes a block can hold: its class size, or its run's pages; 0 when this heap does not own it.
     std::size_t BlockCapacity(const void* block) const;
 

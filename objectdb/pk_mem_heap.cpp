@@ -19,9 +19,7 @@ void PkProcHeap::Free(void* block) { std::free(block); }
 
 PkMemHeap* PkMemHeap::New()
 {
-    PkMemHeap* heap = new PkFastHeap;
-    heap->AddRef();
-    return heap;
+    return PkFastHeap::New();
 }
 
 PkMemHeap* PkMemHeap::GetProcHeap() { return PkProcHeap::Instance(); }

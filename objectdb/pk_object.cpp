@@ -197,6 +197,12 @@ PkMemHeap* PkObject::StorageHeap() const
     return database ? database->Heap() : PkMemHeap::GetProcHeap();
 }
 
+void* PkObject::AllocInStorageHeap(std::size_t bytes) const
+{
+    PkDatabase* database = GetDatabase();
+    return database ? database->Heap()->Alloc(bytes) : PkMemHeap::GetProcHeap()->Alloc(bytes);
+}
+
 void* PkObject::AllocInDatabase(std::size_t bytes) const
 {
     PkDatabase* database = GetDatabase();

@@ -72,6 +72,8 @@ public:
     // The heap of the object's own storage: its database's heap, which holds the object (found through the
     // handle, not by searching the address), or the process heap for an object of no database.
     PkMemHeap* StorageHeap() const;
+    // A block of that heap (what StorageHeap()->Alloc gives, without a virtual call for a database's heap).
+    void* AllocInStorageHeap(std::size_t bytes) const;
     // Blocks in the heap of the object's database; null without a database.
     void* AllocInDatabase(std::size_t bytes) const;
     void FreeInDatabase(void* block) const;

@@ -119,7 +119,7 @@ public:
     }
 
     // The figure's storage lives in the heap of the primitive's database.
-    void* Alloc(std::size_t size) const override { return StorageHeap()->Alloc(size); }
+    void* Alloc(std::size_t size) const override { return AllocInStorageHeap(size); }
     void* Realloc(void* block, std::size_t size) const override { return StorageHeap()->Realloc(block, size); }
     void Free(void* block) const override
     {

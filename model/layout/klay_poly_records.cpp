@@ -22,25 +22,40 @@ void WriteWords(PkArchive& archive, std::vector<std::uint32_t>& words)
         archive.WriteSwapped(words.data(), sizeof(std::uint32_t), words.size());
 }
 
-// Reads W (already read) packed words and unpacks them; a damaged stream refuses the image. The words and
-// the records go through buffers of their own that every read reuses (a board reads a million of them), and
-// the answer stays valid until the next read. Buffers grown by an unusually large figure are let go by the
-// next ordinary one.
-const std::vector<KpatVertex>& ReadPacked(PkArchive& archive, std::uint32_t wordCount, KlayPackMode mode)
+// The W (already read) packed words as stored: where they lie when the image is in memory, else read into a
+// buffer of their own that every such read reuses (the answer stays valid until the next read). A buffer
+// grown by an unusually large figure is let go by the next ordinary one.
+const std::uint8_t* ReadStoredWords(PkArchive& archive, std::uint32_t wordCount)
 {
-    constexpr std::size_t kKeptWords = std::size_t(1) << 16;
-    static thread_local std::vector<std::uint32_t> words;
-    static thread_local std::vector<KpatVertex> records;
-    if (words.capacity() > kKeptWords && wordCount <= kKeptWords) {
-        words = {};
-        records = {};
-    }
-    words.resize(wordCount);
-    if (wordCount > 0)
-        archive.ReadSwapped(words.data(), sizeof(std::uint32_t), wordCount);
-    if (KlayUnpackVertices(words.data(), words.size(), records, mode) < 0)
+    const std::size_t bytes = std::size_t(wordCount) * 4;
+    if (const std::uint8_t* inPlace = archive.ReadInPlace(bytes))
+        return inPlace;
+    constexpr std::size_t kKeptBytes = std::size_t(1) << 18;
+    static thread_local std::vector<std::uint8_t> buffer;
+    if (buffer.capacity() > kKeptBytes && bytes <= kKeptBytes)
+        buffer = {};
+    buffer.resize(bytes);
+    if (bytes > 0)
+        archive.Read(buffer.data(), bytes);
+    return buffer.data();
+}
+
+// Reads W (already read) packed words and unpacks them straight into an empty figure's own block of exactly
+// the records they give (one allocation, no copy of the words or the records); a damaged stream refuses
+// the image. The caller sets the figure's other fields afterwards.
+template <class Figure>
+void ReadPackedInto(PkArchive& archive, Figure& figure, std::uint32_t wordCount, KlayPackMode mode)
+{
+    const std::uint8_t* words = ReadStoredWords(archive, wordCount);
+    const int count = KlayStoredRecordCount(words, wordCount, mode);
+    if (count < 0)
         archive.Corrupt();
-    return records;
+    if (count == 0)
+        return;
+    KpatVertex* slots = figure.ResetRecords(count);
+    if (slots == nullptr || figure.Capacity() != count)
+        archive.Corrupt();
+    KlayUnpackStoredVertices(words, slots, count, mode);
 }
 
 std::vector<KpatVertex> ReadPlain(PkArchive& archive, std::uint16_t count)
@@ -87,7 +102,7 @@ int KlayReadPolyline(PkArchive& archive, KpatPolyline& polyline)
     const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
     if (std::size_t(wordCount) * 4 > archive.Remaining())
         archive.Corrupt();
-    Fill(archive, polyline, ReadPacked(archive, wordCount, KlayPackMode::Path));
+    ReadPackedInto(archive, polyline, wordCount, KlayPackMode::Path);
     polyline.SetDashPattern(dashes[0], dashes[1], dashes[2]);
     polyline.flags = flags;
     return 1;
@@ -123,7 +138,7 @@ int KlayReadPolygon(PkArchive& archive, KpatPolygon& polygon)
     const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
     if (std::size_t(wordCount) * 4 > archive.Remaining())
         archive.Corrupt();
-    Fill(archive, polygon, ReadPacked(archive, wordCount, KlayPackMode::Outline));
+    ReadPackedInto(archive, polygon, wordCount, KlayPackMode::Outline);
     polygon.penWidth = penWidth;
     polygon.flags = flags;
     return 1;

@@ -1,6 +1,8 @@
 // Packing of vertex records: see klay_vertex_packing.h.
 #include "model/layout/klay_vertex_packing.h"
 
+#include "objectdb/pk_swap.h"
+
 namespace {
 
 constexpr std::uint32_t kRun = 0x40000000;
@@ -217,7 +219,8 @@ int Bit(std::uint32_t h, std::uint32_t bit)
 }
 
 // Words of the group whose header is h, and the records it gives; false for a run count out of range.
-bool Measure(std::uint32_t h, bool path, std::size_t* wordCount, std::size_t* recordCount)
+// Inline: the reader measures every group of every figure once before it unpacks them.
+inline __attribute__((always_inline)) bool Measure(std::uint32_t h, bool path, std::size_t* wordCount, std::size_t* recordCount)
 {
     const bool noWidths = (h & kNoWidths) != 0;
     if (IsRun(h)) {
@@ -241,9 +244,16 @@ bool Measure(std::uint32_t h, bool path, std::size_t* wordCount, std::size_t* re
     return true;
 }
 
+// Words as stored (big-endian bytes, at any alignment): a reader unpacks them straight from the image
+// without a converted copy.
+struct StoredWords {
+    const std::uint8_t* at;
+    std::uint32_t operator[](std::size_t i) const { return PkReadBe32(at + 4 * i); }
+};
+
 class Unpacker {
 public:
-    Unpacker(const std::uint32_t* words, bool path) : m_words(words), m_path(path) {}
+    Unpacker(StoredWords words, bool path) : m_words(words), m_path(path) {}
 
     // Rebuilds the group at m_at into out; returns the records written.
     KpatVertex* Group(KpatVertex* out)
@@ -336,7 +346,7 @@ private:
         return out + 1;
     }
 
-    const std::uint32_t* m_words;
+    const StoredWords m_words;
     const bool m_path;
     std::size_t m_at = 0;
     Running m_last;
@@ -350,11 +360,11 @@ std::size_t KlayPackVertices(const KpatVertex* records, int count, std::vector<s
     return words.size();
 }
 
-int KlayUnpackVertices(const std::uint32_t* words, std::size_t wordCount, std::vector<KpatVertex>& records,
-                       KlayPackMode mode)
+int KlayStoredRecordCount(const std::uint8_t* storedWords, std::size_t wordCount, KlayPackMode mode)
 {
+    const StoredWords words{storedWords};
     const bool path = mode == KlayPackMode::Path;
-    // First pass: every group must lie whole inside the words; count the records.
+    // Every group must lie whole inside the words.
     std::size_t recordCount = 0;
     for (std::size_t at = 0; at < wordCount;) {
         std::size_t groupWords = 0;
@@ -366,9 +376,12 @@ int KlayUnpackVertices(const std::uint32_t* words, std::size_t wordCount, std::v
     }
     if (recordCount > 0x7FFFFFFF)
         return -1;
-    records.assign(recordCount, KpatVertex{});
-    Unpacker unpacker(words, path);
-    for (KpatVertex* out = records.data(); out != records.data() + recordCount;)
-        out = unpacker.Group(out);
     return static_cast<int>(recordCount);
+}
+
+void KlayUnpackStoredVertices(const std::uint8_t* storedWords, KpatVertex* records, int recordCount, KlayPackMode mode)
+{
+    Unpacker unpacker(StoredWords{storedWords}, mode == KlayPackMode::Path);
+    for (KpatVertex* out = records; out != records + recordCount;)
+        out = unpacker.Group(out);
 }

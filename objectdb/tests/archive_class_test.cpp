@@ -129,6 +129,40 @@ TEST_F(ArchiveTest, ReadsOfNoBytesTakeNoBufferAndMoveNothing)
     EXPECT_FALSE(m_database.IsDamaged());
 }
 
+// A field decoded where it lies: a short image is in memory, and the bytes named are the image's, after
+// which reading goes on behind them; a request beyond the image names nothing and moves nothing. A long
+// image may be read field by field: then the caller's Read gives the same bytes.
+TEST_F(ArchiveTest, BytesReadInPlaceAreTheImagesAndMoveTheRead)
+{
+    PkArchive written(&m_database, 5, PkArchive::kNoImage, PkArchive::kWriteMode);
+    written.WriteBe<std::uint32_t>(0x01020304);
+    written.WriteBe<std::uint16_t>(0x0506);
+    written.Flush();
+    PkArchive read(&m_database, 5, written.ImagePosition(), PkArchive::kReadMode);
+    const std::int64_t start = read.Position();
+    EXPECT_EQ(read.ReadInPlace(read.Remaining() + 1), nullptr);
+    EXPECT_EQ(read.Position(), start);
+    const std::uint8_t* at = read.ReadInPlace(4);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(Bytes(at, at + 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(read.ReadBe<std::uint16_t>(), 0x0506);
+    EXPECT_FALSE(m_database.IsDamaged());
+
+    PkArchive longWritten(&m_database, 6, PkArchive::kNoImage, PkArchive::kWriteMode);
+    Bytes pattern(3 * PkArchive::kWholeImageBytes);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = std::uint8_t(i * 7);
+    longWritten.Write(pattern.data(), pattern.size());
+    longWritten.Flush();
+    PkArchive longRead(&m_database, 6, longWritten.ImagePosition(), PkArchive::kReadMode);
+    Bytes back(pattern.size());
+    if (const std::uint8_t* inPlace = longRead.ReadInPlace(back.size()))
+        back.assign(inPlace, inPlace + back.size());
+    else
+        longRead.Read(back.data(), back.size());
+    EXPECT_EQ(back, pattern);
+}
+
 TEST_F(ArchiveTest, SegmentImageIsCountBlocksAndHead)
 {
     auto* segment = new (&m_database) PkSegment;

@@ -343,4 +343,30 @@ TEST_F(ArrayTest, IdentifiersResolvedTogetherAsSingleReferences)
     };
     for (const std::int32_t id : {0x3039, 0x7F000000, std::int32_t(0x80000000), -2})
         EXPECT_TRUE(Refuses(BeBytes().I32(-1).I32(id), together)) << id;
+    // Behind an identifier that resolved: an unused one of the same block of entries, and ones outside
+    // the directory, are refused all the same (-1 is read). Each case reads in a database of its own, as a
+    // refusal damages it, which holds the object the first identifier names.
+    const struct {
+        const char* what;
+        std::int32_t (*second)(std::int32_t resolved);
+        bool refused;
+    } behind[] = {
+        {"-1", [](std::int32_t) { return -1; }, false},
+        {"unused in the block", [](std::int32_t resolved) { return resolved | 0xFF; }, true},
+        {"-2", [](std::int32_t) { return -2; }, true},
+        {"beyond the directory", [](std::int32_t) { return 0x7F000000; }, true},
+    };
+    for (const auto& c : behind) {
+        TstMemoryDatabase scratch(m_classes, std::make_shared<TstMemoryFile::Bytes>());
+        scratch.Open("scratch", PkDatabase::kCreate, 0600, false);
+        const std::int32_t resolved = (new (&scratch) KlayContainer(1))->GetId();
+        ASSERT_NE(c.second(resolved), resolved) << c.what;
+        bool refused = false;
+        try {
+            ReadFrom(BeBytes().I32(resolved).I32(c.second(resolved)), together, &scratch);
+        } catch (const PkException&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused && scratch.IsDamaged(), c.refused) << c.what;
+    }
 }

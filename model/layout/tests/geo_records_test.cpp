@@ -20,6 +20,7 @@
 #include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_thrm_rnd_land.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -37,6 +38,20 @@ std::vector<std::uint32_t> Pack(const std::vector<KpatVertex>& records, KlayPack
     std::vector<std::uint32_t> words;
     KlayPackVertices(records.data(), static_cast<int>(records.size()), words, mode);
     return words;
+}
+
+// Unpacks words as a reader finds them stored: big-endian, one byte past an aligned address (the image
+// gives no alignment). The records, and their count or -1 for words refused.
+int Unpack(const std::vector<std::uint32_t>& words, std::vector<KpatVertex>& records, KlayPackMode mode)
+{
+    std::vector<std::uint8_t> stored(1);
+    for (const std::uint32_t word : words)
+        for (const int shift : {24, 16, 8, 0})
+            stored.push_back(std::uint8_t(word >> shift));
+    const int count = KlayStoredRecordCount(stored.data() + 1, words.size(), mode);
+    records.assign(std::size_t(std::max(count, 0)), KpatVertex{});
+    KlayUnpackStoredVertices(stored.data() + 1, records.data(), int(records.size()), mode);
+    return count;
 }
 
 // Sweeps run small by default; HBV_LAYOUT_SWEEP asks for more cases.
@@ -73,7 +88,7 @@ TEST_F(GeoRecordTest, LongRunsSplitAt65535Points)
     EXPECT_EQ(words[0], 0x68000000u + 65535);
     EXPECT_EQ(words[1 + 2 * 65535], 0x68000001u);
     std::vector<KpatVertex> back;
-    EXPECT_EQ(KlayUnpackVertices(words.data(), words.size(), back, KlayPackMode::Outline), 65536);
+    EXPECT_EQ(Unpack(words, back, KlayPackMode::Outline), 65536);
     EXPECT_EQ(back, points);
 }
 
@@ -83,7 +98,7 @@ TEST_F(GeoRecordTest, UnpackingRestoresExactArcHeadersAndKeepsCentreDirectionBit
     for (KlayPackMode mode : {KlayPackMode::Outline, KlayPackMode::Path}) {
         const std::vector<std::uint32_t> words = Pack(arc, mode);
         std::vector<KpatVertex> back;
-        ASSERT_EQ(KlayUnpackVertices(words.data(), words.size(), back, mode), 3);
+        ASSERT_EQ(Unpack(words, back, mode), 3);
         EXPECT_EQ(back[0], arc[0]);
         EXPECT_EQ(back[1], (KpatVertex{0x00030000, 10, 20, 3}));
         EXPECT_EQ(back[2], (KpatVertex{0x00050000, 30, 20, 4}));
@@ -104,8 +119,27 @@ TEST_F(GeoRecordTest, DamagedPackedWordsAreRefused)
     };
     for (const auto& c : cases) {
         std::vector<KpatVertex> back;
-        EXPECT_EQ(KlayUnpackVertices(c.words.data(), c.words.size(), back, KlayPackMode::Outline), -1) << c.what;
+        EXPECT_EQ(Unpack(c.words, back, KlayPackMode::Outline), -1) << c.what;
     }
+}
+
+// A figure too long to be held in memory whole at its read (thousands of records, widths all different so
+// no word is left out) reads back the same as a short one.
+TEST_F(GeoRecordTest, LongPackedFiguresReadBackWhole)
+{
+    std::vector<KpatVertex> path;
+    for (int i = 0; i < 3000; ++i)
+        path.push_back(Point(i, -i, i + 1));
+    KpatPolyline polyline;
+    ASSERT_EQ(polyline.AssignRecords(path.data(), int(path.size())), 1);
+    KpatPolyline back;
+    ReadFrom(Written([&](PkArchive& a) { KlayWritePolyline(a, polyline); }), [&](PkArchive& a) { KlayReadPolyline(a, back); });
+    EXPECT_EQ(std::vector<KpatVertex>(back.Records(), back.Records() + back.Capacity()), path);
+    KpatPolygon polygon;
+    ASSERT_EQ(polygon.AssignRecords(path.data(), int(path.size())), 1);
+    KpatPolygon polygonBack;
+    ReadFrom(Written([&](PkArchive& a) { KlayWritePolygon(a, polygon); }), [&](PkArchive& a) { KlayReadPolygon(a, polygonBack); });
+    EXPECT_EQ(std::vector<KpatVertex>(polygonBack.Records(), polygonBack.Records() + polygonBack.Capacity()), path);
 }
 
 TEST_F(GeoRecordTest, FixedRecordSizes)
