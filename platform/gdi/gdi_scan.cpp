@@ -526,7 +526,7 @@ namespace {
 // above row y. The crossing m rows below the edge's upper end is a.x + m slope in fixed point: each of the m
 // steps rounds down by less than a unit, which Chain allows for.
 template <class Chain>
-bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
+inline __attribute__((always_inline)) bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
 {
     while (c.at != c.bottom) {
         int next = c.at + c.step;
