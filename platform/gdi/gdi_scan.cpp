@@ -617,8 +617,9 @@ int SweepRunOfTwo(Chain* across, int y, int until, const GdiRect& clip, RowSpans
 template <bool Cut, class Chain, class Sink>
 int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, RowSpans<Sink>& rows)
 {
-    for (;;) {
-        SortByCrossing(across, 4);
+    for (bool sorted = false;; sorted = true) {
+        if (sorted)
+            SortByCrossing(across, 4);
         const bool joined = winding && across[0].step == across[1].step;
         std::int64_t f0 = across[0].fixed, f1 = across[1].fixed, f2 = across[2].fixed, f3 = across[3].fixed;
         const std::int64_t s0 = across[0].slope, s1 = across[1].slope, s2 = across[2].slope, s3 = across[3].slope;
@@ -654,29 +655,38 @@ int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect&
     }
 }
 
-// The rows y..until of a run crossed by `count` chains: each row's chains kept in order of their
-// crossings by insertion (the order changes little from one row to the next), and the spans between them
-// that the fill rule counts inside. Answers the run's last row.
+// The rows y..until of a run crossed by `n` chains (at most kChainMaxPoints). The order of the crossings
+// changes little from one row to the next: while it holds, the chains that open and close the spans inside
+// (by the fill rule's count) stay the same, so they are found once, and each row only checks the order,
+// writes the spans and steps the chains; a row where the order breaks has the chains sorted again (by
+// insertion) and is redone. Answers the run's last row.
 template <bool Cut, class Chain, class Sink>
-int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, RowSpans<Sink>& rows)
+int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, RowSpans<Sink>& rows,
+             std::int32_t* spanEnds)
 {
-    for (;; ++y, rows.Next()) {
+    for (;;) {
         SortByCrossing(across, n);
+        int spanEndCount = 0;   // spanEnds: the chains opening and closing each span, in pairs
         int winding = 0;
-        std::int32_t spanStart = 0;
         for (int i = 0; i < n; ++i) {
             const bool wasInside = (winding & insideMask) != 0;
             winding += across[i].step;
-            const bool isInside = (winding & insideMask) != 0;
-            if (!wasInside && isInside)
-                spanStart = across[i].XCeil();
-            else if (wasInside && !isInside)
-                EmitSpan<Cut>(rows, spanStart, across[i].XCeil(), clip);
+            if (wasInside != ((winding & insideMask) != 0))
+                spanEnds[spanEndCount++] = i;
         }
-        if (y >= until)
-            return y;
-        for (int i = 0; i < n; ++i)
-            StepChain(across[i]);
+        for (;; ++y, rows.Next()) {
+            bool inOrder = true;
+            for (int i = 1; i < n; ++i)
+                inOrder &= across[i - 1].XCeil() <= across[i].XCeil();
+            if (!inOrder)
+                break;
+            for (int k = 0; k + 1 < spanEndCount; k += 2)
+                EmitSpan<Cut>(rows, across[spanEnds[k]].XCeil(), across[spanEnds[k + 1]].XCeil(), clip);
+            if (y >= until)
+                return y;
+            for (int i = 0; i < n; ++i)
+                StepChain(across[i]);
+        }
     }
 }
 
@@ -694,6 +704,7 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
         across_.resize(kChainMaxPoints);
+        spanEnds_.resize(kChainMaxPoints);
     }
     Chain* const chains = chains_.data();
     const Stretch* const stretches = stretches_.data();
@@ -707,8 +718,7 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
         int j = chainCount++;   // few chains: by insertion
         for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
             chains[j] = chains[j - 1];
-        Chain& c = chains[j];
-        c = Chain{};
+        Chain& c = chains[j];   // its crossing is set where it starts (StartChainAt)
         c.at = top;
         c.step = dir;
         c.bottom = bottom;
@@ -762,7 +772,7 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
         else if (acrossCount == 4)
             y = SweepRunOfFour<Cut>(across, y, until, rule == GdiFillRule::Winding, clip, rows);
         else
-            y = SweepRun<Cut>(across, acrossCount, y, until, insideMask, clip, rows);
+            y = SweepRun<Cut>(across, acrossCount, y, until, insideMask, clip, rows, spanEnds_.data());
         // Row y ends the run: the chains step on, move to their next edges, or end.
         ++y;
         int kept = 0;

@@ -177,6 +177,7 @@ private:
                                        // (sized to kChainMaxPoints at the first sweep; SplitIntoChains answers
                                        // how many are in use)
     std::vector<Chain> across_;        // ScanChains: the chains crossing the current row, by crossing (as many)
+    std::vector<std::int32_t> spanEnds_;   // ScanChains: the chains that open and close a run's spans (as many)
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):
