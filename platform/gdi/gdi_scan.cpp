@@ -297,7 +297,6 @@ inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t qu
 struct GdiRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
-    bool live = false;
     int lastRow = 0;   // the last row the current edge covers
     std::int64_t xCeil = 0, rem = 0;
     std::int64_t dx = 0, dy = 0;
@@ -309,7 +308,6 @@ struct GdiRingSide {
         dy = std::int64_t{b.y} - a.y;
         lastRow = b.y - 1;
         stepRem = -1;
-        live = true;
         if (y == a.y) {
             xCeil = a.x;
             rem = 0;
@@ -335,7 +333,6 @@ struct GdiRingSide {
 struct GdiFixedRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
-    bool live = false;
     int lastRow = 0;   // the last row the current edge covers
     std::int32_t xCeil = 0;
     std::int64_t fixed = 0, slope = 0;
@@ -343,7 +340,6 @@ struct GdiFixedRingSide {
     void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
     {
         lastRow = b.y - 1;
-        live = true;
         const std::int64_t m = y - a.y;
         fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         if (lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
@@ -373,25 +369,31 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
                    GdiRect clip, Sink& sink)
 {
     Side sides[2] = {{top, 1}, {top, -1}};
-    RowSpans<Sink> rows(sink, static_cast<int>(firstRow));
-    for (std::int64_t y = firstRow; y <= lastRow; ++y, rows.Next()) {
-        for (Side& side : sides) {
-            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
-            // ring has one within a round of the ring.
-            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
-                int next = side.at + side.step;   // round the ring without a division
-                next = next == count ? 0 : next < 0 ? count - 1 : next;
-                const GdiPoint& a = points[side.at];
-                const GdiPoint& b = points[next];
-                side.at = next;
-                if (b.y <= a.y || std::int64_t{b.y} <= y)
-                    continue;   // horizontal, or above the row
+    // Move a side down to the edge that covers row y (its lower end below the row); a monotone ring has one
+    // within a round of the ring.
+    auto moveDown = [&](Side& side, std::int64_t y) {
+        for (int guard = 0; guard <= count; ++guard) {
+            int next = side.at + side.step;   // round the ring without a division
+            next = next == count ? 0 : next < 0 ? count - 1 : next;
+            const GdiPoint& a = points[side.at];
+            const GdiPoint& b = points[next];
+            side.at = next;
+            if (b.y > a.y && std::int64_t{b.y} > y) {   // else horizontal, or above the row
                 side.Start(a, b, y);
+                return;
             }
         }
+    };
+    std::int64_t y = firstRow;
+    if (y > lastRow)
+        return;
+    moveDown(sides[0], y);
+    moveDown(sides[1], y);
+    RowSpans<Sink> rows(sink, static_cast<int>(firstRow));
+    using X = decltype(Side::xCeil);   // 32 bits in fixed point: the clip fits
+    for (;;) {
         // Both sides keep their edges down to the first of their last rows: those rows go in one run.
         const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
-        using X = decltype(Side::xCeil);   // 32 bits in fixed point: the clip fits
         for (;; ++y, rows.Next()) {
             X x0 = std::min(sides[0].xCeil, sides[1].xCeil);
             X x1 = std::max(sides[0].xCeil, sides[1].xCeil);
@@ -406,11 +408,15 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
             sides[0].Step();
             sides[1].Step();
         }
+        if (y >= lastRow)
+            return;
+        ++y;
+        rows.Next();
         for (Side& side : sides) {
-            if (side.lastRow > y)
+            if (side.lastRow >= y)
                 side.Step();
             else
-                side.live = false;
+                moveDown(side, y);
         }
     }
 }
