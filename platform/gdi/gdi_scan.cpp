@@ -302,6 +302,8 @@ struct GdiRingSide {
     std::int64_t dx = 0, dy = 0;
     std::int64_t quot = 0, stepRem = -1;   // stepRem < 0: not divided yet
 
+    std::int64_t XCeil() const { return xCeil; }
+
     void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
     {
         dx = std::int64_t{b.x} - a.x;
@@ -334,8 +336,10 @@ struct GdiFixedRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
     int lastRow = 0;   // the last row the current edge covers
-    std::int32_t xCeil = 0;
     std::int64_t fixed = 0, slope = 0;
+
+    // The crossing's ceiling, worked out where it is used (as Chain::XCeil).
+    std::int32_t XCeil() const { return static_cast<std::int32_t>(fixed >> kGdiFixedShift); }
 
     void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
     {
@@ -350,14 +354,9 @@ struct GdiFixedRingSide {
                 --slope;
             fixed += m * slope;
         }
-        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
     }
 
-    void Step()
-    {
-        fixed += slope;
-        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
-    }
+    void Step() { fixed += slope; }
 };
 
 // The two sides of a y-monotone ring, walked down together from its top vertex over the rows firstRow..lastRow
@@ -390,13 +389,14 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
     moveDown(sides[0], y);
     moveDown(sides[1], y);
     RowSpans<Sink> rows(sink, static_cast<int>(firstRow));
-    using X = decltype(Side::xCeil);   // 32 bits in fixed point: the clip fits
+    using X = decltype(sides[0].XCeil());   // 32 bits in fixed point: the clip fits
     for (;;) {
         // Both sides keep their edges down to the first of their last rows: those rows go in one run.
         const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
         for (;; ++y, rows.Next()) {
-            X x0 = std::min(sides[0].xCeil, sides[1].xCeil);
-            X x1 = std::max(sides[0].xCeil, sides[1].xCeil);
+            const X xA = sides[0].XCeil(), xB = sides[1].XCeil();
+            X x0 = std::min(xA, xB);
+            X x1 = std::max(xA, xB);
             if constexpr (Cut) {
                 x0 = std::max<X>(x0, clip.left);
                 x1 = std::min<X>(x1, clip.right);
