@@ -623,8 +623,8 @@ int SweepRunOfTwo(Chain* across, int y, int until, const GdiRect& clip, RowSpans
 template <bool Cut, class Chain, class Sink>
 int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, RowSpans<Sink>& rows)
 {
-    for (bool sorted = false;; sorted = true) {
-        if (sorted)
+    for (bool orderBroken = false;; orderBroken = true) {   // the chains come in the last run's order
+        if (orderBroken)
             SortByCrossing(across, 4);
         const bool joined = winding && across[0].step == across[1].step;
         std::int64_t f0 = across[0].fixed, f1 = across[1].fixed, f2 = across[2].fixed, f3 = across[3].fixed;
