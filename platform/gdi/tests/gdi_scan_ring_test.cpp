@@ -158,8 +158,6 @@ TEST(GdiScanRing, EveryWayCoversWhatTheGeneralSweepCovers)
     }
 }
 
-}  // namespace
-
 // Star polygons {n/k}: every row crosses two to 2k chains whose order changes within the rows where no edge
 // ends (the order is found again mid-run), and their inside differs between the fill rules (the winding
 // count reaches k). Whole, cut by the clip's sides, and cut down to a few rows.
@@ -193,3 +191,5 @@ TEST(GdiScanRing, StarsWhoseChainsCrossBetweenTheirVerticesMatchTheGeneralSweep)
         }
     }
 }
+
+}  // namespace
