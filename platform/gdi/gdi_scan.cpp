@@ -252,6 +252,33 @@ struct FrameSink<GdiMonoSpans> {
     GdiMonoSpans sink;
 };
 
+// The spans of a row walk, one row at a time, moved down a row by Next. Over GdiSolidSpans it keeps the
+// row's first pixel and adds a stride per row, so a span costs no product; any other sink is given the row.
+template <class Sink>
+class RowSpans {
+public:
+    RowSpans(Sink& sink, int y) : sink_(sink), y_(y) {}
+    void Span(int x0, int x1) { sink_.Span(y_, x0, x1); }
+    void Next() { ++y_; }
+
+private:
+    Sink& sink_;
+    int y_;
+};
+
+template <>
+class RowSpans<GdiSolidSpans> {
+public:
+    RowSpans(const GdiSolidSpans& sink, int y) : sink_(sink), row_(sink.Row(y)), stride_(sink.Stride()) {}
+    void Span(int x0, int x1) { sink_.SpanInRow(row_, x0, x1); }
+    void Next() { row_ += stride_; }
+
+private:
+    GdiSolidSpans sink_;
+    std::uint32_t* row_;
+    std::ptrdiff_t stride_;
+};
+
 // The next row's crossing of an edge: its ceiling and remainder advance by the quotient and remainder of dx
 // by dy (0 <= rem < dy stays true).
 inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t quot, std::int64_t stepRem,
@@ -270,11 +297,12 @@ inline void StepCrossing(std::int64_t& xCeil, std::int64_t& rem, std::int64_t qu
 struct GdiRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
-    bool live = false;
     int lastRow = 0;   // the last row the current edge covers
     std::int64_t xCeil = 0, rem = 0;
     std::int64_t dx = 0, dy = 0;
     std::int64_t quot = 0, stepRem = -1;   // stepRem < 0: not divided yet
+
+    std::int64_t XCeil() const { return xCeil; }
 
     void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
     {
@@ -282,7 +310,6 @@ struct GdiRingSide {
         dy = std::int64_t{b.y} - a.y;
         lastRow = b.y - 1;
         stepRem = -1;
-        live = true;
         if (y == a.y) {
             xCeil = a.x;
             rem = 0;
@@ -308,15 +335,15 @@ struct GdiRingSide {
 struct GdiFixedRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
-    bool live = false;
     int lastRow = 0;   // the last row the current edge covers
-    std::int32_t xCeil = 0;
     std::int64_t fixed = 0, slope = 0;
+
+    // The crossing's ceiling, worked out where it is used (as Chain::XCeil).
+    std::int32_t XCeil() const { return static_cast<std::int32_t>(fixed >> kGdiFixedShift); }
 
     void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
     {
         lastRow = b.y - 1;
-        live = true;
         const std::int64_t m = y - a.y;
         fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         if (lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
@@ -327,56 +354,69 @@ struct GdiFixedRingSide {
                 --slope;
             fixed += m * slope;
         }
-        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
     }
 
-    void Step()
-    {
-        fixed += slope;
-        xCeil = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
-    }
+    void Step() { fixed += slope; }
 };
 
 // The two sides of a y-monotone ring, walked down together from its top vertex over the rows firstRow..lastRow
-// (see ScanRing). Side is GdiRingSide, or GdiFixedRingSide for a ring within the chain sweep's limits.
-template <class Side, class Sink>
+// (see ScanRing). Side is GdiRingSide, or GdiFixedRingSide for a ring within the chain sweep's limits. A
+// crossing is the ceiling of a point on an edge, so it lies within the ring's columns: a ring whose columns
+// lie within the clip's (most rings) has its spans written without cutting them (Cut false).
+template <class Side, bool Cut, class Sink>
 void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firstRow, std::int64_t lastRow,
                    GdiRect clip, Sink& sink)
 {
     Side sides[2] = {{top, 1}, {top, -1}};
-    for (std::int64_t y = firstRow; y <= lastRow; ++y) {
-        for (Side& side : sides) {
-            // Move down the side to the edge that covers row y (its lower end below the row); a monotone
-            // ring has one within a round of the ring.
-            for (int guard = 0; (!side.live || side.lastRow < y) && guard <= count; ++guard) {
-                int next = side.at + side.step;   // round the ring without a division
-                next = next == count ? 0 : next < 0 ? count - 1 : next;
-                const GdiPoint& a = points[side.at];
-                const GdiPoint& b = points[next];
-                side.at = next;
-                if (b.y <= a.y || std::int64_t{b.y} <= y)
-                    continue;   // horizontal, or above the row
+    // Move a side down to the edge that covers row y (its lower end below the row); a monotone ring has one
+    // within a round of the ring.
+    auto moveDown = [&](Side& side, std::int64_t y) {
+        for (int guard = 0; guard <= count; ++guard) {
+            int next = side.at + side.step;   // round the ring without a division
+            next = next == count ? 0 : next < 0 ? count - 1 : next;
+            const GdiPoint& a = points[side.at];
+            const GdiPoint& b = points[next];
+            side.at = next;
+            if (b.y > a.y && std::int64_t{b.y} > y) {   // else horizontal, or above the row
                 side.Start(a, b, y);
+                return;
             }
         }
+    };
+    std::int64_t y = firstRow;
+    if (y > lastRow)
+        return;
+    moveDown(sides[0], y);
+    moveDown(sides[1], y);
+    RowSpans<Sink> rows(sink, static_cast<int>(firstRow));
+    using X = decltype(sides[0].XCeil());   // 32 bits in fixed point: the clip fits
+    for (;;) {
         // Both sides keep their edges down to the first of their last rows: those rows go in one run.
         const std::int64_t until = std::min({std::int64_t{sides[0].lastRow}, std::int64_t{sides[1].lastRow}, lastRow});
-        using X = decltype(Side::xCeil);   // 32 bits in fixed point: the clip fits
-        for (;; ++y) {
-            const X x0 = std::max<X>(std::min(sides[0].xCeil, sides[1].xCeil), clip.left);
-            const X x1 = std::min<X>(std::max(sides[0].xCeil, sides[1].xCeil), clip.right);
+        for (;; ++y, rows.Next()) {
+            const X xA = sides[0].XCeil(), xB = sides[1].XCeil();
+            X x0 = std::min(xA, xB);
+            X x1 = std::max(xA, xB);
+            if constexpr (Cut) {
+                x0 = std::max<X>(x0, clip.left);
+                x1 = std::min<X>(x1, clip.right);
+            }
             if (x0 < x1)
-                sink.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+                rows.Span(static_cast<int>(x0), static_cast<int>(x1));
             if (y >= until)
                 break;
             sides[0].Step();
             sides[1].Step();
         }
+        if (y >= lastRow)
+            return;
+        ++y;
+        rows.Next();
         for (Side& side : sides) {
-            if (side.lastRow > y)
+            if (side.lastRow >= y)
                 side.Step();
             else
-                side.live = false;
+                moveDown(side, y);
         }
     }
 }
@@ -456,7 +496,11 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         if (keep && small) {
             if (last != 0) {   // else the ring is flat
                 stretches[stretchCount - 1].lastEdge = lastEdge;
-                ScanChains(points, count, stretchCount, std::min(bottomY - 1, clip.bottom - 1), rule, clip, sink);
+                const int lastRow = std::min(bottomY - 1, clip.bottom - 1);
+                if (minX >= clip.left && maxX <= clip.right)
+                    ScanChains<false>(points, count, stretchCount, lastRow, rule, clip, sink);
+                else
+                    ScanChains<true>(points, count, stretchCount, lastRow, rule, clip, sink);
             }
             return boxed;
         }
@@ -467,10 +511,12 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     }
     const std::int64_t firstRow = std::max<std::int64_t>(topY, clip.top);
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{bottomY} - 1, std::int64_t{clip.bottom} - 1);
-    if (small)
-        WalkRingSides<GdiFixedRingSide>(points, count, top, firstRow, lastRow, clip, sink);
+    if (small && minX >= clip.left && maxX <= clip.right)
+        WalkRingSides<GdiFixedRingSide, false>(points, count, top, firstRow, lastRow, clip, sink);
+    else if (small)
+        WalkRingSides<GdiFixedRingSide, true>(points, count, top, firstRow, lastRow, clip, sink);
     else
-        WalkRingSides<GdiRingSide>(points, count, top, firstRow, lastRow, clip, sink);
+        WalkRingSides<GdiRingSide, true>(points, count, top, firstRow, lastRow, clip, sink);
     return boxed;
 }
 
@@ -486,7 +532,7 @@ namespace {
 // above row y. The crossing m rows below the edge's upper end is a.x + m slope in fixed point: each of the m
 // steps rounds down by less than a unit, which Chain allows for.
 template <class Chain>
-bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
+inline __attribute__((always_inline)) bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
 {
     while (c.at != c.bottom) {
         int next = c.at + c.step;
@@ -534,66 +580,119 @@ inline void SortByCrossing(Chain* across, int n)
     }
 }
 
-template <class Sink>
-inline void ClippedSpan(Sink& sink, int y, int x0, int x1, GdiRect clip)
+// Row spans [x0, x1) of a row walk, cut to the clip's columns when Cut (a ring whose columns lie within the
+// clip's needs no cut: every crossing lies within its columns).
+template <bool Cut, class Sink>
+inline void EmitSpan(RowSpans<Sink>& rows, int x0, int x1, const GdiRect& clip)
 {
-    x0 = std::max(x0, clip.left);
-    x1 = std::min(x1, clip.right);
+    if constexpr (Cut) {
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right);
+    }
     if (x0 < x1)
-        sink.Span(y, x0, x1);
+        rows.Span(x0, x1);
+}
+
+// A run crossed by two chains (most runs): a closed ring's two crossings wind oppositely, so the inside lies
+// between them, in either order. The crossings are held in locals for the run, out of reach of the pixels
+// written. Answers the run's last row.
+template <bool Cut, class Chain, class Sink>
+int SweepRunOfTwo(Chain* across, int y, int until, const GdiRect& clip, RowSpans<Sink>& rows)
+{
+    std::int64_t fixedA = across[0].fixed, fixedB = across[1].fixed;
+    const std::int64_t slopeA = across[0].slope, slopeB = across[1].slope;
+    for (;; ++y, rows.Next()) {
+        const auto xA = static_cast<std::int32_t>(fixedA >> kGdiFixedShift);
+        const auto xB = static_cast<std::int32_t>(fixedB >> kGdiFixedShift);
+        EmitSpan<Cut>(rows, std::min(xA, xB), std::max(xA, xB), clip);
+        if (y >= until)
+            break;
+        fixedA += slopeA;
+        fixedB += slopeB;
+    }
+    across[0].fixed = fixedA;
+    across[1].fixed = fixedB;
+    return y;
 }
 
 // A run crossed by four chains (a thin outline where it bends back, two lobes side by side). In order of
 // their crossings, the inside lies between the first two and between the last two, by the alternate rule
 // and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
-// count is 2 or -2 between them and the inside runs from the first crossing to the last.
-template <class Chain, class Sink>
-int SweepRunOfFour(Chain* across, int y, int until, bool winding, GdiRect clip, Sink& sink)
+// count is 2 or -2 between them and the inside runs from the first crossing to the last. The crossings are
+// held in locals while their order holds; a row where it breaks has the chains sorted again and is redone.
+template <bool Cut, class Chain, class Sink>
+int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, RowSpans<Sink>& rows)
 {
-    for (;; ++y) {
-        if (across[0].XCeil() > across[1].XCeil() || across[1].XCeil() > across[2].XCeil() || across[2].XCeil() > across[3].XCeil())
+    for (bool orderBroken = false;; orderBroken = true) {   // the chains come in the last run's order
+        if (orderBroken)
             SortByCrossing(across, 4);
-        if (winding && across[0].step == across[1].step) {
-            ClippedSpan(sink, y, across[0].XCeil(), across[3].XCeil(), clip);
-        } else {
-            ClippedSpan(sink, y, across[0].XCeil(), across[1].XCeil(), clip);
-            ClippedSpan(sink, y, across[2].XCeil(), across[3].XCeil(), clip);
+        const bool joined = winding && across[0].step == across[1].step;
+        std::int64_t f0 = across[0].fixed, f1 = across[1].fixed, f2 = across[2].fixed, f3 = across[3].fixed;
+        const std::int64_t s0 = across[0].slope, s1 = across[1].slope, s2 = across[2].slope, s3 = across[3].slope;
+        bool inOrder = true;
+        for (;; ++y, rows.Next()) {
+            const auto x0 = static_cast<std::int32_t>(f0 >> kGdiFixedShift);
+            const auto x1 = static_cast<std::int32_t>(f1 >> kGdiFixedShift);
+            const auto x2 = static_cast<std::int32_t>(f2 >> kGdiFixedShift);
+            const auto x3 = static_cast<std::int32_t>(f3 >> kGdiFixedShift);
+            if (x0 > x1 || x1 > x2 || x2 > x3) {
+                inOrder = false;
+                break;
+            }
+            if (joined) {
+                EmitSpan<Cut>(rows, x0, x3, clip);
+            } else {
+                EmitSpan<Cut>(rows, x0, x1, clip);
+                EmitSpan<Cut>(rows, x2, x3, clip);
+            }
+            if (y >= until)
+                break;
+            f0 += s0;
+            f1 += s1;
+            f2 += s2;
+            f3 += s3;
         }
-        if (y >= until)
+        across[0].fixed = f0;
+        across[1].fixed = f1;
+        across[2].fixed = f2;
+        across[3].fixed = f3;
+        if (inOrder)
             return y;
-        StepChain(across[0]);
-        StepChain(across[1]);
-        StepChain(across[2]);
-        StepChain(across[3]);
     }
 }
 
-// The rows y..until of a run crossed by `count` chains: each row's chains kept in order of their
-// crossings by insertion (the order changes little from one row to the next), and the spans between them
-// that the fill rule counts inside. Answers the run's last row.
-template <class Chain, class Sink>
-int SweepRun(Chain* across, int n, int y, int until, int insideMask, GdiRect clip, Sink& sink)
+// The rows y..until of a run crossed by `n` chains (at most kChainMaxPoints). The order of the crossings
+// changes little from one row to the next: while it holds, the chains that open and close the spans inside
+// (by the fill rule's count) stay the same, so they are found once, and each row only checks the order,
+// writes the spans and steps the chains; a row where the order breaks has the chains sorted again (by
+// insertion) and is redone. Answers the run's last row.
+template <bool Cut, class Chain, class Sink>
+int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, RowSpans<Sink>& rows,
+             std::int32_t* spanEnds)
 {
-    for (;; ++y) {
+    for (;;) {
         SortByCrossing(across, n);
+        int spanEndCount = 0;   // spanEnds: the chains opening and closing each span, in pairs
         int winding = 0;
-        std::int32_t spanStart = 0;
         for (int i = 0; i < n; ++i) {
             const bool wasInside = (winding & insideMask) != 0;
             winding += across[i].step;
-            const bool isInside = (winding & insideMask) != 0;
-            if (!wasInside && isInside) {
-                spanStart = across[i].XCeil();
-            } else if (wasInside && !isInside) {
-                const int x0 = std::max(spanStart, clip.left), x1 = std::min(across[i].XCeil(), clip.right);
-                if (x0 < x1)
-                    sink.Span(y, x0, x1);
-            }
+            if (wasInside != ((winding & insideMask) != 0))
+                spanEnds[spanEndCount++] = i;
         }
-        if (y >= until)
-            return y;
-        for (int i = 0; i < n; ++i)
-            StepChain(across[i]);
+        for (;; ++y, rows.Next()) {
+            bool inOrder = true;
+            for (int i = 1; i < n; ++i)
+                inOrder &= across[i - 1].XCeil() <= across[i].XCeil();
+            if (!inOrder)
+                break;
+            for (int k = 0; k + 1 < spanEndCount; k += 2)
+                EmitSpan<Cut>(rows, across[spanEnds[k]].XCeil(), across[spanEnds[k + 1]].XCeil(), clip);
+            if (y >= until)
+                return y;
+            for (int i = 0; i < n; ++i)
+                StepChain(across[i]);
+        }
     }
 }
 
@@ -611,6 +710,7 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
         across_.resize(kChainMaxPoints);
+        spanEnds_.resize(kChainMaxPoints);
     }
     Chain* const chains = chains_.data();
     const Stretch* const stretches = stretches_.data();
@@ -624,8 +724,7 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
         int j = chainCount++;   // few chains: by insertion
         for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
             chains[j] = chains[j - 1];
-        Chain& c = chains[j];
-        c = Chain{};
+        Chain& c = chains[j];   // its crossing is set where it starts (StartChainAt)
         c.at = top;
         c.step = dir;
         c.bottom = bottom;
@@ -642,7 +741,7 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
     return chainCount;
 }
 
-template <class Sink>
+template <bool Cut, class Sink>
 void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                                    const GdiRect& givenClip, Sink& sink)
 {
@@ -673,24 +772,13 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
         int until = next < chainCount ? std::min(lastRow, chains[next].firstRow - 1) : lastRow;
         for (int k = 0; k < acrossCount; ++k)
             until = std::min(until, across[k].lastRow);
-        if (acrossCount == 2) {   // most runs: a closed ring's two crossings wind oppositely, inside lies between
-            Chain& a = across[0];
-            Chain& b = across[1];
-            for (;; ++y) {
-                const int x0 = std::max(std::min(a.XCeil(), b.XCeil()), clip.left);
-                const int x1 = std::min(std::max(a.XCeil(), b.XCeil()), clip.right);
-                if (x0 < x1)
-                    sink.Span(y, x0, x1);
-                if (y >= until)
-                    break;
-                StepChain(a);
-                StepChain(b);
-            }
-        } else if (acrossCount == 4) {
-            y = SweepRunOfFour(across, y, until, rule == GdiFillRule::Winding, clip, sink);
-        } else {
-            y = SweepRun(across, acrossCount, y, until, insideMask, clip, sink);
-        }
+        RowSpans<Sink> rows(sink, y);
+        if (acrossCount == 2)
+            y = SweepRunOfTwo<Cut>(across, y, until, clip, rows);
+        else if (acrossCount == 4)
+            y = SweepRunOfFour<Cut>(across, y, until, rule == GdiFillRule::Winding, clip, rows);
+        else
+            y = SweepRun<Cut>(across, acrossCount, y, until, insideMask, clip, rows, spanEnds_.data());
         // Row y ends the run: the chains step on, move to their next edges, or end.
         ++y;
         int kept = 0;

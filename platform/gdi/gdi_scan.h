@@ -42,13 +42,18 @@ protected:
 };
 
 // The span sink of the common fill: one colour copied into a 32-bit surface, written in place (no virtual
-// call, so the scanner's row loop and the fill inline together).
+// call, so the scanner's row loops and the fill inline together). The scanner's row walks keep the start of
+// the current row themselves (Row, then a stride per row) and write through SpanInRow, without a product
+// per span.
 class GdiSolidSpans {
 public:
     GdiSolidSpans(std::uint32_t* pixels, int stride, std::uint32_t colour) : pixels_(pixels), stride_(stride), colour_(colour) {}
-    void Span(int y, int x0, int x1)
+    void Span(int y, int x0, int x1) { SpanInRow(Row(y), x0, x1); }
+    std::uint32_t* Row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_; }
+    std::ptrdiff_t Stride() const { return stride_; }
+    void SpanInRow(std::uint32_t* row, int x0, int x1) const
     {
-        std::uint32_t* at = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + x0;
+        std::uint32_t* at = row + x0;
         // The rows below are most likely next and cover about the same columns: their cache lines are
         // asked for now, so that their misses overlap this row's (addresses only, never dereferenced).
         const auto ahead = reinterpret_cast<std::uintptr_t>(at) + 2 * sizeof(std::uint32_t) * static_cast<std::uintptr_t>(stride_);
@@ -153,7 +158,8 @@ private:
         std::int32_t dir;        // +1 down, -1 up
     };
 
-    template <class Sink>
+    // Cut: whether spans are cut to the clip's columns (the ring's columns are not all within them).
+    template <bool Cut, class Sink>
     void ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                     const GdiRect& clip, Sink& sink);
     int SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow, const GdiRect& clip);
@@ -171,6 +177,7 @@ private:
                                        // (sized to kChainMaxPoints at the first sweep; SplitIntoChains answers
                                        // how many are in use)
     std::vector<Chain> across_;        // ScanChains: the chains crossing the current row, by crossing (as many)
+    std::vector<std::int32_t> spanEnds_;   // ScanChains: the chains that open and close a run's spans (as many)
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):

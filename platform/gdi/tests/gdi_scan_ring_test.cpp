@@ -158,4 +158,38 @@ TEST(GdiScanRing, EveryWayCoversWhatTheGeneralSweepCovers)
     }
 }
 
+// Star polygons {n/k}: every row crosses two to 2k chains whose order changes within the rows where no edge
+// ends (the order is found again mid-run), and their inside differs between the fill rules (the winding
+// count reaches k). Whole, cut by the clip's sides, and cut down to a few rows.
+TEST(GdiScanRing, StarsWhoseChainsCrossBetweenTheirVerticesMatchTheGeneralSweep)
+{
+    struct Star {
+        int n, k, radius;
+        double turn;   // the first vertex's angle, in turns
+    };
+    const Star stars[] = {{5, 2, 18, 0.0}, {5, 2, 19, 0.13}, {7, 2, 19, 0.05}, {7, 3, 19, 0.21},
+                          {9, 4, 19, 0.0}, {11, 5, 18, 0.37}, {8, 3, 17, 0.1}};
+    const GdiRect clips[] = {{0, 0, kWidth, kHeight}, {9, 0, 30, kHeight}, {0, 17, kWidth, 21}};
+    GdiPolygonScanner scanner;
+    for (const Star& star : stars) {
+        std::vector<GdiPoint> ring;
+        for (int i = 0; i < star.n; ++i) {
+            const double a = 6.283185307179586 * (star.turn + static_cast<double>(i * star.k) / star.n);
+            ring.push_back({24 + static_cast<int>(std::lround(star.radius * std::cos(a))),
+                            20 + static_cast<int>(std::lround(star.radius * std::sin(a)))});
+        }
+        for (const GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
+            for (const GdiRect& clip : clips) {
+                CoverageSink general, ways;
+                scanner.Clear();
+                scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
+                scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
+                scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
+                ASSERT_TRUE(ways.rowsInOrder && ways.insideFrame) << Describe(ring, rule, clip);
+                ASSERT_EQ(ways.counts, general.counts) << Describe(ring, rule, clip);
+            }
+        }
+    }
+}
+
 }  // namespace
