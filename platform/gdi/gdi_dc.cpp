@@ -21,7 +21,7 @@ inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
     std::memset(p, bit, static_cast<std::size_t>(n));
 }
 
-// The walk of SolidSegmentInside for a segment longer than a step to a neighbour, starting at `pixel`.
+// The walk of SolidSegmentInside for a segment longer than a short one, starting at `pixel`.
 template <class Pixel>
 __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
                                                std::int64_t x1, std::int64_t y1, Pixel colour)
@@ -72,18 +72,23 @@ __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stri
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
 // copied into the surface (its colour, or a 1-bit surface's bit): the pixel pointer steps along the major
 // axis and, when the remainder overflows, along the minor one. The minor offset of step i is
-// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends
-// and joins are made of them, most of an outline's segments) is its first pixel, decided in line, without
-// the walk's call and set-up.
+// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. A short segment (round ends, joins
+// and arcs are made of them, most of an outline's segments) takes its pixels from `shorts`, the offsets of
+// GdiShortSegments for this stride, in line, without the walk's call and set-up.
 template <class Pixel>
 inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                               std::int64_t y1, Pixel colour)
+                               std::int64_t y1, Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     Pixel* pixel = pixels + y0 * stride + x0;
-    if (static_cast<std::uint64_t>(x1 - x0 + 1) > 2 || static_cast<std::uint64_t>(y1 - y0 + 1) > 2)
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    if (!GdiShortSegments::Holds(dx, dy)) {
         SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
-    else if (x1 != x0 || y1 != y0)
-        *pixel = colour;
+    } else if ((dx | dy) != 0) {
+        const GdiShortSegments::Offsets& offsets = shorts[GdiShortSegments::IndexOf(dx, dy)];
+        pixel[0] = colour;
+        pixel[offsets.at[1]] = colour;
+        pixel[offsets.at[2]] = colour;
+    }
 }
 
 // Ceiling of a / b for b > 0, held within [lo, hi]. Integer is std::int64_t where a and b are known to fit.
@@ -187,12 +192,13 @@ bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
 // written could, for all the compiler knows, be the pen or the surface.
 template <class Pixel>
 void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
-                         Pixel colour)
+                         Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     for (int i = 0; i + 1 < count; ++i)
-        SolidSegmentInside(pixels, stride, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour);
+        SolidSegmentInside(pixels, stride, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour, shorts);
     if (closed && count > 0)
-        SolidSegmentInside(pixels, stride, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, colour);
+        SolidSegmentInside(pixels, stride, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, colour,
+                           shorts);
 }
 
 // SolidSegmentsInside for a path that may leave the clip (a non-empty one, inside the surface): a segment
@@ -200,7 +206,7 @@ void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* p
 // rows) is passed over, and one across the clip's edge is cut to it.
 template <class Pixel>
 void SolidSegmentsClipped(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
-                          const GdiRect clip, Pixel colour)
+                          const GdiRect clip, Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     const int segments = closed ? count : count - 1;
     for (int i = 0; i < segments; ++i) {
@@ -211,7 +217,7 @@ void SolidSegmentsClipped(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* 
             continue;
         if (a.x >= clip.left && a.x < clip.right && a.y >= clip.top && a.y < clip.bottom && b.x >= clip.left &&
             b.x < clip.right && b.y >= clip.top && b.y < clip.bottom)
-            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
+            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour, shorts);
         else
             SolidSegmentClipped(pixels, stride, a.x, a.y, b.x, b.y, clip, colour);
     }
@@ -283,10 +289,11 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
 void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
 {
     const std::ptrdiff_t stride = surface_->Width();
+    const GdiShortSegments::Offsets* shorts = shortSegments_.For(stride);
     if (surface_->IsMono())
-        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()));
+        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()), shorts);
     else
-        SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour());
+        SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour(), shorts);
 }
 
 void GdiDC::SolidPathClipped(const GdiPoint* points, int count, bool closed, const GdiRect& clip)
@@ -294,10 +301,12 @@ void GdiDC::SolidPathClipped(const GdiPoint* points, int count, bool closed, con
     if (clip.IsEmpty())
         return;
     const std::ptrdiff_t stride = surface_->Width();
+    const GdiShortSegments::Offsets* shorts = shortSegments_.For(stride);
     if (surface_->IsMono())
-        SolidSegmentsClipped(surface_->Row1(0), stride, points, count, closed, clip, GdiSurface::MonoOf(pen_->Colour()));
+        SolidSegmentsClipped(surface_->Row1(0), stride, points, count, closed, clip, GdiSurface::MonoOf(pen_->Colour()),
+                             shorts);
     else
-        SolidSegmentsClipped(surface_->Row32(0), stride, points, count, closed, clip, pen_->Colour());
+        SolidSegmentsClipped(surface_->Row32(0), stride, points, count, closed, clip, pen_->Colour(), shorts);
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
@@ -322,10 +331,12 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && x0 >= clip.left && x0 < clip.right &&
         y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top && y1 < clip.bottom) {
         // Wholly inside the clip (the short edges of most outlines): written directly.
+        const GdiShortSegments::Offsets* shorts = shortSegments_.For(surface_->Width());
         if (surface_->IsMono())
-            SolidSegmentInside(surface_->Row1(0), surface_->Width(), x0, y0, x1, y1, GdiSurface::MonoOf(pen_->Colour()));
+            SolidSegmentInside(surface_->Row1(0), surface_->Width(), x0, y0, x1, y1, GdiSurface::MonoOf(pen_->Colour()),
+                               shorts);
         else
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
+            SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour(), shorts);
         return;
     }
     const std::int64_t major0 = xMajor ? x0 : y0;
