@@ -72,22 +72,26 @@ __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stri
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
 // copied into the surface (its colour, or a 1-bit surface's bit): the pixel pointer steps along the major
 // axis and, when the remainder overflows, along the minor one. The minor offset of step i is
-// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. A short segment (round ends, joins
-// and arcs are made of them, most of an outline's segments) takes its pixels from `shorts`, the offsets of
-// GdiShortSegments for this stride, in line, without the walk's call and set-up.
+// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. Round ends, joins and arcs are made
+// of short segments, most of an outline's: a step to a neighbour is its first pixel, and one a little longer
+// takes its pixels from `shorts` (the offsets of GdiShortSegments for this stride), both decided in line,
+// without the walk's call and set-up.
 template <class Pixel>
 inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                                std::int64_t y1, Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     Pixel* pixel = pixels + y0 * stride + x0;
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    if (!GdiShortSegments::Holds(dx, dy)) {
-        SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
-    } else if ((dx | dy) != 0) {
+    if (static_cast<std::uint64_t>(dx + 1) <= 2 && static_cast<std::uint64_t>(dy + 1) <= 2) {
+        if ((dx | dy) != 0)   // a step to a neighbour: its first pixel alone
+            *pixel = colour;
+    } else if (GdiShortSegments::Holds(dx, dy)) {
         const GdiShortSegments::Offsets& offsets = shorts[GdiShortSegments::IndexOf(dx, dy)];
         pixel[0] = colour;
         pixel[offsets.at[1]] = colour;
         pixel[offsets.at[2]] = colour;
+    } else {
+        SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
     }
 }
 

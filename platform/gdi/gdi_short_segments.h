@@ -21,7 +21,7 @@ public:
 
     // Whether a segment of these spans is in the table (the empty one is, with the first pixel alone: the
     // caller draws nothing for it).
-    static bool Holds(std::int64_t dx, std::int64_t dy)
+    static constexpr bool Holds(std::int64_t dx, std::int64_t dy)
     {
         return static_cast<std::uint64_t>(dx + kReach) < kSide && static_cast<std::uint64_t>(dy + kReach) < kSide;
     }
@@ -34,7 +34,7 @@ public:
         return table_;
     }
 
-    static int IndexOf(std::int64_t dx, std::int64_t dy) { return static_cast<int>((dy + kReach) * kSide + dx + kReach); }
+    static constexpr int IndexOf(std::int64_t dx, std::int64_t dy) { return static_cast<int>((dy + kReach) * kSide + dx + kReach); }
 
 private:
     void Build(std::ptrdiff_t stride);
