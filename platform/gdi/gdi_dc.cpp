@@ -21,20 +21,20 @@ inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
     std::memset(p, bit, static_cast<std::size_t>(n));
 }
 
-// The walk of SolidSegmentInside for a segment longer than a short one, starting at `pixel`.
+// The walk of SolidSegmentInside for a segment of spans (dx, dy) longer than a short one, starting at `pixel`.
 template <class Pixel>
-__attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                                               std::int64_t x1, std::int64_t y1, Pixel colour)
+__attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t dx, std::int64_t dy,
+                                               Pixel colour)
 {
-    const std::int64_t adx = std::llabs(x1 - x0);
-    const std::int64_t ady = std::llabs(y1 - y0);
+    const std::int64_t adx = std::llabs(dx);
+    const std::int64_t ady = std::llabs(dy);
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
-        FillRun(x1 > x0 ? pixel : pixel - adx + 1, adx, colour);
+        FillRun(dx > 0 ? pixel : pixel - adx + 1, adx, colour);
         return;
     }
     // Past here the segment moves along y, and along x too unless it is vertical: a step along either axis
     // goes the way of the end, and a diagonal step is one along each.
-    const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? stride : -stride;
+    const std::ptrdiff_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? stride : -stride;
     if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
         const std::ptrdiff_t step = adx == 0 ? sy : sx + sy;
         for (std::int64_t n = ady / 2; n > 0; --n, pixel += 2 * step) {   // two pixels a turn
@@ -91,7 +91,7 @@ inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_
         pixel[offsets.at[1]] = colour;
         pixel[offsets.at[2]] = colour;
     } else {
-        SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
+        SolidWalkInside(pixel, stride, dx, dy, colour);
     }
 }
 
