@@ -316,7 +316,9 @@ void GdiDC::SolidPathClipped(const GdiPoint* points, int count, bool closed, con
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
 // coordinate of step i is the nearest integer to i * minor / major, a tie staying on the side of the start.
 // Only the steps whose major coordinate lies inside the clip are visited, so a segment far outside costs
-// nothing, and no segment costs more than the clip's width or height.
+// nothing, and no segment costs more than the clip's width or height. Only for the pens that do not write
+// directly (dots, or a mix other than a copy): every pixel goes through a Painter. A solid pen copied takes
+// SolidPathInside or SolidPathClipped instead.
 void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip,
                     int& dotPhase)
 {
@@ -332,17 +334,6 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     if (std::max(y0, y1) < clip.top || std::min(y0, y1) >= clip.bottom || std::max(x0, x1) < clip.left ||
         std::min(x0, x1) >= clip.right)
         return;
-    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && x0 >= clip.left && x0 < clip.right &&
-        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top && y1 < clip.bottom) {
-        // Wholly inside the clip (the short edges of most outlines): written directly.
-        const GdiShortSegments::Offsets* shorts = shortSegments_.For(surface_->Width());
-        if (surface_->IsMono())
-            SolidSegmentInside(surface_->Row1(0), surface_->Width(), x0, y0, x1, y1, GdiSurface::MonoOf(pen_->Colour()),
-                               shorts);
-        else
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour(), shorts);
-        return;
-    }
     const std::int64_t major0 = xMajor ? x0 : y0;
     const std::int64_t minor0 = xMajor ? y0 : x0;
     const int majorSign = (xMajor ? x1 - x0 : y1 - y0) > 0 ? 1 : -1;
@@ -390,17 +381,6 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         }
     };
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
-    if (!dotted && rop2_ == GdiRop2::CopyPen) {
-        // The common case: a solid pen copied into the surface, written directly.
-        if (surface_->IsMono()) {
-            const std::uint8_t bit = GdiSurface::MonoOf(pen_->Colour());
-            walk([&](int px, int py, std::int64_t) { surface_->Row1(py)[px] = bit; });
-        } else {
-            const std::uint32_t colour = pen_->Colour();
-            walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
-        }
-        return;
-    }
     Painter ink(*this, pen_->Colour());
     Painter back(*this, bkColour_);
     walk([&](int px, int py, std::int64_t i) {
