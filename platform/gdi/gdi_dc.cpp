@@ -295,7 +295,8 @@ void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
     const std::ptrdiff_t stride = surface_->Width();
     const GdiShortSegments::Offsets* shorts = shortSegments_.For(stride);
     if (surface_->IsMono())
-        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()), shorts);
+        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()),
+                            shorts);
     else
         SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour(), shorts);
 }

@@ -34,7 +34,11 @@ public:
         return table_;
     }
 
-    static constexpr int IndexOf(std::int64_t dx, std::int64_t dy) { return static_cast<int>((dy + kReach) * kSide + dx + kReach); }
+    // The entry of the segment of spans (dx, dy), both within kReach (Holds): row by row of dy, then dx.
+    static constexpr int IndexOf(std::int64_t dx, std::int64_t dy)
+    {
+        return static_cast<int>((dy + kReach) * kSide + dx + kReach);
+    }
 
 private:
     void Build(std::ptrdiff_t stride);

@@ -213,9 +213,9 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
 }
 
 // Every segment of spans up to four each way (the short ones drawn from offsets kept per row stride, and
-// the shortest walked), alone and at the end of a path from the point before, through one DC whose surface
-// changes width and depth between rounds: its pixels are the line rule's on each. Half the rounds bound the
-// DC to a band of rows that the segments reach across.
+// the shortest of the walked ones), at the end of a path from a point before it, through one DC whose
+// surface changes width and depth between rounds: its pixels are the line rule's on each. Half the rounds
+// bound the DC to a band of rows that the segments reach across.
 TEST(GdiRandomFigures, ShortSegmentsMatchThePixelRuleWhateverTheSurfaceWidth)
 {
     const GdiPen white = GdiPen::Solid(kGdiWhite);
@@ -234,7 +234,8 @@ TEST(GdiRandomFigures, ShortSegmentsMatchThePixelRuleWhateverTheSurfaceWidth)
                     dc.SetBounds(bounded ? &band : nullptr);
                     const std::vector<GdiPoint> path{{4, 9}, {10, 10}, {10 + dx, 10 + dy}};
                     dc.Polyline(path.data(), 3);
-                    const GdiRect clip = GdiRect{0, 0, form.width, kSide}.Intersect(bounded ? band : GdiRect{0, 0, kSide, kSide});
+                    const GdiRect clip =
+                        GdiRect{0, 0, form.width, kSide}.Intersect(bounded ? band : GdiRect{0, 0, kSide, kSide});
                     Mask expected(kSide * kSide, 0);
                     AddLine(expected, path[0], path[1], clip);
                     AddLine(expected, path[1], path[2], clip);
