@@ -21,20 +21,20 @@ inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
     std::memset(p, bit, static_cast<std::size_t>(n));
 }
 
-// The walk of SolidSegmentInside for a segment longer than a step to a neighbour, starting at `pixel`.
+// The walk of SolidSegmentInside for a segment of spans (dx, dy) longer than a short one, starting at `pixel`.
 template <class Pixel>
-__attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0,
-                                               std::int64_t x1, std::int64_t y1, Pixel colour)
+__attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t dx, std::int64_t dy,
+                                               Pixel colour)
 {
-    const std::int64_t adx = std::llabs(x1 - x0);
-    const std::int64_t ady = std::llabs(y1 - y0);
+    const std::int64_t adx = std::llabs(dx);
+    const std::int64_t ady = std::llabs(dy);
     if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
-        FillRun(x1 > x0 ? pixel : pixel - adx + 1, adx, colour);
+        FillRun(dx > 0 ? pixel : pixel - adx + 1, adx, colour);
         return;
     }
     // Past here the segment moves along y, and along x too unless it is vertical: a step along either axis
     // goes the way of the end, and a diagonal step is one along each.
-    const std::ptrdiff_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? stride : -stride;
+    const std::ptrdiff_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? stride : -stride;
     if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
         const std::ptrdiff_t step = adx == 0 ? sy : sx + sy;
         for (std::int64_t n = ady / 2; n > 0; --n, pixel += 2 * step) {   // two pixels a turn
@@ -72,18 +72,27 @@ __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stri
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
 // copied into the surface (its colour, or a 1-bit surface's bit): the pixel pointer steps along the major
 // axis and, when the remainder overflows, along the minor one. The minor offset of step i is
-// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. A step to a neighbour (round ends
-// and joins are made of them, most of an outline's segments) is its first pixel, decided in line, without
-// the walk's call and set-up.
+// floor((2 i minorSpan + steps - 1) / (2 steps)), as in GdiDC::Segment. Round ends, joins and arcs are made
+// of short segments, most of an outline's: a step to a neighbour is its first pixel, and one a little longer
+// takes its pixels from `shorts` (the offsets of GdiShortSegments for this stride), both decided in line,
+// without the walk's call and set-up.
 template <class Pixel>
 inline void SolidSegmentInside(Pixel* pixels, std::ptrdiff_t stride, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-                               std::int64_t y1, Pixel colour)
+                               std::int64_t y1, Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     Pixel* pixel = pixels + y0 * stride + x0;
-    if (static_cast<std::uint64_t>(x1 - x0 + 1) > 2 || static_cast<std::uint64_t>(y1 - y0 + 1) > 2)
-        SolidWalkInside(pixel, stride, x0, y0, x1, y1, colour);
-    else if (x1 != x0 || y1 != y0)
-        *pixel = colour;
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    if (static_cast<std::uint64_t>(dx + 1) <= 2 && static_cast<std::uint64_t>(dy + 1) <= 2) {
+        if ((dx | dy) != 0)   // a step to a neighbour: its first pixel alone
+            *pixel = colour;
+    } else if (GdiShortSegments::Holds(dx, dy)) {
+        const GdiShortSegments::Offsets& offsets = shorts[GdiShortSegments::IndexOf(dx, dy)];
+        pixel[0] = colour;
+        pixel[offsets.at[1]] = colour;
+        pixel[offsets.at[2]] = colour;
+    } else {
+        SolidWalkInside(pixel, stride, dx, dy, colour);
+    }
 }
 
 // Ceiling of a / b for b > 0, held within [lo, hi]. Integer is std::int64_t where a and b are known to fit.
@@ -187,12 +196,13 @@ bool Inside(const GdiPoint* points, int count, const GdiRect& clip)
 // written could, for all the compiler knows, be the pen or the surface.
 template <class Pixel>
 void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
-                         Pixel colour)
+                         Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     for (int i = 0; i + 1 < count; ++i)
-        SolidSegmentInside(pixels, stride, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour);
+        SolidSegmentInside(pixels, stride, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, colour, shorts);
     if (closed && count > 0)
-        SolidSegmentInside(pixels, stride, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, colour);
+        SolidSegmentInside(pixels, stride, points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, colour,
+                           shorts);
 }
 
 // SolidSegmentsInside for a path that may leave the clip (a non-empty one, inside the surface): a segment
@@ -200,7 +210,7 @@ void SolidSegmentsInside(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* p
 // rows) is passed over, and one across the clip's edge is cut to it.
 template <class Pixel>
 void SolidSegmentsClipped(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* points, int count, bool closed,
-                          const GdiRect clip, Pixel colour)
+                          const GdiRect clip, Pixel colour, const GdiShortSegments::Offsets* shorts)
 {
     const int segments = closed ? count : count - 1;
     for (int i = 0; i < segments; ++i) {
@@ -211,7 +221,7 @@ void SolidSegmentsClipped(Pixel* pixels, std::ptrdiff_t stride, const GdiPoint* 
             continue;
         if (a.x >= clip.left && a.x < clip.right && a.y >= clip.top && a.y < clip.bottom && b.x >= clip.left &&
             b.x < clip.right && b.y >= clip.top && b.y < clip.bottom)
-            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour);
+            SolidSegmentInside(pixels, stride, a.x, a.y, b.x, b.y, colour, shorts);
         else
             SolidSegmentClipped(pixels, stride, a.x, a.y, b.x, b.y, clip, colour);
     }
@@ -283,10 +293,12 @@ void GdiDC::Polyline(const GdiPoint* points, int count)
 void GdiDC::SolidPathInside(const GdiPoint* points, int count, bool closed)
 {
     const std::ptrdiff_t stride = surface_->Width();
+    const GdiShortSegments::Offsets* shorts = shortSegments_.For(stride);
     if (surface_->IsMono())
-        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()));
+        SolidSegmentsInside(surface_->Row1(0), stride, points, count, closed, GdiSurface::MonoOf(pen_->Colour()),
+                            shorts);
     else
-        SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour());
+        SolidSegmentsInside(surface_->Row32(0), stride, points, count, closed, pen_->Colour(), shorts);
 }
 
 void GdiDC::SolidPathClipped(const GdiPoint* points, int count, bool closed, const GdiRect& clip)
@@ -294,16 +306,20 @@ void GdiDC::SolidPathClipped(const GdiPoint* points, int count, bool closed, con
     if (clip.IsEmpty())
         return;
     const std::ptrdiff_t stride = surface_->Width();
+    const GdiShortSegments::Offsets* shorts = shortSegments_.For(stride);
     if (surface_->IsMono())
-        SolidSegmentsClipped(surface_->Row1(0), stride, points, count, closed, clip, GdiSurface::MonoOf(pen_->Colour()));
+        SolidSegmentsClipped(surface_->Row1(0), stride, points, count, closed, clip, GdiSurface::MonoOf(pen_->Colour()),
+                             shorts);
     else
-        SolidSegmentsClipped(surface_->Row32(0), stride, points, count, closed, clip, pen_->Colour());
+        SolidSegmentsClipped(surface_->Row32(0), stride, points, count, closed, clip, pen_->Colour(), shorts);
 }
 
 // One cosmetic segment without its last pixel. The major axis steps one pixel at a time; the minor
 // coordinate of step i is the nearest integer to i * minor / major, a tie staying on the side of the start.
 // Only the steps whose major coordinate lies inside the clip are visited, so a segment far outside costs
-// nothing, and no segment costs more than the clip's width or height.
+// nothing, and no segment costs more than the clip's width or height. Only for the pens that do not write
+// directly (dots, or a mix other than a copy): every pixel goes through a Painter. A solid pen copied takes
+// SolidPathInside or SolidPathClipped instead.
 void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip,
                     int& dotPhase)
 {
@@ -319,15 +335,6 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
     if (std::max(y0, y1) < clip.top || std::min(y0, y1) >= clip.bottom || std::max(x0, x1) < clip.left ||
         std::min(x0, x1) >= clip.right)
         return;
-    if (pen_->Style() != GdiPenStyle::Dot && rop2_ == GdiRop2::CopyPen && x0 >= clip.left && x0 < clip.right &&
-        y0 >= clip.top && y0 < clip.bottom && x1 >= clip.left && x1 < clip.right && y1 >= clip.top && y1 < clip.bottom) {
-        // Wholly inside the clip (the short edges of most outlines): written directly.
-        if (surface_->IsMono())
-            SolidSegmentInside(surface_->Row1(0), surface_->Width(), x0, y0, x1, y1, GdiSurface::MonoOf(pen_->Colour()));
-        else
-            SolidSegmentInside(surface_->Row32(0), surface_->Width(), x0, y0, x1, y1, pen_->Colour());
-        return;
-    }
     const std::int64_t major0 = xMajor ? x0 : y0;
     const std::int64_t minor0 = xMajor ? y0 : x0;
     const int majorSign = (xMajor ? x1 - x0 : y1 - y0) > 0 ? 1 : -1;
@@ -375,17 +382,6 @@ void GdiDC::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int6
         }
     };
     const bool dotted = pen_->Style() == GdiPenStyle::Dot;
-    if (!dotted && rop2_ == GdiRop2::CopyPen) {
-        // The common case: a solid pen copied into the surface, written directly.
-        if (surface_->IsMono()) {
-            const std::uint8_t bit = GdiSurface::MonoOf(pen_->Colour());
-            walk([&](int px, int py, std::int64_t) { surface_->Row1(py)[px] = bit; });
-        } else {
-            const std::uint32_t colour = pen_->Colour();
-            walk([&](int px, int py, std::int64_t) { surface_->Row32(py)[px] = colour; });
-        }
-        return;
-    }
     Painter ink(*this, pen_->Colour());
     Painter back(*this, bkColour_);
     walk([&](int px, int py, std::int64_t i) {

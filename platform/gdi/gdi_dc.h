@@ -39,6 +39,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/gdi_scan.h"
 #include "platform/gdi/gdi_shape_cache.h"
+#include "platform/gdi/gdi_short_segments.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -184,6 +185,7 @@ private:
 
     GdiPolygonScanner scanner_;          // reused by every fill, so that fills allocate once
     std::unique_ptr<GdiShapeCache> shapes_;   // made at the first small outline
+    GdiShortSegments shortSegments_;          // the short segments' pixels on the surface's rows
     std::vector<std::int64_t> spanLeft_, spanRight_;
     std::vector<std::uint32_t> blitRow_;   // one row of blit source in the destination's form
 };

@@ -212,6 +212,42 @@ TEST(GdiRandomFigures, LinesPolylinesAndOutlinesMatchThePixelRule)
     }
 }
 
+// Every segment of spans up to four each way (the short ones drawn from offsets kept per row stride, and
+// the shortest of the walked ones), at the end of a path from a point before it, through one DC whose
+// surface changes width and depth between rounds: its pixels are the line rule's on each. Half the rounds
+// bound the DC to a band of rows that the segments reach across.
+TEST(GdiRandomFigures, ShortSegmentsMatchThePixelRuleWhateverTheSurfaceWidth)
+{
+    const GdiPen white = GdiPen::Solid(kGdiWhite);
+    GdiDC dc;
+    dc.SelectPen(&white);
+    const struct {
+        int width, bits;
+    } surfaces[] = {{kSide, 32}, {kSide - 7, 32}, {kSide - 7, 1}, {kSide, 1}, {kSide - 3, 32}};
+    const GdiRect band{0, 6, kSide, 13};
+    for (const auto& form : surfaces) {
+        for (const bool bounded : {false, true}) {
+            for (int dy = -4; dy <= 4; ++dy) {
+                for (int dx = -4; dx <= 4; ++dx) {
+                    auto surface = GdiSurface::Create(form.width, kSide, form.bits);
+                    dc.SelectSurface(surface.get());
+                    dc.SetBounds(bounded ? &band : nullptr);
+                    const std::vector<GdiPoint> path{{4, 9}, {10, 10}, {10 + dx, 10 + dy}};
+                    dc.Polyline(path.data(), 3);
+                    const GdiRect clip =
+                        GdiRect{0, 0, form.width, kSide}.Intersect(bounded ? band : GdiRect{0, 0, kSide, kSide});
+                    Mask expected(kSide * kSide, 0);
+                    AddLine(expected, path[0], path[1], clip);
+                    AddLine(expected, path[1], path[2], clip);
+                    ASSERT_EQ(SurfaceMask(*surface), expected)
+                        << Describe(path) << " on " << form.width << " x " << kSide << " x " << form.bits
+                        << (bounded ? " bounded" : "");
+                }
+            }
+        }
+    }
+}
+
 // A figure whose outline and inside are one colour is drawn in one pass (rows of the union); it must cover
 // exactly the pixels that the outline in one colour and the inside in another cover together. Boxes,
 // ellipses and polygon rings of every kind, with and without a clip.
