@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kPointHeader = 0x08000000u;
 constexpr std::uint32_t kRoundedHeader = 0x08800000u;
 constexpr std::uint32_t kFilletHeader = 0x00080000u;
 
@@ -85,11 +84,6 @@ int KpatVertex::CopyTo(KpatVertex& to) const
     return 1;
 }
 
-void KpatVertex::SetPoint(const KgeoPoint& p)
-{
-    *this = {static_cast<std::int32_t>(kPointHeader), p.x, p.y, 0};
-}
-
 void KpatVertex::SetPointWidth(const KgeoPoint& p, std::int32_t radius)
 {
     *this = {static_cast<std::int32_t>(kRoundedHeader), p.x, p.y, radius};
@@ -98,13 +92,6 @@ void KpatVertex::SetPointWidth(const KgeoPoint& p, std::int32_t radius)
 void KpatVertex::SetArc(const KgeoArc& arc)
 {
     WriteTriple(this, arc, 0, 0, false);
-}
-
-void KpatVertex::SetVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end,
-                              std::int32_t radius, std::uint16_t flags)
-{
-    const std::uint16_t arcFlags = start == end ? static_cast<std::uint16_t>(flags | KgeoArc::WholeCircle) : flags;
-    WriteTripleOf(this, start, toCentre, end, radius, arcFlags, 0, 0, false);
 }
 
 void KpatVertex::SetPatArc(const KpatArc& arc)

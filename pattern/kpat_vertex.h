@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "foundation/kgeo_point.h"
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_evector.h"
 
 class KgeoArc;
 struct KgeoEVector;
@@ -135,6 +137,21 @@ struct KpatVertex {
 };
 
 static_assert(sizeof(KpatVertex) == KpatVertex::kStoredSize);
+
+// The two writers every cap, join and side of a track outline goes through, inline for that reason.
+inline void KpatVertex::SetPoint(const KgeoPoint& p)
+{
+    *this = {static_cast<std::int32_t>(0x08000000u), p.x, p.y, 0};
+}
+
+inline void KpatVertex::SetVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end,
+                                     std::int32_t radius, std::uint16_t flags)
+{
+    const std::uint16_t arcFlags = start == end ? static_cast<std::uint16_t>(flags | KgeoArc::WholeCircle) : flags;
+    this[0] = {static_cast<std::int32_t>(0x00010000u | arcFlags), toCentre.x, toCentre.y, radius};
+    this[1] = {static_cast<std::int32_t>(0x00030000u), start.x, start.y, 0};
+    this[2] = {static_cast<std::int32_t>(0x00050000u), end.x, end.y, 0};
+}
 
 // The records of a stored vertex array: 1 and every record, or 0 (nothing appended) when the size is not
 // a whole number of records.
