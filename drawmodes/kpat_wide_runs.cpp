@@ -60,11 +60,11 @@ bool DrawPlainSolidRoundRuns(KpatDsmWide& mode, const KpatPolyline& polyline, Kp
     int from = 0;
     for (int i = 1; i < count - 1; ++i) {
         if (IsNearlyStraight(pointAt(i - 1), pointAt(i), pointAt(i + 1))) {
-            mode.DrawSolidRoundRun(records + from, i - from + 1);
+            mode.DrawPlainSolidRoundRun(records + from, i - from + 1);
             from = i;
         }
     }
-    mode.DrawSolidRoundRun(records + from, count - from);
+    mode.DrawPlainSolidRoundRun(records + from, count - from);
     return true;
 }
 
