@@ -223,13 +223,16 @@ void RunWalk::StepArc(int& i)
             KpatArc rebuilt(KgeoArc(static_cast<std::uint16_t>(arc.flags & KgeoArc::Clockwise), arc.start, arc.Centre(), arc.end), ws, we);
             arc = rebuilt;
         } else {
-            // An axis-parallel chord with the centre beyond it: the end moves onto the arc's circle.
-            const KgeoPoint centre = arc.Centre();
+            // An axis-parallel chord with the centre beyond it: the end moves onto the arc's circle. Only
+            // such a chord (of some length) asks for the centre.
             const bool vertical = arc.start.x == arc.end.x, horizontal = arc.start.y == arc.end.y;
-            const bool outside = (vertical && (centre.y < std::min(arc.start.y, arc.end.y) || centre.y > std::max(arc.start.y, arc.end.y))) ||
-                                 (horizontal && (centre.x < std::min(arc.start.x, arc.end.x) || centre.x > std::max(arc.start.x, arc.end.x)));
-            if (outside && !(vertical && horizontal))
-                arc = KpatArc(KgeoArc(static_cast<std::uint16_t>(arc.flags & KgeoArc::Clockwise), arc.start, centre, arc.end), ws, we);
+            if (vertical != horizontal) {
+                const KgeoPoint centre = arc.Centre();
+                const bool outside = vertical ? centre.y < std::min(arc.start.y, arc.end.y) || centre.y > std::max(arc.start.y, arc.end.y)
+                                              : centre.x < std::min(arc.start.x, arc.end.x) || centre.x > std::max(arc.start.x, arc.end.x);
+                if (outside)
+                    arc = KpatArc(KgeoArc(static_cast<std::uint16_t>(arc.flags & KgeoArc::Clockwise), arc.start, centre, arc.end), ws, we);
+            }
         }
     }
     triple[0].SetPatArc(arc);
