@@ -24,8 +24,8 @@ namespace {
 // |cross| / length against the limit. Most vertices of a track bend far past the limit, and for them the
 // answer is found without the root and the quotient: the length is at most |dx| + |dy|, so a cross above
 // twice the limit times that sum (the 2 covering the roundings of root and quotient) puts the distance above
-// the limit, as the quotient would.
-bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b)
+// the limit, as the quotient would. Inlined: every inner vertex of every track is tested.
+inline __attribute__((always_inline)) bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b)
 {
     const double cross = std::fabs(KgeoCrossProduct(a, b, p));
     const double limit = 3.0 * KgeoGetTolerance();
