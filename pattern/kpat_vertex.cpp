@@ -14,11 +14,6 @@ namespace {
 constexpr std::uint32_t kRoundedHeader = 0x08800000u;
 constexpr std::uint32_t kFilletHeader = 0x00080000u;
 
-std::int32_t HeaderOf(std::uint16_t flagHalf, std::uint16_t valueHalf)
-{
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(flagHalf) << 16) | valueHalf);
-}
-
 std::int32_t AddSaturated(std::int32_t a, std::int32_t b)
 {
     return KgeoClamp32(std::int64_t{a} + b);
@@ -45,9 +40,9 @@ void WriteTripleOf(KpatVertex* v, const KgeoPoint& start, const KgeoEVector& toC
                    bool tapered)
 {
     const std::uint16_t centreFlags = tapered ? KpatVertexArc | KpatVertexTapered : KpatVertexArc;
-    v[0] = {HeaderOf(centreFlags, flags), toCentre.x, toCentre.y, radius};
-    v[1] = {HeaderOf(KpatVertexArc | KpatVertexArcStart, 0), start.x, start.y, startWidth};
-    v[2] = {HeaderOf(KpatVertexArc | KpatVertexArcEnd, 0), end.x, end.y, endWidth};
+    v[0] = {KpatVertexHeader(centreFlags, flags), toCentre.x, toCentre.y, radius};
+    v[1] = {KpatVertexHeader(KpatVertexArc | KpatVertexArcStart), start.x, start.y, startWidth};
+    v[2] = {KpatVertexHeader(KpatVertexArc | KpatVertexArcEnd), end.x, end.y, endWidth};
 }
 
 void WriteTriple(KpatVertex* v, const KgeoArc& arc, std::int32_t startWidth, std::int32_t endWidth, bool tapered)
@@ -59,7 +54,7 @@ void WriteTriple(KpatVertex* v, const KgeoArc& arc, std::int32_t startWidth, std
 
 void KpatVertex::SetFlagHalf(std::uint16_t flags)
 {
-    header = HeaderOf(flags, ValueHalf());
+    header = KpatVertexHeader(flags, ValueHalf());
 }
 
 int KpatVertex::Kind() const
