@@ -266,7 +266,7 @@ namespace {
 // The records a polygon keeps: one that starts with an arc and repeats the arc's start as its last point
 // drops that point, the ring closes by itself. The arc is the triple whose centre record comes first (a
 // start or end record there has no centre before it), its start the second record.
-int PolygonCount(const KpatVertex* records, int count)
+inline int PolygonCount(const KpatVertex* records, int count)
 {
     if (count > 4 && records[0].IsArcCentre() && records[count - 1].IsPoint() &&
         KgeoIsSamePoint(KgeoPoint{records[1].x, records[1].y}, KgeoPoint{records[count - 1].x, records[count - 1].y}))

@@ -120,6 +120,8 @@ public:
 
     // Run routines.
     void DrawSolidRoundRun(const KpatVertex* records, int count);
+    // The same for a run its caller has found to be plain points (no arcs, corners or fillets), at least two.
+    void DrawPlainSolidRoundRun(const KpatVertex* records, int count);
     void DrawSolidSquareRun(const KpatVertex* records, int count);
     void DrawPatternedRoundRun(const KpatVertex* records, int count, const KpatPolyline& polyline);
     void DrawPatternedSquareRun(const KpatVertex* records, int count, const KpatPolyline& polyline);

@@ -24,8 +24,8 @@ namespace {
 // |cross| / length against the limit. Most vertices of a track bend far past the limit, and for them the
 // answer is found without the root and the quotient: the length is at most |dx| + |dy|, so a cross above
 // twice the limit times that sum (the 2 covering the roundings of root and quotient) puts the distance above
-// the limit, as the quotient would.
-bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b)
+// the limit, as the quotient would. Inlined: every inner vertex of every track is tested.
+inline __attribute__((always_inline)) bool IsNearlyStraight(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b)
 {
     const double cross = std::fabs(KgeoCrossProduct(a, b, p));
     const double limit = 3.0 * KgeoGetTolerance();
@@ -60,11 +60,11 @@ bool DrawPlainSolidRoundRuns(KpatDsmWide& mode, const KpatPolyline& polyline, Kp
     int from = 0;
     for (int i = 1; i < count - 1; ++i) {
         if (IsNearlyStraight(pointAt(i - 1), pointAt(i), pointAt(i + 1))) {
-            mode.DrawSolidRoundRun(records + from, i - from + 1);
+            mode.DrawPlainSolidRoundRun(records + from, i - from + 1);
             from = i;
         }
     }
-    mode.DrawSolidRoundRun(records + from, count - from);
+    mode.DrawPlainSolidRoundRun(records + from, count - from);
     return true;
 }
 
@@ -223,13 +223,16 @@ void RunWalk::StepArc(int& i)
             KpatArc rebuilt(KgeoArc(static_cast<std::uint16_t>(arc.flags & KgeoArc::Clockwise), arc.start, arc.Centre(), arc.end), ws, we);
             arc = rebuilt;
         } else {
-            // An axis-parallel chord with the centre beyond it: the end moves onto the arc's circle.
-            const KgeoPoint centre = arc.Centre();
+            // An axis-parallel chord with the centre beyond it: the end moves onto the arc's circle. Only
+            // such a chord (of some length) asks for the centre.
             const bool vertical = arc.start.x == arc.end.x, horizontal = arc.start.y == arc.end.y;
-            const bool outside = (vertical && (centre.y < std::min(arc.start.y, arc.end.y) || centre.y > std::max(arc.start.y, arc.end.y))) ||
-                                 (horizontal && (centre.x < std::min(arc.start.x, arc.end.x) || centre.x > std::max(arc.start.x, arc.end.x)));
-            if (outside && !(vertical && horizontal))
-                arc = KpatArc(KgeoArc(static_cast<std::uint16_t>(arc.flags & KgeoArc::Clockwise), arc.start, centre, arc.end), ws, we);
+            if (vertical != horizontal) {
+                const KgeoPoint centre = arc.Centre();
+                const bool outside = vertical ? centre.y < std::min(arc.start.y, arc.end.y) || centre.y > std::max(arc.start.y, arc.end.y)
+                                              : centre.x < std::min(arc.start.x, arc.end.x) || centre.x > std::max(arc.start.x, arc.end.x);
+                if (outside)
+                    arc = KpatArc(KgeoArc(static_cast<std::uint16_t>(arc.flags & KgeoArc::Clockwise), arc.start, centre, arc.end), ws, we);
+            }
         }
     }
     triple[0].SetPatArc(arc);

@@ -45,6 +45,8 @@ class RoundRun {
 public:
     explicit RoundRun(KpatDsmWide& mode) : mode_(mode), left_(KpatDsmWide::Buffer()), right_(KpatSecondSide::Shared()) {}
     void Run(const KpatVertex* records, int n);
+    // Run for plain points, n >= 2 (no check of the records' kinds).
+    void RunPlainPoints(const KpatVertex* records, int n);
 
 private:
     enum class Previous { None, Line, Arc };
@@ -437,7 +439,7 @@ void RoundRun::TakeArc(const KpatArc& e)
 
 void RoundRun::Run(const KpatVertex* records, int n)
 {
-    std::int32_t w = records[0].IsArcCentre() && n >= 3 ? records[1].width : KpatRecordWidth(records[0]);
+    std::int32_t w = records[0].IsArcCentre() && n >= 3 ? records[1].width : records[0].WidthWord();
     const std::int32_t h = KgeoClamp32((std::int64_t{w} + 1) >> 1);
     if (n == 1) {
         if (h == 0)
@@ -452,13 +454,10 @@ void RoundRun::Run(const KpatVertex* records, int n)
         return;
     }
     if (AllPlainPoints(records, n)) {
-        // The wide walk of plain points hands out the line from each point to the next with the width of
-        // the point it starts at: taken here without the walk.
-        for (int i = 1; i < n; ++i) {
-            const KpatVertex& a = records[i - 1];
-            TakeLine(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
-        }
-    } else if (KpatOnlyPointsAndArcs(KpatVertexSpan(records, static_cast<std::size_t>(n)))) {
+        RunPlainPoints(records, n);
+        return;
+    }
+    if (KpatOnlyPointsAndArcs(KpatVertexSpan(records, static_cast<std::size_t>(n)))) {
         KpatWalkPointsAndArcs(
             KpatVertexSpan(records, static_cast<std::size_t>(n)), KpatTripleNearEnd::End,
             [this](const KgeoPoint& from, const KgeoPoint& to, std::int32_t width) { TakeLine(KpatLine(from, to, width, 0)); },
@@ -473,6 +472,23 @@ void RoundRun::Run(const KpatVertex* records, int n)
         CloseWithLine();
 }
 
+// The wide walk of plain points hands out the line from each point to the next with the width of the point
+// it starts at: taken here without the walk. A hairline run is one polyline; lines alone leave no arc to
+// close with.
+void RoundRun::RunPlainPoints(const KpatVertex* records, int n)
+{
+    if (KgeoClamp32((std::int64_t{records[0].width} + 1) >> 1) == 0) {
+        mode_.AddVertexPolyline(records, n, KpatPrimSolid);
+        return;
+    }
+    for (int i = 1; i < n; ++i) {
+        const KpatVertex& a = records[i - 1];
+        TakeLine(KpatLine(KgeoPoint{a.x, a.y}, KgeoPoint{records[i].x, records[i].y}, a.width, 0));
+    }
+    if (previous_ == Previous::Line)
+        CloseWithLine();
+}
+
 }  // namespace
 
 void KpatDsmWide::DrawSolidRoundRun(const KpatVertex* records, int count)
@@ -480,4 +496,9 @@ void KpatDsmWide::DrawSolidRoundRun(const KpatVertex* records, int count)
     if (count <= 0 || records == nullptr)
         return;
     RoundRun(*this).Run(records, count);
+}
+
+void KpatDsmWide::DrawPlainSolidRoundRun(const KpatVertex* records, int count)
+{
+    RoundRun(*this).RunPlainPoints(records, count);
 }

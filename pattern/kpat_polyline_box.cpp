@@ -50,6 +50,14 @@ KgeoBoxRep PointsAndArcsBox(KpatVertexSpan records)
     return box.Box();
 }
 
+constexpr std::uint16_t kNotPoint = KpatVertexArc | KpatVertexFillet | KpatVertexRounded;
+
+// The points' box moved out by `half` on every side, saturated once. Inline: once per track.
+inline KgeoBoxRep GrownBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t half)
+{
+    return {KgeoClamp32(x1 - half), KgeoClamp32(y1 - half), KgeoClamp32(x2 + half), KgeoClamp32(y2 + half)};
+}
+
 // The box of records that are all points, when no piece has a negative width: each piece's box (its ends
 // moved out by (w + 1) >> 1 of the width at its start, or the one point's box) taken in 64 bits and the
 // union saturated once at the end, which gives the union of the saturated boxes, as saturation keeps the
@@ -57,7 +65,6 @@ KgeoBoxRep PointsAndArcsBox(KpatVertexSpan records)
 // of the two: the union is the same. False for any other records (the walks answer those).
 bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
 {
-    constexpr std::uint16_t kNotPoint = KpatVertexArc | KpatVertexFillet | KpatVertexRounded;
     constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
     std::int64_t x1 = std::numeric_limits<std::int64_t>::max();
     std::int64_t y1 = x1;
@@ -83,7 +90,35 @@ bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
         y2 = std::max(y2, r.y + half);
         ending = starting;
     }
-    *out = {KgeoClamp32(x1), KgeoClamp32(y1), KgeoClamp32(x2), KgeoClamp32(y2)};
+    *out = GrownBox(x1, y1, x2, y2, 0);
+    return true;
+}
+
+// PointsOnlyBox for the common track: every piece of one width w >= 0 (the last record's width starts no
+// piece and does not count, unless it is the only record). Every point is then moved out by the same
+// (w + 1) >> 1, so the box is the points' box grown once. False, with nothing written, when the records
+// are not all points or their widths differ or are negative: PointsOnlyBox answers those.
+bool UniformPointsBox(KpatVertexSpan records, KgeoBoxRep* out)
+{
+    const std::size_t last = records.size() - 1;
+    const std::int32_t w = records[0].width;
+    std::int64_t x1 = records[0].x, y1 = records[0].y, x2 = x1, y2 = y1;
+    bool uniform = w >= 0;
+    if (records[0].Has(kNotPoint))
+        return false;
+    for (std::size_t i = 1; i <= last; ++i) {
+        const KpatVertex& r = records[i];
+        if (r.Has(kNotPoint))
+            return false;
+        uniform = uniform && (i == last || r.width == w);
+        x1 = std::min<std::int64_t>(x1, r.x);
+        y1 = std::min<std::int64_t>(y1, r.y);
+        x2 = std::max<std::int64_t>(x2, r.x);
+        y2 = std::max<std::int64_t>(y2, r.y);
+    }
+    if (!uniform)
+        return false;
+    *out = GrownBox(x1, y1, x2, y2, (std::int64_t{w} + 1) >> 1);
     return true;
 }
 
@@ -92,7 +127,7 @@ bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
 KgeoBoxRep* KpatPolyline::BoundingBox(KgeoBoxRep* out) const
 {
     const KpatVertexSpan records = UsedRecords();
-    if (!records.empty() && PointsOnlyBox(records, out))
+    if (!records.empty() && (UniformPointsBox(records, out) || PointsOnlyBox(records, out)))
         return out;
     if (!records.empty() && KpatOnlyPointsAndArcs(records)) {
         *out = PointsAndArcsBox(records);

@@ -11,14 +11,8 @@
 
 namespace {
 
-constexpr std::uint32_t kPointHeader = 0x08000000u;
 constexpr std::uint32_t kRoundedHeader = 0x08800000u;
 constexpr std::uint32_t kFilletHeader = 0x00080000u;
-
-std::int32_t HeaderOf(std::uint16_t flagHalf, std::uint16_t valueHalf)
-{
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(flagHalf) << 16) | valueHalf);
-}
 
 std::int32_t AddSaturated(std::int32_t a, std::int32_t b)
 {
@@ -46,9 +40,9 @@ void WriteTripleOf(KpatVertex* v, const KgeoPoint& start, const KgeoEVector& toC
                    bool tapered)
 {
     const std::uint16_t centreFlags = tapered ? KpatVertexArc | KpatVertexTapered : KpatVertexArc;
-    v[0] = {HeaderOf(centreFlags, flags), toCentre.x, toCentre.y, radius};
-    v[1] = {HeaderOf(KpatVertexArc | KpatVertexArcStart, 0), start.x, start.y, startWidth};
-    v[2] = {HeaderOf(KpatVertexArc | KpatVertexArcEnd, 0), end.x, end.y, endWidth};
+    v[0] = {KpatVertexHeader(centreFlags, flags), toCentre.x, toCentre.y, radius};
+    v[1] = {KpatVertexHeader(KpatVertexArc | KpatVertexArcStart), start.x, start.y, startWidth};
+    v[2] = {KpatVertexHeader(KpatVertexArc | KpatVertexArcEnd), end.x, end.y, endWidth};
 }
 
 void WriteTriple(KpatVertex* v, const KgeoArc& arc, std::int32_t startWidth, std::int32_t endWidth, bool tapered)
@@ -60,7 +54,7 @@ void WriteTriple(KpatVertex* v, const KgeoArc& arc, std::int32_t startWidth, std
 
 void KpatVertex::SetFlagHalf(std::uint16_t flags)
 {
-    header = HeaderOf(flags, ValueHalf());
+    header = KpatVertexHeader(flags, ValueHalf());
 }
 
 int KpatVertex::Kind() const
@@ -85,11 +79,6 @@ int KpatVertex::CopyTo(KpatVertex& to) const
     return 1;
 }
 
-void KpatVertex::SetPoint(const KgeoPoint& p)
-{
-    *this = {static_cast<std::int32_t>(kPointHeader), p.x, p.y, 0};
-}
-
 void KpatVertex::SetPointWidth(const KgeoPoint& p, std::int32_t radius)
 {
     *this = {static_cast<std::int32_t>(kRoundedHeader), p.x, p.y, radius};
@@ -98,13 +87,6 @@ void KpatVertex::SetPointWidth(const KgeoPoint& p, std::int32_t radius)
 void KpatVertex::SetArc(const KgeoArc& arc)
 {
     WriteTriple(this, arc, 0, 0, false);
-}
-
-void KpatVertex::SetVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end,
-                              std::int32_t radius, std::uint16_t flags)
-{
-    const std::uint16_t arcFlags = start == end ? static_cast<std::uint16_t>(flags | KgeoArc::WholeCircle) : flags;
-    WriteTripleOf(this, start, toCentre, end, radius, arcFlags, 0, 0, false);
 }
 
 void KpatVertex::SetPatArc(const KpatArc& arc)

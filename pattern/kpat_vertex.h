@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "foundation/kgeo_point.h"
+#include "geometry/kgeo_arc.h"
+#include "geometry/kgeo_evector.h"
 
-class KgeoArc;
-struct KgeoEVector;
 class KgeoLine;
 class KpatArc;
 class KpatFillet;
@@ -135,6 +135,27 @@ struct KpatVertex {
 };
 
 static_assert(sizeof(KpatVertex) == KpatVertex::kStoredSize);
+
+// The header word of a record: its flag half above its value half.
+constexpr std::int32_t KpatVertexHeader(std::uint16_t flagHalf, std::uint16_t valueHalf = 0)
+{
+    return static_cast<std::int32_t>((std::uint32_t{flagHalf} << 16) | valueHalf);
+}
+
+// The two writers every cap, join and side of a track outline goes through, inline for that reason.
+inline void KpatVertex::SetPoint(const KgeoPoint& p)
+{
+    *this = {KpatVertexHeader(KpatVertexPoint), p.x, p.y, 0};
+}
+
+inline void KpatVertex::SetVectorArc(const KgeoPoint& start, const KgeoEVector& toCentre, const KgeoPoint& end,
+                                     std::int32_t radius, std::uint16_t flags)
+{
+    const std::uint16_t arcFlags = start == end ? static_cast<std::uint16_t>(flags | KgeoArc::WholeCircle) : flags;
+    this[0] = {KpatVertexHeader(KpatVertexArc, arcFlags), toCentre.x, toCentre.y, radius};
+    this[1] = {KpatVertexHeader(KpatVertexArc | KpatVertexArcStart), start.x, start.y, 0};
+    this[2] = {KpatVertexHeader(KpatVertexArc | KpatVertexArcEnd), end.x, end.y, 0};
+}
 
 // The records of a stored vertex array: 1 and every record, or 0 (nothing appended) when the size is not
 // a whole number of records.

@@ -372,6 +372,39 @@ TEST_F(WideMode, LinesJoinTangentArcsInOneOutline)
     }
 }
 
+// An arc whose stored vector puts the centre beyond an axis-parallel chord (records that disagree with
+// themselves) is drawn as the arc through that centre, its end moved onto the circle: the same words as a
+// track holding that arc. The test is made only for a chord along one axis.
+TEST_F(WideMode, AnArcWithItsCentreBeyondAnAxisParallelChordIsRebuiltThroughIt)
+{
+    struct Case {
+        const char* label;
+        KgeoPoint end, centre;
+    };
+    const Case cases[] = {{"vertical, centre below", {0, 1000}, {500, -300}},
+                          {"vertical, centre above", {0, 1000}, {-400, 1300}},
+                          {"horizontal, centre left", {1000, 0}, {-200, 600}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const KgeoPoint start{0, 0};
+        const KgeoArc rebuilt(KgeoArc::Clockwise, start, c.centre, c.end);
+        std::vector<KpatVertex> stored;
+        AppendArc(stored, rebuilt, 40, 40);
+        stored[2].x = c.end.x;   // the end as the chord has it, off the circle through the centre
+        stored[2].y = c.end.y;
+        stored.push_back(Point(c.end.x + 700, c.end.y + 900, 40));
+        std::vector<KpatVertex> expected;
+        AppendArc(expected, KgeoArc(KgeoArc::Clockwise, start, rebuilt.Centre(), c.end), 40, 40);
+        expected.push_back(stored.back());
+        ASSERT_NE(expected[2], stored[2]) << "the case moves the end";
+        KpatDsmWide mode;
+        mode.DrawPolyline(Track(stored));
+        const std::vector<std::int32_t> drawn = StreamWords();
+        mode.DrawPolyline(Track(expected));
+        EXPECT_EQ(drawn, StreamWords()) << KpatDumpPrimitives();
+    }
+}
+
 TEST_F(WideMode, ArcsOfARunAreOutlinedOneByOne)
 {
     KpatDsmWide mode;

@@ -133,6 +133,22 @@ TEST_F(PatternTest, BoundingBoxIsTheUnionOfTheWideElements)
         const KpatPolyline line(records.data(), count);
         EXPECT_EQ(*line.BoundingBox(&box), WalkedBox(line)) << "points round " << round;
     }
+
+    // Tracks of one width (the box grown once from the points' box), the last point's own width anything,
+    // and one piece wider or narrower than the rest (the piece by piece union) agree with the walk.
+    for (int round = 0; round < 400; ++round) {
+        const std::int32_t shared = random() % 2 ? width() : widths[random() % std::size(widths)];
+        std::vector<KpatVertex> records;
+        const int count = 2 + static_cast<int>(random() % 5);
+        for (int i = 0; i < count; ++i) {
+            auto pick = [&] { return random() % 4 ? coordinate() : extremes[random() % std::size(extremes)]; };
+            records.push_back(Point(pick(), pick(), i + 1 < count ? shared : width()));
+        }
+        if (round % 3 == 0)
+            records[random() % static_cast<std::size_t>(count - 1)].width = width();
+        const KpatPolyline line(records.data(), count);
+        EXPECT_EQ(*line.BoundingBox(&box), WalkedBox(line)) << "one width round " << round;
+    }
 }
 
 TEST_F(PatternTest, PolylineWidths)
