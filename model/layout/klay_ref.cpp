@@ -27,7 +27,7 @@ inline __attribute__((always_inline)) PkRodEntry* EntryOfStoredId(PkArchive& arc
 }
 
 // The entry of the identifier read next, null for -1: every stored reference of a load comes here, so the
-// look-up is made in place rather than through the exported functions below.
+// look-up is made in place rather than through an exported call.
 inline __attribute__((always_inline)) PkRodEntry* ReadEntry(PkArchive& archive)
 {
     const std::int32_t id = archive.ReadObjectId();
@@ -79,14 +79,6 @@ void KlayRef::Unpin() const
 PkRodEntry* KlayReadEntry(PkArchive& archive)
 {
     return ReadEntry(archive);
-}
-
-PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id)
-{
-    if (id == -1)
-        return nullptr;
-    PkDatabase* database = archive.Database();
-    return EntryOfStoredId(archive, database, database->Rods(), id);
 }
 
 void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count)
