@@ -7,6 +7,7 @@
 #include "objectdb/pk_image_read.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
+#include "objectdb/pk_swap.h"
 #include "objectdb/pk_transaction.h"
 
 #include <string>
@@ -161,13 +162,22 @@ PkObject* PkDatabase::ObjectOfId(std::int32_t id)
     return object ? object : LoadObject(entry);   // an entry of this open database
 }
 
-PkDatabase* PkImageDatabase(const PkRodEntry* entry)
+namespace {
+
+PkDatabase* OpenDatabaseOfImage(const PkRodEntry* entry)
 {
     // Position 0 (an image inside the header) is left to the load, which reports it.
     if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
         return nullptr;
     PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
     return database && database->IsOpen() ? database : nullptr;
+}
+
+}  // namespace
+
+PkDatabase* PkImageDatabase(const PkRodEntry* entry)
+{
+    return OpenDatabaseOfImage(entry);
 }
 
 std::int32_t PkReadClassId(PkArchive& archive)
@@ -194,6 +204,36 @@ const std::uint8_t* PkImageHead(const PkRodEntry* entry, std::uint8_t* buffer, s
         // As an archive over the image reports it: the object named, not only the position.
         store->Corrupt(fault.Code(), PkFaultSite{position, entry->Id()});
     }
+}
+
+bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint32_t* second, PkDatabase** database)
+{
+    *database = OpenDatabaseOfImage(entry);
+    if (*database == nullptr)
+        return false;
+    // Only a sound block of the file's image in memory: its head tag in use, a size the area holds and an
+    // end tag equal to the head tag. Anything else is left to PkImageHead, which reads it as a load would
+    // and reports the damage it finds.
+    PkFileStore& store = *(*database)->Store();
+    const std::uint32_t payload = entry->ImagePosition();
+    if (!store.IsPayloadPosition(payload))
+        return false;
+    const std::uint32_t start = payload - 4;
+    const std::uint8_t* head = store.Cache().ImageAt(start, PkFileStore::kBlockAlign);
+    if (head == nullptr)
+        return false;
+    const std::uint32_t tag = PkReadBe32(head);
+    const std::uint32_t size = tag & ~PkFileStore::kInUse;
+    if (!(tag & PkFileStore::kInUse) || size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 ||
+        std::uint64_t(start) + size > store.AreaEnd())
+        return false;
+    const std::uint8_t* block = store.Cache().ImageAt(start, size);
+    if (block == nullptr || PkReadBe32(block + size - 4) != tag)
+        return false;
+    // A block holds at least 32 bytes: its payload has room for both words.
+    *first = PkReadBe32(block + 4);
+    *second = PkReadBe32(block + 8);
+    return true;
 }
 
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)

@@ -26,5 +26,11 @@ std::int32_t PkReadClassId(PkArchive& archive);
 // over it would, naming the entry's object. `*database` is the database of the image.
 const std::uint8_t* PkImageHead(const PkRodEntry* entry, std::uint8_t* buffer, std::size_t capacity,
                                 std::uint32_t* bytes, PkDatabase** database);
+// The first two words of an unloaded entry's stored image (the object word, then the first field), read
+// where they lie when the page cache holds the whole file and the image's block is sound. False when it
+// cannot answer so (PkImageDatabase answers null, no image of the file in memory, or a block that is not
+// sound): the caller then reads through PkImageHead, which answers or reports those cases. Never raises.
+// `*database` is the database of the image.
+bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint32_t* second, PkDatabase** database);
 // The class id of an object word.
 std::int32_t PkClassIdOfWord(std::uint32_t word);

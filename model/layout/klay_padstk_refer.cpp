@@ -10,7 +10,9 @@
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_swap.h"
 
+#include <bit>
 #include <memory>
 
 namespace {
@@ -65,15 +67,31 @@ KlayPadstkRefer::KlayPadstkRefer(const KlayPadstkRefer& source) : KlayPlacementP
 KlayPadstkRefer::KlayPadstkRefer(PkArchive& archive) : KlayPlacementPrim(archive)
 {
     KrulReadRef(archive, m_padstack);
-    const std::uint16_t layerCount = archive.ReadBe<std::uint16_t>();
-    const std::uint16_t maskCount = archive.ReadBe<std::uint16_t>();
-    m_angle = archive.ReadBe<float>();
-    m_firstLayer = archive.ReadBe<std::uint16_t>();
-    m_lastLayer = archive.ReadBe<std::uint16_t>();
-    m_holeAttribute = archive.ReadBe<std::uint8_t>();
-    m_option = archive.ReadBe<std::uint8_t>();
-    m_extra1 = archive.ReadBe<std::uint8_t>();
-    m_extra2 = archive.ReadBe<std::uint8_t>();
+    std::uint16_t layerCount = 0;
+    std::uint16_t maskCount = 0;
+    // The 16 bytes of fixed fields decoded where they lie when the image is in memory: every pad of a board
+    // passes here. Else, or when the image ends among them, read one by one.
+    if (const std::uint8_t* fixed = archive.ReadInPlace(16)) {
+        layerCount = PkReadBe16(fixed);
+        maskCount = PkReadBe16(fixed + 2);
+        m_angle = std::bit_cast<float>(PkReadBe32(fixed + 4));
+        m_firstLayer = PkReadBe16(fixed + 8);
+        m_lastLayer = PkReadBe16(fixed + 10);
+        m_holeAttribute = fixed[12];
+        m_option = fixed[13];
+        m_extra1 = fixed[14];
+        m_extra2 = fixed[15];
+    } else {
+        layerCount = archive.ReadBe<std::uint16_t>();
+        maskCount = archive.ReadBe<std::uint16_t>();
+        m_angle = archive.ReadBe<float>();
+        m_firstLayer = archive.ReadBe<std::uint16_t>();
+        m_lastLayer = archive.ReadBe<std::uint16_t>();
+        m_holeAttribute = archive.ReadBe<std::uint8_t>();
+        m_option = archive.ReadBe<std::uint8_t>();
+        m_extra1 = archive.ReadBe<std::uint8_t>();
+        m_extra2 = archive.ReadBe<std::uint8_t>();
+    }
     if (std::size_t(layerCount) * 2 + std::size_t(maskCount) * 4 > archive.Remaining() || !m_variants.Resize(layerCount))
         archive.Corrupt();
     archive.ReadSwapped(m_variants.Items(), sizeof(std::int16_t), layerCount);

@@ -3,6 +3,7 @@
 
 #include "model/layout/klay_vertex_packing.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_swap.h"
 #include "pattern/kpat_polygon.h"
 #include "pattern/kpat_polyline.h"
 
@@ -97,9 +98,20 @@ int KlayWritePolyline(PkArchive& archive, const KpatPolyline& polyline)
 int KlayReadPolyline(PkArchive& archive, KpatPolyline& polyline)
 {
     std::int32_t dashes[3];
-    archive.ReadSwapped(dashes, sizeof(std::int32_t), 3);
-    const std::uint32_t wordCount = archive.ReadBe<std::uint32_t>();
-    const std::uint16_t flags = archive.ReadBe<std::uint16_t>();
+    std::uint32_t wordCount = 0;
+    std::uint16_t flags = 0;
+    // The fixed fields (three dashes, W, flags) decoded where they lie when the image is in memory: every
+    // line of a board passes here. Else, or when the image ends among them, read one by one.
+    if (const std::uint8_t* fixed = archive.ReadInPlace(18)) {
+        for (int i = 0; i < 3; ++i)
+            dashes[i] = static_cast<std::int32_t>(PkReadBe32(fixed + 4 * i));
+        wordCount = PkReadBe32(fixed + 12);
+        flags = PkReadBe16(fixed + 16);
+    } else {
+        archive.ReadSwapped(dashes, sizeof(std::int32_t), 3);
+        wordCount = archive.ReadBe<std::uint32_t>();
+        flags = archive.ReadBe<std::uint16_t>();
+    }
     if (std::size_t(wordCount) * 4 > archive.Remaining())
         archive.Corrupt();
     ReadPackedInto(archive, polyline, wordCount, KlayPackMode::Path);

@@ -15,6 +15,28 @@ PkDatabase* DatabaseOfEntry(const PkRodEntry* entry)
     return PkDatabaseOfIndex(entry->DatabaseIndex());
 }
 
+// The entry of a stored identifier other than -1 in the rod table of the archive's database. Made in place
+// at each call: the loops over a primitive's links and every reference read pass here.
+inline __attribute__((always_inline)) PkRodEntry* EntryOfStoredId(PkArchive& archive, PkDatabase* database, PkRodTable& rods, std::int32_t id)
+{
+    // Null for an identifier outside the directory's range or in a block that holds no object.
+    PkRodEntry* entry = rods.GetEntry(database, id);
+    if (!entry || entry->IsFree())
+        archive.Corrupt();   // the identifier names no object of this database
+    return entry;
+}
+
+// The entry of the identifier read next, null for -1: every stored reference of a load comes here, so the
+// look-up is made in place rather than through an exported call.
+inline __attribute__((always_inline)) PkRodEntry* ReadEntry(PkArchive& archive)
+{
+    const std::int32_t id = archive.ReadObjectId();
+    if (id == -1)
+        return nullptr;
+    PkDatabase* database = archive.Database();
+    return EntryOfStoredId(archive, database, database->Rods(), id);
+}
+
 }  // namespace
 
 std::int32_t KlayRef::Id() const
@@ -56,29 +78,7 @@ void KlayRef::Unpin() const
 
 PkRodEntry* KlayReadEntry(PkArchive& archive)
 {
-    return KlayEntryOfStoredId(archive, archive.ReadObjectId());
-}
-
-namespace {
-
-// The entry of a stored identifier other than -1 in the rod table of the archive's database.
-PkRodEntry* EntryOfStoredId(PkArchive& archive, PkDatabase* database, PkRodTable& rods, std::int32_t id)
-{
-    // Null for an identifier outside the directory's range or in a block that holds no object.
-    PkRodEntry* entry = rods.GetEntry(database, id);
-    if (!entry || entry->IsFree())
-        archive.Corrupt();   // the identifier names no object of this database
-    return entry;
-}
-
-}  // namespace
-
-PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id)
-{
-    if (id == -1)
-        return nullptr;
-    PkDatabase* database = archive.Database();
-    return EntryOfStoredId(archive, database, database->Rods(), id);
+    return ReadEntry(archive);
 }
 
 void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count)
@@ -98,13 +98,13 @@ void KlayWriteRef(PkArchive& archive, const KlayRef& ref)
 
 void KrulReadRef(PkArchive& archive, KlayRef& ref)
 {
-    if (PkRodEntry* entry = KlayReadEntry(archive))
+    if (PkRodEntry* entry = ReadEntry(archive))
         ref.SetEntry(entry);
 }
 
 void KpcbReadRefPinned(PkArchive& archive, KlayRef& ref)
 {
-    if (PkRodEntry* entry = KlayReadEntry(archive)) {
+    if (PkRodEntry* entry = ReadEntry(archive)) {
         ref.SetEntry(entry);
         ref.Pin();
     }

@@ -58,11 +58,9 @@ T* KlayRef::GetAs() const
 // The entry of a stored reference: null for -1, else the entry of the identifier in the archive's database.
 // An identifier that names no object of the directory refuses the image.
 PkRodEntry* KlayReadEntry(PkArchive& archive);
-// The same for an identifier already taken from the image (readers that read several fields at once).
-PkRodEntry* KlayEntryOfStoredId(PkArchive& archive, std::int32_t id);
 // Sets `count` references from as many stored identifiers already taken from the image (big-endian u32
-// each, one after another at `ids`), each to the entry KlayEntryOfStoredId gives: the directory is found
-// once for all of them.
+// each, one after another at `ids`), each to the entry KlayReadEntry would give for it: the directory is
+// found once for all of them.
 void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count);
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref);

@@ -70,14 +70,24 @@ bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner)
     // The object word and the owner reference in place: a reader asks this for every primitive. Anything
     // this cannot answer (an image too long for the buffer or whose block needs the full check, or an owner
     // naming no object) goes through the archive, which answers it or raises as the load would.
-    std::uint8_t buffer[kHeadBytes];
-    std::uint32_t bytes = 0;
+    std::uint32_t objectWord = 0;
+    std::uint32_t ownerWord = 0;
     PkDatabase* database = nullptr;
-    const std::uint8_t* image = PkImageHead(entry, buffer, sizeof buffer, &bytes, &database);
-    if (image != nullptr && bytes >= 8) {
-        if (PkClassIdOfWord(PkReadBe32(image)) != KpcbPrimRef::kClassId)
+    bool inPlace = PkImageFirstWords(entry, &objectWord, &ownerWord, &database);
+    if (!inPlace) {
+        std::uint8_t buffer[kHeadBytes];
+        std::uint32_t bytes = 0;
+        const std::uint8_t* image = PkImageHead(entry, buffer, sizeof buffer, &bytes, &database);
+        inPlace = image != nullptr && bytes >= 8;
+        if (inPlace) {
+            objectWord = PkReadBe32(image);
+            ownerWord = PkReadBe32(image + 4);
+        }
+    }
+    if (inPlace) {
+        if (PkClassIdOfWord(objectWord) != KpcbPrimRef::kClassId)
             return false;
-        const auto id = static_cast<std::int32_t>(PkReadBe32(image + 4));
+        const auto id = static_cast<std::int32_t>(ownerWord);
         PkRodEntry* found = id >= 0 && id < PkRodTable::kIdLimit ? database->Rods().GetEntry(database, id) : nullptr;
         if (id == -1 || (found != nullptr && !found->IsFree())) {
             *owner = found;

@@ -8,11 +8,13 @@
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_open_rules.h"
+#include "model/layout/klay_padstk_refer.h"
 #include "model/layout/klay_trash.h"
 #include "model/layout/klay_txn.h"
 #include "model/layout/klay_class_ids.h"
 #include "objectdb/pk_rod_table.h"
 #include "testing/layout/families_board.h"
+#include "testing/layout/layout_images.h"
 #include "testing/layout/layout_walker.h"
 #include "testing/layout/primitive_builder.h"
 #include "testing/temp_dir.h"
@@ -235,6 +237,51 @@ TEST_F(DamagedDatabaseTest, ReferenceCycleThroughNestedLoadsIsRefused)
     PkDatabase database(m_classes);
     ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
     EXPECT_THROW(database.ObjectOfId(id), PkException);
+    EXPECT_TRUE(database.IsDamaged());
+    database.Close();
+}
+
+// A padstack reference's 16 bytes of fixed fields (counts, angle, layer range, four option bytes), each a
+// distinct value, read back as stored; an image whose block ends among them is refused, not read on into
+// the next block.
+TEST_F(DamagedDatabaseTest, PadstackReferenceFixedFieldsReadAsStoredOrRefusedWhereCut)
+{
+    // Everything before the fixed fields, no padstack: 54 bytes with the object word, in a block of 64 bytes
+    // that holds 56 of payload.
+    BeBytes lead;
+    lead.U16(0).U8(0).U8(0).U16(0).U8(0).U8(0);
+    for (int i = 0; i < 6; ++i)
+        lead.I32(-1);
+    lead.U16(0).I32(0).I32(0).I32(-1).I32(-1);
+    BeBytes whole = lead;
+    whole.U16(1).U16(1).U32(0x41480000).U16(3).U16(7).U8(0x11).U8(0x22).U8(0x33).U8(0x44).U16(0xFFFB).U32(0xABCD);
+    BeBytes cut = lead;
+    cut.U16(1);   // the block ends after the layer count
+    const std::string path = m_dir.File("fixed.pcb");
+    std::int32_t wholeId = -1;
+    std::int32_t cutId = -1;
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddHeader(KlayKindBoard);
+        wholeId = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, whole);
+        cutId = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, cut);
+        EXPECT_TRUE(b.Close());
+    }
+    PkDatabase database(m_classes);
+    ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+    auto* refer = dynamic_cast<KlayPadstkRefer*>(database.ObjectOfId(wholeId));
+    ASSERT_NE(refer, nullptr);
+    EXPECT_EQ(refer->GetAngle(), 12.5);
+    EXPECT_EQ(refer->FirstLayer(), 3);
+    EXPECT_EQ(refer->LastLayer(), 7);
+    EXPECT_EQ(refer->HoleAttribute(), 0x11);
+    EXPECT_EQ(refer->OptionByte(), 0x22);
+    EXPECT_EQ(refer->GetVariantAt(0), -5);
+    ASSERT_EQ(refer->MaskWordCount(), 1);
+    EXPECT_EQ(refer->MaskWord(0), 0xABCDu);
+    EXPECT_TRUE(TstRewritesAsStored(database, *refer));   // the two bytes without accessors as well
+    EXPECT_FALSE(database.IsDamaged());
+    EXPECT_THROW(database.ObjectOfId(cutId), PkException);
     EXPECT_TRUE(database.IsDamaged());
     database.Close();
 }

@@ -142,6 +142,38 @@ TEST_F(GeoRecordTest, LongPackedFiguresReadBackWhole)
     EXPECT_EQ(std::vector<KpatVertex>(polygonBack.Records(), polygonBack.Records() + polygonBack.Capacity()), path);
 }
 
+// The fixed fields of a packed polyline (three dashes, W, flags) read the same whether the image holds all
+// of them or ends among them. The polyline follows `lead` bytes in an image of 24 bytes (the payload of the
+// smallest block): behind 6 it fits and reads, behind more it runs past the image and is refused.
+TEST_F(GeoRecordTest, PolylineRunningPastItsImageIsRefused)
+{
+    const Bytes fixed = BeBytes().I32(7).I32(-8).I32(9).I32(0).U16(0x1234);
+    const auto image = [&](std::size_t lead) {
+        Bytes bytes(lead, 0);
+        bytes.insert(bytes.end(), fixed.begin(), fixed.end());
+        bytes.resize(24);
+        return bytes;
+    };
+    const auto readBehind = [](std::size_t lead, KpatPolyline& back) {
+        return [lead, &back](PkArchive& a) {
+            std::uint8_t skipped[24];
+            a.Read(skipped, lead);
+            KlayReadPolyline(a, back);
+        };
+    };
+    for (std::size_t lead : {7u, 12u, 17u, 22u}) {
+        KpatPolyline back;
+        EXPECT_TRUE(Refuses(image(lead), readBehind(lead, back))) << lead;
+    }
+    KpatPolyline back;
+    ReadFrom(image(6), readBehind(6, back));
+    EXPECT_EQ(back.dash1, 7);
+    EXPECT_EQ(back.dash2, -8);
+    EXPECT_EQ(back.dash3, 9);
+    EXPECT_EQ(back.flags, 0x1234);
+    EXPECT_EQ(back.Capacity(), 0);
+}
+
 TEST_F(GeoRecordTest, FixedRecordSizes)
 {
     KgeoRectangle rectangle({1, 2}, 30, 40, 0.5);

@@ -17,6 +17,9 @@
 #include "model/netlist/kpcb_net.h"
 #include "model/netlist/kpcb_sub_board.h"
 #include "model/netlist/kpcb_subnet.h"
+#include "objectdb/pk_swap.h"
+
+#include <fstream>
 
 namespace {
 
@@ -289,4 +292,38 @@ TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
         EXPECT_THROW(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), id), &owner), PkException) << id;
         EXPECT_TRUE(m_open->IsDamaged());
     }
+}
+
+TEST_F(StoredFormTest, PrimitiveReferenceWithDamagedEndTagRaises)
+{
+    // The owner is read in place only from a sound block: a reference whose block's end tag differs from
+    // its head tag raises as its load would, while a sound one in the same file is still answered.
+    std::int32_t soundId = -1;
+    std::int32_t damagedId = -1;
+    Build([&](LayoutDbBuilder& b) {
+        soundId = b.Base().PlaceImage(KpcbClassPrimRef, 1201, BeBytes().I32(-1).I32(-1).I32(-1).I32(-1));
+        damagedId = b.Base().PlaceImage(KpcbClassPrimRef, 1201, BeBytes().I32(-1).I32(-1).I32(-1).I32(-1));
+    });
+    const std::uint32_t payload = m_open->Rods().GetEntry(m_open.get(), damagedId)->ImagePosition();
+    const std::string path = m_dir.File("netlist" + std::to_string(m_files) + ".pcb");
+    Close();
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::uint8_t tag[4];
+        file.seekg(payload - 4);
+        file.read(reinterpret_cast<char*>(tag), sizeof tag);
+        const std::uint32_t size = PkReadBe32(tag) & 0x7FFFFFFF;
+        const std::uint8_t damaged[4] = {0, 0, 0, 0x20};
+        file.seekp(payload - 4 + size - 4);
+        file.write(reinterpret_cast<const char*>(damaged), sizeof damaged);
+        ASSERT_TRUE(file.good());
+    }
+    m_open = std::make_unique<PkDatabase>(m_classes);
+    ASSERT_TRUE(m_open->Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+
+    PkRodEntry* owner = m_open->Rods().GetEntry(m_open.get(), 0);
+    ASSERT_TRUE(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), soundId), &owner));
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_THROW(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), damagedId), &owner), PkException);
+    EXPECT_TRUE(m_open->IsDamaged());
 }
