@@ -5,6 +5,7 @@
 // places it twice: each placement shows each edited pad as one, whatever database holds its layers.
 #include "demo/demo_designs.h"
 #include "demo/demo_stack.h"
+#include "demo/tests/demo_read_host.h"
 #include "model/layout/klay_database.h"
 #include "model/layout/klay_geo_list.h"
 #include "model/layout/klay_padstk.h"
@@ -28,21 +29,6 @@
 namespace {
 
 constexpr int kLayers = 4;
-
-class Host : public KhbvReadHost {
-public:
-    explicit Host(std::int32_t mode) : mode_(mode) {}
-    KhbvDisplayDB& DisplayDatabase() override { return database_; }
-    std::int32_t OpenMode() const override { return mode_; }
-    void SetGrid(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) override {}
-    void SetGridShown(int) override {}
-    void SetViewFlags(int, int, int) override {}
-    void ShowProgress(const char*) override {}
-
-private:
-    KhbvDisplayDB database_;
-    std::int32_t mode_;
-};
 
 // The first padstack instance of the wiring layers, given its own pad on the conductive layer whose group
 // holds it (the layer it is read on); the display name of that layer ("WIR1" for the first), else "".
@@ -116,7 +102,7 @@ std::map<std::string, int> PadsByLayer(const std::string& file, std::int32_t mod
     KString path(file.c_str());
     if (!KhbvOpenDataFile(database, path, 0, 1))
         return {};
-    Host host(mode);
+    DemoReadHost host(mode);
     std::map<std::string, int> pads;
     {
         KhbvPcbRead reader(host, &database);

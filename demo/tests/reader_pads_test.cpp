@@ -4,6 +4,7 @@
 // placement, padstack and conductive position it comes with are the primitive's and the item layer's.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
+#include "demo/tests/demo_read_host.h"
 #include "model/layout/klay_class_cast.h"
 #include "model/layout/klay_database.h"
 #include "testing/temp_dir.h"
@@ -22,21 +23,6 @@
 #include <vector>
 
 namespace {
-
-class Host : public KhbvReadHost {
-public:
-    explicit Host(std::int32_t mode) : mode_(mode) {}
-    KhbvDisplayDB& DisplayDatabase() override { return database_; }
-    std::int32_t OpenMode() const override { return mode_; }
-    void SetGrid(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) override {}
-    void SetGridShown(int) override {}
-    void SetViewFlags(int, int, int) override {}
-    void ShowProgress(const char*) override {}
-
-private:
-    KhbvDisplayDB database_;
-    std::int32_t mode_;
-};
 
 // Checks every emission's pad against a fresh look-up, then reads on.
 class CheckingReader : public KhbvPcbRead {
@@ -80,7 +66,7 @@ std::set<std::string> PlacementsWithPads(const std::string& file, std::int32_t m
     KString path(file.c_str());
     if (!KhbvOpenDataFile(database, path, 0, 1))
         return {};
-    Host host(mode);
+    DemoReadHost host(mode);
     std::set<std::string> placements;
     {
         CheckingReader reader(host, &database);

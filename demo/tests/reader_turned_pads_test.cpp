@@ -6,6 +6,7 @@
 // template of the same name and number has other shapes.
 #include "demo/demo_designs.h"
 #include "demo/demo_stack.h"
+#include "demo/tests/demo_read_host.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_box_rep.h"
@@ -42,21 +43,6 @@
 namespace {
 
 constexpr int kLayers = 4;
-
-class Host : public KhbvReadHost {
-public:
-    explicit Host(std::int32_t mode) : mode_(mode) {}
-    KhbvDisplayDB& DisplayDatabase() override { return database_; }
-    std::int32_t OpenMode() const override { return mode_; }
-    void SetGrid(const KgeoPoint&, const KgeoPoint&, const KgeoPoint&, const KgeoPoint&) override {}
-    void SetGridShown(int) override {}
-    void SetViewFlags(int, int, int) override {}
-    void ShowProgress(const char*) override {}
-
-private:
-    KhbvDisplayDB database_;
-    std::int32_t mode_;
-};
 
 // Shapes off the origin added to the pin's pad template, so that turning rounds their coordinates.
 bool AddOffCentreShapes(LayoutDbBuilder& builder)
@@ -164,7 +150,7 @@ std::vector<std::string> ReadFigures(const std::string& file, std::int32_t mode,
     KString path(file.c_str());
     if (!KhbvOpenDataFile(database, path, 0, 1))
         return {};
-    Host host(mode);
+    DemoReadHost host(mode);
     std::vector<std::string> figures;
     {
         KhbvPcbRead reader(host, &database);

@@ -53,6 +53,22 @@ std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const 
     return text;
 }
 
+// Whether ScanRing covers what the general sweep covers, its rows in order and within the frame.
+::testing::AssertionResult ScansLikeTheGeneralSweep(GdiPolygonScanner& scanner, const std::vector<GdiPoint>& ring,
+                                                    GdiFillRule rule, const GdiRect& clip)
+{
+    CoverageSink general, ways;
+    scanner.Clear();
+    scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
+    scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
+    scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
+    if (!ways.rowsInOrder || !ways.insideFrame)
+        return ::testing::AssertionFailure() << "rows out of order or outside the frame: " << Describe(ring, rule, clip);
+    if (ways.counts != general.counts)
+        return ::testing::AssertionFailure() << "coverage differs: " << Describe(ring, rule, clip);
+    return ::testing::AssertionSuccess();
+}
+
 enum class Kind { Convex, Star, Crossing, Folded, Degenerate, NearLimit, Tall, Count };
 
 std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
@@ -147,13 +163,7 @@ TEST(GdiScanRing, EveryWayCoversWhatTheGeneralSweepCovers)
                 const int l = in(0, kWidth - 1), t = in(0, kHeight - 1);
                 clip = {l, t, in(l, kWidth), in(t, kHeight)};
             }
-            CoverageSink general, ways;
-            scanner.Clear();
-            scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
-            scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
-            scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
-            ASSERT_TRUE(ways.rowsInOrder && ways.insideFrame) << Describe(ring, rule, clip);
-            ASSERT_EQ(ways.counts, general.counts) << Describe(ring, rule, clip);
+            ASSERT_TRUE(ScansLikeTheGeneralSweep(scanner, ring, rule, clip));
         }
     }
 }
@@ -180,13 +190,7 @@ TEST(GdiScanRing, StarsWhoseChainsCrossBetweenTheirVerticesMatchTheGeneralSweep)
         }
         for (const GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
             for (const GdiRect& clip : clips) {
-                CoverageSink general, ways;
-                scanner.Clear();
-                scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
-                scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
-                scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
-                ASSERT_TRUE(ways.rowsInOrder && ways.insideFrame) << Describe(ring, rule, clip);
-                ASSERT_EQ(ways.counts, general.counts) << Describe(ring, rule, clip);
+                ASSERT_TRUE(ScansLikeTheGeneralSweep(scanner, ring, rule, clip));
             }
         }
     }
