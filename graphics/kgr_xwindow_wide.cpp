@@ -14,6 +14,7 @@
 #include "geometry/kgeo_box_rep.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_arc_points.h"
+#include "graphics/kgr_join_corner.h"
 #include "graphics/kgr_point_helpers.h"
 #include "graphics/kgr_xwindow.h"
 
@@ -515,11 +516,7 @@ void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b
     };
     auto corner = [&](const KgeoPoint& first, const KgeoPoint& second, std::vector<KgeoPoint>& side) {
         const KgeoPoint m = KgrMiterPoint(p, first, second);
-        double distance = KgrDistance(p, m);
-        if (style != 2)
-            distance = std::trunc(distance);
-        const std::int64_t shortest = std::min(squared(a, p), squared(p, b));
-        if (static_cast<double>(shortest) < distance) {
+        if (KgrCornerTooFar(p, m, std::min(squared(a, p), squared(p, b)), style != 2)) {
             side.push_back(first);
             side.push_back(second);
         } else {
