@@ -359,9 +359,12 @@ private:
     void FillKept(const KgeoPoint& base, const KgeoPoint* offsets, int count, KgrKeptFillNote& note,
                   std::vector<KgeoPoint>& outline);
     static int DropRepeatedPoints(const KgeoPoint* points, int count, std::vector<KgeoPoint>& out);
-    // `steps` is StepRule(r): the caller works it out once for the arcs of one width.
-    void RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
-                  std::vector<KgeoPoint>& out, bool reversed = false) const;
+    // `steps` is StepRule(r): the caller works it out once for the arcs of one width. In line: defined with
+    // the wide lines, its only callers (an arc's look-up is most of what a thin track's joins cost).
+    inline void RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
+                         std::vector<KgeoPoint>& out, bool reversed = false) const;
+    void RoundArcWalked(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
+                        std::vector<KgeoPoint>& out, bool reversed) const;
     // The visible box, and that box widened on every side by its width over a divisor: what line, polyline
     // and box records are cut against before mapping.
     struct CutBoxMemo {

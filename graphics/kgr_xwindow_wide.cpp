@@ -93,30 +93,53 @@ inline __attribute__((always_inline)) void AppendArc(const KgeoPoint* points, in
     }
 }
 
+// Whether an arc of radius r about `centre` between these ends has a slot in KgrSmallArcTable (radius 1 or
+// 2, ends within 2 of the centre, the centre well inside the limits, so that its walk reaches at most a few
+// pixels from it); its ends' offsets from the centre into f and t when it has.
+inline __attribute__((always_inline)) bool SmallArcEnds(const KgeoPoint& centre, int r, const KgeoPoint& from,
+                                                        const KgeoPoint& to, KgeoPoint* f, KgeoPoint* t)
+{
+    constexpr std::int64_t kSmallRoom = KgrDeviceLimit() - 16;
+    const std::int64_t fx = std::int64_t{from.x} - centre.x, fy = std::int64_t{from.y} - centre.y;
+    const std::int64_t tx = std::int64_t{to.x} - centre.x, ty = std::int64_t{to.y} - centre.y;
+    if (!KgrSmallArcTable::Fits(r, fx, fy, tx, ty) || std::llabs(centre.x) >= kSmallRoom ||
+        std::llabs(centre.y) >= kSmallRoom)
+        return false;
+    *f = {static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)};
+    *t = {static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)};
+    return true;
+}
+
 }  // namespace
 
 // The points of an arc of radius r around the centre from one point to another, in the direction of
 // increasing angle, consecutive duplicates dropped; appended to `out` in that order, or last point first
 // when `reversed` (a join on the left side, which the outline runs along backwards).
-// A small arc well inside the device limits is copied from the cache of arc offsets when it has been walked
-// before (kgr_round_arc_cache.h).
-void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
-                          std::vector<KgeoPoint>& out, bool reversed) const
+// The smallest arcs, the ends and joins of thin tracks, are found by their slot in smallArcs_ here, small
+// enough to go in line in the callers; the others, and a small arc met for the first time, are walked or
+// taken from the cache of arc offsets by RoundArcWalked.
+inline __attribute__((always_inline)) void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps,
+                                                                const KgeoPoint& from, const KgeoPoint& to,
+                                                                std::vector<KgeoPoint>& out, bool reversed) const
 {
-    // The smallest arcs (radius 1 or 2, so ends within 2 of the centre) well inside the limits: by their
-    // slot in smallArcs_. Their walks reach at most a few pixels from the centre.
-    constexpr std::int64_t kSmallRoom = KgrDeviceLimit() - 16;
-    const std::int64_t fx = std::int64_t{from.x} - centre.x, fy = std::int64_t{from.y} - centre.y;
-    const std::int64_t tx = std::int64_t{to.x} - centre.x, ty = std::int64_t{to.y} - centre.y;
-    if (KgrSmallArcTable::Fits(r, fx, fy, tx, ty) && std::llabs(centre.x) < kSmallRoom &&
-        std::llabs(centre.y) < kSmallRoom) {
-        const KgeoPoint f{static_cast<std::int32_t>(fx), static_cast<std::int32_t>(fy)};
-        const KgeoPoint t{static_cast<std::int32_t>(tx), static_cast<std::int32_t>(ty)};
-        int count = 0;
+    KgeoPoint f, t;
+    int count = 0;
+    if (SmallArcEnds(centre, r, from, to, &f, &t)) {
         if (const KgeoPoint* points = smallArcs_.Find(r, steps, f, t, &count)) {
             AppendArc(points, count, centre, out, reversed);
             return;
         }
+    }
+    RoundArcWalked(centre, r, steps, from, to, out, reversed);
+}
+
+// RoundArc for an arc not found in smallArcs_: a small one is walked and kept there; a larger one is copied
+// from the cache of arc offsets when it has been walked before (kgr_round_arc_cache.h).
+void KgrXWindow::RoundArcWalked(const KgeoPoint& centre, int r, int steps, const KgeoPoint& from, const KgeoPoint& to,
+                                std::vector<KgeoPoint>& out, bool reversed) const
+{
+    KgeoPoint f, t;
+    if (SmallArcEnds(centre, r, from, to, &f, &t)) {
         const KgrArc arc(centre, r, from, to);
         ArcRecordToPointsUnique(arc, walk_);
         walk_.front() = from;
@@ -127,6 +150,8 @@ void KgrXWindow::RoundArc(const KgeoPoint& centre, int r, int steps, const KgeoP
     }
     // The walk's points lie within the ends' distance of the centre (plus rounding): none can reach the
     // device limits, so they are the centre plus offsets that do not depend on it.
+    const std::int64_t fx = std::int64_t{from.x} - centre.x, fy = std::int64_t{from.y} - centre.y;
+    const std::int64_t tx = std::int64_t{to.x} - centre.x, ty = std::int64_t{to.y} - centre.y;
     const std::int64_t reach = std::max(std::llabs(fx) + std::llabs(fy), std::llabs(tx) + std::llabs(ty)) + 4;
     const bool cacheable = r > 0 && r < 4096 && reach < 8192 && std::llabs(centre.x) + reach < KgrDeviceLimit() &&
                            std::llabs(centre.y) + reach < KgrDeviceLimit();
