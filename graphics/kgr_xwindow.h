@@ -349,8 +349,8 @@ private:
     void DrawPolylineRuns(const KgeoPoint* points, int count, bool positive);
     int ClipWidePolyline(std::vector<KgeoPoint>& points);
     void HatchScan(const std::vector<std::vector<KgeoPoint>>& rings, double c, double s);
-    void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, const KgeoPoint& inNormal,
-              const KgeoPoint& outNormal, int h, int steps);
+    inline void Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, const KgeoPoint& inNormal,
+                     const KgeoPoint& outNormal, int h, int steps);   // in line in WidePolyline, its caller
     void FillOutline(std::vector<KgeoPoint>& outline);
     bool FillsPlainPolygon() const;
     void FillOutlineNoting(std::vector<KgeoPoint>& outline, KgrKeptFillNote* note);

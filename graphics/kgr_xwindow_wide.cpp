@@ -528,8 +528,9 @@ void KgrXWindow::FillArcOutline(const KgeoPoint& centre, std::vector<KgeoPoint>&
 // the inner side gets the corner point of its two offset lines (or its two offset points when a segment at
 // p is too short for it), the outer side its two offset points (bevel), an arc (round) or the corner point
 // too (miter).
-void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p, const KgeoPoint& b, const KgeoPoint& inNormal,
-                      const KgeoPoint& outNormal, int h, int steps)
+inline __attribute__((always_inline)) void KgrXWindow::Join(const KgeoPoint& a, const KgeoPoint& p,
+                                                            const KgeoPoint& b, const KgeoPoint& inNormal,
+                                                            const KgeoPoint& outNormal, int h, int steps)
 {
     const Offsets in = OffsetsBy(p, inNormal), out = OffsetsBy(p, outNormal);
     const __int128 c = static_cast<__int128>(std::int64_t{p.x} - a.x) * (std::int64_t{b.y} - a.y) -
