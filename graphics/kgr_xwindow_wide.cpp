@@ -69,7 +69,7 @@ bool RepeatFreeBox(const std::vector<KgeoPoint>& outline, KgeoBoxRep* box)
         return false;
     std::int32_t x1 = p[0].x, y1 = p[0].y, x2 = x1, y2 = y1;
     for (std::size_t i = 1; i < n; ++i) {
-        if (i >= 2 && p[i].x == p[i - 1].x && p[i].y == p[i - 1].y)
+        if (p[i] == p[i - 1] && i >= 2)   // most points differ from the one before in x already
             return false;
         x1 = std::min(x1, p[i].x);
         y1 = std::min(y1, p[i].y);
