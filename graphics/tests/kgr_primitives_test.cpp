@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/kgeo_arc.h"
@@ -206,6 +207,32 @@ TEST_F(KgrPrimitivesTest, LongRoundJoinedPolylineKeepsItsWholeOutline)
     EXPECT_EQ(t_.At(7, 8), kGdiWhite);   // between the turns: the last vertices' part is drawn too
     EXPECT_EQ(t_.At(7, 13), kGdiWhite);
     EXPECT_EQ(t_.At(7, 15), kGdiBlack);
+}
+
+// The inner corner of a join next to a segment one pixel long (squared length 1) lies sqrt(2) from the
+// vertex: bevel and round joins truncate that distance to 1 and keep the corner, miter joins compare it
+// whole and take the two offset points instead.
+TEST(KgrWidePolylineJoins, InnerCornerDistanceIsTruncatedExceptInMiterJoins)
+{
+    const KgeoPoint path[3] = {{11, 7}, {11, 8}, {4, 9}};
+    const struct {
+        int join;
+        std::string rows;   // device rows 7 to 10
+    } cases[] = {
+        {0, Rows({".......######...", "....#########...", "....########....", "....####........"})},
+        {1, Rows({".......######...", "....#########...", "....#########...", "....####........"})},
+        {2, Rows({"........#####...", "....#########...", "....#########...", "....#####......."})},
+    };
+    for (const auto& c : cases) {
+        KgrTestWindow t(16, 12, 0);
+        t.window.SetColor(1);
+        t.window.SetFillPattern(1);
+        t.window.SetLineWidth(2);
+        t.window.SetWideLineMode(0);
+        t.window.SetAuxLineMode(c.join);
+        t.window.DrawPolyline(path, 3);
+        EXPECT_EQ(ArtOfCanvas(t.canvas).substr(17 * 7, 17 * 4), c.rows) << "join style " << c.join;
+    }
 }
 
 // Draws the shapes as wide polylines moved `dx` pixels right, filled solid in `colour` with round
