@@ -35,17 +35,20 @@ int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : 
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
 
 // The replays of one drawing, found once: each (key1, key2, pass) that holds records with its colour and
-// fill, in drawing order. Bands drawing the same picture share one plan instead of each looking up every
-// layer's every net.
+// fill, and its entry in the list's record index, in drawing order. Bands drawing the same picture share
+// one plan instead of each looking up every layer's every net and every leaf's entry.
 struct LayerReplay {
     const KgrDisplayNode* leaf;
+    const KgrIndexedLeaf* indexed;   // null: replayed from its chain
     int colour;
     int fill;
 };
 
 class DrawingPlan {
 public:
-    // The layers' replays are looked up on up to `threads` threads, a layer on each.
+    // The layers' replays are looked up on up to `threads` threads, a layer on each. The leaves' index
+    // entries are those of the list's record index as it stands: the plan is drawn before the list or its
+    // index changes.
     DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, int threads)
         : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr)
     {
@@ -91,7 +94,7 @@ public:
                 clip = list_->ReadyForLeaves(&device, device.ReplayBox());
                 rows.emplace(&device, &*clip);
             }
-            const KgrIndexedLeaf* indexed = list_->IndexedLeaf(replay.leaf);
+            const KgrIndexedLeaf* indexed = replay.indexed;
             device.SetColor(replay.colour);
             if (indexed != nullptr && !rows->Reaches(*indexed))
                 continue;
@@ -135,12 +138,12 @@ private:
     }
 
     // The replay of a pass's node, if it holds records.
-    static void Add(Replays& replays, const KgrDisplayNode* leaf, int colour, int fill)
+    void Add(Replays& replays, const KgrDisplayNode* leaf, int colour, int fill) const
     {
         replays.lastColour = colour;
         replays.lastFill = fill;
         if (leaf != nullptr)
-            replays.found.push_back({leaf, colour, fill});
+            replays.found.push_back({leaf, list_->IndexedLeaf(leaf), colour, fill});
     }
 
     // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
@@ -235,6 +238,11 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
         window_ = window;
         bandThreads_ = threads;
     }
+    // The record index first, so that the plan holds its leaves' entries (the bands would otherwise make
+    // it, and each look up every leaf's).
+    KgrDisplayList* list = window->Context() != nullptr ? window->Context()->DisplayList() : nullptr;
+    if (list != nullptr && window->CanDrawInBands())
+        list->ReadyRecordIndex(threads);
     const DrawingPlan plan(*window, database, view, threads);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
     return lastBands_;
