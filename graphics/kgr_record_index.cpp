@@ -119,7 +119,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
     const int tasks = static_cast<int>((leaves_.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     records_.resize(static_cast<std::size_t>(tasks));
     figureRows_.resize(static_cast<std::size_t>(tasks));
-    std::vector<char> kept(leaves_.size(), 0);
+    kept_.assign(leaves_.size(), 0);
     KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
         const std::size_t end = std::min(first + kLeavesPerTask, leaves_.size());
@@ -128,7 +128,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
         for (std::size_t i = first; i < end; ++i) {
             const std::size_t start = block.size();
             if (IndexChain(leaves_[i]->firstEntry, block, indexed_[i])) {
-                kept[i] = 1;
+                kept_[i] = 1;
                 starts.push_back(start);
             } else {
                 block.resize(start);
@@ -152,7 +152,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
     }
     slots_.assign(size, 0);
     for (std::size_t i = 0; i < leaves_.size(); ++i) {
-        if (kept[i] == 0)
+        if (kept_[i] == 0)
             continue;
         std::size_t s = HomeSlot(leaves_[i]);
         while (slots_[s] != 0)

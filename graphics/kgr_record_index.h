@@ -84,6 +84,10 @@ public:
     std::uint64_t ChangeCount() const { return changes_; }
     // The leaf's entry, or null when the leaf is not indexed.
     const KgrIndexedLeaf* Find(const KgrDisplayNode* leaf) const;
+    // The leaves that hold records, in replay order (KgrCollectLeaves), and the entry of the i-th (null when
+    // it is not indexed): the records without a look-up.
+    const std::vector<const KgrDisplayNode*>& Leaves() const { return leaves_; }
+    const KgrIndexedLeaf* At(std::size_t i) const { return kept_[i] != 0 ? &indexed_[i] : nullptr; }
 
 private:
     // Where the leaf's look-up starts in slots_.
@@ -92,6 +96,7 @@ private:
     std::uint64_t changes_;
     std::vector<const KgrDisplayNode*> leaves_;   // in replay order
     std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
+    std::vector<char> kept_;                      // beside leaves_: 1 where the leaf is indexed
     std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build
     std::vector<std::unique_ptr<KgrFigureRows[]>> figureRows_;   // beside each block
     // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,

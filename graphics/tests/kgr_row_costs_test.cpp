@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_polygon.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_record_index.h"
+#include "graphics/kgr_records.h"
 #include "kgr_test_window.h"
 
 namespace {
@@ -110,6 +113,36 @@ TEST(RowCosts, ManyLeavesAreAllCounted)
         EXPECT_DOUBLE_EQ(costs.Of(150, 151), 6 * (1 + fixed));  // nets 150 to 1150
         EXPECT_DOUBLE_EQ(costs.Of(200, 256), 0);
     }
+}
+
+// With a record index of the list, the costs are read from it: the same as from the records' words, for a
+// leaf the index holds (figures, a mark it holds at every row, attributes, a line reaching the 32-bit end),
+// and for one it does not (a transform in it). A stale index is not read.
+TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    list.AddBox(KgeoBox(100, 2000, 400, 2095), 3, 1, 1);
+    list.AddCircle(KgeoCircle(KgeoPoint(500, 1000), 200), 3, 1, 1);
+    list.AddMark({50, 900}, 3, 1, 1);
+    list.AddLine(KgeoLine(KgeoPoint(0, 300), KgeoPoint(90, INT32_MIN)), 3, 1, 1);
+    KgrPushTrans push;
+    list.AddPreparedRecord(push, 3, 2, 1);
+    list.AddBox(KgeoBox(0, 1200, 100, 1500), 3, 2, 1);
+    const auto same = [](const KgrRowCosts& a, const KgrRowCosts& b) {
+        return a.spans == b.spans && a.topsBefore == b.topsBefore && a.bottomsBefore == b.bottomsBefore;
+    };
+    const KgrRowCosts fromWords = KgrRecordCostsByRow(list, test.window, 256, 2);
+    EXPECT_EQ(CostedRows(fromWords), std::make_pair(46, 255));
+    list.ReadyRecordIndex(2);
+    ASSERT_NE(list.RecordIndex(), nullptr);
+    EXPECT_TRUE(same(KgrRecordCostsByRow(list, test.window, 256, 2), fromWords));
+    list.AddBox(KgeoBox(0, 100, 100, 150), 3, 3, 1);   // below every row costed so far
+    EXPECT_EQ(list.RecordIndex(), nullptr);
+    EXPECT_EQ(CostedRows(KgrRecordCostsByRow(list, test.window, 256, 2)).second, 255);
+    EXPECT_GT(KgrRecordCostsByRow(list, test.window, 256, 2).Of(241, 246), fromWords.Of(241, 246));
 }
 
 TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)
