@@ -10,6 +10,7 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
+#include "platform/gdi/gdi_surface.h"
 #include "viewer/core/khbv_display_db.h"
 
 #include <algorithm>
@@ -181,6 +182,16 @@ private:
     int lastFill_ = kHollow;
 };
 
+// Writes every page of a surface's pixels with the value it holds, so that the system maps the pages now.
+void TouchPages(GdiSurface& surface)
+{
+    constexpr std::size_t kPageWords = 4096 / sizeof(std::uint32_t);
+    volatile std::uint32_t* pixels = surface.Row32(0);
+    const std::size_t words = static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
+    for (std::size_t i = 0; i < words; i += kPageWords)
+        pixels[i] = pixels[i];
+}
+
 // The device's line modes and mirrors as the layers are drawn.
 void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
 {
@@ -255,8 +266,13 @@ std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
     if (threads < 2 || window == nullptr)
         return {};
     // The same buffer the window's own drawing makes when it draws alone, and of the same size: made early,
-    // it changes no pixel.
-    return [window] { window->BandTarget(); };
+    // it changes no pixel. Its pages are had from the system here too: the bands would otherwise wait on
+    // the first touch of each one as they clear their rows.
+    return [window] {
+        GdiSurface* target = window->BandTarget();
+        if (target != nullptr && !target->IsMono())
+            TouchPages(*target);
+    };
 }
 
 void KhbvLayerPainter::Forget(const KgrDevice* device)
