@@ -47,6 +47,37 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
     return true;
 }
 
+// The leaves of `list` in replay order, those below each first-level node read on a thread of the shared
+// pool (up to `threads`) and joined in the first-level nodes' order.
+std::vector<const KgrDisplayNode*> LeavesOnThreads(const KgrDisplayList& list, int threads)
+{
+    std::vector<const KgrDisplayNode*> leaves;
+    const KgrDisplayNode* root = list.Root();
+    if (root == nullptr)
+        return leaves;
+    if (list.LevelCount() < 2 || root->buckets == nullptr || threads < 2) {
+        KgrCollectLeaves(root, 0, list.LevelCount(), leaves);
+        return leaves;
+    }
+    std::vector<const KgrDisplayNode*> firsts;
+    for (int b = 0; b < root->bucketEnd; ++b) {
+        for (const KgrDisplayNode* child = root->buckets[b]; child != nullptr; child = child->next)
+            firsts.push_back(child);
+    }
+    std::vector<std::vector<const KgrDisplayNode*>> below(firsts.size());
+    KgrThreadPool::Shared().Run(threads, static_cast<int>(firsts.size()), [&](int task, int) {
+        const auto t = static_cast<std::size_t>(task);
+        KgrCollectLeaves(firsts[t], 1, list.LevelCount(), below[t]);
+    });
+    std::size_t total = 0;
+    for (const auto& part : below)
+        total += part.size();
+    leaves.reserve(total);
+    for (const auto& part : below)
+        leaves.insert(leaves.end(), part.begin(), part.end());
+    return leaves;
+}
+
 }  // namespace
 
 bool KgrRecordWorldRows(const std::int32_t* w, std::int64_t& low, std::int64_t& high)
@@ -111,10 +142,9 @@ void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::ve
     }
 }
 
-KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : changes_(list.ChangeCount())
+KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads)
+    : changes_(list.ChangeCount()), leaves_(LeavesOnThreads(list, threads))
 {
-    if (list.Root() != nullptr)
-        KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves_);
     indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
     const int tasks = static_cast<int>((leaves_.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     records_.resize(static_cast<std::size_t>(tasks));
