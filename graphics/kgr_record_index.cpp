@@ -12,6 +12,9 @@ namespace {
 
 // Leaves a task of the build.
 constexpr std::size_t kLeavesPerTask = 512;
+// How far ahead of the leaf being read its successors' nodes, then their first entries, are prefetched.
+constexpr std::size_t kNodesAhead = 16;
+constexpr std::size_t kEntriesAhead = 8;
 
 constexpr KgrIndexedRecord EveryRow(const std::int32_t* words)
 {
@@ -156,6 +159,12 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads)
         std::vector<KgrIndexedRecord>& block = records_[static_cast<std::size_t>(task)];
         std::vector<std::size_t> starts;
         for (std::size_t i = first; i < end; ++i) {
+            // The walk waits on memory at every record: the leaves a few ahead, and then their first
+            // records, are asked for while this one's chain is read.
+            if (i + kNodesAhead < leaves_.size())
+                __builtin_prefetch(leaves_[i + kNodesAhead]);
+            if (i + kEntriesAhead < leaves_.size())
+                __builtin_prefetch(leaves_[i + kEntriesAhead]->firstEntry);
             const std::size_t start = block.size();
             if (IndexChain(leaves_[i]->firstEntry, block, indexed_[i])) {
                 kept_[i] = 1;
