@@ -21,7 +21,8 @@ constexpr KgrIndexedRecord EveryRow(const std::int32_t* words)
     return {words, INT32_MIN, INT32_MAX};
 }
 
-// The records of a leaf, appended to `out`; false when the leaf holds a transform record.
+// The records of a leaf, appended to `out`; false when the leaf holds a transform record or records past
+// the end of its chain.
 bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out, KgrIndexedLeaf& leaf)
 {
     std::int64_t low = 0, high = 0;
@@ -30,7 +31,7 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
     for (const KgrDisplayEntry* e = first; e != nullptr && e->words != nullptr; e = e->next) {
         const int kind = e->words[0] & 0x7F;
         if (kind < 1 || kind > 34)
-            break;   // where the replay stops
+            return e->next == nullptr;   // where the replay stops
         if (kind == 1 || kind == 2)
             return false;
         if (kind == 11)

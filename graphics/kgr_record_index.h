@@ -6,7 +6,8 @@
 // order, each with the lowest and highest world y that its clip test looks at, and the leaf's union of
 // them. A record that the replay does not test against a box (attributes, marks, rotated rectangles) spans
 // every row; so does one whose rows do not fit in 32 bits. A leaf holding transform records is not indexed
-// (the width by which lines widen the clip box changes with the transform).
+// (the width by which lines widen the clip box changes with the transform), nor one whose chain goes on past
+// its end (the rows' costs, kgr_row_costs.h, count every record of a chain's words, also those past its end).
 //
 // Beside each record, the rows that its figures reach when it is a drawing-mode record (KgrFigureRows):
 // found by the first replay that needs them and kept for the later ones.

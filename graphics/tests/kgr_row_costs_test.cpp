@@ -117,7 +117,8 @@ TEST(RowCosts, ManyLeavesAreAllCounted)
 
 // With a record index of the list, the costs are read from it: the same as from the records' words, for a
 // leaf the index holds (figures, a mark it holds at every row, attributes, a line reaching the 32-bit end),
-// and for one it does not (a transform in it). A stale index is not read.
+// for one it does not (a transform in it), and for one whose chain goes on past an end record (the walk of
+// the words counts the records after it too). A stale index is not read.
 TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
 {
     KgrTestWindow test(160, 256, 0);
@@ -131,11 +132,15 @@ TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
     KgrPushTrans push;
     list.AddPreparedRecord(push, 3, 2, 1);
     list.AddBox(KgeoBox(0, 1200, 100, 1500), 3, 2, 1);
+    KgrValueRecord end(0, 0);
+    list.AddBox(KgeoBox(0, 1700, 100, 1750), 3, 4, 1);
+    list.AddPreparedRecord(end, 3, 4, 1);
+    list.AddBox(KgeoBox(0, 2300, 100, 2350), 3, 4, 1);
     const auto same = [](const KgrRowCosts& a, const KgrRowCosts& b) {
         return a.spans == b.spans && a.topsBefore == b.topsBefore && a.bottomsBefore == b.bottomsBefore;
     };
     const KgrRowCosts fromWords = KgrRecordCostsByRow(list, test.window, 256, 2);
-    EXPECT_EQ(CostedRows(fromWords), std::make_pair(46, 255));
+    EXPECT_EQ(CostedRows(fromWords), std::make_pair(21, 255));
     list.ReadyRecordIndex(2);
     ASSERT_NE(list.RecordIndex(), nullptr);
     EXPECT_TRUE(same(KgrRecordCostsByRow(list, test.window, 256, 2), fromWords));
