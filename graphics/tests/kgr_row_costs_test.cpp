@@ -94,7 +94,7 @@ TEST(RowCosts, ABandPaysForEveryRecordReachingIt)
 }
 
 // More leaves than one task of the count reads: every leaf's records are counted, whichever task and
-// thread read them.
+// thread read them, from the chains and then from the record index.
 TEST(RowCosts, ManyLeavesAreAllCounted)
 {
     KgrTestWindow test(160, 256, 0);
@@ -104,9 +104,16 @@ TEST(RowCosts, ManyLeavesAreAllCounted)
         const std::int32_t y = 2555 - 10 * (net % 200);
         list.AddBox(KgeoBox(0, y, 100, y), 3, net, 1);
     }
-    for (const int threads : {1, 3}) {
-        SCOPED_TRACE(threads);
-        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, 256, threads);
+    struct Case {
+        int threads;
+        bool indexed;
+    };
+    for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}, Case{3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, indexed " << c.indexed);
+        if (c.indexed)
+            list.ReadyRecordIndex(c.threads);
+        ASSERT_EQ(list.RecordIndex() != nullptr, c.indexed);
+        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, 256, c.threads);
         constexpr double fixed = KgrRowCosts::kRecordRows;
         EXPECT_DOUBLE_EQ(costs.Of(0, 256), 1300 * (1 + fixed));
         EXPECT_DOUBLE_EQ(costs.Of(5, 6), 7 * (1 + fixed));     // nets 5, 205, ..., 1205
