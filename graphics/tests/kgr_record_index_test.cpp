@@ -106,7 +106,7 @@ TEST(RecordIndex, LeavesWithTransformsAndLeavesOfOtherListsAreNotIndexed)
 }
 
 // The index's leaves are the list's in replay order whichever threads read them: first-level keys in
-// several buckets, some with many leaves below them and some with none.
+// several buckets, some with many leaves below them and some with one.
 TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
 {
     KgrDisplayList list(nullptr, 3);

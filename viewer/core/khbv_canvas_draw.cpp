@@ -187,7 +187,8 @@ void TouchPages(GdiSurface& surface)
 {
     constexpr std::size_t kPageWords = 4096 / sizeof(std::uint32_t);
     volatile std::uint32_t* pixels = surface.Row32(0);
-    const std::size_t words = static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
+    const std::size_t words =
+        static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
     for (std::size_t i = 0; i < words; i += kPageWords)
         pixels[i] = pixels[i];
 }
