@@ -39,6 +39,7 @@
 #include "graphics/kgr_banded_redraw.h"
 #include "graphics/kgr_canvas.h"
 #include "graphics/kgr_context.h"
+#include "graphics/kgr_record_index.h"
 #include "graphics/kgr_xwindow.h"
 #include "viewer/core/khbv_canvas_draw.h"
 #include "viewer/core/khbv_display_db.h"
@@ -267,6 +268,20 @@ void BM_RedrawInBands(benchmark::State& state)
     state.counters["slowest_band_ms"] = state.iterations() > 0 ? 1e3 * longest / double(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_RedrawInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The record index of the built lists (what the first banded drawing makes before its bands start), on one
+// thread and on eight.
+void BM_RecordIndex(benchmark::State& state)
+{
+    Scene& scene = SharedScene();
+    scene.FullView();
+    const int threads = int(state.range(0));
+    for (auto _ : state) {
+        const KgrRecordIndex index(*scene.list, threads);
+        benchmark::DoNotOptimize(index.Leaves().data());
+    }
+}
+BENCHMARK(BM_RecordIndex)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReplayZoomed10(benchmark::State& state)
 {

@@ -296,6 +296,11 @@ void KgrDisplayList::ReadyRecordIndex(int threads)
     }
 }
 
+const KgrRecordIndex* KgrDisplayList::RecordIndex() const
+{
+    return index_ != nullptr && index_->ChangeCount() == changes_ ? index_.get() : nullptr;
+}
+
 const KgrIndexedLeaf* KgrDisplayList::IndexedLeaf(const KgrDisplayNode* leaf) const
 {
     return index_ != nullptr && index_->ChangeCount() == changes_ ? index_->Find(leaf) : nullptr;

@@ -102,6 +102,8 @@ public:
     // The record index's entry of a leaf when the list has an index of its present state that holds the
     // leaf; else null (the leaf is replayed from its chain).
     const KgrIndexedLeaf* IndexedLeaf(const KgrDisplayNode* leaf) const;
+    // The record index of the list's present state, or null.
+    const KgrRecordIndex* RecordIndex() const;
 
     // Stores the record under the keys, given leaf first: keys[top] is the first-level key, keys[0] the
     // leaf key (top = level count - 1). The stored words, or null when memory runs out.

@@ -12,13 +12,17 @@ namespace {
 
 // Leaves a task of the build.
 constexpr std::size_t kLeavesPerTask = 512;
+// How far ahead of the leaf being read its successors' nodes, then their first entries, are prefetched.
+constexpr std::size_t kNodesAhead = 16;
+constexpr std::size_t kEntriesAhead = 8;
 
 constexpr KgrIndexedRecord EveryRow(const std::int32_t* words)
 {
     return {words, INT32_MIN, INT32_MAX};
 }
 
-// The records of a leaf, appended to `out`; false when the leaf holds a transform record.
+// The records of a leaf, appended to `out`; false when the leaf holds a transform record or records past
+// the end of its chain.
 bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out, KgrIndexedLeaf& leaf)
 {
     std::int64_t low = 0, high = 0;
@@ -27,7 +31,7 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
     for (const KgrDisplayEntry* e = first; e != nullptr && e->words != nullptr; e = e->next) {
         const int kind = e->words[0] & 0x7F;
         if (kind < 1 || kind > 34)
-            break;   // where the replay stops
+            return e->next == nullptr;   // where the replay stops
         if (kind == 1 || kind == 2)
             return false;
         if (kind == 11)
@@ -45,6 +49,37 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
         ++leaf.count;
     }
     return true;
+}
+
+// The leaves of `list` in replay order, those below each first-level node read on a thread of the shared
+// pool (up to `threads`) and joined in the first-level nodes' order.
+std::vector<const KgrDisplayNode*> LeavesOnThreads(const KgrDisplayList& list, int threads)
+{
+    std::vector<const KgrDisplayNode*> leaves;
+    const KgrDisplayNode* root = list.Root();
+    if (root == nullptr)
+        return leaves;
+    if (list.LevelCount() < 2 || root->buckets == nullptr || threads < 2) {
+        KgrCollectLeaves(root, 0, list.LevelCount(), leaves);
+        return leaves;
+    }
+    std::vector<const KgrDisplayNode*> firsts;
+    for (int b = 0; b < root->bucketEnd; ++b) {
+        for (const KgrDisplayNode* child = root->buckets[b]; child != nullptr; child = child->next)
+            firsts.push_back(child);
+    }
+    std::vector<std::vector<const KgrDisplayNode*>> below(firsts.size());
+    KgrThreadPool::Shared().Run(threads, static_cast<int>(firsts.size()), [&](int task, int) {
+        const auto t = static_cast<std::size_t>(task);
+        KgrCollectLeaves(firsts[t], 1, list.LevelCount(), below[t]);
+    });
+    std::size_t total = 0;
+    for (const auto& part : below)
+        total += part.size();
+    leaves.reserve(total);
+    for (const auto& part : below)
+        leaves.insert(leaves.end(), part.begin(), part.end());
+    return leaves;
 }
 
 }  // namespace
@@ -111,24 +146,29 @@ void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::ve
     }
 }
 
-KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : changes_(list.ChangeCount())
+KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads)
+    : changes_(list.ChangeCount()), leaves_(LeavesOnThreads(list, threads))
 {
-    if (list.Root() != nullptr)
-        KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves_);
     indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
     const int tasks = static_cast<int>((leaves_.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     records_.resize(static_cast<std::size_t>(tasks));
     figureRows_.resize(static_cast<std::size_t>(tasks));
-    std::vector<char> kept(leaves_.size(), 0);
+    kept_.assign(leaves_.size(), 0);
     KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
         const std::size_t end = std::min(first + kLeavesPerTask, leaves_.size());
         std::vector<KgrIndexedRecord>& block = records_[static_cast<std::size_t>(task)];
         std::vector<std::size_t> starts;
         for (std::size_t i = first; i < end; ++i) {
+            // The walk waits on memory at every record: the leaves a few ahead, and then their first
+            // records, are asked for while this one's chain is read.
+            if (i + kNodesAhead < leaves_.size())
+                __builtin_prefetch(leaves_[i + kNodesAhead]);
+            if (i + kEntriesAhead < leaves_.size())
+                __builtin_prefetch(leaves_[i + kEntriesAhead]->firstEntry);
             const std::size_t start = block.size();
             if (IndexChain(leaves_[i]->firstEntry, block, indexed_[i])) {
-                kept[i] = 1;
+                kept_[i] = 1;
                 starts.push_back(start);
             } else {
                 block.resize(start);
@@ -152,7 +192,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
     }
     slots_.assign(size, 0);
     for (std::size_t i = 0; i < leaves_.size(); ++i) {
-        if (kept[i] == 0)
+        if (kept_[i] == 0)
             continue;
         std::size_t s = HomeSlot(leaves_[i]);
         while (slots_[s] != 0)

@@ -6,7 +6,8 @@
 // order, each with the lowest and highest world y that its clip test looks at, and the leaf's union of
 // them. A record that the replay does not test against a box (attributes, marks, rotated rectangles) spans
 // every row; so does one whose rows do not fit in 32 bits. A leaf holding transform records is not indexed
-// (the width by which lines widen the clip box changes with the transform).
+// (the width by which lines widen the clip box changes with the transform), nor one whose chain goes on past
+// its end (the rows' costs, kgr_row_costs.h, count every record of a chain's words, also those past its end).
 //
 // Beside each record, the rows that its figures reach when it is a drawing-mode record (KgrFigureRows):
 // found by the first replay that needs them and kept for the later ones.
@@ -84,6 +85,10 @@ public:
     std::uint64_t ChangeCount() const { return changes_; }
     // The leaf's entry, or null when the leaf is not indexed.
     const KgrIndexedLeaf* Find(const KgrDisplayNode* leaf) const;
+    // The leaves that hold records, in replay order (KgrCollectLeaves), and the entry of the i-th (null when
+    // it is not indexed): the records without a look-up.
+    const std::vector<const KgrDisplayNode*>& Leaves() const { return leaves_; }
+    const KgrIndexedLeaf* At(std::size_t i) const { return kept_[i] != 0 ? &indexed_[i] : nullptr; }
 
 private:
     // Where the leaf's look-up starts in slots_.
@@ -92,6 +97,7 @@ private:
     std::uint64_t changes_;
     std::vector<const KgrDisplayNode*> leaves_;   // in replay order
     std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
+    std::vector<char> kept_;                      // beside leaves_: 1 where the leaf is indexed
     std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build
     std::vector<std::unique_ptr<KgrFigureRows[]>> figureRows_;   // beside each block
     // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,

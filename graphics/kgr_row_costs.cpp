@@ -2,6 +2,7 @@
 #include "graphics/kgr_row_costs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -40,25 +41,43 @@ struct Counts {
     std::vector<double> steps, tops, bottoms;
 };
 
-void AddLeaves(const RowMap& map, const KgrDisplayNode* const* leaves, std::size_t count, Counts& counts)
+// Adds a record spanning world rows `low` to `high`.
+void AddRecord(const RowMap& map, std::int64_t low, std::int64_t high, Counts& counts)
 {
     const double rows = double(counts.tops.size());
+    const double a = map.origin + map.perUnit * double(low), b = map.origin + map.perUnit * double(high);
+    const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
+    if (bottom < 0 || top >= rows)
+        return;
+    const auto first = static_cast<std::size_t>(std::max(top, 0.0));
+    const auto last = static_cast<std::size_t>(std::min(bottom, rows - 1));
+    counts.steps[first] += 1.0;
+    counts.steps[last + 1] -= 1.0;
+    counts.tops[first] += 1.0;
+    counts.bottoms[last] += 1.0;
+}
+
+// Adds the records of a leaf's chain.
+void AddChain(const RowMap& map, const KgrDisplayNode& leaf, Counts& counts)
+{
     std::int64_t low = 0, high = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (const KgrDisplayEntry* e = leaves[i]->firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
-            if (!KgrRecordWorldRows(e->words, low, high))
-                continue;
-            const double a = map.origin + map.perUnit * double(low), b = map.origin + map.perUnit * double(high);
-            const double top = std::floor(std::min(a, b)), bottom = std::floor(std::max(a, b));
-            if (bottom < 0 || top >= rows)
-                continue;
-            const auto first = static_cast<std::size_t>(std::max(top, 0.0));
-            const auto last = static_cast<std::size_t>(std::min(bottom, rows - 1));
-            counts.steps[first] += 1.0;
-            counts.steps[last + 1] -= 1.0;
-            counts.tops[first] += 1.0;
-            counts.bottoms[last] += 1.0;
-        }
+    for (const KgrDisplayEntry* e = leaf.firstEntry; e != nullptr && e->words != nullptr; e = e->next) {
+        if (KgrRecordWorldRows(e->words, low, high))
+            AddRecord(map, low, high, counts);
+    }
+}
+
+// Adds the records of an indexed leaf: their rows as the index holds them, read from the words only where
+// it holds every row (records it does not test against a box, and those reaching the 32-bit ends).
+void AddIndexed(const RowMap& map, const KgrIndexedLeaf& leaf, Counts& counts)
+{
+    std::int64_t low = 0, high = 0;
+    for (std::uint32_t r = 0; r < leaf.count; ++r) {
+        const KgrIndexedRecord& record = leaf.records[r];
+        if (record.low != INT32_MIN || record.high != INT32_MAX)
+            AddRecord(map, record.low, record.high, counts);
+        else if (KgrRecordWorldRows(record.words, low, high))
+            AddRecord(map, low, high, counts);
     }
 }
 
@@ -81,15 +100,25 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
     const RowMap map(device, rows);
     if (map.perUnit == 0)
         return costs;
-    std::vector<const KgrDisplayNode*> leaves;
-    KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
+    // The leaves and their records as the list's record index holds them, where it has one.
+    const KgrRecordIndex* index = list.RecordIndex();
+    std::vector<const KgrDisplayNode*> collected;
+    if (index == nullptr)
+        KgrCollectLeaves(list.Root(), 0, list.LevelCount(), collected);
+    const std::vector<const KgrDisplayNode*>& leaves = index != nullptr ? index->Leaves() : collected;
     const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     // Counts for each task, added up in task order: the same costs whichever thread took which.
     std::vector<Counts> counts(static_cast<std::size_t>(tasks), Counts(rows));
     KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
-        AddLeaves(map, leaves.data() + first, std::min(kLeavesPerTask, leaves.size() - first),
-                  counts[static_cast<std::size_t>(task)]);
+        const std::size_t end = std::min(first + kLeavesPerTask, leaves.size());
+        Counts& own = counts[static_cast<std::size_t>(task)];
+        for (std::size_t i = first; i < end; ++i) {
+            if (const KgrIndexedLeaf* indexed = index != nullptr ? index->At(i) : nullptr)
+                AddIndexed(map, *indexed, own);
+            else
+                AddChain(map, *leaves[i], own);
+        }
     });
     const auto n = static_cast<std::size_t>(rows);
     costs.spans.assign(n + 1, 0.0);

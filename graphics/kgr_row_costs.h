@@ -5,7 +5,9 @@
 // A record costs a row's worth for each row its extent spans (the spans filled), and a fixed part
 // (unpacking, mapping its points, setting up its fill) in every band it reaches: a band of rows pays it
 // for each record that crosses its edges too, as a band that draws such a record maps all of it. Records
-// beyond the frame's rows cost nothing; attribute records are not counted.
+// beyond the frame's rows cost nothing; attribute records are not counted. Where the list has a record
+// index of its present state (kgr_record_index.h), the leaves and the records' rows are read from it
+// instead of from the list's chains.
 #pragma once
 
 #include <vector>

@@ -105,6 +105,25 @@ TEST(RecordIndex, LeavesWithTransformsAndLeavesOfOtherListsAreNotIndexed)
     EXPECT_EQ(index.Find(other.FindNode3(1, 1, 1)), nullptr);
 }
 
+// The index's leaves are the list's in replay order whichever threads read them: first-level keys in
+// several buckets, some with many leaves below them and some with one.
+TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
+{
+    KgrDisplayList list(nullptr, 3);
+    for (int layer : {7, 1, 300, 2, 45})
+        for (int net = 0; net < layer % 40; ++net)
+            list.AddLine(KgeoLine({net, layer}, {net + 5, layer}), layer, net + 1, 1 + net % 3);
+    KgrPushTrans empty;   // a first-level key whose only leaf holds no figure
+    list.AddPreparedRecord(empty, 9, 1, 1);
+    std::vector<const KgrDisplayNode*> inOrder;
+    KgrCollectLeaves(list.Root(), 0, list.LevelCount(), inOrder);
+    ASSERT_EQ(inOrder.size(), 36u);
+    for (int threads : {1, 3, 8}) {
+        const KgrRecordIndex index(list, threads);
+        EXPECT_EQ(index.Leaves(), inOrder) << threads << " threads";
+    }
+}
+
 // A leaf of every clip-tested kind about y = 500 (world units), with line widths set between them: thin
 // figures, then figures drawn 60 pixels wide, then a mark and a thin line again.
 void AddFigures(KgrDisplayList& list)

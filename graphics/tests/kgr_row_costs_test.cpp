@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "geometry/kgeo_oblong.h"
 #include "geometry/kgeo_polygon.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_record_index.h"
+#include "graphics/kgr_records.h"
 #include "kgr_test_window.h"
 
 namespace {
@@ -91,7 +94,7 @@ TEST(RowCosts, ABandPaysForEveryRecordReachingIt)
 }
 
 // More leaves than one task of the count reads: every leaf's records are counted, whichever task and
-// thread read them.
+// thread read them, from the chains and then from the record index.
 TEST(RowCosts, ManyLeavesAreAllCounted)
 {
     KgrTestWindow test(160, 256, 0);
@@ -101,15 +104,57 @@ TEST(RowCosts, ManyLeavesAreAllCounted)
         const std::int32_t y = 2555 - 10 * (net % 200);
         list.AddBox(KgeoBox(0, y, 100, y), 3, net, 1);
     }
-    for (const int threads : {1, 3}) {
-        SCOPED_TRACE(threads);
-        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, 256, threads);
+    struct Case {
+        int threads;
+        bool indexed;
+    };
+    for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}, Case{3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, indexed " << c.indexed);
+        if (c.indexed)
+            list.ReadyRecordIndex(c.threads);
+        ASSERT_EQ(list.RecordIndex() != nullptr, c.indexed);
+        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, 256, c.threads);
         constexpr double fixed = KgrRowCosts::kRecordRows;
         EXPECT_DOUBLE_EQ(costs.Of(0, 256), 1300 * (1 + fixed));
         EXPECT_DOUBLE_EQ(costs.Of(5, 6), 7 * (1 + fixed));     // nets 5, 205, ..., 1205
         EXPECT_DOUBLE_EQ(costs.Of(150, 151), 6 * (1 + fixed));  // nets 150 to 1150
         EXPECT_DOUBLE_EQ(costs.Of(200, 256), 0);
     }
+}
+
+// With a record index of the list, the costs are read from it: the same as from the records' words, for a
+// leaf the index holds (figures, a mark it holds at every row, attributes, a line reaching the 32-bit end),
+// for one it does not (a transform in it), and for one whose chain goes on past an end record (the walk of
+// the words counts the records after it too). A stale index is not read.
+TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    list.AddBox(KgeoBox(100, 2000, 400, 2095), 3, 1, 1);
+    list.AddCircle(KgeoCircle(KgeoPoint(500, 1000), 200), 3, 1, 1);
+    list.AddMark({50, 900}, 3, 1, 1);
+    list.AddLine(KgeoLine(KgeoPoint(0, 300), KgeoPoint(90, INT32_MIN)), 3, 1, 1);
+    KgrPushTrans push;
+    list.AddPreparedRecord(push, 3, 2, 1);
+    list.AddBox(KgeoBox(0, 1200, 100, 1500), 3, 2, 1);
+    KgrValueRecord end(0, 0);
+    list.AddBox(KgeoBox(0, 1700, 100, 1750), 3, 4, 1);
+    list.AddPreparedRecord(end, 3, 4, 1);
+    list.AddBox(KgeoBox(0, 2300, 100, 2350), 3, 4, 1);
+    const auto same = [](const KgrRowCosts& a, const KgrRowCosts& b) {
+        return a.spans == b.spans && a.topsBefore == b.topsBefore && a.bottomsBefore == b.bottomsBefore;
+    };
+    const KgrRowCosts fromWords = KgrRecordCostsByRow(list, test.window, 256, 2);
+    EXPECT_EQ(CostedRows(fromWords), std::make_pair(21, 255));
+    list.ReadyRecordIndex(2);
+    ASSERT_NE(list.RecordIndex(), nullptr);
+    EXPECT_TRUE(same(KgrRecordCostsByRow(list, test.window, 256, 2), fromWords));
+    list.AddBox(KgeoBox(0, 100, 100, 150), 3, 3, 1);   // below every row costed so far
+    EXPECT_EQ(list.RecordIndex(), nullptr);
+    EXPECT_EQ(CostedRows(KgrRecordCostsByRow(list, test.window, 256, 2)).second, 255);
+    EXPECT_GT(KgrRecordCostsByRow(list, test.window, 256, 2).Of(241, 246), fromWords.Of(241, 246));
 }
 
 TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)

@@ -10,6 +10,7 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
+#include "platform/gdi/gdi_surface.h"
 #include "viewer/core/khbv_display_db.h"
 
 #include <algorithm>
@@ -35,17 +36,20 @@ int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : 
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
 
 // The replays of one drawing, found once: each (key1, key2, pass) that holds records with its colour and
-// fill, in drawing order. Bands drawing the same picture share one plan instead of each looking up every
-// layer's every net.
+// fill, and its entry in the list's record index, in drawing order. Bands drawing the same picture share
+// one plan instead of each looking up every layer's every net and every leaf's entry.
 struct LayerReplay {
     const KgrDisplayNode* leaf;
+    const KgrIndexedLeaf* indexed;   // null: replayed from its chain
     int colour;
     int fill;
 };
 
 class DrawingPlan {
 public:
-    // The layers' replays are looked up on up to `threads` threads, a layer on each.
+    // The layers' replays are looked up on up to `threads` threads, a layer on each. The leaves' index
+    // entries are those of the list's record index as it stands: the plan is drawn before the list or its
+    // index changes.
     DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, int threads)
         : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr)
     {
@@ -91,7 +95,7 @@ public:
                 clip = list_->ReadyForLeaves(&device, device.ReplayBox());
                 rows.emplace(&device, &*clip);
             }
-            const KgrIndexedLeaf* indexed = list_->IndexedLeaf(replay.leaf);
+            const KgrIndexedLeaf* indexed = replay.indexed;
             device.SetColor(replay.colour);
             if (indexed != nullptr && !rows->Reaches(*indexed))
                 continue;
@@ -135,12 +139,12 @@ private:
     }
 
     // The replay of a pass's node, if it holds records.
-    static void Add(Replays& replays, const KgrDisplayNode* leaf, int colour, int fill)
+    void Add(Replays& replays, const KgrDisplayNode* leaf, int colour, int fill) const
     {
         replays.lastColour = colour;
         replays.lastFill = fill;
         if (leaf != nullptr)
-            replays.found.push_back({leaf, colour, fill});
+            replays.found.push_back({leaf, list_->IndexedLeaf(leaf), colour, fill});
     }
 
     // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
@@ -177,6 +181,17 @@ private:
     int lastColour_ = kText;
     int lastFill_ = kHollow;
 };
+
+// Writes every page of a surface's pixels with the value it holds, so that the system maps the pages now.
+void TouchPages(GdiSurface& surface)
+{
+    constexpr std::size_t kPageWords = 4096 / sizeof(std::uint32_t);
+    volatile std::uint32_t* pixels = surface.Row32(0);
+    const std::size_t words =
+        static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
+    for (std::size_t i = 0; i < words; i += kPageWords)
+        pixels[i] = pixels[i];
+}
 
 // The device's line modes and mirrors as the layers are drawn.
 void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
@@ -235,6 +250,11 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
         window_ = window;
         bandThreads_ = threads;
     }
+    // The record index first, so that the plan holds its leaves' entries (the bands would otherwise make
+    // it, and each look up every leaf's).
+    KgrDisplayList* list = window->Context() != nullptr ? window->Context()->DisplayList() : nullptr;
+    if (list != nullptr && window->CanDrawInBands())
+        list->ReadyRecordIndex(threads);
     const DrawingPlan plan(*window, database, view, threads);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
     return lastBands_;
@@ -247,8 +267,13 @@ std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
     if (threads < 2 || window == nullptr)
         return {};
     // The same buffer the window's own drawing makes when it draws alone, and of the same size: made early,
-    // it changes no pixel.
-    return [window] { window->BandTarget(); };
+    // it changes no pixel. Its pages are had from the system here too: the bands would otherwise wait on
+    // the first touch of each one as they clear their rows.
+    return [window] {
+        GdiSurface* target = window->BandTarget();
+        if (target != nullptr && !target->IsMono())
+            TouchPages(*target);
+    };
 }
 
 void KhbvLayerPainter::Forget(const KgrDevice* device)
