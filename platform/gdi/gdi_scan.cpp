@@ -632,7 +632,7 @@ int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect&
             const auto x1 = static_cast<std::int32_t>(f1 >> kGdiFixedShift);
             const auto x2 = static_cast<std::int32_t>(f2 >> kGdiFixedShift);
             const auto x3 = static_cast<std::int32_t>(f3 >> kGdiFixedShift);
-            if (x0 > x1 || x1 > x2 || x2 > x3) {
+            if (((x1 - x0) | (x2 - x1) | (x3 - x2)) < 0) {   // one test for the three (the ceilings lie within 2^21)
                 inOrder = false;
                 break;
             }
@@ -678,10 +678,11 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRe
                 spanEnds[spanEndCount++] = i;
         }
         for (;; ++y, rows.Next()) {
-            bool inOrder = true;
+            std::int32_t steps = 0;   // the neighbours' differences together: negative where one is (no difference
+                                      // overflows: the ceilings lie within 2^21)
             for (int i = 1; i < n; ++i)
-                inOrder &= across[i - 1].XCeil() <= across[i].XCeil();
-            if (!inOrder)
+                steps |= across[i].XCeil() - across[i - 1].XCeil();
+            if (steps < 0)
                 break;
             for (int k = 0; k + 1 < spanEndCount; k += 2)
                 EmitSpan<Cut>(rows, across[spanEnds[k]].XCeil(), across[spanEnds[k + 1]].XCeil(), clip);
