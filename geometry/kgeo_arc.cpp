@@ -9,6 +9,7 @@
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_angle.h"
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_cross_point.h"
 #include "geometry/kgeo_numeric.h"
@@ -29,9 +30,10 @@ KgeoPoint RoundedPoint(double x, double y)
 KgeoEVector CentreVector(const KgeoPoint& start, std::int32_t radius, const KgeoRealPoint& c)
 {
     const double k = KgeoUnitScale / radius;
+    const KgeoRoundedPair rounded = KgeoRoundBoth(k * (c.x - start.x), k * (c.y - start.y));
     KgeoEVector v;
-    v.x = KgeoRound(k * (c.x - start.x));
-    v.y = KgeoRound(k * (c.y - start.y));
+    v.x = rounded.x;
+    v.y = rounded.y;
     return v;
 }
 
@@ -88,27 +90,28 @@ struct FittedRadius {
     std::int32_t toStart, toEnd, radius;
 };
 
-// KgeoRound(KgeoDistance(p, q)) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal
-// legs by sqrt 2, a zero leg as the other, else the root of the sum of squares), so that every distance is the
-// same double.
-inline __attribute__((always_inline)) std::int32_t RoundedDistance(const KgeoPoint& p, const KgeoPoint& q)
+// KgeoDistance(p, q) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal legs by
+// sqrt 2, a zero leg as the other, else the root of the sum of squares), so that every distance is the same
+// double.
+inline __attribute__((always_inline)) double Distance(const KgeoPoint& p, const KgeoPoint& q)
 {
     const double a = std::fabs(static_cast<double>(std::int64_t{q.x} - p.x));
     const double b = std::fabs(static_cast<double>(std::int64_t{q.y} - p.y));
     if (a == b)
-        return KgeoRound(a * 1.4142135623730951);
+        return a * 1.4142135623730951;
     if (a == 0.0)
-        return KgeoRound(b);
+        return b;
     if (b == 0.0)
-        return KgeoRound(a);
-    return KgeoRound(std::sqrt(a * a + b * b));
+        return a;
+    return std::sqrt(a * a + b * b);
 }
 
 FittedRadius FitRadius(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
 {
     FittedRadius f{};
-    f.toStart = RoundedDistance(centre, start);
-    f.toEnd = RoundedDistance(centre, end);
+    const KgeoRoundedPair rounded = KgeoRoundBoth(Distance(centre, start), Distance(centre, end));   // as KgeoRound
+    f.toStart = rounded.x;
+    f.toEnd = rounded.y;
     f.radius = KgeoRound((static_cast<double>(f.toStart) + f.toEnd) / 2.0);
     return f;
 }

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_numeric.h"
 #include "geometry/kgeo_tolerance.h"
@@ -200,7 +201,8 @@ KgeoPoint KgeoArc::MidPoint() const
     const double k = radius / h;
     const KgeoRealPoint bulge = Direction() == 1 ? KgeoRealPoint(c.x - k * dy, c.y + k * dx)
                                                  : KgeoRealPoint(c.x + k * dy, c.y - k * dx);
-    const KgeoPoint m{KgeoRound(bulge.x), KgeoRound(bulge.y)};
+    const KgeoRoundedPair rounded = KgeoRoundBoth(bulge.x, bulge.y);   // as KgeoRound
+    const KgeoPoint m{rounded.x, rounded.y};
     if (SweepsUnderEighthTurn(*this, c, dx, dy, h) && !InSpanAbout(KgeoRealPoint(m), c)) {
         return {static_cast<std::int32_t>((std::int64_t{start.x} + end.x) >> 1),
                 static_cast<std::int32_t>((std::int64_t{start.y} + end.y) >> 1)};

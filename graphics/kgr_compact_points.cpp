@@ -6,6 +6,7 @@
 // raster engine never walks far beyond the window.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
@@ -32,6 +33,70 @@ inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p
     if (static_cast<std::size_t>(m) >= out.size())
         Grow(out);
     out[static_cast<std::size_t>(m++)] = p;
+}
+
+// The appends of many points at once make room for all of them first, then write every point and move the
+// count on past a new one only (one that differs from the point before), without a branch per point. Points
+// compare as one 64-bit word.
+KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
+{
+    while (out.size() < static_cast<std::size_t>(m) + static_cast<std::size_t>(k))
+        Grow(out);
+    return out.data();
+}
+
+std::uint64_t Bits(const KgeoPoint& p)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &p, sizeof bits);
+    return bits;
+}
+
+// A run of k points (x, y word pairs) mapped onto the end of the list, each that repeats the one before
+// dropped. Answers the new count.
+int AppendMappedRun(const KgrDevice& device, std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, int k)
+{
+    if (k == 0)
+        return m;
+    KgeoPoint* const at = MakeRoom(out, m, k);
+    int j = 0;
+    if (m == 0) {
+        at[0] = device.MapPoint(KgeoPoint{xy[0], xy[1]});
+        m = 1;
+        j = 1;
+    }
+    std::uint64_t last = Bits(at[m - 1]);
+    for (; j < k; ++j) {
+        const KgeoPoint p = device.MapPoint(KgeoPoint{xy[2 * j], xy[2 * j + 1]});
+        at[m] = p;
+        m += Bits(p) != last ? 1 : 0;
+        last = Bits(p);
+    }
+    return m;
+}
+
+// The points of an arc's walk onto the end of the list, each that repeats the one before dropped. Answers
+// the new count.
+int AppendWalk(std::vector<KgeoPoint>& out, int m, const std::vector<KgeoPoint>& walk)
+{
+    const int k = static_cast<int>(walk.size());
+    if (k == 0)
+        return m;
+    KgeoPoint* const at = MakeRoom(out, m, k);
+    int j = 0;
+    if (m == 0) {
+        at[0] = walk[0];
+        m = 1;
+        j = 1;
+    }
+    std::uint64_t last = Bits(at[m - 1]);
+    for (; j < k; ++j) {
+        const std::uint64_t p = Bits(walk[static_cast<std::size_t>(j)]);
+        std::memcpy(&at[m], &p, sizeof p);
+        m += p != last ? 1 : 0;
+        last = p;
+    }
+    return m;
 }
 
 // Whether p lies inside the box, off its edges: then any box holding p overlaps it (KgeoBox::Overlaps).
@@ -68,8 +133,7 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         const std::int32_t w = words[i];
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
-            for (int j = 0; j < k; ++j)
-                AppendUnique(out, m, MapPoint(KgeoPoint{words[i + 1 + 2 * j], words[i + 2 + 2 * j]}));
+            m = AppendMappedRun(*this, out, m, words + i + 1, k);
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
@@ -121,8 +185,7 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 std::reverse(walk.begin(), walk.end());
             walk.front() = ds;
             walk.back() = de;
-            for (const KgeoPoint& p : walk)
-                AppendUnique(out, m, p);
+            m = AppendWalk(out, m, walk);
             i += 7;
         } else {
             ++i;

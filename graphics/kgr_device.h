@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,10 @@
 #include "graphics/kgr_handles.h"
 #include "graphics/kgr_records.h"
 #include "graphics/kgr_scale_divider.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class KgeoArc;
 class KgeoCircle;
@@ -331,15 +336,13 @@ public:
     // whose offsets lie within +-2^30, the scaled coordinate plus the offset clamped once to the device
     // limit is what MapPointUnclamped and then the limit give.
     // The scaled coordinate is the truncated quotient of an exact double product over the denominator; see
-    // TruncatedQuotient for why it equals the integer division.
+    // mapFactors_ for why it equals the integer division. Both coordinates are scaled, clamped and moved
+    // together, each in one lane of a pair of doubles.
     KgeoPoint MapPoint(const KgeoPoint& p) const
     {
         if (!mapsByScale_)
             return MapPointClamped(p);
-        const std::int64_t x = TruncatedQuotient(p.x * mapFactorX_) + derived_.xoff;
-        const std::int64_t y = TruncatedQuotient(p.y * mapFactorY_) + derived_.yoff;
-        return {static_cast<std::int32_t>(std::clamp(x, -KgrDeviceLimit(), KgrDeviceLimit())),
-                static_cast<std::int32_t>(std::clamp(y, -KgrDeviceLimit(), KgrDeviceLimit()))};
+        return MapPointByScale(p);
     }
     KgeoPoint MapPointUnclamped(const KgeoPoint& p) const;
     int MapLength(int length) const;                         // truncated, non-negative
@@ -487,15 +490,41 @@ private:
     KgeoPoint MapPointClamped(const KgeoPoint& p) const;   // MapPoint of any view
     KgrScaleDivider scale_;   // divides by derived_'s denominator
     // Set with derived_: whether MapPoint's plain path holds (no rotation, offsets well inside 32 bits, a
-    // positive denominator and factors below 2^21), each axis's sign times the ratio's numerator, which it
-    // multiplies a coordinate by, and the denominator it then divides by.
+    // positive denominator and factors below 2^21), and what it takes. Per axis (x, y): the factor (the
+    // axis's sign times the ratio's numerator, which multiplies a coordinate), the denominator, the bounds of
+    // the scaled coordinate beyond which the moved one lies past the device limit (-limit - offset and
+    // limit - offset, whole numbers), and the offset. Clamped to these bounds before it is truncated, the
+    // quotient truncates into them, and moved by the offset lands within the limit where clamping the moved
+    // coordinate would have put it: no clamp afterwards.
+    // n / den for n below 2^52 in magnitude (a coordinate times a factor) is exact as a double product and
+    // quotient: a quotient that is not whole lies at least 1/den from every integer, while the division,
+    // rounded to nearest, errs by at most |n / den| 2^-52 < 1/den; a whole one is exact. So truncating the
+    // rounded quotient gives the integer division's quotient.
     bool mapsByScale_ = false;
-    double mapFactorX_ = 0, mapFactorY_ = 0, mapDenominator_ = 1;
-    // The truncated quotient of n by the denominator, n being a coordinate times a factor: below 2^52 in
-    // magnitude, so exact as a double. A quotient that is not whole lies at least 1/den from every integer,
-    // while the division, rounded to nearest, errs by at most |n / den| 2^-52 < 1/den; a whole one is exact. So
-    // truncating the rounded quotient gives the integer division's quotient.
-    std::int64_t TruncatedQuotient(double n) const { return static_cast<std::int64_t>(n / mapDenominator_); }
+    alignas(16) double mapFactors_[2] = {0, 0};
+    alignas(16) double mapDenominators_[2] = {1, 1};
+    alignas(16) double mapLow_[2] = {0, 0};
+    alignas(16) double mapHigh_[2] = {0, 0};
+    alignas(8) std::int32_t mapOffsets_[2] = {0, 0};
+    KgeoPoint MapPointByScale(const KgeoPoint& p) const
+    {
+#if defined(__SSE2__)
+        std::uint64_t both = 0;
+        std::memcpy(&both, &p, sizeof both);
+        __m128d q = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_cvtsi64_si128(static_cast<long long>(both))), _mm_load_pd(mapFactors_)),
+                               _mm_load_pd(mapDenominators_));
+        q = _mm_min_pd(_mm_max_pd(q, _mm_load_pd(mapLow_)), _mm_load_pd(mapHigh_));
+        const __m128i moved = _mm_add_epi32(_mm_cvttpd_epi32(q), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapOffsets_)));
+        both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(moved));
+        KgeoPoint out;
+        std::memcpy(&out, &both, sizeof out);
+        return out;
+#else
+        const double qx = std::clamp(p.x * mapFactors_[0] / mapDenominators_[0], mapLow_[0], mapHigh_[0]);
+        const double qy = std::clamp(p.y * mapFactors_[1] / mapDenominators_[1], mapLow_[1], mapHigh_[1]);
+        return {static_cast<std::int32_t>(qx) + mapOffsets_[0], static_cast<std::int32_t>(qy) + mapOffsets_[1]};
+#endif
+    }
     KgrContext* context_ = nullptr;
     std::uint32_t contextLinks_ = 0;
     std::int32_t coordinateShift_ = 0;

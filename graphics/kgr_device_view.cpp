@@ -220,9 +220,17 @@ void KgrDevice::DeriveView()
     const std::int64_t factorY = std::int64_t{derived_.ysign} * derived_.ratio.num;
     mapsByScale_ = derived_.angle == 0.0 && std::llabs(derived_.xoff) <= kSmallOffset && std::llabs(derived_.yoff) <= kSmallOffset &&
                    derived_.ratio.den >= 1 && std::llabs(factorX) < kExactFactor && std::llabs(factorY) < kExactFactor;
-    mapFactorX_ = static_cast<double>(factorX);
-    mapFactorY_ = static_cast<double>(factorY);
-    mapDenominator_ = derived_.ratio.den;
+    if (mapsByScale_) {
+        const std::int64_t offsets[2] = {derived_.xoff, derived_.yoff};
+        const std::int64_t factors[2] = {factorX, factorY};
+        for (int axis = 0; axis < 2; ++axis) {
+            mapFactors_[axis] = static_cast<double>(factors[axis]);
+            mapDenominators_[axis] = static_cast<double>(derived_.ratio.den);
+            mapLow_[axis] = static_cast<double>(-KgrDeviceLimit() - offsets[axis]);
+            mapHigh_[axis] = static_cast<double>(KgrDeviceLimit() - offsets[axis]);
+            mapOffsets_[axis] = static_cast<std::int32_t>(offsets[axis]);
+        }
+    }
     deviceLineWidth_ = derived_.ScaleLength(lineWidth_);
     const int lengths[4] = {2, 10, 50, 360};
     for (int i = 0; i < 4; ++i)

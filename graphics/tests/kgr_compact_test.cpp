@@ -85,6 +85,50 @@ TEST(KgrCompactPoints, RunsAndArcsBecomeDevicePoints)
     EXPECT_EQ(out[0], out[static_cast<std::size_t>(c - 1)]);
 }
 
+// Runs of many points in a view of 7 world units a pixel, plain and mirrored, where neighbours often land on
+// one pixel: the list is every point mapped, each that repeats the one before dropped, also across the
+// joins of runs and arcs and when the list holds more points than the buffer did.
+TEST(KgrCompactPoints, RunsMapEveryPointAndDropRepeatsAcrossJoins)
+{
+    std::srand(68);
+    for (const bool flip : {false, true}) {
+        Device d(7);
+        if (flip)
+            d.ToggleFlipX();
+        std::vector<std::int32_t> words;
+        std::vector<KgeoPoint> expected;
+        auto expect = [&](const KgeoPoint& p) {
+            if (expected.empty() || !(expected.back() == p))
+                expected.push_back(p);
+        };
+        KgeoPoint at{3500, 3500};
+        for (int run = 0; run < 40; ++run) {
+            const int k = 1 + std::rand() % 60;
+            words.push_back(KgrCompactRun | k);
+            for (int j = 0; j < k; ++j) {
+                at = {at.x + std::rand() % 17 - 8, at.y + std::rand() % 17 - 8};
+                words.insert(words.end(), {at.x, at.y});
+                expect(d.MapPoint(at));
+            }
+        }
+        std::vector<KgeoPoint> out(4);   // smaller than the list: it grows
+        const int m = d.CompactToDevicePoints(out, words.data(), static_cast<int>(words.size()), 0);
+        ASSERT_EQ(m, static_cast<int>(expected.size()));
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
+
+        // An arc that starts where a run ends and a run that starts where it ends: no repeat at either join.
+        const std::vector<std::int32_t> joined = {KgrCompactRun | 2, 2000, 3500, 2800, 3500,
+                                                  KgrCompactArc | KgrCompactArcCcw, 2800, 3500, 3500, 3500, 4200, 3500,
+                                                  KgrCompactRun | 2, 4200, 3500, 4200, 2000};
+        const int j = d.CompactToDevicePoints(out, joined.data(), static_cast<int>(joined.size()), 0);
+        ASSERT_GT(j, 5);
+        EXPECT_EQ(out[0], d.MapPoint({2000, 3500}));
+        EXPECT_EQ(out[static_cast<std::size_t>(j - 1)], d.MapPoint({4200, 2000}));
+        for (int i = 1; i < j; ++i)
+            EXPECT_FALSE(out[static_cast<std::size_t>(i - 1)] == out[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 // Arcs of a pixel or less in a view of 1000 world units a pixel, plain and mirrored: one whose ends meet in a
 // pixel and whose radius scales to nothing is that pixel alone, whichever way its radius is told; the others
 // keep their ends and, when a radius of pixels shows, their walk.

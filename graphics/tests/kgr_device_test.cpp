@@ -229,7 +229,8 @@ TEST_F(KgrViewTest, FlipsToggleBackExactlyAndStackOneEntry)
 
 // Points anywhere map into the device limit as the full path maps them (scaled, clamped to 32 bits, moved,
 // clamped again, then to +-20000): zoomed in far enough that the scaled point leaves 32 bits, with offsets
-// beyond 2^30, at scales that are not whole, at the corners of the 32-bit world, mirrored in either axis and
+// beyond 2^30, with offsets of +-2^30 and just inside (the largest the unturned path takes, its clamp bounds
+// holding them), at scales that are not whole, at the corners of the 32-bit world, mirrored in either axis and
 // turned. Coordinates on and beside multiples of the scale's denominator are where a quotient's rounding
 // would show.
 TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
@@ -239,7 +240,9 @@ TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
                               KgeoBox(-1200000000, 5, -1199999990, 15), KgeoBox(0, 0, 1023, 997),
                               KgeoBox(-3, -3, 70001, 70001), KgeoBox(INT32_MIN, INT32_MIN, INT32_MIN + 3000001, INT32_MIN + 3000001),
                               KgeoBox(INT32_MAX - 777777, INT32_MAX - 777777, INT32_MAX, INT32_MAX),
-                              KgeoBox(-1073741823, -1073741823, 1073741823, 1073741823)};
+                              KgeoBox(-1073741823, -1073741823, 1073741823, 1073741823),
+                              KgeoBox(1073741624, 1073741624, 1073741824, 1073741824),
+                              KgeoBox(-1073741824, -1073741824, -1073741624, -1073741624)};
     const std::int32_t few[] = {INT32_MIN, -1500000000, -20001, -1, 0, 7, 19999, 1500000000, INT32_MAX};
     window_.SetWindowBox(KgeoBox(0, 0, 200, 200));
     std::vector<std::int32_t> coords(std::begin(few), std::end(few));

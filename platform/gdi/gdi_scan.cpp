@@ -442,10 +442,10 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (keep && stretches_.size() < kChainMaxPoints)
         stretches_.resize(kChainMaxPoints);
     Stretch* const stretches = stretches_.data();
-    int turns = 0, first = 0, last = 0, top = 0, bottom = 0, stretchCount = 0, lastEdge = 0;
+    int turns = 0, first = 0, last = 0, stretchCount = 0, lastEdge = 0;
     int minX = points[0].x, maxX = minX, topY = points[0].y, bottomY = topY;
     // The edge from point i to b: whether it begins a stretch (the first edge that is not level, or a turn),
-    // and point i in the box and as the top or bottom vertex (the first of the highest, of the lowest).
+    // and point i in the box.
     auto visit = [&](int i, const GdiPoint& b, auto keeping) {
         const GdiPoint& a = points[i];
         const int dir = (b.y > a.y) - (b.y < a.y);
@@ -464,14 +464,8 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
             last = dir;
             lastEdge = i;
         }
-        if (a.y < topY) {
-            top = i;
-            topY = a.y;
-        }
-        if (a.y > bottomY) {
-            bottom = i;
-            bottomY = a.y;
-        }
+        topY = std::min(topY, a.y);
+        bottomY = std::max(bottomY, a.y);
         minX = std::min(minX, a.x);
         maxX = std::max(maxX, a.x);
     };
@@ -509,6 +503,9 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         Scan(rule, clip, sink);
         return boxed;
     }
+    int top = 0;   // the walk starts from the first of the highest points
+    while (points[top].y != topY)
+        ++top;
     const std::int64_t firstRow = std::max<std::int64_t>(topY, clip.top);
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{bottomY} - 1, std::int64_t{clip.bottom} - 1);
     if (small && minX >= clip.left && maxX <= clip.right)
@@ -635,7 +632,7 @@ int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect&
             const auto x1 = static_cast<std::int32_t>(f1 >> kGdiFixedShift);
             const auto x2 = static_cast<std::int32_t>(f2 >> kGdiFixedShift);
             const auto x3 = static_cast<std::int32_t>(f3 >> kGdiFixedShift);
-            if (x0 > x1 || x1 > x2 || x2 > x3) {
+            if (((x1 - x0) | (x2 - x1) | (x3 - x2)) < 0) {   // one test for the three (the ceilings lie within 2^21)
                 inOrder = false;
                 break;
             }
@@ -681,10 +678,11 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRe
                 spanEnds[spanEndCount++] = i;
         }
         for (;; ++y, rows.Next()) {
-            bool inOrder = true;
+            std::int32_t steps = 0;   // the neighbours' differences together: negative where one is (no difference
+                                      // overflows: the ceilings lie within 2^21)
             for (int i = 1; i < n; ++i)
-                inOrder &= across[i - 1].XCeil() <= across[i].XCeil();
-            if (!inOrder)
+                steps |= across[i].XCeil() - across[i - 1].XCeil();
+            if (steps < 0)
                 break;
             for (int k = 0; k + 1 < spanEndCount; k += 2)
                 EmitSpan<Cut>(rows, across[spanEnds[k]].XCeil(), across[spanEnds[k + 1]].XCeil(), clip);
@@ -755,11 +753,14 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
     const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
     int next = 0;   // the next chain by first row
     int y = chains[0].firstRow;
+    int edgesEnd = INT32_MAX;   // the first of the last rows of the crossing chains' current edges
     while (y <= lastRow) {
         for (; next < chainCount && chains[next].firstRow == y; ++next) {
             across[acrossCount] = chains[next];
-            if (StartChainAt(across[acrossCount], points, count, y))
+            if (StartChainAt(across[acrossCount], points, count, y)) {
+                edgesEnd = std::min(edgesEnd, across[acrossCount].lastRow);
                 ++acrossCount;
+            }
         }
         if (acrossCount == 0) {
             if (next == chainCount)
@@ -769,9 +770,7 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
         }
         // A run of rows in which the same chains cross on the same edges: down to the first end of an edge,
         // or the row before the next chain starts.
-        int until = next < chainCount ? std::min(lastRow, chains[next].firstRow - 1) : lastRow;
-        for (int k = 0; k < acrossCount; ++k)
-            until = std::min(until, across[k].lastRow);
+        const int until = std::min(next < chainCount ? std::min(lastRow, chains[next].firstRow - 1) : lastRow, edgesEnd);
         RowSpans<Sink> rows(sink, y);
         if (acrossCount == 2)
             y = SweepRunOfTwo<Cut>(across, y, until, clip, rows);
@@ -782,12 +781,14 @@ void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretc
         // Row y ends the run: the chains step on, move to their next edges, or end.
         ++y;
         int kept = 0;
+        edgesEnd = INT32_MAX;
         for (int k = 0; k < acrossCount; ++k) {
             Chain& c = across[k];
             if (c.lastRow >= y)
                 StepChain(c);
             else if (!StartChainAt(c, points, count, y))
                 continue;
+            edgesEnd = std::min(edgesEnd, c.lastRow);
             if (kept != k)
                 across[kept] = c;
             ++kept;

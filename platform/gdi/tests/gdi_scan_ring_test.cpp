@@ -2,9 +2,9 @@
 // monotone chains) against its general sweep of an edge table, on many random small rings: every pixel must
 // be covered as often by one as by the other (once or never: a pixel covered twice would show under
 // exclusive-or), rows in increasing order. Rings of every kind: convex, star-shaped, self-crossing, thin
-// outlines folded back on themselves, degenerate ones (repeated points, points on one line, flat), near
-// the largest coordinates and the greatest height the chain sweep takes and beyond, under both fill rules,
-// clipped by the frame's edges and by clip rectangles inside it.
+// outlines folded back on themselves or wandering in short steps, degenerate ones (repeated points, points
+// on one line, flat), near the largest coordinates and the greatest height the chain sweep takes and beyond,
+// under both fill rules, clipped by the frame's edges and by clip rectangles inside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,7 +69,7 @@ std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const 
     return ::testing::AssertionSuccess();
 }
 
-enum class Kind { Convex, Star, Crossing, Folded, Degenerate, NearLimit, Tall, Count };
+enum class Kind { Convex, Star, Crossing, Folded, Curve, Degenerate, NearLimit, Tall, Count };
 
 std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
 {
@@ -102,6 +102,24 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
             ring.push_back({centre.x + in(-20, 20), centre.y + in(-20, 20)});
         for (int i = n - 1; i >= 0; --i)
             ring.push_back({ring[static_cast<std::size_t>(i)].x + in(-1, 1), ring[static_cast<std::size_t>(i)].y + in(-1, 1)});
+        break;
+    }
+    case Kind::Curve: {   // a thin outline along a wandering path of short steps, as a curved track's: long
+                          // stretches of rows crossed by two chains that move from edge to edge
+        const int n = in(4, 40);
+        GdiPoint at = centre;
+        int dx = in(-3, 3), dy = in(-3, 3);
+        for (int i = 0; i < n; ++i) {
+            if (in(0, 5) == 0) {
+                dx = in(-3, 3);
+                dy = in(-3, 3);
+            }
+            at = {at.x + dx, at.y + dy};
+            ring.push_back(at);
+        }
+        const int wx = in(-2, 2), wy = in(-2, 2);
+        for (int i = n - 1; i >= 0; --i)
+            ring.push_back({ring[static_cast<std::size_t>(i)].x + wx, ring[static_cast<std::size_t>(i)].y + wy});
         break;
     }
     case Kind::Degenerate: {
