@@ -236,6 +236,22 @@ bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint3
     return true;
 }
 
+void PkPrefetchImage(const PkRodEntry* entry)
+{
+    if (entry == nullptr || entry->Object() != nullptr || !entry->HasImage())
+        return;
+    const PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
+    if (database == nullptr || !database->IsOpen())
+        return;
+    // The head tag and the object's first fields; the load reads on from there.
+    constexpr std::size_t kLines = 2;
+    const std::uint8_t* head = database->Store()->Cache().ImageAt(entry->ImagePosition() - 4, 64 * kLines);
+    if (head == nullptr)
+        return;
+    for (std::size_t line = 0; line < kLines; ++line)
+        __builtin_prefetch(head + 64 * line);
+}
+
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
 {
     if (!entry || entry->IsDeleted())
