@@ -238,10 +238,8 @@ bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint3
 
 void PkPrefetchImage(const PkRodEntry* entry)
 {
-    if (entry == nullptr || entry->Object() != nullptr || !entry->HasImage())
-        return;
-    const PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
-    if (database == nullptr || !database->IsOpen())
+    const PkDatabase* database = OpenDatabaseOfImage(entry);
+    if (database == nullptr)
         return;
     // The lines from the head tag to 128 bytes on: the whole of most blocks, whose end tag the load checks
     // first.
