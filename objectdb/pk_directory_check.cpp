@@ -23,6 +23,7 @@
 namespace {
 
 constexpr std::uint32_t kPieceBytes = 64 * 1024;   // a multiple of 8: a head tag never spans two pieces
+constexpr std::uint32_t kScanAhead = 4096;          // how far ahead of the walk the scan asks for lines
 
 // Working memory of the check, from the database's own heap: the pages the loads that follow take anyway.
 // Taken from the process allocator instead, blocks freed at every open would change how that allocator
@@ -91,6 +92,7 @@ std::uint32_t ScanBlocks(PkDatabase* database, PkSlotBits& starts)
     std::uint32_t pieceStart = 0;
     std::uint32_t pieceEnd = piece != nullptr ? end : 0;
     std::optional<PkCheckMemory> memory;   // the pieces read from the file
+    std::uint32_t asked = PkFileStore::kFirstBlock;   // the walk has asked for the lines before this one
     if (piece == nullptr)
         memory.emplace(database, std::min(kPieceBytes, end));   // no more than the file holds
     for (std::uint32_t start = PkFileStore::kFirstBlock; start < end;) {
@@ -102,6 +104,10 @@ std::uint32_t ScanBlocks(PkDatabase* database, PkSlotBits& starts)
                 store.Corrupt(kPkFaultFileSize, pieceStart);
             piece = buffer;
         }
+        // Each head tag names the next: every line of the piece is asked for a little ahead of the walk, so
+        // that the hops do not wait for memory one after another.
+        for (asked = std::max(asked, start); asked < pieceEnd && asked - start < kScanAhead; asked += 64)
+            __builtin_prefetch(piece + (asked - pieceStart));
         const std::uint32_t tag = PkReadBe32(piece + (start - pieceStart));
         const std::uint32_t size = tag & ~PkFileStore::kInUse;
         if (size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 || size > end - start)

@@ -5,6 +5,7 @@
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
 #include "objectdb/pk_archive.h"
+#include "objectdb/pk_image_read.h"
 #include "objectdb/pk_object.h"
 
 namespace {
@@ -221,5 +222,8 @@ PkObject* KlayListIter::Visit(PkObject* element, const PkRodEntry* entry)
         KlayDataFault(m_owner);   // the ring loops without reaching its anchor
     m_current = element;
     m_currentEntry = element != nullptr ? entry : nullptr;
+    // The walk's next element is asked for now, while the caller works on this one.
+    if (const KlayListLinks* links = LinksOf(element, m_kind))
+        PkPrefetchImage(links->next.Entry());
     return element;
 }

@@ -4,6 +4,7 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_error.h"
+#include "objectdb/pk_image_read.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_root_table.h"
 #include "objectdb/pk_segment.h"
@@ -391,6 +392,40 @@ TEST_F(ObjectTest, DestroyingASegmentFreesItsBlocksOnTheTableList)
     EXPECT_EQ(database.Rods().Block(256).owner, -1);
     ASSERT_TRUE(builder->Flush());
     EXPECT_EQ(database.Store()->Check(), "");
+}
+
+// Asking ahead for an image is a hint only: whatever the entry (stored, loaded, free, never used, or with a
+// position past the file), nothing is loaded or changed, and the object then loads as it would have.
+TEST_F(ObjectTest, AskingAheadForAnImageLoadsAndChangesNothing)
+{
+    {
+        auto builder = Build();
+        for (std::uint32_t i = 0; i < 3; ++i)
+            builder->Create<TstLeaf>(10 + i);
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen(PkDatabase::kReadOnly);
+    PkRodTable& rods = database->Rods();
+    PkRodEntry* loaded = rods.GetEntry(database.get(), 0);
+    ASSERT_NE(database->ObjectOfId(0), nullptr);
+    PkRodEntry* stored = rods.GetEntry(database.get(), 1);
+    PkRodEntry* pastEnd = rods.GetEntry(database.get(), 2);
+    const std::uint32_t pastEndPosition = pastEnd->position;
+    pastEnd->position = 0x7FFFFFF0u << 1;   // a damaged directory word
+    PkRodEntry* neverUsed = rods.GetEntry(database.get(), 200);
+    ASSERT_TRUE(loaded && stored && neverUsed);
+    for (PkRodEntry* entry : {loaded, stored, pastEnd, neverUsed, static_cast<PkRodEntry*>(nullptr)}) {
+        const PkRodEntry before = entry != nullptr ? *entry : PkRodEntry{};
+        PkPrefetchImage(entry);
+        if (entry != nullptr) {
+            EXPECT_EQ(entry->position, before.position);
+            EXPECT_EQ(entry->flags, before.flags);
+        }
+    }
+    EXPECT_EQ(stored->Object(), nullptr);
+    pastEnd->position = pastEndPosition;
+    EXPECT_EQ(dynamic_cast<TstLeaf*>(database->ObjectOfId(1))->Value(), 11u);
+    EXPECT_TRUE(database->Close());
 }
 
 TEST_F(ObjectTest, ClosedDatabaseAnswersNothing)

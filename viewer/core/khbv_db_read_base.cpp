@@ -19,6 +19,7 @@
 #include "model/netlist/kpcb_comp.h"
 #include "model/netlist/kpcb_comp_term.h"
 #include "model/netlist/kpcb_sub_board.h"
+#include "objectdb/pk_image_read.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
@@ -241,6 +242,9 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
         KlayLayout* layout = knownLayout;
         if (!knownShown)
             continue;
+        // The primitive's net is read from its linked object's image after its figures are made: asked
+        // for now, that image has arrived by then.
+        PkPrefetchImage(prim->GetLinkedEntry());
         struct Forget {
             const KlayLayoutPrim*& prim;
             ~Forget() { prim = nullptr; }

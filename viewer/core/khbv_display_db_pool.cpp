@@ -87,6 +87,12 @@ void* Allocate(std::size_t bytes)
     void* slot = pool.freeList;
     if (slot != nullptr) {
         pool.freeList = *static_cast<void**>(slot);
+        // Freed slots lie anywhere in the blocks: the next one, which the next request reads its link from
+        // and its primitive fills, is asked for now.
+        if (pool.freeList != nullptr) {
+            __builtin_prefetch(pool.freeList, 1);
+            __builtin_prefetch(static_cast<std::byte*>(pool.freeList) + 64, 1);
+        }
     } else {
         if (pool.bump == pool.bumpEnd) {
             // The first slot of a block holds its link and size.
