@@ -86,14 +86,28 @@ inline std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
     return Bisect(y, lo, hi);
 }
 
+// The halving keeps a base and a length instead of two bounds. Over a long stretch of the left order the
+// base moves by a branch, which lets the processor fetch the slot of the next step while the comparison
+// waits for its edge; over the last few dozen slots, whose keys are at hand, it moves by a mask, so that no
+// branch hangs on which half holds the answer (as good as random: a branch on it is mispredicted about
+// every other step).
 inline std::size_t Kg3ColumnPlaces::Bisect(double y, std::size_t lo, std::size_t hi) const
 {
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (SlotPosition(mid) < y)
-            lo = mid + 1;
-        else
-            hi = mid;
+    constexpr std::size_t kMasked = 64;
+    std::size_t base = lo, length = hi - lo;   // the answer lies in [base, base + length]
+    while (length > kMasked) {
+        const std::size_t half = length / 2;
+        if (SlotPosition(base + half - 1) < y)
+            base += half;
+        length -= half;
     }
-    return lo;
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        const std::size_t below = SlotPosition(base + half - 1) < y;
+        base += half & (0 - below);
+        length -= half;
+    }
+    if (length == 1)
+        base += SlotPosition(base) < y;
+    return base;
 }
