@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "relations/crossing/kg3_column_places.h"
@@ -57,6 +58,40 @@ TEST(Kg3ColumnPlaces, SlotsBelowCountsThePlacesBelow)
             EXPECT_EQ(columnPlaces.SlotsBelow(y, Kg3ColumnPlaces::kNoStart), expected) << n << " slots, y " << y;
             for (std::size_t near = 0; near <= n + 1; ++near)
                 EXPECT_EQ(columnPlaces.SlotsBelow(y, near), expected) << n << " slots, y " << y << " from " << near;
+        }
+    }
+}
+
+// Where rounding leaves two neighbouring places out of order there is no count to match: the search must
+// ask the same slots as a plain halving by midpoints, else the slot found (and the winding number read
+// there) changes. Every pair of neighbours of orders up to past the masked stretch is swapped in turn.
+TEST(Kg3ColumnPlaces, SlotsBelowAsksTheSlotsOfAPlainHalvingWhenPlacesAreOutOfOrder)
+{
+    const auto plainHalving = [](const std::vector<std::int32_t>& places, double y) {
+        std::size_t lo = 0, hi = places.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (places[mid] < y)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    for (const std::size_t n : {2, 3, 4, 5, 8, 9, 64, 65, 66, 130}) {
+        for (std::size_t swapped = 0; swapped + 1 < n; ++swapped) {
+            std::vector<std::int32_t> places;
+            for (std::size_t i = 0; i < n; ++i)
+                places.push_back(static_cast<std::int32_t>(10 * i));
+            std::swap(places[swapped], places[swapped + 1]);
+            std::vector<Kg3SweepEdge> edges = EdgesAt(places);
+            Kg3LeftOrder order;
+            std::vector<Kg3LeftOrder::Run> runs{{-1, &edges[0]}};
+            order.Carry(kColumn, {}, &runs);
+            const Kg3ColumnPlaces columnPlaces(order, kColumn);
+            const double between = 10.0 * static_cast<double>(swapped) + 5;
+            EXPECT_EQ(columnPlaces.SlotsBelow(between, Kg3ColumnPlaces::kNoStart), plainHalving(places, between))
+                << n << " slots, " << swapped << " swapped";
         }
     }
 }
