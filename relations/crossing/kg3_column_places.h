@@ -86,14 +86,31 @@ inline std::size_t Kg3ColumnPlaces::SlotsBelow(double y, std::size_t near) const
     return Bisect(y, lo, hi);
 }
 
+// The halving keeps a base and a length instead of two bounds, and asks the same slots as a plain halving
+// of [lo, hi) by midpoints: where rounding leaves two neighbouring places out of order the answer still
+// depends on the slots asked, so the slots asked must not change. Over a long stretch of the left order
+// the base moves by a branch, which lets the processor fetch the slot of the next step while the
+// comparison waits for its edge; over the last few dozen slots, whose keys are at hand, it moves by a
+// mask, so that no branch hangs on which half holds the answer (as good as random: a branch on it is
+// mispredicted about every other step).
 inline std::size_t Kg3ColumnPlaces::Bisect(double y, std::size_t lo, std::size_t hi) const
 {
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (SlotPosition(mid) < y)
-            lo = mid + 1;
-        else
-            hi = mid;
+    constexpr std::size_t kMasked = 64;
+    std::size_t base = lo, length = hi - lo;   // the slots [base, base + length) are still to be decided
+    while (length > kMasked) {
+        const std::size_t half = length / 2;
+        if (SlotPosition(base + half) < y) {
+            base += half + 1;
+            length -= half + 1;
+        } else {
+            length = half;
+        }
     }
-    return lo;
+    while (length > 0) {
+        const std::size_t half = length / 2;
+        const std::size_t below = SlotPosition(base + half) < y;
+        base += (half + 1) & (0 - below);
+        length = half - (below & ~length & 1);   // below: length - half - 1, which is half - 1 when even
+    }
+    return base;
 }
