@@ -16,6 +16,12 @@ struct KgrDisplayNode;
 class KgrChildIndex {
 public:
     KgrDisplayNode* Find(const KgrDisplayNode* parent, std::int32_t key) const;
+    // Starts fetching the slot where Find(parent, key) begins its probe run; reads nothing of the table.
+    void PrefetchHome(const KgrDisplayNode* parent, std::int32_t key) const
+    {
+        if (used_ != 0)
+            __builtin_prefetch(&slots_[Home(parent, key)]);
+    }
     // Adds the child; the pair must not be present.
     void Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child);
     void Erase(const KgrDisplayNode* parent, std::int32_t key);

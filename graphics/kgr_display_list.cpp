@@ -133,6 +133,28 @@ inline KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, 
     return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
+void KgrDisplayList::PrefetchSecondLevel(int key1, const int (&keys2)[4]) const
+{
+    if (levels_ != 3 || lastTop_ != 2 || lastKeys_[2] != key1 || lastPath_[2]->buckets == nullptr)
+        return;
+    const KgrDisplayNode* first = lastPath_[2];
+    for (int stage = 0; stage < 4; ++stage) {
+        const int key2 = keys2[3 - stage];
+        const int bucket = KgrBucketIndex(key2, buckets_[1]);
+        if (bucket >= first->bucketEnd)
+            continue;
+        KgrDisplayNode* const* slot = first->buckets + bucket;
+        if (stage == 0) {
+            __builtin_prefetch(slot);
+            children_.PrefetchHome(first, key2);
+        } else if (stage == 1) {
+            __builtin_prefetch(*slot);
+        } else if (const KgrDisplayNode* node = ChainChild(first, *slot, key2)) {
+            __builtin_prefetch(stage == 2 ? static_cast<const void*>(node) : static_cast<const void*>(node->buckets));
+        }
+    }
+}
+
 inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
 {
     const std::size_t need = RoundUp8(sizeof(KgrDisplayEntry)) + RoundUp8(sizeof(std::int32_t) * static_cast<std::size_t>(words));

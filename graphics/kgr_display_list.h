@@ -139,6 +139,14 @@ public:
     int RemoveKey3(int key1, int key2, int key3);
     // Frees a leaf's record chain: 1 when it had one.
     int FreeRecords(KgrDisplayNode* node);
+    // Fetching ahead for the next four insertions into a three-level list under key1 (the last insertion's
+    // first key) and the second keys keys2, the nearest first: the second-level node is found through a
+    // chain of reads that each miss the cache when the second keys vary (a board's nets). Called once for
+    // each insertion with the keys moved on by one, it takes one stage of each path, each stage reading
+    // only what the stage before fetched a call earlier: for the farthest the node's place in its parent's
+    // buckets and its index slot, then the bucket's first node, the node, and for the nearest its bucket
+    // array. Changes nothing; does nothing where the path is not there yet.
+    void PrefetchSecondLevel(int key1, const int (&keys2)[4]) const;
 
     // ---- Builders (kgr_display_builders.cpp). Each answers the stored words as an integer, kWrongLevels
     // when the list does not have the operation's levels (2 for the TwoKeys forms, 3 for the others), or

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -108,6 +109,35 @@ TEST_F(KgrDisplayListTest, RecordsReplayInInsertionOrderAndKeysShareBucketsWitho
     d.Clear();
     list.DrawKey(&d, -7, KgeoBox(0, 0, 0, 0));
     EXPECT_EQ(d.Drawn(), (std::vector<std::string>{"DrawLineRecord (50,0) (50,10)"}));
+}
+
+// Fetching ahead reads the path to a second-level node at every stage: for a key at its bucket's head, one
+// found through the index, one absent from a used bucket, one past the buckets used, under another first
+// key and in a list of two levels. None of it changes what the list holds or where the next record goes.
+TEST_F(KgrDisplayListTest, FetchingAheadLeavesTheListAsItWas)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    KgrDisplayList twoLevels(&context_, 2, buckets);
+    twoLevels.AddLineTwoKeys(KgeoLine({0, 0}, {0, 10}), 7, 1);
+    for (int key : {1, 6, 11, 2})   // 1, 6 and 11 share bucket 1: 6 and 11 are found through the index
+        list.AddLine(KgeoLine({key, 0}, {key, 10}), 7, key, 1);
+    Device before;
+    list.DrawAll(&before);
+    const int keys[] = {1, 11, 16, 4, 3, 6, 2, 1, 11, 16, 4, 3};   // each key at each of the four stages
+    for (std::size_t i = 0; i + 4 <= std::size(keys); ++i) {
+        const int ahead[4] = {keys[i], keys[i + 1], keys[i + 2], keys[i + 3]};
+        list.PrefetchSecondLevel(7, ahead);
+        list.PrefetchSecondLevel(8, ahead);
+        twoLevels.PrefetchSecondLevel(7, ahead);
+    }
+    Device after;
+    list.DrawAll(&after);
+    EXPECT_EQ(after.Drawn(), before.Drawn());
+    list.AddLine(KgeoLine({12, 0}, {12, 10}), 7, 2, 1);
+    after.Clear();
+    list.DrawKey(&after, 7, KgeoBox(0, 0, 0, 0));
+    EXPECT_EQ(after.Drawn().back(), "DrawLineRecord (12,0) (12,10)");
 }
 
 // Keys of one bucket removed at the chain's head, tail and middle: keys added after them still come last.

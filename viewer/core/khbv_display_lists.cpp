@@ -53,19 +53,22 @@ bool IsViaHoleLayer(const char* name)
     return std::strcmp(rest, "-H") == 0;
 }
 
-// The primitives lie scattered in memory and each costs a cache miss before its figures are drawn. While
-// one is built, the next one (fetched a step earlier) tells where its first figure is, and the one after
-// it is fetched: both are in the cache by the time they are used. The ring's last element points back to
-// its first, which is fetched for nothing.
-void PrefetchAhead(const KhbvDBPrim& prim)
+// The primitives lie scattered in memory and each costs cache misses before its figures are drawn and
+// its records stored. While one is built, the walk fetches the primitive five ahead and the first figure of
+// the next one, and hands the fourth one ahead, already in the cache, to ahead(prim): the visitor fetches
+// for the four primitives ahead from there. The ring's last element leads back to its first, which is
+// fetched for nothing.
+template <class Ahead>
+void PrefetchAhead(const KhbvDBPrim& prim, const Ahead& ahead)
 {
-    const auto* next = static_cast<const KhbvDBPrim*>(prim.Next());
-    if (next == nullptr)
-        return;
-    __builtin_prefetch(next->FigureAt(0));
-    const char* after = reinterpret_cast<const char*>(next->Next());
-    __builtin_prefetch(after);
-    __builtin_prefetch(after + 64);
+    const KhbvDBPrim* next[5];
+    const KRing* at = &prim;
+    for (const KhbvDBPrim*& p : next)
+        p = static_cast<const KhbvDBPrim*>(at = at->Next());
+    __builtin_prefetch(next[4]);
+    __builtin_prefetch(reinterpret_cast<const char*>(next[4]) + 64);
+    ahead(*next[3]);
+    __builtin_prefetch(next[0]->FigureAt(0));
 }
 
 // The primitives of a database layer, over its nouns.
@@ -80,9 +83,9 @@ std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
 constexpr std::int64_t kEveryPrimitive = std::numeric_limits<std::int64_t>::max();
 
 // Calls visit(noun, primitive) for the layer's primitives `from` to `to` (exclusive), counted over its nouns
-// in order; the nouns before `from` are passed over whole.
-template <class Visit>
-void ForEachPrimitive(const KhbvDBLayer& layer, std::int64_t from, std::int64_t to, const Visit& visit)
+// in order; the nouns before `from` are passed over whole. ahead(prim) as PrefetchAhead calls it.
+template <class Visit, class Ahead>
+void ForEachPrimitive(const KhbvDBLayer& layer, std::int64_t from, std::int64_t to, const Visit& visit, const Ahead& ahead)
 {
     std::int64_t at = 0;
     for (KChainIterator n(layer.Nouns()); n.Current() != nullptr && at < to; n.Step()) {
@@ -96,7 +99,7 @@ void ForEachPrimitive(const KhbvDBLayer& layer, std::int64_t from, std::int64_t 
             if (at < from)
                 continue;
             const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
-            PrefetchAhead(*prim);
+            PrefetchAhead(*prim, ahead);
             visit(*noun, *prim);
         }
     }
@@ -176,14 +179,23 @@ public:
     // The primitives `from` to `to` (exclusive) of the layer, counted over its nouns in order.
     void Convert(KgrDisplayList& list, const KhbvDBLayer& layer, int layerKey, std::int64_t from, std::int64_t to)
     {
-        ForEachPrimitive(layer, from, to, [&](const KhbvDBNoun& noun, const KhbvDBPrim& prim) {
+        // The nodes of a primitive's net under the layer are fetched over the four primitives before it:
+        // the net keys of the four primitives ahead, the nearest first.
+        int netsAhead[4] = {kNoNetKey, kNoNetKey, kNoNetKey, kNoNetKey};
+        auto ahead = [&](const KhbvDBPrim& fourth) {
+            std::copy(netsAhead + 1, netsAhead + 4, netsAhead);
+            netsAhead[3] = LookUpNetKey(fourth.NetName());
+            list.PrefetchSecondLevel(layerKey, netsAhead);
+        };
+        auto visit = [&](const KhbvDBNoun& noun, const KhbvDBPrim& prim) {
             if (!database_.ViaShown(noun, prim, conductive_))
                 return;
             const bool clearance = noun.Clearance() == 2;
             const int netKey = NetKey(prim.NetName());
             for (int i = 0; i < prim.FigureCount(); ++i)
                 KhbvAddFigureToDisplayList(list, layerKey, netKey, *prim.FigureAt(i), clearance, mode_);
-        });
+        };
+        ForEachPrimitive(layer, from, to, visit, ahead);
     }
 
 private:
@@ -194,17 +206,22 @@ private:
         if (name == lastNet_)
             return lastNetKey_;
         lastNet_ = name;
-        lastNetKey_ = kNoNetKey;
-        if (name != nullptr) {
-            bool fresh = false;
-            int& key = netKeys_.FindOrAdd(name, kNoNetKey, &fresh);
-            if (fresh) {
-                const KhbvDispNet* net = nets_.Find(name);
-                key = net != nullptr ? net->Key() : kNoNetKey;
-            }
-            lastNetKey_ = key;
-        }
+        lastNetKey_ = LookUpNetKey(name);
         return lastNetKey_;
+    }
+
+    // NetKey without the last name's shortcut, which the look-ups of fetching ahead leave alone.
+    int LookUpNetKey(const char* name)
+    {
+        if (name == nullptr)
+            return kNoNetKey;
+        bool fresh = false;
+        int& key = netKeys_.FindOrAdd(name, kNoNetKey, &fresh);
+        if (fresh) {
+            const KhbvDispNet* net = nets_.Find(name);
+            key = net != nullptr ? net->Key() : kNoNetKey;
+        }
+        return key;
     }
 
     KhbvDisplayDB& database_;
