@@ -62,7 +62,11 @@ bool WriteDesignPicture(const DesignPicture& request, std::string* error)
         return false;
     }
     if (!view.Draw()) {
-        *error = request.design + " holds nothing to draw";
+        // A footprint library opens without a picture: the viewer shows its footprints one at a time.
+        *error = request.design + ((view.OpenMode() & 8) != 0
+                                       ? " is a footprint library: its footprints are shown one at a time in the"
+                                         " viewer, and it has no picture of its own"
+                                       : " holds nothing to draw");
         return false;
     }
     // The design's file may have come to be the picture's name while it was read (a link made meanwhile):

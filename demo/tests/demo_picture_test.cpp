@@ -173,6 +173,7 @@ TEST_F(DemoPicture, UnreadableDesignsSayWhyInWords)
     Write(busy, good);
     Write(PkLockFileName(busy.c_str()), {});
     cases.push_back({busy, "Database busy."});
+    cases.push_back({Copy(kDemoLibraryFile), "is a footprint library"});
     if (::geteuid() != 0) {   // root reads any file
         const std::string locked = dir_.File("locked.pcb");
         Write(locked, good);
