@@ -153,7 +153,7 @@ public:
     // Frees a leaf's record chain: 1 when it had one.
     int FreeRecords(KgrDisplayNode* node);
     // Fetching ahead for the next four insertions into a three-level list under key1 (the last insertion's
-    // first key) and the second keys keys2, the nearest first: the second-level node is found through a
+    // first key) and the second keys in `ahead`, the nearest first: the second-level node is found through a
     // chain of reads that each miss the cache when the second keys vary (a board's nets). Called once for
     // each insertion with the keys moved on by one, it takes one stage of each path, each stage reading
     // only what the stage before fetched a call earlier: for the farthest the node's place in its parent's
