@@ -133,25 +133,28 @@ inline KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, 
     return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
-void KgrDisplayList::PrefetchSecondLevel(int key1, const int (&keys2)[4]) const
+void KgrDisplayList::PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]) const
 {
     if (levels_ != 3 || lastTop_ != 2 || lastKeys_[2] != key1 || lastPath_[2]->buckets == nullptr)
         return;
     const KgrDisplayNode* first = lastPath_[2];
-    for (int stage = 0; stage < 4; ++stage) {
-        const int key2 = keys2[3 - stage];
-        const int bucket = KgrBucketIndex(key2, buckets_[1]);
-        if (bucket >= first->bucketEnd)
-            continue;
-        KgrDisplayNode* const* slot = first->buckets + bucket;
-        if (stage == 0) {
-            __builtin_prefetch(slot);
-            children_.PrefetchHome(first, key2);
-        } else if (stage == 1) {
-            __builtin_prefetch(*slot);
-        } else if (const KgrDisplayNode* node = ChainChild(first, *slot, key2)) {
-            __builtin_prefetch(stage == 2 ? static_cast<const void*>(node) : static_cast<const void*>(node->buckets));
-        }
+    // The key's slot in the first-level node's buckets, null past the buckets used.
+    auto slotOf = [first](const KgrAheadKey& a) -> KgrDisplayNode* const* {
+        return a.bucket >= 0 && a.bucket < first->bucketEnd ? first->buckets + a.bucket : nullptr;
+    };
+    if (KgrDisplayNode* const* slot = slotOf(ahead[3])) {
+        __builtin_prefetch(slot);
+        children_.PrefetchHome(first, ahead[3].key);
+    }
+    if (KgrDisplayNode* const* slot = slotOf(ahead[2]))
+        __builtin_prefetch(*slot);
+    if (KgrDisplayNode* const* slot = slotOf(ahead[1])) {
+        if (const KgrDisplayNode* node = ChainChild(first, *slot, ahead[1].key))
+            __builtin_prefetch(node);
+    }
+    if (KgrDisplayNode* const* slot = slotOf(ahead[0])) {
+        if (const KgrDisplayNode* node = ChainChild(first, *slot, ahead[0].key))
+            __builtin_prefetch(node->buckets);
     }
 }
 

@@ -55,6 +55,19 @@ struct KgrDisplayEntry {
 
 struct KgrRecordChunk;
 
+// The bucket of a key among n buckets (n > 0): |key % n|, the remainder taking the key's sign.
+inline int KgrBucketIndex(std::int32_t key, int n)
+{
+    const int remainder = key % n;
+    return remainder < 0 ? -remainder : remainder;
+}
+
+// A second key fetched ahead for and its bucket under a first-level node (KgrDisplayList::AheadKey).
+struct KgrAheadKey {
+    std::int32_t key;
+    std::int32_t bucket;   // -1: none
+};
+
 struct KgrDisplayNode {
     KgrDisplayNode** buckets;     // inner nodes: one chain per bucket below bucketEnd (null before a first child); leaves: null
     KgrDisplayNode* next;         // next node of the same bucket chain
@@ -140,13 +153,17 @@ public:
     // Frees a leaf's record chain: 1 when it had one.
     int FreeRecords(KgrDisplayNode* node);
     // Fetching ahead for the next four insertions into a three-level list under key1 (the last insertion's
-    // first key) and the second keys keys2, the nearest first: the second-level node is found through a
+    // first key) and the second keys in `ahead`, the nearest first: the second-level node is found through a
     // chain of reads that each miss the cache when the second keys vary (a board's nets). Called once for
     // each insertion with the keys moved on by one, it takes one stage of each path, each stage reading
     // only what the stage before fetched a call earlier: for the farthest the node's place in its parent's
     // buckets and its index slot, then the bucket's first node, the node, and for the nearest its bucket
-    // array. Changes nothing; does nothing where the path is not there yet.
-    void PrefetchSecondLevel(int key1, const int (&keys2)[4]) const;
+    // array. Changes nothing; does nothing where the path is not there yet. The second keys come with
+    // their buckets (AheadKey), worked out once as a key enters the window rather than at each stage.
+    void PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]) const;
+    // A second key to fetch ahead for, with its bucket in this list's second level (-1 unless the list has
+    // three levels).
+    KgrAheadKey AheadKey(int key2) const { return {key2, levels_ == 3 ? KgrBucketIndex(key2, buckets_[1]) : -1}; }
 
     // ---- Builders (kgr_display_builders.cpp). Each answers the stored words as an integer, kWrongLevels
     // when the list does not have the operation's levels (2 for the TwoKeys forms, 3 for the others), or
@@ -279,10 +296,3 @@ private:
     // The words of the drawing-mode record being built, kept between records.
     std::vector<std::int32_t> encodeScratch_;
 };
-
-// The bucket of a key among n buckets (n > 0): |key % n|, the remainder taking the key's sign.
-inline int KgrBucketIndex(std::int32_t key, int n)
-{
-    const int remainder = key % n;
-    return remainder < 0 ? -remainder : remainder;
-}

@@ -1,4 +1,4 @@
-// The record array of board polygons and polylines: count by binary search, insertion with amortised
+// The record array of board polygons and polylines: insertion with amortised
 // growth of the block, removal, shrinking and borrowed blocks.
 #include "pattern/kpat_record_store.h"
 
@@ -45,27 +45,6 @@ KpatVertex* KpatCopySlotsInto(KpatVertexSpan slots, KgeoFigureStore& store)
     auto* block = static_cast<KpatVertex*>(store.Allocate(sizeof(KpatVertex) * slots.size()));
     CopySlots(block, slots.data(), static_cast<int>(slots.size()));
     return block;
-}
-
-int KpatRecordCount(const KpatVertex* records, int capacity)
-{
-    if (capacity <= 0 || records == nullptr || records[0].IsEmpty())
-        return 0;
-    int lo = 0, hi = capacity;
-    int mid = capacity >> 1;
-    while (mid != lo) {
-        if (records[mid].IsEmpty())
-            hi = mid;
-        else
-            lo = mid;
-        mid = lo + ((hi - lo) >> 1);
-    }
-    return mid + 1;
-}
-
-int KpatRecordStore::Count() const
-{
-    return KpatRecordCount(records_, capacity_);
 }
 
 KpatVertex* KpatRecordStore::NewBlock(const KgeoFigure& owner, int slots) const

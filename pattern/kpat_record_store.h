@@ -24,7 +24,7 @@ public:
     KpatVertex* Data() const { return records_; }
     int Capacity() const { return capacity_; }
     // Records in use: the index of the first empty slot, by binary search over the prefix rule.
-    int Count() const;
+    int Count() const;   // inline below: counted several times for each track drawn
     KpatVertexSpan Used() const { return {records_, static_cast<std::size_t>(Count())}; }
     KpatVertexSpan Slots() const { return {records_, static_cast<std::size_t>(capacity_)}; }
 
@@ -60,4 +60,23 @@ private:
 // A copy of the slots in a block of the store (null for none), for a figure that borrows it.
 KpatVertex* KpatCopySlotsInto(KpatVertexSpan slots, KgeoFigureStore& store);
 // The binary search of the record count over `capacity` slots.
-int KpatRecordCount(const KpatVertex* records, int capacity);
+inline int KpatRecordCount(const KpatVertex* records, int capacity)
+{
+    if (capacity <= 0 || records == nullptr || records[0].IsEmpty())
+        return 0;
+    int lo = 0, hi = capacity;
+    int mid = capacity >> 1;
+    while (mid != lo) {
+        if (records[mid].IsEmpty())
+            hi = mid;
+        else
+            lo = mid;
+        mid = lo + ((hi - lo) >> 1);
+    }
+    return mid + 1;
+}
+
+inline int KpatRecordStore::Count() const
+{
+    return KpatRecordCount(records_, capacity_);
+}

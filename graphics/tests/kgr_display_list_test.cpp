@@ -122,14 +122,22 @@ TEST_F(KgrDisplayListTest, FetchingAheadLeavesTheListAsItWas)
     twoLevels.AddLineTwoKeys(KgeoLine({0, 0}, {0, 10}), 7, 1);
     for (int key : {1, 6, 11, 2})   // 1, 6 and 11 share bucket 1: 6 and 11 are found through the index
         list.AddLine(KgeoLine({key, 0}, {key, 10}), 7, key, 1);
+    // A key's bucket is the one its second-level node goes in (negative keys fold onto the positive);
+    // a list of two levels has none to fetch.
+    EXPECT_EQ(list.AheadKey(11).bucket, 1);
+    EXPECT_EQ(list.AheadKey(-6).bucket, 1);
+    EXPECT_EQ(twoLevels.AheadKey(1).bucket, -1);
     Device before;
     list.DrawAll(&before);
     const int keys[] = {1, 11, 16, 4, 3, 6, 2, 1, 11, 16, 4, 3};   // each key at each of the four stages
     for (std::size_t i = 0; i + 4 <= std::size(keys); ++i) {
-        const int ahead[4] = {keys[i], keys[i + 1], keys[i + 2], keys[i + 3]};
+        const KgrAheadKey ahead[4] = {list.AheadKey(keys[i]), list.AheadKey(keys[i + 1]), list.AheadKey(keys[i + 2]),
+                                      list.AheadKey(keys[i + 3])};
         list.PrefetchSecondLevel(7, ahead);
         list.PrefetchSecondLevel(8, ahead);
-        twoLevels.PrefetchSecondLevel(7, ahead);
+        const KgrAheadKey ahead2[4] = {twoLevels.AheadKey(keys[i]), twoLevels.AheadKey(keys[i + 1]),
+                                       twoLevels.AheadKey(keys[i + 2]), twoLevels.AheadKey(keys[i + 3])};
+        twoLevels.PrefetchSecondLevel(7, ahead2);
     }
     Device after;
     list.DrawAll(&after);

@@ -181,10 +181,11 @@ public:
     {
         // The nodes of a primitive's net under the layer are fetched over the four primitives before it:
         // the net keys of the four primitives ahead, the nearest first.
-        int netsAhead[4] = {kNoNetKey, kNoNetKey, kNoNetKey, kNoNetKey};
+        const KgrAheadKey none = list.AheadKey(kNoNetKey);
+        KgrAheadKey netsAhead[4] = {none, none, none, none};
         auto ahead = [&](const KhbvDBPrim& fourth) {
             std::copy(netsAhead + 1, netsAhead + 4, netsAhead);
-            netsAhead[3] = LookUpNetKey(fourth.NetName());
+            netsAhead[3] = list.AheadKey(LookUpNetKey(fourth.NetName()));
             list.PrefetchSecondLevel(layerKey, netsAhead);
         };
         auto visit = [&](const KhbvDBNoun& noun, const KhbvDBPrim& prim) {
