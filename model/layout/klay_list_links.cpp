@@ -5,7 +5,8 @@
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
 #include "objectdb/pk_archive.h"
-#include "objectdb/pk_image_read.h"
+#include "objectdb/pk_database_table.h"
+#include "objectdb/pk_image_prefetch.h"
 #include "objectdb/pk_object.h"
 
 namespace {
@@ -188,7 +189,10 @@ void KlayListDeleteAll(PkObject* owner, const KlayListKind& kind, bool unlinkFir
     }
 }
 
-KlayListIter::KlayListIter(PkObject* owner, const KlayListKind& kind) : m_owner(owner), m_kind(kind) {}
+KlayListIter::KlayListIter(PkObject* owner, const KlayListKind& kind)
+    : m_owner(owner), m_kind(kind), m_databases(PkGetDatabaseTable())
+{
+}
 
 PkObject* KlayListIter::First()
 {
@@ -224,6 +228,6 @@ PkObject* KlayListIter::Visit(PkObject* element, const PkRodEntry* entry)
     m_currentEntry = element != nullptr ? entry : nullptr;
     // The walk's next element is asked for now, while the caller works on this one.
     if (const KlayListLinks* links = LinksOf(element, m_kind))
-        PkPrefetchImage(links->next.Entry());
+        PkPrefetchImage(m_databases, links->next.Entry());
     return element;
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 class PkArchive;
+struct PkDatabaseTable;
 
 struct KlayListHead {
     KlayRef last;
@@ -103,4 +104,5 @@ private:
     PkObject* m_current = nullptr;
     const PkRodEntry* m_currentEntry = nullptr;   // m_current's entry: the walk's steps compare entries
     KlayChainGuard m_guard;
+    const PkDatabaseTable& m_databases;   // where each step finds the next element's database
 };
