@@ -39,5 +39,8 @@ inline bool PkPrefetchImage(const PkDatabaseTable& databases, const PkRodEntry* 
     const auto at = reinterpret_cast<std::uintptr_t>(entry);
     for (std::uintptr_t line : {at - 64, at + 64, at + 128})
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+    // The compiler takes a function that only prefetches for one without effect, and drops the calls
+    // whose answer is unused, prefetches and all: this empty statement, which it must keep, keeps them.
+    asm volatile("" : : "r"(head));
     return true;
 }
