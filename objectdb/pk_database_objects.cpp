@@ -236,27 +236,6 @@ bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint3
     return true;
 }
 
-void PkPrefetchImage(const PkRodEntry* entry)
-{
-    const PkDatabase* database = OpenDatabaseOfImage(entry);
-    if (database == nullptr)
-        return;
-    // The lines from the head tag to 128 bytes on: the whole of most blocks, whose end tag the load checks
-    // first.
-    constexpr std::size_t kReach = 128;
-    const std::uint8_t* head = database->Store()->Cache().ImageAt(entry->ImagePosition() - 4, kReach + 1);
-    if (head == nullptr)
-        return;
-    for (std::size_t offset = 0; offset <= kReach; offset += 64)
-        __builtin_prefetch(head + offset);
-    // Objects made one after another have identifiers close together, and an object refers mostly to such
-    // neighbours (the elements beside it in its lists): the directory entries around its own are asked for
-    // too, which the load's references look up. A prefetch never faults, wherever the lines lie.
-    const auto at = reinterpret_cast<std::uintptr_t>(entry);
-    for (std::uintptr_t line : {at - 64, at + 64, at + 128})
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 PkObject* PkDatabase::ObjectOfEntry(PkRodEntry* entry)
 {
     if (!entry || entry->IsDeleted())

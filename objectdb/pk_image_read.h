@@ -32,10 +32,5 @@ const std::uint8_t* PkImageHead(const PkRodEntry* entry, std::uint8_t* buffer, s
 // sound): the caller then reads through PkImageHead, which answers or reports those cases. Never raises.
 // `*database` is the database of the image.
 bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint32_t* second, PkDatabase** database);
-// Asks the processor to start bringing the first bytes of an unloaded entry's stored image into its cache,
-// where the page cache holds the whole file, and the directory entries beside the entry's: a walk that
-// knows the object it loads next asks for it before the work on the current one, so that the load does not
-// wait for memory. Reads nothing and checks nothing; an entry it cannot place is left alone.
-void PkPrefetchImage(const PkRodEntry* entry);
 // The class id of an object word.
 std::int32_t PkClassIdOfWord(std::uint32_t word);

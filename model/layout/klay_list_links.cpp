@@ -5,7 +5,8 @@
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
 #include "objectdb/pk_archive.h"
-#include "objectdb/pk_image_read.h"
+#include "objectdb/pk_database_table.h"
+#include "objectdb/pk_image_prefetch.h"
 #include "objectdb/pk_object.h"
 
 namespace {
@@ -188,7 +189,10 @@ void KlayListDeleteAll(PkObject* owner, const KlayListKind& kind, bool unlinkFir
     }
 }
 
-KlayListIter::KlayListIter(PkObject* owner, const KlayListKind& kind) : m_owner(owner), m_kind(kind) {}
+KlayListIter::KlayListIter(PkObject* owner, const KlayListKind& kind)
+    : m_owner(owner), m_kind(kind), m_databases(PkGetDatabaseTable())
+{
+}
 
 PkObject* KlayListIter::First()
 {
@@ -212,7 +216,7 @@ PkObject* KlayListIter::Next()
     // entries it holds, without looking the element's own entry up in the directory.
     if (!m_head || (m_head->last.Entry() != nullptr && m_head->last.Entry() == m_currentEntry))
         return Visit(nullptr, nullptr);
-    const KlayListLinks* links = LinksOf(m_current, m_kind);
+    const KlayListLinks* links = m_currentLinks;
     return links != nullptr ? Visit(links->next.Get(), links->next.Entry()) : Visit(nullptr, nullptr);
 }
 
@@ -222,8 +226,10 @@ PkObject* KlayListIter::Visit(PkObject* element, const PkRodEntry* entry)
         KlayDataFault(m_owner);   // the ring loops without reaching its anchor
     m_current = element;
     m_currentEntry = element != nullptr ? entry : nullptr;
-    // The walk's next element is asked for now, while the caller works on this one.
-    if (const KlayListLinks* links = LinksOf(element, m_kind))
-        PkPrefetchImage(links->next.Entry());
+    // The links are found once a step: the next step follows them. The walk's next element is asked for
+    // now, while the caller works on this one.
+    m_currentLinks = LinksOf(element, m_kind);
+    if (m_currentLinks != nullptr)
+        PkPrefetchImage(m_databases, m_currentLinks->next.Entry());
     return element;
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 class PkArchive;
+struct PkDatabaseTable;
 
 struct KlayListHead {
     KlayRef last;
@@ -102,5 +103,7 @@ private:
     const KlayListHead* m_head = nullptr;   // the owner's, found by First (an owner keeps its head in place)
     PkObject* m_current = nullptr;
     const PkRodEntry* m_currentEntry = nullptr;   // m_current's entry: the walk's steps compare entries
+    const KlayListLinks* m_currentLinks = nullptr;   // m_current's links, which the next step follows
     KlayChainGuard m_guard;
+    const PkDatabaseTable& m_databases;   // where each step finds the next element's database
 };

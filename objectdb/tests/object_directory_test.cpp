@@ -4,7 +4,7 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_error.h"
-#include "objectdb/pk_image_read.h"
+#include "objectdb/pk_image_prefetch.h"
 #include "objectdb/pk_rod_table.h"
 #include "objectdb/pk_root_table.h"
 #include "objectdb/pk_segment.h"
@@ -394,9 +394,10 @@ TEST_F(ObjectTest, DestroyingASegmentFreesItsBlocksOnTheTableList)
     EXPECT_EQ(database.Store()->Check(), "");
 }
 
-// Asking ahead for an image is a hint only: whatever the entry (stored, loaded, free, never used, or with a
-// position past the file), nothing is loaded or changed, and the object then loads as it would have.
-TEST_F(ObjectTest, AskingAheadForAnImageLoadsAndChangesNothing)
+// Asking ahead for an image is a hint only: it is asked for just where an image read would take the entry
+// (a stored object of an open database), and whatever the entry, nothing is loaded or changed, and the
+// object then loads as it would have.
+TEST_F(ObjectTest, AskingAheadForAnImageTakesOnlyStoredImagesAndChangesNothing)
 {
     {
         auto builder = Build();
@@ -414,12 +415,29 @@ TEST_F(ObjectTest, AskingAheadForAnImageLoadsAndChangesNothing)
     pastEnd->position = 0x7FFFFFF0u << 1;   // a damaged directory word
     PkRodEntry* neverUsed = rods.GetEntry(database.get(), 200);
     ASSERT_TRUE(loaded && stored && neverUsed);
-    for (PkRodEntry* entry : {loaded, stored, pastEnd, neverUsed, static_cast<PkRodEntry*>(nullptr)}) {
-        const PkRodEntry before = entry != nullptr ? *entry : PkRodEntry{};
-        PkPrefetchImage(entry);
-        if (entry != nullptr) {
-            EXPECT_EQ(entry->position, before.position);
-            EXPECT_EQ(entry->flags, before.flags);
+    PkRodEntry deleted = *stored;
+    deleted.flags |= kPkEntryDeleted;
+    PkRodEntry inHeader = *stored;
+    inHeader.position = 0;
+    PkRodEntry ofClosed = *stored;
+    ASSERT_EQ(PkDatabaseOfIndex(PkDatabaseTable::kSlotCount), nullptr);
+    ofClosed.SetHandle((stored->Handle() & ~0x7Fu) | PkDatabaseTable::kSlotCount);
+    const struct {
+        const char* name;
+        PkRodEntry* entry;
+        bool asked;
+    } cases[] = {
+        {"stored", stored, true},         {"loaded", loaded, false},       {"deleted", &deleted, false},
+        {"in the header", &inHeader, false}, {"of a closed database", &ofClosed, false},
+        {"past the file", pastEnd, false}, {"never used", neverUsed, false}, {"none", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PkRodEntry before = c.entry != nullptr ? *c.entry : PkRodEntry{};
+        EXPECT_EQ(PkPrefetchImage(PkGetDatabaseTable(), c.entry), c.asked);
+        if (c.entry != nullptr) {
+            EXPECT_EQ(c.entry->position, before.position);
+            EXPECT_EQ(c.entry->flags, before.flags);
         }
     }
     EXPECT_EQ(stored->Object(), nullptr);

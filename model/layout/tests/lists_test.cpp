@@ -70,6 +70,27 @@ TEST_F(ListTest, UnlinkingTheAnchorMakesItsPreviousTheAnchor)
     EXPECT_EQ(Check(), "");
 }
 
+// A step follows the current element's links as they are when the step is taken: elements linked in after
+// the current one during a walk, in the middle and after the anchor, are walked next.
+TEST_F(ListTest, AWalkVisitsElementsLinkedInAfterTheCurrentOne)
+{
+    auto* middle = Make<KlayConfig>();
+    auto* last = Make<KlayConfig>();
+    std::vector<PkObject*> walked;
+    KlayListIter it(m_manager, KlayConfig::ListKind());
+    for (PkObject* e = it.First(); e; e = it.Next()) {
+        walked.push_back(e);
+        if (e == m_configs[0]) {
+            ASSERT_EQ(KlayListInsertAfter(e, middle, KlayConfig::ListKind()), middle);
+        }
+        if (e == m_configs[2]) {
+            ASSERT_EQ(KlayListInsertAfter(e, last, KlayConfig::ListKind()), last);
+        }
+    }
+    EXPECT_EQ(walked, (std::vector<PkObject*>{m_configs[0], middle, m_configs[1], m_configs[2], last}));
+    EXPECT_EQ(Check(), "");
+}
+
 TEST_F(ListTest, LinksThatDisagreeAreReportedAndChangeNothing)
 {
     static_cast<KlayConfig*>(m_configs[0])->Links().next.Assign(m_configs[2]);   // 0 should lead to 1
