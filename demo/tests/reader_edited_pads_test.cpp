@@ -97,19 +97,8 @@ std::string WriteBoardWithEditedPad(const std::string& path, PkClassTable* class
 // does not open.
 std::map<std::string, int> PadsByLayer(const std::string& file, std::int32_t mode, std::int32_t kind)
 {
-    KhbvSchemaScope scope;
-    KlayDatabase database(scope.AcquireClassTable());
-    KString path(file.c_str());
-    if (!KhbvOpenDataFile(database, path, 0, 1))
-        return {};
-    DemoReadHost host(mode);
     std::map<std::string, int> pads;
-    {
-        KhbvPcbRead reader(host, &database);
-        if (reader.OpenAndReadLayers()) {
-            reader.BuildLayerList();
-            reader.OpenAndReadBoard();
-        }
+    DemoReadDesign<KhbvPcbRead>(file, mode, [&](KhbvPcbRead&, DemoReadHost& host, bool) {
         for (KChainIterator l(host.DisplayDatabase().Layers()); l.Current() != nullptr; l.Step()) {
             const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
             for (KChainIterator n(layer->Nouns()); n.Current() != nullptr; n.Step()) {
@@ -118,8 +107,7 @@ std::map<std::string, int> PadsByLayer(const std::string& file, std::int32_t mod
                     pads[layer->Name() != nullptr ? layer->Name() : ""] += noun->Prims().Count();
             }
         }
-    }
-    KhbvCloseDataFile(&database);
+    });
     return pads;
 }
 

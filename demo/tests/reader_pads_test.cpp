@@ -61,24 +61,14 @@ public:
 // The placements with pads of reading a design; none when it does not open.
 std::set<std::string> PlacementsWithPads(const std::string& file, std::int32_t mode)
 {
-    KhbvSchemaScope scope;
-    KlayDatabase database(scope.AcquireClassTable());
-    KString path(file.c_str());
-    if (!KhbvOpenDataFile(database, path, 0, 1))
-        return {};
-    DemoReadHost host(mode);
     std::set<std::string> placements;
-    {
-        CheckingReader reader(host, &database);
-        if (reader.OpenAndReadLayers()) {
-            reader.BuildLayerList();
-            reader.OpenAndReadBoard();
-            EXPECT_GT(reader.padEmissions, 0);
-            EXPECT_GT(reader.placedPads, 0);
-            placements = reader.placements;
-        }
-    }
-    KhbvCloseDataFile(&database);
+    DemoReadDesign<CheckingReader>(file, mode, [&](CheckingReader& reader, DemoReadHost&, bool layersRead) {
+        if (!layersRead)
+            return;
+        EXPECT_GT(reader.padEmissions, 0);
+        EXPECT_GT(reader.placedPads, 0);
+        placements = reader.placements;
+    });
     return placements;
 }
 

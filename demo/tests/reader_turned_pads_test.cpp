@@ -145,26 +145,13 @@ std::vector<std::string> FiguresOf(const KhbvDisplayDB& database)
 // The figures a read of the design gives, traced or not (the trace's lines are dropped).
 std::vector<std::string> ReadFigures(const std::string& file, std::int32_t mode, bool traced)
 {
-    KhbvSchemaScope scope;
-    KlayDatabase database(scope.AcquireClassTable());
-    KString path(file.c_str());
-    if (!KhbvOpenDataFile(database, path, 0, 1))
-        return {};
-    DemoReadHost host(mode);
     std::vector<std::string> figures;
-    {
-        KhbvPcbRead reader(host, &database);
-        reader.trace = traced ? 1 : 0;
-        std::ostringstream dropped;
-        std::streambuf* const errors = std::cerr.rdbuf(dropped.rdbuf());
-        if (reader.OpenAndReadLayers()) {
-            reader.BuildLayerList();
-            reader.OpenAndReadBoard();
-        }
-        std::cerr.rdbuf(errors);
-        figures = FiguresOf(host.DisplayDatabase());
-    }
-    KhbvCloseDataFile(&database);
+    std::ostringstream dropped;
+    std::streambuf* const errors = std::cerr.rdbuf(dropped.rdbuf());
+    DemoReadDesign<KhbvPcbRead>(
+        file, mode, [&](KhbvPcbRead&, DemoReadHost& host, bool) { figures = FiguresOf(host.DisplayDatabase()); },
+        traced ? 1 : 0);
+    std::cerr.rdbuf(errors);
     return figures;
 }
 
