@@ -15,24 +15,27 @@ PkArchive::PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t 
     if (m_writing || !database || imagePosition == kNoImage)
         return;
     PkFileStore* store = database->Store();
-    try {
-        std::uint32_t bytes = 0;
-        m_bytes = store->ReadPayload(imagePosition, m_image, sizeof m_image, &bytes);
-        m_end = std::int64_t(imagePosition) + bytes;
-    } catch (const PkException& fault) {
-        // Name the object whose image is damaged, not only the position.
-        store->Corrupt(fault.Code(), PkFaultSite{imagePosition, objectId});
+    std::uint32_t bytes = 0;
+    // A sound block of a file held whole is read where it lies; the full read answers the rest, and
+    // reports a damaged block.
+    m_bytes = store->SoundPayloadInImage(imagePosition, &bytes);
+    if (m_bytes == nullptr) {
+        try {
+            m_bytes = store->ReadPayload(imagePosition, m_image, sizeof m_image, &bytes);
+        } catch (const PkException& fault) {
+            // Name the object whose image is damaged, not only the position.
+            store->Corrupt(fault.Code(), PkFaultSite{imagePosition, objectId});
+        }
     }
+    m_end = std::int64_t(imagePosition) + bytes;
 }
 
-PkArchive::~PkArchive()
+void PkArchive::FlushAtEnd()
 {
-    if (m_writing && !m_buffer.empty()) {
-        try {
-            Flush();
-        } catch (const PkException&) {
-            // A destructor cannot report; the store is marked damaged and the fault recorded.
-        }
+    try {
+        Flush();
+    } catch (const PkException&) {
+        // A destructor cannot report; the store is marked damaged and the fault recorded.
     }
 }
 

@@ -34,7 +34,13 @@ public:
     // Mode 1 writes (a new image when `imagePosition` is kNoImage); any other mode reads from the image at
     // `imagePosition`, whose block is checked first.
     PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t imagePosition, int mode);
-    virtual ~PkArchive();
+    // A write stream not flushed yet is flushed; a read stream has nothing to do (inline: every load ends
+    // one).
+    virtual ~PkArchive()
+    {
+        if (m_writing && !m_buffer.empty())
+            FlushAtEnd();
+    }
     PkArchive(const PkArchive&) = delete;
     PkArchive& operator=(const PkArchive&) = delete;
 
@@ -125,6 +131,8 @@ public:
     bool IsWriting() const { return m_writing; }
 
 private:
+    // Flush from the destructor, which cannot report: a fault leaves the store damaged and recorded.
+    void FlushAtEnd();
     // Read where the image is not in memory, or past its block (which raises).
     bool ReadOutOfMemory(void* buffer, std::size_t n);
     // The version of the object's directory entry, through the table of open databases as an object finds it.

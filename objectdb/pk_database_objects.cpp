@@ -211,28 +211,15 @@ bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint3
     *database = OpenDatabaseOfImage(entry);
     if (*database == nullptr)
         return false;
-    // Only a sound block of the file's image in memory: its head tag in use, a size the area holds and an
-    // end tag equal to the head tag. Anything else is left to PkImageHead, which reads it as a load would
-    // and reports the damage it finds.
-    PkFileStore& store = *(*database)->Store();
-    const std::uint32_t payload = entry->ImagePosition();
-    if (!store.IsPayloadPosition(payload))
-        return false;
-    const std::uint32_t start = payload - 4;
-    const std::uint8_t* head = store.Cache().ImageAt(start, PkFileStore::kBlockAlign);
-    if (head == nullptr)
-        return false;
-    const std::uint32_t tag = PkReadBe32(head);
-    const std::uint32_t size = tag & ~PkFileStore::kInUse;
-    if (!(tag & PkFileStore::kInUse) || size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 ||
-        std::uint64_t(start) + size > store.AreaEnd())
-        return false;
-    const std::uint8_t* block = store.Cache().ImageAt(start, size);
-    if (block == nullptr || PkReadBe32(block + size - 4) != tag)
+    // Only a sound block of the file's image in memory; anything else is left to PkImageHead, which reads
+    // it as a load would and reports the damage it finds.
+    std::uint32_t bytes = 0;
+    const std::uint8_t* payload = (*database)->Store()->SoundPayloadInImage(entry->ImagePosition(), &bytes);
+    if (payload == nullptr)
         return false;
     // A block holds at least 32 bytes: its payload has room for both words.
-    *first = PkReadBe32(block + 4);
-    *second = PkReadBe32(block + 8);
+    *first = PkReadBe32(payload);
+    *second = PkReadBe32(payload + 4);
     return true;
 }
 

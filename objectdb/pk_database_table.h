@@ -11,16 +11,21 @@
 class PkCounterTree;
 class PkDatabase;
 
+// The slots of the table, filled with nulls before any code runs: the look-up of a database by index
+// (every load and image read asks it) reads them without the guard of the table's first use.
+inline constinit PkDatabase* g_pkDatabaseSlots[127] = {};
+
 struct PkDatabaseTable {
     static constexpr std::int32_t kSlotCount = 127;
 
-    PkDatabase* slots[kSlotCount] = {};
+    // The process has one table; its slots are g_pkDatabaseSlots.
+    PkDatabase* (&slots)[kSlotCount] = g_pkDatabaseSlots;
     PkString processName{PkMemHeap::GetProcHeap()};
     PkCounterTree* counters = nullptr;
     std::int32_t timeOut = -1;
 };
 
-// A new table, named after the running program.
+// A table named after the running program (PkGetDatabaseTable makes the one table of the process).
 PkDatabaseTable* PkMakeDatabaseTable();
 // The table, made on first use. Inline: every object's directory entry is found through it.
 inline PkDatabaseTable& PkGetDatabaseTable()
@@ -37,5 +42,5 @@ inline PkDatabase* PkDatabaseOfIndex(std::int32_t index)
 {
     if (index < 1 || index > PkDatabaseTable::kSlotCount)
         return nullptr;
-    return PkGetDatabaseTable().slots[index - 1];
+    return g_pkDatabaseSlots[index - 1];
 }

@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::uint32_t kPieceBytes = 64 * 1024;   // a multiple of 8: a head tag never spans two pieces
 constexpr std::uint32_t kScanAhead = 4096;          // how far ahead of the walk the scan asks for lines
+constexpr std::uint32_t kScanBatch = 1024;          // the scan asks for lines this many bytes at a time
 
 // Working memory of the check, from the database's own heap: the pages the loads that follow take anyway.
 // Taken from the process allocator instead, blocks freed at every open would change how that allocator
@@ -93,6 +94,7 @@ std::uint32_t ScanBlocks(PkDatabase* database, PkSlotBits& starts)
     std::uint32_t pieceEnd = piece != nullptr ? end : 0;
     std::optional<PkCheckMemory> memory;   // the pieces read from the file
     std::uint32_t asked = PkFileStore::kFirstBlock;   // the walk has asked for the lines before this one
+    std::uint32_t askAgain = PkFileStore::kFirstBlock;   // the walk asks for more lines from this start on
     if (piece == nullptr)
         memory.emplace(database, std::min(kPieceBytes, end));   // no more than the file holds
     for (std::uint32_t start = PkFileStore::kFirstBlock; start < end;) {
@@ -103,11 +105,16 @@ std::uint32_t ScanBlocks(PkDatabase* database, PkSlotBits& starts)
             if (!store.File().Read(pieceStart, buffer, pieceEnd - pieceStart))
                 store.Corrupt(kPkFaultFileSize, pieceStart);
             piece = buffer;
+            askAgain = start;
         }
         // Each head tag names the next: every line of the piece is asked for a little ahead of the walk, so
-        // that the hops do not wait for memory one after another.
-        for (asked = std::max(asked, start); asked < pieceEnd && asked - start < kScanAhead; asked += 64)
-            __builtin_prefetch(piece + (asked - pieceStart));
+        // that the hops do not wait for memory one after another. The lines are asked for in batches, not
+        // at every hop: most hops pass no new line.
+        if (start >= askAgain) {
+            for (asked = std::max(asked, start); asked < pieceEnd && asked - start < kScanAhead; asked += 64)
+                __builtin_prefetch(piece + (asked - pieceStart));
+            askAgain = start + kScanBatch;
+        }
         const std::uint32_t tag = PkReadBe32(piece + (start - pieceStart));
         const std::uint32_t size = tag & ~PkFileStore::kInUse;
         if (size < PkFileStore::kBlockAlign || size % PkFileStore::kBlockAlign != 0 || size > end - start)

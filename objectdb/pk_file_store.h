@@ -19,6 +19,7 @@
 #include "objectdb/pk_exception.h"
 #include "objectdb/pk_file.h"
 #include "objectdb/pk_page_cache.h"
+#include "objectdb/pk_swap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +82,28 @@ public:
     // when the payload was not read.
     const std::uint8_t* ReadPayload(std::uint32_t payload, std::uint8_t* buffer, std::size_t capacity,
                                     std::uint32_t* bytes);
+    // The payload of a sound block, where it lies in the page cache's image of the file (its bytes in
+    // *bytes): the block's head tag in use, a size the area holds and an end tag equal to the head tag.
+    // Null, nothing checked further and nothing raised, for a position that is no payload, a file not held
+    // whole, or a block that is not sound: ReadPayload answers or reports those. Inline: every load of an
+    // object of a file held whole reads its image through here.
+    const std::uint8_t* SoundPayloadInImage(std::uint32_t payload, std::uint32_t* bytes) const
+    {
+        if (!IsPayloadPosition(payload))
+            return nullptr;
+        const std::uint32_t start = payload - 4;
+        const std::uint8_t* head = m_cache.ImageAt(start, kBlockAlign);
+        if (head == nullptr)
+            return nullptr;
+        const std::uint32_t tag = PkReadBe32(head);
+        const std::uint32_t size = tag & ~kInUse;
+        if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd())
+            return nullptr;
+        if (m_cache.ImageAt(start, size) == nullptr || PkReadBe32(head + size - 4) != tag)
+            return nullptr;
+        *bytes = size - 8;
+        return head + 4;
+    }
     // Record access inside the block area, numbers converted from and to big-endian.
     void ReadBytes(std::int64_t position, void* buffer, std::size_t n);
     void WriteBytes(std::int64_t position, const void* buffer, std::size_t n);

@@ -1,7 +1,9 @@
 // The file store: the empty store's bytes, the free lists and their size classes, merging, growth in place,
 // the older single free list, and refusal of files that are not databases. Each test ends with the
-// store's invariant checker.
+// store's invariant checker; the in-place read of a sound payload, which answers only what the full read
+// answers the same.
 #include "objectdb/pk_error.h"
+#include "objectdb/pk_exception.h"
 #include "objectdb/pk_file_store.h"
 #include "objectdb/pk_swap.h"
 #include "testing/be_bytes.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -297,4 +300,77 @@ TEST(FileStoreBudget, ReadOnlyStoresShareOneBudgetForWholeFiles)
     EXPECT_TRUE(two.Close());
     EXPECT_TRUE(three.Close());
     EXPECT_EQ(PkPageCache::WholeFileBytesHeld(), heldBefore);
+}
+
+// The read of a payload where it lies (what every load of a file held whole takes) must answer nothing
+// that the full read would refuse: any damage to the block, or a position that names none, is left to
+// ReadPayload, which reports it.
+TEST(FileStoreInPlacePayload, AnswersOnlyASoundBlockOfAFileHeldWhole)
+{
+    auto sound = std::make_shared<Bytes>();
+    std::uint32_t payload = 0;
+    {
+        TstMemoryFile file(sound);
+        PkFileStore store(file);
+        ASSERT_TRUE(store.Create("db", 0600, false));
+        payload = store.AllocBytes(40);   // a block of 64 bytes
+        store.AllocBytes(40);             // one after it: the block ends inside the area
+        for (std::uint32_t at = 0; at < 40; at += 4)
+            store.WriteWord(payload + at, 0xA0 + at);
+        ASSERT_TRUE(store.Close());
+    }
+    const std::uint32_t start = payload - 4;
+    struct Damage {
+        const char* what;
+        std::uint32_t offset;   // where a word is written over the sound file, 0 for none
+        std::uint32_t word;
+        std::uint32_t asked;    // the payload position asked for
+    };
+    const Damage cases[] = {
+        {"head tag not in use", start, 0x00000040, payload},
+        {"size below a block", start, 0x80000010, payload},
+        {"size not a multiple of 32", start, 0x80000050, payload},
+        {"size past the area", start, 0x80100000, payload},
+        {"end tag unlike the head tag", start + 60, 0x80000060, payload},
+        {"position inside a block", 0, 0, payload + 4},
+        {"position inside the header", 0, 0, 8},
+    };
+    for (const Damage& damage : cases) {
+        SCOPED_TRACE(damage.what);
+        auto bytes = std::make_shared<Bytes>(*sound);
+        if (damage.offset != 0)
+            PkWriteBe32(bytes->data() + damage.offset, damage.word);
+        TstMemoryFile file(bytes);
+        PkFileStore store(file, PkFileStore::kReadOnlyCachePages);
+        ASSERT_TRUE(store.Open("db", false));
+        ASSERT_TRUE(store.Cache().HoldsWholeFile());
+        std::uint32_t inPlace = 0;
+        EXPECT_EQ(store.SoundPayloadInImage(damage.asked, &inPlace), nullptr);
+        std::uint8_t buffer[64];
+        std::uint32_t read = 0;
+        EXPECT_THROW(store.ReadPayload(damage.asked, buffer, sizeof buffer, &read), PkException);
+    }
+
+    for (const bool writable : {false, true}) {
+        SCOPED_TRACE(writable ? "a file held in pages" : "a file held whole");
+        auto bytes = std::make_shared<Bytes>(*sound);
+        TstMemoryFile file(bytes);
+        PkFileStore store(file, PkFileStore::kReadOnlyCachePages);
+        ASSERT_TRUE(store.Open("db", writable));
+        std::uint8_t buffer[64];
+        std::uint32_t read = 0;
+        const std::uint8_t* full = store.ReadPayload(payload, buffer, sizeof buffer, &read);
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(read, 56u);
+        EXPECT_EQ(PkReadBe32(full + 36), 0xA0u + 36);
+        std::uint32_t inPlace = 0;
+        const std::uint8_t* answer = store.SoundPayloadInImage(payload, &inPlace);
+        if (writable) {
+            EXPECT_EQ(answer, nullptr);
+        } else {
+            EXPECT_EQ(answer, full);
+            EXPECT_EQ(inPlace, read);
+        }
+        EXPECT_TRUE(store.Close());
+    }
 }
