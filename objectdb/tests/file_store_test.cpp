@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -309,14 +309,18 @@ TEST(FileStoreInPlacePayload, AnswersOnlyASoundBlockOfAFileHeldWhole)
 {
     auto sound = std::make_shared<Bytes>();
     std::uint32_t payload = 0;
+    std::uint32_t last = 0;
     {
         TstMemoryFile file(sound);
         PkFileStore store(file);
         ASSERT_TRUE(store.Create("db", 0600, false));
         payload = store.AllocBytes(40);   // a block of 64 bytes
-        store.AllocBytes(40);             // one after it: the block ends inside the area
-        for (std::uint32_t at = 0; at < 40; at += 4)
+        last = store.AllocBytes(40);      // one after it, ending where the area ends
+        ASSERT_EQ(last + 60, store.AreaEnd());
+        for (std::uint32_t at = 0; at < 40; at += 4) {
             store.WriteWord(payload + at, 0xA0 + at);
+            store.WriteWord(last + at, 0xB0 + at);
+        }
         ASSERT_TRUE(store.Close());
     }
     const std::uint32_t start = payload - 4;
@@ -331,6 +335,7 @@ TEST(FileStoreInPlacePayload, AnswersOnlyASoundBlockOfAFileHeldWhole)
         {"size below a block", start, 0x80000010, payload},
         {"size not a multiple of 32", start, 0x80000050, payload},
         {"size past the area", start, 0x80100000, payload},
+        {"size one block past the area's end", last - 4, 0x80000060, last},
         {"end tag unlike the head tag", start + 60, 0x80000060, payload},
         {"position inside a block", 0, 0, payload + 4},
         {"position inside the header", 0, 0, 8},
@@ -357,19 +362,22 @@ TEST(FileStoreInPlacePayload, AnswersOnlyASoundBlockOfAFileHeldWhole)
         TstMemoryFile file(bytes);
         PkFileStore store(file, PkFileStore::kReadOnlyCachePages);
         ASSERT_TRUE(store.Open("db", writable));
-        std::uint8_t buffer[64];
-        std::uint32_t read = 0;
-        const std::uint8_t* full = store.ReadPayload(payload, buffer, sizeof buffer, &read);
-        ASSERT_NE(full, nullptr);
-        EXPECT_EQ(read, 56u);
-        EXPECT_EQ(PkReadBe32(full + 36), 0xA0u + 36);
-        std::uint32_t inPlace = 0;
-        const std::uint8_t* answer = store.SoundPayloadInImage(payload, &inPlace);
-        if (writable) {
-            EXPECT_EQ(answer, nullptr);
-        } else {
-            EXPECT_EQ(answer, full);
-            EXPECT_EQ(inPlace, read);
+        // A block inside the area, and the last one, whose end tag is the area's last word.
+        for (const auto& [asked, first] : {std::pair{payload, 0xA0u}, std::pair{last, 0xB0u}}) {
+            std::uint8_t buffer[64];
+            std::uint32_t read = 0;
+            const std::uint8_t* full = store.ReadPayload(asked, buffer, sizeof buffer, &read);
+            ASSERT_NE(full, nullptr);
+            EXPECT_EQ(read, 56u);
+            EXPECT_EQ(PkReadBe32(full + 36), first + 36);
+            std::uint32_t inPlace = 0;
+            const std::uint8_t* answer = store.SoundPayloadInImage(asked, &inPlace);
+            if (writable) {
+                EXPECT_EQ(answer, nullptr);
+            } else {
+                EXPECT_EQ(answer, full);
+                EXPECT_EQ(inPlace, read);
+            }
         }
         EXPECT_TRUE(store.Close());
     }
