@@ -244,6 +244,42 @@ TEST_F(ObjectTest, ImagesThatAreNoBlockOfTheirOwnRefuseTheOpen)
     std::remove(Path().c_str());   // the damaged file is not left for the walk at the end
 }
 
+// The open checks only the head tags of the images' blocks: a block whose end tag differs from its head
+// tag opens, and its load is refused, naming the object and its image, whether the file is held whole (read-only) or in
+// pages.
+TEST_F(ObjectTest, AnImageWhoseEndTagDiffersFailsItsLoadNamingTheObject)
+{
+    std::int32_t id = -1;
+    std::uint32_t payload = 0, endTag = 0;
+    {
+        auto builder = Build();
+        id = builder->Create<TstRecord>(1, std::string(100, 'e').c_str())->GetId();   // an image of several slots
+        ASSERT_TRUE(builder->Flush());
+        PkFileStore& store = *builder->Database().Store();
+        payload = builder->Database().Rods().GetEntry(&builder->Database(), id)->ImagePosition();
+        endTag = payload + store.PayloadBytes(payload);
+        ASSERT_TRUE(builder->Close());
+    }
+    std::vector<std::uint8_t> bytes = TstReadFile(Path());
+    bytes[endTag + 3] ^= 0x20;   // the size the end tag names, one block more or less
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const int mode : {PkDatabase::kReadOnly, PkDatabase::kReadWrite}) {
+        SCOPED_TRACE(mode == PkDatabase::kReadOnly ? "held whole" : "held in pages");
+        auto database = Reopen(mode);
+        try {
+            RecordOf(*database, id);
+            ADD_FAILURE() << "the damaged image loaded";
+        } catch (const PkException& fault) {
+            EXPECT_EQ(fault.Code(), kPkFaultFreeBlock);
+            EXPECT_EQ(fault.Site().position, std::int64_t(payload));   // the image, not only its block
+            EXPECT_EQ(fault.Site().objectId, id);
+        }
+        EXPECT_TRUE(database->IsDamaged());
+    }
+    std::remove(Path().c_str());   // the damaged file is not left for the walk at the end
+}
+
 namespace {
 
 class ThrowingObject : public PkObject {
