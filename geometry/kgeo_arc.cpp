@@ -236,10 +236,14 @@ KgeoArc KgeoArc::FromCentre(const KgeoPoint& centre, const KgeoEVector& directio
     return KgeoArc(start, inward, end, radius, flags);
 }
 
+// KgeoRound of RealCentre's coordinates without rounding them twice: RealCentre rounds each sum to a whole
+// double by KgeoRound's rule, which KgeoRound then keeps (or saturates, as it saturates the sum itself), so
+// rounding the sums once, both together, is the same point.
 KgeoPoint KgeoArc::Centre() const
 {
-    KgeoPoint c{0, 0};
-    return c.SetRounded(RealCentre());
+    const KgeoRoundedPair c = KgeoRoundBoth(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,
+                                            start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale);
+    return {c.x, c.y};
 }
 
 double KgeoArc::StartAngle() const

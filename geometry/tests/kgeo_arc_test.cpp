@@ -142,6 +142,33 @@ TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
     }
 }
 
+// The integer centre is RealCentre rounded, for every radius from 0 to the 32-bit limit, starts at +-2^30
+// and beyond the point where the centre saturates, and directions whose sums land on halves (ties), near them
+// or at a right angle; seeded, so a failure repeats.
+TEST_F(KgeoArcTest, CentreIsTheRealCentreRounded)
+{
+    std::mt19937 random(31);
+    const std::int32_t radii[] = {0, 1, 2, 3, 7, 100, 65535, 1 << 20, 1 << 29, (1 << 30) + 1, INT32_MAX};
+    const std::int32_t starts[] = {0, 1, -1, 1 << 30, -(1 << 30), INT32_MAX, INT32_MIN};
+    std::uniform_int_distribution<std::int32_t> component(-(1 << 30), 1 << 30);
+    for (const std::int32_t r : radii) {
+        for (const std::int32_t x : starts) {
+            for (int i = 0; i < 40; ++i) {
+                KgeoArc a;
+                a.start = {x, i % 2 == 0 ? -x : component(random)};
+                a.radius = r;
+                // Unit directions, a half turn (a tie whenever r is odd), and random components.
+                const std::int32_t dx = i < 4 ? (i % 2 == 0 ? 1 << 29 : -(1 << 30)) : component(random);
+                const std::int32_t dy = i < 4 ? (i < 2 ? 0 : 1 << 29) : component(random);
+                a.toCentre = KgeoEVector::FromComponents(dx, dy);
+                const KgeoRealPoint real = a.RealCentre();
+                EXPECT_EQ(a.Centre(), (KgeoPoint{KgeoRound(real.x), KgeoRound(real.y)}))
+                    << "radius " << r << ", start " << a.start.x << " " << a.start.y << ", direction " << dx << " " << dy;
+            }
+        }
+    }
+}
+
 TEST_F(KgeoArcTest, FromVectors)
 {
     const KgeoArc a({100, 0}, KgeoEVector::FromComponents(-kUnit, 0), KgeoEVector::FromComponents(0, kUnit), 100, 0);
