@@ -115,6 +115,9 @@ TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
     const Case cases[] = {
         {{0, 0}, {7, 7}, {14, 0}, 1},                       // equal legs both ends
         {{0, 0}, {3, 3}, {0, 6}, 0},
+        {{0, 0}, {7, 7}, {0, 17}, 1},                       // equal legs to the start, plain ones to the end
+        {{3, 9}, {0, 5}, {0, 0}, 0},                        // plain legs to the start, a zero leg to the end
+        {{-4, 0}, {0, 0}, {-3, -3}, 0},                     // a zero leg to the start, equal legs to the end
         {{0, 0}, {5, 12}, {18, 0}, 1},                      // 13 against 13.9: refitted
         {{0, 0}, {5, 12}, {18, 0}, 4},                      // the same within a wider tolerance
         {{kMin, 0}, {kMax, 0}, {kMax, kMin}, 1},            // zero legs, both past the 32-bit range
