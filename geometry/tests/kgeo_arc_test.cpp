@@ -1,7 +1,9 @@
 // The arc figure: constructors, sweep, length, the 16 cases of the bounding box, transforms and changes.
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/kgeo_affine.h"
@@ -141,6 +143,32 @@ TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
             const KgeoRealPoint centre = arc.RealCentre();   // refitted onto the chord's bisector
             EXPECT_NEAR(centre.DistanceToPoint(c.start), centre.DistanceToPoint(c.end), 1.0)
                 << c.centre.x << "," << c.centre.y;
+        }
+    }
+}
+
+// The derived centre's coordinates round both at once exactly as KgeoRoundReal rounds each, bit for bit (the
+// sign of a zero included): ties, values next to them, the ends of the 32-bit range, past 2^52, infinities
+// and NaN, each beside a plain value and beside another of the list.
+TEST_F(KgeoArcTest, CentreCoordinatesRoundBothAsEach)
+{
+    const double values[] = {0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 0.49999999999999994, -0.49999999999999994, 1.5, -1.5,
+                             2.5, -2.5, 1e-300, -1e-300, 2147483646.5, -2147483646.5, 2147483646.9, -2147483647.4,
+                             2147483647.0, -2147483647.0, 2147483647.5, -2147483648.5, 4503599627370495.5,
+                             4503599627370496.0, -4503599627370497.0, 1e300, -1e300, HUGE_VAL, -HUGE_VAL,
+                             std::nan("")};
+    auto bits = [](double v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (const double x : values) {
+        for (const double y : values) {
+            for (const auto& [a, b] : {std::pair{x, y}, std::pair{x, 7.25}, std::pair{-7.75, y}}) {
+                const KgeoRealPoint both = KgeoRoundRealBoth(a, b);
+                EXPECT_EQ(bits(both.x), bits(KgeoRoundReal(a))) << a << " beside " << b;
+                EXPECT_EQ(bits(both.y), bits(KgeoRoundReal(b))) << b << " beside " << a;
+            }
         }
     }
 }
