@@ -186,7 +186,8 @@ TEST_F(KgeoArcTest, CentreIsTheRealCentreRounded)
         for (const std::int32_t x : starts) {
             for (int i = 0; i < 40; ++i) {
                 KgeoArc a;
-                a.start = {x, i % 2 == 0 ? -x : component(random)};
+                // The mirrored start (INT32_MIN's mirror saturating: negating it overflows) or a random y.
+                a.start = {x, i % 2 == 0 ? KgeoClamp32(-std::int64_t{x}) : component(random)};
                 a.radius = r;
                 // Unit directions, a half turn (a tie whenever r is odd), and random components.
                 const std::int32_t dx = i < 4 ? (i % 2 == 0 ? 1 << 29 : -(1 << 30)) : component(random);
