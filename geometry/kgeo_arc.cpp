@@ -6,6 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/k_error_stack.h"
 #include "foundation/kgeo_angle.h"
 #include "foundation/kgeo_round.h"
@@ -90,10 +94,31 @@ struct FittedRadius {
     std::int32_t toStart, toEnd, radius;
 };
 
-// KgeoDistance(p, q) in line (twice in each fit), branch for branch as KgeoHypot takes it (equal legs by
-// sqrt 2, a zero leg as the other, else the root of the sum of squares), so that every distance is the same
-// double.
-inline __attribute__((always_inline)) double Distance(const KgeoPoint& p, const KgeoPoint& q)
+// The centre's distances to start and end, each as KgeoDistance takes it (branch for branch as KgeoHypot:
+// equal legs by sqrt 2, a zero leg as the other, else the root of the sum of squares), so that every distance
+// is the same double. Both are worked out together, one in each lane of a pair of doubles: every lane takes
+// all three forms and keeps the one its legs call for (the same operations, so the same doubles).
+#if defined(__SSE2__)
+inline __attribute__((always_inline)) KgeoRoundedPair RoundedDistances(const KgeoPoint& start, const KgeoPoint& centre,
+                                                                      const KgeoPoint& end)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m128d a = _mm_and_pd(_mm_set_pd(static_cast<double>(std::int64_t{end.x} - centre.x),
+                                            static_cast<double>(std::int64_t{start.x} - centre.x)), absMask);
+    const __m128d b = _mm_and_pd(_mm_set_pd(static_cast<double>(std::int64_t{end.y} - centre.y),
+                                            static_cast<double>(std::int64_t{start.y} - centre.y)), absMask);
+    auto pick = [](__m128d mask, __m128d chosen, __m128d other) {
+        return _mm_or_pd(_mm_and_pd(mask, chosen), _mm_andnot_pd(mask, other));
+    };
+    const __m128d zero = _mm_setzero_pd();
+    __m128d d = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b)));
+    d = pick(_mm_cmpeq_pd(b, zero), a, d);
+    d = pick(_mm_cmpeq_pd(a, zero), b, d);
+    d = pick(_mm_cmpeq_pd(a, b), _mm_mul_pd(a, _mm_set1_pd(1.4142135623730951)), d);
+    return KgeoRoundBoth(_mm_cvtsd_f64(d), _mm_cvtsd_f64(_mm_unpackhi_pd(d, d)));   // as KgeoRound
+}
+#else
+inline double Distance(const KgeoPoint& p, const KgeoPoint& q)
 {
     const double a = std::fabs(static_cast<double>(std::int64_t{q.x} - p.x));
     const double b = std::fabs(static_cast<double>(std::int64_t{q.y} - p.y));
@@ -106,10 +131,16 @@ inline __attribute__((always_inline)) double Distance(const KgeoPoint& p, const 
     return std::sqrt(a * a + b * b);
 }
 
+inline KgeoRoundedPair RoundedDistances(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
+{
+    return KgeoRoundBoth(Distance(centre, start), Distance(centre, end));
+}
+#endif
+
 FittedRadius FitRadius(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
 {
     FittedRadius f{};
-    const KgeoRoundedPair rounded = KgeoRoundBoth(Distance(centre, start), Distance(centre, end));   // as KgeoRound
+    const KgeoRoundedPair rounded = RoundedDistances(start, centre, end);
     f.toStart = rounded.x;
     f.toEnd = rounded.y;
     f.radius = KgeoRound((static_cast<double>(f.toStart) + f.toEnd) / 2.0);
@@ -236,10 +267,14 @@ KgeoArc KgeoArc::FromCentre(const KgeoPoint& centre, const KgeoEVector& directio
     return KgeoArc(start, inward, end, radius, flags);
 }
 
+// KgeoRound of RealCentre's coordinates without rounding them twice: RealCentre rounds each sum to a whole
+// double by KgeoRound's rule, which KgeoRound then keeps (or saturates, as it saturates the sum itself), so
+// rounding the sums once, both together, is the same point.
 KgeoPoint KgeoArc::Centre() const
 {
-    KgeoPoint c{0, 0};
-    return c.SetRounded(RealCentre());
+    const KgeoRoundedPair c = KgeoRoundBoth(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,
+                                            start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale);
+    return {c.x, c.y};
 }
 
 double KgeoArc::StartAngle() const

@@ -16,6 +16,7 @@
 #include "foundation/kgeo_round.h"
 #include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_figure.h"
+#include "geometry/kgeo_round_real_both.h"
 
 class KgeoBox;
 class KgeoCircle;
@@ -97,8 +98,8 @@ public:
     // maps derives it.
     KgeoRealPoint RealCentre() const
     {
-        return {KgeoRoundReal(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale),
-                KgeoRoundReal(start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale)};
+        return KgeoRoundRealBoth(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,
+                                 start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale);
     }
     KgeoPoint Centre() const;                                     // RealCentre as an integer point
     double StartAngle() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_device.h"
@@ -302,9 +303,11 @@ static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool uniqu
     const int n = device.StepRule(arc.radius, &rot);
     const KgeoPoint c{arc.cx, arc.cy};
     if (WalkStaysInside(arc, limit)) {
-        // KgeoRound's rule without its saturation, which no offset here can reach.
-        auto round = [](double x) { return x >= 0.0 ? static_cast<std::int32_t>(x + 0.5) : static_cast<std::int32_t>(x - 0.5); };
-        WalkArc(arc, n, rot, unique, out, [&](double x, double y) { return KgeoPoint{c.x + round(x), c.y + round(y)}; });
+        // Both offsets rounded together by KgeoRound's rule (no offset here reaches its saturation).
+        WalkArc(arc, n, rot, unique, out, [&](double x, double y) {
+            const KgeoRoundedPair r = KgeoRoundBoth(x, y);
+            return KgeoPoint{c.x + r.x, c.y + r.y};
+        });
         return;
     }
     WalkArc(arc, n, rot, unique, out, [&](double x, double y) { return Add(c, x, y, limit); });

@@ -1,7 +1,9 @@
 // The arc figure: constructors, sweep, length, the 16 cases of the bounding box, transforms and changes.
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/kgeo_affine.h"
@@ -115,6 +117,9 @@ TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
     const Case cases[] = {
         {{0, 0}, {7, 7}, {14, 0}, 1},                       // equal legs both ends
         {{0, 0}, {3, 3}, {0, 6}, 0},
+        {{0, 0}, {7, 7}, {0, 17}, 1},                       // equal legs to the start, plain ones to the end
+        {{3, 9}, {0, 5}, {0, 0}, 0},                        // plain legs to the start, a zero leg to the end
+        {{-4, 0}, {0, 0}, {-3, -3}, 0},                     // a zero leg to the start, equal legs to the end
         {{0, 0}, {5, 12}, {18, 0}, 1},                      // 13 against 13.9: refitted
         {{0, 0}, {5, 12}, {18, 0}, 4},                      // the same within a wider tolerance
         {{kMin, 0}, {kMax, 0}, {kMax, kMin}, 1},            // zero legs, both past the 32-bit range
@@ -138,6 +143,60 @@ TEST_F(KgeoArcTest, FitTakesDistancesAsKgeoDistance)
             const KgeoRealPoint centre = arc.RealCentre();   // refitted onto the chord's bisector
             EXPECT_NEAR(centre.DistanceToPoint(c.start), centre.DistanceToPoint(c.end), 1.0)
                 << c.centre.x << "," << c.centre.y;
+        }
+    }
+}
+
+// The derived centre's coordinates round both at once exactly as KgeoRoundReal rounds each, bit for bit (the
+// sign of a zero included): ties, values next to them, the ends of the 32-bit range, past 2^52, infinities
+// and NaN, each beside a plain value and beside another of the list.
+TEST_F(KgeoArcTest, CentreCoordinatesRoundBothAsEach)
+{
+    const double values[] = {0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 0.49999999999999994, -0.49999999999999994, 1.5, -1.5,
+                             2.5, -2.5, 1e-300, -1e-300, 2147483646.5, -2147483646.5, 2147483646.9, -2147483647.4,
+                             2147483647.0, -2147483647.0, 2147483647.5, -2147483648.5, 4503599627370495.5,
+                             4503599627370496.0, -4503599627370497.0, 1e300, -1e300, HUGE_VAL, -HUGE_VAL,
+                             std::nan("")};
+    auto bits = [](double v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    for (const double x : values) {
+        for (const double y : values) {
+            for (const auto& [a, b] : {std::pair{x, y}, std::pair{x, 7.25}, std::pair{-7.75, y}}) {
+                const KgeoRealPoint both = KgeoRoundRealBoth(a, b);
+                EXPECT_EQ(bits(both.x), bits(KgeoRoundReal(a))) << a << " beside " << b;
+                EXPECT_EQ(bits(both.y), bits(KgeoRoundReal(b))) << b << " beside " << a;
+            }
+        }
+    }
+}
+
+// The integer centre is RealCentre rounded, for every radius from 0 to the 32-bit limit, starts at +-2^30
+// and beyond the point where the centre saturates, and directions whose sums land on halves (ties), near them
+// or at a right angle; seeded, so a failure repeats.
+TEST_F(KgeoArcTest, CentreIsTheRealCentreRounded)
+{
+    std::mt19937 random(31);
+    const std::int32_t radii[] = {0, 1, 2, 3, 7, 100, 65535, 1 << 20, 1 << 29, (1 << 30) + 1, INT32_MAX};
+    const std::int32_t starts[] = {0, 1, -1, 1 << 30, -(1 << 30), INT32_MAX, INT32_MIN};
+    std::uniform_int_distribution<std::int32_t> component(-(1 << 30), 1 << 30);
+    for (const std::int32_t r : radii) {
+        for (const std::int32_t x : starts) {
+            for (int i = 0; i < 40; ++i) {
+                KgeoArc a;
+                // The mirrored start (INT32_MIN's mirror saturating: negating it overflows) or a random y.
+                a.start = {x, i % 2 == 0 ? KgeoClamp32(-std::int64_t{x}) : component(random)};
+                a.radius = r;
+                // Unit directions, a half turn (a tie whenever r is odd), and random components.
+                const std::int32_t dx = i < 4 ? (i % 2 == 0 ? 1 << 29 : -(1 << 30)) : component(random);
+                const std::int32_t dy = i < 4 ? (i < 2 ? 0 : 1 << 29) : component(random);
+                a.toCentre = KgeoEVector::FromComponents(dx, dy);
+                const KgeoRealPoint real = a.RealCentre();
+                EXPECT_EQ(a.Centre(), (KgeoPoint{KgeoRound(real.x), KgeoRound(real.y)}))
+                    << "radius " << r << ", start " << a.start.x << " " << a.start.y << ", direction " << dx << " " << dy;
+            }
         }
     }
 }

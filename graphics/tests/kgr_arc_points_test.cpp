@@ -156,6 +156,55 @@ TEST(KgrArcPoints, RecordWalksAnywhereAreTheWalkAboutTheOriginMovedAndClamped)
     }
 }
 
+// The walk of an arc well inside the limits (whose points are its offsets rounded) and the same arc's walk
+// near the limit (each point rounded and clamped, here without reaching the limit) give the same offsets:
+// radii 1 to 6000, both senses, whole circles, directions off unit length and directions whose offsets land
+// on halves (ties); seeded, so a failure repeats.
+TEST(KgrArcPoints, RecordWalksRoundAlikeWellInsideAndNearTheLimit)
+{
+    std::mt19937 random(70);
+    std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+    KgrRecordingDevice d;
+    for (const int r : {1, 2, 3, 5, 17, 100, 1001, 6000}) {
+        for (int i = 0; i < 60; ++i) {
+            const double a = angle(random), b = i % 10 == 0 ? a : angle(random);
+            KgrArc arc({0, 0}, r, {0, 0}, {0, 0});
+            arc.startX = std::cos(a);
+            arc.startY = std::sin(a);
+            arc.endX = std::cos(b);
+            arc.endY = std::sin(b);
+            if (i % 3 == 1) {   // the start's offsets on halves, the end's a little off unit length
+                arc.startX = (std::floor(r * arc.startX) + 0.5) / r;
+                arc.startY = (std::floor(r * arc.startY) + 0.5) / r;
+                arc.endX *= 1.001;
+            }
+            if (i % 2 == 1) {   // the other sense
+                std::swap(arc.startX, arc.endX);
+                std::swap(arc.startY, arc.endY);
+            }
+            arc.fullCircle = i % 10 == 0 ? 1 : 0;
+            for (const bool unique : {false, true}) {
+                std::vector<KgeoPoint> inside, nearLimit;
+                auto walk = [&](const KgeoPoint& c, std::vector<KgeoPoint>& out) {
+                    KgrArc placed = arc;
+                    placed.cx = c.x;
+                    placed.cy = c.y;
+                    if (unique)
+                        d.ArcRecordToPointsUnique(placed, out);
+                    else
+                        d.ArcRecordToPoints(placed, out);
+                };
+                const KgeoPoint far{20000 - (3 * r) / 2 - 2, -7};
+                walk({0, 0}, inside);
+                walk(far, nearLimit);
+                ASSERT_EQ(inside.size(), nearLimit.size()) << "radius " << r << ", arc " << i;
+                for (std::size_t k = 0; k < inside.size(); ++k)
+                    EXPECT_EQ(nearLimit[k], (KgeoPoint{far.x + inside[k].x, far.y + inside[k].y})) << "radius " << r << ", arc " << i << ", point " << k;
+            }
+        }
+    }
+}
+
 // A table that passes over stores while every key is new keeps a key that comes back within a few stores
 // of it, and keeps every store again once that key has been found.
 TEST(KgrOffsetTables, KeysThatComeBackAreKeptAfterARunOfNewOnes)
