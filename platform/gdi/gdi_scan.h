@@ -102,11 +102,11 @@ public:
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
     // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a ring of
     // another shape (the outline of a thin track that folds back on itself) of moderate size is swept as
-    // the chains it falls into where its y direction turns; any other goes through Clear, AddRing and
-    // Scan. All give the same pixels. When `box` is given and the scan looked at every point (most rings:
-    // it stops early only on a ring of many points that is not monotone, or on an empty clip; a ring of
-    // fewer than three points is not scanned), *box
-    // receives the points' box, right and bottom inclusive, and ScanRing answers true.
+    // the chains it falls into where its y direction turns (unless its chains cover more than
+    // kChainMaxRows rows in all); any other goes through Clear, AddRing and Scan. All give the same
+    // pixels. When `box` is given and the scan looked at every point (most rings: it stops early only on a
+    // ring of many points that is not monotone, or on an empty clip; a ring of fewer than three points is
+    // not scanned), *box receives the points' box, right and bottom inclusive, and ScanRing answers true.
     template <class Sink>
     bool ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
                   GdiRect* box = nullptr);
