@@ -216,15 +216,16 @@ TEST(GdiScanRing, StarsWhoseChainsCrossBetweenTheirVerticesMatchTheGeneralSweep)
 
 }  // namespace
 
-// Tall zigzags whose chains cover, in all, fewer rows than the chain sweep keeps crossings for, about as many,
-// and more (those go through the general sweep): the same pixels either way, under both fill rules.
+// Tall zigzags whose chains cover, in all, fewer rows than the chain sweep keeps crossings for, exactly as many
+// (two teeth of 65533 rows: four chains of 65533 rows and their slack of three fill 2^18), and more (those go
+// through the general sweep): the same pixels either way, under both fill rules.
 TEST(GdiScanRing, ZigzagsAsTallAsTheChainSweepTakesMatchTheGeneralSweep)
 {
     constexpr int kColumns = 16;
     struct Zigzag {
         int teeth, height;   // two chains a tooth, each `height` rows
     };
-    const Zigzag zigzags[] = {{2, 30000}, {2, 65536}, {3, 60000}, {7, 9000}};
+    const Zigzag zigzags[] = {{2, 30000}, {2, 65533}, {2, 65534}, {2, 65536}, {3, 60000}, {7, 9000}};
     // Counts how often each pixel of a tall narrow frame is covered.
     struct TallCoverage final : GdiSpanSink {
         std::vector<std::uint8_t> counts;
