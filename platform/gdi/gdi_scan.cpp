@@ -655,11 +655,11 @@ void SweepRun(Cursor* across, int n, int rowCount, int insideMask, const GdiRect
 }  // namespace
 
 // The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row;
-// answers how many, and in rowCount how many crossings they keep in all (their rows and their slack). A chain is a stretch (stretches_, in
-// the ring's order), or, where the ring's first and last stretches go the same way, the two of them joined
-// round the ring's end; the chains are taken in the ring's order from a change of direction, so the joined
-// one comes last. Every chain holds an edge, so a ring has at most as many chains as points: the storage is
-// sized once for the largest ring the sweep takes, and a ring costs no allocation.
+// answers how many, and in rowCount how many crossings they keep in all (their rows and their slack). A
+// chain is a stretch (stretches_, in the ring's order), or, where the ring's first and last stretches go the
+// same way, the two of them joined round the ring's end; the chains are taken in the ring's order from a
+// change of direction, so the joined one comes last. Every chain holds an edge, so a ring has at most as
+// many chains as points: chains_ is sized once for the largest ring the sweep takes.
 int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow,
                                        const GdiRect& clip, int& rowCount)
 {
@@ -759,7 +759,8 @@ void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points
     }
 }
 
-// Answers false, having written nothing, when the chains cover more than kChainMaxRows rows in all.
+// Answers false, having written nothing, when the chains keep more than kChainMaxRows crossings in all
+// (their rows and their slack).
 template <bool Cut, class Sink>
 bool GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                                    const GdiRect& givenClip, Sink& sink)

@@ -102,8 +102,8 @@ public:
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
     // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a ring of
     // another shape (the outline of a thin track that folds back on itself) of moderate size is swept as
-    // the chains it falls into where its y direction turns (unless its chains cover more than
-    // kChainMaxRows rows in all); any other goes through Clear, AddRing and Scan. All give the same
+    // the chains it falls into where its y direction turns (unless its chains keep more than
+    // kChainMaxRows crossings in all); any other goes through Clear, AddRing and Scan. All give the same
     // pixels. When `box` is given and the scan looked at every point (most rings: it stops early only on a
     // ring of many points that is not monotone, or on an empty clip; a ring of fewer than three points is
     // not scanned), *box receives the points' box, right and bottom inclusive, and ScanRing answers true.
@@ -145,8 +145,8 @@ private:
         std::int32_t step;
     };
     static constexpr int kChainMaxPoints = 256;
-    // The most crossings the chain sweep keeps for one ring (a megabyte): a ring whose chains cover more
-    // rows than this in all is rare enough to go through the general sweep.
+    // The most crossings the chain sweep keeps for one ring (a megabyte): a ring whose chains need more
+    // (their rows and their slack) is rare enough to go through the general sweep.
     static constexpr int kChainMaxRows = 1 << 18;
     static constexpr int kChainRowSlack = 3;   // room after each chain's crossings for a fill four rows wide
 
@@ -159,7 +159,8 @@ private:
     };
 
     // Cut: whether spans are cut to the clip's columns (the ring's columns are not all within them).
-    // ScanChains answers false, having written nothing, when the ring's chains cover more than kChainMaxRows.
+    // ScanChains answers false, having written nothing, when the ring's chains keep more than kChainMaxRows
+    // crossings (their rows and kChainRowSlack each).
     template <bool Cut, class Sink>
     bool ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                     const GdiRect& clip, Sink& sink);
