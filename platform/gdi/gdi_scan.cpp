@@ -5,13 +5,25 @@
 #include <cmath>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::int64_t kSub = std::int64_t{1} << kGdiSubShift;
 constexpr int kChainMaxCoordinate = 1 << 20;   // the chain sweep's points: differences below 2^21, crossings
                                                // in fixed point below 2^53
 constexpr int kChainMaxHeight = 1 << 16;       // the chain sweep's rings: at most this many rows from top to bottom,
-                                               // so that dy (dy - 1) <= 2^32 for every edge (GdiPolygonScanner::Chain)
+                                               // so that dy (dy - 1) <= 2^32 for every edge (see below)
+
+// Crossings in fixed point. Within the chain sweep's limits the crossing of an edge (a, b) with a row is
+// carried in 32.32 fixed point, so that a row's step is one addition: `fixed` is the crossing's fixed-point
+// value rounded down (never above the exact one) plus 2^32 - 1, so that its top half is the ceiling of the
+// crossing; `slope` is dx / dy scaled by 2^32 and rounded down. The rounding loses less than one unit of
+// 2^-32 per row walked from the edge's upper end, and a crossing that is not a whole number lies at least
+// 1 / dy above one, so for an edge of at most kChainMaxHeight rows the top half is exactly the ceiling of
+// the rational crossing on every row.
 
 // Floor and ceiling of a / b for b > 0.
 
@@ -330,15 +342,17 @@ struct GdiRingSide {
     }
 };
 
-// A side of a ring within the chain sweep's limits: its crossing in fixed point, as a Chain's (see
-// GdiPolygonScanner::Chain for why its top half is exact), a row's step one addition.
+// A side of a ring within the chain sweep's limits: its crossing in fixed point (see kChainMaxHeight for why
+// its top half is exact), a row's step one addition.
 struct GdiFixedRingSide {
     int at;            // the vertex the current edge starts from
     int step;          // +1 forwards round the ring, -1 backwards
     int lastRow = 0;   // the last row the current edge covers
     std::int64_t fixed = 0, slope = 0;
 
-    // The crossing's ceiling, worked out where it is used (as Chain::XCeil).
+    // The crossing's ceiling: the top half of `fixed`. Worked out where it is used rather than kept: a field
+    // of 32 bits could, for all the compiler knows, be one of the pixels the row loops write, and would be
+    // read again after every span.
     std::int32_t XCeil() const { return static_cast<std::int32_t>(fixed >> kGdiFixedShift); }
 
     void Start(const GdiPoint& a, const GdiPoint& b, std::int64_t y)
@@ -483,20 +497,20 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     const bool boxed = box != nullptr && i == count;
     if (boxed)
         *box = {minX, topY, maxX, bottomY};
-    // Within these limits crossings are carried in fixed point (GdiPolygonScanner::Chain).
+    // Within these limits crossings are carried in fixed point (kChainMaxHeight).
     const bool small = minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && topY > -kChainMaxCoordinate &&
                        bottomY < kChainMaxCoordinate && bottomY - topY <= kChainMaxHeight;
     if (turns != 2 || topY == bottomY) {
         if (keep && small) {
-            if (last != 0) {   // else the ring is flat
-                stretches[stretchCount - 1].lastEdge = lastEdge;
-                const int lastRow = std::min(bottomY - 1, clip.bottom - 1);
-                if (minX >= clip.left && maxX <= clip.right)
-                    ScanChains<false>(points, count, stretchCount, lastRow, rule, clip, sink);
-                else
-                    ScanChains<true>(points, count, stretchCount, lastRow, rule, clip, sink);
-            }
-            return boxed;
+            if (last == 0)
+                return boxed;   // the ring is flat
+            stretches[stretchCount - 1].lastEdge = lastEdge;
+            const int lastRow = std::min(bottomY - 1, clip.bottom - 1);
+            const bool swept = minX >= clip.left && maxX <= clip.right
+                                   ? ScanChains<false>(points, count, stretchCount, lastRow, rule, clip, sink)
+                                   : ScanChains<true>(points, count, stretchCount, lastRow, rule, clip, sink);
+            if (swept)
+                return boxed;
         }
         Clear();
         AddRing(points, count);
@@ -519,59 +533,23 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
 
 // A ring of pixel points of moderate size and any shape, as the chains it falls into where its y direction
 // turns (horizontal edges cross no row and belong to none). Each row is crossed once by every chain that
-// covers it, so the rows are swept as Scan sweeps its active edges, with the chains in place of the edges:
-// a chain moves on to its next edge where the current one ends, without a table of edges, and the chains
-// crossing a row are kept in order of their crossings. The crossings are Scan's (the ceiling of the
-// rational crossing, in pixel units), so the covered pixels are the same.
+// covers it, so the rows are swept as Scan sweeps its active edges, with the chains in place of the edges.
+// Each chain's crossings are worked out first, row by row, in one walk down its edges; the sweep then goes
+// in runs of rows crossed by the same chains, which change only where a chain begins or ends, and keeps the
+// chains crossing a row in order of their crossings. The crossings are Scan's (the ceiling of the rational
+// crossing, in pixel units), so the covered pixels are the same.
 namespace {
 
-// The chain's next edge that reaches below row y, and its crossing with row y. False when the chain ends
-// above row y. The crossing m rows below the edge's upper end is a.x + m slope in fixed point: each of the m
-// steps rounds down by less than a unit, which Chain allows for.
-template <class Chain>
-inline __attribute__((always_inline)) bool StartChainAt(Chain& c, const GdiPoint* points, int count, std::int32_t y)
-{
-    while (c.at != c.bottom) {
-        int next = c.at + c.step;
-        next = next == count ? 0 : next < 0 ? count - 1 : next;
-        const GdiPoint& a = points[c.at];
-        const GdiPoint& b = points[next];
-        c.at = next;
-        if (b.y <= y)
-            continue;   // horizontal, or above the row
-        const std::int32_t dy = b.y - a.y;
-        c.lastRow = b.y - 1;
-        const std::int32_t m = y - a.y;
-        c.fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
-        if (c.lastRow > y || m > 0) {   // a step is taken: an edge met on its one row at its upper end never divides
-            const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
-            std::int64_t q = scaled / dy;
-            if (scaled % dy != 0 && scaled < 0)
-                --q;
-            c.slope = q;
-            c.fixed += m * q;
-        }
-        return true;
-    }
-    return false;
-}
-
-// The next row's crossing.
-template <class Chain>
-inline void StepChain(Chain& c)
-{
-    c.fixed += c.slope;
-}
-
-template <class Chain>
-inline void SortByCrossing(Chain* across, int n)
+// Cursor is GdiPolygonScanner::ChainCursor.
+template <class Cursor>
+inline void SortByCrossing(Cursor* across, int n)
 {
     for (int i = 1; i < n; ++i) {
-        if (across[i - 1].XCeil() <= across[i].XCeil())
+        if (*across[i - 1].x <= *across[i].x)
             continue;
-        const Chain c = across[i];
+        const Cursor c = across[i];
         int j = i;
-        for (; j > 0 && across[j - 1].XCeil() > c.XCeil(); --j)
+        for (; j > 0 && *across[j - 1].x > *c.x; --j)
             across[j] = across[j - 1];
         across[j] = c;
     }
@@ -590,82 +568,60 @@ inline void EmitSpan(RowSpans<Sink>& rows, int x0, int x1, const GdiRect& clip)
         rows.Span(x0, x1);
 }
 
-// A run crossed by two chains (most runs): a closed ring's two crossings wind oppositely, so the inside lies
-// between them, in either order. The crossings are held in locals for the run, out of reach of the pixels
-// written. Answers the run's last row.
-template <bool Cut, class Chain, class Sink>
-int SweepRunOfTwo(Chain* across, int y, int until, const GdiRect& clip, RowSpans<Sink>& rows)
+// A run of `rowCount` rows crossed by two chains (most runs): a closed ring's two crossings wind oppositely,
+// so the inside lies between them, in either order.
+template <bool Cut, class Cursor, class Sink>
+void SweepRunOfTwo(Cursor* across, int rowCount, const GdiRect& clip, RowSpans<Sink>& rows)
 {
-    std::int64_t fixedA = across[0].fixed, fixedB = across[1].fixed;
-    const std::int64_t slopeA = across[0].slope, slopeB = across[1].slope;
-    for (;; ++y, rows.Next()) {
-        const auto xA = static_cast<std::int32_t>(fixedA >> kGdiFixedShift);
-        const auto xB = static_cast<std::int32_t>(fixedB >> kGdiFixedShift);
-        EmitSpan<Cut>(rows, std::min(xA, xB), std::max(xA, xB), clip);
-        if (y >= until)
-            break;
-        fixedA += slopeA;
-        fixedB += slopeB;
-    }
-    across[0].fixed = fixedA;
-    across[1].fixed = fixedB;
-    return y;
+    const std::int32_t* const a = across[0].x;
+    const std::int32_t* const b = across[1].x;
+    for (int k = 0; k < rowCount; ++k, rows.Next())
+        EmitSpan<Cut>(rows, std::min(a[k], b[k]), std::max(a[k], b[k]), clip);
+    across[0].x += rowCount;
+    across[1].x += rowCount;
 }
 
 // A run crossed by four chains (a thin outline where it bends back, two lobes side by side). In order of
 // their crossings, the inside lies between the first two and between the last two, by the alternate rule
 // and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
-// count is 2 or -2 between them and the inside runs from the first crossing to the last. The crossings are
-// held in locals while their order holds; a row where it breaks has the chains sorted again and is redone.
-template <bool Cut, class Chain, class Sink>
-int SweepRunOfFour(Chain* across, int y, int until, bool winding, const GdiRect& clip, RowSpans<Sink>& rows)
+// count is 2 or -2 between them and the inside runs from the first crossing to the last. The chains come in
+// the last run's order; a row where the order breaks has them sorted again and is redone.
+template <bool Cut, class Cursor, class Sink>
+void SweepRunOfFour(Cursor* across, int rowCount, bool winding, const GdiRect& clip, RowSpans<Sink>& rows)
 {
-    for (bool orderBroken = false;; orderBroken = true) {   // the chains come in the last run's order
+    for (bool orderBroken = false;; orderBroken = true) {
         if (orderBroken)
             SortByCrossing(across, 4);
         const bool joined = winding && across[0].step == across[1].step;
-        std::int64_t f0 = across[0].fixed, f1 = across[1].fixed, f2 = across[2].fixed, f3 = across[3].fixed;
-        const std::int64_t s0 = across[0].slope, s1 = across[1].slope, s2 = across[2].slope, s3 = across[3].slope;
-        bool inOrder = true;
-        for (;; ++y, rows.Next()) {
-            const auto x0 = static_cast<std::int32_t>(f0 >> kGdiFixedShift);
-            const auto x1 = static_cast<std::int32_t>(f1 >> kGdiFixedShift);
-            const auto x2 = static_cast<std::int32_t>(f2 >> kGdiFixedShift);
-            const auto x3 = static_cast<std::int32_t>(f3 >> kGdiFixedShift);
-            if (((x1 - x0) | (x2 - x1) | (x3 - x2)) < 0) {   // one test for the three (the ceilings lie within 2^21)
-                inOrder = false;
+        const std::int32_t *const p0 = across[0].x, *const p1 = across[1].x, *const p2 = across[2].x,
+                                  *const p3 = across[3].x;
+        int k = 0;
+        for (; k < rowCount; ++k, rows.Next()) {
+            const std::int32_t x0 = p0[k], x1 = p1[k], x2 = p2[k], x3 = p3[k];
+            if (((x1 - x0) | (x2 - x1) | (x3 - x2)) < 0)   // one test for the three (the ceilings lie within 2^21)
                 break;
-            }
             if (joined) {
                 EmitSpan<Cut>(rows, x0, x3, clip);
             } else {
                 EmitSpan<Cut>(rows, x0, x1, clip);
                 EmitSpan<Cut>(rows, x2, x3, clip);
             }
-            if (y >= until)
-                break;
-            f0 += s0;
-            f1 += s1;
-            f2 += s2;
-            f3 += s3;
         }
-        across[0].fixed = f0;
-        across[1].fixed = f1;
-        across[2].fixed = f2;
-        across[3].fixed = f3;
-        if (inOrder)
-            return y;
+        for (int i = 0; i < 4; ++i)
+            across[i].x += k;
+        rowCount -= k;
+        if (rowCount == 0)
+            return;
     }
 }
 
-// The rows y..until of a run crossed by `n` chains (at most kChainMaxPoints). The order of the crossings
+// A run of `rowCount` rows crossed by `n` chains (at most kChainMaxPoints). The order of the crossings
 // changes little from one row to the next: while it holds, the chains that open and close the spans inside
-// (by the fill rule's count) stay the same, so they are found once, and each row only checks the order,
-// writes the spans and steps the chains; a row where the order breaks has the chains sorted again (by
-// insertion) and is redone. Answers the run's last row.
-template <bool Cut, class Chain, class Sink>
-int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRect& clip, RowSpans<Sink>& rows,
-             std::int32_t* spanEnds)
+// (by the fill rule's count) stay the same, so they are found once, and each row only checks the order and
+// writes the spans; a row where the order breaks has the chains sorted again (by insertion) and is redone.
+template <bool Cut, class Cursor, class Sink>
+void SweepRun(Cursor* across, int n, int rowCount, int insideMask, const GdiRect& clip, RowSpans<Sink>& rows,
+              std::int32_t* spanEnds)
 {
     for (;;) {
         SortByCrossing(across, n);
@@ -677,33 +633,35 @@ int SweepRun(Chain* across, int n, int y, int until, int insideMask, const GdiRe
             if (wasInside != ((winding & insideMask) != 0))
                 spanEnds[spanEndCount++] = i;
         }
-        for (;; ++y, rows.Next()) {
+        int k = 0;
+        for (; k < rowCount; ++k, rows.Next()) {
             std::int32_t steps = 0;   // the neighbours' differences together: negative where one is (no difference
                                       // overflows: the ceilings lie within 2^21)
             for (int i = 1; i < n; ++i)
-                steps |= across[i].XCeil() - across[i - 1].XCeil();
+                steps |= across[i].x[k] - across[i - 1].x[k];
             if (steps < 0)
                 break;
-            for (int k = 0; k + 1 < spanEndCount; k += 2)
-                EmitSpan<Cut>(rows, across[spanEnds[k]].XCeil(), across[spanEnds[k + 1]].XCeil(), clip);
-            if (y >= until)
-                return y;
-            for (int i = 0; i < n; ++i)
-                StepChain(across[i]);
+            for (int j = 0; j + 1 < spanEndCount; j += 2)
+                EmitSpan<Cut>(rows, across[spanEnds[j]].x[k], across[spanEnds[j + 1]].x[k], clip);
         }
+        for (int i = 0; i < n; ++i)
+            across[i].x += k;
+        rowCount -= k;
+        if (rowCount == 0)
+            return;
     }
 }
 
 }  // namespace
 
 // The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row;
-// answers how many. A chain is a stretch (stretches_, in the ring's order), or, where the ring's first and
-// last stretches go the same way, the two of them joined round the ring's end; the chains are taken in the
-// ring's order from a change of direction, so the joined one comes last. Every chain holds an edge, so a
-// ring has at most as many chains as points: the storage is sized once for the largest ring the sweep
-// takes, and a ring costs no allocation.
+// answers how many, and in rowCount how many crossings they keep in all (their rows and their slack). A
+// chain is a stretch (stretches_, in the ring's order), or, where the ring's first and last stretches go the
+// same way, the two of them joined round the ring's end; the chains are taken in the ring's order from a
+// change of direction, so the joined one comes last. Every chain holds an edge, so a ring has at most as
+// many chains as points: chains_ is sized once for the largest ring the sweep takes.
 int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow,
-                                       const GdiRect& clip)
+                                       const GdiRect& clip, int& rowCount)
 {
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
@@ -713,20 +671,19 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
     Chain* const chains = chains_.data();
     const Stretch* const stretches = stretches_.data();
     int chainCount = 0;
+    rowCount = 0;
     // The chain of direction dir from vertex `first` to vertex `end`.
     auto add = [&](int dir, int first, int end) {
         const int top = dir > 0 ? first : end, bottom = dir > 0 ? end : first;
         const int firstRow = std::max(points[top].y, clip.top);
-        if (firstRow > std::min(points[bottom].y - 1, lastRow))
+        const int chainLastRow = std::min(points[bottom].y - 1, lastRow);
+        if (firstRow > chainLastRow)
             return;   // wholly above or below the clip's rows
         int j = chainCount++;   // few chains: by insertion
         for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
             chains[j] = chains[j - 1];
-        Chain& c = chains[j];   // its crossing is set where it starts (StartChainAt)
-        c.at = top;
-        c.step = dir;
-        c.bottom = bottom;
-        c.firstRow = firstRow;
+        chains[j] = {top, dir, firstRow, chainLastRow, rowCount};
+        rowCount += chainLastRow - firstRow + 1 + kChainRowSlack;
     };
     auto endOf = [count](int lastEdge) { return lastEdge + 1 == count ? 0 : lastEdge + 1; };
     const bool joined = stretchCount > 1 && stretches[0].dir == stretches[stretchCount - 1].dir;
@@ -739,59 +696,119 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
     return chainCount;
 }
 
+namespace {
+
+// The top halves of fixed, fixed + slope, ... for n rows into out[0..n), and up to kChainRowSlack values
+// past them (the chain's slack, or rows its next edge writes over): four rows to a store, the crossings
+// kept in two pairs of 64-bit lanes.
+inline void FillEdgeRows(std::int32_t* out, int n, std::int64_t fixed, std::int64_t slope)
+{
+#if defined(__SSE2__)
+    if (n >= 3) {
+        __m128i first = _mm_set_epi64x(fixed + slope, fixed);
+        __m128i second = _mm_set_epi64x(fixed + 3 * slope, fixed + 2 * slope);
+        const __m128i step = _mm_set1_epi64x(4 * slope);
+        for (int k = 0; k < n; k += 4) {
+            const __m128 tops = _mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), _MM_SHUFFLE(3, 1, 3, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_castps_si128(tops));
+            first = _mm_add_epi64(first, step);
+            second = _mm_add_epi64(second, step);
+        }
+        return;
+    }
+#endif
+    for (int k = 0; k < n; ++k, fixed += slope)
+        out[k] = static_cast<std::int32_t>(fixed >> kGdiFixedShift);
+}
+
+}  // namespace
+
+// The chain's crossings with its rows firstRow..lastRow, into chainRows_ from rowsAt: down its edges from
+// the top vertex, each edge in fixed point from its upper end (kChainMaxHeight). An edge met on its one row
+// at its upper end crosses it at that end, without a division. The chain's bottom vertex lies below its
+// last row, so the walk ends on one of its edges.
+void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points, int count)
+{
+    std::int32_t* out = chainRows_.data() + chain.rowsAt;
+    int at = chain.at;
+    for (int y = chain.firstRow; y <= chain.lastRow;) {
+        int next = at + chain.step;
+        next = next == count ? 0 : next < 0 ? count - 1 : next;
+        const GdiPoint& a = points[at];
+        const GdiPoint& b = points[next];
+        at = next;
+        if (b.y <= y)
+            continue;   // horizontal, or above the row
+        const int end = std::min(b.y - 1, chain.lastRow);
+        std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
+        if (end == y && y == a.y) {
+            *out++ = a.x;
+            ++y;
+            continue;
+        }
+        const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
+        const std::int32_t dy = b.y - a.y;
+        std::int64_t slope = scaled / dy;
+        if (scaled % dy != 0 && scaled < 0)
+            --slope;
+        fixed += std::int64_t{y - a.y} * slope;
+        const int rowCount = end - y + 1;
+        FillEdgeRows(out, rowCount, fixed, slope);
+        out += rowCount;
+        y = end + 1;
+    }
+}
+
+// Answers false, having written nothing, when the chains keep more than kChainMaxRows crossings in all
+// (their rows and their slack).
 template <bool Cut, class Sink>
-void GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
+bool GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                                    const GdiRect& givenClip, Sink& sink)
 {
     const GdiRect clip = givenClip;
-    const int chainCount = SplitIntoChains(points, count, stretchCount, lastRow, clip);
+    int rowCount = 0;
+    const int chainCount = SplitIntoChains(points, count, stretchCount, lastRow, clip, rowCount);
+    if (rowCount > kChainMaxRows)
+        return false;
     if (chainCount == 0)
-        return;
+        return true;
+    if (chainRows_.size() < static_cast<std::size_t>(rowCount))
+        chainRows_.resize(static_cast<std::size_t>(rowCount));
     const Chain* const chains = chains_.data();
-    Chain* across = across_.data();
+    for (int k = 0; k < chainCount; ++k)
+        FillChainRows(chains[k], points, count);
+    ChainCursor* const across = across_.data();
     int acrossCount = 0;
     const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
     int next = 0;   // the next chain by first row
     int y = chains[0].firstRow;
-    int edgesEnd = INT32_MAX;   // the first of the last rows of the crossing chains' current edges
-    while (y <= lastRow) {
-        for (; next < chainCount && chains[next].firstRow == y; ++next) {
-            across[acrossCount] = chains[next];
-            if (StartChainAt(across[acrossCount], points, count, y)) {
-                edgesEnd = std::min(edgesEnd, across[acrossCount].lastRow);
-                ++acrossCount;
-            }
-        }
+    for (;;) {
+        for (; next < chainCount && chains[next].firstRow == y; ++next)
+            across[acrossCount++] = {chainRows_.data() + chains[next].rowsAt, chains[next].lastRow, chains[next].step};
         if (acrossCount == 0) {
             if (next == chainCount)
-                break;
+                return true;
             y = chains[next].firstRow;
             continue;
         }
-        // A run of rows in which the same chains cross on the same edges: down to the first end of an edge,
-        // or the row before the next chain starts.
-        const int until = std::min(next < chainCount ? std::min(lastRow, chains[next].firstRow - 1) : lastRow, edgesEnd);
+        // A run of rows crossed by the same chains: down to the first chain's end, or the row before the next
+        // chain begins.
+        int until = next < chainCount ? chains[next].firstRow - 1 : lastRow;
+        for (int k = 0; k < acrossCount; ++k)
+            until = std::min(until, across[k].lastRow);
         RowSpans<Sink> rows(sink, y);
+        const int runRows = until - y + 1;
         if (acrossCount == 2)
-            y = SweepRunOfTwo<Cut>(across, y, until, clip, rows);
+            SweepRunOfTwo<Cut>(across, runRows, clip, rows);
         else if (acrossCount == 4)
-            y = SweepRunOfFour<Cut>(across, y, until, rule == GdiFillRule::Winding, clip, rows);
+            SweepRunOfFour<Cut>(across, runRows, rule == GdiFillRule::Winding, clip, rows);
         else
-            y = SweepRun<Cut>(across, acrossCount, y, until, insideMask, clip, rows, spanEnds_.data());
-        // Row y ends the run: the chains step on, move to their next edges, or end.
-        ++y;
-        int kept = 0;
-        edgesEnd = INT32_MAX;
+            SweepRun<Cut>(across, acrossCount, runRows, insideMask, clip, rows, spanEnds_.data());
+        y = until + 1;
+        int kept = 0;   // the chains that end at the run's last row leave; the others keep their order
         for (int k = 0; k < acrossCount; ++k) {
-            Chain& c = across[k];
-            if (c.lastRow >= y)
-                StepChain(c);
-            else if (!StartChainAt(c, points, count, y))
-                continue;
-            edgesEnd = std::min(edgesEnd, c.lastRow);
-            if (kept != k)
-                across[kept] = c;
-            ++kept;
+            if (across[k].lastRow >= y)
+                across[kept++] = across[k];
         }
         acrossCount = kept;
     }

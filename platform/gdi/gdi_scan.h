@@ -102,11 +102,11 @@ public:
     // One ring of pixel points: a ring that is monotone in y (every row meets it in one span, as the
     // outlines of wide lines, circles and boxes are) takes a walk down its two sides; a ring of
     // another shape (the outline of a thin track that folds back on itself) of moderate size is swept as
-    // the chains it falls into where its y direction turns; any other goes through Clear, AddRing and
-    // Scan. All give the same pixels. When `box` is given and the scan looked at every point (most rings:
-    // it stops early only on a ring of many points that is not monotone, or on an empty clip; a ring of
-    // fewer than three points is not scanned), *box
-    // receives the points' box, right and bottom inclusive, and ScanRing answers true.
+    // the chains it falls into where its y direction turns (unless its chains keep more than
+    // kChainMaxRows crossings in all); any other goes through Clear, AddRing and Scan. All give the same
+    // pixels. When `box` is given and the scan looked at every point (most rings: it stops early only on a
+    // ring of many points that is not monotone, or on an empty clip; a ring of fewer than three points is
+    // not scanned), *box receives the points' box, right and bottom inclusive, and ScanRing answers true.
     template <class Sink>
     bool ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
                   GdiRect* box = nullptr);
@@ -127,28 +127,28 @@ private:
     };
 
     // One y-monotone chain of a ring (consecutive edges all going down, or all going up, in the ring's
-    // order), walked downwards a row at a time. Pixel units. The crossing is carried in 32.32 fixed point,
-    // so that a row's step is one addition: `fixed` is the crossing's fixed-point value rounded down (never
-    // above the exact one) plus 2^32 - 1, so that its top half is the ceiling of the crossing; `slope` is
-    // dx / dy scaled by 2^32 and rounded down. The rounding loses less than one unit of 2^-32 per row
-    // walked from the edge's upper end, and a crossing that is not a whole number lies at least 1 / dy
-    // above one, so for an edge of at most kChainMaxHeight rows the top half is exactly the ceiling of the
-    // rational crossing on every row.
+    // order), from its top vertex down to its bottom one. Pixel units. Its crossings with the rows it covers
+    // inside the clip are worked out in one walk down its edges before the rows are swept (FillChainRows),
+    // so that the sweep meets a change only where a chain begins or ends, not at every vertex.
     struct Chain {
-        std::int64_t fixed;            // the current row's crossing, as above
-        std::int64_t slope;            // per row, as above
-        std::int32_t lastRow;          // the last row the current edge covers
-        std::int32_t at;               // the current edge's lower end
-        std::int32_t step;             // +1 forwards round the ring (the chain goes down: winding +1), -1 backwards
-        std::int32_t bottom;           // the chain's lowest vertex
-        std::int32_t firstRow;         // the chain's first row inside the clip
-
-        // The current row's crossing's ceiling: the top half of `fixed`. Worked out where it is used rather
-        // than kept: a field of 32 bits could, for all the compiler knows, be one of the pixels the row
-        // loops write, and would be read again after every span.
-        std::int32_t XCeil() const { return static_cast<std::int32_t>(fixed >> kGdiFixedShift); }
+        std::int32_t at;         // its top vertex
+        std::int32_t step;       // +1 forwards round the ring (the chain goes down: winding +1), -1 backwards
+        std::int32_t firstRow;   // its first row inside the clip
+        std::int32_t lastRow;    // its last row inside the clip
+        std::int32_t rowsAt;     // where its crossings begin in chainRows_, one a row from firstRow (and
+                                 // kChainRowSlack after them)
+    };
+    // A chain crossing the rows being swept: its crossing with the current row, and those below it.
+    struct ChainCursor {
+        const std::int32_t* x;   // the crossing's ceiling on the current row; x[k] is k rows below
+        std::int32_t lastRow;
+        std::int32_t step;
     };
     static constexpr int kChainMaxPoints = 256;
+    // The most crossings the chain sweep keeps for one ring (a megabyte): a ring whose chains need more
+    // (their rows and their slack) is rare enough to go through the general sweep.
+    static constexpr int kChainMaxRows = 1 << 18;
+    static constexpr int kChainRowSlack = 3;   // room after each chain's crossings for a fill four rows wide
 
     // A maximal stretch of consecutive edges of a ring going one way in y (level edges inside it belong to
     // it), in the ring's order from point 0: where it begins and its last edge that is not level.
@@ -159,10 +159,14 @@ private:
     };
 
     // Cut: whether spans are cut to the clip's columns (the ring's columns are not all within them).
+    // ScanChains answers false, having written nothing, when the ring's chains keep more than kChainMaxRows
+    // crossings (their rows and kChainRowSlack each).
     template <bool Cut, class Sink>
-    void ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
+    bool ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
                     const GdiRect& clip, Sink& sink);
-    int SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow, const GdiRect& clip);
+    int SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow, const GdiRect& clip,
+                        int& rowCount);
+    void FillChainRows(const Chain& chain, const GdiPoint* points, int count);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static void StartEdgeAt(Edge& e, int row);
@@ -176,8 +180,10 @@ private:
     std::vector<Chain> chains_;        // ScanChains: the ring's chains that reach into the clip, by first row
                                        // (sized to kChainMaxPoints at the first sweep; SplitIntoChains answers
                                        // how many are in use)
-    std::vector<Chain> across_;        // ScanChains: the chains crossing the current row, by crossing (as many)
+    std::vector<ChainCursor> across_;   // ScanChains: the chains crossing the current row, by crossing (as many)
     std::vector<std::int32_t> spanEnds_;   // ScanChains: the chains that open and close a run's spans (as many)
+    std::vector<std::int32_t> chainRows_;   // ScanChains: the chains' crossings, row by row (grown to the largest
+                                            // ring's, at most kChainMaxRows)
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):

@@ -215,3 +215,42 @@ TEST(GdiScanRing, StarsWhoseChainsCrossBetweenTheirVerticesMatchTheGeneralSweep)
 }
 
 }  // namespace
+
+// Tall zigzags whose chains cover, in all, fewer rows than the chain sweep keeps crossings for, exactly as many
+// (two teeth of 65533 rows: four chains of 65533 rows and their slack of three fill 2^18), and more (those go
+// through the general sweep): the same pixels either way, under both fill rules.
+TEST(GdiScanRing, ZigzagsAsTallAsTheChainSweepTakesMatchTheGeneralSweep)
+{
+    constexpr int kColumns = 16;
+    struct Zigzag {
+        int teeth, height;   // two chains a tooth, each `height` rows
+    };
+    const Zigzag zigzags[] = {{2, 30000}, {2, 65533}, {2, 65534}, {2, 65536}, {3, 60000}, {7, 9000}};
+    // Counts how often each pixel of a tall narrow frame is covered.
+    struct TallCoverage final : GdiSpanSink {
+        std::vector<std::uint8_t> counts;
+        explicit TallCoverage(int height) : counts(static_cast<std::size_t>(height) * kColumns, 0) {}
+        void Span(int y, int x0, int x1) override
+        {
+            for (int x = x0; x < x1; ++x)
+                ++counts[static_cast<std::size_t>(y) * kColumns + static_cast<std::size_t>(x)];
+        }
+    };
+    GdiPolygonScanner scanner;
+    for (const Zigzag& zigzag : zigzags) {
+        std::vector<GdiPoint> ring;
+        for (int i = 0; i < zigzag.teeth; ++i) {
+            ring.push_back({2 * i, 0});
+            ring.push_back({2 * i + 1 + i % 2, zigzag.height});
+        }
+        const GdiRect clip{0, 0, kColumns, zigzag.height};
+        for (const GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
+            TallCoverage general(zigzag.height), ways(zigzag.height);
+            scanner.Clear();
+            scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
+            scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
+            scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
+            EXPECT_TRUE(ways.counts == general.counts) << zigzag.teeth << " teeth of " << zigzag.height << " rows";
+        }
+    }
+}
