@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -495,6 +497,53 @@ TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
         ASSERT_EQ(static_cast<unsigned char*>(slots[i])[KhbvPrimPool::kSlotBytes - 1], i & 0xFF);
     for (void* slot : slots)
         KhbvPrimPool::Release(slot, KhbvPrimPool::kSlotBytes);
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+    if (before == 0) {
+        EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
+    }
+}
+
+// In a run a thread hands out fresh slots without the lock, in the bump's order; the slots it took and did
+// not hand out go back when the run ends (to the bump where nothing was cut after them, else to the free
+// list), so that no slot is lost or handed out twice.
+TEST(PrimPool, RunsHandOutSlotsInOrderAndGiveBackTheRest)
+{
+    constexpr std::size_t kSlot = KhbvPrimPool::kSlotBytes;
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    std::vector<void*> slots;
+    {
+        const KhbvPrimPool::SlotRun run;
+        const KhbvPrimPool::SlotRun nested;   // one run with the outer one
+        for (int i = 0; i < 100; ++i)
+            slots.push_back(KhbvPrimPool::Allocate(kSlot));
+        for (std::size_t i = 1; i < slots.size() && before == 0; ++i)   // all in the pool's first block
+            ASSERT_EQ(slots[i], static_cast<std::byte*>(slots[i - 1]) + kSlot) << i;
+        KhbvPrimPool::Release(slots[7], kSlot);
+        EXPECT_EQ(KhbvPrimPool::Allocate(kSlot), slots[7]) << "a freed slot is taken first";
+    }
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size());
+    slots.push_back(KhbvPrimPool::Allocate(kSlot));
+    if (before == 0) {
+        EXPECT_EQ(slots.back(), static_cast<std::byte*>(slots[99]) + kSlot) << "the rest went back to the bump";
+    }
+
+    // Another thread cuts slots while the run holds its own: the run's rest goes to the free list.
+    std::vector<void*> others;
+    {
+        const KhbvPrimPool::SlotRun run;
+        slots.push_back(KhbvPrimPool::Allocate(kSlot));
+        std::thread([&] { others.push_back(KhbvPrimPool::Allocate(kSlot)); }).join();
+        slots.push_back(KhbvPrimPool::Allocate(kSlot));
+    }
+    for (int i = 0; i < 100; ++i)
+        others.push_back(KhbvPrimPool::Allocate(kSlot));
+    slots.insert(slots.end(), others.begin(), others.end());
+    std::vector<void*> sorted = slots;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a slot handed out twice";
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size());
+    for (void* slot : slots)
+        KhbvPrimPool::Release(slot, kSlot);
     EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
     if (before == 0) {
         EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
