@@ -115,6 +115,15 @@ ThreadRun& TheThreadRun()
     return run;
 }
 
+// The run's next slot, counted in use since the run was taken.
+void* TakeFromRun(ThreadRun& run)
+{
+    void* slot = run.next;
+    run.next += kSlotBytes;
+    PkUnpoison(slot, kSlotBytes);
+    return slot;
+}
+
 }  // namespace
 
 namespace KhbvPrimPool {
@@ -125,14 +134,14 @@ void* Allocate(std::size_t bytes)
         return ::operator new(bytes);
     Pool& pool = ThePool();
     ThreadRun& run = TheThreadRun();
-    if (run.next != run.end && !pool.hasFree.load(std::memory_order_relaxed)) {
-        void* slot = run.next;
-        run.next += kSlotBytes;
-        PkUnpoison(slot, kSlotBytes);
-        return slot;
-    }
+    if (run.next != run.end && !pool.hasFree.load(std::memory_order_relaxed))
+        return TakeFromRun(run);
     const std::lock_guard<SlotLock> held(pool.lock);
     void* slot = pool.freeList;
+    // Another thread may have taken the freed slot the flag told of before this one held the lock: the run
+    // still serves then (cutting a new run would lose the rest of this one, counted in use for ever).
+    if (slot == nullptr && run.next != run.end)
+        return TakeFromRun(run);
     if (slot != nullptr) {
         pool.freeList = *static_cast<void**>(slot);
         pool.hasFree.store(pool.freeList != nullptr, std::memory_order_relaxed);

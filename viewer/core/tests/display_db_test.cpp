@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -548,6 +549,39 @@ TEST(PrimPool, RunsHandOutSlotsInOrderAndGiveBackTheRest)
     if (before == 0) {
         EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
     }
+}
+
+// A thread in a run while another frees and takes back one slot over and over: the run may see a freed slot
+// that is gone by the time it holds the lock. Its own slots are still handed out then, none is lost, and
+// every slot comes back.
+TEST(PrimPool, RunsLoseNoSlotWhileAnotherThreadFreesAndTakes)
+{
+    constexpr std::size_t kSlot = KhbvPrimPool::kSlotBytes;
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    std::vector<void*> slots;
+    std::atomic<int> turns{0};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        void* slot = KhbvPrimPool::Allocate(kSlot);
+        while (!done.load()) {
+            KhbvPrimPool::Release(slot, kSlot);
+            slot = KhbvPrimPool::Allocate(kSlot);
+            ++turns;
+        }
+        KhbvPrimPool::Release(slot, kSlot);
+    });
+    {
+        const KhbvPrimPool::SlotRun run;
+        // Until the other thread has freed and taken often enough, within a bound should it stall.
+        while (turns.load() < 400000 && slots.size() < 1000000)
+            slots.push_back(KhbvPrimPool::Allocate(kSlot));
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size());
+    for (void* slot : slots)
+        KhbvPrimPool::Release(slot, kSlot);
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before) << "slots of a run lost";
 }
 
 // Threads that take and give back slots at once (copies of primitives are made and dropped on drawing
