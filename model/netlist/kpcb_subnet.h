@@ -49,6 +49,10 @@ private:
 // reference. False when the image cannot tell it (the reference is loaded, or the entry holds another
 // class): the caller loads the object. A damaged image raises as its load would.
 bool KpcbPrimRefImageOwner(PkRodEntry* entry, PkRodEntry** owner);
+// Where KpcbPrimRefImageOwner would find the owner in place (a sound image of a reference in memory, its
+// owner's block of entries made), that owner's entry, neither read nor checked; else null. Reads nothing
+// else and never raises: for asking the processor ahead for what a look-up soon reads.
+PkRodEntry* KpcbPrimRefImageOwnerAhead(const PkRodEntry* entry);
 
 class KpcbPrimRef : public PkObject {
     PK_PERSISTENT_CLASS(KpcbPrimRef, KpcbClassPrimRef)

@@ -43,6 +43,13 @@ public:
         return nullptr;
     }
 
+    // Asks the processor for the slot where a look-up of the address starts.
+    void Prefetch(const void* address) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[SlotOf(address)]);
+    }
+
 private:
     std::size_t SlotOf(const void* address) const
     {

@@ -25,6 +25,7 @@
 #include "viewer/core/cam/kcam_helpers.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
 #include "viewer/core/khbv_board_nav.h"
+#include "viewer/core/khbv_display_db_pool.h"
 #include "viewer/core/khbv_figure_arena.h"
 #include "viewer/core/khbv_layer_memo.h"
 
@@ -592,6 +593,7 @@ int KhbvDbReadBase::ReadBoard(KhbvBoardNav* nav)
     turnedPads_.Clear();
     arena_ = FigureArena();
     const KhbvLayerMemoScope memo;   // the passes open and close no database
+    const KhbvPrimPool::SlotRun slots;   // a primitive a step: their slots are taken a run at a time
     ReadPadstacks(nav);
     ReadHoles(nav);
     ReadLayerPass(nav);

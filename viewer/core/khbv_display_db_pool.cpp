@@ -5,6 +5,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -14,12 +15,16 @@
 
 namespace {
 
+using KhbvPrimPool::kSlotBytes;
+
 constexpr std::size_t kBlockBytes = (std::size_t(64) << 10) - 64;   // room for the allocator's own header
 // Past this many small blocks (32 MB, a design of a quarter million primitives) the pool takes blocks of
 // one huge page, advised as such: a million primitives then fault in 8,000 pages instead of 32,000, and
 // the unused end of the last block stays small beside the design.
 constexpr std::size_t kSmallBlocks = 512;
 constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
+// The slots a thread in a SlotRun takes at a time: a lock per 64 primitives in place of one each.
+constexpr std::size_t kRunSlots = 64;
 
 // The pool's lock. A slot is taken or given back in a few instructions, where a mutex costs more than the
 // work it guards; a waiting thread spins on the flag, yielding between tries, since the holder may be
@@ -50,9 +55,30 @@ struct Pool {
     Block* blocks = nullptr;
     std::size_t blockCount = 0;
     void* freeList = nullptr;      // freed slots, linked through their first word
+    // Whether freeList holds a slot: set with it under the lock, read without it by a thread's run (which
+    // may miss a slot another thread is freeing meanwhile, and takes it on a later request).
+    std::atomic<bool> hasFree{false};
     std::byte* bump = nullptr;     // the newest block's slots not yet handed out
     std::byte* bumpEnd = nullptr;
-    std::size_t inUse = 0;
+    std::size_t inUse = 0;   // slots handed out, and slots of the threads' runs not yet handed out
+
+    // A fresh block whose slots the bump hands out next; the first slot holds its link and size.
+    void AddBlock()
+    {
+        const bool huge = blockCount >= kSmallBlocks;
+        const std::size_t bytes = huge ? kHugeBlockBytes : kBlockBytes;
+        auto* block = static_cast<Block*>(huge ? std::aligned_alloc(kHugeBlockBytes, bytes) : std::malloc(bytes));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        if (huge)
+            madvise(block, bytes, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
+        *block = {blocks, bytes};
+        blocks = block;
+        ++blockCount;
+        bump = reinterpret_cast<std::byte*>(block) + kSlotBytes;
+        bumpEnd = reinterpret_cast<std::byte*>(block) + bytes / kSlotBytes * kSlotBytes;
+        PkPoison(bump, std::size_t(bumpEnd - bump));
+    }
 
     void ReleaseAll()
     {
@@ -63,6 +89,7 @@ struct Pool {
         }
         blockCount = 0;
         freeList = nullptr;
+        hasFree.store(false, std::memory_order_relaxed);
         bump = bumpEnd = nullptr;
     }
 };
@@ -74,6 +101,29 @@ Pool& ThePool()
     return *pool;
 }
 
+// The fresh slots a thread took in one go while a SlotRun lives on it, handed out in order without the
+// lock: [next, end), counted in the pool's slots in use until handed out or given back.
+struct ThreadRun {
+    int depth = 0;   // the SlotRuns living on the thread
+    std::byte* next = nullptr;
+    std::byte* end = nullptr;
+};
+
+ThreadRun& TheThreadRun()
+{
+    thread_local ThreadRun run;
+    return run;
+}
+
+// The run's next slot, counted in use since the run was taken.
+void* TakeFromRun(ThreadRun& run)
+{
+    void* slot = run.next;
+    run.next += kSlotBytes;
+    PkUnpoison(slot, kSlotBytes);
+    return slot;
+}
+
 }  // namespace
 
 namespace KhbvPrimPool {
@@ -83,10 +133,18 @@ void* Allocate(std::size_t bytes)
     if (bytes > kSlotBytes)
         return ::operator new(bytes);
     Pool& pool = ThePool();
+    ThreadRun& run = TheThreadRun();
+    if (run.next != run.end && !pool.hasFree.load(std::memory_order_relaxed))
+        return TakeFromRun(run);
     const std::lock_guard<SlotLock> held(pool.lock);
     void* slot = pool.freeList;
+    // Another thread may have taken the freed slot the flag told of before this one held the lock: the run
+    // still serves then (cutting a new run would lose the rest of this one, counted in use for ever).
+    if (slot == nullptr && run.next != run.end)
+        return TakeFromRun(run);
     if (slot != nullptr) {
         pool.freeList = *static_cast<void**>(slot);
+        pool.hasFree.store(pool.freeList != nullptr, std::memory_order_relaxed);
         // Freed slots lie anywhere in the blocks: the next one, which the next request reads its link from
         // and its primitive fills, is asked for now.
         if (pool.freeList != nullptr) {
@@ -94,24 +152,17 @@ void* Allocate(std::size_t bytes)
             __builtin_prefetch(static_cast<std::byte*>(pool.freeList) + 64, 1);
         }
     } else {
-        if (pool.bump == pool.bumpEnd) {
-            // The first slot of a block holds its link and size.
-            const bool huge = pool.blockCount >= kSmallBlocks;
-            const std::size_t bytes = huge ? kHugeBlockBytes : kBlockBytes;
-            auto* block = static_cast<Block*>(huge ? std::aligned_alloc(kHugeBlockBytes, bytes) : std::malloc(bytes));
-            if (block == nullptr)
-                throw std::bad_alloc();
-            if (huge)
-                madvise(block, bytes, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
-            *block = {pool.blocks, bytes};
-            pool.blocks = block;
-            ++pool.blockCount;
-            pool.bump = reinterpret_cast<std::byte*>(block) + kSlotBytes;
-            pool.bumpEnd = reinterpret_cast<std::byte*>(block) + bytes / kSlotBytes * kSlotBytes;
-            PkPoison(pool.bump, std::size_t(pool.bumpEnd - pool.bump));
-        }
+        if (pool.bump == pool.bumpEnd)
+            pool.AddBlock();
         slot = pool.bump;
         pool.bump += kSlotBytes;
+        if (run.depth > 0) {
+            // The slots after this one, up to a run's length in the block, are the thread's own from now.
+            run.next = pool.bump;
+            run.end = std::min(pool.bumpEnd, pool.bump + (kRunSlots - 1) * kSlotBytes);
+            pool.bump = run.end;
+            pool.inUse += std::size_t(run.end - run.next) / kSlotBytes;
+        }
     }
     ++pool.inUse;
     PkUnpoison(slot, kSlotBytes);
@@ -132,7 +183,36 @@ void Release(void* memory, std::size_t bytes)
     *static_cast<void**>(memory) = pool.freeList;
     PkPoison(static_cast<std::byte*>(memory) + sizeof(void*), kSlotBytes - sizeof(void*));
     pool.freeList = memory;
+    pool.hasFree.store(true, std::memory_order_relaxed);
     if (--pool.inUse == 0)
+        pool.ReleaseAll();
+}
+
+SlotRun::SlotRun() { ++TheThreadRun().depth; }
+
+SlotRun::~SlotRun()
+{
+    ThreadRun& run = TheThreadRun();
+    if (--run.depth > 0 || run.next == run.end)
+        return;
+    Pool& pool = ThePool();
+    const std::lock_guard<SlotLock> held(pool.lock);
+    const std::size_t left = std::size_t(run.end - run.next) / kSlotBytes;
+    if (pool.bump == run.end) {
+        // Nothing was cut from the block since: the bump takes the slots back in order.
+        pool.bump = run.next;
+    } else {
+        for (std::byte* slot = run.end; slot != run.next;) {
+            slot -= kSlotBytes;
+            PkUnpoison(slot, sizeof(void*));
+            *reinterpret_cast<void**>(slot) = pool.freeList;
+            pool.freeList = slot;
+        }
+        pool.hasFree.store(true, std::memory_order_relaxed);
+    }
+    run.next = run.end = nullptr;
+    pool.inUse -= left;
+    if (pool.inUse == 0)
         pool.ReleaseAll();
 }
 

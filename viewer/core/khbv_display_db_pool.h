@@ -6,6 +6,11 @@
 // page each (a large design faults its memory in 2 MB at a time), and keeps freed slots on a free list. When the
 // last slot is freed (the design closed and no copy of a primitive is left) every block goes back.
 // Requests of any other size go to the global allocator. Safe to use from any thread.
+//
+// Taking the lock is an atomic exchange, which waits for every memory access before it: a reader that
+// makes a primitive per object it loads would wait so once per primitive. While a SlotRun lives on a
+// thread, the thread takes fresh slots a run at a time and hands them out without the lock (a freed slot
+// is still taken first); the run's end gives back those not handed out.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +21,15 @@ namespace KhbvPrimPool {
 constexpr std::size_t kSlotBytes = 128;
 
 void* Allocate(std::size_t bytes);
+// The requests of the thread that makes one are served from runs of slots while it lives (nested runs
+// are one run).
+class SlotRun {
+public:
+    SlotRun();
+    ~SlotRun();
+    SlotRun(const SlotRun&) = delete;
+    SlotRun& operator=(const SlotRun&) = delete;
+};
 void Release(void* memory, std::size_t bytes);
 // Slots in use and blocks held (for tests).
 std::size_t SlotsInUse();

@@ -123,6 +123,11 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
     if (prim == nullptr)
         return nullptr;
     static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
+    // A subnet met before was checked then: the entry found ahead answers without its checks.
+    if (prim == askedAhead_ && aheadSubnet_ != nullptr) {
+        if (const char* const* known = subnetNames_.Find(aheadSubnet_))
+            return *known == &noNet ? NetNameOfTerminal(prim) : *known;
+    }
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
     // A primitive's net reference is read from its stored image, which names its subnet: no reference is
     // loaded, and the subnet's net is found once per subnet. A primitive without a linked entry (texts,
@@ -163,6 +168,20 @@ const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
         }
     }
     return name == &noNet ? NetNameOfTerminal(prim) : name;
+}
+
+void KhbvPcbRead::AskNetNameAhead(const KlayLayoutPrim* prim)
+{
+    askedAhead_ = prim;
+    aheadSubnet_ = nullptr;
+    if (prim == nullptr)
+        return;
+    // The walk asked for the reference's image before the primitive's figures were made: read now, it
+    // names the subnet whose cached name NetNameOf looks up after the emission's other work (the entry
+    // itself is read only for a subnet met first).
+    aheadSubnet_ = KpcbPrimRefImageOwnerAhead(prim->GetLinkedEntry());
+    if (aheadSubnet_ != nullptr)
+        subnetNames_.Prefetch(aheadSubnet_);
 }
 
 const char* KhbvPcbRead::NetNameOfTerminal(const KlayLayoutPrim* prim)
@@ -468,6 +487,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
     const int topKind = topPrim_ != nullptr ? topPrim_->PrimKind() : -1;
     const bool padstackKind = topKind == KlayPrimPadstkRefer || topKind == KlayPrimPadstkInst;
     const bool padKind = topKind == KlayPrimPadRefer || topKind == KlayPrimPadInst || padstackKind;
+    AskNetNameAhead(currentPrim_ != nullptr ? currentPrim_ : topPrim_);
     const KhbvLayerPad layerPad = pass_ == kPassWireBonds || !padKind ? KhbvLayerPad{} : PadOfTopPrim(current);
     const KlayPadTemp* pad = layerPad.pad;
 

@@ -106,6 +106,9 @@ private:
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
     // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
     const char* NetNameOf(const KlayLayoutPrim* prim);
+    // Asks the processor for what NetNameOf reads of the primitive's subnet, and keeps the subnet's entry
+    // for it (an emission asks for its primitive first, and names its net after its other work).
+    void AskNetNameAhead(const KlayLayoutPrim* prim);
     // The interned name of the net of the primitive's terminal; null when it has none.
     const char* NetNameOfTerminal(const KlayLayoutPrim* prim);
     // The interned text of an object's name, made once per object.
@@ -126,6 +129,10 @@ private:
     const KhbvDisplayDB* emissionDatabase_ = nullptr;
     KhbvAddressTable<const char*> names_;
     KhbvAddressTable<const char*> subnetNames_;   // the interned net name by the object entry of a subnet
+    // The primitive AskNetNameAhead asked for last, and the subnet entry its reference's image names (null
+    // where the image does not tell it in place).
+    const KlayLayoutPrim* askedAhead_ = nullptr;
+    const PkRodEntry* aheadSubnet_ = nullptr;
     std::int32_t databaseKind_ = -1;   // the read database's kind, asked at the first pad's emission
     // The component and terminal of the layout DescribeComponent met last (runs of primitives share one).
     const KlayLayout* describedLayout_ = nullptr;

@@ -277,6 +277,19 @@ TEST_F(StoredFormTest, PrimitiveReferenceOwnerReadFromItsImage)
     PkRodEntry* otherClass = m_open->Rods().GetEntry(m_open.get(), otherSubnetId);
     EXPECT_FALSE(KpcbPrimRefImageOwner(otherClass, &owner));
     EXPECT_EQ(otherClass->Object(), nullptr);
+    // Asked ahead, the same entry where the image tells it in place, else null; nothing loaded or raised.
+    EXPECT_EQ(KpcbPrimRefImageOwnerAhead(link), owner);
+    EXPECT_EQ(KpcbPrimRefImageOwnerAhead(otherClass), nullptr);
+    EXPECT_EQ(KpcbPrimRefImageOwnerAhead(nullptr), nullptr);
+    EXPECT_EQ(KpcbPrimRefImageOwnerAhead(m_open->Rods().GetEntry(m_open.get(), noOwnerId)), nullptr);
+    const std::size_t pages = m_open->Rods().Pages().size();
+    for (std::size_t i = 0; i < damagedIds.size(); ++i) {
+        const PkRodEntry* ahead = KpcbPrimRefImageOwnerAhead(m_open->Rods().GetEntry(m_open.get(), damagedIds[i]));
+        EXPECT_EQ(ahead != nullptr, i == 2) << "only the free entry of a made block is named, unchecked";
+    }
+    EXPECT_EQ(m_open->Rods().Pages().size(), pages) << "no page made ahead";
+    EXPECT_FALSE(m_open->IsDamaged());
+    EXPECT_EQ(link->Object(), nullptr);
 
     auto* reference = dynamic_cast<KpcbPrimRef*>(line->GetLinkedObject());
     ASSERT_NE(reference, nullptr);
@@ -324,6 +337,8 @@ TEST_F(StoredFormTest, PrimitiveReferenceWithDamagedEndTagRaises)
     PkRodEntry* owner = m_open->Rods().GetEntry(m_open.get(), 0);
     ASSERT_TRUE(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), soundId), &owner));
     EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(KpcbPrimRefImageOwnerAhead(m_open->Rods().GetEntry(m_open.get(), damagedId)), nullptr);
+    EXPECT_FALSE(m_open->IsDamaged()) << "asking ahead reports nothing";
     EXPECT_THROW(KpcbPrimRefImageOwner(m_open->Rods().GetEntry(m_open.get(), damagedId), &owner), PkException);
     EXPECT_TRUE(m_open->IsDamaged());
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -499,6 +502,86 @@ TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
     if (before == 0) {
         EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
     }
+}
+
+// In a run a thread hands out fresh slots without the lock, in the bump's order; the slots it took and did
+// not hand out go back when the run ends (to the bump where nothing was cut after them, else to the free
+// list), so that no slot is lost or handed out twice.
+TEST(PrimPool, RunsHandOutSlotsInOrderAndGiveBackTheRest)
+{
+    constexpr std::size_t kSlot = KhbvPrimPool::kSlotBytes;
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    std::vector<void*> slots;
+    {
+        const KhbvPrimPool::SlotRun run;
+        const KhbvPrimPool::SlotRun nested;   // one run with the outer one
+        for (int i = 0; i < 100; ++i)
+            slots.push_back(KhbvPrimPool::Allocate(kSlot));
+        for (std::size_t i = 1; i < slots.size() && before == 0; ++i)   // all in the pool's first block
+            ASSERT_EQ(slots[i], static_cast<std::byte*>(slots[i - 1]) + kSlot) << i;
+        KhbvPrimPool::Release(slots[7], kSlot);
+        EXPECT_EQ(KhbvPrimPool::Allocate(kSlot), slots[7]) << "a freed slot is taken first";
+    }
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size());
+    slots.push_back(KhbvPrimPool::Allocate(kSlot));
+    if (before == 0) {
+        EXPECT_EQ(slots.back(), static_cast<std::byte*>(slots[99]) + kSlot) << "the rest went back to the bump";
+    }
+
+    // Another thread cuts slots while the run holds its own: the run's rest goes to the free list.
+    std::vector<void*> others;
+    {
+        const KhbvPrimPool::SlotRun run;
+        slots.push_back(KhbvPrimPool::Allocate(kSlot));
+        std::thread([&] { others.push_back(KhbvPrimPool::Allocate(kSlot)); }).join();
+        slots.push_back(KhbvPrimPool::Allocate(kSlot));
+    }
+    for (int i = 0; i < 100; ++i)
+        others.push_back(KhbvPrimPool::Allocate(kSlot));
+    slots.insert(slots.end(), others.begin(), others.end());
+    std::vector<void*> sorted = slots;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a slot handed out twice";
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size());
+    for (void* slot : slots)
+        KhbvPrimPool::Release(slot, kSlot);
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+    if (before == 0) {
+        EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
+    }
+}
+
+// A thread in a run while another frees and takes back one slot over and over: the run may see a freed slot
+// that is gone by the time it holds the lock. Its own slots are still handed out then, none is lost, and
+// every slot comes back.
+TEST(PrimPool, RunsLoseNoSlotWhileAnotherThreadFreesAndTakes)
+{
+    constexpr std::size_t kSlot = KhbvPrimPool::kSlotBytes;
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    std::vector<void*> slots;
+    std::atomic<int> turns{0};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        void* slot = KhbvPrimPool::Allocate(kSlot);
+        while (!done.load()) {
+            KhbvPrimPool::Release(slot, kSlot);
+            slot = KhbvPrimPool::Allocate(kSlot);
+            ++turns;
+        }
+        KhbvPrimPool::Release(slot, kSlot);
+    });
+    {
+        const KhbvPrimPool::SlotRun run;
+        // Until the other thread has freed and taken often enough, within a bound should it stall.
+        while (turns.load() < 400000 && slots.size() < 1000000)
+            slots.push_back(KhbvPrimPool::Allocate(kSlot));
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size());
+    for (void* slot : slots)
+        KhbvPrimPool::Release(slot, kSlot);
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before) << "slots of a run lost";
 }
 
 // Threads that take and give back slots at once (copies of primitives are made and dropped on drawing
