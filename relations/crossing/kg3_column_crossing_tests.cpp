@@ -98,7 +98,7 @@ void Kg3ColumnCrossingTests::WalkBundles()
     for (Kg3SweepEdge* e : line_->column.starting) {
         if (e->IsLevel())
             continue;
-        const double y = e->Left().y;
+        const double y = e->LeftY();
         for (Kg3SweepEdge* q = e->prev; q && places.ColumnY(*q) > y - 1; q = q->prev)
             TestOnColumn(e, q);
         for (Kg3SweepEdge* q = e->next; q && places.ColumnY(*q) < y + 1; q = q->next)
@@ -108,7 +108,7 @@ void Kg3ColumnCrossingTests::WalkBundles()
         Kg3SweepEdge* e = order.Edge(i);
         if (e->IsLevel())
             continue;
-        const double y = e->Right().y;
+        const double y = e->RightY();
         for (std::size_t j = i; j-- > 0 && places.ColumnY(*order.Edge(j)) > y - 1;)
             TestOnColumn(e, order.Edge(j));
         for (std::size_t j = i + 1; j < order.Size() && places.ColumnY(*order.Edge(j)) < y + 1; ++j)

@@ -100,8 +100,8 @@ int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint
 bool arcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x)
 {
     constexpr std::int64_t kSlack = 2 * 1;   // doubled
-    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x, a.Left().x, b.Left().x})) - kSlack,
-                         2 * static_cast<std::int64_t>(std::min(a.Right().x, b.Right().x)) + kSlack,
+    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x, a.LeftX(), b.LeftX()})) - kSlack,
+                         2 * static_cast<std::int64_t>(std::min(a.RightX(), b.RightX())) + kSlack,
                          2 * static_cast<std::int64_t>(std::max(a.Ymin(), b.Ymin())) - kSlack,
                          2 * static_cast<std::int64_t>(std::min(a.Ymax(), b.Ymax())) + kSlack};
     return box.x0 <= box.x1 && box.y0 <= box.y1 && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*a.curve).circle, box)

@@ -42,7 +42,7 @@ public:
     // many of the pairs a column asks about, are answered without a call.
     int Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
     {
-        if (a.curve == b.curve || a.Left().x > b.Right().x || b.Left().x > a.Right().x || a.Ymin() > b.Ymax()
+        if (a.curve == b.curve || a.LeftX() > b.RightX() || b.LeftX() > a.RightX() || a.Ymin() > b.Ymax()
             || b.Ymin() > a.Ymax())
             return 0;
         return BetweenMeetingBoxes(a, b, x, out);

@@ -42,7 +42,7 @@ public:
     // column (most of the edges asked about) has none inside it, its crossings neither.
     void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
     {
-        if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY && !(e.Left().x < x && x < e.Right().x))
+        if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY && !(e.LeftX() < x && x < e.RightX()))
             return;
         CellsInside(e, x, out);
     }

@@ -15,6 +15,7 @@
 
 #include "geometry/kg3_arc.h"
 #include "relations/crossing/kg3_kept_buffers.h"
+#include "relations/crossing/kg3_pick.h"
 
 struct Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
@@ -59,10 +60,16 @@ struct Kg3SweepEdge {
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
-    const KgeoPoint& Left() const { return RunsRight() ? P : Q; }
-    const KgeoPoint& Right() const { return RunsRight() ? Q : P; }
-    std::int32_t Ymin() const { return (flags & kRunsDown) ? Q.y : P.y; }
-    std::int32_t Ymax() const { return (flags & kRunsDown) ? P.y : Q.y; }
+    // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h): the sweep asks
+    // them at every step of its searches and tests, of edges running either way.
+    KgeoPoint Left() const { return Kg3Pick(RunsRight(), P, Q); }
+    KgeoPoint Right() const { return Kg3Pick(RunsRight(), Q, P); }
+    std::int32_t LeftX() const { return Kg3Pick(RunsRight(), P.x, Q.x); }
+    std::int32_t RightX() const { return Kg3Pick(RunsRight(), Q.x, P.x); }
+    std::int32_t LeftY() const { return Kg3Pick(RunsRight(), P.y, Q.y); }
+    std::int32_t RightY() const { return Kg3Pick(RunsRight(), Q.y, P.y); }
+    std::int32_t Ymin() const { return Kg3Pick((flags & kRunsDown) != 0, Q.y, P.y); }
+    std::int32_t Ymax() const { return Kg3Pick((flags & kRunsDown) != 0, P.y, Q.y); }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     // A level piece's inside is open in x: a point on a column where it starts or ends is never inside
@@ -84,7 +91,7 @@ struct Kg3SweepEdge {
     // queries and crossing tests of a column ask it for every candidate point.
     bool HasInteriorPoint(const KgeoPoint& p) const
     {
-        const std::int32_t lx = Left().x, rx = Right().x;
+        const std::int32_t lx = LeftX(), rx = RightX();
         const bool xInside = lx < p.x && p.x < rx;
         const bool yInside = Ymin() < p.y && p.y < Ymax();
         if (P.y == Q.y)
@@ -96,7 +103,7 @@ struct Kg3SweepEdge {
     // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
     bool BoxHolds(const KgeoPoint& p) const
     {
-        return Left().x <= p.x && p.x <= Right().x && Ymin() <= p.y && p.y <= Ymax();
+        return LeftX() <= p.x && p.x <= RightX() && Ymin() <= p.y && p.y <= Ymax();
     }
     bool HasEnd(const KgeoPoint& p) const { return p == P || p == Q; }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.

@@ -1,0 +1,61 @@
+// The ends and bounds of a sweep edge, which are picked by masks from its direction bits: edges in every
+// direction (and level, vertical and single-point ones), and the picks between values whose bit patterns a
+// wrong mask would mix (negative numbers, -0.0, the widest coordinates).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "relations/crossing/kg3_pick.h"
+#include "relations/crossing/kg3_sweep_edge.h"
+
+namespace {
+
+TEST(Kg3SweepEdge, EndsAndBoundsFollowTheDirection)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        KgeoPoint p, q;
+        KgeoPoint left, right;
+        std::int32_t yMin, yMax;
+    };
+    const Case cases[] = {
+        {"right and up", {1, 2}, {5, 9}, {1, 2}, {5, 9}, 2, 9},
+        {"right and down", {1, 9}, {5, 2}, {1, 9}, {5, 2}, 2, 9},
+        {"left and up", {5, 2}, {1, 9}, {1, 9}, {5, 2}, 2, 9},
+        {"left and down", {5, 9}, {1, 2}, {1, 2}, {5, 9}, 2, 9},
+        {"level, leftwards", {7, -3}, {-4, -3}, {-4, -3}, {7, -3}, -3, -3},
+        {"vertical (not running right: left is Q)", {6, 8}, {6, -8}, {6, -8}, {6, 8}, -8, 8},
+        {"one point", {0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0},
+        {"widest, leftwards and up", {kMax, kMin}, {kMin, kMax}, {kMin, kMax}, {kMax, kMin}, kMin, kMax},
+    };
+    for (const Case& c : cases) {
+        Kg3SweepEdge e;
+        e.SetEnds(c.p, c.q);
+        EXPECT_EQ(e.Left(), c.left) << c.name;
+        EXPECT_EQ(e.Right(), c.right) << c.name;
+        EXPECT_EQ(e.LeftX(), c.left.x) << c.name;
+        EXPECT_EQ(e.LeftY(), c.left.y) << c.name;
+        EXPECT_EQ(e.RightX(), c.right.x) << c.name;
+        EXPECT_EQ(e.RightY(), c.right.y) << c.name;
+        EXPECT_EQ(e.Ymin(), c.yMin) << c.name;
+        EXPECT_EQ(e.Ymax(), c.yMax) << c.name;
+    }
+}
+
+TEST(Kg3Pick, KeepsEveryBitOfThePickedValue)
+{
+    EXPECT_EQ(Kg3Pick(true, std::int32_t{-1}, std::int32_t{0}), -1);
+    EXPECT_EQ(Kg3Pick(false, std::int32_t{-1}, std::int32_t{0}), 0);
+    EXPECT_EQ(Kg3Pick(false, std::int32_t{7}, std::numeric_limits<std::int32_t>::min()), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(Kg3Pick(true, KgeoPoint{-1, 2}, KgeoPoint{3, -4}), (KgeoPoint{-1, 2}));
+    EXPECT_EQ(Kg3Pick(false, KgeoPoint{-1, 2}, KgeoPoint{3, -4}), (KgeoPoint{3, -4}));
+    EXPECT_TRUE(std::signbit(Kg3Pick(true, -0.0, 0.0)));
+    EXPECT_FALSE(std::signbit(Kg3Pick(false, -0.0, 0.0)));
+    EXPECT_EQ(Kg3Pick(false, 1.5, -2.25), -2.25);
+}
+
+}  // namespace
