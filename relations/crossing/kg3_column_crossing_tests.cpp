@@ -47,7 +47,7 @@ void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vec
 void Kg3ColumnCrossingTests::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 {
     const auto fresh = [this](const Kg3SweepEdge& a, const Kg3SweepEdge& b) {
-        return line_->StartsHere(a) || line_->StartsHere(b) || ((a.flags & b.flags) & Kg3SweepEdge::kChanged);
+        return line_->StartsHere(a) | line_->StartsHere(b) | (((a.flags & b.flags) & Kg3SweepEdge::kChanged) != 0);
     };
     // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
     // its upper one.
@@ -282,7 +282,7 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
                 continue;
             const EdgeBand eb = stripBand(e, x - 0.5, x);
             for (const EdgeBand& b : column.bands) {
-                if (b.low <= eb.high && b.high >= eb.low)
+                if ((b.low <= eb.high) & (b.high >= eb.low))
                     TestOnColumn(e, b.edge);
             }
         }

@@ -57,7 +57,7 @@ int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint
     if (a.IsArc() || b.IsArc())
         return -1;
     const bool aVertical = a.xLow == a.xHigh, bVertical = b.xLow == b.xHigh;
-    const bool aAxis = aVertical || a.slope == 0, bAxis = bVertical || b.slope == 0;
+    const bool aAxis = aVertical | (a.slope == 0), bAxis = bVertical | (b.slope == 0);
     if (aAxis && bAxis) {
         if (aVertical == bVertical)
             return 0;
@@ -170,7 +170,7 @@ int Kg3EdgeCrossings::BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepE
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
-        if (p.x < x || !a.BoxHolds(p) || !b.BoxHolds(p) || a.HasEnd(p) || b.HasEnd(p))
+        if ((p.x < x) | !a.BoxHolds(p) | !b.BoxHolds(p) | a.HasEnd(p) | b.HasEnd(p))
             continue;
         if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
             continue;   // the span tests of Kg3CrossPoints

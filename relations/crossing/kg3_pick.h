@@ -23,6 +23,12 @@ inline KgeoPoint Kg3Pick(bool yes, const KgeoPoint& a, const KgeoPoint& b)
     return std::bit_cast<KgeoPoint>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
 }
 
+// a == b for points, by one comparison of their bits instead of a branch on x and another on y.
+inline bool Kg3SamePoint(const KgeoPoint& a, const KgeoPoint& b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 inline double Kg3Pick(bool yes, double a, double b)
 {
     const std::uint64_t mask = 0 - static_cast<std::uint64_t>(yes);

@@ -77,7 +77,7 @@ struct Kg3SweepEdge {
     bool IsLevel() const { return P.y == Q.y; }
     bool IsArc() const { return (flags & kArc) != 0; }
     // The source curve is a horizontal segment (slope is 0 for a vertical one too).
-    bool HasHorizontalSource() const { return !IsArc() && slope == 0 && xLow < xHigh; }
+    bool HasHorizontalSource() const { return !IsArc() & (slope == 0) & (xLow < xHigh); }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
@@ -85,27 +85,26 @@ struct Kg3SweepEdge {
     // finding candidates for the exact tests only.
     inline double YAt(double x) const;
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
-    int Contribution() const { return RunsRight() ? -1 : 1; }
+    int Contribution() const { return 1 - 2 * static_cast<int>(RunsRight()); }
 
     // The box test of "p lies inside the edge" (paired with the curve's exact cell test). Inline: the cell
-    // queries and crossing tests of a column ask it for every candidate point.
+    // queries and crossing tests of a column ask it for every candidate point. These tests and those below
+    // combine their comparisons with & and | rather than && and ||: all are cheap, and each branch of a
+    // short circuit would hang on the candidate point, as good as random.
     bool HasInteriorPoint(const KgeoPoint& p) const
     {
-        const std::int32_t lx = LeftX(), rx = RightX();
-        const bool xInside = lx < p.x && p.x < rx;
-        const bool yInside = Ymin() < p.y && p.y < Ymax();
-        if (P.y == Q.y)
-            return xInside;
-        if (P.x == Q.x)
-            return yInside;
-        return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
+        const bool xInside = (LeftX() < p.x) & (p.x < RightX());
+        const bool yInside = (Ymin() < p.y) & (p.y < Ymax());
+        const bool corner = ((p.x == P.x) & (p.y == Q.y)) | ((p.x == Q.x) & (p.y == P.y));
+        const bool level = P.y == Q.y, vertical = P.x == Q.x;
+        return (level & xInside) | (!level & vertical & yInside) | (!level & !vertical & (xInside | yInside | corner));
     }
     // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
     bool BoxHolds(const KgeoPoint& p) const
     {
-        return LeftX() <= p.x && p.x <= RightX() && Ymin() <= p.y && p.y <= Ymax();
+        return (LeftX() <= p.x) & (p.x <= RightX()) & (Ymin() <= p.y) & (p.y <= Ymax());
     }
-    bool HasEnd(const KgeoPoint& p) const { return p == P || p == Q; }
+    bool HasEnd(const KgeoPoint& p) const { return Kg3SamePoint(p, P) | Kg3SamePoint(p, Q); }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
     bool IsReverseOf(const Kg3SweepEdge& other) const;
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's
