@@ -1,7 +1,7 @@
 // Choices between two values made by masks on their bits instead of by a branch. The sweep asks which end
-// of an edge is left or lower, and which of two places to take, for edges running either way about as often:
-// a branch on such a choice is mispredicted about every other time, and the compiler turns a choice
-// between doubles, or between references to two members, into a branch. These take both values and keep one.
+// of an edge is left or lower for edges running either way about as often: a branch on such a choice is
+// mispredicted about every other time, and the compiler turns a choice between two members (or between the
+// results of comparisons) into a branch. These take both values and keep one.
 #pragma once
 
 #include <bit>
@@ -9,28 +9,31 @@
 
 #include "foundation/kgeo_point.h"
 
-// yes ? a : b, for each of the value types the sweep picks between.
-inline std::int32_t Kg3Pick(bool yes, std::int32_t a, std::int32_t b)
+// All ones when the bit of the word is set, else zero: a shift up and an arithmetic shift down, cheaper
+// than a mask made from a bool.
+template <int bit>
+inline std::int32_t Kg3MaskOfBit(std::uint32_t word)
 {
-    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(yes);
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(a) & mask) | (static_cast<std::uint32_t>(b) & ~mask));
+    static_assert(0 <= bit && bit < 32);
+    return static_cast<std::int32_t>(word << (31 - bit)) >> 31;
 }
 
-inline KgeoPoint Kg3Pick(bool yes, const KgeoPoint& a, const KgeoPoint& b)
+// mask ? a : b, for a mask of all ones or all zeros.
+inline std::int32_t Kg3PickByMask(std::int32_t mask, std::int32_t a, std::int32_t b)
+{
+    return b ^ ((a ^ b) & mask);
+}
+
+inline KgeoPoint Kg3PickByMask(std::int32_t mask, const KgeoPoint& a, const KgeoPoint& b)
 {
     static_assert(sizeof(KgeoPoint) == sizeof(std::uint64_t));
-    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(yes);
-    return std::bit_cast<KgeoPoint>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
+    const auto wide = static_cast<std::uint64_t>(static_cast<std::int64_t>(mask));   // sign-extended
+    const std::uint64_t a64 = std::bit_cast<std::uint64_t>(a), b64 = std::bit_cast<std::uint64_t>(b);
+    return std::bit_cast<KgeoPoint>(b64 ^ ((a64 ^ b64) & wide));
 }
 
 // a == b for points, by one comparison of their bits instead of a branch on x and another on y.
 inline bool Kg3SamePoint(const KgeoPoint& a, const KgeoPoint& b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-inline double Kg3Pick(bool yes, double a, double b)
-{
-    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(yes);
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) | (std::bit_cast<std::uint64_t>(b) & ~mask));
 }

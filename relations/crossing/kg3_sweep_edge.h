@@ -57,19 +57,22 @@ struct Kg3SweepEdge {
             flags |= kRunsDown;
     }
     void SetSteepRange();
+    // All ones when the edge runs right (or down), else zero: the masks of the picks below.
+    std::int32_t RightMask() const { return Kg3MaskOfBit<30>(flags); }
+    std::int32_t DownMask() const { return Kg3MaskOfBit<29>(flags); }
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
     // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h): the sweep asks
     // them at every step of its searches and tests, of edges running either way.
-    KgeoPoint Left() const { return Kg3Pick(RunsRight(), P, Q); }
-    KgeoPoint Right() const { return Kg3Pick(RunsRight(), Q, P); }
-    std::int32_t LeftX() const { return Kg3Pick(RunsRight(), P.x, Q.x); }
-    std::int32_t RightX() const { return Kg3Pick(RunsRight(), Q.x, P.x); }
-    std::int32_t LeftY() const { return Kg3Pick(RunsRight(), P.y, Q.y); }
-    std::int32_t RightY() const { return Kg3Pick(RunsRight(), Q.y, P.y); }
-    std::int32_t Ymin() const { return Kg3Pick((flags & kRunsDown) != 0, Q.y, P.y); }
-    std::int32_t Ymax() const { return Kg3Pick((flags & kRunsDown) != 0, P.y, Q.y); }
+    KgeoPoint Left() const { return Kg3PickByMask(RightMask(), P, Q); }
+    KgeoPoint Right() const { return Kg3PickByMask(RightMask(), Q, P); }
+    std::int32_t LeftX() const { return Kg3PickByMask(RightMask(), P.x, Q.x); }
+    std::int32_t RightX() const { return Kg3PickByMask(RightMask(), Q.x, P.x); }
+    std::int32_t LeftY() const { return Kg3PickByMask(RightMask(), P.y, Q.y); }
+    std::int32_t RightY() const { return Kg3PickByMask(RightMask(), Q.y, P.y); }
+    std::int32_t Ymin() const { return Kg3PickByMask(DownMask(), Q.y, P.y); }
+    std::int32_t Ymax() const { return Kg3PickByMask(DownMask(), P.y, Q.y); }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     // A level piece's inside is open in x: a point on a column where it starts or ends is never inside

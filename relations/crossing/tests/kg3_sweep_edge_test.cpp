@@ -1,9 +1,8 @@
 // The ends and bounds of a sweep edge, which are picked by masks from its direction bits: edges in every
-// direction (and level, vertical and single-point ones), and the picks between values whose bit patterns a
-// wrong mask would mix (negative numbers, -0.0, the widest coordinates).
+// direction (and level, vertical and single-point ones), and the masks and picks between values whose bit
+// patterns a wrong mask would mix (negative numbers, the widest coordinates).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -46,16 +45,21 @@ TEST(Kg3SweepEdge, EndsAndBoundsFollowTheDirection)
     }
 }
 
-TEST(Kg3Pick, KeepsEveryBitOfThePickedValue)
+TEST(Kg3Pick, MasksOfBitsPickEveryBitOfTheValue)
 {
-    EXPECT_EQ(Kg3Pick(true, std::int32_t{-1}, std::int32_t{0}), -1);
-    EXPECT_EQ(Kg3Pick(false, std::int32_t{-1}, std::int32_t{0}), 0);
-    EXPECT_EQ(Kg3Pick(false, std::int32_t{7}, std::numeric_limits<std::int32_t>::min()), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(Kg3Pick(true, KgeoPoint{-1, 2}, KgeoPoint{3, -4}), (KgeoPoint{-1, 2}));
-    EXPECT_EQ(Kg3Pick(false, KgeoPoint{-1, 2}, KgeoPoint{3, -4}), (KgeoPoint{3, -4}));
-    EXPECT_TRUE(std::signbit(Kg3Pick(true, -0.0, 0.0)));
-    EXPECT_FALSE(std::signbit(Kg3Pick(false, -0.0, 0.0)));
-    EXPECT_EQ(Kg3Pick(false, 1.5, -2.25), -2.25);
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(Kg3MaskOfBit<0>(1u), -1);
+    EXPECT_EQ(Kg3MaskOfBit<0>(2u), 0);
+    EXPECT_EQ(Kg3MaskOfBit<30>(1u << 30), -1);
+    EXPECT_EQ(Kg3MaskOfBit<30>(~(1u << 30)), 0);
+    EXPECT_EQ(Kg3MaskOfBit<31>(1u << 31), -1);
+    EXPECT_EQ(Kg3PickByMask(-1, std::int32_t{-1}, kLowest), -1);
+    EXPECT_EQ(Kg3PickByMask(0, std::int32_t{-1}, kLowest), kLowest);
+    EXPECT_EQ(Kg3PickByMask(-1, KgeoPoint{-1, 2}, KgeoPoint{3, kLowest}), (KgeoPoint{-1, 2}));
+    EXPECT_EQ(Kg3PickByMask(0, KgeoPoint{-1, 2}, KgeoPoint{3, kLowest}), (KgeoPoint{3, kLowest}));
+    EXPECT_TRUE(Kg3SamePoint({-1, 2}, {-1, 2}));
+    EXPECT_FALSE(Kg3SamePoint({-1, 2}, {2, -1}));
+    EXPECT_FALSE(Kg3SamePoint({0, 0}, {0, kLowest}));
 }
 
 }  // namespace
