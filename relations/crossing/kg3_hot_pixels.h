@@ -42,7 +42,8 @@ public:
     // column (most of the edges asked about) has none inside it, its crossings neither.
     void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
     {
-        if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY && !(e.LeftX() < x && x < e.RightX()))
+        const bool onItsLine = e.HasHorizontalSource() & (e.P.y == e.lineY) & (e.Q.y == e.lineY);
+        if (onItsLine & !((e.LeftX() < x) & (x < e.RightX())))   // one branch: each test alone is as good as random
             return;
         CellsInside(e, x, out);
     }
