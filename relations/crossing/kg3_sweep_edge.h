@@ -57,7 +57,7 @@ struct Kg3SweepEdge {
             flags |= kRunsDown;
     }
     void SetSteepRange();
-    // All ones when the edge runs right (or down), else zero: the masks of the picks below.
+    // All ones when the edge runs right (RightMask) or down (DownMask), else zero: the masks of the picks below.
     std::int32_t RightMask() const { return Kg3MaskOfBit<30>(flags); }
     std::int32_t DownMask() const { return Kg3MaskOfBit<29>(flags); }
 
