@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -58,8 +59,8 @@ struct Kg3SweepEdge {
     }
     void SetSteepRange();
     // All ones when the edge runs right (RightMask) or down (DownMask), else zero: the masks of the picks below.
-    std::int32_t RightMask() const { return Kg3MaskOfBit<30>(flags); }
-    std::int32_t DownMask() const { return Kg3MaskOfBit<29>(flags); }
+    std::int32_t RightMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsRight)>(flags); }
+    std::int32_t DownMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsDown)>(flags); }
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
