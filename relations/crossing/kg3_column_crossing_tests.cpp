@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "relations/crossing/kg3_pick.h"
+
 namespace {
 
 // The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
@@ -47,7 +49,7 @@ void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vec
 void Kg3ColumnCrossingTests::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 {
     const auto fresh = [this](const Kg3SweepEdge& a, const Kg3SweepEdge& b) {
-        return line_->StartsHere(a) | line_->StartsHere(b) | (((a.flags & b.flags) & Kg3SweepEdge::kChanged) != 0);
+        return Kg3AnyOf(line_->StartsHere(a), line_->StartsHere(b), ((a.flags & b.flags) & Kg3SweepEdge::kChanged) != 0);
     };
     // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
     // its upper one.

@@ -170,7 +170,7 @@ int Kg3EdgeCrossings::BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepE
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
-        if ((p.x < x) | !a.BoxHolds(p) | !b.BoxHolds(p) | a.HasEnd(p) | b.HasEnd(p))
+        if (Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
             continue;
         if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
             continue;   // the span tests of Kg3CrossPoints

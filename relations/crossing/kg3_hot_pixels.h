@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "relations/crossing/kg3_pick.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 class Kg3HotPixels {
@@ -43,7 +44,7 @@ public:
     void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
     {
         const bool onItsLine = e.HasHorizontalSource() & (e.P.y == e.lineY) & (e.Q.y == e.lineY);
-        if (onItsLine & !((e.LeftX() < x) & (x < e.RightX())))   // one branch: each test alone is as good as random
+        if (onItsLine & !Kg3AllOf(e.LeftX() < x, x < e.RightX()))   // one branch: each test alone is as good as random
             return;
         CellsInside(e, x, out);
     }

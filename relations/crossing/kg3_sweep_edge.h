@@ -93,12 +93,12 @@ struct Kg3SweepEdge {
 
     // The box test of "p lies inside the edge" (paired with the curve's exact cell test). Inline: the cell
     // queries and crossing tests of a column ask it for every candidate point. These tests and those below
-    // combine their comparisons with & and | rather than && and ||: all are cheap, and each branch of a
-    // short circuit would hang on the candidate point, as good as random.
+    // evaluate all their comparisons (Kg3AllOf, & and |) rather than short-circuit them: all are cheap, and
+    // each branch of a short circuit would hang on the candidate point, as good as random.
     bool HasInteriorPoint(const KgeoPoint& p) const
     {
-        const bool xInside = (LeftX() < p.x) & (p.x < RightX());
-        const bool yInside = (Ymin() < p.y) & (p.y < Ymax());
+        const bool xInside = Kg3AllOf(LeftX() < p.x, p.x < RightX());
+        const bool yInside = Kg3AllOf(Ymin() < p.y, p.y < Ymax());
         const bool corner = ((p.x == P.x) & (p.y == Q.y)) | ((p.x == Q.x) & (p.y == P.y));
         const bool level = P.y == Q.y, vertical = P.x == Q.x;
         return (level & xInside) | (!level & vertical & yInside) | (!level & !vertical & (xInside | yInside | corner));
@@ -106,9 +106,9 @@ struct Kg3SweepEdge {
     // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
     bool BoxHolds(const KgeoPoint& p) const
     {
-        return (LeftX() <= p.x) & (p.x <= RightX()) & (Ymin() <= p.y) & (p.y <= Ymax());
+        return Kg3AllOf(LeftX() <= p.x, p.x <= RightX(), Ymin() <= p.y, p.y <= Ymax());
     }
-    bool HasEnd(const KgeoPoint& p) const { return Kg3SamePoint(p, P) | Kg3SamePoint(p, Q); }
+    bool HasEnd(const KgeoPoint& p) const { return Kg3AnyOf(Kg3SamePoint(p, P), Kg3SamePoint(p, Q)); }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
     bool IsReverseOf(const Kg3SweepEdge& other) const;
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's
