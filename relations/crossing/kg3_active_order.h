@@ -23,7 +23,7 @@ public:
     void Remove(Kg3SweepEdge* e);
     // The right end of e is where the queue finds it (again, when a cut moved it left). Inline: every edge
     // placed and every cut notes one.
-    void NoteEnd(Kg3SweepEdge* e) { ends_.Push(e->Right().x, e); }
+    void NoteEnd(Kg3SweepEdge* e) { ends_.Push(e->RightX(), e); }
     // Calls f for each active edge whose right end lies on the column x, dropping the queue's entries up to x.
     template <class F>
     void TakeEndingAt(std::int32_t x, F f);
@@ -37,7 +37,7 @@ template <class F>
 void Kg3ActiveOrder::TakeEndingAt(std::int32_t x, F f)
 {
     ends_.TakeUpTo(x, [x, &f](std::int32_t endX, Kg3SweepEdge* e) {
-        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && e->Right().x == x)
+        if (endX == x && (e->flags & Kg3SweepEdge::kActive) && e->RightX() == x)
             f(e);
     });
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "relations/crossing/kg3_pick.h"
+
 namespace {
 
 // The y range of the edge's source curve between x0 and x1, widened by the half unit of a cell and by a
@@ -47,7 +49,7 @@ void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vec
 void Kg3ColumnCrossingTests::TestNeighbours(std::vector<Kg3SweepEdge*>* requeue)
 {
     const auto fresh = [this](const Kg3SweepEdge& a, const Kg3SweepEdge& b) {
-        return line_->StartsHere(a) || line_->StartsHere(b) || ((a.flags & b.flags) & Kg3SweepEdge::kChanged);
+        return Kg3AnyOf(line_->StartsHere(a), line_->StartsHere(b), ((a.flags & b.flags) & Kg3SweepEdge::kChanged) != 0);
     };
     // Each fresh pair holds a changed edge: tested from its lower edge when that one is changed, else from
     // its upper one.
@@ -98,7 +100,7 @@ void Kg3ColumnCrossingTests::WalkBundles()
     for (Kg3SweepEdge* e : line_->column.starting) {
         if (e->IsLevel())
             continue;
-        const double y = e->Left().y;
+        const double y = e->LeftY();
         for (Kg3SweepEdge* q = e->prev; q && places.ColumnY(*q) > y - 1; q = q->prev)
             TestOnColumn(e, q);
         for (Kg3SweepEdge* q = e->next; q && places.ColumnY(*q) < y + 1; q = q->next)
@@ -108,7 +110,7 @@ void Kg3ColumnCrossingTests::WalkBundles()
         Kg3SweepEdge* e = order.Edge(i);
         if (e->IsLevel())
             continue;
-        const double y = e->Right().y;
+        const double y = e->RightY();
         for (std::size_t j = i; j-- > 0 && places.ColumnY(*order.Edge(j)) > y - 1;)
             TestOnColumn(e, order.Edge(j));
         for (std::size_t j = i + 1; j < order.Size() && places.ColumnY(*order.Edge(j)) < y + 1; ++j)
@@ -282,7 +284,7 @@ void Kg3ColumnCrossingTests::TestEndingAgainstChanged()
                 continue;
             const EdgeBand eb = stripBand(e, x - 0.5, x);
             for (const EdgeBand& b : column.bands) {
-                if (b.low <= eb.high && b.high >= eb.low)
+                if ((b.low <= eb.high) & (b.high >= eb.low))
                     TestOnColumn(e, b.edge);
             }
         }

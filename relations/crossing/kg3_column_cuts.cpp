@@ -216,7 +216,7 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
     const std::int32_t x = line_->x;
     const Kg3SweepEdge original = *e;
     const bool runsRight = original.RunsRight();
-    const bool rising = original.Right().y >= original.Left().y;
+    const bool rising = original.RightY() >= original.LeftY();
     Kg3SortUnlessSorted(points->begin(), points->end(), byY);
     points->erase(std::unique(points->begin(), points->end()), points->end());
     if (!rising)
@@ -234,10 +234,10 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
             t->SetEnds(b, a);
     };
     const std::size_t last = chain.size() - 2;   // index of the last piece
-    const bool passing = original.Left().x < x && original.Right().x > x;
+    const bool passing = original.LeftX() < x && original.RightX() > x;
     for (std::size_t i = 0; i <= last; ++i) {
-        const bool leftPiece = i == 0 && original.Left().x < x;
-        const bool rightPiece = i == last && original.Right().x > x;
+        const bool leftPiece = i == 0 && original.LeftX() < x;
+        const bool rightPiece = i == last && original.RightX() > x;
         Kg3SweepEdge* piece;
         if (rightPiece || (leftPiece && !passing)) {
             piece = e;   // the edge itself: the active right part, or an ending edge's left part

@@ -15,20 +15,20 @@ public:
     // Where an edge meets the column: its end point there, else its source curve's y at the column.
     double ColumnY(const Kg3SweepEdge& e) const
     {
-        if (e.Left().x == x_)
-            return e.Left().y;
-        if (e.Right().x == x_)
-            return e.Right().y;
+        if (e.LeftX() == x_)
+            return e.LeftY();
+        if (e.RightX() == x_)
+            return e.RightY();
         return e.YAt(x_);
     }
     // The same seen from one side: from the left an edge ending here is at its right end, from the right
     // an edge starting here at its left end.
     double PositionOnColumn(const Kg3SweepEdge& e, bool leftSide) const
     {
-        if (leftSide && e.Right().x == x_)
-            return e.Right().y;
-        if (!leftSide && e.Left().x == x_)
-            return e.Left().y;
+        if (leftSide && e.RightX() == x_)
+            return e.RightY();
+        if (!leftSide && e.LeftX() == x_)
+            return e.LeftY();
         return e.YAt(x_);
     }
     // Where the slot's edge meets the column, seen from the left. A horizontal piece's y is in its key, so

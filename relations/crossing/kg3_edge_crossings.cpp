@@ -57,7 +57,7 @@ int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint
     if (a.IsArc() || b.IsArc())
         return -1;
     const bool aVertical = a.xLow == a.xHigh, bVertical = b.xLow == b.xHigh;
-    const bool aAxis = aVertical || a.slope == 0, bAxis = bVertical || b.slope == 0;
+    const bool aAxis = aVertical | (a.slope == 0), bAxis = bVertical | (b.slope == 0);
     if (aAxis && bAxis) {
         if (aVertical == bVertical)
             return 0;
@@ -100,8 +100,8 @@ int axisParallelCrossing(const Kg3SweepEdge& a, const Kg3SweepEdge& b, KgeoPoint
 bool arcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x)
 {
     constexpr std::int64_t kSlack = 2 * 1;   // doubled
-    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x, a.Left().x, b.Left().x})) - kSlack,
-                         2 * static_cast<std::int64_t>(std::min(a.Right().x, b.Right().x)) + kSlack,
+    const Kg3DoubledBox box{2 * static_cast<std::int64_t>(std::max({x, a.LeftX(), b.LeftX()})) - kSlack,
+                         2 * static_cast<std::int64_t>(std::min(a.RightX(), b.RightX())) + kSlack,
                          2 * static_cast<std::int64_t>(std::max(a.Ymin(), b.Ymin())) - kSlack,
                          2 * static_cast<std::int64_t>(std::min(a.Ymax(), b.Ymax())) + kSlack};
     return box.x0 <= box.x1 && box.y0 <= box.y1 && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*a.curve).circle, box)
@@ -170,7 +170,7 @@ int Kg3EdgeCrossings::BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepE
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
-        if (p.x < x || !a.BoxHolds(p) || !b.BoxHolds(p) || a.HasEnd(p) || b.HasEnd(p))
+        if (Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
             continue;
         if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
             continue;   // the span tests of Kg3CrossPoints

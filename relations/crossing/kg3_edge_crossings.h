@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/kgeo_point.h"
+#include "relations/crossing/kg3_pick.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 class Kg3Curve;
@@ -42,8 +43,8 @@ public:
     // many of the pairs a column asks about, are answered without a call.
     int Between(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
     {
-        if (a.curve == b.curve || a.Left().x > b.Right().x || b.Left().x > a.Right().x || a.Ymin() > b.Ymax()
-            || b.Ymin() > a.Ymax())
+        if (Kg3AnyOf(a.curve == b.curve, a.LeftX() > b.RightX(), b.LeftX() > a.RightX(), a.Ymin() > b.Ymax(),
+                     b.Ymin() > a.Ymax()))   // one branch on the lot: each alone is as good as random
             return 0;
         return BetweenMeetingBoxes(a, b, x, out);
     }

@@ -38,9 +38,9 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     const std::size_t count = sorted_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Kg3SweepEdge* e = sorted_[i];
-        lefts.push_back({Kg3PointKey(e->Left().x, e->Left().y), static_cast<std::uint32_t>(i)});
-        const std::int32_t x = e->Right().x;
-        if (e->Left().x != x && (i == 0 || sorted_[i - 1]->Left().x != x) && (i + 1 == count || sorted_[i + 1]->Left().x != x))
+        lefts.push_back({Kg3PointKey(e->LeftX(), e->LeftY()), static_cast<std::uint32_t>(i)});
+        const std::int32_t x = e->RightX();
+        if (e->LeftX() != x && (i == 0 || sorted_[i - 1]->LeftX() != x) && (i + 1 == count || sorted_[i + 1]->LeftX() != x))
             rights.push_back({Kg3PointKey(x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSortPointKeys(&lefts, &scratch);
@@ -91,7 +91,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
     // The edges lie in the pool in the order of their loops, not of the sweep: those of the next columns
     // are fetched while this one is worked on.
     constexpr std::size_t kAhead = 16;
-    while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->Left().x == x) {
+    while (nextSorted_ < sorted_.size() && sorted_[nextSorted_]->LeftX() == x) {
         if (nextSorted_ + kAhead < sorted_.size())
             __builtin_prefetch(sorted_[nextSorted_ + kAhead]);
         out->push_back(sorted_[nextSorted_++]);
@@ -100,7 +100,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
     if (queued > 0 && out->size() > firstNew + queued) {
         merged_.clear();
         std::merge(out->begin() + firstNew, out->begin() + firstNew + queued, out->begin() + firstNew + queued, out->end(),
-                   std::back_inserter(merged_), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; });
+                   std::back_inserter(merged_), [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->LeftY() < b->LeftY(); });
         std::copy(merged_.begin(), merged_.end(), out->begin() + firstNew);
     }
     return x;
@@ -108,7 +108,7 @@ std::int32_t Kg3EventQueue::PopColumn(std::vector<Kg3SweepEdge*>* out)
 
 void Kg3EventQueue::Insert(Kg3SweepEdge* e)
 {
-    heap_.push_back({e->Left().x, e->Left().y, -(++insertions_), e});
+    heap_.push_back({e->LeftX(), e->LeftY(), -(++insertions_), e});
     std::push_heap(heap_.begin(), heap_.end(), LaterOrder{});
 }
 

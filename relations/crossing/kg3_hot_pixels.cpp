@@ -179,7 +179,7 @@ void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, std::vecto
     // Only points within a unit of the piece's own y range, and of the curve's y range over the column's
     // strip, can lie in its cells.
     const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
-    if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY) {
+    if (e.HasHorizontalSource() & (e.P.y == e.lineY) & (e.Q.y == e.lineY)) {
         // A horizontal piece of a horizontal source passing the column (CellsOf answers the others): only
         // the point on its line can be inside it.
         const std::int32_t y = e.lineY;

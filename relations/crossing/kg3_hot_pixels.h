@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "relations/crossing/kg3_pick.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
 class Kg3HotPixels {
@@ -42,7 +43,8 @@ public:
     // column (most of the edges asked about) has none inside it, its crossings neither.
     void CellsOf(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
     {
-        if (e.HasHorizontalSource() && e.P.y == e.lineY && e.Q.y == e.lineY && !(e.Left().x < x && x < e.Right().x))
+        const bool onItsLine = e.HasHorizontalSource() & (e.P.y == e.lineY) & (e.Q.y == e.lineY);
+        if (onItsLine & !Kg3AllOf(e.LeftX() < x, x < e.RightX()))   // one branch: each test alone is as good as random
             return;
         CellsInside(e, x, out);
     }

@@ -33,7 +33,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
         if (inserted <= removed) {   // the run goes in before the slot `inserted`
             addBlock(inserted);
             from = inserted;
-            for (Kg3SweepEdge* e = run->second; e && e->Left().x == x; e = e->next) {
+            for (Kg3SweepEdge* e = run->second; e && e->LeftX() == x; e = e->next) {
                 placed_.emplace_back(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(inserted) + shift), e);
                 ++shift;
                 wind += e->Contribution();

@@ -27,7 +27,7 @@ public:
     // and those above it in the active list that start on the column too.
     using Run = std::pair<std::int64_t, Kg3SweepEdge*>;
 
-    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e) { return {e.Right().x, e.Ymin(), e.Ymax(), e.Contribution()}; }
+    static Kg3SlotKey KeyOf(const Kg3SweepEdge& e) { return {e.RightX(), e.Ymin(), e.Ymax(), e.Contribution()}; }
 
     std::size_t Size() const { return size_; }
     Kg3SweepEdge* Edge(std::size_t slot) const { return edges_[slot]; }

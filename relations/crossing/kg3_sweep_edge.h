@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "geometry/kg3_arc.h"
 #include "relations/crossing/kg3_kept_buffers.h"
+#include "relations/crossing/kg3_pick.h"
 
 struct Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
@@ -56,13 +58,22 @@ struct Kg3SweepEdge {
             flags |= kRunsDown;
     }
     void SetSteepRange();
+    // All ones when the edge runs right (RightMask) or down (DownMask), else zero: the masks of the picks below.
+    std::int32_t RightMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsRight)>(flags); }
+    std::int32_t DownMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsDown)>(flags); }
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
-    const KgeoPoint& Left() const { return RunsRight() ? P : Q; }
-    const KgeoPoint& Right() const { return RunsRight() ? Q : P; }
-    std::int32_t Ymin() const { return (flags & kRunsDown) ? Q.y : P.y; }
-    std::int32_t Ymax() const { return (flags & kRunsDown) ? P.y : Q.y; }
+    // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h): the sweep asks
+    // them at every step of its searches and tests, of edges running either way.
+    KgeoPoint Left() const { return Kg3PickByMask(RightMask(), P, Q); }
+    KgeoPoint Right() const { return Kg3PickByMask(RightMask(), Q, P); }
+    std::int32_t LeftX() const { return Kg3PickByMask(RightMask(), P.x, Q.x); }
+    std::int32_t RightX() const { return Kg3PickByMask(RightMask(), Q.x, P.x); }
+    std::int32_t LeftY() const { return Kg3PickByMask(RightMask(), P.y, Q.y); }
+    std::int32_t RightY() const { return Kg3PickByMask(RightMask(), Q.y, P.y); }
+    std::int32_t Ymin() const { return Kg3PickByMask(DownMask(), Q.y, P.y); }
+    std::int32_t Ymax() const { return Kg3PickByMask(DownMask(), P.y, Q.y); }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     // A level piece's inside is open in x: a point on a column where it starts or ends is never inside
@@ -70,7 +81,7 @@ struct Kg3SweepEdge {
     bool IsLevel() const { return P.y == Q.y; }
     bool IsArc() const { return (flags & kArc) != 0; }
     // The source curve is a horizontal segment (slope is 0 for a vertical one too).
-    bool HasHorizontalSource() const { return !IsArc() && slope == 0 && xLow < xHigh; }
+    bool HasHorizontalSource() const { return !IsArc() & (slope == 0) & (xLow < xHigh); }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
@@ -78,27 +89,26 @@ struct Kg3SweepEdge {
     // finding candidates for the exact tests only.
     inline double YAt(double x) const;
     // +1 for an edge running towards smaller x (it adds to the winding of the points above it), -1 else.
-    int Contribution() const { return RunsRight() ? -1 : 1; }
+    int Contribution() const { return 1 - 2 * static_cast<int>(RunsRight()); }
 
     // The box test of "p lies inside the edge" (paired with the curve's exact cell test). Inline: the cell
-    // queries and crossing tests of a column ask it for every candidate point.
+    // queries and crossing tests of a column ask it for every candidate point. These tests and those below
+    // evaluate all their comparisons (Kg3AllOf, & and |) rather than short-circuit them: all are cheap, and
+    // each branch of a short circuit would hang on the candidate point, as good as random.
     bool HasInteriorPoint(const KgeoPoint& p) const
     {
-        const std::int32_t lx = Left().x, rx = Right().x;
-        const bool xInside = lx < p.x && p.x < rx;
-        const bool yInside = Ymin() < p.y && p.y < Ymax();
-        if (P.y == Q.y)
-            return xInside;
-        if (P.x == Q.x)
-            return yInside;
-        return xInside || yInside || (p.x == P.x && p.y == Q.y) || (p.x == Q.x && p.y == P.y);
+        const bool xInside = Kg3AllOf(LeftX() < p.x, p.x < RightX());
+        const bool yInside = Kg3AllOf(Ymin() < p.y, p.y < Ymax());
+        const bool corner = ((p.x == P.x) & (p.y == Q.y)) | ((p.x == Q.x) & (p.y == P.y));
+        const bool level = P.y == Q.y, vertical = P.x == Q.x;
+        return (level & xInside) | (!level & vertical & yInside) | (!level & !vertical & (xInside | yInside | corner));
     }
     // Whether p lies in the edge's box (its ends' box), and whether it is one of its ends.
     bool BoxHolds(const KgeoPoint& p) const
     {
-        return Left().x <= p.x && p.x <= Right().x && Ymin() <= p.y && p.y <= Ymax();
+        return Kg3AllOf(LeftX() <= p.x, p.x <= RightX(), Ymin() <= p.y, p.y <= Ymax());
     }
-    bool HasEnd(const KgeoPoint& p) const { return p == P || p == Q; }
+    bool HasEnd(const KgeoPoint& p) const { return Kg3AnyOf(Kg3SamePoint(p, P), Kg3SamePoint(p, Q)); }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
     bool IsReverseOf(const Kg3SweepEdge& other) const;
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's

@@ -13,7 +13,7 @@ namespace {
 // std::stable_sort allocates on every call.
 void sortStablyByLeftY(std::vector<Kg3SweepEdge*>* edges)
 {
-    const auto before = [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->Left().y < b->Left().y; };
+    const auto before = [](const Kg3SweepEdge* a, const Kg3SweepEdge* b) { return a->LeftY() < b->LeftY(); };
     if (edges->size() > 16) {
         std::stable_sort(edges->begin(), edges->end(), before);
         return;
@@ -52,7 +52,7 @@ void Kg3SweepLine::PlacePending()
         if (!atEnd && (!hint || !(hint->Left() == p))) {
             // The edge placed last starts at or below p; an edge of the left order may be nearer.
             Kg3SweepEdge* near = places.ActiveNear(p.y, &nearSlot);
-            const double hintGap = double(p.y) - double(hint ? hint->Left().y : p.y);   // wider than 32 bits
+            const double hintGap = double(p.y) - double(hint ? hint->LeftY() : p.y);   // wider than 32 bits
             if (near && (!hint || std::fabs(places.PositionOnColumn(*near, false) - p.y) < hintGap))
                 hint = near;
         }

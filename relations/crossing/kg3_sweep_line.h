@@ -59,8 +59,8 @@ struct Kg3SweepLine {
     // edgeCount: the number of edges the sweep starts with.
     Kg3SweepLine(Kg3EdgePool* edgePool, std::size_t edgeCount) : pool(edgePool), crossings(edgeCount) {}
 
-    bool EndsHere(const Kg3SweepEdge& e) const { return e.Right().x == x; }
-    bool StartsHere(const Kg3SweepEdge& e) const { return e.Left().x == x; }
+    bool EndsHere(const Kg3SweepEdge& e) const { return e.RightX() == x; }
+    bool StartsHere(const Kg3SweepEdge& e) const { return e.LeftX() == x; }
     Kg3ColumnPlaces Places() const { return {leftOrder, x}; }
 
     // Places the edges waiting in column.pending (they start here), by left y: each by its exact order, the
