@@ -29,29 +29,32 @@ inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
 // The segment pixel by pixel: each step moves the pixel by `step`, and by `turn` too where a remainder
 // `below`, raised by `rise` a step, turns non-negative (it is then lowered by 2 steps). Four pixels a turn of
 // the loop, each stored at a fixed offset from the turn's first, so that a pixel costs its store and its
-// remainder test, and the pointer moves by `step` once a turn.
+// remainder test, and the base of the offsets moves by `step` once a turn. That base is an offset from
+// `pixel`, not a pointer: with a diagonal plain step it lags the segment by the turns back taken so far in
+// the turn, off its pixels, and so outside the surface where the segment starts at its edge.
 template <class Pixel>
 __attribute__((always_inline)) inline void WalkByPixel(Pixel* pixel, std::ptrdiff_t step, std::ptrdiff_t turn,
                                                        std::int64_t steps, std::int64_t rise, std::int64_t below,
                                                        Pixel colour)
 {
     const std::int64_t twoMajor = 2 * steps;
+    std::ptrdiff_t base = 0;
     auto at = [&](std::ptrdiff_t offset) {
-        pixel[offset] = colour;
+        pixel[base + offset] = colour;
         below += rise;
         if (below >= 0) {
-            pixel += turn;
+            base += turn;
             below -= twoMajor;
         }
     };
     const std::ptrdiff_t twoSteps = 2 * step, threeSteps = 3 * step, fourSteps = 4 * step;
-    for (std::int64_t n = steps / 4; n > 0; --n, pixel += fourSteps) {
+    for (std::int64_t n = steps / 4; n > 0; --n, base += fourSteps) {
         at(0);
         at(step);
         at(twoSteps);
         at(threeSteps);
     }
-    for (std::int64_t n = steps % 4; n > 0; --n, pixel += step)
+    for (std::int64_t n = steps % 4; n > 0; --n, base += step)
         at(0);
 }
 
