@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/gdi/gdi_painter.h"
 #include "platform/gdi/gdi_solid_walk.h"
