@@ -4,69 +4,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/gdi/gdi_painter.h"
+#include "platform/gdi/gdi_solid_walk.h"
 
 namespace {
 
-// A run of n pixels of one value: 32-bit colours, or the bytes of a 1-bit surface.
-inline void FillRun(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colour)
-{
-    GdiFillPixels(p, n, colour);
-}
-
-inline void FillRun(std::uint8_t* p, std::ptrdiff_t n, std::uint8_t bit)
-{
-    std::memset(p, bit, static_cast<std::size_t>(n));
-}
-
-// The walk of SolidSegmentInside for a segment of spans (dx, dy) longer than a short one, starting at `pixel`.
+// The walk of SolidSegmentInside for a segment of spans (dx, dy) longer than a short one, starting at `pixel`:
+// out of line, so that the short segments' test stays small where it is inlined.
 template <class Pixel>
 __attribute__((noinline)) void SolidWalkInside(Pixel* pixel, std::ptrdiff_t stride, std::int64_t dx, std::int64_t dy,
                                                Pixel colour)
 {
-    const std::int64_t adx = std::llabs(dx);
-    const std::int64_t ady = std::llabs(dy);
-    if (ady == 0) {   // horizontal (the long sides of level tracks): one span, the end left out
-        FillRun(dx > 0 ? pixel : pixel - adx + 1, adx, colour);
-        return;
-    }
-    // Past here the segment moves along y, and along x too unless it is vertical: a step along either axis
-    // goes the way of the end, and a diagonal step is one along each.
-    const std::ptrdiff_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? stride : -stride;
-    if (adx == 0 || adx == ady) {   // vertical or diagonal: the remainder never or always overflows
-        const std::ptrdiff_t step = adx == 0 ? sy : sx + sy;
-        for (std::int64_t n = ady / 2; n > 0; --n, pixel += 2 * step) {   // two pixels a turn
-            pixel[0] = colour;
-            pixel[step] = colour;
-        }
-        if (ady % 2 != 0)
-            *pixel = colour;
-        return;
-    }
-    const bool xMajor = adx > ady;
-    const std::int64_t steps = xMajor ? adx : ady;
-    const std::int64_t twoMajor = 2 * steps, rise = 2 * (xMajor ? ady : adx);
-    const std::ptrdiff_t majorStep = xMajor ? sx : sy;
-    // The remainder is kept less twoMajor, so that it overflows where it turns non-negative. Without a
-    // branch on it (conditional moves): for most slopes its overflow follows no pattern the processor could
-    // predict. Two pixels a turn of the loop, so that its count and test are paid once for both.
-    const std::ptrdiff_t diagonalStep = sx + sy;
-    std::int64_t below = steps - 1 - twoMajor;
-    auto step = [&] {
-        *pixel = colour;
-        below += rise;
-        const bool over = below >= 0;
-        pixel += over ? diagonalStep : majorStep;
-        below -= over ? twoMajor : 0;
-    };
-    for (std::int64_t n = steps / 2; n > 0; --n) {
-        step();
-        step();
-    }
-    if (steps % 2 != 0)
-        step();
+    GdiSolidWalk(pixel, stride, dx, dy, colour);
 }
 
 // One cosmetic segment without its last pixel, both ends inside the surface and the clip, in a solid pen
