@@ -338,6 +338,15 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, Item
     writer.Finish();
 }
 
+// The polyline or polygon item of the stream record at `record` (kind 0 or 1), in the layer.
+void AppendOutline(const std::int32_t* record, std::int32_t layer, ItemWords& out)
+{
+    const std::size_t head = out.Size();
+    *out.Append(1) = 0;
+    AppendCompactPoints(reinterpret_cast<const KpatVertex*>(record + 4), record[2], record[0] == 1, out);
+    out[head] = (record[0] == 0 ? KgrItemPolyline : KgrItemPolygon) | layer | static_cast<std::int32_t>(out.Size() - head - 1);
+}
+
 void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, ItemWords& out)
 {
     std::int32_t* at = out.Append(1 + static_cast<std::size_t>(n));
@@ -354,6 +363,12 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
     if (stream == nullptr || cursor <= 0)
         return 0;
     ItemWords out(words);
+    // Most streams are one outline (a track's) that fills them: one record is never layered, so the scan
+    // for layers is left out.
+    if ((stream[0] == 0 || stream[0] == 1) && cursor > 2 && FittingLength(stream, 0, cursor) == cursor) {
+        AppendOutline(stream, 0, out);
+        return out.Size();
+    }
     bool seen = false, found = false;
     ScanLayers(stream, cursor, &seen, &found);
     for (int pos = 0, length = 0; pos < cursor && (length = FittingLength(stream, pos, cursor)) != 0; pos += length) {
@@ -363,11 +378,7 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
         const std::int32_t* data = stream + pos + 4;
         if (kind == 0 || kind == 1) {
             const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
-            const std::size_t head = out.Size();
-            *out.Append(1) = 0;
-            AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, out);
-            out[head] = (kind == 0 ? KgrItemPolyline : KgrItemPolygon) | (kind == 0 ? polylineLayer : layer) |
-                        static_cast<std::int32_t>(out.Size() - head - 1);
+            AppendOutline(stream + pos, kind == 0 ? polylineLayer : layer, out);
         } else if (kind == 2) {
             const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
             AppendItem(KgrItemCircle, layer, circle.Pack(), 4, out);

@@ -279,6 +279,22 @@ TEST(KgrRecordsEncode, SolidsAndHolesAreLayeredOnlyWhenAHoleFollowsASolid)
         EXPECT_EQ(w[next] & 0x30000000, c.layers[1]);
         EXPECT_EQ(data.count, 2 * next);
     }
+    // An outline alone is never layered, a hole's value or not, whether it fills the stream or a word
+    // that begins no record follows it.
+    for (const int kind : {0, 1}) {
+        for (const int value : {0, 1}) {
+            for (const bool trailing : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " value " << value << (trailing ? " trailing" : ""));
+                auto s = Stream({{value, {{0, 0}, {10, 0}, {10, 10}}}}, kind);
+                if (trailing)
+                    s.push_back(7);
+                const KgrDsmData data(s.data(), static_cast<int>(s.size()));
+                const std::int32_t type = kind == 0 ? KgrItemPolyline : KgrItemPolygon;
+                ASSERT_GT(data.count, 1);
+                EXPECT_EQ(data.Data()[0], type | (data.count - 1));
+            }
+        }
+    }
 }
 
 // The items of one outline as the general vertex walk hands out its elements: a run of line starts closed
