@@ -263,8 +263,8 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     return words;
 }
 
-std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
-                                          const std::int32_t* payload, int payloadWords)
+std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, int headWords, const std::int32_t* payload,
+                                          int payloadWords)
 {
     ++changes_;
     KgrDisplayNode* const leaf = LeafFor(root_, keys, top);
@@ -272,7 +272,6 @@ std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::i
     if (entry == nullptr)
         return nullptr;
     std::int32_t* words = entry->words;
-    std::copy(head, head + headWords, words);
     if (payloadWords > 0)
         std::memcpy(words + headWords, payload, sizeof(std::int32_t) * static_cast<std::size_t>(payloadWords));
     return words;

@@ -261,10 +261,10 @@ private:
     KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
     // A new entry of `words` words at the end of the leaf's record chain, or null when memory runs out.
     KgrDisplayEntry* AppendEntry(KgrDisplayNode* leaf, int words);
-    // Stores a record given as its packed head words and payload words under the keys from the root (as
-    // InsertRecord takes them): the stored words, or null when memory runs out.
-    std::int32_t* InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
-                              const std::int32_t* payload, int payloadWords);
+    // Stores a record of `headWords` head words and the payload words behind them under the keys from the
+    // root (as InsertRecord takes them): the stored words, whose head the caller writes, or null when memory
+    // runs out.
+    std::int32_t* InsertWords(const int* keys, int top, int headWords, const std::int32_t* payload, int payloadWords);
     // Runs insert(keys) with the three keys in the order InsertRecord takes them, answering its stored
     // words as an integer; kWrongLevels, without running it, unless the list has three levels.
     template <class Insert>

@@ -184,7 +184,10 @@ public:
         const KgrAheadKey none = list.AheadKey(kNoNetKey);
         KgrAheadKey netsAhead[4] = {none, none, none, none};
         auto ahead = [&](const KhbvDBPrim& fourth) {
-            std::copy(netsAhead + 1, netsAhead + 4, netsAhead);
+            // Shifted by element: a copy of the overlapping range was a call of memmove.
+            netsAhead[0] = netsAhead[1];
+            netsAhead[1] = netsAhead[2];
+            netsAhead[2] = netsAhead[3];
             netsAhead[3] = list.AheadKey(LookUpNetKey(fourth.NetName()));
             list.PrefetchSecondLevel(layerKey, netsAhead);
         };
