@@ -133,6 +133,23 @@ inline KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, 
     return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
+inline KgrDisplayNode* KgrDisplayList::FoundUnder(const KgrDisplayNode* parent, std::int32_t key) const
+{
+    const FoundChild& f = found_[static_cast<std::uint32_t>(key) % kFoundChildren];
+    return f.parent == parent && f.key == key ? f.child : nullptr;
+}
+
+inline void KgrDisplayList::RememberFound(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child) const
+{
+    found_[static_cast<std::uint32_t>(key) % kFoundChildren] = {parent, key, child};
+}
+
+void KgrDisplayList::ForgetFound()
+{
+    for (FoundChild& f : found_)
+        f = {};
+}
+
 void KgrDisplayList::PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]) const
 {
     if (levels_ != 3 || lastTop_ != 2 || lastKeys_[2] != key1 || lastPath_[2]->buckets == nullptr)
@@ -149,13 +166,23 @@ void KgrDisplayList::PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]
     if (KgrDisplayNode* const* slot = slotOf(ahead[2]))
         __builtin_prefetch(*slot);
     if (KgrDisplayNode* const* slot = slotOf(ahead[1])) {
-        if (const KgrDisplayNode* node = ChainChild(first, *slot, ahead[1].key))
+        if (KgrDisplayNode* node = ChainChild(first, *slot, ahead[1].key)) {
             __builtin_prefetch(node);
+            RememberFound(first, ahead[1].key, node);
+        }
     }
-    if (KgrDisplayNode* const* slot = slotOf(ahead[0])) {
-        if (const KgrDisplayNode* node = ChainChild(first, *slot, ahead[0].key))
-            __builtin_prefetch(node->buckets);
+    const KgrDisplayNode* nearest = FoundUnder(first, ahead[0].key);
+    if (nearest == nullptr) {
+        // Not there a call ago (or written over since): it may have been inserted in between.
+        if (KgrDisplayNode* const* slot = slotOf(ahead[0])) {
+            if (KgrDisplayNode* node = ChainChild(first, *slot, ahead[0].key)) {
+                RememberFound(first, ahead[0].key, node);
+                nearest = node;
+            }
+        }
     }
+    if (nearest != nullptr)
+        __builtin_prefetch(nearest->buckets);
 }
 
 inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
@@ -195,11 +222,15 @@ inline KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int*
         lastTop_ = -1;   // the path is whole again only when the walk ends
     for (; i >= 0; --i) {
         const int level = levels_ - i;
-        const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
-        // The first node of the bucket is most often the one (a net's few passes have a bucket each): it
-        // is tried before the index, whose probe would miss the cache.
-        KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
-        KgrDisplayNode* child = ChainChild(node, head, keys[i]);
+        // A second-level node that fetching ahead found is taken as it was found.
+        KgrDisplayNode* child = level == 2 ? FoundUnder(node, keys[i]) : nullptr;
+        const int bucket = child != nullptr ? 0 : KgrBucketIndex(keys[i], buckets_[level - 1]);
+        if (child == nullptr) {
+            // The first node of the bucket is most often the one (a net's few passes have a bucket each):
+            // it is tried before the index, whose probe would miss the cache.
+            KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
+            child = ChainChild(node, head, keys[i]);
+        }
         if (child == nullptr) {
             if (!RoomForBucket(node, bucket, buckets_[level - 1]))
                 return nullptr;
@@ -500,6 +531,7 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     }
     children_.Erase(parent, node->key);
     lastTop_ = -1;
+    ForgetFound();
     pool_.Free(node);
     return 1;
 }

@@ -148,6 +148,25 @@ TEST_F(KgrDisplayListTest, FetchingAheadLeavesTheListAsItWas)
     EXPECT_EQ(after.Drawn().back(), "DrawLineRecord (12,0) (12,10)");
 }
 
+// A node found while fetching ahead and then removed is not taken again: its memory may hold a new node
+// by the time its key comes back.
+TEST_F(KgrDisplayListTest, ANodeFoundAheadAndRemovedIsLookedUpAfresh)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    list.AddLine(KgeoLine({6, 0}, {6, 10}), 7, 6, 1);
+    const KgrAheadKey ahead[4] = {list.AheadKey(6), list.AheadKey(6), list.AheadKey(6), list.AheadKey(6)};
+    list.PrefetchSecondLevel(7, ahead);
+    ASSERT_EQ(list.RemoveKey2(7, 6), 1);
+    list.AddLine(KgeoLine({11, 0}, {11, 10}), 7, 11, 1);
+    list.AddLine(KgeoLine({12, 0}, {12, 10}), 7, 6, 1);
+    Device six, eleven;
+    list.DrawTwoKeys(&six, 7, 6, KgeoBox(0, 0, 0, 0));
+    list.DrawTwoKeys(&eleven, 7, 11, KgeoBox(0, 0, 0, 0));
+    EXPECT_EQ(six.Drawn(), (std::vector<std::string>{"DrawLineRecord (12,0) (12,10)"}));
+    EXPECT_EQ(eleven.Drawn(), (std::vector<std::string>{"DrawLineRecord (11,0) (11,10)"}));
+}
+
 // Keys of one bucket removed at the chain's head, tail and middle: keys added after them still come last.
 TEST_F(KgrDisplayListTest, ABucketChainKeepsItsOrderThroughRemovals)
 {
