@@ -87,6 +87,8 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key)
 // under small keys, and a full array for each was most of the list's memory.
 bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount)
 {
+    if (bucket < node->bucketEnd)   // a bucket in use (most new nodes join a chain of a full level)
+        return true;
     auto roomFor = [bucketCount](int end) {
         return end == 0 ? 0 : std::min(bucketCount, std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(end)))));
     };
