@@ -157,9 +157,12 @@ void KgrDisplayList::PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]
     if (levels_ != 3 || lastTop_ != 2 || lastKeys_[2] != key1 || lastPath_[2]->buckets == nullptr)
         return;
     const KgrDisplayNode* first = lastPath_[2];
-    // The key's slot in the first-level node's buckets, null past the buckets used.
-    auto slotOf = [first](const KgrAheadKey& a) -> KgrDisplayNode* const* {
-        return a.bucket >= 0 && a.bucket < first->bucketEnd ? first->buckets + a.bucket : nullptr;
+    // The key's slot in the first-level node's buckets, null past the buckets used (and for a bucket of -1).
+    // The array and its end are read once: the stages' calls would have them read again.
+    KgrDisplayNode* const* const buckets = first->buckets;
+    const auto end = static_cast<std::uint32_t>(first->bucketEnd);
+    auto slotOf = [buckets, end](const KgrAheadKey& a) -> KgrDisplayNode* const* {
+        return static_cast<std::uint32_t>(a.bucket) < end ? buckets + a.bucket : nullptr;
     };
     if (KgrDisplayNode* const* slot = slotOf(ahead[3])) {
         __builtin_prefetch(slot);
