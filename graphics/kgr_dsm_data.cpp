@@ -16,12 +16,13 @@
 
 namespace {
 
-// Length of the stream record at pos in words; 1 for a word that begins no record.
+// Length of the stream record at pos in words; 1 for a word that begins no record. An outline whose head
+// the stream's end cuts short (its count not in the stream) is given the head's four words, which do not fit.
 inline __attribute__((always_inline)) int RecordLength(const std::int32_t* stream, int pos, int cursor)
 {
     const std::int32_t kind = stream[pos];
-    if ((kind == 0 || kind == 1) && pos + 2 < cursor)
-        return 4 + 4 * std::max(stream[pos + 2], 0);
+    if (kind == 0 || kind == 1)
+        return cursor - pos > 2 ? 4 + 4 * std::max(stream[pos + 2], 0) : 4;
     if (kind == 2 || kind == 3)
         return 8;
     return 1;
@@ -365,7 +366,7 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
     ItemWords out(words);
     // Most streams are one outline (a track's) that fills them: one record is never layered, so the scan
     // for layers is left out.
-    if ((stream[0] == 0 || stream[0] == 1) && cursor > 2 && FittingLength(stream, 0, cursor) == cursor) {
+    if ((stream[0] == 0 || stream[0] == 1) && FittingLength(stream, 0, cursor) == cursor) {
         AppendOutline(stream, 0, out);
         return out.Size();
     }
@@ -373,6 +374,8 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
     ScanLayers(stream, cursor, &seen, &found);
     for (int pos = 0, length = 0; pos < cursor && (length = FittingLength(stream, pos, cursor)) != 0; pos += length) {
         const std::int32_t kind = stream[pos];
+        if (kind < 0 || kind > 3)
+            continue;   // a word that begins no record, perhaps the stream's last
         const std::int32_t value = stream[pos + 1];
         const std::int32_t layer = !found ? 0 : value != 0 ? KgrItemHole : KgrItemSolid;
         const std::int32_t* data = stream + pos + 4;
