@@ -18,11 +18,12 @@ namespace {
 
 // Length of the stream record at pos in words; 1 for a word that begins no record. An outline whose head
 // the stream's end cuts short (its count not in the stream) is given the head's four words, which do not fit.
-inline __attribute__((always_inline)) int RecordLength(const std::int32_t* stream, int pos, int cursor)
+// In 64 bits: a damaged count's length overflows 32.
+inline __attribute__((always_inline)) std::int64_t RecordLength(const std::int32_t* stream, int pos, int cursor)
 {
     const std::int32_t kind = stream[pos];
     if (kind == 0 || kind == 1)
-        return cursor - pos > 2 ? 4 + 4 * std::max(stream[pos + 2], 0) : 4;
+        return cursor - pos > 2 ? 4 + 4 * std::int64_t{std::max(stream[pos + 2], 0)} : 4;
     if (kind == 2 || kind == 3)
         return 8;
     return 1;
@@ -31,8 +32,8 @@ inline __attribute__((always_inline)) int RecordLength(const std::int32_t* strea
 // The length of the stream record at pos when it lies wholly inside the stream, else 0.
 inline __attribute__((always_inline)) int FittingLength(const std::int32_t* stream, int pos, int cursor)
 {
-    const int length = RecordLength(stream, pos, cursor);
-    return std::int64_t{pos} + length <= cursor ? length : 0;
+    const std::int64_t length = RecordLength(stream, pos, cursor);
+    return pos + length <= cursor ? static_cast<int>(length) : 0;
 }
 
 // The layering of a stream: `seen` a solid (polygon, circle or box of a value other than 1), `found` a

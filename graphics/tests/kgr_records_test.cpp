@@ -315,6 +315,7 @@ TEST(KgrRecordsEncode, ARecordCutShortByTheStreamsEndIsNotRead)
         {"a polygon, then a polyline's first word", polygon, {0}},
         {"a polygon, then a polyline's first three words", polygon, {0, 0, 1}},
         {"a polygon, then a word that begins no record", polygon, {7}},
+        {"a polygon, then a count of points too large for any stream", polygon, {1, 0, 0x7FFFFFFF, 0, 5, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
