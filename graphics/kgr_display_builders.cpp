@@ -212,14 +212,16 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     if (cursor < 1)
         return kNothingDrawn;
-    // The items are encoded into the list's scratch and stored behind the record's head, without a record
-    // object between them.
+    // The items are encoded into the list's scratch and stored behind the record's head, which is packed in
+    // place, without a record object between them.
     return UnderThreeKeys(key1, key2, key3, [&](const int* keys) {
         const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
         KgeoBoxRep box;
-        std::int32_t head[7];
-        KgrPackDsmHead(count, *figure.BoundingBox(&box), flags, head);
-        return InsertWords(keys, 2, head, 7, encodeScratch_.data(), count);
+        figure.BoundingBox(&box);
+        std::int32_t* words = InsertWords(keys, 2, 7, encodeScratch_.data(), count);
+        if (words != nullptr)
+            KgrPackDsmHead(count, box, flags, words);
+        return words;
     });
 }
 

@@ -86,6 +86,7 @@ void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisp
 void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
 {
     lastTop_ = -1;
+    ForgetFound();
     ++changes_;
     KgrDisplayNode* node = part.FindNode1(key);
     if (node == nullptr)

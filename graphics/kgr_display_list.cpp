@@ -87,6 +87,8 @@ KgrDisplayNode* KgrDisplayList::NewNode(std::int32_t key)
 // under small keys, and a full array for each was most of the list's memory.
 bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketCount)
 {
+    if (bucket < node->bucketEnd)   // a bucket in use (most new nodes join a chain of a full level)
+        return true;
     auto roomFor = [bucketCount](int end) {
         return end == 0 ? 0 : std::min(bucketCount, std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(end)))));
     };
@@ -133,14 +135,34 @@ inline KgrDisplayNode* KgrDisplayList::ChainChild(const KgrDisplayNode* parent, 
     return head->next == nullptr ? nullptr : children_.Find(parent, key);
 }
 
+inline KgrDisplayNode* KgrDisplayList::FoundUnder(const KgrDisplayNode* parent, std::int32_t key) const
+{
+    const FoundChild& f = found_[static_cast<std::uint32_t>(key) % kFoundChildren];
+    return f.parent == parent && f.key == key ? f.child : nullptr;
+}
+
+inline void KgrDisplayList::RememberFound(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child) const
+{
+    found_[static_cast<std::uint32_t>(key) % kFoundChildren] = {parent, key, child};
+}
+
+void KgrDisplayList::ForgetFound()
+{
+    for (FoundChild& f : found_)
+        f = {};
+}
+
 void KgrDisplayList::PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]) const
 {
     if (levels_ != 3 || lastTop_ != 2 || lastKeys_[2] != key1 || lastPath_[2]->buckets == nullptr)
         return;
     const KgrDisplayNode* first = lastPath_[2];
-    // The key's slot in the first-level node's buckets, null past the buckets used.
-    auto slotOf = [first](const KgrAheadKey& a) -> KgrDisplayNode* const* {
-        return a.bucket >= 0 && a.bucket < first->bucketEnd ? first->buckets + a.bucket : nullptr;
+    // The key's slot in the first-level node's buckets, null past the buckets used (and for a bucket of -1).
+    // The array and its end are read once: the stages' calls would have them read again.
+    KgrDisplayNode* const* const buckets = first->buckets;
+    const auto end = static_cast<std::uint32_t>(first->bucketEnd);
+    auto slotOf = [buckets, end](const KgrAheadKey& a) -> KgrDisplayNode* const* {
+        return static_cast<std::uint32_t>(a.bucket) < end ? buckets + a.bucket : nullptr;
     };
     if (KgrDisplayNode* const* slot = slotOf(ahead[3])) {
         __builtin_prefetch(slot);
@@ -149,13 +171,23 @@ void KgrDisplayList::PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]
     if (KgrDisplayNode* const* slot = slotOf(ahead[2]))
         __builtin_prefetch(*slot);
     if (KgrDisplayNode* const* slot = slotOf(ahead[1])) {
-        if (const KgrDisplayNode* node = ChainChild(first, *slot, ahead[1].key))
+        if (KgrDisplayNode* node = ChainChild(first, *slot, ahead[1].key)) {
             __builtin_prefetch(node);
+            RememberFound(first, ahead[1].key, node);
+        }
     }
-    if (KgrDisplayNode* const* slot = slotOf(ahead[0])) {
-        if (const KgrDisplayNode* node = ChainChild(first, *slot, ahead[0].key))
-            __builtin_prefetch(node->buckets);
+    const KgrDisplayNode* nearest = FoundUnder(first, ahead[0].key);
+    if (nearest == nullptr) {
+        // Not there a call ago (or written over since): it may have been inserted in between.
+        if (KgrDisplayNode* const* slot = slotOf(ahead[0])) {
+            if (KgrDisplayNode* node = ChainChild(first, *slot, ahead[0].key)) {
+                RememberFound(first, ahead[0].key, node);
+                nearest = node;
+            }
+        }
     }
+    if (nearest != nullptr)
+        __builtin_prefetch(nearest->buckets);
 }
 
 inline KgrDisplayEntry* KgrDisplayList::NewEntry(KgrDisplayNode* leaf, int words)
@@ -195,11 +227,15 @@ inline KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int*
         lastTop_ = -1;   // the path is whole again only when the walk ends
     for (; i >= 0; --i) {
         const int level = levels_ - i;
-        const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
-        // The first node of the bucket is most often the one (a net's few passes have a bucket each): it
-        // is tried before the index, whose probe would miss the cache.
-        KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
-        KgrDisplayNode* child = ChainChild(node, head, keys[i]);
+        // A second-level node that fetching ahead found is taken as it was found.
+        KgrDisplayNode* child = level == 2 ? FoundUnder(node, keys[i]) : nullptr;
+        const int bucket = child != nullptr ? 0 : KgrBucketIndex(keys[i], buckets_[level - 1]);
+        if (child == nullptr) {
+            // The first node of the bucket is most often the one (a net's few passes have a bucket each):
+            // it is tried before the index, whose probe would miss the cache.
+            KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
+            child = ChainChild(node, head, keys[i]);
+        }
         if (child == nullptr) {
             if (!RoomForBucket(node, bucket, buckets_[level - 1]))
                 return nullptr;
@@ -263,8 +299,8 @@ std::int32_t* KgrDisplayList::InsertRecord(KgrDisplayNode* start, const int* key
     return words;
 }
 
-std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
-                                          const std::int32_t* payload, int payloadWords)
+std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, int headWords, const std::int32_t* payload,
+                                          int payloadWords)
 {
     ++changes_;
     KgrDisplayNode* const leaf = LeafFor(root_, keys, top);
@@ -272,7 +308,6 @@ std::int32_t* KgrDisplayList::InsertWords(const int* keys, int top, const std::i
     if (entry == nullptr)
         return nullptr;
     std::int32_t* words = entry->words;
-    std::copy(head, head + headWords, words);
     if (payloadWords > 0)
         std::memcpy(words + headWords, payload, sizeof(std::int32_t) * static_cast<std::size_t>(payloadWords));
     return words;
@@ -501,6 +536,7 @@ int KgrDisplayList::Remove(const int* keys, int keyCount)
     }
     children_.Erase(parent, node->key);
     lastTop_ = -1;
+    ForgetFound();
     pool_.Free(node);
     return 1;
 }

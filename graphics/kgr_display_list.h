@@ -158,8 +158,9 @@ public:
     // each insertion with the keys moved on by one, it takes one stage of each path, each stage reading
     // only what the stage before fetched a call earlier: for the farthest the node's place in its parent's
     // buckets and its index slot, then the bucket's first node, the node, and for the nearest its bucket
-    // array. Changes nothing; does nothing where the path is not there yet. The second keys come with
-    // their buckets (AheadKey), worked out once as a key enters the window rather than at each stage.
+    // array, remembering the nodes it finds for the insertion. Changes nothing the list holds; does nothing
+    // where the path is not there yet. The second keys come with their buckets (AheadKey), worked out once
+    // as a key enters the window rather than at each stage.
     void PrefetchSecondLevel(int key1, const KgrAheadKey (&ahead)[4]) const;
     // A second key to fetch ahead for, with its bucket in this list's second level (-1 unless the list has
     // three levels).
@@ -261,10 +262,10 @@ private:
     KgrDisplayEntry* NewEntry(KgrDisplayNode* leaf, int words);
     // A new entry of `words` words at the end of the leaf's record chain, or null when memory runs out.
     KgrDisplayEntry* AppendEntry(KgrDisplayNode* leaf, int words);
-    // Stores a record given as its packed head words and payload words under the keys from the root (as
-    // InsertRecord takes them): the stored words, or null when memory runs out.
-    std::int32_t* InsertWords(const int* keys, int top, const std::int32_t* head, int headWords,
-                              const std::int32_t* payload, int payloadWords);
+    // Stores a record of `headWords` head words and the payload words behind them under the keys from the
+    // root (as InsertRecord takes them): the stored words, whose head the caller writes, or null when memory
+    // runs out.
+    std::int32_t* InsertWords(const int* keys, int top, int headWords, const std::int32_t* payload, int payloadWords);
     // Runs insert(keys) with the three keys in the order InsertRecord takes them, answering its stored
     // words as an integer; kWrongLevels, without running it, unless the list has three levels.
     template <class Insert>
@@ -293,6 +294,22 @@ private:
     KgrDisplayNode* lastPath_[kMaxLevels] = {};
     int lastTop_ = -1;
     int lastKeys_[kMaxLevels] = {};
+    // Second-level nodes that fetching ahead found (PrefetchSecondLevel), by parent and key, each in the
+    // slot of its key (a later one of the same slot writes over it): its later stages and the insertion
+    // under the key take them from here rather than looking them up again through the bucket chain and the
+    // index. Forgotten when nodes are removed or grafted (nodes are never moved otherwise, so a child found
+    // stays that child).
+    struct FoundChild {
+        const KgrDisplayNode* parent;
+        std::int32_t key;
+        KgrDisplayNode* child;
+    };
+    static constexpr std::uint32_t kFoundChildren = 8;
+    mutable FoundChild found_[kFoundChildren] = {};
+    // The child of `parent` under `key` if it is among those found, else null.
+    KgrDisplayNode* FoundUnder(const KgrDisplayNode* parent, std::int32_t key) const;
+    void RememberFound(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child) const;
+    void ForgetFound();
     // The words of the drawing-mode record being built, kept between records.
     std::vector<std::int32_t> encodeScratch_;
 };

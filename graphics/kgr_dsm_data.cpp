@@ -16,12 +16,14 @@
 
 namespace {
 
-// Length of the stream record at pos in words; 1 for a word that begins no record.
-inline __attribute__((always_inline)) int RecordLength(const std::int32_t* stream, int pos, int cursor)
+// Length of the stream record at pos in words; 1 for a word that begins no record. An outline whose head
+// the stream's end cuts short (its count not in the stream) is given the head's four words, which do not fit.
+// In 64 bits: a damaged count's length overflows 32.
+inline __attribute__((always_inline)) std::int64_t RecordLength(const std::int32_t* stream, int pos, int cursor)
 {
     const std::int32_t kind = stream[pos];
-    if ((kind == 0 || kind == 1) && pos + 2 < cursor)
-        return 4 + 4 * std::max(stream[pos + 2], 0);
+    if (kind == 0 || kind == 1)
+        return cursor - pos > 2 ? 4 + 4 * std::int64_t{std::max(stream[pos + 2], 0)} : 4;
     if (kind == 2 || kind == 3)
         return 8;
     return 1;
@@ -30,8 +32,8 @@ inline __attribute__((always_inline)) int RecordLength(const std::int32_t* strea
 // The length of the stream record at pos when it lies wholly inside the stream, else 0.
 inline __attribute__((always_inline)) int FittingLength(const std::int32_t* stream, int pos, int cursor)
 {
-    const int length = RecordLength(stream, pos, cursor);
-    return std::int64_t{pos} + length <= cursor ? length : 0;
+    const std::int64_t length = RecordLength(stream, pos, cursor);
+    return pos + length <= cursor ? static_cast<int>(length) : 0;
 }
 
 // The layering of a stream: `seen` a solid (polygon, circle or box of a value other than 1), `found` a
@@ -60,16 +62,20 @@ public:
     explicit ItemWords(std::vector<std::int32_t>& words) : words_(words), data_(words.data()), room_(words.size()) {}
 
     std::size_t Size() const { return n_; }
-    // Drops the words from `size` on.
-    void Truncate(std::size_t size) { n_ = size; }
+    std::int32_t* Begin() const { return data_; }
+    std::int32_t* End() const { return data_ + n_; }
+    // Sets the count of words to `size`: drops words, or takes in words written behind the end.
+    void SetSize(std::size_t size) { n_ = size; }
     std::int32_t& operator[](std::size_t i) { return data_[i]; }
     // Room for k more words behind the end: where they go (the caller writes all k).
     inline __attribute__((always_inline)) std::int32_t* Append(std::size_t k)
     {
         Reserve(k);
-        return AppendReserved(k);
+        std::int32_t* at = data_ + n_;
+        n_ += k;
+        return at;
     }
-    // Makes room for k more words behind the end, which AppendReserved then hands out without a check.
+    // Makes room for k more words behind the end.
     void Reserve(std::size_t k)
     {
         if (n_ + k > room_) {
@@ -77,12 +83,6 @@ public:
             data_ = words_.data();
             room_ = words_.size();
         }
-    }
-    inline __attribute__((always_inline)) std::int32_t* AppendReserved(std::size_t k)
-    {
-        std::int32_t* at = data_ + n_;
-        n_ += k;
-        return at;
     }
 
 private:
@@ -106,62 +106,51 @@ inline __attribute__((always_inline)) KgeoPoint ArcTripleCentre(const KpatVertex
     return {centre.x, centre.y};
 }
 
+// The seven words of an arc item: its direction, then its start, centre and end.
+inline __attribute__((always_inline)) void WriteArcItem(std::int32_t* at, std::uint16_t flags, const KgeoPoint& start,
+                                                        const KgeoPoint& centre, const KgeoPoint& end)
+{
+    const bool ccw = (flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
+    at[0] = KgrCompactArc | (ccw ? KgrCompactArcCcw : 0);
+    at[1] = start.x;
+    at[2] = start.y;
+    at[3] = centre.x;
+    at[4] = centre.y;
+    at[5] = end.x;
+    at[6] = end.y;
+}
+
 // Writes the elements of a vertex walk as runs of points and arcs: a run holds the start of each line and,
-// at its end, the end of its last line; an arc closes the run before it. kReserved: the caller has made
-// room for every word the walk can write (ItemWords::Reserve), and the writes are not checked.
-template <bool kReserved>
+// at its end, the end of its last line; an arc closes the run before it.
 class CompactWriter {
 public:
     explicit CompactWriter(ItemWords& out) : out_(out) {}
 
-    inline __attribute__((always_inline)) void Line(const KgeoPoint& start, const KgeoPoint& end)
+    void Line(const KgeoPoint& start, const KgeoPoint& end)
     {
         if (run_ == kNone) {
             run_ = out_.Size();
-            *Take(1) = 0;
+            *out_.Append(1) = 0;
         }
-        std::int32_t* at = Take(2);
+        std::int32_t* at = out_.Append(2);
         at[0] = start.x;
         at[1] = start.y;
         lastEnd_ = end;
-    }
-
-    // The lines from `from` through each of n plain point records in turn: one block for the run.
-    inline __attribute__((always_inline)) void LinesThrough(const KgeoPoint& from, const KpatVertex* points, int n)
-    {
-        if (run_ == kNone) {
-            run_ = out_.Size();
-            *Take(1) = 0;
-        }
-        std::int32_t* at = Take(2 * static_cast<std::size_t>(n));
-        at[0] = from.x;
-        at[1] = from.y;
-        for (int k = 0; k + 1 < n; ++k) {
-            at[2 * k + 2] = points[k].x;
-            at[2 * k + 3] = points[k].y;
-        }
-        lastEnd_ = KgeoPoint{points[n - 1].x, points[n - 1].y};
     }
 
     void Arc(const KgeoArc& arc)
     {
         KgeoPoint centre;
         arc.ReferencePoint(&centre);
-        ArcItem(arc.flags, arc.start, centre, arc.end);
-    }
-
-    // An arc triple of records (centre record, start, end) read in place: the centre is the arc's own
-    // (KgeoArc::Centre), worked out here from the triple's words without making the arc.
-    inline __attribute__((always_inline)) void ArcTriple(const KpatVertex* triple)
-    {
-        const KgeoPoint start{triple[1].x, triple[1].y};
-        ArcItem(triple[0].ValueHalf(), start, ArcTripleCentre(triple), KgeoPoint{triple[2].x, triple[2].y});
+        CloseRun();
+        WriteArcItem(out_.Append(7), arc.flags, arc.start, centre, arc.end);
+        lastEnd_ = arc.end;
     }
 
     void Finish()
     {
         if (run_ != kNone) {
-            std::int32_t* at = Take(2);
+            std::int32_t* at = out_.Append(2);
             at[0] = lastEnd_.x;
             at[1] = lastEnd_.y;
             CloseRun();
@@ -171,31 +160,7 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    inline __attribute__((always_inline)) std::int32_t* Take(std::size_t k)
-    {
-        if constexpr (kReserved)
-            return out_.AppendReserved(k);
-        else
-            return out_.Append(k);
-    }
-
-    inline __attribute__((always_inline)) void ArcItem(std::uint16_t flags, const KgeoPoint& start, const KgeoPoint& centre,
-                                                       const KgeoPoint& end)
-    {
-        CloseRun();
-        const bool ccw = (flags & ~(KgeoArc::WholeCircle | KgeoArc::TangentMark)) == 0;
-        std::int32_t* at = Take(7);
-        at[0] = KgrCompactArc | (ccw ? KgrCompactArcCcw : 0);
-        at[1] = start.x;
-        at[2] = start.y;
-        at[3] = centre.x;
-        at[4] = centre.y;
-        at[5] = end.x;
-        at[6] = end.y;
-        lastEnd_ = end;
-    }
-
-    inline __attribute__((always_inline)) void CloseRun()
+    void CloseRun()
     {
         if (run_ != kNone)
             out_[run_] = KgrCompactRun | static_cast<std::int32_t>((out_.Size() - run_ - 1) / 2);
@@ -204,6 +169,80 @@ private:
 
     ItemWords& out_;
     std::size_t run_ = kNone;   // index of the open run's header word
+    KgeoPoint lastEnd_{0, 0};
+};
+
+// CompactWriter's items for the plain walk below, written behind `at` where the caller has made room for
+// every word the walk can write: the writer is a cursor and the open run's header word, which stay in
+// registers through the walk (most records of a board are outlines that take this walk).
+class PlainWriter {
+public:
+    explicit PlainWriter(std::int32_t* at) : at_(at) {}
+
+    // Behind the last word written.
+    std::int32_t* End() const { return at_; }
+
+    inline __attribute__((always_inline)) void Line(const KgeoPoint& start, const KgeoPoint& end)
+    {
+        OpenRun();
+        at_[0] = start.x;
+        at_[1] = start.y;
+        at_ += 2;
+        lastEnd_ = end;
+    }
+
+    // The lines from `from` through each of n plain point records in turn: one block for the run.
+    inline __attribute__((always_inline)) void LinesThrough(const KgeoPoint& from, const KpatVertex* points, int n)
+    {
+        OpenRun();
+        at_[0] = from.x;
+        at_[1] = from.y;
+        for (int k = 0; k + 1 < n; ++k) {
+            at_[2 * k + 2] = points[k].x;
+            at_[2 * k + 3] = points[k].y;
+        }
+        at_ += 2 * static_cast<std::ptrdiff_t>(n);
+        lastEnd_ = KgeoPoint{points[n - 1].x, points[n - 1].y};
+    }
+
+    // An arc triple of records (centre record, start, end) read in place: the centre is the arc's own
+    // (KgeoArc::Centre), worked out here from the triple's words without making the arc.
+    inline __attribute__((always_inline)) void ArcTriple(const KpatVertex* triple)
+    {
+        CloseRun();
+        const KgeoPoint end{triple[2].x, triple[2].y};
+        WriteArcItem(at_, triple[0].ValueHalf(), KgeoPoint{triple[1].x, triple[1].y}, ArcTripleCentre(triple), end);
+        at_ += 7;
+        lastEnd_ = end;
+    }
+
+    inline __attribute__((always_inline)) void Finish()
+    {
+        if (run_ != nullptr) {
+            at_[0] = lastEnd_.x;
+            at_[1] = lastEnd_.y;
+            at_ += 2;
+            CloseRun();
+        }
+    }
+
+private:
+    // A run's header word is left for CloseRun to fill in with the run's count of points.
+    inline __attribute__((always_inline)) void OpenRun()
+    {
+        if (run_ == nullptr)
+            run_ = at_++;
+    }
+
+    inline __attribute__((always_inline)) void CloseRun()
+    {
+        if (run_ != nullptr)
+            *run_ = KgrCompactRun | static_cast<std::int32_t>((at_ - run_ - 1) / 2);
+        run_ = nullptr;
+    }
+
+    std::int32_t* at_;
+    std::int32_t* run_ = nullptr;   // the open run's header word
     KgeoPoint lastEnd_{0, 0};
 };
 
@@ -226,7 +265,7 @@ inline __attribute__((always_inline)) bool IsPlainArcAt(const KpatVertex* record
 // before an arc that opens the walk), and on a closed walk the closing line back to the start. Exceptions
 // as the iterator has them: one point gives a line to itself; a closed walk of two points gives the one
 // line between them. False at the first record that is not plain, with part of the walk written.
-bool PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter<true>& writer)
+bool PlainWalk(const KpatVertex* records, int count, bool closed, PlainWriter& writer)
 {
     auto pointAt = [records](int i) { return KgeoPoint{records[i].x, records[i].y}; };
     KgeoPoint point, start;
@@ -275,19 +314,18 @@ bool PlainWalk(const KpatVertex* records, int count, bool closed, CompactWriter<
 // Appends the runs and arcs of a vertex walk.
 void AppendCompactPoints(const KpatVertex* records, int count, bool closed, ItemWords& out)
 {
-    const std::size_t head = out.Size();
     if (count > 0) {
         // The plain walk writes at most 4 words a record and 6 more (a run header and two points for each
         // point run, seven words and the line before for each arc, the closing line and the last point).
         out.Reserve(4 * static_cast<std::size_t>(count) + 8);
-        CompactWriter<true> plain(out);
+        PlainWriter plain(out.End());
         if (PlainWalk(records, count, closed, plain)) {
             plain.Finish();
+            out.SetSize(static_cast<std::size_t>(plain.End() - out.Begin()));
             return;
         }
-        out.Truncate(head);
     }
-    CompactWriter<false> writer(out);
+    CompactWriter writer(out);
     for (KpatVertexItr it(records, count, closed ? 1 : 0); it.IsValid(); it.Next()) {
         const KgeoFigure* element = it.Current();
         if (element == nullptr)
@@ -300,6 +338,15 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, Item
         }
     }
     writer.Finish();
+}
+
+// The polyline or polygon item of the stream record at `record` (kind 0 or 1), in the layer.
+void AppendOutline(const std::int32_t* record, std::int32_t layer, ItemWords& out)
+{
+    const std::size_t head = out.Size();
+    *out.Append(1) = 0;
+    AppendCompactPoints(reinterpret_cast<const KpatVertex*>(record + 4), record[2], record[0] == 1, out);
+    out[head] = (record[0] == 0 ? KgrItemPolyline : KgrItemPolygon) | layer | static_cast<std::int32_t>(out.Size() - head - 1);
 }
 
 void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, ItemWords& out)
@@ -318,20 +365,24 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
     if (stream == nullptr || cursor <= 0)
         return 0;
     ItemWords out(words);
+    // Most streams are one outline (a track's) that fills them: one record is never layered, so the scan
+    // for layers is left out.
+    if ((stream[0] == 0 || stream[0] == 1) && FittingLength(stream, 0, cursor) == cursor) {
+        AppendOutline(stream, 0, out);
+        return out.Size();
+    }
     bool seen = false, found = false;
     ScanLayers(stream, cursor, &seen, &found);
     for (int pos = 0, length = 0; pos < cursor && (length = FittingLength(stream, pos, cursor)) != 0; pos += length) {
         const std::int32_t kind = stream[pos];
+        if (kind < 0 || kind > 3)
+            continue;   // a word that begins no record, perhaps the stream's last
         const std::int32_t value = stream[pos + 1];
         const std::int32_t layer = !found ? 0 : value != 0 ? KgrItemHole : KgrItemSolid;
         const std::int32_t* data = stream + pos + 4;
         if (kind == 0 || kind == 1) {
             const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
-            const std::size_t head = out.Size();
-            *out.Append(1) = 0;
-            AppendCompactPoints(reinterpret_cast<const KpatVertex*>(data), stream[pos + 2], kind == 1, out);
-            out[head] = (kind == 0 ? KgrItemPolyline : KgrItemPolygon) | (kind == 0 ? polylineLayer : layer) |
-                        static_cast<std::int32_t>(out.Size() - head - 1);
+            AppendOutline(stream + pos, kind == 0 ? polylineLayer : layer, out);
         } else if (kind == 2) {
             const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
             AppendItem(KgrItemCircle, layer, circle.Pack(), 4, out);

@@ -148,6 +148,51 @@ TEST_F(KgrDisplayListTest, FetchingAheadLeavesTheListAsItWas)
     EXPECT_EQ(after.Drawn().back(), "DrawLineRecord (12,0) (12,10)");
 }
 
+// A node found while fetching ahead and then removed is not taken again: its memory may hold a new node
+// by the time its key comes back.
+TEST_F(KgrDisplayListTest, ANodeFoundAheadAndRemovedIsLookedUpAfresh)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    list.AddLine(KgeoLine({6, 0}, {6, 10}), 7, 6, 1);
+    const KgrAheadKey ahead[4] = {list.AheadKey(6), list.AheadKey(6), list.AheadKey(6), list.AheadKey(6)};
+    list.PrefetchSecondLevel(7, ahead);
+    ASSERT_EQ(list.RemoveKey2(7, 6), 1);
+    list.AddLine(KgeoLine({11, 0}, {11, 10}), 7, 11, 1);
+    list.AddLine(KgeoLine({12, 0}, {12, 10}), 7, 6, 1);
+    Device six, eleven;
+    list.DrawTwoKeys(&six, 7, 6, KgeoBox(0, 0, 0, 0));
+    list.DrawTwoKeys(&eleven, 7, 11, KgeoBox(0, 0, 0, 0));
+    EXPECT_EQ(six.Drawn(), (std::vector<std::string>{"DrawLineRecord (12,0) (12,10)"}));
+    EXPECT_EQ(eleven.Drawn(), (std::vector<std::string>{"DrawLineRecord (11,0) (11,10)"}));
+}
+
+// Nodes found while fetching ahead are kept by key: an insertion takes one only under its own first key
+// and second key, not under another first key's node of the same second key, nor another key kept in
+// the same place (6 and 14).
+TEST_F(KgrDisplayListTest, ANodeFoundAheadServesOnlyItsOwnKeys)
+{
+    const int buckets[3] = {3, 5, 7};
+    KgrDisplayList list(&context_, 3, buckets);
+    for (const auto& [key1, key2] : {std::pair{8, 6}, {8, 14}, {7, 6}, {7, 14}})
+        list.AddLine(KgeoLine({key1 * 100 + key2, 0}, {key1 * 100 + key2, 10}), key1, key2, 1);
+    // Fetching ahead for 6 then 14 under 7 leaves 7's node of 14 kept.
+    const KgrAheadKey ahead[4] = {list.AheadKey(14), list.AheadKey(6), list.AheadKey(6), list.AheadKey(6)};
+    list.PrefetchSecondLevel(7, ahead);
+    for (const auto& [key1, key2] : {std::pair{8, 14}, {7, 6}, {7, 14}})
+        list.AddLine(KgeoLine({key1 * 10 + key2, 0}, {key1 * 10 + key2, 10}), key1, key2, 1);
+    auto line = [](int x) { return "DrawLineRecord (" + std::to_string(x) + ",0) (" + std::to_string(x) + ",10)"; };
+    for (const auto& [key1, key2] : {std::pair{8, 6}, {8, 14}, {7, 6}, {7, 14}}) {
+        SCOPED_TRACE(testing::Message() << key1 << " " << key2);
+        std::vector<std::string> expected = {line(key1 * 100 + key2)};
+        if (key1 != 8 || key2 != 6)
+            expected.push_back(line(key1 * 10 + key2));
+        Device device;
+        list.DrawTwoKeys(&device, key1, key2, KgeoBox(0, 0, 0, 0));
+        EXPECT_EQ(device.Drawn(), expected);
+    }
+}
+
 // Keys of one bucket removed at the chain's head, tail and middle: keys added after them still come last.
 TEST_F(KgrDisplayListTest, ABucketChainKeepsItsOrderThroughRemovals)
 {

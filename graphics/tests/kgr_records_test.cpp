@@ -279,6 +279,54 @@ TEST(KgrRecordsEncode, SolidsAndHolesAreLayeredOnlyWhenAHoleFollowsASolid)
         EXPECT_EQ(w[next] & 0x30000000, c.layers[1]);
         EXPECT_EQ(data.count, 2 * next);
     }
+    // An outline alone is never layered, a hole's value or not, whether it fills the stream or a word
+    // that begins no record follows it.
+    for (const int kind : {0, 1}) {
+        for (const int value : {0, 1}) {
+            for (const bool trailing : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " value " << value << (trailing ? " trailing" : ""));
+                auto s = Stream({{value, {{0, 0}, {10, 0}, {10, 10}}}}, kind);
+                if (trailing)
+                    s.push_back(7);
+                const KgrDsmData data(s.data(), static_cast<int>(s.size()));
+                const std::int32_t type = kind == 0 ? KgrItemPolyline : KgrItemPolygon;
+                ASSERT_GT(data.count, 1);
+                EXPECT_EQ(data.Data()[0], type | (data.count - 1));
+            }
+        }
+    }
+}
+
+// A stream whose end cuts a record short (an outline's head of fewer than four words, a count of points
+// past the end, a word that begins no record last) gives the items of the records before it, read from
+// within the stream alone: each stream is held in a vector of its exact size, where a read past its end
+// is a fault the sanitizers report. The cut record does not count for layering either.
+TEST(KgrRecordsEncode, ARecordCutShortByTheStreamsEndIsNotRead)
+{
+    const auto polygon = Stream({{0, {{0, 0}, {10, 0}, {10, 10}}}});
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> records;   // whole records
+        std::vector<std::int32_t> cut;       // what follows them up to the stream's end
+    } cases[] = {
+        {"a polyline's first word alone", {}, {0}},
+        {"a polygon's first two words", {}, {1, 1}},
+        {"a polygon, then a hole's first two words", polygon, {1, 1}},
+        {"a polygon, then a polyline's first word", polygon, {0}},
+        {"a polygon, then a polyline's first three words", polygon, {0, 0, 1}},
+        {"a polygon, then a word that begins no record", polygon, {7}},
+        {"a polygon, then a count of points too large for any stream", polygon, {1, 0, 0x7FFFFFFF, 0, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int32_t> joined = c.records;
+        joined.insert(joined.end(), c.cut.begin(), c.cut.end());
+        const std::vector<std::int32_t> stream(joined.begin(), joined.end());
+        const KgrDsmData whole(c.records.data(), static_cast<int>(c.records.size()));
+        const KgrDsmData data(stream.data(), static_cast<int>(stream.size()));
+        EXPECT_EQ(std::vector<std::int32_t>(data.Data(), data.Data() + data.count),
+                  std::vector<std::int32_t>(whole.Data(), whole.Data() + whole.count));
+    }
 }
 
 // The items of one outline as the general vertex walk hands out its elements: a run of line starts closed

@@ -57,19 +57,31 @@ bool IsViaHoleLayer(const char* name)
 // its records stored. While one is built, the walk fetches the primitive five ahead and the first figure of
 // the next one, and hands the fourth one ahead, already in the cache, to ahead(prim): the visitor fetches
 // for the four primitives ahead from there. The ring's last element leads back to its first, which is
-// fetched for nothing.
-template <class Ahead>
-void PrefetchAhead(const KhbvDBPrim& prim, const Ahead& ahead)
-{
-    const KhbvDBPrim* next[5];
-    const KRing* at = &prim;
-    for (const KhbvDBPrim*& p : next)
-        p = static_cast<const KhbvDBPrim*>(at = at->Next());
-    __builtin_prefetch(next[4]);
-    __builtin_prefetch(reinterpret_cast<const char*>(next[4]) + 64);
-    ahead(*next[3]);
-    __builtin_prefetch(next[0]->FigureAt(0));
-}
+// fetched for nothing. The five ahead are kept from one primitive to the next: when the walk moves on to
+// the first of them, one more step along the ring finds the fifth.
+class PrimitivesAhead {
+public:
+    template <class Ahead>
+    void Fetch(const KhbvDBPrim& prim, const Ahead& ahead)
+    {
+        if (&prim == next_[0]) {
+            for (int i = 0; i < 4; ++i)
+                next_[i] = next_[i + 1];
+            next_[4] = static_cast<const KhbvDBPrim*>(next_[3]->Next());
+        } else {
+            const KRing* at = &prim;
+            for (const KhbvDBPrim*& p : next_)
+                p = static_cast<const KhbvDBPrim*>(at = at->Next());
+        }
+        __builtin_prefetch(next_[4]);
+        __builtin_prefetch(reinterpret_cast<const char*>(next_[4]) + 64);
+        ahead(*next_[3]);
+        __builtin_prefetch(next_[0]->FigureAt(0));
+    }
+
+private:
+    const KhbvDBPrim* next_[5] = {};
+};
 
 // The primitives of a database layer, over its nouns.
 std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
@@ -83,11 +95,12 @@ std::int64_t PrimitivesOf(const KhbvDBLayer& layer)
 constexpr std::int64_t kEveryPrimitive = std::numeric_limits<std::int64_t>::max();
 
 // Calls visit(noun, primitive) for the layer's primitives `from` to `to` (exclusive), counted over its nouns
-// in order; the nouns before `from` are passed over whole. ahead(prim) as PrefetchAhead calls it.
+// in order; the nouns before `from` are passed over whole. ahead(prim) as PrimitivesAhead calls it.
 template <class Visit, class Ahead>
 void ForEachPrimitive(const KhbvDBLayer& layer, std::int64_t from, std::int64_t to, const Visit& visit, const Ahead& ahead)
 {
     std::int64_t at = 0;
+    PrimitivesAhead window;
     for (KChainIterator n(layer.Nouns()); n.Current() != nullptr && at < to; n.Step()) {
         const auto* noun = static_cast<const KhbvDBNoun*>(n.Current());
         const std::int64_t count = noun->Prims().Count();
@@ -99,7 +112,7 @@ void ForEachPrimitive(const KhbvDBLayer& layer, std::int64_t from, std::int64_t 
             if (at < from)
                 continue;
             const auto* prim = static_cast<const KhbvDBPrim*>(p.Current());
-            PrefetchAhead(*prim, ahead);
+            window.Fetch(*prim, ahead);
             visit(*noun, *prim);
         }
     }
@@ -184,7 +197,10 @@ public:
         const KgrAheadKey none = list.AheadKey(kNoNetKey);
         KgrAheadKey netsAhead[4] = {none, none, none, none};
         auto ahead = [&](const KhbvDBPrim& fourth) {
-            std::copy(netsAhead + 1, netsAhead + 4, netsAhead);
+            // Shifted by element: a copy of the overlapping range was a call of memmove.
+            netsAhead[0] = netsAhead[1];
+            netsAhead[1] = netsAhead[2];
+            netsAhead[2] = netsAhead[3];
             netsAhead[3] = list.AheadKey(LookUpNetKey(fourth.NetName()));
             list.PrefetchSecondLevel(layerKey, netsAhead);
         };
