@@ -122,6 +122,10 @@ int KpatDrawModeEntry(KpatDsmBase* mode, KpatDsmEntry entry, const KgeoFigure& f
 const std::int32_t* KpatPrimitiveWords(int* cursor)
 {
     const KpatPrimitiveBuffer& b = KpatPrimitiveBuffer::Shared();
-    *cursor = b.LiveModes() > 0 ? b.Cursor() : 0;
-    return b.LiveModes() > 0 ? b.Words() : nullptr;
+    if (b.LiveModes() <= 0) {
+        *cursor = 0;
+        return nullptr;
+    }
+    *cursor = b.Cursor();
+    return b.Words();
 }

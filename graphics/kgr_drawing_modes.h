@@ -50,10 +50,33 @@ KgrDrawingModeMaker KgrDrawingModesMaker();
 // Replaces the maker in use (tests' stand-ins); a maker without `create` puts the drawing modes back.
 void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker);
 
+namespace kgr_modes {
+// The maker in use. It holds the drawing modes from the start (constant-initialized, before any code
+// runs), so the calls below read it without a guard; only KgrSetDrawingModeMaker writes it.
+extern KgrDrawingModeMaker inUse;
+}  // namespace kgr_modes
+
 // Through the installed maker: a new mode (null without a maker or when it cannot be made), its deletion.
 KpatDsmBase* KgrCreateMode(int selector);
 void KgrDestroyMode(KpatDsmBase* mode);
-// Runs a mode's entry; 0 when nothing could run (no maker, no mode, no such entry).
-int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure);
+
+// Runs a mode's entry; 0 when nothing could run (no maker, no mode, no such entry). Inline, as the stream
+// below: a display list calls both for every figure it keeps.
+inline int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
+{
+    const auto draw = kgr_modes::inUse.draw;
+    return mode != nullptr && draw != nullptr ? draw(mode, entry, figure) : 0;
+}
+
 // The stream after the last entry: its words, and its cursor in *cursor (0 and null without a maker).
-const std::int32_t* KgrPrimitiveStream(int* cursor);
+inline const std::int32_t* KgrPrimitiveStream(int* cursor)
+{
+    *cursor = 0;
+    const auto stream = kgr_modes::inUse.stream;
+    const std::int32_t* words = stream != nullptr ? stream(cursor) : nullptr;
+    if (words == nullptr || *cursor <= 0) {
+        *cursor = 0;
+        return nullptr;
+    }
+    return words;
+}

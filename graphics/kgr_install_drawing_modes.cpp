@@ -1,5 +1,5 @@
 // The drawing modes of drawmodes/ as the graphics device's mode maker: selectors, entries and the stream
-// mapped onto the drawing-mode factory.
+// mapped onto the drawing-mode factory. They are the maker in use from the start.
 #include "drawmodes/kpat_dsm_factory.h"
 #include "graphics/kgr_drawing_modes.h"
 
@@ -47,14 +47,13 @@ int Draw(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
     return KpatDrawModeEntry(mode, EntryOf(entry), figure);
 }
 
+constexpr KgrDrawingModeMaker kDrawingModes{Create, KpatDestroyDrawingMode, Draw, KpatPrimitiveWords};
+
 }  // namespace
+
+constinit KgrDrawingModeMaker kgr_modes::inUse = kDrawingModes;
 
 KgrDrawingModeMaker KgrDrawingModesMaker()
 {
-    KgrDrawingModeMaker maker;
-    maker.create = Create;
-    maker.destroy = KpatDestroyDrawingMode;
-    maker.draw = Draw;
-    maker.stream = KpatPrimitiveWords;
-    return maker;
+    return kDrawingModes;
 }
