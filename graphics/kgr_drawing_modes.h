@@ -18,20 +18,21 @@ class KgeoFigure;
 class KpatDsmBase;
 
 // The figure entries of a mode. Each begins a fresh stream (unless the mode's batch is open) and leaves
-// the figure's records in it.
+// the figure's records in it. Numbered as the drawing modes' own entries, whose table the maker of the
+// drawing modes hands over as it is (KgrDrawingModeMaker::entries).
 enum class KgrModeEntry {
-    Surface,             // board surface with windows
-    Polygon,             // board polygon
-    Polyline,            // board polyline or wide line
-    SquareHole,
-    ThermalLand,
-    Rectangle,           // board rectangle
-    Text,                // vector text (its frames and widths)
-    RadiusDimension,
-    DiameterDimension,
-    LinearDimension,
-    AngleDimension,
-    DimensionText,
+    Surface = 0,             // board surface with windows
+    Polygon = 1,             // board polygon
+    Polyline = 2,            // board polyline or wide line
+    SquareHole = 3,
+    ThermalLand = 4,
+    Rectangle = 5,           // board rectangle
+    Text = 8,                // vector text (its frames and widths)
+    RadiusDimension = 9,
+    DiameterDimension = 10,
+    LinearDimension = 11,
+    AngleDimension = 12,
+    DimensionText = 13,
 };
 
 // Mode selectors of the device: 1 photo aperture, 2 photo laser, 3 tone, 4 wide, 5 draw.
@@ -44,6 +45,9 @@ struct KgrDrawingModeMaker {
     int (*draw)(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure) = nullptr;
     // The shared primitive stream and its cursor (words in use).
     const std::int32_t* (*stream)(int* cursor) = nullptr;
+    // Optional: each entry on its own, indexed by KgrModeEntry, for a mode that is not null; run in place
+    // of `draw`, one call less for every figure. A stand-in without it is reached through `draw`.
+    int (*const* entries)(KpatDsmBase* mode, const KgeoFigure& figure) = nullptr;
 };
 // The drawing modes of drawmodes/: selectors 1 to 5, the figure entries and the shared stream.
 KgrDrawingModeMaker KgrDrawingModesMaker();
@@ -64,8 +68,12 @@ void KgrDestroyMode(KpatDsmBase* mode);
 // below: a display list calls both for every figure it keeps.
 inline int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
 {
-    const auto draw = kgr_modes::inUse.draw;
-    return mode != nullptr && draw != nullptr ? draw(mode, entry, figure) : 0;
+    if (mode == nullptr)
+        return 0;
+    const KgrDrawingModeMaker& maker = kgr_modes::inUse;
+    if (maker.entries != nullptr)
+        return maker.entries[static_cast<int>(entry)](mode, figure);
+    return maker.draw != nullptr ? maker.draw(mode, entry, figure) : 0;
 }
 
 // The stream after the last entry: its words, and its cursor in *cursor (0 and null without a maker).
