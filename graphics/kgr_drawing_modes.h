@@ -1,7 +1,7 @@
 // What the graphics device and the display list need of the drawing modes (drawmodes/), and the one place
 // through which they reach them. A drawing mode is a strategy object (KpatDsmBase) that writes a figure's
 // primitives into the one process-wide primitive stream; the device plays the stream back and the display
-// list packs it. The maker of the drawing modes (KgrDrawingModesMaker) is installed on first use, so every
+// list packs it. The maker of the drawing modes (KgrDrawingModesMaker) is in place from the start, so every
 // program that draws through a device or builds a display list gets the real modes; a test may put a
 // stand-in maker in its place (KgrSetDrawingModeMaker).
 //
