@@ -51,77 +51,148 @@ const T* As(const KgeoFigure& figure)
     return dynamic_cast<const T*>(&figure);
 }
 
+int DrawSurface(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    // The surface's own type code is answered by no other class: the common case without the cast.
+    if (figure.TypeCode() == KgeoTypePatSurface)
+        return mode->DrawSurface(static_cast<const KpatSurface&>(figure)), 1;
+    if (const auto* s = As<KpatSurface>(figure))
+        return mode->DrawSurface(*s), 1;
+    return 0;
+}
+
+int DrawPolygon(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* p = As<KpatPolygon>(figure))
+        return mode->DrawPolygon(*p), 1;
+    return 0;
+}
+
+int DrawPolyline(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    const int type = figure.TypeCode();
+    if (type == KgeoTypePatPolyline || type == KgeoTypePatLine)
+        return mode->DrawPolyline(figure), 1;
+    return 0;
+}
+
+int DrawSquareHole(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* h = As<KpatSquareHole>(figure))
+        return mode->DrawSquareHole(*h), 1;
+    return 0;
+}
+
+int DrawThermalLand(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* l = As<KpatThermalLand>(figure))
+        return mode->DrawThermalLand(*l), 1;
+    return 0;
+}
+
+int DrawRectangle(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    const int type = figure.TypeCode();
+    if (const auto* r = As<KgeoRectangle>(figure); r != nullptr && (type == KgeoTypeRectangle || type == KgeoTypePatRectangle))
+        return mode->DrawRectangle(*r), 1;
+    return 0;
+}
+
+int DrawOblong(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* o = As<KgeoOblong>(figure))
+        return mode->DrawOblong(*o), 1;
+    return 0;
+}
+
+int DrawOval(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* o = As<KgeoOval>(figure))
+        return mode->DrawOval(*o), 1;
+    return 0;
+}
+
+int DrawText(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* t = As<KgeoVectorText>(figure))
+        return mode->DrawText(*t), 1;
+    return 0;
+}
+
+// A dimension of the one type the entry draws.
+const KpatDimension* DimensionOf(const KgeoFigure& figure, int type)
+{
+    const auto* d = As<KpatDimension>(figure);
+    return d != nullptr && figure.TypeCode() == type ? d : nullptr;
+}
+
+int DrawRadiusDimension(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* d = DimensionOf(figure, KgeoTypePatRadiusDimension))
+        return mode->DrawRadiusDimension(*d), 1;
+    return 0;
+}
+
+int DrawDiameterDimension(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* d = DimensionOf(figure, KgeoTypePatDiameterDimension))
+        return mode->DrawDiameterDimension(*d), 1;
+    return 0;
+}
+
+int DrawLinearDimension(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* d = DimensionOf(figure, KgeoTypePatLinearDimension))
+        return mode->DrawLinearDimension(*d), 1;
+    return 0;
+}
+
+int DrawAngleDimension(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* d = DimensionOf(figure, KgeoTypePatAngleDimension))
+        return mode->DrawAngleDimension(*d), 1;
+    return 0;
+}
+
+int DrawDimensionText(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* d = As<KpatDimText>(figure))
+        return mode->DrawDimText(*d), 1;
+    return 0;
+}
+
 }  // namespace
+
+const KpatDsmEntryFunction KpatDsmEntryFunctions[KpatDsmEntryCount] = {
+    DrawSurface,
+    DrawPolygon,
+    DrawPolyline,
+    DrawSquareHole,
+    DrawThermalLand,
+    DrawRectangle,
+    DrawOblong,
+    DrawOval,
+    DrawText,
+    DrawRadiusDimension,
+    DrawDiameterDimension,
+    DrawLinearDimension,
+    DrawAngleDimension,
+    DrawDimensionText,
+};
+static_assert(static_cast<int>(KpatDsmEntry::DimensionText) + 1 == KpatDsmEntryCount);
 
 int KpatDrawModeEntry(KpatDsmBase* mode, KpatDsmEntry entry, const KgeoFigure& figure)
 {
-    if (mode == nullptr)
-        return 0;
-    const int type = figure.TypeCode();
-    switch (entry) {
-    case KpatDsmEntry::Surface:
-        if (const auto* s = As<KpatSurface>(figure))
-            return mode->DrawSurface(*s), 1;
-        return 0;
-    case KpatDsmEntry::Polygon:
-        if (const auto* p = As<KpatPolygon>(figure))
-            return mode->DrawPolygon(*p), 1;
-        return 0;
-    case KpatDsmEntry::Polyline:
-        if (type == KgeoTypePatPolyline || type == KgeoTypePatLine)
-            return mode->DrawPolyline(figure), 1;
-        return 0;
-    case KpatDsmEntry::SquareHole:
-        if (const auto* h = As<KpatSquareHole>(figure))
-            return mode->DrawSquareHole(*h), 1;
-        return 0;
-    case KpatDsmEntry::ThermalLand:
-        if (const auto* l = As<KpatThermalLand>(figure))
-            return mode->DrawThermalLand(*l), 1;
-        return 0;
-    case KpatDsmEntry::Rectangle:
-        if (const auto* r = As<KgeoRectangle>(figure); r != nullptr && (type == KgeoTypeRectangle || type == KgeoTypePatRectangle))
-            return mode->DrawRectangle(*r), 1;
-        return 0;
-    case KpatDsmEntry::Oblong:
-        if (const auto* o = As<KgeoOblong>(figure))
-            return mode->DrawOblong(*o), 1;
-        return 0;
-    case KpatDsmEntry::Oval:
-        if (const auto* o = As<KgeoOval>(figure))
-            return mode->DrawOval(*o), 1;
-        return 0;
-    case KpatDsmEntry::Text:
-        if (const auto* t = As<KgeoVectorText>(figure))
-            return mode->DrawText(*t), 1;
-        return 0;
-    case KpatDsmEntry::RadiusDimension:
-        if (const auto* d = As<KpatDimension>(figure); d != nullptr && type == KgeoTypePatRadiusDimension)
-            return mode->DrawRadiusDimension(*d), 1;
-        return 0;
-    case KpatDsmEntry::DiameterDimension:
-        if (const auto* d = As<KpatDimension>(figure); d != nullptr && type == KgeoTypePatDiameterDimension)
-            return mode->DrawDiameterDimension(*d), 1;
-        return 0;
-    case KpatDsmEntry::LinearDimension:
-        if (const auto* d = As<KpatDimension>(figure); d != nullptr && type == KgeoTypePatLinearDimension)
-            return mode->DrawLinearDimension(*d), 1;
-        return 0;
-    case KpatDsmEntry::AngleDimension:
-        if (const auto* d = As<KpatDimension>(figure); d != nullptr && type == KgeoTypePatAngleDimension)
-            return mode->DrawAngleDimension(*d), 1;
-        return 0;
-    case KpatDsmEntry::DimensionText:
-        if (const auto* d = As<KpatDimText>(figure))
-            return mode->DrawDimText(*d), 1;
-        return 0;
-    }
-    return 0;
+    return mode != nullptr ? KpatDsmEntryFunctions[static_cast<int>(entry)](mode, figure) : 0;
 }
 
 const std::int32_t* KpatPrimitiveWords(int* cursor)
 {
     const KpatPrimitiveBuffer& b = KpatPrimitiveBuffer::Shared();
-    *cursor = b.LiveModes() > 0 ? b.Cursor() : 0;
-    return b.LiveModes() > 0 ? b.Words() : nullptr;
+    if (b.LiveModes() <= 0) {
+        *cursor = 0;
+        return nullptr;
+    }
+    *cursor = b.Cursor();
+    return b.Words();
 }

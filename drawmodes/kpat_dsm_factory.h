@@ -34,15 +34,21 @@ enum class KpatDsmEntry {
     DiameterDimension,
     LinearDimension,
     AngleDimension,
-    DimensionText,
+    DimensionText,   // the last: KpatDsmEntryCount entries
 };
 
 // A new mode for the selector, null for any other selector or without memory; deleted by
 // KpatDestroyDrawingMode.
 KpatDsmBase* KpatCreateDrawingMode(int selector);
 void KpatDestroyDrawingMode(KpatDsmBase* mode);
+inline constexpr int KpatDsmEntryCount = 14;
+
 // Runs the entry on the figure: 1 when the figure is of the entry's kind (its records are in the stream),
 // 0 when not or without a mode.
 int KpatDrawModeEntry(KpatDsmBase* mode, KpatDsmEntry entry, const KgeoFigure& figure);
+// The entries one by one, indexed by KpatDsmEntry, for callers that run them without the dispatch above
+// (the mode must not be null).
+using KpatDsmEntryFunction = int (*)(KpatDsmBase* mode, const KgeoFigure& figure);
+extern const KpatDsmEntryFunction KpatDsmEntryFunctions[KpatDsmEntryCount];
 // The stream's words and, in *cursor, the words in use (null and 0 when no mode lives).
 const std::int32_t* KpatPrimitiveWords(int* cursor);

@@ -12,57 +12,29 @@ namespace {
 
 enum StackId { kColour, kFill, kTextAngle, kDashPitch, kDashPitchMode };
 
-// The maker in use: the drawing modes, installed on first use.
-KgrDrawingModeMaker& ModeMaker()
-{
-    static KgrDrawingModeMaker maker = KgrDrawingModesMaker();
-    return maker;
-}
-
 }  // namespace
 
 void KgrSetDrawingModeMaker(const KgrDrawingModeMaker& maker)
 {
-    ModeMaker() = maker.create != nullptr ? maker : KgrDrawingModesMaker();
+    kgr_modes::inUse = maker.create != nullptr ? maker : KgrDrawingModesMaker();
 }
 
 KpatDsmBase* KgrCreateMode(int selector)
 {
-    return ModeMaker().create(selector);
+    return kgr_modes::inUse.create(selector);
 }
 
 void KgrDestroyMode(KpatDsmBase* mode)
 {
-    if (mode != nullptr && ModeMaker().destroy != nullptr)
-        ModeMaker().destroy(mode);
-}
-
-int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
-{
-    if (mode == nullptr || ModeMaker().draw == nullptr)
-        return 0;
-    return ModeMaker().draw(mode, entry, figure);
-}
-
-// Asked once for every figure a display list keeps: the maker is looked up once.
-const std::int32_t* KgrPrimitiveStream(int* cursor)
-{
-    *cursor = 0;
-    const auto stream = ModeMaker().stream;
-    const std::int32_t* words = stream != nullptr ? stream(cursor) : nullptr;
-    if (words == nullptr || *cursor <= 0) {
-        *cursor = 0;
-        return nullptr;
-    }
-    return words;
+    if (mode != nullptr && kgr_modes::inUse.destroy != nullptr)
+        kgr_modes::inUse.destroy(mode);
 }
 
 KgrDevice::KgrDevice() = default;
 
 KgrDevice::~KgrDevice()
 {
-    if (drawingMode_ != nullptr && ModeMaker().destroy != nullptr)
-        ModeMaker().destroy(drawingMode_);
+    KgrDestroyMode(drawingMode_);
     if (context_ != nullptr)
         context_->RemoveDevice(this);
 }
@@ -183,12 +155,11 @@ int KgrDevice::SetDrawingMode(int type)
         return 1;
     KpatDsmBase* mode = nullptr;
     if (type != 0) {
-        mode = ModeMaker().create(type);
+        mode = KgrCreateMode(type);
         if (mode == nullptr)
             return 0;
     }
-    if (drawingMode_ != nullptr && ModeMaker().destroy != nullptr)
-        ModeMaker().destroy(drawingMode_);
+    KgrDestroyMode(drawingMode_);
     drawingMode_ = mode;
     drawingModeType_ = type;
     return 1;

@@ -1,40 +1,27 @@
 // The drawing modes of drawmodes/ as the graphics device's mode maker: selectors, entries and the stream
-// mapped onto the drawing-mode factory.
+// mapped onto the drawing-mode factory. They are the maker in use from the start.
 #include "drawmodes/kpat_dsm_factory.h"
 #include "graphics/kgr_drawing_modes.h"
 
 namespace {
 
-KpatDsmEntry EntryOf(KgrModeEntry entry)
+// The entries are numbered alike (KgrModeEntry), so the drawing modes' table serves as it is.
+constexpr bool SameEntry(KgrModeEntry entry, KpatDsmEntry dsm)
 {
-    switch (entry) {
-    case KgrModeEntry::Surface:
-        return KpatDsmEntry::Surface;
-    case KgrModeEntry::Polygon:
-        return KpatDsmEntry::Polygon;
-    case KgrModeEntry::Polyline:
-        return KpatDsmEntry::Polyline;
-    case KgrModeEntry::SquareHole:
-        return KpatDsmEntry::SquareHole;
-    case KgrModeEntry::ThermalLand:
-        return KpatDsmEntry::ThermalLand;
-    case KgrModeEntry::Rectangle:
-        return KpatDsmEntry::Rectangle;
-    case KgrModeEntry::Text:
-        return KpatDsmEntry::Text;
-    case KgrModeEntry::RadiusDimension:
-        return KpatDsmEntry::RadiusDimension;
-    case KgrModeEntry::DiameterDimension:
-        return KpatDsmEntry::DiameterDimension;
-    case KgrModeEntry::LinearDimension:
-        return KpatDsmEntry::LinearDimension;
-    case KgrModeEntry::AngleDimension:
-        return KpatDsmEntry::AngleDimension;
-    case KgrModeEntry::DimensionText:
-        return KpatDsmEntry::DimensionText;
-    }
-    return KpatDsmEntry::Surface;
+    return static_cast<int>(entry) == static_cast<int>(dsm);
 }
+static_assert(SameEntry(KgrModeEntry::Surface, KpatDsmEntry::Surface));
+static_assert(SameEntry(KgrModeEntry::Polygon, KpatDsmEntry::Polygon));
+static_assert(SameEntry(KgrModeEntry::Polyline, KpatDsmEntry::Polyline));
+static_assert(SameEntry(KgrModeEntry::SquareHole, KpatDsmEntry::SquareHole));
+static_assert(SameEntry(KgrModeEntry::ThermalLand, KpatDsmEntry::ThermalLand));
+static_assert(SameEntry(KgrModeEntry::Rectangle, KpatDsmEntry::Rectangle));
+static_assert(SameEntry(KgrModeEntry::Text, KpatDsmEntry::Text));
+static_assert(SameEntry(KgrModeEntry::RadiusDimension, KpatDsmEntry::RadiusDimension));
+static_assert(SameEntry(KgrModeEntry::DiameterDimension, KpatDsmEntry::DiameterDimension));
+static_assert(SameEntry(KgrModeEntry::LinearDimension, KpatDsmEntry::LinearDimension));
+static_assert(SameEntry(KgrModeEntry::AngleDimension, KpatDsmEntry::AngleDimension));
+static_assert(SameEntry(KgrModeEntry::DimensionText, KpatDsmEntry::DimensionText));
 
 KpatDsmBase* Create(int selector)
 {
@@ -44,17 +31,16 @@ KpatDsmBase* Create(int selector)
 
 int Draw(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
 {
-    return KpatDrawModeEntry(mode, EntryOf(entry), figure);
+    return KpatDrawModeEntry(mode, static_cast<KpatDsmEntry>(entry), figure);
 }
+
+constexpr KgrDrawingModeMaker kDrawingModes{Create, KpatDestroyDrawingMode, Draw, KpatPrimitiveWords, KpatDsmEntryFunctions};
 
 }  // namespace
 
+constinit KgrDrawingModeMaker kgr_modes::inUse = kDrawingModes;
+
 KgrDrawingModeMaker KgrDrawingModesMaker()
 {
-    KgrDrawingModeMaker maker;
-    maker.create = Create;
-    maker.destroy = KpatDestroyDrawingMode;
-    maker.draw = Draw;
-    maker.stream = KpatPrimitiveWords;
-    return maker;
+    return kDrawingModes;
 }

@@ -7,6 +7,7 @@
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_oblong.h"
 #include "pattern/kpat_line.h"
+#include "pattern/kpat_mesh_plane.h"
 #include "pattern/kpat_square_hole.h"
 #include "pattern/kpat_surface.h"
 
@@ -90,6 +91,46 @@ TEST_F(Factory, SelectorsMakeTheirModesAndEntriesCheckTheFigure)
     int cursor = -1;
     EXPECT_EQ(KpatPrimitiveWords(&cursor), nullptr);
     EXPECT_EQ(cursor, 0);
+}
+
+// The words the entry leaves for the figure, or "refused" when it does not take it.
+std::vector<std::int32_t> EntryWords(KpatDsmBase* mode, KpatDsmEntry entry, const KgeoFigure& figure)
+{
+    if (KpatDrawModeEntry(mode, entry, figure) == 0)
+        return {-1};
+    int cursor = 0;
+    const std::int32_t* words = KpatPrimitiveWords(&cursor);
+    return {words, words + cursor};
+}
+
+TEST_F(Factory, EntriesTakeTheirOwnKindAndItsSubclassesOnly)
+{
+    KpatDsmBase* mode = KpatCreateDrawingMode(KpatSelectWide);
+    ASSERT_NE(mode, nullptr);
+    const KpatSurface surface(Square(0, 0, 100));
+    const KpatMeshPlane mesh(surface, KpatMeshGrid{});
+    const KpatPolygon polygon = Square(0, 0, 100);
+    const KpatPolyline track = Track({Point(0, 0, 10), Point(100, 0, 10)});
+    const KgeoCircle circle({0, 0}, 5);
+    const std::vector<std::int32_t> refused{-1};
+    struct Case {
+        KpatDsmEntry entry;
+        const KgeoFigure* figure;
+        bool taken;
+    };
+    for (const Case c : {Case{KpatDsmEntry::Surface, &surface, true}, Case{KpatDsmEntry::Surface, &polygon, false},
+                         Case{KpatDsmEntry::Polygon, &surface, true}, Case{KpatDsmEntry::Polygon, &track, false},
+                         Case{KpatDsmEntry::Polyline, &track, true}, Case{KpatDsmEntry::Polyline, &polygon, false},
+                         Case{KpatDsmEntry::Rectangle, &circle, false}, Case{KpatDsmEntry::Text, &circle, false},
+                         Case{KpatDsmEntry::LinearDimension, &circle, false}, Case{KpatDsmEntry::DimensionText, &track, false}}) {
+        const std::vector<std::int32_t> words = EntryWords(mode, c.entry, *c.figure);
+        EXPECT_EQ(words != refused, c.taken) << static_cast<int>(c.entry) << " on type " << c.figure->TypeCode();
+    }
+    // A mesh plane answers a type code of its own but is drawn as the surface it is.
+    ASSERT_NE(mesh.TypeCode(), surface.TypeCode());
+    EXPECT_EQ(EntryWords(mode, KpatDsmEntry::Surface, mesh), EntryWords(mode, KpatDsmEntry::Surface, surface));
+    EXPECT_EQ(KpatDrawModeEntry(nullptr, KpatDsmEntry::Surface, surface), 0);
+    KpatDestroyDrawingMode(mode);
 }
 
 }  // namespace
