@@ -24,17 +24,30 @@
 
 namespace {
 
+// A box's corners, compared exactly (a box figure's equality allows a tolerance).
+std::string Corners(const KgeoBox& box)
+{
+    return std::to_string(box.x1) + "," + std::to_string(box.y1) + " " + std::to_string(box.x2) + "," +
+           std::to_string(box.y2);
+}
+std::string Corners(const KgeoBoxRep& box) { return Corners(KgeoBox(box)); }
+std::string Corners(const KgeoBox* box) { return box != nullptr ? Corners(*box) : "none"; }
+
 // Notes which kinds of figures the emissions carried, and the box measured of each emission's figures by
-// its first figure, which the primitive goes on to hold.
+// its first figure, which the primitive goes on to hold. As each emission is filed, the one layer whose
+// extent grows must grow by exactly the box of the emitted figures: the extents at the end alone would not
+// show a box that missed a figure lying inside other primitives' boxes.
 class NotingReader : public KhbvPcbRead {
 public:
-    using KhbvPcbRead::KhbvPcbRead;
+    NotingReader(KhbvReadHost& host, KlayDatabase* database) : KhbvPcbRead(host, database), host_(host) {}
 
     void Emit(std::vector<KgeoFigure*>& figures) override
     {
         KgeoBoxRep box;
-        if (KhbvFiguresBox(figures, &box))
+        const bool hasBox = KhbvFiguresBox(figures, &box);
+        if (hasBox)
             measured[figures.front()] = box;
+        const Extents before = LayerExtents();
         for (const KgeoFigure* figure : figures) {
             const auto* line = figure->TypeCode() == KgeoTypePatPolyline ? dynamic_cast<const KpatPolyline*>(figure) : nullptr;
             bool arcs = false;
@@ -47,11 +60,49 @@ public:
         if (figures.size() > 1)
             ++severalFigures;
         KhbvPcbRead::Emit(figures);
+        if (hasBox)
+            CheckGrowth(before, box);
     }
 
     std::set<std::string> kinds;
     int severalFigures = 0;
     std::map<const KgeoFigure*, KgeoBoxRep> measured;
+    std::string growthFault;   // the first emission that grew an extent wrongly
+
+private:
+    using Extents = std::map<const KhbvDBLayer*, KgeoBox>;
+
+    Extents LayerExtents()
+    {
+        Extents extents;
+        for (KChainIterator layers(host_.DisplayDatabase().Layers()); layers.Current() != nullptr; layers.Step()) {
+            const auto* layer = static_cast<const KhbvDBLayer*>(layers.Current());
+            if (layer->Extent() != nullptr)
+                extents.emplace(layer, *layer->Extent());
+        }
+        return extents;
+    }
+
+    void CheckGrowth(const Extents& before, const KgeoBoxRep& box)
+    {
+        int grown = 0;
+        for (KChainIterator layers(host_.DisplayDatabase().Layers()); layers.Current() != nullptr; layers.Step()) {
+            const auto* layer = static_cast<const KhbvDBLayer*>(layers.Current());
+            const auto old = before.find(layer);
+            const std::string was = old != before.end() ? Corners(old->second) : "none";
+            const std::string now = Corners(layer->Extent());
+            if (now == was)
+                continue;
+            ++grown;
+            KgeoBox expected(box);
+            if (old != before.end())
+                expected.Include(old->second);
+            if (growthFault.empty() && (grown > 1 || now != Corners(expected)))
+                growthFault = "figures " + Corners(box) + ": extent " + was + " became " + now;
+        }
+    }
+
+    KhbvReadHost& host_;
 };
 
 // The union of boxes, none before the first.
@@ -62,14 +113,6 @@ void Grow(std::optional<KgeoBoxRep>& box, const KgeoBoxRep& rep)
     else
         box = rep;
 }
-
-// A box's corners, compared exactly (a box figure's equality allows a tolerance).
-std::string Corners(const KgeoBox& box)
-{
-    return std::to_string(box.x1) + "," + std::to_string(box.y1) + " " + std::to_string(box.x2) + "," +
-           std::to_string(box.y2);
-}
-std::string Corners(const KgeoBoxRep& box) { return Corners(KgeoBox(box)); }
 
 // Checks every layer's extent and the database's against the boxes of the figures held; answers the kinds
 // of figures the reader emitted (type codes, "+arc" for lines with arcs), "n" once for a primitive of
@@ -110,6 +153,7 @@ std::set<std::string> CheckExtents(const std::string& file, std::int32_t mode)
         ASSERT_TRUE(all.has_value());
         ASSERT_NE(database.Extent(), nullptr);
         EXPECT_EQ(Corners(*database.Extent()), Corners(*all));
+        EXPECT_EQ(reader.growthFault, "");
         kinds = reader.kinds;
         if (reader.severalFigures > 0)
             kinds.insert("n");
