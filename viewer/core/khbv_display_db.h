@@ -37,7 +37,6 @@
 #include <string>
 #include <vector>
 
-class KgeoFigure;
 class KhbvDBLayer;
 class KhbvDBNoun;
 class KhbvPickIndex;
@@ -296,7 +295,7 @@ public:
     int AddPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim);
     // AddPrimTo with the box of the primitive's figures, measured by the caller as it had them in hand
     // (null when the primitive has none): the figures are not walked again here. The box must be the union
-    // of the figures' own boxes, as the extents and the pick index rely on it.
+    // of the figures' own boxes, as it alone grows the layer's extent and the database's.
     int AddMeasuredPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
     // Before a single footprint, padstack or pad is read again: layers lose nouns and extents (they stay),
     // list A's keys become 0, the component table, display nets, terminal records and pin positions are
