@@ -382,13 +382,17 @@ KhbvDBLayer* KhbvDisplayDB::LayerOf(const char* layerName, std::int32_t dataSide
 
 int KhbvDisplayDB::AddPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
-    // The primitive's figures are measured once; their box grows the layer's extent and the database's,
-    // which so stays the union of the layers' extents.
     KgeoBoxRep box;
-    const bool measured = FiguresBox(*prim, &box);
-    layer.AddMeasuredPrim(pattern, prim, measured ? &box : nullptr);
-    if (measured)
-        IncludeBox(extent_, box);
+    return AddMeasuredPrimTo(layer, pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
+}
+
+int KhbvDisplayDB::AddMeasuredPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim,
+                                     const KgeoBoxRep* box)
+{
+    // One box grows the layer's extent and the database's, which so stays the union of the layers' extents.
+    layer.AddMeasuredPrim(pattern, prim, box);
+    if (box != nullptr)
+        IncludeBox(extent_, *box);
     return 1;
 }
 

@@ -23,6 +23,7 @@
 #include "foundation/k_string.h"
 #include "foundation/kgeo_point.h"
 #include "geometry/kgeo_box.h"
+#include "geometry/kgeo_figure.h"
 #include "viewer/core/khbv_board_assy.h"
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_disp.h"
@@ -36,13 +37,32 @@
 #include <string>
 #include <vector>
 
-class KgeoFigure;
 class KhbvDBLayer;
 class KhbvDBNoun;
 class KhbvPickIndex;
 
 // The process-wide copy of a text; null for a null or empty text.
 const char* KhbvInternText(const char* text);
+
+// The box that holds every figure of a list (null entries left out), as a reader hands it to
+// AddMeasuredPrimTo with the primitive that takes the figures; false when there are none.
+// Inline: a reader measures every emission with it.
+inline bool KhbvFiguresBox(const std::vector<KgeoFigure*>& figures, KgeoBoxRep* box)
+{
+    bool measured = false;
+    for (const KgeoFigure* figure : figures) {
+        if (figure == nullptr)
+            continue;
+        KgeoBoxRep rep;
+        figure->BoundingBox(&rep);
+        if (measured)
+            box->Include(rep);
+        else
+            *box = rep;
+        measured = true;
+    }
+    return measured;
+}
 
 // Primitive kind codes of the read base, as the nouns carry them.
 enum KhbvNounKind : std::int32_t {
@@ -273,6 +293,10 @@ public:
     KhbvDBLayer* LayerOf(const char* layerName, std::int32_t dataSide);
     // AddPrim into a layer of this database.
     int AddPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim);
+    // AddPrimTo with the box of the primitive's figures, measured by the caller as it had them in hand
+    // (null when the primitive has none): the figures are not walked again here. The box must be the union
+    // of the figures' own boxes, as it alone grows the layer's extent and the database's.
+    int AddMeasuredPrimTo(KhbvDBLayer& layer, const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
     // Before a single footprint, padstack or pad is read again: layers lose nouns and extents (they stay),
     // list A's keys become 0, the component table, display nets, terminal records and pin positions are
     // emptied, the extent dropped, the home box and point zeroed.

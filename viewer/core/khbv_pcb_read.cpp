@@ -501,6 +501,10 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         if (figure->TypeCode() == KgeoTypeText)
             WarnUnknownFont(*figure);
     }
+    // Measured while the list is in hand, the box goes to the database with the primitive, which so does
+    // not walk its figures again.
+    KgeoBoxRep box;
+    const bool measured = KhbvFiguresBox(figures, &box);
     prim->AdoptFigures(figures, &database.FigureArena());
     // The display layer is named anew only when the layer or the pass changed since the previous emission.
     if (!named_ || previousLayer_ != currentLayer_ || previousPass_ != pass_)
@@ -553,7 +557,7 @@ void KhbvPcbRead::Emit(std::vector<KgeoFigure*>& figures)
         emissionLayer_ = database.LayerOf(layerName_.Text(), dataSide);
         emissionDatabase_ = &database;
     }
-    database.AddPrimTo(*emissionLayer_, noun, owned.release());
+    database.AddMeasuredPrimTo(*emissionLayer_, noun, owned.release(), measured ? &box : nullptr);
 }
 
 int KhbvPcbRead::ApplyDisplayRecord(const KparaLayerAttr* entry, KhbvDispLayer* layer)

@@ -171,6 +171,26 @@ TEST(DisplayDB, AHeldLayerTakesLaterPrimitivesAndGrowsBothExtents)
     EXPECT_EQ(database.Check(), "");
 }
 
+// A reader that measured its figures hands the box on; a primitive without figures comes with none and
+// is filed without growing any extent.
+TEST(DisplayDB, AMeasuredPrimitiveGrowsBothExtentsByItsBoxAndAnUnmeasuredOneByNothing)
+{
+    KhbvDisplayDB database;
+    KhbvDBLayer* wir1 = database.LayerOf("WIR1", 1);
+    KhbvDBNoun noun;
+    noun.SetKind(3);
+    database.AddMeasuredPrimTo(*wir1, noun, new KhbvDBPrim, nullptr);
+    EXPECT_EQ(wir1->Extent(), nullptr);
+    EXPECT_EQ(database.Extent(), nullptr);
+    const KgeoBoxRep box{-5, 10, 40, 70};
+    database.AddMeasuredPrimTo(*wir1, noun, Circle({0, 0}, 1), &box);   // the box handed on, not the circle's
+    database.AddMeasuredPrimTo(*wir1, noun, new KhbvDBPrim, nullptr);
+    ASSERT_NE(wir1->Extent(), nullptr);
+    EXPECT_EQ(*wir1->Extent(), KgeoBox(-5, 10, 40, 70));
+    EXPECT_EQ(*database.Extent(), KgeoBox(-5, 10, 40, 70));
+    EXPECT_EQ(Nouns(*wir1), "3:3");
+}
+
 TEST(DisplayDB, LayerAndHeightRangesRefuseBadValuesAndStayOrdered)
 {
     KhbvDBPrim prim;
