@@ -4,6 +4,7 @@
 #include "objectdb/pk_counter_tree.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
+#include "objectdb/pk_image_prefetch.h"
 #include "objectdb/pk_image_read.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
@@ -162,22 +163,9 @@ PkObject* PkDatabase::ObjectOfId(std::int32_t id)
     return object ? object : LoadObject(entry);   // an entry of this open database
 }
 
-namespace {
-
-PkDatabase* OpenDatabaseOfImage(const PkRodEntry* entry)
-{
-    // Position 0 (an image inside the header) is left to the load, which reports it.
-    if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
-        return nullptr;
-    PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
-    return database && database->IsOpen() ? database : nullptr;
-}
-
-}  // namespace
-
 PkDatabase* PkImageDatabase(const PkRodEntry* entry)
 {
-    return OpenDatabaseOfImage(entry);
+    return PkOpenDatabaseOfImage(entry);
 }
 
 std::int32_t PkReadClassId(PkArchive& archive)
@@ -208,7 +196,7 @@ const std::uint8_t* PkImageHead(const PkRodEntry* entry, std::uint8_t* buffer, s
 
 bool PkImageFirstWords(const PkRodEntry* entry, std::uint32_t* first, std::uint32_t* second, PkDatabase** database)
 {
-    *database = OpenDatabaseOfImage(entry);
+    *database = PkOpenDatabaseOfImage(entry);
     if (*database == nullptr)
         return false;
     // Only a sound block of the file's image in memory; anything else is left to PkImageHead, which reads

@@ -1,7 +1,6 @@
 // Asking the processor ahead for an unloaded object's stored image: a walk that knows the object it loads
 // next asks for it before the work on the current one, so that the load does not wait for memory. A walk
-// calls this once a step, so it is inline and takes the table of open databases, which the walk looks up
-// once, in place of finding it through its guarded first use at every step.
+// calls this once a step, so it is inline, as is the test of which entries an image read takes.
 #pragma once
 
 #include "objectdb/pk_database.h"
@@ -11,19 +10,24 @@
 #include <cstddef>
 #include <cstdint>
 
+// The open database to read the entry's image from; null for no entry, a loaded or deleted one, one without
+// an image or with an image inside the header (position 0, which the load reports), or a closed database.
+inline PkDatabase* PkOpenDatabaseOfImage(const PkRodEntry* entry)
+{
+    if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
+        return nullptr;
+    PkDatabase* database = PkDatabaseOfIndex(entry->DatabaseIndex());
+    return database && database->IsOpen() ? database : nullptr;
+}
+
 // Asks for the first bytes of the entry's image, where the page cache holds the whole file, and the
 // directory entries beside the entry's. Only an entry an image read would take is asked for: not loaded,
 // not deleted, with an image outside the header, of an open database. Reads nothing and checks nothing
 // else; true when the image's lines were asked for.
-inline bool PkPrefetchImage(const PkDatabaseTable& databases, const PkRodEntry* entry)
+inline bool PkPrefetchImage(const PkRodEntry* entry)
 {
-    if (!entry || entry->IsDeleted() || entry->Object() || !entry->HasImage() || entry->position == 0)
-        return false;
-    const std::int32_t index = entry->DatabaseIndex();
-    if (index < 1 || index > PkDatabaseTable::kSlotCount)
-        return false;
-    const PkDatabase* database = databases.slots[index - 1];
-    if (database == nullptr || !database->IsOpen())
+    const PkDatabase* database = PkOpenDatabaseOfImage(entry);
+    if (database == nullptr)
         return false;
     // The lines from the head tag to 128 bytes on: the whole of most blocks, whose end tag the load checks
     // first.

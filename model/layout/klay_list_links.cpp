@@ -5,7 +5,6 @@
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
 #include "objectdb/pk_archive.h"
-#include "objectdb/pk_database_table.h"
 #include "objectdb/pk_image_prefetch.h"
 #include "objectdb/pk_object.h"
 
@@ -190,7 +189,7 @@ void KlayListDeleteAll(PkObject* owner, const KlayListKind& kind, bool unlinkFir
 }
 
 KlayListIter::KlayListIter(PkObject* owner, const KlayListKind& kind)
-    : m_owner(owner), m_kind(kind), m_databases(PkGetDatabaseTable())
+    : m_owner(owner), m_kind(kind)
 {
 }
 
@@ -230,6 +229,6 @@ PkObject* KlayListIter::Visit(PkObject* element, const PkRodEntry* entry)
     // now, while the caller works on this one.
     m_currentLinks = LinksOf(element, m_kind);
     if (m_currentLinks != nullptr)
-        PkPrefetchImage(m_databases, m_currentLinks->next.Entry());
+        PkPrefetchImage(m_currentLinks->next.Entry());
     return element;
 }

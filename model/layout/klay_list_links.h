@@ -21,7 +21,6 @@
 #include <cstdint>
 
 class PkArchive;
-struct PkDatabaseTable;
 
 struct KlayListHead {
     KlayRef last;
@@ -105,5 +104,4 @@ private:
     const PkRodEntry* m_currentEntry = nullptr;   // m_current's entry: the walk's steps compare entries
     const KlayListLinks* m_currentLinks = nullptr;   // m_current's links, which the next step follows
     KlayChainGuard m_guard;
-    const PkDatabaseTable& m_databases;   // where each step finds the next element's database
 };

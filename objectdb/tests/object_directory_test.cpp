@@ -470,7 +470,7 @@ TEST_F(ObjectTest, AskingAheadForAnImageTakesOnlyStoredImagesAndChangesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PkRodEntry before = c.entry != nullptr ? *c.entry : PkRodEntry{};
-        EXPECT_EQ(PkPrefetchImage(PkGetDatabaseTable(), c.entry), c.asked);
+        EXPECT_EQ(PkPrefetchImage(c.entry), c.asked);
         if (c.entry != nullptr) {
             EXPECT_EQ(c.entry->position, before.position);
             EXPECT_EQ(c.entry->flags, before.flags);

@@ -19,7 +19,6 @@
 #include "model/netlist/kpcb_comp.h"
 #include "model/netlist/kpcb_comp_term.h"
 #include "model/netlist/kpcb_sub_board.h"
-#include "objectdb/pk_database_table.h"
 #include "objectdb/pk_image_prefetch.h"
 #include "viewer/core/cam/kcam_app_error.h"
 #include "viewer/core/cam/kcam_helpers.h"
@@ -233,7 +232,6 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
     const PkRodEntry* knownEntry = nullptr;
     KlayLayout* knownLayout = nullptr;
     bool knownShown = false;
-    const PkDatabaseTable& databases = PkGetDatabaseTable();
     for (KlayLayoutPrim* prim = nav->FirstItem(group); prim != nullptr && stop != 1; prim = nav->NextItem()) {
         // The layout looked up for the test answers LayoutOf while the primitive is read.
         const PkRodEntry* entry = prim->LayoutLinks().owner.Entry();
@@ -247,7 +245,7 @@ void KhbvDbReadBase::WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read)
             continue;
         // The primitive's net is read from its linked object's image after its figures are made: asked
         // for now, that image has arrived by then.
-        PkPrefetchImage(databases, prim->GetLinkedEntry());
+        PkPrefetchImage(prim->GetLinkedEntry());
         struct Forget {
             const KlayLayoutPrim*& prim;
             ~Forget() { prim = nullptr; }
