@@ -174,12 +174,12 @@ std::size_t Kg3HotPixels::FirstNotBelow(std::size_t from, std::size_t near, Belo
     return lo + static_cast<std::size_t>(std::partition_point(first, first + static_cast<std::ptrdiff_t>(hi - lo), below) - first);
 }
 
-void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out)
+void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, bool onItsLine, std::vector<KgeoPoint>* out)
 {
     // Only points within a unit of the piece's own y range, and of the curve's y range over the column's
     // strip, can lie in its cells.
     const std::int64_t yLow = static_cast<std::int64_t>(e.Ymin()) - 1, yHigh = static_cast<std::int64_t>(e.Ymax()) + 1;
-    if (e.HasHorizontalSource() & (e.P.y == e.lineY) & (e.Q.y == e.lineY)) {
+    if (onItsLine) {
         // A horizontal piece of a horizontal source passing the column (CellsOf answers the others): only
         // the point on its line can be inside it.
         const std::int32_t y = e.lineY;

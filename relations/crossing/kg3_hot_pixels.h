@@ -46,7 +46,7 @@ public:
         const bool onItsLine = e.HasHorizontalSource() & (e.P.y == e.lineY) & (e.Q.y == e.lineY);
         if (onItsLine & !Kg3AllOf(e.LeftX() < x, x < e.RightX()))   // one branch: each test alone is as good as random
             return;
-        CellsInside(e, x, out);
+        CellsInside(e, x, onItsLine, out);
     }
     // The points strictly between two ordinates (where a vertical piece from lo to hi is cut), by y.
     std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> StrictlyBetween(
@@ -61,8 +61,9 @@ public:
     };
 
 private:
-    // CellsOf for every edge but a level one that starts or ends on the column.
-    void CellsInside(const Kg3SweepEdge& e, std::int32_t x, std::vector<KgeoPoint>* out);
+    // CellsOf for every edge but a level one that starts or ends on the column; onItsLine is CellsOf's
+    // answer to whether the edge is a horizontal piece lying on its horizontal source's line.
+    void CellsInside(const Kg3SweepEdge& e, std::int32_t x, bool onItsLine, std::vector<KgeoPoint>* out);
     // The index of the first point from `from` on that is not below (below(point) is false), found by
     // galloping out from the index `near` and bisecting the bracket; the points below must come first.
     template <class Below>

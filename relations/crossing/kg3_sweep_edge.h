@@ -93,7 +93,7 @@ struct Kg3SweepEdge {
 
     // The box test of "p lies inside the edge" (paired with the curve's exact cell test). Inline: the cell
     // queries and crossing tests of a column ask it for every candidate point. These tests and those below
-    // evaluate all their comparisons (Kg3AllOf, & and |) rather than short-circuit them: all are cheap, and
+    // evaluate all their comparisons (Kg3AllOf, Kg3AnyOf, & and |) rather than short-circuit them: all are cheap, and
     // each branch of a short circuit would hang on the candidate point, as good as random.
     bool HasInteriorPoint(const KgeoPoint& p) const
     {
@@ -108,7 +108,7 @@ struct Kg3SweepEdge {
     {
         return Kg3AllOf(LeftX() <= p.x, p.x <= RightX(), Ymin() <= p.y, p.y <= Ymax());
     }
-    bool HasEnd(const KgeoPoint& p) const { return Kg3AnyOf(Kg3SamePoint(p, P), Kg3SamePoint(p, Q)); }
+    bool HasEnd(const KgeoPoint& p) const { return Kg3AnyOf(Kg3SamePointBits(p, P), Kg3SamePointBits(p, Q)); }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
     bool IsReverseOf(const Kg3SweepEdge& other) const;
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's

@@ -65,6 +65,7 @@ TEST(Kg3SweepEdge, PointTestsPerKindOfEdge)
         {"slanted, outside both ranges", {0, 0}, {4, 2}, {5, 3}, false, false, false},
         {"level, inside x, off its line", {0, 3}, {5, 3}, {2, 4}, true, false, false},
         {"level, on the column of an end", {5, 3}, {0, 3}, {0, 4}, false, false, false},
+        {"level, an end", {5, 3}, {0, 3}, {0, 3}, false, true, true},
         {"vertical, inside y, off its line", {2, 5}, {2, 0}, {7, 3}, true, false, false},
         {"vertical, an end", {2, 5}, {2, 0}, {2, 0}, false, true, true},
         {"one point", {1, 1}, {1, 1}, {1, 1}, false, true, true},
@@ -90,9 +91,9 @@ TEST(Kg3Pick, MasksOfBitsPickEveryBitOfTheValue)
     EXPECT_EQ(Kg3PickByMask(0, std::int32_t{-1}, kLowest), kLowest);
     EXPECT_EQ(Kg3PickByMask(-1, KgeoPoint{-1, 2}, KgeoPoint{3, kLowest}), (KgeoPoint{-1, 2}));
     EXPECT_EQ(Kg3PickByMask(0, KgeoPoint{-1, 2}, KgeoPoint{3, kLowest}), (KgeoPoint{3, kLowest}));
-    EXPECT_TRUE(Kg3SamePoint({-1, 2}, {-1, 2}));
-    EXPECT_FALSE(Kg3SamePoint({-1, 2}, {2, -1}));
-    EXPECT_FALSE(Kg3SamePoint({0, 0}, {0, kLowest}));
+    EXPECT_TRUE(Kg3SamePointBits({-1, 2}, {-1, 2}));
+    EXPECT_FALSE(Kg3SamePointBits({-1, 2}, {2, -1}));
+    EXPECT_FALSE(Kg3SamePointBits({0, 0}, {0, kLowest}));
 }
 
 }  // namespace
