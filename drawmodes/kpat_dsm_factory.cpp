@@ -61,10 +61,21 @@ int DrawSurface(KpatDsmBase* mode, const KgeoFigure& figure)
     return 0;
 }
 
-int DrawPolygon(KpatDsmBase* mode, const KgeoFigure& figure)
+// An entry that takes every figure of class T to the mode's member Draw.
+template <class T, auto Draw>
+int DrawAs(KpatDsmBase* mode, const KgeoFigure& figure)
 {
-    if (const auto* p = As<KpatPolygon>(figure))
-        return mode->DrawPolygon(*p), 1;
+    if (const auto* f = As<T>(figure))
+        return (mode->*Draw)(*f), 1;
+    return 0;
+}
+
+// An entry that takes a dimension of the one type code Type to the mode's member Draw.
+template <int Type, auto Draw>
+int DrawDimension(KpatDsmBase* mode, const KgeoFigure& figure)
+{
+    if (const auto* d = As<KpatDimension>(figure); d != nullptr && figure.TypeCode() == Type)
+        return (mode->*Draw)(*d), 1;
     return 0;
 }
 
@@ -76,20 +87,6 @@ int DrawPolyline(KpatDsmBase* mode, const KgeoFigure& figure)
     return 0;
 }
 
-int DrawSquareHole(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* h = As<KpatSquareHole>(figure))
-        return mode->DrawSquareHole(*h), 1;
-    return 0;
-}
-
-int DrawThermalLand(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* l = As<KpatThermalLand>(figure))
-        return mode->DrawThermalLand(*l), 1;
-    return 0;
-}
-
 int DrawRectangle(KpatDsmBase* mode, const KgeoFigure& figure)
 {
     const int type = figure.TypeCode();
@@ -98,86 +95,23 @@ int DrawRectangle(KpatDsmBase* mode, const KgeoFigure& figure)
     return 0;
 }
 
-int DrawOblong(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* o = As<KgeoOblong>(figure))
-        return mode->DrawOblong(*o), 1;
-    return 0;
-}
-
-int DrawOval(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* o = As<KgeoOval>(figure))
-        return mode->DrawOval(*o), 1;
-    return 0;
-}
-
-int DrawText(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* t = As<KgeoVectorText>(figure))
-        return mode->DrawText(*t), 1;
-    return 0;
-}
-
-// A dimension of the one type the entry draws.
-const KpatDimension* DimensionOf(const KgeoFigure& figure, int type)
-{
-    const auto* d = As<KpatDimension>(figure);
-    return d != nullptr && figure.TypeCode() == type ? d : nullptr;
-}
-
-int DrawRadiusDimension(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* d = DimensionOf(figure, KgeoTypePatRadiusDimension))
-        return mode->DrawRadiusDimension(*d), 1;
-    return 0;
-}
-
-int DrawDiameterDimension(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* d = DimensionOf(figure, KgeoTypePatDiameterDimension))
-        return mode->DrawDiameterDimension(*d), 1;
-    return 0;
-}
-
-int DrawLinearDimension(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* d = DimensionOf(figure, KgeoTypePatLinearDimension))
-        return mode->DrawLinearDimension(*d), 1;
-    return 0;
-}
-
-int DrawAngleDimension(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* d = DimensionOf(figure, KgeoTypePatAngleDimension))
-        return mode->DrawAngleDimension(*d), 1;
-    return 0;
-}
-
-int DrawDimensionText(KpatDsmBase* mode, const KgeoFigure& figure)
-{
-    if (const auto* d = As<KpatDimText>(figure))
-        return mode->DrawDimText(*d), 1;
-    return 0;
-}
-
 }  // namespace
 
 const KpatDsmEntryFunction KpatDsmEntryFunctions[KpatDsmEntryCount] = {
     DrawSurface,
-    DrawPolygon,
+    DrawAs<KpatPolygon, &KpatDsmBase::DrawPolygon>,
     DrawPolyline,
-    DrawSquareHole,
-    DrawThermalLand,
+    DrawAs<KpatSquareHole, &KpatDsmBase::DrawSquareHole>,
+    DrawAs<KpatThermalLand, &KpatDsmBase::DrawThermalLand>,
     DrawRectangle,
-    DrawOblong,
-    DrawOval,
-    DrawText,
-    DrawRadiusDimension,
-    DrawDiameterDimension,
-    DrawLinearDimension,
-    DrawAngleDimension,
-    DrawDimensionText,
+    DrawAs<KgeoOblong, &KpatDsmBase::DrawOblong>,
+    DrawAs<KgeoOval, &KpatDsmBase::DrawOval>,
+    DrawAs<KgeoVectorText, &KpatDsmBase::DrawText>,
+    DrawDimension<KgeoTypePatRadiusDimension, &KpatDsmBase::DrawRadiusDimension>,
+    DrawDimension<KgeoTypePatDiameterDimension, &KpatDsmBase::DrawDiameterDimension>,
+    DrawDimension<KgeoTypePatLinearDimension, &KpatDsmBase::DrawLinearDimension>,
+    DrawDimension<KgeoTypePatAngleDimension, &KpatDsmBase::DrawAngleDimension>,
+    DrawAs<KpatDimText, &KpatDsmBase::DrawDimText>,
 };
 static_assert(static_cast<int>(KpatDsmEntry::DimensionText) + 1 == KpatDsmEntryCount);
 

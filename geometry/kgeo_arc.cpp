@@ -118,22 +118,9 @@ inline __attribute__((always_inline)) KgeoRoundedPair RoundedDistances(const Kge
     return KgeoRoundBoth(_mm_cvtsd_f64(d), _mm_cvtsd_f64(_mm_unpackhi_pd(d, d)));   // as KgeoRound
 }
 #else
-inline double Distance(const KgeoPoint& p, const KgeoPoint& q)
-{
-    const double a = std::fabs(static_cast<double>(std::int64_t{q.x} - p.x));
-    const double b = std::fabs(static_cast<double>(std::int64_t{q.y} - p.y));
-    if (a == b)
-        return a * 1.4142135623730951;
-    if (a == 0.0)
-        return b;
-    if (b == 0.0)
-        return a;
-    return std::sqrt(a * a + b * b);
-}
-
 inline KgeoRoundedPair RoundedDistances(const KgeoPoint& start, const KgeoPoint& centre, const KgeoPoint& end)
 {
-    return KgeoRoundBoth(Distance(centre, start), Distance(centre, end));
+    return KgeoRoundBoth(KgeoDistance(centre, start), KgeoDistance(centre, end));
 }
 #endif
 

@@ -303,7 +303,7 @@ static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool uniqu
     const int n = device.StepRule(arc.radius, &rot);
     const KgeoPoint c{arc.cx, arc.cy};
     if (WalkStaysInside(arc, limit)) {
-        // Both offsets rounded together by KgeoRound's rule (no offset here reaches its saturation).
+        // Both offsets rounded together, each as KgeoRound rounds it.
         WalkArc(arc, n, rot, unique, out, [&](double x, double y) {
             const KgeoRoundedPair r = KgeoRoundBoth(x, y);
             return KgeoPoint{c.x + r.x, c.y + r.y};

@@ -52,22 +52,23 @@ std::uint64_t Bits(const KgeoPoint& p)
     return bits;
 }
 
-// A run of k points (x, y word pairs) mapped onto the end of the list, each that repeats the one before
-// dropped. Answers the new count.
-int AppendMappedRun(const KgrDevice& device, std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, int k)
+// The points pointAt(0..k) onto the end of the list, each that repeats the one before dropped. Answers the
+// new count.
+template <class PointAt>
+int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
 {
     if (k == 0)
         return m;
     KgeoPoint* const at = MakeRoom(out, m, k);
     int j = 0;
     if (m == 0) {
-        at[0] = device.MapPoint(KgeoPoint{xy[0], xy[1]});
+        at[0] = pointAt(0);
         m = 1;
         j = 1;
     }
     std::uint64_t last = Bits(at[m - 1]);
     for (; j < k; ++j) {
-        const KgeoPoint p = device.MapPoint(KgeoPoint{xy[2 * j], xy[2 * j + 1]});
+        const KgeoPoint p = pointAt(j);
         at[m] = p;
         m += Bits(p) != last ? 1 : 0;
         last = Bits(p);
@@ -75,28 +76,18 @@ int AppendMappedRun(const KgrDevice& device, std::vector<KgeoPoint>& out, int m,
     return m;
 }
 
+// A run of k points (x, y word pairs) mapped onto the end of the list, each that repeats the one before
+// dropped. Answers the new count.
+int AppendMappedRun(const KgrDevice& device, std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, int k)
+{
+    return AppendUnrepeated(out, m, k, [&](int j) { return device.MapPoint(KgeoPoint{xy[2 * j], xy[2 * j + 1]}); });
+}
+
 // The points of an arc's walk onto the end of the list, each that repeats the one before dropped. Answers
 // the new count.
 int AppendWalk(std::vector<KgeoPoint>& out, int m, const std::vector<KgeoPoint>& walk)
 {
-    const int k = static_cast<int>(walk.size());
-    if (k == 0)
-        return m;
-    KgeoPoint* const at = MakeRoom(out, m, k);
-    int j = 0;
-    if (m == 0) {
-        at[0] = walk[0];
-        m = 1;
-        j = 1;
-    }
-    std::uint64_t last = Bits(at[m - 1]);
-    for (; j < k; ++j) {
-        const std::uint64_t p = Bits(walk[static_cast<std::size_t>(j)]);
-        std::memcpy(&at[m], &p, sizeof p);
-        m += p != last ? 1 : 0;
-        last = p;
-    }
-    return m;
+    return AppendUnrepeated(out, m, static_cast<int>(walk.size()), [&](int j) { return walk[static_cast<std::size_t>(j)]; });
 }
 
 // Whether p lies inside the box, off its edges: then any box holding p overlaps it (KgeoBox::Overlaps).

@@ -229,28 +229,28 @@ inline KgrDisplayNode* KgrDisplayList::LeafFor(KgrDisplayNode* start, const int*
         const int level = levels_ - i;
         // A second-level node that fetching ahead found is taken as it was found.
         KgrDisplayNode* child = level == 2 ? FoundUnder(node, keys[i]) : nullptr;
-        const int bucket = child != nullptr ? 0 : KgrBucketIndex(keys[i], buckets_[level - 1]);
         if (child == nullptr) {
+            const int bucket = KgrBucketIndex(keys[i], buckets_[level - 1]);
             // The first node of the bucket is most often the one (a net's few passes have a bucket each):
             // it is tried before the index, whose probe would miss the cache.
             KgrDisplayNode* const head = node->buckets != nullptr && bucket < node->bucketEnd ? node->buckets[bucket] : nullptr;
             child = ChainChild(node, head, keys[i]);
-        }
-        if (child == nullptr) {
-            if (!RoomForBucket(node, bucket, buckets_[level - 1]))
-                return nullptr;
-            child = NewNode(keys[i]);
-            if (child == nullptr)
-                return nullptr;
-            node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
-            KgrDisplayNode*& first = node->buckets[bucket];
-            if (first == nullptr) {
-                first = child;
-            } else {
-                first->tail->next = child;
-                children_.Insert(node, keys[i], child);
+            if (child == nullptr) {
+                if (!RoomForBucket(node, bucket, buckets_[level - 1]))
+                    return nullptr;
+                child = NewNode(keys[i]);
+                if (child == nullptr)
+                    return nullptr;
+                node->bucketEnd = std::max(node->bucketEnd, bucket + 1);
+                KgrDisplayNode*& first = node->buckets[bucket];
+                if (first == nullptr) {
+                    first = child;
+                } else {
+                    first->tail->next = child;
+                    children_.Insert(node, keys[i], child);
+                }
+                first->tail = child;
             }
-            first->tail = child;
         }
         node = child;
         if (start == root_) {

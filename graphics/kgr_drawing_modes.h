@@ -64,7 +64,7 @@ extern KgrDrawingModeMaker inUse;
 KpatDsmBase* KgrCreateMode(int selector);
 void KgrDestroyMode(KpatDsmBase* mode);
 
-// Runs a mode's entry; 0 when nothing could run (no maker, no mode, no such entry). Inline, as the stream
+// Runs a mode's entry; 0 when nothing could run (no maker, no mode). Inline, as the stream
 // below: a display list calls both for every figure it keeps.
 inline int KgrModeDrawFigure(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure)
 {

@@ -64,7 +64,7 @@ public:
     std::size_t Size() const { return n_; }
     std::int32_t* Begin() const { return data_; }
     std::int32_t* End() const { return data_ + n_; }
-    // Sets the count of words to `size`: drops words, or takes in words written behind the end.
+    // Sets the count of words to `size`, taking in words written behind the end.
     void SetSize(std::size_t size) { n_ = size; }
     std::int32_t& operator[](std::size_t i) { return data_[i]; }
     // Room for k more words behind the end: where they go (the caller writes all k).

@@ -740,12 +740,12 @@ void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points
         if (b.y <= y)
             continue;   // horizontal, or above the row
         const int end = std::min(b.y - 1, chain.lastRow);
-        std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         if (end == y && y == a.y) {
             *out++ = a.x;
             ++y;
             continue;
         }
+        std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
         const std::int32_t dy = b.y - a.y;
         std::int64_t slope = scaled / dy;
