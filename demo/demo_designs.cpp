@@ -2,6 +2,7 @@
 #include "demo/demo_designs.h"
 
 #include "demo/demo_board.h"
+#include "demo/demo_file_replacement.h"
 #include "demo/demo_library.h"
 #include "demo/demo_stack.h"
 #include "geometry/kgeo_circle.h"
@@ -64,9 +65,7 @@ KpcbLayerMap* AddLayerMap(DesignDbBuilder& base, const DemoStack& panel, bool fl
     return map;
 }
 
-}  // namespace
-
-bool DemoWriteBoard(const std::string& path, PkClassTable* classes)
+bool BuildBoard(const std::string& path, PkClassTable* classes)
 {
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
@@ -77,12 +76,10 @@ bool DemoWriteBoard(const std::string& path, PkClassTable* classes)
     return builder.Close();
 }
 
-bool DemoWritePanel(const std::string& path, PkClassTable* classes)
-{
-    return DemoWritePanelOf(path, classes, {{"A", kDemoBoardFile}, {"B", kDemoBoardFile}});
-}
+// The demo panel's two placements of the demo board.
+std::vector<DemoPlacement> TwoUp() { return {{"A", kDemoBoardFile}, {"B", kDemoBoardFile}}; }
 
-bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements)
+bool BuildPanel(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements)
 {
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
@@ -135,7 +132,7 @@ bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std:
     return builder.Close();
 }
 
-bool DemoWriteLibrary(const std::string& path, PkClassTable* classes)
+bool BuildLibrary(const std::string& path, PkClassTable* classes)
 {
     LayoutDbBuilder builder(path, classes);
     if (!builder.IsOpen())
@@ -148,9 +145,36 @@ bool DemoWriteLibrary(const std::string& path, PkClassTable* classes)
     return builder.Close();
 }
 
+}  // namespace
+
+bool DemoWriteBoard(const std::string& path, PkClassTable* classes)
+{
+    return DemoReplaceFile(path, kDemoDesignMode, [&](const std::string& file) { return BuildBoard(file, classes); });
+}
+
+bool DemoWritePanel(const std::string& path, PkClassTable* classes)
+{
+    return DemoWritePanelOf(path, classes, TwoUp());
+}
+
+bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements)
+{
+    return DemoReplaceFile(path, kDemoDesignMode,
+                           [&](const std::string& file) { return BuildPanel(file, classes, placements); });
+}
+
+bool DemoWriteLibrary(const std::string& path, PkClassTable* classes)
+{
+    return DemoReplaceFile(path, kDemoDesignMode, [&](const std::string& file) { return BuildLibrary(file, classes); });
+}
+
+// All three are built before any of them replaces its old file.
 bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes)
 {
-    return DemoWriteBoard(folder + "/" + kDemoBoardFile, classes) &&
-           DemoWritePanel(folder + "/" + kDemoPanelFile, classes) &&
-           DemoWriteLibrary(folder + "/" + kDemoLibraryFile, classes);
+    DemoFileReplacement board(folder + "/" + kDemoBoardFile, kDemoDesignMode);
+    DemoFileReplacement panel(folder + "/" + kDemoPanelFile, kDemoDesignMode);
+    DemoFileReplacement library(folder + "/" + kDemoLibraryFile, kDemoDesignMode);
+    return board.IsOpen() && panel.IsOpen() && library.IsOpen() && BuildBoard(board.NewPath(), classes) &&
+           BuildPanel(panel.NewPath(), classes, TwoUp()) &&
+           BuildLibrary(library.NewPath(), classes) && board.Commit() && panel.Commit() && library.Commit();
 }

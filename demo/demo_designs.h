@@ -20,9 +20,12 @@ class PkClassTable;
 inline constexpr const char* kDemoBoardFile = "demo_board.pcb";
 inline constexpr const char* kDemoPanelFile = "demo_panel.pnl";
 inline constexpr const char* kDemoLibraryFile = "demo_library.ftp";
+// A design written where there was none is the owner's alone, as the database layer makes new files.
+inline constexpr unsigned kDemoDesignMode = 0600;
 
-// Each writes one design (replacing the file); false when the file cannot be written. The classes must
-// hold every class of a design (TstRegisterLayoutClasses).
+// Each writes one design into a new file beside the path and renames it over the path once the whole
+// design is written (demo_file_replacement.h); false, with the old file left as it was, when the design
+// cannot be written. The classes must hold every class of a design (TstRegisterLayoutClasses).
 bool DemoWriteBoard(const std::string& path, PkClassTable* classes);
 bool DemoWritePanel(const std::string& path, PkClassTable* classes);
 // A panel of the demo's frame and layer stack that places boards in a row, each placement (a board
@@ -34,5 +37,5 @@ struct DemoPlacement {
 };
 bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements);
 bool DemoWriteLibrary(const std::string& path, PkClassTable* classes);
-// The three files into a folder.
+// The three files into a folder, none of them replaced unless all three were written.
 bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes);

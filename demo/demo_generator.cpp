@@ -5,6 +5,8 @@
 //                                                  demo_designs runs it on demo/designs/
 //   demo_generator --large N [--layers L] FILE     a generated board of N primitives over L layers (8 by
 //                                                  default) that the viewer opens (demo_large_board.h)
+// Each file is written whole beside its target and then renamed over it: a run that fails leaves the old
+// files as they were, and a link at a target is replaced, not written through.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
 #include "objectdb/pk_class.h"

@@ -1,6 +1,8 @@
 // A generated large board that the viewer opens: see demo_large_board.h.
 #include "demo/demo_large_board.h"
 
+#include "demo/demo_designs.h"
+#include "demo/demo_file_replacement.h"
 #include "demo/demo_stack.h"
 #include "testing/layout/board_generator.h"
 #include "testing/layout/param_builder.h"
@@ -22,5 +24,6 @@ bool DemoWriteLargeBoard(const std::string& path, PkClassTable* classes, std::in
         parameters.adjustLayTools = [layers](TstLayToolsImage& tools) { DemoLayerDisplay(tools, layers); };
         TstAddDemoParamRoot(builder.Base(), parameters);
     };
-    return TstGenerateBoard(path, classes, plan);
+    return DemoReplaceFile(path, kDemoDesignMode,
+                           [&](const std::string& file) { return TstGenerateBoard(file, classes, plan); });
 }

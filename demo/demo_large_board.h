@@ -10,6 +10,7 @@
 class PkClassTable;
 
 // False when the file cannot be written or the counts are out of range (1 to 10^7 primitives, 1 to 64
-// layers). The same arguments always write the same bytes.
+// layers); the old file at the path is then left as it was, as the demo designs' writers leave it. The
+// same arguments always write the same bytes.
 bool DemoWriteLargeBoard(const std::string& path, PkClassTable* classes, std::int64_t primitives, int layers,
                          std::uint64_t seed = 42);

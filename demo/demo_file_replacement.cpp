@@ -1,0 +1,73 @@
+// A file written beside its target and renamed over it: see demo_file_replacement.h.
+#include "demo/demo_file_replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// Tries before giving up on finding a free name: each clash means another file took a random name first.
+constexpr int kNameTries = 100;
+// The target's name within the new file's name is cut so that the whole stays within a file name's limit.
+constexpr std::size_t kNameKept = 200;
+
+// "<folder>/.<name>.<six random letters>": hidden beside the target.
+std::string CandidateName(const std::string& target, std::mt19937_64& random)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string candidate = folder + "." + name.substr(0, kNameKept) + ".";
+    for (int i = 0; i < 6; ++i)
+        candidate += kLetters[random() % (sizeof(kLetters) - 1)];
+    return candidate;
+}
+
+}  // namespace
+
+DemoFileReplacement::DemoFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
+{
+    struct stat existing;
+    const bool keepsMode = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+    for (int i = 0; i < kNameTries; ++i) {
+        const std::string candidate = CandidateName(target, random);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newFileMode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        // The old file's read and write bits, as writing into it would have kept them: a target the user
+        // may not write stays one that cannot be written.
+        const bool moded = !keepsMode || ::fchmod(fd, existing.st_mode & 0777) == 0;
+        if (::close(fd) != 0 || !moded) {
+            ::unlink(candidate.c_str());
+            return;
+        }
+        m_newPath = candidate;
+        return;
+    }
+}
+
+DemoFileReplacement::~DemoFileReplacement()
+{
+    if (IsOpen())
+        ::unlink(m_newPath.c_str());
+}
+
+bool DemoFileReplacement::Commit()
+{
+    if (!IsOpen() || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
+        return false;
+    m_newPath.clear();
+    return true;
+}

@@ -1,0 +1,41 @@
+// DemoFileReplacement: a file written in full beside its target and only then put in the target's place,
+// so that a write that fails leaves the old file as it was and a reader never sees half a file. The new
+// file is created exclusively (never an existing name, never through a link) in the target's folder, so
+// that the final rename stays within one file system; the rename replaces whatever name is at the target
+// (a link itself, not the file it points to).
+//
+// States: open (the new file exists, under NewPath) -> committed (renamed over the target) or, when the
+// object goes without a successful Commit, removed. Not open when the new file could not be created.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class DemoFileReplacement {
+public:
+    // Creates the new file with `newFileMode` (less the umask); an existing regular target passes its own
+    // read and write bits on to it instead.
+    DemoFileReplacement(const std::string& target, mode_t newFileMode);
+    ~DemoFileReplacement();
+    DemoFileReplacement(const DemoFileReplacement&) = delete;
+    DemoFileReplacement& operator=(const DemoFileReplacement&) = delete;
+
+    bool IsOpen() const { return !m_newPath.empty(); }
+    // Where to write the contents; empty when not open.
+    const std::string& NewPath() const { return m_newPath; }
+    // Renames the new file over the target; false (and the new file still to be removed) when not open or
+    // when the rename fails.
+    bool Commit();
+
+private:
+    std::string m_target;
+    std::string m_newPath;   // empty once committed, or when it could not be created
+};
+
+// Writes the target through write(newPath) and puts the new file in its place when write answers true.
+template <class Write>
+bool DemoReplaceFile(const std::string& target, mode_t newFileMode, Write write)
+{
+    DemoFileReplacement file(target, newFileMode);
+    return file.IsOpen() && write(file.NewPath()) && file.Commit();
+}
