@@ -1,6 +1,7 @@
 // The picture of a design: see design_picture.h.
 #include "demo/design_picture.h"
 
+#include "demo/demo_file_replacement.h"
 #include "viewer/core/khbv_picture_view.h"
 
 #include <array>
@@ -27,12 +28,14 @@ bool IsPng(const fs::path& path)
     return true;
 }
 
-// Why the picture may not be written where asked; empty when it may.
+// Why the picture may not be written where asked; empty when it may. What is at the picture's name is
+// judged as it is: a link there is not followed, and so is not a regular file (only its naming the design
+// is looked for through it, to say so in those words).
 std::string RefusalOf(const DesignPicture& request)
 {
     std::error_code ec;
     const fs::path picture(request.picture);
-    const fs::file_status status = fs::status(picture, ec);
+    const fs::file_status status = fs::symlink_status(picture, ec);
     if (!fs::exists(status))
         return "";
     if (fs::equivalent(picture, fs::path(request.design), ec))
@@ -69,10 +72,18 @@ bool WriteDesignPicture(const DesignPicture& request, std::string* error)
                                        : " holds nothing to draw");
         return false;
     }
-    // The design's file may have come to be the picture's name while it was read (a link made meanwhile):
-    // asked again just before writing.
+    // Written whole into a new file beside the picture's name, then renamed over it: a failed write leaves
+    // the old picture, and the rename replaces what is at the name (a link, not the file it points to). What
+    // is there may have changed while the design was read, so the refusals are asked again just before
+    // the rename; a file put there between that check and the rename would still be replaced, a window
+    // that a plain rename cannot close.
+    DemoFileReplacement file(request.picture, 0666);
+    if (!file.IsOpen() || !view.WritePng(file.NewPath())) {
+        *error = "the picture cannot be written to " + request.picture;
+        return false;
+    }
     refusal = RefusalOf(request);
-    if (!refusal.empty() || !view.WritePng(request.picture)) {
+    if (!refusal.empty() || !file.Commit()) {
         *error = !refusal.empty() ? refusal : "the picture cannot be written to " + request.picture;
         return false;
     }

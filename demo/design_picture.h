@@ -3,7 +3,9 @@
 // the window is written as a PNG.
 //
 // The picture never replaces the design being read, nor (unless overwrite is set) an existing file that
-// is not a PNG picture; every failure is given in words (the texts of the viewer's messages, or of the
+// is not a PNG picture, nor anything but a regular file (a link at its name is not followed). It is written
+// whole into a new file beside its name and renamed over it, so a write that fails leaves the old picture
+// as it was. Every failure is given in words (the texts of the viewer's messages, or of the
 // file system). A picture that lacks figures (memory ran out while they were prepared) is written, and
 // counts as a failure all the same, with words that say so.
 #pragma once

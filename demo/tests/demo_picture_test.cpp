@@ -2,10 +2,12 @@
 // golden text dumps, their pictures against golden PNGs (looked at by eye once, then compared byte for
 // byte; HBV_UPDATE_GOLDENS=1 rewrites them, to be looked at again before they are committed), and the
 // picture program's refusals: a design that cannot be read says why in words, and no picture is written
-// over the design or over a file that is not a picture; a picture that lacks a figure is written and said
-// to be incomplete.
+// over the design or over a file that is not a picture (nor through a link); a picture is replaced whole
+// by a new file, or not at all when it cannot be written; a picture that lacks a figure is written and
+// said to be incomplete.
 #include "demo/demo_designs.h"
 #include "demo/design_picture.h"
+#include "demo/tests/file_size_limit.h"
 #include "foundation/k_config.h"
 #include "foundation/k_error_stack.h"
 #include "geometry/kgeo_status.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <stdlib.h>
@@ -203,6 +206,12 @@ TEST_F(DemoPicture, NoPictureOverTheDesignOrAFileThatIsNoPicture)
     ASSERT_TRUE(WriteDesignPicture({board, old, 32, 32, false, {}}, &error)) << error;
     const std::string link = dir_.File("link.png");
     fs::create_symlink(board, link);
+    // A picture elsewhere, of another size than those written here, behind a link at the picture's name.
+    const std::string kept = dir_.File("kept.png");
+    ASSERT_TRUE(WriteDesignPicture({board, kept, 16, 16, false, {}}, &error)) << error;
+    const std::vector<char> keptBytes = Bytes(kept);
+    const std::string pictureLink = dir_.File("picture link.png");
+    fs::create_symlink(kept, pictureLink);
     const struct {
         std::string picture;
         bool overwrite;
@@ -212,6 +221,7 @@ TEST_F(DemoPicture, NoPictureOverTheDesignOrAFileThatIsNoPicture)
         {board, false, false, "is the design being read"},
         {board, true, false, "is the design being read"},
         {link, true, false, "is the design being read"},
+        {pictureLink, true, false, "is not a regular file"},
         {notes, false, false, "is not a PNG picture"},
         {dir_.Path(), true, false, "is a folder"},
         {old, false, true, ""},     // a picture is replaced by the new one
@@ -223,7 +233,39 @@ TEST_F(DemoPicture, NoPictureOverTheDesignOrAFileThatIsNoPicture)
         EXPECT_NE(error.find(c.says), std::string::npos) << c.picture << ": " << error;
     }
     EXPECT_EQ(Bytes(board), design);
+    EXPECT_EQ(Bytes(kept), keptBytes);
     EXPECT_EQ(Bytes(notes).size() > 4, true) << "replaced by a picture when asked";
+}
+
+// The old picture has a second name, which shows whether the file itself was written into. A write that
+// fails part way (a file-size limit stands for a full disk) leaves the old picture and no file of its own.
+TEST_F(DemoPicture, APictureIsReplacedWholeOrNotAtAll)
+{
+    const std::string board = Copy(kDemoBoardFile);
+    const std::string picture = dir_.File("board.png");
+    std::string error;
+    ASSERT_TRUE(WriteDesignPicture({board, picture, 32, 32, false, {}}, &error)) << error;
+    const std::vector<char> old = Bytes(picture);
+    const std::string secondName = dir_.File("second name.png");
+    fs::create_hard_link(picture, secondName);
+    const auto names = [this] {
+        std::vector<fs::path> found(fs::directory_iterator(dir_.Path()), fs::directory_iterator());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<fs::path> before = names();
+    {
+        const TstFileSizeLimit limit(1024);
+        EXPECT_FALSE(WriteDesignPicture({board, picture, 480, 340, false, {}}, &error));
+    }
+    EXPECT_EQ(error, "the picture cannot be written to " + picture);
+    EXPECT_EQ(Bytes(picture), old);
+    EXPECT_EQ(names(), before);
+
+    error.clear();
+    ASSERT_TRUE(WriteDesignPicture({board, picture, 480, 340, false, {}}, &error)) << error;
+    EXPECT_GT(Bytes(picture).size(), old.size());
+    EXPECT_EQ(Bytes(secondName), old) << "the new picture was written into the old file";
 }
 
 namespace {
