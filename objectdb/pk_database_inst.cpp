@@ -8,6 +8,7 @@
 #include "objectdb/pk_path.h"
 #include "objectdb/pk_side_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,7 +94,8 @@ bool PkDatabaseInst::CreateLockFile()
         PkSetLastError(lock.LastError() == kPkErrExists ? kPkErrBusy : lock.LastError());
         return false;
     }
-    m_ownsLockFile = true;
+    // Without its identity the lock could not be told from another's later, so it is never removed.
+    m_ownsLockFile = lock.Identity(&m_lockFile);
     return lock.Close();
 }
 
@@ -102,7 +104,16 @@ bool PkDatabaseInst::RemoveLockFile()
     if (!HasFlag(kLockFile) || !m_ownsLockFile)
         return false;
     m_ownsLockFile = false;
-    return ::unlink(PkLockFileName(m_path.Text()).c_str()) == 0;
+    // Someone may have deleted this lock while the database was open and another process made its own
+    // since: that one stays. The check and the unlink are two steps, and POSIX has no unlink-if-same-file:
+    // a lock swapped in between them would still be removed (only a lock folder would close that window).
+    const std::string name = PkLockFileName(m_path.Text());
+    struct stat status;
+    if (::lstat(name.c_str(), &status) != 0 ||
+        PkFileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)} !=
+            m_lockFile)
+        return false;
+    return ::unlink(name.c_str()) == 0;
 }
 
 bool PkDatabaseInst::CanShare(bool write) { return !write; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "objectdb/pk_database.h"
+#include "objectdb/pk_local_file.h"
 #include "objectdb/pk_string.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     // When the instance keeps a lock file (kLockFile): creates it exclusively. False when none was made;
     // the last error is then 5 (busy) when a lock file exists already.
     virtual bool CreateLockFile();
-    // Deletes the lock file, only when this instance created it.
+    // Deletes the lock file, only when this instance created it and it is still the file at the lock's name.
     virtual bool RemoveLockFile();
     // One step of the running transaction; a local instance takes no part and answers true.
     virtual bool TxnStep(PkTxnStep step);
@@ -75,6 +76,7 @@ protected:
     PkString m_realPath{PkMemHeap::GetProcHeap()};
     std::uint32_t m_flags = kLocal;
     bool m_ownsLockFile = false;   // set by a successful CreateLockFile, cleared by RemoveLockFile
+    PkFileIdentity m_lockFile;     // the lock file this instance made, while m_ownsLockFile
 };
 
 // The open instance whose IsSamePath accepts the path, or null.

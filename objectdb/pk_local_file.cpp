@@ -177,6 +177,15 @@ std::int64_t PkLocalFile::GetSize()
     return status.st_size;
 }
 
+bool PkLocalFile::Identity(PkFileIdentity* identity) const
+{
+    struct stat status;
+    if (!m_open || ::fstat(m_fd, &status) != 0)
+        return false;
+    *identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
 bool PkLocalFile::SetSize(std::int64_t size)
 {
     if (!m_open || ::ftruncate(m_fd, size) != 0) {

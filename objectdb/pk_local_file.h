@@ -8,6 +8,13 @@
 
 #include <string>
 
+struct PkFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool operator==(const PkFileIdentity&) const = default;
+};
+
 class PkLocalFile final : public PkFile {
 public:
     PkLocalFile() = default;
@@ -27,6 +34,8 @@ public:
     bool Flush() override;
     std::int64_t GetSize() override;
     bool SetSize(std::int64_t size) override;
+    // The device and inode of the open file, which tell it from any file later made under its name.
+    bool Identity(PkFileIdentity* identity) const;
 
     std::int32_t RefCnt() const { return 1; }
     static int Access(const char* path, int mode);

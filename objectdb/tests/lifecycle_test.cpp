@@ -115,6 +115,26 @@ TEST_F(LifeCycleTest, LockFileLivesWhileTheInstanceIsOpen)
     EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
+// While the design is open its lock is deleted and another process makes its own: the close leaves that
+// one. The other lock is made before this one goes, so the two cannot share an inode number.
+TEST_F(LifeCycleTest, CloseLeavesALockThatIsNoLongerItsOwn)
+{
+    const std::string lock = PkLockFileName(Path().c_str());
+    {
+        PkExtDatabase reader(m_classes, true);
+        reader.SetFlag(PkExtDatabase::kLockFile, true);
+        ASSERT_TRUE(reader.Attach(Path().c_str(), false, 3));
+        ASSERT_TRUE(std::filesystem::exists(lock));
+        std::ofstream(m_dir.File("other.lk")) << "other";
+        std::filesystem::rename(m_dir.File("other.lk"), lock);
+        EXPECT_TRUE(reader.Close(false));
+    }
+    std::string owner;
+    std::ifstream(lock) >> owner;
+    EXPECT_EQ(owner, "other");
+    std::filesystem::remove(lock);
+}
+
 // A lock taken by another process between the open's presence check and its exclusive create. The check
 // follows links and the create does not, so a lock file that is a dangling link is exactly such a lock:
 // absent to the check, present to the create. The open answers busy and leaves the other's lock alone.
