@@ -30,6 +30,17 @@ std::string CandidateName(const std::string& target, std::mt19937_64& random)
     return candidate;
 }
 
+// The new file's bytes reach the disk before its name replaces the old one's, so that a crash in between
+// leaves the old file or the whole new one, never the new name over bytes still on their way.
+bool SyncToDisk(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 }  // namespace
 
 DemoFileReplacement::DemoFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
@@ -66,7 +77,7 @@ DemoFileReplacement::~DemoFileReplacement()
 
 bool DemoFileReplacement::Commit()
 {
-    if (!IsOpen() || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
+    if (!IsOpen() || !SyncToDisk(m_newPath) || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
         return false;
     m_newPath.clear();
     return true;

@@ -1,8 +1,10 @@
 // DemoFileReplacement: a file written in full beside its target and only then put in the target's place,
 // so that a write that fails leaves the old file as it was and a reader never sees half a file. The new
 // file is created exclusively (never an existing name, never through a link) in the target's folder, so
-// that the final rename stays within one file system; the rename replaces whatever name is at the target
-// (a link itself, not the file it points to).
+// that the final rename stays within one file system; it is synced to the disk before the rename, which
+// replaces whatever name is at the target (a link itself, not the file it points to). (The foundation's
+// KioReplaceFile writes bytes held in memory and follows a link; the demo's builders write by path, and
+// their targets' links are replaced.)
 //
 // States: open (the new file exists, under NewPath) -> committed (renamed over the target) or, when the
 // object goes without a successful Commit, removed. Not open when the new file could not be created.
