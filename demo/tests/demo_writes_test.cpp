@@ -78,8 +78,8 @@ TEST_F(DemoWrites, AFailedBuildLeavesTheOldFilesAsTheyWere)
         EXPECT_FALSE(DemoWriteBoard(m_dir.File(kDemoBoardFile), m_classes));
     }
     for (const std::string& name : designs)
-        EXPECT_EQ(Text(m_dir.File(name)), "old " + name);
-    EXPECT_EQ(Text(large), "old large board");
+        EXPECT_TRUE(Text(m_dir.File(name)) == "old " + name) << name << " was written into";
+    EXPECT_TRUE(Text(large) == "old large board") << "the large board was written into";
     EXPECT_EQ(Names(), before) << "a failed build left a file of its own";
 }
 
