@@ -109,11 +109,10 @@ bool PkDatabaseInst::RemoveLockFile()
     // a lock swapped in between them would still be removed (only a lock folder would close that window).
     const std::string name = PkLockFileName(m_path.Text());
     struct stat status;
-    if (::lstat(name.c_str(), &status) != 0 ||
-        PkFileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)} !=
-            m_lockFile)
+    if (::lstat(name.c_str(), &status) != 0)
         return false;
-    return ::unlink(name.c_str()) == 0;
+    const PkFileIdentity found{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return found == m_lockFile && ::unlink(name.c_str()) == 0;
 }
 
 bool PkDatabaseInst::CanShare(bool write) { return !write; }
