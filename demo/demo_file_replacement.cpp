@@ -46,7 +46,12 @@ bool SyncToDisk(const std::string& path)
 DemoFileReplacement::DemoFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
 {
     struct stat existing;
-    const bool keepsMode = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    const bool keepsMode = exists && S_ISREG(existing.st_mode);
+    // Only a file or a link is replaced: a folder, a device or a pipe at the target's name was never
+    // written into (the builders refuse it) and must not be renamed away for a file.
+    if (exists && !keepsMode && !S_ISLNK(existing.st_mode))
+        return;
     std::random_device seed;
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     for (int i = 0; i < kNameTries; ++i) {

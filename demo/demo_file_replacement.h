@@ -7,7 +7,8 @@
 // their targets' links are replaced.)
 //
 // States: open (the new file exists, under NewPath) -> committed (renamed over the target) or, when the
-// object goes without a successful Commit, removed. Not open when the new file could not be created.
+// object goes without a successful Commit, removed. Not open when the new file could not be created, or
+// when the target is there and is neither a regular file nor a link (a folder, a device, a pipe).
 #pragma once
 
 #include <string>

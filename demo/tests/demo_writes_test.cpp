@@ -10,6 +10,8 @@
 #include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -60,6 +62,29 @@ TEST_F(DemoWrites, ALinkAtTheTargetIsReplacedAndWhatItPointsToIsLeft)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
     ASSERT_TRUE(DemoWriteLargeBoard(m_dir.File("fresh.pcb"), m_classes, 50, 2));
     EXPECT_EQ(TstReadFile(target), TstReadFile(m_dir.File("fresh.pcb")));
+}
+
+// A folder, a pipe or a device at the target's name is refused and left as it was, never renamed away
+// for a file.
+TEST_F(DemoWrites, ATargetThatIsNoFileIsRefusedAndLeft)
+{
+    const std::string folder = m_dir.File("folder.pcb");
+    fs::create_directory(folder);
+    const std::string pipe = m_dir.File("pipe.pcb");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<std::string> targets = {folder, pipe};
+    // A copy of the null device, where the test may make one (as root).
+    const std::string device = m_dir.File("null.pcb");
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.push_back(device);
+    const std::vector<std::string> before = Names();
+    for (const std::string& target : targets) {
+        const fs::file_type type = fs::symlink_status(target).type();
+        EXPECT_FALSE(DemoWriteLargeBoard(target, m_classes, 50, 2)) << target;
+        EXPECT_FALSE(DemoWriteBoard(target, m_classes)) << target;
+        EXPECT_EQ(fs::symlink_status(target).type(), type) << target;
+    }
+    EXPECT_EQ(Names(), before);
 }
 
 // The builds fail part way through their files (a file-size limit stands for a full disk).
