@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,11 +56,11 @@ struct ListDigest {
             Add(words[i]);
     }
 
-    // Every leaf below `node` (of `level`) in replay order, each after its key path.
-    void AddNode(const KgrDisplayList& list, const KgrDisplayNode* node, int level)
+    // Every leaf below `node` (of `level`, under `key`) in replay order, each after its key path.
+    void AddNode(const KgrDisplayList& list, const KgrDisplayNode* node, int level, int key)
     {
         Add(-level);
-        Add(node->key);
+        Add(key);
         if (level == list.LevelCount()) {
             for (const KgrDisplayEntry* e = node->firstEntry; e != nullptr; e = e->next)
                 AddRecord(e->words);
@@ -66,8 +68,27 @@ struct ListDigest {
         }
         for (int b = 0; node->buckets != nullptr && b < node->bucketEnd; ++b) {
             for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
-                AddNode(list, child, level + 1);
+                AddNode(list, child, level + 1, child->key);
         }
+    }
+
+    // The whole list. A first-level key is a display layer's key from the process-wide counter, whose
+    // values depend on the designs opened before in the same process (and with them the buckets the
+    // layers fall in): the layers are taken in key order, each under its rank.
+    void AddList(const KgrDisplayList& list)
+    {
+        const KgrDisplayNode* root = list.Root();
+        std::vector<const KgrDisplayNode*> layers;
+        for (int b = 0; root->buckets != nullptr && b < root->bucketEnd; ++b) {
+            for (const KgrDisplayNode* layer = root->buckets[b]; layer != nullptr; layer = layer->next)
+                layers.push_back(layer);
+        }
+        std::sort(layers.begin(), layers.end(),
+                  [](const KgrDisplayNode* a, const KgrDisplayNode* b) { return a->key < b->key; });
+        Add(0);
+        Add(root->key);
+        for (std::size_t rank = 0; rank < layers.size(); ++rank)
+            AddNode(list, layers[rank], 1, static_cast<int>(rank));
     }
 };
 
@@ -76,7 +97,7 @@ ListDigest DigestOf(KhbvPictureView& view)
     KgrDisplayList& list = *view.GraphicsContext().DisplayList();
     KhbvBuildDisplayLists(list, view.DisplayDatabase(), 1);
     ListDigest digest;
-    digest.AddNode(list, list.Root(), 0);
+    digest.AddList(list);
     return digest;
 }
 
@@ -89,7 +110,7 @@ TEST(DisplayListRecords, DemoBoardWordForWord)
     EXPECT_EQ(digest.records, 316);
     EXPECT_EQ(digest.modeRecords, 137);
     EXPECT_EQ(digest.modeWords, 5853);
-    EXPECT_EQ(digest.hash, 14035749142902164709u);
+    EXPECT_EQ(digest.hash, 4514162275131151889u);
 }
 
 TEST(DisplayListRecords, GeneratedBoardWordForWord)
@@ -104,7 +125,7 @@ TEST(DisplayListRecords, GeneratedBoardWordForWord)
     EXPECT_EQ(digest.records, 100000);
     EXPECT_EQ(digest.modeRecords, 60018);
     EXPECT_EQ(digest.modeWords, 3123477);
-    EXPECT_EQ(digest.hash, 1271380572045548099u);
+    EXPECT_EQ(digest.hash, 1025919509523945807u);
 }
 
 }  // namespace
