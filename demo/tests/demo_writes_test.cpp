@@ -87,6 +87,19 @@ TEST_F(DemoWrites, ATargetThatIsNoFileIsRefusedAndLeft)
     EXPECT_EQ(Names(), before);
 }
 
+// The last of the three designs cannot be written (a folder holds its name): the two before it keep their
+// old files.
+TEST_F(DemoWrites, TheDesignsAreReplacedAllThreeOrNone)
+{
+    Write(m_dir.File(kDemoBoardFile), "old board");
+    Write(m_dir.File(kDemoPanelFile), "old panel");
+    fs::create_directory(m_dir.File(kDemoLibraryFile));
+    EXPECT_FALSE(DemoWriteDesigns(m_dir.Path(), m_classes));
+    EXPECT_EQ(Text(m_dir.File(kDemoBoardFile)), "old board");
+    EXPECT_EQ(Text(m_dir.File(kDemoPanelFile)), "old panel");
+    EXPECT_EQ(Names(), (std::vector<std::string>{kDemoBoardFile, kDemoLibraryFile, kDemoPanelFile}));
+}
+
 // The builds fail part way through their files (a file-size limit stands for a full disk).
 TEST_F(DemoWrites, AFailedBuildLeavesTheOldFilesAsTheyWere)
 {
