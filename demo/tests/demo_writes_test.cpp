@@ -4,8 +4,8 @@
 // its permissions.
 #include "demo/demo_designs.h"
 #include "demo/demo_large_board.h"
-#include "demo/tests/file_size_limit.h"
 #include "objectdb/pk_class.h"
+#include "testing/file_size_limit.h"
 #include "testing/layout/layout_builder.h"
 #include "testing/temp_dir.h"
 
