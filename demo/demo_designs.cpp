@@ -2,7 +2,7 @@
 #include "demo/demo_designs.h"
 
 #include "demo/demo_board.h"
-#include "demo/demo_file_replacement.h"
+#include "foundation/kio_file_replacement.h"
 #include "demo/demo_library.h"
 #include "demo/demo_stack.h"
 #include "geometry/kgeo_circle.h"
@@ -149,7 +149,8 @@ bool BuildLibrary(const std::string& path, PkClassTable* classes)
 
 bool DemoWriteBoard(const std::string& path, PkClassTable* classes)
 {
-    return DemoReplaceFile(path, kDemoDesignMode, [&](const std::string& file) { return BuildBoard(file, classes); });
+    return KioReplaceFileThrough(path, kDemoDesignMode,
+                                 [&](const std::string& file) { return BuildBoard(file, classes); });
 }
 
 bool DemoWritePanel(const std::string& path, PkClassTable* classes)
@@ -159,21 +160,22 @@ bool DemoWritePanel(const std::string& path, PkClassTable* classes)
 
 bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements)
 {
-    return DemoReplaceFile(path, kDemoDesignMode,
-                           [&](const std::string& file) { return BuildPanel(file, classes, placements); });
+    return KioReplaceFileThrough(path, kDemoDesignMode,
+                                 [&](const std::string& file) { return BuildPanel(file, classes, placements); });
 }
 
 bool DemoWriteLibrary(const std::string& path, PkClassTable* classes)
 {
-    return DemoReplaceFile(path, kDemoDesignMode, [&](const std::string& file) { return BuildLibrary(file, classes); });
+    return KioReplaceFileThrough(path, kDemoDesignMode,
+                                 [&](const std::string& file) { return BuildLibrary(file, classes); });
 }
 
 // All three are built before any of them replaces its old file.
 bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes)
 {
-    DemoFileReplacement board(folder + "/" + kDemoBoardFile, kDemoDesignMode);
-    DemoFileReplacement panel(folder + "/" + kDemoPanelFile, kDemoDesignMode);
-    DemoFileReplacement library(folder + "/" + kDemoLibraryFile, kDemoDesignMode);
+    KioFileReplacement board(folder + "/" + kDemoBoardFile, kDemoDesignMode);
+    KioFileReplacement panel(folder + "/" + kDemoPanelFile, kDemoDesignMode);
+    KioFileReplacement library(folder + "/" + kDemoLibraryFile, kDemoDesignMode);
     return board.IsOpen() && panel.IsOpen() && library.IsOpen() && BuildBoard(board.NewPath(), classes) &&
            BuildPanel(panel.NewPath(), classes, TwoUp()) &&
            BuildLibrary(library.NewPath(), classes) && board.Commit() && panel.Commit() && library.Commit();

@@ -24,8 +24,8 @@ inline constexpr const char* kDemoLibraryFile = "demo_library.ftp";
 inline constexpr unsigned kDemoDesignMode = 0600;
 
 // Each writes one design into a new file beside the path and renames it over the path once the whole
-// design is written (demo_file_replacement.h); false, with the old file left as it was, when the design
-// cannot be written. The classes must hold every class of a design (TstRegisterLayoutClasses).
+// design is written (foundation/kio_file_replacement.h); false, with the old file left as it was, when the
+// design cannot be written. The classes must hold every class of a design (TstRegisterLayoutClasses).
 bool DemoWriteBoard(const std::string& path, PkClassTable* classes);
 bool DemoWritePanel(const std::string& path, PkClassTable* classes);
 // A panel of the demo's frame and layer stack that places boards in a row, each placement (a board

@@ -2,7 +2,7 @@
 #include "demo/demo_large_board.h"
 
 #include "demo/demo_designs.h"
-#include "demo/demo_file_replacement.h"
+#include "foundation/kio_file_replacement.h"
 #include "demo/demo_stack.h"
 #include "testing/layout/board_generator.h"
 #include "testing/layout/param_builder.h"
@@ -24,6 +24,6 @@ bool DemoWriteLargeBoard(const std::string& path, PkClassTable* classes, std::in
         parameters.adjustLayTools = [layers](TstLayToolsImage& tools) { DemoLayerDisplay(tools, layers); };
         TstAddDemoParamRoot(builder.Base(), parameters);
     };
-    return DemoReplaceFile(path, kDemoDesignMode,
-                           [&](const std::string& file) { return TstGenerateBoard(file, classes, plan); });
+    return KioReplaceFileThrough(path, kDemoDesignMode,
+                                 [&](const std::string& file) { return TstGenerateBoard(file, classes, plan); });
 }

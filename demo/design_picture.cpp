@@ -1,7 +1,7 @@
 // The picture of a design: see design_picture.h.
 #include "demo/design_picture.h"
 
-#include "demo/demo_file_replacement.h"
+#include "foundation/kio_file_replacement.h"
 #include "viewer/core/khbv_picture_view.h"
 
 #include <array>
@@ -77,7 +77,7 @@ bool WriteDesignPicture(const DesignPicture& request, std::string* error)
     // is there may have changed while the design was read, so the refusals are asked again just before
     // the rename; a file put there between that check and the rename would still be replaced, a window
     // that a plain rename cannot close.
-    DemoFileReplacement file(request.picture, 0666);
+    KioFileReplacement file(request.picture, 0666);
     if (!file.IsOpen() || !view.WritePng(file.NewPath())) {
         *error = "the picture cannot be written to " + request.picture;
         return false;

@@ -1,6 +1,8 @@
 // Replacing a file whole: see kio_replace_file.h.
 #include "foundation/kio_replace_file.h"
 
+#include "foundation/kio_file_replacement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,35 +22,21 @@ std::string Target(const std::string& path)
     return path;
 }
 
-std::string FolderOf(const std::string& path)
+// The bytes into the new file, which KioFileReplacement made (so never through a link).
+bool WriteInto(const std::string& path, std::string_view bytes)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
+            break;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
-}
-
-mode_t ModeFor(const std::string& target)
-{
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0)
-        return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return ::close(fd) == 0 && bytes.empty();
 }
 
 }  // namespace
@@ -57,17 +45,9 @@ int KioReplaceFile(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return 0;
-    const std::string target = Target(path);
-    std::string fresh = FolderOf(target) + "/.hbv-write-XXXXXX";
-    const int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, ModeFor(target)) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(fresh.c_str(), target.c_str()) != 0) {
-        ::unlink(fresh.c_str());
-        return 0;
-    }
-    return 1;
+    return KioReplaceFileThrough(Target(path), 0666, [bytes](const std::string& file) {
+        return WriteInto(file, bytes);
+    }) ? 1 : 0;
 }
 
 int KioReadWholeFile(const std::string& path, std::string* bytes)

@@ -1,9 +1,9 @@
 // Writing a file of the user's whole (a comment file, a parameter file, the settings file) so that no
 // reader ever sees it half written and a failed write never loses what the file held: the new bytes go to
-// a fresh file beside it (mkstemp in the same folder), which is flushed to disk and then renamed over the
-// old one. The new file takes the old one's permission bits (a new one: 0666 less the umask), so that a
-// comment file shared by a group stays shared. A symbolic link is followed: its target is replaced, the
-// link stays.
+// a fresh file beside it (KioFileReplacement, kio_file_replacement.h), which is flushed to disk and then
+// renamed over the old one. The new file takes the old one's read, write and execute bits (a new one:
+// 0666 less the umask), so that a comment file shared by a group stays shared. A symbolic link is
+// followed: its target is replaced, the link stays. A folder, a device or a pipe is not replaced.
 #pragma once
 
 #include <string>

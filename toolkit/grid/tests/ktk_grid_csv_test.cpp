@@ -78,7 +78,7 @@ TEST_F(CsvTest, AFailedWriteLeavesTheOldFile)
     }
     EXPECT_EQ(ReadFile(path), "old,file\r\n");
     for (const auto& entry : std::filesystem::directory_iterator(env.Directory()))
-        EXPECT_EQ(entry.path().filename().string().rfind(".hbv-write-", 0), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "a new file left behind: " << entry.path();
     ASSERT_EQ(grid->WriteCsv(path.c_str(), 0), 1);
     EXPECT_EQ(PythonReads(path, "excel"), textMode(kTricky));
 }

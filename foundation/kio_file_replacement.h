@@ -1,10 +1,10 @@
-// DemoFileReplacement: a file written in full beside its target and only then put in the target's place,
+// KioFileReplacement: a file written in full beside its target and only then put in the target's place,
 // so that a write that fails leaves the old file as it was and a reader never sees half a file. The new
 // file is created exclusively (never an existing name, never through a link) in the target's folder, so
 // that the final rename stays within one file system; it is synced to the disk before the rename, which
-// replaces whatever name is at the target (a link itself, not the file it points to). (The foundation's
-// KioReplaceFile writes bytes held in memory and follows a link; the demo's builders write by path, and
-// their targets' links are replaced.)
+// replaces whatever name is at the target (a link itself, not the file it points to). It serves writers
+// that write by path (a database builder, a picture writer); KioReplaceFile (kio_replace_file.h) writes
+// bytes held in memory through it, after following a link to the file it names.
 //
 // States: open (the new file exists, under NewPath) -> committed (renamed over the target) or, when the
 // object goes without a successful Commit, removed. Not open when the new file could not be created, or
@@ -14,14 +14,14 @@
 #include <string>
 #include <sys/types.h>
 
-class DemoFileReplacement {
+class KioFileReplacement {
 public:
     // Creates the new file with `newFileMode` (less the umask); an existing regular target passes its own
     // read and write bits on to it instead.
-    DemoFileReplacement(const std::string& target, mode_t newFileMode);
-    ~DemoFileReplacement();
-    DemoFileReplacement(const DemoFileReplacement&) = delete;
-    DemoFileReplacement& operator=(const DemoFileReplacement&) = delete;
+    KioFileReplacement(const std::string& target, mode_t newFileMode);
+    ~KioFileReplacement();
+    KioFileReplacement(const KioFileReplacement&) = delete;
+    KioFileReplacement& operator=(const KioFileReplacement&) = delete;
 
     bool IsOpen() const { return !m_newPath.empty(); }
     // Where to write the contents; empty when not open.
@@ -37,8 +37,8 @@ private:
 
 // Writes the target through write(newPath) and puts the new file in its place when write answers true.
 template <class Write>
-bool DemoReplaceFile(const std::string& target, mode_t newFileMode, Write write)
+bool KioReplaceFileThrough(const std::string& target, mode_t newFileMode, Write write)
 {
-    DemoFileReplacement file(target, newFileMode);
+    KioFileReplacement file(target, newFileMode);
     return file.IsOpen() && write(file.NewPath()) && file.Commit();
 }

@@ -1,5 +1,5 @@
-// A file written beside its target and renamed over it: see demo_file_replacement.h.
-#include "demo/demo_file_replacement.h"
+// A file written beside its target and renamed over it: see kio_file_replacement.h.
+#include "foundation/kio_file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +43,7 @@ bool SyncToDisk(const std::string& path)
 
 }  // namespace
 
-DemoFileReplacement::DemoFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
+KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
 {
     struct stat existing;
     const bool exists = ::lstat(target.c_str(), &existing) == 0;
@@ -74,13 +74,13 @@ DemoFileReplacement::DemoFileReplacement(const std::string& target, mode_t newFi
     }
 }
 
-DemoFileReplacement::~DemoFileReplacement()
+KioFileReplacement::~KioFileReplacement()
 {
     if (IsOpen())
         ::unlink(m_newPath.c_str());
 }
 
-bool DemoFileReplacement::Commit()
+bool KioFileReplacement::Commit()
 {
     if (!IsOpen() || !SyncToDisk(m_newPath) || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
         return false;
