@@ -212,10 +212,16 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     if (cursor < 1)
         return kNothingDrawn;
+    if (levels_ != 3)
+        return kWrongLevels;
     // The items are encoded into the list's scratch and stored behind the record's head, which is packed in
-    // place, without a record object between them.
+    // place, without a record object between them. A stream too long for its items draws nothing, as a
+    // figure the primitive buffer had no room for.
+    const std::size_t items = KgrEncodeItems(stream, cursor, encodeScratch_);
+    if (items == KgrItemsRefused)
+        return kNothingDrawn;
     return UnderThreeKeys(key1, key2, key3, [&](const int* keys) {
-        const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
+        const auto count = static_cast<std::int32_t>(items);
         KgeoBoxRep box;
         figure.BoundingBox(&box);
         std::int32_t* words = InsertWords(keys, 2, 7, encodeScratch_.data(), count);
@@ -305,6 +311,8 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
     if (KgrModeDrawFigure(mode, KgrModeEntry::Surface, plane) == 0 || !StreamHasRecords())
         return kNothingDrawn;
     KgrMeshPlane record(mode, shift_);
+    if (record.IsRefused())
+        return kNothingDrawn;
     KgeoBoxRep box;
     record.SetExtent(*plane.BoundingBox(&box));
     record.flags = KgrDsmArea;

@@ -458,4 +458,34 @@ TEST(KgrRecordsEncode, RunsHoldSegmentStartsAndArcsTheirThreePoints)
     EXPECT_EQ(KgrDsmData(shapes.data(), 0).count, 0);
 }
 
+// An item's count of words shares its header with the type and layer: the header of a count up to the
+// 24-bit limit reads back as written, and a longer count (an outline of over eight million points) gets no
+// header rather than one that reads as another kind of item.
+TEST(KgrRecordsEncode, ItemHeadersHoldTheirCountOrAreRefused)
+{
+    const struct Case {
+        std::int32_t type, layer;
+        std::size_t words;
+        bool fits;
+    } cases[] = {
+        {KgrItemPolyline, 0, 0, true},
+        {KgrItemPolyline, KgrItemSolid, 0xFFFFFF, true},
+        {KgrItemBox, KgrItemHole, 5, true},
+        {KgrItemPolyline, 0, 0x1000000, false},   // would read as a polygon of no words
+        {KgrItemPolygon, KgrItemSolid, 0x1000001, false},
+        {KgrItemPolygon, KgrItemHole, 0x7FFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " words " << c.words);
+        const std::int32_t h = KgrItemHeader(c.type, c.layer, c.words);
+        if (!c.fits) {
+            EXPECT_EQ(h, 0);
+            continue;
+        }
+        EXPECT_EQ(h & 0x0F000000, c.type);
+        EXPECT_EQ(h & 0x30000000, c.layer);
+        EXPECT_EQ(static_cast<std::size_t>(h & 0xFFFFFF), c.words);
+    }
+}
+
 }  // namespace
