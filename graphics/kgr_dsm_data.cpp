@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/kgeo_round.h"
 #include "foundation/k_error_stack.h"
+#include "foundation/kgeo_round.h"
 #include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_evector.h"
@@ -360,6 +360,7 @@ void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words
     std::copy(words, words + n, at + 1);
 }
 
+// KgrEncodeItems' answer for a stream it cannot encode, with the error posted.
 std::size_t RefuseItems()
 {
     KReportSevereError(KgeoStatusNoMemory);
