@@ -226,7 +226,8 @@ TEST(KgrRecords, ModeRecordExtentIsTheBoxRecordsExtent)
 }
 
 // An oval record holds the ends of the oval's centre line turned about its centre as points turn
-// (KgeoPoint::RotateAbout), at angles of every quadrant and with ends clamped at the coordinate limits.
+// (KgeoPoint::RotateAbout), at angles of every quadrant and none (both zeros), and with ends clamped at the
+// coordinate limits.
 TEST(KgrRecords, OvalEndsTurnAsPointsTurn)
 {
     const struct {
@@ -236,7 +237,8 @@ TEST(KgrRecords, OvalEndsTurnAsPointsTurn)
     } ovals[] = {
         {{100, 200}, 10, 50, 0.0},         {{-7, 3}, 11, 40, 0.3},
         {{0, 0}, 20, 1000, std::numbers::pi / 2}, {{5000, -5000}, 4, 9, -2.5},
-        {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, 4.0},
+        {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, 4.0}, {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, -0.0},
+        {{INT32_MIN + 3, 9}, 2, 400, 0.0},
     };
     for (const auto& o : ovals) {
         KgeoOval oval;
