@@ -318,6 +318,7 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
     KgeoBoxRep box;
     record.SetExtent(*plane.BoundingBox(&box));
     record.flags = KgrDsmArea;
-    record.BuildHoleRows(plane, shift_);
+    if (record.BuildHoleRows(plane, shift_) != 0)
+        return kNothingDrawn;
     return Insert3(record, key1, key2, key3);
 }
