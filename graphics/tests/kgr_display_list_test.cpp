@@ -72,8 +72,8 @@ void InstallTestModes()
                                 return 1;
                             },
                             [](int* cursor) {
-                                const std::vector<std::int32_t>& s =
-                                    g_lastEntry == KgrModeEntry::Polygon && !g_polygonStream.empty() ? g_polygonStream : g_stream;
+                                const bool hole = g_lastEntry == KgrModeEntry::Polygon && !g_polygonStream.empty();
+                                const std::vector<std::int32_t>& s = hole ? g_polygonStream : g_stream;
                                 *cursor = static_cast<int>(s.size());
                                 return static_cast<const std::int32_t*>(s.data());
                             }});
