@@ -2,6 +2,7 @@
 // records of their own kind; board figures go through a drawing mode into the primitive stream and are
 // kept as one drawing-mode record (mesh planes with their rows of holes). Each checks that the list has
 // the levels it is made for (two or three keys) before it inserts.
+#include <cstring>
 #include <memory>
 
 #include "geometry/kgeo_arc.h"
@@ -60,30 +61,31 @@ std::intptr_t KgrDisplayList::Insert3(KgrFigure& record, int key1, int key2, int
     return UnderThreeKeys(key1, key2, key3, [&](const int* keys) { return InsertRecord(root_, keys, 2, record); });
 }
 
-std::intptr_t KgrDisplayList::Insert2(KgrFigure& record, int key1, int key2)
-{
-    if (levels_ != 2)
-        return kWrongLevels;
-    const int keys[2] = {key2, key1};
-    return reinterpret_cast<std::intptr_t>(InsertRecord(root_, keys, 1, record));
-}
-
 std::intptr_t KgrDisplayList::AddPreparedRecord(KgrFigure& record, int key1, int key2, int key3)
 {
     return Insert3(record, key1, key2, key3);
 }
 
 // Every plain builder: the record built on the stack from the arguments, inserted under the keys (first
-// level first; two or three of them).
+// level first; two or three of them). The record's kind is known here, so its head and payload are
+// written without asking the record through its virtual calls (as InsertRecord does for any record).
 template <class Record, std::size_t KeyCount, class... Args>
 std::intptr_t KgrDisplayList::AddPlain(const int (&keys)[KeyCount], const Args&... args)
 {
     static_assert(KeyCount == 2 || KeyCount == 3);
     Record record(args...);
-    if constexpr (KeyCount == 2)
-        return Insert2(record, keys[0], keys[1]);
-    else
-        return Insert3(record, keys[0], keys[1], keys[2]);
+    if (levels_ != static_cast<int>(KeyCount))
+        return kWrongLevels;
+    int leafFirst[KeyCount];
+    for (std::size_t i = 0; i < KeyCount; ++i)
+        leafFirst[i] = keys[KeyCount - 1 - i];
+    const int size = record.Record::Size();
+    std::int32_t* words = InsertWords(leafFirst, KeyCount - 1, size + record.Record::PayloadWords(), nullptr, 0);
+    if (words != nullptr) {
+        std::memcpy(words, record.Record::Pack(), sizeof(std::int32_t) * static_cast<std::size_t>(size));
+        record.Record::CopyPayload(words + size);
+    }
+    return reinterpret_cast<std::intptr_t>(words);
 }
 
 std::intptr_t KgrDisplayList::AddLineTwoKeys(const KgeoLine& line, int key1, int key2)
@@ -212,10 +214,16 @@ std::intptr_t KgrDisplayList::AddModeRecord(KpatDsmBase* mode, KgrModeEntry entr
     const std::int32_t* stream = KgrPrimitiveStream(&cursor);
     if (cursor < 1)
         return kNothingDrawn;
+    if (levels_ != 3)
+        return kWrongLevels;
     // The items are encoded into the list's scratch and stored behind the record's head, which is packed in
-    // place, without a record object between them.
+    // place, without a record object between them. A stream too long for its items draws nothing, as a
+    // figure the primitive buffer had no room for.
+    const std::size_t items = KgrEncodeItems(stream, cursor, encodeScratch_);
+    if (items == KgrItemsRefused)
+        return kNothingDrawn;
     return UnderThreeKeys(key1, key2, key3, [&](const int* keys) {
-        const auto count = static_cast<std::int32_t>(KgrEncodeItems(stream, cursor, encodeScratch_));
+        const auto count = static_cast<std::int32_t>(items);
         KgeoBoxRep box;
         figure.BoundingBox(&box);
         std::int32_t* words = InsertWords(keys, 2, 7, encodeScratch_.data(), count);
@@ -305,9 +313,12 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
     if (KgrModeDrawFigure(mode, KgrModeEntry::Surface, plane) == 0 || !StreamHasRecords())
         return kNothingDrawn;
     KgrMeshPlane record(mode, shift_);
+    if (record.IsRefused())
+        return kNothingDrawn;
     KgeoBoxRep box;
     record.SetExtent(*plane.BoundingBox(&box));
     record.flags = KgrDsmArea;
-    record.BuildHoleRows(plane, shift_);
+    if (record.BuildHoleRows(plane, shift_) != 0)
+        return kNothingDrawn;
     return Insert3(record, key1, key2, key3);
 }

@@ -271,7 +271,6 @@ private:
     template <class Insert>
     std::intptr_t UnderThreeKeys(int key1, int key2, int key3, const Insert& insert);
     std::intptr_t Insert3(KgrFigure& record, int key1, int key2, int key3);
-    std::intptr_t Insert2(KgrFigure& record, int key1, int key2);
     template <class Record, std::size_t KeyCount, class... Args>
     std::intptr_t AddPlain(const int (&keys)[KeyCount], const Args&... args);
     std::intptr_t AddModeRecord(KpatDsmBase* mode, KgrModeEntry entry, const KgeoFigure& figure, std::int32_t flags,

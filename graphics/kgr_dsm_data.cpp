@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/k_error_stack.h"
 #include "foundation/kgeo_round.h"
 #include "foundation/kgeo_round_both.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_line.h"
+#include "geometry/kgeo_status.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "pattern/kpat_vertex.h"
 #include "pattern/kpat_vertex_itr.h"
@@ -340,20 +342,29 @@ void AppendCompactPoints(const KpatVertex* records, int count, bool closed, Item
     writer.Finish();
 }
 
-// The polyline or polygon item of the stream record at `record` (kind 0 or 1), in the layer.
-void AppendOutline(const std::int32_t* record, std::int32_t layer, ItemWords& out)
+// The polyline or polygon item of the stream record at `record` (kind 0 or 1), in the layer; false when
+// the outline is too long for one item (its words are then left behind the end).
+bool AppendOutline(const std::int32_t* record, std::int32_t layer, ItemWords& out)
 {
     const std::size_t head = out.Size();
     *out.Append(1) = 0;
     AppendCompactPoints(reinterpret_cast<const KpatVertex*>(record + 4), record[2], record[0] == 1, out);
-    out[head] = (record[0] == 0 ? KgrItemPolyline : KgrItemPolygon) | layer | static_cast<std::int32_t>(out.Size() - head - 1);
+    out[head] = KgrItemHeader(record[0] == 0 ? KgrItemPolyline : KgrItemPolygon, layer, out.Size() - head - 1);
+    return out[head] != 0;
 }
 
 void AppendItem(std::int32_t type, std::int32_t layer, const std::int32_t* words, int n, ItemWords& out)
 {
     std::int32_t* at = out.Append(1 + static_cast<std::size_t>(n));
-    at[0] = type | layer | n;
+    at[0] = KgrItemHeader(type, layer, static_cast<std::size_t>(n));
     std::copy(words, words + n, at + 1);
+}
+
+// KgrEncodeItems' answer for a stream it cannot encode, with the error posted.
+std::size_t RefuseItems()
+{
+    KReportSevereError(KgeoStatusNoMemory);
+    return KgrItemsRefused;
 }
 
 }  // namespace
@@ -367,10 +378,8 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
     ItemWords out(words);
     // Most streams are one outline (a track's) that fills them: one record is never layered, so the scan
     // for layers is left out.
-    if ((stream[0] == 0 || stream[0] == 1) && FittingLength(stream, 0, cursor) == cursor) {
-        AppendOutline(stream, 0, out);
-        return out.Size();
-    }
+    if ((stream[0] == 0 || stream[0] == 1) && FittingLength(stream, 0, cursor) == cursor)
+        return AppendOutline(stream, 0, out) ? out.Size() : RefuseItems();
     bool seen = false, found = false;
     ScanLayers(stream, cursor, &seen, &found);
     for (int pos = 0, length = 0; pos < cursor && (length = FittingLength(stream, pos, cursor)) != 0; pos += length) {
@@ -382,7 +391,8 @@ std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<s
         const std::int32_t* data = stream + pos + 4;
         if (kind == 0 || kind == 1) {
             const std::int32_t polylineLayer = found || seen ? KgrItemSolid : 0;
-            AppendOutline(stream + pos, kind == 0 ? polylineLayer : layer, out);
+            if (!AppendOutline(stream + pos, kind == 0 ? polylineLayer : layer, out))
+                return RefuseItems();
         } else if (kind == 2) {
             const KgrCircle circle(KgeoPoint{data[0], data[1]}, data[2]);
             AppendItem(KgrItemCircle, layer, circle.Pack(), 4, out);
@@ -423,7 +433,9 @@ KgrDsmData::KgrDsmData(const std::int32_t* words)
 void KgrDsmData::Encode(const std::int32_t* stream, int cursor)
 {
     owned_.clear();
-    owned_.resize(KgrEncodeItems(stream, cursor, owned_));
+    const std::size_t words = KgrEncodeItems(stream, cursor, owned_);
+    refused_ = words == KgrItemsRefused;
+    owned_.resize(refused_ ? 0 : words);
     owned_.shrink_to_fit();
     count = static_cast<std::int32_t>(owned_.size());
 }

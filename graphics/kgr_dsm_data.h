@@ -33,6 +33,14 @@ inline constexpr std::int32_t KgrItemCircle = 0x04000000;
 inline constexpr std::int32_t KgrItemBox = 0x08000000;
 inline constexpr std::int32_t KgrItemSolid = 0x10000000;
 inline constexpr std::int32_t KgrItemHole = 0x20000000;
+// An item's header keeps its count of words in the low 24 bits, below the type and layer bits: a longer
+// item cannot be written (its count would spill into the type and be read back as another kind of item).
+inline constexpr std::size_t KgrItemMaxWords = 0xFFFFFF;
+// The header word of an item of `words` words after the header, or 0 (no type) when they are too many.
+inline constexpr std::int32_t KgrItemHeader(std::int32_t type, std::int32_t layer, std::size_t words)
+{
+    return words <= KgrItemMaxWords ? type | layer | static_cast<std::int32_t>(words) : 0;
+}
 inline constexpr std::int32_t KgrCompactRun = 0x10000000;
 inline constexpr std::int32_t KgrCompactArc = 0x20000000;
 inline constexpr std::int32_t KgrCompactArcCcw = 0x01000000;
@@ -65,6 +73,8 @@ public:
     // to 32 bits reaches (what a box record of that box holds).
     void SetExtent(const KgeoBoxRep& box);
     const std::int32_t* Data() const { return packed_ != nullptr ? packed_ : owned_.data(); }
+    // The stream was refused (KgrItemsRefused): the record holds no items and is not to be stored.
+    bool IsRefused() const { return refused_; }
 
     std::int32_t count = 0;
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -75,10 +85,16 @@ protected:
 
     std::vector<std::int32_t> owned_;
     const std::int32_t* packed_ = nullptr;   // the items in packed words, or null for owned items
+    bool refused_ = false;
 };
 
+// KgrEncodeItems' answer for a stream with an outline too long for one item (KgrItemMaxWords): the
+// figure is left out, as the primitive buffer leaves out a figure it finds no room for, with the same
+// severe error (772) posted.
+inline constexpr std::size_t KgrItemsRefused = static_cast<std::size_t>(-1);
 // The items of a primitive stream of `cursor` words, written to the start of `words` (which may be left
-// longer, and is reused from record to record without allocating): their count of words.
+// longer, and is reused from record to record without allocating): their count of words, or
+// KgrItemsRefused.
 std::size_t KgrEncodeItems(const std::int32_t* stream, int cursor, std::vector<std::int32_t>& words);
 // The header word of a drawing-mode data record.
 inline constexpr std::int32_t KgrDsmHeader = 0x109F;
@@ -133,7 +149,9 @@ public:
     const std::int32_t* Pack() const override;
 
     // Attaches the rows of holes of the plane's own pattern and of each further pattern (their hole shapes
-    // through the draw mode when one can be made); does nothing when the record has rows. Answers 0.
+    // through the draw mode when one can be made); does nothing when the record has rows. Answers 0, or -1
+    // when a hole shape was too long for its items (its figure refused, the error posted): its holes would
+    // draw nothing, leaving the plane's copper where they are, so the record is not to be stored.
     int BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift);
     const KgrHoleRows* Rows() const { return rows_; }
     // Hands the owned rows over (the display list takes them with the packed copy).

@@ -46,6 +46,7 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
     if (rows_ != nullptr)
         return 0;
     auto rows = std::make_unique<KgrHoleRows>();
+    int answer = 0;
     // The draw mode of the hole shapes, made for the first shaped hole and destroyed with this build (which
     // may run on any thread: a mode draws into the buffer of the thread that made it).
     std::unique_ptr<KpatDsmBase, void (*)(KpatDsmBase*)> mode(nullptr, KgrDestroyMode);
@@ -57,6 +58,8 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
             if (KgrModeDrawFigure(mode.get(), KgrModeEntry::Polygon, *shape) != 0) {
                 rows->figures.push_back(std::make_unique<KgrDsmData>(mode.get(), shift));
                 figure = rows->figures.back().get();
+                if (figure->IsRefused())
+                    answer = -1;
             }
         }
         KgeoPoint centre;
@@ -70,5 +73,5 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
         addPattern(p->grid, [&](KgeoPoint* c, int* n, int i) { return KpatMeshParamsNextHoleCentre(*p, c, n, i); });
     ownedRows_ = std::move(rows);
     rows_ = ownedRows_.get();
-    return 0;
+    return answer;
 }

@@ -229,13 +229,17 @@ KgrOval::KgrOval(const KgeoOval& oval, std::int32_t)
 {
     const std::int32_t w = oval.width >> 1;
     const std::int32_t l = oval.height >> 1;   // the oval's length is its height
-    // The ends of the axis turned about the centre, the angle's cosine and sine worked out once for both.
-    const double c = std::cos(oval.angle);
-    const double s = std::sin(oval.angle);
     KgeoPoint a{KgeoClamp32(std::int64_t{oval.centre.x} + (l - w)), oval.centre.y};
     KgeoPoint b{KgeoClamp32(std::int64_t{oval.centre.x} - (l - w)), oval.centre.y};
-    a.RotateAbout(c, s, oval.centre);
-    b.RotateAbout(c, s, oval.centre);
+    // The ends of the axis turned about the centre, the angle's cosine and sine worked out once for both.
+    // An unturned oval (most pads) keeps its ends: turning by a cosine of 1 and a sine of 0 gives back
+    // every integer point exactly.
+    if (oval.angle != 0.0) {
+        const double c = std::cos(oval.angle);
+        const double s = std::sin(oval.angle);
+        a.RotateAbout(c, s, oval.centre);
+        b.RotateAbout(c, s, oval.centre);
+    }
     x1 = a.x;
     y1 = a.y;
     x2 = b.x;

@@ -11,12 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/k_error_stack.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "geometry/kgeo_box_rep.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
 #include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_status.h"
 #include "geometry/kgeo_vector_text.h"
 #include "graphics/kgr_child_index.h"
 #include "graphics/kgr_context.h"
@@ -53,21 +55,27 @@ struct Device : KgrRecordingDevice {
     }
 };
 
-// The test mode: every entry writes the stream set here (empty: nothing).
+// The test mode: every entry writes the stream set here (empty: nothing), but the polygon entry (a mesh
+// plane's hole shape) writes g_polygonStream when that is set.
 std::vector<std::int32_t> g_stream;
+std::vector<std::int32_t> g_polygonStream;
 int g_entries = 0;
+KgrModeEntry g_lastEntry = KgrModeEntry::Polygon;
 
 void InstallTestModes()
 {
     KgrSetDrawingModeMaker({[](int selector) { return reinterpret_cast<KpatDsmBase*>(new int(selector)); },
                             [](KpatDsmBase* mode) { delete reinterpret_cast<int*>(mode); },
-                            [](KpatDsmBase*, KgrModeEntry, const KgeoFigure&) {
+                            [](KpatDsmBase*, KgrModeEntry entry, const KgeoFigure&) {
                                 ++g_entries;
+                                g_lastEntry = entry;
                                 return 1;
                             },
                             [](int* cursor) {
-                                *cursor = static_cast<int>(g_stream.size());
-                                return static_cast<const std::int32_t*>(g_stream.data());
+                                const bool hole = g_lastEntry == KgrModeEntry::Polygon && !g_polygonStream.empty();
+                                const std::vector<std::int32_t>& s = hole ? g_polygonStream : g_stream;
+                                *cursor = static_cast<int>(s.size());
+                                return static_cast<const std::int32_t*>(s.data());
                             }});
 }
 
@@ -82,10 +90,30 @@ std::vector<std::int32_t> Polygon(int value, std::initializer_list<KgeoPoint> po
     return s;
 }
 
+// A mesh plane of 200 x 100 with one row of three holes of the shape, 40 apart.
+KpatMeshPlane MeshPlane(std::uint8_t shape)
+{
+    std::uint8_t bits[1] = {0xE0};
+    KpatMeshGrid grid;
+    grid.origin = {40, 30};
+    grid.pitch = 40;
+    grid.diameter = 10;
+    grid.bitmap = bits;
+    grid.bitmapSize = grid.bitmapBlockSize = 1;
+    grid.bytesPerRow = 1;
+    grid.holeShape = shape;
+    grid.arrangement = KpatMeshFourPoints;
+    return KpatMeshPlane(KpatSurface(KgeoBox(0, 0, 200, 100)), grid);
+}
+
 class KgrDisplayListTest : public ::testing::Test {
 protected:
     void SetUp() override { context_.SetViewBox(KgeoBox(0, 0, 1000, 1000)); }
-    void TearDown() override { KgrSetDrawingModeMaker({}); }
+    void TearDown() override
+    {
+        KgrSetDrawingModeMaker({});
+        std::vector<std::int32_t>().swap(g_polygonStream);
+    }
 
     KgrContext context_;
 };
@@ -599,23 +627,63 @@ TEST_F(KgrDisplayListTest, ModeRecordsStoreTheirStreamsRecordWords)
     KgrDestroyMode(mode);
 }
 
+// An outline too long for one item (its count of words would spill into the item's kind) refuses its
+// figure with the severe error, leaving the list as it was; a mesh plane whose hole shape is refused is
+// refused whole, as its holes would draw nothing over the plane's copper. The list stores the next figures.
+TEST_F(KgrDisplayListTest, AnOutlineTooLongForOneItemRefusesItsFigure)
+{
+    // An open polyline of n plain points is one item of 2 n + 1 words after its header.
+    constexpr std::int32_t n = (KgrItemMaxWords + 1) / 2;
+    KpatVertex point;
+    point.SetPoint({5, 5});
+    const std::int32_t record[4] = {point.header, point.x, point.y, point.width};
+    std::vector<std::int32_t> tooLong(4 + 4 * std::size_t{n});
+    tooLong[2] = n;
+    for (std::size_t i = 4; i < tooLong.size(); i += 4)
+        std::copy_n(record, 4, &tooLong[i]);
+
+    InstallTestModes();
+    KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
+    KgrDisplayList list(&context_, 3);
+    const std::vector<std::int32_t> outline = Polygon(0, {{0, 0}, {200, 0}, {200, 100}});
+    const auto refused = [&](std::intptr_t added) {
+        const bool severe = KErrorStack::Top() >= 0 && KErrorStack::CodeAt(0) == KgeoStatusNoMemory &&
+                            KErrorStack::SeverityAt(0) == KSeveritySevere;
+        KErrorStack::Clear();
+        return added == KgrDisplayList::kNothingDrawn && severe && list.FindNode1(1) == nullptr &&
+               list.ChangeCount() == 0;
+    };
+    // The hole shape refused, then the plane's own outline, then a surface.
+    KErrorStack::Clear();
+    const KpatMeshPlane plane = MeshPlane(KpatMeshSquare);
+    g_stream = outline;
+    g_polygonStream.swap(tooLong);
+    EXPECT_TRUE(refused(list.AddMeshPlane(mode, plane, 1, 1, 1)));
+    g_stream.swap(g_polygonStream);
+    std::vector<std::int32_t>().swap(g_polygonStream);
+    EXPECT_TRUE(refused(list.AddMeshPlane(mode, plane, 1, 1, 1)));
+    const KpatSurface area(KgeoBox(0, 0, 200, 100));
+    EXPECT_TRUE(refused(list.AddSurface(mode, area, 1, 1, 1)));
+
+    std::vector<std::int32_t>(outline).swap(g_stream);
+    const auto* surface = reinterpret_cast<const std::int32_t*>(list.AddSurface(mode, area, 1, 1, 1));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface[1], KgrDsmData(outline.data(), static_cast<int>(outline.size())).count);
+    g_polygonStream = Polygon(0, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+    const auto* mesh = reinterpret_cast<const std::int32_t*>(list.AddMeshPlane(mode, plane, 1, 1, 2));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_FALSE(KgrMeshPlane(mesh).Rows()->figures.empty());
+    EXPECT_GT(KgrMeshPlane(mesh).Rows()->figures[0]->count, 0);
+    KgrDestroyMode(mode);
+}
+
 TEST_F(KgrDisplayListTest, MeshRowsLeaveWithTheirRecordAndRecordsAlignForDoubles)
 {
     InstallTestModes();
     KpatDsmBase* mode = KgrCreateMode(KgrModeDraw);
     g_stream = Polygon(0, {{0, 0}, {200, 0}, {200, 100}});
     KgrDisplayList list(&context_, 3);
-    std::uint8_t bits[1] = {0xE0};
-    KpatMeshGrid grid;
-    grid.origin = {40, 30};
-    grid.pitch = 40;
-    grid.diameter = 10;
-    grid.bitmap = bits;
-    grid.bitmapSize = grid.bitmapBlockSize = 1;
-    grid.bytesPerRow = 1;
-    grid.holeShape = KpatMeshRound;
-    grid.arrangement = KpatMeshFourPoints;
-    const KpatMeshPlane plane(KpatSurface(KgeoBox(0, 0, 200, 100)), grid);
+    const KpatMeshPlane plane = MeshPlane(KpatMeshRound);
     const auto* words = reinterpret_cast<const std::int32_t*>(list.AddMeshPlane(mode, plane, 1, 1, 1));
     ASSERT_NE(words, nullptr);
     EXPECT_EQ(words[0] & 0x7F, 34);

@@ -226,7 +226,8 @@ TEST(KgrRecords, ModeRecordExtentIsTheBoxRecordsExtent)
 }
 
 // An oval record holds the ends of the oval's centre line turned about its centre as points turn
-// (KgeoPoint::RotateAbout), at angles of every quadrant and with ends clamped at the coordinate limits.
+// (KgeoPoint::RotateAbout), at angles of every quadrant and none (both zeros), and with ends clamped at the
+// coordinate limits.
 TEST(KgrRecords, OvalEndsTurnAsPointsTurn)
 {
     const struct {
@@ -236,7 +237,8 @@ TEST(KgrRecords, OvalEndsTurnAsPointsTurn)
     } ovals[] = {
         {{100, 200}, 10, 50, 0.0},         {{-7, 3}, 11, 40, 0.3},
         {{0, 0}, 20, 1000, std::numbers::pi / 2}, {{5000, -5000}, 4, 9, -2.5},
-        {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, 4.0},
+        {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, 4.0}, {{INT32_MAX - 3, INT32_MIN + 5}, 2, 400, -0.0},
+        {{INT32_MIN + 3, 9}, 2, 400, 0.0},
     };
     for (const auto& o : ovals) {
         KgeoOval oval;
@@ -456,6 +458,36 @@ TEST(KgrRecordsEncode, RunsHoldSegmentStartsAndArcsTheirThreePoints)
     EXPECT_EQ(std::vector<std::int32_t>(c.Data(), c.Data() + c.count),
               (std::vector<std::int32_t>{KgrItemCircle | 4, 0x486, 5, 6, 7, KgrItemBox | 5, 0x485, 1, 2, 8, 6}));
     EXPECT_EQ(KgrDsmData(shapes.data(), 0).count, 0);
+}
+
+// An item's count of words shares its header with the type and layer: the header of a count up to the
+// 24-bit limit reads back as written, and a longer count (an outline of over eight million points) gets no
+// header rather than one that reads as another kind of item.
+TEST(KgrRecordsEncode, ItemHeadersHoldTheirCountOrAreRefused)
+{
+    const struct Case {
+        std::int32_t type, layer;
+        std::size_t words;
+        bool fits;
+    } cases[] = {
+        {KgrItemPolyline, 0, 0, true},
+        {KgrItemPolyline, KgrItemSolid, 0xFFFFFF, true},
+        {KgrItemBox, KgrItemHole, 5, true},
+        {KgrItemPolyline, 0, 0x1000000, false},   // would read as a polygon of no words
+        {KgrItemPolygon, KgrItemSolid, 0x1000001, false},
+        {KgrItemPolygon, KgrItemHole, 0x7FFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " words " << c.words);
+        const std::int32_t h = KgrItemHeader(c.type, c.layer, c.words);
+        if (!c.fits) {
+            EXPECT_EQ(h, 0);
+            continue;
+        }
+        EXPECT_EQ(h & 0x0F000000, c.type);
+        EXPECT_EQ(h & 0x30000000, c.layer);
+        EXPECT_EQ(static_cast<std::size_t>(h & 0xFFFFFF), c.words);
+    }
 }
 
 }  // namespace

@@ -26,11 +26,63 @@ constexpr std::int32_t kTargetOuter = 100000;   // a dot's target: circles of 1 
 constexpr std::int32_t kTargetInner = 70000;
 constexpr std::int32_t kTargetArm = 200000;
 
-// One record under (key1, key2, pass) for the figure's kind.
-std::intptr_t AddRecord(KgrDisplayList& list, int key1, int key2, int pass, const KgeoFigure& figure, bool twoPass,
-                        KpatDsmBase* mode)
+// The kinds whose records need a figure of their own made first, each out of line so that the dispatch
+// below, taken for every figure of a board, keeps no stack frame of its own and tail-calls its builder.
+
+// The geometry library's surface has no record: its outline and each window as polygons.
+[[gnu::noinline]] std::intptr_t AddGeometrySurface(KgrDisplayList& list, int key1, int key2, int pass,
+                                                   const KgeoSurface& surface)
 {
-    switch (figure.TypeCode()) {
+    std::intptr_t added = list.AddPolygon(surface, key1, key2, pass);
+    for (const KgeoWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w))
+        list.AddPolyline(*w, key1, key2, pass);
+    return added;
+}
+
+[[gnu::noinline]] std::intptr_t AddGeometryRectangle(KgrDisplayList& list, int key1, int key2, int pass,
+                                                     const KgeoRectangle& rectangle, KpatDsmBase* mode)
+{
+    const KpatRectangle board(rectangle);
+    return list.AddPatternRectangle(mode, board, key1, key2, pass);
+}
+
+// A surface of a two-pass layer is drawn without its paint width.
+[[gnu::noinline]] std::intptr_t AddUnpaintedSurface(KgrDisplayList& list, int key1, int key2, int pass,
+                                                    const KpatSurface& surface, KpatDsmBase* mode)
+{
+    KpatSurface copy(surface);
+    copy.paintWidth = 0;
+    return list.AddSurface(mode, copy, key1, key2, pass);
+}
+
+[[gnu::noinline]] std::intptr_t AddMeshPlane(KgrDisplayList& list, int key1, int key2, int pass,
+                                             const KpatMeshPlane& plane, KpatDsmBase* mode)
+{
+    if ((plane.grid.arrangement & KpatMeshOwnTransform) == 0)
+        return list.AddMeshPlane(mode, plane, key1, key2, pass);
+    KpatSurface surface;
+    plane.ToSurface(surface);
+    return list.AddSurface(mode, surface, key1, key2, pass);
+}
+
+// Kinds without a record of their own (arcs and fillets of board polylines, tangent arcs, ...): their
+// defining points, else their box.
+[[gnu::noinline]] std::intptr_t AddPointsOrBox(KgrDisplayList& list, int key1, int key2, int pass,
+                                               const KgeoFigure& figure)
+{
+    if (figure.PointCount() > 1)
+        return list.AddPolyline(figure, key1, key2, pass);
+    KgeoBoxRep box;
+    figure.BoundingBox(&box);
+    return list.AddBox(KgeoBox(box), key1, key2, pass);
+}
+
+// One record under (key1, key2, pass) for the figure of the given kind (its type code, asked once by the
+// caller for both passes).
+std::intptr_t AddRecord(KgrDisplayList& list, int key1, int key2, int pass, const KgeoFigure& figure, int type,
+                        bool twoPass, KpatDsmBase* mode)
+{
+    switch (type) {
     case KgeoTypeArc: return list.AddArc(static_cast<const KgeoArc&>(figure), key1, key2, pass);
     case KgeoTypeBox: return list.AddBox(static_cast<const KgeoBox&>(figure), key1, key2, pass);
     case KgeoTypeCircle: return list.AddCircle(static_cast<const KgeoCircle&>(figure), key1, key2, pass);
@@ -41,29 +93,17 @@ std::intptr_t AddRecord(KgrDisplayList& list, int key1, int key2, int pass, cons
     case KgeoTypePolyline: return list.AddPolyline(figure, key1, key2, pass);
     case KgeoTypePolygon:
     case KgeoTypeWindow: return list.AddPolygon(figure, key1, key2, pass);
-    case KgeoTypeSurface: {
-        // The geometry library's surface has no record: its outline and each window as polygons.
-        const auto& surface = static_cast<const KgeoSurface&>(figure);
-        std::intptr_t added = list.AddPolygon(surface, key1, key2, pass);
-        for (const KgeoWindow* w = surface.FirstWindow(); w != nullptr; w = surface.NextWindow(w))
-            list.AddPolyline(*w, key1, key2, pass);
-        return added;
-    }
-    case KgeoTypeRectangle: {
-        const KpatRectangle board(static_cast<const KgeoRectangle&>(figure));
-        return list.AddPatternRectangle(mode, board, key1, key2, pass);
-    }
+    case KgeoTypeSurface: return AddGeometrySurface(list, key1, key2, pass, static_cast<const KgeoSurface&>(figure));
+    case KgeoTypeRectangle:
+        return AddGeometryRectangle(list, key1, key2, pass, static_cast<const KgeoRectangle&>(figure), mode);
     case KgeoTypeOval: return list.AddOval(static_cast<const KgeoOval&>(figure), key1, key2, pass);
     case KgeoTypePatLine:
     case KgeoTypePatPolyline: return list.AddWideLine(mode, figure, key1, key2, pass);
     case KgeoTypePatPolygon: return list.AddPatternPolygon(mode, figure, key1, key2, pass);
-    case KgeoTypePatSurface: {
+    case KgeoTypePatSurface:
         if (!twoPass)
             return list.AddSurface(mode, figure, key1, key2, pass);
-        KpatSurface copy(static_cast<const KpatSurface&>(figure));
-        copy.paintWidth = 0;
-        return list.AddSurface(mode, copy, key1, key2, pass);
-    }
+        return AddUnpaintedSurface(list, key1, key2, pass, static_cast<const KpatSurface&>(figure), mode);
     case KgeoTypePatRectangle: return list.AddPatternRectangle(mode, figure, key1, key2, pass);
     case KgeoTypePatSquareHole: return list.AddSquareHole(mode, figure, key1, key2, pass);
     case KgeoTypePatThermalLand:
@@ -75,23 +115,26 @@ std::intptr_t AddRecord(KgrDisplayList& list, int key1, int key2, int pass, cons
     case KgeoTypePatRadiusDimension: return list.AddRadiusDimension(mode, figure, key1, key2, pass);
     case KgeoTypePatDimText:
     case KgeoTypePatDimLeaderText: return list.AddDimensionText(mode, figure, key1, key2, pass);
-    case KgeoTypePatMeshPlane: {
-        const auto& plane = static_cast<const KpatMeshPlane&>(figure);
-        if ((plane.grid.arrangement & KpatMeshOwnTransform) == 0)
-            return list.AddMeshPlane(mode, plane, key1, key2, pass);
-        KpatSurface surface;
-        plane.ToSurface(surface);
-        return list.AddSurface(mode, surface, key1, key2, pass);
+    case KgeoTypePatMeshPlane:
+        return AddMeshPlane(list, key1, key2, pass, static_cast<const KpatMeshPlane&>(figure), mode);
+    default: return AddPointsOrBox(list, key1, key2, pass, figure);
     }
-    default:
-        // Kinds without a record of their own (arcs and fillets of board polylines, tangent arcs, ...):
-        // their defining points, else their box.
-        if (figure.PointCount() > 1)
-            return list.AddPolyline(figure, key1, key2, pass);
-        KgeoBoxRep box;
-        figure.BoundingBox(&box);
-        return list.AddBox(KgeoBox(box), key1, key2, pass);
-    }
+}
+
+// A dot as its target: two circles and a cross, each added as a figure of its own.
+[[gnu::noinline]] std::intptr_t AddTarget(KgrDisplayList& list, int key1, int key2, const KgeoFigure& dot,
+                                          bool twoPass, KpatDsmBase* mode)
+{
+    KgeoPoint centre;
+    dot.ReferencePoint(&centre);
+    const KgeoCircle outer(centre, kTargetOuter);
+    const KgeoCircle inner(centre, kTargetInner);
+    const KgeoLine across({centre.x - kTargetArm, centre.y}, {centre.x + kTargetArm, centre.y});
+    const KgeoLine along({centre.x, centre.y - kTargetArm}, {centre.x, centre.y + kTargetArm});
+    std::intptr_t added = 0;
+    for (const KgeoFigure* part : std::initializer_list<const KgeoFigure*>{&outer, &inner, &across, &along})
+        added = KhbvAddFigureToDisplayList(list, key1, key2, *part, twoPass, mode);
+    return added;
 }
 
 }  // namespace
@@ -99,22 +142,13 @@ std::intptr_t AddRecord(KgrDisplayList& list, int key1, int key2, int pass, cons
 std::intptr_t KhbvAddFigureToDisplayList(KgrDisplayList& list, int key1, int key2, const KgeoFigure& figure,
                                          bool twoPass, KpatDsmBase* mode)
 {
-    if (figure.TypeCode() == KgeoTypeDot) {
-        KgeoPoint centre;
-        figure.ReferencePoint(&centre);
-        const KgeoCircle outer(centre, kTargetOuter);
-        const KgeoCircle inner(centre, kTargetInner);
-        const KgeoLine across({centre.x - kTargetArm, centre.y}, {centre.x + kTargetArm, centre.y});
-        const KgeoLine along({centre.x, centre.y - kTargetArm}, {centre.x, centre.y + kTargetArm});
-        std::intptr_t added = 0;
-        for (const KgeoFigure* part : std::initializer_list<const KgeoFigure*>{&outer, &inner, &across, &along})
-            added = KhbvAddFigureToDisplayList(list, key1, key2, *part, twoPass, mode);
-        return added;
-    }
+    const int type = figure.TypeCode();
+    if (type == KgeoTypeDot)
+        return AddTarget(list, key1, key2, figure, twoPass, mode);
     if (!twoPass)
-        return AddRecord(list, key1, key2, 1, figure, false, mode);
-    AddRecord(list, key1, key2, 2, figure, true, mode);
-    return AddRecord(list, key1, key2, 3, figure, true, mode);
+        return AddRecord(list, key1, key2, 1, figure, type, false, mode);
+    AddRecord(list, key1, key2, 2, figure, type, true, mode);
+    return AddRecord(list, key1, key2, 3, figure, type, true, mode);
 }
 
 int KhbvAddPrimToDisplayList(KgrDisplayList& list, int key1, int key2, const KhbvDBPrim& prim)

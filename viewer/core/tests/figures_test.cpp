@@ -1,6 +1,7 @@
-// Figures into the display list: every type code a reader can hand over leaves something to draw (the
-// geometry surface and the board line included, and a code with no record of its own by its points or
-// box); a dot becomes its target; a clearance goes in twice, filled and outlined.
+// Figures into the display list: every type code a reader can hand over is stored as the record of its
+// kind and leaves something to draw (the geometry surface and the board line included, and a code with no
+// record of its own by its points or box); a dot becomes its target; a clearance goes in twice, filled
+// and outlined.
 #include "viewer/core/khbv_figures.h"
 
 #include "geometry/kgeo_arc.h"
@@ -79,21 +80,30 @@ std::unique_ptr<KgeoFigure> Mesh()
     return std::make_unique<KpatMeshPlane>(KpatSurface(KgeoBox(0, 0, 200, 100)), grid);
 }
 
-// One figure of every type code the readers emit, and one the display list has no record for.
-std::vector<std::pair<int, Make>> EveryFigure()
+// One figure of every type code the readers emit, and one the display list has no record for, with the
+// kind of the record it is stored as (the last of a dot's target, a geometry surface's outline): a plain
+// record of its own (an oval's is an oblong's), a drawing-mode record (31), the mesh plane's (34), or for
+// the kind without one its points as a polyline.
+struct EachFigure {
+    int type;
+    int kind;
+    Make make;
+};
+
+std::vector<EachFigure> EveryFigure()
 {
     KpatDimText text;
     text.main.SetString("10");
     text.main.characterHeight = 100;
     text.main.characterWidth = 70;
     return {
-        {KgeoTypeArc, [] { return std::make_unique<KgeoArc>(KgeoPoint{0, 0}, 500, 0.0, 1.5, 0); }},
-        {KgeoTypeBox, [] { return std::make_unique<KgeoBox>(0, 0, 1000, 500); }},
-        {KgeoTypeCircle, [] { return std::make_unique<KgeoCircle>(KgeoPoint{0, 0}, 500); }},
-        {KgeoTypeDot, [] { return std::make_unique<KgeoDot>(KgeoPoint{0, 0}); }},
-        {KgeoTypeDonut, [] { return std::make_unique<KgeoDonut>(KgeoPoint{0, 0}, 500, 200); }},
-        {KgeoTypeLine, [] { return std::make_unique<KgeoLine>(KgeoPoint{0, 0}, KgeoPoint{1000, 0}); }},
-        {KgeoTypeText,
+        {KgeoTypeArc, 7, [] { return std::make_unique<KgeoArc>(KgeoPoint{0, 0}, 500, 0.0, 1.5, 0); }},
+        {KgeoTypeBox, 5, [] { return std::make_unique<KgeoBox>(0, 0, 1000, 500); }},
+        {KgeoTypeCircle, 6, [] { return std::make_unique<KgeoCircle>(KgeoPoint{0, 0}, 500); }},
+        {KgeoTypeDot, 4, [] { return std::make_unique<KgeoDot>(KgeoPoint{0, 0}); }},
+        {KgeoTypeDonut, 13, [] { return std::make_unique<KgeoDonut>(KgeoPoint{0, 0}, 500, 200); }},
+        {KgeoTypeLine, 4, [] { return std::make_unique<KgeoLine>(KgeoPoint{0, 0}, KgeoPoint{1000, 0}); }},
+        {KgeoTypeText, 12,
          [] {
              auto t = std::make_unique<KgeoVectorText>();
              t->SetString("AB");
@@ -101,42 +111,45 @@ std::vector<std::pair<int, Make>> EveryFigure()
              t->characterWidth = 140;
              return t;
          }},
-        {KgeoTypeOblong, [] { return std::make_unique<KgeoOblong>(KgeoPoint{0, 0}, KgeoPoint{1000, 0}, 200); }},
-        {KgeoTypePolyline, [] { return std::make_unique<KgeoPolyline>(kSquare, 4); }},
-        {KgeoTypePolygon, [] { return std::make_unique<KgeoPolygon>(KgeoBox(0, 0, 1000, 1000)); }},
-        {KgeoTypeSurface,
+        {KgeoTypeOblong, 14,
+         [] { return std::make_unique<KgeoOblong>(KgeoPoint{0, 0}, KgeoPoint{1000, 0}, 200); }},
+        {KgeoTypePolyline, 9, [] { return std::make_unique<KgeoPolyline>(kSquare, 4); }},
+        {KgeoTypePolygon, 10, [] { return std::make_unique<KgeoPolygon>(KgeoBox(0, 0, 1000, 1000)); }},
+        {KgeoTypeSurface, 10,
          [] {
              auto s = std::make_unique<KgeoSurface>(KgeoPolyPoints(kSquare, 4));
              const KgeoPoint hole[] = {{200, 200}, {200, 400}, {400, 400}, {400, 200}};
              s->AddWindow(KgeoPolyPoints(hole, 4));
              return s;
          }},
-        {KgeoTypeRectangle, [] { return std::make_unique<KgeoRectangle>(KgeoPoint{0, 0}, 1000, 500, 0.3); }},
-        {KgeoTypeOval, [] { return std::make_unique<KgeoOval>(KgeoPoint{0, 0}, 1000, 500, 0.0); }},
-        {KgeoTypePatLine, [] { return std::make_unique<KpatLine>(KgeoPoint{0, 0}, KgeoPoint{1000, 0}, 100, 0); }},
-        {KgeoTypePatPolyline,
+        {KgeoTypeRectangle, 31, [] { return std::make_unique<KgeoRectangle>(KgeoPoint{0, 0}, 1000, 500, 0.3); }},
+        {KgeoTypeOval, 14, [] { return std::make_unique<KgeoOval>(KgeoPoint{0, 0}, 1000, 500, 0.0); }},
+        {KgeoTypePatLine, 31,
+         [] { return std::make_unique<KpatLine>(KgeoPoint{0, 0}, KgeoPoint{1000, 0}, 100, 0); }},
+        {KgeoTypePatPolyline, 31,
          [] {
              auto p = std::make_unique<KpatPolyline>(kSquare, 4);
              p->SetWidth(100, -1);
              return p;
          }},
-        {KgeoTypePatPolygon, [] { return std::make_unique<KpatPolygon>(kSquare, 4); }},
-        {KgeoTypePatSurface,
+        {KgeoTypePatPolygon, 31, [] { return std::make_unique<KpatPolygon>(kSquare, 4); }},
+        {KgeoTypePatSurface, 31,
          [] {
              auto s = std::make_unique<KpatSurface>(KgeoBox(0, 0, 1000, 1000));
              s->AddNewWindow(KgeoCircle({500, 500}, 200));
              return s;
          }},
-        {KgeoTypePatRectangle, [] { return std::make_unique<KpatRectangle>(KgeoRectangle({0, 0}, 1000, 500, 0.0)); }},
-        {KgeoTypePatSquareHole,
+        {KgeoTypePatRectangle, 31,
+         [] { return std::make_unique<KpatRectangle>(KgeoRectangle({0, 0}, 1000, 500, 0.0)); }},
+        {KgeoTypePatSquareHole, 31,
          [] { return std::make_unique<KpatSquareHole>(KgeoPoint{0, 0}, KgeoEVector(1.0, 0.0), 800, 400, 50); }},
-        {KgeoTypePatThrmRndLand, Thermal},
-        {KgeoTypePatThrmSqrLand,
+        {KgeoTypePatThrmRndLand, 31, Thermal},
+        {KgeoTypePatThrmSqrLand, 31,
          [] { return std::make_unique<KpatThrmSqrLand>(static_cast<const KpatThermalLand&>(*Thermal())); }},
-        {KgeoTypePatLinearDimension, TwoTipDimension<KpatLinearDimension>},
-        {KgeoTypePatDiameterDimension, TwoTipDimension<KpatDiameterDimension>},
-        {KgeoTypePatRadiusDimension, TwoTipDimension<KpatRadiusDimension>},
-        {KgeoTypePatAngleDimension,
+        {KgeoTypePatLinearDimension, 31, TwoTipDimension<KpatLinearDimension>},
+        {KgeoTypePatDiameterDimension, 31, TwoTipDimension<KpatDiameterDimension>},
+        {KgeoTypePatRadiusDimension, 31, TwoTipDimension<KpatRadiusDimension>},
+        {KgeoTypePatAngleDimension, 31,
          [] {
              auto a = std::make_unique<KpatAngleDimension>(1);
              a->first.foot = {0, 0};
@@ -145,8 +158,8 @@ std::vector<std::pair<int, Make>> EveryFigure()
              a->second.tip = {0, 1000};
              return a;
          }},
-        {KgeoTypePatDimText, [text] { return std::make_unique<KpatDimText>(text); }},
-        {KgeoTypePatDimLeaderText,
+        {KgeoTypePatDimText, 31, [text] { return std::make_unique<KpatDimText>(text); }},
+        {KgeoTypePatDimLeaderText, 31,
          [text] {
              auto l = std::make_unique<KpatDimLeaderText>(text);
              l->arrow.tip = {0, 0};
@@ -154,8 +167,9 @@ std::vector<std::pair<int, Make>> EveryFigure()
              l->secondPoint = {1000, 500};
              return l;
          }},
-        {KgeoTypePatMeshPlane, Mesh},
-        {KgeoTypePatArc, [] { return std::make_unique<KpatArc>(KgeoArc(KgeoPoint{0, 0}, 500, 0.0, 1.5, 0)); }},
+        {KgeoTypePatMeshPlane, 34, Mesh},
+        {KgeoTypePatArc, 9,
+         [] { return std::make_unique<KpatArc>(KgeoArc(KgeoPoint{0, 0}, 500, 0.0, 1.5, 0)); }},
     };
 }
 
@@ -192,10 +206,13 @@ TEST_F(FiguresTest, EveryFigureTheReadersEmitDraws)
 {
     ASSERT_EQ(device_.SetWorldBox(KgeoBox(-2000, -2000, 2000, 2000)), 0);
     int key = 3;
-    for (const auto& [type, make] : EveryFigure()) {
+    for (const auto& [type, kind, make] : EveryFigure()) {
         const std::unique_ptr<KgeoFigure> figure = make();
         ASSERT_EQ(figure->TypeCode(), type);
-        KhbvAddFigureToDisplayList(list_, key, 1, *figure, false, mode_);
+        const auto* stored = reinterpret_cast<const std::int32_t*>(
+            KhbvAddFigureToDisplayList(list_, key, 1, *figure, false, mode_));
+        ASSERT_NE(stored, nullptr) << "type code " << type;
+        EXPECT_EQ(stored[0] & 0x7F, kind) << "type code " << type;
         EXPECT_GT(Drawn(key, 1, 1), 0u) << "type code " << type;
         ++key;
     }
