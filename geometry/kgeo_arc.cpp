@@ -259,8 +259,8 @@ KgeoArc KgeoArc::FromCentre(const KgeoPoint& centre, const KgeoEVector& directio
 // rounding the sums once, both together, is the same point.
 KgeoPoint KgeoArc::Centre() const
 {
-    const KgeoRoundedPair c = KgeoRoundBoth(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,
-                                            start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale);
+    const KgeoRealPoint sums = CentreSums();
+    const KgeoRoundedPair c = KgeoRoundBoth(sums.x, sums.y);
     return {c.x, c.y};
 }
 
@@ -279,16 +279,14 @@ double KgeoArc::EndCos() const
 {
     if (radius == 0)
         return 1.0;
-    const double cx = start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale;
-    return (end.x - cx) / radius;
+    return (end.x - CentreSums().x) / radius;
 }
 
 double KgeoArc::EndSin() const
 {
     if (radius == 0)
         return 0.0;
-    const double cy = start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale;
-    return (end.y - cy) / radius;
+    return (end.y - CentreSums().y) / radius;
 }
 
 double KgeoArc::SweepAngle() const

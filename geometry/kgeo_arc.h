@@ -14,9 +14,9 @@
 #include <cstdint>
 
 #include "foundation/kgeo_round.h"
+#include "foundation/kgeo_round_real_both.h"
 #include "geometry/kgeo_evector.h"
 #include "geometry/kgeo_figure.h"
-#include "geometry/kgeo_round_real_both.h"
 
 class KgeoBox;
 class KgeoCircle;
@@ -98,8 +98,8 @@ public:
     // maps derives it.
     KgeoRealPoint RealCentre() const
     {
-        return KgeoRoundRealBoth(start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,
-                                 start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale);
+        const KgeoRealPoint c = CentreSums();
+        return KgeoRoundRealBoth(c.x, c.y);
     }
     KgeoPoint Centre() const;                                     // RealCentre as an integer point
     double StartAngle() const;
@@ -151,6 +151,12 @@ public:
     void SetCentreVector(const KgeoRealPoint& centre);
 
 private:
+    // start + radius * toCentre / 2^30 before rounding: the one place the derived centre is summed.
+    KgeoRealPoint CentreSums() const
+    {
+        return {start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,
+                start.y + static_cast<double>(radius) * toCentre.y / KgeoUnitScale};
+    }
     void AddWholeCircleWhenClosed()
     {
         if (start == end)
