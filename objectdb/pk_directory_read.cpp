@@ -168,9 +168,7 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
         }
         return;
     }
-    m_rods->LoadBlock(database, page, block);
-    PkRodEntry* fresh = rod.entries;
-    rod.entries = old;
+    PkRodEntry* fresh = m_rods->ReadBlockEntries(database, page, block);
     for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
         PkRodEntry& entry = old[i];
         if (entry.position == kPkPositionReserved && entry.HoldsObject())

@@ -135,11 +135,19 @@ public:
     {
         // Inline for an entry of a block already made: every reference read and every object's own entry
         // comes here, millions of times in a large design.
-        if (id >= 0 && id < kIdLimit && PageOf(id) < static_cast<int>(m_pages.size())) {
-            if (PkRodEntry* entries = m_pages[PageOf(id)]->blocks[BlockOf(id)].entries)
-                return &entries[EntryOf(id)];
-        }
+        if (PkRodEntry* entry = MadeEntry(id))
+            return entry;
         return GetEntryOfNewBlock(database, id);
+    }
+    // The entry of an identifier whose block is made, else null (also out of range); makes and reads
+    // nothing. Two loads: the block's entries from the flat table, then the entry.
+    PkRodEntry* MadeEntry(std::int32_t id) const
+    {
+        const auto word = static_cast<std::uint32_t>(id);   // a negative identifier is out of range too
+        if (word >= static_cast<std::uint32_t>(kIdLimit) || (word >> 8) >= m_blockEntries.size())
+            return nullptr;
+        PkRodEntry* entries = m_blockEntries[word >> 8];
+        return entries != nullptr ? &entries[EntryOf(id)] : nullptr;
     }
     // The same, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
@@ -189,6 +197,9 @@ public:
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
     // Makes the entries of a block (reading its record when it has one).
     void LoadBlock(PkDatabase* database, int page, int block);
+    // The entries of a block as its record gives them (sets the block's owner), fresh ones when it has no
+    // record; the block keeps the entries it has.
+    PkRodEntry* ReadBlockEntries(PkDatabase* database, int page, int block);
     // GetEntry where the block's entries are not made yet (or the identifier is out of range).
     PkRodEntry* GetEntryOfNewBlock(PkDatabase* database, std::int32_t id);
     // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
@@ -212,6 +223,9 @@ private:
     std::uint32_t m_record = kPkNoRecord;
     bool m_dirty = true;
     std::vector<std::unique_ptr<PkRodPage>> m_pages;
+    // The entries of every block of the pages made, indexed by identifier >> 8 (null: not made): the same
+    // pointers as the blocks' own, kept so that a look-up needs no walk through page and block.
+    std::vector<PkRodEntry*> m_blockEntries;
     std::int32_t m_nextId = 0;
     std::int32_t m_freeHead = -1;
     std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -479,6 +480,41 @@ TEST_F(ObjectTest, AskingAheadForAnImageTakesOnlyStoredImagesAndChangesNothing)
     EXPECT_EQ(stored->Object(), nullptr);
     pastEnd->position = pastEndPosition;
     EXPECT_EQ(dynamic_cast<TstLeaf*>(database->ObjectOfId(1))->Value(), 11u);
+    EXPECT_TRUE(database->Close());
+}
+
+// A look-up finds an entry only for an identifier in range whose block is made: the last identifier's
+// block is made by its neighbour but 0x1FFFFFF itself is out of range, and negative ones are not made.
+TEST_F(ObjectTest, LookUpsFindOnlyMadeEntriesOfIdentifiersInRange)
+{
+    {
+        auto builder = Build();
+        builder->Create<TstLeaf>(1);
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen(PkDatabase::kReadOnly);
+    PkRodTable& rods = database->Rods();
+    PkRodEntry* first = rods.GetEntry(database.get(), 0);
+    PkRodEntry* last = rods.MakeEntry(database.get(), PkRodTable::kIdLimit - 1);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(last->Id(), PkRodTable::kIdLimit - 1);
+    const struct {
+        std::int32_t id;
+        PkRodEntry* entry;
+    } cases[] = {
+        {0, first},
+        {PkRodTable::kIdLimit - 1, last},
+        {PkRodTable::kIdLimit, nullptr},          // in the last block, which is made
+        {PkRodTable::kIdLimit - 1 - 256, nullptr},   // a block of a made page with no entries and no record
+        {-1, nullptr},
+        {-256, nullptr},
+        {INT32_MIN, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(rods.MadeEntry(c.id), c.entry);
+        EXPECT_EQ(rods.GetEntry(database.get(), c.id), c.entry);
+    }
     EXPECT_TRUE(database->Close());
 }
 
