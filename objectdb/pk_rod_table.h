@@ -117,6 +117,8 @@ struct PkRodPage {
     std::array<PkRodBlock, kBlockCount> blocks;
 };
 
+class PkMadeEntries;
+
 class PkRodTable {
 public:
     static constexpr std::int32_t kIdLimit = 0x1FFFFFF;
@@ -141,14 +143,9 @@ public:
     }
     // The entry of an identifier whose block is made, else null (also out of range); makes and reads
     // nothing. Two loads: the block's entries from the flat table, then the entry.
-    PkRodEntry* MadeEntry(std::int32_t id) const
-    {
-        const auto word = static_cast<std::uint32_t>(id);   // a negative identifier is out of range too
-        if (word >= static_cast<std::uint32_t>(kIdLimit) || (word >> 8) >= m_blockEntries.size())
-            return nullptr;
-        PkRodEntry* entries = m_blockEntries[word >> 8];
-        return entries != nullptr ? &entries[EntryOf(id)] : nullptr;
-    }
+    PkRodEntry* MadeEntry(std::int32_t id) const;
+    // MadeEntry for a loop of look-ups: the flat table's start and length taken once.
+    PkMadeEntries MadeEntries() const;
     // The same, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
     // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
@@ -231,6 +228,36 @@ private:
     std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order
     bool m_imagesChecked = false;   // RequireUniqueImages found every image named once
 };
+
+// The made blocks' entries of a rod table as they stand: holds the table's flat list of blocks, which stays
+// in place until a page is made (blocks made meanwhile show through it).
+class PkMadeEntries {
+public:
+    PkMadeEntries(PkRodEntry* const* blocks, std::size_t count) : m_blocks(blocks), m_count(count) {}
+    // The entry of an identifier in 0 to 0x1FFFFFE whose block is made, else null.
+    PkRodEntry* Find(std::int32_t id) const
+    {
+        const auto word = static_cast<std::uint32_t>(id);   // a negative identifier is out of range too
+        if (word >= static_cast<std::uint32_t>(PkRodTable::kIdLimit) || (word >> 8) >= m_count)
+            return nullptr;
+        PkRodEntry* entries = m_blocks[word >> 8];
+        return entries != nullptr ? &entries[word & 255] : nullptr;
+    }
+
+private:
+    PkRodEntry* const* m_blocks;
+    std::size_t m_count;
+};
+
+inline PkMadeEntries PkRodTable::MadeEntries() const
+{
+    return PkMadeEntries(m_blockEntries.data(), m_blockEntries.size());
+}
+
+inline PkRodEntry* PkRodTable::MadeEntry(std::int32_t id) const
+{
+    return MadeEntries().Find(id);
+}
 
 // On-disk form of a position word: rotated right by one bit (bit 31 is the free flag).
 inline std::uint32_t PkRotateToDisk(std::uint32_t word) { return (word >> 1) | (word << 31); }
