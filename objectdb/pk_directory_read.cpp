@@ -70,7 +70,7 @@ void PkDirectory::ReadRodTable(PkDatabase* database, std::uint32_t record, ReadM
     store.ReadWords(record + kTableHeadBytes, pages.data(), pageCount);
     m_rods->SetCounters(nextId, freeHead);
     m_rods->SetRecord(record);
-    auto& table = m_rods->Pages();
+    const auto& table = m_rods->Pages();
     // Each page and block has a record of its own; shared records would let a small file make the tables
     // of every block it can name (up to 2^25 entries) from one block record.
     std::unordered_set<std::uint32_t> seen;

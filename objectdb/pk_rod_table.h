@@ -189,8 +189,9 @@ public:
         }
     }
 
-    // State, for the directory's reader and writer.
-    std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }
+    // State, for the directory's reader and writer. The list itself is read-only: pages are added by
+    // EnsurePage alone and a block's entries set by LoadBlock alone, which keep the flat table in step.
+    const std::vector<std::unique_ptr<PkRodPage>>& Pages() const { return m_pages; }
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
     // Makes the entries of a block (reading its record when it has one).
     void LoadBlock(PkDatabase* database, int page, int block);
