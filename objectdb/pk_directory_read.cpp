@@ -70,7 +70,7 @@ void PkDirectory::ReadRodTable(PkDatabase* database, std::uint32_t record, ReadM
     store.ReadWords(record + kTableHeadBytes, pages.data(), pageCount);
     m_rods->SetCounters(nextId, freeHead);
     m_rods->SetRecord(record);
-    auto& table = m_rods->Pages();
+    const auto& table = m_rods->Pages();
     // Each page and block has a record of its own; shared records would let a small file make the tables
     // of every block it can name (up to 2^25 entries) from one block record.
     std::unordered_set<std::uint32_t> seen;
@@ -168,9 +168,7 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
         }
         return;
     }
-    m_rods->LoadBlock(database, page, block);
-    PkRodEntry* fresh = rod.entries;
-    rod.entries = old;
+    PkRodEntry* fresh = m_rods->ReadBlockEntries(database, page, block);
     for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
         PkRodEntry& entry = old[i];
         if (entry.position == kPkPositionReserved && entry.HoldsObject())

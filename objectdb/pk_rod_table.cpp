@@ -29,6 +29,7 @@ void PkRodTable::EnsurePage(int page)
         m_pages.push_back(std::make_unique<PkRodPage>());
         m_dirty = true;
     }
+    m_blockEntries.resize(m_pages.size() * PkRodPage::kBlockCount, nullptr);
 }
 
 PkRodEntry* PkRodTable::NewEntries(PkDatabase* database, std::int32_t base)
@@ -45,6 +46,13 @@ PkRodEntry* PkRodTable::NewEntries(PkDatabase* database, std::int32_t base)
 }
 
 void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
+{
+    PkRodEntry* entries = ReadBlockEntries(database, page, block);
+    m_pages[page]->blocks[block].entries = entries;
+    m_blockEntries[std::size_t(page) * PkRodPage::kBlockCount + std::size_t(block)] = entries;
+}
+
+PkRodEntry* PkRodTable::ReadBlockEntries(PkDatabase* database, int page, int block)
 {
     PkRodBlock& rod = m_pages[page]->blocks[block];
     const std::int32_t base = (page << 17) | (block << 8);
@@ -64,7 +72,7 @@ void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
         for (int i = 0; i < kEntriesPerBlock; ++i)
             entries[i].position = PkRotateFromDisk(words[1 + i]);
     }
-    rod.entries = entries;
+    return entries;
 }
 
 PkRodEntry* PkRodTable::GetEntryOfNewBlock(PkDatabase* database, std::int32_t id)

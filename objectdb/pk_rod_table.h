@@ -117,6 +117,8 @@ struct PkRodPage {
     std::array<PkRodBlock, kBlockCount> blocks;
 };
 
+class PkMadeEntries;
+
 class PkRodTable {
 public:
     static constexpr std::int32_t kIdLimit = 0x1FFFFFF;
@@ -135,12 +137,15 @@ public:
     {
         // Inline for an entry of a block already made: every reference read and every object's own entry
         // comes here, millions of times in a large design.
-        if (id >= 0 && id < kIdLimit && PageOf(id) < static_cast<int>(m_pages.size())) {
-            if (PkRodEntry* entries = m_pages[PageOf(id)]->blocks[BlockOf(id)].entries)
-                return &entries[EntryOf(id)];
-        }
+        if (PkRodEntry* entry = MadeEntry(id))
+            return entry;
         return GetEntryOfNewBlock(database, id);
     }
+    // The entry of an identifier whose block is made, else null (also out of range); makes and reads
+    // nothing. Two loads: the block's entries from the flat table, then the entry.
+    PkRodEntry* MadeEntry(std::int32_t id) const;
+    // MadeEntry for a loop of look-ups: the flat table's start and length taken once.
+    PkMadeEntries MadeEntries() const;
     // The same, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
     // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
@@ -184,11 +189,15 @@ public:
         }
     }
 
-    // State, for the directory's reader and writer.
-    std::vector<std::unique_ptr<PkRodPage>>& Pages() { return m_pages; }
+    // State, for the directory's reader and writer. The list itself is read-only: pages are added by
+    // EnsurePage alone and a block's entries set by LoadBlock alone, which keep the flat table in step.
+    const std::vector<std::unique_ptr<PkRodPage>>& Pages() const { return m_pages; }
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
     // Makes the entries of a block (reading its record when it has one).
     void LoadBlock(PkDatabase* database, int page, int block);
+    // The entries of a block as its record gives them (sets the block's owner), fresh ones when it has no
+    // record; the block keeps the entries it has.
+    PkRodEntry* ReadBlockEntries(PkDatabase* database, int page, int block);
     // GetEntry where the block's entries are not made yet (or the identifier is out of range).
     PkRodEntry* GetEntryOfNewBlock(PkDatabase* database, std::int32_t id);
     // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
@@ -212,11 +221,44 @@ private:
     std::uint32_t m_record = kPkNoRecord;
     bool m_dirty = true;
     std::vector<std::unique_ptr<PkRodPage>> m_pages;
+    // The entries of every block of the pages made, indexed by identifier >> 8 (null: not made): the same
+    // pointers as the blocks' own, kept so that a look-up needs no walk through page and block.
+    std::vector<PkRodEntry*> m_blockEntries;
     std::int32_t m_nextId = 0;
     std::int32_t m_freeHead = -1;
     std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order
     bool m_imagesChecked = false;   // RequireUniqueImages found every image named once
 };
+
+// The made blocks' entries of a rod table as they stand: holds the table's flat list of blocks, which stays
+// in place until a page is made (blocks made meanwhile show through it).
+class PkMadeEntries {
+public:
+    PkMadeEntries(PkRodEntry* const* blocks, std::size_t count) : m_blocks(blocks), m_count(count) {}
+    // The entry of an identifier in 0 to 0x1FFFFFE whose block is made, else null.
+    PkRodEntry* Find(std::int32_t id) const
+    {
+        const auto word = static_cast<std::uint32_t>(id);   // a negative identifier is out of range too
+        if (word >= static_cast<std::uint32_t>(PkRodTable::kIdLimit) || (word >> 8) >= m_count)
+            return nullptr;
+        PkRodEntry* entries = m_blocks[word >> 8];
+        return entries != nullptr ? &entries[word & 255] : nullptr;
+    }
+
+private:
+    PkRodEntry* const* m_blocks;
+    std::size_t m_count;
+};
+
+inline PkMadeEntries PkRodTable::MadeEntries() const
+{
+    return PkMadeEntries(m_blockEntries.data(), m_blockEntries.size());
+}
+
+inline PkRodEntry* PkRodTable::MadeEntry(std::int32_t id) const
+{
+    return MadeEntries().Find(id);
+}
 
 // On-disk form of a position word: rotated right by one bit (bit 31 is the free flag).
 inline std::uint32_t PkRotateToDisk(std::uint32_t word) { return (word >> 1) | (word << 31); }

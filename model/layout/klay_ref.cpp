@@ -85,9 +85,18 @@ void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef
 {
     PkDatabase* database = archive.Database();
     PkRodTable& rods = database->Rods();
+    const PkMadeEntries made = rods.MadeEntries();   // the loop makes blocks at most, never a page
     for (int i = 0; i < count; ++i) {
         const auto id = static_cast<std::int32_t>(PkReadBe32(ids + 4 * i));
-        refs[i]->SetEntry(id == -1 ? nullptr : EntryOfStoredId(archive, database, rods, id));
+        PkRodEntry* entry = nullptr;
+        if (id != -1) {
+            entry = made.Find(id);
+            if (entry == nullptr)
+                entry = rods.GetEntryOfNewBlock(database, id);
+            if (entry == nullptr || entry->IsFree())
+                archive.Corrupt();   // the identifier names no object of this database
+        }
+        refs[i]->SetEntry(entry);
     }
 }
 

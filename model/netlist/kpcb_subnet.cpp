@@ -112,13 +112,7 @@ PkRodEntry* KpcbPrimRefImageOwnerAhead(const PkRodEntry* entry)
     PkDatabase* database = nullptr;
     if (!PkImageFirstWords(entry, &objectWord, &ownerWord, &database) || PkClassIdOfWord(objectWord) != KpcbPrimRef::kClassId)
         return nullptr;
-    // As PkRodTable::GetEntry finds an entry of a block already made, without making one.
-    const auto id = static_cast<std::int32_t>(ownerWord);
-    auto& pages = database->Rods().Pages();
-    if (id < 0 || id >= PkRodTable::kIdLimit || PkRodTable::PageOf(id) >= static_cast<int>(pages.size()))
-        return nullptr;
-    PkRodEntry* entries = pages[std::size_t(PkRodTable::PageOf(id))]->blocks[PkRodTable::BlockOf(id)].entries;
-    return entries != nullptr ? &entries[PkRodTable::EntryOf(id)] : nullptr;
+    return database->Rods().MadeEntry(static_cast<std::int32_t>(ownerWord));
 }
 
 KpcbPrimRef::~KpcbPrimRef()

@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -479,6 +481,114 @@ TEST_F(ObjectTest, AskingAheadForAnImageTakesOnlyStoredImagesAndChangesNothing)
     EXPECT_EQ(stored->Object(), nullptr);
     pastEnd->position = pastEndPosition;
     EXPECT_EQ(dynamic_cast<TstLeaf*>(database->ObjectOfId(1))->Value(), 11u);
+    EXPECT_TRUE(database->Close());
+}
+
+// A look-up finds an entry only for an identifier in range whose block is made: the last identifier's
+// block is made by its neighbour but 0x1FFFFFF itself is out of range, and negative ones are not made.
+TEST_F(ObjectTest, LookUpsFindOnlyMadeEntriesOfIdentifiersInRange)
+{
+    {
+        auto builder = Build();
+        builder->Create<TstLeaf>(1);
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen(PkDatabase::kReadOnly);
+    PkRodTable& rods = database->Rods();
+    PkRodEntry* first = rods.GetEntry(database.get(), 0);
+    PkRodEntry* last = rods.MakeEntry(database.get(), PkRodTable::kIdLimit - 1);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(last->Id(), PkRodTable::kIdLimit - 1);
+    const struct {
+        std::int32_t id;
+        PkRodEntry* entry;
+    } cases[] = {
+        {0, first},
+        {PkRodTable::kIdLimit - 1, last},
+        {PkRodTable::kIdLimit, nullptr},          // in the last block, which is made
+        {PkRodTable::kIdLimit - 1 - 256, nullptr},   // a block of a made page with no entries and no record
+        {-1, nullptr},
+        {-256, nullptr},
+        {INT32_MIN, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(rods.MadeEntry(c.id), c.entry);
+        EXPECT_EQ(rods.GetEntry(database.get(), c.id), c.entry);
+    }
+    EXPECT_TRUE(database->Close());
+}
+
+// The flat table of made blocks answers as a walk through page and block would, for identifiers in and out
+// of range, through random look-ups that read block records, identifiers made on new pages, objects loaded,
+// and full and selective rereads (which keep every entry in place); a view of the table taken before a block
+// is made shows that block.
+TEST_F(ObjectTest, MadeEntriesAnswerAsThePageWalkThroughLoadsMakesAndRereads)
+{
+    constexpr std::int32_t kSecondPageId = (1 << 17) + 300;
+    std::vector<std::int32_t> stored;
+    {
+        auto builder = Build();
+        for (std::uint32_t i = 0; i < 600; ++i)   // blocks 0 to 2 of page 0
+            stored.push_back(builder->Create<TstLeaf>(i)->GetId());
+        builder->Database().Rods().SetCounters(kSecondPageId, -1);
+        stored.push_back(builder->Create<TstLeaf>(600)->GetId());   // a block record on page 1
+        ASSERT_TRUE(builder->Close());
+    }
+    auto database = Reopen(PkDatabase::kReadOnly);
+    PkRodTable& rods = database->Rods();
+    auto walk = [&](std::int32_t id) -> PkRodEntry* {
+        const auto& pages = rods.Pages();
+        if (id < 0 || id >= PkRodTable::kIdLimit || PkRodTable::PageOf(id) >= static_cast<int>(pages.size()))
+            return nullptr;
+        PkRodEntry* entries = pages[std::size_t(PkRodTable::PageOf(id))]->blocks[PkRodTable::BlockOf(id)].entries;
+        return entries != nullptr ? &entries[PkRodTable::EntryOf(id)] : nullptr;
+    };
+    constexpr int kPagesUsed = 6;
+    std::mt19937 random(72);
+    auto anyId = [&] { return std::uniform_int_distribution<std::int32_t>(-300, (kPagesUsed << 17) - 1)(random); };
+    auto expectSameAsWalk = [&](int step) {
+        const PkMadeEntries made = rods.MadeEntries();
+        std::vector<std::int32_t> ids = {-1, -256, INT32_MIN, INT32_MAX, PkRodTable::kIdLimit, PkRodTable::kIdLimit - 1};
+        for (std::int32_t block = 0; block < (kPagesUsed << 9); ++block)
+            ids.insert(ids.end(), {block << 8, (block << 8) + 255});
+        for (const std::int32_t id : ids) {
+            PkRodEntry* expected = walk(id);
+            if (rods.MadeEntry(id) != expected || made.Find(id) != expected || (expected && expected->Id() != id))
+                ADD_FAILURE() << "step " << step << ", identifier " << id;
+        }
+    };
+    for (int step = 0; step < 300; ++step) {
+        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+            rods.GetEntry(database.get(), anyId());
+            break;
+        case 1:
+            rods.MakeEntry(database.get(), std::max(anyId(), 0));
+            break;
+        case 2:
+            database->ObjectOfId(stored[std::uniform_int_distribution<std::size_t>(0, stored.size() - 1)(random)]);
+            break;
+        case 3:
+            database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+            break;
+        case 4:
+            PkTxnHoldOn();
+            database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+            PkTxnHoldOff();
+            break;
+        default: {
+            const PkMadeEntries before = rods.MadeEntries();   // no page is made until it is used
+            const std::int32_t id = stored[std::uniform_int_distribution<std::size_t>(0, stored.size() - 1)(random)];
+            PkRodEntry* entry = rods.GetEntryOfNewBlock(database.get(), id);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(before.Find(id), entry);
+            break;
+        }
+        }
+        expectSameAsWalk(step);
+    }
+    EXPECT_EQ(dynamic_cast<TstLeaf*>(database->ObjectOfId(kSecondPageId))->Value(), 600u);
     EXPECT_TRUE(database->Close());
 }
 
