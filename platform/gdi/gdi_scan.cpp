@@ -857,7 +857,8 @@ inline void FillEdgeRows(std::int32_t* out, int n, std::int64_t fixed, std::int6
 // the top vertex, each edge in fixed point from its upper end (kChainMaxHeight). An edge met on its one row
 // at its upper end crosses it at that end, without a division. The chain's bottom vertex lies below its
 // last row, so the walk ends on one of its edges.
-void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points, int count)
+inline __attribute__((always_inline)) void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points,
+                                                                             int count)
 {
     std::int32_t* out = chainRows_.data() + chain.rowsAt;
     int at = chain.at;
@@ -877,10 +878,10 @@ void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points
         }
         std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
-        const std::int32_t dy = b.y - a.y;
-        std::int64_t slope = scaled / dy;
-        if (scaled % dy != 0 && scaled < 0)
-            --slope;
+        const std::int64_t dy = b.y - a.y;
+        // The floor of scaled / dy: a negative quotient, which the division rounds up, is taken from a
+        // dividend dy - 1 lower.
+        const std::int64_t slope = (scaled - (scaled < 0 ? dy - 1 : 0)) / dy;
         fixed += std::int64_t{y - a.y} * slope;
         const int rowCount = end - y + 1;
         FillEdgeRows(out, rowCount, fixed, slope);
