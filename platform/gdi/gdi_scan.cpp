@@ -792,8 +792,9 @@ void SweepRun(Cursor* across, int n, int rowCount, int insideMask, const GdiRect
 // runs from its stretch's first vertex to the next one's (the one after the last stretch is put in place
 // past it), whose heights give its rows. Every chain holds an edge, so a ring has at most as many chains as
 // points: chains_ is sized once for the largest ring the sweep takes.
-int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int stretchCount, int firstDir, int lastRow,
-                                       const GdiRect& clip, int& rowCount)
+inline __attribute__((always_inline)) int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int stretchCount,
+                                                                              int firstDir, int lastRow,
+                                                                              const GdiRect& clip, int& rowCount)
 {
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
