@@ -151,6 +151,7 @@ private:
     static constexpr int kChainRowSlack = 3;   // room after each chain's crossings for a fill four rows wide
 
     // Cut: whether spans are cut to the clip's columns (the ring's columns are not all within them).
+    // stretchCount stretches begin at stretchStarts_, the first going firstDir (+1 down, -1 up).
     // ScanChains answers false, having written nothing, when the ring's chains keep more than kChainMaxRows
     // crossings (their rows and kChainRowSlack each).
     template <bool Cut, class Sink>
