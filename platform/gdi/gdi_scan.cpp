@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,6 +67,137 @@ std::int64_t CeilDiv64(std::int64_t a, std::int64_t b)
 std::int64_t CeilSub(std::int64_t v)
 {
     return v <= INT64_MAX - kSub ? (v + kSub - 1) >> kGdiSubShift : CeilDiv(v, kSub);
+}
+
+
+// The box of count > 0 points, right and bottom inclusive.
+GdiRect PointsBox(const GdiPoint* points, int count)
+{
+    GdiRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        box.left = std::min(box.left, points[i].x);
+        box.top = std::min(box.top, points[i].y);
+        box.right = std::max(box.right, points[i].x);
+        box.bottom = std::max(box.bottom, points[i].y);
+    }
+    return box;
+}
+
+// The y steps of a ring of at most kStepMaskEdges edges as two masks, bit i for the edge from point i:
+// `down` where it goes down, `up` where it goes up (neither: level).
+struct GdiRingSteps {
+    std::uint64_t down = 0;
+    std::uint64_t up = 0;
+};
+constexpr int kStepMaskEdges = 64;
+
+// The steps of a ring of 4 to kStepMaskEdges points and their box (right and bottom inclusive), four edges
+// a step: the y of four points and of the four after them compared lane by lane, the box kept in floats
+// (SSE2 has no 32-bit integer min and max). The last four edges, back to point 0, go as one more step (edges
+// seen twice set their bits twice). Answers false, with nothing known, for a ring of another size, for a
+// ring with a coordinate of 2^24 or more in size, which a float may not hold exactly, and without SSE2.
+inline __attribute__((always_inline)) bool ScanSmallRing(const GdiPoint* points, int count, GdiRingSteps& steps,
+                                                         GdiRect& box)
+{
+#if defined(__SSE2__)
+    if (count < 4 || count > kStepMaskEdges)
+        return false;
+    auto load = [points](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(points + k)); };
+    auto ys = [](__m128i a, __m128i b) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    };
+    __m128 lo = _mm_cvtepi32_ps(load(0)), hi = lo;   // lanes x, y, x, y
+    // Edges k..k+3, from the points p0, p2 (two each) with ys y to the points whose ys are next.
+    auto visit = [&](int k, __m128i p0, __m128i p2, __m128i y, __m128i next) {
+        steps.down |= std::uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(next, y)))) << k;
+        steps.up |= std::uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(next, y)))) << k;
+        const __m128 f0 = _mm_cvtepi32_ps(p0), f2 = _mm_cvtepi32_ps(p2);
+        lo = _mm_min_ps(lo, _mm_min_ps(f0, f2));
+        hi = _mm_max_ps(hi, _mm_max_ps(f0, f2));
+    };
+    for (int i = 0; i + 5 <= count; i += 4) {
+        const __m128i p0 = load(i), p2 = load(i + 2);
+        visit(i, p0, p2, ys(p0, p2), ys(load(i + 1), load(i + 3)));
+    }
+    const int k = count - 4;
+    const __m128i p0 = load(k), p2 = load(k + 2), y = ys(p0, p2);
+    const __m128i next = _mm_or_si128(_mm_srli_si128(y, 4), _mm_slli_si128(_mm_cvtsi32_si128(points[0].y), 12));
+    visit(k, p0, p2, y, next);
+    lo = _mm_min_ps(lo, _mm_movehl_ps(lo, lo));
+    hi = _mm_max_ps(hi, _mm_movehl_ps(hi, hi));
+    const __m128 limit = _mm_set1_ps(16777216.0f);   // 2^24: every integer below it in size is a float
+    const __m128 outside = _mm_or_ps(_mm_cmple_ps(lo, _mm_sub_ps(_mm_setzero_ps(), limit)), _mm_cmpge_ps(hi, limit));
+    if ((_mm_movemask_ps(outside) & 3) != 0)
+        return false;
+    const __m128i loInt = _mm_cvttps_epi32(lo), hiInt = _mm_cvttps_epi32(hi);
+    box = {_mm_cvtsi128_si32(loInt), _mm_cvtsi128_si32(_mm_srli_si128(loInt, 4)), _mm_cvtsi128_si32(hiInt),
+           _mm_cvtsi128_si32(_mm_srli_si128(hiInt, 4))};
+    return true;
+#else
+    (void)points;
+    (void)count;
+    (void)steps;
+    (void)box;
+    return false;
+#endif
+}
+
+// Where the ring's stretches begin (see stretchStarts_), from its steps: the first edge that is not level,
+// then by turns the first edge after it going up where it goes down, or down where it goes up. Answers how
+// many, and in first and last the directions (+1 down, -1 up) of the first and the last, 0 for a flat ring.
+inline __attribute__((always_inline)) int StretchStartsOfSteps(const GdiRingSteps& steps, std::int32_t* starts,
+                                                                int& first, int& last)
+{
+    const std::uint64_t moving = steps.down | steps.up;
+    if (moving == 0) {
+        first = last = 0;
+        return 0;
+    }
+    int at = __builtin_ctzll(moving);
+    bool down = ((steps.down >> at) & 1) != 0;
+    first = down ? 1 : -1;
+    int stretchCount = 0;
+    for (;;) {
+        starts[stretchCount++] = at;
+        const std::uint64_t turning = (down ? steps.up : steps.down) & (~std::uint64_t{0} << at);
+        if (turning == 0)
+            break;
+        at = __builtin_ctzll(turning);
+        down = !down;
+    }
+    last = down ? 1 : -1;
+    return stretchCount;
+}
+
+// Where the ring's stretches begin (see stretchStarts_), into starts (room for count); answers how many, and
+// in first and last the directions (+1 down, -1 up) of the first and the last, 0 for a flat ring. The
+// points' coordinates lie within kChainMaxCoordinate, so that their differences fit in 32 bits. Every edge
+// is written at the next free place and counted only where a stretch begins: thin outlines turn every few
+// points, so the test is made as a value, without a branch to mispredict. `step` is the y step of the last
+// edge that is not level (a level edge takes it over), so that an edge begins a stretch where its step's
+// sign differs; it starts as the first such edge's step negated, so that that edge begins the first.
+inline __attribute__((always_inline)) int FindStretchStarts(const GdiPoint* points, int count, std::int32_t* starts,
+                                                             int& first, int& last)
+{
+    std::int32_t step = 0;
+    for (int i = 0; i < count && step == 0; ++i)
+        step = points[i].y - points[i + 1 < count ? i + 1 : 0].y;
+    first = (step < 0) - (step > 0);
+    int stretchCount = 0;
+    std::int32_t y = points[0].y;
+    auto visit = [&](int i, std::int32_t next) {
+        std::int32_t d = next - y;
+        d |= step & -static_cast<std::int32_t>(d == 0);
+        starts[stretchCount] = i;
+        stretchCount += static_cast<std::uint32_t>(d ^ step) >> 31;
+        step = d;
+        y = next;
+    };
+    for (int i = 0; i + 1 < count; ++i)
+        visit(i, points[i + 1].y);
+    visit(count - 1, points[0].y);
+    last = (step > 0) - (step < 0);
+    return stretchCount;
 }
 
 }  // namespace
@@ -453,62 +583,60 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
     // A ring of few points has its stretches kept for the chain sweep.
     const bool keep = count <= kChainMaxPoints;
-    if (keep && stretches_.size() < kChainMaxPoints)
-        stretches_.resize(kChainMaxPoints);
-    Stretch* const stretches = stretches_.data();
-    int turns = 0, first = 0, last = 0, stretchCount = 0, lastEdge = 0;
+    if (keep && stretchStarts_.size() <= kChainMaxPoints)
+        stretchStarts_.resize(kChainMaxPoints + 1);
+    std::int32_t* const starts = stretchStarts_.data();
+    int turns = 0, first = 0, last = 0, stretchCount = 0;
     int minX = points[0].x, maxX = minX, topY = points[0].y, bottomY = topY;
-    // The edge from point i to b: whether it begins a stretch (the first edge that is not level, or a turn),
-    // and point i in the box.
-    auto visit = [&](int i, const GdiPoint& b, auto keeping) {
-        const GdiPoint& a = points[i];
-        const int dir = (b.y > a.y) - (b.y < a.y);
-        if (dir != 0) {
-            if (dir != last) {
+    // Within these limits crossings are carried in fixed point (kChainMaxHeight).
+    auto isSmall = [&] {
+        return minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && topY > -kChainMaxCoordinate &&
+               bottomY < kChainMaxCoordinate && bottomY - topY <= kChainMaxHeight;
+    };
+    GdiRingSteps steps;
+    GdiRect extent;
+    const bool stepsKnown = ScanSmallRing(points, count, steps, extent);
+    if (keep && !stepsKnown)
+        extent = PointsBox(points, count);
+    if (keep)
+        minX = extent.left, topY = extent.top, maxX = extent.right, bottomY = extent.bottom;
+    const bool small = keep && isSmall();   // kept and within the limits: the chain sweep can take it
+    int i = 0;
+    if (small) {
+        stretchCount = stepsKnown ? StretchStartsOfSteps(steps, starts, first, last)
+                                  : FindStretchStarts(points, count, starts, first, last);
+        turns = std::max(stretchCount - 1, 0);
+    } else {
+        for (; i < count && turns <= 2; ++i) {   // without the sweep, a third turn settles it
+            const GdiPoint& a = points[i];
+            const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
+            const int dir = (b.y > a.y) - (b.y < a.y);
+            if (dir != 0 && dir != last) {
                 if (last != 0)
                     ++turns;
                 else
                     first = dir;
-                if constexpr (decltype(keeping)::value) {
-                    if (stretchCount > 0)
-                        stretches[stretchCount - 1].lastEdge = lastEdge;
-                    stretches[stretchCount++] = {i, i, dir};
-                }
             }
-            last = dir;
-            lastEdge = i;
+            last = dir != 0 ? dir : last;
+            topY = std::min(topY, a.y);
+            bottomY = std::max(bottomY, a.y);
+            minX = std::min(minX, a.x);
+            maxX = std::max(maxX, a.x);
         }
-        topY = std::min(topY, a.y);
-        bottomY = std::max(bottomY, a.y);
-        minX = std::min(minX, a.x);
-        maxX = std::max(maxX, a.x);
-    };
-    int i = 0;
-    if (keep) {
-        for (; i + 1 < count; ++i)
-            visit(i, points[i + 1], std::true_type{});
-        visit(i++, points[0], std::true_type{});
-    } else {
-        for (; i < count && turns <= 2; ++i)   // without the sweep, a third turn settles it
-            visit(i, points[i + 1 < count ? i + 1 : 0], std::false_type{});
     }
     if (last != 0 && first != last)
         ++turns;
-    const bool boxed = box != nullptr && i == count;
+    const bool boxed = box != nullptr && (keep || i == count);
     if (boxed)
         *box = {minX, topY, maxX, bottomY};
-    // Within these limits crossings are carried in fixed point (kChainMaxHeight).
-    const bool small = minX > -kChainMaxCoordinate && maxX < kChainMaxCoordinate && topY > -kChainMaxCoordinate &&
-                       bottomY < kChainMaxCoordinate && bottomY - topY <= kChainMaxHeight;
     if (turns != 2 || topY == bottomY) {
-        if (keep && small) {
+        if (small) {
             if (last == 0)
                 return boxed;   // the ring is flat
-            stretches[stretchCount - 1].lastEdge = lastEdge;
             const int lastRow = std::min(bottomY - 1, clip.bottom - 1);
             const bool swept = minX >= clip.left && maxX <= clip.right
-                                   ? ScanChains<false>(points, count, stretchCount, lastRow, rule, clip, sink)
-                                   : ScanChains<true>(points, count, stretchCount, lastRow, rule, clip, sink);
+                                   ? ScanChains<false>(points, count, stretchCount, first, lastRow, rule, clip, sink)
+                                   : ScanChains<true>(points, count, stretchCount, first, lastRow, rule, clip, sink);
             if (swept)
                 return boxed;
         }
@@ -522,9 +650,10 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         ++top;
     const std::int64_t firstRow = std::max<std::int64_t>(topY, clip.top);
     const std::int64_t lastRow = std::min<std::int64_t>(std::int64_t{bottomY} - 1, std::int64_t{clip.bottom} - 1);
-    if (small && minX >= clip.left && maxX <= clip.right)
+    const bool fixedPoint = small || isSmall();   // a ring of many points was not asked before its scan
+    if (fixedPoint && minX >= clip.left && maxX <= clip.right)
         WalkRingSides<GdiFixedRingSide, false>(points, count, top, firstRow, lastRow, clip, sink);
-    else if (small)
+    else if (fixedPoint)
         WalkRingSides<GdiFixedRingSide, true>(points, count, top, firstRow, lastRow, clip, sink);
     else
         WalkRingSides<GdiRingSide, true>(points, count, top, firstRow, lastRow, clip, sink);
@@ -656,12 +785,15 @@ void SweepRun(Cursor* across, int n, int rowCount, int insideMask, const GdiRect
 
 // The ring's chains that reach into the clip's rows, each at its top vertex, in chains_ by first row;
 // answers how many, and in rowCount how many crossings they keep in all (their rows and their slack). A
-// chain is a stretch (stretches_, in the ring's order), or, where the ring's first and last stretches go the
-// same way, the two of them joined round the ring's end; the chains are taken in the ring's order from a
-// change of direction, so the joined one comes last. Every chain holds an edge, so a ring has at most as
-// many chains as points: chains_ is sized once for the largest ring the sweep takes.
-int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow,
-                                       const GdiRect& clip, int& rowCount)
+// chain is a stretch (stretchStarts_, in the ring's order), or, where the ring's first and last stretches go
+// the same way (an odd count, their directions alternating), the two of them joined round the ring's end;
+// the chains are taken in the ring's order from a change of direction, so the joined one comes last. A chain
+// runs from its stretch's first vertex to the next one's (the one after the last stretch is put in place
+// past it), whose heights give its rows. Every chain holds an edge, so a ring has at most as many chains as
+// points: chains_ is sized once for the largest ring the sweep takes.
+inline __attribute__((always_inline)) int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int stretchCount,
+                                                                              int firstDir, int lastRow,
+                                                                              const GdiRect& clip, int& rowCount)
 {
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
@@ -669,30 +801,28 @@ int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int count, int st
         spanEnds_.resize(kChainMaxPoints);
     }
     Chain* const chains = chains_.data();
-    const Stretch* const stretches = stretches_.data();
+    std::int32_t* const starts = stretchStarts_.data();
+    const bool joined = stretchCount % 2 != 0;
+    starts[stretchCount] = starts[joined ? 1 : 0];
     int chainCount = 0;
-    rowCount = 0;
-    // The chain of direction dir from vertex `first` to vertex `end`.
-    auto add = [&](int dir, int first, int end) {
-        const int top = dir > 0 ? first : end, bottom = dir > 0 ? end : first;
+    int rows = 0;
+    int dir = joined ? -firstDir : firstDir;
+    for (int k = joined ? 1 : 0; k < stretchCount; ++k, dir = -dir) {
+        const int from = starts[k], to = starts[k + 1];
+        const bool down = dir > 0;
+        const int top = down ? from : to;
+        const int bottom = down ? to : from;
         const int firstRow = std::max(points[top].y, clip.top);
         const int chainLastRow = std::min(points[bottom].y - 1, lastRow);
         if (firstRow > chainLastRow)
-            return;   // wholly above or below the clip's rows
+            continue;   // wholly above or below the clip's rows
         int j = chainCount++;   // few chains: by insertion
         for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
             chains[j] = chains[j - 1];
-        chains[j] = {top, dir, firstRow, chainLastRow, rowCount};
-        rowCount += chainLastRow - firstRow + 1 + kChainRowSlack;
-    };
-    auto endOf = [count](int lastEdge) { return lastEdge + 1 == count ? 0 : lastEdge + 1; };
-    const bool joined = stretchCount > 1 && stretches[0].dir == stretches[stretchCount - 1].dir;
-    for (int k = joined ? 1 : 0; k < stretchCount - (joined ? 1 : 0); ++k)
-        add(stretches[k].dir, stretches[k].first, endOf(stretches[k].lastEdge));
-    if (joined) {
-        const Stretch& tail = stretches[stretchCount - 1];
-        add(tail.dir, tail.first, endOf(stretches[0].lastEdge));
+        chains[j] = {top, dir, firstRow, chainLastRow, rows};
+        rows += chainLastRow - firstRow + 1 + kChainRowSlack;
     }
+    rowCount = rows;
     return chainCount;
 }
 
@@ -727,7 +857,8 @@ inline void FillEdgeRows(std::int32_t* out, int n, std::int64_t fixed, std::int6
 // the top vertex, each edge in fixed point from its upper end (kChainMaxHeight). An edge met on its one row
 // at its upper end crosses it at that end, without a division. The chain's bottom vertex lies below its
 // last row, so the walk ends on one of its edges.
-void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points, int count)
+inline __attribute__((always_inline)) void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points,
+                                                                             int count)
 {
     std::int32_t* out = chainRows_.data() + chain.rowsAt;
     int at = chain.at;
@@ -747,10 +878,10 @@ void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points
         }
         std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
-        const std::int32_t dy = b.y - a.y;
-        std::int64_t slope = scaled / dy;
-        if (scaled % dy != 0 && scaled < 0)
-            --slope;
+        const std::int64_t dy = b.y - a.y;
+        // The floor of scaled / dy: a negative quotient, which the division rounds up, is taken from a
+        // dividend dy - 1 lower.
+        const std::int64_t slope = (scaled - (scaled < 0 ? dy - 1 : 0)) / dy;
         fixed += std::int64_t{y - a.y} * slope;
         const int rowCount = end - y + 1;
         FillEdgeRows(out, rowCount, fixed, slope);
@@ -762,12 +893,12 @@ void GdiPolygonScanner::FillChainRows(const Chain& chain, const GdiPoint* points
 // Answers false, having written nothing, when the chains keep more than kChainMaxRows crossings in all
 // (their rows and their slack).
 template <bool Cut, class Sink>
-bool GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
-                                   const GdiRect& givenClip, Sink& sink)
+bool GdiPolygonScanner::ScanChains(const GdiPoint* points, int count, int stretchCount, int firstDir, int lastRow,
+                                   GdiFillRule rule, const GdiRect& givenClip, Sink& sink)
 {
     const GdiRect clip = givenClip;
     int rowCount = 0;
-    const int chainCount = SplitIntoChains(points, count, stretchCount, lastRow, clip, rowCount);
+    const int chainCount = SplitIntoChains(points, stretchCount, firstDir, lastRow, clip, rowCount);
     if (rowCount > kChainMaxRows)
         return false;
     if (chainCount == 0)

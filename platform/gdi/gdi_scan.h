@@ -150,21 +150,14 @@ private:
     static constexpr int kChainMaxRows = 1 << 18;
     static constexpr int kChainRowSlack = 3;   // room after each chain's crossings for a fill four rows wide
 
-    // A maximal stretch of consecutive edges of a ring going one way in y (level edges inside it belong to
-    // it), in the ring's order from point 0: where it begins and its last edge that is not level.
-    struct Stretch {
-        std::int32_t first;      // its first edge
-        std::int32_t lastEdge;   // its last edge that is not level
-        std::int32_t dir;        // +1 down, -1 up
-    };
-
     // Cut: whether spans are cut to the clip's columns (the ring's columns are not all within them).
+    // stretchCount stretches begin at stretchStarts_, the first going firstDir (+1 down, -1 up).
     // ScanChains answers false, having written nothing, when the ring's chains keep more than kChainMaxRows
     // crossings (their rows and kChainRowSlack each).
     template <bool Cut, class Sink>
-    bool ScanChains(const GdiPoint* points, int count, int stretchCount, int lastRow, GdiFillRule rule,
+    bool ScanChains(const GdiPoint* points, int count, int stretchCount, int firstDir, int lastRow, GdiFillRule rule,
                     const GdiRect& clip, Sink& sink);
-    int SplitIntoChains(const GdiPoint* points, int count, int stretchCount, int lastRow, const GdiRect& clip,
+    int SplitIntoChains(const GdiPoint* points, int stretchCount, int firstDir, int lastRow, const GdiRect& clip,
                         int& rowCount);
     void FillChainRows(const Chain& chain, const GdiPoint* points, int count);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
@@ -175,8 +168,13 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge*> order_;    // edges by first row
     std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
-    std::vector<Stretch> stretches_;   // ScanRing: the ring's stretches, found as it looks for turns (sized to
-                                       // kChainMaxPoints at the first ring; a ring has at most one per edge)
+    // ScanRing: where the ring's stretches begin, found as it looks for turns. A stretch is a maximal run of
+    // consecutive edges going one way in y (level edges inside it belong to it), taken in the ring's order
+    // from point 0 and from its first edge that is not level; it ends where the next one begins, the edges
+    // between its last edge that is not level and there being level. Their directions alternate, so the
+    // first's is all that is kept. Sized to kChainMaxPoints + 1 at the first ring: a ring has at most one
+    // stretch an edge, and SplitIntoChains puts one more after the last.
+    std::vector<std::int32_t> stretchStarts_;
     std::vector<Chain> chains_;        // ScanChains: the ring's chains that reach into the clip, by first row
                                        // (sized to kChainMaxPoints at the first sweep; SplitIntoChains answers
                                        // how many are in use)

@@ -4,11 +4,13 @@
 // exclusive-or), rows in increasing order. Rings of every kind: convex, star-shaped, self-crossing, thin
 // outlines folded back on themselves or wandering in short steps, degenerate ones (repeated points, points
 // on one line, flat), near the largest coordinates and the greatest height the chain sweep takes and beyond,
-// under both fill rules, clipped by the frame's edges and by clip rectangles inside it.
+// at the ends of the 32-bit range, of few points and of many, under both fill rules, clipped by the frame's
+// edges and by clip rectangles inside it. A ring's box, where ScanRing gives it, must be its points' box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -53,7 +55,8 @@ std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const 
     return text;
 }
 
-// Whether ScanRing covers what the general sweep covers, its rows in order and within the frame.
+// Whether ScanRing covers what the general sweep covers, its rows in order and within the frame, and gives
+// the points' box where it gives one.
 ::testing::AssertionResult ScansLikeTheGeneralSweep(GdiPolygonScanner& scanner, const std::vector<GdiPoint>& ring,
                                                     GdiFillRule rule, const GdiRect& clip)
 {
@@ -61,15 +64,25 @@ std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const 
     scanner.Clear();
     scanner.AddRing(ring.data(), static_cast<int>(ring.size()));
     scanner.Scan(rule, clip, static_cast<GdiSpanSink&>(general));
-    scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways));
+    GdiRect box;
+    const bool boxed =
+        scanner.ScanRing(ring.data(), static_cast<int>(ring.size()), rule, clip, static_cast<GdiSpanSink&>(ways), &box);
     if (!ways.rowsInOrder || !ways.insideFrame)
         return ::testing::AssertionFailure() << "rows out of order or outside the frame: " << Describe(ring, rule, clip);
     if (ways.counts != general.counts)
         return ::testing::AssertionFailure() << "coverage differs: " << Describe(ring, rule, clip);
+    if (boxed) {
+        GdiRect points{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+        for (const GdiPoint& p : ring)
+            points = {std::min(points.left, p.x), std::min(points.top, p.y), std::max(points.right, p.x),
+                      std::max(points.bottom, p.y)};
+        if (!(box == points))
+            return ::testing::AssertionFailure() << "box differs: " << Describe(ring, rule, clip);
+    }
     return ::testing::AssertionSuccess();
 }
 
-enum class Kind { Convex, Star, Crossing, Folded, Curve, Degenerate, NearLimit, Tall, Count };
+enum class Kind { Convex, Star, Crossing, Folded, Curve, Degenerate, NearLimit, Tall, Huge, Long, Count };
 
 std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
 {
@@ -146,6 +159,26 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
             else
                 ring.push_back({centre.x + in(-12, 12), centre.y + in(-12, 12)});
         }
+        break;
+    }
+    case Kind::Huge: {   // a few small rings' points and some from 2^24 (where floats stop holding every
+                         // integer) to the ends of the 32-bit range
+        const int ends[] = {(1 << 24) - 1, 1 << 24, (1 << 24) + 1, INT32_MAX, -(1 << 24), -(1 << 24) - 1, INT32_MIN};
+        for (int i = in(4, 9); i > 0; --i) {
+            if (in(0, 3) == 0)
+                ring.push_back(in(0, 1) ? GdiPoint{ends[in(0, 6)], centre.y + in(-12, 12)}
+                                        : GdiPoint{centre.x + in(-12, 12), ends[in(0, 6)]});
+            else
+                ring.push_back({centre.x + in(-12, 12), centre.y + in(-12, 12)});
+        }
+        break;
+    }
+    case Kind::Long: {   // a folded path of many points: around 64 (the most a ring's steps are kept in one
+                         // word for) and past 256 (the most the chain sweep takes)
+        const int sizes[] = {30, 31, 32, 33, 60, 63, 64, 65, 66, 100, 128, 129, 140, 256, 257, 300};
+        const int n = sizes[in(0, 15)];
+        for (int i = 0; i < n; ++i)
+            ring.push_back({centre.x + in(-20, 20), centre.y + in(-20, 20)});
         break;
     }
     default: {   // long edges from the largest coordinates the chain sweep takes (and one past) into the frame
