@@ -30,8 +30,11 @@ struct Kg3SweepEdge {
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
-    KgeoPoint P{0, 0};
+    KgeoPoint P{0, 0};   // the ends are set only through SetEnds, which keeps the four fields below
     KgeoPoint Q{0, 0};
+    // The ends' x by side and the piece's y bounds, taken from P and Q as SetEnds sets them: the searches
+    // and tests of a column ask them of every edge they meet, far more often than the ends change.
+    std::int32_t xLeft = 0, xRight = 0, yBottom = 0, yTop = 0;
     int number = 0;            // the loop's index in the queue, or a running curve number when re-fed
     // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
     double slope = 0;
@@ -56,6 +59,11 @@ struct Kg3SweepEdge {
             flags |= kRunsRight;
         if (Q.y < P.y)
             flags |= kRunsDown;
+        const std::int32_t right = RightMask(), down = DownMask();
+        xLeft = Kg3PickByMask(right, P.x, Q.x);
+        xRight = Kg3PickByMask(right, Q.x, P.x);
+        yBottom = Kg3PickByMask(down, Q.y, P.y);
+        yTop = Kg3PickByMask(down, P.y, Q.y);
     }
     void SetSteepRange();
     // All ones when the edge runs right (RightMask) or down (DownMask), else zero: the masks of the picks below.
@@ -64,16 +72,16 @@ struct Kg3SweepEdge {
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
-    // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h): the sweep asks
-    // them at every step of its searches and tests, of edges running either way.
+    // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h, or kept by
+    // SetEnds): the sweep asks them at every step of its searches and tests, of edges running either way.
     KgeoPoint Left() const { return Kg3PickByMask(RightMask(), P, Q); }
     KgeoPoint Right() const { return Kg3PickByMask(RightMask(), Q, P); }
-    std::int32_t LeftX() const { return Kg3PickByMask(RightMask(), P.x, Q.x); }
-    std::int32_t RightX() const { return Kg3PickByMask(RightMask(), Q.x, P.x); }
+    std::int32_t LeftX() const { return xLeft; }
+    std::int32_t RightX() const { return xRight; }
     std::int32_t LeftY() const { return Kg3PickByMask(RightMask(), P.y, Q.y); }
     std::int32_t RightY() const { return Kg3PickByMask(RightMask(), Q.y, P.y); }
-    std::int32_t Ymin() const { return Kg3PickByMask(DownMask(), Q.y, P.y); }
-    std::int32_t Ymax() const { return Kg3PickByMask(DownMask(), P.y, Q.y); }
+    std::int32_t Ymin() const { return yBottom; }
+    std::int32_t Ymax() const { return yTop; }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     // A level piece's inside is open in x: a point on a column where it starts or ends is never inside
