@@ -27,6 +27,7 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kArc = 8;               // the curve is an arc
     static constexpr std::uint32_t kSteepListed = 16;      // in the sweep's list of steep edges (not copied)
     static constexpr std::uint32_t kCrossedHere = 32;      // a crossing on the current column names it (not copied)
+    static constexpr std::uint32_t kHorizontalSource = 64; // the source curve is a horizontal segment
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
@@ -54,12 +55,10 @@ struct Kg3SweepEdge {
     {
         P = p;
         Q = q;
-        flags &= ~(kRunsRight | kRunsDown);
-        if (P.x < Q.x)
-            flags |= kRunsRight;
-        if (Q.y < P.y)
-            flags |= kRunsDown;
-        const std::int32_t right = RightMask(), down = DownMask();
+        // The direction bits by masks: a cut sets the ends of pieces running either way about as often.
+        const std::int32_t right = -std::int32_t{P.x < Q.x}, down = -std::int32_t{Q.y < P.y};
+        flags = (flags & ~(kRunsRight | kRunsDown)) | (kRunsRight & static_cast<std::uint32_t>(right))
+                | (kRunsDown & static_cast<std::uint32_t>(down));
         xLeft = Kg3PickByMask(right, P.x, Q.x);
         xRight = Kg3PickByMask(right, Q.x, P.x);
         yBottom = Kg3PickByMask(down, Q.y, P.y);
@@ -88,8 +87,8 @@ struct Kg3SweepEdge {
     // it, so it crosses nothing there.
     bool IsLevel() const { return P.y == Q.y; }
     bool IsArc() const { return (flags & kArc) != 0; }
-    // The source curve is a horizontal segment (slope is 0 for a vertical one too).
-    bool HasHorizontalSource() const { return !IsArc() & (slope == 0) & (xLow < xHigh); }
+    // The source curve is a horizontal segment (kept by Set: the cell queries ask it of every edge).
+    bool HasHorizontalSource() const { return (flags & kHorizontalSource) != 0; }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
