@@ -41,7 +41,10 @@ public:
         return size_ == 0 ? 0 : slots_[size_ - 1].windBelow + slots_[size_ - 1].key.contribution;
     }
 
-    // The slot's edge is replaced by its left piece, which ends on the column x.
+    // The slot's edge is replaced by its left piece, which ends on the column x. The key stays the edge's
+    // but for its right x, which EndAt sets next: the piece keeps the edge's direction, and of a slot ending
+    // on the column the walks read the y range only to take a level key's y (any other sends them to the
+    // piece itself); a level edge's cut points on a column it passes lie on its row, so its piece keeps that y.
     void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { slots_[slot].edge = piece; }
     void EndAt(std::size_t slot, std::int32_t x) { slots_[slot].key.rightX = x; }
     // The slot's edge was shortened: its key is taken again.
