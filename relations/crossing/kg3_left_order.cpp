@@ -43,7 +43,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
             addBlock(removed);
             from = removed + 1;
             --shift;
-            wind -= keys_[removed].contribution;
+            wind -= slots_[removed].key.contribution;
             ++removal;
         }
     }
@@ -62,9 +62,8 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
             Move(*it);
     }
     for (const auto& [slot, e] : placed_) {
-        edges_[slot] = e;
-        keys_[slot] = KeyOf(*e);
-        windBelow_[slot] = slot == 0 ? 0 : windBelow_[slot - 1] + keys_[slot - 1].contribution;
+        const int windBelow = slot == 0 ? 0 : slots_[slot - 1].windBelow + slots_[slot - 1].key.contribution;
+        slots_[slot] = {e, KeyOf(*e), windBelow};
         e->slot = static_cast<std::uint32_t>(slot);
     }
     if (newSize < n)
@@ -73,39 +72,35 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
 
 void Kg3LeftOrder::Resize(std::size_t size)
 {
-    if (size > edges_.size()) {
-        const std::size_t room = std::max(size, 2 * edges_.size());
-        edges_.resize(room);
-        keys_.resize(room);
-        windBelow_.resize(room);
-    }
+    if (size > slots_.size())
+        slots_.resize(std::max(size, 2 * slots_.size()));
     size_ = size;
 }
 
+// A moving block is carried slot by slot in one pass, each slot taking its new winding number and its
+// edge learning its new slot on the way: a long block on a tall column is most of a column's work, and a
+// copy of the block followed by passes over it for the winding numbers and the edges read it three times.
+// Blocks moving down go from the bottom, blocks moving up from the top, so that no slot is overwritten
+// before it is carried.
 void Kg3LeftOrder::Move(const Block& block)
 {
-    const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
-    const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(block.from) + block.shift);
     const std::size_t count = block.end - block.from;
+    const auto carry = [this, &block](std::size_t from) {
+        const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + block.shift);
+        Slot slot = slots_[from];
+        slot.windBelow += block.wind;
+        slot.edge->slot = static_cast<std::uint32_t>(to);
+        slots_[to] = slot;
+    };
     if (block.shift < 0) {
-        std::copy(at(edges_, block.from), at(edges_, block.end), at(edges_, to));
-        std::copy(at(keys_, block.from), at(keys_, block.end), at(keys_, to));
-        std::copy(at(windBelow_, block.from), at(windBelow_, block.end), at(windBelow_, to));
+        for (std::size_t i = 0; i < count; ++i)
+            carry(block.from + i);
     } else if (block.shift > 0) {
-        std::copy_backward(at(edges_, block.from), at(edges_, block.end), at(edges_, to + count));
-        std::copy_backward(at(keys_, block.from), at(keys_, block.end), at(keys_, to + count));
-        std::copy_backward(at(windBelow_, block.from), at(windBelow_, block.end), at(windBelow_, to + count));
-    }
-    if (block.wind != 0) {
-        for (std::size_t i = to; i < to + count; ++i)
-            windBelow_[i] += block.wind;
-    }
-    if (block.shift != 0) {
-        // The moved edges learn their slots: a long block on a tall column is most of a column's work, so
-        // the loop takes four edges a step.
-#pragma GCC unroll 4
-        for (std::size_t i = to; i < to + count; ++i)
-            edges_[i]->slot = static_cast<std::uint32_t>(i);
+        for (std::size_t i = count; i-- > 0;)
+            carry(block.from + i);
+    } else {
+        for (std::size_t i = block.from; i < block.end; ++i)
+            slots_[i].windBelow += block.wind;
     }
 }
 
@@ -114,13 +109,13 @@ bool Kg3LeftOrder::Matches(const Kg3EdgeList& active) const
     std::size_t slot = 0;
     int wind = 0;
     for (const Kg3SweepEdge* e = active.Head(); e; e = e->next, ++slot) {
-        if (slot >= size_ || edges_[slot] != e || e->slot != slot || windBelow_[slot] != wind)
+        if (slot >= size_ || slots_[slot].edge != e || e->slot != slot || slots_[slot].windBelow != wind)
             return false;
-        const Kg3SlotKey key = KeyOf(*e), kept = keys_[slot];
+        const Kg3SlotKey key = KeyOf(*e), kept = slots_[slot].key;
         if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
             || key.contribution != kept.contribution)
             return false;
         wind += key.contribution;
     }
-    return slot == size_ && windBelow_.size() == edges_.size() && keys_.size() == edges_.size();
+    return slot == size_;
 }

@@ -1,6 +1,7 @@
 // The left order of the sweep: the active edges as seen just left of the current column, bottom to top,
-// kept as arrays that the walks of a column read by slot: per slot the edge, the key of the edge (what
-// the walks read of it, in consecutive memory) and the winding number just below it. Between columns it
+// kept as one array that the walks of a column read by slot: per slot the edge, the key of the edge (what
+// the walks read of it) and the winding number just below it, side by side, so that a block of slots moves
+// by one copy and a search that reads a key finds its edge in the same cache line. Between columns it
 // is the active list itself; during a column it stays as it was when the column began (the slots of
 // edges cut on the column hold their left pieces), and Carry turns it into the order of the next column.
 //
@@ -30,21 +31,24 @@ public:
     static Kg3SlotKey KeyOf(const Kg3SweepEdge& e) { return {e.RightX(), e.Ymin(), e.Ymax(), e.Contribution()}; }
 
     std::size_t Size() const { return size_; }
-    Kg3SweepEdge* Edge(std::size_t slot) const { return edges_[slot]; }
-    const Kg3SlotKey& Key(std::size_t slot) const { return keys_[slot]; }
+    Kg3SweepEdge* Edge(std::size_t slot) const { return slots_[slot].edge; }
+    const Kg3SlotKey& Key(std::size_t slot) const { return slots_[slot].key; }
     // The winding number just below the slot (at Size(): above all slots).
     int WindBelow(std::size_t slot) const
     {
         if (slot < size_)
-            return windBelow_[slot];
-        return size_ == 0 ? 0 : windBelow_[size_ - 1] + keys_[size_ - 1].contribution;
+            return slots_[slot].windBelow;
+        return size_ == 0 ? 0 : slots_[size_ - 1].windBelow + slots_[size_ - 1].key.contribution;
     }
 
-    // The slot's edge is replaced by its left piece, which ends on the column x.
-    void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { edges_[slot] = piece; }
-    void EndAt(std::size_t slot, std::int32_t x) { keys_[slot].rightX = x; }
+    // The slot's edge is replaced by its left piece, which ends on the column x. The key stays the edge's
+    // but for its right x, which EndAt sets next: the piece keeps the edge's direction, and of a slot ending
+    // on the column the walks read the y range only to take a level key's y (any other sends them to the
+    // piece itself); a level edge's cut points on a column it passes lie on its row, so its piece keeps that y.
+    void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { slots_[slot].edge = piece; }
+    void EndAt(std::size_t slot, std::int32_t x) { slots_[slot].key.rightX = x; }
     // The slot's edge was shortened: its key is taken again.
-    void Rekey(std::size_t slot) { keys_[slot] = KeyOf(*edges_[slot]); }
+    void Rekey(std::size_t slot) { slots_[slot].key = KeyOf(*slots_[slot].edge); }
 
     // The order of the next column: the slots `ending` (sorted, each once) leave, the runs placed on the
     // column x come in above their anchors (the runs are sorted here by anchor), every other slot keeps its
@@ -63,12 +67,15 @@ private:
     void Resize(std::size_t size);
     void Move(const Block& block);
 
-    // The slots are the first size_ entries of the arrays; the arrays only grow (a column that adds slots
+    struct Slot {
+        Kg3SweepEdge* edge;
+        Kg3SlotKey key;
+        int windBelow;
+    };
+    // The slots are the first size_ entries of the array; the array only grows (a column that adds slots
     // finds them there again after one that removed some).
     std::size_t size_ = 0;
-    std::vector<Kg3SweepEdge*> edges_;
-    std::vector<Kg3SlotKey> keys_;
-    std::vector<int> windBelow_;
+    std::vector<Slot> slots_;
     std::vector<Block> blocks_;                                   // Carry's survivors that move or change
     std::vector<std::pair<std::size_t, Kg3SweepEdge*>> placed_;   // Carry's new slots
 };

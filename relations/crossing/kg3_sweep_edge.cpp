@@ -33,6 +33,8 @@ void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
     xHigh = std::max(source->start.x, source->end.x);
     const double dx = static_cast<double>(source->end.x) - source->start.x;
     slope = dx != 0 ? (static_cast<double>(source->end.y) - source->start.y) / dx : 0;
+    const bool horizontal = !IsArc() & (slope == 0) & (xLow < xHigh);   // slope is 0 for a vertical one too
+    flags |= kHorizontalSource & (0u - std::uint32_t{horizontal});
     SetSteepRange();
     SetEnds(source->start, source->end);
 }

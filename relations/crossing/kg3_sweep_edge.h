@@ -21,17 +21,20 @@
 struct Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
     static constexpr std::uint32_t kRunsRight = 1u << 30;  // P.x < Q.x
-    static constexpr std::uint32_t kRunsDown = 1u << 29;   // Q.y < P.y
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
     static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
     static constexpr std::uint32_t kArc = 8;               // the curve is an arc
     static constexpr std::uint32_t kSteepListed = 16;      // in the sweep's list of steep edges (not copied)
     static constexpr std::uint32_t kCrossedHere = 32;      // a crossing on the current column names it (not copied)
+    static constexpr std::uint32_t kHorizontalSource = 64; // the source curve is a horizontal segment
 
     const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
-    KgeoPoint P{0, 0};
+    KgeoPoint P{0, 0};   // the ends are set only through SetEnds, which keeps the four fields below
     KgeoPoint Q{0, 0};
+    // The ends' x by side and the piece's y bounds, taken from P and Q as SetEnds sets them: the searches
+    // and tests of a column ask them of every edge they meet, far more often than the ends change.
+    std::int32_t xLeft = 0, xRight = 0, yBottom = 0, yTop = 0;
     int number = 0;            // the loop's index in the queue, or a running curve number when re-fed
     // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
     double slope = 0;
@@ -46,42 +49,44 @@ struct Kg3SweepEdge {
 
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
     void Set(const Kg3Curve* source, int sign, int loopNumber);
-    // Keeps the sign, recomputes the direction bits. Inline: every cut sets the ends of two pieces.
+    // Keeps the sign, recomputes the direction bit and the bounds. Inline: every cut sets the ends of two pieces.
     void SetEnds(const KgeoPoint& p, const KgeoPoint& q)
     {
         P = p;
         Q = q;
-        flags &= ~(kRunsRight | kRunsDown);
-        if (P.x < Q.x)
-            flags |= kRunsRight;
-        if (Q.y < P.y)
-            flags |= kRunsDown;
+        // The direction bit and the bounds by masks: a cut sets the ends of pieces running either way about
+        // as often.
+        const std::int32_t right = -std::int32_t{P.x < Q.x}, down = -std::int32_t{Q.y < P.y};
+        flags = (flags & ~kRunsRight) | (kRunsRight & static_cast<std::uint32_t>(right));
+        xLeft = Kg3PickByMask(right, P.x, Q.x);
+        xRight = Kg3PickByMask(right, Q.x, P.x);
+        yBottom = Kg3PickByMask(down, Q.y, P.y);
+        yTop = Kg3PickByMask(down, P.y, Q.y);
     }
     void SetSteepRange();
-    // All ones when the edge runs right (RightMask) or down (DownMask), else zero: the masks of the picks below.
+    // All ones when the edge runs right, else zero: the mask of the picks below.
     std::int32_t RightMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsRight)>(flags); }
-    std::int32_t DownMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsDown)>(flags); }
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }
-    // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h): the sweep asks
-    // them at every step of its searches and tests, of edges running either way.
+    // The ends by x and the bounds in y, without a branch on the direction (kg3_pick.h, or kept by
+    // SetEnds): the sweep asks them at every step of its searches and tests, of edges running either way.
     KgeoPoint Left() const { return Kg3PickByMask(RightMask(), P, Q); }
     KgeoPoint Right() const { return Kg3PickByMask(RightMask(), Q, P); }
-    std::int32_t LeftX() const { return Kg3PickByMask(RightMask(), P.x, Q.x); }
-    std::int32_t RightX() const { return Kg3PickByMask(RightMask(), Q.x, P.x); }
+    std::int32_t LeftX() const { return xLeft; }
+    std::int32_t RightX() const { return xRight; }
     std::int32_t LeftY() const { return Kg3PickByMask(RightMask(), P.y, Q.y); }
     std::int32_t RightY() const { return Kg3PickByMask(RightMask(), Q.y, P.y); }
-    std::int32_t Ymin() const { return Kg3PickByMask(DownMask(), Q.y, P.y); }
-    std::int32_t Ymax() const { return Kg3PickByMask(DownMask(), P.y, Q.y); }
+    std::int32_t Ymin() const { return yBottom; }
+    std::int32_t Ymax() const { return yTop; }
     bool IsVertical() const { return P.x == Q.x; }
     bool IsDegenerate() const { return P == Q; }
     // A level piece's inside is open in x: a point on a column where it starts or ends is never inside
     // it, so it crosses nothing there.
     bool IsLevel() const { return P.y == Q.y; }
     bool IsArc() const { return (flags & kArc) != 0; }
-    // The source curve is a horizontal segment (slope is 0 for a vertical one too).
-    bool HasHorizontalSource() const { return !IsArc() & (slope == 0) & (xLow < xHigh); }
+    // The source curve is a horizontal segment (kept by Set: the cell queries ask it of every edge).
+    bool HasHorizontalSource() const { return (flags & kHorizontalSource) != 0; }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
