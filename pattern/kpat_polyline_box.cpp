@@ -17,15 +17,20 @@ namespace {
 
 constexpr KgeoBoxRep kNoBox{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
 
-// The union of boxes, seeded by the first.
+// The union of boxes, seeded by the first. KgeoBoxRep::Include's sides taken here, inline: a line of arcs
+// adds a box for each piece and each arc.
 class BoxUnion {
 public:
     void Include(const KgeoBoxRep& box)
     {
-        if (seeded_)
-            box_.Include(box);
-        else
+        if (seeded_) {
+            box_.x1 = std::min(box_.x1, box.x1);
+            box_.y1 = std::min(box_.y1, box.y1);
+            box_.x2 = std::max(box_.x2, box.x2);
+            box_.y2 = std::max(box_.y2, box.y2);
+        } else {
             box_ = box;
+        }
         seeded_ = true;
     }
     const KgeoBoxRep& Box() const { return box_; }
@@ -94,22 +99,26 @@ bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
     return true;
 }
 
+// What UniformPointsBox found: the box written, or why not.
+enum class UniformPoints { Boxed, WidthsDiffer, NotAllPoints };
+
 // PointsOnlyBox for the common track: every piece of one width w >= 0 (the last record's width starts no
 // piece and does not count, unless it is the only record). Every point is then moved out by the same
-// (w + 1) >> 1, so the box is the points' box grown once. False, with nothing written, when the records
-// are not all points or their widths differ or are negative: PointsOnlyBox answers those.
-bool UniformPointsBox(KpatVertexSpan records, KgeoBoxRep* out)
+// (w + 1) >> 1, so the box is the points' box grown once. Nothing is written when the records are not all
+// points (so that PointsOnlyBox need not look at them again) or their widths differ or are negative
+// (PointsOnlyBox answers those).
+UniformPoints UniformPointsBox(KpatVertexSpan records, KgeoBoxRep* out)
 {
     const std::size_t last = records.size() - 1;
     const std::int32_t w = records[0].width;
     std::int64_t x1 = records[0].x, y1 = records[0].y, x2 = x1, y2 = y1;
     bool uniform = w >= 0;
     if (records[0].Has(kNotPoint))
-        return false;
+        return UniformPoints::NotAllPoints;
     for (std::size_t i = 1; i <= last; ++i) {
         const KpatVertex& r = records[i];
         if (r.Has(kNotPoint))
-            return false;
+            return UniformPoints::NotAllPoints;
         uniform = uniform && (i == last || r.width == w);
         x1 = std::min<std::int64_t>(x1, r.x);
         y1 = std::min<std::int64_t>(y1, r.y);
@@ -117,9 +126,9 @@ bool UniformPointsBox(KpatVertexSpan records, KgeoBoxRep* out)
         y2 = std::max<std::int64_t>(y2, r.y);
     }
     if (!uniform)
-        return false;
+        return UniformPoints::WidthsDiffer;
     *out = GrownBox(x1, y1, x2, y2, (std::int64_t{w} + 1) >> 1);
-    return true;
+    return UniformPoints::Boxed;
 }
 
 }  // namespace
@@ -127,8 +136,11 @@ bool UniformPointsBox(KpatVertexSpan records, KgeoBoxRep* out)
 KgeoBoxRep* KpatPolyline::BoundingBox(KgeoBoxRep* out) const
 {
     const KpatVertexSpan records = UsedRecords();
-    if (!records.empty() && (UniformPointsBox(records, out) || PointsOnlyBox(records, out)))
-        return out;
+    if (!records.empty()) {
+        const UniformPoints uniform = UniformPointsBox(records, out);
+        if (uniform == UniformPoints::Boxed || (uniform == UniformPoints::WidthsDiffer && PointsOnlyBox(records, out)))
+            return out;
+    }
     if (!records.empty() && KpatOnlyPointsAndArcs(records)) {
         *out = PointsAndArcsBox(records);
         return out;
