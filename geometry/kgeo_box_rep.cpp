@@ -148,14 +148,6 @@ void KgeoBoxRep::IncludePoint(const KgeoPoint& p)
         y2 = p.y;
 }
 
-void KgeoBoxRep::Include(const KgeoBoxRep& o)
-{
-    x1 = std::min(x1, o.x1);
-    y1 = std::min(y1, o.y1);
-    x2 = std::max(x2, o.x2);
-    y2 = std::max(y2, o.y2);
-}
-
 KgeoBoxRep KgeoBoxRep::Union(const KgeoBoxRep& o) const
 {
     KgeoBoxRep r;

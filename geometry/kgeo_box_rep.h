@@ -5,6 +5,7 @@
 // A default record is (0, 0, 0, 0). Sums that leave the 32-bit range saturate.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/kgeo_point.h"
@@ -40,7 +41,14 @@ struct KgeoBoxRep {
     int EnclosesPoint(const KgeoPoint& p) const;            // inside, boundary included, no tolerance
     int EnclosesBox(const KgeoBoxRep& other) const;         // other lies inside, no tolerance
     void IncludePoint(const KgeoPoint& p);                  // grows the box to hold p
-    void Include(const KgeoBoxRep& other);                  // grows the box to the union
+    // Grows the box to the union; inline, as bounding-box walks call it for every piece of a figure.
+    void Include(const KgeoBoxRep& other)
+    {
+        x1 = std::min(x1, other.x1);
+        y1 = std::min(y1, other.y1);
+        x2 = std::max(x2, other.x2);
+        y2 = std::max(y2, other.y2);
+    }
     KgeoBoxRep Union(const KgeoBoxRep& other) const;        // the union, sorted
     KgeoBoxRep operator|(const KgeoBoxRep& other) const { return Union(other); }
     int HasExtent() const;                                  // the two corners differ

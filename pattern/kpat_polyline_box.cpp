@@ -17,20 +17,15 @@ namespace {
 
 constexpr KgeoBoxRep kNoBox{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
 
-// The union of boxes, seeded by the first. KgeoBoxRep::Include's sides taken here, inline: a line of arcs
-// adds a box for each piece and each arc.
+// The union of boxes, seeded by the first.
 class BoxUnion {
 public:
     void Include(const KgeoBoxRep& box)
     {
-        if (seeded_) {
-            box_.x1 = std::min(box_.x1, box.x1);
-            box_.y1 = std::min(box_.y1, box.y1);
-            box_.x2 = std::max(box_.x2, box.x2);
-            box_.y2 = std::max(box_.y2, box.y2);
-        } else {
+        if (seeded_)
+            box_.Include(box);
+        else
             box_ = box;
-        }
         seeded_ = true;
     }
     const KgeoBoxRep& Box() const { return box_; }
