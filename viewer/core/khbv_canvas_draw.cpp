@@ -10,6 +10,7 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
 #include "viewer/core/khbv_display_db.h"
 
@@ -268,11 +269,18 @@ std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
         return {};
     // The same buffer the window's own drawing makes when it draws alone, and of the same size: made early,
     // it changes no pixel. Its pages are had from the system here too: the bands would otherwise wait on
-    // the first touch of each one as they clear their rows.
-    return [window] {
+    // the first touch of each one as they clear their rows. So are those of the surface the bands' buffer is
+    // copied onto at the end, which a new window's first drawing would otherwise fault in on the drawing
+    // thread alone, after the bands.
+    KgrCanvas* canvas = window->Canvas();
+    GdiDC* screenDC = canvas != nullptr ? canvas->WindowDC() : nullptr;
+    GdiSurface* screen = screenDC != nullptr ? screenDC->Surface() : nullptr;
+    return [window, screen] {
         GdiSurface* target = window->BandTarget();
         if (target != nullptr && !target->IsMono())
             TouchPages(*target);
+        if (screen != nullptr && screen != target && !screen->IsMono())
+            TouchPages(*screen);
     };
 }
 
