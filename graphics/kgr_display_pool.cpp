@@ -33,23 +33,50 @@ KgrDisplayPool::~KgrDisplayPool()
     }
 }
 
-KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
+// The first spare with room for n bytes, taken off the spares; null when none has.
+KgrDisplayPool::Block* KgrDisplayPool::TakeSpare(std::size_t n)
 {
-    Block* block = nullptr;
-    if (capacity == kBlockBytes && spare_ != nullptr) {
-        block = spare_;
-        spare_ = spare_->next;
-        --spareCount_;
-        block->~Block();
-    } else {
-        const std::size_t bytes = RoundUp(KgrDisplayPool::RoundUp8(sizeof(Block)) + capacity, kReserve);
-        void* memory = std::aligned_alloc(kReserve, bytes);
-        if (memory == nullptr)
-            return nullptr;
-        madvise(memory, bytes, MADV_HUGEPAGE);   // only advice: without huge pages the memory works the same
-        block = static_cast<Block*>(memory);
+    for (Block** link = &spare_; *link != nullptr; link = &(*link)->next) {
+        Block* block = *link;
+        if (block->capacity >= n) {
+            *link = block->next;
+            --spareCount_;
+            return block;
+        }
     }
-    block = new (block) Block{capacity};
+    return nullptr;
+}
+
+KgrDisplayPool::Block* KgrDisplayPool::FreshBlock(std::size_t capacity)
+{
+    // A small block is aligned as the others but spans only its own bytes. Its pages are advised against
+    // huge pages: memory an earlier block left may still carry that advice. Only advice either way: the
+    // memory works the same.
+    const bool small = capacity == kFirstBlockBytes;
+    const std::size_t record = KgrDisplayPool::RoundUp8(sizeof(Block));
+    const std::size_t bytes = small ? record + capacity : RoundUp(record + capacity, kReserve);
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kReserve, bytes) != 0)
+        return nullptr;
+    madvise(memory, bytes, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+    return new (memory) Block{capacity};
+}
+
+KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t n)
+{
+    Block* block = n <= kBlockBytes ? TakeSpare(n) : nullptr;
+    if (block != nullptr) {
+        const std::size_t capacity = block->capacity;
+        block->~Block();
+        block = new (block) Block{capacity};
+    } else {
+        std::size_t capacity = n > kBlockBytes ? n : kBlockBytes;
+        if (first_ == nullptr && n <= kFirstBlockBytes)
+            capacity = kFirstBlockBytes;   // a pool that holds nothing starts small
+        block = FreshBlock(capacity);
+        if (block == nullptr)
+            return nullptr;
+    }
     block->previous = current_;
     if (current_ != nullptr) {
         block->next = current_->next;
@@ -69,7 +96,7 @@ KgrDisplayPool::Block* KgrDisplayPool::NewBlock(std::size_t capacity)
 
 void* KgrDisplayPool::AllocInNewBlock(std::size_t n)
 {
-    if (NewBlock(n > kBlockBytes ? n : kBlockBytes) == nullptr)
+    if (NewBlock(n) == nullptr)
         return nullptr;
     return Take(n);
 }
@@ -126,7 +153,7 @@ void KgrDisplayPool::Release(Block* block)
         current_ = block->previous;
     bytesInUse_ -= block->used;
     --blockCount_;
-    if (block->capacity == kBlockBytes) {
+    if (block->capacity <= kBlockBytes) {
         block->next = spare_;
         spare_ = block;
         ++spareCount_;

@@ -1,15 +1,18 @@
 // KgrDisplayPool: the block allocator of a display list. Nodes, bucket arrays, entries and record words are
 // bump-allocated from blocks of 2 MiB (less the block's own record); freeing only counts a block's live
-// allocations down, and a block whose count reaches zero is kept as a spare for the next block the pool
-// needs (a block larger than the ordinary goes back to the system): removing a list's records and building
-// them again reuses memory already written instead of faulting in fresh pages. A request larger than a
-// block gets a block of its own. Destroying the pool releases every block at once, spares included,
-// without walking what is in them.
+// allocations down, and a block whose count reaches zero is kept as a spare for a later block the pool needs
+// that it has room for (a block larger than the ordinary goes back to the system): removing a list's records
+// and building them again reuses memory already written instead of faulting in fresh pages. A request
+// larger than a block gets a block of its own. Destroying the pool releases every block at once, spares
+// included, without walking what is in them.
 //
 // Every allocation is aligned for doubles (8 bytes). Blocks are aligned to their reserved size (2 MiB), so
 // the block of an allocation is found from its address alone: freeing never searches the blocks. That size
-// is also a huge page's, and blocks are advised to be backed by huge pages: building a board's list writes
-// tens of megabytes of fresh memory, and a fault per 4 KiB page cost more than the building itself.
+// is also a huge page's, and ordinary blocks are advised to be backed by huge pages: building a board's list
+// writes tens of megabytes of fresh memory, and a fault per 4 KiB page cost more than the building itself.
+// A huge page is cleared whole at its first touch, though, however little is written into it: a pool that
+// holds nothing (a new list, each part of a list built on threads) starts in a small block of 4 KiB pages,
+// which costs only the pages written, and takes ordinary blocks once that one is full.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +22,7 @@ class KgrDisplayPool {
 public:
     static constexpr std::size_t kReservedBytes = std::size_t{2} << 20;   // an ordinary block with its record
     static constexpr std::size_t kBlockBytes = kReservedBytes - 64;       // usable bytes of an ordinary block
+    static constexpr std::size_t kFirstBlockBytes = (std::size_t{512} << 10) - 64;   // of a pool's small first block
 
     KgrDisplayPool() = default;
     ~KgrDisplayPool();
@@ -55,7 +59,7 @@ public:
     // Moves up to `count` of this pool's spare blocks to `other`'s spares.
     void GiveSpares(KgrDisplayPool& other, int count);
 
-    // Blocks holding allocations, and ordinary blocks kept empty for reuse.
+    // Blocks holding allocations, and blocks no larger than the ordinary kept empty for reuse.
     int BlockCount() const { return blockCount_; }
     int SpareBlockCount() const { return spareCount_; }
     std::size_t BytesInUse() const { return bytesInUse_; }
@@ -84,7 +88,10 @@ private:
     }
     // Alloc of n bytes (a multiple of 8) in a new block.
     void* AllocInNewBlock(std::size_t n);
-    Block* NewBlock(std::size_t capacity);
+    // The block that allocations continue in, with room for n bytes: a spare, else one from the system.
+    Block* NewBlock(std::size_t n);
+    Block* TakeSpare(std::size_t n);
+    Block* FreshBlock(std::size_t capacity);
     void Release(Block* block);
 
     Block* first_ = nullptr;

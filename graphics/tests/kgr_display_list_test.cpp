@@ -809,6 +809,45 @@ TEST(KgrDisplayPool, OnlyTheNewestAllocationGrowsInPlace)
     EXPECT_EQ(pool.SpareBlockCount(), 0);
 }
 
+// A pool that holds nothing starts in a small block (fresh memory costs only the pages written into it) and
+// grows into ordinary blocks; an emptied small block is a spare too, taken again only by a request it has
+// room for.
+TEST(KgrDisplayPool, StartsSmallAndGrowsIntoOrdinaryBlocks)
+{
+    constexpr std::size_t kSmall = KgrDisplayPool::kFirstBlockBytes;
+    KgrDisplayPool pool;
+    auto* first = static_cast<char*>(pool.Alloc(kSmall - 8));
+    auto* last = static_cast<char*>(pool.Alloc(8));
+    EXPECT_EQ(last, first + kSmall - 8);
+    EXPECT_FALSE(pool.ExtendNewest(last + 8, 8));   // the small block is full
+    auto* ordinary = static_cast<char*>(pool.Alloc(8));
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_TRUE(pool.ExtendNewest(ordinary + 8, KgrDisplayPool::kBlockBytes - 8));
+    EXPECT_EQ(pool.BlockCount(), 2);
+
+    // Each block is found from an address inside it.
+    pool.Free(ordinary);
+    EXPECT_EQ(pool.BlockCount(), 1);
+    EXPECT_EQ(pool.SpareBlockCount(), 1);
+    pool.Free(first);
+    pool.Free(last);
+    EXPECT_EQ(pool.BlockCount(), 0);
+    EXPECT_EQ(pool.SpareBlockCount(), 2);
+
+    // A request larger than the small spare passes it over for the ordinary one; a request it has room for
+    // takes it, at its old address.
+    EXPECT_EQ(pool.Alloc(KgrDisplayPool::kBlockBytes), ordinary);
+    EXPECT_EQ(pool.SpareBlockCount(), 1);
+    EXPECT_EQ(pool.Alloc(kSmall), first);
+    EXPECT_EQ(pool.SpareBlockCount(), 0);
+
+    // A pool's first request larger than a small block starts it in an ordinary one.
+    KgrDisplayPool wide;
+    auto* start = static_cast<char*>(wide.Alloc(kSmall + 8));
+    EXPECT_TRUE(wide.ExtendNewest(start + kSmall + 8, KgrDisplayPool::kBlockBytes - kSmall - 8));
+    EXPECT_EQ(wide.BlockCount(), 1);
+}
+
 // Keys of two levels crowded into few buckets, added and removed at random (heads, middles and tails of
 // the bucket chains): every lookup answers what a map of the present keys answers, and the replay gives each
 // present leaf once, in bucket order and, within a bucket, in the order the keys were first added.

@@ -10,8 +10,12 @@
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_thread_pool.h"
 #include "graphics/kgr_xwindow.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
 #include "viewer/core/khbv_display_db.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -182,15 +186,18 @@ private:
     int lastFill_ = kHollow;
 };
 
-// Writes every page of a surface's pixels with the value it holds, so that the system maps the pages now.
-void TouchPages(GdiSurface& surface)
+// Has the system map every page of a surface's pixels now (the range taken out to whole pages), as writing
+// them would, but without reading or writing a pixel: the window's own surface holds what the window shows
+// and is not this thread's, so even a pixel written back with the value it held would be a write racing any
+// use of it elsewhere. Where the system does not know the advice, each page is mapped at its first use.
+void MapPages(GdiSurface& surface)
 {
-    constexpr std::size_t kPageWords = 4096 / sizeof(std::uint32_t);
-    volatile std::uint32_t* pixels = surface.Row32(0);
-    const std::size_t words =
-        static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height());
-    for (std::size_t i = 0; i < words; i += kPageWords)
-        pixels[i] = pixels[i];
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(surface.Row32(0));
+    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(surface.Width()) *
+                                           static_cast<std::uintptr_t>(surface.Height()) * sizeof(std::uint32_t);
+    const std::uintptr_t first = begin & ~(page - 1);
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 // The device's line modes and mirrors as the layers are drawn.
@@ -268,11 +275,18 @@ std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
         return {};
     // The same buffer the window's own drawing makes when it draws alone, and of the same size: made early,
     // it changes no pixel. Its pages are had from the system here too: the bands would otherwise wait on
-    // the first touch of each one as they clear their rows.
-    return [window] {
+    // the first touch of each one as they clear their rows. So are those of the surface the bands' buffer is
+    // copied onto at the end, which a new window's first drawing would otherwise fault in on the drawing
+    // thread alone, after the bands.
+    KgrCanvas* canvas = window->Canvas();
+    GdiDC* screenDC = canvas != nullptr ? canvas->WindowDC() : nullptr;
+    GdiSurface* screen = screenDC != nullptr ? screenDC->Surface() : nullptr;
+    return [window, screen] {
         GdiSurface* target = window->BandTarget();
         if (target != nullptr && !target->IsMono())
-            TouchPages(*target);
+            MapPages(*target);
+        if (screen != nullptr && screen != target && !screen->IsMono())
+            MapPages(*screen);
     };
 }
 

@@ -53,8 +53,9 @@ public:
     int Draw(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
     // What can be readied on another thread while the display lists are built, before a Draw on `device`
     // (KhbvBesideBuild): a window's buffer that the bands draw into, which the window would otherwise make
-    // on the drawing thread as the bands start, with its pages mapped (the bands would wait on them). Empty
-    // when the painter draws on one thread or the device is no window.
+    // on the drawing thread as the bands start, with its pages mapped (the bands would wait on them), and
+    // the pages of the window's own surface mapped too, its pixels untouched. Empty when the painter draws
+    // on one thread or the device is no window.
     std::function<void()> BesideBuild(KgrDevice& device) const;
     // Drops the bands made for a window (before that window goes away).
     void Forget(const KgrDevice* device);
