@@ -21,7 +21,6 @@
 struct Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
     static constexpr std::uint32_t kRunsRight = 1u << 30;  // P.x < Q.x
-    static constexpr std::uint32_t kRunsDown = 1u << 29;   // Q.y < P.y
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
     static constexpr std::uint32_t kActive = 4;            // in the sweep's active list
     static constexpr std::uint32_t kArc = 8;               // the curve is an arc
@@ -50,24 +49,23 @@ struct Kg3SweepEdge {
 
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
     void Set(const Kg3Curve* source, int sign, int loopNumber);
-    // Keeps the sign, recomputes the direction bits. Inline: every cut sets the ends of two pieces.
+    // Keeps the sign, recomputes the direction bit and the bounds. Inline: every cut sets the ends of two pieces.
     void SetEnds(const KgeoPoint& p, const KgeoPoint& q)
     {
         P = p;
         Q = q;
-        // The direction bits by masks: a cut sets the ends of pieces running either way about as often.
+        // The direction bit and the bounds by masks: a cut sets the ends of pieces running either way about
+        // as often.
         const std::int32_t right = -std::int32_t{P.x < Q.x}, down = -std::int32_t{Q.y < P.y};
-        flags = (flags & ~(kRunsRight | kRunsDown)) | (kRunsRight & static_cast<std::uint32_t>(right))
-                | (kRunsDown & static_cast<std::uint32_t>(down));
+        flags = (flags & ~kRunsRight) | (kRunsRight & static_cast<std::uint32_t>(right));
         xLeft = Kg3PickByMask(right, P.x, Q.x);
         xRight = Kg3PickByMask(right, Q.x, P.x);
         yBottom = Kg3PickByMask(down, Q.y, P.y);
         yTop = Kg3PickByMask(down, P.y, Q.y);
     }
     void SetSteepRange();
-    // All ones when the edge runs right (RightMask) or down (DownMask), else zero: the masks of the picks below.
+    // All ones when the edge runs right, else zero: the mask of the picks below.
     std::int32_t RightMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsRight)>(flags); }
-    std::int32_t DownMask() const { return Kg3MaskOfBit<std::countr_zero(kRunsDown)>(flags); }
 
     bool RunsRight() const { return (flags & kRunsRight) != 0; }
     int Sign() const { return (flags & kNegative) ? 1 : 0; }

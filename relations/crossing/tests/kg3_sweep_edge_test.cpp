@@ -1,4 +1,4 @@
-// The ends and bounds of a sweep edge, which are picked by masks from its direction bits: edges in every
+// The ends and bounds of a sweep edge, which are picked by masks from its direction: edges in every
 // direction (and level, vertical and single-point ones), and the masks and picks between values whose bit
 // patterns a wrong mask would mix (negative numbers, the widest coordinates); the point tests built on them.
 #include <gtest/gtest.h>
@@ -31,8 +31,10 @@ TEST(Kg3SweepEdge, EndsAndBoundsFollowTheDirection)
         {"one point", {0, 0}, {0, 0}, {0, 0}, {0, 0}, 0, 0},
         {"widest, leftwards and up", {kMax, kMin}, {kMin, kMax}, {kMin, kMax}, {kMax, kMin}, kMin, kMax},
     };
+    // One edge takes every case in turn, as a cut sets new ends on an edge: nothing of the ends before
+    // (a direction bit, a bound) may stay.
+    Kg3SweepEdge e;
     for (const Case& c : cases) {
-        Kg3SweepEdge e;
         e.SetEnds(c.p, c.q);
         EXPECT_EQ(e.Left(), c.left) << c.name;
         EXPECT_EQ(e.Right(), c.right) << c.name;
