@@ -248,6 +248,8 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
         setPiece(piece, chain[i], chain[i + 1]);
         if (leftPiece && passing)
             line_->leftOrder.SetEdge(leftSlot, piece);
+        else if (leftPiece)
+            line_->leftOrder.EndAt(leftSlot, x);   // an ending edge keeps its slot, its right end moved
         else if (!leftPiece && !rightPiece)
             line_->column.vertical.push_back(piece);
     }

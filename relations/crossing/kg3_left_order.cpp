@@ -84,23 +84,29 @@ void Kg3LeftOrder::Resize(std::size_t size)
 // before it is carried.
 void Kg3LeftOrder::Move(const Block& block)
 {
-    const std::size_t count = block.end - block.from;
-    const auto carry = [this, &block](std::size_t from) {
-        const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(from) + block.shift);
-        Slot slot = slots_[from];
-        slot.windBelow += block.wind;
-        slot.edge->slot = static_cast<std::uint32_t>(to);
-        slots_[to] = slot;
+    // One pointer walks the block and the new slot is reached by a fixed offset from it, the new slot
+    // numbers counted alongside: the loop does no index arithmetic per slot.
+    Slot* const first = slots_.data() + block.from;
+    Slot* const end = slots_.data() + block.end;
+    const std::ptrdiff_t shift = block.shift;
+    const int wind = block.wind;
+    const auto carry = [shift, wind](Slot* from, std::uint32_t to) {
+        Slot slot = *from;
+        slot.windBelow += wind;
+        slot.edge->slot = to;
+        from[shift] = slot;
     };
-    if (block.shift < 0) {
-        for (std::size_t i = 0; i < count; ++i)
-            carry(block.from + i);
-    } else if (block.shift > 0) {
-        for (std::size_t i = count; i-- > 0;)
-            carry(block.from + i);
+    if (shift < 0) {
+        auto to = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(block.from) + shift);
+        for (Slot* from = first; from != end; ++from, ++to)
+            carry(from, to);
+    } else if (shift > 0) {
+        auto to = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(block.end) + shift);
+        for (Slot* from = end; from != first;)
+            carry(--from, --to);
     } else {
-        for (std::size_t i = block.from; i < block.end; ++i)
-            slots_[i].windBelow += block.wind;
+        for (Slot* slot = first; slot != end; ++slot)
+            slot->windBelow += wind;
     }
 }
 

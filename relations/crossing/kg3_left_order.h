@@ -42,11 +42,19 @@ public:
     }
 
     // The slot's edge is replaced by its left piece, which ends on the column x. The key stays the edge's
-    // but for its right x, which EndAt sets next: the piece keeps the edge's direction, and of a slot ending
-    // on the column the walks read the y range only to take a level key's y (any other sends them to the
-    // piece itself); a level edge's cut points on a column it passes lie on its row, so its piece keeps that y.
+    // until EndAt, which follows and takes the piece's right end.
     void SetEdge(std::size_t slot, Kg3SweepEdge* piece) { slots_[slot].edge = piece; }
-    void EndAt(std::size_t slot, std::int32_t x) { slots_[slot].key.rightX = x; }
+    // The slot's edge ends on the column x (asked again when its right end moves): where it meets the
+    // column is its right end, which the key keeps as a level y range, so that the searches by place
+    // answer the slot from its key alone. Nothing else reads the y range of a slot that ends.
+    void EndAt(std::size_t slot, std::int32_t x)
+    {
+        Slot& s = slots_[slot];
+        const std::int32_t y = s.edge->RightY();
+        s.key.rightX = x;
+        s.key.yMin = y;
+        s.key.yMax = y;
+    }
     // The slot's edge was shortened: its key is taken again.
     void Rekey(std::size_t slot) { slots_[slot].key = KeyOf(*slots_[slot].edge); }
 

@@ -97,3 +97,22 @@ TEST(Kg3ColumnPlaces, SlotsBelowAsksTheSlotsOfAPlainHalvingWhenPlacesAreOutOfOrd
 }
 
 }  // namespace
+
+// A slot that ends on the column is placed at its edge's right end, also after the end moves (an ending
+// edge cut on its own column keeps its slot and a shorter right end): a place left from before the move
+// would put it out of order among its neighbours.
+TEST(Kg3ColumnPlaces, AnEndingSlotIsPlacedAtItsEdgesRightEnd)
+{
+    std::vector<Kg3SweepEdge> edges = EdgesAt({0, 10, 20, 30});   // the third one sloped, to (110, 30)
+    Kg3LeftOrder order;
+    std::vector<Kg3LeftOrder::Run> runs{{-1, &edges[0]}};
+    order.Carry(kColumn, {}, &runs);
+    constexpr std::int32_t kEnd = kColumn + 10;
+    const Kg3ColumnPlaces places(order, kEnd);
+    order.EndAt(2, kEnd);
+    EXPECT_EQ(places.SlotPosition(2), 30.0);
+    edges[2].SetEnds({kColumn, 20}, {kEnd, 25});
+    order.EndAt(2, kEnd);
+    EXPECT_EQ(places.SlotPosition(2), 25.0);
+    EXPECT_EQ(places.SlotsBelow(27.5, Kg3ColumnPlaces::kNoStart), 3u);
+}
