@@ -29,10 +29,23 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
     out.resize(std::max<std::size_t>(out.size() * 2, 64));
 }
 
+// Points compare as one 64-bit word: one test in place of one per coordinate.
+std::uint64_t Bits(const KgeoPoint& p)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &p, sizeof bits);
+    return bits;
+}
+
+bool Same(const KgeoPoint& a, const KgeoPoint& b)
+{
+    return Bits(a) == Bits(b);
+}
+
 // Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
 inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
-    if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
+    if (m > 0 && Same(out[static_cast<std::size_t>(m - 1)], p))
         return;
     if (static_cast<std::size_t>(m) >= out.size())
         Grow(out);
@@ -40,20 +53,12 @@ inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p
 }
 
 // The appends of many points at once make room for all of them first, then write every point and move the
-// count on past a new one only (one that differs from the point before), without a branch per point. Points
-// compare as one 64-bit word.
+// count on past a new one only (one that differs from the point before), without a branch per point.
 KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
 {
     while (out.size() < static_cast<std::size_t>(m) + static_cast<std::size_t>(k))
         Grow(out);
     return out.data();
-}
-
-std::uint64_t Bits(const KgeoPoint& p)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &p, sizeof bits);
-    return bits;
 }
 
 // The points pointAt(0..k) onto the end of the list, each that repeats the one before dropped. Answers the
@@ -194,16 +199,16 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 end{words[i + 5], words[i + 6]};
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
             const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
-            if (ds == mappedEnd && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+            if (Same(ds, mappedEnd) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
                 AppendUnique(out, m, ds);
                 i += 7;
                 continue;
             }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint de = arc.end == end ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
+            const KgeoPoint de = Same(arc.end, end) ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
-            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
+            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !Same(ds, de)) {
                 AppendUnique(out, m, ds);
                 AppendUnique(out, m, MapPoint(arc.MidPoint()));
                 AppendUnique(out, m, de);
