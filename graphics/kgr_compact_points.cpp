@@ -18,6 +18,7 @@
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_points_box.h"
+#include "graphics/kgr_same_point.h"
 
 namespace {
 
@@ -30,23 +31,10 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
     out.resize(std::max<std::size_t>(out.size() * 2, 64));
 }
 
-// Points compare as one 64-bit word: one test in place of one per coordinate.
-std::uint64_t Bits(const KgeoPoint& p)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &p, sizeof bits);
-    return bits;
-}
-
-bool Same(const KgeoPoint& a, const KgeoPoint& b)
-{
-    return Bits(a) == Bits(b);
-}
-
 // Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
 inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
-    if (m > 0 && Same(out[static_cast<std::size_t>(m - 1)], p))
+    if (m > 0 && KgrSamePoint(out[static_cast<std::size_t>(m - 1)], p))
         return;
     if (static_cast<std::size_t>(m) >= out.size())
         Grow(out);
@@ -76,12 +64,12 @@ int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
         m = 1;
         j = 1;
     }
-    std::uint64_t last = Bits(at[m - 1]);
+    std::uint64_t last = KgrPointBits(at[m - 1]);
     for (; j < k; ++j) {
         const KgeoPoint p = pointAt(j);
         at[m] = p;
-        m += Bits(p) != last ? 1 : 0;
-        last = Bits(p);
+        m += KgrPointBits(p) != last ? 1 : 0;
+        last = KgrPointBits(p);
     }
     return m;
 }
@@ -124,19 +112,19 @@ int AppendScaledRun(std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, 
         m = 1;
         j = 1;
     }
-    std::uint64_t last = Bits(at[m - 1]);
+    std::uint64_t last = KgrPointBits(at[m - 1]);
     for (; j + 1 < k; j += 2) {
         const KgeoPoint p = ScalePoint(xy + 2 * j, s), q = ScalePoint(xy + 2 * j + 2, s);
         at[m] = p;
-        m += Bits(p) != last ? 1 : 0;
+        m += KgrPointBits(p) != last ? 1 : 0;
         at[m] = q;
-        m += Bits(q) != Bits(p) ? 1 : 0;
-        last = Bits(q);
+        m += KgrPointBits(q) != KgrPointBits(p) ? 1 : 0;
+        last = KgrPointBits(q);
     }
     if (j < k) {
         const KgeoPoint p = ScalePoint(xy + 2 * j, s);
         at[m] = p;
-        m += Bits(p) != last ? 1 : 0;
+        m += KgrPointBits(p) != last ? 1 : 0;
     }
     return m;
 }
@@ -200,16 +188,16 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 end{words[i + 5], words[i + 6]};
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
             const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
-            if (Same(ds, mappedEnd) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+            if (KgrSamePoint(ds, mappedEnd) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
                 AppendUnique(out, m, ds);
                 i += 7;
                 continue;
             }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint de = Same(arc.end, end) ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
+            const KgeoPoint de = KgrSamePoint(arc.end, end) ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
-            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !Same(ds, de)) {
+            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !KgrSamePoint(ds, de)) {
                 AppendUnique(out, m, ds);
                 AppendUnique(out, m, MapPoint(arc.MidPoint()));
                 AppendUnique(out, m, de);
