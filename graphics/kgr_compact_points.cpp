@@ -17,7 +17,6 @@
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
-#include "graphics/kgr_points_box.h"
 #include "graphics/kgr_same_point.h"
 
 namespace {
@@ -241,8 +240,15 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
     }
     if (m < 3 || compactPolyline_ != 0)
         return m;
-    // The box in a fold of its own over the gathered points: fewer instructions than growing it with each append.
-    const KgeoBoxRep box = KgrPointsBox(out.data(), m);
+    // The box in a loop of its own over the gathered points: fewer instructions than growing it with each append.
+    KgeoBoxRep box{out[0].x, out[0].y, out[0].x, out[0].y};
+    for (int i = 1; i < m; ++i) {
+        const KgeoPoint& p = out[static_cast<std::size_t>(i)];
+        box.x1 = std::min(box.x1, p.x);
+        box.y1 = std::min(box.y1, p.y);
+        box.x2 = std::max(box.x2, p.x);
+        box.y2 = std::max(box.y2, p.y);
+    }
     // The window widened by the margin, and whether the points' box meets its inside (both boxes are in
     // order: plain comparisons, no box objects for the figures that are drawn whole).
     const KgeoBox& window = WindowBox();

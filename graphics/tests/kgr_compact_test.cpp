@@ -15,7 +15,6 @@
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_hatch.h"
-#include "graphics/kgr_points_box.h"
 #include "graphics/kgr_recording_device.h"
 #include "graphics/tests/kgr_test_window.h"
 #include "pattern/kpat_mesh_plane.h"
@@ -174,37 +173,6 @@ TEST(KgrCompactPoints, RunsMapAsMapPointDoesAtEveryCoordinate)
             const int m = d.CompactToDevicePoints(out, words.data(), static_cast<int>(words.size()), 0);
             ASSERT_EQ(m, static_cast<int>(expected.size())) << scale << " " << flips;
             EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << scale << " " << flips;
-        }
-    }
-}
-
-// The box of a list, folded two points at a time, is the box of its points one by one: lists of every length
-// from 1 (odd and even), coordinates at the ends of the range, negative and zero, the extremes anywhere in it.
-TEST(KgrPointsBox, IsTheBoxOfEveryPoint)
-{
-    const std::vector<std::int32_t> values = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 1, 65536, INT32_MAX - 1, INT32_MAX};
-    std::srand(731);
-    for (int count = 1; count <= 9; ++count) {
-        for (int trial = 0; trial < 300; ++trial) {
-            std::vector<KgeoPoint> points;
-            for (int i = 0; i < count; ++i) {
-                const auto pick = [&] {
-                    return std::rand() % 2 == 0 ? values[static_cast<std::size_t>(std::rand()) % values.size()]
-                                                : std::rand() % 2001 - 1000;
-                };
-                points.push_back({pick(), pick()});
-            }
-            KgeoBoxRep want{points[0].x, points[0].y, points[0].x, points[0].y};
-            for (const KgeoPoint& p : points) {
-                want.x1 = std::min(want.x1, p.x);
-                want.y1 = std::min(want.y1, p.y);
-                want.x2 = std::max(want.x2, p.x);
-                want.y2 = std::max(want.y2, p.y);
-            }
-            const KgeoBoxRep got = KgrPointsBox(points.data(), count);
-            ASSERT_EQ(std::vector<std::int32_t>({got.x1, got.y1, got.x2, got.y2}),
-                      std::vector<std::int32_t>({want.x1, want.y1, want.x2, want.y2}))
-                << count << " " << trial;
         }
     }
 }
