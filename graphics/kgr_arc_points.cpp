@@ -10,6 +10,7 @@
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_same_point.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, con
     out.clear();
     out.push_back(add(sx, sy));
     auto append = [&](const KgeoPoint& p) {
-        if (!unique || !(p == out.back()))
+        if (!unique || !KgrSamePoint(p, out.back()))
             out.push_back(p);
     };
     double q = arc.IsFullCircle() ? 1.0 : sy * ex - sx * ey;

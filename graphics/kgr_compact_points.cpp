@@ -8,11 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_same_point.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
 // Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
 inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
-    if (m > 0 && out[static_cast<std::size_t>(m - 1)] == p)
+    if (m > 0 && KgrSamePoint(out[static_cast<std::size_t>(m - 1)], p))
         return;
     if (static_cast<std::size_t>(m) >= out.size())
         Grow(out);
@@ -36,20 +41,12 @@ inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p
 }
 
 // The appends of many points at once make room for all of them first, then write every point and move the
-// count on past a new one only (one that differs from the point before), without a branch per point. Points
-// compare as one 64-bit word.
+// count on past a new one only (one that differs from the point before), without a branch per point.
 KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
 {
     while (out.size() < static_cast<std::size_t>(m) + static_cast<std::size_t>(k))
         Grow(out);
     return out.data();
-}
-
-std::uint64_t Bits(const KgeoPoint& p)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &p, sizeof bits);
-    return bits;
 }
 
 // The points pointAt(0..k) onto the end of the list, each that repeats the one before dropped. Answers the
@@ -66,12 +63,12 @@ int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
         m = 1;
         j = 1;
     }
-    std::uint64_t last = Bits(at[m - 1]);
+    std::uint64_t last = KgrPointBits(at[m - 1]);
     for (; j < k; ++j) {
         const KgeoPoint p = pointAt(j);
         at[m] = p;
-        m += Bits(p) != last ? 1 : 0;
-        last = Bits(p);
+        m += KgrPointBits(p) != last ? 1 : 0;
+        last = KgrPointBits(p);
     }
     return m;
 }
@@ -82,6 +79,55 @@ int AppendMappedRun(const KgrDevice& device, std::vector<KgeoPoint>& out, int m,
 {
     return AppendUnrepeated(out, m, k, [&](int j) { return device.MapPoint(KgeoPoint{xy[2 * j], xy[2 * j + 1]}); });
 }
+
+#if defined(__SSE2__)
+// The scaling of MapPoint's plain path (KgrDevice::MapPointByScale), its constants held in registers for a
+// whole run: the same operations lane for lane, so the same points.
+struct ScaleLanes {
+    __m128d factors, denominators, low, high;
+    __m128i offsets;
+};
+
+inline KgeoPoint ScalePoint(const std::int32_t* xy, const ScaleLanes& s)
+{
+    const __m128d q = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xy))), s.factors),
+                                 s.denominators);
+    const __m128i moved = _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(q, s.low), s.high)), s.offsets);
+    const std::uint64_t both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(moved));
+    KgeoPoint out;
+    std::memcpy(&out, &both, sizeof out);
+    return out;
+}
+
+// AppendMappedRun for a view that maps by scale alone, two points a step.
+int AppendScaledRun(std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, int k, const ScaleLanes& s)
+{
+    if (k == 0)
+        return m;
+    KgeoPoint* const at = MakeRoom(out, m, k);
+    int j = 0;
+    if (m == 0) {
+        at[0] = ScalePoint(xy, s);
+        m = 1;
+        j = 1;
+    }
+    std::uint64_t last = KgrPointBits(at[m - 1]);
+    for (; j + 1 < k; j += 2) {
+        const KgeoPoint p = ScalePoint(xy + 2 * j, s), q = ScalePoint(xy + 2 * j + 2, s);
+        at[m] = p;
+        m += KgrPointBits(p) != last ? 1 : 0;
+        at[m] = q;
+        m += KgrPointBits(q) != KgrPointBits(p) ? 1 : 0;
+        last = KgrPointBits(q);
+    }
+    if (j < k) {
+        const KgeoPoint p = ScalePoint(xy + 2 * j, s);
+        at[m] = p;
+        m += KgrPointBits(p) != last ? 1 : 0;
+    }
+    return m;
+}
+#endif
 
 // The points of an arc's walk onto the end of the list, each that repeats the one before dropped. Answers
 // the new count.
@@ -124,23 +170,33 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         const std::int32_t w = words[i];
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
+#if defined(__SSE2__)
+            if (mapsByScale_) {
+                const ScaleLanes lanes{_mm_load_pd(mapFactors_), _mm_load_pd(mapDenominators_), _mm_load_pd(mapLow_),
+                                       _mm_load_pd(mapHigh_), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapOffsets_))};
+                m = AppendScaledRun(out, m, words + i + 1, k, lanes);
+            } else {
+                m = AppendMappedRun(*this, out, m, words + i + 1, k);
+            }
+#else
             m = AppendMappedRun(*this, out, m, words + i + 1, k);
+#endif
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},
                 end{words[i + 5], words[i + 6]};
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
             const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
-            if (ds == mappedEnd && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+            if (KgrSamePoint(ds, mappedEnd) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
                 AppendUnique(out, m, ds);
                 i += 7;
                 continue;
             }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint de = arc.end == end ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
+            const KgeoPoint de = KgrSamePoint(arc.end, end) ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
-            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !(ds == de)) {
+            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !KgrSamePoint(ds, de)) {
                 AppendUnique(out, m, ds);
                 AppendUnique(out, m, MapPoint(arc.MidPoint()));
                 AppendUnique(out, m, de);

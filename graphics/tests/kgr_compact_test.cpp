@@ -32,6 +32,7 @@ struct Device : KgrRecordingDevice {
         SetWindowBox(KgeoBox(0, 0, 1000, 1000));
         SetWorldBox(KgeoBox(0, 0, 1000 * scale, 1000 * scale));
     }
+    void ConvertAsPolyline() { compactPolyline_ = 1; }   // the points as they map: no dropping or clipping
     int Count(const std::string& prefix) const
     {
         return static_cast<int>(std::count_if(Calls().begin(), Calls().end(),
@@ -126,6 +127,53 @@ TEST(KgrCompactPoints, RunsMapEveryPointAndDropRepeatsAcrossJoins)
         EXPECT_EQ(out[static_cast<std::size_t>(j - 1)], d.MapPoint({4200, 2000}));
         for (int i = 1; i < j; ++i)
             EXPECT_FALSE(out[static_cast<std::size_t>(i - 1)] == out[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+// Runs mapped two points at a time give MapPoint's points one by one: in views of several scales, plain and
+// mirrored, for coordinates at the ends of the 32-bit range, negative, zero and whole multiples of the scale
+// (quotients without a fraction), in runs of odd and even lengths that repeat points within and across pairs.
+TEST(KgrCompactPoints, RunsMapAsMapPointDoesAtEveryCoordinate)
+{
+    const std::vector<std::int32_t> edges = {INT32_MIN, INT32_MIN + 1, -2100000000, -70001, -7000, -7, -6, -1, 0, 1, 6, 7,
+                                             7000, 70001, 2100000000, INT32_MAX - 1, INT32_MAX};
+    std::srand(73);
+    auto coordinate = [&](int kind) -> std::int32_t {
+        if (kind == 0)
+            return edges[static_cast<std::size_t>(std::rand()) % edges.size()];
+        if (kind == 1)
+            return 7 * (std::rand() % 2001 - 1000);
+        return std::rand() % 20001 - 10000;
+    };
+    for (const int scale : {1, 3, 7, 1000}) {
+        for (const int flips : {0, 1, 2, 3}) {
+            Device d(scale);
+            if ((flips & 1) != 0)
+                d.ToggleFlipX();
+            if ((flips & 2) != 0)
+                d.ToggleFlipY();
+            std::vector<std::int32_t> words;
+            std::vector<KgeoPoint> expected;
+            KgeoPoint previous{0, 0};
+            for (int run = 0; run < 200; ++run) {
+                const int k = 1 + std::rand() % 6;
+                words.push_back(KgrCompactRun | k);
+                for (int j = 0; j < k; ++j) {
+                    const int kind = std::rand() % 4;
+                    const KgeoPoint p = kind == 3 ? previous : KgeoPoint{coordinate(kind), coordinate(std::rand() % 3)};
+                    words.insert(words.end(), {p.x, p.y});
+                    const KgeoPoint mapped = d.MapPoint(p);
+                    if (expected.empty() || !(expected.back() == mapped))
+                        expected.push_back(mapped);
+                    previous = p;
+                }
+            }
+            std::vector<KgeoPoint> out(2);
+            d.ConvertAsPolyline();
+            const int m = d.CompactToDevicePoints(out, words.data(), static_cast<int>(words.size()), 0);
+            ASSERT_EQ(m, static_cast<int>(expected.size())) << scale << " " << flips;
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << scale << " " << flips;
+        }
     }
 }
 
