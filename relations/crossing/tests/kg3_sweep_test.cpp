@@ -1,6 +1,6 @@
 // The sweep and the loop tracer: shared sides and slits, vertical sides inside and on the boundary,
 // coincident vertical pieces, T-junctions, arcs crossing twice on one column, degenerate curves, the trace
-// and coincident modes, and a boundary run that cannot be closed.
+// and coincident modes, a boundary run that cannot be closed, and an ending side cut on its own column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,6 +239,25 @@ TEST(Kg3Sweep, OutputArcPiecesKeepTheirCircle)
     }
     EXPECT_GT(arcs, 0);
     EXPECT_EQ(marked, 0);
+}
+
+// A steep side ending at (10, 10) or (10, -10) passes through the cell of the other triangle's corner on
+// its own column: it is cut there and ends at the corner, the rest of it a vertical piece up to its old
+// end. Where the column's steps place the side must follow its moved end, else the vertical piece is
+// classified against the wrong winding number: the result loses a triangle or cannot be traced.
+TEST(Kg3Sweep, AnEndingSideCutOnItsOwnColumn)
+{
+    const std::vector<KgeoPoint> loops[][2] = {
+        {{{0, 10}, {10, 10}, {9, 0}}, {{10, 8}, {20, 16}, {20, 0}}},         // rising to its end
+        {{{9, 0}, {10, -10}, {0, -10}}, {{20, 0}, {20, -16}, {10, -8}}},     // falling to its end
+    };
+    for (int i = 0; i < 2; ++i) {
+        R region = MakeRegion({PolygonLoop(loops[i][0]), PolygonLoop(loops[i][1])});
+        R u(Kg3RegionUnion(*region, Kg3LoopSign::kPositive, Kg3CoincidentMode::kSkipReverse));
+        ASSERT_TRUE(u) << i;
+        // 50 + 80, and the unit the cut adds between the side and the corner.
+        EXPECT_DOUBLE_EQ(RegionArea(u.get()), 131) << i << "\n" << Describe(u.get());
+    }
 }
 
 }  // namespace
