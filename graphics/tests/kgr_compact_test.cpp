@@ -130,9 +130,10 @@ TEST(KgrCompactPoints, RunsMapEveryPointAndDropRepeatsAcrossJoins)
     }
 }
 
-// Runs mapped two points at a time give MapPoint's points one by one: in views of several scales, plain and
-// mirrored, for coordinates at the ends of the 32-bit range, negative, zero and whole multiples of the scale
-// (quotients without a fraction), in runs of odd and even lengths that repeat points within and across pairs.
+// Runs mapped two points at a time give MapPoint's points one by one: in views of several scales, plain,
+// mirrored, turned and moved far off (views that scaling alone does not map), for coordinates at the ends of
+// the 32-bit range, negative, zero and whole multiples of the scale (quotients without a fraction), in runs
+// of odd and even lengths that repeat points within and across pairs.
 TEST(KgrCompactPoints, RunsMapAsMapPointDoesAtEveryCoordinate)
 {
     const std::vector<std::int32_t> edges = {INT32_MIN, INT32_MIN + 1, -2100000000, -70001, -7000, -7, -6, -1, 0, 1, 6, 7,
@@ -146,12 +147,19 @@ TEST(KgrCompactPoints, RunsMapAsMapPointDoesAtEveryCoordinate)
         return std::rand() % 20001 - 10000;
     };
     for (const int scale : {1, 3, 7, 1000}) {
-        for (const int flips : {0, 1, 2, 3}) {
+        for (const int view : {0, 1, 2, 3, 4, 5}) {
             Device d(scale);
-            if ((flips & 1) != 0)
+            if ((view & 1) != 0)
                 d.ToggleFlipX();
-            if ((flips & 2) != 0)
+            if ((view & 2) != 0)
                 d.ToggleFlipY();
+            if (view == 4) {
+                KgeoAffine turn;
+                turn.Rotate(0.5);
+                d.PushTransform(turn);
+            }
+            if (view == 5)   // offsets of about 2 * 10^9 / scale device units
+                d.SetWorldBox(KgeoBox(2000000000, 2000000000, 2000000000 + 1000 * scale, 2000000000 + 1000 * scale));
             std::vector<std::int32_t> words;
             std::vector<KgeoPoint> expected;
             KgeoPoint previous{0, 0};
@@ -171,8 +179,8 @@ TEST(KgrCompactPoints, RunsMapAsMapPointDoesAtEveryCoordinate)
             std::vector<KgeoPoint> out(2);
             d.ConvertAsPolyline();
             const int m = d.CompactToDevicePoints(out, words.data(), static_cast<int>(words.size()), 0);
-            ASSERT_EQ(m, static_cast<int>(expected.size())) << scale << " " << flips;
-            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << scale << " " << flips;
+            ASSERT_EQ(m, static_cast<int>(expected.size())) << scale << " " << view;
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << scale << " " << view;
         }
     }
 }
