@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <new>
 #include <vector>
 
 namespace {
@@ -23,13 +24,19 @@ std::uint32_t FreeWord(std::int32_t next)
 
 }  // namespace
 
+PkRodTable::PkRodTable()
+    : m_blockEntries(static_cast<PkRodEntry**>(std::calloc(std::size_t(kMaxPages) * PkRodPage::kBlockCount, sizeof(PkRodEntry*))))
+{
+    if (!m_blockEntries)
+        throw std::bad_alloc();
+}
+
 void PkRodTable::EnsurePage(int page)
 {
     while (static_cast<int>(m_pages.size()) <= page) {
         m_pages.push_back(std::make_unique<PkRodPage>());
         m_dirty = true;
     }
-    m_blockEntries.resize(m_pages.size() * PkRodPage::kBlockCount, nullptr);
 }
 
 PkRodEntry* PkRodTable::NewEntries(PkDatabase* database, std::int32_t base)

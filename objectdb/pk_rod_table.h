@@ -8,6 +8,7 @@
 #include "objectdb/pk_object.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,6 +122,8 @@ class PkMadeEntries;
 
 class PkRodTable {
 public:
+    PkRodTable();
+
     static constexpr std::int32_t kIdLimit = 0x1FFFFFF;
     static constexpr int kMaxPages = 256;
     static constexpr int kEntriesPerBlock = 256;
@@ -144,7 +147,7 @@ public:
     // The entry of an identifier whose block is made, else null (also out of range); makes and reads
     // nothing. Two loads: the block's entries from the flat table, then the entry.
     PkRodEntry* MadeEntry(std::int32_t id) const;
-    // MadeEntry for a loop of look-ups: the flat table's start and length taken once.
+    // MadeEntry for a loop of look-ups: the flat table's start taken once.
     PkMadeEntries MadeEntries() const;
     // The same, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
@@ -221,25 +224,33 @@ private:
     std::uint32_t m_record = kPkNoRecord;
     bool m_dirty = true;
     std::vector<std::unique_ptr<PkRodPage>> m_pages;
-    // The entries of every block of the pages made, indexed by identifier >> 8 (null: not made): the same
-    // pointers as the blocks' own, kept so that a look-up needs no walk through page and block.
-    std::vector<PkRodEntry*> m_blockEntries;
+    // The entries of every made block, indexed by identifier >> 8 (null: not made): the same pointers as the
+    // blocks' own, kept so that a look-up needs no walk through page and block. Sized for every identifier
+    // below kIdLimit from the start, so it never moves and a look-up needs no length: its memory is asked
+    // for zeroed, and only the pages of the identifiers in use are ever touched.
+    struct FreeMemory {
+        void operator()(PkRodEntry** blocks) const { std::free(blocks); }
+    };
+    std::unique_ptr<PkRodEntry*[], FreeMemory> m_blockEntries;
     std::int32_t m_nextId = 0;
     std::int32_t m_freeHead = -1;
     std::map<std::int32_t, std::int32_t> m_pins;   // identifier -> pin count, in identifier order
     bool m_imagesChecked = false;   // RequireUniqueImages found every image named once
 };
 
-// The made blocks' entries of a rod table as they stand: holds the table's flat list of blocks, which stays
-// in place until a page is made (blocks made meanwhile show through it).
+// Every identifier below kIdLimit has its slot in the flat table of made blocks.
+static_assert((PkRodTable::kIdLimit >> 8) < PkRodTable::kMaxPages * PkRodPage::kBlockCount);
+
+// The made blocks' entries of a rod table: holds the table's flat list of blocks, which never moves (blocks
+// made meanwhile show through it).
 class PkMadeEntries {
 public:
-    PkMadeEntries(PkRodEntry* const* blocks, std::size_t count) : m_blocks(blocks), m_count(count) {}
+    explicit PkMadeEntries(PkRodEntry* const* blocks) : m_blocks(blocks) {}
     // The entry of an identifier in 0 to 0x1FFFFFE whose block is made, else null.
     PkRodEntry* Find(std::int32_t id) const
     {
         const auto word = static_cast<std::uint32_t>(id);   // a negative identifier is out of range too
-        if (word >= static_cast<std::uint32_t>(PkRodTable::kIdLimit) || (word >> 8) >= m_count)
+        if (word >= static_cast<std::uint32_t>(PkRodTable::kIdLimit))
             return nullptr;
         PkRodEntry* entries = m_blocks[word >> 8];
         return entries != nullptr ? &entries[word & 255] : nullptr;
@@ -247,12 +258,11 @@ public:
 
 private:
     PkRodEntry* const* m_blocks;
-    std::size_t m_count;
 };
 
 inline PkMadeEntries PkRodTable::MadeEntries() const
 {
-    return PkMadeEntries(m_blockEntries.data(), m_blockEntries.size());
+    return PkMadeEntries(m_blockEntries.get());
 }
 
 inline PkRodEntry* PkRodTable::MadeEntry(std::int32_t id) const
