@@ -30,17 +30,6 @@ std::string CandidateName(const std::string& target, std::mt19937_64& random)
     return candidate;
 }
 
-// The new file's bytes reach the disk before its name replaces the old one's, so that a crash in between
-// leaves the old file or the whole new one, never the new name over bytes still on their way.
-bool SyncToDisk(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
 }  // namespace
 
 KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
@@ -62,13 +51,16 @@ KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFile
                 continue;
             return;
         }
-        // The old file's read and write bits, as writing into it would have kept them: a target the user
-        // may not write stays one that cannot be written.
-        const bool moded = !keepsMode || ::fchmod(fd, existing.st_mode & 0777) == 0;
-        if (::close(fd) != 0 || !moded) {
+        // The permissions the new file takes at Commit: the old file's, as writing into it would have kept
+        // them, or those it was made with (newFileMode less the umask). Until then it is its owner's to
+        // write and read, so that a target no one may write, or no one may read, can still be replaced.
+        struct stat made;
+        const bool kept = ::fstat(fd, &made) == 0 && ::fchmod(fd, 0600) == 0;
+        if (::close(fd) != 0 || !kept) {
             ::unlink(candidate.c_str());
             return;
         }
+        m_mode = (keepsMode ? existing.st_mode : made.st_mode) & 0777;
         m_newPath = candidate;
         return;
     }
@@ -80,9 +72,18 @@ KioFileReplacement::~KioFileReplacement()
         ::unlink(m_newPath.c_str());
 }
 
+// The new file's bytes reach the disk before its name replaces the old one's, so that a crash in between
+// leaves the old file or the whole new one, never the new name over bytes still on their way. Its
+// permissions are set last, once nothing more is written into it.
 bool KioFileReplacement::Commit()
 {
-    if (!IsOpen() || !SyncToDisk(m_newPath) || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
+    if (!IsOpen())
+        return false;
+    const int fd = ::open(m_newPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ready = ::fsync(fd) == 0 && ::fchmod(fd, m_mode) == 0;
+    if (::close(fd) != 0 || !ready || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
         return false;
     m_newPath.clear();
     return true;

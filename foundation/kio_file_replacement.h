@@ -33,6 +33,7 @@ public:
 private:
     std::string m_target;
     std::string m_newPath;   // empty once committed, or when it could not be created
+    mode_t m_mode = 0;       // the permissions the new file takes at Commit
 };
 
 // Writes the target through write(newPath) and puts the new file in its place when write answers true.

@@ -1,0 +1,100 @@
+// Replacing a file whole: what stands at the target is replaced only when it is a file (or a link), the
+// replaced file keeps the old one's permissions, and a file its owner may not write or may not read is
+// replaced all the same, as writing the old file and setting its mode last always did.
+#include "foundation/kio_file_replacement.h"
+#include "foundation/kio_replace_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KioFileReplacementTest : public ::testing::Test {
+protected:
+    KioFileReplacementTest()
+    {
+        char pattern[] = "/tmp/kreplaceXXXXXX";
+        if (::mkdtemp(pattern) != nullptr)
+            m_dir = pattern;
+    }
+    ~KioFileReplacementTest() override { fs::remove_all(m_dir); }
+
+    std::string File(const std::string& name) const { return m_dir + "/" + name; }
+    // A file of `text` with exactly `mode`.
+    std::string Made(const std::string& name, const std::string& text, mode_t mode) const
+    {
+        std::ofstream(File(name), std::ios::binary) << text;
+        ::chmod(File(name).c_str(), mode);
+        return File(name);
+    }
+    static mode_t Mode(const std::string& path)
+    {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    // The file's bytes, its mode set to its owner's reading first.
+    static std::string Text(const std::string& path)
+    {
+        ::chmod(path.c_str(), 0600);
+        std::ostringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        return text.str();
+    }
+    std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), {})); }
+
+    std::string m_dir;
+};
+
+}  // namespace
+
+TEST_F(KioFileReplacementTest, APipeAtTheTargetIsRefusedAndLeft)
+{
+    const std::string pipe = File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    KioFileReplacement file(pipe, 0666);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(KioReplaceFile(pipe, "text"), 0);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    EXPECT_EQ(Entries(), 1U);
+}
+
+TEST_F(KioFileReplacementTest, TheNewFileTakesTheOldPermissionsOrThoseMadeLessTheUmask)
+{
+    const std::string shared = Made("shared", "old", 0640);
+    ASSERT_EQ(KioReplaceFile(shared, "new"), 1);
+    EXPECT_EQ(Mode(shared), 0640U);
+    EXPECT_EQ(Text(shared), "new");
+
+    const mode_t mask = ::umask(027);
+    const int written = KioReplaceFile(File("fresh"), "new");
+    ::umask(mask);
+    ASSERT_EQ(written, 1);
+    EXPECT_EQ(Mode(File("fresh")), 0640U);
+    EXPECT_EQ(Entries(), 2U);
+}
+
+// Only a user other than root is held back by a file's permissions.
+TEST_F(KioFileReplacementTest, AFileItsOwnerMayNotWriteOrMayNotReadIsReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root is not held back by a file's permissions";
+    for (const mode_t mode : {mode_t{0444}, mode_t{0200}}) {
+        SCOPED_TRACE(mode);
+        const std::string target = Made("target", "old", mode);
+        ASSERT_EQ(KioReplaceFile(target, "new"), 1);
+        EXPECT_EQ(Mode(target), mode);
+        EXPECT_EQ(Text(target), "new");
+        EXPECT_EQ(Entries(), 1U);
+        fs::remove(target);
+    }
+}
