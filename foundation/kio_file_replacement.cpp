@@ -60,7 +60,10 @@ KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFile
             ::unlink(candidate.c_str());
             return;
         }
+        // Read, write and execute bits only: setuid, setgid and sticky are not passed on.
         m_mode = (keepsMode ? existing.st_mode : made.st_mode) & 0777;
+        if (keepsMode)
+            m_group = existing.st_gid;
         m_newPath = candidate;
         return;
     }
@@ -74,7 +77,7 @@ KioFileReplacement::~KioFileReplacement()
 
 // The new file's bytes reach the disk before its name replaces the old one's, so that a crash in between
 // leaves the old file or the whole new one, never the new name over bytes still on their way. Its
-// permissions are set last, once nothing more is written into it.
+// group and permissions are set last, once nothing more is written into it.
 bool KioFileReplacement::Commit()
 {
     if (!IsOpen())
@@ -82,7 +85,11 @@ bool KioFileReplacement::Commit()
     const int fd = ::open(m_newPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ready = ::fsync(fd) == 0 && ::fchmod(fd, m_mode) == 0;
+    // The old file's group too, so that a file shared by a group stays shared; a user outside that group
+    // may not give it (EPERM), and the new file keeps the user's own.
+    const bool grouped = m_group == static_cast<gid_t>(-1) || ::fchown(fd, static_cast<uid_t>(-1), m_group) == 0 ||
+                         errno == EPERM;
+    const bool ready = ::fsync(fd) == 0 && grouped && ::fchmod(fd, m_mode) == 0;
     if (::close(fd) != 0 || !ready || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
         return false;
     m_newPath.clear();

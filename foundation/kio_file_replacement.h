@@ -16,8 +16,9 @@
 
 class KioFileReplacement {
 public:
-    // Creates the new file with `newFileMode` (less the umask); an existing regular target passes its own
-    // read and write bits on to it instead.
+    // Creates the new file, which Commit gives `newFileMode` (less the umask); an existing regular target
+    // passes its own group and its read, write and execute bits on to it instead (setuid, setgid and sticky
+    // are not passed on).
     KioFileReplacement(const std::string& target, mode_t newFileMode);
     ~KioFileReplacement();
     KioFileReplacement(const KioFileReplacement&) = delete;
@@ -34,6 +35,7 @@ private:
     std::string m_target;
     std::string m_newPath;   // empty once committed, or when it could not be created
     mode_t m_mode = 0;       // the permissions the new file takes at Commit
+    gid_t m_group = static_cast<gid_t>(-1);   // the old file's group, or -1 when there was none
 };
 
 // Writes the target through write(newPath) and puts the new file in its place when write answers true.

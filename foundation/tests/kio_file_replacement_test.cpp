@@ -70,9 +70,14 @@ TEST_F(KioFileReplacementTest, APipeAtTheTargetIsRefusedAndLeft)
 
 TEST_F(KioFileReplacementTest, TheNewFileTakesTheOldPermissionsOrThoseMadeLessTheUmask)
 {
+    // A group other than the user's own where the test may give one (as root); the user's own otherwise.
     const std::string shared = Made("shared", "old", 0640);
+    const gid_t group = ::chown(shared.c_str(), static_cast<uid_t>(-1), 65534) == 0 ? 65534 : ::getegid();
     ASSERT_EQ(KioReplaceFile(shared, "new"), 1);
     EXPECT_EQ(Mode(shared), 0640U);
+    struct stat info {};
+    ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+    EXPECT_EQ(info.st_gid, group);
     EXPECT_EQ(Text(shared), "new");
 
     const mode_t mask = ::umask(027);
