@@ -17,14 +17,16 @@ constexpr int kNameTries = 100;
 // The target's name within the new file's name is cut so that the whole stays within a file name's limit.
 constexpr std::size_t kNameKept = 200;
 
-// "<folder>/.<name>.<six random letters>": hidden beside the target.
+// "<folder>/.<name>.hbv-<six random letters>": hidden beside the target, and marked apart from the side
+// files a database keeps beside itself (.<name>.lk and the like). Not mkostemp: it makes the file 0600,
+// and learning the umask to give a new file its mode would race with other threads.
 std::string CandidateName(const std::string& target, std::mt19937_64& random)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string candidate = folder + "." + name.substr(0, kNameKept) + ".";
+    std::string candidate = folder + "." + name.substr(0, kNameKept) + ".hbv-";
     for (int i = 0; i < 6; ++i)
         candidate += kLetters[random() % (sizeof(kLetters) - 1)];
     return candidate;

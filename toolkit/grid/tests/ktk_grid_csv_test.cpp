@@ -6,13 +6,24 @@
 
 #include "testing/file_size_limit.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 class CsvTest : public GridTest {
 protected:
     std::string Path(const char* name) const { return env.Directory() + "/" + name; }
+    // The names in the test's folder, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(env.Directory()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     // The grid's data cells as rows of texts (null as empty).
     static Rows CellsOf(KtkGrid* grid)
     {
@@ -72,13 +83,13 @@ TEST_F(CsvTest, AFailedWriteLeavesTheOldFile)
     KtkGrid* grid = Filled(kTricky);
     const std::string path = Path("kept.csv");
     WriteFile(path, "old,file\r\n");
+    const std::vector<std::string> before = Names();
     {
         const TstFileSizeLimit diskFull(16);
         EXPECT_EQ(grid->WriteCsv(path.c_str(), 0), 0);
     }
     EXPECT_EQ(ReadFile(path), "old,file\r\n");
-    for (const auto& entry : std::filesystem::directory_iterator(env.Directory()))
-        EXPECT_NE(entry.path().filename().string().front(), '.') << "a new file left behind: " << entry.path();
+    EXPECT_EQ(Names(), before) << "a new file was left behind";
     ASSERT_EQ(grid->WriteCsv(path.c_str(), 0), 1);
     EXPECT_EQ(PythonReads(path, "excel"), textMode(kTricky));
 }
