@@ -2,9 +2,9 @@
 #include "demo/demo_designs.h"
 
 #include "demo/demo_board.h"
-#include "foundation/kio_file_replacement.h"
 #include "demo/demo_library.h"
 #include "demo/demo_stack.h"
+#include "foundation/kio_file_replacement.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_vector_text.h"
 #include "model/layout/klay_board_assy.h"

@@ -2,8 +2,8 @@
 #include "demo/demo_large_board.h"
 
 #include "demo/demo_designs.h"
-#include "foundation/kio_file_replacement.h"
 #include "demo/demo_stack.h"
+#include "foundation/kio_file_replacement.h"
 #include "testing/layout/board_generator.h"
 #include "testing/layout/param_builder.h"
 #include "testing/layout/primitive_builder.h"
