@@ -29,8 +29,8 @@ bool IsPng(const fs::path& path)
 }
 
 // Why the picture may not be written where asked; empty when it may. What is at the picture's name is
-// judged as it is: a link there is not followed, and so is not a regular file (only its naming the design
-// is looked for through it, to say so in those words).
+// judged as it is: a link there is not followed but refused, with the file it points to named as the way
+// on (only its naming the design is looked for through it, to say so in those words).
 std::string RefusalOf(const DesignPicture& request)
 {
     std::error_code ec;
@@ -42,6 +42,8 @@ std::string RefusalOf(const DesignPicture& request)
         return request.picture + " is the design being read; choose another name for the picture";
     if (fs::is_directory(status))
         return request.picture + " is a folder";
+    if (fs::is_symlink(status))
+        return request.picture + " is a link; name the file it points to";
     if (!fs::is_regular_file(status))
         return request.picture + " is not a regular file";
     if (!request.overwrite && !IsPng(picture))

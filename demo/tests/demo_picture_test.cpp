@@ -221,7 +221,7 @@ TEST_F(DemoPicture, NoPictureOverTheDesignOrAFileThatIsNoPicture)
         {board, false, false, "is the design being read"},
         {board, true, false, "is the design being read"},
         {link, true, false, "is the design being read"},
-        {pictureLink, true, false, "is not a regular file"},
+        {pictureLink, true, false, "is a link; name the file it points to"},
         {notes, false, false, "is not a PNG picture"},
         {dir_.Path(), true, false, "is a folder"},
         {old, false, true, ""},     // a picture is replaced by the new one
