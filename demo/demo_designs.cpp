@@ -171,12 +171,18 @@ bool DemoWriteLibrary(const std::string& path, PkClassTable* classes)
 }
 
 // All three are built before any of them replaces its old file.
-bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes)
+bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes, std::string* failure)
 {
     KioFileReplacement board(folder + "/" + kDemoBoardFile, kDemoDesignMode);
     KioFileReplacement panel(folder + "/" + kDemoPanelFile, kDemoDesignMode);
     KioFileReplacement library(folder + "/" + kDemoLibraryFile, kDemoDesignMode);
-    return board.IsOpen() && panel.IsOpen() && library.IsOpen() && BuildBoard(board.NewPath(), classes) &&
-           BuildPanel(panel.NewPath(), classes, TwoUp()) &&
-           BuildLibrary(library.NewPath(), classes) && board.Commit() && panel.Commit() && library.Commit();
+    const bool written = board.IsOpen() && panel.IsOpen() && library.IsOpen() &&
+                         BuildBoard(board.NewPath(), classes) && BuildPanel(panel.NewPath(), classes, TwoUp()) &&
+                         BuildLibrary(library.NewPath(), classes) && board.Commit() && panel.Commit() &&
+                         library.Commit();
+    for (const KioFileReplacement* file : {&board, &panel, &library}) {
+        if (!written && failure != nullptr && failure->empty())
+            *failure = file->Failure();
+    }
+    return written;
 }

@@ -37,5 +37,6 @@ struct DemoPlacement {
 };
 bool DemoWritePanelOf(const std::string& path, PkClassTable* classes, const std::vector<DemoPlacement>& placements);
 bool DemoWriteLibrary(const std::string& path, PkClassTable* classes);
-// The three files into a folder, none of them replaced unless all three were written.
-bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes);
+// The three files into a folder, none of them replaced unless all three were written; when they were not,
+// *failure (where given) says why a file could not be made or put in place (empty when a build failed).
+bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes, std::string* failure = nullptr);

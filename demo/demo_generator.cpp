@@ -55,11 +55,14 @@ int main(int argc, char** argv)
         return Usage(argv[0]);
     PkClassTable* classes = PkClassTable::Create();
     TstRegisterLayoutClasses(classes);
-    const bool written = primitives > 0 ? DemoWriteLargeBoard(target, classes, primitives, static_cast<int>(layers))
-                                        : DemoWriteDesigns(target, classes);
+    std::string failure;
+    const bool written = primitives > 0 ? DemoWriteLargeBoard(target, classes, primitives, static_cast<int>(layers),
+                                                              kDemoLargeBoardSeed, &failure)
+                                        : DemoWriteDesigns(target, classes, &failure);
     classes->Release();
     if (!written) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], target);
+        std::fprintf(stderr, "%s: %s\n", argv[0],
+                     failure.empty() ? ("cannot write " + std::string(target)).c_str() : failure.c_str());
         return 1;
     }
     if (primitives > 0)

@@ -9,7 +9,7 @@
 #include "testing/layout/primitive_builder.h"
 
 bool DemoWriteLargeBoard(const std::string& path, PkClassTable* classes, std::int64_t primitives, int layers,
-                         std::uint64_t seed)
+                         std::uint64_t seed, std::string* failure)
 {
     if (primitives < 1 || primitives > 10000000 || layers < 1 || layers > 64)
         return false;
@@ -24,6 +24,7 @@ bool DemoWriteLargeBoard(const std::string& path, PkClassTable* classes, std::in
         parameters.adjustLayTools = [layers](TstLayToolsImage& tools) { DemoLayerDisplay(tools, layers); };
         TstAddDemoParamRoot(builder.Base(), parameters);
     };
-    return KioReplaceFileThrough(path, kDemoDesignMode,
-                                 [&](const std::string& file) { return TstGenerateBoard(file, classes, plan); });
+    return KioReplaceFileThrough(
+        path, kDemoDesignMode, [&](const std::string& file) { return TstGenerateBoard(file, classes, plan); },
+        failure);
 }

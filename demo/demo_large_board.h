@@ -10,7 +10,9 @@
 class PkClassTable;
 
 // False when the file cannot be written or the counts are out of range (1 to 10^7 primitives, 1 to 64
-// layers); the old file at the path is then left as it was, as the demo designs' writers leave it. The
-// same arguments always write the same bytes.
+// layers); the old file at the path is then left as it was, as the demo designs' writers leave it, and
+// *failure (where given) says why a file could not be made or put in place (empty otherwise). The same
+// arguments always write the same bytes.
+constexpr std::uint64_t kDemoLargeBoardSeed = 42;
 bool DemoWriteLargeBoard(const std::string& path, PkClassTable* classes, std::int64_t primitives, int layers,
-                         std::uint64_t seed = 42);
+                         std::uint64_t seed = kDemoLargeBoardSeed, std::string* failure = nullptr);

@@ -51,6 +51,12 @@ std::string RefusalOf(const DesignPicture& request)
     return "";
 }
 
+// Why the picture was not written: the replacement's reason where it has one.
+std::string NotWritten(const DesignPicture& request, const KioFileReplacement& file)
+{
+    return file.Failure().empty() ? "the picture cannot be written to " + request.picture : file.Failure();
+}
+
 }  // namespace
 
 bool WriteDesignPicture(const DesignPicture& request, std::string* error)
@@ -81,12 +87,12 @@ bool WriteDesignPicture(const DesignPicture& request, std::string* error)
     // that a plain rename cannot close.
     KioFileReplacement file(request.picture, 0666);
     if (!file.IsOpen() || !view.WritePng(file.NewPath())) {
-        *error = "the picture cannot be written to " + request.picture;
+        *error = NotWritten(request, file);
         return false;
     }
     refusal = RefusalOf(request);
     if (!refusal.empty() || !file.Commit()) {
-        *error = !refusal.empty() ? refusal : "the picture cannot be written to " + request.picture;
+        *error = !refusal.empty() ? refusal : NotWritten(request, file);
         return false;
     }
     // What could be drawn is kept for the user to see, but not passed off as the design's picture.

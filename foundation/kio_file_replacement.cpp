@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <system_error>
 
 namespace {
 
@@ -32,6 +33,16 @@ std::string CandidateName(const std::string& target, std::mt19937_64& random)
     return candidate;
 }
 
+// The reason errno gives, in words.
+std::string Reason() { return std::generic_category().message(errno); }
+
+// The folder a target is in, as the user named it.
+std::string FolderOf(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+}
+
 }  // namespace
 
 KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFileMode) : m_target(target)
@@ -41,8 +52,10 @@ KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFile
     const bool keepsMode = exists && S_ISREG(existing.st_mode);
     // Only a file or a link is replaced: a folder, a device or a pipe at the target's name was never
     // written into (the builders refuse it) and must not be renamed away for a file.
-    if (exists && !keepsMode && !S_ISLNK(existing.st_mode))
+    if (exists && !keepsMode && !S_ISLNK(existing.st_mode)) {
+        m_failure = target + " is not a regular file";
         return;
+    }
     std::random_device seed;
     std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
     for (int i = 0; i < kNameTries; ++i) {
@@ -51,6 +64,7 @@ KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFile
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            m_failure = "cannot make a new file in " + FolderOf(target) + ": " + Reason();
             return;
         }
         // The permissions the new file takes at Commit: the old file's, as writing into it would have kept
@@ -59,6 +73,7 @@ KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFile
         struct stat made;
         const bool kept = ::fstat(fd, &made) == 0 && ::fchmod(fd, 0600) == 0;
         if (::close(fd) != 0 || !kept) {
+            m_failure = "cannot make a new file in " + FolderOf(target) + ": " + Reason();
             ::unlink(candidate.c_str());
             return;
         }
@@ -69,6 +84,7 @@ KioFileReplacement::KioFileReplacement(const std::string& target, mode_t newFile
         m_newPath = candidate;
         return;
     }
+    m_failure = "cannot make a new file in " + FolderOf(target) + ": every name tried was taken";
 }
 
 KioFileReplacement::~KioFileReplacement()
@@ -85,15 +101,23 @@ bool KioFileReplacement::Commit()
     if (!IsOpen())
         return false;
     const int fd = ::open(m_newPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_failure = "cannot write " + m_target + " to the disk: " + Reason();
         return false;
+    }
     // The old file's group too, so that a file shared by a group stays shared; a user outside that group
     // may not give it (EPERM), and the new file keeps the user's own.
     const bool grouped = m_group == static_cast<gid_t>(-1) || ::fchown(fd, static_cast<uid_t>(-1), m_group) == 0 ||
                          errno == EPERM;
     const bool ready = ::fsync(fd) == 0 && grouped && ::fchmod(fd, m_mode) == 0;
-    if (::close(fd) != 0 || !ready || std::rename(m_newPath.c_str(), m_target.c_str()) != 0)
+    if (::close(fd) != 0 || !ready) {
+        m_failure = "cannot write " + m_target + " to the disk: " + Reason();
         return false;
+    }
+    if (std::rename(m_newPath.c_str(), m_target.c_str()) != 0) {
+        m_failure = "cannot put the new file in place of " + m_target + ": " + Reason();
+        return false;
+    }
     m_newPath.clear();
     return true;
 }

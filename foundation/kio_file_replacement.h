@@ -30,18 +30,27 @@ public:
     // Renames the new file over the target; false (and the new file still to be removed) when not open or
     // when the rename fails.
     bool Commit();
+    // Why the new file could not be made or put in place, in words such as "cannot make a new file in
+    // FOLDER: Permission denied"; empty while nothing has failed (a failed write of the contents is the
+    // writer's to tell).
+    const std::string& Failure() const { return m_failure; }
 
 private:
     std::string m_target;
     std::string m_newPath;   // empty once committed, or when it could not be created
     mode_t m_mode = 0;       // the permissions the new file takes at Commit
     gid_t m_group = static_cast<gid_t>(-1);   // the old file's group, or -1 when there was none
+    std::string m_failure;
 };
 
-// Writes the target through write(newPath) and puts the new file in its place when write answers true.
+// Writes the target through write(newPath) and puts the new file in its place when write answers true;
+// when it does not, *failure (where given) takes the replacement's Failure.
 template <class Write>
-bool KioReplaceFileThrough(const std::string& target, mode_t newFileMode, Write write)
+bool KioReplaceFileThrough(const std::string& target, mode_t newFileMode, Write write, std::string* failure = nullptr)
 {
     KioFileReplacement file(target, newFileMode);
-    return file.IsOpen() && write(file.NewPath()) && file.Commit();
+    const bool written = file.IsOpen() && write(file.NewPath()) && file.Commit();
+    if (!written && failure != nullptr)
+        *failure = file.Failure();
+    return written;
 }

@@ -63,9 +63,17 @@ TEST_F(KioFileReplacementTest, APipeAtTheTargetIsRefusedAndLeft)
     KioFileReplacement file(pipe, 0666);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.Failure(), pipe + " is not a regular file");
     EXPECT_EQ(KioReplaceFile(pipe, "text"), 0);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
     EXPECT_EQ(Entries(), 1U);
+}
+
+TEST_F(KioFileReplacementTest, AFolderThatCannotHoldTheNewFileIsNamedWithTheReason)
+{
+    const KioFileReplacement file(File("missing/target"), 0666);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Failure(), "cannot make a new file in " + File("missing") + ": No such file or directory");
 }
 
 TEST_F(KioFileReplacementTest, TheNewFileTakesTheOldPermissionsOrThoseMadeLessTheUmask)
@@ -89,7 +97,7 @@ TEST_F(KioFileReplacementTest, TheNewFileTakesTheOldPermissionsOrThoseMadeLessTh
 }
 
 // Only a user other than root is held back by a file's permissions.
-TEST_F(KioFileReplacementTest, AFileItsOwnerMayNotWriteOrMayNotReadIsReplaced)
+TEST_F(KioFileReplacementTest, AFileItsOwnerMayNotWriteOrMayNotReadIsReplacedAndAClosedFolderSaysSo)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root is not held back by a file's permissions";
@@ -102,4 +110,11 @@ TEST_F(KioFileReplacementTest, AFileItsOwnerMayNotWriteOrMayNotReadIsReplaced)
         EXPECT_EQ(Entries(), 1U);
         fs::remove(target);
     }
+    // A file the user may write, in a folder the user may not: the replacement says why it is refused.
+    const std::string kept = Made("kept", "old", 0644);
+    ::chmod(m_dir.c_str(), 0555);
+    const KioFileReplacement file(kept, 0666);
+    ::chmod(m_dir.c_str(), 0755);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Failure(), "cannot make a new file in " + m_dir + ": Permission denied");
 }
