@@ -177,9 +177,9 @@ bool DemoWriteDesigns(const std::string& folder, PkClassTable* classes, std::str
     KioFileReplacement panel(folder + "/" + kDemoPanelFile, kDemoDesignMode);
     KioFileReplacement library(folder + "/" + kDemoLibraryFile, kDemoDesignMode);
     const bool written = board.IsOpen() && panel.IsOpen() && library.IsOpen() &&
-                         BuildBoard(board.NewPath(), classes) && BuildPanel(panel.NewPath(), classes, TwoUp()) &&
-                         BuildLibrary(library.NewPath(), classes) && board.Commit() && panel.Commit() &&
-                         library.Commit();
+                         BuildLibrary(library.NewPath(), classes) && BuildPanel(panel.NewPath(), classes, TwoUp()) &&
+                         BuildBoard(board.NewPath(), classes) && library.Commit() && panel.Commit() &&
+                         board.Commit();
     for (const KioFileReplacement* file : {&board, &panel, &library}) {
         if (!written && failure != nullptr && failure->empty())
             *failure = file->Failure();

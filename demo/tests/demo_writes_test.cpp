@@ -100,6 +100,30 @@ TEST_F(DemoWrites, TheDesignsAreReplacedAllThreeOrNone)
     EXPECT_EQ(Names(), (std::vector<std::string>{kDemoBoardFile, kDemoLibraryFile, kDemoPanelFile}));
 }
 
+// The last of the three builds (the board's, the largest file) fails once the two before it have been
+// built, under a file-size limit between their sizes: the two built files do not replace their old ones.
+TEST_F(DemoWrites, ALaterBuildThatFailsLeavesTheEarlierDesignsOld)
+{
+    const std::string sizes = m_dir.File("sizes");
+    fs::create_directory(sizes);
+    ASSERT_TRUE(DemoWriteDesigns(sizes, m_classes));
+    const std::uintmax_t board = fs::file_size(sizes + "/" + kDemoBoardFile);
+    const std::uintmax_t others =
+        std::max(fs::file_size(sizes + "/" + kDemoPanelFile), fs::file_size(sizes + "/" + kDemoLibraryFile));
+    ASSERT_LT(others, board);
+    fs::remove_all(sizes);
+    const std::vector<std::string> designs = {kDemoBoardFile, kDemoPanelFile, kDemoLibraryFile};
+    for (const std::string& name : designs)
+        Write(m_dir.File(name), "old " + name);
+    {
+        const TstFileSizeLimit limit(others + (board - others) / 2);
+        EXPECT_FALSE(DemoWriteDesigns(m_dir.Path(), m_classes));
+    }
+    for (const std::string& name : designs)
+        EXPECT_TRUE(Text(m_dir.File(name)) == "old " + name) << name << " was replaced";
+    EXPECT_EQ(Names(), (std::vector<std::string>{kDemoBoardFile, kDemoLibraryFile, kDemoPanelFile}));
+}
+
 // The builds fail part way through their files (a file-size limit stands for a full disk).
 TEST_F(DemoWrites, AFailedBuildLeavesTheOldFilesAsTheyWere)
 {
