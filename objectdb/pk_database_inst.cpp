@@ -8,7 +8,6 @@
 #include "objectdb/pk_path.h"
 #include "objectdb/pk_side_files.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,11 +107,8 @@ bool PkDatabaseInst::RemoveLockFile()
     // since: that one stays. The check and the unlink are two steps, and POSIX has no unlink-if-same-file:
     // a lock swapped in between them would still be removed (only a lock folder would close that window).
     const std::string name = PkLockFileName(m_path.Text());
-    struct stat status;
-    if (::lstat(name.c_str(), &status) != 0)
-        return false;
-    const PkFileIdentity found{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-    return found == m_lockFile && ::unlink(name.c_str()) == 0;
+    PkFileIdentity found;
+    return PkLocalFile::IdentityAt(name, &found) && found == m_lockFile && ::unlink(name.c_str()) == 0;
 }
 
 bool PkDatabaseInst::CanShare(bool write) { return !write; }

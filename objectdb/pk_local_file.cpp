@@ -177,12 +177,30 @@ std::int64_t PkLocalFile::GetSize()
     return status.st_size;
 }
 
+namespace {
+
+PkFileIdentity IdentityOf(const struct stat& status)
+{
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
 bool PkLocalFile::Identity(PkFileIdentity* identity) const
 {
     struct stat status;
     if (!m_open || ::fstat(m_fd, &status) != 0)
         return false;
-    *identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    *identity = IdentityOf(status);
+    return true;
+}
+
+bool PkLocalFile::IdentityAt(const std::string& path, PkFileIdentity* identity)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return false;
+    *identity = IdentityOf(status);
     return true;
 }
 

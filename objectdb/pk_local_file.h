@@ -36,6 +36,9 @@ public:
     bool SetSize(std::int64_t size) override;
     // The device and inode of the open file, which tell it from any file later made under its name.
     bool Identity(PkFileIdentity* identity) const;
+    // The device and inode of what is at the path, a link itself rather than the file it points to; false
+    // when nothing is there.
+    static bool IdentityAt(const std::string& path, PkFileIdentity* identity);
 
     std::int32_t RefCnt() const { return 1; }
     static int Access(const char* path, int mode);
