@@ -581,7 +581,8 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (count < 3 || clip.IsEmpty())
         return false;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
-    // A ring of few points has its stretches kept for the chain sweep.
+    // A ring of few points within the chain sweep's limits has its stretches found first, for the sweep,
+    // and its turns counted from them.
     const bool keep = count <= kChainMaxPoints;
     if (keep && stretchStarts_.size() <= kChainMaxPoints)
         stretchStarts_.resize(kChainMaxPoints + 1);

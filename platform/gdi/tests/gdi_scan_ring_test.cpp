@@ -173,8 +173,8 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
         }
         break;
     }
-    case Kind::Long: {   // a folded path of many points: around 64 (the most a ring's steps are kept in one
-                         // word for) and past 256 (the most the chain sweep takes)
+    case Kind::Long: {   // many points scattered in a 41x41 box: around 64 (the most a ring's steps are kept
+                         // in one word for) and past 256 (the most the chain sweep takes)
         const int sizes[] = {30, 31, 32, 33, 60, 63, 64, 65, 66, 100, 128, 129, 140, 256, 257, 300};
         const int n = sizes[in(0, 15)];
         for (int i = 0; i < n; ++i)
