@@ -34,12 +34,11 @@ std::int64_t CeilDiv(__int128 a, __int128 b)
     return static_cast<std::int64_t>(q);
 }
 
+// A negative a is taken one nearer zero, so that the division (which rounds towards zero) lands one above
+// the floor: one division, no remainder test, and no overflow for any a.
 std::int64_t FloorDiv64(std::int64_t a, std::int64_t b)
 {
-    std::int64_t q = a / b;
-    if (a % b != 0 && a < 0)
-        --q;
-    return q;
+    return (a + (a < 0)) / b - (a < 0);
 }
 
 // Floor of a / b for b > 0, in 32 bits where both fit (the common case: steps of edges on the screen).
@@ -47,10 +46,7 @@ std::int64_t FloorDivStep(std::int64_t a, std::int64_t b)
 {
     if (a >= INT32_MIN && a <= INT32_MAX && b <= INT32_MAX) {
         const auto n = static_cast<std::int32_t>(a), d = static_cast<std::int32_t>(b);
-        std::int32_t q = n / d;
-        if (n % d != 0 && n < 0)
-            --q;
-        return q;
+        return (n + (n < 0)) / d - (n < 0);   // as in FloorDiv64
     }
     return FloorDiv64(a, b);
 }
@@ -880,9 +876,7 @@ inline __attribute__((always_inline)) void GdiPolygonScanner::FillChainRows(cons
         std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
         const std::int64_t dy = b.y - a.y;
-        // The floor of scaled / dy: a negative quotient, which the division rounds up, is taken from a
-        // dividend dy - 1 lower.
-        const std::int64_t slope = (scaled - (scaled < 0 ? dy - 1 : 0)) / dy;
+        const std::int64_t slope = FloorDiv64(scaled, dy);
         fixed += std::int64_t{y - a.y} * slope;
         const int rowCount = end - y + 1;
         FillEdgeRows(out, rowCount, fixed, slope);
