@@ -577,8 +577,8 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (count < 3 || clip.IsEmpty())
         return false;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
-    // A ring of few points within the chain sweep's limits has its stretches found first, for the sweep,
-    // and its turns counted from them.
+    // A ring of few points within the chain sweep's limits, or whose steps are known, has its stretches
+    // found first (for the sweep) and its turns counted from them.
     const bool keep = count <= kChainMaxPoints;
     if (keep && stretchStarts_.size() <= kChainMaxPoints)
         stretchStarts_.resize(kChainMaxPoints + 1);
@@ -599,7 +599,7 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         minX = extent.left, topY = extent.top, maxX = extent.right, bottomY = extent.bottom;
     const bool small = keep && isSmall();   // kept and within the limits: the chain sweep can take it
     int i = 0;
-    if (small) {
+    if (small || stepsKnown) {   // known steps give the turns also outside the chain sweep's limits
         stretchCount = stepsKnown ? StretchStartsOfSteps(steps, starts, first, last)
                                   : FindStretchStarts(points, count, starts, first, last);
         turns = std::max(stretchCount - 1, 0);
