@@ -34,12 +34,11 @@ std::int64_t CeilDiv(__int128 a, __int128 b)
     return static_cast<std::int64_t>(q);
 }
 
+// A negative a is taken one nearer zero, so that the division (which rounds towards zero) lands one above
+// the floor: one division, no remainder test, and no overflow for any a.
 std::int64_t FloorDiv64(std::int64_t a, std::int64_t b)
 {
-    std::int64_t q = a / b;
-    if (a % b != 0 && a < 0)
-        --q;
-    return q;
+    return (a + (a < 0)) / b - (a < 0);
 }
 
 // Floor of a / b for b > 0, in 32 bits where both fit (the common case: steps of edges on the screen).
@@ -47,10 +46,7 @@ std::int64_t FloorDivStep(std::int64_t a, std::int64_t b)
 {
     if (a >= INT32_MIN && a <= INT32_MAX && b <= INT32_MAX) {
         const auto n = static_cast<std::int32_t>(a), d = static_cast<std::int32_t>(b);
-        std::int32_t q = n / d;
-        if (n % d != 0 && n < 0)
-            --q;
-        return q;
+        return (n + (n < 0)) / d - (n < 0);   // as in FloorDiv64
     }
     return FloorDiv64(a, b);
 }
@@ -581,7 +577,8 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
     if (count < 3 || clip.IsEmpty())
         return false;
     // y-monotone: going round the ring, the y direction (horizontal steps ignored) changes exactly twice.
-    // A ring of few points has its stretches kept for the chain sweep.
+    // A ring of few points within the chain sweep's limits, or whose steps are known, has its stretches
+    // found first (for the sweep) and its turns counted from them.
     const bool keep = count <= kChainMaxPoints;
     if (keep && stretchStarts_.size() <= kChainMaxPoints)
         stretchStarts_.resize(kChainMaxPoints + 1);
@@ -602,7 +599,7 @@ bool GdiPolygonScanner::ScanRing(const GdiPoint* points, int count, GdiFillRule 
         minX = extent.left, topY = extent.top, maxX = extent.right, bottomY = extent.bottom;
     const bool small = keep && isSmall();   // kept and within the limits: the chain sweep can take it
     int i = 0;
-    if (small) {
+    if (small || stepsKnown) {   // known steps give the turns also outside the chain sweep's limits
         stretchCount = stepsKnown ? StretchStartsOfSteps(steps, starts, first, last)
                                   : FindStretchStarts(points, count, starts, first, last);
         turns = std::max(stretchCount - 1, 0);
@@ -879,9 +876,7 @@ inline __attribute__((always_inline)) void GdiPolygonScanner::FillChainRows(cons
         std::int64_t fixed = (std::int64_t{a.x} << kGdiFixedShift) + ((std::int64_t{1} << kGdiFixedShift) - 1);
         const std::int64_t scaled = std::int64_t{b.x - a.x} << kGdiFixedShift;
         const std::int64_t dy = b.y - a.y;
-        // The floor of scaled / dy: a negative quotient, which the division rounds up, is taken from a
-        // dividend dy - 1 lower.
-        const std::int64_t slope = (scaled - (scaled < 0 ? dy - 1 : 0)) / dy;
+        const std::int64_t slope = FloorDiv64(scaled, dy);
         fixed += std::int64_t{y - a.y} * slope;
         const int rowCount = end - y + 1;
         FillEdgeRows(out, rowCount, fixed, slope);

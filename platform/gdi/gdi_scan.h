@@ -168,12 +168,12 @@ private:
     std::vector<Edge> edges_;
     std::vector<Edge*> order_;    // edges by first row
     std::vector<Edge*> active_;   // edges crossing the current row, sorted by xCeil
-    // ScanRing: where the ring's stretches begin, found as it looks for turns. A stretch is a maximal run of
-    // consecutive edges going one way in y (level edges inside it belong to it), taken in the ring's order
-    // from point 0 and from its first edge that is not level; it ends where the next one begins, the edges
-    // between its last edge that is not level and there being level. Their directions alternate, so the
-    // first's is all that is kept. Sized to kChainMaxPoints + 1 at the first ring: a ring has at most one
-    // stretch an edge, and SplitIntoChains puts one more after the last.
+    // ScanRing: where the ring's stretches begin, found first, its turns then counted from them. A stretch
+    // is a maximal run of consecutive edges going one way in y (level edges inside it belong to it), taken in
+    // the ring's order from point 0 and from its first edge that is not level; it ends where the next one
+    // begins, the edges between its last edge that is not level and there being level. Their directions
+    // alternate, so the first's is all that is kept. Sized to kChainMaxPoints + 1 at the first ring: a ring
+    // has at most one stretch an edge, and SplitIntoChains puts one more after the last.
     std::vector<std::int32_t> stretchStarts_;
     std::vector<Chain> chains_;        // ScanChains: the ring's chains that reach into the clip, by first row
                                        // (sized to kChainMaxPoints at the first sweep; SplitIntoChains answers

@@ -1,7 +1,7 @@
 // The left order of the sweep: the active edges as seen just left of the current column, bottom to top,
 // kept as one array that the walks of a column read by slot: per slot the edge, the key of the edge (what
 // the walks read of it) and the winding number just below it, side by side, so that a block of slots moves
-// by one copy and a search that reads a key finds its edge in the same cache line. Between columns it
+// in one pass and a search that reads a key finds its edge in the same cache line. Between columns it
 // is the active list itself; during a column it stays as it was when the column began (the slots of
 // edges cut on the column hold their left pieces), and Carry turns it into the order of the next column.
 //
@@ -75,7 +75,7 @@ private:
     void Resize(std::size_t size);
     void Move(const Block& block);
 
-    struct Slot {
+    struct alignas(32) Slot {   // 28 bytes padded to 32 either way: aligned, a slot never straddles a cache line
         Kg3SweepEdge* edge;
         Kg3SlotKey key;
         int windBelow;

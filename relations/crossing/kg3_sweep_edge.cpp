@@ -34,7 +34,8 @@ void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
     const double dx = static_cast<double>(source->end.x) - source->start.x;
     slope = dx != 0 ? (static_cast<double>(source->end.y) - source->start.y) / dx : 0;
     const bool horizontal = !IsArc() & (slope == 0) & (xLow < xHigh);   // slope is 0 for a vertical one too
-    flags |= kHorizontalSource & (0u - std::uint32_t{horizontal});
+    if (horizontal)
+        flags |= kHorizontalSource;
     SetSteepRange();
     SetEnds(source->start, source->end);
 }

@@ -84,6 +84,23 @@ std::string Describe(const std::vector<GdiPoint>& ring, GdiFillRule rule, const 
 
 enum class Kind { Convex, Star, Crossing, Folded, Curve, Degenerate, NearLimit, Tall, Huge, Long, Count };
 
+// n points round the centre at random increasing angles: at the one radius (a convex ring), or each at a
+// random share of it (star-shaped).
+std::vector<GdiPoint> RoundACentre(std::mt19937& random, GdiPoint centre, int n, int radius, bool star)
+{
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i)
+        angles.push_back(6.283185307179586 * (random() % 10000) / 10000.0);
+    std::sort(angles.begin(), angles.end());
+    std::vector<GdiPoint> ring;
+    for (double a : angles) {
+        const double r = star ? radius * static_cast<int>(2 + random() % 9) / 10.0 : radius;
+        ring.push_back({centre.x + static_cast<int>(std::lround(r * std::cos(a))),
+                        centre.y + static_cast<int>(std::lround(r * std::sin(a)))});
+    }
+    return ring;
+}
+
 std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
 {
     auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
@@ -93,16 +110,7 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
     case Kind::Convex:
     case Kind::Star: {   // round a centre at increasing angles: convex with one radius, star-shaped with many
         const int n = in(3, 14);
-        const double radius = in(1, 20);
-        std::vector<double> angles;
-        for (int i = 0; i < n; ++i)
-            angles.push_back(6.283185307179586 * (random() % 10000) / 10000.0);
-        std::sort(angles.begin(), angles.end());
-        for (double a : angles) {
-            const double r = kind == Kind::Convex ? radius : radius * in(2, 10) / 10.0;
-            ring.push_back({centre.x + static_cast<int>(std::lround(r * std::cos(a))),
-                            centre.y + static_cast<int>(std::lround(r * std::sin(a)))});
-        }
+        ring = RoundACentre(random, centre, n, in(1, 20), kind == Kind::Star);
         break;
     }
     case Kind::Crossing:
@@ -173,12 +181,17 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
         }
         break;
     }
-    case Kind::Long: {   // a folded path of many points: around 64 (the most a ring's steps are kept in one
-                         // word for) and past 256 (the most the chain sweep takes)
+    case Kind::Long: {   // many points, around 64 (the most a ring's steps are kept in one word for) and past
+                         // 256 (the most the chain sweep takes): scattered in a 41x41 box, or round a circle
+                         // (y-monotone, so that two stretches and a monotone ring's box are reached too)
         const int sizes[] = {30, 31, 32, 33, 60, 63, 64, 65, 66, 100, 128, 129, 140, 256, 257, 300};
         const int n = sizes[in(0, 15)];
-        for (int i = 0; i < n; ++i)
-            ring.push_back({centre.x + in(-20, 20), centre.y + in(-20, 20)});
+        if (in(0, 1) == 0) {
+            for (int i = 0; i < n; ++i)
+                ring.push_back({centre.x + in(-20, 20), centre.y + in(-20, 20)});
+            break;
+        }
+        ring = RoundACentre(random, centre, n, in(6, 20), false);
         break;
     }
     default: {   // long edges from the largest coordinates the chain sweep takes (and one past) into the frame

@@ -96,8 +96,6 @@ TEST(Kg3ColumnPlaces, SlotsBelowAsksTheSlotsOfAPlainHalvingWhenPlacesAreOutOfOrd
     }
 }
 
-}  // namespace
-
 // A slot that ends on the column is placed at its edge's right end, also after the end moves (an ending
 // edge cut on its own column keeps its slot and a shorter right end): a place left from before the move
 // would put it out of order among its neighbours.
@@ -115,4 +113,11 @@ TEST(Kg3ColumnPlaces, AnEndingSlotIsPlacedAtItsEdgesRightEnd)
     order.EndAt(2, kEnd);
     EXPECT_EQ(places.SlotPosition(2), 25.0);
     EXPECT_EQ(places.SlotsBelow(27.5, Kg3ColumnPlaces::kNoStart), 3u);
+    // Falling to its right end: its top is now its left end, so a place taken from the top would be wrong.
+    edges[2].SetEnds({kColumn, 20}, {kEnd, 15});
+    order.EndAt(2, kEnd);
+    EXPECT_EQ(places.SlotPosition(2), 15.0);
+    EXPECT_EQ(places.SlotsBelow(12.5, Kg3ColumnPlaces::kNoStart), 2u);
 }
+
+}  // namespace

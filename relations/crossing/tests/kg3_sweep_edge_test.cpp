@@ -1,6 +1,7 @@
 // The ends and bounds of a sweep edge, which are picked by masks from its direction: edges in every
 // direction (and level, vertical and single-point ones), and the masks and picks between values whose bit
-// patterns a wrong mask would mix (negative numbers, the widest coordinates); the point tests built on them.
+// patterns a wrong mask would mix (negative numbers, the widest coordinates); the point tests built on them;
+// which sources count as horizontal.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +79,33 @@ TEST(Kg3SweepEdge, PointTestsPerKindOfEdge)
         EXPECT_EQ(e.HasInteriorPoint(c.point), c.interior) << c.name;
         EXPECT_EQ(e.BoxHolds(c.point), c.inBox) << c.name;
         EXPECT_EQ(e.HasEnd(c.point), c.end) << c.name;
+    }
+}
+
+// Only a segment of some length running level is a horizontal source: not a vertical one (its slope is 0
+// too), a sloped one, an arc whose ends lie level, or a single point. One edge takes every source in turn,
+// as the pool reuses edges, so a flag left from a horizontal source would show on the next.
+TEST(Kg3SweepEdge, HorizontalSourceOnlyForALevelSegment)
+{
+    Kg3Arc halfCircle;
+    halfCircle.Set({10, 0}, {0, 0}, {-10, 0}, 10, 1);
+    const Kg3Segment rightwards({0, 3}, {8, 3}), leftwards({8, -3}, {-2, -3}), vertical({4, 0}, {4, 9}),
+        sloped({0, 0}, {8, 1}), point({5, 5}, {5, 5});
+    struct Case {
+        const char* name;
+        const Kg3Curve* source;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {"level, rightwards", &rightwards, true}, {"sloped after a level one", &sloped, false},
+        {"level, leftwards", &leftwards, true},   {"vertical", &vertical, false},
+        {"level again", &rightwards, true},       {"arc with level ends", &halfCircle, false},
+        {"level again", &leftwards, true},        {"one point", &point, false},
+    };
+    Kg3SweepEdge e;
+    for (const Case& c : cases) {
+        e.Set(c.source, 0, 1);
+        EXPECT_EQ(e.HasHorizontalSource(), c.horizontal) << c.name;
     }
 }
 
