@@ -150,8 +150,9 @@ public:
 
     // Attaches the rows of holes of the plane's own pattern and of each further pattern (their hole shapes
     // through the draw mode when one can be made); does nothing when the record has rows. Answers 0, or -1
-    // when a hole shape was too long for its items (its figure refused, the error posted): its holes would
-    // draw nothing, leaving the plane's copper where they are, so the record is not to be stored.
+    // (attaching nothing, at the first) when a hole shape was too long for its items (its figure refused, the
+    // error posted): its holes would draw nothing, leaving the plane's copper where they are, so the record
+    // is not to be stored.
     int BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift);
     const KgrHoleRows* Rows() const { return rows_; }
     // Hands the owned rows over (the display list takes them with the packed copy).
