@@ -35,7 +35,9 @@ inline constexpr std::int32_t KgrItemSolid = 0x10000000;
 inline constexpr std::int32_t KgrItemHole = 0x20000000;
 // An item's header keeps its count of words in the low 24 bits, below the type and layer bits: a longer
 // item cannot be written (its count would spill into the type and be read back as another kind of item).
-inline constexpr std::size_t KgrItemMaxWords = 0xFFFFFF;
+// Readers take the count with the mask.
+inline constexpr std::int32_t KgrItemWordsMask = 0xFFFFFF;
+inline constexpr std::size_t KgrItemMaxWords = KgrItemWordsMask;
 // The header word of an item of `words` words after the header, or 0 (no type) when they are too many.
 inline constexpr std::int32_t KgrItemHeader(std::int32_t type, std::int32_t layer, std::size_t words)
 {
