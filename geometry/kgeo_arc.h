@@ -151,7 +151,8 @@ public:
     void SetCentreVector(const KgeoRealPoint& centre);
 
 private:
-    // start + radius * toCentre / 2^30 before rounding: the one place the derived centre is summed.
+    // start + radius * toCentre / 2^30 before rounding: the derived centre, summed here for the arc's own
+    // members (a drawing mode that holds the start and vector as words sums them the same way).
     KgeoRealPoint CentreSums() const
     {
         return {start.x + static_cast<double>(radius) * toCentre.x / KgeoUnitScale,

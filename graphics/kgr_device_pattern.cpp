@@ -235,7 +235,7 @@ void KgrDevice::DrawCompactFigureList(const std::int32_t* words, int count, int 
     std::vector<KgrPolygonSet> areas;
     for (int i = 0; i < n;) {
         const std::int32_t h = words[i];
-        const std::int32_t type = h & 0x0F000000, layer = h & 0x30000000, length = h & 0xFFFFFF;
+        const std::int32_t type = h & 0x0F000000, layer = h & 0x30000000, length = h & KgrItemWordsMask;
         if (type == 0 || std::int64_t{i} + 1 + length > n) {
             ++i;   // not an item (or one that runs past the list): skipped word by word
             continue;

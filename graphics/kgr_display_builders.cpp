@@ -312,6 +312,10 @@ std::intptr_t KgrDisplayList::AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlan
 {
     if (KgrModeDrawFigure(mode, KgrModeEntry::Surface, plane) == 0 || !StreamHasRecords())
         return kNothingDrawn;
+    // Checked before the record is encoded, so that a list of the wrong levels posts no error for a figure
+    // it could not have stored anyway.
+    if (levels_ != 3)
+        return kWrongLevels;
     KgrMeshPlane record(mode, shift_);
     if (record.IsRefused())
         return kNothingDrawn;

@@ -168,7 +168,8 @@ public:
 
     // ---- Builders (kgr_display_builders.cpp). Each answers the stored words as an integer, kWrongLevels
     // when the list does not have the operation's levels (2 for the TwoKeys forms, 3 for the others), or
-    // kNothingDrawn when a drawing mode wrote no primitives. ----
+    // kNothingDrawn when a drawing mode wrote no primitives or the figure was refused (too long for its
+    // items; the severe error is posted). ----
     std::intptr_t AddPreparedRecord(KgrFigure& record, int key1, int key2, int key3);
     std::intptr_t AddLineTwoKeys(const KgeoLine& line, int key1, int key2);
     std::intptr_t AddLine(const KgeoLine& line, int key1, int key2, int key3);

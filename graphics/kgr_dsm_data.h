@@ -35,7 +35,9 @@ inline constexpr std::int32_t KgrItemSolid = 0x10000000;
 inline constexpr std::int32_t KgrItemHole = 0x20000000;
 // An item's header keeps its count of words in the low 24 bits, below the type and layer bits: a longer
 // item cannot be written (its count would spill into the type and be read back as another kind of item).
-inline constexpr std::size_t KgrItemMaxWords = 0xFFFFFF;
+// Readers take the count with the mask.
+inline constexpr std::int32_t KgrItemWordsMask = 0xFFFFFF;
+inline constexpr std::size_t KgrItemMaxWords = KgrItemWordsMask;
 // The header word of an item of `words` words after the header, or 0 (no type) when they are too many.
 inline constexpr std::int32_t KgrItemHeader(std::int32_t type, std::int32_t layer, std::size_t words)
 {
@@ -150,8 +152,9 @@ public:
 
     // Attaches the rows of holes of the plane's own pattern and of each further pattern (their hole shapes
     // through the draw mode when one can be made); does nothing when the record has rows. Answers 0, or -1
-    // when a hole shape was too long for its items (its figure refused, the error posted): its holes would
-    // draw nothing, leaving the plane's copper where they are, so the record is not to be stored.
+    // (attaching nothing, at the first) when a hole shape was too long for its items (its figure refused, the
+    // error posted): its holes would draw nothing, leaving the plane's copper where they are, so the record
+    // is not to be stored.
     int BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift);
     const KgrHoleRows* Rows() const { return rows_; }
     // Hands the owned rows over (the display list takes them with the packed copy).

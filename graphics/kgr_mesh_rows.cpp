@@ -46,10 +46,10 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
     if (rows_ != nullptr)
         return 0;
     auto rows = std::make_unique<KgrHoleRows>();
-    int answer = 0;
     // The draw mode of the hole shapes, made for the first shaped hole and destroyed with this build (which
     // may run on any thread: a mode draws into the buffer of the thread that made it).
     std::unique_ptr<KpatDsmBase, void (*)(KpatDsmBase*)> mode(nullptr, KgrDestroyMode);
+    // Adds a pattern's rows; false when its hole shape was refused, which refuses the whole record.
     auto addPattern = [&](const KpatMeshGrid& grid, auto&& nextRun) {
         const KgrDsmData* figure = nullptr;
         if (std::unique_ptr<KpatPolygon> shape = HoleShape(grid)) {
@@ -59,7 +59,7 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
                 rows->figures.push_back(std::make_unique<KgrDsmData>(mode.get(), shift));
                 figure = rows->figures.back().get();
                 if (figure->IsRefused())
-                    answer = -1;
+                    return false;
             }
         }
         KgeoPoint centre;
@@ -67,11 +67,14 @@ int KgrMeshPlane::BuildHoleRows(const KpatMeshPlane& plane, std::int32_t shift)
         for (int index = nextRun(&centre, &count, 0); index != 0 && count != 0; index = nextRun(&centre, &count, index))
             rows->rows.push_back(KgrHoleRow{centre.x, centre.y, grid.diameter, grid.holeShape, grid.pitch,
                                             grid.arrangeAngle, grid.meshAngle, count, figure});
+        return true;
     };
-    addPattern(plane.grid, [&](KgeoPoint* c, int* n, int i) { return plane.NextHoleCentre(c, n, i); });
+    if (!addPattern(plane.grid, [&](KgeoPoint* c, int* n, int i) { return plane.NextHoleCentre(c, n, i); }))
+        return -1;
     for (const KpatMeshPattern* p = plane.patterns; p != nullptr; p = p->next)
-        addPattern(p->grid, [&](KgeoPoint* c, int* n, int i) { return KpatMeshParamsNextHoleCentre(*p, c, n, i); });
+        if (!addPattern(p->grid, [&](KgeoPoint* c, int* n, int i) { return KpatMeshParamsNextHoleCentre(*p, c, n, i); }))
+            return -1;
     ownedRows_ = std::move(rows);
     rows_ = ownedRows_.get();
-    return answer;
+    return 0;
 }

@@ -149,7 +149,7 @@ struct FigureExtent {
         const int n = count < 0 ? -count : count;
         for (int i = 0; i < n;) {
             const std::int32_t h = words[i];
-            const std::int32_t type = h & 0x0F000000, length = h & 0xFFFFFF;
+            const std::int32_t type = h & 0x0F000000, length = h & KgrItemWordsMask;
             if (type == 0 || std::int64_t{i} + 1 + length > n) {
                 ++i;
                 continue;

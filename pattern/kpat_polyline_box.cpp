@@ -58,11 +58,11 @@ inline KgeoBoxRep GrownBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     return {KgeoClamp32(x1 - half), KgeoClamp32(y1 - half), KgeoClamp32(x2 + half), KgeoClamp32(y2 + half)};
 }
 
-// The box of records that are all points, when no piece has a negative width: each piece's box (its ends
-// moved out by (w + 1) >> 1 of the width at its start, or the one point's box) taken in 64 bits and the
-// union saturated once at the end, which gives the union of the saturated boxes, as saturation keeps the
-// order of values. A point that ends one piece and starts the next is taken once, moved out by the larger
-// of the two: the union is the same. False for any other records (the walks answer those).
+// The box of records that are all points (UniformPointsBox has found them so), when no piece has a negative
+// width: each piece's box (its ends moved out by (w + 1) >> 1 of the width at its start, or the one point's
+// box) taken in 64 bits and the union saturated once at the end, which gives the union of the saturated
+// boxes, as saturation keeps the order of values. A point that ends one piece and starts the next is taken once, moved out by the larger
+// of the two: the union is the same. False when a piece has a negative width (the walks answer those).
 bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
 {
     constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
@@ -75,8 +75,6 @@ bool PointsOnlyBox(KpatVertexSpan records, KgeoBoxRep* out)
     std::int64_t ending = kNone;   // the half width of the piece that ends at the record, none at the first
     for (std::size_t i = 0; i <= last; ++i) {
         const KpatVertex& r = records[i];
-        if (r.Has(kNotPoint))
-            return false;
         std::int64_t starting = kNone;
         if (i < last || last == 0) {
             if (r.width < 0)
@@ -100,7 +98,7 @@ enum class UniformPoints { Boxed, WidthsDiffer, NotAllPoints };
 // PointsOnlyBox for the common track: every piece of one width w >= 0 (the last record's width starts no
 // piece and does not count, unless it is the only record). Every point is then moved out by the same
 // (w + 1) >> 1, so the box is the points' box grown once. Nothing is written when the records are not all
-// points (so that PointsOnlyBox need not look at them again) or their widths differ or are negative
+// points (so that PointsOnlyBox need not look at them) or their widths differ or are negative
 // (PointsOnlyBox answers those).
 UniformPoints UniformPointsBox(KpatVertexSpan records, KgeoBoxRep* out)
 {

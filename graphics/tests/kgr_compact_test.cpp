@@ -131,9 +131,10 @@ TEST(KgrCompactPoints, RunsMapEveryPointAndDropRepeatsAcrossJoins)
 }
 
 // Runs mapped two points at a time give MapPoint's points one by one: in views of several scales, plain,
-// mirrored, turned and moved far off (views that scaling alone does not map), for coordinates at the ends of
-// the 32-bit range, negative, zero and whole multiples of the scale (quotients without a fraction), in runs
-// of odd and even lengths that repeat points within and across pairs.
+// mirrored, turned (a view that scaling alone does not map) and moved far off (at scale 1 an offset too
+// large for scaling alone, at the larger scales one that scaling takes with its offset), for coordinates at
+// the ends of the 32-bit range, negative, zero and whole multiples of the scale (quotients without a
+// fraction), in runs of odd and even lengths that repeat points within and across pairs.
 TEST(KgrCompactPoints, RunsMapAsMapPointDoesAtEveryCoordinate)
 {
     const std::vector<std::int32_t> edges = {INT32_MIN, INT32_MIN + 1, -2100000000, -70001, -7000, -7, -6, -1, 0, 1, 6, 7,

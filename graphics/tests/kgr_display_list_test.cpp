@@ -659,6 +659,10 @@ TEST_F(KgrDisplayListTest, AnOutlineTooLongForOneItemRefusesItsFigure)
     g_stream = outline;
     g_polygonStream.swap(tooLong);
     EXPECT_TRUE(refused(list.AddMeshPlane(mode, plane, 1, 1, 1)));
+    // A list of two levels answers the wrong levels before the figure is encoded, posting nothing.
+    KgrDisplayList two(&context_, 2);
+    EXPECT_EQ(two.AddMeshPlane(mode, plane, 1, 1, 1), KgrDisplayList::kWrongLevels);
+    EXPECT_LT(KErrorStack::Top(), 0);
     g_stream.swap(g_polygonStream);
     std::vector<std::int32_t>().swap(g_polygonStream);
     EXPECT_TRUE(refused(list.AddMeshPlane(mode, plane, 1, 1, 1)));

@@ -82,6 +82,15 @@ GdiSurface::GdiSurface(int width, int height, int bitsPerPixel)
 {
 }
 
+void GdiSurface::MapPages()
+{
+    // Mapped pixels start on a huge page; the system takes the length out to whole pages.
+    if (colour_ && colour_.get_deleter().mapped != 0)
+        madvise(colour_.get(), PixelCount() * sizeof(std::uint32_t), MADV_POPULATE_WRITE);
+    else if (bits_ && bits_.get_deleter().mapped != 0)
+        madvise(bits_.get(), PixelCount(), MADV_POPULATE_WRITE);
+}
+
 GdiColor GdiSurface::Pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)

@@ -65,6 +65,11 @@ public:
     GdiColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, GdiColor c);
     void Fill(GdiColor c);
+    // Has the system map every page of the pixels now, as writing them would, but without reading or
+    // writing a pixel (so it races no use of them on another thread). Does nothing for pixels from the
+    // heap, which were cleared, and so mapped, when the surface was made; where the system does not know
+    // the advice, each page is mapped at its first use.
+    void MapPages();
 
     std::uint32_t* Row32(int y) { return colour_.get() + static_cast<std::size_t>(y) * width_; }
     const std::uint32_t* Row32(int y) const { return colour_.get() + static_cast<std::size_t>(y) * width_; }

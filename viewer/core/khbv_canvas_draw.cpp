@@ -14,9 +14,6 @@
 #include "platform/gdi/gdi_surface.h"
 #include "viewer/core/khbv_display_db.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -186,20 +183,6 @@ private:
     int lastFill_ = kHollow;
 };
 
-// Has the system map every page of a surface's pixels now (the range taken out to whole pages), as writing
-// them would, but without reading or writing a pixel: the window's own surface holds what the window shows
-// and is not this thread's, so even a pixel written back with the value it held would be a write racing any
-// use of it elsewhere. Where the system does not know the advice, each page is mapped at its first use.
-void MapPages(GdiSurface& surface)
-{
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(surface.Row32(0));
-    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(surface.Width()) *
-                                           static_cast<std::uintptr_t>(surface.Height()) * sizeof(std::uint32_t);
-    const std::uintptr_t first = begin & ~(page - 1);
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-}
-
 // The device's line modes and mirrors as the layers are drawn.
 void PrepareDevice(KgrDevice& device, const KhbvViewSettings& view)
 {
@@ -284,9 +267,9 @@ std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
     return [window, screen] {
         GdiSurface* target = window->BandTarget();
         if (target != nullptr && !target->IsMono())
-            MapPages(*target);
+            target->MapPages();
         if (screen != nullptr && screen != target && !screen->IsMono())
-            MapPages(*screen);
+            screen->MapPages();
     };
 }
 
