@@ -7,10 +7,10 @@
 
 #include "foundation/kgeo_round.h"
 #include "foundation/kgeo_round_both.h"
+#include "foundation/kgeo_same_point.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "graphics/kgr_device.h"
-#include "graphics/kgr_same_point.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, con
     out.clear();
     out.push_back(add(sx, sy));
     auto append = [&](const KgeoPoint& p) {
-        if (!unique || !KgrSamePoint(p, out.back()))
+        if (!unique || !KgeoSamePointBits(p, out.back()))
             out.push_back(p);
     };
     double q = arc.IsFullCircle() ? 1.0 : sy * ex - sx * ey;

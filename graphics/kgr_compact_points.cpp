@@ -12,12 +12,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/kgeo_same_point.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
-#include "graphics/kgr_same_point.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
 // Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
 inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
-    if (m > 0 && KgrSamePoint(out[static_cast<std::size_t>(m - 1)], p))
+    if (m > 0 && KgeoSamePointBits(out[static_cast<std::size_t>(m - 1)], p))
         return;
     if (static_cast<std::size_t>(m) >= out.size())
         Grow(out);
@@ -63,12 +63,12 @@ int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
         m = 1;
         j = 1;
     }
-    std::uint64_t last = KgrPointBits(at[m - 1]);
+    std::uint64_t last = KgeoPointBits(at[m - 1]);
     for (; j < k; ++j) {
         const KgeoPoint p = pointAt(j);
         at[m] = p;
-        m += KgrPointBits(p) != last ? 1 : 0;
-        last = KgrPointBits(p);
+        m += KgeoPointBits(p) != last ? 1 : 0;
+        last = KgeoPointBits(p);
     }
     return m;
 }
@@ -111,19 +111,19 @@ int AppendScaledRun(std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, 
         m = 1;
         j = 1;
     }
-    std::uint64_t last = KgrPointBits(at[m - 1]);
+    std::uint64_t last = KgeoPointBits(at[m - 1]);
     for (; j + 1 < k; j += 2) {
         const KgeoPoint p = ScalePoint(xy + 2 * j, s), q = ScalePoint(xy + 2 * j + 2, s);
         at[m] = p;
-        m += KgrPointBits(p) != last ? 1 : 0;
+        m += KgeoPointBits(p) != last ? 1 : 0;
         at[m] = q;
-        m += KgrPointBits(q) != KgrPointBits(p) ? 1 : 0;
-        last = KgrPointBits(q);
+        m += KgeoPointBits(q) != KgeoPointBits(p) ? 1 : 0;
+        last = KgeoPointBits(q);
     }
     if (j < k) {
         const KgeoPoint p = ScalePoint(xy + 2 * j, s);
         at[m] = p;
-        m += KgrPointBits(p) != last ? 1 : 0;
+        m += KgeoPointBits(p) != last ? 1 : 0;
     }
     return m;
 }
@@ -187,16 +187,16 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
                 end{words[i + 5], words[i + 6]};
             // An arc whose ends map to one device point and whose radius maps to 0 walks that point alone.
             const KgeoPoint ds = MapPoint(start), mappedEnd = MapPoint(end);
-            if (KgrSamePoint(ds, mappedEnd) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
+            if (KgeoSamePointBits(ds, mappedEnd) && RadiusScalesToZero(start, centre, end, ViewTransform().Ratio())) {
                 AppendUnique(out, m, ds);
                 i += 7;
                 continue;
             }
             const bool ccw = (w & KgrCompactArcCcw) != 0;
             const KgeoArc arc(start, centre, end, static_cast<std::uint16_t>(ccw ? 0 : KgeoArc::Clockwise));
-            const KgeoPoint de = KgrSamePoint(arc.end, end) ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
+            const KgeoPoint de = KgeoSamePointBits(arc.end, end) ? mappedEnd : MapPoint(arc.end);   // the fit keeps the start, not always the end
             // A small arc between two device points is its start, its middle and its end, in that order.
-            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !KgrSamePoint(ds, de)) {
+            if (arc.radius <= 2 * std::int64_t{worldLengths_[0]} && !KgeoSamePointBits(ds, de)) {
                 AppendUnique(out, m, ds);
                 AppendUnique(out, m, MapPoint(arc.MidPoint()));
                 AppendUnique(out, m, de);

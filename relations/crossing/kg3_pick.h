@@ -49,9 +49,3 @@ inline bool Kg3AnyOf(Tests... tests)
     return (tests | ...);
 }
 
-// a == b for points, by one comparison of their bits instead of a branch on x and another on y (geometry's
-// Kg3SamePoint compares the two coordinates one after the other).
-inline bool Kg3SamePointBits(const KgeoPoint& a, const KgeoPoint& b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}

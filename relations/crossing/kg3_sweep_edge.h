@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/kgeo_same_point.h"
 #include "geometry/kg3_arc.h"
 #include "relations/crossing/kg3_kept_buffers.h"
 #include "relations/crossing/kg3_pick.h"
@@ -113,7 +114,7 @@ struct Kg3SweepEdge {
     {
         return Kg3AllOf(LeftX() <= p.x, p.x <= RightX(), Ymin() <= p.y, p.y <= Ymax());
     }
-    bool HasEnd(const KgeoPoint& p) const { return Kg3AnyOf(Kg3SamePointBits(p, P), Kg3SamePointBits(p, Q)); }
+    bool HasEnd(const KgeoPoint& p) const { return Kg3AnyOf(KgeoSamePointBits(p, P), KgeoSamePointBits(p, Q)); }
     // P = other.Q, Q = other.P, and both segments or both arcs turning opposite ways.
     bool IsReverseOf(const Kg3SweepEdge& other) const;
     // The output curve from P to Q (an arc keeps its source circle and direction), with the source's

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "foundation/kgeo_same_point.h"
 #include "relations/crossing/kg3_pick.h"
 #include "relations/crossing/kg3_sweep_edge.h"
 
@@ -121,9 +122,9 @@ TEST(Kg3Pick, MasksOfBitsPickEveryBitOfTheValue)
     EXPECT_EQ(Kg3PickByMask(0, std::int32_t{-1}, kLowest), kLowest);
     EXPECT_EQ(Kg3PickByMask(-1, KgeoPoint{-1, 2}, KgeoPoint{3, kLowest}), (KgeoPoint{-1, 2}));
     EXPECT_EQ(Kg3PickByMask(0, KgeoPoint{-1, 2}, KgeoPoint{3, kLowest}), (KgeoPoint{3, kLowest}));
-    EXPECT_TRUE(Kg3SamePointBits({-1, 2}, {-1, 2}));
-    EXPECT_FALSE(Kg3SamePointBits({-1, 2}, {2, -1}));
-    EXPECT_FALSE(Kg3SamePointBits({0, 0}, {0, kLowest}));
+    EXPECT_TRUE(KgeoSamePointBits({-1, 2}, {-1, 2}));
+    EXPECT_FALSE(KgeoSamePointBits({-1, 2}, {2, -1}));
+    EXPECT_FALSE(KgeoSamePointBits({0, 0}, {0, kLowest}));
 }
 
 }  // namespace
