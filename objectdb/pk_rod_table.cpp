@@ -7,6 +7,8 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_segment.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -25,10 +27,16 @@ std::uint32_t FreeWord(std::int32_t next)
 }  // namespace
 
 PkRodTable::PkRodTable()
-    : m_blockEntries(static_cast<PkRodEntry**>(std::calloc(std::size_t(kMaxPages) * PkRodPage::kBlockCount, sizeof(PkRodEntry*))))
 {
-    if (!m_blockEntries)
+    void* memory = ::mmap(nullptr, kBlockEntriesBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
         throw std::bad_alloc();
+    m_blockEntries.reset(static_cast<PkRodEntry**>(memory));
+}
+
+void PkRodTable::FreeMemory::operator()(PkRodEntry** blocks) const
+{
+    ::munmap(blocks, kBlockEntriesBytes);
 }
 
 void PkRodTable::EnsurePage(int page)

@@ -8,7 +8,7 @@
 #include "objectdb/pk_object.h"
 
 #include <array>
-#include <cstdlib>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -226,10 +226,12 @@ private:
     std::vector<std::unique_ptr<PkRodPage>> m_pages;
     // The entries of every made block, indexed by identifier >> 8 (null: not made): the same pointers as the
     // blocks' own, kept so that a look-up needs no walk through page and block. Sized for every identifier
-    // below kIdLimit from the start, so it never moves and a look-up needs no length: its memory is asked
-    // for zeroed, and only the pages of the identifiers in use are ever touched.
+    // below kIdLimit from the start, so it never moves and a look-up needs no length. Its 1 MiB is mapped
+    // straight from the system (zero pages until written), so only the pages of the identifiers in use are
+    // ever touched: the C heap may serve so large a block from its arena, clearing all of it.
+    static constexpr std::size_t kBlockEntriesBytes = std::size_t(kMaxPages) * PkRodPage::kBlockCount * sizeof(PkRodEntry*);
     struct FreeMemory {
-        void operator()(PkRodEntry** blocks) const { std::free(blocks); }
+        void operator()(PkRodEntry** blocks) const;
     };
     std::unique_ptr<PkRodEntry*[], FreeMemory> m_blockEntries;
     std::int32_t m_nextId = 0;
