@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {

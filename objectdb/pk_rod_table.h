@@ -145,11 +145,11 @@ public:
         return GetEntryOfNewBlock(database, id);
     }
     // The entry of an identifier whose block is made, else null (also out of range); makes and reads
-    // nothing. Two loads: the block's entries from the flat table, then the entry.
+    // nothing. Two loads: the flat table's start, then the block's pointer in it.
     PkRodEntry* MadeEntry(std::int32_t id) const;
     // MadeEntry for a loop of look-ups: the flat table's start taken once.
     PkMadeEntries MadeEntries() const;
-    // The same, making the page and the block when they do not exist yet (new identifiers).
+    // GetEntry, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
     // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
     // last-freed first.
@@ -193,11 +193,9 @@ public:
     }
 
     // State, for the directory's reader and writer. The list itself is read-only: pages are added by
-    // EnsurePage alone and a block's entries set by LoadBlock alone, which keep the flat table in step.
+    // EnsurePage alone, and a block's entries set by LoadBlock alone, which keeps the flat table in step.
     const std::vector<std::unique_ptr<PkRodPage>>& Pages() const { return m_pages; }
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
-    // Makes the entries of a block (reading its record when it has one).
-    void LoadBlock(PkDatabase* database, int page, int block);
     // The entries of a block as its record gives them (sets the block's owner), fresh ones when it has no
     // record; the block keeps the entries it has.
     PkRodEntry* ReadBlockEntries(PkDatabase* database, int page, int block);
@@ -219,6 +217,9 @@ public:
     std::int32_t PinCount(std::int32_t id) const;
 
 private:
+    // Makes the entries of a block (reading its record when it has one): the one place that sets a block's
+    // entries, so the flat table stays in step with the blocks' own pointers.
+    void LoadBlock(PkDatabase* database, int page, int block);
     void LinkFree(PkDatabase* database, PkRodEntry* entry, std::int32_t owner);
 
     std::uint32_t m_record = kPkNoRecord;
