@@ -169,8 +169,8 @@ public:
     void ForgetImageCheck() { m_imagesChecked = false; }
     // The open's image check (PkDirectory) found every image in a block of its own.
     void NoteImagesUnique() { m_imagesChecked = true; }
-    // The 256 position words of a block, from its entries when they are made, else from its record (checked
-    // as LoadBlock checks it); false when the block has neither.
+    // The 256 position words of a block, from its entries when they are made, else through ReadBlockRecord;
+    // false when the block has neither.
     bool BlockPositions(PkDatabase* database, int page, int block, std::uint32_t* positions);
     // Calls visit(image position, identifier) for every entry with a stored image, made or not, in
     // identifier order.
@@ -196,9 +196,9 @@ public:
     // EnsurePage alone, and a block's entries set by LoadBlock alone, which keeps the flat table in step.
     const std::vector<std::unique_ptr<PkRodPage>>& Pages() const { return m_pages; }
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
-    // The entries of a block as its record gives them (sets the block's owner), fresh ones when it has no
-    // record; the block keeps the entries it has.
-    PkRodEntry* ReadBlockEntries(PkDatabase* database, int page, int block);
+    // Reads the record of a block that has one: checks it (PkException on a damaged file), sets the block's
+    // owner and fills the 256 position words; the block keeps the entries it has.
+    void ReadBlockRecord(PkDatabase* database, int page, int block, std::uint32_t* positions);
     // GetEntry where the block's entries are not made yet (or the identifier is out of range).
     PkRodEntry* GetEntryOfNewBlock(PkDatabase* database, std::int32_t id);
     // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
