@@ -168,12 +168,13 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
         }
         return;
     }
-    PkRodEntry* fresh = m_rods->ReadBlockEntries(database, page, block);
+    std::uint32_t positions[PkRodTable::kEntriesPerBlock];
+    m_rods->ReadBlockRecord(database, page, block, positions);
     for (int i = 0; i < PkRodTable::kEntriesPerBlock; ++i) {
         PkRodEntry& entry = old[i];
         if (entry.position == kPkPositionReserved && entry.HoldsObject())
             continue;   // a new object that is not stored yet stays as it is
-        entry.position = fresh[i].position;
+        entry.position = positions[i];
         if (!entry.HoldsObject())
             continue;
         if (!entry.HasImage())
@@ -183,7 +184,6 @@ void PkDirectory::RereadBlock(PkDatabase* database, int page, int block, ReadMod
         else if ((entry.flags & (kPkEntryModified | kPkEntryDeleted)) || !localOnly)
             database->ReloadEntry(&entry);
     }
-    database->Heap()->Free(fresh);
 }
 
 // Forgets the object of an entry (freeing it unless it was deleted, which freed it already).

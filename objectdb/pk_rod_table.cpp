@@ -7,10 +7,12 @@
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_segment.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,10 +27,16 @@ std::uint32_t FreeWord(std::int32_t next)
 }  // namespace
 
 PkRodTable::PkRodTable()
-    : m_blockEntries(static_cast<PkRodEntry**>(std::calloc(std::size_t(kMaxPages) * PkRodPage::kBlockCount, sizeof(PkRodEntry*))))
 {
-    if (!m_blockEntries)
+    void* memory = ::mmap(nullptr, kBlockEntriesBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
         throw std::bad_alloc();
+    m_blockEntries.reset(static_cast<PkRodEntry**>(memory));
+}
+
+void PkRodTable::FreeMemory::operator()(PkRodEntry** blocks) const
+{
+    ::munmap(blocks, kBlockEntriesBytes);
 }
 
 void PkRodTable::EnsurePage(int page)
@@ -54,32 +62,35 @@ PkRodEntry* PkRodTable::NewEntries(PkDatabase* database, std::int32_t base)
 
 void PkRodTable::LoadBlock(PkDatabase* database, int page, int block)
 {
-    PkRodEntry* entries = ReadBlockEntries(database, page, block);
-    m_pages[page]->blocks[block].entries = entries;
-    m_blockEntries[std::size_t(page) * PkRodPage::kBlockCount + std::size_t(block)] = entries;
-}
-
-PkRodEntry* PkRodTable::ReadBlockEntries(PkDatabase* database, int page, int block)
-{
     PkRodBlock& rod = m_pages[page]->blocks[block];
     const std::int32_t base = (page << 17) | (block << 8);
-    std::uint32_t words[1 + kEntriesPerBlock];
-    if (PkHasRecord(rod.record)) {
-        PkFileStore* store = database->Store();
-        if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
-            store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
-        store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
-        const auto owner = static_cast<std::int32_t>(words[0]);
-        if (owner != -1 && (owner < 0 || owner >= kIdLimit))
-            store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
-        rod.owner = owner;
-    }
+    std::uint32_t positions[kEntriesPerBlock];
+    if (PkHasRecord(rod.record))
+        ReadBlockRecord(database, page, block, positions);
     PkRodEntry* entries = NewEntries(database, base);
     if (PkHasRecord(rod.record)) {
         for (int i = 0; i < kEntriesPerBlock; ++i)
-            entries[i].position = PkRotateFromDisk(words[1 + i]);
+            entries[i].position = positions[i];
     }
-    return entries;
+    rod.entries = entries;
+    m_blockEntries[std::size_t(page) * PkRodPage::kBlockCount + std::size_t(block)] = entries;
+}
+
+void PkRodTable::ReadBlockRecord(PkDatabase* database, int page, int block, std::uint32_t* positions)
+{
+    PkRodBlock& rod = m_pages[page]->blocks[block];
+    const std::int32_t base = (page << 17) | (block << 8);
+    PkFileStore* store = database->Store();
+    if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
+        store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
+    std::uint32_t words[1 + kEntriesPerBlock];
+    store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
+    const auto owner = static_cast<std::int32_t>(words[0]);
+    if (owner != -1 && (owner < 0 || owner >= kIdLimit))
+        store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
+    rod.owner = owner;
+    for (int i = 0; i < kEntriesPerBlock; ++i)
+        positions[i] = PkRotateFromDisk(words[1 + i]);
 }
 
 PkRodEntry* PkRodTable::GetEntryOfNewBlock(PkDatabase* database, std::int32_t id)
@@ -220,14 +231,7 @@ bool PkRodTable::BlockPositions(PkDatabase* database, int page, int block, std::
     }
     if (!PkHasRecord(rod.record))
         return false;
-    PkFileStore* store = database->Store();
-    const std::int32_t base = (page << 17) | (block << 8);
-    if (store->PayloadBytes(rod.record) < kBlockRecordBytes)
-        store->Corrupt(kPkFaultRodTable, PkFaultSite{rod.record, base});
-    std::uint32_t words[1 + kEntriesPerBlock];
-    store->ReadWords(rod.record, words, 1 + kEntriesPerBlock);
-    for (int i = 0; i < kEntriesPerBlock; ++i)
-        positions[i] = PkRotateFromDisk(words[1 + i]);
+    ReadBlockRecord(database, page, block, positions);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "objectdb/pk_object.h"
 
 #include <array>
-#include <cstdlib>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -145,11 +145,11 @@ public:
         return GetEntryOfNewBlock(database, id);
     }
     // The entry of an identifier whose block is made, else null (also out of range); makes and reads
-    // nothing. Two loads: the block's entries from the flat table, then the entry.
+    // nothing. Two loads: the flat table's start, then the block's pointer in it.
     PkRodEntry* MadeEntry(std::int32_t id) const;
     // MadeEntry for a loop of look-ups: the flat table's start taken once.
     PkMadeEntries MadeEntries() const;
-    // The same, making the page and the block when they do not exist yet (new identifiers).
+    // GetEntry, making the page and the block when they do not exist yet (new identifiers).
     PkRodEntry* MakeEntry(PkDatabase* database, std::int32_t id);
     // Reserves the entry of a new object: position reserved, modified, no object. Reused identifiers come
     // last-freed first.
@@ -169,8 +169,8 @@ public:
     void ForgetImageCheck() { m_imagesChecked = false; }
     // The open's image check (PkDirectory) found every image in a block of its own.
     void NoteImagesUnique() { m_imagesChecked = true; }
-    // The 256 position words of a block, from its entries when they are made, else from its record (checked
-    // as LoadBlock checks it); false when the block has neither.
+    // The 256 position words of a block, from its entries when they are made, else through ReadBlockRecord;
+    // false when the block has neither.
     bool BlockPositions(PkDatabase* database, int page, int block, std::uint32_t* positions);
     // Calls visit(image position, identifier) for every entry with a stored image, made or not, in
     // identifier order.
@@ -193,14 +193,12 @@ public:
     }
 
     // State, for the directory's reader and writer. The list itself is read-only: pages are added by
-    // EnsurePage alone and a block's entries set by LoadBlock alone, which keep the flat table in step.
+    // EnsurePage alone, and a block's entries set by LoadBlock alone, which keeps the flat table in step.
     const std::vector<std::unique_ptr<PkRodPage>>& Pages() const { return m_pages; }
     PkRodBlock& Block(std::int32_t id) { return m_pages[PageOf(id)]->blocks[BlockOf(id)]; }
-    // Makes the entries of a block (reading its record when it has one).
-    void LoadBlock(PkDatabase* database, int page, int block);
-    // The entries of a block as its record gives them (sets the block's owner), fresh ones when it has no
-    // record; the block keeps the entries it has.
-    PkRodEntry* ReadBlockEntries(PkDatabase* database, int page, int block);
+    // Reads the record of a block that has one: checks it (PkException on a damaged file), sets the block's
+    // owner and fills the 256 position words; the block keeps the entries it has.
+    void ReadBlockRecord(PkDatabase* database, int page, int block, std::uint32_t* positions);
     // GetEntry where the block's entries are not made yet (or the identifier is out of range).
     PkRodEntry* GetEntryOfNewBlock(PkDatabase* database, std::int32_t id);
     // 256 fresh entries (never used) of the block at `base` in the database's heap; PkException when the
@@ -219,6 +217,9 @@ public:
     std::int32_t PinCount(std::int32_t id) const;
 
 private:
+    // Makes the entries of a block (reading its record when it has one): the one place that sets a block's
+    // entries, so the flat table stays in step with the blocks' own pointers.
+    void LoadBlock(PkDatabase* database, int page, int block);
     void LinkFree(PkDatabase* database, PkRodEntry* entry, std::int32_t owner);
 
     std::uint32_t m_record = kPkNoRecord;
@@ -226,10 +227,12 @@ private:
     std::vector<std::unique_ptr<PkRodPage>> m_pages;
     // The entries of every made block, indexed by identifier >> 8 (null: not made): the same pointers as the
     // blocks' own, kept so that a look-up needs no walk through page and block. Sized for every identifier
-    // below kIdLimit from the start, so it never moves and a look-up needs no length: its memory is asked
-    // for zeroed, and only the pages of the identifiers in use are ever touched.
+    // below kIdLimit from the start, so it never moves and a look-up needs no length. Its 1 MiB is mapped
+    // straight from the system (zero pages until written), so only the pages of the identifiers in use are
+    // ever touched: the C heap may serve so large a block from its arena, clearing all of it.
+    static constexpr std::size_t kBlockEntriesBytes = std::size_t(kMaxPages) * PkRodPage::kBlockCount * sizeof(PkRodEntry*);
     struct FreeMemory {
-        void operator()(PkRodEntry** blocks) const { std::free(blocks); }
+        void operator()(PkRodEntry** blocks) const;
     };
     std::unique_ptr<PkRodEntry*[], FreeMemory> m_blockEntries;
     std::int32_t m_nextId = 0;

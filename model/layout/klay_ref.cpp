@@ -15,13 +15,16 @@ PkDatabase* DatabaseOfEntry(const PkRodEntry* entry)
     return PkDatabaseOfIndex(entry->DatabaseIndex());
 }
 
-// The entry of a stored identifier other than -1 in the rod table of the archive's database. Made in place
-// at each call: the loops over a primitive's links and every reference read pass here.
-inline __attribute__((always_inline)) PkRodEntry* EntryOfStoredId(PkArchive& archive, PkDatabase* database, PkRodTable& rods, std::int32_t id)
+// The entry of a stored identifier other than -1 in the rod table of the archive's database: a made block's
+// entry through `made`, else the table reads the block. Made in place at each call: every stored reference
+// of a load passes here.
+inline __attribute__((always_inline)) PkRodEntry* EntryOfStoredId(PkArchive& archive, PkDatabase* database, PkRodTable& rods, const PkMadeEntries& made, std::int32_t id)
 {
+    PkRodEntry* entry = made.Find(id);
     // Null for an identifier outside the directory's range or in a block that holds no object.
-    PkRodEntry* entry = rods.GetEntry(database, id);
-    if (!entry || entry->IsFree())
+    if (entry == nullptr)
+        entry = rods.GetEntryOfNewBlock(database, id);
+    if (entry == nullptr || entry->IsFree())
         archive.Corrupt();   // the identifier names no object of this database
     return entry;
 }
@@ -34,7 +37,8 @@ inline __attribute__((always_inline)) PkRodEntry* ReadEntry(PkArchive& archive)
     if (id == -1)
         return nullptr;
     PkDatabase* database = archive.Database();
-    return EntryOfStoredId(archive, database, database->Rods(), id);
+    PkRodTable& rods = database->Rods();
+    return EntryOfStoredId(archive, database, rods, rods.MadeEntries(), id);
 }
 
 }  // namespace
@@ -85,18 +89,10 @@ void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef
 {
     PkDatabase* database = archive.Database();
     PkRodTable& rods = database->Rods();
-    const PkMadeEntries made = rods.MadeEntries();   // the loop makes blocks at most, never a page
+    const PkMadeEntries made = rods.MadeEntries();   // the flat table never moves: taken once for the loop
     for (int i = 0; i < count; ++i) {
         const auto id = static_cast<std::int32_t>(PkReadBe32(ids + 4 * i));
-        PkRodEntry* entry = nullptr;
-        if (id != -1) {
-            entry = made.Find(id);
-            if (entry == nullptr)
-                entry = rods.GetEntryOfNewBlock(database, id);
-            if (entry == nullptr || entry->IsFree())
-                archive.Corrupt();   // the identifier names no object of this database
-        }
-        refs[i]->SetEntry(entry);
+        refs[i]->SetEntry(id == -1 ? nullptr : EntryOfStoredId(archive, database, rods, made, id));
     }
 }
 

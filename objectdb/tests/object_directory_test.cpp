@@ -558,6 +558,16 @@ TEST_F(ObjectTest, MadeEntriesAnswerAsThePageWalkThroughLoadsMakesAndRereads)
                 ADD_FAILURE() << "step " << step << ", identifier " << id;
         }
     };
+    // A reread keeps every made entry where it was: references point at them.
+    auto rereadKeepsEntries = [&](int step) {
+        std::vector<PkRodEntry*> before;
+        for (const std::int32_t id : {stored.front(), stored[300], stored.back()})
+            before.push_back(rods.GetEntry(database.get(), id));
+        database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+        EXPECT_EQ(rods.MadeEntry(stored.front()), before[0]) << "step " << step;
+        EXPECT_EQ(rods.MadeEntry(stored[300]), before[1]) << "step " << step;
+        EXPECT_EQ(rods.MadeEntry(stored.back()), before[2]) << "step " << step;
+    };
     for (int step = 0; step < 300; ++step) {
         switch (std::uniform_int_distribution<int>(0, 5)(random)) {
         case 0:
@@ -570,17 +580,19 @@ TEST_F(ObjectTest, MadeEntriesAnswerAsThePageWalkThroughLoadsMakesAndRereads)
             database->ObjectOfId(stored[std::uniform_int_distribution<std::size_t>(0, stored.size() - 1)(random)]);
             break;
         case 3:
-            database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+            rereadKeepsEntries(step);
             break;
         case 4:
             PkTxnHoldOn();
-            database->Directory()->ReadAt(database.get(), database->Store()->DirectoryPos(), false);
+            rereadKeepsEntries(step);
             PkTxnHoldOff();
             break;
         default: {
-            const PkMadeEntries before = rods.MadeEntries();   // no page is made until it is used
-            const std::int32_t id = stored[std::uniform_int_distribution<std::size_t>(0, stored.size() - 1)(random)];
-            PkRodEntry* entry = rods.GetEntryOfNewBlock(database.get(), id);
+            // A view taken before a page is made shows the page's new block: the flat table never moves.
+            const PkMadeEntries before = rods.MadeEntries();
+            const int page = std::min(static_cast<int>(rods.Pages().size()), kPagesUsed - 1);
+            const std::int32_t id = (page << 17) + std::uniform_int_distribution<std::int32_t>(0, (1 << 17) - 1)(random);
+            PkRodEntry* entry = rods.MakeEntry(database.get(), id);
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(before.Find(id), entry);
             break;
