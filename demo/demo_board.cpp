@@ -3,7 +3,7 @@
 
 #include "demo/demo_library.h"
 #include "demo/demo_stack.h"
-#include "geometry/kgeo_box.h"
+#include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_vector_text.h"
 #include "model/layout/klay_circle.h"
@@ -24,6 +24,7 @@
 #include "pattern/kpat_dimension.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_surface.h"
+#include "pattern/kpat_window.h"
 #include "testing/layout/netlist_builder.h"
 #include "testing/layout/param_builder.h"
 #include "testing/layout/rules_builder.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -129,10 +131,16 @@ constexpr double kHoleInset = 4;
 constexpr double kChamfer = 2;
 constexpr double kPourInset = 0.6;
 
-// A clearance in the ground pour: a circle while alone, the box of the shapes it merged with otherwise.
-struct Clearance {
-    KgeoBox box;
-    bool circle = true;
+// The windows of the ground pour: a circle around a via, a through pin or a mounting hole, and a band
+// with round ends around a straight track of another net on the pour's layer.
+struct RoundWindow {
+    KgeoPoint centre;
+    std::int32_t radius;
+};
+struct TrackWindow {
+    KgeoPoint from;
+    KgeoPoint to;
+    std::int32_t halfWidth;
 };
 
 class BoardWriter {
@@ -260,7 +268,7 @@ private:
 
     void AddClearance(KgeoPoint centre, std::int32_t radius)
     {
-        clearances_.push_back({KgeoBox(centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius), true});
+        roundWindows_.push_back({centre, radius});
     }
 
     KgeoVectorText Text(const char* string, KgeoPoint origin, double height, double angle = 0.0) const
@@ -318,12 +326,10 @@ private:
             line.AppendPoint(At(x, y));
         line.SetWidth(Mm(track.width), -1);
         Join(track.net, board_.layout->AddLine(Copper(track.layer), line));
-        if (track.layer == kBottom) {
-            const std::int32_t clear = Mm(track.width / 2 + 0.35);
-            KgeoBox box(At(track.points[0].first, track.points[0].second), At(track.points[0].first, track.points[0].second));
-            for (const auto& [x, y] : track.points)
-                box.Include(KgeoBox(At(x, y), At(x, y)));
-            clearances_.push_back({KgeoBox(box.x1 - clear, box.y1 - clear, box.x2 + clear, box.y2 + clear), false});
+        if (track.layer == kBottom) {   // straight: from its first point to its last
+            const auto& [fromX, fromY] = track.points.front();
+            const auto& [toX, toY] = track.points.back();
+            trackWindows_.push_back({At(fromX, fromY), At(toX, toY), Mm(track.width / 2 + 0.35)});
         }
     }
 
@@ -335,39 +341,51 @@ private:
         Pierce(placed, via.net, At(via.x, via.y), kDemoViaWindow);
     }
 
-    // The ground pour of the bottom layer: windows where other nets pass, merged into one box where two
-    // would overlap, so that no two windows of the surface cross.
+    // The ground pour of the bottom layer with its windows. A track's window takes in the round windows of
+    // the via or pin at each of its ends, so that no two windows of the surface cross.
     void AddPour()
     {
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (std::size_t i = 0; i < clearances_.size() && !merged; ++i) {
-                for (std::size_t j = i + 1; j < clearances_.size() && !merged; ++j) {
-                    if (!Overlap(clearances_[i].box, clearances_[j].box))
-                        continue;
-                    clearances_[i].box.Include(clearances_[j].box);
-                    clearances_[i].circle = false;
-                    clearances_.erase(clearances_.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
-            }
-        }
         const std::vector<KgeoPoint> edge = Chamfered(kPourInset);
         KpatSurface pour(edge.data(), static_cast<int>(edge.size()));
-        for (const Clearance& c : clearances_) {
-            if (c.circle)
-                pour.AddNewWindow(KgeoCircle({(c.box.x1 + c.box.x2) / 2, (c.box.y1 + c.box.y2) / 2},
-                                             (c.box.x2 - c.box.x1) / 2));
-            else
-                pour.AddNewWindow(c.box);
+        std::vector<bool> taken(roundWindows_.size(), false);
+        for (const TrackWindow& track : trackWindows_) {
+            const std::int32_t fromRadius = TakeEnd(track.from, track.halfWidth, taken);
+            const std::int32_t toRadius = TakeEnd(track.to, track.halfWidth, taken);
+            AddTrackWindow(pour, track, fromRadius, toRadius);
+        }
+        for (std::size_t i = 0; i < roundWindows_.size(); ++i) {
+            if (!taken[i])
+                pour.AddNewWindow(KgeoCircle(roundWindows_[i].centre, roundWindows_[i].radius));
         }
         Join(kGround, board_.layout->AddSurface(Copper(kBottom), pour));
     }
 
-    static bool Overlap(const KgeoBox& a, const KgeoBox& b)
+    // The radius of a track window's end: that of the round window centred there, marked taken, or the
+    // track's own round end.
+    std::int32_t TakeEnd(KgeoPoint end, std::int32_t halfWidth, std::vector<bool>& taken) const
     {
-        return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+        for (std::size_t i = 0; i < roundWindows_.size(); ++i) {
+            if (roundWindows_[i].centre == end && roundWindows_[i].radius >= halfWidth) {
+                taken[i] = true;
+                return roundWindows_[i].radius;
+            }
+        }
+        return halfWidth;
+    }
+
+    // The band around the track joined to the circles at its ends, counter-clockwise as a window runs: the
+    // far side of the end's circle, the band's left edge back to the start's circle, the far side of that,
+    // and the right edge (the closing line). Each arc leaves out the angle the band's edges cut from it.
+    static void AddTrackWindow(KpatSurface& pour, const TrackWindow& track, std::int32_t fromRadius,
+                               std::int32_t toRadius)
+    {
+        constexpr double kPi = std::numbers::pi;
+        const double along = std::atan2(double(track.to.y) - track.from.y, double(track.to.x) - track.from.x);
+        const double toCut = std::asin(double(track.halfWidth) / toRadius);
+        const double fromCut = std::asin(double(track.halfWidth) / fromRadius);
+        KpatWindow* window = pour.AddNewWindow();
+        window->AppendVertex(KgeoArc(track.to, toRadius, along - kPi + toCut, along + kPi - toCut, 0));
+        window->AppendVertex(KgeoArc(track.from, fromRadius, along + fromCut, along + 2 * kPi - fromCut, 0));
     }
 
     void AddTexts()
@@ -413,7 +431,8 @@ private:
     DemoStack stack_;
     std::map<std::string, KpcbNet*> nets_;
     std::map<KpcbNet*, KpcbSubnet*> subnets_;
-    std::vector<Clearance> clearances_;
+    std::vector<RoundWindow> roundWindows_;
+    std::vector<TrackWindow> trackWindows_;
 };
 
 }  // namespace

@@ -9,7 +9,8 @@
 //   tracks      signals 0.25 mm on WIR1; SDA on WIR2; +3V3 (0.5 mm) and one leg of SCL on WIR3; OUT on
 //               WIR4; 0.6 mm vias where a net changes layer
 //   pour        GND over WIR4 inside the edge, with windows around every other net's vias, pins and
-//               tracks and around the mounting holes; GND vias and pins meet it through thermal reliefs
+//               tracks (a track's following it at its clearance, joined to those of its ends) and around
+//               the mounting holes; GND vias and pins meet it through thermal reliefs
 //   texts       the board's name and revision, the pin names of J1, and one dimension of the width
 #pragma once
 

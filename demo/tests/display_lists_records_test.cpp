@@ -109,8 +109,8 @@ TEST(DisplayListRecords, DemoBoardWordForWord)
     const ListDigest digest = DigestOf(*view);
     EXPECT_EQ(digest.records, 316);
     EXPECT_EQ(digest.modeRecords, 137);
-    EXPECT_EQ(digest.modeWords, 5853);
-    EXPECT_EQ(digest.hash, 4514162275131151889u);
+    EXPECT_EQ(digest.modeWords, 5864);
+    EXPECT_EQ(digest.hash, 15230573638210974976u);
 }
 
 TEST(DisplayListRecords, GeneratedBoardWordForWord)
