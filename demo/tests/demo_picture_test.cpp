@@ -1,10 +1,10 @@
 // The demo designs as the viewer shows them: the display database of the board and of the panel against
 // golden text dumps, their pictures against golden PNGs (looked at by eye once, then compared byte for
-// byte; HBV_UPDATE_GOLDENS=1 rewrites them, to be looked at again before they are committed), and the
-// picture program's refusals: a design that cannot be read says why in words, and no picture is written
-// over the design or over a file that is not a picture (nor through a link); a picture is replaced whole
-// by a new file, or not at all when it cannot be written; a picture that lacks a figure is written and
-// said to be incomplete.
+// byte; HBV_UPDATE_GOLDENS=1 rewrites them, to be looked at again before they are committed), the fitted
+// view holding the whole design, and the picture program's refusals: a design that cannot be read says
+// why in words, and no picture is written over the design or over a file that is not a picture (nor
+// through a link); a picture is replaced whole by a new file, or not at all when it cannot be written; a
+// picture that lacks a figure is written and said to be incomplete.
 #include "demo/demo_designs.h"
 #include "demo/design_picture.h"
 #include "foundation/k_config.h"
@@ -15,6 +15,7 @@
 #include "objectdb/pk_side_files.h"
 #include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
+#include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_dump.h"
 #include "viewer/core/khbv_picture_view.h"
 
@@ -27,6 +28,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -139,6 +142,28 @@ TEST_F(DemoPicture, PicturesMatchTheirGoldens)
         ASSERT_TRUE(WriteDesignPicture(request, &error)) << error;
         EXPECT_EQ(progress.size(), 9u) << "padstacks, holes, outline, four copper layers, silkscreen, dimensions";
         CheckGolden(Bytes(request.picture), c.golden);
+    }
+}
+
+// The picture fits the whole design, as the fit command does: the demo board's dimension lies below its
+// outline, and it shows whole with a margin round it, as does every other layer.
+TEST_F(DemoPicture, TheFittedViewHoldsEveryLayerWithAMargin)
+{
+    KhbvPictureView view(480, 340);
+    ASSERT_EQ(view.Open(Copy(kDemoBoardFile).c_str()), 1) << view.ErrorText();
+    ASSERT_EQ(view.Draw(), 1);
+    const KgeoBox& shown = view.ViewBox();
+    std::map<std::string, KgeoBox> extents;
+    for (KChainIterator l(view.DisplayDatabase().Layers()); l.Current() != nullptr; l.Step()) {
+        const auto* layer = static_cast<const KhbvDBLayer*>(l.Current());
+        if (layer->Name() != nullptr && layer->Extent() != nullptr)
+            extents[layer->Name()] = *layer->Extent();
+    }
+    ASSERT_TRUE(extents.contains("BOARD") && extents.contains("DIMENSION"));
+    ASSERT_LT(extents["DIMENSION"].y1, extents["BOARD"].y1) << "the fixture's dimension lies below the outline";
+    for (const auto& [name, e] : extents) {
+        EXPECT_TRUE(shown.x1 < e.x1 && shown.y1 < e.y1 && e.x2 < shown.x2 && e.y2 < shown.y2)
+            << name << " is not inside the fitted view with a margin";
     }
 }
 

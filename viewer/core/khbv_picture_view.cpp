@@ -101,8 +101,7 @@ int KhbvPictureView::DrawOn(KgrCanvas& canvas, int width, int height)
 
 int KhbvPictureView::DrawInto(KgrXWindow& window)
 {
-    const KgeoBox home = KhbvHomeViewBox(extent_, KhbvSheetBox());
-    viewBox_ = KhbvWholeAreaBox(*database_, (openMode_ & 8) != 0, home);
+    viewBox_ = KhbvHomeViewBox(extent_, KhbvSheetBox());
     incomplete_.clear();
     if (window.SetWorldBox(viewBox_) <= -3)
         return 0;

@@ -32,8 +32,9 @@ public:
     // Opens and reads a design: 1, or 0 with the reason in ErrorText (the texts of the messages).
     int Open(const char* path);
     const std::string& ErrorText() const { return error_; }
-    // Shows the whole area of the data and draws every visible display layer; 0 when there is nothing to
-    // show.
+    // Fits the view to the whole design as the fit command does (the data's extent with a margin: texts
+    // and dimensions outside the board outline included) and draws every visible display layer; 0 when
+    // there is nothing to show.
     int Draw();
     // The same onto a window of width x height pixels over the caller's canvas, made for the call.
     int DrawOn(KgrCanvas& canvas, int width, int height);
