@@ -413,6 +413,10 @@ private:
         text.main.penWidth = Mm(0.2);
         text.main.origin = At(50, -3.5);
         text.tailer.origin = text.tolerance.origin = text.main.origin;
+        // The value stands centred on the dimension line, its foot on the origin: each text is drawn by
+        // its own alignment, and the block's origin mode names the same point.
+        text.main.alignment = text.tailer.alignment = text.tolerance.alignment = 1;   // centre, bottom
+        text.originMode = KpatDimText::OriginCentreX | KpatDimText::OriginLower;
         KpatLinearDimension width(0);
         width.SetText(text);
         width.first.foot = At(0, kChamfer + 1);

@@ -110,7 +110,7 @@ TEST(DisplayListRecords, DemoBoardWordForWord)
     EXPECT_EQ(digest.records, 316);
     EXPECT_EQ(digest.modeRecords, 137);
     EXPECT_EQ(digest.modeWords, 5864);
-    EXPECT_EQ(digest.hash, 15230573638210974976u);
+    EXPECT_EQ(digest.hash, 12402797626733071813u);
 }
 
 TEST(DisplayListRecords, GeneratedBoardWordForWord)
