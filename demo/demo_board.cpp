@@ -386,6 +386,7 @@ private:
         KpatWindow* window = pour.AddNewWindow();
         window->AppendVertex(KgeoArc(track.to, toRadius, along - kPi + toCut, along + kPi - toCut, 0));
         window->AppendVertex(KgeoArc(track.from, fromRadius, along + fromCut, along + 2 * kPi - fromCut, 0));
+        window->Repair(0xFF);   // checked and marked as the box and circle windows are when made
     }
 
     void AddTexts()

@@ -14,6 +14,7 @@
 #include "pattern/kpat_window.h"
 #include "relations/crossing/kpat_surface_cross.h"
 #include "relations/proximity/kpat_figure_contains.h"
+#include "relations/proximity/kpat_figure_distance.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_open_data.h"
 #include "viewer/core/khbv_pnl_mgr.h"
@@ -98,5 +99,8 @@ TEST_F(DemoPour, EveryTrackOnThePouredLayerRunsInsideOneWindow)
             holding += KpatPolygonContains(*w, *track);
         EXPECT_EQ(holding, 1) << "the track at " << Where(*track);
         EXPECT_EQ(KpatFigureCrossesSurface(*track, *pours_[0]), 0) << "the track at " << Where(*track);
+        // The copper keeps the board's clearance from the track's edge: no more (a window grown into a box)
+        // and no less.
+        EXPECT_NEAR(KpatFigureDistance(*track, *pours_[0]), 35000, 1) << "the track at " << Where(*track);
     }
 }
