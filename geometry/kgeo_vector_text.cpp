@@ -209,7 +209,12 @@ int KgeoVectorText::MaxLineChars() const
 
 std::int32_t KgeoVectorText::Height() const
 {
-    return KgeoClamp32(std::int64_t(LineCount()) * (std::int64_t(characterHeight) + lineGap) - lineGap);
+    return HeightOfLines(LineCount());
+}
+
+std::int32_t KgeoVectorText::HeightOfLines(int lines) const
+{
+    return KgeoClamp32(std::int64_t(lines) * (std::int64_t(characterHeight) + lineGap) - lineGap);
 }
 
 int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
@@ -218,14 +223,17 @@ int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
     const std::int32_t fixed = font ? font->FixedAdvance() : 0;
     const bool advances = font && fixed > 0 && (font->FormatFlags() & KgeoVectorFontData::kPackedFlag);
     std::int64_t line = 0, widest = 0;
+    // The lines are counted as LineCount counts them: every newline byte, a trail byte's too.
+    int lines = m_string ? 1 : 0;
     for (const char* p = m_string; p && *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '\n') {
             widest = std::max(widest, line);
             line = 0;
+            ++lines;
         } else if (c & 0x80) {
-            if (p[1])
-                ++p;   // the trail byte, whatever it is
+            if (p[1] && *++p == '\n')   // the trail byte, whatever it is
+                ++lines;
             line += spacing + 2 * std::int64_t(characterWidth);
         } else {
             int advance = 0;
@@ -235,7 +243,7 @@ int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
         }
     }
     *width = KgeoClamp32(std::max(widest, line) - spacing);
-    *height = Height();   // -lineGap without a string
+    *height = HeightOfLines(lines);   // -lineGap without a string
     return m_string ? 1 : 0;
 }
 

@@ -81,6 +81,8 @@ public:
 
 private:
     KgeoVectorText(const KgeoVectorText& other, KgeoFigureStore& store);
+    // Height for a count of lines.
+    std::int32_t HeightOfLines(int lines) const;
     // The string becomes a copy of the source, or null for an empty one (the old string stays when the
     // memory runs out).
     void ReplaceString(const char* source);

@@ -152,7 +152,8 @@ TEST(KgrRecords, RebuiltRecordsReadTheirFieldsBack)
 
 // A vector text's record takes its box, width and height from one reading of the string: they are the
 // text's own BoundingBox, Width and Height, for two lines with a wide character, a mirrored and turned text
-// with a pen, a framed one, and none without a string (whose width is 0, where Extent answers -spacing).
+// with a pen, a framed one, one whose wide character's trail byte is a newline (a line of its own for
+// Height), and none without a string (whose width is 0, where Extent answers -spacing).
 TEST(KgrRecords, VectorTextBoxAndSizeAreTheTextsOwn)
 {
     std::vector<KgeoVectorText> texts;
@@ -161,6 +162,7 @@ TEST(KgrRecords, VectorTextBoxAndSizeAreTheTextsOwn)
     texts.back().mirrorFlags = 1;
     texts.back().angle = 0.7;
     texts.emplace_back(KgeoPoint{-40, 9}, "framed", 8, 16, 1, 2, 9, 0, 2, 3, 4, 6, 0, 0);
+    texts.emplace_back(KgeoPoint{0, 0}, "a\x81\nb", 10, 20, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0);
     texts.emplace_back(KgeoPoint{3, 4}, "", 10, 20, 2, 1, 0, 0, 4, 0, 0, 0, 0, 0);
     for (const KgeoVectorText& text : texts) {
         SCOPED_TRACE(text.String() != nullptr ? text.String() : "(none)");
