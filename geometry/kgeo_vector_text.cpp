@@ -209,7 +209,12 @@ int KgeoVectorText::MaxLineChars() const
 
 std::int32_t KgeoVectorText::Height() const
 {
-    return KgeoClamp32(std::int64_t(LineCount()) * (std::int64_t(characterHeight) + lineGap) - lineGap);
+    return HeightOfLines(LineCount());
+}
+
+std::int32_t KgeoVectorText::HeightOfLines(int lines) const
+{
+    return KgeoClamp32(std::int64_t(lines) * (std::int64_t(characterHeight) + lineGap) - lineGap);
 }
 
 int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
@@ -218,14 +223,17 @@ int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
     const std::int32_t fixed = font ? font->FixedAdvance() : 0;
     const bool advances = font && fixed > 0 && (font->FormatFlags() & KgeoVectorFontData::kPackedFlag);
     std::int64_t line = 0, widest = 0;
+    // The lines are counted as LineCount counts them: every newline byte, a trail byte's too.
+    int lines = m_string ? 1 : 0;
     for (const char* p = m_string; p && *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '\n') {
             widest = std::max(widest, line);
             line = 0;
+            ++lines;
         } else if (c & 0x80) {
-            if (p[1])
-                ++p;   // the trail byte, whatever it is
+            if (p[1] && *++p == '\n')   // the trail byte, whatever it is
+                ++lines;
             line += spacing + 2 * std::int64_t(characterWidth);
         } else {
             int advance = 0;
@@ -235,7 +243,7 @@ int KgeoVectorText::Extent(std::int32_t* width, std::int32_t* height) const
         }
     }
     *width = KgeoClamp32(std::max(widest, line) - spacing);
-    *height = Height();   // -lineGap without a string
+    *height = HeightOfLines(lines);   // -lineGap without a string
     return m_string ? 1 : 0;
 }
 
@@ -288,14 +296,11 @@ KgeoPoint KgeoVectorText::AlignmentOffset() const
 
 namespace {
 
-// The text's outline box before it is mirrored and turned: its extent at the aligned origin, grown by the
-// frame's margins or half the pen, and lowered to the font's base line where that is asked for. False
-// without a string.
-bool UnturnedOutline(const KgeoVectorText& text, KgeoBox* box)
+// The text's outline box before it is mirrored and turned: its extent (w, h, as Extent answers it for a
+// string) at the aligned origin, grown by the frame's margins or half the pen, and lowered to the font's
+// base line where that is asked for.
+KgeoBox UnturnedBox(const KgeoVectorText& text, std::int32_t w, std::int32_t h)
 {
-    std::int32_t w = 0, h = 0;
-    if (!text.Extent(&w, &h))
-        return false;
     KgeoPoint c = text.AlignedOrigin(w, h);
     // Grow the lower-left corner by grow and the size by extra, in 64 bits: margins and pens read from a
     // file may be as large as 32 bits allow.
@@ -321,7 +326,16 @@ bool UnturnedOutline(const KgeoVectorText& text, KgeoBox* box)
             h = KgeoClamp32(std::int64_t(h) + below);
         }
     }
-    *box = KgeoBox(c, KgeoPoint{KgeoClamp32(std::int64_t(c.x) + w), KgeoClamp32(std::int64_t(c.y) + h)});
+    return KgeoBox(c, KgeoPoint{KgeoClamp32(std::int64_t(c.x) + w), KgeoClamp32(std::int64_t(c.y) + h)});
+}
+
+// UnturnedBox of the text's extent; false without a string.
+bool UnturnedOutline(const KgeoVectorText& text, KgeoBox* box)
+{
+    std::int32_t w = 0, h = 0;
+    if (!text.Extent(&w, &h))
+        return false;
+    *box = UnturnedBox(text, w, h);
     return true;
 }
 
@@ -342,14 +356,22 @@ int KgeoVectorText::OutlinePolygon(KgeoPolygon* polygon) const
     return 1;
 }
 
-// The box of the outline polygon, its four corners mirrored and turned in place as the polygon's are.
 KgeoBoxRep* KgeoVectorText::BoundingBox(KgeoBoxRep* out) const
 {
-    KgeoBox box;
-    if (!UnturnedOutline(*this, &box)) {
+    std::int32_t w = 0, h = 0;
+    BoxAndExtent(out, &w, &h);
+    return out;
+}
+
+// The box of the outline polygon, its four corners mirrored and turned in place as the polygon's are; the
+// origin's point without a string.
+int KgeoVectorText::BoxAndExtent(KgeoBoxRep* out, std::int32_t* width, std::int32_t* height) const
+{
+    if (!Extent(width, height)) {
         out->SetCorners(origin, origin);
-        return out;
+        return 0;
     }
+    const KgeoBox box = UnturnedBox(*this, *width, *height);
     KgeoPoint corners[4];
     box.Corners(corners);
     if (mirrorFlags & (kMirrorX | kMirrorY)) {
@@ -363,7 +385,7 @@ KgeoBoxRep* KgeoVectorText::BoundingBox(KgeoBoxRep* out) const
     out->SetCorners(corners[0], corners[0]);
     for (int i = 1; i < 4; ++i)
         out->IncludePoint(corners[i]);
-    return out;
+    return 1;
 }
 
 int KgeoVectorText::ContainsPolyline(const KgeoPoint* points, int count) const

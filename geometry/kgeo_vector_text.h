@@ -69,6 +69,9 @@ public:
 
     // The text box in coordinate units: answers 1, or 0 without a string (width -spacing, height -gap).
     int Extent(std::int32_t* width, std::int32_t* height) const;
+    // BoundingBox and Extent (answered as Extent answers) with the string read once for both: a text's
+    // record takes its box and its size.
+    int BoxAndExtent(KgeoBoxRep* box, std::int32_t* width, std::int32_t* height) const;
     // The lower-left corner of the first line after alignment, mirroring and rotation: where the glyphs
     // of the first line start.
     KgeoPoint AlignmentOffset() const;
@@ -78,6 +81,8 @@ public:
 
 private:
     KgeoVectorText(const KgeoVectorText& other, KgeoFigureStore& store);
+    // Height for a count of lines.
+    std::int32_t HeightOfLines(int lines) const;
     // The string becomes a copy of the source, or null for an empty one (the old string stays when the
     // memory runs out).
     void ReplaceString(const char* source);

@@ -98,7 +98,21 @@ KgrText::KgrText(const KgeoText& text, std::int32_t)
     if (vector != nullptr && vector->String() != nullptr)
         owned_ = vector->String();
     length = static_cast<std::int32_t>(owned_.size());
-    BoxOf(text, &boxX1, &boxY1, &boxX2, &boxY2);
+    if (vector != nullptr) {
+        // A vector text's box and size come from one reading of its string (Width is 0 without one).
+        KgeoBoxRep box;
+        std::int32_t width = 0;
+        const bool hasString = vector->BoxAndExtent(&box, &width, &boxHeight) != 0;
+        boxX1 = box.x1;
+        boxY1 = box.y1;
+        boxX2 = box.x2;
+        boxY2 = box.y2;
+        boxWidth = hasString ? width : 0;
+    } else {
+        BoxOf(text, &boxX1, &boxY1, &boxX2, &boxY2);
+        boxWidth = text.Width();
+        boxHeight = text.characterHeight;
+    }
     originX = text.origin.x;
     originY = text.origin.y;
     charWidth = text.characterWidth;
@@ -108,8 +122,6 @@ KgrText::KgrText(const KgeoText& text, std::int32_t)
     angle = KgeoRound(text.angle * 180.0 * 100000.0 / 3.14159265358979323846);
     lineGap = text.lineGap;
     penWidth = text.penWidth;
-    boxWidth = text.Width();
-    boxHeight = vector != nullptr ? vector->Height() : text.characterHeight;
     const KgeoPoint aligned = text.AlignedOrigin(boxWidth, boxHeight);
     alignedX = aligned.x;
     alignedY = aligned.y;

@@ -62,6 +62,7 @@ TEST(KgeoTextTest, TwoByteCharactersAreTwiceAsWide)
     EXPECT_EQ(w, (2 + 20) + (2 + 10) - 2);
     Text("\x82\nA").Extent(&w, &h);   // the trail byte is skipped even when it is '\n'
     EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 45);                  // but it still starts a line, as LineCount counts it
     Text("A\x82").Extent(&w, &h);     // a lead byte at the end reads nothing past the string
     EXPECT_EQ(w, 12 + 22 - 2);
 }

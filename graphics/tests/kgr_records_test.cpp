@@ -150,6 +150,32 @@ TEST(KgrRecords, RebuiltRecordsReadTheirFieldsBack)
     EXPECT_EQ(oval.halfWidth, 5);
 }
 
+// A vector text's record takes its box, width and height from one reading of the string: they are the
+// text's own BoundingBox, Width and Height, for two lines with a wide character, a mirrored and turned text
+// with a pen, a framed one, one whose wide character's trail byte is a newline (a line of its own for
+// Height), and none without a string (whose width is 0, where Extent answers -spacing).
+TEST(KgrRecords, VectorTextBoxAndSizeAreTheTextsOwn)
+{
+    std::vector<KgeoVectorText> texts;
+    texts.emplace_back(KgeoPoint{5, -7}, "ab\n\x81\x40z", 10, 20, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0);
+    texts.emplace_back(KgeoPoint{100, 50}, "mirror", 12, 30, 3, 5, 6, 0, 0, 0, 0, 0, 0, 0);
+    texts.back().mirrorFlags = 1;
+    texts.back().angle = 0.7;
+    texts.emplace_back(KgeoPoint{-40, 9}, "framed", 8, 16, 1, 2, 9, 0, 2, 3, 4, 6, 0, 0);
+    texts.emplace_back(KgeoPoint{0, 0}, "a\x81\nb", 10, 20, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0);
+    texts.emplace_back(KgeoPoint{3, 4}, "", 10, 20, 2, 1, 0, 0, 4, 0, 0, 0, 0, 0);
+    for (const KgeoVectorText& text : texts) {
+        SCOPED_TRACE(text.String() != nullptr ? text.String() : "(none)");
+        const KgrText record(text, 0);
+        KgeoBoxRep box;
+        text.BoundingBox(&box);
+        EXPECT_EQ((std::vector<std::int32_t>{record.boxX1, record.boxY1, record.boxX2, record.boxY2}),
+                  (std::vector<std::int32_t>{box.x1, box.y1, box.x2, box.y2}));
+        EXPECT_EQ(record.boxWidth, text.Width());
+        EXPECT_EQ(record.boxHeight, text.Height());
+    }
+}
+
 // TransformShape maps the radius and the directions exactly as Transform does, under turns of right
 // angles and others, mirrors and scales, and leaves the centre and the box as they were.
 TEST(KgrRecords, ArcShapeMapsAsTheWholeTransform)
