@@ -260,12 +260,12 @@ struct MarginWatch {
 // one turn's steps are taken, so a record with broken directions still ends. `add` turns an offset from the
 // centre into a point; `watch` sees every cross product tested. With Unique, a point that repeats the one
 // before is dropped; the last point is kept in hand for that test rather than read back from the list.
+// `wholeTurn` is the record's IsFullCircle, which callers ask before the step rule: both are calls, and
+// then none of the walk's values is kept across one.
 template <bool Unique, class AddPoint, class Watch = NoWatch>
-inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, const KgrCosSin& rot,
+inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, bool wholeTurn, int n, const KgrCosSin& rot,
                                                    std::vector<KgeoPoint>& out, AddPoint add, Watch&& watch = NoWatch{})
 {
-    // Asked first: the record's test is a call, and nothing of the walk need be kept across it.
-    const bool wholeTurn = arc.IsFullCircle() != 0;
     const double r = arc.radius;
     const double sx = r * arc.startX, sy = r * arc.startY;
     const double ex = r * arc.endX, ey = r * arc.endY;
@@ -297,8 +297,9 @@ inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, con
 
 // Whether every point of the walk is the centre plus its offset rounded, with no clamping to the limit and
 // no saturation: the ends' offsets are finite and, with the walk's offsets (the start's turned, so of its
-// length give or take the rounding of the turns), stay well inside the limit about the centre.
-bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
+// length give or take the rounding of the turns), stay well inside the limit about the centre. In line, so
+// that the walk that follows takes the offsets of the ends from here.
+inline __attribute__((always_inline)) bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
 {
     const double r = arc.radius;
     const double reach = std::fabs(r * arc.startX) + std::fabs(r * arc.startY) + std::fabs(r * arc.endX) +
@@ -328,17 +329,18 @@ inline __attribute__((always_inline)) KgeoRoundedPair RoundInside(double x, doub
 template <bool Unique>
 void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, std::int64_t limit, std::vector<KgeoPoint>& out)
 {
+    const bool wholeTurn = arc.IsFullCircle() != 0;
     KgrCosSin rot;
     const int n = device.StepRule(arc.radius, &rot);
     const KgeoPoint c{arc.cx, arc.cy};
     if (WalkStaysInside(arc, limit)) {
-        WalkArc<Unique>(arc, n, rot, out, [&](double x, double y) {
+        WalkArc<Unique>(arc, wholeTurn, n, rot, out, [&](double x, double y) {
             const KgeoRoundedPair r = RoundInside(x, y);
             return KgeoPoint{c.x + r.x, c.y + r.y};
         });
         return;
     }
-    WalkArc<Unique>(arc, n, rot, out, [&](double x, double y) { return Add(c, x, y, limit); });
+    WalkArc<Unique>(arc, wholeTurn, n, rot, out, [&](double x, double y) { return Add(c, x, y, limit); });
 }
 
 }  // namespace
@@ -367,7 +369,7 @@ double KgrDevice::ArcRecordToPointsWithMargin(const KgrArc& arc, std::vector<Kge
     MarginWatch watch{1.0 / (r * r)};
     const KgeoPoint c{arc.cx, arc.cy};
     auto round = [](double x) { return x >= 0.0 ? static_cast<std::int32_t>(x + 0.5) : static_cast<std::int32_t>(x - 0.5); };
-    WalkArc<true>(arc, n, rot, out, [&](double x, double y) {
+    WalkArc<true>(arc, arc.IsFullCircle() != 0, n, rot, out, [&](double x, double y) {
         watch.Rounded(x);
         watch.Rounded(y);
         return KgeoPoint{c.x + round(x), c.y + round(y)};
