@@ -260,8 +260,8 @@ struct MarginWatch {
 // one turn's steps are taken, so a record with broken directions still ends. `add` turns an offset from the
 // centre into a point; `watch` sees every cross product tested. With Unique, a point that repeats the one
 // before is dropped; the last point is kept in hand for that test rather than read back from the list.
-// `wholeTurn` is the record's IsFullCircle, which callers ask before the step rule: both are calls, and
-// then none of the walk's values is kept across one.
+// `wholeTurn` is the record's IsFullCircle, asked by the caller; ArcRecordWalk asks it before the step rule,
+// so that none of the walk's values is kept across either call.
 template <bool Unique, class AddPoint, class Watch = NoWatch>
 inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, bool wholeTurn, int n, const KgrCosSin& rot,
                                                    std::vector<KgeoPoint>& out, AddPoint add, Watch&& watch = NoWatch{})
