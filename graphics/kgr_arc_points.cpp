@@ -5,6 +5,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/kgeo_round.h"
 #include "foundation/kgeo_round_both.h"
 #include "foundation/kgeo_same_point.h"
@@ -254,21 +258,27 @@ struct MarginWatch {
 // Walks from the start direction in the direction of increasing angle and stops at the first step past the
 // end direction (the sign change of the cross product with it); a full circle walks a whole turn. At most
 // one turn's steps are taken, so a record with broken directions still ends. `add` turns an offset from the
-// centre into a point; `watch` sees every cross product tested.
-template <class AddPoint, class Watch = NoWatch>
-inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, const KgrCosSin& rot, bool unique,
+// centre into a point; `watch` sees every cross product tested. With Unique, a point that repeats the one
+// before is dropped; the last point is kept in hand for that test rather than read back from the list.
+// `wholeTurn` is the record's IsFullCircle, asked by the caller; ArcRecordWalk asks it before the step rule,
+// so that none of the walk's values is kept across either call.
+template <bool Unique, class AddPoint, class Watch = NoWatch>
+inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, bool wholeTurn, int n, const KgrCosSin& rot,
                                                    std::vector<KgeoPoint>& out, AddPoint add, Watch&& watch = NoWatch{})
 {
     const double r = arc.radius;
     const double sx = r * arc.startX, sy = r * arc.startY;
     const double ex = r * arc.endX, ey = r * arc.endY;
     out.clear();
-    out.push_back(add(sx, sy));
+    KgeoPoint last = add(sx, sy);
+    out.push_back(last);
     auto append = [&](const KgeoPoint& p) {
-        if (!unique || !KgeoSamePointBits(p, out.back()))
+        if (!Unique || !KgeoSamePointBits(p, last)) {
             out.push_back(p);
+            last = p;
+        }
     };
-    double q = arc.IsFullCircle() ? 1.0 : sy * ex - sx * ey;
+    double q = wholeTurn ? 1.0 : sy * ex - sx * ey;
     watch.Tested(q);
     double u = sx, v = sy;
     for (int step = 0; step <= n; ++step) {
@@ -287,8 +297,9 @@ inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, int n, con
 
 // Whether every point of the walk is the centre plus its offset rounded, with no clamping to the limit and
 // no saturation: the ends' offsets are finite and, with the walk's offsets (the start's turned, so of its
-// length give or take the rounding of the turns), stay well inside the limit about the centre.
-bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
+// length give or take the rounding of the turns), stay well inside the limit about the centre. In line, so
+// that the walk that follows takes the offsets of the ends from here.
+inline __attribute__((always_inline)) bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
 {
     const double r = arc.radius;
     const double reach = std::fabs(r * arc.startX) + std::fabs(r * arc.startY) + std::fabs(r * arc.endX) +
@@ -297,32 +308,52 @@ bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
     return reach < room && reach < 1e9;   // false for NaN too
 }
 
-static void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, bool unique, std::int64_t limit,
-                          std::vector<KgeoPoint>& out)
+namespace {
+
+// KgeoRound of both offsets for a walk that stays inside (WalkStaysInside): every value is finite and far
+// below 2^31, where KgeoRoundBoth's clamps and NaN mask change nothing, so only its sign-taking half and the
+// truncation remain. The same pair for every such offset.
+inline __attribute__((always_inline)) KgeoRoundedPair RoundInside(double x, double y)
 {
+#if defined(__SSE2__)
+    const __m128d v = _mm_set_pd(y, x);
+    const __m128d half = _mm_or_pd(_mm_set1_pd(0.5), _mm_and_pd(v, _mm_set1_pd(-0.0)));
+    const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(v, half));
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(rounded));   // x in the low half, y in the high
+    return {static_cast<std::int32_t>(both), static_cast<std::int32_t>(both >> 32)};
+#else
+    return KgeoRoundBoth(x, y);
+#endif
+}
+
+template <bool Unique>
+void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, std::int64_t limit, std::vector<KgeoPoint>& out)
+{
+    const bool wholeTurn = arc.IsFullCircle() != 0;
     KgrCosSin rot;
     const int n = device.StepRule(arc.radius, &rot);
     const KgeoPoint c{arc.cx, arc.cy};
     if (WalkStaysInside(arc, limit)) {
-        // Both offsets rounded together, each as KgeoRound rounds it.
-        WalkArc(arc, n, rot, unique, out, [&](double x, double y) {
-            const KgeoRoundedPair r = KgeoRoundBoth(x, y);
+        WalkArc<Unique>(arc, wholeTurn, n, rot, out, [&](double x, double y) {
+            const KgeoRoundedPair r = RoundInside(x, y);
             return KgeoPoint{c.x + r.x, c.y + r.y};
         });
         return;
     }
-    WalkArc(arc, n, rot, unique, out, [&](double x, double y) { return Add(c, x, y, limit); });
+    WalkArc<Unique>(arc, wholeTurn, n, rot, out, [&](double x, double y) { return Add(c, x, y, limit); });
 }
+
+}  // namespace
 
 int KgrDevice::ArcRecordToPoints(const KgrArc& arc, std::vector<KgeoPoint>& out) const
 {
-    ArcRecordWalk(*this, arc, false, kDeviceLimit, out);
+    ArcRecordWalk<false>(*this, arc, kDeviceLimit, out);
     return 1;
 }
 
 int KgrDevice::ArcRecordToPointsUnique(const KgrArc& arc, std::vector<KgeoPoint>& out, bool worldUnits) const
 {
-    ArcRecordWalk(*this, arc, true, worldUnits ? INT32_MAX : kDeviceLimit, out);
+    ArcRecordWalk<true>(*this, arc, worldUnits ? INT32_MAX : kDeviceLimit, out);
     return 1;
 }
 
@@ -331,14 +362,14 @@ double KgrDevice::ArcRecordToPointsWithMargin(const KgrArc& arc, std::vector<Kge
     KgrCosSin rot;
     const int n = StepRule(arc.radius, &rot);
     if (arc.radius <= 0 || !WalkStaysInside(arc, kDeviceLimit)) {
-        ArcRecordWalk(*this, arc, true, kDeviceLimit, out);
+        ArcRecordWalk<true>(*this, arc, kDeviceLimit, out);
         return 0;
     }
     const double r = arc.radius;
     MarginWatch watch{1.0 / (r * r)};
     const KgeoPoint c{arc.cx, arc.cy};
     auto round = [](double x) { return x >= 0.0 ? static_cast<std::int32_t>(x + 0.5) : static_cast<std::int32_t>(x - 0.5); };
-    WalkArc(arc, n, rot, true, out, [&](double x, double y) {
+    WalkArc<true>(arc, arc.IsFullCircle() != 0, n, rot, out, [&](double x, double y) {
         watch.Rounded(x);
         watch.Rounded(y);
         return KgeoPoint{c.x + round(x), c.y + round(y)};

@@ -205,6 +205,45 @@ TEST(KgrArcPoints, RecordWalksRoundAlikeWellInsideAndNearTheLimit)
     }
 }
 
+// The same in world units, whose limit is the 32-bit range: radii up to the largest whose walk about the
+// origin still counts as inside (reach under 10^9) walk alike there and next to the range's limit, where
+// each offset is rounded and clamped on its own; centres on either side, both senses, whole circles.
+TEST(KgrArcPoints, WorldUnitWalksRoundAlikeAtTheOriginAndNearTheRangeLimit)
+{
+    std::mt19937 random(74);
+    std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+    KgrRecordingDevice d;
+    for (const int r : {7, 100003, 30000001, 330000000}) {
+        for (int i = 0; i < 40; ++i) {
+            const double a = angle(random), b = i % 10 == 0 ? a : angle(random);
+            KgrArc arc({0, 0}, r, {0, 0}, {0, 0});
+            arc.startX = std::cos(a);
+            arc.startY = std::sin(a);
+            arc.endX = std::cos(b);
+            arc.endY = std::sin(b);
+            arc.fullCircle = i % 10 == 0 ? 1 : 0;
+            if (i % 2 == 1) {
+                std::swap(arc.startX, arc.endX);
+                std::swap(arc.startY, arc.endY);
+            }
+            std::vector<KgeoPoint> atOrigin;
+            d.ArcRecordToPointsUnique(arc, atOrigin, true);
+            const std::int32_t edge = INT32_MAX - (3 * r) / 2 - 2;
+            for (const KgeoPoint far : {KgeoPoint{edge, -7}, KgeoPoint{-5, -edge}}) {
+                KgrArc placed = arc;
+                placed.cx = far.x;
+                placed.cy = far.y;
+                std::vector<KgeoPoint> nearLimit;
+                d.ArcRecordToPointsUnique(placed, nearLimit, true);
+                ASSERT_EQ(atOrigin.size(), nearLimit.size()) << "radius " << r << ", arc " << i;
+                for (std::size_t k = 0; k < atOrigin.size(); ++k)
+                    EXPECT_EQ(nearLimit[k], (KgeoPoint{far.x + atOrigin[k].x, far.y + atOrigin[k].y}))
+                        << "radius " << r << ", arc " << i << ", point " << k;
+            }
+        }
+    }
+}
+
 // A table that passes over stores while every key is new keeps a key that comes back within a few stores
 // of it, and keeps every store again once that key has been found.
 TEST(KgrOffsetTables, KeysThatComeBackAreKeptAfterARunOfNewOnes)
