@@ -14,6 +14,7 @@
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_unrepeated_points.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p
     out[static_cast<std::size_t>(m++)] = p;
 }
 
-// The appends of many points at once make room for all of them first, then write every point and move the
-// count on past a new one only (one that differs from the point before), without a branch per point.
+// The appends of many points at once make room for all of them first (KgrWriteUnrepeated writes every point).
 KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
 {
     while (out.size() < static_cast<std::size_t>(m) + static_cast<std::size_t>(k))
@@ -46,34 +46,11 @@ KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
 }
 
 // The points pointAt(0..k) onto the end of the list, each that repeats the one before dropped. Answers the
-// new count. Two points a step: the second is told from the first, not from the count's move.
+// new count.
 template <class PointAt>
 int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
 {
-    if (k == 0)
-        return m;
-    KgeoPoint* const at = MakeRoom(out, m, k);
-    std::ptrdiff_t j = 0;
-    if (m == 0) {
-        at[0] = pointAt(0);
-        m = 1;
-        j = 1;
-    }
-    std::uint64_t last = KgeoPointBits(at[m - 1]);
-    for (; j + 1 < k; j += 2) {
-        const KgeoPoint p = pointAt(j), q = pointAt(j + 1);
-        at[m] = p;
-        m += KgeoPointBits(p) != last ? 1 : 0;
-        at[m] = q;
-        m += KgeoPointBits(q) != KgeoPointBits(p) ? 1 : 0;
-        last = KgeoPointBits(q);
-    }
-    if (j < k) {
-        const KgeoPoint p = pointAt(j);
-        at[m] = p;
-        m += KgeoPointBits(p) != last ? 1 : 0;
-    }
-    return m;
+    return KgrWriteUnrepeated(MakeRoom(out, m, k), m, k, pointAt);
 }
 
 // The x, y word pair at xy as the 64 bits of a point.
