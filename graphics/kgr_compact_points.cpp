@@ -8,16 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/kgeo_same_point.h"
 #include "geometry/kgeo_arc.h"
 #include "geometry/kgeo_box.h"
 #include "graphics/kgr_clip.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_dsm_data.h"
+#include "graphics/kgr_unrepeated_points.h"
 
 namespace {
 
@@ -40,8 +37,7 @@ inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p
     out[static_cast<std::size_t>(m++)] = p;
 }
 
-// The appends of many points at once make room for all of them first, then write every point and move the
-// count on past a new one only (one that differs from the point before), without a branch per point.
+// The appends of many points at once make room for all of them first (KgrWriteUnrepeated writes every point).
 KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
 {
     while (out.size() < static_cast<std::size_t>(m) + static_cast<std::size_t>(k))
@@ -54,86 +50,22 @@ KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
 template <class PointAt>
 int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
 {
-    if (k == 0)
-        return m;
-    KgeoPoint* const at = MakeRoom(out, m, k);
-    int j = 0;
-    if (m == 0) {
-        at[0] = pointAt(0);
-        m = 1;
-        j = 1;
-    }
-    std::uint64_t last = KgeoPointBits(at[m - 1]);
-    for (; j < k; ++j) {
-        const KgeoPoint p = pointAt(j);
-        at[m] = p;
-        m += KgeoPointBits(p) != last ? 1 : 0;
-        last = KgeoPointBits(p);
-    }
-    return m;
+    return KgrWriteUnrepeated(MakeRoom(out, m, k), m, k, pointAt);
 }
 
-// A run of k points (x, y word pairs) mapped onto the end of the list, each that repeats the one before
-// dropped. Answers the new count.
-int AppendMappedRun(const KgrDevice& device, std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, int k)
+// The x, y word pair at xy as the 64 bits of a point.
+std::uint64_t WordPairBits(const std::int32_t* xy)
 {
-    return AppendUnrepeated(out, m, k, [&](int j) { return device.MapPoint(KgeoPoint{xy[2 * j], xy[2 * j + 1]}); });
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, xy, sizeof bits);
+    return bits;
 }
-
-#if defined(__SSE2__)
-// The scaling of MapPoint's plain path (KgrDevice::MapPointByScale), its constants held in registers for a
-// whole run: the same operations lane for lane, so the same points.
-struct ScaleLanes {
-    __m128d factors, denominators, low, high;
-    __m128i offsets;
-};
-
-inline KgeoPoint ScalePoint(const std::int32_t* xy, const ScaleLanes& s)
-{
-    const __m128d q = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xy))), s.factors),
-                                 s.denominators);
-    const __m128i moved = _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(q, s.low), s.high)), s.offsets);
-    const std::uint64_t both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(moved));
-    KgeoPoint out;
-    std::memcpy(&out, &both, sizeof out);
-    return out;
-}
-
-// AppendMappedRun for a view that maps by scale alone, two points a step.
-int AppendScaledRun(std::vector<KgeoPoint>& out, int m, const std::int32_t* xy, int k, const ScaleLanes& s)
-{
-    if (k == 0)
-        return m;
-    KgeoPoint* const at = MakeRoom(out, m, k);
-    int j = 0;
-    if (m == 0) {
-        at[0] = ScalePoint(xy, s);
-        m = 1;
-        j = 1;
-    }
-    std::uint64_t last = KgeoPointBits(at[m - 1]);
-    for (; j + 1 < k; j += 2) {
-        const KgeoPoint p = ScalePoint(xy + 2 * j, s), q = ScalePoint(xy + 2 * j + 2, s);
-        at[m] = p;
-        m += KgeoPointBits(p) != last ? 1 : 0;
-        at[m] = q;
-        m += KgeoPointBits(q) != KgeoPointBits(p) ? 1 : 0;
-        last = KgeoPointBits(q);
-    }
-    if (j < k) {
-        const KgeoPoint p = ScalePoint(xy + 2 * j, s);
-        at[m] = p;
-        m += KgeoPointBits(p) != last ? 1 : 0;
-    }
-    return m;
-}
-#endif
 
 // The points of an arc's walk onto the end of the list, each that repeats the one before dropped. Answers
 // the new count.
 int AppendWalk(std::vector<KgeoPoint>& out, int m, const std::vector<KgeoPoint>& walk)
 {
-    return AppendUnrepeated(out, m, static_cast<int>(walk.size()), [&](int j) { return walk[static_cast<std::size_t>(j)]; });
+    return AppendUnrepeated(out, m, static_cast<int>(walk.size()), [&](std::ptrdiff_t j) { return walk[static_cast<std::size_t>(j)]; });
 }
 
 // Whether p lies inside the box, off its edges: then any box holding p overlaps it (KgeoBox::Overlaps).
@@ -170,17 +102,13 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         const std::int32_t w = words[i];
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
-#if defined(__SSE2__)
+            const std::int32_t* const xy = words + i + 1;
             if (mapsByScale_) {
-                const ScaleLanes lanes{_mm_load_pd(mapFactors_), _mm_load_pd(mapDenominators_), _mm_load_pd(mapLow_),
-                                       _mm_load_pd(mapHigh_), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapOffsets_))};
-                m = AppendScaledRun(out, m, words + i + 1, k, lanes);
+                const ScaleLanes lanes = LoadScaleLanes();
+                m = AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return lanes.Map(WordPairBits(xy + 2 * j)); });
             } else {
-                m = AppendMappedRun(*this, out, m, words + i + 1, k);
+                m = AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return MapPointClamped(KgeoPoint{xy[2 * j], xy[2 * j + 1]}); });
             }
-#else
-            m = AppendMappedRun(*this, out, m, words + i + 1, k);
-#endif
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/kgeo_same_point.h"
 #include "geometry/kgeo_affine.h"
 #include "geometry/kgeo_polygon.h"
 #include "geometry/kgeo_polyline.h"
@@ -506,25 +508,44 @@ private:
     alignas(16) double mapLow_[2] = {0, 0};
     alignas(16) double mapHigh_[2] = {0, 0};
     alignas(8) std::int32_t mapOffsets_[2] = {0, 0};
-    KgeoPoint MapPointByScale(const KgeoPoint& p) const
+    // The plain path's constants as the scaling takes them, and the scaling of one point (x and y as the 64
+    // bits of a KgeoPoint). The one body of that path: MapPointByScale loads the constants for its point, a
+    // compact run once and keeps them in registers for all of its points.
+    struct ScaleLanes {
+#if defined(__SSE2__)
+        __m128d factors, denominators, low, high;
+        __m128i offsets;
+#else
+        const double *factors, *denominators, *low, *high;
+        const std::int32_t* offsets;
+#endif
+        KgeoPoint Map(std::uint64_t xy) const
+        {
+#if defined(__SSE2__)
+            const __m128d q = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_cvtsi64_si128(static_cast<long long>(xy))), factors), denominators);
+            const __m128i moved = _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(q, low), high)), offsets);
+            const std::uint64_t both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(moved));
+            KgeoPoint out;
+            std::memcpy(&out, &both, sizeof out);   // a bit_cast here splits the word and joins it again
+            return out;
+#else
+            const KgeoPoint p = std::bit_cast<KgeoPoint>(xy);
+            const double qx = std::clamp(p.x * factors[0] / denominators[0], low[0], high[0]);
+            const double qy = std::clamp(p.y * factors[1] / denominators[1], low[1], high[1]);
+            return {static_cast<std::int32_t>(qx) + offsets[0], static_cast<std::int32_t>(qy) + offsets[1]};
+#endif
+        }
+    };
+    ScaleLanes LoadScaleLanes() const
     {
 #if defined(__SSE2__)
-        std::uint64_t both = 0;
-        std::memcpy(&both, &p, sizeof both);
-        __m128d q = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_cvtsi64_si128(static_cast<long long>(both))), _mm_load_pd(mapFactors_)),
-                               _mm_load_pd(mapDenominators_));
-        q = _mm_min_pd(_mm_max_pd(q, _mm_load_pd(mapLow_)), _mm_load_pd(mapHigh_));
-        const __m128i moved = _mm_add_epi32(_mm_cvttpd_epi32(q), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapOffsets_)));
-        both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(moved));
-        KgeoPoint out;
-        std::memcpy(&out, &both, sizeof out);
-        return out;
+        return {_mm_load_pd(mapFactors_), _mm_load_pd(mapDenominators_), _mm_load_pd(mapLow_), _mm_load_pd(mapHigh_),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mapOffsets_))};
 #else
-        const double qx = std::clamp(p.x * mapFactors_[0] / mapDenominators_[0], mapLow_[0], mapHigh_[0]);
-        const double qy = std::clamp(p.y * mapFactors_[1] / mapDenominators_[1], mapLow_[1], mapHigh_[1]);
-        return {static_cast<std::int32_t>(qx) + mapOffsets_[0], static_cast<std::int32_t>(qy) + mapOffsets_[1]};
+        return {mapFactors_, mapDenominators_, mapLow_, mapHigh_, mapOffsets_};
 #endif
     }
+    KgeoPoint MapPointByScale(const KgeoPoint& p) const { return LoadScaleLanes().Map(KgeoPointBits(p)); }
     KgrContext* context_ = nullptr;
     std::uint32_t contextLinks_ = 0;
     std::int32_t coordinateShift_ = 0;

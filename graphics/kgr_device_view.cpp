@@ -13,6 +13,7 @@
 #include "foundation/kgeo_round.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
+#include "graphics/kgr_unrepeated_points.h"
 
 namespace {
 
@@ -421,19 +422,22 @@ int KgrDevice::MapLength(int length) const
 
 void KgrDevice::MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const
 {
+    if (!mapsByScale_) {
+        for (int i = 0; i < count; ++i)
+            out[i] = MapPointClamped(points[i]);
+        return;
+    }
+    const ScaleLanes lanes = LoadScaleLanes();
     for (int i = 0; i < count; ++i)
-        out[i] = MapPoint(points[i]);
+        out[i] = lanes.Map(KgeoPointBits(points[i]));
 }
 
 int KgrDevice::MapPointsDedup(KgeoPoint* out, const KgeoPoint* points, int count) const
 {
-    int m = 0;
-    for (int i = 0; i < count; ++i) {
-        const KgeoPoint p = MapPoint(points[i]);
-        if (m == 0 || !(p == out[m - 1]))
-            out[m++] = p;
-    }
-    return m;
+    if (!mapsByScale_)
+        return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return MapPointClamped(points[i]); });
+    const ScaleLanes lanes = LoadScaleLanes();
+    return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return lanes.Map(KgeoPointBits(points[i])); });
 }
 
 KgeoPoint KgrDevice::MapRecordOrigin(const KgrBox& box) const

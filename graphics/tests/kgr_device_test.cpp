@@ -232,7 +232,7 @@ TEST_F(KgrViewTest, FlipsToggleBackExactlyAndStackOneEntry)
 // beyond 2^30, with offsets of +-2^30 and just inside (the largest the unturned path takes, its clamp bounds
 // holding them), at scales that are not whole, at the corners of the 32-bit world, mirrored in either axis and
 // turned. Coordinates on and beside multiples of the scale's denominator are where a quotient's rounding
-// would show.
+// would show. Lists of these points map as the points do one by one.
 TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
 {
     const KgeoBox worlds[] = {KgeoBox(0, 0, 1000, 500), KgeoBox(-7, -3, 13, 11),
@@ -271,15 +271,28 @@ TEST_F(KgrViewTest, MappedPointsClampAsTheFullPathDoes)
                 turn.Rotate(0.5);
                 window_.PushTransform(turn);
             }
+            std::vector<KgeoPoint> list, each;
             for (const std::int32_t a : coords) {
                 for (const std::int32_t b : few) {
                     for (const KgeoPoint p : {KgeoPoint{a, b}, KgeoPoint{b, a}}) {
                         const KgeoPoint full = window_.MapPointUnclamped(p);
                         const KgeoPoint expected{std::clamp(full.x, -20000, 20000), std::clamp(full.y, -20000, 20000)};
                         ASSERT_EQ(window_.MapPoint(p), expected) << p.x << ", " << p.y << " view " << view;
+                        list.push_back(p);
+                        each.push_back(expected);
                     }
                 }
             }
+            // The same points as one list, odd in length: mapped point for point, and with repeats dropped
+            // (the clamp and the coarse views make many), the first of every run of equal points kept.
+            list.push_back(list.back());
+            each.push_back(each.back());
+            std::vector<KgeoPoint> mapped(list.size());
+            window_.MapPoints(mapped.data(), list.data(), static_cast<int>(list.size()));
+            ASSERT_EQ(mapped, each) << "view " << view;
+            const int m = window_.MapPointsDedup(mapped.data(), list.data(), static_cast<int>(list.size()));
+            each.erase(std::unique(each.begin(), each.end()), each.end());
+            ASSERT_EQ(std::vector<KgeoPoint>(mapped.begin(), mapped.begin() + m), each) << "view " << view;
             if (view == 1 || view == 2)
                 window_.ToggleFlipX();
             if (view == 2)
