@@ -509,11 +509,13 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
 {
     Side sides[2] = {{top, 1}, {top, -1}};
     // Move a side down to the edge that covers row y (its lower end below the row); a monotone ring has one
-    // within a round of the ring.
-    auto moveDown = [&](Side& side, std::int64_t y) {
+    // within a round of the ring. A side goes one way round the ring, so it can only pass the ring's end that
+    // way, from wrapAt to wrapTo: side 0 forwards from the last point to point 0, side 1 backwards from point
+    // 0 to the last.
+    auto moveDown = [&](Side& side, std::int64_t y, int wrapAt, int wrapTo) {
         for (int guard = 0; guard <= count; ++guard) {
-            int next = side.at + side.step;   // round the ring without a division
-            next = next == count ? 0 : next < 0 ? count - 1 : next;
+            int next = side.at + side.step;
+            next = next == wrapAt ? wrapTo : next;
             const GdiPoint& a = points[side.at];
             const GdiPoint& b = points[next];
             side.at = next;
@@ -526,8 +528,10 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
     std::int64_t y = firstRow;
     if (y > lastRow)
         return;
-    moveDown(sides[0], y);
-    moveDown(sides[1], y);
+    auto moveDownForwards = [&](std::int64_t row) { moveDown(sides[0], row, count, 0); };
+    auto moveDownBackwards = [&](std::int64_t row) { moveDown(sides[1], row, -1, count - 1); };
+    moveDownForwards(y);
+    moveDownBackwards(y);
     RowSpans<Sink> rows(sink, static_cast<int>(firstRow));
     using X = decltype(sides[0].XCeil());   // 32 bits in fixed point: the clip fits
     for (;;) {
@@ -552,12 +556,14 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
             return;
         ++y;
         rows.Next();
-        for (Side& side : sides) {
-            if (side.lastRow >= y)
-                side.Step();
-            else
-                moveDown(side, y);
-        }
+        if (sides[0].lastRow >= y)
+            sides[0].Step();
+        else
+            moveDownForwards(y);
+        if (sides[1].lastRow >= y)
+            sides[1].Step();
+        else
+            moveDownBackwards(y);
     }
 }
 
@@ -859,9 +865,13 @@ inline __attribute__((always_inline)) void GdiPolygonScanner::FillChainRows(cons
 {
     std::int32_t* out = chainRows_.data() + chain.rowsAt;
     int at = chain.at;
+    // The chain goes one way round the ring, so it can only pass its end that way: forwards from the last
+    // point to point 0, backwards from point 0 to the last.
+    const int wrapAt = chain.step > 0 ? count : -1;
+    const int wrapTo = chain.step > 0 ? 0 : count - 1;
     for (int y = chain.firstRow; y <= chain.lastRow;) {
         int next = at + chain.step;
-        next = next == count ? 0 : next < 0 ? count - 1 : next;
+        next = next == wrapAt ? wrapTo : next;
         const GdiPoint& a = points[at];
         const GdiPoint& b = points[next];
         at = next;

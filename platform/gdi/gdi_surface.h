@@ -24,7 +24,7 @@
 
 constexpr int kGdiMaxSide = 32767;
 
-// Fills n 32-bit pixels with one colour, four at a time where the run is long enough: the compiler leaves
+// Fills n 32-bit pixels with one colour, four to a store where the run is long enough: the compiler leaves
 // a plain fill of 32-bit values scalar, and spans, boxes and clears are most of what is drawn. The colour is
 // broadcast in a register (a vector built in memory costs a failed store forward on every call, and most
 // spans are short).
@@ -33,14 +33,41 @@ inline void GdiFillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t colo
 #if defined(__SSE2__)
     if (n >= 4) {
         const __m128i v = _mm_set1_epi32(static_cast<int>(colour));
-        std::ptrdiff_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        auto put = [v](std::uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+        std::uint32_t* const end = p + n;
+        // Up to 16 pixels (most spans) without a loop: the first and the last stores overlap as needed.
+        if (n <= 8) {
+            put(p);
+            put(end - 4);
+            return;
         }
-        if (i + 4 <= n)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);   // the tail: the last four, overlapping
+        if (n <= 16) {
+            put(p);
+            put(p + 4);
+            put(end - 8);
+            put(end - 4);
+            return;
+        }
+        for (; end - p > 32; p += 32) {
+            put(p);
+            put(p + 4);
+            put(p + 8);
+            put(p + 12);
+            put(p + 16);
+            put(p + 20);
+            put(p + 24);
+            put(p + 28);
+        }
+        if (end - p > 16) {
+            put(p);
+            put(p + 4);
+            put(p + 8);
+            put(p + 12);
+        }
+        put(end - 16);   // the last 1 to 16, overlapping what was written before (the run is over 16 long)
+        put(end - 12);
+        put(end - 8);
+        put(end - 4);
         return;
     }
 #endif

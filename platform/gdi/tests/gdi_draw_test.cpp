@@ -442,12 +442,12 @@ TEST(GdiSurfaceTest, LargeSurfacesStartBlackAndGiveTheirMemoryBack)
 // tail never reach past either end).
 TEST(GdiSurfaceTest, FillPixelsWritesExactlyItsRun)
 {
-    std::uint32_t row[48];
+    std::uint32_t row[80];
     for (int start = 0; start < 8; ++start) {
-        for (int n = 0; n <= 37; ++n) {
+        for (int n = 0; n <= 72; ++n) {
             std::fill(std::begin(row), std::end(row), 0u);
             GdiFillPixels(row + start, n, 0xABCDEF);
-            for (int x = 0; x < 48; ++x)
+            for (int x = 0; x < 80; ++x)
                 ASSERT_EQ(row[x], x >= start && x < start + n ? 0xABCDEFu : 0u) << "start " << start << " length " << n;
         }
     }
