@@ -97,5 +97,6 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
     line_.ClearChanged();
     line_.steep.DropPassed(line_.x);
     classifier_.WindingRange(lo, hi);
+    line_.SortEndingSlots();
     line_.EndColumn();
 }
