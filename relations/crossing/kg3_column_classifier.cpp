@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "relations/crossing/kg3_sort_unless_sorted.h"
 #include "relations/crossing/kg3_vertical_order.h"
 
 namespace {
@@ -39,8 +38,7 @@ void Kg3ColumnClassifier::Classify(std::vector<Kg3SweepEdge*>* kept)
     const Kg3LeftOrder& order = line_->leftOrder;
     std::vector<std::size_t>& endingSlots = line_->column.endingSlots;
     const int t = line_->threshold;
-    Kg3SortSlotRuns(&endingSlots, &line_->column.slotScratch);
-    endingSlots.erase(std::unique(endingSlots.begin(), endingSlots.end()), endingSlots.end());
+    line_->SortEndingSlots();
     for (std::size_t k = 0; k < endingSlots.size(); ++k) {
         const std::size_t slot = endingSlots[k];
         Kg3SweepEdge* e = order.Edge(slot);

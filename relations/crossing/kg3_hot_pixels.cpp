@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <iterator>
 
 #include "relations/crossing/kg3_sort_unless_sorted.h"
@@ -12,14 +13,13 @@ namespace {
 // A function object, not a function: the sorts and searches given it inline the comparison.
 constexpr auto byY = [](const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; };
 
-// Sorts the items from `from` on (unless they are known to be sorted) and merges them into the sorted
-// items before it, through a buffer kept between calls (std::inplace_merge would take a new one each time).
+// Sorts the items from `from` on and merges them into the sorted items before it, through a buffer kept
+// between calls (std::inplace_merge would take a new one each time).
 template <class T, class Less>
-void mergeInSorted(std::vector<T>* items, std::size_t from, bool sorted, std::vector<T>* buffer, Less less)
+void mergeInSorted(std::vector<T>* items, std::size_t from, std::vector<T>* buffer, Less less)
 {
     const auto middle = items->begin() + static_cast<std::ptrdiff_t>(std::min(from, items->size()));
-    if (!sorted)
-        std::sort(middle, items->end(), less);
+    std::sort(middle, items->end(), less);
     if (middle == items->begin() || middle == items->end())
         return;
     buffer->clear();
@@ -100,10 +100,45 @@ void Kg3HotPixels::Settle()
 {
     if (settledPoints_ == points_.size())
         return;   // nothing came: the points are sorted and unique
-    mergeInSorted(&points_, settledPoints_, sortedEnd_ == points_.size(), &pointBuffer_, byY);
+    mergeInSorted(&points_, settledPoints_, &pointBuffer_, byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     settledPoints_ = points_.size();
-    sortedEnd_ = 0;
+}
+
+// The round's points are sorted where they are and taken without repeats; one walk over them and the
+// settled points then writes the merged points and picks the fresh ones (the points of a column lie on
+// it, so two of equal y are the same point).
+void Kg3HotPixels::SettleRound(std::vector<KgeoPoint>* added, std::vector<KgeoPoint>* fresh)
+{
+    const auto newFirst = points_.begin() + static_cast<std::ptrdiff_t>(settledPoints_);
+    Kg3SortUnlessSorted(newFirst, points_.end(), byY);
+    added->assign(newFirst, points_.end());
+    added->erase(std::unique(added->begin(), added->end()), added->end());
+    fresh->clear();
+    pointBuffer_.resize(settledPoints_ + added->size());
+    const KgeoPoint* known = points_.data();
+    const KgeoPoint* const knownEnd = known + settledPoints_;
+    const KgeoPoint* next = added->data();
+    const KgeoPoint* const nextEnd = next + added->size();
+    KgeoPoint* out = pointBuffer_.data();
+    while (known != knownEnd && next != nextEnd) {
+        if (known->y < next->y) {
+            *out++ = *known++;
+        } else if (next->y < known->y) {
+            fresh->push_back(*next);
+            *out++ = *next++;
+        } else {
+            assert(*known == *next);
+            *out++ = *known++;
+            ++next;
+        }
+    }
+    out = std::copy(known, knownEnd, out);
+    fresh->insert(fresh->end(), next, nextEnd);
+    out = std::copy(next, nextEnd, out);
+    pointBuffer_.resize(static_cast<std::size_t>(out - pointBuffer_.data()));
+    points_.swap(pointBuffer_);
+    settledPoints_ = points_.size();
 }
 
 // The edges' crossing marks go with the crossings (an edge freed on the column keeps its memory in the pool
@@ -122,30 +157,7 @@ void Kg3HotPixels::Clear()
     }
     points_.clear();
     crossings_.clear();
-    settledPoints_ = sortedEnd_ = 0;
-}
-
-// The new points are sorted where they are, so that Settle need not sort them again (when they are all
-// that came since it last ran).
-void Kg3HotPixels::AddedSince(std::size_t known, std::vector<KgeoPoint>* out)
-{
-    const auto added = points_.begin() + static_cast<std::ptrdiff_t>(known);
-    Kg3SortUnlessSorted(added, points_.end(), byY);
-    if (known == settledPoints_)
-        sortedEnd_ = points_.size();
-    out->assign(added, points_.end());
-    out->erase(std::unique(out->begin(), out->end()), out->end());
-}
-
-void Kg3HotPixels::FreshSince(std::size_t known, const std::vector<KgeoPoint>& added, std::vector<KgeoPoint>* out) const
-{
-    const auto settledEnd = points_.begin() + static_cast<std::ptrdiff_t>(known);   // sorted by Settle
-    out->clear();
-    for (const KgeoPoint& p : added) {
-        const auto [first, last] = std::equal_range(points_.begin(), settledEnd, p, byY);
-        if (std::find(first, last, p) == last)
-            out->push_back(p);
-    }
+    settledPoints_ = 0;
 }
 
 template <class Below>

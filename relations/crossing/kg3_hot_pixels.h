@@ -5,8 +5,8 @@
 // found. This class keeps the column's points and answers which of them an edge must be cut at;
 // Kg3ColumnCuts does the cutting.
 //
-// Life cycle per column: Add and AddCrossing collect points (in rounds), Settle sorts them between rounds,
-// the queries read them, Clear empties everything for the next column.
+// Life cycle per column: Add and AddCrossing collect points (in rounds), Settle sorts the first ones and
+// SettleRound those of each round, the queries read them, Clear empties everything for the next column.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +29,9 @@ public:
     // The points, sorted by y once settled. Count before Settle includes the points added since.
     const std::vector<KgeoPoint>& Points() const { return points_; }
     std::size_t Count() const { return points_.size(); }
-    // The points added since the count was `known` (before Settle), sorted by y, without repeats (they are
-    // sorted in place too).
-    void AddedSince(std::size_t known, std::vector<KgeoPoint>* out);
-    // Of those (added, as AddedSince gives them), the ones that are not among the first `known` points.
-    void FreshSince(std::size_t known, const std::vector<KgeoPoint>& added, std::vector<KgeoPoint>* out) const;
+    // Settle for the end of a round: the points added since the last Settle (sorted by y, without repeats)
+    // into added, those of them that were not known before into fresh, all in one merge.
+    void SettleRound(std::vector<KgeoPoint>* added, std::vector<KgeoPoint>* fresh);
 
     // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
     // edge's own ends and inside the piece: where the edge is to be cut. The queries of a column come
@@ -94,8 +92,7 @@ private:
     std::vector<KgeoPoint> points_;
     std::size_t near_ = 0;   // where the last query's search ended
     std::size_t settledPoints_ = 0;        // the sorted front of the points
-    std::size_t sortedEnd_ = 0;            // AddedSince sorted the points after that front up to here
-    std::vector<KgeoPoint> pointBuffer_;   // Settle's merge buffer
+    std::vector<KgeoPoint> pointBuffer_;   // the merge buffer of Settle and SettleRound
     std::vector<Crossing> crossings_;
     std::vector<ChainHead> heads_;              // a power of two entries (none before the first crossing)
     int headShift_ = 64;                        // 64 - log2 of the table's size

@@ -3,6 +3,7 @@
 #include "relations/crossing/kg3_sweep_line.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "relations/crossing/kg3_sort_unless_sorted.h"
@@ -83,6 +84,13 @@ void Kg3SweepLine::ClearChanged()
     column.changed.clear();
 }
 
+// Slots end in slot order in each round of a column: a few ascending runs to merge.
+void Kg3SweepLine::SortEndingSlots()
+{
+    Kg3SortSlotRuns(&column.endingSlots, &column.slotScratch);
+    column.endingSlots.erase(std::unique(column.endingSlots.begin(), column.endingSlots.end()), column.endingSlots.end());
+}
+
 void Kg3SweepLine::EndColumn()
 {
     ClearChanged();
@@ -102,8 +110,8 @@ void Kg3SweepLine::EndColumn()
 // the column, one placed here starts on it).
 void Kg3SweepLine::CarryLeftOrder()
 {
-    Kg3SortUnlessSorted(column.endingSlots.begin(), column.endingSlots.end());
-    column.endingSlots.erase(std::unique(column.endingSlots.begin(), column.endingSlots.end()), column.endingSlots.end());
+    assert(std::is_sorted(column.endingSlots.begin(), column.endingSlots.end())
+           && std::adjacent_find(column.endingSlots.begin(), column.endingSlots.end()) == column.endingSlots.end());
     column.runs.clear();
     for (Kg3SweepEdge* e : column.starting) {
         Kg3SweepEdge* below = e->prev;

@@ -76,7 +76,11 @@ struct Kg3SweepLine {
         }
     }
     void ClearChanged();
+    // The slots of the edges that end here (column.endingSlots), each once and in slot order, as the
+    // column's last steps read them: the classifier, then EndColumn.
+    void SortEndingSlots();
     // The column's work ends: the left order becomes that of the next column, the buffers are cleared.
+    // The ending slots must be sorted (SortEndingSlots).
     void EndColumn();
 
     Kg3EdgePool* pool;

@@ -70,9 +70,7 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
         crossingTests_.TestColumnCrossings();
         if (column.hot.Count() == known)
             break;   // no point came: the points are as settled, and nothing is new (most columns' last round)
-        column.hot.AddedSince(known, &column.added);
-        column.hot.FreshSince(known, column.added, &column.fresh);
-        column.hot.Settle();
+        column.hot.SettleRound(&column.added, &column.fresh);
         if (column.hot.Count() == known)
             break;
         line_.ClearChanged();
@@ -99,5 +97,6 @@ void Kg3SweepStatus::WindingRange(int* lo, int* hi)
     line_.ClearChanged();
     line_.steep.DropPassed(line_.x);
     classifier_.WindingRange(lo, hi);
+    line_.SortEndingSlots();
     line_.EndColumn();
 }

@@ -1,5 +1,5 @@
 // The hot pixels of a sweep column across its rounds: the points stay sorted and unique as rounds add
-// points below, between and equal to the known ones (also after the round's points were taken), a cleared
+// points below, between, above and equal to the known ones, each round telling its new points, a cleared
 // column starts afresh, and an edge is cut at the crossings it took part in as well as at the cells it
 // passes through.
 #include <gtest/gtest.h>
@@ -27,35 +27,32 @@ TEST(Kg3HotPixels, RoundsKeepThePointsSortedAndUnique)
     EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{1, 3, 5}));
 
     // A second round: below, between, above and on known points.
-    const std::size_t known = hot.Count();
     for (const std::int32_t y : {4, 1, 0, 6, 4})
         hot.Add({0, y});
     std::vector<KgeoPoint> added, fresh;
-    hot.AddedSince(known, &added);
-    hot.FreshSince(known, added, &fresh);
+    hot.SettleRound(&added, &fresh);
     EXPECT_EQ(YsOf(added), (std::vector<std::int32_t>{0, 1, 4, 6}));
     EXPECT_EQ(YsOf(fresh), (std::vector<std::int32_t>{0, 4, 6}));
-    hot.Settle();
     EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 3, 4, 5, 6}));
 
-    // A point that comes after the round's points were taken is sorted in with them.
-    const std::size_t before = hot.Count();
-    for (const std::int32_t y : {8, 2})
+    // Rounds that add only above, only below, and only repeats.
+    for (const std::int32_t y : {9, 8})
         hot.Add({0, y});
-    hot.AddedSince(before, &added);
-    hot.Add({0, 7});
-    hot.Settle();
-    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    // A round of repeats only, then as many points as it had: these are sorted in too.
-    const std::size_t again = hot.Count();
-    hot.Add({0, 1});
-    hot.Add({0, 1});
-    hot.AddedSince(again, &added);
-    hot.Settle();
-    hot.Add({0, 10});
-    hot.Add({0, 9});
-    hot.Settle();
-    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    hot.SettleRound(&added, &fresh);
+    EXPECT_EQ(YsOf(fresh), (std::vector<std::int32_t>{8, 9}));
+    hot.Add({0, -1});
+    hot.SettleRound(&added, &fresh);
+    EXPECT_EQ(YsOf(fresh), (std::vector<std::int32_t>{-1}));
+    hot.Add({0, 5});
+    hot.Add({0, 5});
+    hot.SettleRound(&added, &fresh);
+    EXPECT_EQ(YsOf(added), (std::vector<std::int32_t>{5}));
+    EXPECT_TRUE(fresh.empty());
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{-1, 0, 1, 3, 4, 5, 6, 8, 9}));
+    // A round with no points changes nothing.
+    hot.SettleRound(&added, &fresh);
+    EXPECT_TRUE(added.empty() && fresh.empty());
+    EXPECT_EQ(hot.Count(), 9u);
 
     // The next column sorts its own points from the first.
     hot.Clear();
