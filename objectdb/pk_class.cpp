@@ -26,34 +26,44 @@ PkClassTable* PkClassTable::Create()
 
 PkClassTable::~PkClassTable()
 {
-    for (auto& bucket : m_buckets) {
-        for (PkClass* descriptor : bucket)
+    for (PkClass* descriptor : m_slots) {
+        if (descriptor != nullptr)
             descriptor->Release();
     }
+    for (PkClass* descriptor : m_shared)
+        descriptor->Release();
 }
 
 bool PkClassTable::Register(PkClass* descriptor)
 {
-    auto& bucket = m_buckets[static_cast<std::uint32_t>(descriptor->ClassId()) % kBucketCount];
-    for (PkClass*& entered : bucket) {
-        if (entered->ClassId() != descriptor->ClassId())
-            continue;
-        if (entered != descriptor) {
+    const std::int32_t classId = descriptor->ClassId();
+    PkClass** entered = &m_slots[SlotOf(classId)];
+    if (*entered != nullptr && (*entered)->ClassId() != classId) {
+        const auto shared = std::find_if(m_shared.begin(), m_shared.end(),
+                                         [classId](const PkClass* other) { return other->ClassId() == classId; });
+        if (shared == m_shared.end()) {
+            m_shared.push_back(descriptor);   // first: when it throws, the descriptor holds no reference of ours
             descriptor->AddRef();
-            entered->Release();
-            entered = descriptor;
+            ++m_count;
+            return true;
         }
-        return true;
+        entered = &*shared;
     }
-    bucket.push_back(descriptor);   // first: when it throws, the descriptor holds no reference of ours
-    descriptor->AddRef();
-    ++m_count;
+    if (*entered == nullptr) {
+        *entered = descriptor;
+        descriptor->AddRef();
+        ++m_count;
+    } else if (*entered != descriptor) {
+        descriptor->AddRef();
+        (*entered)->Release();
+        *entered = descriptor;
+    }
     return true;
 }
 
-PkClass* PkClassTable::Find(std::int32_t classId) const
+PkClass* PkClassTable::FindShared(std::int32_t classId) const
 {
-    for (PkClass* descriptor : m_buckets[static_cast<std::uint32_t>(classId) % kBucketCount]) {
+    for (PkClass* descriptor : m_shared) {
         if (descriptor->ClassId() == classId)
             return descriptor;
     }

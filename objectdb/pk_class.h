@@ -71,11 +71,13 @@ private:
     static inline PkTypedClass* s_instance = nullptr;
 };
 
-// The table of descriptors by identifier (4091 buckets). A table can chain other tables so that they live
-// as long as it does; a look-up never follows the chain.
+// The table of descriptors by identifier. Every load of an object looks its class up here, so a descriptor
+// sits in the slot of its identifier's low 12 bits, found with one load and one compare; the rare
+// descriptor whose slot another identifier holds already is kept in a short list searched after the slot.
+// A table can chain other tables so that they live as long as it does; a look-up never follows the chain.
 class PkClassTable {
 public:
-    static constexpr std::uint32_t kBucketCount = 4091;
+    static constexpr std::uint32_t kSlotCount = 4096;
 
     // A new table holding one reference, with PkSegment already registered. Without memory it throws
     // std::bad_alloc and leaves nothing allocated behind.
@@ -84,7 +86,11 @@ public:
     // Enters a descriptor (taking a reference); one of the same identifier is replaced and released.
     // Without memory for the entry it throws std::bad_alloc, and the descriptor gets no reference.
     bool Register(PkClass* descriptor);
-    PkClass* Find(std::int32_t classId) const;
+    PkClass* Find(std::int32_t classId) const
+    {
+        PkClass* descriptor = m_slots[SlotOf(classId)];
+        return descriptor != nullptr && descriptor->ClassId() == classId ? descriptor : FindShared(classId);
+    }
     std::size_t Count() const { return m_count; }
 
     // Reference counting, passed on to every chained table; at zero the table releases its descriptors and
@@ -98,10 +104,17 @@ public:
     void Chain(PkClassTable* table);
 
 private:
-    PkClassTable() : m_buckets(kBucketCount) {}
+    PkClassTable() = default;
     ~PkClassTable();
 
-    std::vector<std::vector<PkClass*>> m_buckets;
+    static std::uint32_t SlotOf(std::int32_t classId) { return static_cast<std::uint32_t>(classId) % kSlotCount; }
+    // The descriptor of an identifier whose slot holds another one, or null.
+    PkClass* FindShared(std::int32_t classId) const;
+
+    // Invariant: a descriptor is in m_slots[SlotOf(its identifier)] or in m_shared, never both, and an
+    // identifier has at most one descriptor.
+    PkClass* m_slots[kSlotCount] = {};
+    std::vector<PkClass*> m_shared;   // descriptors whose slot was taken when they were entered
     std::size_t m_count = 0;
     std::int32_t m_refCount = 0;
     std::vector<PkClassTable*> m_chained;

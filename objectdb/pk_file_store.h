@@ -21,6 +21,7 @@
 #include "objectdb/pk_page_cache.h"
 #include "objectdb/pk_swap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,17 +90,19 @@ public:
     // object of a file held whole reads its image through here.
     const std::uint8_t* SoundPayloadInImage(std::uint32_t payload, std::uint32_t* bytes) const
     {
-        if (!IsPayloadPosition(payload))
-            return nullptr;
         const std::uint32_t start = payload - 4;
-        const std::uint8_t* head = m_cache.ImageAt(start, kBlockAlign);
-        if (head == nullptr)
+        if (payload < kFirstBlock + 4 || (start - kFirstBlock) % kBlockAlign != 0)
             return nullptr;
+        // The block must lie in the area and in the image: one bound for both (0 without an image).
+        const std::uint64_t bound = std::min<std::uint64_t>(AreaEnd(), m_cache.ImageBytes());
+        if (std::uint64_t(start) + kBlockAlign > bound)
+            return nullptr;
+        const std::uint8_t* head = m_cache.ImageData() + start;
         const std::uint32_t tag = PkReadBe32(head);
         const std::uint32_t size = tag & ~kInUse;
-        if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > AreaEnd())
+        if (!(tag & kInUse) || size < kBlockAlign || size % kBlockAlign != 0 || std::uint64_t(start) + size > bound)
             return nullptr;
-        if (m_cache.ImageAt(start, size) == nullptr || PkReadBe32(head + size - 4) != tag)
+        if (PkReadBe32(head + size - 4) != tag)
             return nullptr;
         *bytes = size - 8;
         return head + 4;

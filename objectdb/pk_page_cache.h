@@ -83,6 +83,10 @@ public:
     // never held at once); an image of a few MB lies in huge pages where the system has them.
     bool LoadImage(PkFile& file);
     bool HasImage() const { return m_image != nullptr; }
+    // The image's first byte and its size in bytes (null and 0 without an image), for a reader that checks
+    // its range against the image and something else at once.
+    const std::uint8_t* ImageData() const { return m_image.get(); }
+    std::size_t ImageBytes() const { return m_imageBytes; }
     // The image's bytes [position, position + n) where they lie, or null (no image, or not all in it).
     const std::uint8_t* ImageAt(std::int64_t position, std::size_t n) const
     {
@@ -164,7 +168,7 @@ private:
         std::size_t capacity;
         void operator()(std::uint8_t* image) const;
     };
-    // The whole file, when LoadImage took it in: m_imageBytes (the file's size) bytes.
+    // The whole file, when LoadImage took it in: m_imageBytes (the file's size) bytes; 0 bytes without it.
     std::unique_ptr<std::uint8_t[], FreeImage> m_image{nullptr, FreeImage{0}};
     std::size_t m_imageBytes = 0;
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -200,6 +201,36 @@ TEST(ClassTable, RegisteringTwiceKeepsOneNodeAndReplacementReleases)
     EXPECT_EQ(other->RefCount(), 2);
     table->Release();   // releases `other` to 1 and the segment descriptor to 0
     EXPECT_EQ(other->Release(), 0);
+}
+
+TEST(ClassTable, IdentifiersSharingASlotAreFoundAndReplacedApart)
+{
+    // 1 is the segment's; the others fall into its slot or each other's, entered in this order.
+    const std::int32_t ids[] = {1 + 4096, 1 + 2 * 4096, -4095, 4097 + 524288};
+    PkClassTable* table = PkClassTable::Create();
+    std::vector<PkClass*> descriptors;
+    for (const std::int32_t id : ids) {
+        descriptors.push_back(new PkClass(id, nullptr, nullptr, nullptr));
+        descriptors.back()->AddRef();   // held by this test too
+        table->Register(descriptors.back());
+    }
+    EXPECT_EQ(table->Count(), 5u);
+    EXPECT_EQ(table->Find(1), PkTypedClass<PkSegment>::Get());
+    for (std::size_t i = 0; i < descriptors.size(); ++i)
+        EXPECT_EQ(table->Find(ids[i]), descriptors[i]) << ids[i];
+    EXPECT_EQ(table->Find(1 + 3 * 4096), nullptr);
+    // Replacing a descriptor of a shared slot releases the old one and leaves the slot's holder alone.
+    auto* replacement = new PkClass(ids[1], nullptr, nullptr, nullptr);
+    replacement->AddRef();
+    table->Register(replacement);
+    EXPECT_EQ(table->Count(), 5u);
+    EXPECT_EQ(table->Find(ids[1]), replacement);
+    EXPECT_EQ(table->Find(1), PkTypedClass<PkSegment>::Get());
+    EXPECT_EQ(descriptors[1]->RefCount(), 1);
+    table->Release();   // releases every descriptor it holds, the shared ones too
+    EXPECT_EQ(replacement->Release(), 0);
+    for (PkClass* descriptor : descriptors)
+        EXPECT_EQ(descriptor->Release(), 0);
 }
 
 TEST(ClassTable, ChainedTableLivesWhileReferenced)

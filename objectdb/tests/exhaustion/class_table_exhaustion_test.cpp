@@ -48,7 +48,7 @@ void* HbvTestAllocate(std::size_t bytes)
 }
 
 // Another table holds the segment class's descriptor, so that every block Create makes is the table's:
-// the table itself, its buckets and the segment's entry.
+// the table itself, whose slots are inside it, so that entering the segment allocates nothing.
 TEST(ClassTableExhaustion, CreateLeavesNothingBehindWhenMemoryRunsOut)
 {
     PkClassTable* keeper = PkClassTable::Create();
@@ -81,9 +81,30 @@ TEST(ClassTableExhaustion, CreateLeavesNothingBehindWhenMemoryRunsOut)
         EXPECT_EQ(HeapInUse(), before) << "allocation " << failing << " failed: blocks left behind";
         EXPECT_EQ(PkTypedClass<PkSegment>::Get()->RefCount(), references) << "allocation " << failing;
     }
-    EXPECT_EQ(failing, 4) << "Create makes the table, its buckets and the segment's entry";
+    EXPECT_EQ(failing, 2) << "Create makes the table alone";
     ASSERT_NE(whole, nullptr);
     EXPECT_NE(whole->Find(PkTypedClass<PkSegment>::Get()->ClassId()), nullptr);
     whole->Release();
     keeper->Release();
+}
+
+// A descriptor whose slot another identifier holds is the one entry that allocates: without memory for it,
+// Register throws and the descriptor gets no reference, and the table still finds only what it had.
+TEST(ClassTableExhaustion, SharedSlotEntryTakesNoReferenceWhenMemoryRunsOut)
+{
+    PkClassTable* table = PkClassTable::Create();
+    auto* sharer = new PkClass(1 + PkClassTable::kSlotCount, nullptr, nullptr, nullptr);   // the segment's slot
+    sharer->AddRef();   // held by this test
+    {
+        const FailNth failure(1);
+        EXPECT_THROW(table->Register(sharer), std::bad_alloc);
+        EXPECT_TRUE(failure.Met());
+    }
+    EXPECT_EQ(sharer->RefCount(), 1);
+    EXPECT_EQ(table->Count(), 1u);
+    EXPECT_EQ(table->Find(sharer->ClassId()), nullptr);
+    table->Register(sharer);
+    EXPECT_EQ(table->Find(sharer->ClassId()), sharer);
+    table->Release();
+    EXPECT_EQ(sharer->Release(), 0);
 }
