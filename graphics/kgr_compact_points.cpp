@@ -45,8 +45,8 @@ KgeoPoint* MakeRoom(std::vector<KgeoPoint>& out, int m, int k)
     return out.data();
 }
 
-// The points pointAt(0..k) onto the end of the list, each that repeats the one before dropped. Answers the
-// new count.
+// The points pointAt(0), ..., pointAt(k - 1) onto the end of the list, each that repeats the one before
+// dropped. Answers the new count.
 template <class PointAt>
 int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
 {

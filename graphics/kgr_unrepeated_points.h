@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "foundation/kgeo_same_point.h"
 
-// Writes pointAt(0..k) at at[m..], each that repeats the point before (at[m - 1] for the first, when m > 0)
+// Writes pointAt(0), ..., pointAt(k - 1) at at[m..], each that repeats the point before (at[m - 1] for the first, when m > 0)
 // dropped, and answers the new count. `at` has room for m + k points.
 template <class PointAt>
 int KgrWriteUnrepeated(KgeoPoint* at, int m, std::ptrdiff_t k, PointAt pointAt)

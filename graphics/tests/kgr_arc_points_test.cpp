@@ -22,6 +22,24 @@
 
 namespace {
 
+// An arc of radius r about the origin from the direction at angle a to the one at angle b.
+KgrArc ArcAboutTheOrigin(int r, double a, double b)
+{
+    KgrArc arc({0, 0}, r, {0, 0}, {0, 0});
+    arc.startX = std::cos(a);
+    arc.startY = std::sin(a);
+    arc.endX = std::cos(b);
+    arc.endY = std::sin(b);
+    return arc;
+}
+
+// The same arc walked the other way round.
+void TurnTheOtherWay(KgrArc& arc)
+{
+    std::swap(arc.startX, arc.endX);
+    std::swap(arc.startY, arc.endY);
+}
+
 TEST(KgrStepRules, EveryPrecision)
 {
     struct Case {
@@ -168,20 +186,14 @@ TEST(KgrArcPoints, RecordWalksRoundAlikeWellInsideAndNearTheLimit)
     for (const int r : {1, 2, 3, 5, 17, 100, 1001, 6000}) {
         for (int i = 0; i < 60; ++i) {
             const double a = angle(random), b = i % 10 == 0 ? a : angle(random);
-            KgrArc arc({0, 0}, r, {0, 0}, {0, 0});
-            arc.startX = std::cos(a);
-            arc.startY = std::sin(a);
-            arc.endX = std::cos(b);
-            arc.endY = std::sin(b);
+            KgrArc arc = ArcAboutTheOrigin(r, a, b);
             if (i % 3 == 1) {   // the start's offsets on halves, the end's a little off unit length
                 arc.startX = (std::floor(r * arc.startX) + 0.5) / r;
                 arc.startY = (std::floor(r * arc.startY) + 0.5) / r;
                 arc.endX *= 1.001;
             }
-            if (i % 2 == 1) {   // the other sense
-                std::swap(arc.startX, arc.endX);
-                std::swap(arc.startY, arc.endY);
-            }
+            if (i % 2 == 1)   // the other sense
+                TurnTheOtherWay(arc);
             arc.fullCircle = i % 10 == 0 ? 1 : 0;
             for (const bool unique : {false, true}) {
                 std::vector<KgeoPoint> inside, nearLimit;
@@ -216,16 +228,10 @@ TEST(KgrArcPoints, WorldUnitWalksRoundAlikeAtTheOriginAndNearTheRangeLimit)
     for (const int r : {7, 100003, 30000001, 330000000}) {
         for (int i = 0; i < 40; ++i) {
             const double a = angle(random), b = i % 10 == 0 ? a : angle(random);
-            KgrArc arc({0, 0}, r, {0, 0}, {0, 0});
-            arc.startX = std::cos(a);
-            arc.startY = std::sin(a);
-            arc.endX = std::cos(b);
-            arc.endY = std::sin(b);
+            KgrArc arc = ArcAboutTheOrigin(r, a, b);
             arc.fullCircle = i % 10 == 0 ? 1 : 0;
-            if (i % 2 == 1) {
-                std::swap(arc.startX, arc.endX);
-                std::swap(arc.startY, arc.endY);
-            }
+            if (i % 2 == 1)
+                TurnTheOtherWay(arc);
             std::vector<KgeoPoint> atOrigin;
             d.ArcRecordToPointsUnique(arc, atOrigin, true);
             const std::int32_t edge = INT32_MAX - (3 * r) / 2 - 2;
