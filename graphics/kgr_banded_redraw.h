@@ -14,7 +14,9 @@
 //
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
 // (made for every colour before the bands start), the view; the bitmap they draw into is written by each
-// band in its own rows alone. Texts take turns (KgrDevice::SetDrawsBesideOthers).
+// band in its own rows alone. Texts in a band's own default font draw side by side; those that touch
+// what the process shares (framed texts, raster fonts, the font table's fonts) take turns
+// (KgrDevice::SetDrawsBesideOthers).
 //
 // Besides a whole list, a caller's drawing can be banded: a function that draws onto a device through the
 // list's keys (DrawDisplayKey and its kin, colours, fills: the viewer's layer drawing). It is called once per

@@ -1,0 +1,71 @@
+// Texts drawn in bands: each band draws its texts in its own default font on its own thread, beside the
+// others; the picture is the window's own, byte for byte, at every drawing. The texts cross the bands'
+// edges and hold wide characters whose glyph is one stroke longer than a call gathers at once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/k_config.h"
+#include "geometry/kgeo_vector_text.h"
+#include "graphics/kgr_banded_redraw.h"
+#include "graphics/kgr_display_list.h"
+#include "graphics/kgr_font.h"
+#include "kgr_test_window.h"
+#include "testing/font_maker.h"
+
+namespace {
+
+class BandedTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/hbv-band-fonts-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        setenv("KFONT_PATH", dir_.c_str(), 1);
+        KResetConfigVarCache();
+        font_maker::WriteFile(dir_ + "/kafont.vec", font_maker::MakeVectorFont(font_maker::DemoStrokeFont()));
+        // A zigzag of 300 points: drawn in pieces, each going on from the last point of the one before.
+        font_maker::VectorFont wide;
+        wide.kind = 2;
+        wide.directoryEntries = font_maker::JisGlyphIndex(0x3021) + 1;
+        wide.designWidth = wide.designHeight = 128;   // the zigzag stays in its cell, as a text's box holds it
+        font_maker::Stroke zigzag;
+        for (int i = 0; i < 300; ++i)
+            zigzag.push_back({(i * 127) / 299, (i % 2) * 120});
+        wide.glyphs.push_back({font_maker::JisGlyphIndex(0x3021), {zigzag}});
+        font_maker::WriteFile(dir_ + "/kkfont.vec", font_maker::MakeVectorFont(wide));
+    }
+    void TearDown() override
+    {
+        unsetenv("KFONT_PATH");
+        KResetConfigVarCache();
+        std::system(("rm -rf " + dir_).c_str());
+    }
+
+    std::string dir_;
+};
+
+TEST_F(BandedTexts, TextsOfEveryBandEqualTheWindowsOwnPicture)
+{
+    KgrTestWindow test(200, 320, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 2000, 3200));
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    for (int row = 0; row < 26; ++row) {
+        const char* string = row % 3 == 0 ? "AB\x88\x9f" "C" : row % 3 == 1 ? "HELLO 42" : "\x88\x9f\x88\x9f";
+        const KgeoVectorText text({40 + 30 * (row % 4), 60 + 118 * row}, string, 90, 150, 20, 12, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_NE(list.AddText(text, 3, 1, 1, nullptr), 0);
+    }
+    KgrBandedRedraw alone(test.window, 1);
+    ASSERT_EQ(alone.Draw(list), 1);
+    const std::string own = ArtOfCanvas(test.canvas);
+    ASSERT_NE(own.find('R'), std::string::npos);
+    KgrBandedRedraw banded(test.window, 8);
+    for (int drawing = 0; drawing < 20; ++drawing) {
+        ASSERT_EQ(banded.Draw(list), 8);
+        ASSERT_EQ(ArtOfCanvas(test.canvas), own) << "drawing " << drawing;
+    }
+}
+
+}  // namespace
