@@ -16,8 +16,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Texts of devices drawing beside each other take turns where they touch what the process shares: the
 // drawing modes of framed texts, raster fonts, the fonts of the process-wide font table and a font the
-// devices share (a wide character switches its encoding mode). A device's own vector font reads its glyphs
-// into its thread's glyph buffer and gathers strokes in a buffer of its own call: its texts take no turn.
+// devices share. A device's own vector font reads its glyphs into its thread's glyph buffer (an outline
+// font's encoding switched under the font data's reading lock) and gathers strokes in a buffer of its own
+// call: its texts take no turn.
 std::unique_lock<std::mutex> TextTurn(bool needed)
 {
     static std::mutex turn;

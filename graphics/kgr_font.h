@@ -10,9 +10,9 @@
 // "$KLOCALROOT/font/jpn/kkfont.vec" (second name).
 //
 // A vector font gathers a glyph's strokes in a buffer of its own call and reads glyphs into its thread's
-// glyph buffer (kgeo_font.h): a font used by one thread alone draws beside the fonts of other threads. Its
-// encoding mode is switched while a wide character is read: a font shared between threads draws one text
-// at a time.
+// glyph buffer (kgeo_font.h), switching the encoding of a wide character of an outline font only under the
+// font data's reading lock: a font used by one thread alone draws beside the fonts of other threads, even
+// where their handles share the font's data.
 #pragma once
 
 #include <memory>

@@ -256,22 +256,18 @@ void KgrVectorFont::DrawLines(KgrDevice* device, const Layout& layout, bool skip
         int count = 0;
         int advance = 0;
         if (font != nullptr) {
-            const int mode = font->EncodingMode();
-            if (wide && font == layout.single)
-                font->SetEncodingMode(2);
             if ((font->FormatFlags() & KgeoVectorFontData::kPackedFlag) != 0) {
                 count = font->PackedGlyph(code, &advance);
                 const std::int64_t design = font->FixedAdvance() > 0 ? font->FixedAdvance() : 1;
                 advance = advance == 0 ? cell : KgeoClamp32(advance * std::int64_t{cell} / design);
                 advance = layout.sign * (advance + layout.s);
             } else {
-                count = font->Glyph(code);
+                // A wide character of an outline font is read as Shift-JIS.
+                count = wide && font == layout.single ? font->GlyphInMode(code, 2) : font->Glyph(code);
                 advance = wide ? layout.a2 : layout.a1;
             }
             if (count > 0 && !(skipSpaces && !wide && code == ' '))
                 DrawGlyph(device, *font, count, x, y, cell, layout.h, layout.strokeWidth);
-            if (wide && font == layout.single)
-                font->SetEncodingMode(mode);
         } else {
             advance = wide ? layout.a2 : layout.a1;
         }

@@ -1,9 +1,11 @@
 // Texts drawn in bands: each band draws its texts in its own default font on its own thread, beside the
 // others; the picture is the window's own, byte for byte, at every drawing. The texts cross the bands'
-// edges and hold wide characters whose glyph is one stroke longer than a call gathers at once.
+// edges and hold wide characters whose glyph is one stroke longer than a call gathers at once. The bands'
+// default fonts share one outline font's data, whose wide characters are read in another encoding.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "foundation/k_config.h"
@@ -43,6 +45,20 @@ protected:
         std::system(("rm -rf " + dir_).c_str());
     }
 
+    // What `draw` draws on the window alone, then in 8 bands 20 times: the same picture every time.
+    static void ExpectBandsDrawAsTheWindow(KgrTestWindow& test, const std::function<int(KgrBandedRedraw&)>& draw)
+    {
+        KgrBandedRedraw alone(test.window, 1);
+        ASSERT_EQ(draw(alone), 1);
+        const std::string own = ArtOfCanvas(test.canvas);
+        ASSERT_NE(own.find('R'), std::string::npos);
+        KgrBandedRedraw banded(test.window, 8);
+        for (int drawing = 0; drawing < 20; ++drawing) {
+            ASSERT_EQ(draw(banded), 8);
+            ASSERT_EQ(ArtOfCanvas(test.canvas), own) << "drawing " << drawing;
+        }
+    }
+
     std::string dir_;
 };
 
@@ -57,15 +73,26 @@ TEST_F(BandedTexts, TextsOfEveryBandEqualTheWindowsOwnPicture)
         const KgeoVectorText text({40 + 30 * (row % 4), 60 + 118 * row}, string, 90, 150, 20, 12, 0, 0, 0, 0, 0, 0, 0, 0);
         ASSERT_NE(list.AddText(text, 3, 1, 1, nullptr), 0);
     }
-    KgrBandedRedraw alone(test.window, 1);
-    ASSERT_EQ(alone.Draw(list), 1);
-    const std::string own = ArtOfCanvas(test.canvas);
-    ASSERT_NE(own.find('R'), std::string::npos);
-    KgrBandedRedraw banded(test.window, 8);
-    for (int drawing = 0; drawing < 20; ++drawing) {
-        ASSERT_EQ(banded.Draw(list), 8);
-        ASSERT_EQ(ArtOfCanvas(test.canvas), own) << "drawing " << drawing;
+    ExpectBandsDrawAsTheWindow(test, [&list](KgrBandedRedraw& redraw) { return redraw.Draw(list); });
+}
+
+// The default font an outline font: every band's font handle shares its data, and each wide character is
+// read in the Shift-JIS encoding and the font's own one set back, a band's switch unseen by the others.
+TEST_F(BandedTexts, WideCharactersOfASharedOutlineFontInEveryBand)
+{
+    font_maker::OutlineGlyph glyph{font_maker::OutlineFileIndex(0x3021), {{{100, 100}, {900, 100}, {500, 900}}}};
+    font_maker::WriteFile(dir_ + "/kafont.vec.vf1", font_maker::MakeOutlineFile({glyph}));
+    font_maker::WriteFile(dir_ + "/kafont.vec.vf2", font_maker::MakeOutlineFile({}));
+    KgrTestWindow test(200, 320, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 2000, 3200));
+    KgrDisplayList list(&test.context, 3);
+    list.AddChangePen(kRed, 3, 1, 1);
+    for (int row = 0; row < 26; ++row) {
+        const KgeoVectorText text({40 + 30 * (row % 4), 60 + 118 * row}, "\x88\x9f\x88\x9f\x88\x9f\x88\x9f", 90, 150,
+                                  20, 12, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_NE(list.AddText(text, 3, 1, 1, nullptr), 0);
     }
+    ExpectBandsDrawAsTheWindow(test, [&list](KgrBandedRedraw& redraw) { return redraw.Draw(list); });
 }
 
 }  // namespace
