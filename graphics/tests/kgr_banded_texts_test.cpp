@@ -1,7 +1,8 @@
 // Texts drawn in bands: each band draws its texts in its own default font on its own thread, beside the
 // others; the picture is the window's own, byte for byte, at every drawing. The texts cross the bands'
 // edges and hold wide characters whose glyph is one stroke longer than a call gathers at once. The bands'
-// default fonts share one outline font's data, whose wide characters are read in another encoding.
+// default fonts share one outline font's data, whose wide characters are read in another encoding; and a
+// caller's drawing draws texts straight onto the bands, framed ones (which take turns) among them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -93,6 +94,25 @@ TEST_F(BandedTexts, WideCharactersOfASharedOutlineFontInEveryBand)
         ASSERT_NE(list.AddText(text, 3, 1, 1, nullptr), 0);
     }
     ExpectBandsDrawAsTheWindow(test, [&list](KgrBandedRedraw& redraw) { return redraw.Draw(list); });
+}
+
+// A caller's drawing draws texts on each band: plain ones (in the band's own font, as text records) and
+// framed ones (drawn through a drawing mode, taking turns with the other bands), upright and turned.
+TEST_F(BandedTexts, TextsOfACallersDrawingInEveryBand)
+{
+    KgrTestWindow test(200, 320, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 2000, 3200));
+    const KgrBandedRedraw::Drawing drawing = [](KgrDevice& device) {
+        device.ClearAll();
+        device.SetColor(kRed);
+        for (int row = 0; row < 26; ++row) {
+            KgeoVectorText text({40 + 30 * (row % 4), 60 + 118 * row}, row % 2 == 0 ? "AB\x88\x9f" "C" : "HELLO 42", 90,
+                                150, 20, 12, 0, 0, 0, static_cast<std::uint8_t>(row % 3), 10, 10, 0, 0);
+            text.angle = row % 4 == 3 ? 0.25 : 0.0;
+            device.DrawText(text);
+        }
+    };
+    ExpectBandsDrawAsTheWindow(test, [&drawing](KgrBandedRedraw& redraw) { return redraw.Draw(drawing); });
 }
 
 }  // namespace
