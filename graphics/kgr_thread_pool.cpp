@@ -116,14 +116,12 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     std::unique_lock<std::mutex> running(s.running, std::defer_lock);
     int helpers = std::min({threads - 1, tasks - 1, kMostHelpers});
     if (helpers < 1 || inRun || !running.try_lock()) {
-        const bool traced = KgrRunTrace::On();
-        KgrRunRecord record{traced ? KgrRunTrace::Now() : 0, 0, tasks, {{}}};
+        const double called = KgrRunTrace::On() ? KgrRunTrace::Now() : -1;   // -1: not traced
         for (int task = 0; task < tasks; ++task)
             work(task, 0);
-        if (traced) {
-            record.returned = KgrRunTrace::Now();
-            record.slots[0] = {record.called, record.returned};
-            KgrRunTrace::Keep(std::move(record));
+        if (called >= 0) {
+            const double returned = KgrRunTrace::Now();
+            KgrRunTrace::Keep({called, returned, tasks, {{called, returned}}});
         }
         return;
     }
