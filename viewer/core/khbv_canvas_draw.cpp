@@ -271,7 +271,6 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
     DrawingPlan plan(*window, database, view, threads);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); }, plan.LookUps());
     return lastBands_;
-    return lastBands_;
 }
 
 std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
