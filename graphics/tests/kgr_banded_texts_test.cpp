@@ -96,8 +96,10 @@ TEST_F(BandedTexts, WideCharactersOfASharedOutlineFontInEveryBand)
     ExpectBandsDrawAsTheWindow(test, [&list](KgrBandedRedraw& redraw) { return redraw.Draw(list); });
 }
 
-// A caller's drawing draws texts on each band: plain ones (in the band's own font, as text records) and
-// framed ones (drawn through a drawing mode, taking turns with the other bands), upright and turned.
+// A caller's drawing draws texts on each band: plain ones (in the band's own font, as text records), framed
+// ones (drawn through a drawing mode, taking turns with the other bands) and ones in a font of the font
+// table, upright and turned. The bands draw first, so that they are the first to measure a text in the
+// table's font (which opens it).
 TEST_F(BandedTexts, TextsOfACallersDrawingInEveryBand)
 {
     KgrTestWindow test(200, 320, 0);
@@ -107,11 +109,14 @@ TEST_F(BandedTexts, TextsOfACallersDrawingInEveryBand)
         device.SetColor(kRed);
         for (int row = 0; row < 26; ++row) {
             KgeoVectorText text({40 + 30 * (row % 4), 60 + 118 * row}, row % 2 == 0 ? "AB\x88\x9f" "C" : "HELLO 42", 90,
-                                150, 20, 12, 0, 0, 0, static_cast<std::uint8_t>(row % 3), 10, 10, 0, 0);
+                                150, 20, 12, 0, 0, 0, static_cast<std::uint8_t>(row % 3), 10, 10,
+                                static_cast<std::uint16_t>(row % 5 == 0 ? 1 : 0), 0);
             text.angle = row % 4 == 3 ? 0.25 : 0.0;
             device.DrawText(text);
         }
     };
+    KgrBandedRedraw first(test.window, 8);
+    ASSERT_EQ(first.Draw(drawing), 8);
     ExpectBandsDrawAsTheWindow(test, [&drawing](KgrBandedRedraw& redraw) { return redraw.Draw(drawing); });
 }
 
