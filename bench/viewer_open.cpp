@@ -18,6 +18,9 @@
 // display lists built for the drawing), file_mb (the design file) and db_per_file (goal: at most 2),
 // peer_rss_mb (the peak resident memory of the gerbv program exporting the same files as a PNG, run once
 // outside the timed loop).
+// pool_runs: the shared pool's Runs in a drawing; caller_wait_ms: the drawing thread's time in them after
+// its own last task, waiting for the slowest helper. With HBV_PHASES set, the last run's Runs are printed:
+// for each, when it was called and returned and each thread's span of work, in ms from the drawing's start.
 // BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file,
 // open_faults: the page faults of the last run's open, which follows the drop of the view before).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
@@ -29,6 +32,7 @@
 #include "bench/graphics_gerbv_peer.h"
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_run_trace.h"
 #include "viewer/core/khbv_picture_view.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +43,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +185,31 @@ double ThreadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The drawing thread's wait in the Runs for the slowest helper, in seconds.
+double CallerWait(const std::vector<KgrRunRecord>& runs)
+{
+    double waited = 0;
+    for (const KgrRunRecord& run : runs) {
+        if (run.slots.size() > 1 && run.slots[0].ended >= 0)
+            waited += run.returned - run.slots[0].ended;
+    }
+    return waited;
+}
+
+void PrintRuns(const std::vector<KgrRunRecord>& runs)
+{
+    for (const KgrRunRecord& run : runs) {
+        std::fprintf(stderr, "run %7.2f-%7.2f tasks %5d:", 1e3 * run.called, 1e3 * run.returned, run.tasks);
+        for (const KgrRunRecord::Slot& slot : run.slots) {
+            if (slot.begun < 0)
+                std::fprintf(stderr, "        -      ");
+            else
+                std::fprintf(stderr, " %6.2f-%6.2f", 1e3 * slot.begun, 1e3 * slot.ended);
+        }
+        std::fprintf(stderr, "\n");
+    }
+}
+
 // Wall seconds of the work; its processor seconds are added to *cpu.
 template <class Work>
 double TimeOf(Work& work, double* cpu)
@@ -204,6 +234,9 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     double drawCpu = 0;
     double databaseBytes = 0;
     double listBytes = 0;
+    double poolRuns = 0;
+    double callerWait = 0;
+    std::vector<KgrRunRecord> lastRuns;
     std::int64_t runs = 0;
     std::unique_ptr<KhbvPictureView> last;   // the last run's view, dropped in the next run, written after all
     auto ours = [&] {
@@ -223,7 +256,11 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
             if (!view.Draw())
                 throw std::runtime_error("nothing drawn");
         };
+        KgrRunTrace::Start();
         drawSeconds += TimeOf(draw, &drawCpu);
+        lastRuns = KgrRunTrace::Stop();
+        poolRuns += double(lastRuns.size());
+        callerWait += CallerWait(lastRuns);
         listBytes = double(view.GraphicsContext().DisplayList()->Pool().BytesInUse());
         last = std::move(made);
         ++runs;
@@ -239,6 +276,8 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     if (!last->WritePng(ourPng))
         throw std::runtime_error("no picture written");
     last.reset();
+    if (std::getenv("HBV_PHASES") != nullptr)
+        PrintRuns(lastRuns);
     const double fileMb = double(std::filesystem::file_size(board)) / (1 << 20);
     const double databaseMb = databaseBytes / (1 << 20);
     state.counters["ours_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
@@ -246,6 +285,8 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     state.counters["draw_ms"] = 1e3 * drawSeconds / double(runs);
     state.counters["open_cpu_ms"] = 1e3 * openCpu / double(runs);
     state.counters["draw_cpu_ms"] = 1e3 * drawCpu / double(runs);
+    state.counters["pool_runs"] = poolRuns / double(runs);
+    state.counters["caller_wait_ms"] = 1e3 * callerWait / double(runs);
     state.counters["db_mb"] = databaseMb;
     state.counters["list_mb"] = listBytes / (1 << 20);
     state.counters["file_mb"] = fileMb;

@@ -91,6 +91,18 @@ int KgeoFont::Glyph(int code)
     return m_data->Glyph(code, g_glyphBuffer);
 }
 
+int KgeoFont::GlyphInMode(int code, int mode)
+{
+    if (!m_data)
+        return 0;
+    const std::lock_guard<std::mutex> reading(g_glyphReading);
+    const int own = m_data->EncodingMode();
+    m_data->SetEncoding(mode);
+    const int count = m_data->Glyph(code, g_glyphBuffer);
+    m_data->SetEncoding(own);
+    return count;
+}
+
 int KgeoFont::PackedGlyph(int code, int* advance)
 {
     if (!m_data) {
@@ -116,9 +128,3 @@ std::int32_t KgeoFont::FixedAdvance() const { return m_data ? m_data->DesignWidt
 std::int32_t KgeoFont::HeaderMetric24() const { return m_data ? m_data->DesignHeight() : 0; }
 std::int32_t KgeoFont::HeaderMetric28() const { return m_data ? m_data->BaselineOffset() : 0; }
 int KgeoFont::EncodingMode() const { return m_data ? m_data->EncodingMode() : -1; }
-
-void KgeoFont::SetEncodingMode(int mode)
-{
-    if (m_data)
-        m_data->SetEncoding(mode);
-}

@@ -1,9 +1,10 @@
 // KgeoFont: the shared handle through which text layout and drawing ask a font for glyphs. Each distinct
 // font path is loaded once (a stroke font, or an outline font when the path with ".vf1" appended is a
 // readable file) and shared by every handle that opens it; the data is deleted with its last handle.
-// Glyphs are delivered into one process-wide buffer that stays valid until the next glyph request on any
-// handle. Process-wide and unlocked (the chain of loaded fonts, the buffer, the handle count): text runs
-// on the message-loop thread only.
+// Glyphs are delivered into the calling thread's buffer, valid until that thread's next glyph request; the
+// data is read (its encoding switched for one glyph) by one thread at a time. Opening and dropping handles
+// is unlocked (the chain of loaded fonts, the handle count, the data's handles): done while no other
+// thread reads glyphs.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,12 @@ public:
     // The loaded font data whose path equals the text exactly, or null.
     static KgeoVectorFontData* FindLoaded(const char* path);
 
-    // The glyph into the shared buffer: stroke points (2 bytes each) or outline words (4 bytes each);
+    // The glyph into the thread's buffer: stroke points (2 bytes each) or outline words (4 bytes each);
     // 0 or less when the font has no glyph for the code.
     int Glyph(int code);
+    // The glyph as the data reads it in encoding `mode`, its own mode set back after: switched and set back
+    // under the reading lock, so that handles of the same data on other threads read in the data's own mode.
+    int GlyphInMode(int code, int mode);
     int PackedGlyph(int code, int* advance);
     static const unsigned char* GlyphBuffer();
 
@@ -36,7 +40,6 @@ public:
     std::int32_t HeaderMetric24() const;   // design height
     std::int32_t HeaderMetric28() const;   // baseline offset
     int EncodingMode() const;              // -1 without data
-    void SetEncodingMode(int mode);
     KgeoVectorFontData* Data() const { return m_data; }
 
 private:

@@ -247,30 +247,33 @@ int KgrBandedRedraw::BandCount() const
     return std::clamp(frame->Surface()->Height() / kMinimumRows, 1, bands_);
 }
 
-void KgrBandedRedraw::MakeBands(int count)
+bool KgrBandedRedraw::MakeBands(int count, const KgrBesideWork& beside)
 {
     const int height = window_.Canvas()->WindowDC()->Surface()->Height();
     const int width = window_.Canvas()->WindowDC()->Surface()->Width();
     if (static_cast<int>(made_.size()) == count && made_.front()->rows.right == width &&
         made_.back()->rows.bottom == height && made_.front()->device.Context() == window_.Context())
-        return;
+        return false;
     made_.clear();
     for (int i = 0; i < count; ++i) {
         const GdiRect rows{0, height * i / count, width, height * (i + 1) / count};
         made_.push_back(std::make_unique<Band>(window_, rows));
     }
     // The records' costs of the window's display list.
-    if (KgrDisplayList* list = window_.Context()->DisplayList()) {
-        CutAt(KgrEdgesOfLeastCost(KgrRecordCostsByRow(*list, window_, height, count), count, kMinimumRows));
-    }
+    KgrDisplayList* list = window_.Context()->DisplayList();
+    if (list == nullptr)
+        return false;
+    CutAt(KgrEdgesOfLeastCost(KgrRecordCostsByRow(*list, window_, height, count, beside), count, kMinimumRows));
+    return true;
 }
 
-void KgrBandedRedraw::PrepareBands(int count)
+void KgrBandedRedraw::PrepareBands(int count, const KgrBesideWork& beside)
 {
     // Each band passes over the records that cannot reach its rows without reading them.
     if (KgrDisplayList* list = window_.Context()->DisplayList())
         list->ReadyRecordIndex(count);
-    MakeBands(count);
+    if (!MakeBands(count, beside))
+        beside.Run(count);
     window_.MakeEveryPen();
     KgrXWindowShared::Get().SyncCount();   // read the setting here, not on the bands' threads
     GdiSurface* target = window_.BandTarget();
@@ -312,7 +315,7 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
         window_.EndBatch();
         return 1;
     }
-    PrepareBands(count);
+    PrepareBands(count, {});
     DrawBands([&list](Band& band) {
         band.Timed([&] {
             band.device.BeginBatch();
@@ -324,16 +327,17 @@ int KgrBandedRedraw::Draw(KgrDisplayList& list)
     return count;
 }
 
-int KgrBandedRedraw::Draw(const Drawing& drawing)
+int KgrBandedRedraw::Draw(const Drawing& drawing, const KgrBesideWork& beside)
 {
     const int count = BandCount();
     window_.BeginBatch();
     if (count == 1) {
+        beside.Run(bands_);
         drawing(window_);
         window_.EndBatch();
         return 1;
     }
-    PrepareBands(count);
+    PrepareBands(count, beside);
     DrawBands([&drawing](Band& band) {
         band.Timed([&] {
             band.device.SetReplayBox(&band.within);

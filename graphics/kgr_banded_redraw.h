@@ -14,7 +14,9 @@
 //
 // What the bands share is only read while they draw: the records, the context's colour table and its pens
 // (made for every colour before the bands start), the view; the bitmap they draw into is written by each
-// band in its own rows alone. Texts take turns (KgrDevice::SetDrawsBesideOthers).
+// band in its own rows alone. Texts in a band's own default font draw side by side; those that touch
+// what the process shares (framed texts, raster fonts, the font table's fonts) take turns
+// (KgrDevice::SetDrawsBesideOthers).
 //
 // Besides a whole list, a caller's drawing can be banded: a function that draws onto a device through the
 // list's keys (DrawDisplayKey and its kin, colours, fills: the viewer's layer drawing). It is called once per
@@ -41,6 +43,7 @@
 #pragma once
 
 #include "geometry/kgeo_box.h"
+#include "graphics/kgr_row_costs.h"
 
 #include <functional>
 #include <memory>
@@ -74,8 +77,10 @@ public:
     int Draw(KgrDisplayList& list);
     // The caller's drawing in bands, in one batch of the window; on the window itself when it draws alone.
     // The number of bands used.
+    // The tasks of `beside` (the caller's readying of the drawing) are done first, in the pool run that finds
+    // the rows' costs when the bands are made, else in a run of their own; then its `then`.
     using Drawing = std::function<void(KgrDevice& device)>;
-    int Draw(const Drawing& drawing);
+    int Draw(const Drawing& drawing, const KgrBesideWork& beside = {});
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
@@ -84,12 +89,15 @@ private:
     struct Band;
 
     int BandCount() const;
-    // Readies the bands for a banded redraw of `count` bands: each band's boxes of records, the bands' order.
-    void PrepareBands(int count);
+    // Readies the bands for a banded redraw of `count` bands: each band's boxes of records, the bands' order;
+    // does the tasks of `beside`.
+    void PrepareBands(int count, const KgrBesideWork& beside);
     // The bands are drawn by the kept threads (the calling one among them); then, when a band skipped drawing
     // in a plane, `drawPlanes` draws on the window in its planes alone; then the window's bands rebalance.
     void DrawBands(const std::function<void(Band&)>& draw, const std::function<void()>& drawPlanes);
-    void MakeBands(int count);
+    // Makes the bands unless they are made; the tasks of `beside` are done in the run that finds the rows'
+    // costs of new bands. Whether they were done.
+    bool MakeBands(int count, const KgrBesideWork& beside);
     void Rebalance();
     // Moves the bands' edges to KgrEdgesOfEvenCost of `cost`, where it gives any.
     void CutByCost(const std::vector<double>& cost);

@@ -14,12 +14,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Texts of devices drawing beside each other take turns: the fonts' glyph and stroke buffers, their
-// files and the drawing modes of framed texts are shared by the process.
-std::unique_lock<std::mutex> TextTurn(bool besideOthers)
+// Texts of devices drawing beside each other take turns where they touch what the process shares: the
+// drawing modes of framed texts, raster fonts, the fonts of the process-wide font table and a font the
+// devices share. A device's own vector font reads its glyphs into its thread's glyph buffer (an outline
+// font's encoding switched under the font data's reading lock) and gathers strokes in a buffer of its own
+// call: its texts take no turn.
+std::unique_lock<std::mutex> TextTurn(bool needed)
 {
     static std::mutex turn;
-    return besideOthers ? std::unique_lock<std::mutex>(turn) : std::unique_lock<std::mutex>();
+    return needed ? std::unique_lock<std::mutex>(turn) : std::unique_lock<std::mutex>();
 }
 
 // A vector text rebuilt from a text record: origin, metrics, frames, font numbers and string, with the
@@ -53,14 +56,22 @@ KgrFont* KgrDevice::DefaultFont()
 
 void KgrDevice::DrawText(const KgeoText& text)
 {
-    const auto myTurn = TextTurn(besideOthers_);
-    KgrBatch batch(this);
     KgrFont* font = currentFont_ != nullptr ? currentFont_ : DefaultFont();
     const bool framed = (text.frameFlags & 3) != 0;
     if (font->IsRaster() == 0 && !framed) {
-        DrawTextRecord(KgrText(text, coordinateShift_));
+        // Measuring a text in a font of the font table opens the font on first use: it takes turns, as the
+        // drawing in it does (in DrawTextRecord, once this turn is over).
+        const auto* vector = dynamic_cast<const KgeoVectorText*>(&text);
+        const KgrText record = [&] {
+            const auto measuring = TextTurn(besideOthers_ && vector != nullptr && vector->fontNumber != 0);
+            return KgrText(text, coordinateShift_);
+        }();
+        KgrBatch batch(this);
+        DrawTextRecord(record);
         return;
     }
+    const auto myTurn = TextTurn(besideOthers_);
+    KgrBatch batch(this);
     if (framed || (text.angle == 0.0 && text.mirrorFlags == 0)) {
         font->DrawText(this, text);
         return;
@@ -78,13 +89,15 @@ void KgrDevice::DrawText(const KgeoText& text)
 
 void KgrDevice::DrawTextRecord(const KgrText& record)
 {
-    const auto myTurn = TextTurn(besideOthers_);
-    KgrBatch batch(this);
     KgrFont* font = record.fontNumber != 0 || currentFont_ == nullptr ? DefaultFont() : currentFont_;
     if ((font->IsRaster() == 0 && record.frame1 != 0) || record.frame2 != 0) {
+        KgrBatch batch(this);
         DrawText(TextOfRecord(record));
         return;
     }
+    const bool ownFont = font == defaultFont_.get() && record.fontNumber == 0 && record.wideFontNumber == 0;
+    const auto myTurn = TextTurn(besideOthers_ && !ownFont);
+    KgrBatch batch(this);
     if (record.angle == 0 && record.mirror == 0) {
         font->DrawTextRecord(this, record);
         return;

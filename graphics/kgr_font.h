@@ -9,8 +9,10 @@
 // Names: a name given as null becomes "$KLOCALROOT/font/eng/kafont.vec" (first name) or
 // "$KLOCALROOT/font/jpn/kkfont.vec" (second name).
 //
-// Text drawing uses process-wide scratch (the stroke point buffer here, the glyph buffer of the font
-// handles): one text at a time.
+// A vector font gathers a glyph's strokes in a buffer of its own call and reads glyphs into its thread's
+// glyph buffer (kgeo_font.h), switching the encoding of a wide character of an outline font only under the
+// font data's reading lock: a font used by one thread alone draws beside the fonts of other threads, even
+// where their handles share the font's data.
 #pragma once
 
 #include <memory>
@@ -81,13 +83,11 @@ private:
     void DrawLines(KgrDevice* device, const Layout& layout, bool skipSpaces);
     void DrawGlyph(KgrDevice* device, const KgeoFont& font, int count, int x0, int y0, int cellWidth,
                    int cellHeight, int strokeWidth);
-    void HoldStrokeBuffer();
 
     std::unique_ptr<KgeoFont> singleByte_;
     std::unique_ptr<KgeoFont> twoByte_;
     KString singleByteName_;
     KString twoByteName_;
-    int holds_ = 0;   // how often this font holds the shared stroke buffer
 };
 
 class KgrRastFont : public KgrFont {

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_thread_pool.h"
 
 namespace {
 
-// Leaves a task of the build.
-constexpr std::size_t kLeavesPerTask = 512;
 // How far ahead of the leaf being read its successors' nodes, then their first entries, are prefetched.
 constexpr std::size_t kNodesAhead = 16;
 constexpr std::size_t kEntriesAhead = 8;
@@ -51,35 +50,61 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
     return true;
 }
 
-// The leaves of `list` in replay order, those below each first-level node read on a thread of the shared
-// pool (up to `threads`) and joined in the first-level nodes' order.
-std::vector<const KgrDisplayNode*> LeavesOnThreads(const KgrDisplayList& list, int threads)
+// The parts of a list that one task of the build collects and indexes: the first-level nodes in their
+// order, or the root alone where the list has one level or the build one thread.
+std::vector<std::pair<const KgrDisplayNode*, int>> PartsOf(const KgrDisplayList& list, int threads)
 {
-    std::vector<const KgrDisplayNode*> leaves;
+    std::vector<std::pair<const KgrDisplayNode*, int>> parts;
     const KgrDisplayNode* root = list.Root();
     if (root == nullptr)
-        return leaves;
-    if (list.LevelCount() < 2 || root->buckets == nullptr || threads < 2) {
-        KgrCollectLeaves(root, 0, list.LevelCount(), leaves);
-        return leaves;
-    }
-    std::vector<const KgrDisplayNode*> firsts;
+        return parts;
+    if (list.LevelCount() < 2 || root->buckets == nullptr || threads < 2)
+        return {{root, 0}};
     for (int b = 0; b < root->bucketEnd; ++b) {
         for (const KgrDisplayNode* child = root->buckets[b]; child != nullptr; child = child->next)
-            firsts.push_back(child);
+            parts.emplace_back(child, 1);
     }
-    std::vector<std::vector<const KgrDisplayNode*>> below(firsts.size());
-    KgrThreadPool::Shared().Run(threads, static_cast<int>(firsts.size()), [&](int task, int) {
-        const auto t = static_cast<std::size_t>(task);
-        KgrCollectLeaves(firsts[t], 1, list.LevelCount(), below[t]);
-    });
-    std::size_t total = 0;
-    for (const auto& part : below)
-        total += part.size();
-    leaves.reserve(total);
-    for (const auto& part : below)
-        leaves.insert(leaves.end(), part.begin(), part.end());
-    return leaves;
+    return parts;
+}
+
+// A task's part of the index: its leaves in replay order, their entries (pointing into `records` and
+// `figureRows`) and whether each is indexed.
+struct IndexedPart {
+    std::vector<const KgrDisplayNode*> leaves;
+    std::vector<KgrIndexedLeaf> indexed;
+    std::vector<char> kept;
+};
+
+// Indexes the leaves of `part` into `records` (which then no longer grows) and `figureRows`.
+void IndexLeaves(IndexedPart& part, std::vector<KgrIndexedRecord>& records, std::unique_ptr<KgrFigureRows[]>& figureRows)
+{
+    const std::vector<const KgrDisplayNode*>& leaves = part.leaves;
+    part.indexed.assign(leaves.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
+    part.kept.assign(leaves.size(), 0);
+    std::vector<std::size_t> starts;
+    starts.reserve(leaves.size());
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        // The walk waits on memory at every record: the leaves a few ahead, and then their first records,
+        // are asked for while this one's chain is read.
+        if (i + kNodesAhead < leaves.size())
+            __builtin_prefetch(leaves[i + kNodesAhead]);
+        if (i + kEntriesAhead < leaves.size())
+            __builtin_prefetch(leaves[i + kEntriesAhead]->firstEntry);
+        const std::size_t start = records.size();
+        if (IndexChain(leaves[i]->firstEntry, records, part.indexed[i])) {
+            part.kept[i] = 1;
+            starts.push_back(start);
+        } else {
+            records.resize(start);
+            part.indexed[i].count = 0;
+            starts.push_back(0);
+        }
+    }
+    figureRows = std::make_unique<KgrFigureRows[]>(records.size());
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        part.indexed[i].records = records.data() + starts[i];
+        part.indexed[i].figureRows = figureRows.get() + starts[i];
+    }
 }
 
 }  // namespace
@@ -146,44 +171,30 @@ void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::ve
     }
 }
 
-KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads)
-    : changes_(list.ChangeCount()), leaves_(LeavesOnThreads(list, threads))
+KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : changes_(list.ChangeCount())
 {
-    indexed_.assign(leaves_.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
-    const int tasks = static_cast<int>((leaves_.size() + kLeavesPerTask - 1) / kLeavesPerTask);
-    records_.resize(static_cast<std::size_t>(tasks));
-    figureRows_.resize(static_cast<std::size_t>(tasks));
-    kept_.assign(leaves_.size(), 0);
-    KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
-        const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
-        const std::size_t end = std::min(first + kLeavesPerTask, leaves_.size());
-        std::vector<KgrIndexedRecord>& block = records_[static_cast<std::size_t>(task)];
-        std::vector<std::size_t> starts;
-        for (std::size_t i = first; i < end; ++i) {
-            // The walk waits on memory at every record: the leaves a few ahead, and then their first
-            // records, are asked for while this one's chain is read.
-            if (i + kNodesAhead < leaves_.size())
-                __builtin_prefetch(leaves_[i + kNodesAhead]);
-            if (i + kEntriesAhead < leaves_.size())
-                __builtin_prefetch(leaves_[i + kEntriesAhead]->firstEntry);
-            const std::size_t start = block.size();
-            if (IndexChain(leaves_[i]->firstEntry, block, indexed_[i])) {
-                kept_[i] = 1;
-                starts.push_back(start);
-            } else {
-                block.resize(start);
-                indexed_[i].count = 0;
-                starts.push_back(0);
-            }
-        }
-        // The block no longer grows: the leaves point into it.
-        std::unique_ptr<KgrFigureRows[]>& rows = figureRows_[static_cast<std::size_t>(task)];
-        rows = std::make_unique<KgrFigureRows[]>(block.size());
-        for (std::size_t i = first; i < end; ++i) {
-            indexed_[i].records = block.data() + starts[i - first];
-            indexed_[i].figureRows = rows.get() + starts[i - first];
-        }
+    // Each task collects the leaves of its part and indexes them at once, while they are in its cache; the
+    // parts are joined in their order, the leaves' replay order.
+    const std::vector<std::pair<const KgrDisplayNode*, int>> nodes = PartsOf(list, threads);
+    std::vector<IndexedPart> parts(nodes.size());
+    records_.resize(nodes.size());
+    figureRows_.resize(nodes.size());
+    KgrThreadPool::Shared().Run(std::max(threads, 1), static_cast<int>(nodes.size()), [&](int task, int) {
+        const auto t = static_cast<std::size_t>(task);
+        KgrCollectLeaves(nodes[t].first, nodes[t].second, list.LevelCount(), parts[t].leaves);
+        IndexLeaves(parts[t], records_[t], figureRows_[t]);
     });
+    std::size_t total = 0;
+    for (const IndexedPart& part : parts)
+        total += part.leaves.size();
+    leaves_.reserve(total);
+    indexed_.reserve(total);
+    kept_.reserve(total);
+    for (const IndexedPart& part : parts) {
+        leaves_.insert(leaves_.end(), part.leaves.begin(), part.leaves.end());
+        indexed_.insert(indexed_.end(), part.indexed.begin(), part.indexed.end());
+        kept_.insert(kept_.end(), part.kept.begin(), part.kept.end());
+    }
     std::size_t size = 16;
     shift_ = 60;
     while (size < 2 * leaves_.size()) {

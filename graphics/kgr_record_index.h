@@ -13,8 +13,9 @@
 // found by the first replay that needs them and kept for the later ones.
 //
 // The index belongs to one state of the list: it is made for the list's change count
-// (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on one thread (its
-// leaves read on the shared pool's threads), read by any number at once (which may keep figures' rows).
+// (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on one thread (the
+// leaves below each first-level node collected and read by one task on the shared pool's threads), read by
+// any number at once (which may keep figures' rows).
 #pragma once
 
 #include <atomic>
@@ -98,7 +99,7 @@ private:
     std::vector<const KgrDisplayNode*> leaves_;   // in replay order
     std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
     std::vector<char> kept_;                      // beside leaves_: 1 where the leaf is indexed
-    std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build
+    std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build (a part of the list)
     std::vector<std::unique_ptr<KgrFigureRows[]>> figureRows_;   // beside each block
     // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,
     // 0 for a free slot.

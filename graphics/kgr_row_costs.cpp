@@ -92,14 +92,15 @@ double KgrRowCosts::Of(int from, int to) const
     return spans[t] - spans[f] + kRecordRows * (topsBefore[t] - bottomsBefore[f]);
 }
 
-KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads)
+KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads,
+                                const KgrBesideWork& beside)
 {
     KgrRowCosts costs;
-    if (rows <= 0 || list.Root() == nullptr)
-        return costs;
     const RowMap map(device, rows);
-    if (map.perUnit == 0)
+    if (rows <= 0 || list.Root() == nullptr || map.perUnit == 0) {
+        beside.Run(std::max(threads, 1));
         return costs;
+    }
     // The leaves and their records as the list's record index holds them, where it has one.
     const KgrRecordIndex* index = list.RecordIndex();
     std::vector<const KgrDisplayNode*> collected;
@@ -109,7 +110,12 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
     const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
     // Counts for each task, added up in task order: the same costs whichever thread took which.
     std::vector<Counts> counts(static_cast<std::size_t>(tasks), Counts(rows));
-    KgrThreadPool::Shared().Run(std::max(threads, 1), tasks, [&](int task, int) {
+    KgrThreadPool::Shared().Run(std::max(threads, 1), beside.tasks + tasks, [&](int task, int slot) {
+        if (task < beside.tasks) {
+            beside.work(task, slot);
+            return;
+        }
+        task -= beside.tasks;
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
         const std::size_t end = std::min(first + kLeavesPerTask, leaves.size());
         Counts& own = counts[static_cast<std::size_t>(task)];
@@ -120,6 +126,7 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
                 AddChain(map, *leaves[i], own);
         }
     });
+    beside.Finish();
     const auto n = static_cast<std::size_t>(rows);
     costs.spans.assign(n + 1, 0.0);
     costs.topsBefore.assign(n + 1, 0.0);

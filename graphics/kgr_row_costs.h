@@ -10,7 +10,10 @@
 // instead of from the list's chains.
 #pragma once
 
+#include <functional>
 #include <vector>
+
+#include "graphics/kgr_thread_pool.h"
 
 class KgrDevice;
 class KgrDisplayList;
@@ -29,10 +32,33 @@ struct KgrRowCosts {
     std::vector<double> spans, topsBefore, bottomsBefore;
 };
 
+// Work of a caller's done in the same pool run as other work (one wait for the slowest thread instead of
+// two): `tasks` calls of `work` (KgrThreadPool::Run's task and slot), then `then` on the calling thread
+// once they are all done (where set).
+struct KgrBesideWork {
+    int tasks = 0;
+    KgrThreadPool::Work work;
+    std::function<void()> then;
+
+    // The tasks in a run of their own on up to `threads` threads, then `then`.
+    void Run(int threads) const
+    {
+        KgrThreadPool::Shared().Run(threads, tasks, work);
+        Finish();
+    }
+    void Finish() const
+    {
+        if (then)
+            then();
+    }
+};
+
 // The costs of a frame of `rows` rows, the records mapped to rows as `device`'s view maps them; the
-// leaves are read on up to `threads` threads of the shared pool. No costs when the frame has no rows or
-// no height in the world.
-KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads);
+// leaves are read on up to `threads` threads of the shared pool, in the same run as the tasks of `beside`
+// (taken first). No costs when the frame has no rows or no height in the world (`beside` is done all the
+// same).
+KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads,
+                                const KgrBesideWork& beside = {});
 
 // The edges of `bands` bands over the rows (as KgrEdgesOfEvenCost gives them) whose costliest band costs
 // as little as can be; empty when nothing costs anything or the rows are fewer than bands * leastRows.

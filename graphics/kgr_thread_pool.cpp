@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/k_error_stack.h"
+#include "graphics/kgr_run_trace.h"
 
 namespace {
 
@@ -43,10 +44,14 @@ struct KgrThreadPool::State {
     int wanted = 0;   // helpers the Run may take
     int joined = 0;   // helpers that took a slot
     int active = 0;   // helpers still at work
+    KgrRunRecord::Slot* traced = nullptr;   // the Run's slots while a trace is on (KgrRunTrace)
 
     void TakeTasks(int slot)
     {
+        KgrRunRecord::Slot* own = traced != nullptr ? &traced[slot] : nullptr;
         for (int task = next++; task < tasks; task = next++) {
+            if (own != nullptr && own->begun < 0)
+                own->begun = KgrRunTrace::Now();
             if (task > failedTask)
                 continue;
             try {
@@ -60,6 +65,8 @@ struct KgrThreadPool::State {
                 }
             }
         }
+        if (own != nullptr && own->begun >= 0)
+            own->ended = KgrRunTrace::Now();
     }
 
     void Help()
@@ -109,10 +116,18 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     std::unique_lock<std::mutex> running(s.running, std::defer_lock);
     int helpers = std::min({threads - 1, tasks - 1, kMostHelpers});
     if (helpers < 1 || inRun || !running.try_lock()) {
+        const double called = KgrRunTrace::On() ? KgrRunTrace::Now() : -1;   // -1: not traced
         for (int task = 0; task < tasks; ++task)
             work(task, 0);
+        if (called >= 0) {
+            const double returned = KgrRunTrace::Now();
+            KgrRunTrace::Keep({called, returned, tasks, {{called, returned}}});
+        }
         return;
     }
+    KgrRunRecord record;
+    if (KgrRunTrace::On())
+        record = {KgrRunTrace::Now(), 0, tasks, std::vector<KgrRunRecord::Slot>(static_cast<std::size_t>(helpers) + 1)};
     std::vector<KErrorLog> errors(static_cast<std::size_t>(tasks));
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
@@ -131,6 +146,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.failure = nullptr;
         s.wanted = helpers;
         s.joined = 0;
+        s.traced = record.slots.empty() ? nullptr : record.slots.data();
         ++s.generation;
     }
     s.wake.notify_all();
@@ -145,6 +161,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.finished.wait(lock, [&] { return s.active == 0; });
         s.work = nullptr;
         s.errors = nullptr;
+        s.traced = nullptr;
         failure = s.failure;
         s.failure = nullptr;
         if (failure)
@@ -152,6 +169,10 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     }
     for (int task = 0; task < posted; ++task)
         errors[static_cast<std::size_t>(task)].Post();
+    if (!record.slots.empty()) {
+        record.returned = KgrRunTrace::Now();
+        KgrRunTrace::Keep(std::move(record));
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -5,6 +5,7 @@
 // Two-byte characters: a byte is a lead byte only where Shift-JIS has lead bytes (0x81-0x9F, 0xE0-0xFC);
 // half-width kana (0xA1-0xDF) are single-byte characters.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -29,19 +30,6 @@ namespace {
 // A device's fonts hold their strokes in memory: every redraw asks for the same glyphs again, and reading
 // each from the file cost more than drawing it.
 constexpr int kInMemory = 1;
-
-// The stroke buffer shared by every realized vector font, with its count of holders.
-struct StrokeBuffer {
-    std::vector<KgeoPoint> points;
-    int holders = 0;
-};
-
-// Never destroyed, so that fonts destroyed with static objects at the end of the process still find it.
-StrokeBuffer& Strokes()
-{
-    static StrokeBuffer* const buffer = new StrokeBuffer;
-    return *buffer;
-}
 
 std::string DefaultName(const char* given, const char* tail)
 {
@@ -110,21 +98,7 @@ KgrVectorFont::KgrVectorFont(const char* singleByteName, const char* twoByteName
 {
 }
 
-KgrVectorFont::~KgrVectorFont()
-{
-    StrokeBuffer& strokes = Strokes();
-    strokes.holders -= holds_;
-    if (holds_ > 0 && strokes.holders <= 0)
-        std::vector<KgeoPoint>().swap(strokes.points);
-}
-
-void KgrVectorFont::HoldStrokeBuffer()
-{
-    StrokeBuffer& strokes = Strokes();
-    if (strokes.holders++ == 0)
-        strokes.points.resize(kStrokePoints);
-    ++holds_;
-}
+KgrVectorFont::~KgrVectorFont() = default;
 
 int KgrVectorFont::Realize()
 {
@@ -140,7 +114,6 @@ int KgrVectorFont::Realize()
         singleByte_ = std::make_unique<KgeoFont>(nullptr, kInMemory, 1);
     if (!OpenFont(*singleByte_, fontPath, single, FontPath(singleDir, single)))
         return 0;
-    HoldStrokeBuffer();
     if (twoByte_ == nullptr)
         return 1;
     const std::string wide = twoByteName_.Length() > 0 ? twoByteName_.Text() : "kkfont.vec";
@@ -178,7 +151,7 @@ void KgrVectorFont::DrawTextBoxes(KgrDevice* device, int x, int y, int w, int pi
     device->SetFillPattern(saved);
 }
 
-// One glyph of the shared glyph buffer in the cell (x0, y0, W, H).
+// One glyph of the thread's glyph buffer in the cell (x0, y0, W, H).
 void KgrVectorFont::DrawGlyph(KgrDevice* device, const KgeoFont& font, int count, int x0, int y0, int cellWidth,
                               int cellHeight, int strokeWidth)
 {
@@ -232,9 +205,7 @@ void KgrVectorFont::DrawGlyph(KgrDevice* device, const KgeoFont& font, int count
     // than the buffer is drawn in pieces, each continuing from the last point of the one before.
     const int savedWidth = device->LineWidthAttribute();
     device->SetLineWidth(strokeWidth);
-    std::vector<KgeoPoint>& gathered = Strokes().points;
-    if (gathered.size() < static_cast<std::size_t>(kStrokePoints))
-        gathered.resize(kStrokePoints);
+    std::array<KgeoPoint, kStrokePoints> gathered;   // each call its own: texts draw on several threads
     const std::int64_t base = (font.FormatFlags() & KgeoVectorFontData::kBaselineFlag) != 0 ? font.HeaderMetric28() : 0;
     const bool quotientsFirst = cellWidth > 100 * c;
     int n = 0;
@@ -285,22 +256,18 @@ void KgrVectorFont::DrawLines(KgrDevice* device, const Layout& layout, bool skip
         int count = 0;
         int advance = 0;
         if (font != nullptr) {
-            const int mode = font->EncodingMode();
-            if (wide && font == layout.single)
-                font->SetEncodingMode(2);
             if ((font->FormatFlags() & KgeoVectorFontData::kPackedFlag) != 0) {
                 count = font->PackedGlyph(code, &advance);
                 const std::int64_t design = font->FixedAdvance() > 0 ? font->FixedAdvance() : 1;
                 advance = advance == 0 ? cell : KgeoClamp32(advance * std::int64_t{cell} / design);
                 advance = layout.sign * (advance + layout.s);
             } else {
-                count = font->Glyph(code);
+                // A wide character of an outline font is read as Shift-JIS.
+                count = wide && font == layout.single ? font->GlyphInMode(code, 2) : font->Glyph(code);
                 advance = wide ? layout.a2 : layout.a1;
             }
             if (count > 0 && !(skipSpaces && !wide && code == ' '))
                 DrawGlyph(device, *font, count, x, y, cell, layout.h, layout.strokeWidth);
-            if (wide && font == layout.single)
-                font->SetEncodingMode(mode);
         } else {
             advance = wide ? layout.a2 : layout.a1;
         }

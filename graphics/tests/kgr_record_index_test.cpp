@@ -105,8 +105,9 @@ TEST(RecordIndex, LeavesWithTransformsAndLeavesOfOtherListsAreNotIndexed)
     EXPECT_EQ(index.Find(other.FindNode3(1, 1, 1)), nullptr);
 }
 
-// The index's leaves are the list's in replay order whichever threads read them: first-level keys in
-// several buckets, some with many leaves below them and some with one.
+// The index's leaves are the list's in replay order whichever threads read them, each with the same entry
+// (its records and their rows, or none for a leaf holding a transform): first-level keys in several buckets,
+// some with many leaves below them and some with one.
 TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
 {
     KgrDisplayList list(nullptr, 3);
@@ -118,9 +119,25 @@ TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
     std::vector<const KgrDisplayNode*> inOrder;
     KgrCollectLeaves(list.Root(), 0, list.LevelCount(), inOrder);
     ASSERT_EQ(inOrder.size(), 36u);
-    for (int threads : {1, 3, 8}) {
+    const KgrRecordIndex alone(list, 1);
+    ASSERT_EQ(alone.Leaves(), inOrder);
+    for (int threads : {3, 8}) {
         const KgrRecordIndex index(list, threads);
-        EXPECT_EQ(index.Leaves(), inOrder) << threads << " threads";
+        ASSERT_EQ(index.Leaves(), inOrder) << threads << " threads";
+        for (std::size_t i = 0; i < inOrder.size(); ++i) {
+            const KgrIndexedLeaf* own = alone.At(i);
+            const KgrIndexedLeaf* shared = index.At(i);
+            ASSERT_EQ(shared == nullptr, own == nullptr) << threads << " threads, leaf " << i;
+            EXPECT_EQ(index.Find(inOrder[i]), shared);
+            if (own == nullptr)
+                continue;
+            ASSERT_EQ(shared->count, own->count);
+            EXPECT_EQ(std::make_pair(shared->low, shared->high), std::make_pair(own->low, own->high));
+            for (std::uint32_t r = 0; r < own->count; ++r) {
+                EXPECT_EQ(shared->records[r].words, own->records[r].words) << "leaf " << i << " record " << r;
+                EXPECT_EQ(shared->records[r].low, own->records[r].low);
+            }
+        }
     }
 }
 

@@ -2,12 +2,14 @@
 // circle's radius, an oblong's half width, an arc's and a polygon's box), and nothing where it lies beyond
 // the frame; an attribute record costs nothing; a band of rows costs its rows' spans and the fixed part of
 // every record that reaches it; the leaves of a list too long for one task of the count are all counted;
-// and the edges cut by the costs leave the costliest band as cheap as any cut could.
+// the edges cut by the costs leave the costliest band as cheap as any cut could; and a caller's work beside
+// the costs is done in their pool run.
 #include "graphics/kgr_row_costs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "graphics/kgr_display_list.h"
 #include "graphics/kgr_record_index.h"
 #include "graphics/kgr_records.h"
+#include "graphics/kgr_run_trace.h"
 #include "kgr_test_window.h"
 
 namespace {
@@ -155,6 +158,40 @@ TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
     EXPECT_EQ(list.RecordIndex(), nullptr);
     EXPECT_EQ(CostedRows(KgrRecordCostsByRow(list, test.window, 256, 2)).second, 255);
     EXPECT_GT(KgrRecordCostsByRow(list, test.window, 256, 2).Of(241, 246), fromWords.Of(241, 246));
+}
+
+// A caller's work beside the costs: every task done once, in the same pool run as the costs (one run), and
+// its `then` after all of them; the costs are those found without it. A frame of no rows still does it.
+TEST(RowCosts, WorkBesideIsDoneInTheSameRun)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));
+    KgrDisplayList list(&test.context, 3);
+    for (int net = 0; net < 1300; ++net)
+        list.AddBox(KgeoBox(0, 10 * (net % 200), 100, 10 * (net % 200) + 5), 3, net, 1);
+    const KgrRowCosts alone = KgrRecordCostsByRow(list, test.window, 256, 4);
+    for (const int rows : {256, 0}) {
+        SCOPED_TRACE(testing::Message() << rows << " rows");
+        std::vector<std::atomic<int>> done(9);
+        int doneAtThen = -1;
+        KgrBesideWork beside{9, [&](int task, int) { ++done[static_cast<std::size_t>(task)]; }, [&] {
+            doneAtThen = 0;
+            for (const std::atomic<int>& d : done)
+                doneAtThen += d.load();
+        }};
+        KgrRunTrace::Start();
+        const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, rows, 4, beside);
+        EXPECT_EQ(KgrRunTrace::Stop().size(), 1u);
+        for (const std::atomic<int>& d : done)
+            EXPECT_EQ(d.load(), 1);
+        EXPECT_EQ(doneAtThen, 9);
+        if (rows != 0) {
+            EXPECT_EQ(costs.spans, alone.spans);
+            EXPECT_EQ(costs.topsBefore, alone.topsBefore);
+        } else {
+            EXPECT_EQ(costs.Rows(), 0);
+        }
+    }
 }
 
 TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)

@@ -48,13 +48,12 @@ struct LayerReplay {
 
 class DrawingPlan {
 public:
-    // The layers' replays are looked up on up to `threads` threads, a layer on each. The leaves' index
-    // entries are those of the list's record index as it stands: the plan is drawn before the list or its
-    // index changes.
+    // The layers to draw, their replays not yet looked up (LookUps); `threads` is what the
+    // look-ups may take. The leaves' index entries are those of the list's record index as it stands: the
+    // plan is drawn before the list or its index changes.
     DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, int threads)
-        : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr)
+        : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr), nets_(database.DisplayNets())
     {
-        std::vector<const KhbvDispLayer*> shown;
         KhbvDispLayerList& order = database.LayerListB();
         KhbvDispLayerList& settings = database.LayerListA();
         const int count = order.Count();
@@ -62,21 +61,29 @@ public:
             const KhbvDispLayer* entry = order.At(view.reverse != 0 ? count - 1 - k : k);
             const KhbvDispLayer* layer = settings.Find(entry->Name().Text(), entry->Documentation());
             if (layer != nullptr && layer->Key() > 0 && layer->Visible() != 0)
-                shown.push_back(layer);
+                shown_.push_back(layer);
         }
-        std::vector<Replays> layers(shown.size() + 1);
-        Add(layers[0], PassesOf(Find(Find(Root(), 0, 1), 1, 1))[1], kText, kHollow);   // no display layer, no net
-        KhbvDispNetMgr& nets = database.DisplayNets();
+        layers_.resize(shown_.size() + 1);
+        Add(layers_[0], PassesOf(Find(Find(Root(), 0, 1), 1, 1))[1], kText, kHollow);   // no display layer, no net
         // A few look-ups are done sooner than threads are woken.
-        if (std::int64_t{nets.Count() + 3} * static_cast<std::int64_t>(shown.size()) < kLeastLookUpsOnThreads)
-            threads = 1;
-        KgrThreadPool::Shared().Run(threads, static_cast<int>(shown.size()), [&](int task, int) {
-            AddLayer(layers[static_cast<std::size_t>(task) + 1], *shown[static_cast<std::size_t>(task)], nets);
-        });
-        for (const Replays& layer : layers)
-            replays_.insert(replays_.end(), layer.found.begin(), layer.found.end());
-        lastColour_ = layers.back().lastColour;
-        lastFill_ = layers.back().lastFill;
+        alone_ = threads < 2 ||
+                 std::int64_t{nets_.Count() + 3} * static_cast<std::int64_t>(shown_.size()) < kLeastLookUpsOnThreads;
+    }
+
+    // The look-ups, a layer a task, then the Join: to be run on the shared pool's threads, or done here on
+    // the calling thread when they are few.
+    KgrBesideWork LookUps()
+    {
+        const auto find = [this](int task, int) {
+            AddLayer(layers_[static_cast<std::size_t>(task) + 1], *shown_[static_cast<std::size_t>(task)], nets_);
+        };
+        KgrBesideWork work{static_cast<int>(shown_.size()), find, [this] { Join(); }};
+        if (!alone_)
+            return work;
+        for (int task = 0; task < work.tasks; ++task)
+            find(task, 0);
+        Join();
+        return {};
     }
 
     // Clears the device and replays the plan; the device's colour and fill are left as the last replay set
@@ -115,6 +122,15 @@ public:
     }
 
 private:
+    // The replays found, in drawing order: once every look-up is done.
+    void Join()
+    {
+        for (const Replays& layer : layers_)
+            replays_.insert(replays_.end(), layer.found.begin(), layer.found.end());
+        lastColour_ = layers_.back().lastColour;
+        lastFill_ = layers_.back().lastFill;
+    }
+
     // The replays of a part of the drawing, and the colour and fill the last one (held records or not) sets.
     struct Replays {
         std::vector<LayerReplay> found;
@@ -178,6 +194,10 @@ private:
     }
 
     KgrDisplayList* list_;
+    KhbvDispNetMgr& nets_;
+    std::vector<const KhbvDispLayer*> shown_;
+    std::vector<Replays> layers_;   // the replays of the layers without one, then of each shown layer
+    bool alone_ = true;
     std::vector<LayerReplay> replays_;
     int lastColour_ = kText;
     int lastFill_ = kHollow;
@@ -210,7 +230,9 @@ int KhbvIdleProcessors()
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     PrepareDevice(device, view);
-    DrawingPlan(device, database, view, 1).Draw(device);
+    DrawingPlan plan(device, database, view, 1);
+    plan.LookUps();   // on this thread: one thread given
+    plan.Draw(device);
 }
 
 KhbvLayerPainter::KhbvLayerPainter(int threads) : threads_(threads == kMachineThreads ? kMachineThreads : std::max(threads, 1)) {}
@@ -245,8 +267,9 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
     KgrDisplayList* list = window->Context() != nullptr ? window->Context()->DisplayList() : nullptr;
     if (list != nullptr && window->CanDrawInBands())
         list->ReadyRecordIndex(threads);
-    const DrawingPlan plan(*window, database, view, threads);
-    lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); });
+    // The plan's look-ups share the pool run that finds the rows' costs of new bands.
+    DrawingPlan plan(*window, database, view, threads);
+    lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); }, plan.LookUps());
     return lastBands_;
 }
 
