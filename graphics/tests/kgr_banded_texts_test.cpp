@@ -1,6 +1,6 @@
 // Texts drawn in bands: each band draws its texts in its own default font on its own thread, beside the
 // others; the picture is the window's own, byte for byte, at every drawing. The texts cross the bands'
-// edges and hold wide characters whose glyph is one stroke longer than a call gathers at once. The bands'
+// edges and hold wide characters whose glyph is one stroke as long as a glyph can be. The bands'
 // default fonts share one outline font's data, whose wide characters are read in another encoding; and a
 // caller's drawing draws texts straight onto the bands, framed ones (which take turns) among them.
 #include <gtest/gtest.h>
@@ -28,14 +28,14 @@ protected:
         setenv("KFONT_PATH", dir_.c_str(), 1);
         KResetConfigVarCache();
         font_maker::WriteFile(dir_ + "/kafont.vec", font_maker::MakeVectorFont(font_maker::DemoStrokeFont()));
-        // A zigzag of 300 points: drawn in pieces, each going on from the last point of the one before.
+        // A zigzag of 127 points, the most a glyph can hold (its directory entry gives its bytes in one byte).
         font_maker::VectorFont wide;
         wide.kind = 2;
         wide.directoryEntries = font_maker::JisGlyphIndex(0x3021) + 1;
         wide.designWidth = wide.designHeight = 128;   // the zigzag stays in its cell, as a text's box holds it
         font_maker::Stroke zigzag;
-        for (int i = 0; i < 300; ++i)
-            zigzag.push_back({(i * 127) / 299, (i % 2) * 120});
+        for (int i = 0; i < 127; ++i)
+            zigzag.push_back({(i * 127) / 126, (i % 2) * 120});
         wide.glyphs.push_back({font_maker::JisGlyphIndex(0x3021), {zigzag}});
         font_maker::WriteFile(dir_ + "/kkfont.vec", font_maker::MakeVectorFont(wide));
     }
