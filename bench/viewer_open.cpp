@@ -20,7 +20,8 @@
 // outside the timed loop).
 // pool_runs: the shared pool's Runs in a drawing; caller_wait_ms: the drawing thread's time in them after
 // its own last task, waiting for the slowest helper. With HBV_PHASES set, the last run's Runs are printed:
-// for each, when it was called and returned and each thread's span of work, in ms from the drawing's start.
+// for each, when it was called and returned and each thread's span of work, in ms from the drawing's start,
+// with the tasks it took.
 // BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file,
 // open_faults: the page faults of the last run's open, which follows the drop of the view before).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
@@ -202,9 +203,9 @@ void PrintRuns(const std::vector<KgrRunRecord>& runs)
         std::fprintf(stderr, "run %7.2f-%7.2f tasks %5d:", 1e3 * run.called, 1e3 * run.returned, run.tasks);
         for (const KgrRunRecord::Slot& slot : run.slots) {
             if (slot.begun < 0)
-                std::fprintf(stderr, "        -      ");
+                std::fprintf(stderr, "        -          ");
             else
-                std::fprintf(stderr, " %6.2f-%6.2f", 1e3 * slot.begun, 1e3 * slot.ended);
+                std::fprintf(stderr, " %6.2f-%6.2f/%-3d", 1e3 * slot.begun, 1e3 * slot.ended, slot.taken);
         }
         std::fprintf(stderr, "\n");
     }

@@ -32,11 +32,23 @@ struct RowMap {
 
 // What the records of some leaves add: a difference array of the spans' cost by row (steps[r] -
 // steps[r - 1]), and the records by their first and by their last row in the frame.
+// Every count is a whole number far below 2^53, so sums of them are exact in any order.
 struct Counts {
+    Counts() = default;
     explicit Counts(int rows)
         : steps(static_cast<std::size_t>(rows) + 1, 0.0), tops(static_cast<std::size_t>(rows), 0.0),
           bottoms(static_cast<std::size_t>(rows), 0.0)
     {
+    }
+    // Adds `other`'s counts, row by row.
+    void Add(const Counts& other)
+    {
+        for (std::size_t r = 0; r < steps.size(); ++r)
+            steps[r] += other.steps[r];
+        for (std::size_t r = 0; r < tops.size(); ++r) {
+            tops[r] += other.tops[r];
+            bottoms[r] += other.bottoms[r];
+        }
     }
     std::vector<double> steps, tops, bottoms;
 };
@@ -108,9 +120,12 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
         KgrCollectLeaves(list.Root(), 0, list.LevelCount(), collected);
     const std::vector<const KgrDisplayNode*>& leaves = index != nullptr ? index->Leaves() : collected;
     const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
-    // Counts for each task, added up in task order: the same costs whichever thread took which.
-    std::vector<Counts> counts(static_cast<std::size_t>(tasks), Counts(rows));
-    KgrThreadPool::Shared().Run(std::max(threads, 1), beside.tasks + tasks, [&](int task, int slot) {
+    // Counts for each slot of the pool, made by the slot's thread at its first task: the counts are exact,
+    // so their sum is the same whichever thread took which task. One per slot rather than per task keeps
+    // both their making and their adding up small and off the calling thread's serial path.
+    const int slots = std::max(threads, 1);
+    std::vector<Counts> counts(static_cast<std::size_t>(slots));
+    KgrThreadPool::Shared().Run(slots, beside.tasks + tasks, [&](int task, int slot) {
         if (task < beside.tasks) {
             beside.work(task, slot);
             return;
@@ -118,7 +133,9 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
         task -= beside.tasks;
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
         const std::size_t end = std::min(first + kLeavesPerTask, leaves.size());
-        Counts& own = counts[static_cast<std::size_t>(task)];
+        Counts& own = counts[static_cast<std::size_t>(slot)];
+        if (own.tops.empty())
+            own = Counts(rows);
         for (std::size_t i = first; i < end; ++i) {
             if (const KgrIndexedLeaf* indexed = index != nullptr ? index->At(i) : nullptr)
                 AddIndexed(map, *indexed, own);
@@ -131,17 +148,16 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
     costs.spans.assign(n + 1, 0.0);
     costs.topsBefore.assign(n + 1, 0.0);
     costs.bottomsBefore.assign(n + 1, 0.0);
+    Counts total(rows);
+    for (const Counts& c : counts)
+        if (!c.tops.empty())
+            total.Add(c);
     double perRow = 0;
     for (std::size_t r = 0; r < n; ++r) {
-        double tops = 0, bottoms = 0;
-        for (const Counts& c : counts) {
-            perRow += c.steps[r];
-            tops += c.tops[r];
-            bottoms += c.bottoms[r];
-        }
+        perRow += total.steps[r];
         costs.spans[r + 1] = costs.spans[r] + perRow;
-        costs.topsBefore[r + 1] = costs.topsBefore[r] + tops;
-        costs.bottomsBefore[r + 1] = costs.bottomsBefore[r] + bottoms;
+        costs.topsBefore[r + 1] = costs.topsBefore[r] + total.tops[r];
+        costs.bottomsBefore[r + 1] = costs.bottomsBefore[r] + total.bottoms[r];
     }
     return costs;
 }

@@ -1,6 +1,6 @@
 // KgrRunTrace: when and where the shared pool's work ran, for measuring a drawing's phases. While a trace
 // is on, every KgrThreadPool::Run (on threads or alone) keeps when it was called and returned and, for each
-// slot that took part, when that thread began its first task and ended its last; the gaps between Runs are
+// slot that took part, when that thread began its first task and ended its last and how many it took; the gaps between Runs are
 // the calling thread's work alone. Off, a Run only reads one flag.
 #pragma once
 
@@ -11,6 +11,7 @@ struct KgrRunRecord {
     int tasks = 0;
     struct Slot {
         double begun = -1, ended = -1;   // -1: the slot took no task
+        int taken = 0;                   // the tasks it took
     };
     std::vector<Slot> slots;   // slot 0: the calling thread
 };

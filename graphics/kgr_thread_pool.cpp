@@ -46,12 +46,15 @@ struct KgrThreadPool::State {
     int active = 0;   // helpers still at work
     KgrRunRecord::Slot* traced = nullptr;   // the Run's slots while a trace is on (KgrRunTrace)
 
-    void TakeTasks(int slot)
+    // Runs `task`, already claimed, and every task it claims after it, until none is left.
+    void TakeTasks(int slot, int task)
     {
         KgrRunRecord::Slot* own = traced != nullptr ? &traced[slot] : nullptr;
-        for (int task = next++; task < tasks; task = next++) {
+        for (; task < tasks; task = next++) {
             if (own != nullptr && own->begun < 0)
                 own->begun = KgrRunTrace::Now();
+            if (own != nullptr)
+                ++own->taken;
             if (task > failedTask)
                 continue;
             try {
@@ -82,7 +85,7 @@ struct KgrThreadPool::State {
             const int slot = ++joined;
             ++active;
             lock.unlock();
-            TakeTasks(slot);
+            TakeTasks(slot, next++);
             lock.lock();
             if (--active == 0)
                 finished.notify_all();
@@ -121,7 +124,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
             work(task, 0);
         if (called >= 0) {
             const double returned = KgrRunTrace::Now();
-            KgrRunTrace::Keep({called, returned, tasks, {{called, returned}}});
+            KgrRunTrace::Keep({called, returned, tasks, {{called, returned, tasks}}});
         }
         return;
     }
@@ -141,7 +144,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.work = &work;
         s.errors = errors.data();
         s.tasks = tasks;
-        s.next = 0;
+        s.next = 1;   // task 0 is the caller's: it works from the start instead of waiting to be scheduled
         s.failedTask = tasks;
         s.failure = nullptr;
         s.wanted = helpers;
@@ -151,7 +154,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     }
     s.wake.notify_all();
     inRun = true;
-    s.TakeTasks(0);
+    s.TakeTasks(0, 0);
     inRun = false;
     std::exception_ptr failure;
     int posted = tasks;

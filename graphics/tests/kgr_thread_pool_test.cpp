@@ -1,7 +1,9 @@
 // The kept threads: every task once, a slot never on two threads at once, failures passed on, Runs inside
 // a task or from two threads at once done without waiting on each other, and the work shared among the
-// threads there are when no more can be started.
+// threads there are when no more can be started, the calling thread always working in its own Run.
 #include "graphics/kgr_thread_pool.h"
+
+#include "graphics/kgr_run_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,34 @@ TEST(ThreadPool, WorkIsSharedByTheThreadsThereAreWhenNoMoreStart)
         pool.Run(c.threads, 50, [&](int task, int) { ++ran[static_cast<std::size_t>(task)]; });
         for (const auto& count : ran)
             EXPECT_EQ(count.load(), 1);
+    }
+}
+
+// The calling thread has the first task before any helper is woken, however the helpers are scheduled;
+// a trace counts every task once, by the slot that took it.
+TEST(ThreadPool, TheCallerTakesTheFirstTask)
+{
+    for (const int tasks : {2, 9, 64}) {
+        SCOPED_TRACE(testing::Message() << tasks << " tasks");
+        std::atomic<int> firstSlot{-1};
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> firstOnCaller{false};
+        KgrRunTrace::Start();
+        KgrThreadPool::Shared().Run(8, tasks, [&](int task, int slot) {
+            if (task == 0) {
+                firstSlot = slot;
+                firstOnCaller = std::this_thread::get_id() == caller;
+            }
+        });
+        const std::vector<KgrRunRecord> runs = KgrRunTrace::Stop();
+        EXPECT_EQ(firstSlot.load(), 0);
+        EXPECT_TRUE(firstOnCaller.load());
+        ASSERT_EQ(runs.size(), 1u);
+        int taken = 0;
+        for (const KgrRunRecord::Slot& slot : runs[0].slots)
+            taken += slot.taken;
+        EXPECT_EQ(taken, tasks);
+        EXPECT_GE(runs[0].slots[0].taken, 1);
     }
 }
 

@@ -70,19 +70,18 @@ public:
                  std::int64_t{nets_.Count() + 3} * static_cast<std::int64_t>(shown_.size()) < kLeastLookUpsOnThreads;
     }
 
-    // The look-ups, a layer a task, then the Join: to be run on the shared pool's threads, or done here on
-    // the calling thread when they are few.
+    // The look-ups, a layer a task: to be run on the shared pool's threads, or done here on the calling
+    // thread when they are few.
     KgrBesideWork LookUps()
     {
         const auto find = [this](int task, int) {
             AddLayer(layers_[static_cast<std::size_t>(task) + 1], *shown_[static_cast<std::size_t>(task)], nets_);
         };
-        KgrBesideWork work{static_cast<int>(shown_.size()), find, [this] { Join(); }};
+        KgrBesideWork work{static_cast<int>(shown_.size()), find, {}};
         if (!alone_)
             return work;
         for (int task = 0; task < work.tasks; ++task)
             find(task, 0);
-        Join();
         return {};
     }
 
@@ -98,39 +97,32 @@ public:
         device.ClearAll();
         std::optional<KgrBox> clip;
         std::optional<KgrLeafRows> rows;
-        for (const LayerReplay& replay : replays_) {
-            if (!clip) {
-                clip = list_->ReadyForLeaves(&device, device.ReplayBox());
-                rows.emplace(&device, &*clip);
+        for (const Replays& layer : layers_) {
+            for (const LayerReplay& replay : layer.found) {
+                if (!clip) {
+                    clip = list_->ReadyForLeaves(&device, device.ReplayBox());
+                    rows.emplace(&device, &*clip);
+                }
+                const KgrIndexedLeaf* indexed = replay.indexed;
+                device.SetColor(replay.colour);
+                if (indexed != nullptr && !rows->Reaches(*indexed))
+                    continue;
+                device.SetFillPattern(replay.fill);
+                device.BeginBatch();
+                if (indexed != nullptr) {
+                    rows->Replay(*indexed);
+                } else {
+                    list_->DrawReadyLeaf(&device, replay.leaf, *clip);
+                    rows.emplace(&device, &*clip);   // its chain may have moved the view
+                }
+                device.EndBatch();
             }
-            const KgrIndexedLeaf* indexed = replay.indexed;
-            device.SetColor(replay.colour);
-            if (indexed != nullptr && !rows->Reaches(*indexed))
-                continue;
-            device.SetFillPattern(replay.fill);
-            device.BeginBatch();
-            if (indexed != nullptr) {
-                rows->Replay(*indexed);
-            } else {
-                list_->DrawReadyLeaf(&device, replay.leaf, *clip);
-                rows.emplace(&device, &*clip);   // its chain may have moved the view
-            }
-            device.EndBatch();
         }
-        device.SetColor(lastColour_);
-        device.SetFillPattern(lastFill_);
+        device.SetColor(layers_.back().lastColour);
+        device.SetFillPattern(layers_.back().lastFill);
     }
 
 private:
-    // The replays found, in drawing order: once every look-up is done.
-    void Join()
-    {
-        for (const Replays& layer : layers_)
-            replays_.insert(replays_.end(), layer.found.begin(), layer.found.end());
-        lastColour_ = layers_.back().lastColour;
-        lastFill_ = layers_.back().lastFill;
-    }
-
     // The replays of a part of the drawing, and the colour and fill the last one (held records or not) sets.
     struct Replays {
         std::vector<LayerReplay> found;
@@ -198,9 +190,6 @@ private:
     std::vector<const KhbvDispLayer*> shown_;
     std::vector<Replays> layers_;   // the replays of the layers without one, then of each shown layer
     bool alone_ = true;
-    std::vector<LayerReplay> replays_;
-    int lastColour_ = kText;
-    int lastFill_ = kHollow;
 };
 
 // The device's line modes and mirrors as the layers are drawn.
