@@ -49,6 +49,23 @@ KgeoPoint rotated(KgeoPoint v, double angle)
     return v;
 }
 
+// -v, with -INT32_MIN saturated to INT32_MAX.
+std::int32_t negated(std::int32_t v)
+{
+    return KgeoClamp32(-std::int64_t{v});
+}
+
+// The text's aligned origin for its extent (w, h). A top-aligned text moves down by its height, which
+// is negated there; a height of INT32_MIN (a negative line height or gap saturated in Extent) has no
+// 32-bit negation and is taken as -INT32_MAX, so that the move saturates to INT32_MAX. The width needs
+// no such care: Extent never answers less than -spacing, which is at least -INT32_MAX.
+KgeoPoint alignedOrigin(const KgeoText& text, std::int32_t w, std::int32_t h)
+{
+    if ((text.alignment & 0x0c) == 8)
+        h = std::max(h, -INT32_MAX);
+    return text.AlignedOrigin(w, h);
+}
+
 }  // namespace
 
 void KgeoResetTextRefBaseCache()
@@ -260,16 +277,16 @@ KgeoPoint* KgeoVectorText::BoxOrigin(KgeoPoint* out) const
 {
     std::int32_t w = 0, h = 0;
     Extent(&w, &h);
-    const KgeoPoint corner = AlignedOrigin(w, h);
+    const KgeoPoint corner = alignedOrigin(*this, w, h);
     if (angle == 0 && mirrorFlags == 0) {
         *out = corner;
         return out;
     }
     KgeoPoint v = corner - origin;
     if (mirrorFlags & kMirrorX)
-        v.x = -v.x;
+        v.x = negated(v.x);
     if (mirrorFlags & kMirrorY)
-        v.y = -v.y;
+        v.y = negated(v.y);
     if (angle != 0)
         v.Rotate(angle);
     *out = origin + v;
@@ -280,17 +297,17 @@ KgeoPoint KgeoVectorText::AlignmentOffset() const
 {
     std::int32_t w = 0, h = 0;
     Extent(&w, &h);
-    KgeoPoint v = AlignedOrigin(w, h) - origin;
+    KgeoPoint v = alignedOrigin(*this, w, h) - origin;
     switch (alignment & 0x0c) {
-    case 0: v.y = h - characterHeight; break;
-    case 4: v.y = h / 2 - characterHeight; break;
-    case 8: v.y = -characterHeight; break;
+    case 0: v.y = KgeoClamp32(std::int64_t{h} - characterHeight); break;
+    case 4: v.y = KgeoClamp32(std::int64_t{h / 2} - characterHeight); break;
+    case 8: v.y = negated(characterHeight); break;
     default: break;
     }
     if (mirrorFlags & kMirrorX)
-        v.x = -v.x;
+        v.x = negated(v.x);
     if (mirrorFlags & kMirrorY)
-        v.y = -v.y;
+        v.y = negated(v.y);
     return origin + rotated(v, angle);
 }
 
@@ -301,7 +318,7 @@ namespace {
 // base line where that is asked for.
 KgeoBox UnturnedBox(const KgeoVectorText& text, std::int32_t w, std::int32_t h)
 {
-    KgeoPoint c = text.AlignedOrigin(w, h);
+    KgeoPoint c = alignedOrigin(text, w, h);
     // Grow the lower-left corner by grow and the size by extra, in 64 bits: margins and pens read from a
     // file may be as large as 32 bits allow.
     std::int64_t grow = 0, extra = 0;
