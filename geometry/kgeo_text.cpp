@@ -115,13 +115,15 @@ int KgeoText::Scale(double factor, const KgeoPoint& centre)
 
 KgeoPoint KgeoText::AlignedOrigin(std::int32_t width, std::int32_t height) const
 {
+    // The offsets are negated in 64 bits (a height or width of INT32_MIN has no 32-bit negation); the
+    // moved origin saturates.
     const int vertical = alignment & 0x0c;
-    const std::int32_t dy = vertical == 4 ? -(height / 2) : (vertical == 8 ? -height : 0);
-    if (reverse == 1)
-        width = -width;
+    const std::int64_t h = height;
+    const std::int64_t dy = vertical == 4 ? -(h / 2) : (vertical == 8 ? -h : 0);
+    const std::int64_t w = reverse == 1 ? -std::int64_t{width} : width;
     const int horizontal = alignment & 0x03;
-    const std::int32_t dx = horizontal == 1 ? -(width / 2) : (horizontal == 2 ? -width : 0);
-    return {KgeoClamp32(std::int64_t(origin.x) + dx), KgeoClamp32(std::int64_t(origin.y) + dy)};
+    const std::int64_t dx = horizontal == 1 ? -(w / 2) : (horizontal == 2 ? -w : 0);
+    return {KgeoClamp32(origin.x + dx), KgeoClamp32(origin.y + dy)};
 }
 
 std::int32_t KgeoText::Width() const

@@ -55,17 +55,6 @@ std::int32_t negated(std::int32_t v)
     return KgeoClamp32(-std::int64_t{v});
 }
 
-// The text's aligned origin for its extent (w, h). A top-aligned text moves down by its height, which
-// is negated there; a height of INT32_MIN (a negative line height or gap saturated in Extent) has no
-// 32-bit negation and is taken as -INT32_MAX, so that the move saturates to INT32_MAX. The width needs
-// no such care: Extent never answers less than -spacing, which is at least -INT32_MAX.
-KgeoPoint alignedOrigin(const KgeoText& text, std::int32_t w, std::int32_t h)
-{
-    if ((text.alignment & 0x0c) == 8)
-        h = std::max(h, -INT32_MAX);
-    return text.AlignedOrigin(w, h);
-}
-
 }  // namespace
 
 void KgeoResetTextRefBaseCache()
@@ -277,7 +266,7 @@ KgeoPoint* KgeoVectorText::BoxOrigin(KgeoPoint* out) const
 {
     std::int32_t w = 0, h = 0;
     Extent(&w, &h);
-    const KgeoPoint corner = alignedOrigin(*this, w, h);
+    const KgeoPoint corner = AlignedOrigin(w, h);
     if (angle == 0 && mirrorFlags == 0) {
         *out = corner;
         return out;
@@ -297,7 +286,7 @@ KgeoPoint KgeoVectorText::AlignmentOffset() const
 {
     std::int32_t w = 0, h = 0;
     Extent(&w, &h);
-    KgeoPoint v = alignedOrigin(*this, w, h) - origin;
+    KgeoPoint v = AlignedOrigin(w, h) - origin;
     switch (alignment & 0x0c) {
     case 0: v.y = KgeoClamp32(std::int64_t{h} - characterHeight); break;
     case 4: v.y = KgeoClamp32(std::int64_t{h / 2} - characterHeight); break;
@@ -318,7 +307,7 @@ namespace {
 // base line where that is asked for.
 KgeoBox UnturnedBox(const KgeoVectorText& text, std::int32_t w, std::int32_t h)
 {
-    KgeoPoint c = alignedOrigin(text, w, h);
+    KgeoPoint c = text.AlignedOrigin(w, h);
     // Grow the lower-left corner by grow and the size by extra, in 64 bits: margins and pens read from a
     // file may be as large as 32 bits allow.
     std::int64_t grow = 0, extra = 0;
