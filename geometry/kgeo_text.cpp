@@ -25,6 +25,12 @@ std::int32_t scaled(std::int32_t value, double factor)
     return KgeoRound(value * factor);
 }
 
+// The height of the one line a plain text's box has: the cell height plus the gap, saturated.
+std::int32_t lineHeight(const KgeoText& text)
+{
+    return KgeoClamp32(std::int64_t{text.characterHeight} + text.lineGap);
+}
+
 }  // namespace
 
 KgeoText::KgeoText(const KgeoPoint& origin, std::int32_t characterWidth, std::int32_t characterHeight,
@@ -133,7 +139,7 @@ std::int32_t KgeoText::Width() const
 
 KgeoPoint* KgeoText::BoxOrigin(KgeoPoint* out) const
 {
-    const KgeoPoint corner = AlignedOrigin(Width(), characterHeight + lineGap);
+    const KgeoPoint corner = AlignedOrigin(Width(), lineHeight(*this));
     KgeoPoint v = corner - origin;
     v.Rotate(angle);
     *out = origin + v;
@@ -142,7 +148,7 @@ KgeoPoint* KgeoText::BoxOrigin(KgeoPoint* out) const
 
 KgeoBoxRep* KgeoText::BoundingBox(KgeoBoxRep* out) const
 {
-    const std::int32_t height = characterHeight + lineGap;
+    const std::int32_t height = lineHeight(*this);
     const KgeoPoint c = AlignedOrigin(Width(), height);
     KgeoBoxRep box;
     box.SetCoords(c.x, c.y, KgeoClamp32(std::int64_t(c.x) + Width()), KgeoClamp32(std::int64_t(c.y) + height));

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "geometry/kgeo_polygon.h"
+#include "geometry/kgeo_text.h"
 #include "geometry/kgeo_vector_text.h"
 
 namespace {
@@ -67,6 +68,37 @@ TEST(KgeoTextExtremesTest, PlacementSaturatesAtTheLimits)
             KgeoBoxRep polygonBox;
             EXPECT_EQ(box, *outline.BoundingBox(&polygonBox)) << r.what;
         }
+    }
+}
+
+// A plain text has no string: its box is one line high, the line's height plus the gap, which a damaged
+// design may carry past the range; the height saturates before it is aligned and turned.
+TEST(KgeoTextExtremesTest, PlainTextHeightSaturates)
+{
+    struct Row {
+        const char* what;
+        std::int32_t height, gap;
+        std::uint8_t alignment;
+        double angle;
+        KgeoPoint boxOrigin;
+        KgeoBoxRep box;
+    };
+    const Row rows[] = {
+        // The height saturates to INT32_MIN; top-aligned, the box moves up by 2^31, cut at INT32_MAX, and
+        // reaches down to INT32_MAX + INT32_MIN = -1.
+        {"top-aligned, height and gap INT32_MIN", kMin, kMin, 8, 0.0, {0, kMax}, {0, -1, 0, kMax}},
+        // The height saturates to INT32_MAX; centred, the box starts INT32_MAX / 2 below the origin and
+        // ends one unit further above it; a quarter turn lays it along x.
+        {"centred, height and gap INT32_MAX, turned a quarter", kMax, kMax, 4, std::numbers::pi / 2,
+         {kMax / 2, 0}, {-(kMax / 2 + 1), 0, kMax / 2, 0}},
+    };
+    for (const Row& r : rows) {
+        KgeoText t({0, 0}, 10, r.height, 0, 0, r.alignment, 0, r.gap, 0, 0, 0);
+        t.angle = r.angle;
+        KgeoPoint p;
+        EXPECT_EQ(*t.BoxOrigin(&p), r.boxOrigin) << r.what;
+        KgeoBoxRep box;
+        EXPECT_EQ(*t.BoundingBox(&box), r.box) << r.what;
     }
 }
 
