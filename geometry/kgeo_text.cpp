@@ -25,6 +25,12 @@ std::int32_t scaled(std::int32_t value, double factor)
     return KgeoRound(value * factor);
 }
 
+// The height of the one line a plain text's box has: the cell height plus the gap, saturated.
+std::int32_t lineHeight(const KgeoText& text)
+{
+    return KgeoClamp32(std::int64_t{text.characterHeight} + text.lineGap);
+}
+
 }  // namespace
 
 KgeoText::KgeoText(const KgeoPoint& origin, std::int32_t characterWidth, std::int32_t characterHeight,
@@ -115,13 +121,15 @@ int KgeoText::Scale(double factor, const KgeoPoint& centre)
 
 KgeoPoint KgeoText::AlignedOrigin(std::int32_t width, std::int32_t height) const
 {
+    // The offsets are negated in 64 bits (a height or width of INT32_MIN has no 32-bit negation); the
+    // moved origin saturates.
     const int vertical = alignment & 0x0c;
-    const std::int32_t dy = vertical == 4 ? -(height / 2) : (vertical == 8 ? -height : 0);
-    if (reverse == 1)
-        width = -width;
+    const std::int64_t h = height;
+    const std::int64_t dy = vertical == 4 ? -(h / 2) : (vertical == 8 ? -h : 0);
+    const std::int64_t w = reverse == 1 ? -std::int64_t{width} : width;
     const int horizontal = alignment & 0x03;
-    const std::int32_t dx = horizontal == 1 ? -(width / 2) : (horizontal == 2 ? -width : 0);
-    return {KgeoClamp32(std::int64_t(origin.x) + dx), KgeoClamp32(std::int64_t(origin.y) + dy)};
+    const std::int64_t dx = horizontal == 1 ? -(w / 2) : (horizontal == 2 ? -w : 0);
+    return {KgeoClamp32(origin.x + dx), KgeoClamp32(origin.y + dy)};
 }
 
 std::int32_t KgeoText::Width() const
@@ -131,7 +139,7 @@ std::int32_t KgeoText::Width() const
 
 KgeoPoint* KgeoText::BoxOrigin(KgeoPoint* out) const
 {
-    const KgeoPoint corner = AlignedOrigin(Width(), characterHeight + lineGap);
+    const KgeoPoint corner = AlignedOrigin(Width(), lineHeight(*this));
     KgeoPoint v = corner - origin;
     v.Rotate(angle);
     *out = origin + v;
@@ -140,7 +148,7 @@ KgeoPoint* KgeoText::BoxOrigin(KgeoPoint* out) const
 
 KgeoBoxRep* KgeoText::BoundingBox(KgeoBoxRep* out) const
 {
-    const std::int32_t height = characterHeight + lineGap;
+    const std::int32_t height = lineHeight(*this);
     const KgeoPoint c = AlignedOrigin(Width(), height);
     KgeoBoxRep box;
     box.SetCoords(c.x, c.y, KgeoClamp32(std::int64_t(c.x) + Width()), KgeoClamp32(std::int64_t(c.y) + height));

@@ -49,6 +49,12 @@ KgeoPoint rotated(KgeoPoint v, double angle)
     return v;
 }
 
+// -v, with -INT32_MIN saturated to INT32_MAX.
+std::int32_t negated(std::int32_t v)
+{
+    return KgeoClamp32(-std::int64_t{v});
+}
+
 }  // namespace
 
 void KgeoResetTextRefBaseCache()
@@ -267,9 +273,9 @@ KgeoPoint* KgeoVectorText::BoxOrigin(KgeoPoint* out) const
     }
     KgeoPoint v = corner - origin;
     if (mirrorFlags & kMirrorX)
-        v.x = -v.x;
+        v.x = negated(v.x);
     if (mirrorFlags & kMirrorY)
-        v.y = -v.y;
+        v.y = negated(v.y);
     if (angle != 0)
         v.Rotate(angle);
     *out = origin + v;
@@ -282,15 +288,15 @@ KgeoPoint KgeoVectorText::AlignmentOffset() const
     Extent(&w, &h);
     KgeoPoint v = AlignedOrigin(w, h) - origin;
     switch (alignment & 0x0c) {
-    case 0: v.y = h - characterHeight; break;
-    case 4: v.y = h / 2 - characterHeight; break;
-    case 8: v.y = -characterHeight; break;
+    case 0: v.y = KgeoClamp32(std::int64_t{h} - characterHeight); break;
+    case 4: v.y = KgeoClamp32(std::int64_t{h / 2} - characterHeight); break;
+    case 8: v.y = negated(characterHeight); break;
     default: break;
     }
     if (mirrorFlags & kMirrorX)
-        v.x = -v.x;
+        v.x = negated(v.x);
     if (mirrorFlags & kMirrorY)
-        v.y = -v.y;
+        v.y = negated(v.y);
     return origin + rotated(v, angle);
 }
 
