@@ -12,6 +12,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "geometry/kgeo_arc.h"
@@ -97,7 +98,8 @@ TEST(RowCosts, ABandPaysForEveryRecordReachingIt)
 }
 
 // More leaves than one task of the count reads: every leaf's records are counted, whichever task and
-// thread read them, from the chains and then from the record index.
+// thread read them, from the chains and then from the record index, and the costs of every row are exactly
+// those read on one thread.
 TEST(RowCosts, ManyLeavesAreAllCounted)
 {
     KgrTestWindow test(160, 256, 0);
@@ -111,7 +113,8 @@ TEST(RowCosts, ManyLeavesAreAllCounted)
         int threads;
         bool indexed;
     };
-    for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}, Case{3, true}}) {
+    std::optional<KgrRowCosts> oneThread;
+    for (const Case c : {Case{1, false}, Case{3, false}, Case{8, false}, Case{1, true}, Case{3, true}, Case{8, true}}) {
         SCOPED_TRACE(testing::Message() << c.threads << " threads, indexed " << c.indexed);
         if (c.indexed)
             list.ReadyRecordIndex(c.threads);
@@ -122,6 +125,11 @@ TEST(RowCosts, ManyLeavesAreAllCounted)
         EXPECT_DOUBLE_EQ(costs.Of(5, 6), 7 * (1 + fixed));     // nets 5, 205, ..., 1205
         EXPECT_DOUBLE_EQ(costs.Of(150, 151), 6 * (1 + fixed));  // nets 150 to 1150
         EXPECT_DOUBLE_EQ(costs.Of(200, 256), 0);
+        if (!oneThread)
+            oneThread = costs;
+        EXPECT_EQ(costs.spans, oneThread->spans);
+        EXPECT_EQ(costs.topsBefore, oneThread->topsBefore);
+        EXPECT_EQ(costs.bottomsBefore, oneThread->bottomsBefore);
     }
 }
 
