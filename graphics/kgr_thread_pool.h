@@ -2,10 +2,10 @@
 // lists, drawing bands), so that each phase does not start and end threads of its own.
 //
 // Run(threads, tasks, work) calls work(task, slot) once for every task 0..tasks-1 and returns when all are
-// done. Tasks are taken in their order by up to `threads` threads, the calling thread among them (slot 0);
-// each other thread has a slot of its own (1..threads-1), so that state kept per slot is used by one thread
-// at a time. A Run called while another is in progress (from a task, or from a second thread) runs its tasks
-// on the calling thread alone: the result never depends on the threads.
+// done. Tasks are taken in their order by up to `threads` threads, the calling thread among them (slot 0,
+// which always takes task 0); each other thread has a slot of its own (1..threads-1), so that state kept per
+// slot is used by one thread at a time. A Run called while another is in progress (from a task, or from a
+// second thread) runs its tasks on the calling thread alone: the result never depends on the threads.
 //
 // Failures. On the calling thread alone, Run stops at the first task that throws and lets its exception
 // through. Shared, it ends the same way: the exception thrown again is that of the lowest task that threw,
@@ -47,4 +47,14 @@ public:
 private:
     struct State;
     State* state_;
+};
+
+// Work of a caller's done in the same pool run as other work (one wait for the slowest thread instead of
+// two): `tasks` calls of `work` (KgrThreadPool::Run's task and slot).
+struct KgrBesideWork {
+    int tasks = 0;
+    KgrThreadPool::Work work;
+
+    // The tasks in a run of their own on up to `threads` threads of the shared pool.
+    void Run(int threads) const { KgrThreadPool::Shared().Run(threads, tasks, work); }
 };
