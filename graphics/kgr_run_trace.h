@@ -1,7 +1,7 @@
 // KgrRunTrace: when and where the shared pool's work ran, for measuring a drawing's phases. While a trace
 // is on, every KgrThreadPool::Run (on threads or alone) keeps when it was called and returned and, for each
-// slot that took part, when that thread began its first task and ended its last and how many it took; the gaps between Runs are
-// the calling thread's work alone. Off, a Run only reads one flag.
+// slot that took part, when that thread began its first task and ended its last and how many it took; the
+// gaps between Runs are the calling thread's work alone. Off, a Run only reads one flag.
 #pragma once
 
 #include <vector>
@@ -20,7 +20,7 @@ class KgrRunTrace {
 public:
     // Starts a trace, dropping one in progress.
     static void Start();
-    // Ends the trace: its Runs in the order they were called.
+    // Ends the trace: its Runs in the order they returned (a Run called from a task before the one it is in).
     static std::vector<KgrRunRecord> Stop();
     static bool On();
     // Seconds since the trace started.
