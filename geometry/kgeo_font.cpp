@@ -1,4 +1,4 @@
-// Font handles: opening, sharing and releasing font data, and the process-wide glyph buffer.
+// Font handles: opening, sharing and releasing font data, and each thread's glyph buffer.
 #include "geometry/kgeo_font.h"
 
 #include <cstring>
@@ -96,11 +96,7 @@ int KgeoFont::GlyphInMode(int code, int mode)
     if (!m_data)
         return 0;
     const std::lock_guard<std::mutex> reading(g_glyphReading);
-    const int own = m_data->EncodingMode();
-    m_data->SetEncoding(mode);
-    const int count = m_data->Glyph(code, g_glyphBuffer);
-    m_data->SetEncoding(own);
-    return count;
+    return m_data->GlyphInMode(code, g_glyphBuffer, mode);
 }
 
 int KgeoFont::PackedGlyph(int code, int* advance)
@@ -127,4 +123,10 @@ std::uint32_t KgeoFont::Kind() const { return m_data ? m_data->Kind() : 0; }
 std::int32_t KgeoFont::FixedAdvance() const { return m_data ? m_data->DesignWidth() : 0; }
 std::int32_t KgeoFont::HeaderMetric24() const { return m_data ? m_data->DesignHeight() : 0; }
 std::int32_t KgeoFont::HeaderMetric28() const { return m_data ? m_data->BaselineOffset() : 0; }
-int KgeoFont::EncodingMode() const { return m_data ? m_data->EncodingMode() : -1; }
+int KgeoFont::EncodingMode() const
+{
+    if (!m_data)
+        return -1;
+    const std::lock_guard<std::mutex> reading(g_glyphReading);   // GlyphInMode switches it for a moment
+    return m_data->EncodingMode();
+}

@@ -138,6 +138,15 @@ int KgeoVectorFontData::Load(const char* path)
     return static_cast<int>(m_flags);
 }
 
+int KgeoVectorFontData::GlyphInMode(int code, unsigned char* buffer, int mode)
+{
+    const int own = m_encoding;
+    m_encoding = mode;
+    const int count = Glyph(code, buffer);
+    m_encoding = own;
+    return count;
+}
+
 void KgeoVectorFontData::SetEncoding(int mode)
 {
     if (mode == -1 || (mode >= 0 && mode <= 3) || mode == 8 || mode == 9)

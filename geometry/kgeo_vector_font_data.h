@@ -39,7 +39,7 @@ public:
     static constexpr std::uint32_t kPackedFlag = 0x20000;
     static constexpr int kHeaderSize = 96;
     static constexpr long kDirectoryOffset = 160;
-    static constexpr int kGlyphBufferSize = 4096;   // bytes of the shared glyph buffer
+    static constexpr int kGlyphBufferSize = 4096;   // bytes of a glyph buffer
 
     KgeoVectorFontData() = default;
     KgeoVectorFontData(const char* path, int inMemory, int encoding);
@@ -53,6 +53,8 @@ public:
     virtual int Glyph(int code, unsigned char* buffer);
     // For codes 32..127: the glyph and its advance (the design width without packed records).
     virtual int PackedGlyph(int code, int* advance, unsigned char* buffer);
+    // Glyph read in encoding `mode`, the data's own mode (whatever the header set) put back after.
+    int GlyphInMode(int code, unsigned char* buffer, int mode);
     virtual void Close();
 
     void SetEncoding(int mode);          // accepts -1, 0, 1, 2, 3, 8 and 9

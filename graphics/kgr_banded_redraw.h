@@ -43,7 +43,7 @@
 #pragma once
 
 #include "geometry/kgeo_box.h"
-#include "graphics/kgr_row_costs.h"
+#include "graphics/kgr_thread_pool.h"
 
 #include <functional>
 #include <memory>
@@ -78,7 +78,7 @@ public:
     // The caller's drawing in bands, in one batch of the window; on the window itself when it draws alone.
     // The number of bands used.
     // The tasks of `beside` (the caller's readying of the drawing) are done first, in the pool run that finds
-    // the rows' costs when the bands are made, else in a run of their own; then its `then`.
+    // the rows' costs when the bands are made, else in a run of their own.
     using Drawing = std::function<void(KgrDevice& device)>;
     int Draw(const Drawing& drawing, const KgrBesideWork& beside = {});
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each

@@ -143,7 +143,6 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
                 AddChain(map, *leaves[i], own);
         }
     });
-    beside.Finish();
     const auto n = static_cast<std::size_t>(rows);
     costs.spans.assign(n + 1, 0.0);
     costs.topsBefore.assign(n + 1, 0.0);

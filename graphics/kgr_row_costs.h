@@ -10,7 +10,6 @@
 // instead of from the list's chains.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "graphics/kgr_thread_pool.h"
@@ -30,27 +29,6 @@ struct KgrRowCosts {
     // By row r, each of Rows() + 1: the spans' cost of the rows above r, and the records whose extents
     // start above r and end above r.
     std::vector<double> spans, topsBefore, bottomsBefore;
-};
-
-// Work of a caller's done in the same pool run as other work (one wait for the slowest thread instead of
-// two): `tasks` calls of `work` (KgrThreadPool::Run's task and slot), then `then` on the calling thread
-// once they are all done (where set).
-struct KgrBesideWork {
-    int tasks = 0;
-    KgrThreadPool::Work work;
-    std::function<void()> then;
-
-    // The tasks in a run of their own on up to `threads` threads, then `then`.
-    void Run(int threads) const
-    {
-        KgrThreadPool::Shared().Run(threads, tasks, work);
-        Finish();
-    }
-    void Finish() const
-    {
-        if (then)
-            then();
-    }
 };
 
 // The costs of a frame of `rows` rows, the records mapped to rows as `device`'s view maps them; the

@@ -20,7 +20,7 @@ class KgrRunTrace {
 public:
     // Starts a trace, dropping one in progress.
     static void Start();
-    // Ends the trace: its Runs in the order they were called.
+    // Ends the trace: its Runs in the order they returned (a Run called from a task before the one it is in).
     static std::vector<KgrRunRecord> Stop();
     static bool On();
     // Seconds since the trace started.

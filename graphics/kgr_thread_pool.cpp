@@ -49,10 +49,11 @@ struct KgrThreadPool::State {
     // Runs `task`, already claimed, and every task it claims after it, until none is left.
     void TakeTasks(int slot, int task)
     {
-        KgrRunRecord::Slot* own = traced != nullptr ? &traced[slot] : nullptr;
+        // Called once a slot and Run: the slot begins at its first task, if it has one.
+        KgrRunRecord::Slot* own = traced != nullptr && task < tasks ? &traced[slot] : nullptr;
+        if (own != nullptr)
+            own->begun = KgrRunTrace::Now();
         for (; task < tasks; task = next++) {
-            if (own != nullptr && own->begun < 0)
-                own->begun = KgrRunTrace::Now();
             if (own != nullptr)
                 ++own->taken;
             if (task > failedTask)
@@ -68,7 +69,7 @@ struct KgrThreadPool::State {
                 }
             }
         }
-        if (own != nullptr && own->begun >= 0)
+        if (own != nullptr)
             own->ended = KgrRunTrace::Now();
     }
 
@@ -115,6 +116,8 @@ KgrThreadPool::~KgrThreadPool()
 
 void KgrThreadPool::Run(int threads, int tasks, const Work& work)
 {
+    if (tasks <= 0)
+        return;   // nothing to do, nor to trace
     State& s = *state_;
     std::unique_lock<std::mutex> running(s.running, std::defer_lock);
     int helpers = std::min({threads - 1, tasks - 1, kMostHelpers});

@@ -49,3 +49,13 @@ private:
     struct State;
     State* state_;
 };
+
+// Work of a caller's done in the same pool run as other work (one wait for the slowest thread instead of
+// two): `tasks` calls of `work` (KgrThreadPool::Run's task and slot).
+struct KgrBesideWork {
+    int tasks = 0;
+    KgrThreadPool::Work work;
+
+    // The tasks in a run of their own on up to `threads` threads of the shared pool.
+    void Run(int threads) const { KgrThreadPool::Shared().Run(threads, tasks, work); }
+};

@@ -201,8 +201,9 @@ void KgrVectorFont::DrawGlyph(KgrDevice* device, const KgeoFont& font, int count
         device->SetFillPattern(saved);
         return;
     }
-    // Strokes: byte pairs, bit 7 of the x byte set on the points that continue a stroke. A stroke longer
-    // than the buffer is drawn in pieces, each continuing from the last point of the one before.
+    // Strokes: byte pairs, bit 7 of the x byte set on the points that continue a stroke. A glyph's strokes
+    // are at most 255 bytes (their length is one byte of the font's directory), so one stroke always fits.
+    static_assert(kStrokePoints >= 255 / 2);
     const int savedWidth = device->LineWidthAttribute();
     device->SetLineWidth(strokeWidth);
     std::array<KgeoPoint, kStrokePoints> gathered;   // each call its own: texts draw on several threads
@@ -221,12 +222,6 @@ void KgrVectorFont::DrawGlyph(KgrDevice* device, const KgeoFont& font, int count
         const KgeoPoint p = quotientsFirst
                                 ? KgeoPoint{KgeoClamp32(x0 + (cellWidth / c) * xbits), KgeoClamp32(y0 + (cellHeight / d) * ybits)}
                                 : KgeoPoint{KgeoClamp32(x0 + xbits * cellWidth / c), KgeoClamp32(y0 + ybits * cellHeight / d)};
-        if (n == kStrokePoints) {
-            const KgeoPoint last = gathered[static_cast<std::size_t>(n - 1)];
-            flush();
-            gathered[0] = last;
-            n = 1;
-        }
         gathered[static_cast<std::size_t>(n++)] = p;
         const bool continues = (xb & 0x80) != 0;
         const bool nextStarts = i + 1 == pairs || (data[2 * (i + 1)] & 0x80) == 0;

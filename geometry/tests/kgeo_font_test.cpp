@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "geometry/kgeo_font.h"
 #include "geometry/kgeo_outline_font_data.h"
@@ -172,6 +173,10 @@ TEST_F(KgeoFontTest, GlyphIndexModes)
     KgeoVectorFontData oddData(oddPath.c_str(), 0, 1);
     EXPECT_EQ(oddData.EncodingMode(), 0x10);
     EXPECT_EQ(oddData.GlyphIndex(0x2121), -1);
+    // Read in Shift-JIS (0x8140: the first cell), then the header's mode is back, one SetEncoding refuses.
+    std::vector<unsigned char> buffer(KgeoVectorFontData::kGlyphBufferSize);
+    EXPECT_GE(oddData.GlyphInMode(0x8140, buffer.data(), 2), 0);
+    EXPECT_EQ(oddData.EncodingMode(), 0x10);
 }
 
 TEST_F(KgeoFontTest, AsciiToJisTable)

@@ -169,7 +169,7 @@ TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
 }
 
 // A caller's work beside the costs: every task done once, in the same pool run as the costs (one run), and
-// its `then` after all of them; the costs are those found without it. A frame of no rows still does it.
+// the costs are those found without it. A frame of no rows still does it.
 TEST(RowCosts, WorkBesideIsDoneInTheSameRun)
 {
     KgrTestWindow test(160, 256, 0);
@@ -181,18 +181,12 @@ TEST(RowCosts, WorkBesideIsDoneInTheSameRun)
     for (const int rows : {256, 0}) {
         SCOPED_TRACE(testing::Message() << rows << " rows");
         std::vector<std::atomic<int>> done(9);
-        int doneAtThen = -1;
-        KgrBesideWork beside{9, [&](int task, int) { ++done[static_cast<std::size_t>(task)]; }, [&] {
-            doneAtThen = 0;
-            for (const std::atomic<int>& d : done)
-                doneAtThen += d.load();
-        }};
+        const KgrBesideWork beside{9, [&](int task, int) { ++done[static_cast<std::size_t>(task)]; }};
         KgrRunTrace::Start();
         const KgrRowCosts costs = KgrRecordCostsByRow(list, test.window, rows, 4, beside);
         EXPECT_EQ(KgrRunTrace::Stop().size(), 1u);
         for (const std::atomic<int>& d : done)
             EXPECT_EQ(d.load(), 1);
-        EXPECT_EQ(doneAtThen, 9);
         if (rows != 0) {
             EXPECT_EQ(costs.spans, alone.spans);
             EXPECT_EQ(costs.topsBefore, alone.topsBefore);

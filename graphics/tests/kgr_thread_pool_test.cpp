@@ -160,7 +160,9 @@ TEST(ThreadPool, WorkIsSharedByTheThreadsThereAreWhenNoMoreStart)
 }
 
 // The calling thread has the first task before any helper is woken, however the helpers are scheduled;
-// a trace counts every task once, by the slot that took it.
+// a trace counts every task once, by the slot that took it, and times only the slots that took any. The
+// first-task check documents the rule rather than enforcing it: a caller that claimed task 0 just after
+// waking the helpers would almost always pass it too.
 TEST(ThreadPool, TheCallerTakesTheFirstTask)
 {
     for (const int tasks : {2, 9, 64}) {
@@ -180,10 +182,32 @@ TEST(ThreadPool, TheCallerTakesTheFirstTask)
         EXPECT_TRUE(firstOnCaller.load());
         ASSERT_EQ(runs.size(), 1u);
         int taken = 0;
-        for (const KgrRunRecord::Slot& slot : runs[0].slots)
+        for (const KgrRunRecord::Slot& slot : runs[0].slots) {
             taken += slot.taken;
+            if (slot.taken == 0) {
+                EXPECT_EQ(slot.begun, -1);
+                EXPECT_EQ(slot.ended, -1);
+            } else {
+                EXPECT_GE(slot.begun, runs[0].called);
+                EXPECT_LE(slot.begun, slot.ended);
+                EXPECT_LE(slot.ended, runs[0].returned);
+            }
+        }
         EXPECT_EQ(taken, tasks);
         EXPECT_GE(runs[0].slots[0].taken, 1);
+    }
+}
+
+// A Run of no tasks, shared or alone, calls nothing and leaves no record in a trace.
+TEST(ThreadPool, ARunOfNoTasksIsNotTraced)
+{
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        bool called = false;
+        KgrRunTrace::Start();
+        KgrThreadPool::Shared().Run(threads, 0, [&](int, int) { called = true; });
+        EXPECT_TRUE(KgrRunTrace::Stop().empty());
+        EXPECT_FALSE(called);
     }
 }
 

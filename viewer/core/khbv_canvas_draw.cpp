@@ -77,7 +77,7 @@ public:
         const auto find = [this](int task, int) {
             AddLayer(layers_[static_cast<std::size_t>(task) + 1], *shown_[static_cast<std::size_t>(task)], nets_);
         };
-        KgrBesideWork work{static_cast<int>(shown_.size()), find, {}};
+        KgrBesideWork work{static_cast<int>(shown_.size()), find};
         if (!alone_)
             return work;
         for (int task = 0; task < work.tasks; ++task)
