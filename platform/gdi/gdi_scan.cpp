@@ -793,10 +793,10 @@ void SweepRun(Cursor* across, int n, int rowCount, int insideMask, const GdiRect
 // the chains are taken in the ring's order from a change of direction, so the joined one comes last. A chain
 // runs from its stretch's first vertex to the next one's (the one after the last stretch is put in place
 // past it), whose heights give its rows. Every chain holds an edge, so a ring has at most as many chains as
-// points: chains_ is sized once for the largest ring the sweep takes.
-inline __attribute__((always_inline)) int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int stretchCount,
-                                                                              int firstDir, int lastRow,
-                                                                              const GdiRect& clip, int& rowCount)
+// points: chains_ is sized once for the largest ring the sweep takes. Out of line: inlined into ScanRing, it
+// costs the row walks there the inlining of their span writes.
+__attribute__((noinline)) int GdiPolygonScanner::SplitIntoChains(const GdiPoint* points, int stretchCount, int firstDir,
+                                                                 int lastRow, const GdiRect& clip, int& rowCount)
 {
     if (chains_.size() < kChainMaxPoints) {
         chains_.resize(kChainMaxPoints);
@@ -809,8 +809,9 @@ inline __attribute__((always_inline)) int GdiPolygonScanner::SplitIntoChains(con
     starts[stretchCount] = starts[joined ? 1 : 0];
     int chainCount = 0;
     int rows = 0;
-    int dir = joined ? -firstDir : firstDir;
-    for (int k = joined ? 1 : 0; k < stretchCount; ++k, dir = -dir) {
+    // The chain of stretch k going `dir`, made at chains[at]; answers 1, or 0 where it lies wholly above or
+    // below the clip's rows.
+    auto makeChain = [&](int k, int dir, int at) {
         const int from = starts[k], to = starts[k + 1];
         const bool down = dir > 0;
         const int top = down ? from : to;
@@ -818,13 +819,43 @@ inline __attribute__((always_inline)) int GdiPolygonScanner::SplitIntoChains(con
         const int firstRow = std::max(points[top].y, clip.top);
         const int chainLastRow = std::min(points[bottom].y - 1, lastRow);
         if (firstRow > chainLastRow)
-            continue;   // wholly above or below the clip's rows
-        int j = chainCount++;   // few chains: by insertion
-        for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
-            chains[j] = chains[j - 1];
-        chains[j] = {top, dir, firstRow, chainLastRow, rows};
+            return 0;
+        chains[at] = {top, dir, firstRow, chainLastRow, rows};
         rows += chainLastRow - firstRow + 1 + kChainRowSlack;
+        return 1;
+    };
+    // The n chains just made past the last, of one first row, moved in by insertion (few chains) after those
+    // that begin on it or above; most are in place already.
+    auto place = [&](int n) {
+        if (n == 0)
+            return;
+        int j = chainCount;
+        chainCount += n;
+        const int firstRow = chains[j].firstRow;
+        if (j == 0 || chains[j - 1].firstRow <= firstRow)
+            return;
+        const Chain first = chains[j], second = chains[j + n - 1];
+        for (; j > 0 && chains[j - 1].firstRow > firstRow; --j)
+            chains[j - 1 + n] = chains[j - 1];
+        chains[j] = first;
+        chains[j + n - 1] = second;
+    };
+    int k = joined ? 1 : 0;
+    const int firstTaken = joined ? -firstDir : firstDir;
+    // Going down, the first stretch shares its top vertex with the last (round the ring's end): it goes in
+    // alone, and the last alone after the pairs, so that chains of equal first rows keep the ring's order.
+    if (firstTaken > 0) {
+        place(makeChain(k, 1, chainCount));
+        ++k;
     }
+    // A stretch going up and the next, going down, share their top vertex and so their first row: they go
+    // in as a pair, put in place together.
+    for (; k + 1 < stretchCount; k += 2) {
+        const int n = makeChain(k, -1, chainCount);
+        place(n + makeChain(k + 1, 1, chainCount + n));
+    }
+    if (k < stretchCount)
+        place(makeChain(k, -1, chainCount));
     rowCount = rows;
     return chainCount;
 }
