@@ -64,7 +64,7 @@ int opensForReading(const KString& path)
 KgeoFontTable::KgeoFontTable()
 {
     for (const auto& f : kBuiltInFonts)
-        m_rows.push_back({f.number, KString(f.path), nullptr});
+        m_rows.push_back(std::make_unique<Row>(f.number, f.path));
 }
 
 KgeoFontTable& KgeoFontTable::Instance()
@@ -76,9 +76,9 @@ KgeoFontTable& KgeoFontTable::Instance()
 const KgeoFontTable::Row* KgeoFontTable::Find(int number) const
 {
     const std::int16_t key = static_cast<std::int16_t>(number);
-    for (const Row& row : m_rows) {
-        if (row.number == key)
-            return &row;
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        if (row->number == key)
+            return row.get();
     }
     return nullptr;
 }
@@ -88,7 +88,7 @@ int KgeoFontTable::Register(const char* path, int number)
     const std::uint16_t n = static_cast<std::uint16_t>(number);
     if (n > kMaxNumber || Find(n))
         return 0;
-    m_rows.push_back({static_cast<std::int16_t>(n), KString(path), nullptr});
+    m_rows.push_back(std::make_unique<Row>(static_cast<std::int16_t>(n), path));
     return 1;
 }
 
@@ -97,15 +97,28 @@ KgeoFont* KgeoFontTable::Font(int number)
     Row* row = const_cast<Row*>(Find(number));
     if (!row)
         return nullptr;
-    if (!row->font) {
-        int inMemory = 0, encoding = 0;
-        if (!categoryOf(row->number, &inMemory, &encoding))
-            return nullptr;
+    // Acquire: a handle seen here was opened whole before it was stored.
+    if (KgeoFont* font = row->font.load(std::memory_order_acquire))
+        return font;
+    return Open(*row);
+}
+
+// Opens the row's handle unless another thread did while this one waited for the lock. The lock also keeps
+// two rows from being opened at once: opening a handle changes the process's unlocked list of loaded fonts
+// (kgeo_font.h).
+KgeoFont* KgeoFontTable::Open(Row& row)
+{
+    int inMemory = 0, encoding = 0;
+    if (!categoryOf(row.number, &inMemory, &encoding))
+        return nullptr;
+    const std::lock_guard<std::mutex> opening(m_opening);
+    if (!row.owned) {
         KString resolved;
-        KgeoFindFontFile(row->path.Text(), &resolved);   // a missing file still gets a handle
-        row->font = std::make_unique<KgeoFont>(resolved.Text(), inMemory, encoding);
+        KgeoFindFontFile(row.path.Text(), &resolved);   // a missing file still gets a handle
+        row.owned = std::make_unique<KgeoFont>(resolved.Text(), inMemory, encoding);
+        row.font.store(row.owned.get(), std::memory_order_release);
     }
-    return row->font.get();
+    return row.owned.get();
 }
 
 int KgeoFontTable::NumberOf(const char* name) const
@@ -113,12 +126,12 @@ int KgeoFontTable::NumberOf(const char* name) const
     if (!name)
         return -1;
     const std::size_t length = std::strlen(name);
-    for (const Row& row : m_rows) {
-        if (!row.path.Text())
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        if (!row->path.Text())
             continue;
-        const char* base = baseNameOf(row.path.Text());
+        const char* base = baseNameOf(row->path.Text());
         if (std::strncmp(base, name, length) == 0 && (base[length] == '\0' || base[length] == '.'))
-            return row.number;
+            return row->number;
     }
     return -1;
 }

@@ -8,11 +8,18 @@
 //   300..399   Chinese two-byte font, rows of 96 (mode 9)
 //   400 and up no font
 // Font files are found under $MT6_PROJECT_ROOT/local/ksys, else $KLOCALROOT/ksys. Rows are only ever
-// added and handles stay open for the life of the process. Unlocked: used from the message-loop thread.
+// added and handles stay open for the life of the process.
+//
+// Threads: Font may be called from any number of threads at once (the bands of a redraw measure and draw
+// texts in the table's fonts): a row's handle is opened once, under the table's lock, and published to
+// readers that then take no lock. Register is unlocked: rows are registered at start-up or from the
+// message-loop thread, never while other threads look rows up.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "foundation/k_string.h"
@@ -26,8 +33,8 @@ public:
 
     // Adds a row with a copy of the path: 1, or 0 when the number (as 16 bits) is above 1999 or taken.
     int Register(const char* path, int number);
-    // The handle of the row with this number, opened on first use; null when no row has the number or
-    // its category has no font.
+    // The handle of the row with this number, opened on first use (once, whichever threads ask at the
+    // same time); null when no row has the number or its category has no font.
     KgeoFont* Font(int number);
     // The number of the first row whose file base name is the name, with or without its extension;
     // -1 when none or for a null name.
@@ -40,13 +47,20 @@ public:
 private:
     KgeoFontTable();
     struct Row {
-        std::int16_t number;
-        KString path;
-        std::unique_ptr<KgeoFont> font;
+        Row(std::int16_t n, const char* p) : number(n), path(p) {}
+        const std::int16_t number;
+        const KString path;
+        std::unique_ptr<KgeoFont> owned;          // set once, under m_opening
+        std::atomic<KgeoFont*> font{nullptr};     // owned.get(), stored after the handle is open
     };
     const Row* Find(int number) const;
+    KgeoFont* Open(Row& row);
 
-    std::vector<Row> m_rows;
+    // Each row on the heap: it never moves once added (its atomic handle could not be moved), so a row
+    // found before a registration is still the same row after it; a look-up walks a plain array of them,
+    // which every measured text does.
+    std::vector<std::unique_ptr<Row>> m_rows;
+    std::mutex m_opening;   // held while a row's handle is opened
 };
 
 // Builds $MT6_PROJECT_ROOT + "/local/ksys" + relativePath and tries to open it; failing that (or without

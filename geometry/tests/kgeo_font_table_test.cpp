@@ -1,12 +1,17 @@
 // The font-number table and the user fonts of userfont.rsc: look-up by number and name, the search of
-// font files under the project and local roots, registration and the report of missing fonts.
+// font files under the project and local roots, registration and the report of missing fonts, and a row
+// opened once by threads that first ask for it together.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "foundation/k_config.h"
 #include "geometry/kgeo_font_table.h"
 #include "geometry/kgeo_user_font_table.h"
+#include "geometry/kgeo_vector_text.h"
 #include "geometry/tests/font_test_dir.h"
 
 namespace {
@@ -113,6 +118,40 @@ TEST_F(KgeoFontRootsTest, FontsOpenByCategory)
     ASSERT_NE(table.Font(200), nullptr);               // a missing file still gets a handle
     EXPECT_EQ(table.Font(200)->Kind(), 0u);
     EXPECT_EQ(table.Font(200)->Glyph(0xb0a1), 0);
+}
+
+// The bands of a redraw measure texts in a font of the table on several threads, the first of them before
+// the font is open: one handle is opened and every thread measures with it, the font's advances read.
+TEST_F(KgeoFontRootsTest, ThreadsMeasuringInAFontNotYetOpenedOpenItOnce)
+{
+    font_maker::VectorFont font;
+    font.packed = true;
+    font.glyphs = {{'A', font_maker::ParseStrokes("0,0 8,16 16,0"), 8}};
+    WriteFont("local/ksys/font/user/together.vec", font);
+    KgeoFontTable& table = KgeoFontTable::Instance();
+    ASSERT_EQ(table.Register("/font/user/together.vec", 1042), 1);   // a number of this test's own
+
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<KgeoFont*> handles(kThreads);
+    std::vector<std::int32_t> widths(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            const KgeoVectorText text({0, 0}, "AA", 10, 20, 2, 0, 0, 0, 0, 0, 0, 0, 1042, 0);
+            start.arrive_and_wait();
+            widths[i] = text.Width();
+            handles[i] = table.Font(1042);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    ASSERT_NE(handles[0], nullptr);
+    EXPECT_EQ(handles[0]->Data()->referenceCount, 1);   // one handle holds the font's data
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(handles[i], handles[0]) << i;
+        EXPECT_EQ(widths[i], 2 * (8 * 10 / 16 + 2) - 2) << i;   // 'A' advances 8 of 16
+    }
 }
 
 TEST_F(KgeoFontRootsTest, UserFontsAreRegisteredAndMissingOnesReported)
