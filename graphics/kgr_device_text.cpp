@@ -59,15 +59,8 @@ void KgrDevice::DrawText(const KgeoText& text)
     KgrFont* font = currentFont_ != nullptr ? currentFont_ : DefaultFont();
     const bool framed = (text.frameFlags & 3) != 0;
     if (font->IsRaster() == 0 && !framed) {
-        // Measuring a text in a font of the font table opens the font on first use: it takes turns, as the
-        // drawing in it does (in DrawTextRecord, once this turn is over).
-        const auto* vector = dynamic_cast<const KgeoVectorText*>(&text);
-        const KgrText record = [&] {
-            const auto measuring = TextTurn(besideOthers_ && vector != nullptr && vector->fontNumber != 0);
-            return KgrText(text, coordinateShift_);
-        }();
         KgrBatch batch(this);
-        DrawTextRecord(record);
+        DrawTextRecord(KgrText(text, coordinateShift_));
         return;
     }
     const auto myTurn = TextTurn(besideOthers_);
