@@ -72,7 +72,10 @@ public:
     // Opens the single-byte font and then the two-byte font (under KFONT_PATH when set, else under
     // "$KLOCALROOT/ksys/font//eng/" and ".../jpn/"); 0 with a system error report when one cannot be opened.
     int Realize() override;
+    // A text laid out glyph by glyph from its record.
     void DrawTextRecord(KgrDevice* device, const KgrText& record) override;
+    // A text through a drawing mode (the device's, else one made for the call): the device hands this font
+    // its framed texts alone, every other text goes to DrawTextRecord.
     void DrawText(KgrDevice* device, const KgeoText& text) override;
 
     // The box fallback: one hollow box per line of the string from (x, y), lines P apart downwards.
@@ -80,7 +83,7 @@ public:
 
 private:
     struct Layout;
-    void DrawLines(KgrDevice* device, const Layout& layout, bool skipSpaces);
+    void DrawLines(KgrDevice* device, const Layout& layout);
     void DrawGlyph(KgrDevice* device, const KgeoFont& font, int count, int x0, int y0, int cellWidth,
                    int cellHeight, int strokeWidth);
 

@@ -18,8 +18,8 @@
 #include "geometry/kgeo_font_table.h"
 #include "geometry/kgeo_outline_font_data.h"
 #include "geometry/kgeo_surface.h"
+#include "geometry/kgeo_text.h"
 #include "geometry/kgeo_vector_font_data.h"
-#include "geometry/kgeo_vector_text.h"
 #include "graphics/kgr_batch.h"
 #include "graphics/kgr_drawing_modes.h"
 #include "graphics/kgr_font.h"
@@ -79,7 +79,7 @@ KgrFont::~KgrFont() = default;
 
 // ---- Vector font ----
 
-// A text laid out for drawing: start of the first line, advances (negative when mirrored), cell sizes.
+// A text laid out for drawing: start of the first line, advances, cell sizes.
 struct KgrVectorFont::Layout {
     const char* string = nullptr;
     KgeoFont* single = nullptr;
@@ -88,7 +88,6 @@ struct KgrVectorFont::Layout {
     int w = 0, h = 0, s = 0;
     int a1 = 0, a2 = 0, pitch = 0;
     int strokeWidth = 0;
-    int sign = 1;   // -1: characters run leftwards
 };
 
 KgrVectorFont::KgrVectorFont(const char* singleByteName, const char* twoByteName)
@@ -232,7 +231,7 @@ void KgrVectorFont::DrawGlyph(KgrDevice* device, const KgeoFont& font, int count
     device->SetLineWidth(savedWidth);
 }
 
-void KgrVectorFont::DrawLines(KgrDevice* device, const Layout& layout, bool skipSpaces)
+void KgrVectorFont::DrawLines(KgrDevice* device, const Layout& layout)
 {
     int x = layout.x, y = layout.y;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(layout.string);
@@ -255,13 +254,13 @@ void KgrVectorFont::DrawLines(KgrDevice* device, const Layout& layout, bool skip
                 count = font->PackedGlyph(code, &advance);
                 const std::int64_t design = font->FixedAdvance() > 0 ? font->FixedAdvance() : 1;
                 advance = advance == 0 ? cell : KgeoClamp32(advance * std::int64_t{cell} / design);
-                advance = layout.sign * (advance + layout.s);
+                advance = KgeoClamp32(std::int64_t{advance} + layout.s);
             } else {
                 // A wide character of an outline font is read as Shift-JIS.
                 count = wide && font == layout.single ? font->GlyphInMode(code, 2) : font->Glyph(code);
                 advance = wide ? layout.a2 : layout.a1;
             }
-            if (count > 0 && !(skipSpaces && !wide && code == ' '))
+            if (count > 0)
                 DrawGlyph(device, *font, count, x, y, cell, layout.h, layout.strokeWidth);
         } else {
             advance = wide ? layout.a2 : layout.a1;
@@ -293,53 +292,19 @@ void KgrVectorFont::DrawTextRecord(KgrDevice* device, const KgrText& record)
         DrawTextBoxes(device, layout.x, layout.y, layout.w, layout.pitch, layout.s, layout.string);
         return;
     }
-    DrawLines(device, layout, false);
+    DrawLines(device, layout);
 }
 
 void KgrVectorFont::DrawText(KgrDevice* device, const KgeoText& text)
 {
-    if ((text.frameFlags & 3) != 0) {
-        // Framed texts: the drawing mode writes their primitives, the device plays them back.
-        KpatDsmBase* mode = device->GetDrawingMode();
-        KpatDsmBase* temporary = mode == nullptr ? KgrCreateMode(KgrModeDraw) : nullptr;
-        if (KgrModeDrawFigure(mode != nullptr ? mode : temporary, KgrModeEntry::Text, text) != 0) {
-            int cursor = 0;
-            const std::int32_t* stream = KgrPrimitiveStream(&cursor);
-            device->PlayPrimitiveBuffer(stream, cursor);
-        }
-        if (device->GetDrawingModeType() == 0)
-            KgrDestroyMode(temporary);
-        return;
+    // The drawing mode writes the text's primitives, the device plays them back.
+    KpatDsmBase* mode = device->GetDrawingMode();
+    KpatDsmBase* temporary = mode == nullptr ? KgrCreateMode(KgrModeDraw) : nullptr;
+    if (KgrModeDrawFigure(mode != nullptr ? mode : temporary, KgrModeEntry::Text, text) != 0) {
+        int cursor = 0;
+        const std::int32_t* stream = KgrPrimitiveStream(&cursor);
+        device->PlayPrimitiveBuffer(stream, cursor);
     }
-    const auto* vector = dynamic_cast<const KgeoVectorText*>(&text);
-    Layout layout;
-    layout.string = vector != nullptr ? vector->String() : nullptr;
-    const int fontNumber = vector != nullptr ? vector->fontNumber : 0;
-    const int wideNumber = vector != nullptr ? vector->wideFontNumber : 0;
-    layout.single = fontNumber != 0 ? KgeoFontTable::Instance().Font(fontNumber) : singleByte_.get();
-    layout.wide = wideNumber != 0 ? KgeoFontTable::Instance().Font(wideNumber) : twoByte_.get();
-    if (layout.single == nullptr || layout.string == nullptr)
-        return;
-    layout.w = text.characterWidth;
-    layout.h = text.characterHeight;
-    layout.s = text.spacing;
-    layout.sign = (text.mirrorFlags & 1) != 0 ? -1 : 1;
-    layout.a1 = KgeoClamp32(layout.sign * (std::int64_t{layout.w} + layout.s));
-    layout.a2 = KgeoClamp32(layout.sign * (2 * std::int64_t{layout.w} + layout.s));
-    layout.pitch = KgeoClamp32(std::int64_t{layout.h} + text.lineGap);
-    if ((text.mirrorFlags & 2) != 0) {
-        layout.h = -layout.h;
-        layout.pitch = -layout.pitch;
-    }
-    layout.strokeWidth = text.penWidth;
-    // The aligned origin of the unturned text: the first line's cells hang from the top of the text box.
-    const std::int32_t height = vector->Height();
-    const KgeoPoint aligned = text.AlignedOrigin(text.Width(), height);
-    layout.x = aligned.x;
-    layout.y = KgeoClamp32(std::int64_t{aligned.y} + height - text.characterHeight);
-    if (device->TransformLength(std::abs(layout.pitch)) < kMinimumTextPitch || (device->AttributeOverrides() & 0x10) != 0) {
-        DrawTextBoxes(device, layout.x, layout.y, layout.w, layout.pitch, layout.s, layout.string);
-        return;
-    }
-    DrawLines(device, layout, true);
+    if (device->GetDrawingModeType() == 0)
+        KgrDestroyMode(temporary);
 }
