@@ -1,44 +1,27 @@
 // The look-up helpers of the readers on the demo board: the internal names of its layers, the pad a via
 // and a pin put on each copper layer (the thermal relief of a ground via on the poured layer, a clearance
 // there), and the owners that are shown.
-#include "demo/demo_designs.h"
+#include "demo/tests/demo_board_database.h"
 #include "foundation/kgeo_point.h"
-#include "model/layout/klay_database.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_prim_owner.h"
 #include "model/layout/ktech_layer.h"
-#include "model/layout/ktech_tech.h"
 #include "model/netlist/kpcb_comp.h"
 #include "model/netlist/kpcb_comp_term.h"
-#include "testing/temp_dir.h"
 #include "viewer/core/cam/kcam_layout_helpers.h"
 #include "viewer/core/khbv_layout_lookup.h"
-#include "viewer/core/khbv_open_data.h"
-#include "viewer/core/khbv_pnl_mgr.h"
-#include "viewer/core/khbv_schema_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 std::string Text(const KString& s) { return s.Text() != nullptr ? s.Text() : ""; }
 
-class DemoLookup : public ::testing::Test {
+class DemoLookup : public DemoBoardDatabaseTest {
 protected:
-    DemoLookup() : database_(scope_.AcquireClassTable())
-    {
-        const std::string path = dir_.File(kDemoBoardFile);
-        std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, path);
-        KString opened(path.c_str());
-        open_ = KhbvOpenDataFile(database_, opened, 0, 0);
-        stack_ = KhbvLayerStack(&database_);
-    }
-    ~DemoLookup() override { KhbvCloseDataFile(&database_); }
-
     KtechLayer* Copper(int index) const { return stack_->LayerAt(KtechCondList, index); }
     // The placement on the hole layer at a point (millimetres).
     KlayLayoutPrim* HoleItemAt(double x, double y) const
@@ -53,20 +36,12 @@ protected:
         }
         return nullptr;
     }
-
-    TstTempDir dir_;
-    KhbvSchemaScope scope_;
-    KlayDatabase database_;
-    int open_ = 0;
-    KtechTech* stack_ = nullptr;
 };
 
 }  // namespace
 
 TEST_F(DemoLookup, LayerNames)
 {
-    ASSERT_EQ(open_, 1);
-    ASSERT_NE(stack_, nullptr);
     const struct {
         KtechLayer* layer;
         bool holePass;
@@ -95,7 +70,6 @@ TEST_F(DemoLookup, LayerNames)
 
 TEST_F(DemoLookup, PadsOfViasAndPinsOnEachCopperLayer)
 {
-    ASSERT_EQ(open_, 1);
     KlayLayoutPrim* signalVia = HoleItemAt(36.8, 36.095);   // SDA
     KlayLayoutPrim* groundVia = HoleItemAt(27.2, 36.095);
     KlayLayoutPrim* soicPin = HoleItemAt(29.3, 39.905);     // U1 pin 1, top only

@@ -3,27 +3,20 @@
 // copper. The generator builds a track's window from the track's two ends joined to the windows of the via
 // or pin there; a bent track, two tracks meeting at one via, or a window grown into its neighbour would
 // break one of these.
-#include "demo/demo_designs.h"
+#include "demo/tests/demo_board_database.h"
 #include "geometry/kgeo_box_rep.h"
-#include "model/layout/klay_database.h"
 #include "model/layout/klay_layout_prim.h"
 #include "model/layout/klay_prim_owner.h"
 #include "model/layout/ktech_layer.h"
-#include "model/layout/ktech_tech.h"
 #include "pattern/kpat_surface.h"
 #include "pattern/kpat_window.h"
 #include "relations/crossing/kpat_surface_cross.h"
 #include "relations/proximity/kpat_figure_contains.h"
 #include "relations/proximity/kpat_figure_distance.h"
-#include "testing/temp_dir.h"
-#include "viewer/core/khbv_open_data.h"
-#include "viewer/core/khbv_pnl_mgr.h"
-#include "viewer/core/khbv_schema_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,16 +32,14 @@ std::string Where(const KgeoFigure& figure)
     return text;
 }
 
-class DemoPour : public ::testing::Test {
+class DemoPour : public DemoBoardDatabaseTest {
 protected:
-    DemoPour() : database_(scope_.AcquireClassTable())
+    void SetUp() override
     {
-        const std::string path = dir_.File(kDemoBoardFile);
-        std::filesystem::copy_file(std::string("../designs/") + kDemoBoardFile, path);
-        KString opened(path.c_str());
-        open_ = KhbvOpenDataFile(database_, opened, 0, 0);
-        KtechTech* stack = KhbvLayerStack(&database_);
-        KtechLayer* bottom = stack != nullptr ? stack->LayerAt(KtechCondList, 3) : nullptr;
+        DemoBoardDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        KtechLayer* bottom = stack_->LayerAt(KtechCondList, 3);
         auto* owner = bottom != nullptr ? dynamic_cast<KlayPrimOwner*>(bottom->GetLayoutLayer()) : nullptr;
         if (owner == nullptr)
             return;
@@ -60,12 +51,7 @@ protected:
                 tracks_.push_back(prim->GetFigure());
         }
     }
-    ~DemoPour() override { KhbvCloseDataFile(&database_); }
 
-    TstTempDir dir_;
-    KhbvSchemaScope scope_;
-    KlayDatabase database_;
-    int open_ = 0;
     std::vector<const KpatSurface*> pours_;   // the surfaces of the bottom copper layer
     std::vector<const KgeoFigure*> tracks_;   // and its lines
 };
@@ -74,7 +60,6 @@ protected:
 
 TEST_F(DemoPour, NoTwoWindowsShareArea)
 {
-    ASSERT_EQ(open_, 1);
     ASSERT_EQ(pours_.size(), 1u);
     std::vector<const KpatWindow*> windows;
     for (const KpatWindow* w = pours_[0]->FirstWindow(); w != nullptr; w = pours_[0]->NextWindow(w))
@@ -90,7 +75,6 @@ TEST_F(DemoPour, NoTwoWindowsShareArea)
 
 TEST_F(DemoPour, EveryTrackOnThePouredLayerRunsInsideOneWindow)
 {
-    ASSERT_EQ(open_, 1);
     ASSERT_EQ(pours_.size(), 1u);
     ASSERT_FALSE(tracks_.empty());
     for (const KgeoFigure* track : tracks_) {
