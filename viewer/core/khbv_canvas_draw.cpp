@@ -48,10 +48,10 @@ struct LayerReplay {
 
 class DrawingPlan {
 public:
-    // The layers to draw, their replays not yet looked up (LookUps); `threads` is what the
-    // look-ups may take. The leaves' index entries are those of the list's record index as it stands: the
-    // plan is drawn before the list or its index changes.
-    DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, int threads)
+    // The layers to draw, their replays not yet looked up (LookUps); `threaded`: the look-ups may be run
+    // on the shared pool's threads. The leaves' index entries are those of the list's record index as it
+    // stands: the plan is drawn before the list or its index changes.
+    DrawingPlan(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view, bool threaded)
         : list_(device.Context() != nullptr ? device.Context()->DisplayList() : nullptr), nets_(database.DisplayNets())
     {
         KhbvDispLayerList& order = database.LayerListB();
@@ -66,7 +66,7 @@ public:
         layers_.resize(shown_.size() + 1);
         Add(layers_[0], PassesOf(Find(Find(Root(), 0, 1), 1, 1))[1], kText, kHollow);   // no display layer, no net
         // A few look-ups are done sooner than threads are woken.
-        alone_ = threads < 2 ||
+        alone_ = !threaded ||
                  std::int64_t{nets_.Count() + 3} * static_cast<std::int64_t>(shown_.size()) < kLeastLookUpsOnThreads;
     }
 
@@ -219,8 +219,8 @@ int KhbvIdleProcessors()
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)
 {
     PrepareDevice(device, view);
-    DrawingPlan plan(device, database, view, 1);
-    plan.LookUps();   // on this thread: one thread given
+    DrawingPlan plan(device, database, view, false);
+    plan.LookUps();   // on this thread: the plan is not threaded
     plan.Draw(device);
 }
 
@@ -257,7 +257,7 @@ int KhbvLayerPainter::Draw(KgrDevice& device, KhbvDisplayDB& database, const Khb
     if (list != nullptr && window->CanDrawInBands())
         list->ReadyRecordIndex(threads);
     // The plan's look-ups share the pool run that finds the rows' costs of new bands.
-    DrawingPlan plan(*window, database, view, threads);
+    DrawingPlan plan(*window, database, view, true);
     lastBands_ = banded_->Draw([&plan](KgrDevice& band) { plan.Draw(band); }, plan.LookUps());
     return lastBands_;
 }
