@@ -1,10 +1,10 @@
 // The demo designs as the viewer shows them: the display database of the board and of the panel against
 // golden text dumps, their pictures against golden PNGs (looked at by eye once, then compared byte for
 // byte; HBV_UPDATE_GOLDENS=1 rewrites them, to be looked at again before they are committed), the fitted
-// view holding the whole design, and the picture program's refusals: a design that cannot be read says
-// why in words, and no picture is written over the design or over a file that is not a picture (nor
-// through a link); a picture is replaced whole by a new file, or not at all when it cannot be written; a
-// picture that lacks a figure is written and said to be incomplete.
+// view holding the whole design (the one opened last), and the picture program's refusals: a design that
+// cannot be read says why in words, and no picture is written over the design or over a file that is not
+// a picture (nor through a link); a picture is replaced whole by a new file, or not at all when it cannot
+// be written; a picture that lacks a figure is written and said to be incomplete.
 #include "demo/demo_designs.h"
 #include "demo/design_picture.h"
 #include "foundation/k_config.h"
@@ -164,6 +164,29 @@ TEST_F(DemoPicture, TheFittedViewHoldsEveryLayerWithAMargin)
     for (const auto& [name, e] : extents) {
         EXPECT_TRUE(shown.x1 < e.x1 && shown.y1 < e.y1 && e.x2 < shown.x2 && e.y2 < shown.y2)
             << name << " is not inside the fitted view with a margin";
+    }
+}
+
+// A view that opens one design after another fits each drawing to the design open then: the library,
+// which has no extent until a footprint is shown, gets the sheet rather than the board's view.
+TEST_F(DemoPicture, TheViewFitsTheDesignOpenedLast)
+{
+    const std::string board = Copy(kDemoBoardFile), panel = CopyPanel(), library = Copy(kDemoLibraryFile);
+    const struct {
+        std::string first, second;
+    } cases[] = {{board, panel}, {panel, board}, {board, library}};
+    for (const auto& c : cases) {
+        KhbvPictureView alone(64, 64);
+        ASSERT_EQ(alone.Open(c.second.c_str()), 1) << alone.ErrorText();
+        alone.Draw();
+        KhbvPictureView view(64, 64);
+        ASSERT_EQ(view.Open(c.first.c_str()), 1) << view.ErrorText();
+        view.Draw();
+        const KgeoBox firstBox = view.ViewBox();
+        ASSERT_EQ(view.Open(c.second.c_str()), 1) << view.ErrorText();
+        view.Draw();
+        EXPECT_NE(view.ViewBox(), firstBox) << c.first << " then " << c.second << ": a case of two like views";
+        EXPECT_EQ(view.ViewBox(), alone.ViewBox()) << c.first << " then " << c.second;
     }
 }
 
