@@ -39,8 +39,6 @@ namespace {
 
 constexpr int kErase = 154;
 constexpr std::int32_t kMsgBusy = 55049;
-constexpr double kHomeScale = 1.1;
-constexpr std::int32_t kSmallExtent = 1000;
 
 // The last path opened in the process (read by the comment re-check).
 KString& LastOpenedPath()
@@ -255,9 +253,7 @@ int KhbvFitViewToData(KhbvContext* context)
     for (KAppCanvas* canvas = context->FirstCanvas(); canvas != nullptr; canvas = canvas->nextInContext) {
         if (!IsMainCanvas(*canvas))
             continue;
-        const KgeoBox& extent = context->dataExtent;
-        if (std::int64_t{extent.x2} - extent.x1 > kSmallExtent && std::int64_t{extent.y2} - extent.y1 > kSmallExtent)
-            context->SetHomeViewBox(KhbvScaledBox(extent, kHomeScale));
+        context->SetHomeViewBox(KhbvHomeViewBox(context->dataExtent, context->homeViewBox));
         if (canvas->device != nullptr)
             canvas->device->SetWorldBox(context->homeViewBox);
         ++canvases;
