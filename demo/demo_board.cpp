@@ -199,7 +199,7 @@ private:
         for (double x : {kHoleInset, kDemoBoardWidth - kHoleInset}) {
             for (double y : {kHoleInset, kDemoBoardHeight - kHoleInset}) {
                 board_.layout->AddHole(stack_.HoleGroup(), KgeoCircle(At(x, y), Mm(kMountingHole / 2)));
-                AddClearance(At(x, y), Mm(kMountingHole / 2 + 0.8));
+                AddRoundWindow(At(x, y), Mm(kMountingHole / 2 + 0.8));
             }
         }
     }
@@ -263,10 +263,10 @@ private:
     {
         if (net != nullptr && std::string(net) == kGround)
             pad->SetVariant(kBottom, kRelief);
-        AddClearance(at, window);
+        AddRoundWindow(at, window);
     }
 
-    void AddClearance(KgeoPoint centre, std::int32_t radius)
+    void AddRoundWindow(KgeoPoint centre, std::int32_t radius)
     {
         roundWindows_.push_back({centre, radius});
     }
@@ -386,7 +386,7 @@ private:
         KpatWindow* window = pour.AddNewWindow();
         window->AppendVertex(KgeoArc(track.to, toRadius, along - kPi + toCut, along + kPi - toCut, 0));
         window->AppendVertex(KgeoArc(track.from, fromRadius, along + fromCut, along + 2 * kPi - fromCut, 0));
-        window->Repair(0xFF);   // checked and marked as the box and circle windows are when made
+        window->Repair(0xFF);   // repaired in full: the circle windows are marked so when made
     }
 
     void AddTexts()

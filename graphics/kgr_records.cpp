@@ -31,15 +31,21 @@ void SetPattern(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[1] = 1;
 }
 
+// A box into a record's four box words.
+void BoxOf(const KgeoBoxRep& box, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2)
+{
+    *x1 = box.x1;
+    *y1 = box.y1;
+    *x2 = box.x2;
+    *y2 = box.y2;
+}
+
 // A figure's bounding box into a record's four box words.
 void BoxOf(const KgeoFigure& figure, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2)
 {
     KgeoBoxRep box;
     figure.BoundingBox(&box);
-    *x1 = box.x1;
-    *y1 = box.y1;
-    *x2 = box.x2;
-    *y2 = box.y2;
+    BoxOf(box, x1, y1, x2, y2);
 }
 
 }  // namespace
@@ -103,10 +109,7 @@ KgrText::KgrText(const KgeoText& text, std::int32_t)
         KgeoBoxRep box;
         std::int32_t width = 0;
         const bool hasString = vector->BoxAndExtent(&box, &width, &boxHeight) != 0;
-        boxX1 = box.x1;
-        boxY1 = box.y1;
-        boxX2 = box.x2;
-        boxY2 = box.y2;
+        BoxOf(box, &boxX1, &boxY1, &boxX2, &boxY2);
         boxWidth = hasString ? width : 0;
     } else {
         BoxOf(text, &boxX1, &boxY1, &boxX2, &boxY2);
