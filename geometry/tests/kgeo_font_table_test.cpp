@@ -3,6 +3,7 @@
 // opened once by threads that first ask for it together.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <latch>
 #include <thread>
@@ -129,7 +130,13 @@ TEST_F(KgeoFontRootsTest, ThreadsMeasuringInAFontNotYetOpenedOpenItOnce)
     font.glyphs = {{'A', font_maker::ParseStrokes("0,0 8,16 16,0"), 8}};
     WriteFont("local/ksys/font/user/together.vec", font);
     KgeoFontTable& table = KgeoFontTable::Instance();
-    ASSERT_EQ(table.Register("/font/user/together.vec", 1042), 1);   // a number of this test's own
+    // A number no row has yet, so that the font is not open: rows stay for the life of the process, and a
+    // repeated run (--gtest_repeat) finds the rows of the runs before it.
+    std::uint16_t number = 1042;
+    while (table.NameOf(number) != nullptr)
+        ++number;
+    ASSERT_LT(number, 1100);   // still a single-byte font
+    ASSERT_EQ(table.Register("/font/user/together.vec", number), 1);
 
     constexpr int kThreads = 8;
     std::latch start(kThreads);
@@ -138,10 +145,10 @@ TEST_F(KgeoFontRootsTest, ThreadsMeasuringInAFontNotYetOpenedOpenItOnce)
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&, i] {
-            const KgeoVectorText text({0, 0}, "AA", 10, 20, 2, 0, 0, 0, 0, 0, 0, 0, 1042, 0);
+            const KgeoVectorText text({0, 0}, "AA", 10, 20, 2, 0, 0, 0, 0, 0, 0, 0, number, 0);
             start.arrive_and_wait();
             widths[i] = text.Width();
-            handles[i] = table.Font(1042);
+            handles[i] = table.Font(number);
         });
     }
     for (std::thread& t : threads)
