@@ -3,8 +3,9 @@
 // readable file) and shared by every handle that opens it; the data is deleted with its last handle.
 // Glyphs are delivered into the calling thread's buffer, valid until that thread's next glyph request; the
 // data is read (its encoding switched for one glyph) by one thread at a time. Opening and dropping handles
-// is unlocked (the chain of loaded fonts, the handle count, the data's handles): done while no other
-// thread reads glyphs.
+// is unlocked (the chain of loaded fonts, the handle count, the data's handles): one thread at a time,
+// never dropping a font another thread reads. Glyph reading touches none of that, so the font table may
+// open a font while other threads draw texts, its opens serialised by its own lock.
 #pragma once
 
 #include <cstdint>
