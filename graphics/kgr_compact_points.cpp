@@ -53,12 +53,12 @@ int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
     return KgrWriteUnrepeated(MakeRoom(out, m, k), m, k, pointAt);
 }
 
-// The x, y word pair at xy as the 64 bits of a point.
-std::uint64_t WordPairBits(const std::int32_t* xy)
+// The x, y word pair at xy as a point, read as one 64-bit word.
+KgeoPoint WordPair(const std::int32_t* xy)
 {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, xy, sizeof bits);
-    return bits;
+    KgeoPoint p;
+    std::memcpy(&p, xy, sizeof p);
+    return p;
 }
 
 // The points of an arc's walk onto the end of the list, each that repeats the one before dropped. Answers
@@ -103,12 +103,9 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
             const std::int32_t* const xy = words + i + 1;
-            if (mapsByScale_) {
-                const ScaleLanes lanes = LoadScaleLanes();
-                m = AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return lanes.Map(WordPairBits(xy + 2 * j)); });
-            } else {
-                m = AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return MapPointClamped(KgeoPoint{xy[2 * j], xy[2 * j + 1]}); });
-            }
+            m = WithPointMap([&](const auto& map) {
+                return AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return map(WordPair(xy + 2 * j)); });
+            });
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},

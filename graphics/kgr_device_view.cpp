@@ -422,22 +422,17 @@ int KgrDevice::MapLength(int length) const
 
 void KgrDevice::MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const
 {
-    if (!mapsByScale_) {
+    WithPointMap([&](const auto& map) {
         for (int i = 0; i < count; ++i)
-            out[i] = MapPointClamped(points[i]);
-        return;
-    }
-    const ScaleLanes lanes = LoadScaleLanes();
-    for (int i = 0; i < count; ++i)
-        out[i] = lanes.Map(KgeoPointBits(points[i]));
+            out[i] = map(points[i]);
+    });
 }
 
 int KgrDevice::MapPointsDedup(KgeoPoint* out, const KgeoPoint* points, int count) const
 {
-    if (!mapsByScale_)
-        return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return MapPointClamped(points[i]); });
-    const ScaleLanes lanes = LoadScaleLanes();
-    return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return lanes.Map(KgeoPointBits(points[i])); });
+    return WithPointMap([&](const auto& map) {
+        return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return map(points[i]); });
+    });
 }
 
 KgeoPoint KgrDevice::MapRecordOrigin(const KgrBox& box) const
