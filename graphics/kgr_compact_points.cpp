@@ -1,9 +1,11 @@
-// Compact point lists to device points. Runs of world points are mapped one by one; an arc is approximated
-// by as many points as its size on the screen needs (start, middle and end for one of 4 pixels or less,
-// start and end when it is out of view). Polygons are then dropped when they lie wholly outside the window
-// widened by 20 pixels, or when they are a hole thinner than a pixel under a solid fill, and clipped to
-// that widened window when they are very large on the screen (over 5,000 pixels or 3,000 points), so the
-// raster engine never walks far beyond the window.
+// Compact point lists to device points, each point that repeats the one before dropped. A run of world
+// points is mapped in one loop with the view's mapping chosen once (KgrDevice::WithPointMap); an arc is
+// approximated by as many points as its size on the screen needs (its one point when its ends map to one
+// and its radius to 0, start, middle and end for a radius of 4 pixels or less, start and end when it is out
+// of view, else its walk). Polygons are then dropped when they lie wholly outside the window widened by 20
+// pixels, or when they are a hole thinner than a pixel under a solid fill, and clipped to that widened
+// window when they are very large on the screen (over 5,000 pixels or 3,000 points), so the raster engine
+// never walks far beyond the window.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,9 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
     out.resize(std::max<std::size_t>(out.size() * 2, 64));
 }
 
-// Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
+// The points an arc adds one at a time (its lone point, its start, middle and end, or its chord's ends) go
+// through here; runs and walks go through AppendUnrepeated. In line, with the rare growth of the buffer out
+// of line.
 inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
     if (m > 0 && KgeoSamePointBits(out[static_cast<std::size_t>(m - 1)], p))
