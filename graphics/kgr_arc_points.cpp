@@ -5,10 +5,6 @@
 #include <array>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "foundation/kgeo_round.h"
 #include "foundation/kgeo_round_both.h"
 #include "foundation/kgeo_same_point.h"
@@ -234,6 +230,8 @@ int KgrDevice::ArcToPoints(const KgeoArc& arc, std::vector<KgeoPoint>& out) cons
     return 1;
 }
 
+namespace {
+
 // A plain walk watches nothing.
 struct NoWatch {
     void Rounded(double) {}
@@ -297,8 +295,9 @@ inline __attribute__((always_inline)) void WalkArc(const KgrArc& arc, bool whole
 
 // Whether every point of the walk is the centre plus its offset rounded, with no clamping to the limit and
 // no saturation: the ends' offsets are finite and, with the walk's offsets (the start's turned, so of its
-// length give or take the rounding of the turns), stay well inside the limit about the centre. In line, so
-// that the walk that follows takes the offsets of the ends from here.
+// length give or take the rounding of the turns), stay well inside the limit about the centre and under
+// 10^9, so KgeoRoundBothInRange may round them. In line, so that the walk that follows takes the offsets of
+// the ends from here.
 inline __attribute__((always_inline)) bool WalkStaysInside(const KgrArc& arc, std::int64_t limit)
 {
     const double r = arc.radius;
@@ -306,24 +305,6 @@ inline __attribute__((always_inline)) bool WalkStaysInside(const KgrArc& arc, st
                          std::fabs(r * arc.endY) + 2;
     const double room = static_cast<double>(limit - std::max(std::llabs(arc.cx), std::llabs(arc.cy)));
     return reach < room && reach < 1e9;   // false for NaN too
-}
-
-namespace {
-
-// KgeoRound of both offsets for a walk that stays inside (WalkStaysInside): every value is finite and far
-// below 2^31, where KgeoRoundBoth's clamps and NaN mask change nothing, so only its sign-taking half and the
-// truncation remain. The same pair for every such offset.
-inline __attribute__((always_inline)) KgeoRoundedPair RoundInside(double x, double y)
-{
-#if defined(__SSE2__)
-    const __m128d v = _mm_set_pd(y, x);
-    const __m128d half = _mm_or_pd(_mm_set1_pd(0.5), _mm_and_pd(v, _mm_set1_pd(-0.0)));
-    const __m128i rounded = _mm_cvttpd_epi32(_mm_add_pd(v, half));
-    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(rounded));   // x in the low half, y in the high
-    return {static_cast<std::int32_t>(both), static_cast<std::int32_t>(both >> 32)};
-#else
-    return KgeoRoundBoth(x, y);
-#endif
 }
 
 template <bool Unique>
@@ -335,8 +316,8 @@ void ArcRecordWalk(const KgrDevice& device, const KgrArc& arc, std::int64_t limi
     const KgeoPoint c{arc.cx, arc.cy};
     if (WalkStaysInside(arc, limit)) {
         WalkArc<Unique>(arc, wholeTurn, n, rot, out, [&](double x, double y) {
-            const KgeoRoundedPair r = RoundInside(x, y);
-            return KgeoPoint{c.x + r.x, c.y + r.y};
+            const KgeoRoundedPair offset = KgeoRoundBothInRange(x, y);
+            return KgeoPoint{c.x + offset.x, c.y + offset.y};
         });
         return;
     }
@@ -368,11 +349,11 @@ double KgrDevice::ArcRecordToPointsWithMargin(const KgrArc& arc, std::vector<Kge
     const double r = arc.radius;
     MarginWatch watch{1.0 / (r * r)};
     const KgeoPoint c{arc.cx, arc.cy};
-    auto round = [](double x) { return x >= 0.0 ? static_cast<std::int32_t>(x + 0.5) : static_cast<std::int32_t>(x - 0.5); };
     WalkArc<true>(arc, arc.IsFullCircle() != 0, n, rot, out, [&](double x, double y) {
         watch.Rounded(x);
         watch.Rounded(y);
-        return KgeoPoint{c.x + round(x), c.y + round(y)};
+        const KgeoRoundedPair offset = KgeoRoundBothInRange(x, y);
+        return KgeoPoint{c.x + offset.x, c.y + offset.y};
     }, watch);
     return watch.least;
 }

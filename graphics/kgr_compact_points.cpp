@@ -1,9 +1,11 @@
-// Compact point lists to device points. Runs of world points are mapped one by one; an arc is approximated
-// by as many points as its size on the screen needs (start, middle and end for one of 4 pixels or less,
-// start and end when it is out of view). Polygons are then dropped when they lie wholly outside the window
-// widened by 20 pixels, or when they are a hole thinner than a pixel under a solid fill, and clipped to
-// that widened window when they are very large on the screen (over 5,000 pixels or 3,000 points), so the
-// raster engine never walks far beyond the window.
+// Compact point lists to device points, each point that repeats the one before dropped. A run of world
+// points is mapped in one loop with the view's mapping chosen once (KgrDevice::WithPointMap); an arc is
+// approximated by as many points as its size on the screen needs (its one point when its ends map to one
+// and its radius to 0, start, middle and end for a radius of 4 pixels or less, start and end when it is out
+// of view, else its walk). Polygons are then dropped when they lie wholly outside the window widened by 20
+// pixels, or when they are a hole thinner than a pixel under a solid fill, and clipped to that widened
+// window when they are very large on the screen (over 5,000 pixels or 3,000 points), so the raster engine
+// never walks far beyond the window.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,9 @@ __attribute__((noinline)) void Grow(std::vector<KgeoPoint>& out)
     out.resize(std::max<std::size_t>(out.size() * 2, 64));
 }
 
-// Every point of a list goes through here: in line, with the rare growth of the buffer out of line.
+// The points an arc adds one at a time (its lone point, its start, middle and end, or its chord's ends) go
+// through here; runs and walks go through AppendUnrepeated. In line, with the rare growth of the buffer out
+// of line.
 inline void AppendUnique(std::vector<KgeoPoint>& out, int& m, const KgeoPoint& p)
 {
     if (m > 0 && KgeoSamePointBits(out[static_cast<std::size_t>(m - 1)], p))
@@ -53,12 +57,12 @@ int AppendUnrepeated(std::vector<KgeoPoint>& out, int m, int k, PointAt pointAt)
     return KgrWriteUnrepeated(MakeRoom(out, m, k), m, k, pointAt);
 }
 
-// The x, y word pair at xy as the 64 bits of a point.
-std::uint64_t WordPairBits(const std::int32_t* xy)
+// The x, y word pair at xy as a point, read as one 64-bit word.
+KgeoPoint WordPair(const std::int32_t* xy)
 {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, xy, sizeof bits);
-    return bits;
+    KgeoPoint p;
+    std::memcpy(&p, xy, sizeof p);
+    return p;
 }
 
 // The points of an arc's walk onto the end of the list, each that repeats the one before dropped. Answers
@@ -103,12 +107,9 @@ int KgrDevice::CompactToDevicePoints(std::vector<KgeoPoint>& out, const std::int
         if ((w & KgrCompactRun) != 0) {
             const int k = std::min(w & 0xFFFFFF, (n - i - 1) / 2);
             const std::int32_t* const xy = words + i + 1;
-            if (mapsByScale_) {
-                const ScaleLanes lanes = LoadScaleLanes();
-                m = AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return lanes.Map(WordPairBits(xy + 2 * j)); });
-            } else {
-                m = AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return MapPointClamped(KgeoPoint{xy[2 * j], xy[2 * j + 1]}); });
-            }
+            m = WithPointMap([&](const auto& map) {
+                return AppendUnrepeated(out, m, k, [&](std::ptrdiff_t j) { return map(WordPair(xy + 2 * j)); });
+            });
             i += 1 + 2 * k;
         } else if ((w & KgrCompactArc) != 0 && i + 6 < n) {
             const KgeoPoint start{words[i + 1], words[i + 2]}, centre{words[i + 3], words[i + 4]},

@@ -332,20 +332,14 @@ public:
     int HatchScanLow() const { return hatchScanLow_; }
     int HatchScanHigh() const { return hatchScanHigh_; }
 
-    // Mappings on the view transform for the window primitives. The results are values (the original
-    // static result points are not needed).
-    // Clamped to -20000..20000; in line, since a redraw maps every record's points here. In an unturned view
-    // whose offsets lie within +-2^30, the scaled coordinate plus the offset clamped once to the device
-    // limit is what MapPointUnclamped and then the limit give.
-    // The scaled coordinate is the truncated quotient of an exact double product over the denominator; see
-    // mapFactors_ for why it equals the integer division. Both coordinates are scaled, clamped and moved
-    // together, each in one lane of a pair of doubles.
-    KgeoPoint MapPoint(const KgeoPoint& p) const
-    {
-        if (!mapsByScale_)
-            return MapPointClamped(p);
-        return MapPointByScale(p);
-    }
+    // Mappings on the view transform for the window primitives, answering values.
+    // MapPoint clamps to -20000..20000; in line, since a redraw maps every record's points here. In an
+    // unturned view whose offsets lie within +-2^30 and whose factors are small (mapsByScale_), both
+    // coordinates are scaled, clamped and moved together, each in one lane of a pair of doubles (ScaleLanes):
+    // the scaled coordinate is the truncated quotient of an exact double product over the denominator
+    // (mapFactors_ says why it equals the integer division), clamped before it is moved so that it lands
+    // where MapPointUnclamped and then the limit put it. Other views take those two steps themselves.
+    KgeoPoint MapPoint(const KgeoPoint& p) const;
     KgeoPoint MapPointUnclamped(const KgeoPoint& p) const;
     int MapLength(int length) const;                         // truncated, non-negative
     void MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const;
@@ -509,8 +503,7 @@ private:
     alignas(16) double mapHigh_[2] = {0, 0};
     alignas(8) std::int32_t mapOffsets_[2] = {0, 0};
     // The plain path's constants as the scaling takes them, and the scaling of one point (x and y as the 64
-    // bits of a KgeoPoint). The one body of that path: MapPointByScale loads the constants for its point, a
-    // compact run once and keeps them in registers for all of its points.
+    // bits of a KgeoPoint): the one body of that path, reached through WithPointMap.
     struct ScaleLanes {
 #if defined(__SSE2__)
         __m128d factors, denominators, low, high;
@@ -545,7 +538,17 @@ private:
         return {mapFactors_, mapDenominators_, mapLow_, mapHigh_, mapOffsets_};
 #endif
     }
-    KgeoPoint MapPointByScale(const KgeoPoint& p) const { return LoadScaleLanes().Map(KgeoPointBits(p)); }
+    // Calls f with the mapping MapPoint takes in this view, a callable from a world point to its device
+    // point, and answers what f answers. The view is tested once, and the scaling's constants are loaded
+    // once, for all the points f maps: a list's loop over them tests and loads nothing per point.
+    template <class F>
+    decltype(auto) WithPointMap(F&& f) const
+    {
+        if (!mapsByScale_)
+            return f([this](const KgeoPoint& p) { return MapPointClamped(p); });
+        const ScaleLanes lanes = LoadScaleLanes();
+        return f([&lanes](const KgeoPoint& p) { return lanes.Map(KgeoPointBits(p)); });
+    }
     KgrContext* context_ = nullptr;
     std::uint32_t contextLinks_ = 0;
     std::int32_t coordinateShift_ = 0;
@@ -567,3 +570,13 @@ private:
     KgeoBox replayBox_;
     const KgeoBox* paintedRows_ = nullptr;   // the caller's, while set (a band's box, kept by its redraw)
 };
+
+// The mapped point comes back through the mapper as its 64 bits: handed back as a point, GCC 12 splits it into
+// its coordinates and joins them again at every caller.
+inline KgeoPoint KgrDevice::MapPoint(const KgeoPoint& p) const
+{
+    const std::uint64_t bits = WithPointMap([&p](const auto& map) { return KgeoPointBits(map(p)); });
+    KgeoPoint mapped;
+    std::memcpy(&mapped, &bits, sizeof mapped);
+    return mapped;
+}

@@ -1,6 +1,7 @@
 // The device's world-to-device transform stack and its view: the world box is fitted into the window box
 // with one scale for both axes (its centre on the window's centre), the y axis of windows mirrored so that
-// world y grows upwards, and the two view flips composed on top as at most one extra entry.
+// world y grows upwards, and the two view flips composed on top as at most one extra entry. Then the
+// mappings of points and lengths on that view: the general path here, the scaled one in line in the header.
 //
 // Refusals: a world or window box without width or height, a scale that the transform's ratio cannot
 // hold within 100 of the exact quotient, or a window whose centre leaves no room for the view's offsets
@@ -392,10 +393,11 @@ KgeoPoint KgrDevice::MinimumWorldSize() const
 
 // ---- Mappings on the view transform ----
 
-// The view transform of a window is unturned: each coordinate is scaled by the ratio with its sign,
-// truncated, then moved, as the affine record's path for angle 0 does, except that the scaled coordinate
-// is moved in 64 bits and clamped only then: clamped first, as that path does, a point beyond 2^31 after
-// scaling would land short of its place under an offset near -2^31.
+// A turned transform (one a caller pushed) maps through its affine record. In an unturned one, as the view
+// of a window always is, each coordinate is scaled by the ratio with its sign, truncated, then moved, as the
+// affine record's path for angle 0 does, except that the scaled coordinate is moved in 64 bits and clamped
+// only then: clamped first, as that path does, a point beyond 2^31 after scaling would land short of its
+// place under an offset near -2^31.
 KgeoPoint KgrDevice::MapPointUnclamped(const KgeoPoint& p) const
 {
     if (derived_.angle != 0.0)
@@ -422,22 +424,17 @@ int KgrDevice::MapLength(int length) const
 
 void KgrDevice::MapPoints(KgeoPoint* out, const KgeoPoint* points, int count) const
 {
-    if (!mapsByScale_) {
+    WithPointMap([&](const auto& map) {
         for (int i = 0; i < count; ++i)
-            out[i] = MapPointClamped(points[i]);
-        return;
-    }
-    const ScaleLanes lanes = LoadScaleLanes();
-    for (int i = 0; i < count; ++i)
-        out[i] = lanes.Map(KgeoPointBits(points[i]));
+            out[i] = map(points[i]);
+    });
 }
 
 int KgrDevice::MapPointsDedup(KgeoPoint* out, const KgeoPoint* points, int count) const
 {
-    if (!mapsByScale_)
-        return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return MapPointClamped(points[i]); });
-    const ScaleLanes lanes = LoadScaleLanes();
-    return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return lanes.Map(KgeoPointBits(points[i])); });
+    return WithPointMap([&](const auto& map) {
+        return KgrWriteUnrepeated(out, 0, count, [&](std::ptrdiff_t i) { return map(points[i]); });
+    });
 }
 
 KgeoPoint KgrDevice::MapRecordOrigin(const KgrBox& box) const

@@ -33,7 +33,10 @@ TEST(KgeoRound, BothCoordinatesAtOnceRoundAsEachAlone)
 {
     // Ties of both signs, the doubles next to them, -0.0, the values about each limit, infinities and NaN,
     // paired every way (each lane must keep its own sign and saturation), then random doubles of every
-    // magnitude and random bit patterns (NaNs and denormals among them).
+    // magnitude and random bit patterns (NaNs and denormals among them). The form without clamps answers
+    // the same for every pair its precondition allows (both below 2^31 - 1 in magnitude).
+    auto inRange = [](double x, double y) { return std::fabs(x) < 2147483647.0 && std::fabs(y) < 2147483647.0; };
+    auto samePair = [](const KgeoRoundedPair& a, const KgeoRoundedPair& b) { return a.x == b.x && a.y == b.y; };
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const double awkward[] = {
         0.0, -0.0, 0.5, -0.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994, std::nextafter(0.5, 0.0),
@@ -45,6 +48,9 @@ TEST(KgeoRound, BothCoordinatesAtOnceRoundAsEachAlone)
             const KgeoRoundedPair r = KgeoRoundBoth(x, y);
             EXPECT_EQ(r.x, KgeoRound(x)) << x << " " << y;
             EXPECT_EQ(r.y, KgeoRound(y)) << x << " " << y;
+            if (inRange(x, y)) {
+                EXPECT_TRUE(samePair(KgeoRoundBothInRange(x, y), r)) << x << " " << y;
+            }
         }
     }
     std::mt19937_64 rng(64);
@@ -63,6 +69,9 @@ TEST(KgeoRound, BothCoordinatesAtOnceRoundAsEachAlone)
         const KgeoRoundedPair r = KgeoRoundBoth(x, y);
         ASSERT_EQ(r.x, KgeoRound(x)) << x;
         ASSERT_EQ(r.y, KgeoRound(y)) << y;
+        if (inRange(x, y)) {
+            ASSERT_TRUE(samePair(KgeoRoundBothInRange(x, y), r)) << x << " " << y;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <utility>
@@ -38,6 +39,26 @@ void TurnTheOtherWay(KgrArc& arc)
 {
     std::swap(arc.startX, arc.endX);
     std::swap(arc.startY, arc.endY);
+}
+
+// Whether `walked` is the walk `offsets` (about the origin) moved to `centre`, each coordinate clamped to
+// +-limit as a walk clamps its points: the same count, and point for point the same offsets. Names the
+// first point that differs.
+testing::AssertionResult SameOffsets(const std::vector<KgeoPoint>& walked, const std::vector<KgeoPoint>& offsets,
+                                     const KgeoPoint& centre, std::int64_t limit)
+{
+    if (walked.size() != offsets.size())
+        return testing::AssertionFailure() << walked.size() << " points walked, " << offsets.size() << " offsets";
+    auto moved = [&](std::int32_t c, std::int32_t offset) {
+        return static_cast<std::int32_t>(std::clamp(std::int64_t{c} + offset, -limit, limit));
+    };
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const KgeoPoint expected{moved(centre.x, offsets[i].x), moved(centre.y, offsets[i].y)};
+        if (!(walked[i] == expected))
+            return testing::AssertionFailure() << "point " << i << " is " << walked[i].x << "," << walked[i].y
+                                               << ", not " << expected.x << "," << expected.y;
+    }
+    return testing::AssertionSuccess();
 }
 
 TEST(KgrStepRules, EveryPrecision)
@@ -164,12 +185,7 @@ TEST(KgrArcPoints, RecordWalksAnywhereAreTheWalkAboutTheOriginMovedAndClamped)
             placed.cx = c.centre.x;
             placed.cy = c.centre.y;
             d.ArcRecordToPoints(placed, walked);
-            ASSERT_EQ(walked.size(), free.size()) << c.label;
-            for (std::size_t i = 0; i < free.size(); ++i) {
-                const KgeoPoint expected{std::clamp(c.centre.x + free[i].x, -20000, 20000),
-                                         std::clamp(c.centre.y + free[i].y, -20000, 20000)};
-                EXPECT_EQ(walked[i], expected) << c.label << ", point " << i;
-            }
+            EXPECT_TRUE(SameOffsets(walked, free, c.centre, 20000)) << c.label;
         }
     }
 }
@@ -209,9 +225,7 @@ TEST(KgrArcPoints, RecordWalksRoundAlikeWellInsideAndNearTheLimit)
                 const KgeoPoint far{20000 - (3 * r) / 2 - 2, -7};
                 walk({0, 0}, inside);
                 walk(far, nearLimit);
-                ASSERT_EQ(inside.size(), nearLimit.size()) << "radius " << r << ", arc " << i;
-                for (std::size_t k = 0; k < inside.size(); ++k)
-                    EXPECT_EQ(nearLimit[k], (KgeoPoint{far.x + inside[k].x, far.y + inside[k].y})) << "radius " << r << ", arc " << i << ", point " << k;
+                EXPECT_TRUE(SameOffsets(nearLimit, inside, far, 20000)) << "radius " << r << ", arc " << i;
             }
         }
     }
@@ -241,10 +255,7 @@ TEST(KgrArcPoints, WorldUnitWalksRoundAlikeAtTheOriginAndNearTheRangeLimit)
                 placed.cy = far.y;
                 std::vector<KgeoPoint> nearLimit;
                 d.ArcRecordToPointsUnique(placed, nearLimit, true);
-                ASSERT_EQ(atOrigin.size(), nearLimit.size()) << "radius " << r << ", arc " << i;
-                for (std::size_t k = 0; k < atOrigin.size(); ++k)
-                    EXPECT_EQ(nearLimit[k], (KgeoPoint{far.x + atOrigin[k].x, far.y + atOrigin[k].y}))
-                        << "radius " << r << ", arc " << i << ", point " << k;
+                EXPECT_TRUE(SameOffsets(nearLimit, atOrigin, far, INT32_MAX)) << "radius " << r << ", arc " << i;
             }
         }
     }
