@@ -29,8 +29,9 @@ public:
     // The points, sorted by y once settled. Count before Settle includes the points added since.
     const std::vector<KgeoPoint>& Points() const { return points_; }
     std::size_t Count() const { return points_.size(); }
-    // Settle for the end of a round: the points added since the last Settle (sorted by y, without repeats)
-    // into added, those of them that were not known before into fresh, all in one merge.
+    // Settle for the end of a round: the points added since the points were last settled (by Settle or
+    // SettleRound) go into added, sorted by y and without repeats, those of them not among the settled
+    // points into fresh, and all are settled again, in one merge.
     void SettleRound(std::vector<KgeoPoint>* added, std::vector<KgeoPoint>* fresh);
 
     // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
