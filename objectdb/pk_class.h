@@ -72,12 +72,13 @@ private:
 };
 
 // The table of descriptors by identifier. Every load of an object looks its class up here, so a descriptor
-// sits in the slot of its identifier's low 12 bits, found with one load and one compare; the rare
-// descriptor whose slot another identifier holds already is kept in a short list searched after the slot.
+// sits in the slot of its identifier's low 12 bits, found by reading the slot and comparing the identifier
+// of what it holds; the rare descriptor whose slot another identifier holds already is kept in a short
+// list searched after the slot.
 // A table can chain other tables so that they live as long as it does; a look-up never follows the chain.
 class PkClassTable {
 public:
-    static constexpr std::uint32_t kSlotCount = 4096;
+    static constexpr std::uint32_t kSlotCount = 4096;   // a slot per value of an identifier's low 12 bits
 
     // A new table holding one reference, with PkSegment already registered. Without memory it throws
     // std::bad_alloc and leaves nothing allocated behind.
@@ -112,7 +113,9 @@ private:
     PkClass* FindShared(std::int32_t classId) const;
 
     // Invariant: a descriptor is in m_slots[SlotOf(its identifier)] or in m_shared, never both, and an
-    // identifier has at most one descriptor.
+    // identifier has at most one descriptor. Nothing leaves the table before it is deleted (a replacement
+    // takes its predecessor's place), so a slot once taken stays taken: the identifiers in m_shared are
+    // those whose slot holds another one, and Register need search m_shared only then.
     PkClass* m_slots[kSlotCount] = {};
     std::vector<PkClass*> m_shared;   // descriptors whose slot was taken when they were entered
     std::size_t m_count = 0;

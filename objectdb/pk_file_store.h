@@ -90,8 +90,8 @@ public:
     // object of a file held whole reads its image through here.
     const std::uint8_t* SoundPayloadInImage(std::uint32_t payload, std::uint32_t* bytes) const
     {
-        const std::uint32_t start = payload - 4;
-        if (payload < kFirstBlock + 4 || (start - kFirstBlock) % kBlockAlign != 0)
+        const std::uint32_t start = payload - 4;   // a payload under 4 wraps to a start past the bound below
+        if (!IsOnBlockGrid(start))
             return nullptr;
         // The block must lie in the area and in the image: one bound for both (0 without an image).
         const std::uint64_t bound = std::min<std::uint64_t>(AreaEnd(), m_cache.ImageBytes());
@@ -121,8 +121,7 @@ public:
     bool IsOldFormat() const { return m_header[kWordMagic] == kOldMagic; }
     bool IsBlockStart(std::uint32_t start) const
     {
-        return start >= kFirstBlock && (start - kFirstBlock) % kBlockAlign == 0 &&
-               std::uint64_t(start) + kBlockAlign <= AreaEnd();
+        return IsOnBlockGrid(start) && std::uint64_t(start) + kBlockAlign <= AreaEnd();
     }
     bool IsPayloadPosition(std::uint32_t payload) const { return payload >= kFirstBlock + 4 && IsBlockStart(payload - 4); }
 
@@ -153,6 +152,14 @@ public:
     static std::uint32_t ListBound(int list);
 
 private:
+    // Blocks start at the first block and every kBlockAlign bytes after it. No start before the first block
+    // is so aligned, as it lies within the first kBlockAlign bytes; a start past the area is the caller's to
+    // refuse.
+    static bool IsOnBlockGrid(std::uint32_t start)
+    {
+        static_assert(kFirstBlock < kBlockAlign);
+        return (start - kFirstBlock) % kBlockAlign == 0;
+    }
     bool ReadHeader();
     void CheckHeader(std::int64_t fileSize);
     void WriteHeader();

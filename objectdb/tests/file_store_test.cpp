@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -324,27 +326,34 @@ TEST(FileStoreInPlacePayload, AnswersOnlyASoundBlockOfAFileHeldWhole)
         ASSERT_TRUE(store.Close());
     }
     const std::uint32_t start = payload - 4;
+    const std::uint32_t areaEnd = last + 60;
     struct Damage {
         const char* what;
-        std::uint32_t offset;   // where a word is written over the sound file, 0 for none
-        std::uint32_t word;
-        std::uint32_t asked;    // the payload position asked for
+        // Words written over the sound file (offset, word); one past its end lengthens it.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> words;
+        std::uint32_t asked;   // the payload position asked for
     };
+    // A file may run on past the area: the bytes there are in the image, but no block lies in them, so a
+    // block whose tags are forged across the area's end, or wholly past it, is not sound.
     const Damage cases[] = {
-        {"head tag not in use", start, 0x00000040, payload},
-        {"size below a block", start, 0x80000010, payload},
-        {"size not a multiple of 32", start, 0x80000050, payload},
-        {"size past the area", start, 0x80100000, payload},
-        {"size one block past the area's end", last - 4, 0x80000060, last},
-        {"end tag unlike the head tag", start + 60, 0x80000060, payload},
-        {"position inside a block", 0, 0, payload + 4},
-        {"position inside the header", 0, 0, 8},
+        {"head tag not in use", {{start, 0x00000040}}, payload},
+        {"size below a block", {{start, 0x80000010}}, payload},
+        {"size not a multiple of 32", {{start, 0x80000050}}, payload},
+        {"size past the area", {{start, 0x80100000}}, payload},
+        {"size one block past the area's end", {{last - 4, 0x80000060}}, last},
+        {"end tag unlike the head tag", {{start + 60, 0x80000060}}, payload},
+        {"position inside a block", {}, payload + 4},
+        {"position inside the header", {}, 8},
+        {"block running on past the area", {{last - 4, 0x80000060}, {areaEnd + 28, 0x80000060}}, last},
+        {"block wholly past the area", {{areaEnd, 0x80000020}, {areaEnd + 28, 0x80000020}}, areaEnd + 4},
     };
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.what);
         auto bytes = std::make_shared<Bytes>(*sound);
-        if (damage.offset != 0)
-            PkWriteBe32(bytes->data() + damage.offset, damage.word);
+        for (const auto& [offset, word] : damage.words) {
+            bytes->resize(std::max<std::size_t>(bytes->size(), offset + 4));
+            PkWriteBe32(bytes->data() + offset, word);
+        }
         TstMemoryFile file(bytes);
         PkFileStore store(file, PkFileStore::kReadOnlyCachePages);
         ASSERT_TRUE(store.Open("db", false));

@@ -2,6 +2,7 @@
 #include "relations/crossing/kg3_column_classifier.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "relations/crossing/kg3_vertical_order.h"
 
@@ -38,7 +39,7 @@ void Kg3ColumnClassifier::Classify(std::vector<Kg3SweepEdge*>* kept)
     const Kg3LeftOrder& order = line_->leftOrder;
     std::vector<std::size_t>& endingSlots = line_->column.endingSlots;
     const int t = line_->threshold;
-    line_->SortEndingSlots();
+    assert(line_->HasSortedEndingSlots());
     for (std::size_t k = 0; k < endingSlots.size(); ++k) {
         const std::size_t slot = endingSlots[k];
         Kg3SweepEdge* e = order.Edge(slot);

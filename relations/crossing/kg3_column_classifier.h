@@ -17,7 +17,8 @@ class Kg3ColumnClassifier {
 public:
     explicit Kg3ColumnClassifier(Kg3SweepLine* line) : line_(line) {}
 
-    // Appends the boundary edges of the column (the ending edges, then the vertical pieces) to kept.
+    // Appends the boundary edges of the column (the ending edges, then the vertical pieces) to kept. The
+    // ending slots must be sorted (Kg3SweepLine::SortEndingSlots): a slit is a pair of neighbouring slots.
     void Classify(std::vector<Kg3SweepEdge*>* kept);
     // Lowers lo / raises hi to the winding numbers met on this column; frees the ending edges.
     void WindingRange(int* lo, int* hi);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <iterator>
 
 #include "relations/crossing/kg3_sort_unless_sorted.h"
 
@@ -12,20 +11,6 @@ namespace {
 
 // A function object, not a function: the sorts and searches given it inline the comparison.
 constexpr auto byY = [](const KgeoPoint& a, const KgeoPoint& b) { return a.y < b.y; };
-
-// Sorts the items from `from` on and merges them into the sorted items before it, through a buffer kept
-// between calls (std::inplace_merge would take a new one each time).
-template <class T, class Less>
-void mergeInSorted(std::vector<T>* items, std::size_t from, std::vector<T>* buffer, Less less)
-{
-    const auto middle = items->begin() + static_cast<std::ptrdiff_t>(std::min(from, items->size()));
-    std::sort(middle, items->end(), less);
-    if (middle == items->begin() || middle == items->end())
-        return;
-    buffer->clear();
-    std::merge(items->begin(), middle, middle, items->end(), std::back_inserter(*buffer), less);
-    items->swap(*buffer);
-}
 
 }  // namespace
 
@@ -94,13 +79,13 @@ std::uint32_t Kg3HotPixels::LastCrossingOf(const Kg3SweepEdge* e) const
     return kNoCrossing;
 }
 
-// Only what came since the last Settle is sorted, then merged into the sorted part: a column settles once
-// per round, and sorting all of its points each time would grow with the column.
+// All the points are sorted: the sweep settles here once per column, on the points its edges bring, when
+// none is settled yet; the points of each later round are merged in by SettleRound, at the round's cost.
 void Kg3HotPixels::Settle()
 {
     if (settledPoints_ == points_.size())
         return;   // nothing came: the points are sorted and unique
-    mergeInSorted(&points_, settledPoints_, &pointBuffer_, byY);
+    std::sort(points_.begin(), points_.end(), byY);
     points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     settledPoints_ = points_.size();
 }

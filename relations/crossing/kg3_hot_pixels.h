@@ -22,15 +22,16 @@ public:
     // A crossing of the two edges found on the column: a hot pixel, and a point each of the two is cut at
     // even where the cell test of its curve would miss it (the crossing was rounded onto the column).
     void AddCrossing(Kg3SweepEdge* a, Kg3SweepEdge* b, const KgeoPoint& p);
-    // Sorts the points by y (dropping repeats), for the queries below.
+    // Sorts all the points by y (dropping repeats), for the queries below: for the column's first points.
     void Settle();
     void Clear();
 
     // The points, sorted by y once settled. Count before Settle includes the points added since.
     const std::vector<KgeoPoint>& Points() const { return points_; }
     std::size_t Count() const { return points_.size(); }
-    // Settle for the end of a round: the points added since the last Settle (sorted by y, without repeats)
-    // into added, those of them that were not known before into fresh, all in one merge.
+    // Settle for the end of a round: the points added since the points were last settled (by Settle or
+    // SettleRound) go into added, sorted by y and without repeats, those of them not among the settled
+    // points into fresh, and all are settled again, in one merge.
     void SettleRound(std::vector<KgeoPoint>* added, std::vector<KgeoPoint>* fresh);
 
     // The hot pixels of the column x whose cells the edge's source curve passes through, other than the
@@ -92,7 +93,7 @@ private:
     std::vector<KgeoPoint> points_;
     std::size_t near_ = 0;   // where the last query's search ended
     std::size_t settledPoints_ = 0;        // the sorted front of the points
-    std::vector<KgeoPoint> pointBuffer_;   // the merge buffer of Settle and SettleRound
+    std::vector<KgeoPoint> pointBuffer_;   // SettleRound's merge buffer
     std::vector<Crossing> crossings_;
     std::vector<ChainHead> heads_;              // a power of two entries (none before the first crossing)
     int headShift_ = 64;                        // 64 - log2 of the table's size

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 
 #include "relations/crossing/kg3_sort_unless_sorted.h"
 
@@ -91,6 +92,12 @@ void Kg3SweepLine::SortEndingSlots()
     column.endingSlots.erase(std::unique(column.endingSlots.begin(), column.endingSlots.end()), column.endingSlots.end());
 }
 
+bool Kg3SweepLine::HasSortedEndingSlots() const
+{
+    return std::adjacent_find(column.endingSlots.begin(), column.endingSlots.end(), std::greater_equal<>())
+           == column.endingSlots.end();
+}
+
 void Kg3SweepLine::EndColumn()
 {
     ClearChanged();
@@ -110,8 +117,7 @@ void Kg3SweepLine::EndColumn()
 // the column, one placed here starts on it).
 void Kg3SweepLine::CarryLeftOrder()
 {
-    assert(std::is_sorted(column.endingSlots.begin(), column.endingSlots.end())
-           && std::adjacent_find(column.endingSlots.begin(), column.endingSlots.end()) == column.endingSlots.end());
+    assert(HasSortedEndingSlots());
     column.runs.clear();
     for (Kg3SweepEdge* e : column.starting) {
         Kg3SweepEdge* below = e->prev;

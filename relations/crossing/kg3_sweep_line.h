@@ -79,6 +79,7 @@ struct Kg3SweepLine {
     // The slots of the edges that end here (column.endingSlots), each once and in slot order, as the
     // column's last steps read them: the classifier, then EndColumn.
     void SortEndingSlots();
+    bool HasSortedEndingSlots() const;   // as SortEndingSlots leaves them
     // The column's work ends: the left order becomes that of the next column, the buffers are cleared.
     // The ending slots must be sorted (SortEndingSlots).
     void EndColumn();

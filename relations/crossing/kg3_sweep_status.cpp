@@ -80,10 +80,18 @@ void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
     cuts_.SplitTouching();
 }
 
-void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
+// The change marks go, the steep edges the column has passed leave their list, and the ending slots are put
+// in slot order, each once, as the classifier and then EndColumn read them.
+void Kg3SweepStatus::EndRounds()
 {
     line_.ClearChanged();
     line_.steep.DropPassed(line_.x);
+    line_.SortEndingSlots();
+}
+
+void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
+{
+    EndRounds();
     std::vector<Kg3SweepEdge*>& kept = line_.column.kept;
     kept.clear();
     classifier_.Classify(&kept);
@@ -94,9 +102,7 @@ void Kg3SweepStatus::Classify(Kg3EdgeList* boundary)
 
 void Kg3SweepStatus::WindingRange(int* lo, int* hi)
 {
-    line_.ClearChanged();
-    line_.steep.DropPassed(line_.x);
+    EndRounds();
     classifier_.WindingRange(lo, hi);
-    line_.SortEndingSlots();
     line_.EndColumn();
 }

@@ -56,6 +56,9 @@ public:
     void WindingRange(int* lo, int* hi);
 
 private:
+    // What both ends of a column start with, once its rounds are over.
+    void EndRounds();
+
     Kg3SweepLine line_;
     Kg3ColumnCuts cuts_{&line_};
     Kg3ColumnCrossingTests crossingTests_{&line_};

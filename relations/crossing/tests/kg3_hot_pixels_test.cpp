@@ -53,6 +53,11 @@ TEST(Kg3HotPixels, RoundsKeepThePointsSortedAndUnique)
     hot.SettleRound(&added, &fresh);
     EXPECT_TRUE(added.empty() && fresh.empty());
     EXPECT_EQ(hot.Count(), 9u);
+    // Settle sorts all the points, those settled by the rounds too.
+    for (const std::int32_t y : {7, 2, 7})
+        hot.Add({0, y});
+    hot.Settle();
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     // The next column sorts its own points from the first.
     hot.Clear();
