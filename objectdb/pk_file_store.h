@@ -123,7 +123,8 @@ public:
     {
         return IsOnBlockGrid(start) && std::uint64_t(start) + kBlockAlign <= AreaEnd();
     }
-    bool IsPayloadPosition(std::uint32_t payload) const { return payload >= kFirstBlock + 4 && IsBlockStart(payload - 4); }
+    // A payload before the first block's names a start off the grid; one under 4 wraps to a start past the area.
+    bool IsPayloadPosition(std::uint32_t payload) const { return IsBlockStart(payload - 4); }
 
     bool IsDamaged() const { return m_damageCode >= 0; }
     // Stops all further writes (a write that failed half way must not reach the file).
@@ -153,11 +154,12 @@ public:
 
 private:
     // Blocks start at the first block and every kBlockAlign bytes after it. No start before the first block
-    // is so aligned, as it lies within the first kBlockAlign bytes; a start past the area is the caller's to
-    // refuse.
+    // is so aligned: start - kFirstBlock wraps to 2^32 less a distance below kBlockAlign, and 2^32 is a
+    // multiple of kBlockAlign (a power of two), so the remainder is not 0. A start past the area is the
+    // caller's to refuse.
     static bool IsOnBlockGrid(std::uint32_t start)
     {
-        static_assert(kFirstBlock < kBlockAlign);
+        static_assert(kFirstBlock < kBlockAlign && (kBlockAlign & (kBlockAlign - 1)) == 0);
         return (start - kFirstBlock) % kBlockAlign == 0;
     }
     bool ReadHeader();
