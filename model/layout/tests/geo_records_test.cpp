@@ -48,9 +48,9 @@ int Unpack(const std::vector<std::uint32_t>& words, std::vector<KpatVertex>& rec
     for (const std::uint32_t word : words)
         for (const int shift : {24, 16, 8, 0})
             stored.push_back(std::uint8_t(word >> shift));
-    const int count = KlayStoredRecordCount(stored.data() + 1, words.size(), mode);
-    records.assign(std::size_t(std::max(count, 0)), KpatVertex{});
-    KlayUnpackStoredVertices(stored.data() + 1, records.data(), int(records.size()), mode);
+    records.assign(words.size(), KpatVertex{});
+    const int count = KlayUnpackStoredWords(stored.data() + 1, words.size(), mode, records.data());
+    records.resize(std::size_t(std::max(count, 0)));
     return count;
 }
 
