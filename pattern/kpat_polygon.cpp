@@ -264,16 +264,6 @@ int KpatPolygon::AssignRecords(const KpatVertex* records, int count)
     return 1;
 }
 
-KpatVertex* KpatPolygon::ResetRecords(int count)
-{
-    flags = 0;
-    if (!store_.Reset(*this, count)) {
-        KReportSevereError(KgeoStatusNoMemory);
-        return nullptr;
-    }
-    return store_.Data();
-}
-
 int KpatPolygon::Shrink()
 {
     const int count = VertexCount();

@@ -126,10 +126,6 @@ public:
     // Alloc (so a derived figure's heap serves them even when its constructor calls this); flags 0. 1, or
     // 0 (772 posted) without memory.
     int AssignRecords(const KpatVertex* records, int count);
-    // Replaces the records by `count` empty slots through the figure's own Alloc, for the caller to fill
-    // (a reader unpacking stored records); flags 0. The slots, or null for none or (772 posted) without
-    // memory.
-    KpatVertex* ResetRecords(int count);
     int Shrink();                                                // the count, 0 for none or no memory
     void FreeRecords();                                          // releases the array (capacity 0)
     KpatVertex* DetachRecords();                                 // hands the array to the caller

@@ -423,15 +423,6 @@ int KpatPolyline::AssignRecords(const KpatVertex* records, int count)
     return 1;
 }
 
-KpatVertex* KpatPolyline::ResetRecords(int count)
-{
-    if (!store_.Reset(*this, count)) {
-        KReportSevereError(KgeoStatusNoMemory);
-        return nullptr;
-    }
-    return store_.Data();
-}
-
 int KpatPolyline::SetFromLine(const KpatLine& line)
 {
     store_.Release(*this);

@@ -142,10 +142,6 @@ public:
     // Replaces the records by a copy of `count` records in exactly `count` slots, through the figure's own
     // Alloc; the other fields stay. 1, or 0 (772 posted) without memory.
     int AssignRecords(const KpatVertex* records, int count);
-    // Replaces the records by `count` empty slots through the figure's own Alloc, for the caller to fill
-    // (a reader unpacking stored records); the other fields stay. The slots, or null for none or (772
-    // posted) without memory.
-    KpatVertex* ResetRecords(int count);
     int SetFromLine(const KpatLine& line);
     int SetFromFigure(const KgeoOval& oval);
     void SetFlagNibble0(int style);

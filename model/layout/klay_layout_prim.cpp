@@ -8,6 +8,7 @@
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_prim_owner.h"
+#include "model/layout/klay_ref_ids.h"
 #include "model/layout/klay_tech_layers.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
@@ -63,7 +64,7 @@ KlayLayoutPrim::KlayLayoutPrim(PkArchive& archive) : KlayObject(archive)
     m_attribute4 = fixed[7];
     KlayRef* const links[] = {&m_layoutLinks.owner, &m_layoutLinks.previous, &m_layoutLinks.next,
                               &m_ownerLinks.owner,  &m_ownerLinks.previous,  &m_ownerLinks.next};
-    KlaySetRefsOfStoredIds(archive, fixed + 8, links, 6);
+    KlaySetRefsOfStoredIds(archive, fixed + 8, links);
     m_props.Read(archive);
 }
 

@@ -8,6 +8,8 @@
 #include "pattern/kpat_polyline.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 #include <vector>
 
 namespace {
@@ -23,14 +25,11 @@ void WriteWords(PkArchive& archive, std::vector<std::uint32_t>& words)
         archive.WriteSwapped(words.data(), sizeof(std::uint32_t), words.size());
 }
 
-// The W (already read) packed words as stored: where they lie when the image is in memory, else read into a
-// buffer of their own that every such read reuses (the answer stays valid until the next read). A buffer
-// grown by an unusually large figure is let go by the next ordinary one.
-const std::uint8_t* ReadStoredWords(PkArchive& archive, std::uint32_t wordCount)
+// The W (already read) packed words as stored, read into a buffer of their own that every such read reuses
+// (the answer stays valid until the next read): an image not held in memory, or cut short. A buffer grown by
+// an unusually large figure is let go by the next ordinary one.
+const std::uint8_t* CopyStoredWords(PkArchive& archive, std::size_t bytes)
 {
-    const std::size_t bytes = std::size_t(wordCount) * 4;
-    if (const std::uint8_t* inPlace = archive.ReadInPlace(bytes))
-        return inPlace;
     constexpr std::size_t kKeptBytes = std::size_t(1) << 18;
     static thread_local std::vector<std::uint8_t> buffer;
     if (buffer.capacity() > kKeptBytes && bytes <= kKeptBytes)
@@ -41,22 +40,48 @@ const std::uint8_t* ReadStoredWords(PkArchive& archive, std::uint32_t wordCount)
     return buffer.data();
 }
 
-// Reads W (already read) packed words and unpacks them straight into an empty figure's own block of exactly
-// the records they give (one allocation, no copy of the words or the records); a damaged stream refuses
-// the image. The caller sets the figure's other fields afterwards.
+// The W packed words as stored: where they lie when the image is in memory (every figure of a loaded
+// board), else CopyStoredWords'.
+inline const std::uint8_t* ReadStoredWords(PkArchive& archive, std::uint32_t wordCount)
+{
+    const std::size_t bytes = std::size_t(wordCount) * 4;
+    if (const std::uint8_t* inPlace = archive.ReadInPlace(bytes))
+        return inPlace;
+    return CopyStoredWords(archive, bytes);
+}
+
+// Room for the records of W packed words (at most W) beyond the reader's own small room, reused by every
+// such read; a room grown by an unusually large figure is let go by the next ordinary one.
+KpatVertex* LargeRecordRoom(std::uint32_t wordCount)
+{
+    constexpr std::size_t kKeptRecords = std::size_t(1) << 14;
+    static thread_local std::vector<KpatVertex> room;
+    if (room.size() > kKeptRecords && wordCount <= kKeptRecords)
+        room = {};
+    if (room.size() < wordCount)
+        room.resize(wordCount);
+    return room.data();
+}
+
+// Reads W (already read) packed words, unpacks them in one pass and gives an empty figure exactly the
+// records they hold, copied into its own block (one allocation); a damaged stream refuses the image. The
+// caller sets the figure's other fields afterwards. A track's or a pad's few records are unpacked on the
+// stack.
 template <class Figure>
 void ReadPackedInto(PkArchive& archive, Figure& figure, std::uint32_t wordCount, KlayPackMode mode)
 {
+    constexpr std::uint32_t kSmallRoom = 64;
+    alignas(KpatVertex) std::byte small[kSmallRoom * sizeof(KpatVertex)];   // left unset: every slot used is written
     const std::uint8_t* words = ReadStoredWords(archive, wordCount);
-    const int count = KlayStoredRecordCount(words, wordCount, mode);
+    KpatVertex* records =
+        wordCount <= kSmallRoom ? std::launder(reinterpret_cast<KpatVertex*>(small)) : LargeRecordRoom(wordCount);
+    const int count = KlayUnpackStoredWords(words, wordCount, mode, records);
     if (count < 0)
         archive.Corrupt();
     if (count == 0)
         return;
-    KpatVertex* slots = figure.ResetRecords(count);
-    if (slots == nullptr || figure.Capacity() != count)
+    if (figure.AssignRecords(records, count) != 1 || figure.Capacity() != count)
         archive.Corrupt();
-    KlayUnpackStoredVertices(words, slots, count, mode);
 }
 
 std::vector<KpatVertex> ReadPlain(PkArchive& archive, std::uint16_t count)

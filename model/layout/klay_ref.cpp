@@ -1,32 +1,18 @@
 // Reference members: see klay_ref.h.
 #include "model/layout/klay_ref.h"
 
+#include "model/layout/klay_ref_ids.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_object.h"
 #include "objectdb/pk_rod_table.h"
-#include "objectdb/pk_swap.h"
 
 namespace {
 
 PkDatabase* DatabaseOfEntry(const PkRodEntry* entry)
 {
     return PkDatabaseOfIndex(entry->DatabaseIndex());
-}
-
-// The entry of a stored identifier other than -1 in the rod table of the archive's database: a made block's
-// entry through `made`, else the table reads the block. Made in place at each call: every stored reference
-// of a load passes here.
-inline __attribute__((always_inline)) PkRodEntry* EntryOfStoredId(PkArchive& archive, PkDatabase* database, PkRodTable& rods, const PkMadeEntries& made, std::int32_t id)
-{
-    PkRodEntry* entry = made.Find(id);
-    // Null for an identifier outside the directory's range or in a block that holds no object.
-    if (entry == nullptr)
-        entry = rods.GetEntryOfNewBlock(database, id);
-    if (entry == nullptr || entry->IsFree())
-        archive.Corrupt();   // the identifier names no object of this database
-    return entry;
 }
 
 // The entry of the identifier read next, null for -1: every stored reference of a load comes here, so the
@@ -38,7 +24,7 @@ inline __attribute__((always_inline)) PkRodEntry* ReadEntry(PkArchive& archive)
         return nullptr;
     PkDatabase* database = archive.Database();
     PkRodTable& rods = database->Rods();
-    return EntryOfStoredId(archive, database, rods, rods.MadeEntries(), id);
+    return KlayEntryOfStoredId(archive, database, rods, rods.MadeEntries(), id);
 }
 
 }  // namespace
@@ -83,17 +69,6 @@ void KlayRef::Unpin() const
 PkRodEntry* KlayReadEntry(PkArchive& archive)
 {
     return ReadEntry(archive);
-}
-
-void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count)
-{
-    PkDatabase* database = archive.Database();
-    PkRodTable& rods = database->Rods();
-    const PkMadeEntries made = rods.MadeEntries();   // the flat table never moves: taken once for the loop
-    for (int i = 0; i < count; ++i) {
-        const auto id = static_cast<std::int32_t>(PkReadBe32(ids + 4 * i));
-        refs[i]->SetEntry(id == -1 ? nullptr : EntryOfStoredId(archive, database, rods, made, id));
-    }
 }
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref)

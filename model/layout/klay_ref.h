@@ -58,10 +58,8 @@ T* KlayRef::GetAs() const
 // The entry of a stored reference: null for -1, else the entry of the identifier in the archive's database.
 // An identifier that names no object of the directory refuses the image.
 PkRodEntry* KlayReadEntry(PkArchive& archive);
-// Sets `count` references from as many stored identifiers already taken from the image (big-endian u32
-// each, one after another at `ids`), each to the entry KlayReadEntry would give for it: the directory is
-// found once for all of them.
-void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const* refs, int count);
+// Several identifiers taken from the image together are resolved inline by KlaySetRefsOfStoredIds
+// (klay_ref_ids.h).
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref);
 // Reads a reference; a stored -1 leaves the member as it was (load constructors start it null).

@@ -255,10 +255,12 @@ class Unpacker {
 public:
     Unpacker(StoredWords words, bool path) : m_words(words), m_path(path) {}
 
-    // Rebuilds the group at m_at into out; returns the records written.
-    KpatVertex* Group(KpatVertex* out)
+    std::size_t Position() const { return m_at; }
+    std::uint32_t Header() const { return m_words[m_at]; }
+    // Rebuilds the group at m_at, whose header is h, into out; returns past the records written.
+    KpatVertex* Group(std::uint32_t h, KpatVertex* out)
     {
-        const std::uint32_t h = Next();
+        ++m_at;
         if (IsRun(h))
             return Run(h, out);
         if (h & kArcBit)
@@ -311,20 +313,21 @@ private:
         return out + 3;
     }
 
+    // The run's form is settled by its header, once for all its points: most tracks are one run of points
+    // without widths.
     KpatVertex* Run(std::uint32_t h, KpatVertex* out)
     {
-        const std::uint32_t n = RunCount(h);
-        for (std::uint32_t i = 0; i < n; ++i, ++out) {
-            out->header = S(kPointHeader);
-            out->x = Value();
-            out->y = Value();
-            if (h & kNoWidths)
-                out->width = m_path ? m_last.width : 0;
-            else if (m_path)
-                out->width = m_last.width = Value();
-            else
-                out->width = Value();
+        KpatVertex* const end = out + RunCount(h);
+        if (h & kNoWidths) {
+            const std::int32_t width = m_path ? m_last.width : 0;
+            for (; out != end; ++out)
+                *out = {S(kPointHeader), Value(), Value(), width};
+            return out;
         }
+        for (; out != end; ++out)
+            *out = {S(kPointHeader), Value(), Value(), Value()};
+        if (m_path)
+            m_last.width = out[-1].width;
         return out;
     }
 
@@ -360,28 +363,22 @@ std::size_t KlayPackVertices(const KpatVertex* records, int count, std::vector<s
     return words.size();
 }
 
-int KlayStoredRecordCount(const std::uint8_t* storedWords, std::size_t wordCount, KlayPackMode mode)
+int KlayUnpackStoredWords(const std::uint8_t* storedWords, std::size_t wordCount, KlayPackMode mode,
+                          KpatVertex* records)
 {
-    const StoredWords words{storedWords};
+    if (wordCount > 0x7FFFFFFF)
+        return -1;
     const bool path = mode == KlayPackMode::Path;
-    // Every group must lie whole inside the words.
-    std::size_t recordCount = 0;
-    for (std::size_t at = 0; at < wordCount;) {
+    Unpacker unpacker(StoredWords{storedWords}, path);
+    KpatVertex* out = records;
+    // Each group is measured before it is read: it must lie whole inside the words.
+    while (unpacker.Position() < wordCount) {
+        const std::uint32_t h = unpacker.Header();
         std::size_t groupWords = 0;
         std::size_t groupRecords = 0;
-        if (!Measure(words[at], path, &groupWords, &groupRecords) || groupWords > wordCount - at)
+        if (!Measure(h, path, &groupWords, &groupRecords) || groupWords > wordCount - unpacker.Position())
             return -1;
-        at += groupWords;
-        recordCount += groupRecords;
+        out = unpacker.Group(h, out);
     }
-    if (recordCount > 0x7FFFFFFF)
-        return -1;
-    return static_cast<int>(recordCount);
-}
-
-void KlayUnpackStoredVertices(const std::uint8_t* storedWords, KpatVertex* records, int recordCount, KlayPackMode mode)
-{
-    Unpacker unpacker(StoredWords{storedWords}, mode == KlayPackMode::Path);
-    for (KpatVertex* out = records; out != records + recordCount;)
-        out = unpacker.Group(out);
+    return static_cast<int>(out - records);
 }

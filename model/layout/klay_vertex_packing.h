@@ -36,10 +36,9 @@ enum class KlayPackMode { Outline = 0, Path = 1 };
 
 // Packs `count` records into `words` (replaced); returns the number of words.
 std::size_t KlayPackVertices(const KpatVertex* records, int count, std::vector<std::uint32_t>& words, KlayPackMode mode);
-// The number of records `wordCount` words as stored (big-endian, at `storedWords`) unpack to, or -1 when
-// they do not form whole groups (a run count of 0 or above 65535, a group cut short) or give more than
-// 2^31 - 1 records.
-int KlayStoredRecordCount(const std::uint8_t* storedWords, std::size_t wordCount, KlayPackMode mode);
-// Unpacks stored words that KlayStoredRecordCount accepted into `records`, which holds as many slots as it
-// answered: a reader unpacks straight from the image into the figure's own block.
-void KlayUnpackStoredVertices(const std::uint8_t* storedWords, KpatVertex* records, int recordCount, KlayPackMode mode);
+// Unpacks `wordCount` words as stored (big-endian, at `storedWords`, read straight from the image) into
+// `records`, which holds at least `wordCount` slots (no group gives more records than it has words), in
+// one pass. The number of records, or -1 when the words do not form whole groups (a run count of 0 or
+// above 65535, a group cut short) or number more than 2^31 - 1; the slots then hold nothing meant.
+int KlayUnpackStoredWords(const std::uint8_t* storedWords, std::size_t wordCount, KlayPackMode mode,
+                          KpatVertex* records);

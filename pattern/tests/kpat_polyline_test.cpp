@@ -118,27 +118,6 @@ TEST_F(PatternTest, PolylineAssignKeepsTheLargerSlotsWithNothingLeftOfItsOwnReco
     EXPECT_EQ(KpatPolyline(big).IsEqual(big), 1);
 }
 
-// A reader fills the slots it asks for: the old records (and their block) go, the other fields stay.
-TEST_F(PatternTest, PolylineResetToEmptySlotsReplacesItsRecords)
-{
-    KpatPolyline line(8);
-    for (std::int32_t x : {1, 2, 3})
-        line.AppendPoint({x, x});
-    line.SetDashPattern(4, 5, 6);
-    line.flags = 0x21;
-    KpatVertex* slots = line.ResetRecords(2);
-    ASSERT_NE(slots, nullptr);
-    EXPECT_EQ(slots, line.Records());
-    EXPECT_EQ(line.Capacity(), 2);
-    EXPECT_TRUE(slots[0].IsEmpty() && slots[1].IsEmpty());
-    EXPECT_EQ(line.dash2, 5);
-    EXPECT_EQ(line.flags, 0x21);
-    slots[0] = slots[1] = Point(7, 7);
-    EXPECT_EQ(line.VertexCount(), 2);
-    EXPECT_EQ(line.ResetRecords(0), nullptr);
-    EXPECT_EQ(line.Capacity(), 0);
-}
-
 TEST_F(PatternTest, SetWidthOfOneVertexSkipsCornerRadii)
 {
     KpatPolyline polyline;

@@ -41,24 +41,34 @@ KhbvFigureArena::~KhbvFigureArena()
 void* KhbvFigureArena::Allocate(std::size_t bytes)
 {
     bytes = Aligned(std::max<std::size_t>(bytes, 1));
-    if (static_cast<std::size_t>(end_ - next_) < bytes) {
-        const bool huge = blockCount_ >= kSmallBlocks;
-        // A request larger than a block gets a block of its own.
-        const std::size_t size = std::max(huge ? kHugeBlockBytes : kSmallBlockBytes, Aligned(sizeof(Block)) + bytes);
-        auto* block = static_cast<Block*>(huge && size == kHugeBlockBytes ? std::aligned_alloc(kHugeBlockBytes, size)
-                                                                           : std::malloc(size));
-        if (block == nullptr)
-            throw std::bad_alloc();
-        if (huge && size == kHugeBlockBytes)
-            madvise(block, size, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
-        *block = {blocks_, size};
-        blocks_ = block;
-        ++blockCount_;
-        held_ += size;
-        next_ = reinterpret_cast<std::byte*>(block) + Aligned(sizeof(Block));
-        end_ = reinterpret_cast<std::byte*>(block) + size;
-        PkPoison(next_, static_cast<std::size_t>(end_ - next_));
-    }
+    if (static_cast<std::size_t>(end_ - next_) < bytes)
+        return AllocateInNewBlock(bytes);
+    return CutFromNewest(bytes);
+}
+
+void* KhbvFigureArena::AllocateInNewBlock(std::size_t bytes)
+{
+    const bool huge = blockCount_ >= kSmallBlocks;
+    // A request larger than a block gets a block of its own.
+    const std::size_t size = std::max(huge ? kHugeBlockBytes : kSmallBlockBytes, Aligned(sizeof(Block)) + bytes);
+    auto* block = static_cast<Block*>(huge && size == kHugeBlockBytes ? std::aligned_alloc(kHugeBlockBytes, size)
+                                                                       : std::malloc(size));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    if (huge && size == kHugeBlockBytes)
+        madvise(block, size, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
+    *block = {blocks_, size};
+    blocks_ = block;
+    ++blockCount_;
+    held_ += size;
+    next_ = reinterpret_cast<std::byte*>(block) + Aligned(sizeof(Block));
+    end_ = reinterpret_cast<std::byte*>(block) + size;
+    PkPoison(next_, static_cast<std::size_t>(end_ - next_));
+    return CutFromNewest(bytes);
+}
+
+void* KhbvFigureArena::CutFromNewest(std::size_t bytes)
+{
     void* memory = next_;
     next_ += bytes;
     PkUnpoison(memory, bytes);

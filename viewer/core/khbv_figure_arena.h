@@ -36,6 +36,13 @@ private:
         std::size_t bytes;
     };
 
+    // Allocate when the newest block cannot hold the aligned request: a new block is made and cut from. Out
+    // of line, so that the cut from the newest block, which every figure copied takes once or twice, stays
+    // a few instructions.
+    [[gnu::noinline]] void* AllocateInNewBlock(std::size_t bytes);
+    // Hands out the next `bytes` (aligned) of the newest block, which holds them.
+    void* CutFromNewest(std::size_t bytes);
+
     Block* blocks_ = nullptr;     // newest first
     std::byte* next_ = nullptr;   // the newest block's bytes not yet handed out
     std::byte* end_ = nullptr;

@@ -3,6 +3,7 @@
 #include "layout_test_support.h"
 
 #include "model/layout/klay_container.h"
+#include "model/layout/klay_ref_ids.h"
 #include "model/layout/klay_string_array.h"
 #include "model/layout/klay_string_vector.h"
 #include "model/layout/klay_word_array.h"
@@ -327,7 +328,7 @@ TEST_F(ArrayTest, IdentifiersResolvedTogetherAsSingleReferences)
     ReadFrom(stored, [&](PkArchive& a) {
         std::uint8_t ids[12];
         a.Read(ids, sizeof ids);
-        KlaySetRefsOfStoredIds(a, ids, refs, 3);
+        KlaySetRefsOfStoredIds(a, ids, refs);
     });
     EXPECT_EQ(first.Get(), target);
     EXPECT_TRUE(second.IsNull());
@@ -339,7 +340,7 @@ TEST_F(ArrayTest, IdentifiersResolvedTogetherAsSingleReferences)
         KlayRef one;
         KlayRef two;
         KlayRef* const pair[] = {&one, &two};
-        KlaySetRefsOfStoredIds(a, ids, pair, 2);
+        KlaySetRefsOfStoredIds(a, ids, pair);
     };
     for (const std::int32_t id : {0x3039, 0x7F000000, std::int32_t(0x80000000), -2})
         EXPECT_TRUE(Refuses(BeBytes().I32(-1).I32(id), together)) << id;

@@ -48,9 +48,9 @@ int Unpack(const std::vector<std::uint32_t>& words, std::vector<KpatVertex>& rec
     for (const std::uint32_t word : words)
         for (const int shift : {24, 16, 8, 0})
             stored.push_back(std::uint8_t(word >> shift));
-    const int count = KlayStoredRecordCount(stored.data() + 1, words.size(), mode);
-    records.assign(std::size_t(std::max(count, 0)), KpatVertex{});
-    KlayUnpackStoredVertices(stored.data() + 1, records.data(), int(records.size()), mode);
+    records.assign(words.size(), KpatVertex{});
+    const int count = KlayUnpackStoredWords(stored.data() + 1, words.size(), mode, records.data());
+    records.resize(std::size_t(std::max(count, 0)));
     return count;
 }
 
@@ -140,6 +140,31 @@ TEST_F(GeoRecordTest, LongPackedFiguresReadBackWhole)
     KpatPolygon polygonBack;
     ReadFrom(Written([&](PkArchive& a) { KlayWritePolygon(a, polygon); }), [&](PkArchive& a) { KlayReadPolygon(a, polygonBack); });
     EXPECT_EQ(std::vector<KpatVertex>(polygonBack.Records(), polygonBack.Records() + polygonBack.Capacity()), path);
+}
+
+// The densest packing gives a record per word (a fillet repeating the last place and width): figures of
+// such words fill the reader's records exactly, on either side of the size it unpacks on its stack, and a
+// last group cut short there is refused rather than written past the records' room.
+TEST_F(GeoRecordTest, OneWordRecordsFillTheReadersRoomExactly)
+{
+    constexpr std::uint32_t kBareFillet = 0x200E0000;   // fillet bit with x, y and width all left out
+    const auto stored = [](std::uint32_t wordCount, std::uint32_t lastWord) {
+        BeBytes bytes;
+        bytes.I32(0).I32(0).I32(0).U32(wordCount).U16(0);
+        for (std::uint32_t i = 0; i + 1 < wordCount; ++i)
+            bytes.U32(kBareFillet);
+        return bytes.U32(lastWord).Bytes();
+    };
+    for (const std::uint32_t wordCount : {63u, 64u, 65u, 200u}) {
+        KpatPolyline back;
+        ReadFrom(stored(wordCount, kBareFillet), [&](PkArchive& a) { KlayReadPolyline(a, back); });
+        ASSERT_EQ(back.Capacity(), int(wordCount));
+        for (int i = 0; i < back.Capacity(); ++i)
+            ASSERT_EQ(back.Records()[i], (KpatVertex{0x00080000, 0, 0, 0})) << wordCount << ' ' << i;
+        KpatPolyline scratch;
+        EXPECT_TRUE(Refuses(stored(wordCount, 0x68000002), [&](PkArchive& a) { KlayReadPolyline(a, scratch); }))
+            << wordCount;   // a run of two points in its last word only
+    }
 }
 
 // The fixed fields of a packed polyline (three dashes, W, flags) read the same whether the image holds all
