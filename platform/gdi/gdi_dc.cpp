@@ -500,9 +500,12 @@ void GdiDC::PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoi
 
 // The fill, then the closed outline: every edge, the closing one included, without its last pixel. The
 // fill's scan looks at every point of most rings and answers their box, which tells whether the outline
-// lies inside the clip without another pass over the points.
+// lies inside the clip without another pass over the points. Fill and outline in one value are drawn
+// together where the scanner can (FillRingWithOutline).
 void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
 {
+    if (pen_ != nullptr && brush_ != nullptr && OutlineJoinsFill() && FillRingWithOutline(points, count))
+        return;
     GdiRect box;
     const bool boxed = FillRing(points, count, fillRule_, &box);
     if (pen_ == nullptr)
@@ -527,6 +530,19 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
         const GdiPoint& b = points[i + 1 < count ? i + 1 : 0];
         Segment(a.x, a.y, b.x, b.y, clip, dotPhase);
     }
+}
+
+// Each row's pixels of fill and outline written once, as runs (gdi_outline_rows.h); false, having drawn
+// nothing, for a ring the scanner leaves to the two passes.
+bool GdiDC::FillRingWithOutline(const GdiPoint* points, int count)
+{
+    const GdiRect clip = EffectiveClip();
+    if (surface_->IsMono()) {
+        GdiMonoSpans mono(surface_->Row1(0), surface_->Width(), GdiSurface::MonoOf(pen_->Colour()));
+        return scanner_.ScanRingWithOutline(points, count, fillRule_, clip, mono);
+    }
+    GdiSolidSpans solid(surface_->Row32(0), surface_->Width(), pen_->Colour());
+    return scanner_.ScanRingWithOutline(points, count, fillRule_, clip, solid);
 }
 
 void GdiDC::PaintRegion(const GdiPoint* points, int count, GdiFillRule rule)

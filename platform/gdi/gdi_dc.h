@@ -11,7 +11,8 @@
 //   Rectangle (l, t, r, b)    [l, r) x [t, b): the outer ring of pixels in the pen colour, the inside with
 //                             the brush. Corners are sorted first; an empty box draws nothing.
 //   Polygon                   the inside by the fill rule with the brush, then the closed outline with
-//                             the pen (a small one in one colour: its pixels kept by shape, gdi_shape_cache.h).
+//                             the pen; in one colour, the two in one pass (gdi_outline_rows.h), a small one
+//                             with its pixels kept by shape (gdi_shape_cache.h).
 //   PaintRegion               the inside of a polygon by a fill rule with the brush, no outline.
 //   EllipseOutline (box)      the outline of the ellipse inscribed in the box, [l, r) x [t, b) being the
 //                             pixels it may touch, with the pen: a full-ellipse arc.
@@ -160,6 +161,16 @@ private:
     void PaintRuns(const GdiShapeCache::Run* runs, int runCount, const GdiPoint& first);
     bool EllipseFromShapes(int l, int t, int r, int b);
     void PolygonDrawn(const GdiPoint* points, int count);
+    // Outline and fill land as one: a solid pen and a solid brush copied, of one value in the surface (pen,
+    // brush and surface present). The colours are compared first: most outlines of two colours stop there.
+    bool OutlineJoinsFill() const
+    {
+        const GdiColor pen = pen_->Colour(), brush = brush_->Colour();
+        const bool oneValue =
+            pen == brush || (surface_->IsMono() && GdiSurface::MonoOf(pen) == GdiSurface::MonoOf(brush));
+        return oneValue && !brush_->IsPattern() && PenWritesDirectly();
+    }
+    bool FillRingWithOutline(const GdiPoint* points, int count);
     bool FillRing(const GdiPoint* points, int count, GdiFillRule rule, GdiRect* box);
     void Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const GdiRect& clip, int& dotPhase);
     void GeometricPolyline(const GdiPoint* points, int count);

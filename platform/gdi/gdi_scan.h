@@ -8,7 +8,8 @@
 // and the bottom edge out: a rectangle (l, t)-(r, b) covers exactly [l, r) x [t, b).
 // Crossings are exact rational values: the first row of an edge is computed in 128 bits and later rows
 // step by quotient and remainder in 64 bits, so coordinates anywhere in the 32-bit range are safe. Only
-// rows inside the clip rectangle are visited.
+// rows inside the clip rectangle are visited. A ring and its cosmetic outline in one colour can be written
+// together, each row's pixels of the two at once (ScanRingWithOutline, gdi_scan_outline.cpp).
 //
 // Ellipses. GdiEllipseSpans gives the span of each row of the ellipse inscribed in a box [l, r) x [t, b):
 // the pixels whose centres lie inside the ellipse of semi-axes (r - l) / 2 and (b - t) / 2 about the box
@@ -21,11 +22,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/gdi_fixed_rows.h"
 #include "platform/gdi/gdi_surface.h"
 #include "platform/gdi/gdi_types.h"
 
 constexpr int kGdiSubShift = 4;   // sub-pixel units per pixel: 1 << kGdiSubShift
-constexpr int kGdiFixedShift = 32;   // the ring walks' fixed-point crossings: 32 bits of fraction
 
 struct GdiSubPoint {
     std::int64_t x = 0;
@@ -110,6 +111,13 @@ public:
     template <class Sink>
     bool ScanRing(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink,
                   GdiRect* box = nullptr);
+    // One ring of pixel points and its closed cosmetic outline in one colour (the pixels of GdiDC's solid
+    // pen, every edge without its last pixel), written together as each row's runs of the two
+    // (gdi_outline_rows.h), most rows one span. Taken for a ring the chain sweep takes whose box lies inside
+    // the clip, within kGdiOutlineMaxHeight rows and not flat; answers false, having written nothing, for any
+    // other (the caller fills it and draws its outline apart).
+    template <class Sink>
+    bool ScanRingWithOutline(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
 
 private:
     struct Edge {
@@ -140,7 +148,8 @@ private:
     };
     // A chain crossing the rows being swept: its crossing with the current row, and those below it.
     struct ChainCursor {
-        const std::int32_t* x;   // the crossing's ceiling on the current row; x[k] is k rows below
+        const std::int32_t* x;   // the crossing's ceiling on the current row (with the outline, the first pixel
+                                 // of the chain's run there); x[k] is k rows below
         std::int32_t lastRow;
         std::int32_t step;
     };
@@ -159,6 +168,9 @@ private:
                     const GdiRect& clip, Sink& sink);
     int SplitIntoChains(const GdiPoint* points, int stretchCount, int firstDir, int lastRow, const GdiRect& clip,
                         int& rowCount);
+    // Spans: what a row's spans are made of, the fill's crossings or the outline's runs (gdi_chain_sweep.h).
+    template <bool Cut, class Spans, class Sink>
+    void SweepChains(int chainCount, int lastRow, GdiFillRule rule, const GdiRect& clip, Sink& sink, Spans spans);
     void FillChainRows(const Chain& chain, const GdiPoint* points, int count);
     void AddEdge(const GdiSubPoint& a, const GdiSubPoint& b);
     static Edge MakeEdge(const GdiSubPoint& a, const GdiSubPoint& b);
@@ -181,7 +193,8 @@ private:
     std::vector<ChainCursor> across_;   // ScanChains: the chains crossing the current row, by crossing (as many)
     std::vector<std::int32_t> spanEnds_;   // ScanChains: the chains that open and close a run's spans (as many)
     std::vector<std::int32_t> chainRows_;   // ScanChains: the chains' crossings, row by row (grown to the largest
-                                            // ring's, at most kChainMaxRows)
+                                            // ring's, at most kChainMaxRows); with the outline, their runs' first
+                                            // pixels in their place and their last pixels after them
 };
 
 // Spans of the ellipse inscribed in [l, r) x [t, b) for the rows firstRow..lastRow (inside t..b-1):

@@ -1,9 +1,9 @@
 // The walk of a cosmetic segment in a solid pen copied into the surface, both ends inside it: the pixels of
 // GdiDC's cosmetic pen, step i of the major axis at minor offset floor((2 i minorSpan + steps - 1) / (2 steps)),
-// the last pixel left out. Most of the long segments drawn are the sides of outlines (tracks at any angle)
-// redrawn after their fill, about six million pixels a frame of a large board, so a pixel here is kept to a
-// store and a remainder test: four pixels a turn at fixed offsets, and the more frequent of the two kinds of
-// step (along the major axis alone, or diagonal) taken as the plain one.
+// the last pixel left out. The long segments drawn are the sides of outlines drawn apart from their fill (in
+// another colour, or across the clip's edge) and of polylines, up to millions of pixels a frame of a large
+// board, so a pixel here is kept to a store and a remainder test: four pixels a turn at fixed offsets, and
+// the more frequent of the two kinds of step (along the major axis alone, or diagonal) taken as the plain one.
 #pragma once
 
 #include <cstddef>

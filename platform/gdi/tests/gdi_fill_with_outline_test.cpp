@@ -1,0 +1,265 @@
+// A polygon whose outline and fill are one colour is drawn in one pass, each row's fill and outline pixels
+// written together (GdiPolygonScanner::ScanRingWithOutline); one in two colours is filled, then outlined.
+// The one pass must cover exactly the pixels the two passes cover: on a clean surface, the ring drawn with a
+// red pen and a white brush and the same ring drawn all in white must leave the same pixels not black. Over
+// a table of hand-made rings (thin slanted tracks at many angles, round-ended tracks, rings of one to three
+// pixels, level and upright edges, rings touching or crossing themselves, concave ones, rings on the
+// surface's edges) and a few thousand random ones; under both fill rules, into 32-bit and 1-bit surfaces,
+// whole, clipped and bounded to a band of rows (rings across those edges are drawn in two passes). The
+// scanner itself must take every ring it says it takes, and cover with it what the two passes cover.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_dc.h"
+
+namespace {
+
+constexpr int kSide = 40;
+constexpr double kPi = 3.141592653589793;
+
+using Ring = std::vector<GdiPoint>;
+using Mask = std::vector<std::uint8_t>;   // kSide * kSide, 1 for a pixel not black
+
+Mask MaskOf(const GdiSurface& s)
+{
+    Mask m(kSide * kSide, 0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            m[static_cast<std::size_t>(y * kSide + x)] = s.Pixel(x, y) != kGdiBlack ? 1 : 0;
+    return m;
+}
+
+std::string Describe(const Ring& ring)
+{
+    std::string text;
+    for (const GdiPoint& p : ring)
+        text += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return text;
+}
+
+// The outline of a track from a to b, `half` pixels each side, its ends rounded by `steps` points a half
+// turn (0: flat ends), the points rounded to pixels as the viewer rounds them.
+Ring Track(double ax, double ay, double bx, double by, double half, int steps)
+{
+    const double along = std::atan2(by - ay, bx - ax);
+    Ring ring;
+    auto arc = [&](double cx, double cy, double from) {
+        const int n = std::max(steps, 1);
+        for (int i = 0; i <= n; ++i) {
+            const double a = from + kPi * i / n;
+            ring.push_back({static_cast<int>(std::lround(cx + half * std::cos(a))),
+                            static_cast<int>(std::lround(cy + half * std::sin(a)))});
+            if (steps == 0)
+                i += n - 1;   // the two corners alone
+        }
+    };
+    arc(ax, ay, along + kPi / 2);
+    arc(bx, by, along - kPi / 2);
+    return ring;
+}
+
+// What the DC draws of the ring on a clean surface, pen and brush of the given colours.
+Mask Drawn(const Ring& ring, GdiFillRule rule, int bits, const GdiRect* clip, const GdiRect* band, GdiColor penColour,
+           GdiColor brushColour)
+{
+    auto surface = GdiSurface::Create(kSide, kSide, bits);
+    const GdiPen pen = GdiPen::Solid(penColour);
+    const GdiBrush brush = GdiBrush::Solid(brushColour);
+    GdiDC dc(surface.get());
+    dc.SelectPen(&pen);
+    dc.SelectBrush(&brush);
+    dc.SetPolyFillMode(rule);
+    dc.SetClipRect(clip);
+    dc.SetBounds(band);
+    dc.Polygon(ring.data(), static_cast<int>(ring.size()));
+    return MaskOf(*surface);
+}
+
+// Whether the scanner is to take the ring in one pass: 3 to 256 points, not flat, its box inside the clip.
+bool OnePassTakes(const Ring& ring, const GdiRect& clip)
+{
+    if (ring.size() < 3 || ring.size() > 256)
+        return false;
+    GdiRect box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+    for (const GdiPoint& p : ring)
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    return box.top != box.bottom && box.left >= clip.left && box.right < clip.right && box.top >= clip.top &&
+           box.bottom < clip.bottom;
+}
+
+// The ring drawn in one colour and in two, in every form: both fill rules, both depths, whole, clipped and
+// bounded to a band; and the scanner's one pass on its own, which must take the ring exactly when it says it
+// does and then cover the same.
+::testing::AssertionResult CoversWhatTwoColoursCover(GdiPolygonScanner& scanner, const Ring& ring)
+{
+    const GdiRect clip{5, 3, 33, 36}, band{0, 12, kSide, 25}, frame{0, 0, kSide, kSide};
+    const GdiColor red = GdiRgb(255, 0, 0);
+    const struct {
+        const char* name;
+        const GdiRect *clip, *band;
+    } forms[] = {{"", nullptr, nullptr}, {" clipped", &clip, nullptr}, {" in a band", nullptr, &band}};
+    for (const GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
+        const char* ruleName = rule == GdiFillRule::Winding ? " winding" : " alternate";
+        for (const auto& form : forms) {
+            // Two colours apart in a 32-bit surface (in a 1-bit one, pen and brush are one bit or show apart).
+            const Mask twoPasses = Drawn(ring, rule, 32, form.clip, form.band, red, kGdiWhite);
+            for (const int bits : {32, 1}) {
+                if (Drawn(ring, rule, bits, form.clip, form.band, kGdiWhite, kGdiWhite) != twoPasses)
+                    return ::testing::AssertionFailure() << Describe(ring) << ruleName << form.name << " " << bits << "-bit";
+            }
+        }
+        auto surface = GdiSurface::Create(kSide, kSide, 32);
+        GdiSolidSpans sink(surface->Row32(0), kSide, kGdiWhite);
+        const bool taken = scanner.ScanRingWithOutline(ring.data(), static_cast<int>(ring.size()), rule, frame, sink);
+        if (taken != OnePassTakes(ring, frame))
+            return ::testing::AssertionFailure() << Describe(ring) << ruleName << (taken ? " taken" : " not taken");
+        if (taken && MaskOf(*surface) != Drawn(ring, rule, 32, nullptr, nullptr, red, kGdiWhite))
+            return ::testing::AssertionFailure() << Describe(ring) << ruleName << " (the scanner alone)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(GdiFillWithOutline, HandMadeRingsCoverWhatTwoColoursCover)
+{
+    std::vector<Ring> rings = {
+        // one to three pixels, and rings of no area
+        {{7, 7}, {8, 7}, {7, 8}},
+        {{7, 7}, {8, 8}, {7, 9}},
+        {{7, 7}, {9, 7}, {9, 9}, {7, 9}},
+        {{7, 7}, {7, 7}, {7, 7}},
+        {{7, 7}, {12, 17}, {7, 7}},
+        {{7, 7}, {12, 17}, {20, 9}, {12, 17}},
+        {{3, 4}, {3, 5}, {4, 5}},
+        // level and upright edges: boxes, a staircase, an L
+        {{2, 2}, {30, 2}, {30, 20}, {2, 20}},
+        {{2, 2}, {2, 20}, {30, 20}, {30, 2}},
+        {{4, 4}, {10, 4}, {10, 8}, {16, 8}, {16, 12}, {22, 12}, {22, 30}, {4, 30}},
+        {{5, 5}, {9, 5}, {9, 25}, {25, 25}, {25, 29}, {5, 29}},
+        {{6, 6}, {6, 6}, {20, 6}, {20, 6}, {20, 20}, {6, 20}},
+        // concave, touching and crossing themselves
+        {{5, 5}, {30, 5}, {30, 30}, {22, 30}, {22, 12}, {13, 12}, {13, 30}, {5, 30}},
+        {{5, 5}, {30, 30}, {30, 5}, {5, 30}},
+        {{5, 5}, {18, 18}, {30, 5}, {30, 30}, {18, 18}, {5, 30}},
+        {{20, 2}, {26, 30}, {4, 12}, {36, 12}, {14, 30}},
+        {{20, 2}, {26, 30}, {4, 12}, {36, 12}, {14, 30}, {20, 2}, {24, 20}, {16, 20}},
+        {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {15, 15}, {25, 15}, {25, 25}, {15, 25}, {15, 15}, {10, 30}},
+        // shallow and steep edges ending on one row, ties exactly half way between pixels
+        {{2, 10}, {37, 11}, {36, 12}, {3, 11}},
+        {{2, 10}, {5, 30}, {8, 10}},
+        {{2, 2}, {12, 3}, {22, 4}, {37, 5}, {37, 9}, {2, 6}},
+        {{20, 1}, {21, 37}, {19, 37}},
+        {{1, 1}, {4, 3}, {7, 5}, {10, 7}, {9, 9}, {0, 3}},
+        // at the surface's edges and beyond them
+        {{0, 0}, {39, 0}, {39, 39}, {0, 39}},
+        {{0, 20}, {20, 0}, {39, 20}, {20, 39}},
+        {{-5, 20}, {20, -5}, {45, 20}, {20, 45}},
+        {{0, 0}, {39, 1}, {0, 2}},
+        {{39, 0}, {39, 39}, {38, 20}},
+    };
+    // Tracks across every angle: thin ones (the outline of a track of no width or of one pixel), wider ones,
+    // round-ended and flat-ended, some reaching the surface's edge.
+    for (int degrees = 0; degrees < 360; degrees += 7) {
+        const double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+        const double length = 8 + degrees % 13;
+        rings.push_back(Track(20 - c * length, 20 - s * length, 20 + c * length, 20 + s * length, 0.5, 0));
+        rings.push_back(Track(20 - c * length, 20 - s * length, 20 + c * length, 20 + s * length, 1, 2));
+        rings.push_back(Track(19.3 - c * length, 20.6 - s * length, 19.7 + c * length, 20.2 + s * length, 2.6, 6));
+        rings.push_back(Track(20, 20, 20 + c * 19.4, 20 + s * 19.4, 1.5, 4));
+    }
+    GdiPolygonScanner scanner;
+    for (const Ring& ring : rings)
+        ASSERT_TRUE(CoversWhatTwoColoursCover(scanner, ring));
+}
+
+// A random ring of the given kind: 0 monotone (a left and a right chain down from a top vertex), 1 any
+// points, 2 a zigzag path out and back with its way back moved by at most a pixel (a track thinner than a
+// pixel), 3 a round-ended track at any angle and width, 4 a thin outline along a wandering path of short
+// steps (a curved track), 5 many points round a centre. Some reach past the surface's edges.
+Ring RandomRing(std::mt19937& random, int kind)
+{
+    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    Ring ring;
+    switch (kind) {
+    case 0: {
+        const int top = in(-3, kSide - 2), bottom = in(top + 1, kSide + 2);
+        std::vector<int> left{top}, right;
+        for (int i = in(0, 5); i > 0; --i)
+            left.push_back(in(top, bottom));
+        for (int i = in(0, 5); i > 0; --i)
+            right.push_back(in(top, bottom));
+        std::sort(left.begin(), left.end());
+        std::sort(right.begin(), right.end(), std::greater<int>());
+        for (int y : left)
+            ring.push_back({in(-3, kSide + 2), y});
+        ring.push_back({in(-3, kSide + 2), bottom});
+        for (int y : right)
+            ring.push_back({in(-3, kSide + 2), y});
+        break;
+    }
+    case 1:
+        for (int i = in(3, 10); i > 0; --i)
+            ring.push_back({in(-3, kSide + 2), in(-3, kSide + 2)});
+        break;
+    case 2: {
+        const int n = in(2, 6);
+        for (int i = 0; i < n; ++i)
+            ring.push_back({in(0, kSide - 1), in(0, kSide - 1)});
+        for (int i = n - 1; i >= 0; --i)
+            ring.push_back({ring[static_cast<std::size_t>(i)].x + in(-1, 1), ring[static_cast<std::size_t>(i)].y + in(-1, 1)});
+        break;
+    }
+    case 3: {
+        const double a = in(0, 3599) * kPi / 1800, length = in(0, 300) / 10.0;
+        const double cx = in(30, 370) / 10.0, cy = in(30, 370) / 10.0;
+        ring = Track(cx, cy, cx + length * std::cos(a), cy + length * std::sin(a), in(2, 60) / 10.0, in(0, 8));
+        break;
+    }
+    case 4: {
+        GdiPoint at{in(5, kSide - 5), in(5, kSide - 5)};
+        int dx = in(-3, 3), dy = in(-3, 3);
+        const int n = in(4, 24);
+        for (int i = 0; i < n; ++i) {
+            if (in(0, 4) == 0) {
+                dx = in(-3, 3);
+                dy = in(-3, 3);
+            }
+            at = {at.x + dx, at.y + dy};
+            ring.push_back(at);
+        }
+        const int wx = in(-2, 2), wy = in(-2, 2);
+        for (int i = n - 1; i >= 0; --i)
+            ring.push_back({ring[static_cast<std::size_t>(i)].x + wx, ring[static_cast<std::size_t>(i)].y + wy});
+        break;
+    }
+    default: {
+        const int n = in(20, 300), radius = in(4, 19);
+        std::vector<double> angles;
+        for (int i = 0; i < n; ++i)
+            angles.push_back(2 * kPi * in(0, 9999) / 10000.0);
+        std::sort(angles.begin(), angles.end());
+        for (double a : angles)
+            ring.push_back({20 + static_cast<int>(std::lround(radius * std::cos(a))),
+                            20 + static_cast<int>(std::lround(radius * std::sin(a)))});
+        break;
+    }
+    }
+    std::rotate(ring.begin(), ring.begin() + in(0, static_cast<int>(ring.size()) - 1), ring.end());
+    if (in(0, 1) == 0)
+        std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+TEST(GdiFillWithOutline, RandomRingsCoverWhatTwoColoursCover)
+{
+    std::mt19937 random(7601);
+    GdiPolygonScanner scanner;
+    for (int round = 0; round < 3000; ++round)
+        ASSERT_TRUE(CoversWhatTwoColoursCover(scanner, RandomRing(random, round % 6))) << "round " << round;
+}
+
+}  // namespace
