@@ -391,8 +391,6 @@ void WalkRingSides(const GdiPoint* points, int count, int top, std::int64_t firs
 // either order, Between the span between the chains `open` and `close` of `across`, whose crossings xOpen
 // and xClose the sweep has read.
 struct FillSpans {
-    static constexpr bool kOutline = false;
-
     template <bool Cut, class Sink>
     static void Pair(RowSpans<Sink>& rows, const std::int32_t* a, const std::int32_t* b, const GdiRect& clip)
     {

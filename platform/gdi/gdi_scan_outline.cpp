@@ -15,7 +15,6 @@ namespace {
 // the one that closes it is one run, from the first's first pixel to the last pixel furthest right of the
 // group's runs. The runs' last pixels lie hiAt after their first pixels in chainRows_.
 struct OutlineSpans {
-    static constexpr bool kOutline = true;
     std::ptrdiff_t hiAt;
 
     template <bool Cut, class Sink>
