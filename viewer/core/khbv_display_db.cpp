@@ -166,19 +166,6 @@ int KhbvDBPrim::AddFigures(const std::vector<KgeoFigure*>& figures)
     return 1;
 }
 
-void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena)
-{
-    // Each figure leaves the list only once it is held here, so that a failed Append leaves it to the
-    // list's owner to drop.
-    for (KgeoFigure*& figure : figures) {
-        if (figure != nullptr) {
-            Append(figure, arena != nullptr && arena->Holds(figure));
-            figure = nullptr;
-        }
-    }
-    figures.clear();
-}
-
 KhbvDBPrim* KhbvDBPrim::CopyFrom(const KhbvDBPrim& other)
 {
     for (int i = 0; i < other.FigureCount(); ++i)
