@@ -283,7 +283,8 @@ int KhbvDBLayer::AddPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim)
     return AddMeasuredPrim(pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
 }
 
-int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
+[[gnu::always_inline]] inline int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim,
+                                                               const KgeoBoxRep* box)
 {
     pickIndex_.reset();
     if (box != nullptr)
@@ -293,8 +294,8 @@ int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim
         for (std::size_t i = 0; i < recentNouns_.size() && recentNouns_[i] != nullptr; ++i) {
             KhbvDBNoun* noun = recentNouns_[i];
             if (noun->Describes(pattern)) {
-                std::copy_backward(recentNouns_.begin(), recentNouns_.begin() + std::ptrdiff_t(i),
-                                   recentNouns_.begin() + std::ptrdiff_t(i) + 1);
+                for (; i > 0; --i)   // a few pointers: moved one by one, not through a call
+                    recentNouns_[i] = recentNouns_[i - 1];
                 recentNouns_[0] = noun;
                 noun->Prims().Append(prim);
                 return 1;
