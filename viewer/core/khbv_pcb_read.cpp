@@ -321,31 +321,41 @@ void KhbvPcbRead::WarnUnknownFont(const KgeoFigure& figure) const
 
 bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
 {
-    KpcbCompTerm* terminal = nullptr;
-    KpcbComp* comp = nullptr;
-    bool topIsTerminal = false;
-    if (pass_ == kPassWireBonds) {
-        comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
-        topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
-    } else if (topPrim_ != nullptr) {
-        KlayLayout* layout = LayoutOf(topPrim_);
-        if (layout == nullptr || layout != describedLayout_) {
-            describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
-            describedLayout_ = layout;
-        }
-        comp = describedComp_;
-        terminal = describedTerminal_;
-        topIsTerminal = terminal != nullptr;
-    }
-    if (comp == nullptr)
-        return topIsTerminal;
+    if (pass_ == kPassWireBonds)
+        return DescribeWireBondComponent(prim, database);
+    if (topPrim_ == nullptr)
+        return false;
+    KlayLayout* layout = LayoutOf(topPrim_);
+    if (layout == nullptr || layout != describedLayout_)
+        MeetLayout(layout);
+    if (describedComp_ != nullptr)
+        NumberComponent(prim, database, describedComp_, describedTerminal_);
+    return describedTerminal_ != nullptr;
+}
+
+void KhbvPcbRead::MeetLayout(KlayLayout* layout)
+{
+    describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
+    describedLayout_ = layout;
+}
+
+bool KhbvPcbRead::DescribeWireBondComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
+{
+    KpcbComp* comp = sourceTerminal_ != nullptr ? sourceTerminal_->Comp() : nullptr;
+    const bool topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
+    if (comp != nullptr)
+        NumberComponent(prim, database, comp, sourceTerminal_);
+    return topIsTerminal;
+}
+
+void KhbvPcbRead::NumberComponent(KhbvDBPrim& prim, KhbvDisplayDB& database, KpcbComp* comp, KpcbCompTerm* terminal)
+{
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
     if (record == nullptr || record->number <= 0)
-        return topIsTerminal;
+        return;
     prim.SetComponentNumber(record->number);
     if (KhbvPinRecord* pin = terminal != nullptr ? record->FindOrAddPin(terminal, Navigation()) : nullptr)
         prim.SetPinIndex(pin->index);
-    return topIsTerminal;
 }
 
 const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)

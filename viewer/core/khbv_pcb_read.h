@@ -81,7 +81,16 @@ private:
     // Names the display layer of the current layer and pass (layerName_, dataSide_) and shows the progress.
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
+    // Runs of primitives share a layout: its component and terminal are found once for the run (MeetLayout).
     bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
+    // Keeps the component and terminal of a layout met anew (describedLayout_ and the two after it).
+    [[gnu::noinline]] void MeetLayout(KlayLayout* layout);
+    // DescribeComponent for a wire bond: the component of the bond's source terminal.
+    [[gnu::noinline]] bool DescribeWireBondComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
+    // The primitive's component number and pin index, from the component table (entries made when new):
+    // out of line, as most primitives belong to no component.
+    [[gnu::noinline]] void NumberComponent(KhbvDBPrim& prim, KhbvDisplayDB& database, KpcbComp* comp,
+                                           KpcbCompTerm* terminal);
     // `padstack` is the placement's (null for none); `current` the database of the board being read (the
     // placed board's inside a panel), whose stack counts the item layer.
     void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
