@@ -46,6 +46,7 @@
 
 namespace {
 
+const char noNet = '\0';   // the name kept for a subnet without a net: the primitive's terminal may give one
 constexpr std::int32_t kMsgUnknownFont = 55398;
 constexpr std::int32_t kMsgDataLayer = 57897;
 constexpr std::int32_t kMsgDocLayer = 57898;
@@ -118,16 +119,20 @@ const char* KhbvPcbRead::InternedName(const Object* object, Name name)
     return interned;
 }
 
-const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
+[[gnu::always_inline]] inline const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 {
-    if (prim == nullptr)
-        return nullptr;
-    static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
     // A subnet met before was checked then: the entry found ahead answers without its checks.
-    if (prim == askedAhead_ && aheadSubnet_ != nullptr) {
+    if (prim != nullptr && prim == askedAhead_ && aheadSubnet_ != nullptr) {
         if (const char* const* known = subnetNames_.Find(aheadSubnet_))
             return *known == &noNet ? NetNameOfTerminal(prim) : *known;
     }
+    return LookUpNetName(prim);
+}
+
+const char* KhbvPcbRead::LookUpNetName(const KlayLayoutPrim* prim)
+{
+    if (prim == nullptr)
+        return nullptr;
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
     // A primitive's net reference is read from its stored image, which names its subnet: no reference is
     // loaded, and the subnet's net is found once per subnet. A primitive without a linked entry (texts,
@@ -319,7 +324,7 @@ void KhbvPcbRead::WarnUnknownFont(const KgeoFigure& figure) const
     KcamAppErrorLog().Flush();
 }
 
-bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
+[[gnu::always_inline]] inline bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
 {
     if (pass_ == kPassWireBonds)
         return DescribeWireBondComponent(prim, database);

@@ -82,7 +82,8 @@ private:
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
     // Runs of primitives share a layout: its component and terminal are found once for the run (MeetLayout).
-    bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
+    // Inline in Emit, as NetNameOf: every emission asks both.
+    inline bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
     // Keeps the component and terminal of a layout met anew (describedLayout_ and the two after it).
     [[gnu::noinline]] void MeetLayout(KlayLayout* layout);
     // DescribeComponent for a wire bond: the component of the bond's source terminal.
@@ -113,8 +114,11 @@ private:
     // Warns of a text figure whose font number is unknown.
     void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
-    // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
-    const char* NetNameOf(const KlayLayoutPrim* prim);
+    // The interned name of the primitive's net (through its primitive reference, else its terminal's net):
+    // the subnet AskNetNameAhead found answers from the names kept by subnet, else LookUpNetName.
+    inline const char* NetNameOf(const KlayLayoutPrim* prim);
+    // NetNameOf without the subnet found ahead: out of line, as most primitives name a subnet met before.
+    [[gnu::noinline]] const char* LookUpNetName(const KlayLayoutPrim* prim);
     // Asks the processor for what NetNameOf reads of the primitive's subnet, and keeps the subnet's entry
     // for it (an emission asks for its primitive first, and names its net after its other work).
     void AskNetNameAhead(const KlayLayoutPrim* prim);
