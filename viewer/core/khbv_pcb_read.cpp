@@ -375,6 +375,13 @@ const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
     return name;
 }
 
+int KhbvPcbRead::PanelLayerNumber(int layer) const
+{
+    return Navigation() == nullptr || Navigation()->CurrentAssembly() == nullptr
+               ? layer
+               : KcamPanelLayerNumber(Navigation(), layer);
+}
+
 void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
                                    KlayPadstk* padstack, KlayDatabase* current)
 {
@@ -390,9 +397,11 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const
     } else {
         currentKind_ = KhbvKindPadRef;
     }
-    prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement.FirstLayer()) + 1);
-    prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement.LastLayer()) + 1);
-    const auto* instance = KlayClassCast<KlayPadstkInst>(topPrim_);
+    prim.SetFirstLayer(PanelLayerNumber(placement.FirstLayer()) + 1);
+    prim.SetLastLayer(PanelLayerNumber(placement.LastLayer()) + 1);
+    // Only an instance keeps shapes of its own (a placement's kind tells it without a cast).
+    const bool instanceKind = topPrim_ != nullptr && topPrim_->PrimKind() == KlayPrimPadstkInst;
+    const auto* instance = instanceKind ? KlayClassCast<KlayPadstkInst>(topPrim_) : nullptr;
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr) {
         // An instance that keeps its own shapes on the layer holds an edited pad there: its own list of the
         // conductive layer (in a panel the item layer is the placed board's, counted in that board's stack)

@@ -96,6 +96,9 @@ private:
     // placed board's inside a panel), whose stack counts the item layer.
     void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
                           KlayPadstk* padstack, KlayDatabase* current);
+    // KcamPanelLayerNumber of the navigation, without the call in the main board (no current assembly),
+    // where a layer keeps its number.
+    int PanelLayerNumber(int layer) const;
     // The interned name of a padstack: placements alternate among a few padstacks, so the two met last
     // answer without a look-up.
     const char* PadstackNameOf(const KlayPadstk* padstack);
