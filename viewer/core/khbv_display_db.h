@@ -270,9 +270,10 @@ public:
 private:
     friend class KhbvDisplayDB;
     // AddPrim with the box of the primitive's figures measured already (null when it has none): the
-    // database measures once for the layer's extent and its own. Inline, defined beside its callers in
-    // khbv_display_db.cpp: a reader adds every primitive through it.
-    inline int AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
+    // database measures once for the layer's extent and its own. Answers whether the box grew the layer's
+    // extent. Inline, defined beside its callers in khbv_display_db.cpp: a reader adds every primitive
+    // through it.
+    inline bool AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
 
     std::string name_;
     std::int32_t dataSide_;
