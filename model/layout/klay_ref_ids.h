@@ -33,7 +33,8 @@ inline __attribute__((always_inline)) PkRodEntry* KlayEntryOfStoredId(PkArchive&
 // one after another at `ids`), each to the entry KlayReadEntry would give for it; the directory is found
 // once for all of them. Inline, so that a constructor's N look-ups are unrolled over its own members.
 template <std::size_t N>
-inline __attribute__((always_inline)) void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids, KlayRef* const (&refs)[N])
+inline __attribute__((always_inline)) void KlaySetRefsOfStoredIds(PkArchive& archive, const std::uint8_t* ids,
+                                                                   KlayRef* const (&refs)[N])
 {
     PkDatabase* database = archive.Database();
     PkRodTable& rods = database->Rods();

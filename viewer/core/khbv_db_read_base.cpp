@@ -154,11 +154,9 @@ KhbvLayerPad KhbvDbReadBase::PadOfTopPrim(KlayDatabase* current) const
     return looked;
 }
 
-KlayLayout* KhbvDbReadBase::LayoutOf(const KlayLayoutPrim* prim) const
+KlayLayout* KhbvDbReadBase::LookUpLayout(const KlayLayoutPrim* prim)
 {
-    if (prim == nullptr)
-        return nullptr;
-    return prim == layoutPrim_ ? layoutOfPrim_ : prim->Layout();
+    return prim != nullptr ? prim->Layout() : nullptr;
 }
 
 KtechLayer* KhbvDbReadBase::HoleLayer() const

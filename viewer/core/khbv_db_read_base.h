@@ -110,7 +110,10 @@ protected:
     KhbvLayerPad PadOfTopPrim(KlayDatabase* current) const;
     // The layout that holds a primitive (null for none): while a layer walk's callback or ReadPrim reads a
     // top primitive, its layout is looked up once and answered from here to the emissions that ask again.
-    KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const;
+    KlayLayout* LayoutOf(const KlayLayoutPrim* prim) const
+    {
+        return prim != nullptr && prim == layoutPrim_ ? layoutOfPrim_ : LookUpLayout(prim);
+    }
     KtechLayer* HoleLayer() const;
     KtechLayer* ConductiveLayer(int index) const;
     // Where the walk makes the copies of figures that Emit takes (null: on the heap). A figure the arena
@@ -140,6 +143,8 @@ private:
     template <class Read>
     void WalkLayer(KhbvBoardNav* nav, KtechLayer* layer, Read read);
     void EmitFigures(std::vector<KgeoFigure*>& figures);
+    // The layout of a primitive other than the one LayoutOf knows (null for none or a null primitive).
+    static KlayLayout* LookUpLayout(const KlayLayoutPrim* prim);
     // Writes the kind's name to the error output (callers check `trace` first).
     void TraceKind(int kind) const;
 

@@ -75,17 +75,21 @@ bool FiguresBox(const KhbvDBPrim& prim, KgeoBoxRep* box)
 }
 
 // Grows an owned extent (made from the box when there is none yet) to the corners' minimum and maximum,
-// in place: a union of boxes does not depend on the order in which they come.
-inline void IncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
+// in place: a union of boxes does not depend on the order in which they come. Whether it changed: once a
+// board's first primitives are in, most boxes lie inside and leave it as it was.
+inline bool IncludeBox(std::unique_ptr<KgeoBox>& extent, const KgeoBoxRep& box)
 {
     if (extent == nullptr) {
         MakeExtent(extent, box);
-        return;
+        return true;
     }
+    if (box.x1 >= extent->x1 && box.y1 >= extent->y1 && box.x2 <= extent->x2 && box.y2 <= extent->y2)
+        return false;
     extent->x1 = std::min(extent->x1, box.x1);
     extent->y1 = std::min(extent->y1, box.y1);
     extent->x2 = std::max(extent->x2, box.x2);
     extent->y2 = std::max(extent->y2, box.y2);
+    return true;
 }
 
 template <class T>
@@ -164,19 +168,6 @@ int KhbvDBPrim::AddFigures(const std::vector<KgeoFigure*>& figures)
     for (const KgeoFigure* figure : figures)
         AddFigure(figure);
     return 1;
-}
-
-void KhbvDBPrim::AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena)
-{
-    // Each figure leaves the list only once it is held here, so that a failed Append leaves it to the
-    // list's owner to drop.
-    for (KgeoFigure*& figure : figures) {
-        if (figure != nullptr) {
-            Append(figure, arena != nullptr && arena->Holds(figure));
-            figure = nullptr;
-        }
-    }
-    figures.clear();
 }
 
 KhbvDBPrim* KhbvDBPrim::CopyFrom(const KhbvDBPrim& other)
@@ -293,24 +284,25 @@ const KhbvPickIndex& KhbvDBLayer::PickIndex() const
 int KhbvDBLayer::AddPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim)
 {
     KgeoBoxRep box;
-    return AddMeasuredPrim(pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
+    AddMeasuredPrim(pattern, prim, FiguresBox(*prim, &box) ? &box : nullptr);
+    return 1;
 }
 
-int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box)
+[[gnu::always_inline]] inline bool KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim,
+                                                                const KgeoBoxRep* box)
 {
     pickIndex_.reset();
-    if (box != nullptr)
-        IncludeBox(extent_, *box);
+    const bool grown = box != nullptr && IncludeBox(extent_, *box);
     const bool lonely = pattern.Clearance() == 2 && pattern.Kind() != KhbvKindArea;
     if (!lonely) {
         for (std::size_t i = 0; i < recentNouns_.size() && recentNouns_[i] != nullptr; ++i) {
             KhbvDBNoun* noun = recentNouns_[i];
             if (noun->Describes(pattern)) {
-                std::copy_backward(recentNouns_.begin(), recentNouns_.begin() + std::ptrdiff_t(i),
-                                   recentNouns_.begin() + std::ptrdiff_t(i) + 1);
+                for (; i > 0; --i)   // a few pointers: moved one by one, not through a call
+                    recentNouns_[i] = recentNouns_[i - 1];
                 recentNouns_[0] = noun;
                 noun->Prims().Append(prim);
-                return 1;
+                return grown;
             }
         }
     }
@@ -334,7 +326,7 @@ int KhbvDBLayer::AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim
         std::copy_backward(recentNouns_.begin(), recentNouns_.end() - 1, recentNouns_.end());
         recentNouns_[0] = chosen;
     }
-    return 1;
+    return grown;
 }
 
 void KhbvDBLayer::Clear()
@@ -390,8 +382,8 @@ int KhbvDisplayDB::AddMeasuredPrimTo(KhbvDBLayer& layer, const KhbvNounFields& p
                                      const KgeoBoxRep* box)
 {
     // One box grows the layer's extent and the database's, which so stays the union of the layers' extents.
-    layer.AddMeasuredPrim(pattern, prim, box);
-    if (box != nullptr)
+    // As it holds every layer's extent, a box that left the layer's as it was leaves it as it is too.
+    if (layer.AddMeasuredPrim(pattern, prim, box))
         IncludeBox(extent_, *box);
     return 1;
 }

@@ -83,8 +83,20 @@ public:
     int AddFigure(const KgeoFigure* figure);
     int AddFigures(const std::vector<KgeoFigure*>& figures);
     // Appends the figures themselves (the list is left empty; null entries are dropped). Those the arena
-    // holds are destroyed in place with the primitive, the others deleted.
-    void AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena = nullptr);
+    // holds are destroyed in place with the primitive, the others deleted. Inline: a reader hands every
+    // primitive's figures over here, most often one.
+    void AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena = nullptr)
+    {
+        // Each figure leaves the list only once it is held here, so that a failed Append leaves it to the
+        // list's owner to drop.
+        for (KgeoFigure*& figure : figures) {
+            if (figure != nullptr) {
+                Append(figure, arena != nullptr && arena->Holds(figure));
+                figure = nullptr;
+            }
+        }
+        figures.clear();
+    }
     int FigureCount() const { return (first_ != 0 ? 1 : 0) + (more_ != nullptr ? static_cast<int>(more_->size()) : 0); }
     const KgeoFigure* FigureAt(int i) const
     {
@@ -258,8 +270,10 @@ public:
 private:
     friend class KhbvDisplayDB;
     // AddPrim with the box of the primitive's figures measured already (null when it has none): the
-    // database measures once for the layer's extent and its own.
-    int AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
+    // database measures once for the layer's extent and its own. Answers whether the box grew the layer's
+    // extent. Inline, defined beside its callers in khbv_display_db.cpp: a reader adds every primitive
+    // through it.
+    inline bool AddMeasuredPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim, const KgeoBoxRep* box);
 
     std::string name_;
     std::int32_t dataSide_;

@@ -75,9 +75,8 @@ void* KhbvFigureArena::CutFromNewest(std::size_t bytes)
     return memory;
 }
 
-bool KhbvFigureArena::Holds(const void* memory) const
+bool KhbvFigureArena::HoldsInAnyBlock(const std::byte* at) const
 {
-    const auto* at = static_cast<const std::byte*>(memory);
     for (const Block* block = blocks_; block != nullptr; block = block->next) {
         const auto* start = reinterpret_cast<const std::byte*>(block);
         if (at >= start && at < start + block->bytes)

@@ -25,8 +25,13 @@ public:
 
     // `bytes` aligned for a pointer, held until the arena goes; std::bad_alloc without memory.
     void* Allocate(std::size_t bytes) override;
-    // Whether the memory lies in one of the arena's blocks (a walk over them, newest first).
-    bool Holds(const void* memory) const;
+    // Whether the memory lies in one of the arena's blocks: the newest block answers inline (a reader's
+    // copies were made there just before it hands them on), the others by a walk over them.
+    bool Holds(const void* memory) const
+    {
+        const auto* at = static_cast<const std::byte*>(memory);
+        return (at >= reinterpret_cast<const std::byte*>(blocks_) && at < end_) || HoldsInAnyBlock(at);
+    }
     // Bytes of the blocks held (for tests).
     std::size_t BytesHeld() const { return held_; }
 
@@ -42,6 +47,8 @@ private:
     [[gnu::noinline]] void* AllocateInNewBlock(std::size_t bytes);
     // Hands out the next `bytes` (aligned) of the newest block, which holds them.
     void* CutFromNewest(std::size_t bytes);
+    // Holds' walk over every block, newest first.
+    bool HoldsInAnyBlock(const std::byte* at) const;
 
     Block* blocks_ = nullptr;     // newest first
     std::byte* next_ = nullptr;   // the newest block's bytes not yet handed out

@@ -46,6 +46,7 @@
 
 namespace {
 
+const char noNet = '\0';   // the name kept for a subnet without a net: the primitive's terminal may give one
 constexpr std::int32_t kMsgUnknownFont = 55398;
 constexpr std::int32_t kMsgDataLayer = 57897;
 constexpr std::int32_t kMsgDocLayer = 57898;
@@ -118,16 +119,20 @@ const char* KhbvPcbRead::InternedName(const Object* object, Name name)
     return interned;
 }
 
-const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
+[[gnu::always_inline]] inline const char* KhbvPcbRead::NetNameOf(const KlayLayoutPrim* prim)
 {
-    if (prim == nullptr)
-        return nullptr;
-    static const char noNet = '\0';   // a subnet without a net: the primitive's terminal may give one
     // A subnet met before was checked then: the entry found ahead answers without its checks.
-    if (prim == askedAhead_ && aheadSubnet_ != nullptr) {
+    if (prim != nullptr && prim == askedAhead_ && aheadSubnet_ != nullptr) {
         if (const char* const* known = subnetNames_.Find(aheadSubnet_))
             return *known == &noNet ? NetNameOfTerminal(prim) : *known;
     }
+    return LookUpNetName(prim);
+}
+
+const char* KhbvPcbRead::LookUpNetName(const KlayLayoutPrim* prim)
+{
+    if (prim == nullptr)
+        return nullptr;
     auto interned = [this](const KpcbNet* net) { return InternedName(net, [](const KpcbNet& n) { return n.Name(); }); };
     // A primitive's net reference is read from its stored image, which names its subnet: no reference is
     // loaded, and the subnet's net is found once per subnet. A primitive without a linked entry (texts,
@@ -319,33 +324,43 @@ void KhbvPcbRead::WarnUnknownFont(const KgeoFigure& figure) const
     KcamAppErrorLog().Flush();
 }
 
-bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
+[[gnu::always_inline]] inline bool KhbvPcbRead::DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
 {
-    KpcbCompTerm* terminal = nullptr;
-    KpcbComp* comp = nullptr;
-    bool topIsTerminal = false;
-    if (pass_ == kPassWireBonds) {
-        comp = (terminal = sourceTerminal_) != nullptr ? sourceTerminal_->Comp() : nullptr;
-        topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
-    } else if (topPrim_ != nullptr) {
-        KlayLayout* layout = LayoutOf(topPrim_);
-        if (layout == nullptr || layout != describedLayout_) {
-            describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
-            describedLayout_ = layout;
-        }
-        comp = describedComp_;
-        terminal = describedTerminal_;
-        topIsTerminal = terminal != nullptr;
-    }
-    if (comp == nullptr)
-        return topIsTerminal;
+    if (pass_ == kPassWireBonds)
+        return DescribeWireBondComponent(prim, database);
+    if (topPrim_ == nullptr)
+        return false;
+    KlayLayout* layout = LayoutOf(topPrim_);
+    if (layout == nullptr || layout != describedLayout_)
+        MeetLayout(layout);
+    if (describedComp_ != nullptr)
+        NumberComponent(prim, database, describedComp_, describedTerminal_);
+    return describedTerminal_ != nullptr;
+}
+
+void KhbvPcbRead::MeetLayout(KlayLayout* layout)
+{
+    describedComp_ = ComponentOfLayout(layout, &describedTerminal_);
+    describedLayout_ = layout;
+}
+
+bool KhbvPcbRead::DescribeWireBondComponent(KhbvDBPrim& prim, KhbvDisplayDB& database)
+{
+    KpcbComp* comp = sourceTerminal_ != nullptr ? sourceTerminal_->Comp() : nullptr;
+    const bool topIsTerminal = KlayClassCast<KpcbCompTerm>(LayoutOf(topPrim_)) != nullptr;
+    if (comp != nullptr)
+        NumberComponent(prim, database, comp, sourceTerminal_);
+    return topIsTerminal;
+}
+
+void KhbvPcbRead::NumberComponent(KhbvDBPrim& prim, KhbvDisplayDB& database, KpcbComp* comp, KpcbCompTerm* terminal)
+{
     KhbvCompRecord* record = database.Components().FindOrAdd(comp, Navigation(), database);
     if (record == nullptr || record->number <= 0)
-        return topIsTerminal;
+        return;
     prim.SetComponentNumber(record->number);
     if (KhbvPinRecord* pin = terminal != nullptr ? record->FindOrAddPin(terminal, Navigation()) : nullptr)
         prim.SetPinIndex(pin->index);
-    return topIsTerminal;
 }
 
 const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
@@ -358,6 +373,13 @@ const char* KhbvPcbRead::PadstackNameOf(const KlayPadstk* padstack)
     knownPadstacks_[1] = knownPadstacks_[0];
     knownPadstacks_[0] = {padstack, name};
     return name;
+}
+
+int KhbvPcbRead::PanelLayerNumber(int layer) const
+{
+    return Navigation() == nullptr || Navigation()->CurrentAssembly() == nullptr
+               ? layer
+               : KcamPanelLayerNumber(Navigation(), layer);
 }
 
 void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
@@ -375,9 +397,11 @@ void KhbvPcbRead::DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const
     } else {
         currentKind_ = KhbvKindPadRef;
     }
-    prim.SetFirstLayer(KcamPanelLayerNumber(Navigation(), placement.FirstLayer()) + 1);
-    prim.SetLastLayer(KcamPanelLayerNumber(Navigation(), placement.LastLayer()) + 1);
-    const auto* instance = KlayClassCast<KlayPadstkInst>(topPrim_);
+    prim.SetFirstLayer(PanelLayerNumber(placement.FirstLayer()) + 1);
+    prim.SetLastLayer(PanelLayerNumber(placement.LastLayer()) + 1);
+    // Only an instance keeps shapes of its own (a placement's kind tells it without a cast).
+    const bool instanceKind = topPrim_ != nullptr && topPrim_->PrimKind() == KlayPrimPadstkInst;
+    const auto* instance = instanceKind ? KlayClassCast<KlayPadstkInst>(topPrim_) : nullptr;
     if (instance != nullptr && pass_ != kPassHoles && itemLayer_ != nullptr) {
         // An instance that keeps its own shapes on the layer holds an edited pad there: its own list of the
         // conductive layer (in a panel the item layer is the placed board's, counted in that board's stack)

@@ -81,11 +81,24 @@ private:
     // Names the display layer of the current layer and pass (layerName_, dataSide_) and shows the progress.
     void NameLayerOfEmission();
     // Answers whether the top primitive's layout is a component's terminal (false without a top primitive).
-    bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
+    // Runs of primitives share a layout: its component and terminal are found once for the run (MeetLayout).
+    // Inline in Emit, as NetNameOf: every emission asks both.
+    inline bool DescribeComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
+    // Keeps the component and terminal of a layout met anew (describedLayout_ and the two after it).
+    [[gnu::noinline]] void MeetLayout(KlayLayout* layout);
+    // DescribeComponent for a wire bond: the component of the bond's source terminal.
+    [[gnu::noinline]] bool DescribeWireBondComponent(KhbvDBPrim& prim, KhbvDisplayDB& database);
+    // The primitive's component number and pin index, from the component table (entries made when new):
+    // out of line, as most primitives belong to no component.
+    [[gnu::noinline]] void NumberComponent(KhbvDBPrim& prim, KhbvDisplayDB& database, KpcbComp* comp,
+                                           KpcbCompTerm* terminal);
     // `padstack` is the placement's (null for none); `current` the database of the board being read (the
     // placed board's inside a panel), whose stack counts the item layer.
     void DescribePadstack(KhbvDBPrim& prim, KhbvNounFields& noun, const KlayPadstkRefer& placement,
                           KlayPadstk* padstack, KlayDatabase* current);
+    // KcamPanelLayerNumber of the navigation, without the call in the main board (no current assembly),
+    // where a layer keeps its number.
+    int PanelLayerNumber(int layer) const;
     // The interned name of a padstack: placements alternate among a few padstacks, so the two met last
     // answer without a look-up.
     const char* PadstackNameOf(const KlayPadstk* padstack);
@@ -104,8 +117,11 @@ private:
     // Warns of a text figure whose font number is unknown.
     void WarnUnknownFont(const KgeoFigure& figure) const;
     void ApplyPredefinedGroups(KhbvDisplayDB& database);
-    // The interned name of the primitive's net (through its primitive reference, else its terminal's net).
-    const char* NetNameOf(const KlayLayoutPrim* prim);
+    // The interned name of the primitive's net (through its primitive reference, else its terminal's net):
+    // the subnet AskNetNameAhead found answers from the names kept by subnet, else LookUpNetName.
+    inline const char* NetNameOf(const KlayLayoutPrim* prim);
+    // NetNameOf without the subnet found ahead: out of line, as most primitives name a subnet met before.
+    [[gnu::noinline]] const char* LookUpNetName(const KlayLayoutPrim* prim);
     // Asks the processor for what NetNameOf reads of the primitive's subnet, and keeps the subnet's entry
     // for it (an emission asks for its primitive first, and names its net after its other work).
     void AskNetNameAhead(const KlayLayoutPrim* prim);

@@ -191,6 +191,38 @@ TEST(DisplayDB, AMeasuredPrimitiveGrowsBothExtentsByItsBoxAndAnUnmeasuredOneByNo
     EXPECT_EQ(Nouns(*wir1), "3:3");
 }
 
+// The database's extent holds every layer's, so a box its layer's extent holds already leaves both as they
+// were; one past it, on a single side or beyond every layer, grows both there. A box inside the database's
+// extent but not its layer's still grows its layer's.
+TEST(DisplayDB, ABoxInsideItsLayersExtentLeavesBothExtentsAndOnePastItGrowsBoth)
+{
+    KhbvDisplayDB database;
+    KhbvDBLayer* wir1 = database.LayerOf("WIR1", 1);
+    KhbvDBLayer* wir2 = database.LayerOf("WIR2", 1);
+    KhbvDBNoun noun;
+    noun.SetKind(3);
+    const struct {
+        KhbvDBLayer* layer;
+        KgeoBoxRep box;
+        KgeoBox layerExtent;
+        KgeoBox databaseExtent;
+    } steps[] = {
+        {wir1, {0, 0, 100, 100}, {0, 0, 100, 100}, {0, 0, 100, 100}},
+        {wir2, {500, 500, 600, 600}, {500, 500, 600, 600}, {0, 0, 600, 600}},
+        {wir1, {10, 10, 90, 90}, {0, 0, 100, 100}, {0, 0, 600, 600}},
+        {wir1, {10, -50, 90, 90}, {0, -50, 100, 100}, {0, -50, 600, 600}},
+        {wir2, {0, 0, 10, 10}, {0, 0, 600, 600}, {0, -50, 600, 600}},
+        {wir1, {700, 10, 800, 20}, {0, -50, 800, 100}, {0, -50, 800, 600}},
+    };
+    for (const auto& step : steps) {
+        database.AddMeasuredPrimTo(*step.layer, noun, new KhbvDBPrim, &step.box);
+        ASSERT_NE(step.layer->Extent(), nullptr);
+        EXPECT_EQ(*step.layer->Extent(), step.layerExtent) << step.layer->Name();
+        EXPECT_EQ(*database.Extent(), step.databaseExtent) << step.layer->Name();
+    }
+    EXPECT_EQ(database.Check(), "");
+}
+
 TEST(DisplayDB, LayerAndHeightRangesRefuseBadValuesAndStayOrdered)
 {
     KhbvDBPrim prim;
