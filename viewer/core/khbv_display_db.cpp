@@ -298,7 +298,7 @@ int KhbvDBLayer::AddPrim(const KhbvNounFields& pattern, KhbvDBPrim* prim)
         for (std::size_t i = 0; i < recentNouns_.size() && recentNouns_[i] != nullptr; ++i) {
             KhbvDBNoun* noun = recentNouns_[i];
             if (noun->Describes(pattern)) {
-                for (; i > 0; --i)   // a few pointers: moved one by one, not through a call
+                for (; i > 0; --i)   // the nouns met since move back a slot
                     recentNouns_[i] = recentNouns_[i - 1];
                 recentNouns_[0] = noun;
                 noun->Prims().Append(prim);
