@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,63 @@ TEST(Kg3LeftOrder, CarryMatchesTheNextColumnsActiveList)
         order.Carry(kNextColumn, c.ending, &runs);
         EXPECT_TRUE(order.Matches(active)) << c.name;
         EXPECT_EQ(order.Size(), nextOrder.size()) << c.name;
+    }
+}
+
+// A column that adds or removes slots near one end moves the shorter part of the order, so a long series
+// of them walks the slots' base towards one end of the array until they are centred in it again: each
+// column here places one edge at the bottom (or at the top), or ends the bottom slot, and the order must
+// match the active list after every carry.
+TEST(Kg3LeftOrder, CarriesAtOneEndMatchAsTheBaseWalksAcrossTheArray)
+{
+    enum Step { kBottomRun, kTopRun, kBottomEnds };
+    const struct {
+        const char* name;
+        Step step;
+        int columns;
+    } cases[] = {
+        {"runs at the bottom (the base walks down past the array's start)", kBottomRun, 200},
+        {"runs at the top (nothing but the new slots moves)", kTopRun, 200},
+        {"the bottom slot ends (the base walks up)", kBottomEnds, 150},
+    };
+    for (const auto& c : cases) {
+        std::deque<Kg3SweepEdge> edges(20);
+        std::vector<Kg3SweepEdge*> current;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            SetEdge(&edges[i], kFirstColumn, static_cast<std::int32_t>(1000 + 10 * i), i);
+            current.push_back(&edges[i]);
+        }
+        Kg3EdgeList active;
+        Relink(current, &active);
+        Kg3LeftOrder order;
+        std::vector<Kg3LeftOrder::Run> runs = {{-1, current.front()}};
+        order.Carry(kFirstColumn, {}, &runs);
+        ASSERT_TRUE(order.Matches(active)) << c.name;
+        for (int column = 1; column <= c.columns && !current.empty(); ++column) {
+            const std::int32_t x = kFirstColumn + column;
+            std::vector<std::size_t> ending;
+            runs.clear();
+            if (c.step == kBottomEnds) {
+                ending.push_back(0);
+                current.erase(current.begin());
+                for (int k = 0; k < 2; ++k) {   // two more come at the top, so the order does not run out
+                    Kg3SweepEdge* e = &edges.emplace_back();
+                    SetEdge(e, x, static_cast<std::int32_t>(100000 + 10 * column + k), edges.size());
+                    current.push_back(e);
+                }
+                runs.emplace_back(static_cast<std::int64_t>(order.Size()) - 1, current[current.size() - 2]);
+            } else {
+                Kg3SweepEdge* e = &edges.emplace_back();
+                const bool bottom = c.step == kBottomRun;
+                SetEdge(e, x, bottom ? -10 * column : 100000 + 10 * column, edges.size());
+                runs.emplace_back(bottom ? -1 : static_cast<std::int64_t>(order.Size()) - 1, e);
+                current.insert(bottom ? current.begin() : current.end(), e);
+            }
+            Relink(current, &active);
+            order.Carry(x, ending, &runs);
+            ASSERT_TRUE(order.Matches(active)) << c.name << ", column " << column;
+        }
+        EXPECT_EQ(order.Size(), current.size()) << c.name;
     }
 }
 
