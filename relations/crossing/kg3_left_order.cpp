@@ -78,8 +78,9 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
     }
 }
 
-// The candidates are the base that keeps the bottom block in place, the one that keeps the top block,
-// and the one that keeps the longest block: each keeps the blocks of its shift whose winding numbers stay.
+// The candidates are the base as it is (the slots below the first change keep their places), the one that
+// keeps the top block and the one that keeps the longest block whose winding numbers stay: each keeps the
+// blocks of its shift whose winding numbers stay.
 std::size_t Kg3LeftOrder::NewBase(std::size_t newSize)
 {
     std::ptrdiff_t longest = 0;
