@@ -108,6 +108,16 @@ bool arcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t
            && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*b.curve).circle, box);
 }
 
+// Whether a crossing of the source curves counts for the two pieces: at or right of the column, in both
+// pieces' boxes, at neither's end and inside both pieces. Inline: the lean path of BetweenMeetingBoxes
+// asks it and calls nothing.
+inline bool insideBothPieces(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, const KgeoPoint& p)
+{
+    if (Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
+        return false;
+    return a.HasInteriorPoint(p) && b.HasInteriorPoint(p);
+}
+
 }  // namespace
 
 namespace {
@@ -166,9 +176,7 @@ int Kg3EdgeCrossings::BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepE
     const int axis = axisParallelCrossing(a, b, &p);
     if (axis < 0)
         return BetweenOfSources(a, b, x, out);
-    if (axis == 0 || Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
-        return 0;
-    if (!(a.HasInteriorPoint(p) && b.HasInteriorPoint(p)))
+    if (axis == 0 || !insideBothPieces(a, b, x, p))
         return 0;
     out[0] = p;
     return 1;
@@ -185,12 +193,11 @@ int Kg3EdgeCrossings::BetweenOfSources(const Kg3SweepEdge& a, const Kg3SweepEdge
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
-        if (Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
+        if (!insideBothPieces(a, b, x, p))
             continue;
         if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
             continue;   // the span tests of Kg3CrossPoints
-        if (a.HasInteriorPoint(p) && b.HasInteriorPoint(p))
-            out[kept++] = p;
+        out[kept++] = p;
     }
     return kept;
 }

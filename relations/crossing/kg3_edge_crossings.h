@@ -51,7 +51,8 @@ public:
 
 private:
     // Between for two pieces of different curves whose boxes meet; BetweenOfSources for the pairs that
-    // are not two axis-parallel or diagonal segments (noinline: it keeps the common path lean).
+    // axisParallelCrossing leaves (arcs, other slopes, two diagonals crossing between grid points;
+    // noinline: it keeps the common path lean).
     int BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2]);
     __attribute__((noinline)) int BetweenOfSources(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x,
                                                    KgeoPoint out[2]);
