@@ -42,7 +42,7 @@ void Kg3ColumnCrossingTests::CutAt(Kg3SweepEdge* e, const KgeoPoint& p, std::vec
     if (e->flags & Kg3SweepEdge::kActive) {
         line_->active.NoteEnd(e);   // it ends earlier now
         if (!line_->StartsHere(*e))
-            line_->leftOrder.Rekey(e->slot);
+            line_->leftOrder.Rekey(line_->leftOrder.SlotOf(*e));
     }
 }
 

@@ -58,7 +58,7 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
     const YBand band{std::int64_t{points.front().y} - 1, std::int64_t{points.back().y} + 1};
     Kg3HotPixels::Cursor cursor;
     for (const Kg3SweepEdge* e : line_->steep.Edges()) {
-        const std::size_t slot = e->slot;
+        const std::size_t slot = order.SlotOf(*e);
         if (slot < n && order.Edge(slot) == e && order.Key(slot).rightX != x && band.Meets(order.Key(slot))
             && cursor.AnyNear(points, order.Key(slot).yMin, order.Key(slot).yMax))
             actions.push_back(slot);

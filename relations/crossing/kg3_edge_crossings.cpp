@@ -108,6 +108,16 @@ bool arcsMayCrossHere(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t
            && Kg3CircleMeetsBox(static_cast<const Kg3Arc&>(*b.curve).circle, box);
 }
 
+// Whether a crossing of the source curves counts for the two pieces: at or right of the column, in both
+// pieces' boxes, at neither's end and inside both pieces. Inline: the lean path of BetweenMeetingBoxes
+// asks it and calls nothing.
+inline bool insideBothPieces(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, const KgeoPoint& p)
+{
+    if (Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
+        return false;
+    return a.HasInteriorPoint(p) && b.HasInteriorPoint(p);
+}
+
 }  // namespace
 
 namespace {
@@ -157,25 +167,37 @@ int Kg3EdgeCrossings::OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint 
     return n;
 }
 
+// Most pairs on grid-aligned boards are settled by axisParallelCrossing: none, or one point that the box,
+// end and interior tests of both pieces keep or drop. That path calls nothing, so it saves no registers;
+// the other pairs go to BetweenOfSources.
 int Kg3EdgeCrossings::BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
+{
+    KgeoPoint p;
+    const int axis = axisParallelCrossing(a, b, &p);
+    if (axis < 0)
+        return BetweenOfSources(a, b, x, out);
+    if (axis == 0 || !insideBothPieces(a, b, x, p))
+        return 0;
+    out[0] = p;
+    return 1;
+}
+
+// The crossings of the source curves through the pair table, kept where they lie inside both pieces (and,
+// with an arc, inside both spans), at or right of the column.
+int Kg3EdgeCrossings::BetweenOfSources(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2])
 {
     if (a.IsArc() && b.IsArc() && !arcsMayCrossHere(a, b, x))
         return 0;
     KgeoPoint found[2] = {};   // copied into the column's answers whatever the count
-    int n = 0;
-    if (const int axis = axisParallelCrossing(a, b, &found[0]); axis >= 0)
-        n = axis;
-    else
-        n = OfSources(*a.curve, *b.curve, found);
+    const int n = OfSources(*a.curve, *b.curve, found);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         const KgeoPoint& p = found[i];
-        if (Kg3AnyOf(p.x < x, !a.BoxHolds(p), !b.BoxHolds(p), a.HasEnd(p), b.HasEnd(p)))
+        if (!insideBothPieces(a, b, x, p))
             continue;
         if ((a.IsArc() || b.IsArc()) && !Kg3InBothSpans(*a.curve, *b.curve, p))
             continue;   // the span tests of Kg3CrossPoints
-        if (a.HasInteriorPoint(p) && b.HasInteriorPoint(p))
-            out[kept++] = p;
+        out[kept++] = p;
     }
     return kept;
 }

@@ -50,8 +50,12 @@ public:
     }
 
 private:
-    // Between for two pieces of different curves whose boxes meet.
+    // Between for two pieces of different curves whose boxes meet; BetweenOfSources for the pairs that
+    // axisParallelCrossing leaves (arcs, other slopes, two diagonals crossing between grid points;
+    // noinline: it keeps the common path lean).
     int BetweenMeetingBoxes(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x, KgeoPoint out[2]);
+    __attribute__((noinline)) int BetweenOfSources(const Kg3SweepEdge& a, const Kg3SweepEdge& b, std::int32_t x,
+                                                   KgeoPoint out[2]);
 
     int OfSources(const Kg3Curve& a, const Kg3Curve& b, KgeoPoint found[2]);
 

@@ -5,10 +5,11 @@
 
 // The slots are moved in place: between two changes (a slot that ends, a run placed above a slot) the
 // surviving slots move as one block by the count of slots added and removed below them, and their winding
-// numbers change by the contributions added and removed below them. Blocks that neither move nor change
-// their winding number are not touched, so a column whose changes cancel out locally (an edge cut at a
-// column point takes its old place again) costs only its changes; only moved edges have their slot
-// written.
+// numbers change by the contributions added and removed below them. The base of the slots moves too
+// (NewBase), so that the longest stretch of survivors keeps its places: a block that then neither moves
+// nor changes its winding number is not touched, so a column whose changes cancel out locally (an edge
+// cut at a column point takes its old place again) costs only its changes; only moved edges have their
+// slot field written.
 void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending, std::vector<Run>* runs)
 {
     if (ending.empty() && runs->empty())
@@ -22,7 +23,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
     int wind = 0;               // the change of their winding numbers
     std::size_t from = 0;
     const auto addBlock = [&](std::size_t end) {
-        if (from < end && (shift != 0 || wind != 0))
+        if (from < end)
             blocks_.push_back({from, end, shift, wind});
     };
     auto removal = ending.begin();
@@ -43,49 +44,80 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
             addBlock(removed);
             from = removed + 1;
             --shift;
-            wind -= slots_[removed].key.contribution;
+            wind -= At(removed).key.contribution;
             ++removal;
         }
     }
     addBlock(n);
     const std::size_t newSize = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(n) + shift);
-    if (newSize > n)
-        Resize(newSize);
+    const std::size_t newBase = NewBase(newSize);
+    // In places of the array: each block moves by its shift and the move of the base.
+    const std::ptrdiff_t baseMove = static_cast<std::ptrdiff_t>(newBase) - static_cast<std::ptrdiff_t>(base_);
+    for (Block& block : blocks_) {
+        block.from += base_;
+        block.end += base_;
+        block.shift += baseMove;
+    }
     // Blocks moving down go first, from the bottom, then those moving up, from the top: no block lands
-    // on the old slots of one not yet moved (the new slots keep the old order).
+    // on the old places of one not yet moved (the new places keep the old order).
     for (const Block& block : blocks_) {
-        if (block.shift <= 0)
+        if (block.shift < 0 || (block.shift == 0 && block.wind != 0))
             Move(block);
     }
     for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
         if (it->shift > 0)
             Move(*it);
     }
+    base_ = newBase;
+    size_ = newSize;
+    zero_ = slots_.data() + base_;
     for (const auto& [slot, e] : placed_) {
-        const int windBelow = slot == 0 ? 0 : slots_[slot - 1].windBelow + slots_[slot - 1].key.contribution;
-        slots_[slot] = {e, KeyOf(*e), windBelow};
-        e->slot = static_cast<std::uint32_t>(slot);
+        const int windBelow = slot == 0 ? 0 : At(slot - 1).windBelow + At(slot - 1).key.contribution;
+        At(slot) = {e, KeyOf(*e), windBelow};
+        e->slot = static_cast<std::uint32_t>(base_ + slot);
     }
-    if (newSize < n)
-        Resize(newSize);
 }
 
-void Kg3LeftOrder::Resize(std::size_t size)
+// The candidates are the base as it is (the slots below the first change keep their places), the one that
+// keeps the top block and the one that keeps the longest block whose winding numbers stay: each keeps the
+// blocks of its shift whose winding numbers stay.
+std::size_t Kg3LeftOrder::NewBase(std::size_t newSize)
 {
-    if (size > slots_.size())
-        slots_.resize(std::max(size, 2 * slots_.size()));
-    size_ = size;
+    std::ptrdiff_t longest = 0;
+    std::size_t longestSize = 0;
+    for (const Block& block : blocks_) {
+        if (block.wind == 0 && block.end - block.from > longestSize) {
+            longest = block.shift;
+            longestSize = block.end - block.from;
+        }
+    }
+    const std::ptrdiff_t top = blocks_.empty() ? 0 : blocks_.back().shift;
+    std::size_t kept[3] = {0, 0, 0};
+    const std::ptrdiff_t candidates[3] = {0, top, longest};
+    for (const Block& block : blocks_) {
+        for (int c = 0; c < 3; ++c)
+            kept[c] += block.wind == 0 && block.shift == candidates[c] ? block.end - block.from : 0;
+    }
+    const int best = kept[2] > kept[1] && kept[2] > kept[0] ? 2 : kept[1] > kept[0] ? 1 : 0;
+    const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(base_) - candidates[best];
+    if (base >= 0 && static_cast<std::size_t>(base) + newSize <= slots_.size())
+        return static_cast<std::size_t>(base);
+    // Room for the slots with as much again spare, half of it on each side.
+    constexpr std::size_t kSpare = 64;
+    if (2 * newSize + kSpare > slots_.size())
+        slots_.resize(std::max(2 * newSize + kSpare, 2 * slots_.size()));
+    return (slots_.size() - newSize) / 2;
 }
 
 // A moving block is carried slot by slot in one pass, each slot taking its new winding number and its
-// edge learning its new slot on the way: a long block on a tall column is most of a column's work, and a
+// edge learning its new place on the way: a long block on a tall column is most of a column's work, and a
 // copy of the block followed by passes over it for the winding numbers and the edges read it three times.
 // Blocks moving down go from the bottom, blocks moving up from the top, so that no slot is overwritten
-// before it is carried.
+// before it is carried. The block is in places of the array.
 void Kg3LeftOrder::Move(const Block& block)
 {
-    // One pointer walks the block and the new slot is reached by a fixed offset from it, the new slot
-    // numbers counted alongside: the loop does no index arithmetic per slot.
+    // One pointer walks the block and the new place is reached by a fixed offset from it, the new places
+    // counted alongside: the loop does no index arithmetic per slot.
     Slot* const first = slots_.data() + block.from;
     Slot* const end = slots_.data() + block.end;
     const std::ptrdiff_t shift = block.shift;
@@ -115,9 +147,9 @@ bool Kg3LeftOrder::Matches(const Kg3EdgeList& active) const
     std::size_t slot = 0;
     int wind = 0;
     for (const Kg3SweepEdge* e = active.Head(); e; e = e->next, ++slot) {
-        if (slot >= size_ || slots_[slot].edge != e || e->slot != slot || slots_[slot].windBelow != wind)
+        if (slot >= size_ || At(slot).edge != e || SlotOf(*e) != slot || At(slot).windBelow != wind)
             return false;
-        const Kg3SlotKey key = KeyOf(*e), kept = slots_[slot].key;
+        const Kg3SlotKey key = KeyOf(*e), kept = At(slot).key;
         if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax
             || key.contribution != kept.contribution)
             return false;

@@ -122,7 +122,7 @@ void Kg3SweepLine::CarryLeftOrder()
     for (Kg3SweepEdge* e : column.starting) {
         Kg3SweepEdge* below = e->prev;
         if (!below || !StartsHere(*below))
-            column.runs.emplace_back(below ? static_cast<std::int64_t>(below->slot) : -1, e);
+            column.runs.emplace_back(below ? static_cast<std::int64_t>(leftOrder.SlotOf(*below)) : -1, e);
     }
     leftOrder.Carry(x, column.endingSlots, &column.runs);
 }

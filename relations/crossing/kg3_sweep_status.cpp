@@ -27,10 +27,10 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
     // The column points are known before the left order is looked at: the ends of vertical and starting
     // edges, and the right ends of the edges ending here (kept by right x in a queue).
     column.actions.clear();
-    line_.active.TakeEndingAt(x, [&column](Kg3SweepEdge* e) {
+    line_.active.TakeEndingAt(x, [&column, &order = line_.leftOrder](Kg3SweepEdge* e) {
         __builtin_prefetch(e->curve);
         column.hot.Add(e->Right());
-        column.actions.push_back(e->slot);
+        column.actions.push_back(order.SlotOf(*e));
     });
     cuts_.CollectColumnPoints();
     line_.steep.ListFromHere(x);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,77 @@ TEST(Kg3LeftOrder, CarryMatchesTheNextColumnsActiveList)
         order.Carry(kNextColumn, c.ending, &runs);
         EXPECT_TRUE(order.Matches(active)) << c.name;
         EXPECT_EQ(order.Size(), nextOrder.size()) << c.name;
+    }
+}
+
+// A column that adds or removes slots near one end moves the shorter part of the order. Where the change
+// leaves the winding numbers of the slots beyond it as they were (two edges running opposite ways), the
+// base of the slots walks one way, past an end of the array, until the slots are centred in it again;
+// where it changes them, every slot is rewritten and moves with them. Each column here places edges at
+// the bottom (or at the top), or ends the bottom slots, and the order must match the active list after
+// every carry.
+TEST(Kg3LeftOrder, CarriesAtOneEndMatchAsTheBaseWalksAcrossTheArray)
+{
+    enum Step { kBottomRun, kTopRun, kBottomEnds };
+    const struct {
+        const char* name;
+        Step step;
+        int width;   // edges placed or ended per column: two run opposite ways
+        int columns;
+    } cases[] = {
+        {"one edge placed at the bottom (every slot moves up, its winding number changed)", kBottomRun, 1, 200},
+        {"two placed at the bottom (the base walks down past the array's start)", kBottomRun, 2, 200},
+        {"runs at the top (nothing but the new slots moves)", kTopRun, 1, 200},
+        {"the bottom slot ends (every slot moves down, its winding number changed)", kBottomEnds, 1, 150},
+        {"the two bottom slots end (the base walks up past the array's end)", kBottomEnds, 2, 150},
+    };
+    // Edge k of a column's change runs left when k is odd, so that two of them add nothing to the winding
+    // numbers above them.
+    const auto setEdge = [](Kg3SweepEdge* e, std::int32_t x, std::int32_t y, int k) { SetEdge(e, x, y, k % 2 ? 1 : 0); };
+    for (const auto& c : cases) {
+        std::deque<Kg3SweepEdge> edges(20);
+        std::vector<Kg3SweepEdge*> current;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            setEdge(&edges[i], kFirstColumn, static_cast<std::int32_t>(1000 + 10 * i), static_cast<int>(i));
+            current.push_back(&edges[i]);
+        }
+        Kg3EdgeList active;
+        Relink(current, &active);
+        Kg3LeftOrder order;
+        std::vector<Kg3LeftOrder::Run> runs = {{-1, current.front()}};
+        order.Carry(kFirstColumn, {}, &runs);
+        ASSERT_TRUE(order.Matches(active)) << c.name;
+        for (int column = 1; column <= c.columns && !current.empty(); ++column) {
+            const std::int32_t x = kFirstColumn + column;
+            std::vector<std::size_t> ending;
+            runs.clear();
+            if (c.step == kBottomEnds) {
+                for (int k = 0; k < c.width; ++k)
+                    ending.push_back(static_cast<std::size_t>(k));
+                current.erase(current.begin(), current.begin() + c.width);
+                for (int k = 0; k < 2; ++k) {   // two more come at the top, so the order does not run out
+                    Kg3SweepEdge* e = &edges.emplace_back();
+                    setEdge(e, x, static_cast<std::int32_t>(100000 + 10 * column + k), k);
+                    current.push_back(e);
+                }
+                runs.emplace_back(static_cast<std::int64_t>(order.Size()) - 1, current[current.size() - 2]);
+            } else {
+                const bool bottom = c.step == kBottomRun;
+                const auto at = bottom ? current.begin() : current.end();
+                std::vector<Kg3SweepEdge*> run;
+                for (int k = 0; k < c.width; ++k) {
+                    Kg3SweepEdge* e = &edges.emplace_back();
+                    setEdge(e, x, bottom ? -10 * column + k : 100000 + 10 * column + k, k + column);
+                    run.push_back(e);
+                }
+                runs.emplace_back(bottom ? -1 : static_cast<std::int64_t>(order.Size()) - 1, run.front());
+                current.insert(at, run.begin(), run.end());
+            }
+            Relink(current, &active);
+            order.Carry(x, ending, &runs);
+            ASSERT_TRUE(order.Matches(active)) << c.name << ", column " << column;
+        }
+        EXPECT_EQ(order.Size(), current.size()) << c.name;
     }
 }
 
