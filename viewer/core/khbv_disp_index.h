@@ -31,11 +31,12 @@ public:
         const std::size_t hash = Hash(name, number);
         if (Entry* found = slots_.empty() ? nullptr : FindHashed(name, number, hash))
             return found;
+        // The table grows first: a growth that fails leaves no entry made and left out of the index.
+        if (2 * (count_ + 1) > slots_.size())
+            Grow();
         Entry* made = make();
         if (made->Name().Text() == nullptr)
             return made;
-        if (2 * (count_ + 1) > slots_.size())
-            Grow();
         Place({hash, made});
         ++count_;
         return made;
