@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -39,12 +40,11 @@ KhbvDispLayer* KhbvDispLayerList::FindOrAdd(const char* name, std::int32_t docum
 {
     if (name == nullptr)
         return nullptr;
-    if (KhbvDispLayer* found = index_.Find(name, documentation))
-        return found;
-    auto added = std::make_unique<KhbvDispLayer>(name, documentation);
-    layers_.push_back(added.get());
-    index_.Add(added.get());
-    return added.release();
+    return index_.FindOrAdd(name, documentation, [&] {
+        auto added = std::make_unique<KhbvDispLayer>(name, documentation);
+        layers_.push_back(added.get());
+        return added.release();
+    });
 }
 
 void KhbvDispLayerList::DeleteAll()
@@ -92,20 +92,18 @@ KhbvDispNet* KhbvNetMgr::FindOrAdd(const char* name, std::int32_t value)
 {
     if (name == nullptr)
         return nullptr;
-    if (KhbvDispNet* found = index_.Find(name, value))
-        return found;
-    auto added = std::make_unique<KhbvDispNet>(name, value);
-    nets_.push_back(added.get());
-    index_.Add(added.get());
-    return added.release();
+    return index_.FindOrAdd(name, value, [&] {
+        KhbvDispNet* added = &store_.emplace_back(name, value);
+        nets_.push_back(added);
+        return added;
+    });
 }
 
 void KhbvNetMgr::DeleteAll()
 {
-    for (KhbvDispNet* net : nets_)
-        delete net;
     nets_.clear();
     index_.Clear();
+    store_.clear();
 }
 
 namespace {
@@ -182,17 +180,24 @@ void KhbvNetMgr::SortByNameAs(const KhbvNetMgr& sorted)
         bool fresh = false;
         rankOf.FindOrAdd(sorted.nets_[i], static_cast<int>(i), &fresh);
     }
-    std::vector<std::pair<int, KhbvDispNet*>> ranked;
-    ranked.reserve(nets_.size());
+    std::vector<std::size_t> ranks;
+    ranks.reserve(nets_.size());
     for (KhbvDispNet* net : nets_) {
         const KhbvDispNet* twin = sorted.Find(net->Name().Text());
         if (twin == nullptr) {
             SortByName();
             return;
         }
-        ranked.emplace_back(*rankOf.Find(twin), net);
+        ranks.push_back(static_cast<std::size_t>(*rankOf.Find(twin)));
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < ranked.size(); ++i)
-        nets_[i] = ranked[i].second;
+    // The ranks lie below the sorted manager's count: a counting sort places the entries, those of one rank
+    // in the order they had (as a stable sort keeps them), without comparing any two.
+    std::vector<std::size_t> next(sorted.nets_.size() + 1, 0);   // by rank, where its next entry goes
+    for (std::size_t rank : ranks)
+        ++next[rank + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<KhbvDispNet*> placed(nets_.size());
+    for (std::size_t i = 0; i < nets_.size(); ++i)
+        placed[next[ranks[i]]++] = nets_[i];
+    nets_.swap(placed);
 }

@@ -20,6 +20,7 @@
 #include "viewer/core/khbv_disp_index.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class KhbvDisp {
@@ -146,6 +147,9 @@ public:
     void SortByNameAs(const KhbvNetMgr& sorted);
 
 private:
+    // The nets where they stay until DeleteAll, made in blocks of several (a design makes thousands in a
+    // row): a net costs no heap block of its own. nets_ holds them in order.
+    std::deque<KhbvDispNet> store_;
     std::vector<KhbvDispNet*> nets_;
     KhbvDispIndex<KhbvDispNet, &KhbvDispNet::Value> index_;
 };

@@ -4,8 +4,7 @@
 // hash. A design holds thousands of nets, each looked up or added while the nets are built.
 //
 // An entry's name must not change while it is indexed; an entry without a name text (its copy could not be
-// made) is not indexed. The index keeps the entry it was given first for a key: callers add only keys it
-// does not hold.
+// made) is not indexed. FindOrAdd hashes the name once for the look-up and the addition that follows it.
 #pragma once
 
 #include "foundation/k_string.h"
@@ -21,25 +20,26 @@ class KhbvDispIndex {
 public:
     Entry* Find(std::string_view name, std::int32_t number) const
     {
-        if (slots_.empty())
-            return nullptr;
-        const std::size_t hash = Hash(name, number);
-        for (std::size_t at = hash & (slots_.size() - 1); slots_[at].entry != nullptr; at = (at + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[at];
-            if (slot.hash == hash && (slot.entry->*NumberOf)() == number && NameOf(*slot.entry) == name)
-                return slot.entry;
-        }
-        return nullptr;
+        return slots_.empty() ? nullptr : FindHashed(name, number, Hash(name, number));
     }
 
-    void Add(Entry* entry)
+    // The entry of the key, else the one make() answers, an entry of that key (its name a copy of `name`),
+    // indexed unless its copy could not be made.
+    template <class Make>
+    Entry* FindOrAdd(std::string_view name, std::int32_t number, Make make)
     {
-        if (entry->Name().Text() == nullptr)
-            return;
+        const std::size_t hash = Hash(name, number);
+        if (Entry* found = slots_.empty() ? nullptr : FindHashed(name, number, hash))
+            return found;
+        // The table grows first: a growth that fails leaves no entry made and left out of the index.
         if (2 * (count_ + 1) > slots_.size())
             Grow();
-        Place({Hash(NameOf(*entry), (entry->*NumberOf)()), entry});
+        Entry* made = make();
+        if (made->Name().Text() == nullptr)
+            return made;
+        Place({hash, made});
         ++count_;
+        return made;
     }
 
     void Clear()
@@ -53,6 +53,18 @@ private:
         std::size_t hash = 0;
         Entry* entry = nullptr;
     };
+
+    // Find with the key's hash made already (the slots are not empty).
+    Entry* FindHashed(std::string_view name, std::int32_t number, std::size_t hash) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask; slots_[at].entry != nullptr; at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            if (slot.hash == hash && (slot.entry->*NumberOf)() == number && NameOf(*slot.entry) == name)
+                return slot.entry;
+        }
+        return nullptr;
+    }
 
     static std::string_view NameOf(const Entry& entry)
     {
