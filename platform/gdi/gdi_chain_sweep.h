@@ -253,8 +253,9 @@ void SweepRunOfTwo(Cursor* across, int rowCount, const Spans spans, const GdiRec
 // their crossings, the inside lies between the first two and between the last two, by the alternate rule
 // and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
 // count is 2 or -2 between them and the inside runs from the first crossing to the last. The chains come in
-// order of their crossings, unless two kept from the last run swap on the run's first row; a row where the
-// order breaks has them sorted again and is redone.
+// order of their crossings unless two kept from the last run have crossed since they were last in order (on
+// this run's first row, or anywhere in a run of two, which keeps no order); a row where the order breaks has
+// them sorted again and is redone.
 template <bool Cut, class Spans, class Cursor, class Sink>
 void SweepRunOfFour(Cursor* across, int rowCount, bool winding, const Spans spans, const GdiRect& clip,
                     RowSpans<Sink>& rows)
@@ -343,8 +344,8 @@ void GdiPolygonScanner::SweepChains(int chainCount, int lastRow, GdiFillRule rul
     int firstEnd = lastRow;   // the first row on which one of the chains crossing the row ends
     for (;;) {
         // A chain coming in is put in place by its crossing, after those of equal crossings, where the runs' sorts
-        // would put it: most runs then find their chains in order and sort none. (Chains of equal crossings lie in
-        // one blob of runs, so their order changes no pixel.)
+        // would put it: most runs then find their chains in order and sort none. (The order of equal crossings
+        // changes no pixel: the fill has none between them, and the outline's runs that begin there are one blob.)
         for (; next < chainCount && chains[next].firstRow == y; ++next) {
             const ChainCursor entering{chainRows_.data() + chains[next].rowsAt, chains[next].lastRow, chains[next].step};
             int j = acrossCount++;
