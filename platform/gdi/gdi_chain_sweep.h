@@ -253,7 +253,9 @@ void SweepRunOfTwo(Cursor* across, int rowCount, const Spans spans, const GdiRec
 // their crossings, the inside lies between the first two and between the last two, by the alternate rule
 // and by the winding rule alike, unless under the winding rule the first two wind the same way: then the
 // count is 2 or -2 between them and the inside runs from the first crossing to the last. The chains come in
-// the last run's order; a row where the order breaks has them sorted again and is redone.
+// order of their crossings unless two kept from the last run have crossed since they were last in order (on
+// this run's first row, or anywhere in a run of two, which keeps no order); a row where the order breaks has
+// them sorted again and is redone.
 template <bool Cut, class Spans, class Cursor, class Sink>
 void SweepRunOfFour(Cursor* across, int rowCount, bool winding, const Spans spans, const GdiRect& clip,
                     RowSpans<Sink>& rows)
@@ -339,9 +341,19 @@ void GdiPolygonScanner::SweepChains(int chainCount, int lastRow, GdiFillRule rul
     const int insideMask = rule == GdiFillRule::Winding ? -1 : 1;   // winding: any count; alternate: odd counts
     int next = 0;   // the next chain by first row
     int y = chains[0].firstRow;
+    int firstEnd = lastRow;   // the first row on which one of the chains crossing the row ends
     for (;;) {
-        for (; next < chainCount && chains[next].firstRow == y; ++next)
-            across[acrossCount++] = {chainRows_.data() + chains[next].rowsAt, chains[next].lastRow, chains[next].step};
+        // A chain coming in is put in place by its crossing, after those of equal crossings, where the runs' sorts
+        // would put it: most runs then find their chains in order and sort none. (The order of equal crossings
+        // changes no pixel: the fill has none between them, and the outline's runs that begin there are one blob.)
+        for (; next < chainCount && chains[next].firstRow == y; ++next) {
+            const ChainCursor entering{chainRows_.data() + chains[next].rowsAt, chains[next].lastRow, chains[next].step};
+            int j = acrossCount++;
+            for (; j > 0 && *across[j - 1].x > *entering.x; --j)
+                across[j] = across[j - 1];
+            across[j] = entering;
+            firstEnd = std::min(firstEnd, entering.lastRow);
+        }
         if (acrossCount == 0) {
             if (next == chainCount)
                 return;
@@ -350,9 +362,7 @@ void GdiPolygonScanner::SweepChains(int chainCount, int lastRow, GdiFillRule rul
         }
         // A run of rows crossed by the same chains: down to the first chain's end, or the row before the next
         // chain begins.
-        int until = next < chainCount ? chains[next].firstRow - 1 : lastRow;
-        for (int k = 0; k < acrossCount; ++k)
-            until = std::min(until, across[k].lastRow);
+        const int until = std::min(firstEnd, next < chainCount ? chains[next].firstRow - 1 : lastRow);
         RowSpans<Sink> rows(sink, y);
         const int runRows = until - y + 1;
         if (acrossCount == 2)
@@ -363,9 +373,12 @@ void GdiPolygonScanner::SweepChains(int chainCount, int lastRow, GdiFillRule rul
             SweepRun<Cut>(across, acrossCount, runRows, insideMask, spans, clip, rows, spanEnds_.data());
         y = until + 1;
         int kept = 0;   // the chains that end at the run's last row leave; the others keep their order
+        firstEnd = lastRow;
         for (int k = 0; k < acrossCount; ++k) {
-            if (across[k].lastRow >= y)
+            if (across[k].lastRow >= y) {
+                firstEnd = std::min(firstEnd, across[k].lastRow);
                 across[kept++] = across[k];
+            }
         }
         acrossCount = kept;
     }

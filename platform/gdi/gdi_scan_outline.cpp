@@ -101,3 +101,4 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
 
 template bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSolidSpans&);
 template bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiMonoSpans&);
+template bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint*, int, GdiFillRule, const GdiRect&, GdiSpanSink&);

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_outline_rows.h"
+#include "platform/gdi/gdi_scan.h"
 
 namespace {
 
@@ -260,6 +262,143 @@ TEST(GdiFillWithOutline, RandomRingsCoverWhatTwoColoursCover)
     GdiPolygonScanner scanner;
     for (int round = 0; round < 3000; ++round)
         ASSERT_TRUE(CoversWhatTwoColoursCover(scanner, RandomRing(random, round % 6))) << "round " << round;
+}
+
+// The one pass at its limits, where its fixed point is weakest: edges of up to kGdiOutlineMaxHeight rows and one
+// row past it, slopes of 1/16383 either way (rounded down, the left-going one loses almost a unit of the
+// fraction every row) and 14/16085 (the same loss), a pixel exactly half way 16182 rows down an edge that
+// loses the most on its way there (the nudge must cover it), long shallow edges, rings whose chains keep just within and
+// just past the sweep's crossings, rings of 256 and 257 points, and points just within and just past the chain
+// sweep's coordinates. A surface has at most kGdiMaxSide pixels a side, so the far rings are drawn where they
+// fit and handed to the scanner moved by `shift`, its spans moved back: the pen's pixels and the fill's
+// ceilings move with the points. The truth is the fill and the outline drawn apart into one 1-bit surface.
+struct LimitCase {
+    const char* name;
+    int width, height;   // the 1-bit surface the ring is drawn in
+    Ring ring;
+    GdiPoint shift;      // the ring as the scanner is given it: moved by this
+    bool onePass;        // whether the scanner takes it in one pass
+};
+
+// Spans of a ring moved by `shift`, moved back into a mask of width x height; one reaching outside is a fault.
+struct ShiftedMask final : GdiSpanSink {
+    ShiftedMask(int w, int h, GdiPoint by) : width(w), height(h), shift(by), mask(static_cast<std::size_t>(w) * h, 0) {}
+    void Span(int y, int x0, int x1) override
+    {
+        y -= shift.y, x0 -= shift.x, x1 -= shift.x;
+        if (y < 0 || y >= height || x0 < 0 || x1 > width || x0 >= x1)
+            outside = true;
+        else
+            std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(y) * width + x0, x1 - x0, 1);
+    }
+
+    int width, height;
+    GdiPoint shift;
+    Mask mask;
+    bool outside = false;
+};
+
+Mask MonoMaskOf(const GdiSurface& s)
+{
+    Mask m;
+    for (int y = 0; y < s.Height(); ++y)
+        m.insert(m.end(), s.Row1(y), s.Row1(y) + s.Width());
+    return m;
+}
+
+// A zigzag of `count` points, `pitch` apart, between rows 0 and `height`, closed along a base below it: a
+// ring of count - 1 chains across its height (more where the base crosses them), not monotone.
+Ring Zigzag(int count, int pitch, int height)
+{
+    Ring ring;
+    for (int i = 0; i + 1 < count; ++i)
+        ring.push_back({pitch * i, i % 2 == 0 ? 0 : height});
+    ring.push_back({pitch * (count - 2) / 2, height + 1});
+    return ring;
+}
+
+Ring Moved(Ring ring, GdiPoint shift)
+{
+    for (GdiPoint& p : ring)
+        p = {p.x + shift.x, p.y + shift.y};
+    return ring;
+}
+
+::testing::AssertionResult OnePassAtItsLimits(GdiPolygonScanner& scanner, const LimitCase& c)
+{
+    const GdiPen pen = GdiPen::Solid(kGdiWhite);
+    const GdiBrush brush = GdiBrush::Solid(kGdiWhite);
+    const Ring moved = Moved(c.ring, c.shift);
+    const int count = static_cast<int>(c.ring.size());
+    const GdiRect clip{c.shift.x, c.shift.y, c.shift.x + c.width, c.shift.y + c.height};
+    for (const GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
+        const std::string where = std::string(c.name) + (rule == GdiFillRule::Winding ? " winding" : " alternate");
+        auto surface = GdiSurface::Create(c.width, c.height, 1);
+        auto draw = [&](const GdiPen* p, const GdiBrush* b) {
+            GdiDC dc(surface.get());
+            dc.SelectPen(p);
+            dc.SelectBrush(b);
+            dc.SetPolyFillMode(rule);
+            dc.Polygon(c.ring.data(), count);
+            return MonoMaskOf(*surface);
+        };
+        const Mask fill = draw(nullptr, &brush);
+        const Mask twoPasses = draw(&pen, nullptr);
+        if (c.shift.x == 0 && c.shift.y == 0) {
+            surface = GdiSurface::Create(c.width, c.height, 1);
+            if (draw(&pen, &brush) != twoPasses)
+                return ::testing::AssertionFailure() << where << ": the drawing context";
+        }
+        ShiftedMask onePass(c.width, c.height, c.shift);
+        if (scanner.ScanRingWithOutline(moved.data(), count, rule, clip, static_cast<GdiSpanSink&>(onePass)) != c.onePass)
+            return ::testing::AssertionFailure() << where << (c.onePass ? ": not taken" : ": taken");
+        if (c.onePass && (onePass.outside || onePass.mask != twoPasses))
+            return ::testing::AssertionFailure() << where << ": the one pass";
+        ShiftedMask filled(c.width, c.height, c.shift);
+        scanner.ScanRing(moved.data(), count, rule, clip, static_cast<GdiSpanSink&>(filled));
+        if (filled.outside || filled.mask != fill)
+            return ::testing::AssertionFailure() << where << ": the fill";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(GdiFillWithOutline, RingsAtTheOnePassLimitsCoverWhatTwoPassesCover)
+{
+    constexpr int kTall = kGdiOutlineMaxHeight;
+    constexpr int kFar = 1 << 20;   // the chain sweep's coordinates lie strictly within it
+    const Ring tallZigzag = Zigzag(6, 3, kTall - 1);
+    const Ring smallZigzag = Zigzag(9, 4, 30);      // box 0..28 x 0..31
+    const Ring slanted = {{0, 36}, {36, 0}, {39, 2}, {3, 39}};   // box 0..39 x 0..39
+    const LimitCase cases[] = {
+        {"slope 1/16383 right", 5, kTall + 1, {{0, 0}, {1, kTall - 1}, {3, kTall - 1}, {2, 0}}, {0, 0}, true},
+        {"slope 1/16383 left", 5, kTall + 1, {{1, 0}, {0, kTall - 1}, {2, kTall - 1}, {3, 0}}, {0, 0}, true},
+        {"slope 14/16085 right", 20, 16086, {{1, 0}, {15, 16085}, {17, 16085}, {3, 0}}, {0, 0}, true},
+        {"slope -44/16368, a tie 16182 rows down", 48, 16370, {{44, 0}, {0, 16368}, {2, 16368}, {46, 0}}, {0, 0}, true},
+        {"2^14 rows", 6, kTall + 2, {{0, 0}, {1, kTall}, {4, kTall}, {5, 0}}, {0, 0}, true},
+        {"2^14 + 1 rows", 6, kTall + 2, {{0, 0}, {1, kTall + 1}, {4, kTall + 1}, {5, 0}}, {0, 0}, false},
+        {"zigzag of 2^14 rows", 18, kTall + 2, tallZigzag, {0, 0}, true},
+        {"zigzag of 2^14 + 1 rows", 18, kTall + 2, Zigzag(6, 3, kTall), {0, 0}, false},
+        {"16383 columns in one row", kTall, 3, {{0, 0}, {kTall - 1, 1}, {0, 2}}, {0, 0}, true},
+        {"16383 columns in seven rows", kTall, 9, {{0, 0}, {kTall - 1, 7}, {kTall - 2, 8}, {3, 1}}, {0, 0}, true},
+        {"32766 columns in three rows", 32767, 6, {{0, 0}, {32766, 3}, {0, 5}, {32766, 2}}, {0, 0}, true},
+        // 16 chains keeping 16 H + 50 crossings: within the sweep's 2^18 for H = 16380, past them for 16381
+        {"16 chains of 16380 rows", 40, 16384, Zigzag(17, 2, 16380), {0, 0}, true},
+        {"16 chains of 16381 rows", 40, 16384, Zigzag(17, 2, 16381), {0, 0}, false},
+        {"256 points", 1024, 33, Zigzag(256, 4, 30), {0, 0}, true},
+        {"257 points", 1024, 33, Zigzag(257, 4, 30), {0, 0}, false},
+        {"x just within 2^20", 40, 40, slanted, {kFar - 40, 0}, true},
+        {"x just past 2^20", 40, 40, slanted, {kFar - 39, 0}, false},
+        {"y just within 2^20", 40, 40, smallZigzag, {0, kFar - 32}, true},
+        {"y just past 2^20", 40, 40, smallZigzag, {0, kFar - 31}, false},
+        {"x just within -2^20", 40, 40, slanted, {-kFar + 1, 0}, true},
+        {"x just past -2^20", 40, 40, slanted, {-kFar, 0}, false},
+        {"y just within -2^20", 40, 40, smallZigzag, {5, -kFar + 1}, true},
+        {"y just past -2^20", 40, 40, smallZigzag, {5, -kFar}, false},
+        {"tall zigzag far right and down", 18, kTall + 2, tallZigzag, {kFar - 13, kFar - kTall - 1}, true},
+    };
+    GdiPolygonScanner scanner;
+    for (const LimitCase& c : cases)
+        EXPECT_TRUE(OnePassAtItsLimits(scanner, c));
 }
 
 }  // namespace
