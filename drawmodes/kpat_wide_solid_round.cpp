@@ -41,6 +41,17 @@ KgeoPoint AlongTangent(const KgeoArc& arc, const KgeoPoint& p, double d)
     return {KgeoRound(p.x + d * tx / len), KgeoRound(p.y + d * ty / len)};
 }
 
+// The walk's state about the previous arc. It stands outside RoundRun: a nested class's member
+// initializers are unusable until the enclosing class is complete, and clang keeps the answer "not
+// default-constructible" that std::optional<ArcWalk> got there, refusing emplace().
+struct ArcWalk {
+    KpatArc arc;
+    KpatArcSides sides;  // arc's, as TaperedSideArcs gave them
+    KgeoArc side[2];     // 0 left, 1 right
+    bool sidePoint[2] = {false, false};
+    int collapse = 0;
+};
+
 class RoundRun {
 public:
     explicit RoundRun(KpatDsmWide& mode) : mode_(mode), left_(KpatDsmWide::Buffer()), right_(KpatSecondSide::Shared()) {}
@@ -89,15 +100,8 @@ private:
     Previous previous_ = Previous::None;
     KpatLine line_;
     KpatLineFrame frame_;    // line_'s
-    // The walk's state about the previous arc, made with the run's first arc: most runs have none, and
-    // its figures are not worth constructing and destroying for them.
-    struct ArcWalk {
-        KpatArc arc;
-        KpatArcSides sides;  // arc's, as TaperedSideArcs gave them
-        KgeoArc side[2];     // 0 left, 1 right
-        bool sidePoint[2] = {false, false};
-        int collapse = 0;
-    };
+    // Made with the run's first arc: most runs have none, and its figures are not worth constructing and
+    // destroying for them.
     std::optional<ArcWalk> arcs_;
 };
 

@@ -19,8 +19,8 @@ struct RowMap {
     RowMap(const KgrDevice& device, int rows)
     {
         KgeoPoint top, bottom;
-        device.InverseTransformPoint(&top, KgeoPoint(0, 0));
-        device.InverseTransformPoint(&bottom, KgeoPoint(0, rows));
+        device.InverseTransformPoint(&top, KgeoPoint{0, 0});
+        device.InverseTransformPoint(&bottom, KgeoPoint{0, rows});
         if (bottom.y != top.y) {
             perUnit = double(rows) / (double(bottom.y) - top.y);
             origin = -perUnit * top.y;

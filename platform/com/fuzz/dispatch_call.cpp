@@ -7,6 +7,7 @@
 #include "platform/com/com_dispatch_map.h"
 #include "platform/com/com_safe_array.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,12 @@ namespace {
 
 class Target {
 public:
-    std::int32_t Numbers(std::int32_t a, double b, bool c, std::uint32_t d) { return a + static_cast<std::int32_t>(b) + c + static_cast<std::int32_t>(d); }
+    // The host's numbers may be any values: the sum wraps, and a double out of the int range counts 0.
+    std::int32_t Numbers(std::int32_t a, double b, bool c, std::uint32_t d)
+    {
+        const std::uint32_t whole = std::fabs(b) < 2147483648.0 ? static_cast<std::uint32_t>(static_cast<std::int32_t>(b)) : 0;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + whole + c + d);
+    }
     std::string Text(const std::string& a, ComBool b) { return a + std::to_string(b); }
     std::uint32_t Names(const ComStringList& names) { return static_cast<std::uint32_t>(names.items.size()); }
     void Outs(std::int32_t* a, ComBool* b, double* c, ComString* d, ComVariant* e)
