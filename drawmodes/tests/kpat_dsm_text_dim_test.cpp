@@ -308,11 +308,11 @@ TEST_F(Dimensions, ARadiusDimensionDrawsItsSecondArrowAndItsLine)
         const std::vector<StreamRecord> r = ReadStream();
         ASSERT_EQ(r.size(), 2u) << KpatDumpPrimitives();
         ASSERT_EQ(r[0].vertices.size(), 3u) << "one open arrow";
-        EXPECT_EQ(KgeoPoint(r[0].vertices[1].x, r[0].vertices[1].y), KgeoPoint(1000, 0));
+        EXPECT_EQ((KgeoPoint{r[0].vertices[1].x, r[0].vertices[1].y}), (KgeoPoint{1000, 0}));
         EXPECT_EQ(r[0].vertices[0].x > 1000, c.arrowBeyondTip);
         ASSERT_EQ(r[1].vertices.size(), 2u);
-        EXPECT_EQ(KgeoPoint(r[1].vertices[0].x, r[1].vertices[0].y), c.from);
-        EXPECT_EQ(KgeoPoint(r[1].vertices[1].x, r[1].vertices[1].y), c.to);
+        EXPECT_EQ((KgeoPoint{r[1].vertices[0].x, r[1].vertices[0].y}), c.from);
+        EXPECT_EQ((KgeoPoint{r[1].vertices[1].x, r[1].vertices[1].y}), c.to);
     }
 }
 
@@ -331,7 +331,7 @@ TEST_F(Dimensions, LeaderTextsLeadFromTheirArrowThroughTheirPoints)
     ASSERT_EQ(open.size(), 2u) << KpatDumpPrimitives();
     EXPECT_EQ(open[0].vertices.size(), 3u) << "the open arrow";
     ASSERT_EQ(open[1].vertices.size(), 3u);
-    EXPECT_EQ(KgeoPoint(open[1].vertices[2].x, open[1].vertices[2].y), KgeoPoint(1000, 1000));
+    EXPECT_EQ((KgeoPoint{open[1].vertices[2].x, open[1].vertices[2].y}), (KgeoPoint{1000, 1000}));
     leader.arrowExtension = 1;
     leader.circleLeader = 1;
     mode.DrawDimText(leader);

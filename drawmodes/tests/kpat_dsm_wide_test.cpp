@@ -492,7 +492,7 @@ TEST_F(WideMode, DashesFollowAnArcAndStopAtItsEnd)
         }
         EXPECT_NEAR(drawn, expected, 11.0) << (wide ? "wide" : "photo aperture") << clockwise;
         const KpatVertex& end = r.back().vertices[2];
-        EXPECT_EQ(KgeoPoint(end.x, end.y), clockwise ? KgeoPoint(1000, 0) : KgeoPoint(0, 1000))
+        EXPECT_EQ((KgeoPoint{end.x, end.y}), (clockwise ? KgeoPoint{1000, 0} : KgeoPoint{0, 1000}))
             << "the last dash runs to the arc's end";
     }
 }

@@ -51,9 +51,9 @@ TEST(RowCosts, FiguresCostInTheRowsTheySpan)
     // Ten world units a pixel, y upwards: world y lands in row 256 - y / 10 (rows 0 to 255).
     const std::vector<Case> cases = {
         {"box", [](KgrDisplayList& l) { l.AddBox(KgeoBox(100, 2000, 400, 2095), 3, 1, 1); }, 46, 56},
-        {"circle by its radius", [](KgrDisplayList& l) { l.AddCircle(KgeoCircle(KgeoPoint(500, 1000), 200), 3, 1, 1); }, 136, 176},
-        {"line across the bottom edge", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint(0, 55), KgeoPoint(90, -300)), 3, 1, 1); }, 250, 255},
-        {"line beyond the top", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint(0, 2600), KgeoPoint(90, 3000)), 3, 1, 1); }, -1, -1},
+        {"circle by its radius", [](KgrDisplayList& l) { l.AddCircle(KgeoCircle(KgeoPoint{500, 1000}, 200), 3, 1, 1); }, 136, 176},
+        {"line across the bottom edge", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint{0, 55}, KgeoPoint{90, -300}), 3, 1, 1); }, 250, 255},
+        {"line beyond the top", [](KgrDisplayList& l) { l.AddLine(KgeoLine(KgeoPoint{0, 2600}, KgeoPoint{90, 3000}), 3, 1, 1); }, -1, -1},
         {"pen colour", [](KgrDisplayList& l) { l.AddChangePen(kRed, 3, 1, 1); }, -1, -1},
         {"arc by its box", [](KgrDisplayList& l) { l.AddArc(KgeoArc({100, 1000}, {200, 1100}, {300, 1000}), 3, 1, 1); }, 146, 156},
         {"oblong by its half width", [](KgrDisplayList& l) { l.AddOblong(KgeoOblong({0, 500}, {0, 600}, 40), 3, 1, 1); }, 194, 208},
@@ -144,9 +144,9 @@ TEST(RowCosts, TheRecordIndexGivesTheCostsOfTheRecordsWords)
     KgrDisplayList list(&test.context, 3);
     list.AddChangePen(kRed, 3, 1, 1);
     list.AddBox(KgeoBox(100, 2000, 400, 2095), 3, 1, 1);
-    list.AddCircle(KgeoCircle(KgeoPoint(500, 1000), 200), 3, 1, 1);
+    list.AddCircle(KgeoCircle(KgeoPoint{500, 1000}, 200), 3, 1, 1);
     list.AddMark({50, 900}, 3, 1, 1);
-    list.AddLine(KgeoLine(KgeoPoint(0, 300), KgeoPoint(90, INT32_MIN)), 3, 1, 1);
+    list.AddLine(KgeoLine(KgeoPoint{0, 300}, KgeoPoint{90, INT32_MIN}), 3, 1, 1);
     KgrPushTrans push;
     list.AddPreparedRecord(push, 3, 2, 1);
     list.AddBox(KgeoBox(0, 1200, 100, 1500), 3, 2, 1);

@@ -13,6 +13,7 @@
 #include "model/layout/klay_lib_mgr.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
+#include "objectdb/pk_exception.h"
 #include "toolkit/ktk_message_box.h"
 #include "toolkit/ktk_platform.h"
 #include "ui/kapp_app.h"
@@ -58,7 +59,9 @@ void ShowFailure(const std::string& text)
     box.Show();
 }
 
-// Fills the array from the library root of the data file: the names a visitor appends, sorted.
+// Fills the array from the library root of the data file: the names a visitor appends, sorted. A library
+// whose entries cannot be loaded (a damaged record) lists nothing: the array is left as it was, the store's
+// error stays on the error stack and the answer is 0.
 int CollectNames(KhbvContext* context, KStringArray* names, const std::function<void(KlayFootContainer&, KStringArray&)>& visit)
 {
     const KhbvBusyScope held(context);
@@ -72,14 +75,21 @@ int CollectNames(KhbvContext* context, KStringArray* names, const std::function<
             database.CloseWithoutSave();
         return 0;
     }
+    int listed = 1;
     if (auto* library = dynamic_cast<KlayFootContainer*>(database.GetLibraryRoot())) {
-        visit(*library, *names);
-        names->Sort([](const void* a, const void* b) {
-            return KhbvCompareNames(*static_cast<const KString*>(a), *static_cast<const KString*>(b));
-        });
+        const int before = names->Count();
+        try {
+            visit(*library, *names);
+            names->Sort([](const void* a, const void* b) {
+                return KhbvCompareNames(*static_cast<const KString*>(a), *static_cast<const KString*>(b));
+            });
+        } catch (const PkException&) {
+            names->SetSize(before);
+            listed = 0;
+        }
     }
     KhbvCloseDataFile(&database);
-    return 1;
+    return listed;
 }
 
 // The data just read shown: its parameter file applied, its display lists built and the whole of it in

@@ -9,6 +9,7 @@
 #include "model/layout/klay_lib_mgr.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
+#include "objectdb/pk_exception.h"
 #include "testing/temp_dir.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
@@ -53,40 +54,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KString opened(path.c_str());
     if (!KhbvOpenDataFile(database, opened, 0, 0))
         return 0;
-    std::vector<std::string> footprints, padstacks, pads;
-    if (auto* library = dynamic_cast<KlayFootContainer*>(database.GetLibraryRoot())) {
-        KlayDictIter it(library->FootprintManager() != nullptr ? library->FootprintManager()->Dictionary() : nullptr);
-        for (KlayObject* object = it.Begin(); object != nullptr && footprints.size() < kMostItems; object = it.Next()) {
-            if (auto* footprint = dynamic_cast<KlayFootprint*>(object); footprint != nullptr && footprint->GetDictName())
-                footprints.emplace_back(footprint->GetDictName());
+    // A damaged entry throws from the store as it is loaded: the viewer refuses that listing or item
+    // (CollectNames, ReadAndShow), so the run ends there.
+    try {
+        std::vector<std::string> footprints, padstacks, pads;
+        if (auto* library = dynamic_cast<KlayFootContainer*>(database.GetLibraryRoot())) {
+            KlayDictIter it(library->FootprintManager() != nullptr ? library->FootprintManager()->Dictionary() : nullptr);
+            for (KlayObject* object = it.Begin(); object != nullptr && footprints.size() < kMostItems; object = it.Next()) {
+                if (auto* footprint = dynamic_cast<KlayFootprint*>(object); footprint != nullptr && footprint->GetDictName())
+                    footprints.emplace_back(footprint->GetDictName());
+            }
+            for (std::int32_t n = 1; library->PadstkManager() != nullptr && n <= std::min(kMostItems, library->PadstkManager()->EntryCount()); ++n) {
+                if (const KlayPadstk* padstack = library->PadstkManager()->GetByNumber(n); padstack != nullptr && padstack->GetName())
+                    padstacks.emplace_back(padstack->GetName());
+            }
+            for (std::int32_t n = 1; library->PadManager() != nullptr && n <= std::min(kMostItems, library->PadManager()->EntryCount()); ++n) {
+                if (const KlayPadTemp* pad = library->PadManager()->GetByNumber(n); pad != nullptr && pad->GetName())
+                    pads.emplace_back(pad->GetName());
+            }
         }
-        for (std::int32_t n = 1; library->PadstkManager() != nullptr && n <= std::min(kMostItems, library->PadstkManager()->EntryCount()); ++n) {
-            if (const KlayPadstk* padstack = library->PadstkManager()->GetByNumber(n); padstack != nullptr && padstack->GetName())
-                padstacks.emplace_back(padstack->GetName());
+        for (const std::string& name : footprints) {
+            Host host;
+            KhbvFtpRead reader(host, &database, 1);
+            reader.AddAllLayers();
+            reader.ApplyDisplayAttributes(host.database.LayerListA());
+            reader.ReadFootprint(name.c_str());
         }
-        for (std::int32_t n = 1; library->PadManager() != nullptr && n <= std::min(kMostItems, library->PadManager()->EntryCount()); ++n) {
-            if (const KlayPadTemp* pad = library->PadManager()->GetByNumber(n); pad != nullptr && pad->GetName())
-                pads.emplace_back(pad->GetName());
+        for (const std::string& name : padstacks) {
+            Host host;
+            KhbvPstkRead reader(host, &database, 1);
+            reader.AddAllLayers();
+            reader.ReadPadstack(name.c_str());
         }
-    }
-    for (const std::string& name : footprints) {
-        Host host;
-        KhbvFtpRead reader(host, &database, 1);
-        reader.AddAllLayers();
-        reader.ApplyDisplayAttributes(host.database.LayerListA());
-        reader.ReadFootprint(name.c_str());
-    }
-    for (const std::string& name : padstacks) {
-        Host host;
-        KhbvPstkRead reader(host, &database, 1);
-        reader.AddAllLayers();
-        reader.ReadPadstack(name.c_str());
-    }
-    for (const std::string& name : pads) {
-        Host host;
-        KhbvPadRead reader(host, &database);
-        reader.ApplyDisplayAttributes(host.database.LayerListA());
-        reader.ReadPad(name.c_str());
+        for (const std::string& name : pads) {
+            Host host;
+            KhbvPadRead reader(host, &database);
+            reader.ApplyDisplayAttributes(host.database.LayerListA());
+            reader.ReadPad(name.c_str());
+        }
+    } catch (const PkException&) {
     }
     KhbvCloseDataFile(&database);
     return 0;
