@@ -156,7 +156,7 @@ TEST(DisplayDB, AHeldLayerTakesLaterPrimitivesAndGrowsBothExtents)
     database.AddPrimTo(*wir1, noun, twoFigures);
     ASSERT_EQ(twoFigures->FigureCount(), 2);
     KgeoPoint centre;
-    EXPECT_EQ(*twoFigures->FigureAt(1)->ReferencePoint(&centre), KgeoPoint(-400, 50));
+    EXPECT_EQ(*twoFigures->FigureAt(1)->ReferencePoint(&centre), (KgeoPoint{-400, 50}));
 
     std::vector<std::string> layers;
     for (KChainIterator it(database.Layers()); it.Current() != nullptr; it.Step()) {
