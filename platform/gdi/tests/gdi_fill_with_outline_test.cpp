@@ -18,6 +18,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_outline_rows.h"
 #include "platform/gdi/gdi_scan.h"
+#include "platform/gdi/tests/gdi_test_rings.h"
 
 namespace {
 
@@ -222,20 +223,9 @@ Ring RandomRing(std::mt19937& random, int kind)
         break;
     }
     case 4: {
-        GdiPoint at{in(5, kSide - 5), in(5, kSide - 5)};
-        int dx = in(-3, 3), dy = in(-3, 3);
+        const GdiPoint start{in(5, kSide - 5), in(5, kSide - 5)};
         const int n = in(4, 24);
-        for (int i = 0; i < n; ++i) {
-            if (in(0, 4) == 0) {
-                dx = in(-3, 3);
-                dy = in(-3, 3);
-            }
-            at = {at.x + dx, at.y + dy};
-            ring.push_back(at);
-        }
-        const int wx = in(-2, 2), wy = in(-2, 2);
-        for (int i = n - 1; i >= 0; --i)
-            ring.push_back({ring[static_cast<std::size_t>(i)].x + wx, ring[static_cast<std::size_t>(i)].y + wy});
+        AppendWanderingTrack(ring, random, start, n, 5);
         break;
     }
     default: {

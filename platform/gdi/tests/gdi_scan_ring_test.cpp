@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_scan.h"
+#include "platform/gdi/tests/gdi_test_rings.h"
 
 namespace {
 
@@ -127,20 +128,7 @@ std::vector<GdiPoint> RandomRing(std::mt19937& random, Kind kind)
     }
     case Kind::Curve: {   // a thin outline along a wandering path of short steps, as a curved track's: long
                           // stretches of rows crossed by two chains that move from edge to edge
-        const int n = in(4, 40);
-        GdiPoint at = centre;
-        int dx = in(-3, 3), dy = in(-3, 3);
-        for (int i = 0; i < n; ++i) {
-            if (in(0, 5) == 0) {
-                dx = in(-3, 3);
-                dy = in(-3, 3);
-            }
-            at = {at.x + dx, at.y + dy};
-            ring.push_back(at);
-        }
-        const int wx = in(-2, 2), wy = in(-2, 2);
-        for (int i = n - 1; i >= 0; --i)
-            ring.push_back({ring[static_cast<std::size_t>(i)].x + wx, ring[static_cast<std::size_t>(i)].y + wy});
+        AppendWanderingTrack(ring, random, centre, in(4, 40), 6);
         break;
     }
     case Kind::Degenerate: {

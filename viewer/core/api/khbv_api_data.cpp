@@ -60,8 +60,8 @@ void ShowFailure(const std::string& text)
 }
 
 // Fills the array from the library root of the data file: the names a visitor appends, sorted. A library
-// whose entries cannot be loaded (a damaged record) lists nothing: the array is left as it was, the store's
-// error stays on the error stack and the answer is 0.
+// whose entries cannot be loaded (a damaged record) lists nothing: the array is left as it was, the store
+// keeps the fault as its last (PkLastFault) and the answer is 0, as for a single item that cannot be read.
 int CollectNames(KhbvContext* context, KStringArray* names, const std::function<void(KlayFootContainer&, KStringArray&)>& visit)
 {
     const KhbvBusyScope held(context);

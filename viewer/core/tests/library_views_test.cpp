@@ -20,6 +20,7 @@
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
 #include "model/layout/klay_toeprint.h"
+#include "objectdb/pk_exception.h"
 #include "model/layout/ktech_foot_layer.h"
 #include "pattern/kpat_polyline.h"
 #include "pattern/kpat_rectangle.h"
@@ -35,6 +36,7 @@
 #include "viewer/core/khbv_schema_scope.h"
 #include "viewer/core/tests/hbv_settings_guard.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -274,4 +276,24 @@ TEST_F(LibraryViewsTest, AHostCallingInWhileAnItemIsShownIsRefused)
     EXPECT_EQ(nestedAnswers.front(), 0);
     EXPECT_STREQ(context->FootprintName().Text(), "FOUR");
     EXPECT_EQ(Pins().size(), 4u);
+}
+
+// A library whose pad record cannot be loaded (the footprint-library fuzz target's find, kept in its
+// corpus) lists no pads: the caller's names stay as they were and the store keeps the fault as its last.
+TEST_F(LibraryViewsTest, ALibraryWithADamagedPadListsNoPads)
+{
+    const char* data = std::getenv("HBV_TEST_DATA");   // the tests run in their tests/ folder unless told
+    const std::filesystem::path damaged =
+        std::filesystem::path(data != nullptr ? data : ".") / "corpus" / "footprint_library" / "pad_record_damaged";
+    ASSERT_TRUE(std::filesystem::exists(damaged)) << "missing corpus file";
+    std::filesystem::remove(library);   // a new file in its place, not the open one overwritten
+    std::filesystem::copy_file(damaged, library);
+    KStringArray names;
+    names.AddEmpty() = KString("KEPT");
+    PkClearLastFault();
+    EXPECT_EQ(KhbvGetAllPads(context, &names), 0);
+    ASSERT_EQ(names.Count(), 1);
+    EXPECT_STREQ(names[0].Text(), "KEPT");
+    ASSERT_NE(PkLastFault(), nullptr);
+    EXPECT_EQ(PkLastFault()->Code(), kPkFaultLoadObject);
 }
