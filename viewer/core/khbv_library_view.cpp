@@ -5,6 +5,7 @@
 #include "objectdb/pk_exception.h"
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_damaged_library.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_ftp_read.h"
@@ -113,11 +114,13 @@ void ShowRead(KhbvContext& context, KhbvLibraryItem kind, const char* name)
 
 // One read of the context's library: the file opened, `read` run on it (the item read into the display
 // database), the file closed and, after a good read, the item shown. 0 when the file does not open (the
-// display left as it was) or the item is not read: a damaged library counts as an item that is not there,
-// memory running out is reported as a failed open; either way nothing of the item stays shown.
+// display left as it was) or the item is not read: a damaged library counts as an item that is not there
+// and the user is told so once the display is emptied (a box may let the canvas paint), memory running
+// out is reported as a failed open; either way nothing of the item stays shown.
 template <typename Read>
 int ReadAndShow(KhbvContext& context, KhbvLibraryItem kind, const char* shownName, Read read)
 {
+    bool damaged = false;
     try {
         int done = 0;
         {
@@ -131,6 +134,7 @@ int ReadAndShow(KhbvContext& context, KhbvLibraryItem kind, const char* shownNam
             return 1;
         }
     } catch (const PkException&) {
+        damaged = true;
     } catch (const std::bad_alloc&) {
         KhbvClearDisplay(&context);
         context.SetOpenFlag(0);
@@ -138,6 +142,8 @@ int ReadAndShow(KhbvContext& context, KhbvLibraryItem kind, const char* shownNam
         KhbvReportOpenOutOfMemory(context.DataPath());
     }
     context.DisplayDatabase().Clear();
+    if (damaged)
+        KhbvReportDamagedLibrary(context.DataPath());
     return 0;
 }
 

@@ -66,6 +66,10 @@ int32_t KhbvMayDestroyContext(KhbvContext* context);
 int KhbvSaveParamFile(KhbvContext* context);
 const char* KhbvGetPathName(KhbvContext* context);
 int32_t KhbvGetOpenMode(KhbvContext* context);
+/* The names of the footprints, padstacks or pads of the footprint library open, sorted, added to the array;
+ * 1 when listed; 0 when no data is open or its file no longer opens, and for a library with a damaged
+ * record: the array is then left as it was and the user is told in the core's error box that the library
+ * is damaged (message 55057, also logged in the application error log and left on the error stack). */
 int KhbvGetAllFoots(KhbvContext* context, KStringArray* names);
 int KhbvGetAllPadstks(KhbvContext* context, KStringArray* names);
 int KhbvGetAllPads(KhbvContext* context, KStringArray* names);

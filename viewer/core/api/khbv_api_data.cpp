@@ -22,6 +22,7 @@
 #include "viewer/core/khbv_comp_table.h"
 #include "viewer/core/khbv_context.h"
 #include "viewer/core/khbv_context_comments.h"
+#include "viewer/core/khbv_damaged_library.h"
 #include "viewer/core/khbv_db_read_base.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_display_lists.h"
@@ -61,7 +62,8 @@ void ShowFailure(const std::string& text)
 
 // Fills the array from the library root of the data file: the names a visitor appends, sorted. A library
 // whose entries cannot be loaded (a damaged record) lists nothing: the array is left as it was, the store
-// keeps the fault as its last (PkLastFault) and the answer is 0, as for a single item that cannot be read.
+// keeps the fault as its last (PkLastFault), the user is told once that the library is damaged (after the
+// file is closed) and the answer is 0, as for a single item that cannot be read.
 int CollectNames(KhbvContext* context, KStringArray* names, const std::function<void(KlayFootContainer&, KStringArray&)>& visit)
 {
     const KhbvBusyScope held(context);
@@ -89,6 +91,8 @@ int CollectNames(KhbvContext* context, KStringArray* names, const std::function<
         }
     }
     KhbvCloseDataFile(&database);
+    if (listed == 0)
+        KhbvReportDamagedLibrary(path);
     return listed;
 }
 

@@ -1,11 +1,13 @@
 // Single items of a small footprint library in a viewer context: a footprint, padstack or pad shown alone
 // and fitted to the view, the layer choices kept from one footprint to the next (and not for padstacks),
-// a missing item or file leaving nothing shown, and the footprint read again.
+// a missing item or file leaving nothing shown, the footprint read again, and a damaged library told to
+// the user.
 #include "viewer/core/api/khbv_api.h"
 #include "viewer/core/api/khbv_api_library.h"
 #include "viewer/core/api/khbv_api_search.h"
 
 #include "foundation/k_arrays.h"
+#include "foundation/k_error_stack.h"
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_rectangle.h"
 #include "graphics/kgr_device.h"
@@ -31,6 +33,7 @@
 #include "ui/kui_statics.h"
 #include "ui/tests/kui_test_fixture.h"
 #include "viewer/core/khbv_context.h"
+#include "viewer/core/khbv_error_box.h"
 #include "viewer/core/khbv_disp.h"
 #include "viewer/core/khbv_display_db.h"
 #include "viewer/core/khbv_schema_scope.h"
@@ -278,17 +281,52 @@ TEST_F(LibraryViewsTest, AHostCallingInWhileAnItemIsShownIsRefused)
     EXPECT_EQ(Pins().size(), 4u);
 }
 
-// A library whose pad record cannot be loaded (the footprint-library fuzz target's find, kept in its
-// corpus) lists no pads: the caller's names stay as they were and the store keeps the fault as its last.
-TEST_F(LibraryViewsTest, ALibraryWithADamagedPadListsNoPads)
+namespace {
+
+// The texts given to the core's error box while a BoxesShown lives.
+std::vector<std::string>& ShownBoxes()
 {
+    static std::vector<std::string> boxes;
+    return boxes;
+}
+
+class BoxesShown {
+public:
+    BoxesShown() : old_(KhbvSetErrorBoxHandler([](const char* text) { ShownBoxes().push_back(text); }))
+    {
+        ShownBoxes().clear();
+    }
+    ~BoxesShown() { KhbvSetErrorBoxHandler(old_); }
+    BoxesShown(const BoxesShown&) = delete;
+    BoxesShown& operator=(const BoxesShown&) = delete;
+
+private:
+    KhbvErrorBoxHandler old_;
+};
+
+}  // namespace
+
+// A library whose pad record (TH-RELIEF's) cannot be loaded, the footprint-library fuzz target's find kept
+// in its corpus: the pad listing gives nothing (the caller's names stay as they were, the store keeps the
+// fault as its last), reading that pad shows nothing, and each time the user is told once, in words naming
+// the file, that the library is damaged; the host finds the message's number on the error stack. The
+// library's other pads still read, without a word.
+TEST_F(LibraryViewsTest, ALibraryWithADamagedPadListsNoPadsAndSaysSo)
+{
+    const BoxesShown boxes;
+    KStringArray names;
+    ASSERT_EQ(KhbvGetAllPads(context, &names), 1);
+    EXPECT_EQ(names.Count(), 2);
+    EXPECT_TRUE(ShownBoxes().empty()) << ShownBoxes().front();
+
     const char* data = std::getenv("HBV_TEST_DATA");   // the tests run in their tests/ folder unless told
     const std::filesystem::path damaged =
         std::filesystem::path(data != nullptr ? data : ".") / "corpus" / "footprint_library" / "pad_record_damaged";
     ASSERT_TRUE(std::filesystem::exists(damaged)) << "missing corpus file";
     std::filesystem::remove(library);   // a new file in its place, not the open one overwritten
     std::filesystem::copy_file(damaged, library);
-    KStringArray names;
+    const std::string told = "The footprint library [" + library + "] is damaged: a record in it cannot be read.";
+    names.SetSize(0);
     names.AddEmpty() = KString("KEPT");
     PkClearLastFault();
     EXPECT_EQ(KhbvGetAllPads(context, &names), 0);
@@ -296,4 +334,17 @@ TEST_F(LibraryViewsTest, ALibraryWithADamagedPadListsNoPads)
     EXPECT_STREQ(names[0].Text(), "KEPT");
     ASSERT_NE(PkLastFault(), nullptr);
     EXPECT_EQ(PkLastFault()->Code(), kPkFaultLoadObject);
+    EXPECT_EQ(ShownBoxes(), std::vector<std::string>{told});
+    ASSERT_EQ(KErrorStack::Top(), 0);
+    EXPECT_EQ(KErrorStack::CodeAt(0), 55057);
+
+    ShownBoxes().clear();
+    EXPECT_EQ(KhbvOpenPad(context, "TH-RELIEF"), 0);
+    EXPECT_FALSE(context->IsDataOpen());
+    EXPECT_EQ(Database().PrimCount(), 0);
+    EXPECT_EQ(ShownBoxes(), std::vector<std::string>{told});
+    ShownBoxes().clear();
+    EXPECT_EQ(KhbvOpenPad(context, "TH-PAD"), 1);
+    EXPECT_EQ(KhbvOpenFoot(context, "SOIC8"), 1);
+    EXPECT_TRUE(ShownBoxes().empty()) << ShownBoxes().front();
 }
