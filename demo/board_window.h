@@ -9,6 +9,7 @@
 
 class KhbvPictureView;
 class KtkAppWindow;
+class KtkEvent;
 class KtkGraphics;
 
 class BoardWindow {
@@ -26,7 +27,7 @@ public:
     int ExposeCount() const { return exposeCount_; }
 
 private:
-    static void onCanvasEvent(void* data, struct KtkEvent* event);
+    static void onCanvasEvent(void* data, KtkEvent* event);
 
     std::unique_ptr<KhbvPictureView> view_;
     std::unique_ptr<KtkAppWindow> window_;

@@ -44,7 +44,8 @@ public:
 
 private:
     int FillPolygon(const KgeoPoint* points, int count);
-    void SetFillPattern();
+    // Ends a pending polyline and writes the line type as the fill of the polygon that follows.
+    void WriteFillPattern();
     void PageSetUp(const KplotPaper& paper);
     void PageEnd();
     int Put(const std::string& bytes) { return WriteText(bytes); }

@@ -50,6 +50,9 @@ public:
     // modification callback allow it; 1 when done, 0 when refused.
     virtual int ReplaceRange(KtkTextField* widget, int start, int end, const char* text, int length);
     virtual void Commit();
+    // The committed text. The integer value of a control (KuiBase::SetValue) stays reachable and means
+    // nothing to a text field: the two are overloads, not one replacing the other.
+    using KuiControl::SetValue;
     virtual void SetValue(const char* text);
     virtual const char* Value() const { return value_.get(); }
     virtual void Revert();

@@ -48,6 +48,5 @@ public:
 
 private:
     KuiAction* action_;              // counted
-    std::int32_t value_ = 0;
     KuiPtrList<KuiToolVals> tools_;  // owned
 };

@@ -22,7 +22,7 @@
 // refuse the image; storage comes from the figure's own hooks.
 #pragma once
 
-class KpatMeshPattern;
+struct KpatMeshPattern;
 class KpatMeshPlane;
 class KpatRectangle;
 class KpatSquareHole;

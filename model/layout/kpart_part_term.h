@@ -15,7 +15,7 @@
 #include "model/layout/klay_prop_owner.h"
 #include "model/layout/klay_ref.h"
 
-class KpartPin;
+struct KpartPin;
 class KpartPinAssign;
 
 class KpartPartTerm : public KlayPropOwner {

@@ -38,6 +38,9 @@ public:
     virtual void OnOK();
     virtual void OnApply() {}
     virtual void OnReset() {}
+    // The Cancel button's action (and a close from the frame). The toolkit's cancel-event handler stays
+    // as the toolkit dialog has it: a standard button reports a click, never a cancel event.
+    using KtkDialog::OnCancel;
     virtual void OnCancel();
     // A click (event kind 7) on one of the standard buttons runs its action.
     virtual void OnButton(KtkEvent* event);

@@ -30,7 +30,7 @@ class KgrFigCursor;
 class KgrDisplayList;
 class KhbvContext;
 class KhbvDBPrim;
-class KhbvPinRecord;
+struct KhbvPinRecord;
 class KString;
 struct KhbvPinEntry;
 class KStringArray;

@@ -35,7 +35,7 @@ class KhbvDBNoun;
 class KhbvDBPrim;
 class KhbvDisplayDB;
 class KhbvLayerPainter;
-class KhbvPinRecord;
+struct KhbvPinRecord;
 struct KhbvPinEntry;
 class KpcbColorTable;
 

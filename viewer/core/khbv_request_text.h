@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-class KgeoPoint;
+struct KgeoPoint;
 
 namespace khbv_request {
 

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr std::int32_t kUnset = KhbvBaseEH::kUnset;
 constexpr std::uint16_t kBackspace = 8;
 constexpr double kQuarterTurn = 1.5707963267948966;
 // Ticks of one scale at most: a pitch far below the length would otherwise make millions of figures.

@@ -185,7 +185,7 @@ TEST_F(ChooserOnQt, KeysOpenTheChooserAndMoveThroughItsTable)
     run({
         dialogShown(),
         {[] { return true; },
-         [this, grid] {
+         [grid] {
              grid->SetCurrentCell(grid->FindColumnPosition(kColour), grid->FindRowPosition(2), 0, 0);
              QTest::keyClick(windowOf(grid->Widget()), Qt::Key_Space);
          }},
