@@ -192,7 +192,7 @@ int KplotPostLips3::DrawPolyline(const KgeoPolyline& polyline)
     return Put(out);
 }
 
-void KplotPostLips3::WriteFillPattern()
+void KplotPostLips3::SetFillPattern()
 {
     if (m_endPending) {
         Put(std::string(1, RS));
@@ -218,7 +218,7 @@ int KplotPostLips3::FillPolygon(const KgeoPoint* points, int count)
             return 0;
     }
     m_pointCount = 1;
-    WriteFillPattern();
+    SetFillPattern();
     std::string out = "2" + EncodeInteger(first.x) + EncodeInteger(first.y);
     KgeoPoint position = first;
     for (int i = 1; i < count; ++i) {

@@ -27,6 +27,9 @@ public:
     int NewPage(const KplotPaper& paper) override;
     int SetPen(std::int32_t pen) override;
     int SetLineType(std::int32_t type) override;
+    // The drawing mode's fill of the base stays the one callers reach; the private SetFillPattern() below
+    // only writes the line type as the fill of the next polygon.
+    using KplotBasePost::SetFillPattern;
     int PlotFigure(const KpatPolygon& polygon) override { return PlotFigureAsPolygons(polygon); }
     int PlotOutline(const KgeoFigure& polyline) override { return PlotOutlineAsPolyline(polyline); }
     int DrawPolygon(const KgeoPolygon& polygon) override;
@@ -45,7 +48,7 @@ public:
 private:
     int FillPolygon(const KgeoPoint* points, int count);
     // Ends a pending polyline and writes the line type as the fill of the polygon that follows.
-    void WriteFillPattern();
+    void SetFillPattern();
     void PageSetUp(const KplotPaper& paper);
     void PageEnd();
     int Put(const std::string& bytes) { return WriteText(bytes); }
