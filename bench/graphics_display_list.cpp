@@ -252,6 +252,30 @@ void BM_RedrawVsGerbv(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawVsGerbv)->Apply([](benchmark::internal::Benchmark* b) { BothBoardSizes(b, 1, 0); });
 
+// The bands' processor times of banded redraws, summed over the iterations: slowest_band_ms (the slowest
+// band's: the redraw's time where every band has a core to itself) and bands_cpu_ms (all the bands': the
+// work of a frame, against one thread's) per redraw.
+struct BandTimes {
+    void Add(const std::vector<double>& seconds)
+    {
+        double most = 0;
+        for (double s : seconds) {
+            most = std::max(most, s);
+            all += s;
+        }
+        slowest += most;
+        ++redraws;
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double n = redraws > 0 ? double(redraws) : 1.0;
+        state.counters["slowest_band_ms"] = 1e3 * slowest / n;
+        state.counters["bands_cpu_ms"] = 1e3 * all / n;
+    }
+    double slowest = 0, all = 0;
+    std::int64_t redraws = 0;
+};
+
 // Our full redraw alone by the number of bands, to see how it scales with the threads. On a busy machine
 // the threads share what cores the process gets, so slowest_band_ms tells what the bands would take with
 // a core each.
@@ -259,15 +283,34 @@ void BM_RedrawInBands(benchmark::State& state)
 {
     Scene& scene = SharedScene();
     scene.FullView();
-    double longest = 0;
+    BandTimes times;
     for (auto _ : state) {
         scene.RedrawInBands(int(state.range(0)));
-        longest += scene.banded->LongestBandSeconds();
+        times.Add(scene.banded->BandSeconds());
     }
-    // The slowest band's processor time: the redraw's time where every band has a core to itself.
-    state.counters["slowest_band_ms"] = state.iterations() > 0 ? 1e3 * longest / double(state.iterations()) : 0.0;
+    times.Report(state);
 }
 BENCHMARK(BM_RedrawInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first banded drawing of a window as the viewer's layer painter draws it: bands made anew each time,
+// cut by what the records cost by row before any band was timed (the later redraws move the edges by the
+// bands' times). slowest_band_ms against bands_cpu_ms / bands tells how evenly the first cut shares the work.
+void BM_FirstDrawingInBands(benchmark::State& state)
+{
+    Scene& scene = SharedScene();
+    scene.FullView();
+    BandTimes times;
+    const int bands = int(state.range(0));
+    for (auto _ : state) {
+        KhbvLayerPainter painter(bands);
+        scene.window.BeginBatch();
+        painter.Draw(scene.window, scene.view.DisplayDatabase(), KhbvViewSettings{});
+        scene.window.EndBatch();
+        times.Add(painter.BandSeconds());
+    }
+    times.Report(state);
+}
+BENCHMARK(BM_FirstDrawingInBands)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The record index of the built lists (what the first banded drawing makes before its bands start), on one
 // thread and on eight.

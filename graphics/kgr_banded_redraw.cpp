@@ -359,6 +359,14 @@ double KgrBandedRedraw::LongestBandSeconds() const
     return longest;
 }
 
+std::vector<double> KgrBandedRedraw::BandSeconds() const
+{
+    std::vector<double> seconds;
+    for (const auto& band : made_)
+        seconds.push_back(band->seconds);
+    return seconds;
+}
+
 // Moves the bands' edges so that each band would have taken the same time: the time each band took is
 // taken as spread evenly over its rows. Where the edges lie changes nothing of the picture, only who paints
 // what.

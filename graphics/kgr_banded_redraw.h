@@ -84,6 +84,8 @@ public:
     // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
     // band has a core of its own (0 before any banded redraw).
     double LongestBandSeconds() const;
+    // The processor time of each band in the last banded redraw, top band first (empty before any).
+    std::vector<double> BandSeconds() const;
 
 private:
     struct Band;

@@ -285,6 +285,11 @@ std::function<void()> KhbvLayerPainter::BesideBuild(KgrDevice& device) const
     };
 }
 
+std::vector<double> KhbvLayerPainter::BandSeconds() const
+{
+    return banded_ != nullptr ? banded_->BandSeconds() : std::vector<double>{};
+}
+
 void KhbvLayerPainter::Forget(const KgrDevice* device)
 {
     if (device != nullptr && device == window_) {

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KgrBandedRedraw;
 class KgrDevice;
@@ -61,6 +62,8 @@ public:
     void Forget(const KgrDevice* device);
     // The bands of the last drawing (0 before the first).
     int LastBands() const { return lastBands_; }
+    // The processor time of each band of the last drawing in bands (KgrBandedRedraw::BandSeconds).
+    std::vector<double> BandSeconds() const;
     // The threads given (kMachineThreads: the machine's idle processors at each drawing).
     int Threads() const { return threads_; }
 
