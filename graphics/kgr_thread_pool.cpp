@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -18,6 +19,19 @@ namespace {
 
 // Set on the helpers, and on a calling thread while its Run is in progress: a Run from there runs alone.
 thread_local bool inRun = false;
+
+// How long a helper that has finished its tasks watches for the next Run before it sleeps. The phases of
+// one drawing (building the lists, indexing them, costing the rows, drawing the bands) follow each other
+// within a millisecond; a helper asleep is woken through the system, which on a busy machine took 1 to 6
+// ms to schedule it, and the woken helpers took the calling thread's processor as often as not.
+constexpr auto kWatchForRun = std::chrono::microseconds(2000);
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 
@@ -41,6 +55,8 @@ struct KgrThreadPool::State {
     std::atomic<int> failedTask{0};
     std::exception_ptr failure;
     unsigned generation = 0;
+    std::atomic<unsigned> announced{0};   // generation, read without the mutex by helpers watching for a Run
+    int sleeping = 0;                     // helpers waiting on `wake`
     int wanted = 0;   // helpers the Run may take
     int joined = 0;   // helpers that took a slot
     int active = 0;   // helpers still at work
@@ -73,13 +89,41 @@ struct KgrThreadPool::State {
             own->ended = KgrRunTrace::Now();
     }
 
+    // Whether a Run other than the one seen wants another helper, or the pool stops (the mutex held).
+    bool Called(unsigned seen) const { return stopping || (generation != seen && joined < wanted); }
+
+    // Watches for a Run after `seen` for a while without the mutex, then sleeps until one calls (the lock
+    // held on return, Called true).
+    void AwaitRun(std::unique_lock<std::mutex>& lock, unsigned seen)
+    {
+        if (Called(seen))
+            return;
+        const unsigned last = announced.load(std::memory_order_relaxed);
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kWatchForRun;
+        // Every so often the processor is offered to any other thread that waits for it (the calling
+        // thread among them, busy between its Runs): watching must not delay the work it waits for.
+        for (unsigned spins = 1; announced.load(std::memory_order_acquire) == last; ++spins) {
+            Pause();
+            if (spins % 64 != 0)
+                continue;
+            std::this_thread::yield();
+            if (std::chrono::steady_clock::now() > until)
+                break;
+        }
+        lock.lock();
+        ++sleeping;
+        wake.wait(lock, [&] { return Called(seen); });
+        --sleeping;
+    }
+
     void Help()
     {
         inRun = true;
         unsigned seen = 0;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || (generation != seen && joined < wanted); });
+            AwaitRun(lock, seen);
             if (stopping)
                 return;
             seen = generation;
@@ -107,6 +151,7 @@ KgrThreadPool::~KgrThreadPool()
     {
         const std::lock_guard<std::mutex> lock(state_->mutex);
         state_->stopping = true;
+        state_->announced.fetch_add(1, std::memory_order_release);   // ends the helpers' watching
     }
     state_->wake.notify_all();
     for (std::thread& helper : state_->helpers)
@@ -135,6 +180,7 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
     if (KgrRunTrace::On())
         record = {KgrRunTrace::Now(), 0, tasks, std::vector<KgrRunRecord::Slot>(static_cast<std::size_t>(helpers) + 1)};
     std::vector<KErrorLog> errors(static_cast<std::size_t>(tasks));
+    bool wakeSleepers = false;
     {
         const std::lock_guard<std::mutex> lock(s.mutex);
         try {
@@ -154,8 +200,13 @@ void KgrThreadPool::Run(int threads, int tasks, const Work& work)
         s.joined = 0;
         s.traced = record.slots.empty() ? nullptr : record.slots.data();
         ++s.generation;
+        s.announced.store(s.generation, std::memory_order_release);
+        // Helpers still watching need no call through the system, which would cost the calling thread its
+        // processor to one of them as often as not.
+        wakeSleepers = s.sleeping > 0;
     }
-    s.wake.notify_all();
+    if (wakeSleepers)
+        s.wake.notify_all();
     inRun = true;
     s.TakeTasks(0, 0);
     inRun = false;

@@ -20,7 +20,10 @@
 // the calling thread would have left it, whichever threads ran them.
 //
 // The helpers are started as a Run first needs them (at most kMostHelpers) and end with the pool (the
-// shared one: with the process). When a helper cannot be started (std::system_error), the Run's tasks are
+// shared one: with the process). A helper that has finished its tasks watches for the next Run for two
+// milliseconds (offering its processor to other threads as it does) before it sleeps: the Runs of one
+// drawing follow each other closely, and a Run finds helpers still watching at work at once, without
+// waking them through the system. When a helper cannot be started (std::system_error), the Run's tasks are
 // taken by the helpers already there and the calling thread.
 #pragma once
 

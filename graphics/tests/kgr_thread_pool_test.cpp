@@ -1,6 +1,7 @@
 // The kept threads: every task once, a slot never on two threads at once, failures passed on, Runs inside
-// a task or from two threads at once done without waiting on each other, and the work shared among the
-// threads there are when no more can be started, the calling thread always working in its own Run.
+// a task or from two threads at once done without waiting on each other, the work shared among the
+// threads there are when no more can be started, the calling thread always working in its own Run, and
+// every helper joining a Run whether it was still watching for one or asleep.
 #include "graphics/kgr_thread_pool.h"
 
 #include "graphics/kgr_run_trace.h"
@@ -156,6 +157,24 @@ TEST(ThreadPool, WorkIsSharedByTheThreadsThereAreWhenNoMoreStart)
         pool.Run(c.threads, 50, [&](int task, int) { ++ran[static_cast<std::size_t>(task)]; });
         for (const auto& count : ran)
             EXPECT_EQ(count.load(), 1);
+    }
+}
+
+// Helpers that finished a Run watch for the next one for a while, then sleep: a Run right after the last,
+// and one after the helpers have fallen asleep, both find every helper (a helper missed would leave the
+// meeting short for seconds instead of at once).
+TEST(ThreadPool, EveryHelperJoinsWhetherWatchingOrAsleep)
+{
+    for (const int pauseMs : {0, 1, 50}) {
+        SCOPED_TRACE(testing::Message() << pauseMs << " ms between Runs");
+        KgrThreadPool pool([](std::function<void()> help) { return std::thread(std::move(help)); });
+        for (int run = 0; run < 3; ++run) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            const auto start = std::chrono::steady_clock::now();
+            const Meeting met = MeetOnThreads(pool, 4, 4);
+            EXPECT_EQ(static_cast<int>(met.threads.size()), 4) << "run " << run;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "run " << run;
+        }
     }
 }
 
