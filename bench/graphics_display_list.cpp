@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <thread>
@@ -253,8 +254,9 @@ void BM_RedrawVsGerbv(benchmark::State& state)
 BENCHMARK(BM_RedrawVsGerbv)->Apply([](benchmark::internal::Benchmark* b) { BothBoardSizes(b, 1, 0); });
 
 // The bands' processor times of banded redraws, summed over the iterations: slowest_band_ms (the slowest
-// band's: the redraw's time where every band has a core to itself) and bands_cpu_ms (all the bands': the
-// work of a frame, against one thread's) per redraw.
+// band's: the redraw's time where every band has a core to itself), bands_cpu_ms (all the bands': the
+// work of a frame, against one thread's) and slowest_vs_mean (how unevenly the edges share the work; 1 at
+// best) per redraw.
 struct BandTimes {
     void Add(const std::vector<double>& seconds)
     {
@@ -264,6 +266,8 @@ struct BandTimes {
             all += s;
         }
         slowest += most;
+        if (!seconds.empty())
+            spread += most * double(seconds.size()) / std::max(1e-12, std::accumulate(seconds.begin(), seconds.end(), 0.0));
         ++redraws;
     }
     void Report(benchmark::State& state) const
@@ -271,8 +275,9 @@ struct BandTimes {
         const double n = redraws > 0 ? double(redraws) : 1.0;
         state.counters["slowest_band_ms"] = 1e3 * slowest / n;
         state.counters["bands_cpu_ms"] = 1e3 * all / n;
+        state.counters["slowest_vs_mean"] = spread / n;
     }
-    double slowest = 0, all = 0;
+    double slowest = 0, all = 0, spread = 0;
     std::int64_t redraws = 0;
 };
 
