@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <numeric>
 #include <memory>
 #include <string>
 #include <thread>
@@ -261,13 +260,15 @@ struct BandTimes {
     void Add(const std::vector<double>& seconds)
     {
         double most = 0;
+        double sum = 0;
         for (double s : seconds) {
             most = std::max(most, s);
-            all += s;
+            sum += s;
         }
         slowest += most;
+        all += sum;
         if (!seconds.empty())
-            spread += most * double(seconds.size()) / std::max(1e-12, std::accumulate(seconds.begin(), seconds.end(), 0.0));
+            spread += most * double(seconds.size()) / std::max(1e-12, sum);
         ++redraws;
     }
     void Report(benchmark::State& state) const

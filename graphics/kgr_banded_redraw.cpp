@@ -351,14 +351,6 @@ int KgrBandedRedraw::Draw(const Drawing& drawing, const KgrBesideWork& beside)
     return count;
 }
 
-double KgrBandedRedraw::LongestBandSeconds() const
-{
-    double longest = 0;
-    for (const auto& band : made_)
-        longest = std::max(longest, band->seconds);
-    return longest;
-}
-
 std::vector<double> KgrBandedRedraw::BandSeconds() const
 {
     std::vector<double> seconds;

@@ -81,9 +81,6 @@ public:
     // the rows' costs when the bands are made, else in a run of their own.
     using Drawing = std::function<void(KgrDevice& device)>;
     int Draw(const Drawing& drawing, const KgrBesideWork& beside = {});
-    // The processor time of the slowest band in the last banded redraw: what the redraw takes where each
-    // band has a core of its own (0 before any banded redraw).
-    double LongestBandSeconds() const;
     // The processor time of each band in the last banded redraw, top band first (empty before any).
     std::vector<double> BandSeconds() const;
 
