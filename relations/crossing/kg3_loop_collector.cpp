@@ -69,10 +69,13 @@ void Kg3LoopCollector::Build()
 {
     std::vector<Kg3SortKey>& keys = arrays_->keys;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
+    const std::size_t n = added_.size();
     keys.clear();
-    Kg3ReserveLarge(&keys, added_.size());
-    for (std::size_t i = 0; i < added_.size(); ++i)
-        keys.push_back({Kg3PointKey(added_[i].start.y, added_[i].start.x), static_cast<std::uint32_t>(i)});
+    Kg3ReserveLarge(&keys, n);
+    keys.resize(n);
+    const Added* added = added_.data();
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = {Kg3PointKey(added[i].start.y, added[i].start.x), static_cast<std::uint32_t>(i)};
     Kg3RadixSortPointKeys(&keys, &scratch);
     const auto classOf = [&](const Kg3SortKey& k) { return added_[k.index].cls; };
     for (std::size_t first = 0; first < keys.size();) {
@@ -108,29 +111,36 @@ void Kg3LoopCollector::Build()
         }
         first = end;
     }
+    // The slot arrays are sized once and written through their pointers: five push_backs per edge would
+    // each check the capacity.
     slotEdges_.clear();
     slotCurves_.clear();
     slotMarks_.clear();
     slotStarts_.clear();
     slotEnds_.clear();
-    Kg3ReserveLarge(&slotEdges_, keys.size());
-    Kg3ReserveLarge(&slotCurves_, keys.size());
-    Kg3ReserveLarge(&slotMarks_, keys.size());
-    Kg3ReserveLarge(&slotStarts_, keys.size());
-    Kg3ReserveLarge(&slotEnds_, keys.size());
+    Kg3ReserveLarge(&slotEdges_, n);
+    Kg3ReserveLarge(&slotCurves_, n);
+    Kg3ReserveLarge(&slotMarks_, n);
+    Kg3ReserveLarge(&slotStarts_, n);
+    Kg3ReserveLarge(&slotEnds_, n);
+    slotEdges_.resize(n);
+    slotCurves_.resize(n);
+    slotMarks_.resize(n);
+    slotStarts_.resize(n);
+    slotEnds_.resize(n);
     constexpr std::size_t kAhead = 8;   // the added edges are read in the sorted order: fetched ahead
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i + kAhead < keys.size())
-            __builtin_prefetch(&added_[keys[i + kAhead].index]);
-        const Added& a = added_[keys[i].index];
-        slotEdges_.push_back(a.edge);
-        slotCurves_.push_back(a.curve);
-        slotMarks_.push_back(a.marks);
-        slotStarts_.push_back(a.start);
-        slotEnds_.push_back(a.end);
+    const Kg3SortKey* sorted = keys.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&added[sorted[i + kAhead].index]);
+        const Added& a = added[sorted[i].index];
+        slotEdges_[i] = a.edge;
+        slotCurves_[i] = a.curve;
+        slotMarks_[i] = a.marks;
+        slotStarts_[i] = a.start;
+        slotEnds_[i] = a.end;
     }
     added_.clear();
-    const std::size_t n = slotEdges_.size();
     // The first slot leaving each edge's end.
     Kg3ReserveLarge(&leavingFirst_, n);
     leavingFirst_.assign(n, n);
