@@ -85,7 +85,16 @@ void Kg3ColumnCuts::CutPassing(Kg3SweepEdge* e, std::size_t slot)
 void Kg3ColumnCuts::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p)
 {
     Kg3ColumnWork& column = line_->column;
-    // SplitEdge's two pieces of a passing edge cut at one point: the left one a copy in the slot.
+    CutPassingAt(e, slot, p);
+    column.endingSlots.push_back(slot);
+    line_->leftOrder.EndAt(slot, line_->x);
+    column.starting.push_back(e);
+}
+
+// SplitEdge's two pieces of a passing edge cut at one point: the left one a copy in the slot, the right one
+// the edge itself.
+void Kg3ColumnCuts::CutPassingAt(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p)
+{
     Kg3SweepEdge* left = line_->pool->Copy(*e);
     left->flags &= ~(Kg3SweepEdge::kChanged | Kg3SweepEdge::kActive);
     if (e->RunsRight()) {
@@ -96,9 +105,6 @@ void Kg3ColumnCuts::CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoin
         e->SetEnds(e->P, p);
     }
     line_->leftOrder.SetEdge(slot, left);
-    column.endingSlots.push_back(slot);
-    line_->leftOrder.EndAt(slot, line_->x);
-    column.starting.push_back(e);
 }
 
 // The earlier points were cut at before. The cuts are found first: an edge cut at a single point that is
@@ -214,6 +220,10 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
     if (points->empty())
         return;
     const std::int32_t x = line_->x;
+    if (points->size() == 1 && e->LeftX() < x && x < e->RightX()) {
+        CutPassingAt(e, leftSlot, points->front());   // the usual cut: no copy of the edge, no chain
+        return;
+    }
     const Kg3SweepEdge original = *e;
     const bool runsRight = original.RunsRight();
     const bool rising = original.RightY() >= original.LeftY();
