@@ -183,11 +183,14 @@ void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, bool onIts
         const std::size_t on = near_ = FirstNotBelow(0, near_, [y](const KgeoPoint& p) { return p.y < y; });
         if (on < points_.size() && points_[on].y == y && !e.HasEnd(points_[on]) && e.HasInteriorPoint(points_[on]))
             out->push_back(points_[on]);
-    } else if (std::size_t at = near_ = FirstNotBelow(0, near_, [yLow](const KgeoPoint& p) { return p.y < yLow; });
-               at < points_.size() && points_[at].y <= yHigh) {
+    } else {
+        // One search, from the higher of the two lower bounds: the piece's own range holds a point of the
+        // column for nearly every edge asked (its end, at least), so a search by that range alone first
+        // would seldom spare the curve's values.
         const double a = e.YAt(x - 0.5), b = e.YAt(x + 0.5);
-        const double lo = std::min(a, b) - 1, hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
-        at = FirstNotBelow(at, at, [lo](const KgeoPoint& p) { return p.y < lo; });
+        const double lo = std::max(std::min(a, b) - 1, static_cast<double>(yLow));
+        const double hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));
+        std::size_t at = near_ = FirstNotBelow(0, near_, [lo](const KgeoPoint& p) { return p.y < lo; });
         for (; at < points_.size() && points_[at].y <= hi; ++at) {
             const KgeoPoint& p = points_[at];
             if (!e.HasEnd(p) && e.HasInteriorPoint(p) && e.curve->PointRelation(p, 0))
