@@ -36,9 +36,8 @@ private:
     void Put(const Entry& entry)
     {
         const std::size_t b = BucketOf(entry.key);
-        std::vector<Entry>& bucket = buckets_[b];
-        least_[b] = bucket.empty() ? entry.key : std::min(least_[b], entry.key);
-        bucket.push_back(entry);
+        least_[b] = std::min(least_[b], entry.key);
+        buckets_[b].push_back(entry);
         filled_ |= std::uint64_t{1} << b;
     }
 
@@ -59,7 +58,15 @@ private:
     std::uint32_t last_ = 0;   // the key last taken: every key of bucket b > 0 differs from it first in bit b - 1
     Kg3Kept<Buckets> kept_;
     std::array<std::vector<Entry>, kBuckets>& buckets_ = kept_->lists;
-    std::array<std::uint32_t, kBuckets> least_{};   // the smallest key of each bucket that holds any
+    // The smallest key of each bucket that holds any; the largest key for an empty one, so that an entry
+    // put in it is its least.
+    std::array<std::uint32_t, kBuckets> least_ = EmptyLeast();
+    static std::array<std::uint32_t, kBuckets> EmptyLeast()
+    {
+        std::array<std::uint32_t, kBuckets> least;
+        least.fill(UINT32_MAX);
+        return least;
+    }
     std::uint64_t filled_ = 0;                      // bit b: bucket b holds entries
     std::vector<Entry>& taken_ = kept_->taken;
 };
@@ -74,6 +81,7 @@ void Kg3RightEnds::TakeUpTo(std::int32_t x, F f)
         if ((filled_ & 1) && last_ <= limit) {
             taken_.swap(buckets_[0]);
             filled_ &= ~std::uint64_t{1};
+            least_[0] = UINT32_MAX;
             for (const Entry& entry : taken_)
                 f(XOf(entry.key), entry.edge);
             taken_.clear();
@@ -87,6 +95,7 @@ void Kg3RightEnds::TakeUpTo(std::int32_t x, F f)
         last_ = least_[b];
         taken_.swap(buckets_[b]);
         filled_ &= ~(std::uint64_t{1} << b);
+        least_[b] = UINT32_MAX;
         for (const Entry& entry : taken_)
             Put(entry);
         taken_.clear();
