@@ -221,7 +221,7 @@ void Kg3ColumnCuts::SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, s
         return;
     const std::int32_t x = line_->x;
     if (points->size() == 1 && e->LeftX() < x && x < e->RightX()) {
-        CutPassingAt(e, leftSlot, points->front());   // the usual cut: no copy of the edge, no chain
+        CutPassingAt(e, leftSlot, points->front());   // the usual cut: two pieces, without the chain
         return;
     }
     const Kg3SweepEdge original = *e;

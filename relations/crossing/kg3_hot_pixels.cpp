@@ -184,9 +184,9 @@ void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, bool onIts
         if (on < points_.size() && points_[on].y == y && !e.HasEnd(points_[on]) && e.HasInteriorPoint(points_[on]))
             out->push_back(points_[on]);
     } else {
-        // One search, from the higher of the two lower bounds: the piece's own range holds a point of the
-        // column for nearly every edge asked (its end, at least), so a search by that range alone first
-        // would seldom spare the curve's values.
+        // One search, from the higher of the two lower bounds: an edge is asked because it ends on the
+        // column or passes near one of its points, so the piece's own range nearly always holds a point,
+        // and a search by that range alone first would seldom spare the curve's values.
         const double a = e.YAt(x - 0.5), b = e.YAt(x + 0.5);
         const double lo = std::max(std::min(a, b) - 1, static_cast<double>(yLow));
         const double hi = std::min(std::max(a, b) + 1, static_cast<double>(yHigh));

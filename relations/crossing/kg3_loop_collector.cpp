@@ -111,8 +111,8 @@ void Kg3LoopCollector::Build()
         }
         first = end;
     }
-    // The slot arrays are sized once and written through their pointers: five push_backs per edge would
-    // each check the capacity.
+    // The slot arrays are sized once and written in place: five push_backs per edge would each check the
+    // capacity.
     slotEdges_.clear();
     slotCurves_.clear();
     slotMarks_.clear();
