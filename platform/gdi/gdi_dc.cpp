@@ -521,7 +521,7 @@ void GdiDC::PolygonDrawn(const GdiPoint* points, int count)
         if (boxed ? BoxInside(box, clip) : Inside(points, count, clip))
             SolidPathInside(points, count, true);
         else
-            SolidPathClipped(points, count, true, clip);   // across the clip's edge (a band's rows): cut as it goes
+            SolidPathClipped(points, count, true, clip);   // across the clip's edge: cut as it goes
         return;
     }
     int dotPhase = 0;

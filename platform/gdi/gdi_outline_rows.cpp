@@ -97,10 +97,11 @@ inline void ShortRowsFrom(const ShortRows& edge, std::int32_t x, std::int32_t* l
 // added (a tie to the right) or its ceiling with half a pixel taken away (a tie to the left). A shallow one
 // changes row where the line crosses half a row: the pixel before the crossing stays on the row above, one
 // exactly on it goes the way of the edge's start. The bound g(j) there, the pixels of rows j and j + 1 either
-// side of it, is the last pixel of row j going right and the last of row j + 1 going left.
+// side of it, is the last pixel of row j going right and the last of row j + 1 going left. Always inlined: each of
+// the chain walks (every row, rows within limits) keeps it in its loop.
 template <bool DrawnDown>
-inline void LongEdgeRows(GdiPoint a, GdiPoint b, int rows, std::int32_t* lo, std::int32_t* hi, std::int32_t& rowLo,
-                         std::int32_t& rowHi)
+inline __attribute__((always_inline)) void LongEdgeRows(GdiPoint a, GdiPoint b, int rows, std::int32_t* lo,
+                                                        std::int32_t* hi, std::int32_t& rowLo, std::int32_t& rowHi)
 {
     const std::int64_t dx = std::int64_t{b.x} - a.x;
     const std::int64_t start = std::int64_t{a.x} * kOne;
@@ -136,9 +137,12 @@ inline void LongEdgeRows(GdiPoint a, GdiPoint b, int rows, std::int32_t* lo, std
 // walk keeps the run of the row it is on (rowLo, rowHi) and writes a row once it has left it: a level edge
 // widens the run; an edge going down ends it, writes the rows it passes and starts its last row's run, a
 // short one from the table. The writes reach up to three rows past an edge's last but one: rows written
-// again after, or the two past the chain's last.
-template <int Step>
-void ChainRuns(const GdiPoint* points, int count, int top, std::int32_t* lo, std::int32_t* hi)
+// again after, or the two past the chain's last. Within: only the rows firstRow..lastRow are wanted, so an
+// edge wholly above them is passed without its rows (an edge's rows depend on its own ends alone), and the
+// walk stops at the first vertex below them (the rows above it are final: a chain never goes back up).
+template <int Step, bool Within>
+void ChainRuns(const GdiPoint* points, int count, int top, int firstRow, int lastRow, std::int32_t* lo,
+               std::int32_t* hi)
 {
     constexpr bool kDrawnDown = Step > 0;
     const ShortTable& shorts = kDrawnDown ? kShortRowsDown : kShortRowsUp;
@@ -148,6 +152,8 @@ void ChainRuns(const GdiPoint* points, int count, int top, std::int32_t* lo, std
     GdiPoint a = *at;
     std::int32_t rowLo = a.x, rowHi = a.x;
     for (;;) {
+        if (Within && a.y > lastRow)
+            break;
         if constexpr (kDrawnDown)
             at = at == last ? first : at + 1;
         else
@@ -159,6 +165,13 @@ void ChainRuns(const GdiPoint* points, int count, int top, std::int32_t* lo, std
         if (rows == 0) {   // level: a lies in the run already
             rowLo = std::min(rowLo, b.x);
             rowHi = std::max(rowHi, b.x);
+            a = b;
+            continue;
+        }
+        if (Within && b.y < firstRow) {   // b's row's run is begun anew: a row not wanted either
+            lo += rows;
+            hi += rows;
+            rowLo = rowHi = b.x;
             a = b;
             continue;
         }
@@ -186,7 +199,16 @@ void ChainRuns(const GdiPoint* points, int count, int top, std::int32_t* lo, std
 void GdiChainOutlineRuns(const GdiPoint* points, int count, int top, int step, std::int32_t* lo, std::int32_t* hi)
 {
     if (step > 0)
-        ChainRuns<1>(points, count, top, lo, hi);
+        ChainRuns<1, false>(points, count, top, 0, 0, lo, hi);
     else
-        ChainRuns<-1>(points, count, top, lo, hi);
+        ChainRuns<-1, false>(points, count, top, 0, 0, lo, hi);
+}
+
+void GdiChainOutlineRunsWithin(const GdiPoint* points, int count, int top, int step, int firstRow, int lastRow,
+                               std::int32_t* lo, std::int32_t* hi)
+{
+    if (step > 0)
+        ChainRuns<1, true>(points, count, top, firstRow, lastRow, lo, hi);
+    else
+        ChainRuns<-1, true>(points, count, top, firstRow, lastRow, lo, hi);
 }

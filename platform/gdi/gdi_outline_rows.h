@@ -38,3 +38,7 @@ constexpr int kGdiOutlineMaxHeight = 1 << 14;   // rows from a ring's top to its
 // beside its bottom vertex on its last row. Up to two values past the last row of each array are written over
 // (room the caller keeps). Coordinates within 2^20 in size, the chain's height within kGdiOutlineMaxHeight.
 void GdiChainOutlineRuns(const GdiPoint* points, int count, int top, int step, std::int32_t* lo, std::int32_t* hi);
+// The same for the rows firstRow..lastRow alone, at the same places (the chain's other rows are not to be read):
+// its edges wholly above or below those rows are not walked (a ring cut by a clip's rows, a band's).
+void GdiChainOutlineRunsWithin(const GdiPoint* points, int count, int top, int step, int firstRow, int lastRow,
+                               std::int32_t* lo, std::int32_t* hi);

@@ -113,13 +113,18 @@ public:
                   GdiRect* box = nullptr);
     // One ring of pixel points and its closed cosmetic outline in one colour (the pixels of GdiDC's solid
     // pen, every edge without its last pixel), written together as each row's runs of the two
-    // (gdi_outline_rows.h), most rows one span. Taken for a ring the chain sweep takes whose box lies inside
-    // the clip, within kGdiOutlineMaxHeight rows and not flat; answers false, having written nothing, for any
-    // other (the caller fills it and draws its outline apart).
+    // (gdi_outline_rows.h), most rows one span, cut to the clip's rows and columns. Taken for a ring the chain
+    // sweep takes, within kGdiOutlineMaxHeight rows and not flat, and for any ring whose box misses the clip
+    // (nothing written); answers false, having written nothing, for any other (the caller fills it and draws
+    // its outline apart).
     template <class Sink>
     bool ScanRingWithOutline(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
 
 private:
+    // ScanRingWithOutline of a ring whose box, right and bottom inclusive, reaches past the clip.
+    template <class Sink>
+    bool ScanRingAcrossClip(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, const GdiRect& box,
+                            Sink& sink);
     struct Edge {
         std::int64_t yTop;      // sub-pixel y of the upper end
         std::int64_t yBottom;   // sub-pixel y of the lower end

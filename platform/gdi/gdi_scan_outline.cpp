@@ -10,6 +10,17 @@
 
 namespace {
 
+// A row's span of fill and outline [x0, x1), cut to the clip's columns when Cut (a ring across the clip's
+// edges); a ring inside the clip needs no cut, and its runs are never empty.
+template <bool Cut, class Sink>
+inline void OutlineSpan(RowSpans<Sink>& rows, int x0, int x1, const GdiRect& clip)
+{
+    if constexpr (Cut)
+        EmitSpan<true>(rows, x0, x1, clip);
+    else
+        rows.Span(x0, x1);
+}
+
 // The fill and the outline in one colour (gdi_outline_rows.h): the chains are taken in order of their runs'
 // first pixels, which the sweep keeps in place of crossings, and a group from a chain that opens the fill to
 // the one that closes it is one run, from the first's first pixel to the last pixel furthest right of the
@@ -18,27 +29,60 @@ struct OutlineSpans {
     std::ptrdiff_t hiAt;
 
     template <bool Cut, class Sink>
-    void Pair(RowSpans<Sink>& rows, const std::int32_t* a, const std::int32_t* b, const GdiRect&) const
+    void Pair(RowSpans<Sink>& rows, const std::int32_t* a, const std::int32_t* b, const GdiRect& clip) const
     {
-        rows.Span(std::min(a[0], b[0]), std::max(a[hiAt], b[hiAt]) + 1);
+        OutlineSpan<Cut>(rows, std::min(a[0], b[0]), std::max(a[hiAt], b[hiAt]) + 1, clip);
     }
     template <bool Cut, class Cursor, class Sink>
     void Between(RowSpans<Sink>& rows, const Cursor* across, int open, int close, int k, int xOpen, int,
-                 const GdiRect&) const
+                 const GdiRect& clip) const
     {
         std::int32_t hi = across[open].x[k + hiAt];
         for (int i = open + 1; i <= close; ++i)
             hi = std::max(hi, across[i].x[k + hiAt]);
-        rows.Span(xOpen, hi + 1);
+        OutlineSpan<Cut>(rows, xOpen, hi + 1, clip);
     }
 };
+
+// The rows firstRow..lastRow of a monotone ring whose box begins on row `top`: each one span between the runs of
+// its two chains (A and B, their first and last pixels row by row from the top), cut to the clip's columns.
+template <class Sink>
+void MonotoneRows(RowSpans<Sink>& rows, int top, int firstRow, int lastRow, const std::int32_t* loA,
+                  const std::int32_t* hiA, const std::int32_t* loB, const std::int32_t* hiB, const GdiRect& clip)
+{
+    for (int k = firstRow - top; k <= lastRow - top; ++k, rows.Next())
+        EmitSpan<true>(rows, std::min(loA[k], loB[k]), std::max(hiA[k], hiB[k]) + 1, clip);
+}
+
+// The chains' rows cut to firstRow..lastRow, their runs kept from their top vertices on: a chain wholly above
+// or below them leaves, one reaching above them begins at firstRow, further into its runs, and one reaching
+// below ends at lastRow. They stay in order of first rows (those cut at the top all begin on firstRow, the
+// others on it or below). Answers how many are kept. Chain is GdiPolygonScanner::Chain.
+template <class Chain>
+int CutChainRows(Chain* chains, int chainCount, int firstRow, int lastRow)
+{
+    int kept = 0;
+    for (int k = 0; k < chainCount; ++k) {
+        Chain chain = chains[k];
+        if (chain.lastRow < firstRow || chain.firstRow > lastRow)
+            continue;
+        if (chain.firstRow < firstRow) {
+            chain.rowsAt += firstRow - chain.firstRow;
+            chain.firstRow = firstRow;
+        }
+        chain.lastRow = std::min(chain.lastRow, lastRow);
+        chains[kept++] = chain;
+    }
+    return kept;
+}
 
 }  // namespace
 
 // The ring's box and stretches are found as ScanRing finds them. A monotone ring (two stretches, or three
 // whose first and last join round the ring's end) is two chains between one top vertex and one bottom vertex,
 // each row one span between their runs; any other is swept as chains, each chain's rows reaching down to its
-// bottom vertex's row (its slack takes that row and the two values the runs' writes reach past it there).
+// bottom vertex's row (its slack takes that row and the two values the runs' writes reach past it there). A
+// ring across the clip's edges is left to ScanRingAcrossClip.
 template <class Sink>
 bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip,
                                             Sink& givenSink)
@@ -51,11 +95,12 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
     const bool stepsKnown = ScanSmallRing(points, count, steps, box);
     if (!stepsKnown)
         box = PointsBox(points, count);
-    // The outline's bottom row and right column are the box's own: all inside the clip.
-    if (box.left < clip.left || box.right >= clip.right || box.top < clip.top || box.bottom >= clip.bottom ||
-        box.left <= -kChainMaxCoordinate || box.right >= kChainMaxCoordinate || box.top <= -kChainMaxCoordinate ||
+    if (box.left <= -kChainMaxCoordinate || box.right >= kChainMaxCoordinate || box.top <= -kChainMaxCoordinate ||
         box.bottom >= kChainMaxCoordinate || box.bottom - box.top > kGdiOutlineMaxHeight)
         return false;
+    // The outline's bottom row and right column are the box's own.
+    if (box.left < clip.left || box.right >= clip.right || box.top < clip.top || box.bottom >= clip.bottom)
+        return ScanRingAcrossClip(points, count, rule, clip, box, frame.sink);
     if (stretchStarts_.size() <= kChainMaxPoints)
         stretchStarts_.resize(kChainMaxPoints + 1);
     std::int32_t* const starts = stretchStarts_.data();
@@ -96,6 +141,67 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
         GdiChainOutlineRuns(points, count, chain.at, chain.step, lo, lo + rowCount);
     }
     SweepChains<false>(chainCount, box.bottom, rule, clip, frame.sink, OutlineSpans{rowCount});
+    return true;
+}
+
+// A ring whose box (within the one pass's limits) reaches past the clip, as ScanRingWithOutline draws one
+// inside it, but only the clip's rows firstRow..lastRow written (a band's rows, a window's), each row's span cut
+// to the clip's columns (always: the sweep of the rings inside the clip then has one caller, inlined). Every pixel of fill and outline lies in the box, so a
+// box that misses the clip has none. The chains' runs are worked out only as far as those rows need: each
+// chain keeps room for all its rows, as inside the clip, so that its rows lie where the sweep looks for them.
+// Out of line: rare beside the rings inside the clip, whose path stays as short as it was.
+template <class Sink>
+__attribute__((noinline)) bool GdiPolygonScanner::ScanRingAcrossClip(const GdiPoint* points, int count,
+                                                                     GdiFillRule rule, const GdiRect& clip,
+                                                                     const GdiRect& box, Sink& sink)
+{
+    if (clip.IsEmpty() || box.right < clip.left || box.left >= clip.right || box.bottom < clip.top ||
+        box.top >= clip.bottom)
+        return true;
+    const int firstRow = std::max(box.top, clip.top);
+    const int lastRow = std::min(box.bottom, clip.bottom - 1);
+    if (stretchStarts_.size() <= kChainMaxPoints)
+        stretchStarts_.resize(kChainMaxPoints + 1);
+    std::int32_t* const starts = stretchStarts_.data();
+    int first = 0, last = 0;
+    const int stretchCount = FindStretchStarts(points, count, starts, first, last);
+    if (stretchCount == 0)
+        return false;   // flat: its outline alone
+    if (stretchCount <= 3) {
+        const int taken = stretchCount == 3 ? 1 : 0;
+        const bool down = (taken == 0 ? first : -first) > 0;
+        const int top = starts[down ? taken : taken + 1];
+        const std::size_t room = static_cast<std::size_t>(box.bottom - box.top + 1) + kChainRowSlack;
+        if (chainRows_.size() < 4 * room)
+            chainRows_.resize(4 * room);
+        std::int32_t* const loA = chainRows_.data();
+        std::int32_t* const hiA = loA + room;
+        std::int32_t* const loB = hiA + room;
+        std::int32_t* const hiB = loB + room;
+        GdiChainOutlineRunsWithin(points, count, top, 1, firstRow, lastRow, loA, hiA);
+        GdiChainOutlineRunsWithin(points, count, top, -1, firstRow, lastRow, loB, hiB);
+        RowSpans<Sink> rows(sink, firstRow);
+        MonotoneRows(rows, box.top, firstRow, lastRow, loA, hiA, loB, hiB, clip);
+        return true;
+    }
+    int rowCount = 0;
+    const GdiRect fromTop{clip.left, box.top, clip.right, clip.bottom};   // every chain from its top vertex
+    int chainCount = SplitIntoChains(points, stretchCount, first, box.bottom - 1, fromTop, rowCount);
+    if (rowCount > kChainMaxRows)
+        return false;
+    if (chainRows_.size() < 2 * static_cast<std::size_t>(rowCount))
+        chainRows_.resize(2 * static_cast<std::size_t>(rowCount));
+    for (int k = 0; k < chainCount; ++k)
+        ++chains_[static_cast<std::size_t>(k)].lastRow;
+    chainCount = CutChainRows(chains_.data(), chainCount, firstRow, lastRow);
+    for (int k = 0; k < chainCount; ++k) {
+        const Chain& chain = chains_[static_cast<std::size_t>(k)];
+        std::int32_t* const lo = chainRows_.data() + chain.rowsAt - (chain.firstRow - points[chain.at].y);   // its top row
+        GdiChainOutlineRunsWithin(points, count, chain.at, chain.step, chain.firstRow, chain.lastRow, lo, lo + rowCount);
+    }
+    if (chainCount == 0)
+        return true;
+    SweepChains<true>(chainCount, lastRow, rule, clip, sink, OutlineSpans{rowCount});
     return true;
 }
 

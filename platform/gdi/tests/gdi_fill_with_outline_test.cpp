@@ -5,8 +5,9 @@
 // a table of hand-made rings (thin slanted tracks at many angles, round-ended tracks, rings of one to three
 // pixels, level and upright edges, rings touching or crossing themselves, concave ones, rings on the
 // surface's edges) and a few thousand random ones; under both fill rules, into 32-bit and 1-bit surfaces,
-// whole, clipped and bounded to a band of rows (rings across those edges are drawn in two passes). The
-// scanner itself must take every ring it says it takes, and cover with it what the two passes cover.
+// whole, clipped and bounded to a band of rows. The scanner itself must take every ring it says it takes, and
+// cover with it what the two passes cover within the clip it is given: the whole surface, bands whose edges
+// cut the ring's rows (one row high, at the surface's top and bottom), and boxes that cut its columns too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,7 +84,8 @@ Mask Drawn(const Ring& ring, GdiFillRule rule, int bits, const GdiRect* clip, co
     return MaskOf(*surface);
 }
 
-// Whether the scanner is to take the ring in one pass: 3 to 256 points, not flat, its box inside the clip.
+// Whether the scanner is to take the ring in one pass: 3 to 256 points, and either not flat or wholly outside
+// the clip (nothing to draw).
 bool OnePassTakes(const Ring& ring, const GdiRect& clip)
 {
     if (ring.size() < 3 || ring.size() > 256)
@@ -91,13 +93,13 @@ bool OnePassTakes(const Ring& ring, const GdiRect& clip)
     GdiRect box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
     for (const GdiPoint& p : ring)
         box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
-    return box.top != box.bottom && box.left >= clip.left && box.right < clip.right && box.top >= clip.top &&
-           box.bottom < clip.bottom;
+    const bool outside = box.right < clip.left || box.left >= clip.right || box.bottom < clip.top || box.top >= clip.bottom;
+    return box.top != box.bottom || outside;
 }
 
 // The ring drawn in one colour and in two, in every form: both fill rules, both depths, whole, clipped and
-// bounded to a band; and the scanner's one pass on its own, which must take the ring exactly when it says it
-// does and then cover the same.
+// bounded to a band; and the scanner's one pass on its own within each of the clips, which must take the ring
+// exactly when it says it does and then cover the same as the two passes within that clip.
 ::testing::AssertionResult CoversWhatTwoColoursCover(GdiPolygonScanner& scanner, const Ring& ring)
 {
     const GdiRect clip{5, 3, 33, 36}, band{0, 12, kSide, 25}, frame{0, 0, kSide, kSide};
@@ -106,6 +108,8 @@ bool OnePassTakes(const Ring& ring, const GdiRect& clip)
         const char* name;
         const GdiRect *clip, *band;
     } forms[] = {{"", nullptr, nullptr}, {" clipped", &clip, nullptr}, {" in a band", nullptr, &band}};
+    const GdiRect scannerClips[] = {frame,          band,          {0, 20, kSide, 21}, {0, 0, kSide, 9},
+                                    {0, 31, kSide, kSide}, clip, {17, 0, kSide, 22}, {0, 14, 23, kSide}};
     for (const GdiFillRule rule : {GdiFillRule::Alternate, GdiFillRule::Winding}) {
         const char* ruleName = rule == GdiFillRule::Winding ? " winding" : " alternate";
         for (const auto& form : forms) {
@@ -116,13 +120,18 @@ bool OnePassTakes(const Ring& ring, const GdiRect& clip)
                     return ::testing::AssertionFailure() << Describe(ring) << ruleName << form.name << " " << bits << "-bit";
             }
         }
-        auto surface = GdiSurface::Create(kSide, kSide, 32);
-        GdiSolidSpans sink(surface->Row32(0), kSide, kGdiWhite);
-        const bool taken = scanner.ScanRingWithOutline(ring.data(), static_cast<int>(ring.size()), rule, frame, sink);
-        if (taken != OnePassTakes(ring, frame))
-            return ::testing::AssertionFailure() << Describe(ring) << ruleName << (taken ? " taken" : " not taken");
-        if (taken && MaskOf(*surface) != Drawn(ring, rule, 32, nullptr, nullptr, red, kGdiWhite))
-            return ::testing::AssertionFailure() << Describe(ring) << ruleName << " (the scanner alone)";
+        for (const GdiRect& within : scannerClips) {
+            auto surface = GdiSurface::Create(kSide, kSide, 32);
+            GdiSolidSpans sink(surface->Row32(0), kSide, kGdiWhite);
+            const bool taken = scanner.ScanRingWithOutline(ring.data(), static_cast<int>(ring.size()), rule, within, sink);
+            const std::string where = std::string(ruleName) + " within (" + std::to_string(within.left) + "," +
+                                      std::to_string(within.top) + ")-(" + std::to_string(within.right) + "," +
+                                      std::to_string(within.bottom) + ")";
+            if (taken != OnePassTakes(ring, within))
+                return ::testing::AssertionFailure() << Describe(ring) << where << (taken ? " taken" : " not taken");
+            if (taken && MaskOf(*surface) != Drawn(ring, rule, 32, &within, nullptr, red, kGdiWhite))
+                return ::testing::AssertionFailure() << Describe(ring) << where << " (the scanner alone)";
+        }
     }
     return ::testing::AssertionSuccess();
 }
@@ -163,6 +172,16 @@ TEST(GdiFillWithOutline, HandMadeRingsCoverWhatTwoColoursCover)
         {{-5, 20}, {20, -5}, {45, 20}, {20, 45}},
         {{0, 0}, {39, 1}, {0, 2}},
         {{39, 0}, {39, 39}, {38, 20}},
+        // against the edges of the band of rows 12..24 and of the row 20: a bottom vertex on the band's first
+        // row and on the row above it, a top vertex on its last row and on the row below it, rings across
+        // both edges (a tall zigzag swept as chains, a thin slant), and a level edge on the one row
+        {{10, 2}, {20, 12}, {30, 2}},
+        {{10, 2}, {20, 11}, {30, 2}},
+        {{10, 35}, {20, 24}, {30, 35}},
+        {{10, 35}, {20, 25}, {30, 35}},
+        {{2, 2}, {6, 38}, {10, 2}, {14, 38}, {18, 2}, {18, 39}, {2, 39}},
+        {{3, 1}, {36, 37}, {37, 36}, {4, 0}},
+        {{4, 20}, {30, 20}, {20, 30}, {20, 10}},
     };
     // Tracks across every angle: thin ones (the outline of a track of no width or of one pixel), wider ones,
     // round-ended and flat-ended, some reaching the surface's edge.
