@@ -114,8 +114,8 @@ public:
     // One ring of pixel points and its closed cosmetic outline in one colour (the pixels of GdiDC's solid
     // pen, every edge without its last pixel), written together as each row's runs of the two
     // (gdi_outline_rows.h), most rows one span, cut to the clip's rows and columns. Taken for a ring the chain
-    // sweep takes, within kGdiOutlineMaxHeight rows and not flat, and for any ring whose box misses the clip
-    // (nothing written); answers false, having written nothing, for any other (the caller fills it and draws
+    // sweep takes, within kGdiOutlineMaxHeight rows and not flat, and for any ring within those limits whose box
+    // misses the clip (nothing written); answers false, having written nothing, for any other (the caller fills it and draws
     // its outline apart).
     template <class Sink>
     bool ScanRingWithOutline(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);

@@ -146,8 +146,8 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
 
 // A ring whose box (within the one pass's limits) reaches past the clip, as ScanRingWithOutline draws one
 // inside it, but only the clip's rows firstRow..lastRow written (a band's rows, a window's), each row's span cut
-// to the clip's columns (always: the sweep of the rings inside the clip then has one caller, inlined). Every pixel of fill and outline lies in the box, so a
-// box that misses the clip has none. The chains' runs are worked out only as far as those rows need: each
+// to the clip's columns (always: the sweep of the rings inside the clip then has one caller, inlined). Every
+// pixel of fill and outline lies in the box, so a box that misses the clip has none. The chains' runs are worked out only as far as those rows need: each
 // chain keeps room for all its rows, as inside the clip, so that its rows lie where the sweep looks for them.
 // Out of line: rare beside the rings inside the clip, whose path stays as short as it was.
 template <class Sink>

@@ -363,6 +363,28 @@ Ring Moved(Ring ring, GdiPoint shift)
             return ::testing::AssertionFailure() << where << (c.onePass ? ": not taken" : ": taken");
         if (c.onePass && (onePass.outside || onePass.mask != twoPasses))
             return ::testing::AssertionFailure() << where << ": the one pass";
+        // Within a box that cuts the ring's rows in the middle (its long edges begin above it) and leaves out
+        // its first column, its last column and its last row: the same pixels inside that box, none outside it.
+        GdiPoint far{0, 0};
+        for (const GdiPoint& p : c.ring)
+            far = {std::max(far.x, p.x), std::max(far.y, p.y)};
+        const GdiRect cut{1, c.height / 2, far.x, far.y};
+        const GdiRect cutMoved{cut.left + c.shift.x, cut.top + c.shift.y, cut.right + c.shift.x,
+                               cut.bottom + c.shift.y};
+        ShiftedMask onePassCut(c.width, c.height, c.shift);
+        const bool takenCut =
+            scanner.ScanRingWithOutline(moved.data(), count, rule, cutMoved, static_cast<GdiSpanSink&>(onePassCut));
+        if (takenCut != c.onePass)
+            return ::testing::AssertionFailure() << where << (takenCut ? ": taken" : ": not taken") << " within a box";
+        Mask twoPassesCut(twoPasses.size(), 0);
+        for (int y = cut.top; y < cut.bottom; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width);
+            std::copy(twoPasses.begin() + static_cast<std::ptrdiff_t>(row) + cut.left,
+                      twoPasses.begin() + static_cast<std::ptrdiff_t>(row) + cut.right,
+                      twoPassesCut.begin() + static_cast<std::ptrdiff_t>(row) + cut.left);
+        }
+        if (c.onePass && (onePassCut.outside || onePassCut.mask != twoPassesCut))
+            return ::testing::AssertionFailure() << where << ": the one pass within a box";
         ShiftedMask filled(c.width, c.height, c.shift);
         scanner.ScanRing(moved.data(), count, rule, clip, static_cast<GdiSpanSink&>(filled));
         if (filled.outside || filled.mask != fill)
