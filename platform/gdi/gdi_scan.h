@@ -125,6 +125,11 @@ private:
     template <class Sink>
     bool ScanRingAcrossClip(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, const GdiRect& box,
                             Sink& sink);
+    // Room in chainRows_ for the runs of a ring's two chains, `room` rows each: A's first and last pixels, then B's.
+    struct TwoChainRuns {
+        std::int32_t *loA, *hiA, *loB, *hiB;
+    };
+    TwoChainRuns RoomForTwoChains(std::size_t room);
     struct Edge {
         std::int64_t yTop;      // sub-pixel y of the upper end
         std::int64_t yBottom;   // sub-pixel y of the lower end

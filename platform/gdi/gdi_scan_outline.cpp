@@ -44,6 +44,15 @@ struct OutlineSpans {
     }
 };
 
+// The vertex the two chains of a ring of at most three stretches begin from, its top: the stretch taken (the
+// middle one of three) begins and ends at the two vertices.
+inline int TwoChainsTop(const std::int32_t* starts, int stretchCount, int first)
+{
+    const int taken = stretchCount == 3 ? 1 : 0;
+    const bool down = (taken == 0 ? first : -first) > 0;
+    return starts[down ? taken : taken + 1];
+}
+
 // The rows firstRow..lastRow of a monotone ring whose box begins on row `top`: each one span between the runs of
 // its two chains (A and B, their first and last pixels row by row from the top), cut to the clip's columns.
 template <class Sink>
@@ -78,6 +87,14 @@ int CutChainRows(Chain* chains, int chainCount, int firstRow, int lastRow)
 
 }  // namespace
 
+inline GdiPolygonScanner::TwoChainRuns GdiPolygonScanner::RoomForTwoChains(std::size_t room)
+{
+    if (chainRows_.size() < 4 * room)
+        chainRows_.resize(4 * room);
+    std::int32_t* const loA = chainRows_.data();
+    return {loA, loA + room, loA + 2 * room, loA + 3 * room};
+}
+
 // The ring's box and stretches are found as ScanRing finds them. A monotone ring (two stretches, or three
 // whose first and last join round the ring's end) is two chains between one top vertex and one bottom vertex,
 // each row one span between their runs; any other is swept as chains, each chain's rows reaching down to its
@@ -109,18 +126,10 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
                                         : FindStretchStarts(points, count, starts, first, last);
     if (stretchCount == 0)
         return false;   // flat: no row to sweep, its outline alone
-    if (stretchCount <= 3) {   // the stretch taken (the middle one of three) begins and ends at the two vertices
-        const int taken = stretchCount == 3 ? 1 : 0;
-        const bool down = (taken == 0 ? first : -first) > 0;
-        const int top = starts[down ? taken : taken + 1];
+    if (stretchCount <= 3) {   // monotone: two chains from its top
+        const int top = TwoChainsTop(starts, stretchCount, first);
         const int rowCount = box.bottom - box.top + 1;
-        const std::size_t room = static_cast<std::size_t>(rowCount) + kChainRowSlack;
-        if (chainRows_.size() < 4 * room)
-            chainRows_.resize(4 * room);
-        std::int32_t* const loA = chainRows_.data();
-        std::int32_t* const hiA = loA + room;
-        std::int32_t* const loB = hiA + room;
-        std::int32_t* const hiB = loB + room;
+        const auto [loA, hiA, loB, hiB] = RoomForTwoChains(static_cast<std::size_t>(rowCount) + kChainRowSlack);
         GdiChainOutlineRuns(points, count, top, 1, loA, hiA);
         GdiChainOutlineRuns(points, count, top, -1, loB, hiB);
         RowSpans<Sink> rows(frame.sink, box.top);
@@ -147,8 +156,9 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
 // A ring whose box (within the one pass's limits) reaches past the clip, as ScanRingWithOutline draws one
 // inside it, but only the clip's rows firstRow..lastRow written (a band's rows, a window's), each row's span cut
 // to the clip's columns (always: the sweep of the rings inside the clip then has one caller, inlined). Every
-// pixel of fill and outline lies in the box, so a box that misses the clip has none. The chains' runs are worked out only as far as those rows need: each
-// chain keeps room for all its rows, as inside the clip, so that its rows lie where the sweep looks for them.
+// pixel of fill and outline lies in the box, so a box that misses the clip has none. The chains' runs are
+// worked out only as far as those rows need: each chain keeps room for all its rows, as inside the clip, so
+// that its rows lie where the sweep looks for them.
 // Out of line: rare beside the rings inside the clip, whose path stays as short as it was.
 template <class Sink>
 __attribute__((noinline)) bool GdiPolygonScanner::ScanRingAcrossClip(const GdiPoint* points, int count,
@@ -168,16 +178,9 @@ __attribute__((noinline)) bool GdiPolygonScanner::ScanRingAcrossClip(const GdiPo
     if (stretchCount == 0)
         return false;   // flat: its outline alone
     if (stretchCount <= 3) {
-        const int taken = stretchCount == 3 ? 1 : 0;
-        const bool down = (taken == 0 ? first : -first) > 0;
-        const int top = starts[down ? taken : taken + 1];
-        const std::size_t room = static_cast<std::size_t>(box.bottom - box.top + 1) + kChainRowSlack;
-        if (chainRows_.size() < 4 * room)
-            chainRows_.resize(4 * room);
-        std::int32_t* const loA = chainRows_.data();
-        std::int32_t* const hiA = loA + room;
-        std::int32_t* const loB = hiA + room;
-        std::int32_t* const hiB = loB + room;
+        const int top = TwoChainsTop(starts, stretchCount, first);
+        const auto [loA, hiA, loB, hiB] =
+            RoomForTwoChains(static_cast<std::size_t>(box.bottom - box.top + 1) + kChainRowSlack);
         GdiChainOutlineRunsWithin(points, count, top, 1, firstRow, lastRow, loA, hiA);
         GdiChainOutlineRunsWithin(points, count, top, -1, firstRow, lastRow, loB, hiB);
         RowSpans<Sink> rows(sink, firstRow);
@@ -196,8 +199,10 @@ __attribute__((noinline)) bool GdiPolygonScanner::ScanRingAcrossClip(const GdiPo
     chainCount = CutChainRows(chains_.data(), chainCount, firstRow, lastRow);
     for (int k = 0; k < chainCount; ++k) {
         const Chain& chain = chains_[static_cast<std::size_t>(k)];
-        std::int32_t* const lo = chainRows_.data() + chain.rowsAt - (chain.firstRow - points[chain.at].y);   // its top row
-        GdiChainOutlineRunsWithin(points, count, chain.at, chain.step, chain.firstRow, chain.lastRow, lo, lo + rowCount);
+        // Its runs are written from its top vertex's row on.
+        std::int32_t* const lo = chainRows_.data() + chain.rowsAt - (chain.firstRow - points[chain.at].y);
+        GdiChainOutlineRunsWithin(points, count, chain.at, chain.step, chain.firstRow, chain.lastRow, lo,
+                                  lo + rowCount);
     }
     if (chainCount == 0)
         return true;
