@@ -547,6 +547,27 @@ void KgrLeafRows::Replay(const KgrIndexedLeaf& leaf)
         ReplayReached(leaf, device_, *clip_, rows);
 }
 
+void KgrLeafRows::Prefetch(const KgrIndexedLeaf& leaf) const
+{
+    // Two records' words are enough to cover the wait on the next leaf; a record's head and the start of its
+    // figures lie in its first two lines.
+    constexpr int kRecordsAsked = 2;
+    // Rows of a few records are read: the leaf's first records are those a band wants when the leaf is long.
+    constexpr std::uint32_t kRecordsRead = 16;
+    if (plain_ && plain_->Miss(leaf.low, leaf.high))
+        return;
+    int asked = 0;
+    const KgrIndexedRecord* end = leaf.records + std::min(leaf.count, kRecordsRead);
+    for (const KgrIndexedRecord* record = leaf.records; record != end; ++record) {
+        if (plain_ && plain_->Miss(record->low, record->high))
+            continue;
+        __builtin_prefetch(record->words);
+        __builtin_prefetch(record->words + 16);
+        if (++asked == kRecordsAsked)
+            return;
+    }
+}
+
 void KgrReplayChain(const KgrDisplayEntry* first, KgrDevice* device, const KgrBox* clipBox)
 {
     ClipBox clip(clipBox, device->PaintedRowsBox());

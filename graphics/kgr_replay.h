@@ -54,6 +54,11 @@ public:
     bool Reaches(const KgrIndexedLeaf& leaf);
     // KgrReplayIndexedLeaf of the leaf.
     void Replay(const KgrIndexedLeaf& leaf);
+    // Asks the memory for the words of the leaf's first few records that reach the clip box's own rows: a
+    // caller that replays many leaves calls it a few leaves ahead, so that a band, which draws only a record
+    // or two of most leaves, scattered through the list, does not wait on the first word of each. Changes
+    // nothing; a record reached only through the widened rows is not asked for.
+    void Prefetch(const KgrIndexedLeaf& leaf) const;
 
 private:
     const KgrReachedRows& RowsOf(const KgrIndexedLeaf& leaf);

@@ -6,6 +6,7 @@
 #include "graphics/kgr_context.h"
 #include "graphics/kgr_device.h"
 #include "graphics/kgr_display_list.h"
+#include "graphics/kgr_record_index.h"
 #include "graphics/kgr_records.h"
 #include "graphics/kgr_replay.h"
 #include "graphics/kgr_thread_pool.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +46,65 @@ struct LayerReplay {
     const KgrIndexedLeaf* indexed;   // null: replayed from its chain
     int colour;
     int fill;
+};
+
+// The index data of the replays a few ahead of the one drawn, asked for from memory in stages: a band draws
+// a record or two of most leaves, scattered through the list and its index, and would otherwise wait on
+// each leaf's entry, its records' rows and its first records' words in turn.
+class Lookahead {
+public:
+    // Over the replays of `layers` (each with its `found` replays), in drawing order; inactive where
+    // `indexed` is false (no replay has an index entry).
+    template <class Layers>
+    Lookahead(const Layers& layers, bool indexed)
+    {
+        if (!indexed)
+            return;
+        for (const auto& layer : layers) {
+            if (!layer.found.empty())
+                spans_.push_back({layer.found.data(), layer.found.data() + layer.found.size()});
+        }
+        for (std::size_t stage = 0; stage < kStages; ++stage) {
+            cursors_[stage].at = spans_.empty() ? nullptr : spans_.front().first;
+            for (int i = 0; i < kDistance[stage]; ++i)
+                Next(cursors_[stage]);
+        }
+    }
+    // Asks for the data of the replays ahead, each stage one replay further on.
+    void Step(const KgrLeafRows& rows)
+    {
+        if (spans_.empty())
+            return;
+        if (const KgrIndexedLeaf* leaf = Leaf(cursors_[0]))
+            __builtin_prefetch(leaf);
+        if (const KgrIndexedLeaf* leaf = Leaf(cursors_[1]))
+            __builtin_prefetch(leaf->records);
+        if (const KgrIndexedLeaf* leaf = Leaf(cursors_[2]))
+            rows.Prefetch(*leaf);
+        for (Cursor& cursor : cursors_)
+            Next(cursor);
+    }
+
+private:
+    // A place in the replays (null past the last).
+    struct Cursor {
+        std::size_t span = 0;
+        const LayerReplay* at = nullptr;
+    };
+
+    static const KgrIndexedLeaf* Leaf(const Cursor& cursor) { return cursor.at != nullptr ? cursor.at->indexed : nullptr; }
+    void Next(Cursor& cursor) const
+    {
+        if (cursor.at != nullptr && ++cursor.at == spans_[cursor.span].second)
+            cursor.at = ++cursor.span < spans_.size() ? spans_[cursor.span].first : nullptr;
+    }
+
+    // How far ahead of the replay drawn each stage works: the leaf's entry, then its records' rows, then
+    // its first reached records' words.
+    static constexpr std::size_t kStages = 3;
+    static constexpr int kDistance[kStages] = {12, 8, 4};
+    std::vector<std::pair<const LayerReplay*, const LayerReplay*>> spans_;   // each layer's replays, where it has any
+    Cursor cursors_[kStages];
 };
 
 class DrawingPlan {
@@ -97,12 +158,14 @@ public:
         device.ClearAll();
         std::optional<KgrBox> clip;
         std::optional<KgrLeafRows> rows;
+        Lookahead ahead(layers_, list_ != nullptr && list_->RecordIndex() != nullptr);
         for (const Replays& layer : layers_) {
             for (const LayerReplay& replay : layer.found) {
                 if (!clip) {
                     clip = list_->ReadyForLeaves(&device, device.ReplayBox());
                     rows.emplace(&device, &*clip);
                 }
+                ahead.Step(*rows);
                 const KgrIndexedLeaf* indexed = replay.indexed;
                 device.SetColor(replay.colour);
                 if (indexed != nullptr && !rows->Reaches(*indexed))
