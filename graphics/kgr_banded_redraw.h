@@ -59,8 +59,8 @@ public:
     // record paints outside its own box (line ends, rounding to pixels), with room to spare.
     static constexpr int kMarginRows = 16;
     // Rows (and columns) of the margin for the records whose figures are painted with a pen one pixel wide
-    // (drawing-mode records drawn as figure lists in the solid style, kgr_replay.h): the rounding of points
-    // to pixels, and of the box.
+    // (drawing-mode records drawn as figure lists, and oblongs, in the solid style, kgr_replay.h): the
+    // rounding of points and widths to pixels, and of the box.
     static constexpr int kPaintedMarginRows = 2;
     // Fewer rows than this in a band are not worth a thread.
     static constexpr int kMinimumRows = 32;

@@ -297,8 +297,17 @@ void KgrReplayDonut(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 void KgrReplayOblong(KgrDevice* device, const std::int32_t* words, ClipBox& clip)
 {
     const KgrOblong record(words);
-    if (Visible(device, record, clip, true))
-        device->DrawOblongRecord(record);
+    if (!Visible(device, record, clip, true))
+        return;
+    // Drawn in the solid line style, an oblong paints nothing beyond its round ends, the half width (mapped
+    // truncated) about its end points: a band skips it unless that reaches the band's own rows.
+    if (clip.HasPaintedRows() && device->LineStyle() == 0) {
+        const std::int64_t h = std::llabs(std::int64_t{record.halfWidth});
+        if (!clip.ReachesPaintedRows(std::min(record.x1, record.x2) - h, std::min(record.y1, record.y2) - h,
+                                     std::max(record.x1, record.x2) + h, std::max(record.y1, record.y2) + h))
+            return;
+    }
+    device->DrawOblongRecord(record);
 }
 
 void KgrReplayChangePen(KgrDevice* device, const std::int32_t* words, ClipBox&)

@@ -10,6 +10,8 @@
 // A device that draws a band of rows (KgrDevice::PaintedRowsBox) also skips the drawing-mode records drawn
 // as their figure lists in the solid line style whose figures lie clear of its rows (their boxes first; a
 // box need not hold all its figures): with a pen one pixel wide they paint nothing outside their figures.
+// So it does with the oblongs in the solid line style whose round ends (the half width about their end
+// points) lie clear of its rows.
 // Through an indexed leaf, the figures' rows are found once and kept beside the record (KgrFigureRows).
 // The chain ends at a null entry, an entry without words, a record of kind 0 or a kind beyond 34; kind 11
 // (which nothing stores) is passed over.

@@ -214,6 +214,38 @@ TEST(BandedRecords, WideStylesAndFiguresLeftOfTheWindowAreDrawnByTheBandsTheyRea
     }
 }
 
+// Oblongs drawn in the solid line style are tested against a band's rows grown only by the rounding of
+// their ends and half width to pixels: a vertical oblong whose round end stops fractions of a row apart on
+// either side of the bands' edges, pointing up and down, at an odd scale, thinner than a pixel (drawn as a
+// line) and a few pixels wide, filled and outlined. Bands draw each as the window alone does.
+TEST(BandedRecords, OblongsEndingNearABandsEdgeAreDrawnByTheBandsTheyReach)
+{
+    for (const int fill : {1, 0}) {
+        for (const std::int32_t halfWidth : {10, 70}) {   // about 0.4 and 3 pixels
+            for (const std::int32_t length : {-300, 300}) {
+                for (std::int32_t end = 1000; end <= 1500; end += 9) {   // device rows 70 to 49, 0.39 apart
+                    SCOPED_TRACE(testing::Message() << "fill " << fill << " half width " << halfWidth << " from y "
+                                                    << end << " by " << length);
+                    KgrTestWindow test(160, 256, 0);
+                    test.window.SetWorldBox(KgeoBox(-1237, -3331, 2496, 2642));
+                    KgrDisplayList list(&test.context, 3);
+                    list.AddChangePen(kRed, 3, 1, 1);
+                    list.AddFillPattern(fill, 3, 1, 1);
+                    KgrOblong oblong;
+                    oblong.x1 = oblong.x2 = 800;
+                    oblong.y1 = end;
+                    oblong.y2 = end + length;
+                    oblong.halfWidth = halfWidth;
+                    ASSERT_NE(list.AddPreparedRecord(oblong, 3, 1, 1), 0);
+                    const auto [own, banded] = DrawnAloneAndInBands(test, list);
+                    ASSERT_NE(own.find('R'), std::string::npos);
+                    EXPECT_EQ(banded, own);
+                }
+            }
+        }
+    }
+}
+
 // Records whose boxes lie just beyond the window's top or bottom, which the window alone leaves out though
 // rounding (or line style 4, three pixels wide) would bring their figures into its first or last row: the
 // bands at the window's edges leave them out too.
