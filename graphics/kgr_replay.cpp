@@ -558,10 +558,10 @@ void KgrLeafRows::Replay(const KgrIndexedLeaf& leaf)
 
 void KgrLeafRows::Prefetch(const KgrIndexedLeaf& leaf) const
 {
-    // Two records' words are enough to cover the wait on the next leaf; a record's head and the start of its
-    // figures lie in its first two lines.
+    // A band draws a record or two of most leaves: two records' words are asked for, each its head and the
+    // start of its figures (its first two lines). Only the rows of a leaf's first records are looked at: a
+    // long leaf's whole scan would cost more than the wait it saves.
     constexpr int kRecordsAsked = 2;
-    // Rows of a few records are read: the leaf's first records are those a band wants when the leaf is long.
     constexpr std::uint32_t kRecordsRead = 16;
     if (plain_ && plain_->Miss(leaf.low, leaf.high))
         return;
