@@ -559,8 +559,8 @@ void KgrLeafRows::Replay(const KgrIndexedLeaf& leaf)
 void KgrLeafRows::Prefetch(const KgrIndexedLeaf& leaf) const
 {
     // A band draws a record or two of most leaves: two records' words are asked for, each its head and the
-    // start of its figures (its first two lines). Only the rows of a leaf's first records are looked at: a
-    // long leaf's whole scan would cost more than the wait it saves.
+    // start of its figures (its first two 64-byte cache lines). Only the rows of a leaf's first 16 records
+    // are looked at: a long leaf's whole scan would cost more than the wait it saves.
     constexpr int kRecordsAsked = 2;
     constexpr std::uint32_t kRecordsRead = 16;
     if (plain_ && plain_->Miss(leaf.low, leaf.high))

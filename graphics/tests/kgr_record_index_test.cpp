@@ -349,6 +349,53 @@ TEST(RecordIndex, FiguresClearOfABandsRowsArePassedOverByTheRowsFoundFirst)
     }
 }
 
+// A device drawing a band of rows passes over the oblongs in the solid line style whose ends plus half
+// width lie clear of its painted rows, by one world unit, and draws those that touch them: above and below
+// the rows, ends given either way round, a negative half width, a slanting oblong. Another line style may
+// paint wider: such an oblong is drawn though it lies clear.
+TEST(RecordIndex, OblongsClearOfABandsRowsByOneUnitArePassedOver)
+{
+    struct Case {
+        const char* what;
+        KgeoPoint a, b;
+        std::int32_t halfWidth;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"below, reaching the first row", {100, 330}, {100, 380}, 20, true},
+        {"below, one short of it", {110, 330}, {110, 379}, 20, false},
+        {"above, reaching the last row, ends reversed", {120, 570}, {120, 520}, 20, true},
+        {"above, one past it, ends reversed", {130, 571}, {130, 521}, 20, false},
+        {"negative half width reaching the first row", {140, 330}, {140, 380}, -20, true},
+        {"slanting, reaching the first row", {150, 330}, {190, 379}, 21, true},
+        {"slanting, one short of it", {200, 330}, {240, 379}, 20, false},
+    };
+    KgrDisplayList list(nullptr, 3);
+    const auto add = [&list](const KgeoPoint& a, const KgeoPoint& b, std::int32_t halfWidth) {
+        KgrOblong oblong;
+        oblong.x1 = a.x;
+        oblong.y1 = a.y;
+        oblong.x2 = b.x;
+        oblong.y2 = b.y;
+        oblong.halfWidth = halfWidth;
+        ASSERT_NE(list.AddPreparedRecord(oblong, 1, 1, 1), 0);
+    };
+    for (const Case& c : cases)
+        add(c.a, c.b, c.halfWidth);
+    list.AddLineStyle(1, 1, 1, 1);
+    add({300, 330}, {300, 370}, 20);
+    const KgeoBox painted(-2, 400, 1002, 500), margin(0, 300, 1000, 600);
+    Device device(KgeoBox(0, 0, 1000, 1000));
+    device.SetPaintedRowsBox(&painted);
+    list.DrawThreeKeys(&device, 1, 1, 1, margin);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string drawn = "DrawOblongRecord (" + std::to_string(c.a.x) + ",";
+        EXPECT_EQ(device.Text().find(drawn) != std::string::npos, c.drawn) << device.Text();
+    }
+    EXPECT_NE(device.Text().find("DrawOblongRecord (300,"), std::string::npos) << "line style 1";
+}
+
 // The rows kept by the first band are figures' rows, not that band's answer: bands of other rows, the same
 // rows given upside down (a mirrored view), another zoom, each replay through the index draws what the
 // chain draws; so does a band near the 32-bit end of the rows, over figures that reach that end.
