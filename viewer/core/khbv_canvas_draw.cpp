@@ -54,11 +54,11 @@ struct LayerReplay {
 class Lookahead {
 public:
     // Over the replays of `layers` (each with its `found` replays), in drawing order; inactive where
-    // `indexed` is false (no replay has an index entry).
+    // `active` is false.
     template <class Layers>
-    Lookahead(const Layers& layers, bool indexed)
+    Lookahead(const Layers& layers, bool active)
     {
-        if (!indexed)
+        if (!active)
             return;
         for (const auto& layer : layers) {
             if (!layer.found.empty())
@@ -158,7 +158,8 @@ public:
         device.ClearAll();
         std::optional<KgrBox> clip;
         std::optional<KgrLeafRows> rows;
-        Lookahead ahead(layers_, list_ != nullptr && list_->RecordIndex() != nullptr);
+        // One thread reads the list in order, which the memory follows by itself: only a band looks ahead.
+        Lookahead ahead(layers_, device.PaintedRowsBox() != nullptr && list_ != nullptr && list_->RecordIndex() != nullptr);
         for (const Replays& layer : layers_) {
             for (const LayerReplay& replay : layer.found) {
                 if (!clip) {
