@@ -218,6 +218,10 @@ KlayPrimOwner* KlayLayoutPrim::Owner() const
 
 float KlayLayoutPrim::ReduceAngle(double degrees)
 {
+    // Every pad drawn asks for its placement's angle, which is nearly always in range already; the
+    // remainder of such an angle is the angle itself, so the division is left out for it.
+    if (degrees >= 0.0 && degrees < 360.0)
+        return static_cast<float>(degrees);
     double reduced = std::fmod(degrees, 360.0);
     if (reduced < 0)
         reduced += 360.0;

@@ -73,6 +73,8 @@ TEST_F(PlacementTest, TransformsKeepTheAngleInStep)
     } cases[] = {
         {"set -90", [](KlayLayoutPrim& p) { p.SetAngle(-90); }, 0, 270},
         {"set 720", [](KlayLayoutPrim& p) { p.SetAngle(720); }, 0, 0},
+        {"set 360", [](KlayLayoutPrim& p) { p.SetAngle(360); }, 0, 0},
+        {"set 359.5", [](KlayLayoutPrim& p) { p.SetAngle(359.5); }, 0, 359.5},
         {"rotate pi/2", [](KlayLayoutPrim& p) { p.Rotate(kPi / 2, {0, 0}); }, 300, 30},
         {"mirror x", [](KlayLayoutPrim& p) { p.MirrorX({0, 0}); }, 30, 150},
         {"mirror y", [](KlayLayoutPrim& p) { p.MirrorY({0, 0}); }, 30, 330},
