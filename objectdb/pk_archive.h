@@ -88,7 +88,8 @@ public:
     {
         static_assert(std::is_arithmetic_v<T>);
         T value{};
-        if (m_bytes && sizeof value <= Remaining()) {
+        // Remaining() >= sizeof value, without its clamp at 0: the difference is negative past the end.
+        if (m_bytes && m_end - m_position >= std::int64_t(sizeof value)) {
             // The image is in memory: a field costs a copy and a byte swap.
             std::memcpy(&value, m_bytes + (m_position - m_imagePosition), sizeof value);
             PkSwapBytes(&value, sizeof value, 1);

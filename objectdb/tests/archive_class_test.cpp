@@ -111,6 +111,35 @@ TEST_F(ArchiveTest, ReadsStopAtTheEndOfTheImageBlock)
     EXPECT_TRUE(m_database.IsDamaged());
 }
 
+// A field that ends where the image's block ends is read whole; one that would end a byte beyond it is a
+// damaged image, whatever its width.
+TEST_F(ArchiveTest, FieldsReadUpToTheLastByteOfTheImageAndNoFurther)
+{
+    PkArchive written(&m_database, 8, PkArchive::kNoImage, PkArchive::kWriteMode);
+    written.WriteBe<std::uint32_t>(0);
+    written.Flush();
+    auto readTo = [&](std::size_t left) {
+        auto archive = std::make_unique<PkArchive>(&m_database, 8, written.ImagePosition(), PkArchive::kReadMode);
+        while (archive->Remaining() > left)
+            archive->ReadBe<std::uint8_t>();
+        return archive;
+    };
+    for (std::size_t width : {1, 2, 4, 8}) {
+        auto archive = readTo(width);
+        switch (width) {
+        case 1: archive->ReadBe<std::uint8_t>(); break;
+        case 2: archive->ReadBe<std::uint16_t>(); break;
+        case 4: archive->ReadBe<std::uint32_t>(); break;
+        default: archive->ReadBe<double>(); break;
+        }
+        EXPECT_EQ(archive->Remaining(), 0u) << width;
+    }
+    EXPECT_FALSE(m_database.IsDamaged());
+    auto shortOfOne = readTo(3);
+    EXPECT_THROW(shortOfOne->ReadBe<std::uint32_t>(), PkException);
+    EXPECT_TRUE(m_database.IsDamaged());
+}
+
 TEST_F(ArchiveTest, ReadsOfNoBytesTakeNoBufferAndMoveNothing)
 {
     // An empty array's items are a null pointer: reading its zero fields copies nothing, at the image's start
