@@ -28,6 +28,7 @@ PkArchive::PkArchive(PkDatabase* database, std::int32_t objectId, std::uint32_t 
         }
     }
     m_end = std::int64_t(imagePosition) + bytes;
+    m_memoryEnd = m_bytes != nullptr ? m_end : 0;
 }
 
 void PkArchive::FlushAtEnd()

@@ -88,8 +88,9 @@ public:
     {
         static_assert(std::is_arithmetic_v<T>);
         T value{};
-        // Remaining() >= sizeof value, without its clamp at 0: the difference is negative past the end.
-        if (m_bytes && m_end - m_position >= std::int64_t(sizeof value)) {
+        // The image in memory holds the field: m_memoryEnd is 0 without one, and the difference is negative
+        // past the end (Remaining() would clamp it at 0).
+        if (m_memoryEnd - m_position >= std::int64_t(sizeof value)) {
             // The image is in memory: a field costs a copy and a byte swap.
             std::memcpy(&value, m_bytes + (m_position - m_imagePosition), sizeof value);
             PkSwapBytes(&value, sizeof value, 1);
@@ -144,6 +145,7 @@ private:
     std::uint32_t m_imagePosition;
     std::int64_t m_position;
     std::int64_t m_end = 0;           // end of the image's block payload (read mode)
+    std::int64_t m_memoryEnd = 0;     // m_end when the image is in memory (m_bytes), else 0: one test for both
     bool m_writing;
     std::int32_t m_version = -1;   // the object's stored version; -1 until looked up or handed over
     // Read mode: the image's bytes in memory (the page cache's image of the file, or m_image), or null when

@@ -134,6 +134,15 @@ TEST_F(ArchiveTest, FieldsReadUpToTheLastByteOfTheImageAndNoFurther)
         }
         EXPECT_EQ(archive->Remaining(), 0u) << width;
     }
+    // A long image, read field by field where it is not held in memory, gives the same fields.
+    PkArchive longWritten(&m_database, 9, PkArchive::kNoImage, PkArchive::kWriteMode);
+    const std::uint32_t words = 3 * PkArchive::kWholeImageBytes / 4;
+    for (std::uint32_t i = 0; i < words; ++i)
+        longWritten.WriteBe<std::uint32_t>(i * 2654435761u);
+    longWritten.Flush();
+    PkArchive longRead(&m_database, 9, longWritten.ImagePosition(), PkArchive::kReadMode);
+    for (std::uint32_t i = 0; i < words; ++i)
+        ASSERT_EQ(longRead.ReadBe<std::uint32_t>(), i * 2654435761u) << i;
     EXPECT_FALSE(m_database.IsDamaged());
     auto shortOfOne = readTo(3);
     EXPECT_THROW(shortOfOne->ReadBe<std::uint32_t>(), PkException);
