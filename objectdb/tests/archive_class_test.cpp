@@ -112,41 +112,48 @@ TEST_F(ArchiveTest, ReadsStopAtTheEndOfTheImageBlock)
 }
 
 // A field that ends where the image's block ends is read whole; one that would end a byte beyond it is a
-// damaged image, whatever its width.
+// damaged image, whatever its width. A file open for writing gives a short image to the archive's own copy
+// and reads a long one field by field; a file open read-only is held whole, and both images are read where
+// they lie in the page cache's image. Each way reads the same fields and stops at the same byte.
 TEST_F(ArchiveTest, FieldsReadUpToTheLastByteOfTheImageAndNoFurther)
 {
     PkArchive written(&m_database, 8, PkArchive::kNoImage, PkArchive::kWriteMode);
     written.WriteBe<std::uint32_t>(0);
     written.Flush();
+    PkArchive longWritten(&m_database, 9, PkArchive::kNoImage, PkArchive::kWriteMode);
+    const std::uint32_t words = 3 * PkArchive::kWholeImageBytes / 4;
+    for (std::uint32_t i = 0; i < words; ++i)
+        longWritten.WriteBe<std::uint32_t>(i * 2654435761u);
+    longWritten.Flush();
     auto readTo = [&](std::size_t left) {
         auto archive = std::make_unique<PkArchive>(&m_database, 8, written.ImagePosition(), PkArchive::kReadMode);
         while (archive->Remaining() > left)
             archive->ReadBe<std::uint8_t>();
         return archive;
     };
-    for (std::size_t width : {1, 2, 4, 8}) {
-        auto archive = readTo(width);
-        switch (width) {
-        case 1: archive->ReadBe<std::uint8_t>(); break;
-        case 2: archive->ReadBe<std::uint16_t>(); break;
-        case 4: archive->ReadBe<std::uint32_t>(); break;
-        default: archive->ReadBe<double>(); break;
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "open for writing");
+        m_database.Close();
+        ASSERT_TRUE(m_database.Open("db", readOnly ? PkDatabase::kReadOnly : PkDatabase::kReadWrite, 0, false));
+        ASSERT_EQ(m_database.Store()->Cache().HasImage(), readOnly);
+        for (std::size_t width : {1, 2, 4, 8}) {
+            auto archive = readTo(width);
+            switch (width) {
+            case 1: archive->ReadBe<std::uint8_t>(); break;
+            case 2: archive->ReadBe<std::uint16_t>(); break;
+            case 4: archive->ReadBe<std::uint32_t>(); break;
+            default: archive->ReadBe<double>(); break;
+            }
+            EXPECT_EQ(archive->Remaining(), 0u) << width;
         }
-        EXPECT_EQ(archive->Remaining(), 0u) << width;
+        PkArchive longRead(&m_database, 9, longWritten.ImagePosition(), PkArchive::kReadMode);
+        for (std::uint32_t i = 0; i < words; ++i)
+            ASSERT_EQ(longRead.ReadBe<std::uint32_t>(), i * 2654435761u) << i;
+        EXPECT_FALSE(m_database.IsDamaged());
+        auto shortOfOne = readTo(3);
+        EXPECT_THROW(shortOfOne->ReadBe<std::uint32_t>(), PkException);
+        EXPECT_TRUE(m_database.IsDamaged());
     }
-    // A long image, read field by field where it is not held in memory, gives the same fields.
-    PkArchive longWritten(&m_database, 9, PkArchive::kNoImage, PkArchive::kWriteMode);
-    const std::uint32_t words = 3 * PkArchive::kWholeImageBytes / 4;
-    for (std::uint32_t i = 0; i < words; ++i)
-        longWritten.WriteBe<std::uint32_t>(i * 2654435761u);
-    longWritten.Flush();
-    PkArchive longRead(&m_database, 9, longWritten.ImagePosition(), PkArchive::kReadMode);
-    for (std::uint32_t i = 0; i < words; ++i)
-        ASSERT_EQ(longRead.ReadBe<std::uint32_t>(), i * 2654435761u) << i;
-    EXPECT_FALSE(m_database.IsDamaged());
-    auto shortOfOne = readTo(3);
-    EXPECT_THROW(shortOfOne->ReadBe<std::uint32_t>(), PkException);
-    EXPECT_TRUE(m_database.IsDamaged());
 }
 
 TEST_F(ArchiveTest, ReadsOfNoBytesTakeNoBufferAndMoveNothing)
