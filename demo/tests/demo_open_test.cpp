@@ -119,6 +119,9 @@ TEST_F(DemoOpen, FailuresNameEachCauseOnceAndLeaveNothingOpen)
         ExpectClosed(path);
         EXPECT_EQ(view.Open(board.c_str()), 1) << "a good design opens after a failure";
         ExpectClosed(board);
+        // After a good open the failure says the same: it names this path, not the design read before.
+        EXPECT_EQ(view.Open(path.c_str()), 0) << path;
+        EXPECT_EQ(view.ErrorText(), text);
     }
 }
 

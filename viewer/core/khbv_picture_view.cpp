@@ -74,6 +74,7 @@ int KhbvPictureView::Open(const char* path)
     KhbvRemoveDisplayLists(*context_->DisplayList(), *database_);
     database_ = std::make_unique<KhbvDisplayDB>();
     openMode_ = 0;
+    path_.clear();   // a failure names this open's path, not the last one read
     extent_ = KgeoBox{0, 0, 0, 0};   // a design without an extent sets none: it must not keep the last one's
     KcamAppErrorLog().Clear();
     KhbvReadPcbData read(*this, KString(path), 0);
