@@ -1,10 +1,12 @@
 // Colour names through the platform palette and the rgb.rsc list.
 #include "graphics/kgr_color_names.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <strings.h>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/k_config.h"
 #include "graphics/kgr_platform_palette.h"
@@ -58,23 +60,89 @@ bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::strin
     return true;
 }
 
+namespace {
+
+// A name as the list compares it: in any letter case.
+std::string Folded(const char* name)
+{
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+// The colours of the list file last read, by folded name (the first line of a name), kept with the file's
+// bytes: a lookup reads the file again, which is cheap, and parses it again only when its bytes differ. A
+// window's colour set asks for dozens of names, each of which would otherwise parse every line of the list.
+class RgbListCache {
+public:
+    int Lookup(const char* path, const char* name, int* r, int* g, int* b)
+    {
+        std::string bytes;
+        if (!ReadWhole(path, bytes))
+            return 0;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (path != path_ || bytes != bytes_)
+            Parse(path, std::move(bytes));
+        const auto found = colours_.find(Folded(name));
+        if (found == colours_.end())
+            return 0;
+        *r = found->second[0] * 257;
+        *g = found->second[1] * 257;
+        *b = found->second[2] * 257;
+        return 1;
+    }
+
+private:
+    static bool ReadWhole(const char* path, std::string& bytes)
+    {
+        std::FILE* file = std::fopen(path, "rb");
+        if (file == nullptr)
+            return false;
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            bytes.append(chunk, got);
+        const bool read = std::ferror(file) == 0;
+        std::fclose(file);
+        return read;
+    }
+
+    void Parse(const char* path, std::string bytes)
+    {
+        path_ = path;
+        bytes_ = std::move(bytes);
+        colours_.clear();
+        std::string line, lineName;
+        int cr = 0, cg = 0, cb = 0;
+        for (std::size_t at = 0; at < bytes_.size();) {
+            std::size_t end = bytes_.find('\n', at);
+            if (end == std::string::npos)
+                end = bytes_.size();
+            line.assign(bytes_, at, end - at);
+            at = end + 1;
+            if (KgrParseRgbLine(line, &cr, &cg, &cb, &lineName))
+                colours_.emplace(Folded(lineName.c_str()), std::array<int, 3>{cr, cg, cb});
+        }
+    }
+
+    std::mutex mutex_;
+    std::string path_;
+    std::string bytes_;
+    std::unordered_map<std::string, std::array<int, 3>> colours_;
+};
+
+}  // namespace
+
 int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b)
 {
     *r = *g = *b = 0;
-    std::ifstream in(path);
-    if (!in || name == nullptr)
+    if (path == nullptr || name == nullptr)
         return 0;
-    std::string line, lineName;
-    int cr = 0, cg = 0, cb = 0;
-    while (std::getline(in, line)) {
-        if (KgrParseRgbLine(line, &cr, &cg, &cb, &lineName) && strcasecmp(lineName.c_str(), name) == 0) {
-            *r = cr * 257;
-            *g = cg * 257;
-            *b = cb * 257;
-            return 1;
-        }
-    }
-    return 0;
+    static RgbListCache cache;
+    return cache.Lookup(path, name, r, g, b);
 }
 
 int KgrLookupColorName(const char* name, int* r, int* g, int* b)

@@ -3,6 +3,7 @@
 // colour, and the colour table's link to the context.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -119,6 +120,20 @@ TEST_F(ColourRoot, UnknownNamesFallBackToRgbRsc)
     EXPECT_EQ(g, 35980);
     EXPECT_EQ(b, 0);
     EXPECT_EQ(KgrLookupColorName("missing", &r, &g, &b), 0);
+}
+
+// The list is kept parsed between lookups: a list rewritten in place (same size, same moment) is read anew,
+// and the first line of a name still wins.
+TEST_F(ColourRoot, ARewrittenRgbRscIsReadAgain)
+{
+    int r, g, b;
+    for (const char* text : {"1 2 3 Spot\n9 9 9 spot\n", "4 5 6 Spot\n9 9 9 spot\n"}) {
+        Write(Info("rgb.rsc"), text);
+        ASSERT_EQ(KgrLookupColorName("SPOT", &r, &g, &b), 1);
+        EXPECT_EQ(r, (text[0] - '0') * 257);
+    }
+    std::remove(Info("rgb.rsc").c_str());
+    EXPECT_EQ(KgrLookupColorName("spot", &r, &g, &b), 0);
 }
 
 // A palette that knows one name; it can be full, so that nothing new enters it.
