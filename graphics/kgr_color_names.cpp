@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <strings.h>
+#include <vector>
 
 #include "foundation/k_config.h"
 #include "graphics/kgr_platform_palette.h"
@@ -62,20 +63,11 @@ bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::strin
 
 namespace {
 
-// A name as the list compares it: in any letter case.
-std::string Folded(const char* name)
-{
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
-// The colours of the list file last read, by folded name (the first line of a name), kept with the file's
-// bytes: a lookup reads the file again, which is cheap, and parses it again only when its bytes differ. A
-// window's colour set asks for dozens of names, each of which would otherwise parse every line of the list.
+// The colours of the list file last read, in the order of its lines, kept with the file's bytes: a lookup
+// reads the file again, which is cheap, and parses it again only when its bytes differ. A window's colour set
+// asks for dozens of names, each of which would otherwise parse every line of the list. Names are compared
+// at each lookup, not folded once: strcasecmp folds letters through the locale in force (the Qt binding sets
+// it from the environment), which may change between lookups.
 class RgbListCache {
 public:
     int Lookup(const char* path, const char* name, int* r, int* g, int* b)
@@ -86,16 +78,24 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         if (path != path_ || bytes != bytes_)
             Parse(path, std::move(bytes));
-        const auto found = colours_.find(Folded(name));
-        if (found == colours_.end())
-            return 0;
-        *r = found->second[0] * 257;
-        *g = found->second[1] * 257;
-        *b = found->second[2] * 257;
-        return 1;
+        for (const Entry& entry : entries_) {
+            // c_str: a name holding a NUL byte ends there, as a C string does
+            if (strcasecmp(entry.name.c_str(), name) == 0) {
+                *r = entry.rgb[0] * 257;
+                *g = entry.rgb[1] * 257;
+                *b = entry.rgb[2] * 257;
+                return 1;
+            }
+        }
+        return 0;
     }
 
 private:
+    struct Entry {
+        std::string name;
+        std::array<int, 3> rgb;   // 8-bit components
+    };
+
     static bool ReadWhole(const char* path, std::string& bytes)
     {
         std::FILE* file = std::fopen(path, "rb");
@@ -114,7 +114,7 @@ private:
     {
         path_ = path;
         bytes_ = std::move(bytes);
-        colours_.clear();
+        entries_.clear();
         std::string line, lineName;
         int cr = 0, cg = 0, cb = 0;
         for (std::size_t at = 0; at < bytes_.size();) {
@@ -124,14 +124,14 @@ private:
             line.assign(bytes_, at, end - at);
             at = end + 1;
             if (KgrParseRgbLine(line, &cr, &cg, &cb, &lineName))
-                colours_.emplace(Folded(lineName.c_str()), std::array<int, 3>{cr, cg, cb});
+                entries_.push_back({lineName, {cr, cg, cb}});
         }
     }
 
     std::mutex mutex_;
     std::string path_;
     std::string bytes_;
-    std::unordered_map<std::string, std::array<int, 3>> colours_;
+    std::vector<Entry> entries_;   // the list's colours, first line first
 };
 
 }  // namespace

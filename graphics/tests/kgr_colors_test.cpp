@@ -3,6 +3,7 @@
 // colour, and the colour table's link to the context.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -134,6 +135,71 @@ TEST_F(ColourRoot, ARewrittenRgbRscIsReadAgain)
     }
     std::remove(Info("rgb.rsc").c_str());
     EXPECT_EQ(KgrLookupColorName("spot", &r, &g, &b), 0);
+}
+
+// What a list file answers for its bytes, through the parsed list kept between lookups.
+TEST_F(ColourRoot, RgbRscLinesAnswerAsWritten)
+{
+    const std::string path = Info("rgb.rsc");
+    const std::string name249(249, 'n');   // "1 2 3 " + 249 bytes: the longest line read
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string name;
+        int red;   // 8-bit; -1: not found
+    } cases[] = {
+        {"last line without a newline", "1 1 1 a\n4 5 6 last", "LAST", 4},
+        {"CR LF lines", "7 8 9 crlf\r\n1 1 1 b\r\n", "crlf", 7},
+        {"the first line of a name wins, in any case", "2 0 0 Twin\n3 0 0 TWIN\n", "tWIN", 2},
+        {"a NUL byte ends a name", std::string("5 0 0 nul\0tail\n", 15), "nul", 5},
+        {"a line of 255 bytes", "1 2 3 " + name249 + "\n", name249, 1},
+        {"a line of 256 bytes", "1 2 3 " + name249 + "n\n", name249 + "n", -1},
+        {"an empty file", "", "a", -1},
+        {"bytes past ASCII match only themselves in the C locale", "6 0 0 \xe4rger\n", "\xc4RGER", -1},
+        {"bytes past ASCII match themselves", "6 0 0 \xe4rger\n", "\xe4RGER", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(path, c.bytes);
+        int r, g, b;
+        EXPECT_EQ(KgrLookupRgbFile(path.c_str(), c.name.c_str(), &r, &g, &b), c.red >= 0 ? 1 : 0);
+        EXPECT_EQ(r, c.red >= 0 ? c.red * 257 : 0);
+    }
+    int r, g, b;
+    EXPECT_EQ(KgrLookupRgbFile(path.c_str(), nullptr, &r, &g, &b), 0);
+    EXPECT_EQ(KgrLookupRgbFile(nullptr, "a", &r, &g, &b), 0);
+}
+
+// Letters fold as strcasecmp folds them in the locale in force at the lookup, with the list kept parsed
+// across a change of locale. The locale made here folds only the Latin-1 A umlaut: not even ASCII letters.
+TEST_F(ColourRoot, RgbRscNamesFoldInTheLocaleOfTheLookup)
+{
+    // localedef warns of all it lacks (and says so in its exit status) but writes the locale all the same.
+    Write(root_ + "/charmap", "<code_set_name> FOLDTEST\n<escape_char> /\nCHARMAP\n<U00C4> /xc4\n<U00E4> /xe4\nEND CHARMAP\n");
+    Write(root_ + "/fold.src", "LC_CTYPE\nupper <U00C4>\nlower <U00E4>\ntolower (<U00C4>,<U00E4>)\nEND LC_CTYPE\n");
+    std::system(("cd " + root_ + " && localedef -c -i ./fold.src -f ./charmap ./foldtest >/dev/null 2>&1").c_str());
+    if (access((root_ + "/foldtest/LC_CTYPE").c_str(), R_OK) != 0)
+        GTEST_SKIP() << "localedef could not make the test locale";
+    const std::string path = Info("rgb.rsc");
+    Write(path, "6 0 0 \xe4rger\n7 0 0 white\n");
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    const char* oldLocPath = std::getenv("LOCPATH");
+    const std::string savedLocPath = oldLocPath != nullptr ? oldLocPath : "";
+    setenv("LOCPATH", root_.c_str(), 1);
+    const bool installed = std::setlocale(LC_CTYPE, "foldtest") != nullptr;
+    int r, g, b;
+    const int umlaut = KgrLookupRgbFile(path.c_str(), "\xc4rger", &r, &g, &b);
+    const int ascii = KgrLookupRgbFile(path.c_str(), "WHITE", &r, &g, &b);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    if (oldLocPath != nullptr)
+        setenv("LOCPATH", savedLocPath.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(umlaut, 1);
+    EXPECT_EQ(ascii, 0);
+    EXPECT_EQ(KgrLookupRgbFile(path.c_str(), "\xc4rger", &r, &g, &b), 0);
+    EXPECT_EQ(KgrLookupRgbFile(path.c_str(), "WHITE", &r, &g, &b), 1);
 }
 
 // A palette that knows one name; it can be full, so that nothing new enters it.
