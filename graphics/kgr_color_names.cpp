@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/k_config.h"
+#include "foundation/k_os_helpers.h"
 #include "graphics/kgr_platform_palette.h"
 
 namespace {
@@ -96,9 +97,11 @@ private:
         std::array<int, 3> rgb;   // 8-bit components
     };
 
+    // Only a regular file is read: a FIFO would hold the open until some process wrote to it, and a device
+    // such as /dev/zero never ends.
     static bool ReadWhole(const char* path, std::string& bytes)
     {
-        std::FILE* file = std::fopen(path, "rb");
+        std::FILE* file = KOpenRegularFile(path);
         if (file == nullptr)
             return false;
         char chunk[4096];

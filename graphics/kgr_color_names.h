@@ -20,5 +20,6 @@ int KgrLookupColorName(const char* name, int* r, int* g, int* b);
 // One line of rgb.rsc: true with the 8-bit components and the name when the line holds a colour.
 bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::string* name);
 
-// The colour of a name in an rgb.rsc file: 1 and 16-bit components, or 0 (unreadable file, no such name).
+// The colour of a name in an rgb.rsc file: 1 and 16-bit components, or 0 (no readable regular file at path,
+// no such name). A FIFO or a device at path is not opened: neither waits for a writer nor reads without end.
 int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b);

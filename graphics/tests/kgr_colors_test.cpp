@@ -3,11 +3,15 @@
 // colour, and the colour table's link to the context.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -168,6 +172,26 @@ TEST_F(ColourRoot, RgbRscLinesAnswerAsWritten)
     int r, g, b;
     EXPECT_EQ(KgrLookupRgbFile(path.c_str(), nullptr, &r, &g, &b), 0);
     EXPECT_EQ(KgrLookupRgbFile(nullptr, "a", &r, &g, &b), 0);
+}
+
+// A path that names no regular file finds nothing, and a FIFO without a writer is not waited for. A lookup
+// still blocked in its open is let go by a writer opening and closing the FIFO, so that it fails, not hangs.
+TEST_F(ColourRoot, RgbRscPathsOtherThanAFileFindNothing)
+{
+    const std::string fifo = Info("fifo.rsc");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {root_, std::string("/dev/null"), Info("missing.rsc"), fifo}) {
+        SCOPED_TRACE(path);
+        auto found = std::async(std::launch::async, [&path] {
+            int r, g, b;
+            return KgrLookupRgbFile(path.c_str(), "a", &r, &g, &b);
+        });
+        const bool returned = found.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        if (!returned)
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(found.get(), 0);
+    }
 }
 
 // Letters fold as strcasecmp folds them in the locale in force at the lookup, with the list kept parsed
