@@ -144,8 +144,8 @@ int KgrLookupRgbFile(const char* path, const char* name, int* r, int* g, int* b)
     *r = *g = *b = 0;
     if (path == nullptr || name == nullptr)
         return 0;
-    static RgbListCache cache;
-    return cache.Lookup(path, name, r, g, b);
+    static RgbListCache* cache = new RgbListCache;   // outlives every thread and static destructor
+    return cache->Lookup(path, name, r, g, b);
 }
 
 int KgrLookupColorName(const char* name, int* r, int* g, int* b)
