@@ -107,9 +107,39 @@ void Kg3ColumnCuts::CutPassingAt(Kg3SweepEdge* e, std::size_t slot, const KgeoPo
     line_->leftOrder.SetEdge(slot, left);
 }
 
+// Several level lines on one horizontal line, cut at one point new in the round and at nothing else, that no
+// other edge is cut at (the actions from k on, m of them), keep their places when placing them again would
+// give their present order. Only they lie just right of the column at their place (any edge that does
+// passes through the point's cell, and none starts there): placed again, the first takes the place the run
+// had, and each next one goes below the first of those placed before it that it lies below by the rules
+// for coincident edges, or above them all. So the order stays when none lies below one under it.
+bool Kg3ColumnCuts::LinesKeepPlaces(std::size_t k, std::size_t m) const
+{
+    const Kg3ColumnWork& column = line_->column;
+    const Kg3LeftOrder& order = line_->leftOrder;
+    if (k + m > column.actions.size())
+        return false;
+    const std::size_t first = column.actions[k];
+    const KgeoPoint p = column.cutPoints[column.cutEnds[k] - 1];
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t from = k + i == 0 ? 0 : column.cutEnds[k + i - 1];
+        if (column.actions[k + i] != first + i || column.cutEnds[k + i] - from != 1 || !(column.cutPoints[from] == p)
+            || !order.Edge(first + i)->LiesOnHorizontalSource())
+            return false;
+    }
+    for (std::size_t j = 1; j < m; ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            if (Kg3CoincidentEdgeOrder(*order.Edge(first + i), *order.Edge(first + j), line_->threshold) == -1)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The earlier points were cut at before. The cuts are found first: an edge cut at a single point that is
 // new in this round (so no edge starts or ends there) and that no other edge is cut at keeps its place
-// (CutInPlace); the others leave the active list and are placed again.
+// (CutInPlace), as do level lines cut together (LinesKeepPlaces); the others leave the active list and are
+// placed again.
 void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh)
 {
     Kg3ColumnWork& column = line_->column;
@@ -129,51 +159,68 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
         }
         column.cutEnds.push_back(column.cutPoints.size());
     }
-    // The points that one slot alone is cut at and that are new in this round, by y: all the cuts sorted,
-    // then a walk over them and the fresh points (sorted too) keeps the single ones that are fresh.
-    std::vector<KgeoPoint>& soleFresh = column.soleFreshCuts;
-    soleFresh = column.cutPoints;
-    Kg3SortUnlessSorted(soleFresh.begin(), soleFresh.end(), byY);   // the points of one column differ in y only
-    std::size_t kept = 0;
+    // The points new in this round that slots are cut at, by y, each with the number of those slots: all
+    // the cuts sorted, then a walk over them and the fresh points (sorted too) counts the fresh ones.
+    std::vector<KgeoPoint>& cuts = column.cutsByY;
+    cuts = column.cutPoints;
+    Kg3SortUnlessSorted(cuts.begin(), cuts.end(), byY);   // the points of one column differ in y only
+    std::vector<Kg3ColumnWork::FreshCut>& freshCuts = column.freshCuts;
+    freshCuts.clear();
     auto nextFresh = fresh.begin();
-    for (std::size_t i = 0; i < soleFresh.size();) {
-        const std::int32_t y = soleFresh[i].y;
+    for (std::size_t i = 0; i < cuts.size();) {
+        const std::int32_t y = cuts[i].y;
         std::size_t end = i + 1;
-        while (end < soleFresh.size() && soleFresh[end].y == y)
+        while (end < cuts.size() && cuts[end].y == y)
             ++end;
-        if (end == i + 1) {
-            while (nextFresh != fresh.end() && nextFresh->y < y)
-                ++nextFresh;
-            if (nextFresh != fresh.end() && nextFresh->y == y)
-                soleFresh[kept++] = soleFresh[i];
-        }
+        while (nextFresh != fresh.end() && nextFresh->y < y)
+            ++nextFresh;
+        if (nextFresh != fresh.end() && nextFresh->y == y)
+            freshCuts.push_back({cuts[i], static_cast<std::uint32_t>(end - i)});
         i = end;
     }
-    soleFresh.resize(kept);
     // The slots come by their places on the column, so their points mostly rise: a look-up walks a few
     // steps on from where the last one stopped, and bisects only when the point lies further off.
     constexpr std::size_t kWalk = 8;
     std::size_t at = 0;
-    const auto onlyCutAt = [&soleFresh, &at](const KgeoPoint& p) {
-        const std::size_t n = soleFresh.size();
+    const auto slotsCutAtFresh = [&freshCuts, &at](const KgeoPoint& p) -> std::uint32_t {
+        const std::size_t n = freshCuts.size();
+        const auto below = [](const Kg3ColumnWork::FreshCut& c, const KgeoPoint& q) { return c.point.y < q.y; };
         std::size_t steps = 0;
-        if (at > 0 && soleFresh[at - 1].y >= p.y)
+        if (at > 0 && freshCuts[at - 1].point.y >= p.y)
             steps = kWalk;
-        while (steps < kWalk && at < n && soleFresh[at].y < p.y) {
+        while (steps < kWalk && at < n && freshCuts[at].point.y < p.y) {
             ++at;
             ++steps;
         }
         if (steps == kWalk)
-            at = static_cast<std::size_t>(std::lower_bound(soleFresh.begin(), soleFresh.end(), p, byY) - soleFresh.begin());
-        const bool found = at < n && soleFresh[at].y == p.y;
-        assert(found == std::binary_search(soleFresh.begin(), soleFresh.end(), p, byY));
-        return found;
+            at = static_cast<std::size_t>(std::lower_bound(freshCuts.begin(), freshCuts.end(), p, below) - freshCuts.begin());
+        assert(at == static_cast<std::size_t>(std::lower_bound(freshCuts.begin(), freshCuts.end(), p, below) - freshCuts.begin()));
+        return at < n && freshCuts[at].point.y == p.y ? freshCuts[at].slots : 0;
     };
-    std::size_t from = 0;
+    // The level lines of a run that keeps its places come next to one another: after its first, keptLines
+    // of them remain. A point whose run did not is remembered, so that its other slots are not checked again.
+    std::size_t from = 0, keptLines = 0;
+    KgeoPoint refused{0, 0};
+    bool anyRefused = false;
     for (std::size_t k = 0; k < column.actions.size(); from = column.cutEnds[k++]) {
         const std::size_t slot = column.actions[k], count = column.cutEnds[k] - from;
         Kg3SweepEdge* e = order.Edge(slot);
-        if (count == 1 && onlyCutAt(column.cutPoints[from])) {
+        if (keptLines > 0) {
+            --keptLines;
+            CutInPlace(e, slot, column.cutPoints[from]);
+            continue;
+        }
+        const std::uint32_t sharing = count == 1 ? slotsCutAtFresh(column.cutPoints[from]) : 0;
+        bool inPlace = sharing == 1;
+        if (sharing > 1 && !(anyRefused && refused == column.cutPoints[from])) {
+            inPlace = LinesKeepPlaces(k, sharing);
+            if (!inPlace) {
+                refused = column.cutPoints[from];
+                anyRefused = true;
+            }
+        }
+        if (inPlace) {
+            keptLines = sharing - 1;
             CutInPlace(e, slot, column.cutPoints[from]);
         } else if (count > 0) {
             column.scratch.assign(column.cutPoints.begin() + static_cast<std::ptrdiff_t>(from),

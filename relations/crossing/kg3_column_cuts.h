@@ -33,6 +33,7 @@ public:
 
 private:
     void CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
+    bool LinesKeepPlaces(std::size_t k, std::size_t m) const;
     void CutPassingAt(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);

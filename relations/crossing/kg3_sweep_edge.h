@@ -88,6 +88,9 @@ struct Kg3SweepEdge {
     bool IsArc() const { return (flags & kArc) != 0; }
     // The source curve is a horizontal segment (kept by Set: the cell queries ask it of every edge).
     bool HasHorizontalSource() const { return (flags & kHorizontalSource) != 0; }
+    // A piece lying on its horizontal source's line: it meets every column it spans at the line's y, and
+    // the only column point inside its cells is the one on that line.
+    bool LiesOnHorizontalSource() const { return HasHorizontalSource() && P.y == lineY && Q.y == lineY; }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
     bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }

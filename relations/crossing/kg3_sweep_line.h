@@ -52,7 +52,12 @@ struct Kg3ColumnWork {
     std::vector<KgeoPoint> fresh;                     // and those of them not known before it
     std::vector<KgeoPoint> cutPoints;                 // the cuts of passing edges: the points of each slot's cut,
     std::vector<std::size_t> cutEnds;                 // where each slot's points end,
-    std::vector<KgeoPoint> soleFreshCuts;             // and, by y, those only one slot is cut at, new in the round
+    std::vector<KgeoPoint> cutsByY;                   // and all of them by y;
+    struct FreshCut {
+        KgeoPoint point;
+        std::uint32_t slots;   // the number of slots cut there
+    };
+    std::vector<FreshCut> freshCuts;                  // and, by y, those new in the round
 };
 
 struct Kg3SweepLine {

@@ -1,9 +1,11 @@
 // The sweep and the loop tracer: shared sides and slits, vertical sides inside and on the boundary,
 // coincident vertical pieces, T-junctions, arcs crossing twice on one column, degenerate curves, the trace
-// and coincident modes, a boundary run that cannot be closed, and an ending side cut on its own column.
+// and coincident modes, a boundary run that cannot be closed, an ending side cut on its own column, and
+// level sides cut together at a crossing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "relations/crossing/kg3_region_boolean.h"
 #include "relations/crossing/tests/region_test_support.h"
@@ -239,6 +241,77 @@ TEST(Kg3Sweep, OutputArcPiecesKeepTheirCircle)
     }
     EXPECT_GT(arcs, 0);
     EXPECT_EQ(marked, 0);
+}
+
+// Level sides lying on one line y = 10 (of loops running either way round, a square given twice) are
+// crossed by the vertical sides x = 4 and x = 6 of a small box, where nothing else starts or ends: they are
+// cut there together. Their order among themselves decides the winding numbers of the pieces, so the
+// boundary must be the one traced when the sides come already split at those points.
+TEST(Kg3Sweep, LevelSidesCutTogetherAtACrossing)
+{
+    using Loop = std::vector<KgeoPoint>;
+    // The loop with its sides on y = 10 split at x = 4 and x = 6.
+    const auto split = [](const Loop& loop) {
+        Loop out;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const KgeoPoint a = loop[i], b = loop[(i + 1) % loop.size()];
+            out.push_back(a);
+            if (a.y != 10 || b.y != 10)
+                continue;
+            for (const std::int32_t x : a.x < b.x ? std::vector<std::int32_t>{4, 6} : std::vector<std::int32_t>{6, 4}) {
+                if (std::min(a.x, b.x) < x && x < std::max(a.x, b.x))
+                    out.push_back({x, 10});
+            }
+        }
+        return out;
+    };
+    const Loop below = {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, above = {{0, 10}, {0, 20}, {10, 20}, {10, 10}};
+    const Loop belowOtherWay(below.rbegin(), below.rend()), aboveOtherWay(above.rbegin(), above.rend());
+    const Loop box = {{4, 8}, {4, 12}, {6, 12}, {6, 8}};
+    // A loop with a slit along y = 10 (both ways round in one loop), for the negative list.
+    const Loop slit = {{0, 0}, {0, 20}, {20, 20}, {20, 10}, {2, 10}, {20, 10}, {20, 0}};
+    const Loop strip = {{2, 10}, {2, 15}, {20, 15}, {20, 10}}, stripOtherWay(strip.rbegin(), strip.rend());
+    const struct {
+        const char* name;
+        std::vector<Loop> loops, holes;   // the positive and the negative list
+    } cases[] = {
+        {"shared side", {below, above, box}, {}},
+        {"square given twice", {below, below, above, box}, {}},
+        {"one square the other way round", {below, aboveOtherWay, box}, {}},
+        {"both ways on each side", {below, belowOtherWay, above, aboveOtherWay, box}, {}},
+        {"slit and strip", {box}, {slit, stripOtherWay}},
+        // Placed again one by one, these sides would not come back in the order they have.
+        {"both lists", {below, box, strip}, {slit, above}},
+    };
+    for (const auto& c : cases) {
+        R crossed(new Kg3Region), presplit(new Kg3Region);
+        for (const Loop& loop : c.loops) {
+            crossed->positive.Append(PolygonLoop(loop));
+            presplit->positive.Append(PolygonLoop(split(loop)));
+        }
+        for (const Loop& loop : c.holes) {
+            crossed->negative.Append(PolygonLoop(loop));
+            presplit->negative.Append(PolygonLoop(split(loop)));
+        }
+        crossed->Prepare();
+        presplit->Prepare();
+        const auto sortedCurves = [](const Kg3Region* r) {
+            auto curves = CurvesOf(r);
+            std::sort(curves.begin(), curves.end(), [](const auto& p, const auto& q) {
+                return std::tie(p.first.x, p.first.y, p.second.x, p.second.y) < std::tie(q.first.x, q.first.y, q.second.x, q.second.y);
+            });
+            return curves;
+        };
+        for (const int mode : {0, 1}) {
+            for (const int coincident : {0, 1}) {
+                R u(Traced(*crossed, 1, mode, coincident)), v(Traced(*presplit, 1, mode, coincident));
+                ASSERT_TRUE(u && v) << c.name;
+                EXPECT_EQ(sortedCurves(u.get()), sortedCurves(v.get())) << c.name << " mode " << mode << " coincident " << coincident << "\n"
+                                            << Describe(u.get()) << "\n" << Describe(v.get());
+                EXPECT_DOUBLE_EQ(RegionArea(u.get()), RegionArea(v.get())) << c.name;
+            }
+        }
+    }
 }
 
 // A steep side ending at (10, 10) or (10, -10) passes through the cell of the other triangle's corner on
