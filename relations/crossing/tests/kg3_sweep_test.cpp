@@ -1,7 +1,7 @@
 // The sweep and the loop tracer: shared sides and slits, vertical sides inside and on the boundary,
 // coincident vertical pieces, T-junctions, arcs crossing twice on one column, degenerate curves, the trace
-// and coincident modes, a boundary run that cannot be closed, an ending side cut on its own column, and
-// level sides cut together at a crossing.
+// and coincident modes, a boundary run that cannot be closed, an ending side cut on its own column, level
+// sides cut together at a crossing, and a crossing found in a later round of a column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,6 +311,23 @@ TEST(Kg3Sweep, LevelSidesCutTogetherAtACrossing)
                 EXPECT_DOUBLE_EQ(RegionArea(u.get()), RegionArea(v.get())) << c.name;
             }
         }
+    }
+}
+
+// On column 22 the side (7, 23)-(24, 8) of the triangle passes through the cells of (22, 9) and (22, 10).
+// The steep side (23, 0)-(22, 17) crosses it at (22, 9), found in the column's first round; cut there and
+// placed again, the side is tested against its new neighbours, and its crossing with the other steep side
+// (21, 25)-(23, 0) at (22, 10) comes only in the column's next round. The side must be cut there too
+// rather than run straight from (7, 23) to (22, 9) through the cell of (22, 10).
+TEST(Kg3Sweep, ACrossingFoundInALaterRoundOfTheColumnIsCut)
+{
+    R region = MakeRegion({PolygonLoop({{9, 12}, {7, 23}, {24, 8}}),
+                           PolygonLoop({{21, 25}, {23, 0}, {22, 17}, {21, 14}})});
+    for (const int mode : {0, 1}) {
+        R u(Traced(*region, 1, mode, 0));
+        ASSERT_TRUE(u) << mode;
+        EXPECT_TRUE(HasCurve(u.get(), {7, 23}, {22, 10})) << mode << "\n" << Describe(u.get());
+        EXPECT_FALSE(HasCurve(u.get(), {7, 23}, {22, 9})) << mode;
     }
 }
 
