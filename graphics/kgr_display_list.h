@@ -233,6 +233,11 @@ public:
     // (null parts, never made, are passed over).
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
+    // Room in the index of children (a node that joins the end of a non-empty bucket chain takes an entry)
+    // for `count` entries more than it holds: a build that knows about how many nodes it will add (a
+    // board's nets under each layer) makes the index once instead of doubling it again and again, each
+    // time into fresh memory.
+    void ReserveChildren(std::size_t count) { children_.Reserve(children_.Size() + count); }
 
 private:
     // A part of `whole` (NewParts): its levels, bucket counts and shift, with `spares` of its spare blocks,

@@ -517,15 +517,24 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     const int spares = list.Pool().SpareBlockCount();
     const int count = static_cast<int>(pieces.size());
     std::mutex listInUse;
+    // The second-level keys under a layer are its nets: a piece adds at most one node for each net it meets
+    // (and one for each figure kind under it, whose few small keys fill buckets of their own).
+    const auto nets = static_cast<std::int64_t>(database.DisplayNets().Count()) + 1;
     auto makePart = [&](std::size_t p) {
         const int lent = KgrDisplayList::SparesLentTo(static_cast<int>(p), count, spares);
         if (lent == 0) {
             parts[p] = list.NewPart(0);
-            return;
+        } else {
+            const std::lock_guard<std::mutex> lock(listInUse);
+            parts[p] = list.NewPart(lent);
         }
-        const std::lock_guard<std::mutex> lock(listInUse);
-        parts[p] = list.NewPart(lent);
+        parts[p]->ReserveChildren(static_cast<std::size_t>(std::min(pieces[p].to - pieces[p].from, nets)));
     };
+    // What the grafts add to the list's index, made before the first graft rather than grown by the grafts,
+    // the last of which would grow it after every piece is built.
+    std::int64_t grafted = 0;
+    for (const KeyGroup& group : groups)
+        grafted += std::min(group.primitives, nets);
     PieceBoard board(pieces.size());
     const std::vector<SegmentAt> order = TellingOrder(pieces);
     // A failed piece keeps its exception; the build goes on with the pieces the one-thread build would have
@@ -630,6 +639,10 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         KgrThreadPool::Shared().Run(threads, besideTask + (beside ? 1 : 0), [&](int task, int) {
             std::unique_ptr<LayerConverter> converter;
             if (task == 0) {
+                {
+                    const std::lock_guard<std::mutex> lock(listInUse);
+                    list.ReserveChildren(static_cast<std::size_t>(grafted));
+                }
                 graftAll(converter);
                 return;
             }
