@@ -35,6 +35,15 @@ void KgrChildIndex::Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDi
     ++used_;
 }
 
+void KgrChildIndex::InsertAll(const KgrChildIndex& other)
+{
+    Reserve(used_ + other.used_);
+    for (const Slot& s : other.slots_) {
+        if (s.parent != nullptr)
+            Insert(s.parent, s.key, s.child);
+    }
+}
+
 void KgrChildIndex::Erase(const KgrDisplayNode* parent, std::int32_t key)
 {
     if (used_ == 0)

@@ -25,6 +25,9 @@ public:
     // Adds the child; the pair must not be present.
     void Insert(const KgrDisplayNode* parent, std::int32_t key, KgrDisplayNode* child);
     void Erase(const KgrDisplayNode* parent, std::int32_t key);
+    // Adds every entry of `other`, none of which may be present here: read in one pass over its slots
+    // rather than found by walking the nodes it indexes.
+    void InsertAll(const KgrChildIndex& other);
     // Room for `count` entries in all without growing again.
     void Reserve(std::size_t count);
     std::size_t Size() const { return used_; }

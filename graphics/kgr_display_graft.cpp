@@ -38,22 +38,9 @@ void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisp
     const int level = parentLevel + 1;
     KgrDisplayNode* own = Child(parent, child->key, parentLevel);
     if (own == nullptr) {
-        // A new key here: the part's node with everything below it joins the end of its bucket chain, as an
-        // insertion would have put it.
-        const int bucket = KgrBucketIndex(child->key, buckets_[parentLevel]);
-        if (!RoomForBucket(parent, bucket, buckets_[parentLevel]))
-            return;
-        parent->bucketEnd = std::max(parent->bucketEnd, bucket + 1);
-        child->next = nullptr;
-        KgrDisplayNode*& first = parent->buckets[bucket];
-        if (first == nullptr) {
-            first = child;
-        } else {
-            first->tail->next = child;
-            children_.Insert(parent, child->key, child);
-        }
-        first->tail = child;
-        IndexSubtree(child, level);
+        // A new key here: the part's node with everything below it is moved over.
+        if (AppendChild(parent, parentLevel, child))
+            IndexSubtree(child, level);
         return;
     }
     if (level == levels_) {
@@ -83,6 +70,35 @@ void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisp
     spent.push_back(child);
 }
 
+bool KgrDisplayList::AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child)
+{
+    const int bucket = KgrBucketIndex(child->key, buckets_[parentLevel]);
+    if (!RoomForBucket(parent, bucket, buckets_[parentLevel]))
+        return false;
+    parent->bucketEnd = std::max(parent->bucketEnd, bucket + 1);
+    child->next = nullptr;
+    KgrDisplayNode*& first = parent->buckets[bucket];
+    if (first == nullptr) {
+        first = child;
+    } else {
+        first->tail->next = child;
+        children_.Insert(parent, child->key, child);
+    }
+    first->tail = child;
+    return true;
+}
+
+// Whether the root has one child alone.
+bool KgrDisplayList::HoldsOneKey() const
+{
+    int children = 0;
+    for (int b = 0; b < root_->bucketEnd && children < 2; ++b) {
+        for (const KgrDisplayNode* child = root_->buckets[b]; child != nullptr && children < 2; child = child->next)
+            ++children;
+    }
+    return children == 1;
+}
+
 void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
 {
     lastTop_ = -1;
@@ -92,6 +108,15 @@ void KgrDisplayList::GraftPart(KgrDisplayList& part, int key)
     if (node == nullptr)
         return;
     children_.Reserve(children_.Size() + part.children_.Size() + 1);
+    // A key new to this list from a part that holds it alone (a piece of a build on threads): the part's
+    // index holds the entries of its nodes and nothing else, and the nodes keep their addresses, so its
+    // entries are taken over in one pass over its slots instead of a walk through every node moved, which
+    // would miss the cache at each.
+    if (Child(root_, key, 0) == nullptr && part.HoldsOneKey()) {
+        if (AppendChild(root_, 0, node))
+            children_.InsertAll(part.children_);
+        return;
+    }
     GraftChild(root_, 0, node, graftSpent_);
 }
 

@@ -248,6 +248,10 @@ private:
     // Appends `child` (a node of a part, level parentLevel + 1) below `parent`; nodes the part no longer
     // needs are collected for freeing once its memory is this list's.
     void GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child, std::vector<void*>& spent);
+    // Appends `child`, under a key `parent` has no child of, to the end of its bucket chain, as an insertion
+    // would have put it; false when memory runs out. Indexes the child, not the nodes below it.
+    bool AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child);
+    bool HoldsOneKey() const;
     // Indexes every node below `node` (of `level`) that is not the first of its bucket chain.
     void IndexSubtree(KgrDisplayNode* node, int level);
     KgrDisplayNode* NewNode(std::int32_t key);
