@@ -448,11 +448,17 @@ public:
         return failed_ && at > failedAt_;
     }
     bool Built(std::size_t piece) const { return states_[piece] == kBuilt; }
-    // Waits until the piece, taken by another thread, is built; false when any building failed.
-    bool WaitFor(std::size_t piece)
+    // Pieces built (or failed) so far.
+    std::uint64_t FinishedCount()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return finished_;
+    }
+    // Waits until more than `seen` pieces are built; false when any building failed.
+    bool WaitPast(std::uint64_t seen)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        built_.wait(lock, [&] { return states_[piece] == kBuilt || failed_; });
+        built_.wait(lock, [&] { return finished_ > seen || failed_; });
         return !failed_;
     }
     bool Failed()
@@ -467,6 +473,7 @@ private:
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             states_[piece] = kBuilt;
+            ++finished_;
             if (failed)
                 failedAt_ = failed_ ? std::min(failedAt_, at) : at;
             failed_ = failed_ || failed;
@@ -480,6 +487,7 @@ private:
     std::condition_variable built_;
     bool failed_ = false;
     std::size_t failedAt_ = 0;
+    std::uint64_t finished_ = 0;
 };
 
 // The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
@@ -560,59 +568,91 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         }
         board.Finish(p);
     };
-    // The groups' first pieces, in plan order (the pieces of a group follow each other).
-    std::vector<std::size_t> firstPieces;
+    // Each group's pieces (they follow each other, the groups in plan order) and how far they are grafted.
+    // A group's key is grafted first by its first piece that holds records; its later pieces go under the
+    // key as they are built, whatever other groups are grafted in between.
+    struct GroupGrafts {
+        std::size_t next;   // its first piece not grafted
+        std::size_t end;    // past its last piece
+        bool started = false;
+    };
+    std::vector<GroupGrafts> grafts;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         if (p == 0 || pieces[p].group != pieces[p - 1].group)
-            firstPieces.push_back(p);
+            grafts.push_back({p, p, false});
+        grafts.back().end = p + 1;
     }
-    auto piecesOf = [&](std::size_t first) {
-        std::size_t end = first;
-        while (end < pieces.size() && pieces[end].group == pieces[first].group)
-            ++end;
-        return end;
+    // The plan position of the group's first record once the pieces up to its first that holds records
+    // are built (the plan's size when none holds any); false while it is not known.
+    auto firstRecordOf = [&](const GroupGrafts& g, std::size_t& at) {
+        for (std::size_t p = g.next; p < g.end; ++p) {
+            if (!board.Built(p))
+                return false;
+            if (pieces[p].firstRecordAt < planned.size()) {
+                at = pieces[p].firstRecordAt;
+                return true;
+            }
+        }
+        at = planned.size();
+        return true;
+    };
+    // Grafts the group's built pieces in order, as far as they go; false when none was.
+    auto graftBuilt = [&](GroupGrafts& g) {
+        const std::size_t from = g.next;
+        while (g.next < g.end && board.Built(g.next)) {
+            // A piece whose building failed counts as built and may have no part: a failure marked after
+            // the grafter's check is seen here, as the piece's state and the failure are set together.
+            if (board.Failed())
+                return false;
+            const std::lock_guard<std::mutex> lock(listInUse);
+            list.GraftPart(*parts[g.next], pieces[g.next].group->key);
+            ++g.next;
+        }
+        return g.next != from;
     };
     auto graftAll = [&](std::unique_ptr<LayerConverter>& converter) {
-        std::vector<std::size_t> waiting = firstPieces;   // groups not grafted, by their first plan position
-        while (!waiting.empty()) {
+        for (;;) {
+            const std::uint64_t seen = board.FinishedCount();
             if (board.Failed())
                 return;
-            // The built group whose first record comes first, and the first group not yet built.
-            std::size_t ready = pieces.size(), unbuilt = pieces.size();
+            bool grafted = false;
+            bool left = false;
+            // The group whose key comes first among those not started whose first record is known, and the
+            // first not started whose first record is not known yet.
+            GroupGrafts* ready = nullptr;
+            GroupGrafts* unknown = nullptr;
             std::size_t readyAt = planned.size();
-            for (std::size_t first : waiting) {
-                std::size_t at = planned.size();
-                bool built = true;
-                for (std::size_t p = first; p < piecesOf(first) && built; ++p) {
-                    built = board.Built(p);
-                    if (built)
-                        at = std::min(at, pieces[p].firstRecordAt);
+            for (GroupGrafts& g : grafts) {
+                if (g.started) {
+                    grafted = graftBuilt(g) || grafted;
+                    left = left || g.next < g.end;
+                    continue;
                 }
-                if (!built) {
-                    if (unbuilt == pieces.size())
-                        unbuilt = first;
-                } else if (ready == pieces.size() || at < readyAt) {
-                    ready = first;
+                left = true;
+                std::size_t at = 0;
+                if (!firstRecordOf(g, at)) {
+                    if (unknown == nullptr)
+                        unknown = &g;
+                } else if (ready == nullptr || at < readyAt) {
+                    ready = &g;
                     readyAt = at;
                 }
             }
-            // Every group still being built starts after the ready one's first record: none of them can
-            // come before it.
-            if (ready != pieces.size() && (unbuilt == pieces.size() || pieces[unbuilt].group->layers.front() > readyAt)) {
-                // A piece whose building failed counts as built and may have no part: a failure marked
-                // after the check above is seen here, as the piece's state and the failure are set together.
-                if (board.Failed())
-                    return;
-                const std::lock_guard<std::mutex> lock(listInUse);
-                for (std::size_t p = ready; p < piecesOf(ready); ++p)
-                    list.GraftPart(*parts[p], pieces[p].group->key);
-                waiting.erase(std::find(waiting.begin(), waiting.end(), ready));
+            if (!left)
+                return;
+            // Every group not started whose first record is unknown starts after the ready one's first
+            // record: none of them can come before it.
+            if (ready != nullptr && (unknown == nullptr || pieces[unknown->next].group->layers.front() > readyAt)) {
+                ready->started = true;
+                graftBuilt(*ready);
                 continue;
             }
-            // The pieces of the first group not yet built, else any piece no thread has taken (largest
-            // first): the grafter waits only when every piece is taken.
+            if (grafted)
+                continue;
+            // The pieces of the first group whose first record is unknown, else any piece no thread has
+            // taken (largest first): the grafter waits only when every piece is taken, until one is built.
             bool built = false;
-            for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
+            for (std::size_t p = unknown != nullptr ? unknown->next : 0; unknown != nullptr && p < unknown->end && !built; ++p) {
                 if (board.Take(p)) {
                     build(p, converter);
                     built = true;
@@ -624,12 +664,8 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
                     built = true;
                 }
             }
-            if (built)
-                continue;
-            for (std::size_t p = unbuilt; p < piecesOf(unbuilt); ++p) {
-                if (!board.WaitFor(p))
-                    return;
-            }
+            if (!built && !board.WaitPast(seen))
+                return;
         }
     };
     try {
