@@ -495,10 +495,11 @@ private:
 // into a part of its own. One of the threads grafts the parts onto the list while the others still build:
 // group by group in the order in which one thread would first have inserted each key, and a group's pieces
 // in their order, so that the list holds the same records in the same order under every key as one thread
-// would have built, and replays them in the same order. A group is grafted once it is built and no group
-// still being built could have its first record earlier. While the grafter cannot graft it builds: the
-// pieces of the group it waits for when no thread has taken them yet, else any piece not yet taken; it
-// waits only when every piece is taken. The errors each segment of a piece posts are kept apart and posted
+// would have built, and replays them in the same order. A group's key is grafted once its first record is
+// known and no group whose first record is still unknown could have it earlier; its pieces follow as they
+// are built. While the grafter cannot graft it builds: the pieces of the group it waits for when no thread
+// has taken them yet, else any piece not yet taken; it waits only when every piece is taken, until one is
+// built. The errors each segment of a piece posts are kept apart and posted
 // once all is built, in the order in which one thread converts the layers: the error stack is left as one
 // thread leaves it, also when a figure fails and the build stops there.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
