@@ -88,7 +88,6 @@ bool KgrDisplayList::AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDis
     return true;
 }
 
-// Whether the root has one child alone.
 bool KgrDisplayList::HoldsOneKey() const
 {
     int children = 0;

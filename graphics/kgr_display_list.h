@@ -251,6 +251,7 @@ private:
     // Appends `child`, under a key `parent` has no child of, to the end of its bucket chain, as an insertion
     // would have put it; false when memory runs out. Indexes the child, not the nodes below it.
     bool AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child);
+    // Whether the root has one child alone (a part of a build on threads holds its group's key alone).
     bool HoldsOneKey() const;
     // Indexes every node below `node` (of `level`) that is not the first of its bucket chain.
     void IndexSubtree(KgrDisplayNode* node, int level);

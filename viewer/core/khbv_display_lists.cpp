@@ -499,9 +499,9 @@ private:
 // known and no group whose first record is still unknown could have it earlier; its pieces follow as they
 // are built. While the grafter cannot graft it builds: the pieces of the group it waits for when no thread
 // has taken them yet, else any piece not yet taken; it waits only when every piece is taken, until one is
-// built. The errors each segment of a piece posts are kept apart and posted
-// once all is built, in the order in which one thread converts the layers: the error stack is left as one
-// thread leaves it, also when a figure fails and the build stops there.
+// built. The errors each segment of a piece posts are kept apart and posted once all is built, in the
+// order in which one thread converts the layers: the error stack is left as one thread leaves it, also
+// when a figure fails and the build stops there.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
                     const std::vector<KeyGroup>& groups, int threads, const KhbvBesideBuild& beside)
 {
@@ -541,9 +541,9 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     };
     // What the grafts add to the list's index, made before the first graft rather than grown by the grafts,
     // the last of which would grow it after every piece is built.
-    std::int64_t grafted = 0;
+    std::int64_t graftedEntries = 0;
     for (const KeyGroup& group : groups)
-        grafted += std::min(group.primitives, nets);
+        graftedEntries += std::min(group.primitives, nets);
     PieceBoard board(pieces.size());
     const std::vector<SegmentAt> order = TellingOrder(pieces);
     // A failed piece keeps its exception; the build goes on with the pieces the one-thread build would have
@@ -653,10 +653,12 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             // The pieces of the first group whose first record is unknown, else any piece no thread has
             // taken (largest first): the grafter waits only when every piece is taken, until one is built.
             bool built = false;
-            for (std::size_t p = unknown != nullptr ? unknown->next : 0; unknown != nullptr && p < unknown->end && !built; ++p) {
-                if (board.Take(p)) {
-                    build(p, converter);
-                    built = true;
+            if (unknown != nullptr) {
+                for (std::size_t p = unknown->next; p < unknown->end && !built; ++p) {
+                    if (board.Take(p)) {
+                        build(p, converter);
+                        built = true;
+                    }
                 }
             }
             for (std::size_t i = 0; i < bySize.size() && !built; ++i) {
@@ -678,7 +680,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
             if (task == 0) {
                 {
                     const std::lock_guard<std::mutex> lock(listInUse);
-                    list.ReserveChildren(static_cast<std::size_t>(grafted));
+                    list.ReserveChildren(static_cast<std::size_t>(graftedEntries));
                 }
                 graftAll(converter);
                 return;
