@@ -62,16 +62,22 @@ inline bool KgrDevice::ColourPopChangesNothing(const Stack& s) const
     return s.count == 1 && s.items[0] == colour_ && (context_ == nullptr || context_->ColorResource() == nullptr);
 }
 
+inline bool KgrDevice::FillPopChangesNothing(const Stack& s) const
+{
+    return s.count == 1 && s.items[0] == fillPattern_ && savedFillPattern_ == fillPattern_;
+}
+
 // Stack rule of a direct set: empty the stack through Pop, then hold exactly the new value. Inline, as a
-// colour set over the one colour held (every track of a redraw) costs only the shortcut.
+// colour set over the one colour held (every track of a redraw) costs only the shortcut, and so does a fill
+// set over the one fill held (every leaf a layer drawing replays, in every band).
 inline void KgrDevice::StackResetTo(int which, int value)
 {
     Stack& s = stacks_[which];
     if (s.recording != 1 || StackLocked(which))
         return;
-    if (which == kColour && ColourPopChangesNothing(s)) {   // the pop would be a set of the present colour
-        s.items[0] = value;   // the one value held, as the pop and the push below would leave it
-        return;
+    if ((which == kColour && ColourPopChangesNothing(s)) || (which == kFill && FillPopChangesNothing(s))) {
+        s.items[0] = value;   // the pop would set the present value again: the one value held, as the pop and
+        return;               // the push below would leave it
     }
     StackPopAllAndHold(which, value);
 }

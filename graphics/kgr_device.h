@@ -426,6 +426,10 @@ private:
     // alone and no colour resource maps it on the way (every device's SetColor of its own colour, unmapped,
     // leaves the device as it was and records nothing).
     bool ColourPopChangesNothing(const Stack& s) const;
+    // Whether popping the fill stack `s` would only set the present fill again: it holds that fill alone and
+    // the saved fill is the same (a device's SetFillPattern of its own fill only saves it, and a window's
+    // selects no pattern for it).
+    bool FillPopChangesNothing(const Stack& s) const;
     int StackPush(int which, int value);
     int StackPop(int which);
     void CallSet(int which, int value);

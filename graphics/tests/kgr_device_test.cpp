@@ -73,6 +73,35 @@ TEST(KgrDeviceStacks, FillPatternStackIsSeededTextAngleStackIsNot)
     EXPECT_EQ(never.DashPitchAttribute(), 3);
 }
 
+// A direct set of the fill over the one fill held takes a shortcut past the pop: the fill and the saved fill
+// must come out as the pop and the set would leave them, under the fill override and after a refused fill.
+TEST(KgrDeviceStacks, DirectFillSetsLeaveWhatThePopWould)
+{
+    struct Step {
+        const char* what;
+        int overrides;
+        int set;   // -1: pop instead
+        int fill, saved;
+    };
+    const Step steps[] = {
+        {"set", 0, 1, 1, 1},          {"same again", 0, 1, 1, 1},   {"another", 0, 0, 0, 0},
+        {"refused", 0, 5, 0, 0},      {"after refusal", 0, 2, 2, 2}, {"pop holds it", 0, -1, 2, 2},
+        {"overridden", 2, 3, 0, 3},   {"overridden again", 2, 2, 0, 2}, {"released", 0, 1, 1, 1},
+        {"pop after release", 0, -1, 1, 1},
+    };
+    KgrRecordingDevice d;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        d.SetAttributeOverrides(step.overrides);
+        if (step.set >= 0)
+            d.SetFillPattern(step.set);
+        else
+            d.PopFillPattern();
+        EXPECT_EQ(d.FillPattern(), step.fill);
+        EXPECT_EQ(d.SavedFillPattern(), step.saved);
+    }
+}
+
 TEST(KgrDeviceStacks, LockedStacksRefuse)
 {
     KgrRecordingDevice d;
