@@ -121,10 +121,11 @@ public:
     bool ScanRingWithOutline(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, Sink& sink);
 
 private:
-    // ScanRingWithOutline of a ring whose box, right and bottom inclusive, reaches past the clip.
+    // ScanRingWithOutline of a ring whose box, right and bottom inclusive, reaches into the clip and past it;
+    // its stretchCount stretches begin at stretchStarts_, the first going `first` (+1 down, -1 up).
     template <class Sink>
-    bool ScanRingAcrossClip(const GdiPoint* points, int count, GdiFillRule rule, const GdiRect& clip, const GdiRect& box,
-                            Sink& sink);
+    bool ScanRingAcrossClip(const GdiPoint* points, int count, int stretchCount, int first, GdiFillRule rule,
+                            const GdiRect& clip, const GdiRect& box, Sink& sink);
     // Room in chainRows_ for the runs of a ring's two chains, `room` rows each: A's first and last pixels, then B's.
     struct TwoChainRuns {
         std::int32_t *loA, *hiA, *loB, *hiB;

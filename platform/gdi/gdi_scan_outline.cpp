@@ -85,6 +85,13 @@ int CutChainRows(Chain* chains, int chainCount, int firstRow, int lastRow)
     return kept;
 }
 
+// Whether a box, right and bottom inclusive, misses the clip (or the clip is empty).
+inline bool BoxMissesClip(const GdiRect& box, const GdiRect& clip)
+{
+    return clip.IsEmpty() || box.right < clip.left || box.left >= clip.right || box.bottom < clip.top ||
+           box.top >= clip.bottom;
+}
+
 }  // namespace
 
 inline GdiPolygonScanner::TwoChainRuns GdiPolygonScanner::RoomForTwoChains(std::size_t room)
@@ -116,8 +123,9 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
         box.bottom >= kChainMaxCoordinate || box.bottom - box.top > kGdiOutlineMaxHeight)
         return false;
     // The outline's bottom row and right column are the box's own.
-    if (box.left < clip.left || box.right >= clip.right || box.top < clip.top || box.bottom >= clip.bottom)
-        return ScanRingAcrossClip(points, count, rule, clip, box, frame.sink);
+    const bool across = box.left < clip.left || box.right >= clip.right || box.top < clip.top || box.bottom >= clip.bottom;
+    if (across && BoxMissesClip(box, clip))
+        return true;   // every pixel of fill and outline lies in the box
     if (stretchStarts_.size() <= kChainMaxPoints)
         stretchStarts_.resize(kChainMaxPoints + 1);
     std::int32_t* const starts = stretchStarts_.data();
@@ -126,6 +134,8 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
                                         : FindStretchStarts(points, count, starts, first, last);
     if (stretchCount == 0)
         return false;   // flat: no row to sweep, its outline alone
+    if (across)
+        return ScanRingAcrossClip(points, count, stretchCount, first, rule, clip, box, frame.sink);
     if (stretchCount <= 3) {   // monotone: two chains from its top
         const int top = TwoChainsTop(starts, stretchCount, first);
         const int rowCount = box.bottom - box.top + 1;
@@ -153,30 +163,22 @@ bool GdiPolygonScanner::ScanRingWithOutline(const GdiPoint* points, int count, G
     return true;
 }
 
-// A ring whose box (within the one pass's limits) reaches past the clip, as ScanRingWithOutline draws one
-// inside it, but only the clip's rows firstRow..lastRow written (a band's rows, a window's), each row's span cut
-// to the clip's columns (always: the sweep of the rings inside the clip then has one caller, inlined). Every
-// pixel of fill and outline lies in the box, so a box that misses the clip has none. The chains' runs are
-// worked out only as far as those rows need: each chain keeps room for all its rows, as inside the clip, so
-// that its rows lie where the sweep looks for them.
+// A ring whose box (within the one pass's limits) reaches into the clip and past it, its stretches found
+// (stretchCount of them in stretchStarts_, the first going `first`), as ScanRingWithOutline draws one inside
+// it, but only the clip's rows firstRow..lastRow written (a band's rows, a window's), each row's span cut to
+// the clip's columns (always: the sweep of the rings inside the clip then has one caller, inlined). The
+// chains' runs are worked out only as far as those rows need: each chain keeps room for all its rows, as
+// inside the clip, so that its rows lie where the sweep looks for them.
 // Out of line: rare beside the rings inside the clip, whose path stays as short as it was.
 template <class Sink>
 __attribute__((noinline)) bool GdiPolygonScanner::ScanRingAcrossClip(const GdiPoint* points, int count,
-                                                                     GdiFillRule rule, const GdiRect& clip,
-                                                                     const GdiRect& box, Sink& sink)
+                                                                     int stretchCount, int first, GdiFillRule rule,
+                                                                     const GdiRect& clip, const GdiRect& box,
+                                                                     Sink& sink)
 {
-    if (clip.IsEmpty() || box.right < clip.left || box.left >= clip.right || box.bottom < clip.top ||
-        box.top >= clip.bottom)
-        return true;
     const int firstRow = std::max(box.top, clip.top);
     const int lastRow = std::min(box.bottom, clip.bottom - 1);
-    if (stretchStarts_.size() <= kChainMaxPoints)
-        stretchStarts_.resize(kChainMaxPoints + 1);
-    std::int32_t* const starts = stretchStarts_.data();
-    int first = 0, last = 0;
-    const int stretchCount = FindStretchStarts(points, count, starts, first, last);
-    if (stretchCount == 0)
-        return false;   // flat: its outline alone
+    const std::int32_t* const starts = stretchStarts_.data();
     if (stretchCount <= 3) {
         const int top = TwoChainsTop(starts, stretchCount, first);
         const auto [loA, hiA, loB, hiB] =
