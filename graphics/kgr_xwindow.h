@@ -263,6 +263,7 @@ private:
     GdiDC* PreparedMemoryDC(GdiDC* window, bool tableRead);
     bool MemoryDCTargetHolds() const;
     bool MemoryDCColoursHold(bool tableRead);
+    GdiDC* PreparedWindowDC(GdiDC* window);
     void SelectDrawingColours(GdiDC* dc);
     // Widens the dirty box of the plane drawn into (in line: every raster call widens it twice).
     void AddDirtyPoint(int x, int y)

@@ -167,6 +167,23 @@ inline __attribute__((always_inline)) GdiDC* KgrXWindow::PreparedMemoryDC(GdiDC*
     return &memoryDC_;
 }
 
+// PrepareDC's answer for a window drawing straight into its frame (a band, a window without planes) whose DC
+// holds every drawing colour SelectDrawingColours would select into it: the DC as it is, nothing selected
+// again; null when PrepareDC must do more. Asked by BeginDraw after the table is read (only the colour can
+// have changed): a band's every drawing call takes it. Out of line, so that BeginDraw's path for a buffered
+// window (PreparedMemoryDC) stays as short as it was.
+__attribute__((noinline)) GdiDC* KgrXWindow::PreparedWindowDC(GdiDC* window)
+{
+    if (window == nullptr || window == &memoryDC_ || IsBuffered() ||
+        window->Rop2() != (xorMode_ == 1 ? GdiRop2::XorPen : GdiRop2::CopyPen))
+        return nullptr;
+    const bool white = planeSelector_ != 0 && backingAllowed_;
+    const bool holds = window->Pen() == (white ? &whitePen_ : currentPen_) &&
+                       window->Brush() == (white ? &whiteBrush_ : currentBrush_) && window->BkColor() == kGdiBlack &&
+                       window->BkMode() == GdiBkMode::Transparent && window->TextColor() == CurrentRgbOfTableRead();
+    return holds ? window : nullptr;
+}
+
 GdiDC* KgrXWindow::PrepareDC(GdiDC* window)
 {
     if (GdiDC* dc = PreparedMemoryDC(window, false))
@@ -225,6 +242,8 @@ GdiDC* KgrXWindow::BeginDraw()
         dcFresh_ = 1;
     }
     currentDC_ = PreparedMemoryDC(windowDC_, true);   // the table read above
+    if (currentDC_ == nullptr)
+        currentDC_ = PreparedWindowDC(windowDC_);
     if (currentDC_ == nullptr)
         currentDC_ = PrepareDC(windowDC_);
     if (currentDC_ != nullptr)
