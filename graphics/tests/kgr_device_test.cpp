@@ -73,33 +73,58 @@ TEST(KgrDeviceStacks, FillPatternStackIsSeededTextAngleStackIsNot)
     EXPECT_EQ(never.DashPitchAttribute(), 3);
 }
 
-// A direct set of the fill over the one fill held takes a shortcut past the pop: the fill and the saved fill
-// must come out as the pop and the set would leave them, under the fill override and after a refused fill.
+// A direct set of the fill over the one fill held takes a shortcut past the pop: the fill, the saved fill and
+// the stack (what later pops restore) must come out as the pop and the set would leave them, under the fill
+// override, after a refused fill, over a stack popped empty or holding a nested save, and when a context
+// attached since makes the fill held valid.
 TEST(KgrDeviceStacks, DirectFillSetsLeaveWhatThePopWould)
 {
+    enum Op { kSet, kPush, kPop, kAttach };
     struct Step {
         const char* what;
         int overrides;
-        int set;   // -1: pop instead
+        Op op;
+        int value;
         int fill, saved;
     };
     const Step steps[] = {
-        {"set", 0, 1, 1, 1},          {"same again", 0, 1, 1, 1},   {"another", 0, 0, 0, 0},
-        {"refused", 0, 5, 0, 0},      {"after refusal", 0, 2, 2, 2}, {"pop holds it", 0, -1, 2, 2},
-        {"overridden", 2, 3, 0, 3},   {"overridden again", 2, 2, 0, 2}, {"released", 0, 1, 1, 1},
-        {"pop after release", 0, -1, 1, 1},
+        {"set", 0, kSet, 1, 1, 1},
+        {"same again", 0, kSet, 1, 1, 1},
+        {"another", 0, kSet, 0, 0, 0},
+        {"refused", 0, kSet, 5, 0, 0},
+        {"after refusal", 0, kSet, 2, 2, 2},
+        {"pop holds it", 0, kPop, 0, 2, 2},
+        {"overridden", 2, kSet, 3, 0, 3},
+        {"overridden again", 2, kSet, 2, 0, 2},
+        {"released", 0, kSet, 1, 1, 1},
+        {"pop after release", 0, kPop, 0, 1, 1},
+        {"popped empty", 0, kPop, 0, 1, 1},
+        {"set over the empty stack", 0, kSet, 2, 2, 2},
+        {"push over it", 0, kPush, 1, 1, 1},
+        {"pop back to the set", 0, kPop, 0, 2, 2},
+        {"push the fill held", 0, kPush, 2, 2, 2},
+        {"set over the nested save", 0, kSet, 3, 3, 3},
+        {"push over that", 0, kPush, 1, 1, 1},
+        {"pop back to that set", 0, kPop, 0, 3, 3},
+        {"hatch without a context", 0, kSet, 8, 3, 3},
+        {"context attached", 0, kAttach, 0, 3, 3},
+        {"refused over the hatch held", 0, kSet, 5, 8, 8},
     };
+    KgrContext context;
     KgrRecordingDevice d;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         d.SetAttributeOverrides(step.overrides);
-        if (step.set >= 0)
-            d.SetFillPattern(step.set);
-        else
-            d.PopFillPattern();
+        switch (step.op) {
+        case kSet: d.SetFillPattern(step.value); break;
+        case kPush: d.PushFillPattern(step.value); break;
+        case kPop: d.PopFillPattern(); break;
+        case kAttach: context.AddDevice(&d); break;
+        }
         EXPECT_EQ(d.FillPattern(), step.fill);
         EXPECT_EQ(d.SavedFillPattern(), step.saved);
     }
+    context.RemoveDevice(&d);
 }
 
 TEST(KgrDeviceStacks, LockedStacksRefuse)
