@@ -402,3 +402,61 @@ TEST(KgrXWindowColours, ANewColourTableRecoloursTheSelectedPen)
 }
 
 }  // namespace
+
+namespace {
+
+// A window drawing straight into its DC (as a band of a buffered window draws its plane colours) selects
+// again only what the DC does not hold: whatever another call left in the DC between two drawings in one
+// colour (a pen, a brush, exclusive-or, a text or background colour, which a pattern is painted in, another
+// window drawing on the same canvas) must not show in the next line, fill or pattern.
+TEST(KgrXWindowColours, DrawingStraightIntoTheDCSelectsAgainWhatAnotherCallChanged)
+{
+    constexpr GdiColor kBlueRgb = GdiRgb(0, 0, 255);
+    static const GdiPen bluePen = GdiPen::Solid(kBlueRgb);
+    static const GdiBrush blueBrush = GdiBrush::Solid(kBlueRgb);
+    const struct {
+        const char* what;
+        void (*disturb)(KgrTestWindow&);
+    } cases[] = {
+        {"another pen", [](KgrTestWindow& t) { t.canvas.WindowDC()->SelectPen(&bluePen); }},
+        {"another brush", [](KgrTestWindow& t) { t.canvas.WindowDC()->SelectBrush(&blueBrush); }},
+        {"exclusive-or", [](KgrTestWindow& t) { t.canvas.WindowDC()->SetRop2(GdiRop2::XorPen); }},
+        {"another text colour", [](KgrTestWindow& t) { t.canvas.WindowDC()->SetTextColor(kBlueRgb); }},
+        {"another background colour", [](KgrTestWindow& t) { t.canvas.WindowDC()->SetBkColor(kBlueRgb); }},
+        {"another window on the canvas",
+         [](KgrTestWindow& t) {
+             KgrXWindow other(&t.canvas);
+             t.context.AddDevice(&other);
+             other.DisallowBackingStore(1);
+             other.Resize(0, 0, 16, 48);
+             other.SetWorldBox(KgeoBox(0, 0, 48, 16));
+             other.SetColor(kBlue);
+             other.SetFillPattern(1);
+             other.FillRectangle({44, 0, 47, 3});
+             t.context.RemoveDevice(&other);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KgrTestWindow t(48, 16, 2);
+        ASSERT_NE(t.context.AddImage(std::make_unique<CheckerImage>()), 0xFFFF);
+        KgrXWindow& w = t.window;
+        w.DisallowBackingStore(1);   // no buffers: the plane colour goes straight to the window
+        w.SetColor(kPlane1);
+        w.SetPatternOutline(0);
+        w.SetFillPattern(1);
+        w.DrawThinLine({0, 0}, {8, 0});   // the DC now holds the window's green
+        ASSERT_EQ(t.At(3, 0), kGreenRgb);
+        c.disturb(t);
+        w.DrawThinLine({0, 0}, {8, 0});
+        w.FillRectangle({30, 4, 40, 12});
+        ASSERT_EQ(w.SetFillPattern(7), 1);
+        w.FillRectangle({2, 2, 10, 10});
+        EXPECT_EQ(t.At(3, 0), kGreenRgb);
+        EXPECT_EQ(t.At(35, 8), kGreenRgb);
+        EXPECT_EQ(t.At(4, 4), kGreenRgb);   // the checkerboard's 0 bits in the colour, its 1 bits black
+        EXPECT_EQ(t.At(5, 4), kGdiBlack);
+    }
+}
+
+}  // namespace
