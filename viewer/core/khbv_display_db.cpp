@@ -134,6 +134,16 @@ KhbvDBPrim::~KhbvDBPrim()
     }
 }
 
+void KhbvDBPrim::EndWithDatabase(KhbvDBPrim* prim, KhbvPrimPool::ReleaseBatch& batch)
+{
+    if ((prim->first_ & 1) != 0)
+        prim->first_ = 0;
+    if (prim->more_ != nullptr)
+        std::erase_if(*prim->more_, [](HeldFigure held) { return (held & 1) != 0; });
+    prim->~KhbvDBPrim();
+    batch.Add(prim, sizeof(KhbvDBPrim));
+}
+
 void KhbvDBPrim::Drop(HeldFigure held)
 {
     KgeoFigure* figure = FigureOf(held);
@@ -341,8 +351,21 @@ void KhbvDBLayer::Clear()
 
 KhbvDisplayDB::KhbvDisplayDB() : assemblies_(std::make_unique<KhbvBoardAssyDict>()) {}
 
+// The whole tree goes with the arena (the first member, so destroyed last): each primitive is ended
+// without its arena figures and its slot given back in one batch, the last of a noun first, so that each
+// unlinking touches only the primitive ended next.
 KhbvDisplayDB::~KhbvDisplayDB()
 {
+    {
+        KhbvPrimPool::ReleaseBatch batch;
+        ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* layer) {
+            return ForEach<KhbvDBNoun>(layer->Nouns(), [&](KhbvDBNoun* noun) {
+                while (KRing* last = noun->Prims().Last())
+                    KhbvDBPrim::EndWithDatabase(Typed<KhbvDBPrim>(last), batch);
+                return true;
+            });
+        });
+    }
     layers_.DeleteAll();
 }
 

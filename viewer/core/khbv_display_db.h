@@ -40,6 +40,9 @@
 class KhbvDBLayer;
 class KhbvDBNoun;
 class KhbvPickIndex;
+namespace KhbvPrimPool {
+class ReleaseBatch;
+}
 
 // The process-wide copy of a text; null for a null or empty text.
 const char* KhbvInternText(const char* text);
@@ -71,10 +74,15 @@ enum KhbvNounKind : std::int32_t {
     KhbvKindPadstkInst = 15, KhbvKindNull = 16, KhbvKindBoardAssy = 17, KhbvKindBasePoint = 23,
 };
 
-class KhbvDBPrim : public KRing {
+// Final: a primitive's slot in the pool is sized for this class (EndWithDatabase gives it back so).
+class KhbvDBPrim final : public KRing {
 public:
     KhbvDBPrim() = default;
     ~KhbvDBPrim() override;
+    // Ends a primitive of a database that goes as a whole, before the arena its figures lie in: a figure
+    // made in a store owns no memory (kgeo_figure_store.h), so those the arena holds are left to go with its
+    // blocks, never touched again; the others are deleted. The slot joins the batch.
+    static void EndWithDatabase(KhbvDBPrim* prim, KhbvPrimPool::ReleaseBatch& batch);
     // From the primitives' pool (khbv_display_db_pool.h).
     static void* operator new(std::size_t bytes);
     static void operator delete(void* memory, std::size_t bytes);

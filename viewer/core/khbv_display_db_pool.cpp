@@ -188,6 +188,39 @@ void Release(void* memory, std::size_t bytes)
         pool.ReleaseAll();
 }
 
+void ReleaseBatch::Add(void* memory, std::size_t bytes)
+{
+    if (memory == nullptr)
+        return;
+    if (bytes > kSlotBytes) {
+        ::operator delete(memory);
+        return;
+    }
+    PkUnpoison(memory, kSlotBytes);
+    *static_cast<void**>(memory) = first_;
+    PkPoison(static_cast<std::byte*>(memory) + sizeof(void*), kSlotBytes - sizeof(void*));
+    if (last_ == nullptr)
+        last_ = memory;
+    first_ = memory;
+    ++count_;
+}
+
+ReleaseBatch::~ReleaseBatch()
+{
+    if (count_ == 0)
+        return;
+    Pool& pool = ThePool();
+    const std::lock_guard<SlotLock> held(pool.lock);
+    pool.inUse -= count_;
+    if (pool.inUse == 0) {
+        pool.ReleaseAll();
+        return;
+    }
+    *static_cast<void**>(last_) = pool.freeList;
+    pool.freeList = first_;
+    pool.hasFree.store(true, std::memory_order_relaxed);
+}
+
 SlotRun::SlotRun() { ++TheThreadRun().depth; }
 
 SlotRun::~SlotRun()

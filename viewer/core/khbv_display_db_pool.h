@@ -31,6 +31,23 @@ public:
     SlotRun& operator=(const SlotRun&) = delete;
 };
 void Release(void* memory, std::size_t bytes);
+// Slots given back together, as a database that goes gives back all of its primitives: each is linked as it
+// comes, while its memory is in the cache, and the batch joins the free list under one lock when it ends.
+// When the batch holds every slot in use, the blocks go back whole and the links are never read.
+class ReleaseBatch {
+public:
+    ReleaseBatch() = default;
+    ~ReleaseBatch();
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    // A slot of a request of `bytes` (Allocate's answer); a request larger than a slot goes at once.
+    void Add(void* memory, std::size_t bytes);
+
+private:
+    void* first_ = nullptr;   // the slots added, newest first, linked through their first word
+    void* last_ = nullptr;
+    std::size_t count_ = 0;
+};
 // Slots in use and blocks held (for tests).
 std::size_t SlotsInUse();
 std::size_t BlocksHeld();

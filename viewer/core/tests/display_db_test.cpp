@@ -556,6 +556,47 @@ TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
     }
 }
 
+// Slots given back in a batch: while other slots stay in use they are the next ones handed out and the
+// kept ones keep their bytes; a batch of every slot in use gives back every block.
+TEST(PrimPool, ABatchJoinsTheFreeListOrGivesBackEveryBlock)
+{
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    std::vector<void*> slots(3000);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i] = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
+        std::memset(slots[i], int(i & 0xFF), KhbvPrimPool::kSlotBytes);
+    }
+    std::vector<void*> batched;
+    {
+        KhbvPrimPool::ReleaseBatch batch;
+        for (std::size_t i = 0; i < slots.size(); i += 3) {
+            batch.Add(slots[i], KhbvPrimPool::kSlotBytes);
+            batched.push_back(slots[i]);
+        }
+        batch.Add(nullptr, KhbvPrimPool::kSlotBytes);
+        batch.Add(KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes + 1), KhbvPrimPool::kSlotBytes + 1);
+        EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size()) << "given back when the batch ends";
+    }
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size() - batched.size());
+    for (std::size_t i = 1; i < slots.size(); i += 3)
+        ASSERT_EQ(static_cast<unsigned char*>(slots[i])[KhbvPrimPool::kSlotBytes - 1], i & 0xFF);
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < batched.size(); ++i)
+        again.push_back(KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes));
+    std::sort(batched.begin(), batched.end());
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, batched) << "the batch's slots are handed out first";
+    {
+        KhbvPrimPool::ReleaseBatch batch;
+        for (void* slot : slots)
+            batch.Add(slot, KhbvPrimPool::kSlotBytes);
+    }
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+    if (before == 0) {
+        EXPECT_EQ(KhbvPrimPool::BlocksHeld(), 0u);
+    }
+}
+
 // In a run a thread hands out fresh slots without the lock, in the bump's order; the slots it took and did
 // not hand out go back when the run ends (to the bump where nothing was cut after them, else to the free
 // list), so that no slot is lost or handed out twice.
@@ -740,4 +781,38 @@ TEST(FigureArena, CopiesEqualTheirClonesAndStayInPlaceInThePrimitive)
     first.reset();
     arena.reset();
     EXPECT_EQ(second->FigureAt(1)->IsEqual(Track(7)), 1) << "the clones outlive the arena";
+}
+
+// A database that goes ends its primitives with their arena: figures in the arena, heap figures after them
+// and area parts all go (a leak shows under LeakSanitizer) and every slot is given back; a primitive taken
+// out before stays whole with its arena figure while the arena lives.
+TEST(FigureArena, ADatabaseGoesWithEveryPrimitiveAndFigure)
+{
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    auto database = std::make_unique<KhbvDisplayDB>();
+    KhbvFigureArena& arena = database->FigureArena();
+    KhbvDBPrim* kept = nullptr;
+    for (int i = 0; i < 300; ++i) {
+        auto* prim = new KhbvDBPrim();
+        std::vector<KgeoFigure*> figures{KhbvCopyFigure(&arena, Track(i))};
+        if (i % 3 == 1)
+            figures.insert(figures.begin(), new KgeoLine({0, 0}, {i, i}));
+        if (i % 3 == 2)
+            figures.push_back(new KgeoLine({0, 0}, {i, i}));
+        figures.push_back(KhbvCopyFigure(&arena, KgeoCircle({i, 0}, 10)));
+        prim->AdoptFigures(figures, &arena);
+        if (i % 5 == 0)
+            prim->SetLowerHeight(i);
+        Add(*database, i % 2 == 0 ? "A" : "B", 0, {i % 4 == 0 ? KhbvKindLine : KhbvKindHole}, prim);
+        if (i == 150)
+            kept = prim;
+    }
+    kept->Unlink();
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + 300);
+    delete static_cast<KhbvDBLayer*>(database->Layers().First());   // one layer alone, as the viewer drops one
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + 151);
+    EXPECT_EQ(kept->FigureAt(0)->IsEqual(Track(150)), 1);
+    delete kept;
+    database.reset();
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
 }
