@@ -10,6 +10,7 @@
 
 #include "geometry/kgeo_circle.h"
 #include "geometry/kgeo_line.h"
+#include "objectdb/pk_asan.h"
 #include "pattern/kpat_polyline.h"
 
 #include <gtest/gtest.h>
@@ -556,17 +557,20 @@ TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
     }
 }
 
-// Slots given back in a batch: while other slots stay in use they are the next ones handed out and the
-// kept ones keep their bytes; a batch of every slot in use gives back every block.
+// Slots given back in a batch: while other slots stay in use they join the slots freed before them as the
+// next ones handed out, and the kept ones keep their bytes; a batch of every slot in use gives back every
+// block.
 TEST(PrimPool, ABatchJoinsTheFreeListOrGivesBackEveryBlock)
 {
     const std::size_t before = KhbvPrimPool::SlotsInUse();
+    void* freedBefore = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
     std::vector<void*> slots(3000);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         slots[i] = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
         std::memset(slots[i], int(i & 0xFF), KhbvPrimPool::kSlotBytes);
     }
-    std::vector<void*> batched;
+    KhbvPrimPool::Release(freedBefore, KhbvPrimPool::kSlotBytes);
+    std::vector<void*> batched{freedBefore};
     {
         KhbvPrimPool::ReleaseBatch batch;
         for (std::size_t i = 0; i < slots.size(); i += 3) {
@@ -577,7 +581,15 @@ TEST(PrimPool, ABatchJoinsTheFreeListOrGivesBackEveryBlock)
         batch.Add(KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes + 1), KhbvPrimPool::kSlotBytes + 1);
         EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size()) << "given back when the batch ends";
     }
-    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size() - batched.size());
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + slots.size() + 1 - batched.size());
+#ifdef PK_HAVE_ASAN
+    for (void* slot : batched) {
+        const auto* bytes = static_cast<const std::byte*>(slot);
+        ASSERT_TRUE(__asan_address_is_poisoned(bytes + sizeof(void*)) &&
+                    __asan_address_is_poisoned(bytes + KhbvPrimPool::kSlotBytes - 1))
+            << "a slot given back is poisoned past its link, as Release leaves it";
+    }
+#endif
     for (std::size_t i = 1; i < slots.size(); i += 3)
         ASSERT_EQ(static_cast<unsigned char*>(slots[i])[KhbvPrimPool::kSlotBytes - 1], i & 0xFF);
     std::vector<void*> again;
@@ -585,11 +597,12 @@ TEST(PrimPool, ABatchJoinsTheFreeListOrGivesBackEveryBlock)
         again.push_back(KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes));
     std::sort(batched.begin(), batched.end());
     std::sort(again.begin(), again.end());
-    EXPECT_EQ(again, batched) << "the batch's slots are handed out first";
+    EXPECT_EQ(again, batched) << "the batch's slots and the one freed before are handed out first";
     {
         KhbvPrimPool::ReleaseBatch batch;
         for (void* slot : slots)
             batch.Add(slot, KhbvPrimPool::kSlotBytes);
+        batch.Add(freedBefore, KhbvPrimPool::kSlotBytes);
     }
     EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
     if (before == 0) {
