@@ -1,7 +1,10 @@
 // KgeoFigureStore: memory that a caller keeps for many figure copies at once (the viewer's display database
 // keeps every figure of a board in one). KgeoFigure::CopyInto makes a copy whose object and owned arrays all
 // come from a store: the copy never frees them, and its owner destroys it in place (never delete) and
-// releases the store's memory as a whole afterwards.
+// releases the store's memory as a whole afterwards. Moved, turned, mirrored or scaled, such a copy owns no
+// other memory, so an owner that releases the store with every copy in it may leave them undestroyed; a
+// copy that grows (records inserted, a new text) moves that array to the heap, and only its destructor
+// frees it then.
 #pragma once
 
 #include <cstddef>

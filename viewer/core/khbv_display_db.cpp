@@ -353,7 +353,7 @@ KhbvDisplayDB::KhbvDisplayDB() : assemblies_(std::make_unique<KhbvBoardAssyDict>
 
 // The whole tree goes with the arena (the first member, so destroyed last): each primitive is ended
 // without its arena figures and its slot given back in one batch, the last of a noun first, so that each
-// unlinking touches only the primitive ended next.
+// unlinking touches only the primitive ended next and the noun's first one.
 KhbvDisplayDB::~KhbvDisplayDB()
 {
     {

@@ -79,10 +79,6 @@ class KhbvDBPrim final : public KRing {
 public:
     KhbvDBPrim() = default;
     ~KhbvDBPrim() override;
-    // Ends a primitive of a database that goes as a whole, before the arena its figures lie in: a figure
-    // made in a store owns no memory (kgeo_figure_store.h), so those the arena holds are left to go with its
-    // blocks, never touched again; the others are deleted. The slot joins the batch.
-    static void EndWithDatabase(KhbvDBPrim* prim, KhbvPrimPool::ReleaseBatch& batch);
     // From the primitives' pool (khbv_display_db_pool.h).
     static void* operator new(std::size_t bytes);
     static void operator delete(void* memory, std::size_t bytes);
@@ -91,8 +87,9 @@ public:
     int AddFigure(const KgeoFigure* figure);
     int AddFigures(const std::vector<KgeoFigure*>& figures);
     // Appends the figures themselves (the list is left empty; null entries are dropped). Those the arena
-    // holds are destroyed in place with the primitive, the others deleted. Inline: a reader hands every
-    // primitive's figures over here, most often one.
+    // holds are destroyed in place when the primitive goes alone and left to the arena when its database
+    // goes; the others are deleted. Inline: a reader hands every primitive's figures over here, most often
+    // one.
     void AdoptFigures(std::vector<KgeoFigure*>& figures, const KhbvFigureArena* arena = nullptr)
     {
         // Each figure leaves the list only once it is held here, so that a failed Append leaves it to the
@@ -161,6 +158,12 @@ public:
     void SetAngle(float degrees) { angle_ = degrees; }
 
 private:
+    friend class KhbvDisplayDB;
+    // Ends a primitive of a database that goes as a whole, before the arena its figures lie in: a figure
+    // made in a store and never grown owns no memory (kgeo_figure_store.h), so those the arena holds are
+    // left to go with its blocks, never touched again; the others are deleted. The slot joins the batch.
+    static void EndWithDatabase(KhbvDBPrim* prim, KhbvPrimPool::ReleaseBatch& batch);
+
     // What only the primitives of layout areas carry, kept apart so that the others stay small.
     struct AreaPart {
         const char* text = nullptr;

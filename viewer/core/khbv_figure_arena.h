@@ -7,7 +7,9 @@
 //
 // A figure made here (KgeoFigure::CopyInto) is a plain figure of its class whose arrays are borrowed from
 // the arena: it draws, measures and clones as any other, and its clones are heap figures that outlive the
-// arena. It is never deleted: KhbvDropFigure destroys it in place. Used by one thread at a time.
+// arena. It is never deleted: KhbvDropFigure destroys it in place, and a display database that goes as a
+// whole leaves its copies to the blocks undestroyed (kgeo_figure_store.h), as the readers only move and
+// turn a copy before the database takes it and nothing grows it after. Used by one thread at a time.
 #pragma once
 
 #include "geometry/kgeo_figure_store.h"
