@@ -125,6 +125,7 @@ void KioRemovePlotterWorkFile()
 
 void KioForgetPlotterResource()
 {
+    KioRemovePlotterWorkFile();   // nothing would remove it once its path is forgotten
     searchState = -1;
     locatedPath = "";
     workPath = "";

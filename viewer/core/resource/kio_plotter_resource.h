@@ -47,7 +47,7 @@ int KioRefreshPlotterWorkFile(const char* source);
 int KioPreparePlotterWorkFile();
 // Deletes the working file (a second try 10 ms later); the path is forgotten once it is gone.
 void KioRemovePlotterWorkFile();
-// Forgets the search and the working path, so that tests can run the search again.
+// Forgets the search and the working path (removing the working file), so that tests can run the search again.
 void KioForgetPlotterResource();
 
 // Copies the bytes of `from` into `to`, which is created or emptied but never written through a symbolic
