@@ -34,7 +34,6 @@ public:
     }
     ~HbvTestEnvironment()
     {
-        KioRemovePlotterWorkFile();
         for (const auto& [name, value] : saved_) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);

@@ -65,6 +65,18 @@ TEST(KioPlotterResource, WithoutPlotterRscTheWorkingFileIsEmpty)
     EXPECT_EQ(readAll(text(KioPlotterWorkPath())), "");
 }
 
+// Forgetting the search must not strand the working file: nothing could remove it once its path is gone.
+TEST(KioPlotterResource, ForgettingTheSearchRemovesTheWorkingFile)
+{
+    HbvTestEnvironment env;
+    ASSERT_EQ(KioPreparePlotterWorkFile(), 1);
+    const std::string work = text(KioPlotterWorkPath());
+    ASSERT_TRUE(std::filesystem::exists(work));
+    KioForgetPlotterResource();
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_EQ(text(KioPlotterWorkPath()), "");
+}
+
 // The working file is never written through a link planted under its name.
 TEST(KioPlotterResource, WorkingFileIsNotFollowedThroughALink)
 {
