@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "foundation/k_config.h"
@@ -64,11 +63,23 @@ bool KgrParseRgbLine(const std::string& line, int* r, int* g, int* b, std::strin
 
 namespace {
 
+// Whether two names are the same but for the case of the letters A to Z. Colour names are ASCII, and their
+// answers must not change with the user's locale, which the Qt binding takes from the environment: a
+// locale's folding may turn I into a dotless i (no "WHITE" for "white") or fold bytes of other letters.
+bool SameNameInAnyCase(const char* a, const char* b)
+{
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (;; ++a, ++b) {
+        if (fold(*a) != fold(*b))
+            return false;
+        if (*a == '\0')
+            return true;
+    }
+}
+
 // The colours of the list file last read, in the order of its lines, kept with the file's bytes: a lookup
 // reads the file again, which is cheap, and parses it again only when its bytes differ. A window's colour set
-// asks for dozens of names, each of which would otherwise parse every line of the list. Names are compared
-// at each lookup, not folded once: strcasecmp folds letters through the locale in force (the Qt binding sets
-// it from the environment), which may change between lookups.
+// asks for dozens of names, each of which would otherwise parse every line of the list.
 class RgbListCache {
 public:
     int Lookup(const char* path, const char* name, int* r, int* g, int* b)
@@ -81,7 +92,7 @@ public:
             Parse(path, std::move(bytes));
         for (const Entry& entry : entries_) {
             // c_str: a name holding a NUL byte ends there, as a C string does
-            if (strcasecmp(entry.name.c_str(), name) == 0) {
+            if (SameNameInAnyCase(entry.name.c_str(), name)) {
                 *r = entry.rgb[0] * 257;
                 *g = entry.rgb[1] * 257;
                 *b = entry.rgb[2] * 257;

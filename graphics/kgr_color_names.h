@@ -8,8 +8,7 @@
 //
 // The format reads the lines of the X11 colour list (/etc/X11/rgb.txt) as they stand. A line without the
 // three values or the name (a comment, an empty line) or longer than 255 characters is passed over;
-// names compare in any letter case (strcasecmp's, in the locale in force at the lookup) and the first line
-// of a name wins.
+// names compare in any case of the letters A to Z, whatever the locale, and the first line of a name wins.
 #pragma once
 
 #include <string>

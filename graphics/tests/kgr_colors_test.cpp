@@ -194,9 +194,9 @@ TEST_F(ColourRoot, RgbRscPathsOtherThanAFileFindNothing)
     }
 }
 
-// Letters fold as strcasecmp folds them in the locale in force at the lookup, with the list kept parsed
-// across a change of locale. The locale made here folds only the Latin-1 A umlaut: not even ASCII letters.
-TEST_F(ColourRoot, RgbRscNamesFoldInTheLocaleOfTheLookup)
+// Names fold the letters A to Z alone, whatever the locale in force at the lookup: the locale made here
+// folds only the Latin-1 A umlaut, not even ASCII letters, and changes no answer.
+TEST_F(ColourRoot, RgbRscNamesFoldAsciiLettersInAnyLocale)
 {
     // localedef warns of all it lacks (and says so in its exit status) but writes the locale all the same.
     Write(root_ + "/charmap", "<code_set_name> FOLDTEST\n<escape_char> /\nCHARMAP\n<U00C4> /xc4\n<U00E4> /xe4\nEND CHARMAP\n");
@@ -220,8 +220,8 @@ TEST_F(ColourRoot, RgbRscNamesFoldInTheLocaleOfTheLookup)
     else
         unsetenv("LOCPATH");
     ASSERT_TRUE(installed);
-    EXPECT_EQ(umlaut, 1);
-    EXPECT_EQ(ascii, 0);
+    EXPECT_EQ(umlaut, 0);
+    EXPECT_EQ(ascii, 1);
     EXPECT_EQ(KgrLookupRgbFile(path.c_str(), "\xc4rger", &r, &g, &b), 0);
     EXPECT_EQ(KgrLookupRgbFile(path.c_str(), "WHITE", &r, &g, &b), 1);
 }
