@@ -159,7 +159,9 @@ TEST_F(ColourRoot, RgbRscLinesAnswerAsWritten)
         {"a line of 255 bytes", "1 2 3 " + name249 + "\n", name249, 1},
         {"a line of 256 bytes", "1 2 3 " + name249 + "n\n", name249 + "n", -1},
         {"an empty file", "", "a", -1},
-        {"bytes past ASCII match only themselves in the C locale", "6 0 0 \xe4rger\n", "\xc4RGER", -1},
+        {"the start of a listed name finds nothing", "1 0 0 white\n", "whit", -1},
+        {"a listed name with more after it finds nothing", "1 0 0 white\n", "WHITEs", -1},
+        {"bytes past ASCII do not fold", "6 0 0 \xe4rger\n", "\xc4RGER", -1},
         {"bytes past ASCII match themselves", "6 0 0 \xe4rger\n", "\xe4RGER", 6},
     };
     for (const Case& c : cases) {
