@@ -13,5 +13,6 @@
 // when it cannot be written.
 int KioReplaceFile(const std::string& path, std::string_view bytes);
 
-// The bytes of a file into *bytes; 0 (bytes emptied) when it cannot be read or is not a regular file.
+// The bytes of a file into *bytes; 0 (bytes emptied) when it cannot be read or is not a regular file (a pipe
+// is refused without waiting for a writer).
 int KioReadWholeFile(const std::string& path, std::string* bytes);

@@ -2,14 +2,13 @@
 #include "graphics/kgr_color_names.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "foundation/k_config.h"
-#include "foundation/k_os_helpers.h"
+#include "foundation/kio_replace_file.h"
 #include "graphics/kgr_platform_palette.h"
 
 namespace {
@@ -84,8 +83,10 @@ class RgbListCache {
 public:
     int Lookup(const char* path, const char* name, int* r, int* g, int* b)
     {
+        // Only a regular file is read: a pipe would hold the open until some process wrote to it, and a device
+        // such as /dev/zero never ends.
         std::string bytes;
-        if (!ReadWhole(path, bytes))
+        if (!KioReadWholeFile(path, &bytes))
             return 0;
         const std::lock_guard<std::mutex> lock(mutex_);
         if (path != path_ || bytes != bytes_)
@@ -107,22 +108,6 @@ private:
         std::string name;
         std::array<int, 3> rgb;   // 8-bit components
     };
-
-    // Only a regular file is read: a FIFO would hold the open until some process wrote to it, and a device
-    // such as /dev/zero never ends.
-    static bool ReadWhole(const char* path, std::string& bytes)
-    {
-        std::FILE* file = KOpenRegularFile(path);
-        if (file == nullptr)
-            return false;
-        char chunk[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            bytes.append(chunk, got);
-        const bool read = std::ferror(file) == 0;
-        std::fclose(file);
-        return read;
-    }
 
     void Parse(const char* path, std::string bytes)
     {

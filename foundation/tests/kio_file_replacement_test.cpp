@@ -67,6 +67,9 @@ TEST_F(KioFileReplacementTest, APipeAtTheTargetIsRefusedAndLeft)
     EXPECT_EQ(KioReplaceFile(pipe, "text"), 0);
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
     EXPECT_EQ(Entries(), 1U);
+    std::string bytes = "old";
+    EXPECT_EQ(KioReadWholeFile(pipe, &bytes), 0) << "refused without waiting for a writer";
+    EXPECT_EQ(bytes, "");
 }
 
 TEST_F(KioFileReplacementTest, AFolderThatCannotHoldTheNewFileIsNamedWithTheReason)
