@@ -16,6 +16,7 @@
 #include "model/layout/klay_layout.h"
 #include "model/layout/klay_layout_prim.h"
 #include "model/layout/klay_ref.h"
+#include "model/layout/klay_ref_ids.h"
 
 #include <type_traits>
 
@@ -31,7 +32,7 @@ public:
             if constexpr (Linked) {
                 if (!IsRefreshing(archive))
                     m_linkWord = 0;
-                KrulReadRef(archive, m_linked);
+                KlayReadStoredRef(archive, m_linked);
             }
         } catch (...) {
             KlayShapeRecord<Figure>::Release(*this);

@@ -53,9 +53,14 @@ KlayLayoutPrim::KlayLayoutPrim()
 KlayLayoutPrim::KlayLayoutPrim(PkArchive& archive) : KlayObject(archive)
 {
     m_props.SetOwner(this);
-    // The fixed fields in one read: every primitive of a board passes here.
-    std::uint8_t fixed[kFixedBytes];
-    archive.Read(fixed, sizeof fixed);
+    // The fixed fields decoded where they lie when the image is in memory, else read in one piece: every
+    // primitive of a board passes here.
+    std::uint8_t copy[kFixedBytes];
+    const std::uint8_t* fixed = archive.ReadInPlace(kFixedBytes);
+    if (fixed == nullptr) {
+        archive.Read(copy, sizeof copy);
+        fixed = copy;
+    }
     m_flags = PkReadBe16(fixed);
     m_layer = fixed[2];
     m_attribute1 = fixed[3];
@@ -65,7 +70,12 @@ KlayLayoutPrim::KlayLayoutPrim(PkArchive& archive) : KlayObject(archive)
     KlayRef* const links[] = {&m_layoutLinks.owner, &m_layoutLinks.previous, &m_layoutLinks.next,
                               &m_ownerLinks.owner,  &m_ownerLinks.previous,  &m_ownerLinks.next};
     KlaySetRefsOfStoredIds(archive, fixed + 8, links);
-    m_props.Read(archive);
+    // Most primitives have no properties: their list's count is taken in place, and only entries are read
+    // by the list.
+    const std::uint8_t* stored = archive.ReadInPlace(sizeof(std::uint16_t));
+    const std::uint16_t propCount = stored != nullptr ? PkReadBe16(stored) : archive.ReadBe<std::uint16_t>();
+    if (propCount != 0)
+        m_props.ReadEntries(archive, propCount);
 }
 
 KlayLayoutPrim::~KlayLayoutPrim()

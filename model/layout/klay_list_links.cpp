@@ -4,6 +4,7 @@
 #include "foundation/k_error_stack.h"
 #include "model/layout/klay_fault.h"
 #include "model/layout/klay_messages.h"
+#include "model/layout/klay_ref_ids.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_image_prefetch.h"
 #include "objectdb/pk_object.h"
@@ -36,15 +37,15 @@ bool IsFirst(const KlayListHead& head, const PkObject* element, const KlayListKi
 
 void KpcbReadListHead(KlayListHead& head, PkArchive& archive)
 {
-    KrulReadRef(archive, head.last);
+    KlayReadStoredRef(archive, head.last);
     head.count = archive.ReadBe<std::int32_t>();
 }
 
 void KpcbReadListLinks(KlayListLinks& links, PkArchive& archive)
 {
-    KrulReadRef(archive, links.owner);
-    KrulReadRef(archive, links.previous);
-    KrulReadRef(archive, links.next);
+    KlayReadStoredRef(archive, links.owner);
+    KlayReadStoredRef(archive, links.previous);
+    KlayReadStoredRef(archive, links.next);
 }
 
 void KlayWriteListHead(PkArchive& archive, const KlayListHead& head)

@@ -9,6 +9,7 @@
 #include "model/layout/klay_messages.h"
 #include "model/layout/klay_pad_temp.h"
 #include "model/layout/klay_padstk.h"
+#include "model/layout/klay_ref_ids.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_swap.h"
 
@@ -66,7 +67,7 @@ KlayPadstkRefer::KlayPadstkRefer(const KlayPadstkRefer& source) : KlayPlacementP
 
 KlayPadstkRefer::KlayPadstkRefer(PkArchive& archive) : KlayPlacementPrim(archive)
 {
-    KrulReadRef(archive, m_padstack);
+    KlayReadStoredRef(archive, m_padstack);
     std::uint16_t layerCount = 0;
     std::uint16_t maskCount = 0;
     // The 16 bytes of fixed fields decoded where they lie when the image is in memory: every pad of a board

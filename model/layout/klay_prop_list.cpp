@@ -354,8 +354,12 @@ void KlayPropList::CopyFrom(KlayObject* source)
 
 void KlayPropList::Read(PkArchive& archive)
 {
+    ReadEntries(archive, archive.ReadBe<std::uint16_t>());
+}
+
+void KlayPropList::ReadEntries(PkArchive& archive, std::uint16_t count)
+{
     try {
-        const auto count = archive.ReadBe<std::uint16_t>();
         if (std::size_t(count) * kMinStoredEntry > archive.Remaining())
             archive.Corrupt();
         for (std::uint16_t i = 0; i < count; ++i) {

@@ -109,6 +109,8 @@ public:
     void CopyFrom(KlayObject* source);
 
     void Read(PkArchive& archive);
+    // Read with the count taken already (a load constructor that decodes it with its own fields).
+    void ReadEntries(PkArchive& archive, std::uint16_t count);
     void Write(PkArchive& archive) const;
 
 private:

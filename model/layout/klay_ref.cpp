@@ -15,18 +15,6 @@ PkDatabase* DatabaseOfEntry(const PkRodEntry* entry)
     return PkDatabaseOfIndex(entry->DatabaseIndex());
 }
 
-// The entry of the identifier read next, null for -1: every stored reference of a load comes here, so the
-// look-up is made in place rather than through an exported call.
-inline __attribute__((always_inline)) PkRodEntry* ReadEntry(PkArchive& archive)
-{
-    const std::int32_t id = archive.ReadObjectId();
-    if (id == -1)
-        return nullptr;
-    PkDatabase* database = archive.Database();
-    PkRodTable& rods = database->Rods();
-    return KlayEntryOfStoredId(archive, database, rods, rods.MadeEntries(), id);
-}
-
 }  // namespace
 
 std::int32_t KlayRef::Id() const
@@ -68,7 +56,7 @@ void KlayRef::Unpin() const
 
 PkRodEntry* KlayReadEntry(PkArchive& archive)
 {
-    return ReadEntry(archive);
+    return KlayReadStoredEntry(archive);
 }
 
 void KlayWriteRef(PkArchive& archive, const KlayRef& ref)
@@ -78,13 +66,13 @@ void KlayWriteRef(PkArchive& archive, const KlayRef& ref)
 
 void KrulReadRef(PkArchive& archive, KlayRef& ref)
 {
-    if (PkRodEntry* entry = ReadEntry(archive))
+    if (PkRodEntry* entry = KlayReadStoredEntry(archive))
         ref.SetEntry(entry);
 }
 
 void KpcbReadRefPinned(PkArchive& archive, KlayRef& ref)
 {
-    if (PkRodEntry* entry = ReadEntry(archive)) {
+    if (PkRodEntry* entry = KlayReadStoredEntry(archive)) {
         ref.SetEntry(entry);
         ref.Pin();
     }

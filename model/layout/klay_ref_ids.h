@@ -1,6 +1,7 @@
 // Stored identifiers turned into references where a load constructor reads them: every layout primitive
 // takes six list links from its image, so the look-up is made inline, unrolled over the constructor's own
-// members, rather than through a call and a loop per primitive. The rules are KlayReadEntry's (klay_ref.h):
+// members, rather than through a call and a loop per primitive; a figure primitive's linked object and a
+// placement's padstack are read inline too (KlayReadStoredRef). The rules are KlayReadEntry's (klay_ref.h):
 // a stored -1 gives null; an identifier outside the directory's range, in a block that holds no object or
 // on a free entry names no object of the archive's database and refuses the image (PkArchive::Corrupt).
 #pragma once
@@ -44,4 +45,26 @@ inline __attribute__((always_inline)) void KlaySetRefsOfStoredIds(PkArchive& arc
         const auto id = static_cast<std::int32_t>(PkReadBe32(ids + 4 * i));
         refs[i]->SetEntry(id == -1 ? nullptr : KlayEntryOfStoredId(archive, database, rods, made, id));
     }
+}
+
+// The entry of the stored identifier read next, null for -1 (KlayReadEntry's answer). The identifier is taken
+// where it lies when the image is in memory (every load of an opened design); KlayEntryOfStoredId refuses
+// one outside the directory's range, as ReadObjectId does when the image is read field by field.
+inline __attribute__((always_inline)) PkRodEntry* KlayReadStoredEntry(PkArchive& archive)
+{
+    const std::uint8_t* stored = archive.ReadInPlace(sizeof(std::int32_t));
+    const std::int32_t id = stored != nullptr ? static_cast<std::int32_t>(PkReadBe32(stored)) : archive.ReadObjectId();
+    if (id == -1)
+        return nullptr;
+    PkDatabase* database = archive.Database();
+    PkRodTable& rods = database->Rods();
+    return KlayEntryOfStoredId(archive, database, rods, rods.MadeEntries(), id);
+}
+
+// KrulReadRef inline, for the references that every figure primitive or placement of a board reads: a stored
+// -1 leaves the member as it was.
+inline __attribute__((always_inline)) void KlayReadStoredRef(PkArchive& archive, KlayRef& ref)
+{
+    if (PkRodEntry* entry = KlayReadStoredEntry(archive))
+        ref.SetEntry(entry);
 }

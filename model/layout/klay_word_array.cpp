@@ -2,6 +2,7 @@
 #include "model/layout/klay_word_array.h"
 
 #include "model/layout/klay_ref.h"
+#include "model/layout/klay_ref_ids.h"
 #include "objectdb/pk_archive.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_rod_table.h"
@@ -77,7 +78,7 @@ void KrulWriteRefArray(PkArchive& archive, const KlayWordArray& array)
 void KrulReadRefArray(PkArchive& archive, KlayWordArray& array)
 {
     KlayReadSized(archive, array, 4, [&](KlayWord& item) {
-        if (PkRodEntry* entry = KlayReadEntry(archive))
+        if (PkRodEntry* entry = KlayReadStoredEntry(archive))
             item = KlayWordArray::FromEntry(entry);
     });
 }

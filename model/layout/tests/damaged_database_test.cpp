@@ -285,3 +285,104 @@ TEST_F(DamagedDatabaseTest, PadstackReferenceFixedFieldsReadAsStoredOrRefusedWhe
     EXPECT_TRUE(database.IsDamaged());
     database.Close();
 }
+
+namespace {
+
+// The image of a padstack reference without padstack, variants or mask: the primitive's fixed fields with
+// `owner` as the owner list's owner (the fourth of the six links), an empty property list or one entry of
+// no value, the dot at 0,0, then the linked object and the padstack.
+BeBytes PadstackReferenceImage(std::int32_t owner, std::int32_t linked, std::int32_t padstack, bool property)
+{
+    BeBytes bytes;
+    bytes.U16(0).U8(0).U8(0).U16(0).U8(0).U8(0);
+    for (int i = 0; i < 6; ++i)
+        bytes.I32(i == 3 ? owner : -1);
+    if (property)
+        bytes.U16(1).U16(0xFFFE).U8(0).U8(0);
+    else
+        bytes.U16(0);
+    bytes.I32(0).I32(0).I32(linked).I32(padstack);
+    bytes.U16(0).U16(0).U32(0).U16(0).U16(0).U32(0);
+    return bytes;
+}
+
+}  // namespace
+
+// The references a primitive stores (its six list links, its linked object, a placement's padstack) and its
+// property count are taken where they lie in the image: -1 reads as none, another object's identifier as
+// that object's entry, and an identifier outside the directory's range (negative, or past the limit)
+// refuses the image as damaged data, whichever reference holds it. A stored property count still reads its
+// entry.
+TEST_F(DamagedDatabaseTest, StoredReferencesAndPropertyCountReadInPlaceOrRefused)
+{
+    constexpr std::int32_t kOther = -100;   // stands for the identifier of a sound object placed first
+    const struct {
+        const char* label;
+        std::int32_t ownerLink;
+        std::int32_t linked;
+        std::int32_t padstack;
+        bool withProperty;
+        bool loads;
+    } cases[] = {
+        {"none stored", -1, -1, -1, false, true},
+        {"another object linked", kOther, kOther, -1, false, true},
+        {"one property", -1, -1, -1, true, true},
+        {"linked object below -1", -1, -2, -1, false, false},
+        {"padstack past the limit", -1, -1, PkRodTable::kIdLimit, false, false},
+        {"link negative", std::int32_t(0x80000000), -1, -1, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.File("refs.pcb");
+        std::int32_t other = -1;
+        std::int32_t id = -1;
+        {
+            LayoutDbBuilder b(path, m_classes);
+            b.AddHeader(KlayKindBoard);
+            other = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, PadstackReferenceImage(-1, -1, -1, false));
+            auto stored = [&](std::int32_t v) { return v == kOther ? other : v; };
+            const BeBytes image = PadstackReferenceImage(stored(c.ownerLink), stored(c.linked), stored(c.padstack),
+                                                         c.withProperty);
+            id = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, image);
+            EXPECT_TRUE(b.Close()) << c.label;
+        }
+        PkDatabase database(m_classes);
+        ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false)) << c.label;
+        if (!c.loads) {
+            EXPECT_THROW(database.ObjectOfId(id), PkException) << c.label;
+            EXPECT_TRUE(database.IsDamaged()) << c.label;
+            database.Close();
+            continue;
+        }
+        auto* refer = dynamic_cast<KlayPadstkRefer*>(database.ObjectOfId(id));
+        ASSERT_NE(refer, nullptr) << c.label;
+        const PkRodEntry* otherEntry = database.Rods().GetEntry(&database, other);
+        EXPECT_EQ(refer->OwnerLinks().owner.Entry(), c.ownerLink == kOther ? otherEntry : nullptr) << c.label;
+        EXPECT_EQ(refer->GetLinkedEntry(), c.linked == kOther ? otherEntry : nullptr) << c.label;
+        EXPECT_EQ(refer->GetPropList()->Count(), c.withProperty ? 1 : 0) << c.label;
+        EXPECT_TRUE(TstRewritesAsStored(database, *refer)) << c.label;
+        EXPECT_FALSE(database.IsDamaged()) << c.label;
+        database.Close();
+    }
+}
+
+// An image whose block ends among a primitive's 32 bytes of fixed fields is refused, not read on into the
+// next block.
+TEST_F(DamagedDatabaseTest, PrimitiveCutAmongItsFixedFieldsIsRefused)
+{
+    const std::string path = m_dir.File("cut.pcb");
+    std::int32_t id = -1;
+    {
+        LayoutDbBuilder b(path, m_classes);
+        b.AddHeader(KlayKindBoard);
+        const std::vector<std::uint8_t> whole = PadstackReferenceImage(-1, -1, -1, false).Bytes();
+        // 20 of the 32 bytes: with the object word, a block of 32 bytes that holds 24 of payload.
+        id = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, {whole.begin(), whole.begin() + 20});
+        b.Base().PlaceImage(KlayClassPadstkRefer, 1201, whole);
+        EXPECT_TRUE(b.Close());
+    }
+    PkDatabase database(m_classes);
+    ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+    EXPECT_THROW(database.ObjectOfId(id), PkException);
+    EXPECT_TRUE(database.IsDamaged());
+    database.Close();
+}
