@@ -70,10 +70,9 @@ KlayLayoutPrim::KlayLayoutPrim(PkArchive& archive) : KlayObject(archive)
     KlayRef* const links[] = {&m_layoutLinks.owner, &m_layoutLinks.previous, &m_layoutLinks.next,
                               &m_ownerLinks.owner,  &m_ownerLinks.previous,  &m_ownerLinks.next};
     KlaySetRefsOfStoredIds(archive, fixed + 8, links);
-    // Most primitives have no properties: their list's count is taken in place, and only entries are read
-    // by the list.
-    const std::uint8_t* stored = archive.ReadInPlace(sizeof(std::uint16_t));
-    const std::uint16_t propCount = stored != nullptr ? PkReadBe16(stored) : archive.ReadBe<std::uint16_t>();
+    // Most primitives have no properties: their list's count is read here, and only entries are read by the
+    // list.
+    const auto propCount = archive.ReadBe<std::uint16_t>();
     if (propCount != 0)
         m_props.ReadEntries(archive, propCount);
 }

@@ -47,13 +47,12 @@ inline __attribute__((always_inline)) void KlaySetRefsOfStoredIds(PkArchive& arc
     }
 }
 
-// The entry of the stored identifier read next, null for -1 (KlayReadEntry's answer). The identifier is taken
-// where it lies when the image is in memory (every load of an opened design); KlayEntryOfStoredId refuses
-// one outside the directory's range, as ReadObjectId does when the image is read field by field.
+// The entry of the stored identifier read next, null for -1 (KlayReadEntry's answer). ReadBe takes it inline
+// from an image in memory and reads it from the file otherwise; KlayEntryOfStoredId is then the one check of
+// its range, for both.
 inline __attribute__((always_inline)) PkRodEntry* KlayReadStoredEntry(PkArchive& archive)
 {
-    const std::uint8_t* stored = archive.ReadInPlace(sizeof(std::int32_t));
-    const std::int32_t id = stored != nullptr ? static_cast<std::int32_t>(PkReadBe32(stored)) : archive.ReadObjectId();
+    const auto id = archive.ReadBe<std::int32_t>();
     if (id == -1)
         return nullptr;
     PkDatabase* database = archive.Database();
