@@ -289,18 +289,18 @@ TEST_F(DamagedDatabaseTest, PadstackReferenceFixedFieldsReadAsStoredOrRefusedWhe
 namespace {
 
 // The image of a padstack reference without padstack, variants or mask: the primitive's fixed fields with
-// `owner` as the owner list's owner (the fourth of the six links), an empty property list or one entry of
-// no value, the dot at 0,0, then the linked object and the padstack.
-BeBytes PadstackReferenceImage(std::int32_t owner, std::int32_t linked, std::int32_t padstack, bool property)
+// `owner` as the owner list's owner (the fourth of the six links), a property count and, when it is not 0,
+// one entry of no value, the dot at 0,0, then the linked object and the padstack.
+BeBytes PadstackReferenceImage(std::int32_t owner, std::int32_t linked, std::int32_t padstack,
+                               std::uint16_t propCount)
 {
     BeBytes bytes;
     bytes.U16(0).U8(0).U8(0).U16(0).U8(0).U8(0);
     for (int i = 0; i < 6; ++i)
         bytes.I32(i == 3 ? owner : -1);
-    if (property)
-        bytes.U16(1).U16(0xFFFE).U8(0).U8(0);
-    else
-        bytes.U16(0);
+    bytes.U16(propCount);
+    if (propCount != 0)
+        bytes.U16(0xFFFE).U8(0).U8(0);
     bytes.I32(0).I32(0).I32(linked).I32(padstack);
     bytes.U16(0).U16(0).U32(0).U16(0).U16(0).U32(0);
     return bytes;
@@ -312,7 +312,7 @@ BeBytes PadstackReferenceImage(std::int32_t owner, std::int32_t linked, std::int
 // property count are taken where they lie in the image: -1 reads as none, another object's identifier as
 // that object's entry, and an identifier outside the directory's range (negative, or past the limit)
 // refuses the image as damaged data, whichever reference holds it. A stored property count still reads its
-// entry.
+// entry, and one past the entries the image can hold refuses it.
 TEST_F(DamagedDatabaseTest, StoredReferencesAndPropertyCountReadInPlaceOrRefused)
 {
     constexpr std::int32_t kOther = -100;   // stands for the identifier of a sound object placed first
@@ -321,15 +321,16 @@ TEST_F(DamagedDatabaseTest, StoredReferencesAndPropertyCountReadInPlaceOrRefused
         std::int32_t ownerLink;
         std::int32_t linked;
         std::int32_t padstack;
-        bool withProperty;
+        std::uint16_t propCount;
         bool loads;
     } cases[] = {
-        {"none stored", -1, -1, -1, false, true},
-        {"another object linked", kOther, kOther, -1, false, true},
-        {"one property", -1, -1, -1, true, true},
-        {"linked object below -1", -1, -2, -1, false, false},
-        {"padstack past the limit", -1, -1, PkRodTable::kIdLimit, false, false},
-        {"link negative", std::int32_t(0x80000000), -1, -1, false, false},
+        {"none stored", -1, -1, -1, 0, true},
+        {"another object linked", kOther, kOther, -1, 0, true},
+        {"one property", -1, -1, -1, 1, true},
+        {"linked object below -1", -1, -2, -1, 0, false},
+        {"padstack past the limit", -1, -1, PkRodTable::kIdLimit, 0, false},
+        {"link negative", std::int32_t(0x80000000), -1, -1, 0, false},
+        {"property count past the entries", -1, -1, -1, 40, false},
     };
     for (const auto& c : cases) {
         const std::string path = m_dir.File("refs.pcb");
@@ -338,10 +339,10 @@ TEST_F(DamagedDatabaseTest, StoredReferencesAndPropertyCountReadInPlaceOrRefused
         {
             LayoutDbBuilder b(path, m_classes);
             b.AddHeader(KlayKindBoard);
-            other = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, PadstackReferenceImage(-1, -1, -1, false));
+            other = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, PadstackReferenceImage(-1, -1, -1, 0));
             auto stored = [&](std::int32_t v) { return v == kOther ? other : v; };
             const BeBytes image = PadstackReferenceImage(stored(c.ownerLink), stored(c.linked), stored(c.padstack),
-                                                         c.withProperty);
+                                                         c.propCount);
             id = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, image);
             EXPECT_TRUE(b.Close()) << c.label;
         }
@@ -358,7 +359,7 @@ TEST_F(DamagedDatabaseTest, StoredReferencesAndPropertyCountReadInPlaceOrRefused
         const PkRodEntry* otherEntry = database.Rods().GetEntry(&database, other);
         EXPECT_EQ(refer->OwnerLinks().owner.Entry(), c.ownerLink == kOther ? otherEntry : nullptr) << c.label;
         EXPECT_EQ(refer->GetLinkedEntry(), c.linked == kOther ? otherEntry : nullptr) << c.label;
-        EXPECT_EQ(refer->GetPropList()->Count(), c.withProperty ? 1 : 0) << c.label;
+        EXPECT_EQ(refer->GetPropList()->Count(), c.propCount) << c.label;
         EXPECT_TRUE(TstRewritesAsStored(database, *refer)) << c.label;
         EXPECT_FALSE(database.IsDamaged()) << c.label;
         database.Close();
@@ -374,7 +375,7 @@ TEST_F(DamagedDatabaseTest, PrimitiveCutAmongItsFixedFieldsIsRefused)
     {
         LayoutDbBuilder b(path, m_classes);
         b.AddHeader(KlayKindBoard);
-        const std::vector<std::uint8_t> whole = PadstackReferenceImage(-1, -1, -1, false).Bytes();
+        const std::vector<std::uint8_t> whole = PadstackReferenceImage(-1, -1, -1, 0).Bytes();
         // 20 of the 32 bytes: with the object word, a block of 32 bytes that holds 24 of payload.
         id = b.Base().PlaceImage(KlayClassPadstkRefer, 1201, {whole.begin(), whole.begin() + 20});
         b.Base().PlaceImage(KlayClassPadstkRefer, 1201, whole);
