@@ -327,7 +327,7 @@ void BM_RecordIndex(benchmark::State& state)
     const int threads = int(state.range(0));
     for (auto _ : state) {
         const KgrRecordIndex index(*scene.list, threads);
-        benchmark::DoNotOptimize(index.Leaves().data());
+        benchmark::DoNotOptimize(index.LeafCount());
     }
 }
 BENCHMARK(BM_RecordIndex)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

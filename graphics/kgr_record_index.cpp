@@ -2,8 +2,10 @@
 #include "graphics/kgr_record_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "graphics/kgr_display_list.h"
@@ -67,20 +69,14 @@ std::vector<std::pair<const KgrDisplayNode*, int>> PartsOf(const KgrDisplayList&
     return parts;
 }
 
-// A task's part of the index: its leaves in replay order, their entries (pointing into `records` and
-// `figureRows`) and whether each is indexed.
-struct IndexedPart {
-    std::vector<const KgrDisplayNode*> leaves;
-    std::vector<KgrIndexedLeaf> indexed;
-    std::vector<char> kept;
-};
-
-// Indexes the leaves of `part` into `records` (which then no longer grows) and `figureRows`.
-void IndexLeaves(IndexedPart& part, std::vector<KgrIndexedRecord>& records, std::unique_ptr<KgrFigureRows[]>& figureRows)
+// Indexes the leaves of a part: each leaf's entry points into `records` (which then no longer grows) and
+// `figureRows`; `kept` is 1 where the leaf is indexed.
+void IndexLeaves(const std::vector<const KgrDisplayNode*>& leaves, std::vector<KgrIndexedLeaf>& indexed,
+                 std::vector<char>& kept, std::vector<KgrIndexedRecord>& records,
+                 std::unique_ptr<KgrFigureRows[]>& figureRows)
 {
-    const std::vector<const KgrDisplayNode*>& leaves = part.leaves;
-    part.indexed.assign(leaves.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
-    part.kept.assign(leaves.size(), 0);
+    indexed.assign(leaves.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
+    kept.assign(leaves.size(), 0);
     std::vector<std::size_t> starts;
     starts.reserve(leaves.size());
     for (std::size_t i = 0; i < leaves.size(); ++i) {
@@ -91,19 +87,19 @@ void IndexLeaves(IndexedPart& part, std::vector<KgrIndexedRecord>& records, std:
         if (i + kEntriesAhead < leaves.size())
             __builtin_prefetch(leaves[i + kEntriesAhead]->firstEntry);
         const std::size_t start = records.size();
-        if (IndexChain(leaves[i]->firstEntry, records, part.indexed[i])) {
-            part.kept[i] = 1;
+        if (IndexChain(leaves[i]->firstEntry, records, indexed[i])) {
+            kept[i] = 1;
             starts.push_back(start);
         } else {
             records.resize(start);
-            part.indexed[i].count = 0;
+            indexed[i].count = 0;
             starts.push_back(0);
         }
     }
     figureRows = std::make_unique<KgrFigureRows[]>(records.size());
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        part.indexed[i].records = records.data() + starts[i];
-        part.indexed[i].figureRows = figureRows.get() + starts[i];
+        indexed[i].records = records.data() + starts[i];
+        indexed[i].figureRows = figureRows.get() + starts[i];
     }
 }
 
@@ -171,45 +167,82 @@ void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::ve
     }
 }
 
+// A task's part of the index: its leaves in replay order, their entries (pointing into `records` and
+// `figureRows`) and whether each is indexed.
+struct KgrRecordIndex::Part {
+    std::vector<const KgrDisplayNode*> leaves;
+    std::vector<KgrIndexedLeaf> indexed;
+    std::vector<char> kept;
+    std::vector<KgrIndexedRecord> records;
+    std::unique_ptr<KgrFigureRows[]> figureRows;
+};
+
+void KgrRecordIndex::FreeSlots::operator()(std::uint32_t* slots) const
+{
+    std::free(slots);
+}
+
 KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : changes_(list.ChangeCount())
 {
-    // Each task collects the leaves of its part and indexes them at once, while they are in its cache; the
-    // parts are joined in their order, the leaves' replay order.
+    // Each task collects the leaves of its part and indexes them at once, while they are in its cache.
     const std::vector<std::pair<const KgrDisplayNode*, int>> nodes = PartsOf(list, threads);
-    std::vector<IndexedPart> parts(nodes.size());
-    records_.resize(nodes.size());
-    figureRows_.resize(nodes.size());
+    parts_.resize(nodes.size());
     KgrThreadPool::Shared().Run(std::max(threads, 1), static_cast<int>(nodes.size()), [&](int task, int) {
-        const auto t = static_cast<std::size_t>(task);
-        KgrCollectLeaves(nodes[t].first, nodes[t].second, list.LevelCount(), parts[t].leaves);
-        IndexLeaves(parts[t], records_[t], figureRows_[t]);
+        Part& part = parts_[static_cast<std::size_t>(task)];
+        const auto& [node, level] = nodes[static_cast<std::size_t>(task)];
+        KgrCollectLeaves(node, level, list.LevelCount(), part.leaves);
+        IndexLeaves(part.leaves, part.indexed, part.kept, part.records, part.figureRows);
     });
-    std::size_t total = 0;
-    for (const IndexedPart& part : parts)
-        total += part.leaves.size();
-    leaves_.reserve(total);
-    indexed_.reserve(total);
-    kept_.reserve(total);
-    for (const IndexedPart& part : parts) {
-        leaves_.insert(leaves_.end(), part.leaves.begin(), part.leaves.end());
-        indexed_.insert(indexed_.end(), part.indexed.begin(), part.indexed.end());
-        kept_.insert(kept_.end(), part.kept.begin(), part.kept.end());
-    }
+    partStarts_.assign(1, 0);
+    for (const Part& part : parts_)
+        partStarts_.push_back(partStarts_.back() + part.leaves.size());
     std::size_t size = 16;
     shift_ = 60;
-    while (size < 2 * leaves_.size()) {
+    while (size < 2 * LeafCount()) {
         size *= 2;
         --shift_;
     }
-    slots_.assign(size, 0);
-    for (std::size_t i = 0; i < leaves_.size(); ++i) {
-        if (kept_[i] == 0)
+    slots_.reset(static_cast<std::uint32_t*>(std::calloc(size, sizeof(std::uint32_t))));
+    if (slots_ == nullptr)
+        throw std::bad_alloc();
+    slotMask_ = size - 1;
+    KgrThreadPool::Shared().Run(std::max(threads, 1), static_cast<int>(parts_.size()),
+                                [this](int task, int) { EnterPart(static_cast<std::size_t>(task)); });
+}
+
+KgrRecordIndex::~KgrRecordIndex() = default;
+
+void KgrRecordIndex::EnterPart(std::size_t k)
+{
+    const Part& part = parts_[k];
+    for (std::size_t j = 0; j < part.leaves.size(); ++j) {
+        if (part.kept[j] == 0)
             continue;
-        std::size_t s = HomeSlot(leaves_[i]);
-        while (slots_[s] != 0)
-            s = (s + 1) & (size - 1);
-        slots_[s] = static_cast<std::uint32_t>(i + 1);
+        const auto entry = static_cast<std::uint32_t>(partStarts_[k] + j + 1);
+        for (std::size_t s = HomeSlot(part.leaves[j]);; s = (s + 1) & slotMask_) {
+            std::uint32_t free = 0;
+            if (std::atomic_ref<std::uint32_t>(slots_[s]).compare_exchange_strong(free, entry, std::memory_order_relaxed))
+                break;
+        }
     }
+}
+
+std::size_t KgrRecordIndex::PartOf(std::size_t i) const
+{
+    return static_cast<std::size_t>(std::upper_bound(partStarts_.begin() + 1, partStarts_.end(), i) - partStarts_.begin()) - 1;
+}
+
+const KgrDisplayNode* KgrRecordIndex::Leaf(std::size_t i) const
+{
+    const std::size_t k = PartOf(i);
+    return parts_[k].leaves[i - partStarts_[k]];
+}
+
+const KgrIndexedLeaf* KgrRecordIndex::At(std::size_t i) const
+{
+    const std::size_t k = PartOf(i);
+    const std::size_t j = i - partStarts_[k];
+    return parts_[k].kept[j] != 0 ? &parts_[k].indexed[j] : nullptr;
 }
 
 std::size_t KgrRecordIndex::HomeSlot(const KgrDisplayNode* leaf) const
@@ -219,12 +252,13 @@ std::size_t KgrRecordIndex::HomeSlot(const KgrDisplayNode* leaf) const
 
 const KgrIndexedLeaf* KgrRecordIndex::Find(const KgrDisplayNode* leaf) const
 {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & mask) {
+    for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
         const std::uint32_t i = slots_[s];
         if (i == 0)
             return nullptr;
-        if (leaves_[i - 1] == leaf)
-            return &indexed_[i - 1];
+        const std::size_t k = PartOf(i - 1);
+        const std::size_t j = i - 1 - partStarts_[k];
+        if (parts_[k].leaves[j] == leaf)
+            return &parts_[k].indexed[j];
     }
 }

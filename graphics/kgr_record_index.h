@@ -13,9 +13,11 @@
 // found by the first replay that needs them and kept for the later ones.
 //
 // The index belongs to one state of the list: it is made for the list's change count
-// (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on one thread (the
-// leaves below each first-level node collected and read by one task on the shared pool's threads), read by
-// any number at once (which may keep figures' rows).
+// (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on the shared pool's
+// threads: the leaves below each first-level node collected and read by one task into a part of their own
+// (the parts stay where their tasks made them, in replay order, never copied into one array), then each
+// part's leaves entered into the look-up table by a task of a second run. Read by any number of threads at
+// once (which may keep figures' rows).
 #pragma once
 
 #include <atomic>
@@ -79,6 +81,7 @@ class KgrRecordIndex {
 public:
     // The index of `list` as it is now; its leaves are read on up to `threads` threads of the shared pool.
     KgrRecordIndex(const KgrDisplayList& list, int threads);
+    ~KgrRecordIndex();
     KgrRecordIndex(const KgrRecordIndex&) = delete;
     KgrRecordIndex& operator=(const KgrRecordIndex&) = delete;
 
@@ -86,25 +89,34 @@ public:
     std::uint64_t ChangeCount() const { return changes_; }
     // The leaf's entry, or null when the leaf is not indexed.
     const KgrIndexedLeaf* Find(const KgrDisplayNode* leaf) const;
-    // The leaves that hold records, in replay order (KgrCollectLeaves), and the entry of the i-th (null when
-    // it is not indexed): the records without a look-up.
-    const std::vector<const KgrDisplayNode*>& Leaves() const { return leaves_; }
-    const KgrIndexedLeaf* At(std::size_t i) const { return kept_[i] != 0 ? &indexed_[i] : nullptr; }
+    // The leaves that hold records, in replay order (KgrCollectLeaves): their count, the i-th, and its entry
+    // (null when it is not indexed): the records without a look-up.
+    std::size_t LeafCount() const { return partStarts_.back(); }
+    const KgrDisplayNode* Leaf(std::size_t i) const;
+    const KgrIndexedLeaf* At(std::size_t i) const;
 
 private:
+    struct Part;
+    struct FreeSlots {
+        void operator()(std::uint32_t* slots) const;
+    };
+
+    // The part holding the i-th leaf.
+    std::size_t PartOf(std::size_t i) const;
     // Where the leaf's look-up starts in slots_.
     std::size_t HomeSlot(const KgrDisplayNode* leaf) const;
+    // Enters the indexed leaves of part `k` into slots_ (any number of parts at once).
+    void EnterPart(std::size_t k);
 
     std::uint64_t changes_;
-    std::vector<const KgrDisplayNode*> leaves_;   // in replay order
-    std::vector<KgrIndexedLeaf> indexed_;         // beside leaves_
-    std::vector<char> kept_;                      // beside leaves_: 1 where the leaf is indexed
-    std::vector<std::vector<KgrIndexedRecord>> records_;   // one block per task of the build (a part of the list)
-    std::vector<std::unique_ptr<KgrFigureRows[]>> figureRows_;   // beside each block
-    // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 into leaves_,
-    // 0 for a free slot.
-    std::vector<std::uint32_t> slots_;
-    unsigned shift_ = 60;   // 64 less the log of the slots' count
+    std::vector<Part> parts_;                 // in replay order
+    std::vector<std::size_t> partStarts_;     // the first leaf of each part, then the count of leaves
+    // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 of the leaf, 0
+    // for a free slot. Had zeroed from the system, so that its pages are first touched by the threads that
+    // fill it; filled by compare-and-swap while the parts are entered, only read after.
+    std::unique_ptr<std::uint32_t[], FreeSlots> slots_;
+    std::size_t slotMask_ = 0;   // the slots' count less one
+    unsigned shift_ = 60;        // 64 less the log of the slots' count
 };
 
 // The lowest and highest world y at which a record's words say it is drawn, by the box its clip test looks

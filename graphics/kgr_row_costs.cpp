@@ -115,11 +115,11 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
     }
     // The leaves and their records as the list's record index holds them, where it has one.
     const KgrRecordIndex* index = list.RecordIndex();
-    std::vector<const KgrDisplayNode*> collected;
+    std::vector<const KgrDisplayNode*> leaves;
     if (index == nullptr)
-        KgrCollectLeaves(list.Root(), 0, list.LevelCount(), collected);
-    const std::vector<const KgrDisplayNode*>& leaves = index != nullptr ? index->Leaves() : collected;
-    const int tasks = static_cast<int>((leaves.size() + kLeavesPerTask - 1) / kLeavesPerTask);
+        KgrCollectLeaves(list.Root(), 0, list.LevelCount(), leaves);
+    const std::size_t leafCount = index != nullptr ? index->LeafCount() : leaves.size();
+    const int tasks = static_cast<int>((leafCount + kLeavesPerTask - 1) / kLeavesPerTask);
     // Counts for each slot of the pool, made by the slot's thread at its first task: the counts are exact,
     // so their sum is the same whichever thread took which task. One per slot rather than per task keeps
     // both their making and their adding up small and off the calling thread's serial path.
@@ -132,15 +132,17 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
         }
         task -= beside.tasks;
         const std::size_t first = static_cast<std::size_t>(task) * kLeavesPerTask;
-        const std::size_t end = std::min(first + kLeavesPerTask, leaves.size());
+        const std::size_t end = std::min(first + kLeavesPerTask, leafCount);
         Counts& own = counts[static_cast<std::size_t>(slot)];
         if (own.tops.empty())
             own = Counts(rows);
         for (std::size_t i = first; i < end; ++i) {
-            if (const KgrIndexedLeaf* indexed = index != nullptr ? index->At(i) : nullptr)
+            if (index == nullptr)
+                AddChain(map, *leaves[i], own);
+            else if (const KgrIndexedLeaf* indexed = index->At(i))
                 AddIndexed(map, *indexed, own);
             else
-                AddChain(map, *leaves[i], own);
+                AddChain(map, *index->Leaf(i), own);
         }
     });
     const auto n = static_cast<std::size_t>(rows);

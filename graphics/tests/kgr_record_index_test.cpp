@@ -52,6 +52,14 @@ Rows RowsOf(const KgrIndexedRecord& record)
     return {record.low, record.high};
 }
 
+std::vector<const KgrDisplayNode*> LeavesOf(const KgrRecordIndex& index)
+{
+    std::vector<const KgrDisplayNode*> leaves;
+    for (std::size_t i = 0; i < index.LeafCount(); ++i)
+        leaves.push_back(index.Leaf(i));
+    return leaves;
+}
+
 TEST(RecordIndex, RowsAreWhatTheClipTestReads)
 {
     const KgeoPoint triangle[3] = {{0, 100}, {50, 400}, {90, 250}};
@@ -120,10 +128,10 @@ TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
     KgrCollectLeaves(list.Root(), 0, list.LevelCount(), inOrder);
     ASSERT_EQ(inOrder.size(), 36u);
     const KgrRecordIndex alone(list, 1);
-    ASSERT_EQ(alone.Leaves(), inOrder);
+    ASSERT_EQ(LeavesOf(alone), inOrder);
     for (int threads : {3, 8}) {
         const KgrRecordIndex index(list, threads);
-        ASSERT_EQ(index.Leaves(), inOrder) << threads << " threads";
+        ASSERT_EQ(LeavesOf(index), inOrder) << threads << " threads";
         for (std::size_t i = 0; i < inOrder.size(); ++i) {
             const KgrIndexedLeaf* own = alone.At(i);
             const KgrIndexedLeaf* shared = index.At(i);
