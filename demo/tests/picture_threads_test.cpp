@@ -1,6 +1,7 @@
 // A generated board drawn by the viewer core in bands on several threads gives the picture of one thread
 // byte for byte: every display layer and every net in a colour of its own, plain, mirrored and in reverse
-// layer order.
+// layer order; a small board, and one with nets enough that the drawing's look-ups run on the threads,
+// each layer's nets split among several tasks.
 #include "demo/demo_large_board.h"
 #include "graphics/kgr_canvas.h"
 #include "testing/temp_dir.h"
@@ -26,12 +27,14 @@ std::vector<std::uint32_t> Pixels(KhbvPictureView& view)
     return std::vector<std::uint32_t>(s.Row32(0), s.Row32(0) + std::size_t{kWidth} * kHeight);
 }
 
-TEST(PictureThreads, GeneratedBoardInBandsEqualsOneThread)
+class PictureThreads : public ::testing::TestWithParam<std::int64_t> {};
+
+TEST_P(PictureThreads, GeneratedBoardInBandsEqualsOneThread)
 {
     TstTempDir dir;
     KhbvSchemaScope scope;
     const std::string path = dir.File("generated.pcb");
-    ASSERT_TRUE(DemoWriteLargeBoard(path, scope.AcquireClassTable(), 3000, 8));
+    ASSERT_TRUE(DemoWriteLargeBoard(path, scope.AcquireClassTable(), GetParam(), 8));
     KhbvPictureView view(kWidth, kHeight);
     ASSERT_EQ(view.Open(path.c_str()), 1) << view.ErrorText();
     KhbvDisplayDB& database = view.DisplayDatabase();
@@ -39,6 +42,9 @@ TEST(PictureThreads, GeneratedBoardInBandsEqualsOneThread)
         database.LayerListA().At(i)->SetVisible(1);
     KhbvDispNetMgr& nets = database.DisplayNets();
     ASSERT_GT(nets.Count(), 10);
+    if (GetParam() > 3000) {
+        ASSERT_GT(nets.Count(), 2048) << "a layer's nets in one look-up task";
+    }
     for (int i = 0; i < nets.Count(); ++i) {
         nets.At(i)->SetVisible(1);
         nets.At(i)->SetColour(2 + i % 9);
@@ -62,5 +68,7 @@ TEST(PictureThreads, GeneratedBoardInBandsEqualsOneThread)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Primitives, PictureThreads, ::testing::Values(3000, 100000));
 
 }  // namespace

@@ -34,6 +34,9 @@ constexpr int kHollow = 0;
 constexpr int kRound = 1;   // wide-line ends and joins
 // Fewer look-ups of a drawing's replays than this are done on one thread.
 constexpr std::int64_t kLeastLookUpsOnThreads = 20000;
+// Nets of a layer whose replays one task of the look-ups finds: a layer that holds most of a large board's
+// nets would otherwise be found by one thread while the others wait for it.
+constexpr int kNetsPerLookUp = 2048;
 
 int ColourOf(const KhbvDisp& settings) { return settings.Colour() < 0 ? kText : settings.Colour(); }
 int FillOf(const KhbvDisp& settings) { return settings.Mode() == 1 ? kSolid : kHollow; }
@@ -124,21 +127,21 @@ public:
             if (layer != nullptr && layer->Key() > 0 && layer->Visible() != 0)
                 shown_.push_back(layer);
         }
-        layers_.resize(shown_.size() + 1);
-        Add(layers_[0], PassesOf(Find(Find(Root(), 0, 1), 1, 1))[1], kText, kHollow);   // no display layer, no net
-        // A few look-ups are done sooner than threads are woken.
+        // A few look-ups are done sooner than threads are woken, a layer at a time.
         alone_ = !threaded ||
                  std::int64_t{nets_.Count() + 3} * static_cast<std::int64_t>(shown_.size()) < kLeastLookUpsOnThreads;
+        netCount_ = std::max(nets_.Count(), 0);
+        chunks_ = alone_ ? 1 : std::max((netCount_ + kNetsPerLookUp - 1) / kNetsPerLookUp, 1);
+        parts_.resize(1 + shown_.size() * 2 * static_cast<std::size_t>(chunks_));
+        Add(parts_[0], PassesOf(Find(Find(Root(), 0, 1), 1, 1))[1], kText, kHollow);   // no display layer, no net
     }
 
-    // The look-ups, a layer a task: to be run on the shared pool's threads, or done here on the calling
-    // thread when they are few.
+    // The look-ups, a task for each layer's nets up to kNetsPerLookUp: to be run on the shared pool's
+    // threads, or done here on the calling thread when they are few.
     KgrBesideWork LookUps()
     {
-        const auto find = [this](int task, int) {
-            AddLayer(layers_[static_cast<std::size_t>(task) + 1], *shown_[static_cast<std::size_t>(task)], nets_);
-        };
-        KgrBesideWork work{static_cast<int>(shown_.size()), find};
+        const auto find = [this](int task, int) { AddNets(task / chunks_, task % chunks_); };
+        KgrBesideWork work{static_cast<int>(shown_.size()) * chunks_, find};
         if (!alone_)
             return work;
         for (int task = 0; task < work.tasks; ++task)
@@ -159,9 +162,9 @@ public:
         std::optional<KgrBox> clip;
         std::optional<KgrLeafRows> rows;
         // One thread reads the list in order, which the memory follows by itself: only a band looks ahead.
-        Lookahead ahead(layers_, device.PaintedRowsBox() != nullptr && list_ != nullptr && list_->RecordIndex() != nullptr);
-        for (const Replays& layer : layers_) {
-            for (const LayerReplay& replay : layer.found) {
+        Lookahead ahead(parts_, device.PaintedRowsBox() != nullptr && list_ != nullptr && list_->RecordIndex() != nullptr);
+        for (const Replays& part : parts_) {
+            for (const LayerReplay& replay : part.found) {
                 if (!clip) {
                     clip = list_->ReadyForLeaves(&device, device.ReplayBox());
                     rows.emplace(&device, &*clip);
@@ -182,8 +185,8 @@ public:
                 device.EndBatch();
             }
         }
-        device.SetColor(layers_.back().lastColour);
-        device.SetFillPattern(layers_.back().lastFill);
+        device.SetColor(parts_.back().lastColour);
+        device.SetFillPattern(parts_.back().lastFill);
     }
 
 private:
@@ -222,37 +225,52 @@ private:
 
     // A layer's figures without a net in the layer's colour and fill, its nets' figures in the net's colour
     // and fill when the net is shown (else the layer's), its clearances filled in the background and
-    // outlined in the layer's colour, then its nets' clearances. The layer's node is found once, and each
-    // net's node below it once, its three passes by a walk of its children.
-    void AddLayer(Replays& replays, const KhbvDispLayer& layer, KhbvDispNetMgr& nets) const
+    // outlined in the layer's colour, then its nets' clearances. Each look-up task finds the replays of a
+    // range of the layer's nets (`chunk`: kNetsPerLookUp of them on threads, else all), the first range also
+    // those without a net:
+    // the layer's parts are its ranges' first passes, then their clearances, so that they replay in that
+    // order. Each net's node is found once, its three passes by a walk of its children.
+    void AddNets(int layerAt, int chunk)
     {
+        const KhbvDispLayer& layer = *shown_[static_cast<std::size_t>(layerAt)];
+        Replays* const first = &parts_[1 + static_cast<std::size_t>(layerAt) * 2 * static_cast<std::size_t>(chunks_)];
+        Replays& passOne = first[chunk];
+        Replays& clearances = first[chunks_ + chunk];
         const int colour = ColourOf(layer);
         const int fill = FillOf(layer);
         const KgrDisplayNode* node = Find(Root(), 0, layer.Key());
-        std::vector<Passes> netPasses(static_cast<std::size_t>(std::max(nets.Count(), 0)));
-        const Passes withoutNet = PassesOf(Find(node, 1, 1));
-        Add(replays, withoutNet[1], colour, fill);
-        for (int i = 0; i < nets.Count(); ++i) {
-            const KhbvDispNet& net = *nets.At(i);
-            const bool own = net.Visible() != 0;
-            Passes& passes = netPasses[static_cast<std::size_t>(i)];
-            passes = PassesOf(Find(node, 1, net.Key()));
-            Add(replays, passes[1], own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+        if (chunk == 0) {
+            const Passes withoutNet = PassesOf(Find(node, 1, 1));
+            Add(passOne, withoutNet[1], colour, fill);
+            Add(clearances, withoutNet[2], kBackground, kSolid);
+            Add(clearances, withoutNet[3], colour, kHollow);
         }
-        Add(replays, withoutNet[2], kBackground, kSolid);
-        Add(replays, withoutNet[3], colour, kHollow);
-        for (int i = 0; i < nets.Count(); ++i) {
-            const KhbvDispNet& net = *nets.At(i);
-            const Passes& passes = netPasses[static_cast<std::size_t>(i)];
-            Add(replays, passes[2], kBackground, kSolid);
-            Add(replays, passes[3], net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
+        const int perChunk = chunks_ == 1 ? netCount_ : kNetsPerLookUp;
+        const int begin = chunk * perChunk;
+        const int end = std::min(netCount_, begin + perChunk);
+        std::vector<Passes> netPasses;
+        netPasses.reserve(static_cast<std::size_t>(std::max(end - begin, 0)));
+        for (int i = begin; i < end; ++i) {
+            const KhbvDispNet& net = *nets_.At(i);
+            const bool own = net.Visible() != 0;
+            netPasses.push_back(PassesOf(Find(node, 1, net.Key())));
+            Add(passOne, netPasses.back()[1], own ? ColourOf(net) : colour, own ? FillOf(net) : fill);
+        }
+        for (int i = begin; i < end; ++i) {
+            const KhbvDispNet& net = *nets_.At(i);
+            const Passes& passes = netPasses[static_cast<std::size_t>(i - begin)];
+            Add(clearances, passes[2], kBackground, kSolid);
+            Add(clearances, passes[3], net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
         }
     }
 
     KgrDisplayList* list_;
     KhbvDispNetMgr& nets_;
     std::vector<const KhbvDispLayer*> shown_;
-    std::vector<Replays> layers_;   // the replays of the layers without one, then of each shown layer
+    int netCount_ = 0;
+    int chunks_ = 1;   // look-up tasks for each shown layer
+    // The replays of the figures without a display layer, then of each shown layer its parts (AddNets).
+    std::vector<Replays> parts_;
     bool alone_ = true;
 };
 
