@@ -177,7 +177,7 @@ struct KgrRecordIndex::Part {
     std::unique_ptr<KgrFigureRows[]> figureRows;
 };
 
-void KgrRecordIndex::FreeSlots::operator()(std::uint32_t* slots) const
+void KgrRecordIndex::FreeSlots::operator()(Slot* slots) const
 {
     std::free(slots);
 }
@@ -202,7 +202,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
         size *= 2;
         --shift_;
     }
-    slots_.reset(static_cast<std::uint32_t*>(std::calloc(size, sizeof(std::uint32_t))));
+    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
     if (slots_ == nullptr)
         throw std::bad_alloc();
     slotMask_ = size - 1;
@@ -218,11 +218,13 @@ void KgrRecordIndex::EnterPart(std::size_t k)
     for (std::size_t j = 0; j < part.leaves.size(); ++j) {
         if (part.kept[j] == 0)
             continue;
-        const auto entry = static_cast<std::uint32_t>(partStarts_[k] + j + 1);
-        for (std::size_t s = HomeSlot(part.leaves[j]);; s = (s + 1) & slotMask_) {
-            std::uint32_t free = 0;
-            if (std::atomic_ref<std::uint32_t>(slots_[s]).compare_exchange_strong(free, entry, std::memory_order_relaxed))
+        const KgrDisplayNode* leaf = part.leaves[j];
+        for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
+            const KgrDisplayNode* free = nullptr;
+            if (std::atomic_ref<const KgrDisplayNode*>(slots_[s].leaf).compare_exchange_strong(free, leaf, std::memory_order_relaxed)) {
+                slots_[s].indexed = &part.indexed[j];   // read by none before the run ends
                 break;
+            }
         }
     }
 }
@@ -253,12 +255,10 @@ std::size_t KgrRecordIndex::HomeSlot(const KgrDisplayNode* leaf) const
 const KgrIndexedLeaf* KgrRecordIndex::Find(const KgrDisplayNode* leaf) const
 {
     for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
-        const std::uint32_t i = slots_[s];
-        if (i == 0)
+        const Slot& slot = slots_[s];
+        if (slot.leaf == nullptr)
             return nullptr;
-        const std::size_t k = PartOf(i - 1);
-        const std::size_t j = i - 1 - partStarts_[k];
-        if (parts_[k].leaves[j] == leaf)
-            return &parts_[k].indexed[j];
+        if (slot.leaf == leaf)
+            return slot.indexed;
     }
 }

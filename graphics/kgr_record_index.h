@@ -97,8 +97,12 @@ public:
 
 private:
     struct Part;
+    struct Slot {
+        const KgrDisplayNode* leaf;
+        const KgrIndexedLeaf* indexed;
+    };
     struct FreeSlots {
-        void operator()(std::uint32_t* slots) const;
+        void operator()(Slot* slots) const;
     };
 
     // The part holding the i-th leaf.
@@ -111,10 +115,11 @@ private:
     std::uint64_t changes_;
     std::vector<Part> parts_;                 // in replay order
     std::vector<std::size_t> partStarts_;     // the first leaf of each part, then the count of leaves
-    // Open addressing by the leaf's address (Fibonacci hashing, at most half full): index + 1 of the leaf, 0
-    // for a free slot. Had zeroed from the system, so that its pages are first touched by the threads that
-    // fill it; filled by compare-and-swap while the parts are entered, only read after.
-    std::unique_ptr<std::uint32_t[], FreeSlots> slots_;
+    // Open addressing by the leaf's address (Fibonacci hashing, at most half full), a free slot's leaf null.
+    // Had zeroed from the system, so that its pages are first touched by the threads that fill it; a slot is
+    // claimed by compare-and-swap of its leaf while the parts are entered, its entry then written by the
+    // thread that claimed it; only read after.
+    std::unique_ptr<Slot[], FreeSlots> slots_;
     std::size_t slotMask_ = 0;   // the slots' count less one
     unsigned shift_ = 60;        // 64 less the log of the slots' count
 };
