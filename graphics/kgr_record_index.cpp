@@ -221,7 +221,8 @@ void KgrRecordIndex::EnterPart(std::size_t k)
         const KgrDisplayNode* leaf = part.leaves[j];
         for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
             const KgrDisplayNode* free = nullptr;
-            if (std::atomic_ref<const KgrDisplayNode*>(slots_[s].leaf).compare_exchange_strong(free, leaf, std::memory_order_relaxed)) {
+            std::atomic_ref<const KgrDisplayNode*> claimed(slots_[s].leaf);
+            if (claimed.compare_exchange_strong(free, leaf, std::memory_order_relaxed)) {
                 slots_[s].indexed = &part.indexed[j];   // read by none before the run ends
                 break;
             }
@@ -231,7 +232,8 @@ void KgrRecordIndex::EnterPart(std::size_t k)
 
 std::size_t KgrRecordIndex::PartOf(std::size_t i) const
 {
-    return static_cast<std::size_t>(std::upper_bound(partStarts_.begin() + 1, partStarts_.end(), i) - partStarts_.begin()) - 1;
+    const auto after = std::upper_bound(partStarts_.begin() + 1, partStarts_.end(), i);
+    return static_cast<std::size_t>(after - partStarts_.begin()) - 1;
 }
 
 const KgrDisplayNode* KgrRecordIndex::Leaf(std::size_t i) const

@@ -227,13 +227,13 @@ private:
     // and fill when the net is shown (else the layer's), its clearances filled in the background and
     // outlined in the layer's colour, then its nets' clearances. Each look-up task finds the replays of a
     // range of the layer's nets (`chunk`: kNetsPerLookUp of them on threads, else all), the first range also
-    // those without a net:
-    // the layer's parts are its ranges' first passes, then their clearances, so that they replay in that
-    // order. Each net's node is found once, its three passes by a walk of its children.
+    // those without a net. The layer's parts are its ranges' first passes, then their clearances, so that
+    // they replay in that order. Each net's node is found once, its three passes by a walk of its children.
     void AddNets(int layerAt, int chunk)
     {
         const KhbvDispLayer& layer = *shown_[static_cast<std::size_t>(layerAt)];
-        Replays* const first = &parts_[1 + static_cast<std::size_t>(layerAt) * 2 * static_cast<std::size_t>(chunks_)];
+        const std::size_t layerParts = 2 * static_cast<std::size_t>(chunks_);
+        Replays* const first = &parts_[1 + static_cast<std::size_t>(layerAt) * layerParts];
         Replays& passOne = first[chunk];
         Replays& clearances = first[chunks_ + chunk];
         const int colour = ColourOf(layer);
