@@ -52,19 +52,49 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
     return true;
 }
 
-// The parts of a list that one task of the build collects and indexes: the first-level nodes in their
-// order, or the root alone where the list has one level or the build one thread.
-std::vector<std::pair<const KgrDisplayNode*, int>> PartsOf(const KgrDisplayList& list, int threads)
+// Buckets of a first-level node's children that one task of the build collects: a layer that holds most of
+// a board's leaves is read by several threads.
+constexpr int kBucketsPerPart = 128;
+
+// A part of a list that one task of the build collects and indexes: the leaves below `node` (of `level`)
+// in its buckets from `from` to `to`, or all of them where `to` is 0.
+struct PartRoot {
+    const KgrDisplayNode* node;
+    int level;
+    int from = 0, to = 0;
+
+    void Collect(int levels, std::vector<const KgrDisplayNode*>& leaves) const
+    {
+        if (to == 0) {
+            KgrCollectLeaves(node, level, levels, leaves);
+            return;
+        }
+        for (int b = from; b < to; ++b) {
+            for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
+                KgrCollectLeaves(child, level + 1, levels, leaves);
+        }
+    }
+};
+
+// The parts of a list in replay order: each first-level node's buckets kBucketsPerPart at a time (a leaf
+// whole), or the root alone where the list has one level or the build one thread.
+std::vector<PartRoot> PartsOf(const KgrDisplayList& list, int threads)
 {
-    std::vector<std::pair<const KgrDisplayNode*, int>> parts;
+    std::vector<PartRoot> parts;
     const KgrDisplayNode* root = list.Root();
     if (root == nullptr)
         return parts;
     if (list.LevelCount() < 2 || root->buckets == nullptr || threads < 2)
         return {{root, 0}};
     for (int b = 0; b < root->bucketEnd; ++b) {
-        for (const KgrDisplayNode* child = root->buckets[b]; child != nullptr; child = child->next)
-            parts.emplace_back(child, 1);
+        for (const KgrDisplayNode* child = root->buckets[b]; child != nullptr; child = child->next) {
+            if (child->buckets == nullptr) {
+                parts.push_back({child, 1});
+                continue;
+            }
+            for (int from = 0; from < child->bucketEnd; from += kBucketsPerPart)
+                parts.push_back({child, 1, from, std::min(from + kBucketsPerPart, child->bucketEnd)});
+        }
     }
     return parts;
 }
@@ -185,12 +215,11 @@ void KgrRecordIndex::FreeSlots::operator()(Slot* slots) const
 KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : changes_(list.ChangeCount())
 {
     // Each task collects the leaves of its part and indexes them at once, while they are in its cache.
-    const std::vector<std::pair<const KgrDisplayNode*, int>> nodes = PartsOf(list, threads);
-    parts_.resize(nodes.size());
-    KgrThreadPool::Shared().Run(std::max(threads, 1), static_cast<int>(nodes.size()), [&](int task, int) {
+    const std::vector<PartRoot> roots = PartsOf(list, threads);
+    parts_.resize(roots.size());
+    KgrThreadPool::Shared().Run(std::max(threads, 1), static_cast<int>(roots.size()), [&](int task, int) {
         Part& part = parts_[static_cast<std::size_t>(task)];
-        const auto& [node, level] = nodes[static_cast<std::size_t>(task)];
-        KgrCollectLeaves(node, level, list.LevelCount(), part.leaves);
+        roots[static_cast<std::size_t>(task)].Collect(list.LevelCount(), part.leaves);
         IndexLeaves(part.leaves, part.indexed, part.kept, part.records, part.figureRows);
     });
     partStarts_.assign(1, 0);

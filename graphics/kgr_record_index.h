@@ -14,10 +14,10 @@
 //
 // The index belongs to one state of the list: it is made for the list's change count
 // (KgrDisplayList::ChangeCount) and answers nothing once the list has changed. Made on the shared pool's
-// threads: the leaves below each first-level node collected and read by one task into a part of their own
-// (the parts stay where their tasks made them, in replay order, never copied into one array), then each
-// part's leaves entered into the look-up table by a task of a second run. Read by any number of threads at
-// once (which may keep figures' rows).
+// threads: the leaves below a range of a first-level node's buckets collected and read by one task into a
+// part of their own (the parts stay where their tasks made them, in replay order, never copied into one
+// array), then each part's leaves entered into the look-up table by a task of a second run. Read by any
+// number of threads at once (which may keep figures' rows).
 #pragma once
 
 #include <atomic>

@@ -115,13 +115,15 @@ TEST(RecordIndex, LeavesWithTransformsAndLeavesOfOtherListsAreNotIndexed)
 
 // The index's leaves are the list's in replay order whichever threads read them, each with the same entry
 // (its records and their rows, or none for a leaf holding a transform): first-level keys in several buckets,
-// some with many leaves below them and some with one.
+// some with many leaves below them and some with one, the second-level keys of the viewer's lists spread
+// over their buckets (a layer's are read by several tasks).
 TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
 {
-    KgrDisplayList list(nullptr, 3);
+    const int buckets[] = {3, 1111, 10};
+    KgrDisplayList list(nullptr, 3, buckets);
     for (int layer : {7, 1, 300, 2, 45})
         for (int net = 0; net < layer % 40; ++net)
-            list.AddLine(KgeoLine({net, layer}, {net + 5, layer}), layer, net + 1, 1 + net % 3);
+            list.AddLine(KgeoLine({net, layer}, {net + 5, layer}), layer, 1 + net * 61, 1 + net % 3);
     KgrPushTrans empty;   // a first-level key whose only leaf holds no figure
     list.AddPreparedRecord(empty, 9, 1, 1);
     std::vector<const KgrDisplayNode*> inOrder;
