@@ -232,10 +232,10 @@ private:
     void AddNets(int layerAt, int chunk)
     {
         const KhbvDispLayer& layer = *shown_[static_cast<std::size_t>(layerAt)];
-        const std::size_t layerParts = 2 * static_cast<std::size_t>(chunks_);
-        Replays* const first = &parts_[1 + static_cast<std::size_t>(layerAt) * layerParts];
-        Replays& passOne = first[chunk];
-        Replays& clearances = first[chunks_ + chunk];
+        // Found into the task's own parts, moved into place at the end: parts side by side share cache lines,
+        // which tasks adding to them at once would pass between their processors at every replay.
+        Replays passOne;
+        Replays clearances;
         const int colour = ColourOf(layer);
         const int fill = FillOf(layer);
         const KgrDisplayNode* node = Find(Root(), 0, layer.Key());
@@ -262,6 +262,10 @@ private:
             Add(clearances, passes[2], kBackground, kSolid);
             Add(clearances, passes[3], net.Visible() != 0 ? ColourOf(net) : colour, kHollow);
         }
+        const std::size_t layerParts = 2 * static_cast<std::size_t>(chunks_);
+        Replays* const first = &parts_[1 + static_cast<std::size_t>(layerAt) * layerParts];
+        first[chunk] = std::move(passOne);
+        first[chunks_ + chunk] = std::move(clearances);
     }
 
     KgrDisplayList* list_;
