@@ -105,7 +105,7 @@ void IndexLeaves(const std::vector<const KgrDisplayNode*>& leaves, std::vector<K
                  std::vector<char>& kept, std::vector<KgrIndexedRecord>& records,
                  std::unique_ptr<KgrFigureRows[]>& figureRows)
 {
-    indexed.assign(leaves.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr});
+    indexed.assign(leaves.size(), KgrIndexedLeaf{nullptr, 0, INT32_MAX, INT32_MIN, false, nullptr, nullptr});
     kept.assign(leaves.size(), 0);
     std::vector<std::size_t> starts;
     starts.reserve(leaves.size());
@@ -117,6 +117,7 @@ void IndexLeaves(const std::vector<const KgrDisplayNode*>& leaves, std::vector<K
         if (i + kEntriesAhead < leaves.size())
             __builtin_prefetch(leaves[i + kEntriesAhead]->firstEntry);
         const std::size_t start = records.size();
+        indexed[i].leaf = leaves[i];
         if (IndexChain(leaves[i]->firstEntry, records, indexed[i])) {
             kept[i] = 1;
             starts.push_back(start);
@@ -207,7 +208,7 @@ struct KgrRecordIndex::Part {
     std::unique_ptr<KgrFigureRows[]> figureRows;
 };
 
-void KgrRecordIndex::FreeSlots::operator()(Slot* slots) const
+void KgrRecordIndex::FreeSlots::operator()(const KgrIndexedLeaf** slots) const
 {
     std::free(slots);
 }
@@ -231,7 +232,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
         size *= 2;
         --shift_;
     }
-    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
+    slots_.reset(static_cast<const KgrIndexedLeaf**>(std::calloc(size, sizeof(const KgrIndexedLeaf*))));
     if (slots_ == nullptr)
         throw std::bad_alloc();
     slotMask_ = size - 1;
@@ -247,14 +248,11 @@ void KgrRecordIndex::EnterPart(std::size_t k)
     for (std::size_t j = 0; j < part.leaves.size(); ++j) {
         if (part.kept[j] == 0)
             continue;
-        const KgrDisplayNode* leaf = part.leaves[j];
-        for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
-            const KgrDisplayNode* free = nullptr;
-            std::atomic_ref<const KgrDisplayNode*> claimed(slots_[s].leaf);
-            if (claimed.compare_exchange_strong(free, leaf, std::memory_order_relaxed)) {
-                slots_[s].indexed = &part.indexed[j];   // read by none before the run ends
+        for (std::size_t s = HomeSlot(part.leaves[j]);; s = (s + 1) & slotMask_) {
+            const KgrIndexedLeaf* free = nullptr;
+            std::atomic_ref<const KgrIndexedLeaf*> slot(slots_[s]);
+            if (slot.compare_exchange_strong(free, &part.indexed[j], std::memory_order_relaxed))
                 break;
-            }
         }
     }
 }
@@ -286,10 +284,8 @@ std::size_t KgrRecordIndex::HomeSlot(const KgrDisplayNode* leaf) const
 const KgrIndexedLeaf* KgrRecordIndex::Find(const KgrDisplayNode* leaf) const
 {
     for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
-        const Slot& slot = slots_[s];
-        if (slot.leaf == nullptr)
-            return nullptr;
-        if (slot.leaf == leaf)
-            return slot.indexed;
+        const KgrIndexedLeaf* entry = slots_[s];
+        if (entry == nullptr || entry->leaf == leaf)
+            return entry;
     }
 }

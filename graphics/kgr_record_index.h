@@ -75,6 +75,7 @@ struct KgrIndexedLeaf {
     std::int32_t low, high;   // the union of its records' rows (an empty leaf: low above high)
     bool widened;             // some record is tested against the clip box widened by the line width
     KgrFigureRows* figureRows;   // one beside each record (only drawing-mode records' are used)
+    const KgrDisplayNode* leaf;  // the leaf whose records these are
 };
 
 class KgrRecordIndex {
@@ -97,12 +98,8 @@ public:
 
 private:
     struct Part;
-    struct Slot {
-        const KgrDisplayNode* leaf;
-        const KgrIndexedLeaf* indexed;
-    };
     struct FreeSlots {
-        void operator()(Slot* slots) const;
+        void operator()(const KgrIndexedLeaf** slots) const;
     };
 
     // The part holding the i-th leaf.
@@ -115,11 +112,10 @@ private:
     std::uint64_t changes_;
     std::vector<Part> parts_;                 // in replay order
     std::vector<std::size_t> partStarts_;     // the first leaf of each part, then the count of leaves
-    // Open addressing by the leaf's address (Fibonacci hashing, at most half full), a free slot's leaf null.
-    // Had zeroed from the system, so that its pages are first touched by the threads that fill it; a slot is
-    // claimed by compare-and-swap of its leaf while the parts are entered, its entry then written by the
-    // thread that claimed it; only read after.
-    std::unique_ptr<Slot[], FreeSlots> slots_;
+    // Open addressing by the leaf's address (Fibonacci hashing, at most half full): the leaf's entry, null
+    // for a free slot. Had zeroed from the system, so that its pages are first touched by the threads that
+    // fill it; filled by compare-and-swap while the parts are entered, only read after.
+    std::unique_ptr<const KgrIndexedLeaf*[], FreeSlots> slots_;
     std::size_t slotMask_ = 0;   // the slots' count less one
     unsigned shift_ = 60;        // 64 less the log of the slots' count
 };
