@@ -116,7 +116,8 @@ TEST(RecordIndex, LeavesWithTransformsAndLeavesOfOtherListsAreNotIndexed)
 // The index's leaves are the list's in replay order whichever threads read them, each with the same entry
 // (its records and their rows, or none for a leaf holding a transform): first-level keys in several buckets,
 // some with many leaves below them and some with one, the second-level keys of the viewer's lists spread
-// over their buckets (a layer's are read by several tasks).
+// over their buckets (a layer's are read by several tasks, some of which find no leaf). An empty list and
+// leaves of another list have no entry.
 TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
 {
     const int buckets[] = {3, 1111, 10};
@@ -124,11 +125,17 @@ TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
     for (int layer : {7, 1, 300, 2, 45})
         for (int net = 0; net < layer % 40; ++net)
             list.AddLine(KgeoLine({net, layer}, {net + 5, layer}), layer, 1 + net * 61, 1 + net % 3);
+    for (int net : {1, 700})   // the buckets between them, several tasks' worth, hold nothing
+        list.AddLine(KgeoLine({net, 50}, {net + 5, 50}), 50, net, 1);
     KgrPushTrans empty;   // a first-level key whose only leaf holds no figure
     list.AddPreparedRecord(empty, 9, 1, 1);
     std::vector<const KgrDisplayNode*> inOrder;
     KgrCollectLeaves(list.Root(), 0, list.LevelCount(), inOrder);
-    ASSERT_EQ(inOrder.size(), 36u);
+    ASSERT_EQ(inOrder.size(), 38u);
+    KgrDisplayList none(nullptr, 3, buckets);
+    const KgrRecordIndex ofNone(none, 8);
+    EXPECT_EQ(ofNone.LeafCount(), 0u);
+    EXPECT_EQ(ofNone.Find(inOrder[0]), nullptr);
     const KgrRecordIndex alone(list, 1);
     ASSERT_EQ(LeavesOf(alone), inOrder);
     for (int threads : {3, 8}) {
