@@ -76,8 +76,8 @@ struct PartRoot {
     }
 };
 
-// The parts of a list in replay order: each first-level node's buckets kBucketsPerPart at a time (a leaf
-// whole), or the root alone where the list has one level or the build one thread.
+// The parts of a list in replay order: each first-level node's buckets kBucketsPerPart at a time (a node
+// without buckets whole), or the root alone where the list has one level or the build one thread.
 std::vector<PartRoot> PartsOf(const KgrDisplayList& list, int threads)
 {
     std::vector<PartRoot> parts;

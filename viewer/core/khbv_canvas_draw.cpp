@@ -56,16 +56,16 @@ struct LayerReplay {
 // each leaf's entry, its records' rows and its first records' words in turn.
 class Lookahead {
 public:
-    // Over the replays of `layers` (each with its `found` replays), in drawing order; inactive where
+    // Over the replays of `parts` (each with its `found` replays), in drawing order; inactive where
     // `active` is false.
-    template <class Layers>
-    Lookahead(const Layers& layers, bool active)
+    template <class Parts>
+    Lookahead(const Parts& parts, bool active)
     {
         if (!active)
             return;
-        for (const auto& layer : layers) {
-            if (!layer.found.empty())
-                spans_.push_back({layer.found.data(), layer.found.data() + layer.found.size()});
+        for (const auto& part : parts) {
+            if (!part.found.empty())
+                spans_.push_back({part.found.data(), part.found.data() + part.found.size()});
         }
         for (std::size_t stage = 0; stage < kStages; ++stage) {
             cursors_[stage].at = spans_.empty() ? nullptr : spans_.front().first;
@@ -106,7 +106,7 @@ private:
     // its first reached records' words.
     static constexpr std::size_t kStages = 3;
     static constexpr int kDistance[kStages] = {12, 8, 4};
-    std::vector<std::pair<const LayerReplay*, const LayerReplay*>> spans_;   // each layer's replays, where it has any
+    std::vector<std::pair<const LayerReplay*, const LayerReplay*>> spans_;   // each part's replays, where it has any
     Cursor cursors_[kStages];
 };
 
