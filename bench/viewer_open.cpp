@@ -24,6 +24,10 @@
 // with the tasks it took.
 // BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file,
 // open_faults: the page faults of the last run's open, which follows the drop of the view before).
+// first_open_ms (both): the open of the first run alone, whose fresh memory no earlier run has left behind;
+// in BM_Open also first_open_cpu_ms (the same in processor time of the reading thread), first_open_sys_ms
+// (its time in the kernel: page faults, clearing and compacting fresh memory, the file's read) and
+// first_open_faults (its page faults).
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
 // calling thread alone, 2 two (a machine of two cores), 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
@@ -179,6 +183,14 @@ double ThreadPageFaults()
     return double(usage.ru_minflt) + double(usage.ru_majflt);
 }
 
+// The calling thread's processor time in the kernel.
+double ThreadSystemSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_stime.tv_sec) + 1e-6 * double(usage.ru_stime.tv_usec);
+}
+
 double ThreadCpuSeconds()
 {
     timespec now{};
@@ -230,6 +242,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     const std::string ourPng = bench::Folder().File("ours.png");
     const std::string peerPng = bench::Folder().File("peer.png");
     double openSeconds = 0;
+    double firstOpenSeconds = 0;
     double drawSeconds = 0;
     double openCpu = 0;
     double drawCpu = 0;
@@ -250,7 +263,10 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
             if (!view.Open(board.c_str()))
                 throw std::runtime_error(view.ErrorText());
         };
-        openSeconds += TimeOf(open, &openCpu);
+        const double openTime = TimeOf(open, &openCpu);
+        openSeconds += openTime;
+        if (runs == 0)
+            firstOpenSeconds = openTime;
         // The last run's: the first one also loads what a process keeps once (fonts, tables).
         databaseBytes = HeapBytesInUse() - before;
         auto draw = [&] {
@@ -283,6 +299,7 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     const double databaseMb = databaseBytes / (1 << 20);
     state.counters["ours_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
     state.counters["open_ms"] = 1e3 * openSeconds / double(runs);
+    state.counters["first_open_ms"] = 1e3 * firstOpenSeconds;
     state.counters["draw_ms"] = 1e3 * drawSeconds / double(runs);
     state.counters["open_cpu_ms"] = 1e3 * openCpu / double(runs);
     state.counters["draw_cpu_ms"] = 1e3 * drawCpu / double(runs);
@@ -304,14 +321,29 @@ void BM_Open(benchmark::State& state)
     const std::string& board = Board(primitives);
     double databaseBytes = 0;
     double faults = 0;
+    double firstOpenSeconds = -1;
+    double firstOpenCpu = 0;
+    double firstOpenSystem = 0;
+    double firstOpenFaults = 0;
     std::unique_ptr<KhbvPictureView> last;
     auto ours = [&] {
         last.reset();
         auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
         const double before = HeapBytesInUse();
         const double faultsBefore = ThreadPageFaults();
-        if (!made->Open(board.c_str()))
-            throw std::runtime_error(made->ErrorText());
+        auto open = [&] {
+            if (!made->Open(board.c_str()))
+                throw std::runtime_error(made->ErrorText());
+        };
+        double openCpu = 0;
+        const double systemBefore = ThreadSystemSeconds();
+        const double openTime = TimeOf(open, &openCpu);
+        if (firstOpenSeconds < 0) {
+            firstOpenSeconds = openTime;
+            firstOpenCpu = openCpu;
+            firstOpenSystem = ThreadSystemSeconds() - systemBefore;
+            firstOpenFaults = ThreadPageFaults() - faultsBefore;
+        }
         faults = ThreadPageFaults() - faultsBefore;
         databaseBytes = HeapBytesInUse() - before;
         last = std::move(made);
@@ -323,6 +355,10 @@ void BM_Open(benchmark::State& state)
     state.counters["open_us_per_prim"] = state.counters["ours_ms"] * 1e3 / double(primitives);
     state.counters["db_per_file"] = databaseBytes / (1 << 20) / fileMb;
     state.counters["open_faults"] = faults;
+    state.counters["first_open_ms"] = 1e3 * firstOpenSeconds;
+    state.counters["first_open_cpu_ms"] = 1e3 * firstOpenCpu;
+    state.counters["first_open_faults"] = firstOpenFaults;
+    state.counters["first_open_sys_ms"] = 1e3 * firstOpenSystem;
 }
 
 }  // namespace
