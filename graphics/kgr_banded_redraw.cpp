@@ -128,8 +128,7 @@ void KgrXWindow::MakeEveryPen()
     KgrPenBrushSet& set = Context()->PenBrushSet();
     for (int c = 0; c < table->Total(); ++c) {
         const auto key = static_cast<std::uint16_t>(monochrome_ ? (monochromeValue_ & 0xFF) : c);
-        if (set.Find(key) == nullptr)
-            set.Add(key, RgbOf(key));
+        set.FindOrAdd(key, RgbOf(key));
     }
 }
 

@@ -10,11 +10,34 @@
 
 KgrPenBrush* KgrPenBrushSet::Find(std::uint16_t colourIndex)
 {
+    const std::lock_guard<std::mutex> held(lock_);
     auto found = entries_.find(colourIndex);
     return found == entries_.end() ? nullptr : found->second.get();
 }
 
 KgrPenBrush* KgrPenBrushSet::Add(std::uint16_t colourIndex, GdiColor rgb)
+{
+    const std::lock_guard<std::mutex> held(lock_);
+    return AddHeld(colourIndex, rgb);
+}
+
+KgrPenBrush* KgrPenBrushSet::FindOrAdd(std::uint16_t colourIndex, GdiColor rgb)
+{
+    const std::lock_guard<std::mutex> held(lock_);
+    std::unique_ptr<KgrPenBrush>& entry = entries_[colourIndex];
+    if (entry == nullptr)
+        entry = std::make_unique<KgrPenBrush>(KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)});
+    return entry.get();
+}
+
+void KgrPenBrushSet::Recolour(const KgrXWinColor& table)
+{
+    const std::lock_guard<std::mutex> held(lock_);
+    for (auto& [index, entry] : entries_)
+        AddHeld(index, table.GetColor(index) & 0xFFFFFF);
+}
+
+KgrPenBrush* KgrPenBrushSet::AddHeld(std::uint16_t colourIndex, GdiColor rgb)
 {
     std::unique_ptr<KgrPenBrush>& entry = entries_[colourIndex];
     if (entry == nullptr)
@@ -22,12 +45,6 @@ KgrPenBrush* KgrPenBrushSet::Add(std::uint16_t colourIndex, GdiColor rgb)
     else
         *entry = KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)};
     return entry.get();
-}
-
-void KgrPenBrushSet::Recolour(const KgrXWinColor& table)
-{
-    for (auto& [index, entry] : entries_)
-        Add(index, table.GetColor(index) & 0xFFFFFF);
 }
 
 KgrContext::KgrContext() = default;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "geometry/kgeo_box.h"
@@ -30,14 +31,21 @@ struct KgrPenBrush {
 
 // Entries keep their address for the life of the set (a window device points at the pen and brush it
 // selected); adding a colour index again, or a new colour table, changes the entry in place.
+// The pens and brushes of a context by colour index. The bands of one frame select colours on several
+// threads at once, so every call holds the set's lock; an entry stays where it is for the set's life.
 class KgrPenBrushSet {
 public:
     KgrPenBrush* Find(std::uint16_t colourIndex);
     KgrPenBrush* Add(std::uint16_t colourIndex, GdiColor rgb);
+    // The entry of the index, made with `rgb` when there is none (an entry found is left as it is).
+    KgrPenBrush* FindOrAdd(std::uint16_t colourIndex, GdiColor rgb);
     // Every entry takes its index's colour in the table.
     void Recolour(const KgrXWinColor& table);
 
 private:
+    KgrPenBrush* AddHeld(std::uint16_t colourIndex, GdiColor rgb);
+
+    std::mutex lock_;
     std::unordered_map<std::uint16_t, std::unique_ptr<KgrPenBrush>> entries_;
 };
 

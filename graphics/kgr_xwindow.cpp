@@ -142,9 +142,8 @@ int KgrXWindow::SetColor(int colour)
 
 const KgrPenBrush& KgrXWindow::PenBrushOf(std::uint16_t key)
 {
-    KgrPenBrushSet& set = Context()->PenBrushSet();
-    KgrPenBrush* entry = set.Find(key);
-    return entry != nullptr ? *entry : *set.Add(key, RgbOf(key));
+    // Bands of one frame ask at once: the look-up and the making of a missing entry are one step.
+    return *Context()->PenBrushSet().FindOrAdd(key, RgbOf(key));
 }
 
 // Colour c of a table in the context as SetColor selects it: its plane selector, the context's pen and brush

@@ -1,9 +1,11 @@
 // The graphics context and its small tables: handles reuse emptied slots and grow four at a time, key
 // lists, grid sets by key, objects that do not realize are refused, and the window device's box
-// accumulator and pointer stack.
+// accumulator and pointer stack; the pens and brushes asked by several bands at once.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "graphics/kgr_box_accumulator.h"
 #include "graphics/kgr_context.h"
@@ -61,6 +63,38 @@ TEST(KgrContextTables, GridSetsByKeyAndObjectsThatDoNotRealize)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(context.FontAt(0), nullptr);
     EXPECT_EQ(context.AddFont(nullptr), 0xFFFF);
+}
+
+// The bands of a frame select colours on several threads: each thread making entries of its own (the set
+// grows and rehashes meanwhile) and reading everyone's finds the same entry for a colour every time, and an
+// entry found is never remade over a thread that holds it.
+TEST(KgrPenBrushes, ThreadsAskingAtOnceShareOneEntryForEachColour)
+{
+    KgrPenBrushSet set;
+    constexpr int kThreads = 8;
+    constexpr int kColours = 4000;
+    std::vector<std::vector<KgrPenBrush*>> seen(kThreads, std::vector<KgrPenBrush*>(kColours));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&set, &seen, t] {
+            for (int i = 0; i < kColours; ++i) {
+                const int colour = (i * 7 + t * 500) % kColours;
+                seen[t][colour] = set.FindOrAdd(static_cast<std::uint16_t>(colour), GdiColor(colour));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int colour = 0; colour < kColours; ++colour) {
+        KgrPenBrush* entry = set.Find(static_cast<std::uint16_t>(colour));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->brush.Colour(), GdiColor(colour));
+        for (int t = 0; t < kThreads; ++t)
+            ASSERT_EQ(seen[t][colour], entry) << "colour " << colour << ", thread " << t;
+    }
+    // An entry found keeps the colour it was made with; Add remakes it.
+    EXPECT_EQ(set.FindOrAdd(1, 0x123456)->brush.Colour(), GdiColor(1));
+    EXPECT_EQ(set.Add(1, 0x123456)->brush.Colour(), GdiColor(0x123456));
 }
 
 TEST(KgrWindowHelpers, AccumulatedBoxesAndTheTopOfAPointerStack)
