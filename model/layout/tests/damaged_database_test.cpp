@@ -77,6 +77,15 @@ protected:
 
     int ChangeEachByte(const std::string& path, std::size_t stride, bool wholeWhenInImage = true);
     std::vector<bool> ImageBytes(const std::string& path, std::size_t size);
+    // Opens the design read-only and expects the object `id` to be refused and the database marked damaged.
+    void ExpectObjectRefused(const std::string& path, std::int32_t id)
+    {
+        PkDatabase database(m_classes);
+        ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
+        EXPECT_THROW(database.ObjectOfId(id), PkException);
+        EXPECT_TRUE(database.IsDamaged());
+        database.Close();
+    }
 
     static std::vector<char> Bytes(const std::string& path)
     {
@@ -234,11 +243,7 @@ TEST_F(DamagedDatabaseTest, ReferenceCycleThroughNestedLoadsIsRefused)
         b.Base().AddRoot("KR0", id);
         EXPECT_TRUE(b.Close());
     }
-    PkDatabase database(m_classes);
-    ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
-    EXPECT_THROW(database.ObjectOfId(id), PkException);
-    EXPECT_TRUE(database.IsDamaged());
-    database.Close();
+    ExpectObjectRefused(path, id);
 }
 
 // A padstack reference's 16 bytes of fixed fields (counts, angle, layer range, four option bytes), each a
@@ -381,9 +386,5 @@ TEST_F(DamagedDatabaseTest, PrimitiveCutAmongItsFixedFieldsIsRefused)
         b.Base().PlaceImage(KlayClassPadstkRefer, 1201, whole);
         EXPECT_TRUE(b.Close());
     }
-    PkDatabase database(m_classes);
-    ASSERT_TRUE(database.Open(path.c_str(), PkDatabase::kReadOnly, 0600, false));
-    EXPECT_THROW(database.ObjectOfId(id), PkException);
-    EXPECT_TRUE(database.IsDamaged());
-    database.Close();
+    ExpectObjectRefused(path, id);
 }
