@@ -1,9 +1,8 @@
 // The memory of the display primitives: see khbv_display_db_pool.h.
 #include "viewer/core/khbv_display_db_pool.h"
 
+#include "foundation/k_fresh_blocks.h"
 #include "objectdb/pk_asan.h"
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,7 +21,7 @@ constexpr std::size_t kBlockBytes = (std::size_t(64) << 10) - 64;   // room for 
 // one huge page, advised as such: a million primitives then fault in 8,000 pages instead of 32,000, and
 // the unused end of the last block stays small beside the design.
 constexpr std::size_t kSmallBlocks = 512;
-constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
+constexpr std::size_t kHugeBlockBytes = KFreshBlockSupply::kBlockBytes;
 // The slots a thread in a SlotRun takes at a time: a lock per 64 primitives in place of one each.
 constexpr std::size_t kRunSlots = 64;
 
@@ -61,17 +60,17 @@ struct Pool {
     std::byte* bump = nullptr;     // the newest block's slots not yet handed out
     std::byte* bumpEnd = nullptr;
     std::size_t inUse = 0;   // slots handed out, and slots of the threads' runs not yet handed out
+    // The huge blocks, made present off the reading thread while it fills the one before.
+    KFreshBlockSupply hugeBlocks;
 
     // A fresh block whose slots the bump hands out next; the first slot holds its link and size.
     void AddBlock()
     {
         const bool huge = blockCount >= kSmallBlocks;
         const std::size_t bytes = huge ? kHugeBlockBytes : kBlockBytes;
-        auto* block = static_cast<Block*>(huge ? std::aligned_alloc(kHugeBlockBytes, bytes) : std::malloc(bytes));
+        auto* block = static_cast<Block*>(huge ? hugeBlocks.Take() : std::malloc(bytes));
         if (block == nullptr)
             throw std::bad_alloc();
-        if (huge)
-            madvise(block, bytes, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
         *block = {blocks, bytes};
         blocks = block;
         ++blockCount;
@@ -87,6 +86,7 @@ struct Pool {
             PkUnpoison(block, block->bytes);
             std::free(block);
         }
+        hugeBlocks.Release();
         blockCount = 0;
         freeList = nullptr;
         hasFree.store(false, std::memory_order_relaxed);

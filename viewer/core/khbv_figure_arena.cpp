@@ -4,8 +4,6 @@
 #include "geometry/kgeo_figure.h"
 #include "objectdb/pk_asan.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -15,11 +13,12 @@ namespace {
 constexpr std::size_t kAlignment = alignof(void*);
 // The first blocks are of 64 KB (below the size the system allocator maps fresh pages for, so that a
 // closed design's blocks serve the next one and a small board keeps little); past 32 of them (2 MB, a
-// board of some 20,000 tracks) the arena takes blocks of one huge page each, advised as such, so that a
-// large board faults its lines in 2 MB at a time.
+// board of some 20,000 tracks) the arena takes blocks of one huge page each, made present ahead on a
+// thread of their own (k_fresh_blocks.h), so that the reader of a large board does not wait for the kernel
+// to fault its lines in.
 constexpr std::size_t kSmallBlockBytes = (std::size_t(64) << 10) - 64;
 constexpr std::size_t kSmallBlocks = 32;
-constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
+constexpr std::size_t kHugeBlockBytes = KFreshBlockSupply::kBlockBytes;
 
 constexpr std::size_t Aligned(std::size_t bytes)
 {
@@ -51,12 +50,9 @@ void* KhbvFigureArena::AllocateInNewBlock(std::size_t bytes)
     const bool huge = blockCount_ >= kSmallBlocks;
     // A request larger than a block gets a block of its own.
     const std::size_t size = std::max(huge ? kHugeBlockBytes : kSmallBlockBytes, Aligned(sizeof(Block)) + bytes);
-    auto* block = static_cast<Block*>(huge && size == kHugeBlockBytes ? std::aligned_alloc(kHugeBlockBytes, size)
-                                                                       : std::malloc(size));
+    auto* block = static_cast<Block*>(huge && size == kHugeBlockBytes ? hugeBlocks_.Take() : std::malloc(size));
     if (block == nullptr)
         throw std::bad_alloc();
-    if (huge && size == kHugeBlockBytes)
-        madvise(block, size, MADV_HUGEPAGE);   // only advice: without huge pages it works the same
     *block = {blocks_, size};
     blocks_ = block;
     ++blockCount_;

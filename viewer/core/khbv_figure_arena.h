@@ -12,6 +12,7 @@
 // turn a copy before the database takes it and nothing grows it after. Used by one thread at a time.
 #pragma once
 
+#include "foundation/k_fresh_blocks.h"
 #include "geometry/kgeo_figure_store.h"
 
 #include <cstddef>
@@ -57,6 +58,9 @@ private:
     std::byte* end_ = nullptr;
     std::size_t held_ = 0;
     std::size_t blockCount_ = 0;
+    // The huge blocks, made present off the reading thread while it fills the one before; its worker
+    // starts with the first huge block, so a small board never starts one.
+    KFreshBlockSupply hugeBlocks_;
 };
 
 // A copy of a figure equal to what its Clone makes: in the arena where its class copies into a store (and
