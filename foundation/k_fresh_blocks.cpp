@@ -91,6 +91,7 @@ void KFreshBlockSupply::Work()
 
 void KFreshBlockSupply::Release()
 {
+    const std::lock_guard<std::mutex> one(releasing_);
     std::thread worker;
     {
         const std::lock_guard<std::mutex> held(lock_);

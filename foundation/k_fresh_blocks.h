@@ -39,6 +39,9 @@ public:
 private:
     void Work();
 
+    // Held through a whole Release: a second Release must not clear stopping_ while the first still waits
+    // for the worker to see it (the worker would go on and the first would wait for ever).
+    std::mutex releasing_;
     std::mutex lock_;
     std::condition_variable wake_;   // the worker waits on it while kAhead blocks are ready
     std::thread worker_;             // joinable while working

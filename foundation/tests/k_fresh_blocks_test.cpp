@@ -94,6 +94,20 @@ TEST(FreshBlockSupply, TakersOnSeveralThreadsGetDistinctBlocks)
         std::free(block);
 }
 
+// Two Releases at once (the supply's owner dropping it while another thread releases) end the worker once
+// and both return: a hang here is ended by ctest's timeout.
+TEST(FreshBlockSupply, ReleasesAtOnceBothReturn)
+{
+    for (int round = 0; round < 20; ++round) {
+        KFreshBlockSupply supply;
+        std::free(supply.Take());   // starts the worker, which is making its first block now
+        std::thread other([&supply] { supply.Release(); });
+        supply.Release();
+        other.join();
+        EXPECT_EQ(supply.ReadyCount(), 0u);
+    }
+}
+
 // The worker falls back to writing a byte a page when the system declines: declining must be told, and
 // making pages present must leave their zeros.
 TEST(FreshBlockSupply, MakePresentKeepsZerosAndRefusesAnUnmappedRange)
