@@ -39,6 +39,16 @@ void FillAndCheck(void* block, unsigned char fill)
     EXPECT_EQ(std::count(bytes, bytes + kBytes, fill), std::ptrdiff_t(kBytes));
 }
 
+// The pages of a block not yet in memory (0 where the worker made it present).
+std::size_t PagesAbsent(void* block)
+{
+    constexpr std::size_t kPage = 4096;
+    std::vector<unsigned char> resident(kBytes / kPage);
+    if (mincore(block, kBytes, resident.data()) != 0)
+        return resident.size();
+    return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char page) { return (page & 1) == 0; }));
+}
+
 TEST(FreshBlockSupply, KeepsAheadAndGivesBackOnRelease)
 {
     std::vector<void*> taken;
@@ -49,6 +59,7 @@ TEST(FreshBlockSupply, KeepsAheadAndGivesBackOnRelease)
         AwaitReady(supply, KFreshBlockSupply::kAhead);
         for (std::size_t i = 0; i < 3 * KFreshBlockSupply::kAhead; ++i) {
             taken.push_back(supply.Take());
+            EXPECT_EQ(PagesAbsent(taken.back()), 0u) << "a ready block is handed out present";
             AwaitReady(supply, KFreshBlockSupply::kAhead);
         }
         supply.Release();
