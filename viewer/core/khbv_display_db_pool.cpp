@@ -226,9 +226,15 @@ SlotRun::SlotRun() { ++TheThreadRun().depth; }
 SlotRun::~SlotRun()
 {
     ThreadRun& run = TheThreadRun();
-    if (--run.depth > 0 || run.next == run.end)
+    if (--run.depth > 0)
         return;
     Pool& pool = ThePool();
+    // The read is over: the huge block made ready for its next request would stay beside the design, and
+    // the worker wait, until the design closes. A read still going on another thread starts the worker
+    // again with its next huge block.
+    pool.hugeBlocks.Release();
+    if (run.next == run.end)
+        return;
     const std::lock_guard<SlotLock> held(pool.lock);
     const std::size_t left = std::size_t(run.end - run.next) / kSlotBytes;
     if (pool.bump == run.end) {
@@ -261,6 +267,11 @@ std::size_t BlocksHeld()
     Pool& pool = ThePool();
     const std::lock_guard<SlotLock> held(pool.lock);
     return pool.blockCount;
+}
+
+std::size_t BlocksReadyAhead()
+{
+    return ThePool().hugeBlocks.ReadyCount();
 }
 
 }  // namespace KhbvPrimPool

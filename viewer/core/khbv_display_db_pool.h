@@ -23,7 +23,7 @@ constexpr std::size_t kSlotBytes = 128;
 
 void* Allocate(std::size_t bytes);
 // The requests of the thread that makes one are served from runs of slots while it lives (nested runs
-// are one run).
+// are one run). Its end closes a read: the huge block made ready ahead goes back then.
 class SlotRun {
 public:
     SlotRun();
@@ -49,8 +49,9 @@ private:
     void* last_ = nullptr;
     std::size_t count_ = 0;
 };
-// Slots in use and blocks held (for tests).
+// Slots in use, blocks held and huge blocks made ready ahead (for tests).
 std::size_t SlotsInUse();
 std::size_t BlocksHeld();
+std::size_t BlocksReadyAhead();
 
 }  // namespace KhbvPrimPool

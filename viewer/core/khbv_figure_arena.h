@@ -35,8 +35,12 @@ public:
         const auto* at = static_cast<const std::byte*>(memory);
         return (at >= reinterpret_cast<const std::byte*>(blocks_) && at < end_) || HoldsInAnyBlock(at);
     }
-    // Bytes of the blocks held (for tests).
+    // The read that fills the arena is over: the huge block made ready ahead for it goes back and its worker
+    // ends, instead of waiting beside the design until it closes. A later read starts a worker again.
+    void FinishFilling() { hugeBlocks_.Release(); }
+    // Bytes of the blocks held, and huge blocks made ready ahead (for tests).
     std::size_t BytesHeld() const { return held_; }
+    std::size_t BlocksReadyAhead() { return hugeBlocks_.ReadyCount(); }
 
 private:
     struct Block {
@@ -59,7 +63,7 @@ private:
     std::size_t held_ = 0;
     std::size_t blockCount_ = 0;
     // The huge blocks, made present off the reading thread while it fills the one before; its worker
-    // starts with the first huge block, so a small board never starts one.
+    // starts with the first huge block, so a small board never starts one, and ends with FinishFilling.
     KFreshBlockSupply hugeBlocks_;
 };
 

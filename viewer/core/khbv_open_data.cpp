@@ -255,6 +255,7 @@ int KhbvReadPcbData::ReadBoardData()
         display.LayerListB().Reverse();
         reader.BuildNets(display);
     }
+    display.FigureArena().FinishFilling();   // the figures are all in: no huge block is wanted ahead now
     CloseDatabase();
     if (display.Extent() != nullptr)
         host_.SetDataExtentBox(*display.Extent());

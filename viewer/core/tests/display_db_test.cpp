@@ -535,16 +535,23 @@ TEST(PrimPool, SlotsAreReusedAndEveryBlockGoesBackWithTheLastPrimitive)
 }
 
 // A design of a few hundred thousand primitives takes its slots from huge blocks past the small ones: every
-// slot is its own, and all blocks of both sizes go back with the last slot.
+// slot is its own, and all blocks of both sizes go back with the last slot. The huge block made ready ahead
+// goes back when the read's run ends, not held beside the design until it closes.
 TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
 {
     const std::size_t before = KhbvPrimPool::SlotsInUse();
     const std::size_t count = 300000;   // past 512 blocks of 64 KB
     std::vector<void*> slots(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        slots[i] = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
-        std::memset(slots[i], int(i & 0xFF), KhbvPrimPool::kSlotBytes);
+    {
+        const KhbvPrimPool::SlotRun read;
+        for (std::size_t i = 0; i < count; ++i) {
+            slots[i] = KhbvPrimPool::Allocate(KhbvPrimPool::kSlotBytes);
+            std::memset(slots[i], int(i & 0xFF), KhbvPrimPool::kSlotBytes);
+        }
+        while (KhbvPrimPool::BlocksReadyAhead() == 0)   // the worker makes the next one (ctest ends a hang)
+            std::this_thread::yield();
     }
+    EXPECT_EQ(KhbvPrimPool::BlocksReadyAhead(), 0u);
     const std::size_t blocks = KhbvPrimPool::BlocksHeld();
     EXPECT_LT(blocks, count * KhbvPrimPool::kSlotBytes / (64 << 10)) << "the later blocks are larger";
     for (std::size_t i = 0; i < count; i += 997)
@@ -765,6 +772,8 @@ TEST(FigureArena, CopiesEqualTheirClonesAndStayInPlaceInThePrimitive)
     }
     for (KgeoFigure* figure : many)
         KhbvDropFigure(figure, arena.get());
+    arena->FinishFilling();
+    EXPECT_EQ(arena->BlocksReadyAhead(), 0u) << "no block is held ahead once the read is over";
 
     KhbvDropFigure(copy, arena.get());
     // Without an arena, or for a class that copies only through Clone, the copy is a heap clone.
