@@ -201,11 +201,11 @@ void Kg3ColumnCrossingTests::TestVerticals()
                 const bool passes = order.Key(slot).rightX != x;
                 if (verticalSource && passes && e->HasHorizontalSource() && e->IsLevel() && e->P.y == e->lineY) {
                     // A level line passing the column crosses a vertical source's piece where it meets the
-                    // column, when that lies strictly inside the piece (as the general test finds). The point
-                    // alone is kept, without the two edges' crossing chains: the vertical piece is cut at every
-                    // column point inside it, and the line's cell query finds the point on its own line.
+                    // column, when that lies strictly inside the piece (as the general test finds). The line and
+                    // its y alone are kept, without the two edges' crossing chains: the vertical piece is cut at
+                    // every column point inside it, and the line's cell query finds the point on its own line.
                     if (v->Ymin() < e->lineY && e->lineY < v->Ymax())
-                        column.hot.Add({x, e->lineY});
+                        column.levelCrossings.push_back({static_cast<std::uint32_t>(slot), e->lineY});
                 } else if (passes || !e->IsLevel()) {
                     TestOnColumn(v, e);   // (the crossing test looks at the boxes first)
                 }

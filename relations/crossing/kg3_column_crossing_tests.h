@@ -1,7 +1,9 @@
 // The crossing tests of one column of the sweep: which pairs of edges are tested, and what a crossing
 // found does. A crossing right of the column cuts both edges at the nearest one (their right-hand parts go
 // back into the event queue and are tested again when they start); a crossing on the column becomes a
-// column point (Kg3HotPixels), at which Kg3ColumnCuts then cuts.
+// column point (Kg3HotPixels), at which Kg3ColumnCuts then cuts. A level line crossed on its own line by a
+// vertical piece is noted apart (column.levelCrossings): Kg3ColumnCuts cuts it there at once when nothing
+// else meets the point, and makes the point a column point.
 //
 // Pairs tested: neighbours new to each other in the active list; the bundles an edge starting or ending
 // here crosses inside the column's strip; vertical pieces against everything they may meet; edges ending

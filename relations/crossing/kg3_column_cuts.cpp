@@ -232,6 +232,101 @@ void Kg3ColumnCuts::SplitPassing(const std::vector<KgeoPoint>& added, const std:
     }
 }
 
+// Level lines crossed on their own line at a point that no crossing found in the round lies at (no
+// column point lies there either: an edge passing through the cell of one is cut as the point comes),
+// whose crossing chains are empty and whose point's cell no other edge passes through, would be cut by
+// the round's SplitPassing there alone: the cell query of such a line finds only the point on its line,
+// which is fresh, so a line alone there is cut in place (CutInPlace), and several lines on one line in
+// consecutive slots keep their places as LinesKeepPlaces decides. Nothing else the round does depends on
+// them (their cuts neither end a neighbour nor change one), and their pieces are level, which the walks
+// and tests of the next round pass over. So they are cut here at once, in slot order as SplitPassing cuts
+// them, and their points settle with the column points without making one of the round: a round that
+// found only such crossings is the column's last.
+void Kg3ColumnCuts::CutLevelCrossings()
+{
+    Kg3ColumnWork& column = line_->column;
+    std::vector<Kg3ColumnWork::LevelCrossing>& crossings = column.levelCrossings;
+    Kg3SortUnlessSorted(crossings.begin(), crossings.end(), [](const auto& a, const auto& b) { return a.slot < b.slot; });
+    // A line crossed by two vertical pieces that overlap is crossed at one point.
+    crossings.erase(std::unique(crossings.begin(), crossings.end(), [](const auto& a, const auto& b) { return a.slot == b.slot; }),
+                    crossings.end());
+    column.hot.SortNewPoints();
+    const std::int32_t x = line_->x;
+    column.levelCuts.clear();
+    std::size_t left = 0;   // the crossings left to the round
+    for (std::size_t i = 0; i < crossings.size();) {
+        std::size_t end = i + 1;   // the lines crossed at one point come together, by slot
+        while (end < crossings.size() && crossings[end].y == crossings[i].y)
+            ++end;
+        const KgeoPoint p{x, crossings[i].y};
+        if (LinesCutAlone(i, end)) {
+            for (std::size_t k = i; k < end; ++k)
+                CutInPlace(line_->leftOrder.Edge(crossings[k].slot), crossings[k].slot, p);
+            column.levelCuts.push_back(p);
+        } else {
+            for (std::size_t k = i; k < end; ++k)
+                crossings[left++] = crossings[k];
+        }
+        i = end;
+    }
+    crossings.resize(left);
+    column.hot.AddSettled(&column.levelCuts);
+    for (const Kg3ColumnWork::LevelCrossing& c : crossings)
+        column.hot.Add({x, c.y});
+}
+
+// Whether the level lines of the crossings [i, end) (one point, ascending slots) are cut there alone and
+// keep their places, as CutLevelCrossings says. The other edges that may pass through the point's cell are
+// those of the left order around the lines by place, as far as a segment up to the steep slope reaches
+// the cell from (a unit more each way for the rounding of the places), and the steep edges near the point
+// (as AddPassingNear finds them), which are taken as passing through it.
+bool Kg3ColumnCuts::LinesCutAlone(std::size_t i, std::size_t end) const
+{
+    const Kg3ColumnWork& column = line_->column;
+    const Kg3LeftOrder& order = line_->leftOrder;
+    const std::int32_t x = line_->x;
+    const std::size_t first = column.levelCrossings[i].slot, last = column.levelCrossings[end - 1].slot;
+    const KgeoPoint p{x, column.levelCrossings[i].y};
+    assert(!column.hot.HasSettledPointAt(p.y));
+    if (last - first != end - i - 1 || column.hot.HasNewPointAt(p.y))
+        return false;
+    for (std::size_t slot = first; slot <= last; ++slot) {
+        if (order.Edge(slot)->flags & Kg3SweepEdge::kCrossedHere)
+            return false;
+    }
+    const auto meets = [&order, x, &p](std::size_t j) {
+        const Kg3SweepEdge& e = *order.Edge(j);
+        if (order.Key(j).rightX == x || e.IsSteepAt(x) || e.HasEnd(p) || !e.HasInteriorPoint(p))
+            return false;
+        return e.LiesOnHorizontalSource() ? e.lineY == p.y : e.curve->PointRelation(p, 0) != 0;
+    };
+    const Kg3ColumnPlaces places = line_->Places();
+    constexpr double kReach = 2.5 + Kg3SweepEdge::kSteepSlope / 2;
+    const double y = p.y;
+    for (std::size_t j = first; j-- > 0 && places.SlotPosition(j) >= y - kReach;) {
+        if (meets(j))
+            return false;
+    }
+    for (std::size_t j = last + 1; j < order.Size() && places.SlotPosition(j) <= y + kReach; ++j) {
+        if (meets(j))
+            return false;
+    }
+    for (const Kg3SweepEdge* e : line_->steep.Edges()) {
+        const std::size_t slot = order.SlotOf(*e);
+        if (slot < order.Size() && order.Edge(slot) == e && order.Key(slot).rightX != x && order.Key(slot).yMin <= p.y + 1
+            && order.Key(slot).yMax >= p.y - 1)
+            return false;
+    }
+    // As LinesKeepPlaces: placed again, none would go below one under it.
+    for (std::size_t b = first + 1; b <= last; ++b) {
+        for (std::size_t a = first; a < b; ++a) {
+            if (Kg3CoincidentEdgeOrder(*order.Edge(a), *order.Edge(b), line_->threshold) == -1)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Every edge starting or ending here has its end on the column at a column point, and a vertical piece
 // both ends: a column of one point (a crossing's own column, mostly) has nothing to cut.
 void Kg3ColumnCuts::SplitTouching()

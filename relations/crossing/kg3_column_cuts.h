@@ -28,11 +28,16 @@ public:
     // Passing edges through the cells of the points added in the last round (added; fresh: those of them
     // not known before the round) are cut there.
     void SplitPassing(const std::vector<KgeoPoint>& added, const std::vector<KgeoPoint>& fresh);
+    // The level lines crossed on their own line in the round (column.levelCrossings): each that no other
+    // edge is cut with is cut there in place at once, as the round's cuts would cut it, and its point joins
+    // the settled column points; the points of the others are added for the round's cuts (SplitPassing).
+    void CutLevelCrossings();
     // The edges starting or ending here and the vertical pieces are cut at the column points they meet.
     void SplitTouching();
 
 private:
     void CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
+    bool LinesCutAlone(std::size_t i, std::size_t end) const;
     bool LinesKeepPlaces(std::size_t k, std::size_t m) const;
     void CutPassingAt(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);

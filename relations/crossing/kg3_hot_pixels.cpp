@@ -206,6 +206,46 @@ void Kg3HotPixels::CellsInside(const Kg3SweepEdge& e, std::int32_t x, bool onIts
     }
 }
 
+void Kg3HotPixels::SortNewPoints()
+{
+    Kg3SortUnlessSorted(points_.begin() + static_cast<std::ptrdiff_t>(settledPoints_), points_.end(), byY);
+}
+
+namespace {
+
+bool holdsY(std::vector<KgeoPoint>::const_iterator first, std::vector<KgeoPoint>::const_iterator last, std::int32_t y)
+{
+    const auto at = std::partition_point(first, last, [y](const KgeoPoint& p) { return p.y < y; });
+    return at != last && at->y == y;
+}
+
+}  // namespace
+
+bool Kg3HotPixels::HasSettledPointAt(std::int32_t y) const
+{
+    return holdsY(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(settledPoints_), y);
+}
+
+bool Kg3HotPixels::HasNewPointAt(std::int32_t y) const
+{
+    const auto first = points_.begin() + static_cast<std::ptrdiff_t>(settledPoints_);
+    assert(std::is_sorted(first, points_.end(), byY));
+    return holdsY(first, points_.end(), y);
+}
+
+void Kg3HotPixels::AddSettled(std::vector<KgeoPoint>* points)
+{
+    if (points->empty())
+        return;
+    Kg3SortUnlessSorted(points->begin(), points->end(), byY);
+    const auto settledEnd = points_.begin() + static_cast<std::ptrdiff_t>(settledPoints_);
+    pointBuffer_.resize(points_.size() + points->size());
+    const auto out = std::merge(points_.begin(), settledEnd, points->begin(), points->end(), pointBuffer_.begin(), byY);
+    std::copy(settledEnd, points_.end(), out);
+    points_.swap(pointBuffer_);
+    settledPoints_ += points->size();
+}
+
 std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> Kg3HotPixels::StrictlyBetween(
     std::int32_t lo, std::int32_t hi)
 {

@@ -47,6 +47,17 @@ public:
             return;
         CellsInside(e, x, onItsLine, out);
     }
+    // Whether any points were added since the points were last settled.
+    bool HasNewPoints() const { return points_.size() > settledPoints_; }
+    // Sorts the points added since by y, where they are (SettleRound then finds them sorted).
+    void SortNewPoints();
+    // Whether a settled point lies at y, and whether one of the points added since does (they must be
+    // sorted, by SortNewPoints since the last Add); the points of the column differ in y only.
+    bool HasSettledPointAt(std::int32_t y) const;
+    bool HasNewPointAt(std::int32_t y) const;
+    // Points that are not among the points yet join the settled ones (they are sorted by y here); the
+    // points added since stay after them, to be settled with their round.
+    void AddSettled(std::vector<KgeoPoint>* points);
     // The points strictly between two ordinates (where a vertical piece from lo to hi is cut), by y.
     std::pair<std::vector<KgeoPoint>::const_iterator, std::vector<KgeoPoint>::const_iterator> StrictlyBetween(
         std::int32_t lo, std::int32_t hi);

@@ -58,6 +58,15 @@ struct Kg3ColumnWork {
         std::uint32_t slots;   // the number of slots cut there
     };
     std::vector<FreshCut> freshCuts;                  // and, by y, those new in the round
+    // A level line passing the column that a vertical piece crosses on the line's own y, found in this
+    // round: the line's slot and that y (Kg3ColumnCuts::CutLevelCrossings cuts the line there at once, or
+    // makes the crossing a point of the round).
+    struct LevelCrossing {
+        std::uint32_t slot;
+        std::int32_t y;
+    };
+    std::vector<LevelCrossing> levelCrossings;
+    std::vector<KgeoPoint> levelCuts;                 // the points those lines were cut at without a round
 };
 
 struct Kg3SweepLine {

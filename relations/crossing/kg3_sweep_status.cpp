@@ -58,20 +58,23 @@ void Kg3SweepStatus::BeginColumn(std::int32_t x, const std::vector<Kg3SweepEdge*
 // Rounds until no new column point appears: edges passing through the cell of a column point are cut
 // there and take their place among the edges starting here by the exact order (an edge may have crossed
 // a neighbour inside the cell unseen, when coincident edges kept the two apart); then new neighbours are
-// tested, which may add crossing points on the column. Last, the edges starting or ending here and the
-// vertical ones are cut at the column points they meet.
+// tested, which may add crossing points on the column (a level line crossed on its own line alone is cut
+// at once, without a round). Last, the edges starting or ending here and the vertical ones are cut at the
+// column points they meet.
 void Kg3SweepStatus::ProcessColumn(std::vector<Kg3SweepEdge*>* requeue)
 {
     Kg3ColumnWork& column = line_.column;
     for (;;) {
-        const std::size_t known = column.hot.Count();
+        column.levelCrossings.clear();
         crossingTests_.TestNeighbours(requeue);
         crossingTests_.WalkBundles();
         crossingTests_.TestColumnCrossings();
-        if (column.hot.Count() == known)
+        if (!column.levelCrossings.empty())
+            cuts_.CutLevelCrossings();
+        if (!column.hot.HasNewPoints())
             break;   // no point came: the points are as settled, and nothing is new (most columns' last round)
         column.hot.SettleRound(&column.added, &column.fresh);
-        if (column.hot.Count() == known)
+        if (column.fresh.empty())
             break;
         line_.ClearChanged();
         cuts_.SplitPassing(column.added, column.fresh);

@@ -1,6 +1,6 @@
 // The hot pixels of a sweep column across its rounds: the points stay sorted and unique as rounds add
-// points below, between, above and equal to the known ones, each round telling its new points, a cleared
-// column starts afresh, and an edge is cut at the crossings it took part in as well as at the cells it
+// points below, between, above and equal to the known ones, each round telling its new points, points
+// settled in the middle of a round stay apart from the round's, a cleared column starts afresh, and an edge is cut at the crossings it took part in as well as at the cells it
 // passes through.
 #include <gtest/gtest.h>
 
@@ -65,6 +65,35 @@ TEST(Kg3HotPixels, RoundsKeepThePointsSortedAndUnique)
         hot.Add({1, y});
     hot.Settle();
     EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{2, 7, 9}));
+}
+
+// Points settled in the middle of a round (the level lines cut without a round) join the sorted front and
+// are not the round's: the round's points stay after them, are looked up there, and settle as its own.
+TEST(Kg3HotPixels, PointsSettledDuringARoundAreNotTheRounds)
+{
+    Kg3HotPixels hot;
+    for (const std::int32_t y : {2, 6})
+        hot.Add({0, y});
+    hot.Settle();
+    for (const std::int32_t y : {9, 4})
+        hot.Add({0, y});
+    hot.SortNewPoints();
+    EXPECT_TRUE(hot.HasNewPointAt(4));
+    EXPECT_FALSE(hot.HasNewPointAt(2));
+    EXPECT_TRUE(hot.HasSettledPointAt(6));
+    EXPECT_FALSE(hot.HasSettledPointAt(9));
+    std::vector<KgeoPoint> levelCuts = {{0, 8}, {0, 0}, {0, 3}};
+    hot.AddSettled(&levelCuts);
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 2, 3, 6, 8, 4, 9}));
+    EXPECT_TRUE(hot.HasSettledPointAt(3));
+    EXPECT_TRUE(hot.HasNewPointAt(9));
+    EXPECT_FALSE(hot.HasNewPointAt(8));
+    ASSERT_TRUE(hot.HasNewPoints());
+    std::vector<KgeoPoint> added, fresh;
+    hot.SettleRound(&added, &fresh);
+    EXPECT_EQ(YsOf(fresh), (std::vector<std::int32_t>{4, 9}));
+    EXPECT_EQ(YsOf(hot.Points()), (std::vector<std::int32_t>{0, 2, 3, 4, 6, 8, 9}));
+    EXPECT_FALSE(hot.HasNewPoints());
 }
 
 TEST(Kg3HotPixels, EdgesAreCutAtTheirCellsAndTheirOwnCrossings)

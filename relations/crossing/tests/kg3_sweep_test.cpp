@@ -271,10 +271,15 @@ TEST(Kg3Sweep, LevelSidesCutTogetherAtACrossing)
     // A loop with a slit along y = 10 (both ways round in one loop), for the negative list.
     const Loop slit = {{0, 0}, {0, 20}, {20, 20}, {20, 10}, {2, 10}, {20, 10}, {20, 0}};
     const Loop strip = {{2, 10}, {2, 15}, {20, 15}, {20, 10}}, stripOtherWay(strip.rbegin(), strip.rend());
+    // A side through (4, 10), and one passing through the cell of (4, 10) above it (at (4, 10.4)).
+    const Loop diagonal = {{0, 6}, {8, 14}, {0, 14}}, wedge = {{-10, 9}, {10, 11}, {-10, 11}};
     const struct {
         const char* name;
         std::vector<Loop> loops, holes;   // the positive and the negative list
     } cases[] = {
+        {"one side", {below, box}, {}},
+        {"a side crossing there too", {below, box, diagonal}, {}},
+        {"a side passing through the cell", {below, box, wedge}, {}},
         {"shared side", {below, above, box}, {}},
         {"square given twice", {below, below, above, box}, {}},
         {"one square the other way round", {below, aboveOtherWay, box}, {}},
