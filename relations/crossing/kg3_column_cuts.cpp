@@ -127,7 +127,15 @@ bool Kg3ColumnCuts::LinesKeepPlaces(std::size_t k, std::size_t m) const
             || !order.Edge(first + i)->LiesOnHorizontalSource())
             return false;
     }
-    for (std::size_t j = 1; j < m; ++j) {
+    return LinesKeepOrder(first, m);
+}
+
+// Whether the level lines of the slots [first, first + count), placed again one by one at one point, come
+// back in the order they have: none lies below one under it by the rules for coincident edges.
+bool Kg3ColumnCuts::LinesKeepOrder(std::size_t first, std::size_t count) const
+{
+    const Kg3LeftOrder& order = line_->leftOrder;
+    for (std::size_t j = 1; j < count; ++j) {
         for (std::size_t i = 0; i < j; ++i) {
             if (Kg3CoincidentEdgeOrder(*order.Edge(first + i), *order.Edge(first + j), line_->threshold) == -1)
                 return false;
@@ -317,14 +325,7 @@ bool Kg3ColumnCuts::LinesCutAlone(std::size_t i, std::size_t end) const
             && order.Key(slot).yMax >= p.y - 1)
             return false;
     }
-    // As LinesKeepPlaces: placed again, none would go below one under it.
-    for (std::size_t b = first + 1; b <= last; ++b) {
-        for (std::size_t a = first; a < b; ++a) {
-            if (Kg3CoincidentEdgeOrder(*order.Edge(a), *order.Edge(b), line_->threshold) == -1)
-                return false;
-        }
-    }
-    return true;
+    return LinesKeepOrder(first, end - i);
 }
 
 // Every edge starting or ending here has its end on the column at a column point, and a vertical piece

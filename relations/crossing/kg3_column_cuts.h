@@ -1,8 +1,9 @@
 // Snap rounding on one column of the sweep: every edge whose source curve passes through the cell of a
 // column point (Kg3HotPixels) is cut there, so that edges meet only at their ends. The column points are
 // collected as the column begins; edges passing through their cells are cut as the column begins and again
-// after each round of crossing tests that found new points; last, the edges starting or ending here and the
-// vertical pieces are cut at the points they meet.
+// after each round of crossing tests that found new points (a level line that a vertical piece crosses on
+// its own line, with nothing else at the point, is cut as the round's tests end); last, the edges starting
+// or ending here and the vertical pieces are cut at the points they meet.
 //
 // A passing edge that is cut leaves a left piece in its slot of the left order (it ends here) and, itself
 // starting here now, waits to be placed again, unless it keeps its place (CutInPlace below); pieces between
@@ -39,6 +40,7 @@ private:
     void CutInPlace(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
     bool LinesCutAlone(std::size_t i, std::size_t end) const;
     bool LinesKeepPlaces(std::size_t k, std::size_t m) const;
+    bool LinesKeepOrder(std::size_t first, std::size_t count) const;
     void CutPassingAt(Kg3SweepEdge* e, std::size_t slot, const KgeoPoint& p);
     void SplitEdge(Kg3SweepEdge* e, std::vector<KgeoPoint>* points, std::size_t leftSlot);
     void SplitVertical(Kg3SweepEdge* v);

@@ -1,7 +1,7 @@
 // The hot pixels of a sweep column across its rounds: the points stay sorted and unique as rounds add
 // points below, between, above and equal to the known ones, each round telling its new points, points
-// settled in the middle of a round stay apart from the round's, a cleared column starts afresh, and an edge is cut at the crossings it took part in as well as at the cells it
-// passes through.
+// settled in the middle of a round stay apart from the round's, a cleared column starts afresh, and an
+// edge is cut at the crossings it took part in as well as at the cells it passes through.
 #include <gtest/gtest.h>
 
 #include <vector>
