@@ -20,7 +20,7 @@
 // With "--picture FILE" the program instead builds the 10^5 board once, replays it in full view and writes
 // the window as a PNG: the first picture of a board (scripts/demo); "--picture-in-bands N FILE" draws it
 // in N bands; "--picture-of PRIMITIVES FILE" draws the board of that many primitives (10^5 or 10^6) on one
-// thread; "--gerbv-picture FILE" writes gerbv's.
+// thread; "--picture-of-in-bands PRIMITIVES N FILE" in N bands; "--gerbv-picture FILE" writes gerbv's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,11 +54,14 @@ constexpr std::int64_t kPrimitives = 100000;
 
 // The board opened by the viewer core, its display lists built, and the view's window showing it.
 struct Scene {
-    explicit Scene(std::int64_t primitives)
+    // The board's first drawing on up to `threads` threads (KhbvLayerPainter::kMachineThreads: as many as
+    // are idle).
+    explicit Scene(std::int64_t primitives, int threads = KhbvLayerPainter::kMachineThreads)
         : primitives(primitives), view(kWidth, kHeight), window(view.Window()), canvas(view.Canvas())
     {
         if (!view.Open(bench::EightLayerBoard(primitives).c_str()))
             throw std::runtime_error(view.ErrorText());
+        view.SetDrawingThreads(threads);
         if (!view.Draw())   // the whole board: builds the display lists
             throw std::runtime_error("the board holds nothing to draw");
         full = view.ViewBox();
@@ -131,12 +134,12 @@ struct Scene {
     std::unique_ptr<KhbvLayerPainter> painter;
 };
 
-Scene& SharedScene(std::int64_t primitives = kPrimitives)
+Scene& SharedScene(std::int64_t primitives = kPrimitives, int threads = KhbvLayerPainter::kMachineThreads)
 {
     static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
     std::unique_ptr<Scene>& scene = scenes[primitives];
     if (scene == nullptr)
-        scene = std::make_unique<Scene>(primitives);
+        scene = std::make_unique<Scene>(primitives, threads);
     return *scene;
 }
 
@@ -399,9 +402,13 @@ void BM_PanFromLayerBitmaps(benchmark::State& state)
 }
 BENCHMARK(BM_PanFromLayerBitmaps)->Unit(benchmark::kMillisecond);
 
+// The scene's own first drawing is on one thread, whatever the machine's load: the picture's drawing that
+// follows (on one thread, or the first in bands) then starts from the same state in every run, so that its
+// instruction count repeats (valgrind --tool=callgrind --toggle-collect='KhbvDrawDisplayLayers*' counts
+// both drawings; the first is the one under SharedScene).
 int WritePicture(const char* path, int bands, std::int64_t primitives = kPrimitives)
 {
-    Scene& scene = SharedScene(primitives);
+    Scene& scene = SharedScene(primitives, 1);
     if (bands > 1)
         scene.RedrawInBands(bands);
     else
@@ -436,6 +443,8 @@ int main(int argc, char** argv)
         return WritePicture(argv[3], std::atoi(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--picture-of") == 0)
         return WritePicture(argv[3], 1, std::atoll(argv[2]));
+    if (argc == 5 && std::strcmp(argv[1], "--picture-of-in-bands") == 0)
+        return WritePicture(argv[4], std::atoi(argv[3]), std::atoll(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--gerbv-picture") == 0)
         return WriteGerbvPicture(argv[2]);
     benchmark::Initialize(&argc, argv);
