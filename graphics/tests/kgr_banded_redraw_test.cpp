@@ -264,4 +264,63 @@ TEST(BandedRecords, RecordsBeyondTheWindowLeftOutByItAreLeftOutByTheBands)
     }
 }
 
+// A drawing-mode record of polygons with the given box: the first ring a solid, the others its holes.
+void AddAreaRecord(KgrDisplayList& list, const std::vector<std::vector<KpatVertex>>& rings, const KgeoBox& box)
+{
+    std::vector<std::int32_t> stream;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        stream.insert(stream.end(), {kPolygonItem, i == 0 ? 0 : 1, static_cast<std::int32_t>(rings[i].size()), 0});
+        for (const KpatVertex& v : rings[i])
+            stream.insert(stream.end(), {v.header, v.x, v.y, v.width});
+    }
+    KgrDsmData record(stream.data(), static_cast<int>(stream.size()));
+    record.SetExtent(box.Rep());
+    record.flags = KgrDsmAlwaysFull;
+    ASSERT_NE(list.AddPreparedRecord(record, 3, 1, 1), 0);
+}
+
+std::vector<KpatVertex> Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    return Vertices({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+}
+
+// Polygons that reach across the bands' edges, each drawn by every band it crosses: a half disc through
+// every band, an area whose sliver of a hole a solid fill drops and an outline keeps, and a square across
+// one edge, drawn solid, then hollow (the same holes, now kept), then mirrored, all in one drawing, in two
+// frames of the same bands. The bands draw what the window alone draws.
+TEST(BandedRecords, PolygonsAcrossBandsAreDrawnAsByTheWindowAlone)
+{
+    KgrTestWindow test(160, 256, 0);
+    test.window.SetWorldBox(KgeoBox(0, 0, 1600, 2560));   // ten world units a pixel
+    KgrDisplayList list(&test.context, 3);
+    std::vector<KpatVertex> halfDisc = Vertices({{800, 180}});
+    KpatVertex walk[3];
+    walk[0].SetArc(KgeoArc(KgeoPoint{800, 180}, KgeoPoint{800, 1280}, KgeoPoint{800, 2380}, 0));
+    halfDisc.insert(halfDisc.end(), walk, walk + 3);
+    AddAreaRecord(list, {halfDisc}, KgeoBox(0, 180, 1600, 2380));
+    AddAreaRecord(list, {Rectangle(100, 300, 700, 2200), Rectangle(200, 600, 600, 1900), Rectangle(300, 1950, 305, 2100)},
+                  KgeoBox(100, 300, 700, 2200));
+    AddAreaRecord(list, {Rectangle(1300, 1200, 1500, 1400)}, KgeoBox(1300, 1200, 1500, 1400));
+    list.ReadyRecordIndex(1);
+    const auto drawing = [&list](KgrDevice& device) {
+        device.ClearAll();
+        for (const auto& [colour, fill] : {std::pair{kRed, 1}, std::pair{kBlue, 0}}) {
+            device.SetColor(colour);
+            device.SetFillPattern(fill);
+            list.DrawKey(&device, 3, device.ReplayBox());
+        }
+        device.ToggleFlipX();
+        list.DrawKey(&device, 3, device.ReplayBox());
+        device.ToggleFlipX();
+    };
+    KgrBandedRedraw alone(test.window, 1);
+    ASSERT_EQ(alone.Draw(drawing), 1);
+    const std::string own = ArtOfCanvas(test.canvas);
+    KgrBandedRedraw banded(test.window, 4);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(banded.Draw(drawing), 4);
+        EXPECT_EQ(ArtOfCanvas(test.canvas), own) << "frame " << frame;
+    }
+}
+
 }  // namespace
