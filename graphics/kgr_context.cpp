@@ -24,10 +24,8 @@ KgrPenBrush* KgrPenBrushSet::Add(std::uint16_t colourIndex, GdiColor rgb)
 KgrPenBrush* KgrPenBrushSet::FindOrAdd(std::uint16_t colourIndex, GdiColor rgb)
 {
     const std::lock_guard<std::mutex> held(lock_);
-    std::unique_ptr<KgrPenBrush>& entry = entries_[colourIndex];
-    if (entry == nullptr)
-        entry = std::make_unique<KgrPenBrush>(KgrPenBrush{colourIndex, GdiPen::Solid(rgb), GdiBrush::Solid(rgb)});
-    return entry.get();
+    auto found = entries_.find(colourIndex);
+    return found != entries_.end() ? found->second.get() : AddHeld(colourIndex, rgb);
 }
 
 void KgrPenBrushSet::Recolour(const KgrXWinColor& table)

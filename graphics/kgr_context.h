@@ -29,10 +29,10 @@ struct KgrPenBrush {
     GdiBrush brush;
 };
 
-// Entries keep their address for the life of the set (a window device points at the pen and brush it
-// selected); adding a colour index again, or a new colour table, changes the entry in place.
-// The pens and brushes of a context by colour index. The bands of one frame select colours on several
-// threads at once, so every call holds the set's lock; an entry stays where it is for the set's life.
+// The pens and brushes of a context by colour index. Entries keep their address for the life of the set (a
+// window device points at the pen and brush it selected); adding a colour index again, or a new colour
+// table, changes the entry in place. The bands of one frame select colours on several threads at once, so
+// every call holds the set's lock.
 class KgrPenBrushSet {
 public:
     KgrPenBrush* Find(std::uint16_t colourIndex);
