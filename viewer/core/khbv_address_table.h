@@ -46,8 +46,13 @@ public:
     // Asks the processor for the slot where a look-up of the address starts.
     void Prefetch(const void* address) const
     {
-        if (!slots_.empty())
-            __builtin_prefetch(&slots_[SlotOf(address)]);
+        if (slots_.empty())
+            return;
+        const auto* slot = &slots_[SlotOf(address)];
+        __builtin_prefetch(slot);
+        // The compiler finds a function that only prefetches without effect and drops its calls before it
+        // inlines them, prefetch and all: this empty statement, which it must keep, keeps the prefetch.
+        asm volatile("" : : "r"(slot));
     }
 
 private:
