@@ -27,7 +27,8 @@
 // first_open_ms (both): the open of the first run alone, whose fresh memory no earlier run has left behind;
 // in BM_Open also first_open_cpu_ms (the same in processor time of the reading thread), first_open_sys_ms
 // (its time in the kernel: page faults, clearing and compacting fresh memory, the file's read) and
-// first_open_faults (its page faults).
+// first_open_faults (its page faults); drop_ms, the drop of the view an earlier run opened, which each run
+// but the first makes before its open.
 // The second argument is the drawing's threads: 0 one per idle processor (as the viewer draws), 1 the
 // calling thread alone, 2 two (a machine of two cores), 8 eight bands whatever the machine's load.
 #include "bench/bench_files.h"
@@ -325,9 +326,15 @@ void BM_Open(benchmark::State& state)
     double firstOpenCpu = 0;
     double firstOpenSystem = 0;
     double firstOpenFaults = 0;
+    double dropSeconds = 0;
+    double drops = 0;
     std::unique_ptr<KhbvPictureView> last;
     auto ours = [&] {
-        last.reset();
+        if (last != nullptr) {
+            auto drop = [&] { last.reset(); };
+            dropSeconds += bench::SecondsOf(drop);
+            ++drops;
+        }
         auto made = std::make_unique<KhbvPictureView>(kWidth, kHeight);
         const double before = HeapBytesInUse();
         const double faultsBefore = ThreadPageFaults();
@@ -359,6 +366,7 @@ void BM_Open(benchmark::State& state)
     state.counters["first_open_cpu_ms"] = 1e3 * firstOpenCpu;
     state.counters["first_open_faults"] = firstOpenFaults;
     state.counters["first_open_sys_ms"] = 1e3 * firstOpenSystem;
+    state.counters["drop_ms"] = drops > 0 ? 1e3 * dropSeconds / drops : 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -351,22 +352,84 @@ void KhbvDBLayer::Clear()
 
 KhbvDisplayDB::KhbvDisplayDB() : assemblies_(std::make_unique<KhbvBoardAssyDict>()) {}
 
-// The whole tree goes with the arena (the first member, so destroyed last): each primitive is ended
-// without its arena figures and its slot given back in one batch, the last of a noun first, so that each
-// unlinking touches only the primitive ended next and the noun's first one.
+namespace {
+
+// The primitive chains of the nouns of every layer, in order, one at a time.
+class NounPrimChains {
+public:
+    explicit NounPrimChains(const KChain& layers) : layer_(layers), noun_(NoNouns()) {}
+
+    // The next noun's chain that holds primitives; null after the last.
+    KChain* Next()
+    {
+        for (;;) {
+            if (noun_.Current() != nullptr) {
+                KChain& prims = Typed<KhbvDBNoun>(noun_.Current())->Prims();
+                noun_.Step();
+                if (prims.Last() != nullptr)
+                    return &prims;
+            } else if (layer_.Current() != nullptr) {
+                noun_ = KChainIterator(Typed<KhbvDBLayer>(layer_.Current())->Nouns());
+                layer_.Step();
+            } else {
+                return nullptr;
+            }
+        }
+    }
+
+private:
+    static const KChain& NoNouns()
+    {
+        static const KChain none;
+        return none;
+    }
+
+    KChainIterator layer_;
+    KChainIterator noun_;   // over the nouns of the layer before layer_ (none at first)
+};
+
+// The chains that EndPrimsInTurns ends side by side.
+constexpr std::size_t kChainsInTurn = 16;
+
+}  // namespace
+
+// The whole tree goes with the arena (the first member, so destroyed last).
 KhbvDisplayDB::~KhbvDisplayDB()
 {
-    {
-        KhbvPrimPool::ReleaseBatch batch;
-        ForEach<KhbvDBLayer>(layers_, [&](KhbvDBLayer* layer) {
-            return ForEach<KhbvDBNoun>(layer->Nouns(), [&](KhbvDBNoun* noun) {
-                while (KRing* last = noun->Prims().Last())
-                    KhbvDBPrim::EndWithDatabase(Typed<KhbvDBPrim>(last), batch);
-                return true;
-            });
-        });
-    }
+    EndPrimsInTurns();
     layers_.DeleteAll();
+}
+
+// Each primitive is ended without its arena figures and its slot given back in one batch, the last of a
+// noun first, so that each unlinking touches only the primitive ended next and the noun's first one. A step
+// along a chain waits for the line of the primitive before, which a large design's walk finds in memory,
+// not in the cache: the chains of up to kChainsInTurn nouns are ended in turns, a primitive of each at a
+// time, so that their waits overlap, and each turn asks for the primitive its chain ends next.
+void KhbvDisplayDB::EndPrimsInTurns()
+{
+    NounPrimChains chains(layers_);
+    std::array<KChain*, kChainsInTurn> turns{};
+    std::size_t count = 0;
+    while (count < turns.size() && (turns[count] = chains.Next()) != nullptr)
+        ++count;
+    KhbvPrimPool::ReleaseBatch batch;
+    while (count > 0) {
+        for (std::size_t i = 0; i < count;) {
+            KRing* last = turns[i]->Last();
+            if (last == nullptr) {
+                // The chain is empty: the next noun's takes its turn, or the last chain in turn its place.
+                turns[i] = chains.Next();
+                if (turns[i] == nullptr)
+                    turns[i] = turns[--count];
+                continue;
+            }
+            const auto* before = reinterpret_cast<const std::byte*>(last->Prev());
+            __builtin_prefetch(before);
+            __builtin_prefetch(before + 64);
+            KhbvDBPrim::EndWithDatabase(Typed<KhbvDBPrim>(last), batch);
+            ++i;
+        }
+    }
 }
 
 int KhbvDisplayDB::AddPrim(const char* layerName, std::int32_t dataSide, const KhbvNounFields& pattern, KhbvDBPrim* prim)

@@ -370,6 +370,8 @@ public:
     std::string Check() const;
 
 private:
+    // Ends every primitive before the arena its figures lie in goes (the destructor's first step).
+    void EndPrimsInTurns();
     int HitDisplayLayer(KhbvHit* hit, const KhbvDispLayer* layer, const KgeoPoint& point, const KgeoBox& pickBox,
                         const KgeoBox& pickFigure, int start, int* running);
     int HitLayer(KhbvHit* hit, const KhbvDispLayer& display, KhbvDBLayer& layer, const KgeoPoint& point,

@@ -838,3 +838,34 @@ TEST(FigureArena, ADatabaseGoesWithEveryPrimitiveAndFigure)
     database.reset();
     EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
 }
+
+// A database goes with nouns of every length, far more of them than it ends side by side (short chains
+// end and hand their turn on while long ones go on): every primitive goes, with its heap figures and area
+// part (a leak shows under LeakSanitizer), and every slot is given back.
+TEST(DisplayDB, ADatabaseOfManyNounsOfUnevenLengthsGoesWhole)
+{
+    const std::size_t before = KhbvPrimPool::SlotsInUse();
+    auto database = std::make_unique<KhbvDisplayDB>();
+    std::size_t added = 0;
+    const std::int32_t kinds[] = {KhbvKindText, KhbvKindLine, KhbvKindHole};
+    for (int layer = 0; layer < 20; ++layer) {
+        const std::string name = "L" + std::to_string(layer);
+        for (int k = 0; k < 3; ++k) {
+            const int length = layer == 7 && k == 1 ? 500 : (layer * 3 + k) % 9 + 1;
+            for (int i = 0; i < length; ++i) {
+                KhbvDBPrim* prim = Circle({i, layer}, k + 1);
+                const KgeoLine line({0, 0}, {i, k});
+                if (i % 2 == 0)
+                    prim->AddFigure(&line);
+                if (i % 3 == 0)
+                    prim->SetLowerHeight(i);
+                Add(*database, name.c_str(), k % 2, {kinds[k]}, prim);
+                ++added;
+            }
+        }
+    }
+    EXPECT_EQ(database->PrimCount(), static_cast<std::int64_t>(added));
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before + added);
+    database.reset();
+    EXPECT_EQ(KhbvPrimPool::SlotsInUse(), before);
+}
