@@ -3,6 +3,7 @@
 // calls this once a step, so it is inline, as is the test of which entries an image read takes.
 #pragma once
 
+#include "foundation/k_keep_prefetches.h"
 #include "objectdb/pk_database.h"
 #include "objectdb/pk_database_table.h"
 #include "objectdb/pk_rod_table.h"
@@ -43,8 +44,6 @@ inline bool PkPrefetchImage(const PkRodEntry* entry)
     const auto at = reinterpret_cast<std::uintptr_t>(entry);
     for (std::uintptr_t line : {at - 64, at + 64, at + 128})
         __builtin_prefetch(reinterpret_cast<const void*>(line));
-    // The compiler takes a function that only prefetches for one without effect, and drops the calls
-    // whose answer is unused, prefetches and all: this empty statement, which it must keep, keeps them.
-    asm volatile("" : : "r"(head));
+    KKeepPrefetches(head);
     return true;
 }

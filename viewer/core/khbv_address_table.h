@@ -4,6 +4,8 @@
 // slots; the null address is never a key (it marks an empty slot).
 #pragma once
 
+#include "foundation/k_keep_prefetches.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -50,9 +52,7 @@ public:
             return;
         const auto* slot = &slots_[SlotOf(address)];
         __builtin_prefetch(slot);
-        // The compiler finds a function that only prefetches without effect and drops its calls before it
-        // inlines them, prefetch and all: this empty statement, which it must keep, keeps the prefetch.
-        asm volatile("" : : "r"(slot));
+        KKeepPrefetches(slot);
     }
 
 private:

@@ -357,7 +357,7 @@ namespace {
 // The primitive chains of the nouns of every layer, in order, one at a time.
 class NounPrimChains {
 public:
-    explicit NounPrimChains(const KChain& layers) : layer_(layers), noun_(NoNouns()) {}
+    explicit NounPrimChains(const KChain& layers) : layer_(layers), noun_(noNouns_) {}
 
     // The next noun's chain that holds primitives; null after the last.
     KChain* Next()
@@ -378,12 +378,7 @@ public:
     }
 
 private:
-    static const KChain& NoNouns()
-    {
-        static const KChain none;
-        return none;
-    }
-
+    const KChain noNouns_;   // what noun_ walks before the first layer's nouns
     KChainIterator layer_;
     KChainIterator noun_;   // over the nouns of the layer before layer_ (none at first)
 };
