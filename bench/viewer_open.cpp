@@ -22,8 +22,8 @@
 // its own last task, waiting for the slowest helper. With HBV_PHASES set, the last run's Runs are printed:
 // for each, when it was called and returned and each thread's span of work, in ms from the drawing's start,
 // with the tasks it took.
-// BM_Open times the open alone against a plain read of the file (open_us_per_prim, db_per_file,
-// open_faults: the page faults of the last run's open, which follows the drop of the view before).
+// BM_Open times a reopening against a plain read of the file: the drop of the view the run before opened, a
+// new view and its open (open_us_per_prim, db_per_file, open_faults: the page faults of the last run's open).
 // first_open_ms (both): the open of the first run alone, whose fresh memory no earlier run has left behind;
 // in BM_Open also first_open_cpu_ms (the same in processor time of the reading thread), first_open_sys_ms
 // (its time in the kernel: page faults, clearing and compacting fresh memory, the file's read) and
