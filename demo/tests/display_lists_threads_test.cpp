@@ -127,7 +127,7 @@ TEST(DisplayListsOnThreads, GeneratedBoardWithEveryLayerAndNetShownAsOnOneThread
     KhbvSchemaScope scope;
     const std::string path = dir.File("generated.pcb");
     ASSERT_TRUE(DemoWriteLargeBoard(path, scope.AcquireClassTable(), 3000, 8));
-    // 5 threads: about a layer each; 16: every layer cut into pieces built apart.
+    // 5 threads: their shares end inside layers, which are cut there; 16: every layer cut into pieces.
     for (const int threads : {5, 16}) {
         SCOPED_TRACE(threads);
         ExpectThreadsBuildWhatOneThreadBuilds(path, threads, 2000, [](KhbvDisplayDB& database) {

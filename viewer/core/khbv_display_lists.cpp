@@ -320,19 +320,40 @@ std::vector<Segment> SegmentsOf(const KeyGroup& group, std::int64_t from, std::i
     return segments;
 }
 
-// Each group in pieces of at most `most` primitives, cut evenly; the pieces of a group in its order.
-std::vector<Piece> CutIntoPieces(const std::vector<KeyGroup>& groups, std::int64_t most)
+// The groups laid end to end in their order and cut where each of `threads` equal shares of their primitives
+// ends: the pieces of a group in its order, each within about one share, so that the threads, taking the largest
+// piece left as they come free, end about together. Cutting every group into pieces of at most a share
+// would leave whole groups to pack instead: eight layers of an eighth each on six threads end when two of
+// them have built two layers, a quarter of the work, where a share is a sixth. An edge less than kLeastPiece
+// primitives (or an eighth of a share) from the group's last cut or from its end cuts nothing: so small a
+// piece would cost more (a part of its own, a graft into the group's nodes) than it spreads. Every group has
+// at least one piece.
+std::vector<Piece> CutIntoPieces(const std::vector<KeyGroup>& groups, int threads)
 {
+    std::int64_t total = 0;
+    for (const KeyGroup& group : groups)
+        total += group.primitives;
+    const std::int64_t least = std::max(kLeastPiece, total / (std::int64_t{8} * threads));
     std::vector<Piece> pieces;
+    std::int64_t before = 0;   // the primitives of the groups before
+    auto add = [&](const KeyGroup& group, std::int64_t from, std::int64_t to) {
+        Piece& piece = pieces.emplace_back();
+        piece.group = &group;
+        piece.from = from;
+        piece.to = to;
+        piece.segments = SegmentsOf(group, from, to);
+    };
     for (const KeyGroup& group : groups) {
-        const std::int64_t count = std::max<std::int64_t>(1, (group.primitives + most - 1) / most);
-        for (std::int64_t i = 0; i < count; ++i) {
-            Piece& piece = pieces.emplace_back();
-            piece.group = &group;
-            piece.from = group.primitives * i / count;
-            piece.to = group.primitives * (i + 1) / count;
-            piece.segments = SegmentsOf(group, piece.from, piece.to);
+        std::int64_t from = 0;
+        for (int i = 1; i < threads; ++i) {
+            const std::int64_t edge = total * i / threads - before;
+            if (edge - from >= least && group.primitives - edge >= least) {
+                add(group, from, edge);
+                from = edge;
+            }
         }
+        add(group, from, group.primitives);
+        before += group.primitives;
     }
     return pieces;
 }
@@ -490,8 +511,8 @@ private:
     std::uint64_t finished_ = 0;
 };
 
-// The groups are cut into pieces of no more than an even share of the threads' work (a layer that holds most
-// of the board is built by several threads), and the pieces taken largest first by the kept threads, each
+// The groups are cut into pieces where even shares of the threads' work end (CutIntoPieces: a layer that holds
+// most of the board is built by several threads), and the pieces taken largest first by the kept threads, each
 // into a part of its own. One of the threads grafts the parts onto the list while the others still build:
 // group by group in the order in which one thread would first have inserted each key, and a group's pieces
 // in their order, so that the list holds the same records in the same order under every key as one thread
@@ -510,10 +531,7 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
     const KhbvDrawFonts fonts = KhbvDefaultDrawFonts();
     KGetMbCodeSet();
     KMbCharLength(0);
-    std::int64_t total = 0;
-    for (const KeyGroup& group : groups)
-        total += group.primitives;
-    std::vector<Piece> pieces = CutIntoPieces(groups, std::max<std::int64_t>(kLeastPiece, (total + threads - 1) / threads));
+    std::vector<Piece> pieces = CutIntoPieces(groups, threads);
     std::vector<std::size_t> bySize(pieces.size());
     for (std::size_t i = 0; i < bySize.size(); ++i)
         bySize[i] = i;
