@@ -8,8 +8,8 @@
 // numbers change by the contributions added and removed below them. The base of the slots moves too
 // (NewBase), so that the longest stretch of survivors keeps its places: a block that then neither moves
 // nor changes its winding number is not touched, so a column whose changes cancel out locally (an edge
-// cut at a column point takes its old place again) costs only its changes; only moved edges have their
-// slot field written.
+// cut at a column point takes its old place again) costs only its changes; only moved slots have their
+// handle's place written.
 void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending, std::vector<Run>* runs)
 {
     if (ending.empty() && runs->empty())
@@ -45,6 +45,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
             from = removed + 1;
             --shift;
             wind -= At(removed).key.contribution;
+            freeHandles_.push_back(At(removed).handle);
             ++removal;
         }
     }
@@ -73,8 +74,17 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
     zero_ = slots_.data() + base_;
     for (const auto& [slot, e] : placed_) {
         const int windBelow = slot == 0 ? 0 : At(slot - 1).windBelow + At(slot - 1).key.contribution;
-        At(slot) = {e, KeyOf(*e), windBelow};
-        e->slot = static_cast<std::uint32_t>(base_ + slot);
+        std::uint32_t handle;
+        if (freeHandles_.empty()) {
+            handle = static_cast<std::uint32_t>(places_.size());
+            places_.push_back(0);
+        } else {
+            handle = freeHandles_.back();
+            freeHandles_.pop_back();
+        }
+        At(slot) = {e, KeyOf(*e), windBelow, handle};
+        e->slot = handle;
+        places_[handle] = static_cast<std::uint32_t>(base_ + slot);
     }
 }
 
@@ -110,8 +120,8 @@ std::size_t Kg3LeftOrder::NewBase(std::size_t newSize)
 }
 
 // A moving block is carried slot by slot in one pass, each slot taking its new winding number and its
-// edge learning its new place on the way: a long block on a tall column is most of a column's work, and a
-// copy of the block followed by passes over it for the winding numbers and the edges read it three times.
+// handle's place on the way: a long block on a tall column is most of a column's work, and a copy of the
+// block followed by passes over it for the winding numbers and the places reads it three times.
 // Blocks moving down go from the bottom, blocks moving up from the top, so that no slot is overwritten
 // before it is carried. The block is in places of the array.
 void Kg3LeftOrder::Move(const Block& block)
@@ -122,10 +132,11 @@ void Kg3LeftOrder::Move(const Block& block)
     Slot* const end = slots_.data() + block.end;
     const std::ptrdiff_t shift = block.shift;
     const int wind = block.wind;
-    const auto carry = [shift, wind](Slot* from, std::uint32_t to) {
+    std::uint32_t* const places = places_.data();
+    const auto carry = [shift, wind, places](Slot* from, std::uint32_t to) {
         Slot slot = *from;
         slot.windBelow += wind;
-        slot.edge->slot = to;
+        places[slot.handle] = to;
         from[shift] = slot;
     };
     if (shift < 0) {

@@ -7,8 +7,10 @@
 //
 // The slots lie in the array from a base that Carry may move: a column that adds or removes slots moves
 // whichever side of its changes is shorter, the bottom part down or the top part up, so a change near
-// either end of a tall column touches few slots. An edge's slot field holds its place in the array;
-// SlotOf turns it into its slot.
+// either end of a tall column touches few slots. An edge's slot field holds its handle, given as it comes
+// in and taken back as its slot leaves; a small table keeps each handle's place in the array, which a
+// moving slot writes there rather than into its edge (the edges lie anywhere in the pool, and a tall
+// column moves many slots whose edges it touches for nothing else). SlotOf turns the place into the slot.
 //
 // Invariant between columns: the slots hold exactly the active edges in list order, each edge's slot field
 // is its place (SlotOf gives its index), each key matches its edge and each winding number is the sum of
@@ -43,8 +45,9 @@ public:
     Kg3SweepEdge* Edge(std::size_t slot) const { return At(slot).edge; }
     const Kg3SlotKey& Key(std::size_t slot) const { return At(slot).key; }
     // The slot of an edge of the order. For an edge outside it the answer may be any slot or none (at
-    // least Size()): a caller that is not sure checks Edge of the answer.
-    std::size_t SlotOf(const Kg3SweepEdge& e) const { return std::size_t{e.slot} - base_; }
+    // least Size()): a caller that is not sure checks Edge of the answer. (A piece cut from an edge of the
+    // order carries the edge's handle until it is placed itself.)
+    std::size_t SlotOf(const Kg3SweepEdge& e) const { return std::size_t{places_[e.slot]} - base_; }
     // The winding number just below the slot (at Size(): above all slots).
     int WindBelow(std::size_t slot) const
     {
@@ -90,10 +93,11 @@ private:
     std::size_t NewBase(std::size_t newSize);
     void Move(const Block& block);
 
-    struct alignas(32) Slot {   // 28 bytes padded to 32 either way: aligned, a slot never straddles a cache line
+    struct alignas(32) Slot {   // 32 bytes, aligned: a slot never straddles a cache line
         Kg3SweepEdge* edge;
         Kg3SlotKey key;
         int windBelow;
+        std::uint32_t handle;   // the edge's slot field when it came in (a piece in its place keeps it)
     };
     Slot& At(std::size_t slot) { return zero_[slot]; }
     const Slot& At(std::size_t slot) const { return zero_[slot]; }
@@ -104,6 +108,10 @@ private:
     std::size_t base_ = 0;
     std::vector<Slot> slots_;
     Slot* zero_ = nullptr;
+    // Per handle its place in the array; handle 0 is never given, its place is past any array, so a new
+    // edge's SlotOf is none. Handles whose slots left are given again first.
+    std::vector<std::uint32_t> places_{UINT32_MAX};
+    std::vector<std::uint32_t> freeHandles_;
     std::vector<Block> blocks_;                                   // Carry's survivors
     std::vector<std::pair<std::size_t, Kg3SweepEdge*>> placed_;   // Carry's new slots
 };

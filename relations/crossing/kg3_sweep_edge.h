@@ -40,7 +40,7 @@ struct Kg3SweepEdge {
     // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
     double slope = 0;
     std::int32_t lineX = 0, lineY = 0, xLow = 0, xHigh = 0;
-    std::uint32_t slot = 0;    // its place in the left order's array while active past a column (Kg3LeftOrder::SlotOf)
+    std::uint32_t slot = 0;    // its handle in the left order while active past a column (Kg3LeftOrder::SlotOf)
     std::uint32_t id = 0;      // unique per allocation from the pool (a freed and reused record gets a new one)
     // The x range, widened by a unit, over which the source curve climbs more than kSteepSlope per unit
     // of x (empty when low > high): a whole steep segment, or an arc's stretch next to its vertical tangent.
