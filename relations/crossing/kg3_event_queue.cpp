@@ -8,19 +8,23 @@
 #include "relations/crossing/kg3_radix_sort.h"
 #include "relations/crossing/kg3_region.h"
 
+// The edges are made in the order of the sweep, after the sort, so that the edges a column works with lie
+// near one another in the pool: those active together started on nearby columns. Made in the order of
+// their loops, they would lie wherever their shapes fall in the input, and every column would reach all
+// over the pool.
 Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& negative, Kg3EdgePool* pool)
 {
+    std::vector<Source>& sources = arrays_->sources;
     int loopNumber = 0;
     for (const Kg3LoopList* list : {&positive, &negative}) {
         const int sign = list == &negative ? 1 : 0;
         for (const Kg3CurveList& loop : *list) {
             for (const Kg3Curve& c : loop) {
-                const Kg3Curve* curve = &c;
-                if (curve->start == curve->end)
+                if (c.start == c.end)
                     continue;
-                Kg3SweepEdge* e = pool->Allocate();
-                e->Set(curve, sign, loopNumber);
-                sorted_.push_back(e);
+                // The left end as Kg3SweepEdge::Set makes it: the start when it lies left of the end.
+                const bool startLeft = c.start.x < c.end.x;
+                sources.push_back({&c, loopNumber, sign, startLeft ? c.start : c.end, startLeft ? c.end.x : c.start.x});
             }
             ++loopNumber;
         }
@@ -29,26 +33,31 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     std::vector<Kg3SortKey>& lefts = arrays_->lefts;
     std::vector<Kg3SortKey>& rights = arrays_->rights;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
-    Kg3ReserveLarge(&lefts, sorted_.size());
-    Kg3ReserveLarge(&rights, sorted_.size());
+    Kg3ReserveLarge(&lefts, sources.size());
+    Kg3ReserveLarge(&rights, sources.size());
     // A right end needs a column of its own only where no edge starts at its x. The edges of a loop come
     // one after the other, so an end the loop turns back at is mostly the left end of the edge before or
     // after it (and a vertical edge starts at its own right x): those right ends are left out, and the
     // others, few (the loops' turns to the left), sorted apart.
-    const std::size_t count = sorted_.size();
+    const std::size_t count = sources.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Kg3SweepEdge* e = sorted_[i];
-        lefts.push_back({Kg3PointKey(e->LeftX(), e->LeftY()), static_cast<std::uint32_t>(i)});
-        const std::int32_t x = e->RightX();
-        if (e->LeftX() != x && (i == 0 || sorted_[i - 1]->LeftX() != x) && (i + 1 == count || sorted_[i + 1]->LeftX() != x))
+        const Source& e = sources[i];
+        lefts.push_back({Kg3PointKey(e.left.x, e.left.y), static_cast<std::uint32_t>(i)});
+        const std::int32_t x = e.rightX;
+        if (e.left.x != x && (i == 0 || sources[i - 1].left.x != x) && (i + 1 == count || sources[i + 1].left.x != x))
             rights.push_back({Kg3PointKey(x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSortPointKeys(&lefts, &scratch);
-    std::vector<Kg3SweepEdge*>& edges = arrays_->edges;
-    Kg3ReserveLarge(&edges, sorted_.size());
-    for (const Kg3SortKey& k : lefts)
-        edges.push_back(sorted_[k.index]);
-    sorted_.swap(edges);
+    Kg3ReserveLarge(&sorted_, count);
+    constexpr std::size_t kAhead = 8;   // the curves are read in the sorted order: fetched ahead
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count)
+            __builtin_prefetch(sources[lefts[k + kAhead].index].curve);
+        const Source& source = sources[lefts[k].index];
+        Kg3SweepEdge* e = pool->Allocate();
+        e->Set(source.curve, source.sign, source.loop);
+        sorted_.push_back(e);
+    }
     // A column at every curve end, once: the left ends in the order just made, the right ends kept above
     // sorted by x alone, the two runs merged.
     Kg3RadixSort(&rights, &scratch);
@@ -115,7 +124,7 @@ void Kg3EventQueue::Insert(Kg3SweepEdge* e)
 void Kg3EventQueue::Arrays::Recycle()
 {
     Kg3RecycleVector(&sorted);
-    Kg3RecycleVector(&edges);
+    Kg3RecycleVector(&sources);
     Kg3RecycleVector(&columns);
     Kg3RecycleVector(&heap);
     Kg3RecycleVector(&merged);

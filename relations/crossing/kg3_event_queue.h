@@ -47,8 +47,16 @@ private:
     };
 
     // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
+    // A curve an edge is made from, with what the sort of the edges reads of it.
+    struct Source {
+        const Kg3Curve* curve;
+        std::int32_t loop, sign;
+        KgeoPoint left;        // the edge's left end
+        std::int32_t rightX;
+    };
     struct Arrays {
-        std::vector<Kg3SweepEdge*> sorted, edges;
+        std::vector<Source> sources;
+        std::vector<Kg3SweepEdge*> sorted;
         std::vector<std::int32_t> columns;
         std::vector<Queued> heap;
         std::vector<Kg3SweepEdge*> merged;
