@@ -45,7 +45,7 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
             from = removed + 1;
             --shift;
             wind -= At(removed).key.contribution;
-            freeHandles_.push_back(At(removed).handle);
+            freeHandles_[freeCount_++] = At(removed).handle;
             ++removal;
         }
     }
@@ -74,14 +74,12 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
     zero_ = slots_.data() + base_;
     for (const auto& [slot, e] : placed_) {
         const int windBelow = slot == 0 ? 0 : At(slot - 1).windBelow + At(slot - 1).key.contribution;
-        std::uint32_t handle;
-        if (freeHandles_.empty()) {
-            handle = static_cast<std::uint32_t>(places_.size());
+        if (freeCount_ == 0) {   // a new handle, and room for it on the stack of free ones
+            freeHandles_.push_back(0);
+            freeHandles_[freeCount_++] = static_cast<std::uint32_t>(places_.size());
             places_.push_back(0);
-        } else {
-            handle = freeHandles_.back();
-            freeHandles_.pop_back();
         }
+        const std::uint32_t handle = freeHandles_[--freeCount_];
         At(slot) = {e, KeyOf(*e), windBelow, handle};
         e->slot = handle;
         places_[handle] = static_cast<std::uint32_t>(base_ + slot);
@@ -134,10 +132,10 @@ void Kg3LeftOrder::Move(const Block& block)
     const int wind = block.wind;
     std::uint32_t* const places = places_.data();
     const auto carry = [shift, wind, places](Slot* from, std::uint32_t to) {
-        Slot slot = *from;
-        slot.windBelow += wind;
-        places[slot.handle] = to;
-        from[shift] = slot;
+        Slot* const moved = from + shift;
+        *moved = *from;   // whole, in two 16-byte moves
+        moved->windBelow += wind;
+        places[moved->handle] = to;
     };
     if (shift < 0) {
         auto to = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(block.from) + shift);

@@ -109,9 +109,11 @@ private:
     std::vector<Slot> slots_;
     Slot* zero_ = nullptr;
     // Per handle its place in the array; handle 0 is never given, its place is past any array, so a new
-    // edge's SlotOf is none. Handles whose slots left are given again first.
+    // edge's SlotOf is none. Handles whose slots left are given again first: they are the first freeCount_
+    // of freeHandles_, which has room for every handle made.
     std::vector<std::uint32_t> places_{UINT32_MAX};
     std::vector<std::uint32_t> freeHandles_;
+    std::size_t freeCount_ = 0;
     std::vector<Block> blocks_;                                   // Carry's survivors
     std::vector<std::pair<std::size_t, Kg3SweepEdge*>> placed_;   // Carry's new slots
 };
