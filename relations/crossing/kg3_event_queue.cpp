@@ -49,8 +49,12 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     }
     Kg3RadixSortPointKeys(&lefts, &scratch);
     Kg3ReserveLarge(&sorted_, count);
-    constexpr std::size_t kAhead = 8;   // the curves are read in the sorted order: fetched ahead
+    // The sources and their curves are read in the sorted order, as good as at random: each source is
+    // fetched 2 * kAhead edges ahead, and its curve, through it, kAhead edges ahead.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t k = 0; k < count; ++k) {
+        if (k + 2 * kAhead < count)
+            __builtin_prefetch(&sources[lefts[k + 2 * kAhead].index]);
         if (k + kAhead < count)
             __builtin_prefetch(sources[lefts[k + kAhead].index].curve);
         const Source& source = sources[lefts[k].index];
