@@ -51,17 +51,22 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     Kg3ReserveLarge(&sorted_, count);
     // The sources and their curves are read in the sorted order, as good as at random: each source is
     // fetched 2 * kAhead edges ahead, and its curve, through it, kAhead edges ahead.
+    // (The last few edges are made without fetching ahead, in a loop of their own.)
     constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + 2 * kAhead < count)
-            __builtin_prefetch(&sources[lefts[k + 2 * kAhead].index]);
-        if (k + kAhead < count)
-            __builtin_prefetch(sources[lefts[k + kAhead].index].curve);
+    const auto make = [&](std::size_t k) {
         const Source& source = sources[lefts[k].index];
         Kg3SweepEdge* e = pool->Allocate();
         e->Set(source.curve, source.sign, source.loop);
         sorted_.push_back(e);
+    };
+    std::size_t k = 0;
+    for (; k + 2 * kAhead < count; ++k) {
+        __builtin_prefetch(&sources[lefts[k + 2 * kAhead].index]);
+        __builtin_prefetch(sources[lefts[k + kAhead].index].curve);
+        make(k);
     }
+    for (; k < count; ++k)
+        make(k);
     // A column at every curve end, once: the left ends in the order just made, the right ends kept above
     // sorted by x alone, the two runs merged.
     Kg3RadixSort(&rights, &scratch);
