@@ -20,7 +20,7 @@ public:
     // Inline: most edges are steep nowhere (an empty range) or listed already, and are passed over here.
     void List(Kg3SweepEdge* e, std::int32_t x)
     {
-        if (!(e->flags & Kg3SweepEdge::kSteepListed) && e->steepLow <= e->steepHigh)
+        if ((e->flags & (Kg3SweepEdge::kSteepListed | Kg3SweepEdge::kSteepSomewhere)) == Kg3SweepEdge::kSteepSomewhere)
             ListSteep(e, x);
     }
     // The waiting edges that are steep from the column x on join the list.

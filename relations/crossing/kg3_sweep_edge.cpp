@@ -37,6 +37,8 @@ void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
     if (horizontal)
         flags |= kHorizontalSource;
     SetSteepRange();
+    if (steepLow <= steepHigh)
+        flags |= kSteepSomewhere;
     SetEnds(source->start, source->end);
 }
 
@@ -149,7 +151,7 @@ static_assert(std::is_trivially_destructible_v<Kg3SweepEdge>);
 void Kg3EdgePool::NextBlock()
 {
     if (blocksUsed_ == blocks_.size())
-        blocks_.emplace_back(new std::byte[kItemsPerBlock * sizeof(Kg3SweepEdge)]);
+        blocks_.emplace_back(new Item[kItemsPerBlock]);
     ++blocksUsed_;
     usedInBlock_ = 0;
 }

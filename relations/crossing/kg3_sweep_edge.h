@@ -19,7 +19,10 @@
 #include "relations/crossing/kg3_kept_buffers.h"
 #include "relations/crossing/kg3_pick.h"
 
-struct Kg3SweepEdge {
+// An edge takes two cache lines, aligned: the first holds all that the searches and tests of a column read
+// of the many edges they pass (the flags, the ends and bounds, the source's line), so that passing an edge
+// costs one line; the second holds what the steps that work on an edge read besides.
+struct alignas(64) Kg3SweepEdge {
     static constexpr std::uint32_t kNegative = 1u << 31;   // the loop came from the negative list
     static constexpr std::uint32_t kRunsRight = 1u << 30;  // P.x < Q.x
     static constexpr std::uint32_t kChanged = 1;           // new or with a new neighbour on this column
@@ -28,18 +31,20 @@ struct Kg3SweepEdge {
     static constexpr std::uint32_t kSteepListed = 16;      // in the sweep's list of steep edges (not copied)
     static constexpr std::uint32_t kCrossedHere = 32;      // a crossing on the current column names it (not copied)
     static constexpr std::uint32_t kHorizontalSource = 64; // the source curve is a horizontal segment
+    static constexpr std::uint32_t kSteepSomewhere = 128;  // the steep range below is not empty
 
-    const Kg3Curve* curve = nullptr;
     std::uint32_t flags = 0;
     KgeoPoint P{0, 0};   // the ends are set only through SetEnds, which keeps the four fields below
     KgeoPoint Q{0, 0};
     // The ends' x by side and the piece's y bounds, taken from P and Q as SetEnds sets them: the searches
     // and tests of a column ask them of every edge they meet, far more often than the ends change.
     std::int32_t xLeft = 0, xRight = 0, yBottom = 0, yTop = 0;
-    int number = 0;            // the loop's index in the queue, or a running curve number when re-fed
     // The source curve's line for quick y values: y = lineY + (x - lineX) * slope within [xLow, xHigh].
-    double slope = 0;
     std::int32_t lineX = 0, lineY = 0, xLow = 0, xHigh = 0;
+    int number = 0;            // the loop's index in the queue, or a running curve number when re-fed
+    double slope = 0;
+    // (the second line)
+    const Kg3Curve* curve = nullptr;
     std::uint32_t slot = 0;    // its handle in the left order while active past a column (Kg3LeftOrder::SlotOf)
     std::uint32_t id = 0;      // unique per allocation from the pool (a freed and reused record gets a new one)
     // The x range, widened by a unit, over which the source curve climbs more than kSteepSlope per unit
@@ -93,7 +98,8 @@ struct Kg3SweepEdge {
     bool LiesOnHorizontalSource() const { return HasHorizontalSource() && P.y == lineY && Q.y == lineY; }
     // Whether the curve's y may move by more than kSteepSlope units over a unit of x around the column.
     static constexpr double kSteepSlope = 64;
-    bool IsSteepAt(double x) const { return steepLow <= x && x <= steepHigh; }
+    // (The flag answers the edges steep nowhere, most of them, from the first line.)
+    bool IsSteepAt(double x) const { return (flags & kSteepSomewhere) && steepLow <= x && x <= steepHigh; }
     // The source curve's y at abscissa x (clamped to its x range), in doubles: for placing edges and
     // finding candidates for the exact tests only.
     inline double YAt(double x) const;
@@ -128,6 +134,8 @@ struct Kg3SweepEdge {
     // The whole source curve reversed (for turning-order comparisons only; the caller deletes it).
     Kg3Curve* ReversedCurve() const;
 };
+
+static_assert(offsetof(Kg3SweepEdge, slope) + sizeof(double) <= 64, "the fields a column's searches read fill the first line");
 
 // The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
 // candidates for the exact tests and to place edges between column points.
@@ -199,7 +207,7 @@ private:
 // when it is handed out (edges need no destruction).
 class Kg3EdgePool {
 public:
-    static constexpr int kItemsPerBlock = 146;
+    static constexpr int kItemsPerBlock = 128;
 
     // Inline: the cuts of a column copy and free edges at every step.
     Kg3SweepEdge* Allocate()
@@ -235,16 +243,20 @@ private:
         }
         if (usedInBlock_ == kItemsPerBlock)
             NextBlock();
-        return blocks_[blocksUsed_ - 1].get() + sizeof(Kg3SweepEdge) * static_cast<std::size_t>(usedInBlock_++);
+        return &blocks_[blocksUsed_ - 1][usedInBlock_++];
     }
     void NextBlock();   // a kept block, or a new one
 
+    // Room for one edge, aligned as an edge is.
+    struct alignas(Kg3SweepEdge) Item {
+        std::byte bytes[sizeof(Kg3SweepEdge)];
+    };
     struct Blocks {
-        std::vector<std::unique_ptr<std::byte[]>> blocks;
+        std::vector<std::unique_ptr<Item[]>> blocks;
         void Recycle();   // keeps up to kKg3KeptBytes of them
     };
     Kg3Kept<Blocks> kept_;
-    std::vector<std::unique_ptr<std::byte[]>>& blocks_ = kept_->blocks;
+    std::vector<std::unique_ptr<Item[]>>& blocks_ = kept_->blocks;
     std::size_t blocksUsed_ = 0;   // the current block is the last of these
     std::uint32_t nextId_ = 0;
     Kg3SweepEdge* freeList_ = nullptr;
