@@ -156,7 +156,8 @@ bool Kg3LeftOrder::Matches(const Kg3EdgeList& active) const
     std::size_t slot = 0;
     int wind = 0;
     for (const Kg3SweepEdge* e = active.Head(); e; e = e->next, ++slot) {
-        if (slot >= size_ || At(slot).edge != e || SlotOf(*e) != slot || At(slot).windBelow != wind)
+        if (slot >= size_ || At(slot).edge != e || e->slot != At(slot).handle || SlotOf(*e) != slot
+            || At(slot).windBelow != wind)
             return false;
         const Kg3SlotKey key = KeyOf(*e), kept = At(slot).key;
         if (key.rightX != kept.rightX || key.yMin != kept.yMin || key.yMax != kept.yMax

@@ -13,8 +13,8 @@
 // column moves many slots whose edges it touches for nothing else). SlotOf turns the place into the slot.
 //
 // Invariant between columns: the slots hold exactly the active edges in list order, each edge's slot field
-// is its place (SlotOf gives its index), each key matches its edge and each winding number is the sum of
-// the contributions of the slots below (Matches checks it).
+// is its slot's handle and the table gives that handle's place (SlotOf gives its index), each key matches
+// its edge and each winding number is the sum of the contributions of the slots below (Matches checks it).
 #pragma once
 
 #include <cstdint>
@@ -99,6 +99,7 @@ private:
         int windBelow;
         std::uint32_t handle;   // the edge's slot field when it came in (a piece in its place keeps it)
     };
+    static_assert(sizeof(Slot) == 32);
     Slot& At(std::size_t slot) { return zero_[slot]; }
     const Slot& At(std::size_t slot) const { return zero_[slot]; }
 

@@ -136,6 +136,7 @@ struct alignas(64) Kg3SweepEdge {
 };
 
 static_assert(offsetof(Kg3SweepEdge, slope) + sizeof(double) <= 64, "the fields a column's searches read fill the first line");
+static_assert(sizeof(Kg3SweepEdge) == 2 * 64, "an edge takes two cache lines");
 
 // The y of a monotone source curve at abscissa x (clamped to its x range), in doubles: used only to find
 // candidates for the exact tests and to place edges between column points.

@@ -1,6 +1,6 @@
 // The left order carried to the next column: slots that end leave, runs of new edges come in above their
-// anchors, and the survivors' blocks move down or up (or stay) with their winding numbers and their edges'
-// slot fields; the result must match the active list in the new order, as Kg3LeftOrder::Matches checks.
+// anchors, and the survivors' blocks move down or up (or stay) with their winding numbers and their
+// handles' places; the result must match the active list in the new order, as Kg3LeftOrder::Matches checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
