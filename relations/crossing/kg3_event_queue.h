@@ -46,7 +46,6 @@ private:
         }
     };
 
-    // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     // A curve an edge is made from, with what the sort of the edges reads of it.
     struct Source {
         const Kg3Curve* curve;
@@ -54,6 +53,7 @@ private:
         KgeoPoint left;        // the edge's left end
         std::int32_t rightX;
     };
+    // The arrays below, kept with the thread between operations (kg3_kept_buffers.h).
     struct Arrays {
         std::vector<Source> sources;
         std::vector<Kg3SweepEdge*> sorted;

@@ -37,14 +37,12 @@ void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
     if (horizontal)
         flags |= kHorizontalSource;
     SetSteepRange();
-    if (steepLow <= steepHigh)
-        flags |= kSteepSomewhere;
     SetEnds(source->start, source->end);
 }
 
 // A segment is steep or not along its whole length. A monotone arc piece climbs faster than kSteepSlope
 // only where |x - cx| > k r, k = s / sqrt(1 + s^2) for the slope s: next to the vertical tangent, at one of
-// its ends.
+// its ends. The flag kSteepSomewhere follows the range.
 void Kg3SweepEdge::SetSteepRange()
 {
     constexpr double kInfinity = 1e300;
@@ -55,18 +53,19 @@ void Kg3SweepEdge::SetSteepRange()
             steepLow = -kInfinity;
             steepHigh = kInfinity;
         }
-        return;
+    } else {
+        const KgeoCircleEquation& circle = static_cast<const Kg3Arc*>(curve)->circle;
+        const double k = kSteepSlope / std::sqrt(1 + kSteepSlope * kSteepSlope);
+        const double cx = circle.CentreX(), reach = circle.Radius() * k;
+        if (xHigh > cx + reach - 1) {
+            steepLow = std::max<double>(xLow, cx + reach) - 1;
+            steepHigh = xHigh + 1.0;
+        } else if (xLow < cx - reach + 1) {
+            steepLow = xLow - 1.0;
+            steepHigh = std::min<double>(xHigh, cx - reach) + 1;
+        }
     }
-    const KgeoCircleEquation& circle = static_cast<const Kg3Arc*>(curve)->circle;
-    const double k = kSteepSlope / std::sqrt(1 + kSteepSlope * kSteepSlope);
-    const double cx = circle.CentreX(), reach = circle.Radius() * k;
-    if (xHigh > cx + reach - 1) {
-        steepLow = std::max<double>(xLow, cx + reach) - 1;
-        steepHigh = xHigh + 1.0;
-    } else if (xLow < cx - reach + 1) {
-        steepLow = xLow - 1.0;
-        steepHigh = std::min<double>(xHigh, cx - reach) + 1;
-    }
+    flags = steepLow <= steepHigh ? flags | kSteepSomewhere : flags & ~kSteepSomewhere;
 }
 
 
