@@ -38,6 +38,9 @@ public:
     virtual bool Read(void* buffer, std::size_t n) = 0;
     virtual bool Write(std::int64_t position, const void* buffer, std::size_t n) = 0;
     virtual bool Write(const void* buffer, std::size_t n) = 0;
+    // Read(0, buffer, n): the file's first n bytes, for a reader that takes in the whole file at once. A
+    // local file reads a large span in pieces side by side.
+    virtual bool ReadFromStart(void* buffer, std::size_t n) { return Read(0, buffer, n); }
     // Makes the written bytes durable; true when they are.
     virtual bool Flush() = 0;
     virtual std::int64_t GetSize() = 0;

@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +21,27 @@ namespace {
 constexpr std::uint32_t kMagic = 0x008FC390;
 constexpr std::uint32_t kOldMagic = 0x008FC38F;
 constexpr std::size_t kPreReadPiece = 1048576;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;   // pieces start on one: no two threads fault in one page
+constexpr int kShortRead = -1;
+
+// Reads exactly [position, position + n) whatever the file's position, as a piece of a larger read: 0, the
+// errno of a failed read, or kShortRead when the file ends before.
+int ReadPieceAt(int fd, char* at, std::size_t n, std::int64_t position)
+{
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, at, n, static_cast<off_t>(position));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return kShortRead;
+        at += got;
+        n -= static_cast<std::size_t>(got);
+        position += got;
+    }
+    return 0;
+}
 
 int PosixFlags(std::uint32_t flags)
 {
@@ -146,6 +170,44 @@ bool PkLocalFile::Read(std::int64_t position, void* buffer, std::size_t n)
 }
 
 bool PkLocalFile::Read(void* buffer, std::size_t n) { return m_open && ReadAll(buffer, n); }
+
+bool PkLocalFile::ReadFromStart(void* buffer, std::size_t n)
+{
+    if (!m_open || n < kPieceReadMin)
+        return Read(0, buffer, n);
+    const std::size_t share = (n + kReadPieces - 1) / kReadPieces;
+    const std::size_t piece = (share + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t pieceCount = (n + piece - 1) / piece;
+    auto* bytes = static_cast<char*>(buffer);
+    int results[kReadPieces] = {};
+    auto read = [&](std::size_t i) {
+        const std::size_t start = i * piece;
+        results[i] = ReadPieceAt(m_fd, bytes + start, std::min(piece, n - start), std::int64_t(start));
+    };
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;   // pieces [1, started) have a thread; a piece whose thread would not start is
+    try {                      // read here after the others
+        for (; started < pieceCount; ++started)
+            helpers.emplace_back(read, started);
+    } catch (const std::system_error&) {
+    }
+    read(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (std::size_t i = started; i < pieceCount; ++i)
+        read(i);
+    for (std::size_t i = 0; i < pieceCount; ++i) {
+        if (results[i] == 0)
+            continue;
+        if (results[i] != kShortRead) {
+            errno = results[i];
+            PkSystemError(&m_lastError);
+        }
+        PK_TRACE(kPkTraceFailure, "FAILED: PkLocalFile::Read %s: %zu bytes from 0 not read", m_name.c_str(), n);
+        return false;
+    }
+    return SetPos(std::int64_t(n));
+}
 
 bool PkLocalFile::Write(std::int64_t position, const void* buffer, std::size_t n)
 {

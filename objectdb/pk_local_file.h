@@ -30,6 +30,13 @@ public:
     bool Read(void* buffer, std::size_t n) override;
     bool Write(std::int64_t position, const void* buffer, std::size_t n) override;
     bool Write(const void* buffer, std::size_t n) override;
+    // A span of kPieceReadMin bytes or more is read in up to kReadPieces pieces of whole huge pages, each
+    // on a thread of its own (the calling thread takes the first): the copy out of the system's cache and,
+    // into fresh memory, the fault and the cleared page behind every 4 KB, which cost one thread some 70 ms
+    // for a design of 160 MB, are then shared. The position is left after the span, as Read leaves it.
+    bool ReadFromStart(void* buffer, std::size_t n) override;
+    static constexpr std::size_t kPieceReadMin = std::size_t(16) << 20;
+    static constexpr unsigned kReadPieces = 3;
     // Syncs the file to the disk.
     bool Flush() override;
     std::int64_t GetSize() override;

@@ -319,7 +319,7 @@ bool PkPageCache::LoadImage(PkFile& file)
     } else if (!image) {
         image.reset(static_cast<std::uint8_t*>(std::malloc(bytes)));
     }
-    if (!image || !file.Read(0, image.get(), bytes))
+    if (!image || !file.ReadFromStart(image.get(), bytes))
         return false;
     Clear();
     m_image = std::move(image);

@@ -76,7 +76,7 @@ public:
     // Forgets every page and the image without writing.
     void Clear();
     // Reads the whole of a read-only file whose pages the cache may all hold into one buffer, with one read
-    // (the pages read so far are dropped); false, leaving the pages in use, when it cannot. Fresh memory
+    // (PkFile::ReadFromStart, which a local file splits among threads) (the pages read so far are dropped); false, leaving the pages in use, when it cannot. Fresh memory
     // costs a page fault and a cleared page every 4 KB, so the buffer of the last image dropped in the
     // process is kept as a spare and taken again by the next image it fits without wasting more than half
     // of it (a spare larger than that is freed before the image takes fresh memory, so that the two are

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,6 +39,33 @@ TEST(LocalFile, ShortReadAtTheEndIsAFailure)
     EXPECT_TRUE(file.Read(8192, buffer.data(), 1808));
     EXPECT_EQ(file.GetSize(), 10000);
     EXPECT_FALSE(file.Write(0, buffer.data(), 1));   // read-only
+}
+
+// A span large enough to be read in pieces on several threads comes back byte for byte, each piece in its
+// place, with the position after it; a span the file does not hold to its end, in the last piece or in a
+// short one read at once, is a failure.
+TEST(LocalFile, ReadFromStartIsExactWhetherReadInPiecesOrAtOnce)
+{
+    TstTempDir dir;
+    std::vector<std::uint8_t> bytes(PkLocalFile::kPieceReadMin + 4099);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 251 + i / 65536);   // no two pieces alike
+    WriteFile(dir.File("f"), bytes);
+    PkLocalFile file;
+    std::vector<std::uint8_t> buffer(bytes.size() + 1);
+    EXPECT_FALSE(file.ReadFromStart(buffer.data(), 8)) << "not open";
+    ASSERT_TRUE(file.Open(dir.File("f").c_str(), kPkOpenReadOnlyShared, 0));
+    for (const std::size_t n : {bytes.size(), std::size_t(5000)}) {
+        std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+        ASSERT_TRUE(file.ReadFromStart(buffer.data(), n)) << n;
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(n), buffer.begin())) << n;
+        EXPECT_EQ(buffer[n], 0) << n;
+        EXPECT_EQ(file.GetPos(), std::int64_t(n));
+    }
+    EXPECT_FALSE(file.ReadFromStart(buffer.data(), bytes.size() + 1));
+    WriteFile(dir.File("short"), {1, 2, 3});
+    ASSERT_TRUE(file.Open(dir.File("short").c_str(), kPkOpenReadOnlyShared, 0));
+    EXPECT_FALSE(file.ReadFromStart(buffer.data(), 4));
 }
 
 TEST(LocalFile, OpenFlagsCreateExclusivelyAndRefuseMissingFiles)
