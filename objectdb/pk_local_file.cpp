@@ -62,6 +62,34 @@ bool PreReadWanted()
     return wanted;
 }
 
+// Reads [0, n) in pieces of `piece` bytes (at most PkLocalFile::kReadPieces of them): the first on the
+// calling thread, each other on a thread of its own, or here after the others when its thread will not
+// start. The first failing piece's ReadPieceAt answer, else 0.
+int ReadPiecesSideBySide(int fd, char* bytes, std::size_t n, std::size_t piece)
+{
+    const std::size_t pieceCount = (n + piece - 1) / piece;
+    int results[PkLocalFile::kReadPieces] = {};
+    auto read = [&](std::size_t i) {
+        const std::size_t start = i * piece;
+        results[i] = ReadPieceAt(fd, bytes + start, std::min(piece, n - start), std::int64_t(start));
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(pieceCount);   // no growth while threads run: only a thread that will not start throws
+    std::size_t started = 1;       // pieces [1, started) have a thread
+    try {
+        for (; started < pieceCount; ++started)
+            helpers.emplace_back(read, started);
+    } catch (const std::system_error&) {
+    }
+    read(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (std::size_t i = started; i < pieceCount; ++i)
+        read(i);
+    const auto failed = std::find_if(results, results + pieceCount, [](int result) { return result != 0; });
+    return failed != results + pieceCount ? *failed : 0;
+}
+
 }  // namespace
 
 PkLocalFile::~PkLocalFile() { Close(); }
@@ -176,31 +204,11 @@ bool PkLocalFile::ReadFromStart(void* buffer, std::size_t n)
     if (!m_open || n < kPieceReadMin)
         return Read(0, buffer, n);
     const std::size_t share = (n + kReadPieces - 1) / kReadPieces;
-    const std::size_t piece = (share + kHugePage - 1) / kHugePage * kHugePage;
-    const std::size_t pieceCount = (n + piece - 1) / piece;
-    auto* bytes = static_cast<char*>(buffer);
-    int results[kReadPieces] = {};
-    auto read = [&](std::size_t i) {
-        const std::size_t start = i * piece;
-        results[i] = ReadPieceAt(m_fd, bytes + start, std::min(piece, n - start), std::int64_t(start));
-    };
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;   // pieces [1, started) have a thread; a piece whose thread would not start is
-    try {                      // read here after the others
-        for (; started < pieceCount; ++started)
-            helpers.emplace_back(read, started);
-    } catch (const std::system_error&) {
-    }
-    read(0);
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (std::size_t i = started; i < pieceCount; ++i)
-        read(i);
-    for (std::size_t i = 0; i < pieceCount; ++i) {
-        if (results[i] == 0)
-            continue;
-        if (results[i] != kShortRead) {
-            errno = results[i];
+    const int result = ReadPiecesSideBySide(m_fd, static_cast<char*>(buffer), n,
+                                            (share + kHugePage - 1) / kHugePage * kHugePage);
+    if (result != 0) {
+        if (result != kShortRead) {
+            errno = result;
             PkSystemError(&m_lastError);
         }
         PK_TRACE(kPkTraceFailure, "FAILED: PkLocalFile::Read %s: %zu bytes from 0 not read", m_name.c_str(), n);
