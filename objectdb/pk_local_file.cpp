@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -63,8 +63,8 @@ bool PreReadWanted()
 }
 
 // Reads [0, n) in pieces of `piece` bytes (at most PkLocalFile::kReadPieces of them): the first on the
-// calling thread, each other on a thread of its own, or here after the others when its thread will not
-// start. The first failing piece's ReadPieceAt answer, else 0.
+// calling thread, each other on a thread of its own, or here after the others when its thread cannot be
+// made. The first failing piece's ReadPieceAt answer, else 0.
 int ReadPiecesSideBySide(int fd, char* bytes, std::size_t n, std::size_t piece)
 {
     const std::size_t pieceCount = (n + piece - 1) / piece;
@@ -73,17 +73,18 @@ int ReadPiecesSideBySide(int fd, char* bytes, std::size_t n, std::size_t piece)
         const std::size_t start = i * piece;
         results[i] = ReadPieceAt(fd, bytes + start, std::min(piece, n - start), std::int64_t(start));
     };
-    std::vector<std::thread> helpers;
-    helpers.reserve(pieceCount);   // no growth while threads run: only a thread that will not start throws
-    std::size_t started = 1;       // pieces [1, started) have a thread
+    std::thread helpers[PkLocalFile::kReadPieces - 1];   // helpers[i - 1] reads piece i: nothing to allocate
+    std::size_t started = 1;                             // pieces [1, started) have a thread
     try {
         for (; started < pieceCount; ++started)
-            helpers.emplace_back(read, started);
-    } catch (const std::system_error&) {
+            helpers[started - 1] = std::thread(read, started);
+    } catch (const std::exception&) {
+        // The system would start no more threads (std::system_error), or the thread's state found no
+        // memory (std::bad_alloc): nothing may leave here while the threads started run.
     }
     read(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    for (std::size_t i = 1; i < started; ++i)
+        helpers[i - 1].join();
     for (std::size_t i = started; i < pieceCount; ++i)
         read(i);
     const auto failed = std::find_if(results, results + pieceCount, [](int result) { return result != 0; });

@@ -4,32 +4,15 @@
 #include "objectdb/pk_class.h"
 #include "objectdb/pk_segment.h"
 
-#include "testing/replaced_allocator.h"
+#include "objectdb/tests/exhaustion/fail_nth_allocation.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <new>
+
 namespace {
-
-// While armed, the allocation numbered failAt (1 the first after arming) fails.
-long g_seen = 0;
-long g_failAt = 0;
-bool g_failed = false;
-
-class FailNth {
-public:
-    explicit FailNth(long n)
-    {
-        g_seen = 0;
-        g_failed = false;
-        g_failAt = n;
-    }
-    ~FailNth() { g_failAt = 0; }
-    FailNth(const FailNth&) = delete;
-    FailNth& operator=(const FailNth&) = delete;
-    bool Met() const { return g_failed; }
-};
 
 std::size_t HeapInUse()
 {
@@ -37,15 +20,6 @@ std::size_t HeapInUse()
 }
 
 }  // namespace
-
-void* HbvTestAllocate(std::size_t bytes)
-{
-    if (g_failAt > 0 && ++g_seen == g_failAt) {
-        g_failed = true;
-        return nullptr;
-    }
-    return std::malloc(bytes ? bytes : 1);
-}
 
 // Another table holds the segment class's descriptor, so that every block Create makes is the table's:
 // the table itself, whose slots are inside it, so that entering the segment allocates nothing.
