@@ -21,7 +21,8 @@ namespace {
 constexpr std::uint32_t kMagic = 0x008FC390;
 constexpr std::uint32_t kOldMagic = 0x008FC38F;
 constexpr std::size_t kPreReadPiece = 1048576;
-constexpr std::size_t kHugePage = std::size_t(2) << 20;   // pieces start on one: no two threads fault in one page
+// Pieces start on a huge page of the buffer, so that no two threads fault in the same page.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr int kShortRead = -1;
 
 // Reads exactly [position, position + n) whatever the file's position, as a piece of a larger read: 0, the

@@ -75,12 +75,13 @@ public:
     bool FlushAll(PkFile& file);
     // Forgets every page and the image without writing.
     void Clear();
-    // Reads the whole of a read-only file whose pages the cache may all hold into one buffer, with one read
-    // (PkFile::ReadFromStart, which a local file splits among threads) (the pages read so far are dropped); false, leaving the pages in use, when it cannot. Fresh memory
-    // costs a page fault and a cleared page every 4 KB, so the buffer of the last image dropped in the
-    // process is kept as a spare and taken again by the next image it fits without wasting more than half
-    // of it (a spare larger than that is freed before the image takes fresh memory, so that the two are
-    // never held at once); an image of a few MB lies in huge pages where the system has them.
+    // Reads the whole of a read-only file whose pages the cache may all hold into one buffer with one call
+    // of PkFile::ReadFromStart (which a local file shares out among threads) and drops the pages read so
+    // far; false, leaving the pages in use, when it cannot. Fresh memory costs a page fault and a cleared
+    // page every 4 KB, so the buffer of the last image dropped in the process is kept as a spare and taken
+    // again by the next image it fits without wasting more than half of it (a spare larger than that is
+    // freed before the image takes fresh memory, so that the two are never held at once); an image of a
+    // few MB lies in huge pages where the system has them.
     bool LoadImage(PkFile& file);
     bool HasImage() const { return m_image != nullptr; }
     // The image's first byte and its size in bytes (null and 0 without an image), for a reader that checks
