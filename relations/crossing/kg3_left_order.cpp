@@ -74,12 +74,14 @@ void Kg3LeftOrder::Carry(std::int32_t x, const std::vector<std::size_t>& ending,
     zero_ = slots_.data() + base_;
     for (const auto& [slot, e] : placed_) {
         const int windBelow = slot == 0 ? 0 : At(slot - 1).windBelow + At(slot - 1).key.contribution;
-        if (freeCount_ == 0) {   // a new handle, and room for it on the stack of free ones
-            freeHandles_.push_back(0);
-            freeHandles_[freeCount_++] = static_cast<std::uint32_t>(places_.size());
+        std::uint32_t handle = 0;
+        if (freeCount_ > 0) {
+            handle = freeHandles_[--freeCount_];
+        } else {   // a new handle, and room for it on the stack of free ones for when its slot leaves
+            handle = static_cast<std::uint32_t>(places_.size());
             places_.push_back(0);
+            freeHandles_.push_back(0);
         }
-        const std::uint32_t handle = freeHandles_[--freeCount_];
         At(slot) = {e, KeyOf(*e), windBelow, handle};
         e->slot = handle;
         places_[handle] = static_cast<std::uint32_t>(base_ + slot);
