@@ -2,6 +2,7 @@
 #include "graphics/kgr_record_index.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -13,9 +14,41 @@
 
 namespace {
 
-// How far ahead of the leaf being read its successors' nodes, then their first entries, are prefetched.
+// How far ahead of the leaf being read its successors' nodes, then their chains, are prefetched.
 constexpr std::size_t kNodesAhead = 16;
 constexpr std::size_t kEntriesAhead = 8;
+
+// The chains of the kEntriesAhead leaves after the one being read, each walked an entry on at every leaf
+// read: a chain's records lie apart in memory (each went where the list's memory stood when it came), so
+// reading them in turn would wait on memory at each one. A chain is in cache to its kEntriesAhead-th
+// entry when its leaf is read.
+class ChainsAhead {
+public:
+    // Every chain an entry on, then `first`'s taken up.
+    void Step(const KgrDisplayEntry* first)
+    {
+        for (const KgrDisplayEntry*& at : at_) {
+            if (at != nullptr && (at = at->next) != nullptr)
+                Prefetch(at);
+        }
+        at_[newest_] = first;
+        if (first != nullptr)
+            Prefetch(first);
+        newest_ = (newest_ + 1) % kEntriesAhead;
+    }
+
+private:
+    // The entry and its first words (what the index reads of a record may cross into the next line).
+    static void Prefetch(const KgrDisplayEntry* entry)
+    {
+        __builtin_prefetch(entry);
+        __builtin_prefetch(reinterpret_cast<const char*>(entry) + kReadBytes - 1);
+    }
+    static constexpr std::size_t kReadBytes = sizeof(KgrDisplayEntry) + 8 * sizeof(std::int32_t);
+
+    std::array<const KgrDisplayEntry*, kEntriesAhead> at_{};
+    std::size_t newest_ = 0;
+};
 
 constexpr KgrIndexedRecord EveryRow(const std::int32_t* words)
 {
@@ -56,6 +89,82 @@ bool IndexChain(const KgrDisplayEntry* first, std::vector<KgrIndexedRecord>& out
 // a board's leaves is read by several threads.
 constexpr int kBucketsPerPart = 128;
 
+// How far ahead of the node being read the bucket array of a later one is prefetched.
+constexpr std::size_t kBucketsAhead = 8;
+
+// The nodes of some bucket chains, chain by chain in order. The chains are walked side by side, a node of
+// each in turn (the nodes a few walks ahead prefetched): a bucket of a large key set holds a chain of dozens
+// of nodes, each a wait on memory that one chain at a time would take in turn.
+std::vector<const KgrDisplayNode*> ChainsInOrder(const std::vector<const KgrDisplayNode*>& heads)
+{
+    struct Walk {
+        const KgrDisplayNode* at;
+        std::uint32_t chain;
+    };
+    std::vector<Walk> walks;   // the chains not yet ended
+    walks.reserve(heads.size());
+    for (std::size_t c = 0; c < heads.size(); ++c)
+        walks.push_back({heads[c], static_cast<std::uint32_t>(c)});
+    std::vector<Walk> found;   // in the order the walk met them
+    while (!walks.empty()) {
+        std::size_t going = 0;
+        for (std::size_t k = 0; k < walks.size(); ++k) {
+            if (k + kNodesAhead < walks.size())
+                __builtin_prefetch(walks[k + kNodesAhead].at);
+            Walk walk = walks[k];
+            found.push_back(walk);
+            walk.at = walk.at->next;
+            if (walk.at != nullptr)
+                walks[going++] = walk;
+        }
+        walks.resize(going);
+    }
+    // Chain by chain: a stable counting sort on the chain.
+    std::vector<std::size_t> starts(heads.size() + 1, 0);
+    for (const Walk& walk : found)
+        ++starts[walk.chain + 1];
+    for (std::size_t c = 0; c < heads.size(); ++c)
+        starts[c + 1] += starts[c];
+    std::vector<const KgrDisplayNode*> nodes(found.size());
+    for (const Walk& walk : found)
+        nodes[starts[walk.chain]++] = walk.at;
+    return nodes;
+}
+
+// The heads of the non-empty bucket chains of `node` from bucket `from` to `to`, appended to `heads`.
+void AddHeads(const KgrDisplayNode& node, int from, int to, std::vector<const KgrDisplayNode*>& heads)
+{
+    for (int b = from; b < to; ++b) {
+        if (node.buckets[b] != nullptr)
+            heads.push_back(node.buckets[b]);
+    }
+}
+
+// The leaves holding records below the chains of `heads` (nodes of `level`), in replay order, appended to
+// `leaves`: a level at a time, every node of a level found before any below it (the order stays that of a
+// walk depth first, buckets and chains in order), so that the waits on memory of a level overlap.
+void CollectBelow(std::vector<const KgrDisplayNode*> heads, int level, int levels,
+                  std::vector<const KgrDisplayNode*>& leaves)
+{
+    for (;; ++level) {
+        const std::vector<const KgrDisplayNode*> nodes = ChainsInOrder(heads);
+        if (level == levels) {
+            for (const KgrDisplayNode* leaf : nodes) {
+                if (leaf->firstEntry != nullptr)
+                    leaves.push_back(leaf);
+            }
+            return;
+        }
+        heads.clear();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (i + kBucketsAhead < nodes.size() && nodes[i + kBucketsAhead]->buckets != nullptr)
+                __builtin_prefetch(nodes[i + kBucketsAhead]->buckets);
+            if (nodes[i]->buckets != nullptr)
+                AddHeads(*nodes[i], 0, nodes[i]->bucketEnd, heads);
+        }
+    }
+}
+
 // A part of a list that one task of the build collects and indexes: the leaves below `node` (of `level`)
 // in its buckets from `from` to `to`, or all of them where `to` is 0.
 struct PartRoot {
@@ -65,26 +174,29 @@ struct PartRoot {
 
     void Collect(int levels, std::vector<const KgrDisplayNode*>& leaves) const
     {
-        if (to == 0) {
-            KgrCollectLeaves(node, level, levels, leaves);
+        if (level == levels) {
+            if (node->firstEntry != nullptr)
+                leaves.push_back(node);
             return;
         }
-        for (int b = from; b < to; ++b) {
-            for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
-                KgrCollectLeaves(child, level + 1, levels, leaves);
-        }
+        if (node->buckets == nullptr)
+            return;
+        std::vector<const KgrDisplayNode*> heads;
+        AddHeads(*node, from, to == 0 ? node->bucketEnd : to, heads);
+        CollectBelow(std::move(heads), level + 1, levels, leaves);
     }
 };
 
 // The parts of a list in replay order: each first-level node's buckets kBucketsPerPart at a time (a node
-// without buckets whole), or the root alone where the list has one level or the build one thread.
-std::vector<PartRoot> PartsOf(const KgrDisplayList& list, int threads)
+// without buckets whole), or the root alone where the list has one level. Made so on one thread too: a
+// part's nodes, found a level at a time, stay in cache from one level to the next.
+std::vector<PartRoot> PartsOf(const KgrDisplayList& list)
 {
     std::vector<PartRoot> parts;
     const KgrDisplayNode* root = list.Root();
     if (root == nullptr)
         return parts;
-    if (list.LevelCount() < 2 || root->buckets == nullptr || threads < 2)
+    if (list.LevelCount() < 2 || root->buckets == nullptr)
         return {{root, 0}};
     for (int b = 0; b < root->bucketEnd; ++b) {
         for (const KgrDisplayNode* child = root->buckets[b]; child != nullptr; child = child->next) {
@@ -109,13 +221,15 @@ void IndexLeaves(const std::vector<const KgrDisplayNode*>& leaves, std::vector<K
     kept.assign(leaves.size(), 0);
     std::vector<std::size_t> starts;
     starts.reserve(leaves.size());
+    ChainsAhead ahead;
+    for (std::size_t i = 0; i < kEntriesAhead && i < leaves.size(); ++i)
+        ahead.Step(leaves[i]->firstEntry);
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        // The walk waits on memory at every record: the leaves a few ahead, and then their first records,
-        // are asked for while this one's chain is read.
+        // The walk waits on memory at every record: the leaves a few ahead, and then their chains, are
+        // asked for while this one's chain is read.
         if (i + kNodesAhead < leaves.size())
             __builtin_prefetch(leaves[i + kNodesAhead]);
-        if (i + kEntriesAhead < leaves.size())
-            __builtin_prefetch(leaves[i + kEntriesAhead]->firstEntry);
+        ahead.Step(i + kEntriesAhead < leaves.size() ? leaves[i + kEntriesAhead]->firstEntry : nullptr);
         const std::size_t start = records.size();
         indexed[i].leaf = leaves[i];
         if (IndexChain(leaves[i]->firstEntry, records, indexed[i])) {
@@ -185,17 +299,15 @@ bool KgrRecordIsWidened(int kind)
 
 void KgrCollectLeaves(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves)
 {
-    if (level == levels) {
-        if (node->firstEntry != nullptr)
-            leaves.push_back(node);
+    // A level at a time below each first-level node, as the index's parts are read.
+    if (level == 0 && levels >= 2 && node->buckets != nullptr) {
+        for (int b = 0; b < node->bucketEnd; ++b) {
+            for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
+                PartRoot{child, 1}.Collect(levels, leaves);
+        }
         return;
     }
-    if (node->buckets == nullptr)
-        return;
-    for (int b = 0; b < node->bucketEnd; ++b) {
-        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
-            KgrCollectLeaves(child, level + 1, levels, leaves);
-    }
+    PartRoot{node, level}.Collect(levels, leaves);
 }
 
 // A task's part of the index: its leaves in replay order, their entries (pointing into `records` and
@@ -208,7 +320,7 @@ struct KgrRecordIndex::Part {
     std::unique_ptr<KgrFigureRows[]> figureRows;
 };
 
-void KgrRecordIndex::FreeSlots::operator()(const KgrIndexedLeaf** slots) const
+void KgrRecordIndex::FreeSlots::operator()(Slot* slots) const
 {
     std::free(slots);
 }
@@ -216,7 +328,7 @@ void KgrRecordIndex::FreeSlots::operator()(const KgrIndexedLeaf** slots) const
 KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : changes_(list.ChangeCount())
 {
     // Each task collects the leaves of its part and indexes them at once, while they are in its cache.
-    const std::vector<PartRoot> roots = PartsOf(list, threads);
+    const std::vector<PartRoot> roots = PartsOf(list);
     parts_.resize(roots.size());
     KgrThreadPool::Shared().Run(std::max(threads, 1), static_cast<int>(roots.size()), [&](int task, int) {
         Part& part = parts_[static_cast<std::size_t>(task)];
@@ -228,11 +340,11 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
         partStarts_.push_back(partStarts_.back() + part.leaves.size());
     std::size_t size = 16;
     shift_ = 60;
-    while (size < 2 * LeafCount()) {
+    while (3 * size < 4 * LeafCount()) {
         size *= 2;
         --shift_;
     }
-    slots_.reset(static_cast<const KgrIndexedLeaf**>(std::calloc(size, sizeof(const KgrIndexedLeaf*))));
+    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
     if (slots_ == nullptr)
         throw std::bad_alloc();
     slotMask_ = size - 1;
@@ -249,10 +361,12 @@ void KgrRecordIndex::EnterPart(std::size_t k)
         if (part.kept[j] == 0)
             continue;
         for (std::size_t s = HomeSlot(part.leaves[j]);; s = (s + 1) & slotMask_) {
-            const KgrIndexedLeaf* free = nullptr;
-            std::atomic_ref<const KgrIndexedLeaf*> slot(slots_[s]);
-            if (slot.compare_exchange_strong(free, &part.indexed[j], std::memory_order_relaxed))
+            const KgrDisplayNode* free = nullptr;
+            std::atomic_ref<const KgrDisplayNode*> leaf(slots_[s].leaf);
+            if (leaf.compare_exchange_strong(free, part.leaves[j], std::memory_order_relaxed)) {
+                slots_[s].entry = &part.indexed[j];
                 break;
+            }
         }
     }
 }
@@ -284,8 +398,10 @@ std::size_t KgrRecordIndex::HomeSlot(const KgrDisplayNode* leaf) const
 const KgrIndexedLeaf* KgrRecordIndex::Find(const KgrDisplayNode* leaf) const
 {
     for (std::size_t s = HomeSlot(leaf);; s = (s + 1) & slotMask_) {
-        const KgrIndexedLeaf* entry = slots_[s];
-        if (entry == nullptr || entry->leaf == leaf)
-            return entry;
+        const Slot& slot = slots_[s];
+        if (slot.leaf == leaf)
+            return slot.entry;
+        if (slot.leaf == nullptr)
+            return nullptr;
     }
 }

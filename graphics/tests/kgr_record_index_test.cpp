@@ -158,6 +158,38 @@ TEST(RecordIndex, LeavesAreInReplayOrderOnAnyThreads)
     }
 }
 
+// The replay's walk: buckets in order, chains in order, depth first.
+void WalkDepthFirst(const KgrDisplayNode* node, int level, int levels, std::vector<const KgrDisplayNode*>& leaves)
+{
+    if (level == levels) {
+        if (node->firstEntry != nullptr)
+            leaves.push_back(node);
+        return;
+    }
+    for (int b = 0; node->buckets != nullptr && b < node->bucketEnd; ++b)
+        for (const KgrDisplayNode* child = node->buckets[b]; child != nullptr; child = child->next)
+            WalkDepthFirst(child, level + 1, levels, leaves);
+}
+
+// Keys crowded into few buckets make chains dozens of nodes long on every level, which the leaves' walk
+// reads side by side: the leaves still come in the replay's order, on one thread and on several.
+TEST(RecordIndex, LeavesOfLongBucketChainsAreInReplayOrder)
+{
+    const int buckets[] = {2, 3, 2};
+    KgrDisplayList list(nullptr, 3, buckets);
+    for (int layer = 1; layer <= 5; ++layer)
+        for (int net = 0; net < 40 + 7 * layer; ++net)
+            for (int pass = 1; pass <= 1 + (net + layer) % 5; ++pass)
+                list.AddLine(KgeoLine({net, layer}, {net + 5, layer}), layer, 1 + (net * 37) % 101, pass);
+    std::vector<const KgrDisplayNode*> expected;
+    WalkDepthFirst(list.Root(), 0, list.LevelCount(), expected);
+    std::vector<const KgrDisplayNode*> collected;
+    KgrCollectLeaves(list.Root(), 0, list.LevelCount(), collected);
+    EXPECT_EQ(collected, expected);
+    for (int threads : {1, 8})
+        EXPECT_EQ(LeavesOf(KgrRecordIndex(list, threads)), expected) << threads << " threads";
+}
+
 // A leaf of every clip-tested kind about y = 500 (world units), with line widths set between them: thin
 // figures, then figures drawn 60 pixels wide, then a mark and a thin line again.
 void AddFigures(KgrDisplayList& list)
