@@ -17,6 +17,8 @@ namespace {
 // How far ahead of the leaf being read its successors' nodes, then their chains, are prefetched.
 constexpr std::size_t kNodesAhead = 16;
 constexpr std::size_t kEntriesAhead = 8;
+// How far ahead of the leaf being entered into the look-up table its successors' home slots are prefetched.
+constexpr std::size_t kSlotsAhead = 8;
 
 // The chains of the kEntriesAhead leaves after the one being read, each walked an entry on at every leaf
 // read: a chain's records lie apart in memory (each went where the list's memory stood when it came), so
@@ -340,7 +342,7 @@ KgrRecordIndex::KgrRecordIndex(const KgrDisplayList& list, int threads) : change
         partStarts_.push_back(partStarts_.back() + part.leaves.size());
     std::size_t size = 16;
     shift_ = 60;
-    while (3 * size < 4 * LeafCount()) {
+    while (size < 2 * LeafCount()) {
         size *= 2;
         --shift_;
     }
@@ -358,6 +360,10 @@ void KgrRecordIndex::EnterPart(std::size_t k)
 {
     const Part& part = parts_[k];
     for (std::size_t j = 0; j < part.leaves.size(); ++j) {
+        // Each leaf's home slot lies anywhere in a table larger than the cache: those a few leaves ahead
+        // are asked for while this one is entered.
+        if (j + kSlotsAhead < part.leaves.size())
+            __builtin_prefetch(&slots_[HomeSlot(part.leaves[j + kSlotsAhead])], 1);
         if (part.kept[j] == 0)
             continue;
         for (std::size_t s = HomeSlot(part.leaves[j]);; s = (s + 1) & slotMask_) {

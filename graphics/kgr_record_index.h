@@ -118,11 +118,10 @@ private:
     std::uint64_t changes_;
     std::vector<Part> parts_;                 // in replay order
     std::vector<std::size_t> partStarts_;     // the first leaf of each part, then the count of leaves
-    // Open addressing by the leaf's address (Fibonacci hashing, at most three quarters full: the slots a
-    // look-up probes lie side by side, four to a cache line, and a smaller table misses the cache less).
-    // Had zeroed from the system, so that its pages are first touched by the threads that fill it; while
-    // the parts are entered, a slot is claimed by compare-and-swap of its leaf and its entry then written
-    // by the claiming thread alone; only read after.
+    // Open addressing by the leaf's address (Fibonacci hashing, at most half full). Had zeroed from the
+    // system, so that its pages are first touched by the threads that fill it; while the parts are entered,
+    // a slot is claimed by compare-and-swap of its leaf and its entry then written by the claiming thread
+    // alone; only read after.
     std::unique_ptr<Slot[], FreeSlots> slots_;
     std::size_t slotMask_ = 0;   // the slots' count less one
     unsigned shift_ = 60;        // 64 less the log of the slots' count
