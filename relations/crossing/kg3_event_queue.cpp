@@ -55,9 +55,7 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     constexpr std::size_t kAhead = 8;
     const auto make = [&](std::size_t k) {
         const Source& source = sources[lefts[k].index];
-        Kg3SweepEdge* e = pool->Allocate();
-        e->Set(source.curve, source.sign, source.loop);
-        sorted_.push_back(e);
+        sorted_.push_back(pool->Make(source.curve, source.sign, source.loop));
     };
     std::size_t k = 0;
     for (; k + 2 * kAhead < count; ++k) {

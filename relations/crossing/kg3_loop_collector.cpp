@@ -10,6 +10,7 @@
 
 #include "relations/crossing/kg3_column_order.h"
 #include "relations/crossing/kg3_radix_sort.h"
+#include "relations/crossing/kg3_segment_loop_sign.h"
 
 namespace {
 
@@ -363,8 +364,16 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
         if (start < 0)
             break;
         // The start slot stays free until the loop comes back to it; its curve is in the loop meanwhile.
+        // The loop's sign is summed as its curves come (an arc's curve is made before it is traced).
         auto loop = std::make_unique<Kg3CurveList>();
-        loop->Append(CurveOf(start));
+        Kg3SegmentLoopSign sign;
+        bool arcs = false;
+        const auto append = [&](int slot) {
+            arcs |= slotCurves_[slot] && slotCurves_[slot]->IsArc();
+            sign.Add(slotStarts_[slot], slotEnds_[slot]);
+            loop->Append(CurveOf(slot));
+        };
+        append(start);
         bool closed = false;
         for (int current = start;;) {
             const int next = NextEdge(current, traceMode);
@@ -374,13 +383,15 @@ std::unique_ptr<Kg3CurveList> Kg3LoopCollector::NextLoop(Kg3TraceMode traceMode)
                 closed = loop->IsChained() != 0;
                 break;
             }
-            loop->Append(CurveOf(next));
+            append(next);
             MarkUsed(next);
             current = next;
         }
         MarkUsed(start);
-        if (closed)
+        if (closed) {
+            lastLoopSign_ = arcs ? 0 : sign.Sign();
             return loop;
+        }
         // a run that cannot be closed: dropped (with its curves), the other loops go on
         ++lost_;
     }

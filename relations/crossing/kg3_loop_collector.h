@@ -44,6 +44,10 @@ public:
     void SetCoincidentMode(Kg3CoincidentMode mode) { coincident_ = mode; }
     // A new closed loop, or null when no further loop can be traced; the collector is empty after null.
     std::unique_ptr<Kg3CurveList> NextLoop(Kg3TraceMode traceMode);
+    // The orientation of the loop NextLoop answered last as its segments' exact area gives it while it is
+    // traced (Kg3SegmentLoopSign): 0 when the loop holds an arc or its area is too close to zero, where
+    // Kg3LoopOrientation decides.
+    int LastLoopSign() const { return lastLoopSign_; }
     int LostLoops() const { return lost_; }
 
 private:
@@ -62,6 +66,7 @@ private:
     int count_ = 0;
     Kg3CoincidentMode coincident_ = Kg3CoincidentMode::kSkipReverse;
     int lost_ = 0;
+    int lastLoopSign_ = 0;
     bool built_ = false;
     // What an output segment takes from its edge besides its ends: the source's tag and the end markers.
     struct Marks {

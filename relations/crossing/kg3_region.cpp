@@ -10,6 +10,7 @@
 
 #include "geometry/kg3_cross_points.h"
 #include "relations/crossing/kg3_exact.h"
+#include "relations/crossing/kg3_segment_loop_sign.h"
 
 // ---- regions --------------------------------------------------------------------------------------
 
@@ -138,27 +139,17 @@ KgeoInterval Kg3LoopArea(const Kg3CurveList& loop)
 namespace {
 
 // The sign of a loop of segments, 0 when the loop holds an arc or when its exact area lies too close to
-// zero for the shortcut. The doubled area is an exact sum of integer products; the interval of
-// Kg3LoopArea holds the area, and its roundings (a relative 2^-51 or so per operation) keep its width
-// below (curves + 1) 2^-49 times the sum of the terms' sizes. An exact area beyond 2^-40 times that sum
-// therefore leaves zero outside the interval too, and both answer alike.
+// zero for the shortcut (Kg3SegmentLoopSign).
 int segmentLoopSign(const Kg3CurveList& loop)
 {
-    Kg3Int128 doubled = 0;
-    double size = 0;
-    double count = 0;
+    Kg3SegmentLoopSign sign;
     for (Kg3CurveIterator it = loop.Begin(); !it.AtEnd(); it.Next()) {
         const Kg3Curve& c = *it.Curve();
         if (c.IsArc())
             return 0;
-        const std::int64_t dx = std::int64_t{c.end.x} - c.start.x, ys = std::int64_t{c.start.y} + c.end.y;
-        doubled += static_cast<Kg3Int128>(dx) * ys;
-        size += std::fabs(static_cast<double>(dx) * static_cast<double>(ys));
-        ++count;
+        sign.Add(c.start, c.end);
     }
-    if (std::fabs(static_cast<double>(doubled)) * 0x1p40 <= (count + 1) * size)
-        return 0;
-    return doubled > 0 ? 1 : -1;
+    return sign.Sign();
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ std::unique_ptr<Kg3Region> Kg3Sweep::ExtractRegion(Kg3TraceMode traceMode)
     while (std::unique_ptr<Kg3CurveList> loop = collector_.NextLoop(traceMode)) {
         if (!region)
             region = std::make_unique<Kg3Region>();
-        const int orientation = Kg3LoopOrientation(*loop);
+        const int sign = collector_.LastLoopSign();
+        const int orientation = sign != 0 ? sign : Kg3LoopOrientation(*loop);
         (orientation > 0 ? region->positive : orientation < 0 ? region->negative : region->undecided).Append(std::move(loop));
     }
     return region;
@@ -89,9 +90,7 @@ bool Kg3Sweep::ResultIsUnchanged(const int expected[3])
 
 void Kg3AddCurveEdge(Kg3EdgeList* list, Kg3EdgePool* pool, const Kg3Curve* curve, int sign, int number)
 {
-    Kg3SweepEdge* e = pool->Allocate();
-    e->Set(curve, sign, number);
-    list->PushBack(e);
+    list->PushBack(pool->Make(curve, sign, number));
 }
 
 void Kg3AddLoopEdges(const Kg3LoopList& loops, int sign, int* counter, Kg3EdgeList* list, Kg3EdgePool* pool)

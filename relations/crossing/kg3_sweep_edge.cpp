@@ -22,6 +22,11 @@ double Kg3CurveYAt(const Kg3Curve& c, double x)
     return (y0 + y1 > 2 * cy) ? cy + root : cy - root;
 }
 
+Kg3SweepEdge::Kg3SweepEdge(const Kg3Curve* source, int sign, int loopNumber)
+{
+    Set(source, sign, loopNumber);
+}
+
 void Kg3SweepEdge::Set(const Kg3Curve* source, int sign, int loopNumber)
 {
     curve = source;

@@ -53,6 +53,10 @@ struct alignas(64) Kg3SweepEdge {
     Kg3SweepEdge* prev = nullptr;
     Kg3SweepEdge* next = nullptr;
 
+    Kg3SweepEdge() = default;
+    // An edge made from the curve as Set makes it, in one pass over its fields (no default values first).
+    Kg3SweepEdge(const Kg3Curve* source, int sign, int loopNumber);
+
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
     void Set(const Kg3Curve* source, int sign, int loopNumber);
     // Keeps the sign, recomputes the direction bit and the bounds. Inline: every cut sets the ends of two pieces.
@@ -211,9 +215,10 @@ public:
     static constexpr int kItemsPerBlock = 128;
 
     // Inline: the cuts of a column copy and free edges at every step.
-    Kg3SweepEdge* Allocate()
+    // An edge made from the curve (Kg3SweepEdge::Set).
+    Kg3SweepEdge* Make(const Kg3Curve* source, int sign, int loopNumber)
     {
-        Kg3SweepEdge* e = new (Take()) Kg3SweepEdge();
+        Kg3SweepEdge* e = new (Take()) Kg3SweepEdge(source, sign, loopNumber);
         e->id = ++nextId_;
         return e;
     }
