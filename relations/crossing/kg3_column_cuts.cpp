@@ -48,7 +48,10 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
     for (const KgeoPoint& p : points) {
         const double y = p.y;
         const double low = y - kReach;
-        std::size_t slot = std::max(from, places.SlotsBelow(low, near));
+        const std::size_t below = places.SlotsBelow(low, near);
+        if (line_->column.firstSearch == Kg3ColumnPlaces::kNoStart)
+            line_->column.firstSearch = below;
+        std::size_t slot = std::max(from, below);
         for (; slot < n && places.SlotPosition(slot) <= y + kReach; ++slot) {
             if (order.Key(slot).rightX != x && !order.Edge(slot)->IsSteepAt(x))
                 actions.push_back(slot);

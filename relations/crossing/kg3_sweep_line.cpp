@@ -38,7 +38,7 @@ void Kg3SweepLine::PlacePending()
               [](const auto& a, const auto& b) { return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x; });
     const Kg3ColumnPlaces places = Places();
     Kg3SweepEdge* hint = nullptr;
-    std::size_t nearSlot = Kg3ColumnPlaces::kNoStart;
+    std::size_t nearSlot = column.firstSearch;
     for (Kg3SweepEdge* e : column.pending) {
         const KgeoPoint p = e->Left();
         auto it = std::lower_bound(column.endHints.begin(), column.endHints.end(), p,
@@ -109,6 +109,7 @@ void Kg3SweepLine::EndColumn()
     column.hot.Clear();
     column.startBands.clear();
     column.verticalsTested = column.startingTested = 0;
+    column.firstSearch = Kg3ColumnPlaces::kNoStart;
 }
 
 // The left order of the next column: the edges of the left order that are still active, in their order,

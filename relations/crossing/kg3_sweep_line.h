@@ -40,6 +40,10 @@ struct Kg3ColumnWork {
     std::vector<EdgeBand> bands;                      // the changed edges by band (crossing tests),
     std::vector<EdgeBand> endingBands;                // and the sloped ending edges by band
     std::vector<EdgeBand> startBands;                 // per starting edge (in order): its band
+    // The slots below the reach of the column's lowest point, as the column's first search of the left
+    // order found them (AddPassingNear): the later walks of the column, whose places lie at or above it,
+    // search on from there rather than bisecting the whole order.
+    std::size_t firstSearch = Kg3ColumnPlaces::kNoStart;
     std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
     std::size_t startingTested = 0;                   // that earlier rounds of the column have tested
     std::vector<std::size_t> arcVerticals;            // of the crossing tests: the vertical pieces that are arcs,
