@@ -44,7 +44,11 @@ void Kg3ColumnCuts::AddPassingNear(const std::vector<KgeoPoint>& points)
     std::vector<std::size_t>& actions = line_->column.actions;
     constexpr double kReach = 1.5 + Kg3SweepEdge::kSteepSlope / 2;   // and the rounding of the doubles
     const std::size_t n = order.Size();
+    // The slots already among the actions (of edges ending here, as BeginColumn finds them) meet the
+    // column at column points: the first search starts from the lowest of them.
     std::size_t from = 0, near = Kg3ColumnPlaces::kNoStart;
+    if (!actions.empty())
+        near = *std::min_element(actions.begin(), actions.end());
     for (const KgeoPoint& p : points) {
         const double y = p.y;
         const double low = y - kReach;
