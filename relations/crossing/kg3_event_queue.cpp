@@ -33,8 +33,10 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     std::vector<Kg3SortKey>& lefts = arrays_->lefts;
     std::vector<Kg3SortKey>& rights = arrays_->rights;
     std::vector<Kg3SortKey>& scratch = arrays_->scratch;
+    // The lefts and the sorted edges are sized once and written in place (one key and one edge per source).
     Kg3ReserveLarge(&lefts, sources.size());
     Kg3ReserveLarge(&rights, sources.size());
+    lefts.resize(sources.size());
     // A right end needs a column of its own only where no edge starts at its x. The edges of a loop come
     // one after the other, so an end the loop turns back at is mostly the left end of the edge before or
     // after it (and a vertical edge starts at its own right x): those right ends are left out, and the
@@ -42,20 +44,21 @@ Kg3EventQueue::Kg3EventQueue(const Kg3LoopList& positive, const Kg3LoopList& neg
     const std::size_t count = sources.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Source& e = sources[i];
-        lefts.push_back({Kg3PointKey(e.left.x, e.left.y), static_cast<std::uint32_t>(i)});
+        lefts[i] = {Kg3PointKey(e.left.x, e.left.y), static_cast<std::uint32_t>(i)};
         const std::int32_t x = e.rightX;
         if (e.left.x != x && (i == 0 || sources[i - 1].left.x != x) && (i + 1 == count || sources[i + 1].left.x != x))
             rights.push_back({Kg3PointKey(x, 0), static_cast<std::uint32_t>(i)});
     }
     Kg3RadixSortPointKeys(&lefts, &scratch);
     Kg3ReserveLarge(&sorted_, count);
+    sorted_.resize(count);
     // The sources and their curves are read in the sorted order, as good as at random: each source is
     // fetched 2 * kAhead edges ahead, and its curve, through it, kAhead edges ahead.
     // (The last few edges are made without fetching ahead, in a loop of their own.)
     constexpr std::size_t kAhead = 8;
     const auto make = [&](std::size_t k) {
         const Source& source = sources[lefts[k].index];
-        sorted_.push_back(pool->Make(source.curve, source.sign, source.loop));
+        sorted_[k] = pool->Make(source.curve, source.sign, source.loop);
     };
     std::size_t k = 0;
     for (; k + 2 * kAhead < count; ++k) {
