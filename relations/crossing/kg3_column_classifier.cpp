@@ -80,7 +80,7 @@ void Kg3ColumnClassifier::ClassifyVerticals(std::vector<Kg3SweepEdge*>* kept)
     Kg3SortVerticalPieces(&vertical, &line_->column.verticalKeys);
     const Kg3ColumnPlaces places = line_->Places();
     const std::size_t n = line_->leftOrder.Size();
-    std::size_t below = line_->column.firstSearch;
+    std::size_t below = Kg3ColumnPlaces::kNoStart;
     for (std::size_t first = 0; first < vertical.size();) {
         std::size_t end = first;
         int ups = 0;

@@ -186,7 +186,7 @@ void Kg3ColumnCrossingTests::TestVerticals()
         std::sort(column.segmentBands.begin(), column.segmentBands.end(),
                   [](const Kg3ColumnWork::EdgeBand& p, const Kg3ColumnWork::EdgeBand& q) { return p.low < q.low; });
     }
-    std::size_t bottom = column.firstSearch;
+    std::size_t bottom = Kg3ColumnPlaces::kNoStart;
     for (std::size_t i = 0; i < column.vertical.size(); ++i) {
         Kg3SweepEdge* v = column.vertical[i];
         const bool fresh = i >= column.verticalsTested;

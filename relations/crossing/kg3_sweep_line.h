@@ -41,8 +41,11 @@ struct Kg3ColumnWork {
     std::vector<EdgeBand> endingBands;                // and the sloped ending edges by band
     std::vector<EdgeBand> startBands;                 // per starting edge (in order): its band
     // The slots below the reach of the column's lowest point, as the column's first search of the left
-    // order found them (AddPassingNear): the later walks of the column, whose places lie at or above it,
-    // search on from there rather than bisecting the whole order.
+    // order found them (AddPassingNear): the search for a starting edge's neighbour near its start goes on
+    // from there rather than bisecting the whole order (the place found is only where the exact walk of
+    // Kg3ActiveOrder::Insert begins). The walks of the vertical pieces bisect: where the cuts of the column
+    // leave places out of order by rounding, what they test and the winding they read depend on the slots
+    // a search asks.
     std::size_t firstSearch = Kg3ColumnPlaces::kNoStart;
     std::size_t verticalsTested = 0;                  // the vertical pieces and starting edges (bands)
     std::size_t startingTested = 0;                   // that earlier rounds of the column have tested
