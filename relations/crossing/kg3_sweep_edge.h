@@ -54,7 +54,8 @@ struct alignas(64) Kg3SweepEdge {
     Kg3SweepEdge* next = nullptr;
 
     Kg3SweepEdge() = default;
-    // An edge made from the curve as Set makes it, in one pass over its fields (no default values first).
+    // An edge made from the curve as Set makes it; the fields Set leaves (the links, slot and id) keep their
+    // default values.
     Kg3SweepEdge(const Kg3Curve* source, int sign, int loopNumber);
 
     // P, Q from the curve, the flags from them and the sign; the change bit clear.
