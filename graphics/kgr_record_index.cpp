@@ -14,7 +14,8 @@
 
 namespace {
 
-// How far ahead of the leaf being read its successors' nodes, then their chains, are prefetched.
+// How far ahead nodes are prefetched: the leaves after the one being read (their chains kEntriesAhead
+// ahead), and the nodes of the chain walks after the one being stepped (ChainsInOrder).
 constexpr std::size_t kNodesAhead = 16;
 constexpr std::size_t kEntriesAhead = 8;
 // How far ahead of the leaf being entered into the look-up table its successors' home slots are prefetched.
