@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_surface.h"
 #include "viewer/core/khbv_display_db.h"
+#include "viewer/core/khbv_own_load.h"
 
 #include <algorithm>
 #include <array>
@@ -298,8 +299,10 @@ int KhbvIdleProcessors()
     double load = 0;
     if (getloadavg(&load, 1) != 1)
         load = 0;
+    // The viewer's own recent work is not what keeps processors busy now: its threads wait for this call.
+    const double others = std::max(load - KhbvProcessOwnLoad(), 0.0);
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors - static_cast<int>(std::lround(load)), 1, 8);
+    return std::clamp(processors - static_cast<int>(std::lround(others)), 1, 8);
 }
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view)

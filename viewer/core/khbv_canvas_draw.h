@@ -34,8 +34,9 @@ struct KhbvViewSettings {
 
 void KhbvDrawDisplayLayers(KgrDevice& device, KhbvDisplayDB& database, const KhbvViewSettings& view);
 
-// The processors of the machine that are not busy (the last minute's load taken from their number), at
-// most 8, at least 1: threads that wait for a processor finish later than one thread working alone.
+// The processors of the machine that are not busy (the last minute's load of the other processes taken from
+// their number: the load average less this process's own share, khbv_own_load.h), at most 8, at least 1:
+// threads that wait for a processor finish later than one thread working alone.
 int KhbvIdleProcessors();
 
 class KhbvLayerPainter {

@@ -1,0 +1,33 @@
+// The part of the machine's one-minute load average that this process makes itself.
+//
+// The viewer chooses its drawing threads by the processors the load average leaves idle
+// (KhbvIdleProcessors). The load average counts the viewer's own threads as well: a viewer that has been
+// drawing again and again for the last minute (or opening a large design) sees the load it made itself and
+// draws on fewer threads, though its own threads are idle when it asks. So the process follows its own
+// share the way the system follows the load: its processor time over the time between two looks is the
+// threads it kept running, averaged with the load average's one-minute decay. What is left of the load
+// once that share is taken off is the other processes'.
+#pragma once
+
+class KhbvOwnLoad {
+public:
+    // Starts following at `seconds` (of a steady clock), the process having used `cpuSeconds` by then.
+    KhbvOwnLoad(double seconds, double cpuSeconds) : seconds_(seconds), cpuSeconds_(cpuSeconds) {}
+
+    // The own load at `seconds`, the process having used `cpuSeconds` in all by then: the earlier value
+    // decayed over the time since the last look, and the threads kept running since then averaged in. A
+    // look no later than the last one changes nothing.
+    double At(double seconds, double cpuSeconds);
+
+    // The load average's time constant.
+    static constexpr double kMinuteSeconds = 60.0;
+
+private:
+    double seconds_;
+    double cpuSeconds_;
+    double load_ = 0;
+};
+
+// This process's own share of the one-minute load average now, followed from the process's start.
+// Safe to call from any thread.
+double KhbvProcessOwnLoad();

@@ -1,0 +1,61 @@
+// The process's own share of the load average: followed like the system's one-minute average.
+#include "viewer/core/khbv_own_load.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Look {
+    double seconds;
+    double cpuSeconds;
+};
+
+struct OwnLoadCase {
+    const char* name;
+    std::vector<Look> looks;   // from a start at 0 s with 0 s of processor time
+    double expected;           // after the last look
+};
+
+class OwnLoadTest : public ::testing::TestWithParam<OwnLoadCase> {};
+
+TEST_P(OwnLoadTest, FollowsTheThreadsKeptRunning)
+{
+    KhbvOwnLoad own(0, 0);
+    double load = 0;
+    for (const Look& look : GetParam().looks)
+        load = own.At(look.seconds, look.cpuSeconds);
+    EXPECT_NEAR(load, GetParam().expected, 1e-9);
+}
+
+const double e = std::exp(1.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, OwnLoadTest,
+    ::testing::Values(
+        OwnLoadCase{"OneThreadForAMinute", {{60, 60}}, 1 - 1 / e},
+        OwnLoadCase{"OneThreadForTenMinutes", {{600, 600}}, 1 - std::exp(-10.0)},
+        // Eight threads for a second, then nothing for a minute: the burst fades as the system's would.
+        OwnLoadCase{"BurstThenIdle", {{1, 8}, {61, 8}}, 8 * (1 - std::exp(-1.0 / 60)) / e},
+        OwnLoadCase{"IdleWhileOthersWork", {{30, 0}, {90, 0}}, 0},
+        // A look no later than the last one, or processor time that seems to go back, adds nothing.
+        OwnLoadCase{"LookAtTheSameTime", {{60, 60}, {60, 120}}, 1 - 1 / e},
+        OwnLoadCase{"LookBackInTime", {{60, 60}, {30, 90}}, 1 - 1 / e},
+        OwnLoadCase{"ProcessorTimeGoingBack", {{60, 60}, {120, 30}}, (1 - 1 / e) / e}),
+    [](const ::testing::TestParamInfo<OwnLoadCase>& info) { return std::string(info.param.name); });
+
+TEST(OwnLoad, ManyLooksGiveWhatOneLookGives)
+{
+    // The average does not depend on how often the viewer asks: steady work looked at every tenth of a
+    // second ends where one look at the end does.
+    KhbvOwnLoad often(0, 0), once(0, 0);
+    double load = 0;
+    for (int step = 1; step <= 450; ++step)
+        load = often.At(step * 0.1, step * 0.1 * 3);
+    EXPECT_NEAR(load, once.At(45, 135), 1e-9);
+}
+
+}  // namespace
