@@ -262,7 +262,9 @@ bool KgrBandedRedraw::MakeBands(int count, const KgrBesideWork& beside)
     KgrDisplayList* list = window_.Context()->DisplayList();
     if (list == nullptr)
         return false;
-    CutAt(KgrEdgesOfLeastCost(KgrRecordCostsByRow(*list, window_, height, count, beside), count, kMinimumRows));
+    KgrRowCosts costs = KgrRecordCostsByRow(*list, window_, height, count, beside);
+    costs.marginRows = kMarginRows;
+    CutAt(KgrEdgesOfLeastCost(costs, count, kMinimumRows));
     return true;
 }
 

@@ -38,8 +38,9 @@
 // States: made (no band windows) -> Draw makes the band windows on its first banded call and keeps them
 // for later redraws of the same window; they follow the window's state again at every call. The bands
 // start with rows of equal cost: what the records of the window's display list cost by the rows they span
-// and the bands they reach (kgr_row_costs.h), else equal rows; after each redraw their edges move so that
-// each would have taken the same time (a board's figures are seldom spread evenly over the window).
+// and the bands that replay them, margins included (kgr_row_costs.h), else equal rows; after each redraw
+// their edges move so that each would have taken the same time (a board's figures are seldom spread
+// evenly over the window).
 #pragma once
 
 #include "geometry/kgeo_box.h"

@@ -101,7 +101,9 @@ constexpr std::size_t kLeavesPerTask = 512;
 double KgrRowCosts::Of(int from, int to) const
 {
     const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
-    return spans[t] - spans[f] + kRecordRows * (topsBefore[t] - bottomsBefore[f]);
+    const auto reachedFrom = static_cast<std::size_t>(std::max(from - marginRows, 0));
+    const auto reachedTo = static_cast<std::size_t>(std::min(to + marginRows, Rows()));
+    return spans[t] - spans[f] + kRecordRows * (topsBefore[reachedTo] - bottomsBefore[reachedFrom]);
 }
 
 KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, int rows, int threads,

@@ -3,8 +3,9 @@
 // tells nothing better.
 //
 // A record costs a row's worth for each row its extent spans (the spans filled), and a fixed part
-// (unpacking, mapping its points, setting up its fill) in every band it reaches: a band of rows pays it
-// for each record that crosses its edges too, as a band that draws such a record maps all of it. Records
+// (unpacking, mapping its points, setting up its fill) in every band that replays it: a band replays each
+// record reaching its rows grown by its margin (kgr_banded_redraw.h) and maps all of it, so it pays the
+// part for the records that cross its edges and for those that only come within its margin too. Records
 // beyond the frame's rows cost nothing; attribute records are not counted. Where the list has a record
 // index of its present state (kgr_record_index.h), the leaves and the records' rows are read from it
 // instead of from the list's chains.
@@ -18,13 +19,19 @@ class KgrDevice;
 class KgrDisplayList;
 
 struct KgrRowCosts {
-    // A record's fixed part, in rows' worth.
-    static constexpr double kRecordRows = 24.0;
+    // A record's fixed part, in rows' worth. Timed band by band on generated boards of 10^5 and 10^6
+    // figures, a band's processor time follows its spans and the records it replays within a few percent for
+    // a part of 60 to 120 rows (24 rows and no margin made the bands at the board's edges a tenth too dear).
+    static constexpr double kRecordRows = 80.0;
 
     // Rows of the frame (0: no costs known).
     int Rows() const { return spans.empty() ? 0 : static_cast<int>(spans.size()) - 1; }
-    // The cost of a band of rows from `from` to `to` (0 <= from <= to <= Rows()).
+    // The cost of a band of rows from `from` to `to` (0 <= from < to <= Rows()): the spans of its rows, and
+    // the fixed part of the records that reach them grown by marginRows (within the frame).
     double Of(int from, int to) const;
+
+    // Rows above and below a band from which it replays records too (the banded redraw's margin).
+    int marginRows = 0;
 
     // By row r, each of Rows() + 1: the spans' cost of the rows above r, and the records whose extents
     // start above r and end above r.

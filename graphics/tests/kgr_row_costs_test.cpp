@@ -1,9 +1,9 @@
 // The rows' costs of a display list by its records: a figure costs in the rows its extent spans (a
 // circle's radius, an oblong's half width, an arc's and a polygon's box), and nothing where it lies beyond
 // the frame; an attribute record costs nothing; a band of rows costs its rows' spans and the fixed part of
-// every record that reaches it; the leaves of a list too long for one task of the count are all counted;
-// the edges cut by the costs leave the costliest band as cheap as any cut could; and a caller's work beside
-// the costs is done in their pool run.
+// every record that reaches it or its margin; the leaves of a list too long for one task of the count are
+// all counted; the edges cut by the costs leave the costliest band as cheap as any cut could; and a
+// caller's work beside the costs is done in their pool run.
 #include "graphics/kgr_row_costs.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +95,33 @@ TEST(RowCosts, ABandPaysForEveryRecordReachingIt)
     EXPECT_DOUBLE_EQ(costs.Of(15, 35), 2 + 15 + 3 * fixed);      // two small boxes and the tall one's top
     EXPECT_DOUBLE_EQ(costs.Of(60, 70), 10 + fixed);              // inside the tall box alone
     EXPECT_DOUBLE_EQ(costs.Of(120, 256), 0);
+}
+
+// A band replays the records within its margin too: each pays its fixed part there, not its spans; the
+// margin stops at the frame's ends.
+TEST(RowCosts, ABandPaysForTheRecordsWithinItsMargin)
+{
+    KgrTestWindow test(160, 256, 0);
+    KgrDisplayList list(&test.context, 3);
+    KgrRowCosts costs = FewBoxes(test, list);
+    costs.marginRows = 8;
+    constexpr double fixed = KgrRowCosts::kRecordRows;
+    struct Case {
+        int from, to;
+        double cost;
+    };
+    const Case cases[] = {
+        {0, 15, 1 + 3 * fixed},    // the small boxes at rows 10 and 20, the tall one's top at 20
+        {0, 5, fixed},             // the box at row 10 alone, within the margin
+        {45, 60, 15 + 2 * fixed},  // the tall box and the small one at row 40
+        {60, 70, 10 + fixed},      // nothing within the margin but the tall box
+        {126, 256, fixed},         // the tall box's bottom at row 119
+        {250, 256, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rows " << c.from << " to " << c.to);
+        EXPECT_DOUBLE_EQ(costs.Of(c.from, c.to), c.cost);
+    }
 }
 
 // More leaves than one task of the count reads: every leaf's records are counted, whichever task and
@@ -200,9 +227,10 @@ TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)
 {
     KgrTestWindow test(160, 256, 0);
     KgrDisplayList list(&test.context, 3);
-    const KgrRowCosts costs = FewBoxes(test, list);
-    for (const int least : {8, 32}) {
-        SCOPED_TRACE(least);
+    KgrRowCosts costs = FewBoxes(test, list);
+    for (const auto& [least, margin] : {std::pair{8, 0}, std::pair{32, 0}, std::pair{8, 16}}) {
+        SCOPED_TRACE(testing::Message() << least << " rows at least, a margin of " << margin);
+        costs.marginRows = margin;
         const std::vector<int> edges = KgrEdgesOfLeastCost(costs, 2, least);
         ASSERT_EQ(edges.size(), 3u);
         EXPECT_EQ(edges.front(), 0);
