@@ -170,36 +170,47 @@ std::vector<int> KgrEdgesOfLeastCost(const KgrRowCosts& costs, int bands, int le
     const int rows = costs.Rows();
     if (bands < 1 || leastRows < 1 || rows < bands * leastRows || costs.Of(0, rows) <= 0)
         return {};
-    // The bands from the top, each as far down as `most` allows and leaving room for the rest: their edges,
-    // or none when some band would cost more.
+    const auto n = static_cast<std::size_t>(rows) + 1;
+    const auto b = static_cast<std::size_t>(bands);
+    // latest[i * n + p]: the last row at or above p at which a band i + 1 from the top can end, each band
+    // of the least rows and costing at most `most`; -1: none. A band ending at y can start at x when x is
+    // at most y - leastRows and at least lowest[y], the first start from which a band to y costs at most
+    // `most` (a band's cost shrinks with its start and grows with its end, so lowest[] never decreases).
+    // Ending each band as far down as it can is not enough: a band pushed down can leave the next one
+    // its least rows over the costliest rows, where a band ending higher up would not.
+    std::vector<int> lowest(n), latest(b * n);
     const auto cut = [&](double most) {
-        std::vector<int> edges{0};
-        for (int i = 1; i < bands; ++i) {
-            const int from = edges.back();
-            int low = from + leastRows, high = rows - (bands - i) * leastRows;
-            if (costs.Of(from, low) > most)
-                return std::vector<int>{};
-            while (low < high) {   // the last edge within the cost
-                const int mid = low + (high - low + 1) / 2;
-                if (costs.Of(from, mid) <= most)
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            edges.push_back(low);
+        for (int y = 0, x = 0; y <= rows; ++y) {
+            while (x < y && costs.Of(x, y) > most)   // at y at most: no band starts there
+                ++x;
+            lowest[static_cast<std::size_t>(y)] = x;
         }
-        if (costs.Of(edges.back(), rows) > most)
-            return std::vector<int>{};
-        edges.push_back(rows);
-        return edges;
+        for (std::size_t i = 0; i < b; ++i) {
+            int last = -1;
+            for (int y = 0; y <= rows; ++y) {
+                if (y >= leastRows) {
+                    const int start = i == 0 ? 0 : latest[(i - 1) * n + static_cast<std::size_t>(y - leastRows)];
+                    if (start >= lowest[static_cast<std::size_t>(y)])   // none (-1) is below every start
+                        last = y;
+                }
+                latest[i * n + static_cast<std::size_t>(y)] = last;
+            }
+        }
+        return latest[(b - 1) * n + static_cast<std::size_t>(rows)] == rows;
     };
     double low = 0, high = costs.Of(0, rows);
     for (int step = 0; step < 50; ++step) {
         const double mid = (low + high) / 2;
-        if (cut(mid).empty())
-            low = mid;
-        else
+        if (cut(mid))
             high = mid;
+        else
+            low = mid;
     }
-    return cut(high);
+    cut(high);
+    // From the bottom up, each band starting at the last end of the band above that it can start from.
+    std::vector<int> edges(b + 1, rows);
+    for (std::size_t i = b - 1; i > 0; --i)
+        edges[i] = latest[(i - 1) * n + static_cast<std::size_t>(edges[i + 1] - leastRows)];
+    edges[0] = 0;
+    return edges;
 }

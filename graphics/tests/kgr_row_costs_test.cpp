@@ -113,9 +113,12 @@ TEST(RowCosts, ABandPaysForTheRecordsWithinItsMargin)
     const Case cases[] = {
         {0, 15, 1 + 3 * fixed},    // the small boxes at rows 10 and 20, the tall one's top at 20
         {0, 5, fixed},             // the box at row 10 alone, within the margin
+        {0, 12, 1 + fixed},        // the margin ends just above row 20
+        {0, 13, 1 + 3 * fixed},    // and now takes it in
         {45, 60, 15 + 2 * fixed},  // the tall box and the small one at row 40
         {60, 70, 10 + fixed},      // nothing within the margin but the tall box
-        {126, 256, fixed},         // the tall box's bottom at row 119
+        {127, 256, fixed},         // the margin starts at the tall box's bottom, row 119
+        {128, 256, 0},             // and now just below it
         {250, 256, 0},
     };
     for (const Case& c : cases) {
@@ -242,6 +245,16 @@ TEST(RowCosts, EdgesLeaveTheCostliestBandAsCheapAsAnyCut)
     }
     EXPECT_TRUE(KgrEdgesOfLeastCost(costs, 9, 32).empty());   // fewer rows than the bands need
     EXPECT_TRUE(KgrEdgesOfLeastCost(KgrRowCosts{}, 2, 8).empty());
+}
+
+// Three bands of two rows at least over rows costing 0 0 0 6 6 0 0: a first band ending as far down as it
+// can (row 3) leaves the second its two rows over both costly ones, where edges at 2 and 4 cost 6 at most.
+TEST(RowCosts, EdgesLeaveTheNextBandRoomForItsLeastRows)
+{
+    KgrRowCosts costs;
+    costs.spans = {0, 0, 0, 0, 6, 12, 12, 12};
+    costs.topsBefore = costs.bottomsBefore = std::vector<double>(costs.spans.size(), 0.0);
+    EXPECT_EQ(KgrEdgesOfLeastCost(costs, 3, 2), (std::vector<int>{0, 2, 4, 7}));
 }
 
 }  // namespace
