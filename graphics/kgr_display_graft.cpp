@@ -138,3 +138,37 @@ void KgrDisplayList::FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& 
     graftSpent_.clear();
     parts.clear();
 }
+
+void KgrDisplayList::OrderGraftedKeys(const std::vector<std::int32_t>& keys)
+{
+    for (const std::int32_t key : keys) {
+        if (KgrDisplayNode* node = Child(root_, key, 0))
+            MoveToChainEnd(node, KgrBucketIndex(key, buckets_[0]));
+    }
+}
+
+// The index holds an entry for every node after a chain's first (and may hold one for a first node that a
+// removal moved up). The node's entry goes; when it was first, so does that of the node after it, which
+// takes its place; the node then takes an entry behind the chain's last: never more entries than before.
+void KgrDisplayList::MoveToChainEnd(KgrDisplayNode* node, int bucket)
+{
+    KgrDisplayNode*& first = root_->buckets[bucket];
+    KgrDisplayNode* const last = first->tail;
+    if (last == node)
+        return;
+    ++changes_;
+    children_.Erase(root_, node->key);
+    if (first == node) {
+        first = node->next;
+        children_.Erase(root_, first->key);
+    } else {
+        KgrDisplayNode* previous = first;
+        while (previous->next != node)
+            previous = previous->next;
+        previous->next = node->next;
+    }
+    last->next = node;
+    node->next = nullptr;
+    first->tail = node;
+    children_.Insert(root_, node->key, node);
+}

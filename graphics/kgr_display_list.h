@@ -212,7 +212,7 @@ public:
     std::intptr_t AddMeshPlane(KpatDsmBase* mode, const KpatMeshPlane& plane, int key1, int key2, int key3);
 
     // ---- Lists built apart and joined (kgr_display_graft.cpp): each part filled on a thread of its own,
-    // then grafted onto this list on one thread. ----
+    // then grafted onto this list one at a time, on any thread. ----
     // `count` empty lists of this one's levels, bucket counts and coordinate shift, sharing its spare
     // blocks (memory already written is cheaper than fresh memory; FinishGrafts brings the blocks back): a
     // part lent any starts in one of them.
@@ -229,10 +229,18 @@ public:
     // node by node (a node this list lacks is moved over whole; a leaf it has gets the part's records after
     // its own). Grafted in the order of each key's first record, the list holds what inserting the parts'
     // records here would have given: the same records in the same order under every key path, the same
-    // replay order. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them
+    // replay order. The parts of one key must come in the order of their records; parts of different keys
+    // may come in any order when OrderGraftedKeys then puts the keys new to the list in the order of their
+    // first records. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them
     // (null parts, never made, are passed over).
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
+    // Moves the root's children under `keys` to the ends of their bucket chains, one after the other in
+    // the order of `keys` (a key the root has no child of is passed over). Keys that grafts made new to the
+    // list, in any order, stand last in their chains: given in the order of their first records, they end
+    // where grafting in that order would have put them (a key alone in its bucket stays where it is). Takes
+    // no memory: the index of children keeps as many entries or fewer.
+    void OrderGraftedKeys(const std::vector<std::int32_t>& keys);
     // Room in the index of children (a node that joins the end of a non-empty bucket chain takes an entry)
     // for `count` entries more than it holds: a build that knows about how many nodes it will add (a
     // board's nets under each layer) makes the index once instead of doubling it again and again, each
@@ -253,6 +261,8 @@ private:
     bool AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child);
     // Whether the root has one child alone (a part of a build on threads holds its group's key alone).
     bool HoldsOneKey() const;
+    // Moves a child of the root (in the bucket chain `bucket`) to the end of its chain.
+    void MoveToChainEnd(KgrDisplayNode* node, int bucket);
     // Indexes every node below `node` (of `level`) that is not the first of its bucket chain.
     void IndexSubtree(KgrDisplayNode* node, int level);
     KgrDisplayNode* NewNode(std::int32_t key);

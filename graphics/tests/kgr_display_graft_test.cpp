@@ -139,6 +139,46 @@ TEST_F(KgrDisplayGraftTest, PartsGraftedInFirstInsertionOrderEqualOneList)
     EXPECT_EQ(joined_.Pool().BlockCount(), 1);
 }
 
+// Parts of keys that share root buckets, grafted in the reverse order of their first records and then put
+// in order, as a build on threads grafts each part once it is built. Keys 1 and 4 are in the list before
+// (bucket 1 of the root), so the new keys of that bucket go after them; bucket 0 is empty before, so its
+// first node changes. The moved nodes are then found, removed and added to as in one list.
+TEST_F(KgrDisplayGraftTest, PartsGraftedOutOfOrderThenOrderedEqualOneList)
+{
+    InsertIntoBoth(40, [](int n) { return n % 2 == 0 ? 1 : 4; });
+    const std::vector<std::int32_t> keys = {9, 7, 3, -7, 10, 6, 2};   // in the order of their first records
+    std::vector<std::unique_ptr<KgrDisplayList>> parts = joined_.NewParts(static_cast<int>(keys.size()));
+    for (int n = 0; n < 600; ++n) {
+        const std::size_t k = n < static_cast<int>(keys.size()) ? static_cast<std::size_t>(n) : insertion_.random() % keys.size();
+        const Insertion i = insertion_(keys[k]);
+        Insert(whole_, i);
+        Insert(*parts[k], i);
+    }
+    for (std::size_t k = keys.size(); k-- > 0;)
+        joined_.GraftPart(*parts[k], keys[k]);
+    const std::vector<std::string> expected = Replayed(whole_);
+    ASSERT_NE(Replayed(joined_), expected);
+    joined_.OrderGraftedKeys(keys);
+    joined_.FinishGrafts(parts);
+    EXPECT_EQ(Replayed(joined_), expected);
+
+    for (int key1 : {1, 4, 9, 7, 3, -7, 10, 6, 2, 5, -1}) {
+        ASSERT_EQ(joined_.FindNode1(key1) != nullptr, whole_.FindNode1(key1) != nullptr) << key1;
+        for (int key2 = -4; key2 <= 4; ++key2)
+            ASSERT_EQ(joined_.FindNode2(key1, key2) != nullptr, whole_.FindNode2(key1, key2) != nullptr) << key1 << ' ' << key2;
+    }
+    // The first of bucket 0 and one in the middle of bucket 1 go; then more records, under 9 and 7 anew.
+    for (int key1 : {9, 7}) {
+        EXPECT_EQ(joined_.RemoveKey(key1), 1);
+        whole_.RemoveKey(key1);
+    }
+    InsertIntoBoth(200, [&](int) { return keys[insertion_.random() % keys.size()]; });
+    EXPECT_EQ(Replayed(joined_), Replayed(whole_));
+    for (int key1 : {1, 4, 9, 7, 3, -7, 10, 6, 2})
+        EXPECT_EQ(joined_.RemoveKey(key1), 1) << key1;
+    EXPECT_EQ(joined_.Pool().BlockCount(), 1);
+}
+
 // In steps: one key per part, a key's records cut into two parts grafted one after the other, onto a list
 // that already holds that key.
 TEST_F(KgrDisplayGraftTest, PartsGraftedOneByOneEqualOneList)

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -445,21 +444,15 @@ void RunBeside(const KhbvBesideBuild& beside)
     }
 }
 
-// The pieces of a build on several threads, taken by the threads (or by the grafter, below) one at a time.
+// The pieces of a build on several threads: which are built, and whether any building failed.
 class PieceBoard {
 public:
-    explicit PieceBoard(std::size_t pieces) : states_(pieces) {}
+    explicit PieceBoard(std::size_t pieces) : built_(pieces) {}
 
-    // Takes a piece not yet taken.
-    bool Take(std::size_t piece)
-    {
-        int free = kFree;
-        return states_[piece].compare_exchange_strong(free, kTaken);
-    }
-    // A taken piece is built.
+    // A piece is built.
     void Finish(std::size_t piece) { Finish(piece, false, 0); }
-    // A taken piece's building failed, or was left out after a failure; `at`: its place in the one-thread
-    // build's order.
+    // A piece's building failed, or was left out after a failure; `at`: its place in the one-thread build's
+    // order.
     void Fail(std::size_t piece, std::size_t at) { Finish(piece, true, at); }
     // Whether a piece that starts at this place in the one-thread build's order comes after a failure: the
     // one-thread build would not have reached it.
@@ -468,20 +461,7 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return failed_ && at > failedAt_;
     }
-    bool Built(std::size_t piece) const { return states_[piece] == kBuilt; }
-    // Pieces built (or failed) so far.
-    std::uint64_t FinishedCount()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return finished_;
-    }
-    // Waits until more than `seen` pieces are built; false when any building failed.
-    bool WaitPast(std::uint64_t seen)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        built_.wait(lock, [&] { return finished_ > seen || failed_; });
-        return !failed_;
-    }
+    bool Built(std::size_t piece) const { return built_[piece]; }
     bool Failed()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -491,36 +471,124 @@ public:
 private:
     void Finish(std::size_t piece, bool failed, std::size_t at)
     {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            states_[piece] = kBuilt;
-            ++finished_;
-            if (failed)
-                failedAt_ = failed_ ? std::min(failedAt_, at) : at;
-            failed_ = failed_ || failed;
-        }
-        built_.notify_all();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        built_[piece] = true;
+        if (failed)
+            failedAt_ = failed_ ? std::min(failedAt_, at) : at;
+        failed_ = failed_ || failed;
     }
 
-    static constexpr int kFree = 0, kTaken = 1, kBuilt = 2;
-    std::vector<std::atomic<int>> states_;
+    std::vector<std::atomic<bool>> built_;
     std::mutex mutex_;
-    std::condition_variable built_;
     bool failed_ = false;
     std::size_t failedAt_ = 0;
-    std::uint64_t finished_ = 0;
+};
+
+// Grafts the parts of a build on threads onto the list as they are built, one graft at a time: a group's
+// pieces in their order, the groups in whatever order their pieces come. Once all is grafted, OrderKeys
+// puts the keys new to the list in the order of their first records, where one thread would have inserted
+// them (KgrDisplayList::OrderGraftedKeys).
+class PartGrafter {
+public:
+    // `entries`: about what the grafts add to the list's index, made by the first graft rather than grown
+    // by the grafts, the last of which would grow it after every piece is built. `listInUse` is held while
+    // the list changes (lending its spare blocks to a part changes its pool too).
+    PartGrafter(KgrDisplayList& list, std::mutex& listInUse, const std::vector<Piece>& pieces,
+                const std::vector<std::unique_ptr<KgrDisplayList>>& parts, PieceBoard& board, std::size_t none,
+                std::int64_t entries)
+        : list_(list), listInUse_(listInUse), pieces_(pieces), parts_(parts), board_(board), none_(none), entries_(entries)
+    {
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            if (p == 0 || pieces[p].group != pieces[p - 1].group)
+                groups_.push_back({pieces[p].group->key, p, p, list.FindNode1(pieces[p].group->key) == nullptr, none});
+            groups_.back().end = p + 1;
+        }
+        // OrderKeys takes no memory: it also runs after a failure, which may be the want of memory.
+        firsts_.reserve(groups_.size());
+        keys_.reserve(groups_.size());
+    }
+
+    // Called by a thread once it has built a piece: grafts every piece that can be, unless another thread is
+    // grafting, which then goes round again for the pieces built while it grafted.
+    void GraftWhatIsBuilt()
+    {
+        if (calls_.fetch_add(1) != 0)
+            return;
+        std::uint64_t calls = 1;
+        do {
+            for (GroupGrafts& g : groups_)
+                GraftBuilt(g);
+            calls = calls_.fetch_sub(calls) - calls;
+        } while (calls != 0);
+    }
+
+    void OrderKeys()
+    {
+        for (const GroupGrafts& g : groups_) {
+            if (g.fresh && g.firstRecordAt != none_)
+                firsts_.emplace_back(g.firstRecordAt, g.key);
+        }
+        std::sort(firsts_.begin(), firsts_.end());
+        for (const auto& first : firsts_)
+            keys_.push_back(first.second);
+        list_.OrderGraftedKeys(keys_);
+    }
+
+private:
+    // A group's pieces (they follow each other, the groups in plan order) and how far they are grafted.
+    struct GroupGrafts {
+        std::int32_t key;
+        std::size_t next;            // its first piece not grafted
+        std::size_t end;             // past its last piece
+        bool fresh;                  // its key was not in the list before the build
+        std::size_t firstRecordAt;   // the plan position of its first record grafted (none_: none yet)
+    };
+
+    // Grafts the group's built pieces in order, as far as they go.
+    void GraftBuilt(GroupGrafts& g)
+    {
+        while (g.next < g.end && board_.Built(g.next)) {
+            // A piece whose building failed counts as built and may have no part: a failure marked after
+            // the piece was seen built is seen here, as the piece's state and the failure are set together.
+            if (board_.Failed())
+                return;
+            {
+                const std::lock_guard<std::mutex> lock(listInUse_);
+                if (entries_ > 0) {
+                    list_.ReserveChildren(static_cast<std::size_t>(entries_));
+                    entries_ = 0;
+                }
+                list_.GraftPart(*parts_[g.next], g.key);
+            }
+            if (g.firstRecordAt == none_)
+                g.firstRecordAt = pieces_[g.next].firstRecordAt;
+            ++g.next;
+        }
+    }
+
+    KgrDisplayList& list_;
+    std::mutex& listInUse_;
+    const std::vector<Piece>& pieces_;
+    const std::vector<std::unique_ptr<KgrDisplayList>>& parts_;
+    PieceBoard& board_;
+    const std::size_t none_;
+    std::int64_t entries_;
+    std::vector<GroupGrafts> groups_;
+    // Calls of GraftWhatIsBuilt not yet answered by a round of grafts; the caller that raises it from 0
+    // grafts until it falls back to 0.
+    std::atomic<std::uint64_t> calls_{0};
+    std::vector<std::pair<std::size_t, std::int32_t>> firsts_;
+    std::vector<std::int32_t> keys_;
 };
 
 // The groups are cut into pieces where even shares of the threads' work end (CutIntoPieces: a layer that holds
-// most of the board is built by several threads), and the pieces taken largest first by the kept threads, each
-// into a part of its own. One of the threads grafts the parts onto the list while the others still build:
-// group by group in the order in which one thread would first have inserted each key, and a group's pieces
-// in their order, so that the list holds the same records in the same order under every key as one thread
-// would have built, and replays them in the same order. A group's key is grafted once its first record is
-// known and no group whose first record is still unknown could have it earlier; its pieces follow as they
-// are built. While the grafter cannot graft it builds: the pieces of the group it waits for when no thread
-// has taken them yet, else any piece not yet taken; it waits only when every piece is taken, until one is
-// built. The errors each segment of a piece posts are kept apart and posted once all is built, in the
+// most of the board is built by several threads), and the pieces built largest first by the kept threads, each
+// into a part of its own. Each part is grafted onto the list once it and the pieces before it in its group
+// are built, by the thread that built the last of them (PartGrafter), while the others still build: the
+// parts of a group in their order, so that the list holds the same records in the same order under every
+// key as one thread would have built; the groups' keys new to the list are put in the order in which one
+// thread would first have inserted them once all is grafted, so that the list replays them in the same
+// order. The errors each segment of a piece posts are kept apart and posted once all is built, in the
 // order in which one thread converts the layers: the error stack is left as one thread leaves it, also
 // when a figure fails and the build stops there.
 void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::vector<PlannedLayer>& planned,
@@ -557,166 +625,53 @@ void BuildOnThreads(KgrDisplayList& list, KhbvDisplayDB& database, const std::ve
         }
         parts[p]->ReserveChildren(static_cast<std::size_t>(std::min(pieces[p].to - pieces[p].from, nets)));
     };
-    // What the grafts add to the list's index, made before the first graft rather than grown by the grafts,
-    // the last of which would grow it after every piece is built.
     std::int64_t graftedEntries = 0;
     for (const KeyGroup& group : groups)
         graftedEntries += std::min(group.primitives, nets);
     PieceBoard board(pieces.size());
+    PartGrafter grafter(list, listInUse, pieces, parts, board, planned.size(), graftedEntries);
     const std::vector<SegmentAt> order = TellingOrder(pieces);
     // A failed piece keeps its exception; the build goes on with the pieces the one-thread build would have
     // converted before the failure, whose errors it would have posted, and leaves out the others.
     // The converter is the task's own, made and destroyed on the thread running the task: its drawing mode
     // counts among the live modes of that thread's primitive buffer.
-    auto build = [&](std::size_t p, std::unique_ptr<LayerConverter>& converter) {
+    auto build = [&](std::size_t p) {
         Piece& piece = pieces[p];
         if (board.AfterFailure(FailedAt(piece, order.size()))) {
             board.Fail(p, order.size());
             return;
         }
         try {
-            if (converter == nullptr)
-                converter = std::make_unique<LayerConverter>(database, fonts);
+            LayerConverter converter(database, fonts);
             makePart(p);
-            ConvertPiece(*converter, *parts[p], planned, piece);
+            ConvertPiece(converter, *parts[p], planned, piece);
         } catch (...) {
             piece.failure = std::current_exception();
-            converter.reset();   // stopped in the middle of a figure
             board.Fail(p, FailedAt(piece, order.size()));
             return;
         }
         board.Finish(p);
     };
-    // Each group's pieces (they follow each other, the groups in plan order) and how far they are grafted.
-    // A group's key is grafted first by its first piece that holds records; its later pieces go under the
-    // key as they are built, whatever other groups are grafted in between.
-    struct GroupGrafts {
-        std::size_t next;   // its first piece not grafted
-        std::size_t end;    // past its last piece
-        bool started = false;
-    };
-    std::vector<GroupGrafts> grafts;
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
-        if (p == 0 || pieces[p].group != pieces[p - 1].group)
-            grafts.push_back({p, p, false});
-        grafts.back().end = p + 1;
-    }
-    // The plan position of the group's first record once the pieces up to its first that holds records
-    // are built (the plan's size when none holds any); false while it is not known.
-    auto firstRecordOf = [&](const GroupGrafts& g, std::size_t& at) {
-        for (std::size_t p = g.next; p < g.end; ++p) {
-            if (!board.Built(p))
-                return false;
-            if (pieces[p].firstRecordAt < planned.size()) {
-                at = pieces[p].firstRecordAt;
-                return true;
-            }
-        }
-        at = planned.size();
-        return true;
-    };
-    // Grafts the group's built pieces in order, as far as they go; false when none was.
-    auto graftBuilt = [&](GroupGrafts& g) {
-        const std::size_t from = g.next;
-        while (g.next < g.end && board.Built(g.next)) {
-            // A piece whose building failed counts as built and may have no part: a failure marked after
-            // the grafter's check is seen here, as the piece's state and the failure are set together.
-            if (board.Failed())
-                return false;
-            const std::lock_guard<std::mutex> lock(listInUse);
-            list.GraftPart(*parts[g.next], pieces[g.next].group->key);
-            ++g.next;
-        }
-        return g.next != from;
-    };
-    auto graftAll = [&](std::unique_ptr<LayerConverter>& converter) {
-        for (;;) {
-            const std::uint64_t seen = board.FinishedCount();
-            if (board.Failed())
-                return;
-            bool grafted = false;
-            bool left = false;
-            // The group whose key comes first among those not started whose first record is known, and the
-            // first not started whose first record is not known yet.
-            GroupGrafts* ready = nullptr;
-            GroupGrafts* unknown = nullptr;
-            std::size_t readyAt = planned.size();
-            for (GroupGrafts& g : grafts) {
-                if (g.started) {
-                    grafted = graftBuilt(g) || grafted;
-                    left = left || g.next < g.end;
-                    continue;
-                }
-                left = true;
-                std::size_t at = 0;
-                if (!firstRecordOf(g, at)) {
-                    if (unknown == nullptr)
-                        unknown = &g;
-                } else if (ready == nullptr || at < readyAt) {
-                    ready = &g;
-                    readyAt = at;
-                }
-            }
-            if (!left)
-                return;
-            // Every group not started whose first record is unknown starts after the ready one's first
-            // record: none of them can come before it.
-            if (ready != nullptr && (unknown == nullptr || pieces[unknown->next].group->layers.front() > readyAt)) {
-                ready->started = true;
-                graftBuilt(*ready);
-                continue;
-            }
-            if (grafted)
-                continue;
-            // The pieces of the first group whose first record is unknown, else any piece no thread has
-            // taken (largest first): the grafter waits only when every piece is taken, until one is built.
-            bool built = false;
-            if (unknown != nullptr) {
-                for (std::size_t p = unknown->next; p < unknown->end && !built; ++p) {
-                    if (board.Take(p)) {
-                        build(p, converter);
-                        built = true;
-                    }
-                }
-            }
-            for (std::size_t i = 0; i < bySize.size() && !built; ++i) {
-                if (board.Take(bySize[i])) {
-                    build(bySize[i], converter);
-                    built = true;
-                }
-            }
-            if (!built && !board.WaitPast(seen))
-                return;
-        }
-    };
     try {
         // The caller's work beside the build is the last task: taken once every piece is taken, by the first
         // thread that has no piece left.
-        const int besideTask = static_cast<int>(pieces.size()) + 1;
+        const int besideTask = count;
         KgrThreadPool::Shared().Run(threads, besideTask + (beside ? 1 : 0), [&](int task, int) {
-            std::unique_ptr<LayerConverter> converter;
-            if (task == 0) {
-                {
-                    const std::lock_guard<std::mutex> lock(listInUse);
-                    list.ReserveChildren(static_cast<std::size_t>(graftedEntries));
-                }
-                graftAll(converter);
-                return;
-            }
             if (task == besideTask) {
                 RunBeside(beside);
                 return;
             }
-            const std::size_t p = bySize[static_cast<std::size_t>(task) - 1];
-            if (board.Take(p))
-                build(p, converter);
+            build(bySize[static_cast<std::size_t>(task)]);
+            grafter.GraftWhatIsBuilt();
         });
     } catch (...) {
         // Parts already grafted live in the parts' memory: the list takes it whatever happened.
+        grafter.OrderKeys();
         list.FinishGrafts(parts);
         PostInPlanOrder(pieces, order);
         throw;
     }
+    grafter.OrderKeys();
     list.FinishGrafts(parts);
     if (const std::exception_ptr failure = PostInPlanOrder(pieces, order))
         std::rethrow_exception(failure);
