@@ -198,8 +198,12 @@ std::vector<int> KgrEdgesOfLeastCost(const KgrRowCosts& costs, int bands, int le
         }
         return latest[(b - 1) * n + static_cast<std::size_t>(rows)] == rows;
     };
+    // Every band's cost is a whole number of rows' worth (counts of rows and records, a whole fixed part):
+    // once less than one lies between a cost no cut meets and one a cut meets, the latter is the least.
+    static_assert(KgrRowCosts::kRecordRows == static_cast<double>(static_cast<long>(KgrRowCosts::kRecordRows)),
+                  "the bisection below stops on whole costs");
     double low = 0, high = costs.Of(0, rows);
-    for (int step = 0; step < 50; ++step) {
+    while (high - low >= 1) {
         const double mid = (low + high) / 2;
         if (cut(mid))
             high = mid;

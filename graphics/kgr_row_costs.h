@@ -46,5 +46,6 @@ KgrRowCosts KgrRecordCostsByRow(KgrDisplayList& list, const KgrDevice& device, i
                                 const KgrBesideWork& beside = {});
 
 // The edges of `bands` bands over the rows (as KgrEdgesOfEvenCost gives them) whose costliest band costs
-// as little as can be; empty when nothing costs anything or the rows are fewer than bands * leastRows.
+// as little as can be (the costs being whole numbers, as KgrRecordCostsByRow gives them); empty when nothing
+// costs anything or the rows are fewer than bands * leastRows.
 std::vector<int> KgrEdgesOfLeastCost(const KgrRowCosts& costs, int bands, int leastRows);
