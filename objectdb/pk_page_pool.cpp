@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::uint32_t kPagesPerInfoPage = 256;
 constexpr std::uint32_t kMinSegmentPages = 128;
+// A pool's segments grow with it: each new one holds as many pages as those before it together, up to
+// 64 MB, so that a large design is loaded into a few large segments.
+constexpr std::uint32_t kMostGrownSegmentPages = 64 * 256;
+// Huge pages of the system (2 MB): a segment of at least one is mapped at a multiple of their size and
+// advised to be backed by them, so that loading a large design touches fresh memory once per 2 MB
+// instead of once per 4 KB page.
+constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
 std::uintptr_t AddressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
@@ -29,6 +36,29 @@ std::vector<PkMemPageSegm*>& Reserve()
     return *reserve;
 }
 std::size_t g_reservedBytes = 0;
+
+// Fresh pages from the system; null when none are left. From 2 MB up, aligned to huge pages and advised to
+// use them (only advice: without huge pages the memory works the same).
+void* MapPages(std::size_t bytes)
+{
+    const bool huge = bytes >= kHugePageBytes;
+    const std::size_t mapped = huge ? bytes + kHugePageBytes : bytes;
+    void* data = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        return nullptr;
+    if (!huge)
+        return data;
+    // The unaligned head and the tail beyond the aligned pages go back to the system.
+    auto* first = static_cast<std::byte*>(data);
+    const std::uintptr_t misalign = AddressOf(first) % kHugePageBytes;
+    const std::size_t head = misalign == 0 ? 0 : kHugePageBytes - misalign;
+    if (head > 0)
+        ::munmap(first, head);
+    if (kHugePageBytes - head > 0)
+        ::munmap(first + head + bytes, kHugePageBytes - head);
+    ::madvise(first + head, bytes, MADV_HUGEPAGE);
+    return first + head;
+}
 
 std::size_t BytesOf(const PkMemPageSegm& segment) { return std::size_t(segment.PageCount()) * kPkPageSize; }
 
@@ -49,8 +79,8 @@ bool PkMemPageSegm::CreatePages(std::uint32_t pages)
         return false;
     // Straight from the system, and kept by the reserve (or given back) when the pool goes.
     const std::size_t bytes = std::size_t(dataPages) * kPkPageSize;
-    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
+    void* data = MapPages(bytes);
+    if (data == nullptr)
         return false;
     auto* infos = new (std::nothrow) PkPageInfo[dataPages]();
     if (!infos) {
@@ -237,7 +267,8 @@ std::size_t PkMemPagePool::ReservedBytes() { return g_reservedBytes; }
 
 bool PkMemPagePool::CreateSegment(std::uint32_t pages)
 {
-    const std::uint32_t wanted = SegmentPagesFor(std::max(pages, kMinSegmentPages));
+    const std::uint32_t grown = std::min(m_segmentPages, kMostGrownSegmentPages);
+    const std::uint32_t wanted = SegmentPagesFor(std::max({pages, kMinSegmentPages, grown}));
     PkMemPageSegm* segment = nullptr;
     std::vector<PkMemPageSegm*>& reserve = Reserve();
     // The segment kept last of the size a new one would have.
@@ -260,6 +291,7 @@ bool PkMemPagePool::CreateSegment(std::uint32_t pages)
         }
     }
     m_segments.Insert(segment);
+    m_segmentPages += segment->PageCount();
     m_current = segment;
     return true;
 }

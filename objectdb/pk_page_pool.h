@@ -99,7 +99,8 @@ public:
     PkPageInfo* AllocPages(std::uint32_t pages);
     void FreePages(PkPageInfo* run);
     PkPageInfo* FindPageInfo(const void* address) { return m_segments.Find(address); }
-    // A segment for at least `pages` pages: one of the reserve of that size, else a new one.
+    // A segment for at least `pages` pages, and for as many as the pool's segments hold together (up to
+    // 64 MB): one of the reserve of that size, else a new one.
     bool CreateSegment(std::uint32_t pages);
 
     std::size_t SegmentCount() const { return m_segments.Count(); }
@@ -115,5 +116,6 @@ private:
     PkMemPageSegmSet m_segments;
     PkPageInfo* m_freeRuns = nullptr;
     PkMemPageSegm* m_current = nullptr;
+    std::uint32_t m_segmentPages = 0;   // pages of every segment made or taken back so far
     std::int32_t m_refCount = 0;
 };

@@ -138,14 +138,17 @@ TEST(FastHeap, AddressLookupAcrossManySegments)
 {
     HeapPtr heap = NewHeap();
     HeapPtr other = NewHeap();
+    // Runs as large as the largest segment a pool grows to: a segment each.
+    constexpr std::size_t kRunBytes = std::size_t(64 * 256) * 4096;
+    constexpr int kRuns = 24;
     std::vector<void*> blocks;
-    for (int i = 0; i < 40; ++i)
-        blocks.push_back((i % 2 ? other : heap)->Alloc(200 * 4096));   // a segment each
-    ASSERT_GE(PkMemPagePool::Current()->SegmentCount(), 40u);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < kRuns; ++i)
+        blocks.push_back((i % 2 ? other : heap)->Alloc(kRunBytes));
+    ASSERT_GE(PkMemPagePool::Current()->SegmentCount(), std::size_t(kRuns));
+    for (int i = 0; i < kRuns; ++i) {
         ASSERT_NE(blocks[i], nullptr);
         PkFastHeap& owner = i % 2 ? *other : *heap;
-        for (std::size_t at : {std::size_t(0), std::size_t(199 * 4096 + 4095)}) {
+        for (std::size_t at : {std::size_t(0), kRunBytes - 1}) {
             const auto* address = static_cast<const char*>(blocks[i]) + at;
             EXPECT_EQ(PkMemHeap::Of(address), &owner) << i;
             EXPECT_EQ(InfoOf(owner, address)->owner, InfoOf(owner, blocks[i])->owner) << i;
@@ -165,6 +168,27 @@ TEST(PagePool, LargeRequestMakesASegmentOfMultiplesOf256Pages)
     ASSERT_NE(heap->Alloc(300 * 4096), nullptr);
     EXPECT_EQ(pool->SegmentCount(), 2u);
     EXPECT_EQ(pool->CurrentSegment()->PageCount(), 512u);
+}
+
+// A pool's segments grow with it, each as large as those before it together, up to 64 MB; from 2 MB up
+// they lie on huge-page boundaries, so that a large design's pages can be backed by huge pages.
+TEST(PagePool, SegmentsGrowWithThePoolAndLargeOnesLieOnHugePages)
+{
+    HeapPtr heap = NewHeap();
+    PkMemPagePool* pool = PkMemPagePool::Current();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->SegmentCount(), 0u) << "another heap is alive: the pool is not fresh";
+    std::vector<std::uint32_t> pages;
+    while (pool->SegmentCount() < 9) {
+        ASSERT_NE(heap->Alloc(200 * 4096), nullptr);
+        if (pool->SegmentCount() > pages.size()) {
+            const PkMemPageSegm* segment = pool->CurrentSegment();
+            pages.push_back(segment->PageCount());
+            if (segment->PageCount() >= 512)
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(segment->FirstPage()) % (std::uintptr_t(2) << 20), 0u);
+        }
+    }
+    EXPECT_EQ(pages, (std::vector<std::uint32_t>{256, 256, 512, 1024, 2048, 4096, 8192, 16384, 16384}));
 }
 
 // The next pool takes the segments of the last one back from the reserve: the same pages, as one free run

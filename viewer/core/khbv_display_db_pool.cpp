@@ -17,10 +17,10 @@ namespace {
 using KhbvPrimPool::kSlotBytes;
 
 constexpr std::size_t kBlockBytes = (std::size_t(64) << 10) - 64;   // room for the allocator's own header
-// Past this many small blocks (32 MB, a design of a quarter million primitives) the pool takes blocks of
-// one huge page, advised as such: a million primitives then fault in 8,000 pages instead of 32,000, and
-// the unused end of the last block stays small beside the design.
-constexpr std::size_t kSmallBlocks = 512;
+// Past this many small blocks (2 MB, a design of some 16,000 primitives) the pool takes blocks of one huge
+// page, made present ahead on the supply's thread: the reading thread then takes no fault for the slots of
+// a large design's primitives, and the unused end of the last block stays small beside the design.
+constexpr std::size_t kSmallBlocks = 32;
 constexpr std::size_t kHugeBlockBytes = KFreshBlockSupply::kBlockBytes;
 // The slots a thread in a SlotRun takes at a time: a lock per 64 primitives in place of one each.
 constexpr std::size_t kRunSlots = 64;
