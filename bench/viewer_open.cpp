@@ -18,6 +18,11 @@
 // display lists built for the drawing), file_mb (the design file) and db_per_file (goal: at most 2),
 // peer_rss_mb (the peak resident memory of the gerbv program exporting the same files as a PNG, run once
 // outside the timed loop).
+// program_ms, peer_program_ms and program_ratio: the same as a user meets it, once each outside the timed
+// loop, in a process of its own (the picture program, demo_picture, drawing the board into a PNG, against
+// the gerbv program exporting the Gerber files as one): from the command to the picture written, with the
+// program's start and a memory no earlier open has touched (the timed runs reuse the memory the board's
+// writing and the runs before them left).
 // pool_runs: the shared pool's Runs in a drawing; caller_wait_ms: the drawing thread's time in them after
 // its own last task, waiting for the slowest helper. With HBV_PHASES set, the last run's Runs are printed:
 // for each, when it was called and returned and each thread's span of work, in ms from the drawing's start,
@@ -141,12 +146,14 @@ const std::vector<std::string>& Gerbers(std::int64_t primitives)
     return found->second.Paths();
 }
 
-// Runs gerbv on the files into a PNG of the window's size; its peak resident memory in MB.
-double RunGerbv(const std::vector<std::string>& files, const std::string& png)
+// A program run to its end with its output dropped: its peak resident memory and its wall time.
+struct ProgramRun {
+    double rssMb = 0;
+    double seconds = 0;
+};
+
+ProgramRun RunProgram(std::vector<std::string> words)
 {
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
-    std::vector<std::string> words = {"gerbv", "-x", "png", "-w", size, "-B", "0", "-o", png};
-    words.insert(words.end(), files.begin(), files.end());
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
@@ -155,17 +162,37 @@ double RunGerbv(const std::vector<std::string>& files, const std::string& png)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "gerbv", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("gerbv cannot be run");
+    int spawned = 0;
     int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
+    auto run = [&] {
+        pid_t child = 0;
+        spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        if (spawned == 0)
+            wait4(child, &status, 0, &usage);
+    };
+    const double seconds = bench::SecondsOf(run);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error(words[0] + " cannot be run");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("gerbv failed");
-    return double(usage.ru_maxrss) / 1024.0;
+        throw std::runtime_error(words[0] + " failed");
+    return {double(usage.ru_maxrss) / 1024.0, seconds};
+}
+
+// The gerbv program exporting the files as a PNG of the window's size.
+ProgramRun RunGerbv(const std::vector<std::string>& files, const std::string& png)
+{
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    std::vector<std::string> words = {"gerbv", "-x", "png", "-w", size, "-B", "0", "-o", png};
+    words.insert(words.end(), files.begin(), files.end());
+    return RunProgram(std::move(words));
+}
+
+// The picture program (demo_picture) drawing the board into a PNG of the window's size.
+ProgramRun RunPictureProgram(const std::string& board, const std::string& png)
+{
+    return RunProgram({HBV_DEMO_PICTURE, board, png});
 }
 
 // Bytes the allocator has handed out: its heap in use and the blocks it mapped apart (large blocks, such as
@@ -287,7 +314,8 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
         bench::GerbvRedraw gerbv(gerbers, bench::kBoardPalette, kWidth, kHeight);
         gerbv.Redraw();
     };
-    const double peerMb = RunGerbv(gerbers, peerPng);
+    const ProgramRun peerProgram = RunGerbv(gerbers, peerPng);
+    const ProgramRun ourProgram = RunPictureProgram(board, bench::Folder().File("ours-program.png"));
     bench::RunAlternating(state, ours, peer);
     if (runs == 0)
         return;
@@ -310,7 +338,10 @@ void BM_OpenAndFirstDrawing(benchmark::State& state)
     state.counters["list_mb"] = listBytes / (1 << 20);
     state.counters["file_mb"] = fileMb;
     state.counters["db_per_file"] = databaseMb / fileMb;
-    state.counters["peer_rss_mb"] = peerMb;
+    state.counters["peer_rss_mb"] = peerProgram.rssMb;
+    state.counters["program_ms"] = 1e3 * ourProgram.seconds;
+    state.counters["peer_program_ms"] = 1e3 * peerProgram.seconds;
+    state.counters["program_ratio"] = ourProgram.seconds / peerProgram.seconds;
 }
 
 // The open alone (the reading of the design into the display database, no drawing) against a plain read()
