@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +28,25 @@ const std::byte* PageStart(PkFastHeap& heap, const void* block)
     const auto* at = static_cast<const std::byte*>(block);
     const PkPageInfo* info = InfoOf(heap, block);
     return info->address ? info->address : at - (reinterpret_cast<std::uintptr_t>(at) % kPkPageSize);
+}
+
+// The kernel's flags of the mapping that holds the address (VmFlags of /proc/self/smaps; "hg": advised to
+// use huge pages); empty when no mapping holds it.
+std::string MappingFlagsOf(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::istringstream header(line);
+        if (header >> std::hex >> start >> dash >> end && dash == '-')
+            inside = start <= at && at < end;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return {};
 }
 
 }  // namespace
@@ -171,7 +193,8 @@ TEST(PagePool, LargeRequestMakesASegmentOfMultiplesOf256Pages)
 }
 
 // A pool's segments grow with it, each as large as those before it together, up to 64 MB; from 2 MB up
-// they lie on huge-page boundaries, so that a large design's pages can be backed by huge pages.
+// they lie on huge-page boundaries and are advised as huge pages, so that a large design's pages can be
+// backed by them (a kernel may align such mappings by itself: the advice is what shows the pool's doing).
 TEST(PagePool, SegmentsGrowWithThePoolAndLargeOnesLieOnHugePages)
 {
     HeapPtr heap = NewHeap();
@@ -184,8 +207,10 @@ TEST(PagePool, SegmentsGrowWithThePoolAndLargeOnesLieOnHugePages)
         if (pool->SegmentCount() > pages.size()) {
             const PkMemPageSegm* segment = pool->CurrentSegment();
             pages.push_back(segment->PageCount());
-            if (segment->PageCount() >= 512)
+            if (segment->PageCount() >= 512) {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(segment->FirstPage()) % (std::uintptr_t(2) << 20), 0u);
+                EXPECT_NE(MappingFlagsOf(segment->FirstPage()).find(" hg "), std::string::npos) << pages.size();
+            }
         }
     }
     EXPECT_EQ(pages, (std::vector<std::uint32_t>{256, 256, 512, 1024, 2048, 4096, 8192, 16384, 16384}));
