@@ -2,7 +2,7 @@
 // them in a row and drops them all at once when it closes; one heap block each costs the allocator's
 // bookkeeping every time, and most of all after a previous design freed a million blocks of mixed sizes.
 // The pool cuts slots of one size from blocks of 64 KB (below the size the system allocator maps fresh
-// pages for, so a closed design's blocks serve the next one), past the first 512 from blocks of one huge
+// pages for, so a closed design's blocks serve the next one), past the first 32 from blocks of one huge
 // page each, made present on a thread of their own while the reader fills the one before
 // (k_fresh_blocks.h), and keeps freed slots on a free list. When the last slot is freed (the design
 // closed and no copy of a primitive is left) every block goes back, with the one made ready ahead.

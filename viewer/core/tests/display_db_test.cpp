@@ -540,7 +540,7 @@ TEST(PrimPool, SlotsAreReusedAndEveryBlockGoesBackWithTheLastPrimitive)
 TEST(PrimPool, SlotsOfLargeDesignsComeFromHugeBlocksAndGoBackWhole)
 {
     const std::size_t before = KhbvPrimPool::SlotsInUse();
-    const std::size_t count = 300000;   // past 512 blocks of 64 KB
+    const std::size_t count = 300000;   // well past the 32 blocks of 64 KB
     std::vector<void*> slots(count);
     {
         const KhbvPrimPool::SlotRun read;
