@@ -20,9 +20,10 @@
 // outside the timed loop).
 // program_ms, peer_program_ms and program_ratio: the same as a user meets it, once each outside the timed
 // loop, in a process of its own (the picture program, demo_picture, drawing the board into a PNG, against
-// the gerbv program exporting the Gerber files as one): from the command to the picture written, with the
-// program's start and a memory no earlier open has touched (the timed runs reuse the memory the board's
-// writing and the runs before them left).
+// the gerbv program exporting the Gerber files as one): from the command to the program's end, its picture
+// written, with the program's start and a memory no earlier open has touched (the timed runs reuse the
+// memory the board's writing and the runs before them left). The picture program draws with its own
+// threads, whatever the second argument.
 // pool_runs: the shared pool's Runs in a drawing; caller_wait_ms: the drawing thread's time in them after
 // its own last task, waiting for the slowest helper. With HBV_PHASES set, the last run's Runs are printed:
 // for each, when it was called and returned and each thread's span of work, in ms from the drawing's start,
@@ -53,6 +54,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -163,19 +165,23 @@ ProgramRun RunProgram(std::vector<std::string> words)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     int spawned = 0;
+    pid_t waited = -1;   // the child's id once its end is collected; an unreaped child gave no status
     int status = 0;
     rusage usage{};
     auto run = [&] {
         pid_t child = 0;
         spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        if (spawned == 0)
-            wait4(child, &status, 0, &usage);
+        if (spawned != 0)
+            return;
+        do
+            waited = wait4(child, &status, 0, &usage);
+        while (waited < 0 && errno == EINTR);
     };
     const double seconds = bench::SecondsOf(run);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error(words[0] + " cannot be run");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(words[0] + " failed");
     return {double(usage.ru_maxrss) / 1024.0, seconds};
 }
