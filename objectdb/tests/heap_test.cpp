@@ -201,6 +201,8 @@ TEST(PagePool, SegmentsGrowWithThePoolAndLargeOnesLieOnHugePages)
     PkMemPagePool* pool = PkMemPagePool::Current();
     ASSERT_NE(pool, nullptr);
     ASSERT_EQ(pool->SegmentCount(), 0u) << "another heap is alive: the pool is not fresh";
+    // A kernel built without huge pages refuses the advice; the pool works the same there.
+    const bool kernelHasHugePages = std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good();
     std::vector<std::uint32_t> pages;
     while (pool->SegmentCount() < 9) {
         ASSERT_NE(heap->Alloc(200 * 4096), nullptr);
@@ -209,7 +211,8 @@ TEST(PagePool, SegmentsGrowWithThePoolAndLargeOnesLieOnHugePages)
             pages.push_back(segment->PageCount());
             if (segment->PageCount() >= 512) {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(segment->FirstPage()) % (std::uintptr_t(2) << 20), 0u);
-                EXPECT_NE(MappingFlagsOf(segment->FirstPage()).find(" hg "), std::string::npos) << pages.size();
+                if (kernelHasHugePages)
+                    EXPECT_NE(MappingFlagsOf(segment->FirstPage()).find(" hg "), std::string::npos) << pages.size();
             }
         }
     }
