@@ -95,7 +95,8 @@ bool KgrDisplayList::RoomForBucket(KgrDisplayNode* node, int bucket, int bucketC
     const int room = node->buckets == nullptr ? 0 : node == root_ ? bucketCount : roomFor(node->bucketEnd);
     if (bucket < room)
         return true;
-    const int grown = roomFor(bucket + 1);
+    // The root's array is always whole: made here only when memory ran out for it in MakeRoot.
+    const int grown = node == root_ ? bucketCount : roomFor(bucket + 1);
     auto* buckets = static_cast<KgrDisplayNode**>(pool_.Alloc(sizeof(KgrDisplayNode*) * static_cast<std::size_t>(grown)));
     if (buckets == nullptr)
         return false;

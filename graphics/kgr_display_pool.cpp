@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -15,6 +16,28 @@ constexpr std::size_t kReserve = KgrDisplayPool::kReservedBytes;   // the alignm
 constexpr std::size_t RoundUp(std::size_t n, std::size_t to)
 {
     return (n + to - 1) / to * to;
+}
+
+// FailFreshBlocksAfter's state: blocks still granted (-1: every one), and the one pool counted (null: all).
+// Atomic because the parts of a list are filled on threads of their own; a fresh block costs far more than
+// the relaxed load that the normal path adds to it.
+std::atomic<int> freshBlocksBeforeFailure{-1};
+std::atomic<const KgrDisplayPool*> failingPool{nullptr};
+
+// Whether the test hook refuses this fresh block of `pool` (counting it when the hook has one to grant).
+bool RefusedByTestHook(const KgrDisplayPool* pool)
+{
+    int left = freshBlocksBeforeFailure.load(std::memory_order_relaxed);
+    if (left < 0)
+        return false;
+    const KgrDisplayPool* only = failingPool.load(std::memory_order_relaxed);
+    if (only != nullptr && only != pool)
+        return false;
+    while (left > 0) {
+        if (freshBlocksBeforeFailure.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+            return false;
+    }
+    return left == 0;
 }
 
 }  // namespace
@@ -56,7 +79,7 @@ KgrDisplayPool::Block* KgrDisplayPool::FreshBlock(std::size_t capacity)
     const std::size_t record = KgrDisplayPool::RoundUp8(sizeof(Block));
     const std::size_t bytes = small ? record + capacity : RoundUp(record + capacity, kReserve);
     void* memory = nullptr;
-    if (posix_memalign(&memory, kReserve, bytes) != 0)
+    if (RefusedByTestHook(this) || posix_memalign(&memory, kReserve, bytes) != 0)
         return nullptr;
     madvise(memory, bytes, small ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
     return new (memory) Block{capacity};
@@ -139,6 +162,12 @@ void KgrDisplayPool::GiveSpares(KgrDisplayPool& other, int count)
         other.spare_ = block;
         ++other.spareCount_;
     }
+}
+
+void KgrDisplayPool::FailFreshBlocksAfter(int successes, const KgrDisplayPool* pool)
+{
+    failingPool.store(pool, std::memory_order_relaxed);
+    freshBlocksBeforeFailure.store(successes < 0 ? -1 : successes, std::memory_order_relaxed);
 }
 
 void KgrDisplayPool::Release(Block* block)
