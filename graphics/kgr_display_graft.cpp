@@ -1,6 +1,8 @@
 // Joining display lists built apart: see GraftPart and FinishGrafts in kgr_display_list.h.
 #include "graphics/kgr_display_list.h"
 
+#include "foundation/k_error_stack.h"
+#include "geometry/kgeo_status.h"
 #include "graphics/kgr_dsm_data.h"
 #include "graphics/kgr_record_chunk.h"
 
@@ -70,11 +72,16 @@ void KgrDisplayList::GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisp
     spent.push_back(child);
 }
 
+// A child that finds no room is left out with every record below it: the list is then incomplete, which the
+// out-of-memory error tells whoever builds it. The child's memory stays among the part's blocks, which
+// FinishGrafts takes over.
 bool KgrDisplayList::AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child)
 {
     const int bucket = KgrBucketIndex(child->key, buckets_[parentLevel]);
-    if (!RoomForBucket(parent, bucket, buckets_[parentLevel]))
+    if (!RoomForBucket(parent, bucket, buckets_[parentLevel])) {
+        KReportSevereError(KgeoStatusNoMemory);
         return false;
+    }
     parent->bucketEnd = std::max(parent->bucketEnd, bucket + 1);
     child->next = nullptr;
     KgrDisplayNode*& first = parent->buckets[bucket];

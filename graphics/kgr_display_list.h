@@ -231,8 +231,11 @@ public:
     // records here would have given: the same records in the same order under every key path, the same
     // replay order. The parts of one key must come in the order of their records; parts of different keys
     // may come in any order when OrderGraftedKeys then puts the keys new to the list in the order of their
-    // first records. FinishGrafts, once every part is grafted, takes the parts' memory and destroys them
-    // (null parts, never made, are passed over).
+    // first records. A node this list lacks that finds no room in its parent's bucket array (memory runs
+    // out) is left out with every record below it, and the out-of-memory error (KgeoStatusNoMemory, severe)
+    // is posted on the grafting thread: the builder learns that the list lacks records. FinishGrafts, once
+    // every part is grafted, takes the parts' memory and destroys them (null parts, never made, are passed
+    // over).
     void GraftPart(KgrDisplayList& part, int key);
     void FinishGrafts(std::vector<std::unique_ptr<KgrDisplayList>>& parts);
     // Moves the root's children under `keys` to the ends of their bucket chains, one after the other in
@@ -257,7 +260,8 @@ private:
     // needs are collected for freeing once its memory is this list's.
     void GraftChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child, std::vector<void*>& spent);
     // Appends `child`, under a key `parent` has no child of, to the end of its bucket chain, as an insertion
-    // would have put it; false when memory runs out. Indexes the child, not the nodes below it.
+    // would have put it; false, with the out-of-memory error posted, when memory runs out. Indexes the
+    // child, not the nodes below it.
     bool AppendChild(KgrDisplayNode* parent, int parentLevel, KgrDisplayNode* child);
     // Whether the root has one child alone (a part of a build on threads holds its group's key alone).
     bool HoldsOneKey() const;
